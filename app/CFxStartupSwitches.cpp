@@ -1,0 +1,245 @@
+#include "CFxStartupSwitches.h"
+
+#include "FxKernelBridge.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <iterator>
+
+namespace {
+
+struct SwitchRow {
+    const char* name;
+    int code;
+    bool takesValue;
+};
+
+// Every switch the program knows, written after "/" or "-" in any letter case.
+const SwitchRow kSwitches[] = {
+    {"b", CFxStartupSwitches::kScript, true},
+    {"m", CFxStartupSwitches::kScript, true},
+    {"t", CFxStartupSwitches::kT, true},
+    {"c", CFxStartupSwitches::kC, true},
+    {"v", CFxStartupSwitches::kV, true},
+    {"s", CFxStartupSwitches::kS, true},
+    {"r", CFxStartupSwitches::kR, false},
+    {"nologo", CFxStartupSwitches::kNoLogo, false},
+    {"p", CFxStartupSwitches::kProfile, true},
+    {"nossm", CFxStartupSwitches::kNoSsm, false},
+    {"set", CFxStartupSwitches::kSet, true},
+    {"w", CFxStartupSwitches::kW, true},
+    {"pl", CFxStartupSwitches::kPl, true},
+    {"ia", CFxStartupSwitches::kIgnoreAsserts, false},
+    {"sa", CFxStartupSwitches::kShowAsserts, false},
+    {"d", CFxStartupSwitches::kDrawing, true},
+    {"i", CFxStartupSwitches::kIconic, false},
+    {"embedding", CFxStartupSwitches::kEmbedding, false},
+    {"perfmon", CFxStartupSwitches::kPerfMon, false},
+};
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CFxStartupSwitches", text);
+}
+
+} // namespace
+
+CFxStartupSwitches::CFxStartupSwitches(int& argc, char** argv, const QStringList& list) {
+    FxKernelBridge::SetWorkingDirPath(QString());
+    int pending = kNone;
+    for (int i = 1; i < argc; ++i) {
+        const QString text = ArgumentText(i, argv, list);
+        if (pending == kNone) {
+            const int code = ParseStartupSwitch(text);
+            if (code == kNone)
+                Apply(kDrawing, text);
+            else if (!TakesValue(code))
+                Apply(code, QString());
+            else
+                pending = code;
+            continue;
+        }
+        // A switch where a value belongs is an error: it is not applied, and the
+        // pending switch waits for the next argument.
+        if (!text.isEmpty() && ParseStartupSwitch(text) != kNone) {
+            m_errors
+                << QStringLiteral("Invalid arguments for parameter %s").replace(QLatin1String("%s"), text);
+            continue;
+        }
+        Apply(pending, text);
+        pending = kNone;
+    }
+    // A switch still waiting for its value at the end is dropped.
+}
+
+CFxStartupSwitches::~CFxStartupSwitches() = default;
+
+int CFxStartupSwitches::ParseStartupSwitch(const QString& arg) {
+    if (arg.size() < 2 || (arg[0] != QLatin1Char('/') && arg[0] != QLatin1Char('-')))
+        return kNone;
+    const QString name = arg.mid(1);
+    for (const SwitchRow& row : kSwitches) {
+        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
+            return row.code;
+    }
+    return kNone;
+}
+
+bool CFxStartupSwitches::TakesValue(int code) {
+    for (const SwitchRow& row : kSwitches) {
+        if (row.code == code)
+            return row.takesValue;
+    }
+    return false;
+}
+
+QString CFxStartupSwitches::ArgumentText(int index, char** argv, const QStringList& list) const {
+    if (argv) {
+        const QStringList qtArguments = QCoreApplication::arguments();
+        if (index < qtArguments.size())
+            return qtArguments.at(index);
+        return argv[index] ? QString::fromLocal8Bit(argv[index]) : QString();
+    }
+    return index < list.size() ? list.at(index) : QString();
+}
+
+void CFxStartupSwitches::Apply(int code, const QString& value) {
+    switch (code) {
+    case kScript:
+        m_scriptFile = value;
+        break;
+    case kT:
+        m_t = value;
+        break;
+    case kC:
+        m_c = value;
+        break;
+    case kV:
+        m_v = value;
+        break;
+    case kS:
+        m_s = value.split(QLatin1Char(';'));
+        break;
+    case kR:
+        m_r = true;
+        break;
+    case kNoLogo:
+        m_noLogo = true;
+        break;
+    case kProfile:
+        m_profileName = value;
+        break;
+    case kNoSsm:
+        m_noSsm = true;
+        break;
+    case kSet:
+        m_set = value;
+        break;
+    case kW:
+        m_w = value;
+        break;
+    case kPl:
+        m_pl = value;
+        break;
+    case kIgnoreAsserts:
+        m_ignoreAllAsserts = true;
+        break;
+    case kShowAsserts:
+        m_ignoreAllAsserts = false;
+        break;
+    case kDrawing:
+        SetDrawing(value);
+        break;
+    case kIconic:
+        m_iconic = true;
+        break;
+    case kEmbedding:
+        m_embedding = true;
+        break;
+    case kPerfMon:
+        m_perfMon = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void CFxStartupSwitches::SetDrawing(const QString& name) {
+    m_drawingFile = name;
+    // A drawing that exists makes its folder the working folder at once, so that
+    // relative names given with it resolve next to it.
+    const QFileInfo info(name);
+    if (!name.isEmpty() && info.exists())
+        FxKernelBridge::SetWorkingDirPath(info.absolutePath());
+}
+
+QString CFxStartupSwitches::Resolve(QString& member, const char* missingText, bool needServices) {
+    if (m_readOnce.count(&member) || member.isEmpty())
+        return member;
+    if (needServices && !FxKernelBridge::HasSystemServices())
+        return member; // second-instance test in main: the name stays as typed
+    const QString found = FxKernelBridge::FindFile(member);
+    if (found.isEmpty())
+        FxKernelBridge::MessageBox(Tr(missingText).replace(QLatin1String("%1"), member), Tr("Error"));
+    member = found;
+    m_readOnce.insert(&member);
+    return member;
+}
+
+QString CFxStartupSwitches::GetDrawingFile() {
+    return Resolve(m_drawingFile, "Cannot find drawing %1.", true);
+}
+
+QString CFxStartupSwitches::GetScriptFile() {
+    return Resolve(m_scriptFile, "Cannot find script %1", false);
+}
+
+template <class T> const T& CFxStartupSwitches::MarkRead(const T& member) const {
+    m_readOnce.insert(&member);
+    return member;
+}
+
+bool CFxStartupSwitches::IsNoLogo() const {
+    return MarkRead(m_noLogo);
+}
+bool CFxStartupSwitches::IsIconic() const {
+    return MarkRead(m_iconic);
+}
+QString CFxStartupSwitches::GetProfileName() const {
+    return MarkRead(m_profileName);
+}
+bool CFxStartupSwitches::IsIgnoreAllAsserts() const {
+    return MarkRead(m_ignoreAllAsserts);
+}
+bool CFxStartupSwitches::IsPerfMon() const {
+    return MarkRead(m_perfMon);
+}
+bool CFxStartupSwitches::IsEmbedding() const {
+    return MarkRead(m_embedding);
+}
+bool CFxStartupSwitches::IsR() const {
+    return MarkRead(m_r);
+}
+bool CFxStartupSwitches::IsNoSsm() const {
+    return MarkRead(m_noSsm);
+}
+QString CFxStartupSwitches::GetT() const {
+    return MarkRead(m_t);
+}
+QString CFxStartupSwitches::GetC() const {
+    return MarkRead(m_c);
+}
+QString CFxStartupSwitches::GetV() const {
+    return MarkRead(m_v);
+}
+QStringList CFxStartupSwitches::GetS() const {
+    return MarkRead(m_s);
+}
+QString CFxStartupSwitches::GetSet() const {
+    return MarkRead(m_set);
+}
+QString CFxStartupSwitches::GetW() const {
+    return MarkRead(m_w);
+}
+QString CFxStartupSwitches::GetPl() const {
+    return MarkRead(m_pl);
+}

@@ -1,0 +1,93 @@
+// Start-up switches: turns the program's arguments into the drawing, script and
+// profile to use and a set of flags. One instance lives in the application object;
+// the main window builds a short-lived one from arguments forwarded by a second
+// instance.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <set>
+
+class CFxStartupSwitches {
+public:
+    // Switch codes; 0 means the argument is no switch. "b" and "m" share code 1.
+    enum Code {
+        kNone = 0,
+        kScript = 1,
+        kT = 2,
+        kC = 3,
+        kV = 4,
+        kS = 5,
+        kR = 6,
+        kNoLogo = 7,
+        kProfile = 8,
+        kNoSsm = 9,
+        kSet = 10,
+        kW = 11,
+        kPl = 12,
+        kIgnoreAsserts = 13,
+        kShowAsserts = 14,
+        kDrawing = 15,
+        kIconic = 16,
+        kEmbedding = 17,
+        kPerfMon = 18,
+    };
+
+    // argv may be null: the arguments are then taken from `list` (program path first).
+    CFxStartupSwitches(int& argc, char** argv, const QStringList& list);
+    virtual ~CFxStartupSwitches();
+
+    static int ParseStartupSwitch(const QString& arg);
+    static bool TakesValue(int code);
+
+    // Resolved through the support-file search at most once; a name that cannot be
+    // found is reported once and then reads as empty.
+    QString GetDrawingFile();
+    QString GetScriptFile();
+
+    bool IsNoLogo() const;
+    bool IsIconic() const;
+    QString GetProfileName() const;
+    bool IsIgnoreAllAsserts() const;
+    bool IsPerfMon() const;
+    bool IsEmbedding() const;
+    bool IsR() const;
+    bool IsNoSsm() const;
+    QString GetT() const;
+    QString GetC() const;
+    QString GetV() const;
+    QStringList GetS() const;
+    QString GetSet() const;
+    QString GetW() const;
+    QString GetPl() const;
+
+    // Texts of the arguments that were rejected as switch values.
+    QStringList GetErrors() const { return m_errors; }
+
+private:
+    QString ArgumentText(int index, char** argv, const QStringList& list) const;
+    void Apply(int code, const QString& value);
+    void SetDrawing(const QString& name);
+    QString Resolve(QString& member, const char* missingText, bool needServices);
+    template <class T> const T& MarkRead(const T& member) const;
+
+    QString m_scriptFile;
+    QString m_t;
+    QString m_c;
+    QString m_v;
+    QStringList m_s;
+    bool m_r = false;
+    bool m_noLogo = false;
+    bool m_iconic = false;
+    QString m_profileName;
+    bool m_noSsm = false;
+    QString m_set;
+    QString m_w;
+    QString m_drawingFile;
+    QString m_pl;
+    QStringList m_errors;
+    mutable std::set<const void*> m_readOnce;
+    bool m_ignoreAllAsserts = true;
+    bool m_embedding = false;
+    bool m_perfMon = false;
+};

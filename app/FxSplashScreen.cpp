@@ -1,0 +1,47 @@
+#include "FxSplashScreen.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QSplashScreen>
+#include <algorithm>
+
+namespace {
+int BlendChannel(int alpha, int s, int d) {
+    const int t = alpha * s + (255 - alpha) * d + 128;
+    return (t + (t >> 8)) >> 8;
+}
+} // namespace
+
+QImage BlendSplashOverDesktop(const QImage& splash, const QImage& desktop) {
+    QImage result = splash.convertToFormat(QImage::Format_ARGB32);
+    const QImage under = desktop.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::min(result.width(), under.width());
+    const int height = std::min(result.height(), under.height());
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const QRgb s = result.pixel(x, y);
+            const QRgb d = under.pixel(x, y);
+            const int a = qAlpha(s);
+            result.setPixel(x, y,
+                            qRgba(BlendChannel(a, qRed(s), qRed(d)), BlendChannel(a, qGreen(s), qGreen(d)),
+                                  BlendChannel(a, qBlue(s), qBlue(d)), 255));
+        }
+    }
+    return result;
+}
+
+void ShowSplashScreen(QSplashScreen* splash) {
+    const QPixmap image(QStringLiteral(":/images/splash.png"));
+    splash->setPixmap(image);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && !image.isNull()) {
+        const QRect desktop = screen->geometry();
+        const int left = (desktop.width() - image.width()) / 2;
+        const int top = (desktop.height() - image.height()) / 2;
+        // Qt 5 grabs the screen through QScreen in place of QPixmap::grabWindow.
+        const QPixmap grab = screen->grabWindow(0, left, top, image.width(), image.height());
+        splash->setPixmap(QPixmap::fromImage(BlendSplashOverDesktop(image.toImage(), grab.toImage())));
+    }
+    splash->show();
+}

@@ -1,0 +1,182 @@
+// Start-up switch parsing over the argument forms users and scripts pass.
+#include "CFxStartupSwitches.h"
+#include "FxKernelBridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+CFxStartupSwitches Parse(QStringList args) {
+    args.prepend(QStringLiteral("/opt/tarvek/TARVEKQT"));
+    int argc = args.size();
+    return CFxStartupSwitches(argc, nullptr, args);
+}
+
+struct SwitchCase {
+    const char* what;
+    QStringList args;
+    std::function<void(CFxStartupSwitches&)> check;
+};
+
+class StartupSwitches : public ::testing::Test {
+protected:
+    void TearDown() override { FxKernelBridge::CurrentHooks() = {}; }
+};
+
+} // namespace
+
+TEST_F(StartupSwitches, SwitchTable) {
+    FxKernelBridge::CurrentHooks().findFile = [](const QString& name) { return name; };
+    const SwitchCase cases[] = {
+        {"no arguments: defaults",
+         {},
+         [](CFxStartupSwitches& s) {
+             EXPECT_FALSE(s.IsNoLogo());
+             EXPECT_TRUE(s.IsIgnoreAllAsserts());
+             EXPECT_TRUE(s.GetDrawingFile().isEmpty());
+             EXPECT_TRUE(s.GetErrors().isEmpty());
+         }},
+        {"slash and capitals", {"/NOLOGO"}, [](CFxStartupSwitches& s) { EXPECT_TRUE(s.IsNoLogo()); }},
+        {"minus and small letters", {"-nologo"}, [](CFxStartupSwitches& s) { EXPECT_TRUE(s.IsNoLogo()); }},
+        {"later plain argument wins",
+         {"a.dwg", "b.dwg"},
+         [](CFxStartupSwitches& s) { EXPECT_EQ(s.GetDrawingFile(), "b.dwg"); }},
+        {"switch as value is refused, value comes next",
+         {"/p", "/i", "Work"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_EQ(s.GetProfileName(), "Work");
+             EXPECT_FALSE(s.IsIconic());
+             EXPECT_EQ(s.GetErrors(), QStringList{"Invalid arguments for parameter /i"});
+         }},
+        {"pending switch at the end is dropped",
+         {"-p"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_TRUE(s.GetProfileName().isEmpty());
+             EXPECT_TRUE(s.GetDrawingFile().isEmpty());
+         }},
+        {"ia then sa shows asserts",
+         {"/ia", "/sa"},
+         [](CFxStartupSwitches& s) { EXPECT_FALSE(s.IsIgnoreAllAsserts()); }},
+        {"sa then ia ignores asserts",
+         {"/sa", "/ia"},
+         [](CFxStartupSwitches& s) { EXPECT_TRUE(s.IsIgnoreAllAsserts()); }},
+        {"unknown switch is a drawing name",
+         {"/x", "-nologox"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_EQ(s.GetDrawingFile(), "-nologox");
+             EXPECT_FALSE(s.IsNoLogo());
+         }},
+        {"a bare prefix is a drawing name",
+         {"/"},
+         [](CFxStartupSwitches& s) { EXPECT_EQ(s.GetDrawingFile(), "/"); }},
+        {"b and m share the script, last wins",
+         {"/b", "one.scr", "/m", "two.scr"},
+         [](CFxStartupSwitches& s) { EXPECT_EQ(s.GetScriptFile(), "two.scr"); }},
+        {"s splits at semicolons, repeated s replaces",
+         {"/s", "x;y", "/s", "a;b;c"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_EQ(s.GetS(), (QStringList{"a", "b", "c"}));
+         }},
+        {"d takes the next argument even when it looks odd",
+         {"-d", "", "/embedding"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_TRUE(s.GetDrawingFile().isEmpty());
+             EXPECT_TRUE(s.IsEmbedding());
+         }},
+        {"every value switch keeps its value",
+         {"/t", "T", "/c", "C", "/v", "V", "/set", "SET", "/w", "W", "/pl", "PL", "/d", "D.dwg"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_EQ(s.GetT(), "T");
+             EXPECT_EQ(s.GetC(), "C");
+             EXPECT_EQ(s.GetV(), "V");
+             EXPECT_EQ(s.GetSet(), "SET");
+             EXPECT_EQ(s.GetW(), "W");
+             EXPECT_EQ(s.GetPl(), "PL");
+             EXPECT_EQ(s.GetDrawingFile(), "D.dwg");
+         }},
+        {"every flag switch sets its flag",
+         {"/r", "/nossm", "/i", "/embedding", "/perfmon", "/nologo"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_TRUE(s.IsR());
+             EXPECT_TRUE(s.IsNoSsm());
+             EXPECT_TRUE(s.IsIconic());
+             EXPECT_TRUE(s.IsEmbedding());
+             EXPECT_TRUE(s.IsPerfMon());
+             EXPECT_TRUE(s.IsNoLogo());
+             EXPECT_TRUE(s.GetDrawingFile().isEmpty());
+         }},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFxStartupSwitches switches = Parse(c.args);
+        c.check(switches);
+    }
+}
+
+TEST_F(StartupSwitches, AllNineteenSwitchesHaveTheirCodes) {
+    const std::pair<const char*, int> codes[] = {
+        {"b", 1},      {"m", 1},  {"t", 2},     {"c", 3},          {"v", 4},       {"s", 5},   {"r", 6},
+        {"nologo", 7}, {"p", 8},  {"nossm", 9}, {"set", 10},       {"w", 11},      {"pl", 12}, {"ia", 13},
+        {"sa", 14},    {"d", 15}, {"i", 16},    {"embedding", 17}, {"perfmon", 18}};
+    for (const auto& [name, code] : codes) {
+        EXPECT_EQ(CFxStartupSwitches::ParseStartupSwitch(QString("-") + name), code) << name;
+        EXPECT_EQ(CFxStartupSwitches::ParseStartupSwitch(QString("/") + QString(name).toUpper()), code)
+            << name;
+    }
+    EXPECT_EQ(CFxStartupSwitches::ParseStartupSwitch("nologo"), 0);
+    EXPECT_EQ(CFxStartupSwitches::ParseStartupSwitch(""), 0);
+}
+
+TEST_F(StartupSwitches, ExistingDrawingSetsWorkingFolderAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("plan.dwg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString lastWorkingDir = "unset";
+    FxKernelBridge::CurrentHooks().setWorkingDirPath = [&](const QString& p) { lastWorkingDir = p; };
+
+    Parse({"missing.dwg"});
+    EXPECT_TRUE(lastWorkingDir.isEmpty()); // construction clears it; a missing file keeps it clear
+    Parse({path});
+    EXPECT_EQ(QDir(lastWorkingDir), QDir(dir.path()));
+}
+
+TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmpty) {
+    QStringList boxes;
+    auto& hooks = FxKernelBridge::CurrentHooks();
+    hooks.findFile = [](const QString&) { return QString(); };
+    hooks.messageBox = [&](const QString& text, const QString& caption) { boxes << caption + ": " + text; };
+
+    CFxStartupSwitches switches = Parse({"lost.dwg", "/b", "lost.scr"});
+    // Before the system services exist the name stays as typed and is not marked.
+    EXPECT_EQ(switches.GetDrawingFile(), "lost.dwg");
+    EXPECT_TRUE(boxes.isEmpty());
+
+    hooks.hasSystemServices = [] { return true; };
+    EXPECT_EQ(switches.GetDrawingFile(), "");
+    EXPECT_EQ(switches.GetDrawingFile(), "");
+    EXPECT_EQ(switches.GetScriptFile(), "");
+    EXPECT_EQ(switches.GetScriptFile(), "");
+    EXPECT_EQ(boxes,
+              (QStringList{"Error: Cannot find drawing lost.dwg.", "Error: Cannot find script lost.scr"}));
+}
+
+TEST_F(StartupSwitches, FoundDrawingResolvesToFullPathOnce) {
+    int lookups = 0;
+    auto& hooks = FxKernelBridge::CurrentHooks();
+    hooks.hasSystemServices = [] { return true; };
+    hooks.findFile = [&](const QString& name) {
+        ++lookups;
+        return "/drawings/" + name;
+    };
+    CFxStartupSwitches switches = Parse({"-d", "site.dwg"});
+    EXPECT_EQ(switches.GetDrawingFile(), "/drawings/site.dwg");
+    EXPECT_EQ(switches.GetDrawingFile(), "/drawings/site.dwg");
+    EXPECT_EQ(lookups, 1);
+}
