@@ -1,0 +1,24 @@
+#include "CFxDialog.h"
+
+#include "CFxScriptedAnswers.h"
+
+CFxDialog::CFxDialog(QWidget* parent, bool noContextHelp, Qt::WindowFlags flags) : QDialog(parent, flags) {
+    if (noContextHelp)
+        setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+int CFxDialog::exec() {
+    if (std::optional<int> answer = CFxScriptedAnswers::Take(this)) {
+        setResult(*answer);
+        return *answer;
+    }
+    if (CFxScriptedAnswers::IsHeadless()) {
+        setResult(Rejected);
+        return Rejected;
+    }
+    return QDialog::exec();
+}
+
+QString CFxDialog::GetGroupName() {
+    return QStringLiteral("dialog_data/");
+}

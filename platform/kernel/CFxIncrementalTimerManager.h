@@ -1,0 +1,44 @@
+// The process-wide set of named performance timers.
+#pragma once
+
+#include "CFxIncrementalTimer.h"
+#include "CFxString.h"
+
+#include <functional>
+#include <map>
+
+// Timers are created on first use by name. While the manager is disabled the
+// scoped helpers measure nothing. The clock returns milliseconds and can be
+// replaced so that tests do not depend on wall-clock time.
+class CFxIncrementalTimerManager {
+public:
+    using Timers = std::map<CFxString, CFxIncrementalTimer>;
+    using Clock = std::function<double()>;
+
+    static void enable(bool on);
+    static bool isEnabled();
+    // Resumes (true) or suspends (false) every timer.
+    static void enableAll(bool on);
+    static void resetAll();
+    // Removes every timer.
+    static void clear();
+
+    static const Timers& getTimers();
+    // The timer of that name, created when missing.
+    static CFxIncrementalTimer& getTimer(const CFxString& name);
+    static void startTimer(const CFxString& name, bool countVisit);
+    static void pauseTimer(const CFxString& name, bool recordDetail);
+
+    // Folder that allTimers.txt is written to; the system's temporary folder by default.
+    static CFxString getFolder();
+    static void setFolder(const CFxString& folder);
+    static CFxString getDefaultFileName();
+
+    // Writes every timer as tab-separated text (atomically); false when the file cannot be written.
+    static bool saveAll(const CFxString& filePath);
+    // Writes allTimers.txt into the folder.
+    static bool saveAll();
+
+    static void setClock(Clock clock);
+    static double now();
+};

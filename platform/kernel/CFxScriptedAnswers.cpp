@@ -1,0 +1,59 @@
+#include "CFxScriptedAnswers.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <deque>
+
+namespace {
+
+struct AnswerState {
+    std::deque<int> queue;
+    CFxScriptedAnswers::Handler handler;
+};
+
+AnswerState& State() {
+    static AnswerState state;
+    return state;
+}
+
+} // namespace
+
+void CFxScriptedAnswers::Push(int answer) {
+    State().queue.push_back(answer);
+}
+
+void CFxScriptedAnswers::SetHandler(Handler handler) {
+    State().handler = std::move(handler);
+}
+
+void CFxScriptedAnswers::Clear() {
+    State().queue.clear();
+    State().handler = nullptr;
+}
+
+int CFxScriptedAnswers::Pending() {
+    return int(State().queue.size());
+}
+
+std::optional<int> CFxScriptedAnswers::Take(QDialog* dialog) {
+    AnswerState& state = State();
+    if (state.handler) {
+        // Copy first: the handler may replace itself.
+        Handler handler = state.handler;
+        if (std::optional<int> answer = handler(dialog))
+            return answer;
+    }
+    if (state.queue.empty())
+        return std::nullopt;
+    int answer = state.queue.front();
+    state.queue.pop_front();
+    return answer;
+}
+
+bool CFxScriptedAnswers::IsHeadless() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}

@@ -1,0 +1,28 @@
+// Answers for modal message boxes and dialogs given by scripts and tests instead of a user.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+
+// Process-wide. A box or dialog that is about to run modally first asks the
+// handler (when one is set), then takes the oldest queued answer. With neither,
+// it runs for the user, except on a platform where no user can answer (no GUI
+// application, or the offscreen or minimal platform): then it returns its
+// default at once instead of blocking.
+class CFxScriptedAnswers {
+public:
+    using Handler = std::function<std::optional<int>(QDialog* dialog)>;
+
+    // Queues an answer: a QMessageBox::StandardButton for a message box, a dialog result otherwise.
+    static void Push(int answer);
+    static void SetHandler(Handler handler);
+    // Drops the queued answers and the handler.
+    static void Clear();
+    static int Pending();
+
+    // The scripted answer for this dialog, if any.
+    static std::optional<int> Take(QDialog* dialog);
+    static bool IsHeadless();
+};
