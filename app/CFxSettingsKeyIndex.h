@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Remembers the first spelling of every key and group path of a settings store, so that
+// names that differ only in letter case resolve to the one already in use.
+class CFxSettingsKeyIndex {
+public:
+    // The non-empty names of a "/"-separated path; "a//b/" gives a and b.
+    static QStringList Split(const QString& path);
+    // group + "/" + key with empty components dropped.
+    static QString Join(const QString& group, const QString& key);
+
+    void Clear() { m_spellings.clear(); }
+    // Records the key and every group path above it, keeping spellings already known.
+    void Add(const QString& key);
+    // The key spelt as the longest already known prefix, followed by the rest as given.
+    QString Resolve(const QString& key) const;
+    // Forgets the key and everything below it; an empty key forgets everything.
+    void RemoveBelow(const QString& key);
+
+private:
+    static QString Fold(const QString& name) { return name.toCaseFolded(); }
+
+    QHash<QString, QString> m_spellings; // folded path -> first spelling
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "CFxSettingsKeyIndex.h"
+
+#include <QSettings>
+#include <QXmlStreamReader>
+
+class QIODevice;
+
+// Reads one document of the "xml" settings format into a map of keys to typed values.
+//
+// Tag names are not checked: an element with a "type" attribute is a value, any other
+// element is a group. Children of a list value are its items (each also kept under its own
+// key); children of any other value are keys below it. Names that differ only in letter case
+// share the spelling met first, and of two elements resolving to one key the later wins.
+class CFxXmlSettingsReader {
+public:
+    // Larger files are refused rather than read into memory.
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    // Deeper nesting is refused so that a hostile file cannot exhaust the stack.
+    static constexpr int kMaxDepth = 256;
+
+    // False when the document is malformed, too large or too deep; a device holding no
+    // document element reads as an empty map.
+    bool Read(QIODevice& device);
+    QString ErrorString() const { return m_error; }
+    QSettings::SettingsMap TakeMap() { return std::move(m_map); }
+
+    static QString DeviceName(const QIODevice& device);
+    // The value text converted to the variant type named by typeName. An unknown name gives
+    // an invalid value; text that does not convert gives the type's zero value.
+    static QVariant ConvertText(const QString& typeName, const QString& text);
+
+private:
+    bool ReadElement(const QString& key, int depth, QVariant* value);
+    void ReadChildren(const QString& key, int depth, QVariantList* items);
+    QString ChildKey(const QString& key) const;
+    void Store(const QString& key, const QVariant& value);
+
+    QXmlStreamReader m_xml;
+    QSettings::SettingsMap m_map;
+    CFxSettingsKeyIndex m_spellings;
+    QString m_error;
+};

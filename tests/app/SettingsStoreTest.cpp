@@ -1,0 +1,332 @@
+// The settings store over files in a temporary folder; the real home folder is never used.
+#include "CFxSettingsImpl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class SettingsStore : public ::testing::Test {
+public:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override { CFxSettingsImpl::SetPathRule(nullptr); }
+
+    QString Path(const char* name = "profile.xml") const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    // Runs body on a freshly opened store of the file, then closes it (which writes the file).
+    void WithStore(const std::function<void(CFxSettingsImpl&)>& body, const char* name = "profile.xml") {
+        CFxSettingsImpl store(1, Path(name), false);
+        store.Open();
+        body(store);
+        store.Close();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(SettingsStore, WritesTheExampleProfileAsTheGoldenFile) {
+    WithStore([](CFxSettingsImpl& s) { s.SetInt("preferences_system", "BeepOnError", 1); });
+    EXPECT_EQ(FileBytes(Path()), FileBytes(FX_SOURCE_DIR "/tests/app/golden/settings_example.xml"));
+}
+
+TEST_F(SettingsStore, AProfileWrittenAndReadBackKeepsKeysTypesAndValues) {
+    const QByteArray bytes("\x00\xff geometry", 11);
+    WithStore([&](CFxSettingsImpl& s) {
+        s.SetInt("variables", "Int", -7);
+        s.SetLong("variables", "Long", 2147483647);
+        s.SetBool("variables", "Bool", 2);
+        s.SetUInt64("variables", "Big", 18446744073709551615ULL);
+        s.SetDouble("variables", "Real", -1234.5678901234);
+        s.SetString("files", "Path", "C:\\Program Files\\<x> & \"y\"\n\t");
+        s.SetBytes("window", "geometry", bytes);
+        s.SetStrings("recent", {"f0", "f1"}, {"a.dwg", "b.dwg"});
+        s.SetInt("deep/er/still", "k", 3);
+    });
+    CFxSettingsImpl s(1, Path(), false);
+    s.Open();
+    EXPECT_EQ(s.GetInt("variables", "Int"), -7);
+    EXPECT_EQ(s.GetInt("variables", "Long"), 2147483647);
+    EXPECT_EQ(s.GetInt("variables", "Bool"), 2);
+    EXPECT_EQ(s.GetUInt64("variables", "Big"), 18446744073709551615ULL);
+    EXPECT_DOUBLE_EQ(s.GetDouble("variables", "Real"), -1234.5678901234);
+    EXPECT_EQ(s.GetString("files", "Path"), "C:\\Program Files\\<x> & \"y\"\n\t");
+    EXPECT_EQ(s.GetBytes("window", "geometry"), bytes);
+    EXPECT_EQ(s.GetStrings("recent", {"f1", "f0", "f9"}), (std::vector<QString>{"b.dwg", "a.dwg", ""}));
+    EXPECT_EQ(s.GetInt("deep/er/still", "k"), 3);
+    EXPECT_EQ(s.GetChildGroups(""), (std::vector<QString>{"deep", "files", "recent", "variables", "window"}));
+    EXPECT_EQ(s.GetChildKeys("variables"), (std::vector<QString>{"Big", "Bool", "Int", "Long", "Real"}));
+    EXPECT_TRUE(s.HasGroup("deep/er/still"));
+    EXPECT_TRUE(s.HasChildGroup("deep", "ER"));
+    EXPECT_FALSE(s.HasGroup("deep/er/still/k"));
+    s.Close();
+    const QByteArray text = FileBytes(Path());
+    EXPECT_TRUE(text.contains("<setting name=\"Big\" type=\"qulonglong\" value=\"18446744073709551615\"/>"));
+    EXPECT_TRUE(text.contains("<setting name=\"Real\" type=\"double\" value=\"-1234.5678901234\"/>"));
+}
+
+TEST_F(SettingsStore, MissingKeysGiveEachGettersDefault) {
+    WithStore([](CFxSettingsImpl& s) {
+        EXPECT_FALSE(s.Contains("g", "k"));
+        EXPECT_EQ(s.GetInt("g", "k"), 0);
+        EXPECT_EQ(s.GetDouble("g", "k"), 0.0);
+        EXPECT_TRUE(s.GetString("g", "k").isEmpty());
+        EXPECT_TRUE(s.GetBytes("g", "k").isEmpty());
+        EXPECT_FALSE(s.GetBool("g", "k"));
+        EXPECT_EQ(s.GetUInt64("g", "k"), 0u);
+        EXPECT_TRUE(s.GetChildKeys("g").empty());
+        EXPECT_TRUE(s.IsEmpty());
+    });
+    EXPECT_FALSE(QFile::exists(Path())) << "nothing to write";
+}
+
+TEST_F(SettingsStore, ConvertsBetweenStoredAndRequestedTypes) {
+    WithStore([](CFxSettingsImpl& s) {
+        s.SetString("g", "numberText", "12");
+        s.SetString("g", "realText", "2.5");
+        s.SetString("g", "word", "abc");
+        s.SetDouble("g", "real", 2.6);
+        s.SetInt("g", "minusOne", -1);
+        s.SetInt("g", "wide", 0x12345);
+        EXPECT_EQ(s.GetInt("g", "numberText"), 12);
+        EXPECT_EQ(s.GetDouble("g", "realText"), 2.5);
+        EXPECT_EQ(s.GetInt("g", "word"), 0);
+        EXPECT_EQ(s.GetDouble("g", "word"), 0.0);
+        EXPECT_EQ(s.GetInt("g", "real"), 3);
+        EXPECT_EQ(s.GetString("g", "minusOne"), "-1");
+        EXPECT_EQ(s.GetUInt("g", "minusOne"), 0xFFFFFFFFu);
+        EXPECT_EQ(s.GetShort("g", "wide"), 0x2345);
+        EXPECT_EQ(s.GetChar("g", "wide"), 0x45);
+        EXPECT_TRUE(s.GetBool("g", "minusOne"));
+    });
+}
+
+// The edge cases of everyday use, each on a fresh store.
+TEST_F(SettingsStore, EdgeCases) {
+    const struct {
+        const char* name;
+        std::function<void(SettingsStore&)> run;
+    } cases[] = {
+        {"names ignore case and keep the first spelling",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) {
+                 s.SetInt("preferences_system", "BeepOnError", 1);
+                 EXPECT_EQ(s.GetInt("PREFERENCES_SYSTEM", "BEEPONERROR"), 1);
+                 s.SetInt("Preferences_System", "beeponerror", 2);
+                 s.SetInt("PREFERENCES_SYSTEM", "Other", 3);
+                 EXPECT_EQ(s.GetChildKeys("preferences_SYSTEM"),
+                           (std::vector<QString>{"BeepOnError", "Other"}));
+                 EXPECT_EQ(s.GetChildGroups(""), (std::vector<QString>{"preferences_system"}));
+             });
+             t.WithStore(
+                 [](CFxSettingsImpl& s) { EXPECT_EQ(s.GetInt("preferences_system", "BeepOnError"), 2); });
+         }},
+        {"Open, Open, Close keeps the store open and writes nothing yet",
+         [](SettingsStore& t) {
+             CFxSettingsImpl s(1, t.Path(), false);
+             s.Open();
+             s.Open();
+             s.SetInt("g", "k", 1);
+             s.Close();
+             EXPECT_TRUE(s.IsOpen());
+             EXPECT_FALSE(QFile::exists(t.Path()));
+             s.Close();
+             EXPECT_FALSE(s.IsOpen());
+             EXPECT_TRUE(FileBytes(t.Path()).contains("name=\"k\""));
+             s.Open(); // and it opens again
+             EXPECT_EQ(s.GetInt("g", "k"), 1);
+             s.Close();
+         }},
+        {"IsEmpty and HasGroup on a closed store",
+         [](SettingsStore& t) {
+             CFxSettingsImpl s(1, t.Path(), false);
+             EXPECT_TRUE(s.IsEmpty());
+             EXPECT_FALSE(s.IsOpen());
+             t.WithStore([](CFxSettingsImpl& w) { w.SetInt("preferences_matrixtoolbar/toolbars", "a", 1); });
+             EXPECT_FALSE(s.IsEmpty());
+             EXPECT_FALSE(s.IsOpen());
+             EXPECT_FALSE(s.HasGroup("preferences_matrixtoolbar"));
+             s.Open();
+             EXPECT_TRUE(s.HasGroup("preferences_matrixtoolbar/toolbars"));
+             EXPECT_TRUE(s.HasGroup("Preferences_MatrixToolbar"));
+             EXPECT_FALSE(s.HasGroup("preferences_matrixtoolbar/toolbars/a"));
+             s.Close();
+         }},
+        {"RemoveKey with an empty group and key empties the store",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) {
+                 s.SetInt("a", "k", 1);
+                 s.SetInt("", "top", 2);
+             });
+             t.WithStore([](CFxSettingsImpl& s) { s.RemoveKey("", ""); });
+             CFxSettingsImpl s(1, t.Path(), false);
+             EXPECT_TRUE(s.IsEmpty());
+         }},
+        {"RemoveKey of a group with an empty key removes it with everything below",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) {
+                 s.SetBytes("window", "geometry", "g");
+                 s.SetInt("window/docks", "n", 1);
+                 s.SetInt("windows", "k", 1);
+                 s.RemoveKey("WINDOW", "");
+                 s.RemoveKey("windows", "missing");
+                 EXPECT_EQ(s.GetChildGroups(""), (std::vector<QString>{"windows"}));
+             });
+         }},
+        {"RemoveGroup removes what is inside at any depth",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) {
+                 s.SetInt("p", "k", 1);
+                 s.SetInt("p/q/r", "k", 1);
+                 s.SetInt("keep", "k", 1);
+                 s.RemoveGroup("P");
+                 EXPECT_FALSE(s.HasGroup("p"));
+                 EXPECT_TRUE(s.Contains("keep", "k"));
+             });
+         }},
+        {"SetBytes with no bytes",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) { s.SetBytes("g", "b", QByteArray()); });
+             EXPECT_TRUE(
+                 FileBytes(t.Path()).contains("<setting name=\"b\" type=\"QByteArray\" value=\"\"/>"));
+             t.WithStore([](CFxSettingsImpl& s) {
+                 EXPECT_TRUE(s.Contains("g", "b"));
+                 EXPECT_TRUE(s.GetBytes("g", "b").isEmpty());
+             });
+         }},
+        {"SetStrings with fewer values stores empty text",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) {
+                 s.SetStrings("g", {"a", "b"}, {"x"});
+                 EXPECT_TRUE(s.Contains("g", "b"));
+                 EXPECT_EQ(s.GetStrings("g", {"a", "b"}), (std::vector<QString>{"x", ""}));
+             });
+         }},
+        {"a key holding a value and keys below it keeps both",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) {
+                 s.SetInt("", "a", 1);
+                 s.SetInt("a", "b", 2);
+             });
+             t.WithStore([](CFxSettingsImpl& s) {
+                 EXPECT_EQ(s.GetInt("", "a"), 1);
+                 EXPECT_EQ(s.GetInt("a", "b"), 2);
+             });
+         }},
+        {"a file with a list and another root name",
+         [](SettingsStore& t) {
+             WriteFile(t.Path(), "<other><setting name=\"l\" type=\"QVariantList\">"
+                                 "<setting name=\"list_element_0\" type=\"int\" value=\"5\"/>"
+                                 "<setting name=\"list_element_1\" type=\"QString\" value=\"x\"/></setting>"
+                                 "<setting name=\"u\" type=\"NoSuchType\" value=\"9\"/></other>");
+             t.WithStore([](CFxSettingsImpl& s) {
+                 EXPECT_EQ(s.GetInt("l", "list_element_0"), 5);
+                 EXPECT_EQ(s.GetString("l", "list_element_1"), "x");
+                 EXPECT_TRUE(s.Contains("", "u"));
+                 EXPECT_EQ(s.GetInt("", "u"), 0);
+                 s.SetInt("", "n", 1); // forces a write of everything
+             });
+             const QByteArray text = FileBytes(t.Path());
+             EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"));
+             EXPECT_TRUE(text.contains("<setting name=\"l\" type=\"QVariantList\">"));
+             EXPECT_TRUE(text.contains("<setting name=\"u\" type=\"\" value=\"\"/>"));
+         }},
+        {"operations on a closed store do nothing",
+         [](SettingsStore& t) {
+             CFxSettingsImpl s(1, t.Path(), false);
+             s.SetInt("g", "k", 1);
+             s.RemoveGroup("g");
+             s.Close();
+             EXPECT_EQ(s.GetInt("g", "k"), 0);
+             EXPECT_FALSE(s.Contains("g", "k"));
+             EXPECT_TRUE(s.GetChildGroups("").empty());
+             EXPECT_FALSE(QFile::exists(t.Path()));
+         }},
+        {"a store destroyed while open still writes its changes",
+         [](SettingsStore& t) {
+             {
+                 CFxSettingsImpl s(1, t.Path(), false);
+                 s.Open();
+                 s.SetInt("g", "k", 4);
+             }
+             t.WithStore([](CFxSettingsImpl& s) { EXPECT_EQ(s.GetInt("g", "k"), 4); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        c.run(*this);
+    }
+}
+
+TEST_F(SettingsStore, ThePathRuleNamesTheFileAndAnEmptyAnswerUsesTheProfileName) {
+    static QString s_folder;
+    s_folder = m_dir.path();
+    CFxSettingsImpl::SetPathRule([](std::int32_t kind, const QString& name, bool copy) {
+        if (name.isEmpty())
+            return QString();
+        return QStringLiteral("%1/%2_%3%4.xml").arg(s_folder, name).arg(kind).arg(copy ? "_copy" : "");
+    });
+    CFxSettingsImpl named(0, "Drafting", true);
+    EXPECT_EQ(named.GetKind(), 0);
+    EXPECT_EQ(named.GetProfileName(), "Drafting");
+    EXPECT_TRUE(named.IsCopy());
+    named.Open();
+    named.SetInt("g", "k", 1);
+    named.Close();
+    EXPECT_TRUE(QFile::exists(Path("Drafting_0_copy.xml")));
+}
+
+TEST_F(SettingsStore, AMalformedFileReadsAsEmptyAndIsKeptUntilAWriteSucceeds) {
+    QByteArray noise(10 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray truncated = "<?xml version=\"1.0\"?>\n<settings>\n    <group name=\"g\">\n        <sett";
+    for (const QByteArray& bad : {truncated, noise}) {
+        SCOPED_TRACE(bad.size());
+        WriteFile(Path(), bad);
+        CFxSettingsImpl s(1, Path(), false);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
+        EXPECT_FALSE(s.Contains("g", "k"));
+        s.Close();
+        EXPECT_EQ(FileBytes(Path()), bad) << "reading alone does not overwrite";
+        EXPECT_EQ(FileBytes(Path() + ".bad"), bad);
+
+        s.Open();
+        s.SetInt("g", "k", 1);
+        s.Close();
+        EXPECT_EQ(FileBytes(Path() + ".bad"), bad);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::NoError);
+        EXPECT_EQ(s.GetInt("g", "k"), 1);
+        s.Close();
+    }
+}
+
+TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReported) {
+    WriteFile(Path("plain"), "not a folder");
+    CFxSettingsImpl s(1, Path("plain") + "/profile.xml", false);
+    s.Open();
+    s.SetInt("g", "k", 1);
+    s.Close();
+    EXPECT_EQ(s.GetStatus(), QSettings::AccessError);
+}
