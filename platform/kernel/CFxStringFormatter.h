@@ -6,7 +6,7 @@
 
 class CFxStringFormatter {
 public:
-    // Formats a UTF-16 format: %s, %ls, %S and %ws read const char16_t*; %hs reads const char*.
+    // Formats a UTF-16 format: %s, %ls and %ws read const char16_t*; %hs and %S read const char*.
     static std::u16string Format(const char16_t* fmt, va_list args);
     // Formats an 8-bit format: %s and %hs read const char*; %ls, %S and %ws read const char16_t*.
     static std::u16string FormatA(const char* fmt, va_list args);

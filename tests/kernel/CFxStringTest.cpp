@@ -50,7 +50,7 @@ TEST(CFxStringFormat, EveryConversion) {
         {Fmt(u"[%6ls|%-6ls|%.2ls]", u"ab", u"ab", u"abcdef"), "[    ab|ab    |ab]"},
         {Fmt(u"%.1ls", u"\U0001F600"), ""}, // never half a surrogate pair
         {Fmt(u"%ls", static_cast<const char16_t*>(nullptr)), "(null)"},
-        {Fmt(u"%hs", "narrow"), "narrow"},
+        {Fmt(u"%hs %S", "narrow", "too"), "narrow too"},
         {Fmt(u"%X %x", 255u, 255u), "FF ff"},
         {Fmt(u"%ls address %08X", u"Section", 0xBEEFu), "Section address 0000BEEF"},
         {Fmt(u"Set to %#x", 255u), "Set to 0xff"},
