@@ -1,0 +1,351 @@
+#include "OdResBuf.h"
+
+#include "OdDxfCode.h"
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+
+ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdResBuf, OdRxObject, OdRxObjectImpl<OdResBuf>::createObject())
+
+OdResBuf::~OdResBuf() {
+    OdResBufPtr next = std::move(m_next);
+    while (!next.isNull() && next->numRefs() == 1) {
+        OdResBufPtr after = std::move(next->m_next);
+        next = std::move(after);
+    }
+}
+
+OdResBufPtr OdResBuf::newRb(int restype) {
+    OdResBufPtr rb = OdRxObjectImpl<OdResBuf>::createObject();
+    rb->m_restype = restype;
+    rb->presetKind();
+    return rb;
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, const OdString& value) {
+    OdResBufPtr rb = newRb(restype);
+    rb->setString(value);
+    return rb;
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, const OdChar* value) {
+    return newRb(restype, OdString(value));
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, double value) {
+    OdResBufPtr rb = newRb(restype);
+    rb->setDouble(value);
+    return rb;
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, OdInt16 value) {
+    OdResBufPtr rb = newRb(restype);
+    rb->setInt16(value);
+    return rb;
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, OdInt32 value) {
+    OdResBufPtr rb = newRb(restype);
+    rb->setInt32(value);
+    return rb;
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, bool value) {
+    OdResBufPtr rb = newRb(restype);
+    rb->setBool(value);
+    return rb;
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint3d& value) {
+    OdResBufPtr rb = newRb(restype);
+    rb->setPoint3d(value);
+    return rb;
+}
+
+OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
+    OdResBufPtr rb = newRb(restype);
+    rb->setPoint2d(value);
+    return rb;
+}
+
+void OdResBuf::presetKind() {
+    switch (OdDxfCode::_getType(m_restype)) {
+    case OdDxfCode::Name:
+    case OdDxfCode::String:
+    case OdDxfCode::LayerName:
+        m_kind = kString;
+        break;
+    case OdDxfCode::Bool:
+        m_kind = kBool;
+        break;
+    case OdDxfCode::Integer8:
+        m_kind = kInt8;
+        break;
+    case OdDxfCode::Integer16:
+        m_kind = kInt16;
+        break;
+    case OdDxfCode::Integer32:
+        m_kind = kInt32;
+        break;
+    case OdDxfCode::Integer64:
+        m_kind = kInt64;
+        break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+        m_kind = kDouble;
+        break;
+    case OdDxfCode::Point:
+        m_kind = kPoint;
+        break;
+    case OdDxfCode::BinaryChunk:
+        m_kind = kBinary;
+        break;
+    case OdDxfCode::Handle:
+        m_kind = kHandle;
+        break;
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+        m_kind = kObjectId;
+        break;
+    default:
+        m_kind = kNone;
+        break;
+    }
+}
+
+void OdResBuf::wrongKind() const {
+    throw OdError(eInvalidResBuf);
+}
+
+OdResBufPtr OdResBuf::setNext(OdResBuf* next) {
+    OdResBufPtr previous = m_next;
+    m_next = next;
+    return previous;
+}
+
+OdResBufPtr OdResBuf::last() const {
+    OdResBufPtr rb(this);
+    while (!rb->m_next.isNull())
+        rb = rb->m_next;
+    return rb;
+}
+
+OdResBufPtr OdResBuf::insert(OdResBuf* rb) {
+    if (!rb)
+        return OdResBufPtr();
+    OdResBufPtr inserted(rb);
+    OdResBufPtr after = m_next;
+    m_next = inserted;
+    inserted->last()->m_next = after;
+    return inserted;
+}
+
+OdString OdResBuf::getString() const {
+    if (m_kind == kString)
+        return m_string;
+    if (m_kind == kHandle)
+        return getHandle().ascii();
+    wrongKind();
+}
+
+void OdResBuf::setString(const OdString& value) {
+    m_kind = kString;
+    m_string = value;
+}
+
+double OdResBuf::getDouble() const {
+    switch (m_kind) {
+    case kDouble:
+        return m_real[0];
+    case kBool:
+    case kInt8:
+    case kInt16:
+    case kInt32:
+    case kInt64:
+        return static_cast<double>(m_int);
+    default:
+        wrongKind();
+    }
+}
+
+void OdResBuf::setDouble(double value) {
+    m_kind = kDouble;
+    m_real[0] = value;
+}
+
+bool OdResBuf::getBool() const {
+    switch (m_kind) {
+    case kBool:
+    case kInt8:
+    case kInt16:
+    case kInt32:
+    case kInt64:
+        return m_int != 0;
+    default:
+        wrongKind();
+    }
+}
+
+void OdResBuf::setBool(bool value) {
+    m_kind = kBool;
+    m_int = value ? 1 : 0;
+}
+
+OdInt64 OdResBuf::getInt64() const {
+    switch (m_kind) {
+    case kBool:
+    case kInt8:
+    case kInt16:
+    case kInt32:
+    case kInt64:
+        return m_int;
+    default:
+        wrongKind();
+    }
+}
+
+OdInt8 OdResBuf::getInt8() const {
+    return static_cast<OdInt8>(getInt64());
+}
+OdInt16 OdResBuf::getInt16() const {
+    return static_cast<OdInt16>(getInt64());
+}
+OdInt32 OdResBuf::getInt32() const {
+    return static_cast<OdInt32>(getInt64());
+}
+
+void OdResBuf::setInt8(OdInt8 value) {
+    m_kind = kInt8;
+    m_int = value;
+}
+
+void OdResBuf::setInt16(OdInt16 value) {
+    m_kind = kInt16;
+    m_int = value;
+}
+
+void OdResBuf::setInt32(OdInt32 value) {
+    m_kind = kInt32;
+    m_int = value;
+}
+
+void OdResBuf::setInt64(OdInt64 value) {
+    m_kind = kInt64;
+    m_int = value;
+}
+
+OdGePoint3d OdResBuf::getPoint3d() const {
+    if (m_kind != kPoint)
+        wrongKind();
+    return OdGePoint3d(m_real[0], m_real[1], m_real[2]);
+}
+
+void OdResBuf::setPoint3d(const OdGePoint3d& value) {
+    m_kind = kPoint;
+    m_real[0] = value.x;
+    m_real[1] = value.y;
+    m_real[2] = value.z;
+}
+
+OdGePoint2d OdResBuf::getPoint2d() const {
+    return getPoint3d().convert2d();
+}
+
+void OdResBuf::setPoint2d(const OdGePoint2d& value) {
+    setPoint3d(OdGePoint3d(value.x, value.y, 0.0));
+}
+
+OdGeVector3d OdResBuf::getVector3d() const {
+    return getPoint3d().asVector();
+}
+
+void OdResBuf::setVector3d(const OdGeVector3d& value) {
+    setPoint3d(OdGePoint3d(value.x, value.y, value.z));
+}
+
+OdDbHandle OdResBuf::getHandle() const {
+    if (m_kind == kHandle)
+        return OdDbHandle(static_cast<OdUInt64>(m_int));
+    if (m_kind == kString)
+        return OdDbHandle(m_string);
+    wrongKind();
+}
+
+void OdResBuf::setHandle(const OdDbHandle& value) {
+    m_kind = kHandle;
+    m_int = static_cast<OdInt64>(static_cast<OdUInt64>(value));
+}
+
+OdDbObjectId OdResBuf::getObjectId(OdDbDatabase*) const {
+    if (m_kind != kObjectId)
+        wrongKind();
+    return m_id;
+}
+
+void OdResBuf::setObjectId(const OdDbObjectId& value) {
+    m_kind = kObjectId;
+    m_id = value;
+}
+
+const OdBinaryData& OdResBuf::getBinaryChunk() const {
+    if (m_kind != kBinary)
+        wrongKind();
+    return m_binary;
+}
+
+void OdResBuf::setBinaryChunk(const OdBinaryData& value) {
+    m_kind = kBinary;
+    m_binary = value;
+}
+
+OdRxObjectPtr OdResBuf::getObject() const {
+    if (m_kind != kObject)
+        wrongKind();
+    return m_object;
+}
+
+void OdResBuf::setObject(OdRxObject* value) {
+    m_kind = kObject;
+    m_object = value;
+}
+
+void OdResBuf::copyFrom(const OdRxObject* other) {
+    OdResBufPtr src = OdResBuf::cast(other);
+    if (src.isNull())
+        throw OdError_NotThatKindOfClass(other ? other->isA() : nullptr, desc());
+    m_restype = src->m_restype;
+    m_kind = src->m_kind;
+    m_string = src->m_string;
+    for (int i = 0; i < 3; ++i)
+        m_real[i] = src->m_real[i];
+    m_int = src->m_int;
+    m_id = src->m_id;
+    m_binary = src->m_binary;
+    m_object = src->m_object;
+}
+
+bool OdResBuf::isEqualTo(const OdRxObject* other) const {
+    OdResBufPtr o = OdResBuf::cast(other);
+    if (o.isNull() || o->m_restype != m_restype || o->m_kind != m_kind)
+        return false;
+    switch (m_kind) {
+    case kNone:
+        return true;
+    case kString:
+        return m_string == o->m_string;
+    case kDouble:
+        return m_real[0] == o->m_real[0];
+    case kPoint:
+        return m_real[0] == o->m_real[0] && m_real[1] == o->m_real[1] && m_real[2] == o->m_real[2];
+    case kObjectId:
+        return m_id == o->m_id;
+    case kBinary:
+        return m_binary == o->m_binary;
+    case kObject:
+        return m_object.get() == o->m_object.get();
+    default:
+        return m_int == o->m_int;
+    }
+}

@@ -1,0 +1,151 @@
+#include "OdRxClass.h"
+
+#include "OdRxObjectImpl.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Process-wide class registry. Deliberately never destroyed, so that class descriptions stay
+// valid for objects released during static destruction.
+struct ClassRegistry {
+    std::mutex mutex;
+    std::map<OdString, OdRxClassPtr> classes;
+};
+
+ClassRegistry& registry() {
+    static ClassRegistry* r = new ClassRegistry;
+    return *r;
+}
+
+OdRxClassPtr makeClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constr,
+                       int dwgVersion, int maintVersion, int proxyFlags, const OdString& dxfName,
+                       const OdString& appName) {
+    return OdRxObjectImpl<OdRxClass>::createObject(name, parent, constr, dwgVersion, maintVersion, proxyFlags,
+                                                   dxfName, appName);
+}
+
+} // namespace
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
+
+OdRxClass::OdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constr, int dwgVersion,
+                     int maintVersion, int proxyFlags, const OdString& dxfName, const OdString& appName)
+    : m_name(name), m_parent(parent), m_constructor(constr), m_dwgVersion(dwgVersion),
+      m_maintVersion(maintVersion), m_proxyFlags(proxyFlags), m_dxfName(dxfName), m_appName(appName) {}
+
+int OdRxClass::getClassVersion(int* maintVersion) const {
+    if (maintVersion)
+        *maintVersion = m_maintVersion;
+    return m_dwgVersion;
+}
+
+bool OdRxClass::isDerivedFrom(const OdRxClass* other) const {
+    if (!other)
+        return false;
+    for (const OdRxClass* c = this; c; c = c->myParent())
+        if (c == other)
+            return true;
+    return false;
+}
+
+OdRxObjectPtr OdRxClass::create() const {
+    return m_constructor ? m_constructor() : OdRxObjectPtr();
+}
+
+OdRxObjectPtr OdRxClass::addX(const OdRxClass* protocolClass, OdRxObject* extension) {
+    if (!protocolClass)
+        throw OdError(eNullObjectPointer);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& entry : m_extensions)
+        if (entry.first.get() == protocolClass) {
+            OdRxObjectPtr previous = entry.second;
+            entry.second = extension;
+            return previous;
+        }
+    m_extensions.emplace_back(OdSmartPtr<OdRxClass>(protocolClass), OdRxObjectPtr(extension));
+    return OdRxObjectPtr();
+}
+
+OdRxObjectPtr OdRxClass::getX(const OdRxClass* protocolClass) const {
+    for (const OdRxClass* c = this; c; c = c->myParent()) {
+        std::lock_guard<std::recursive_mutex> lock(c->m_mutex);
+        for (const auto& entry : c->m_extensions)
+            if (entry.first.get() == protocolClass)
+                return entry.second;
+    }
+    return OdRxObjectPtr();
+}
+
+OdRxObjectPtr OdRxClass::delX(const OdRxClass* protocolClass) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto it = m_extensions.begin(); it != m_extensions.end(); ++it)
+        if (it->first.get() == protocolClass) {
+            OdRxObjectPtr removed = it->second;
+            m_extensions.erase(it);
+            return removed;
+        }
+    return OdRxObjectPtr();
+}
+
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constr,
+                        int dwgVersion, int maintVersion, int proxyFlags, const OdString& dxfName,
+                        const OdString& appName) {
+    OdRxClassPtr cls =
+        makeClass(name, parent, constr, dwgVersion, maintVersion, proxyFlags, dxfName, appName);
+    ClassRegistry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.classes.count(name))
+        throw OdError(eExtendedError, OdString("Class ") + name + OdString(" is already registered"));
+    r.classes[name] = cls;
+    return cls.get();
+}
+
+void deleteOdRxClass(OdRxClass* cls) {
+    OdRxClassPtr removed; // released after the lock is given up
+    ClassRegistry& r = registry();
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        // Found by address, so that a class that is no longer registered is never touched.
+        auto it = std::find_if(r.classes.begin(), r.classes.end(),
+                               [cls](const auto& entry) { return cls && entry.second.get() == cls; });
+        if (it == r.classes.end())
+            throw OdError(eNotInitializedYet);
+        removed = it->second;
+        r.classes.erase(it);
+    }
+}
+
+OdRxClass* odrxBuiltInClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constr) {
+    ClassRegistry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    OdRxClassPtr& slot = r.classes[name];
+    if (slot.isNull())
+        slot = makeClass(name, parent, constr, 0, 0, 0, OdString(), OdString());
+    return slot.get();
+}
+
+OdRxObjectPtr odrxCreateObject(const OdRxClass* cls) {
+    OdRxObjectPtr obj = cls ? cls->create() : OdRxObjectPtr();
+    if (obj.isNull())
+        throw OdError(eNotApplicable, OdString("Class ") + (cls ? cls->name() : OdString()) +
+                                          OdString(" has no constructor"));
+    return obj;
+}
+
+OdRxClass* odrxFindClass(const OdString& name) {
+    ClassRegistry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.classes.find(name);
+    return it == r.classes.end() ? nullptr : it->second.get();
+}
+
+std::vector<OdString> odrxClassNames() {
+    ClassRegistry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    std::vector<OdString> names;
+    for (const auto& entry : r.classes)
+        names.push_back(entry.first);
+    return names;
+}

@@ -1,0 +1,179 @@
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+int g_alive = 0;
+
+class TestShape : public OdRxObject {
+    ODRX_DECLARE_MEMBERS(TestShape);
+
+public:
+    TestShape() { ++g_alive; }
+    ~TestShape() override { --g_alive; }
+    int corners = 0;
+    void copyFrom(const OdRxObject* other) override { corners = TestShape::cast(other)->corners; }
+};
+
+class TestSquare : public TestShape {
+    ODRX_DECLARE_MEMBERS(TestSquare);
+};
+
+// A protocol extension: behaviour attached to a class from outside.
+class TestDescriber : public OdRxObject {
+    ODRX_DECLARE_MEMBERS(TestDescriber);
+
+public:
+    explicit TestDescriber(const char* text = "") : text(text) {}
+    OdString text;
+};
+
+ODRX_CONS_DEFINE_MEMBERS(TestShape, OdRxObject, OdRxObjectImpl<TestShape>::createObject())
+ODRX_CONS_DEFINE_MEMBERS(TestSquare, TestShape, OdRxObjectImpl<TestSquare>::createObject())
+ODRX_NO_CONS_DEFINE_MEMBERS(TestDescriber, OdRxObject)
+
+struct Registered : ::testing::Test {
+    void SetUp() override {
+        TestShape::rxInit();
+        TestSquare::rxInit();
+        TestDescriber::rxInit();
+    }
+    void TearDown() override {
+        TestDescriber::rxUninit();
+        TestSquare::rxUninit();
+        TestShape::rxUninit();
+    }
+};
+
+OdResult codeOf(void (*f)()) {
+    try {
+        f();
+    } catch (const OdError& e) {
+        return e.code();
+    }
+    return eOk;
+}
+
+} // namespace
+
+TEST(OdRxObjectLifetime, CountedObjectDiesWithItsLastReference) {
+    {
+        OdSmartPtr<TestShape> a = OdRxObjectImpl<TestShape>::createObject();
+        EXPECT_EQ(a->numRefs(), 1);
+        {
+            OdSmartPtr<TestShape> b = a;
+            OdRxObjectPtr c(b); // same object through the base class
+            EXPECT_EQ(a->numRefs(), 3);
+        }
+        EXPECT_EQ(a->numRefs(), 1);
+        EXPECT_EQ(g_alive, 1);
+        TestShape* raw = a.detach();
+        EXPECT_EQ(g_alive, 1);
+        OdSmartPtr<TestShape> back(raw, kOdRxObjAttach); // takes the reference back over
+        EXPECT_EQ(back->numRefs(), 1);
+    }
+    EXPECT_EQ(g_alive, 0);
+}
+
+TEST(OdRxObjectLifetime, StaticObjectIgnoresCountingAndLivesWithItsOwner) {
+    {
+        OdStaticRxObject<TestShape> embedded;
+        embedded.corners = 4;
+        for (int i = 0; i < 5; ++i)
+            embedded.release();
+        {
+            OdSmartPtr<TestShape> p(&embedded);
+            OdSmartPtr<TestShape> q = p;
+        }
+        EXPECT_EQ(embedded.numRefs(), 1);
+        EXPECT_EQ(embedded.corners, 4);
+        EXPECT_EQ(g_alive, 1);
+    }
+    EXPECT_EQ(g_alive, 0);
+}
+
+TEST_F(Registered, ClassTreeAndCasts) {
+    OdRxObjectPtr obj = TestSquare::createObject();
+    EXPECT_EQ(obj->isA(), TestSquare::desc());
+    EXPECT_EQ(obj->isA()->myParent(), TestShape::desc());
+    EXPECT_EQ(obj->isA()->name(), OdString("TestSquare"));
+    EXPECT_TRUE(obj->isKindOf(TestShape::desc()));
+    EXPECT_TRUE(obj->isKindOf(OdRxObject::desc()));
+    EXPECT_EQ(odrxFindClass(OdString("TestSquare")), TestSquare::desc());
+
+    OdSmartPtr<TestShape> shape = obj; // a downcast through queryX
+    EXPECT_EQ(shape.get(), static_cast<TestShape*>(static_cast<OdRxObject*>(obj.get())));
+    EXPECT_TRUE(TestSquare::cast(OdRxObjectImpl<TestShape>::createObject()).isNull());
+}
+
+TEST_F(Registered, FailedCastThrowsNotThatKindOfClass) {
+    OdRxObjectPtr shape = TestShape::createObject();
+    try {
+        OdSmartPtr<TestSquare> square = shape;
+        FAIL() << "cast succeeded";
+    } catch (const OdError_NotThatKindOfClass& e) {
+        EXPECT_EQ(e.code(), eNotThatKindOfClass);
+        EXPECT_EQ(e.description(), OdString("Object of class TestShape can't be cast to TestSquare."));
+    }
+    EXPECT_THROW(shape->x(TestSquare::desc()), OdError_NotThatKindOfClass);
+    EXPECT_EQ(shape->queryX(TestSquare::desc()), nullptr);
+}
+
+TEST_F(Registered, ProtocolExtensionsAreFoundThroughParentClasses) {
+    OdRxObjectPtr forShapes = OdRxObjectImpl<TestDescriber>::createObject("any shape");
+    OdRxObjectPtr forSquares = OdRxObjectImpl<TestDescriber>::createObject("a square");
+    EXPECT_TRUE(TestShape::desc()->addX(TestDescriber::desc(), forShapes).isNull());
+
+    OdRxObjectPtr square = TestSquare::createObject();
+    EXPECT_EQ(OdSmartPtr<TestDescriber>(square)->text, OdString("any shape")); // inherited from the parent
+
+    TestSquare::desc()->addX(TestDescriber::desc(), forSquares);
+    EXPECT_EQ(OdSmartPtr<TestDescriber>(square)->text, OdString("a square")); // the nearer class wins
+    EXPECT_EQ(OdSmartPtr<TestDescriber>(TestShape::createObject())->text, OdString("any shape"));
+
+    EXPECT_EQ(TestSquare::desc()->delX(TestDescriber::desc()), forSquares);
+    EXPECT_EQ(TestSquare::desc()->getX(TestDescriber::desc()), forShapes);
+    EXPECT_EQ(TestShape::desc()->addX(TestDescriber::desc(), nullptr),
+              forShapes); // replaced, old one returned
+    EXPECT_TRUE(TestDescriber::cast(square).isNull());
+}
+
+TEST_F(Registered, CloneCopiesThroughThePseudoConstructor) {
+    OdSmartPtr<TestShape> a = TestShape::createObject();
+    a->corners = 3;
+    OdSmartPtr<TestShape> b = a->clone();
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(b->corners, 3);
+    EXPECT_THROW(TestDescriber::createObject(), OdError); // no pseudo-constructor
+}
+
+TEST(OdRxClassRegistration, DuplicateAndUnknownClassesGiveTheirCodes) {
+    EXPECT_EQ(codeOf(&TestShape::rxUninit), eNotInitializedYet); // never registered: 254
+    TestShape::rxInit();
+    EXPECT_EQ(codeOf(&TestShape::rxInit), eExtendedError); // twice: 313
+    EXPECT_EQ(eExtendedError, 313);
+    EXPECT_EQ(eNotInitializedYet, 254);
+    OdRxClass* cls = TestShape::desc();
+    EXPECT_EQ(codeOf([] { newOdRxClass(OdString("TestShape"), OdRxObject::desc()); }), eExtendedError);
+    TestShape::rxUninit();
+    EXPECT_EQ(TestShape::desc(), nullptr);
+    EXPECT_EQ(odrxFindClass(OdString("TestShape")), nullptr);
+    EXPECT_THROW(deleteOdRxClass(cls), OdError);
+    EXPECT_EQ(codeOf([] { TestShape::createObject(); }), eNotInitializedYet);
+}
+
+TEST(OdRxAlloc, BlocksAreDistinctAndReallocKeepsContents) {
+    char* a = static_cast<char*>(odrxAlloc(0));
+    char* b = static_cast<char*>(odrxAlloc(4));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    std::memcpy(b, "abc", 4);
+    b = static_cast<char*>(odrxRealloc(b, 1000, 4));
+    EXPECT_STREQ(b, "abc");
+    odrxFree(a);
+    odrxFree(b);
+}
