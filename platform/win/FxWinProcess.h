@@ -1,0 +1,26 @@
+// Process memory status and process end.
+#pragma once
+
+#include "FxWinTypes.h"
+
+struct MEMORYSTATUSEX {
+    DWORD dwLength = sizeof(MEMORYSTATUSEX);
+    DWORD dwMemoryLoad = 0;
+    DWORDLONG ullTotalPhys = 0;
+    DWORDLONG ullAvailPhys = 0;
+    DWORDLONG ullTotalPageFile = 0;
+    DWORDLONG ullAvailPageFile = 0;
+    DWORDLONG ullTotalVirtual = 0;
+    DWORDLONG ullAvailVirtual = 0;
+    DWORDLONG ullAvailExtendedVirtual = 0;
+};
+static_assert(sizeof(MEMORYSTATUSEX) == 64, "the record is 64 bytes long");
+
+// Fills the record; FALSE when dwLength is not the record's size or the system
+// cannot tell. The virtual figures are the process's address space (the user
+// half of a 64-bit space), bounded by its address-space limit when one is set.
+BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
+
+// Ends the process at once with `exitCode`, without running destructors. The
+// system keeps only the low 8 bits of the code as the exit status.
+[[noreturn]] void ExitProcess(UINT exitCode);
