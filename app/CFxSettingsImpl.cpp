@@ -3,6 +3,8 @@
 #include "FxSettingsLiterals.h"
 #include "FxXmlSettingsFormat.h"
 
+#include "OdGePoint3d.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -10,8 +12,24 @@
 namespace {
 CFxSettingsImpl::PathRule g_pathRule = nullptr;
 
-std::vector<QString> ToVector(const QStringList& list) {
-    return std::vector<QString>(list.begin(), list.end());
+std::vector<CFxString> ToVector(const QStringList& list) {
+    return std::vector<CFxString>(list.begin(), list.end());
+}
+
+// A point written as two or three comma-separated decimal coordinates; anything else is the
+// origin.
+OdGePoint3d ParsePoint(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts.size() > 3)
+        return OdGePoint3d::kOrigin;
+    double coordinates[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        coordinates[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok)
+            return OdGePoint3d::kOrigin;
+    }
+    return OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]);
 }
 
 bool ContainsName(const QStringList& names, const QString& name) {
@@ -24,7 +42,7 @@ void CFxSettingsImpl::SetPathRule(PathRule rule) {
     g_pathRule = rule;
 }
 
-CFxSettingsImpl::CFxSettingsImpl(std::int32_t kind, const QString& profileName, bool copy)
+CFxSettingsImpl::CFxSettingsImpl(std::int32_t kind, const CFxString& profileName, bool copy)
     : m_kind(kind), m_profileName(profileName), m_copy(copy) {}
 
 // An owner that forgets the last Close would otherwise lose the pending changes.
@@ -38,7 +56,7 @@ CFxSettingsImpl::~CFxSettingsImpl() {
 
 QString CFxSettingsImpl::FilePath() const {
     const QString path = g_pathRule ? g_pathRule(m_kind, m_profileName, m_copy) : QString();
-    return path.isEmpty() ? m_profileName : path;
+    return path.isEmpty() ? m_profileName.toQString() : path;
 }
 
 void CFxSettingsImpl::Open() {
@@ -127,7 +145,7 @@ void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const Q
     m_spellings.Add(resolved);
 }
 
-bool CFxSettingsImpl::HasGroup(const QString& path) const {
+bool CFxSettingsImpl::HasGroup(const CFxString& path) const {
     if (!m_reader)
         return false;
     const QString normalized = CFxSettingsKeyIndex::Join(path, QString());
@@ -137,75 +155,75 @@ bool CFxSettingsImpl::HasGroup(const QString& path) const {
     return HasChildGroup(normalized.left(slash), normalized.mid(slash + 1));
 }
 
-bool CFxSettingsImpl::HasChildGroup(const QString& group, const QString& child) const {
+bool CFxSettingsImpl::HasChildGroup(const CFxString& group, const CFxString& child) const {
     return m_reader && !child.isEmpty() && ContainsName(Children(group, true), child);
 }
 
-bool CFxSettingsImpl::Contains(const QString& group, const QString& key) const {
+bool CFxSettingsImpl::Contains(const CFxString& group, const CFxString& key) const {
     return CheckOpen("Contains") && m_reader->contains(Resolve(group, key));
 }
 
-std::vector<QString> CFxSettingsImpl::GetChildGroups(const QString& group) const {
-    return CheckOpen("GetChildGroups") ? ToVector(Children(group, true)) : std::vector<QString>();
+std::vector<CFxString> CFxSettingsImpl::GetChildGroups(const CFxString& group) const {
+    return CheckOpen("GetChildGroups") ? ToVector(Children(group, true)) : std::vector<CFxString>();
 }
 
-std::vector<QString> CFxSettingsImpl::GetChildKeys(const QString& group) const {
-    return CheckOpen("GetChildKeys") ? ToVector(Children(group, false)) : std::vector<QString>();
+std::vector<CFxString> CFxSettingsImpl::GetChildKeys(const CFxString& group) const {
+    return CheckOpen("GetChildKeys") ? ToVector(Children(group, false)) : std::vector<CFxString>();
 }
 
-std::int32_t CFxSettingsImpl::GetInt(const QString& group, const QString& key) const {
+std::int32_t CFxSettingsImpl::GetInt(const CFxString& group, const CFxString& key) const {
     return Value(group, key).toInt();
 }
 
-double CFxSettingsImpl::GetDouble(const QString& group, const QString& key) const {
+double CFxSettingsImpl::GetDouble(const CFxString& group, const CFxString& key) const {
     return Value(group, key).toDouble();
 }
 
-QString CFxSettingsImpl::GetString(const QString& group, const QString& key) const {
+CFxString CFxSettingsImpl::GetString(const CFxString& group, const CFxString& key) const {
     return Value(group, key).toString();
 }
 
-QByteArray CFxSettingsImpl::GetBytes(const QString& group, const QString& key) const {
+QByteArray CFxSettingsImpl::GetBytes(const CFxString& group, const CFxString& key) const {
     return Value(group, key).toByteArray();
 }
 
-std::vector<QString> CFxSettingsImpl::GetStrings(const QString& group,
-                                                 const std::vector<QString>& keys) const {
-    std::vector<QString> values;
+std::vector<CFxString> CFxSettingsImpl::GetStrings(const CFxString& group,
+                                                   const std::vector<CFxString>& keys) const {
+    std::vector<CFxString> values;
     values.reserve(keys.size());
-    for (const QString& key : keys)
+    for (const CFxString& key : keys)
         values.push_back(GetString(group, key));
     return values;
 }
 
 // Keys without a matching value are stored as empty text.
-void CFxSettingsImpl::SetStrings(const QString& group, const std::vector<QString>& keys,
-                                 const std::vector<QString>& values) {
+void CFxSettingsImpl::SetStrings(const CFxString& group, const std::vector<CFxString>& keys,
+                                 const std::vector<CFxString>& values) {
     for (std::size_t i = 0; i < keys.size(); ++i)
-        SetString(group, keys[i], i < values.size() ? values[i] : QString());
+        SetString(group, keys[i], i < values.size() ? values[i] : CFxString());
 }
 
-void CFxSettingsImpl::SetBytes(const QString& group, const QString& key, const QByteArray& value) {
+void CFxSettingsImpl::SetBytes(const CFxString& group, const CFxString& key, const QByteArray& value) {
     SetValue(group, key, value);
 }
 
-void CFxSettingsImpl::SetString(const QString& group, const QString& key, const QString& value) {
+void CFxSettingsImpl::SetString(const CFxString& group, const CFxString& key, const CFxString& value) {
+    SetValue(group, key, value.toQString());
+}
+
+void CFxSettingsImpl::SetDouble(const CFxString& group, const CFxString& key, double value) {
     SetValue(group, key, value);
 }
 
-void CFxSettingsImpl::SetDouble(const QString& group, const QString& key, double value) {
-    SetValue(group, key, value);
-}
-
-void CFxSettingsImpl::SetUInt64(const QString& group, const QString& key, std::uint64_t value) {
+void CFxSettingsImpl::SetUInt64(const CFxString& group, const CFxString& key, std::uint64_t value) {
     SetValue(group, key, QVariant::fromValue<qulonglong>(value));
 }
 
-void CFxSettingsImpl::SetInt(const QString& group, const QString& key, std::int32_t value) {
+void CFxSettingsImpl::SetInt(const CFxString& group, const CFxString& key, std::int32_t value) {
     SetValue(group, key, QVariant::fromValue<int>(value));
 }
 
-void CFxSettingsImpl::RemoveKey(const QString& group, const QString& key) {
+void CFxSettingsImpl::RemoveKey(const CFxString& group, const CFxString& key) {
     if (!CheckOpen("RemoveKey"))
         return;
     const QString resolved = Resolve(group, key);
@@ -213,7 +231,7 @@ void CFxSettingsImpl::RemoveKey(const QString& group, const QString& key) {
     m_spellings.RemoveBelow(resolved);
 }
 
-void CFxSettingsImpl::RemoveGroup(const QString& group) {
+void CFxSettingsImpl::RemoveGroup(const CFxString& group) {
     if (!CheckOpen("RemoveGroup"))
         return;
     const QString resolved = Resolve(group, QString());
@@ -226,24 +244,28 @@ void CFxSettingsImpl::RemoveGroup(const QString& group) {
     }
 }
 
-bool CFxSettingsImpl::GetBool(const QString& group, const QString& key) const {
+bool CFxSettingsImpl::GetBool(const CFxString& group, const CFxString& key) const {
     return GetInt(group, key) != 0;
 }
 
-std::int16_t CFxSettingsImpl::GetShort(const QString& group, const QString& key) const {
+std::int16_t CFxSettingsImpl::GetShort(const CFxString& group, const CFxString& key) const {
     return static_cast<std::int16_t>(GetInt(group, key));
 }
 
-std::int8_t CFxSettingsImpl::GetChar(const QString& group, const QString& key) const {
+std::int8_t CFxSettingsImpl::GetChar(const CFxString& group, const CFxString& key) const {
     return static_cast<std::int8_t>(GetInt(group, key));
 }
 
-std::uint32_t CFxSettingsImpl::GetUInt(const QString& group, const QString& key) const {
+std::uint32_t CFxSettingsImpl::GetUInt(const CFxString& group, const CFxString& key) const {
     return static_cast<std::uint32_t>(GetInt(group, key));
 }
 
-std::uint64_t CFxSettingsImpl::GetUInt64(const QString& group, const QString& key) const {
+std::uint64_t CFxSettingsImpl::GetUInt64(const CFxString& group, const CFxString& key) const {
     return Value(group, key).toULongLong();
+}
+
+OdString CFxSettingsImpl::GetOdString(const CFxString& group, const CFxString& key) const {
+    return GetString(group, key).toOdString();
 }
 
 bool CFxSettingsImpl::IsEmpty() {
@@ -256,10 +278,15 @@ bool CFxSettingsImpl::IsEmpty() {
     return empty;
 }
 
-void CFxSettingsImpl::SetBool(const QString& group, const QString& key, std::int32_t value) {
+void CFxSettingsImpl::SetBool(const CFxString& group, const CFxString& key, std::int32_t value) {
     SetInt(group, key, value);
 }
 
-void CFxSettingsImpl::SetLong(const QString& group, const QString& key, std::int32_t value) {
+void CFxSettingsImpl::SetLong(const CFxString& group, const CFxString& key, std::int32_t value) {
     SetInt(group, key, value);
+}
+
+OdGePoint2d CFxSettingsImpl::GetPoint(const CFxString& group, const CFxString& key) const {
+    const OdGePoint3d point = ParsePoint(GetString(group, key));
+    return OdGePoint2d(point.x, point.y);
 }

@@ -19,16 +19,16 @@ class CFxSettingsImpl : public CFxSettings {
 public:
     // (kind, profile name, copy flag) -> file path; an empty result means "use the profile
     // name as the path".
-    using PathRule = QString (*)(std::int32_t kind, const QString& profileName, bool copy);
+    using PathRule = QString (*)(std::int32_t kind, const CFxString& profileName, bool copy);
     static void SetPathRule(PathRule rule);
 
-    CFxSettingsImpl(std::int32_t kind, const QString& profileName, bool copy);
+    CFxSettingsImpl(std::int32_t kind, const CFxString& profileName, bool copy);
     ~CFxSettingsImpl() override;
     CFxSettingsImpl(const CFxSettingsImpl&) = delete;
     CFxSettingsImpl& operator=(const CFxSettingsImpl&) = delete;
 
     std::int32_t GetKind() const { return m_kind; }
-    const QString& GetProfileName() const { return m_profileName; }
+    const CFxString& GetProfileName() const { return m_profileName; }
     bool IsCopy() const { return m_copy; }
     bool IsOpen() const { return m_reader != nullptr; }
     // The first problem met since the store was last opened: FormatError when the file was
@@ -39,39 +39,42 @@ public:
     void Open() override;
     void Close() override;
 
-    bool HasGroup(const QString& path) const override;
-    bool Contains(const QString& group, const QString& key) const override;
-    std::vector<QString> GetChildGroups(const QString& group) const override;
-    std::vector<QString> GetChildKeys(const QString& group) const override;
+    bool HasGroup(const CFxString& path) const override;
+    bool Contains(const CFxString& group, const CFxString& key) const override;
+    std::vector<CFxString> GetChildGroups(const CFxString& group) const override;
+    std::vector<CFxString> GetChildKeys(const CFxString& group) const override;
 
-    std::int32_t GetInt(const QString& group, const QString& key) const override;
-    double GetDouble(const QString& group, const QString& key) const override;
-    QString GetString(const QString& group, const QString& key) const override;
-    QByteArray GetBytes(const QString& group, const QString& key) const override;
-    std::vector<QString> GetStrings(const QString& group, const std::vector<QString>& keys) const override;
+    std::int32_t GetInt(const CFxString& group, const CFxString& key) const override;
+    double GetDouble(const CFxString& group, const CFxString& key) const override;
+    CFxString GetString(const CFxString& group, const CFxString& key) const override;
+    QByteArray GetBytes(const CFxString& group, const CFxString& key) const override;
+    std::vector<CFxString> GetStrings(const CFxString& group,
+                                      const std::vector<CFxString>& keys) const override;
 
-    void SetStrings(const QString& group, const std::vector<QString>& keys,
-                    const std::vector<QString>& values) override;
-    void SetBytes(const QString& group, const QString& key, const QByteArray& value) override;
-    void SetString(const QString& group, const QString& key, const QString& value) override;
-    void SetDouble(const QString& group, const QString& key, double value) override;
-    void SetUInt64(const QString& group, const QString& key, std::uint64_t value) override;
-    void SetInt(const QString& group, const QString& key, std::int32_t value) override;
+    void SetStrings(const CFxString& group, const std::vector<CFxString>& keys,
+                    const std::vector<CFxString>& values) override;
+    void SetBytes(const CFxString& group, const CFxString& key, const QByteArray& value) override;
+    void SetString(const CFxString& group, const CFxString& key, const CFxString& value) override;
+    void SetDouble(const CFxString& group, const CFxString& key, double value) override;
+    void SetUInt64(const CFxString& group, const CFxString& key, std::uint64_t value) override;
+    void SetInt(const CFxString& group, const CFxString& key, std::int32_t value) override;
 
-    void RemoveKey(const QString& group, const QString& key) override;
-    void RemoveGroup(const QString& group) override;
+    void RemoveKey(const CFxString& group, const CFxString& key) override;
+    void RemoveGroup(const CFxString& group) override;
 
-    bool GetBool(const QString& group, const QString& key) const override;
-    std::int16_t GetShort(const QString& group, const QString& key) const override;
-    std::int8_t GetChar(const QString& group, const QString& key) const override;
-    std::uint32_t GetUInt(const QString& group, const QString& key) const override;
-    std::uint64_t GetUInt64(const QString& group, const QString& key) const override;
+    bool GetBool(const CFxString& group, const CFxString& key) const override;
+    std::int16_t GetShort(const CFxString& group, const CFxString& key) const override;
+    std::int8_t GetChar(const CFxString& group, const CFxString& key) const override;
+    std::uint32_t GetUInt(const CFxString& group, const CFxString& key) const override;
+    std::uint64_t GetUInt64(const CFxString& group, const CFxString& key) const override;
+    OdString GetOdString(const CFxString& group, const CFxString& key) const override;
 
-    bool HasChildGroup(const QString& group, const QString& child) const override;
+    bool HasChildGroup(const CFxString& group, const CFxString& child) const override;
     bool IsEmpty() override;
 
-    void SetBool(const QString& group, const QString& key, std::int32_t value) override;
-    void SetLong(const QString& group, const QString& key, std::int32_t value) override;
+    void SetBool(const CFxString& group, const CFxString& key, std::int32_t value) override;
+    void SetLong(const CFxString& group, const CFxString& key, std::int32_t value) override;
+    OdGePoint2d GetPoint(const CFxString& group, const CFxString& key) const override;
 
 private:
     QString FilePath() const;
@@ -85,7 +88,7 @@ private:
 
     QSettings* m_reader = nullptr;
     std::int32_t m_kind;
-    QString m_profileName;
+    CFxString m_profileName;
     bool m_copy;
     std::int32_t m_openCount = 0;
     CFxSettingsKeyIndex m_spellings;

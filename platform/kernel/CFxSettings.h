@@ -1,7 +1,10 @@
 #pragma once
 
+#include "CFxString.h"
+#include "OdGePoint2d.h"
+#include "OdString.h"
+
 #include <QByteArray>
-#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -20,37 +23,41 @@ public:
     virtual void Open() = 0;
     virtual void Close() = 0;
 
-    virtual bool HasGroup(const QString& path) const = 0;
-    virtual bool Contains(const QString& group, const QString& key) const = 0;
-    virtual std::vector<QString> GetChildGroups(const QString& group) const = 0;
-    virtual std::vector<QString> GetChildKeys(const QString& group) const = 0;
+    virtual bool HasGroup(const CFxString& path) const = 0;
+    virtual bool Contains(const CFxString& group, const CFxString& key) const = 0;
+    virtual std::vector<CFxString> GetChildGroups(const CFxString& group) const = 0;
+    virtual std::vector<CFxString> GetChildKeys(const CFxString& group) const = 0;
 
-    virtual std::int32_t GetInt(const QString& group, const QString& key) const = 0;
-    virtual double GetDouble(const QString& group, const QString& key) const = 0;
-    virtual QString GetString(const QString& group, const QString& key) const = 0;
-    virtual QByteArray GetBytes(const QString& group, const QString& key) const = 0;
-    virtual std::vector<QString> GetStrings(const QString& group, const std::vector<QString>& keys) const = 0;
+    virtual std::int32_t GetInt(const CFxString& group, const CFxString& key) const = 0;
+    virtual double GetDouble(const CFxString& group, const CFxString& key) const = 0;
+    virtual CFxString GetString(const CFxString& group, const CFxString& key) const = 0;
+    virtual QByteArray GetBytes(const CFxString& group, const CFxString& key) const = 0;
+    virtual std::vector<CFxString> GetStrings(const CFxString& group,
+                                              const std::vector<CFxString>& keys) const = 0;
 
-    virtual void SetStrings(const QString& group, const std::vector<QString>& keys,
-                            const std::vector<QString>& values) = 0;
-    virtual void SetBytes(const QString& group, const QString& key, const QByteArray& value) = 0;
-    virtual void SetString(const QString& group, const QString& key, const QString& value) = 0;
-    virtual void SetDouble(const QString& group, const QString& key, double value) = 0;
-    virtual void SetUInt64(const QString& group, const QString& key, std::uint64_t value) = 0;
-    virtual void SetInt(const QString& group, const QString& key, std::int32_t value) = 0;
+    virtual void SetStrings(const CFxString& group, const std::vector<CFxString>& keys,
+                            const std::vector<CFxString>& values) = 0;
+    virtual void SetBytes(const CFxString& group, const CFxString& key, const QByteArray& value) = 0;
+    virtual void SetString(const CFxString& group, const CFxString& key, const CFxString& value) = 0;
+    virtual void SetDouble(const CFxString& group, const CFxString& key, double value) = 0;
+    virtual void SetUInt64(const CFxString& group, const CFxString& key, std::uint64_t value) = 0;
+    virtual void SetInt(const CFxString& group, const CFxString& key, std::int32_t value) = 0;
 
-    virtual void RemoveKey(const QString& group, const QString& key) = 0;
-    virtual void RemoveGroup(const QString& group) = 0;
+    virtual void RemoveKey(const CFxString& group, const CFxString& key) = 0;
+    virtual void RemoveGroup(const CFxString& group) = 0;
 
-    virtual bool GetBool(const QString& group, const QString& key) const = 0;
-    virtual std::int16_t GetShort(const QString& group, const QString& key) const = 0;
-    virtual std::int8_t GetChar(const QString& group, const QString& key) const = 0;
-    virtual std::uint32_t GetUInt(const QString& group, const QString& key) const = 0;
-    virtual std::uint64_t GetUInt64(const QString& group, const QString& key) const = 0;
+    virtual bool GetBool(const CFxString& group, const CFxString& key) const = 0;
+    virtual std::int16_t GetShort(const CFxString& group, const CFxString& key) const = 0;
+    virtual std::int8_t GetChar(const CFxString& group, const CFxString& key) const = 0;
+    virtual std::uint32_t GetUInt(const CFxString& group, const CFxString& key) const = 0;
+    virtual std::uint64_t GetUInt64(const CFxString& group, const CFxString& key) const = 0;
+    virtual OdString GetOdString(const CFxString& group, const CFxString& key) const = 0;
 
-    virtual bool HasChildGroup(const QString& group, const QString& child) const = 0;
+    virtual bool HasChildGroup(const CFxString& group, const CFxString& child) const = 0;
     virtual bool IsEmpty() = 0;
 
-    virtual void SetBool(const QString& group, const QString& key, std::int32_t value) = 0;
-    virtual void SetLong(const QString& group, const QString& key, std::int32_t value) = 0;
+    virtual void SetBool(const CFxString& group, const CFxString& key, std::int32_t value) = 0;
+    virtual void SetLong(const CFxString& group, const CFxString& key, std::int32_t value) = 0;
+    // The stored text read as a point; x and y of it, the origin when it is no point.
+    virtual OdGePoint2d GetPoint(const CFxString& group, const CFxString& key) const = 0;
 };

@@ -70,10 +70,11 @@ TEST_F(SettingsStore, AProfileWrittenAndReadBackKeepsKeysTypesAndValues) {
     EXPECT_DOUBLE_EQ(s.GetDouble("variables", "Real"), -1234.5678901234);
     EXPECT_EQ(s.GetString("files", "Path"), "C:\\Program Files\\<x> & \"y\"\n\t");
     EXPECT_EQ(s.GetBytes("window", "geometry"), bytes);
-    EXPECT_EQ(s.GetStrings("recent", {"f1", "f0", "f9"}), (std::vector<QString>{"b.dwg", "a.dwg", ""}));
+    EXPECT_EQ(s.GetStrings("recent", {"f1", "f0", "f9"}), (std::vector<CFxString>{"b.dwg", "a.dwg", ""}));
     EXPECT_EQ(s.GetInt("deep/er/still", "k"), 3);
-    EXPECT_EQ(s.GetChildGroups(""), (std::vector<QString>{"deep", "files", "recent", "variables", "window"}));
-    EXPECT_EQ(s.GetChildKeys("variables"), (std::vector<QString>{"Big", "Bool", "Int", "Long", "Real"}));
+    EXPECT_EQ(s.GetChildGroups(""),
+              (std::vector<CFxString>{"deep", "files", "recent", "variables", "window"}));
+    EXPECT_EQ(s.GetChildKeys("variables"), (std::vector<CFxString>{"Big", "Bool", "Int", "Long", "Real"}));
     EXPECT_TRUE(s.HasGroup("deep/er/still"));
     EXPECT_TRUE(s.HasChildGroup("deep", "ER"));
     EXPECT_FALSE(s.HasGroup("deep/er/still/k"));
@@ -133,8 +134,8 @@ TEST_F(SettingsStore, EdgeCases) {
                  s.SetInt("Preferences_System", "beeponerror", 2);
                  s.SetInt("PREFERENCES_SYSTEM", "Other", 3);
                  EXPECT_EQ(s.GetChildKeys("preferences_SYSTEM"),
-                           (std::vector<QString>{"BeepOnError", "Other"}));
-                 EXPECT_EQ(s.GetChildGroups(""), (std::vector<QString>{"preferences_system"}));
+                           (std::vector<CFxString>{"BeepOnError", "Other"}));
+                 EXPECT_EQ(s.GetChildGroups(""), (std::vector<CFxString>{"preferences_system"}));
              });
              t.WithStore(
                  [](CFxSettingsImpl& s) { EXPECT_EQ(s.GetInt("preferences_system", "BeepOnError"), 2); });
@@ -188,7 +189,7 @@ TEST_F(SettingsStore, EdgeCases) {
                  s.SetInt("windows", "k", 1);
                  s.RemoveKey("WINDOW", "");
                  s.RemoveKey("windows", "missing");
-                 EXPECT_EQ(s.GetChildGroups(""), (std::vector<QString>{"windows"}));
+                 EXPECT_EQ(s.GetChildGroups(""), (std::vector<CFxString>{"windows"}));
              });
          }},
         {"RemoveGroup removes what is inside at any depth",
@@ -217,7 +218,7 @@ TEST_F(SettingsStore, EdgeCases) {
              t.WithStore([](CFxSettingsImpl& s) {
                  s.SetStrings("g", {"a", "b"}, {"x"});
                  EXPECT_TRUE(s.Contains("g", "b"));
-                 EXPECT_EQ(s.GetStrings("g", {"a", "b"}), (std::vector<QString>{"x", ""}));
+                 EXPECT_EQ(s.GetStrings("g", {"a", "b"}), (std::vector<CFxString>{"x", ""}));
              });
          }},
         {"a key holding a value and keys below it keeps both",
@@ -248,6 +249,20 @@ TEST_F(SettingsStore, EdgeCases) {
              EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"));
              EXPECT_TRUE(text.contains("<setting name=\"l\" type=\"QVariantList\">"));
              EXPECT_TRUE(text.contains("<setting name=\"u\" type=\"\" value=\"\"/>"));
+         }},
+        {"points read x and y of a point's text and the origin otherwise",
+         [](SettingsStore& t) {
+             t.WithStore([](CFxSettingsImpl& s) {
+                 s.SetString("p", "xyz", "1.5,-2,7");
+                 s.SetString("p", "xy", " 3 , 4 ");
+                 s.SetString("p", "word", "abc");
+                 s.SetString("p", "four", "1,2,3,4");
+                 EXPECT_EQ(s.GetPoint("p", "xyz"), OdGePoint2d(1.5, -2));
+                 EXPECT_EQ(s.GetPoint("p", "xy"), OdGePoint2d(3, 4));
+                 for (const char* key : {"word", "four", "missing"})
+                     EXPECT_EQ(s.GetPoint("p", key), OdGePoint2d(0, 0)) << key;
+                 EXPECT_EQ(s.GetOdString("p", "xyz"), OdString("1.5,-2,7"));
+             });
          }},
         {"operations on a closed store do nothing",
          [](SettingsStore& t) {
@@ -280,10 +295,13 @@ TEST_F(SettingsStore, EdgeCases) {
 TEST_F(SettingsStore, ThePathRuleNamesTheFileAndAnEmptyAnswerUsesTheProfileName) {
     static QString s_folder;
     s_folder = m_dir.path();
-    CFxSettingsImpl::SetPathRule([](std::int32_t kind, const QString& name, bool copy) {
+    CFxSettingsImpl::SetPathRule([](std::int32_t kind, const CFxString& name, bool copy) {
         if (name.isEmpty())
             return QString();
-        return QStringLiteral("%1/%2_%3%4.xml").arg(s_folder, name).arg(kind).arg(copy ? "_copy" : "");
+        return QStringLiteral("%1/%2_%3%4.xml")
+            .arg(s_folder, name.toQString())
+            .arg(kind)
+            .arg(copy ? "_copy" : "");
     });
     CFxSettingsImpl named(0, "Drafting", true);
     EXPECT_EQ(named.GetKind(), 0);
