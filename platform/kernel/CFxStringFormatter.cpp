@@ -44,18 +44,18 @@ private:
     locale_t m_locale;
 };
 
-std::string CFormat(const std::string& spec, ...) {
+std::string CFormat(const char* spec, ...) {
     static const CNumericLocale cLocale;
     locale_t previous = cLocale.get() ? uselocale(cLocale.get()) : nullptr;
     va_list args;
     va_start(args, spec);
     va_list copy;
     va_copy(copy, args);
-    int size = std::vsnprintf(nullptr, 0, spec.c_str(), args);
+    int size = std::vsnprintf(nullptr, 0, spec, args);
     std::string out;
     if (size > 0) {
         out.resize(std::size_t(size) + 1);
-        std::vsnprintf(&out[0], out.size(), spec.c_str(), copy);
+        std::vsnprintf(&out[0], out.size(), spec, copy);
         out.resize(std::size_t(size));
     }
     va_end(copy);
@@ -243,13 +243,13 @@ private:
         switch (conv) {
         case 'd':
         case 'i':
-            AppendAscii(m_out, CFormat(NumericSpec(spec, "ll", 'd'), ReadSigned(spec, m_args)));
+            AppendAscii(m_out, CFormat(NumericSpec(spec, "ll", 'd').c_str(), ReadSigned(spec, m_args)));
             return true;
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            AppendAscii(m_out, CFormat(NumericSpec(spec, "ll", conv), ReadUnsigned(spec, m_args)));
+            AppendAscii(m_out, CFormat(NumericSpec(spec, "ll", conv).c_str(), ReadUnsigned(spec, m_args)));
             return true;
         case 'f':
         case 'F':
@@ -260,12 +260,13 @@ private:
         case 'a':
         case 'A':
             if (spec.length == "L")
-                AppendAscii(m_out, CFormat(NumericSpec(spec, "L", conv), va_arg(m_args, long double)));
+                AppendAscii(m_out,
+                            CFormat(NumericSpec(spec, "L", conv).c_str(), va_arg(m_args, long double)));
             else
-                AppendAscii(m_out, CFormat(NumericSpec(spec, "", conv), va_arg(m_args, double)));
+                AppendAscii(m_out, CFormat(NumericSpec(spec, "", conv).c_str(), va_arg(m_args, double)));
             return true;
         case 'p':
-            AppendAscii(m_out, CFormat(NumericSpec(spec, "", 'p'), va_arg(m_args, void*)));
+            AppendAscii(m_out, CFormat(NumericSpec(spec, "", 'p').c_str(), va_arg(m_args, void*)));
             return true;
         case 'c':
         case 'C':
