@@ -1,6 +1,7 @@
 #include "CFxStartupSwitches.h"
 
-#include "FxKernelBridge.h"
+#include "CFxSystemServices.h"
+#include "FxWorkingDirectory.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ QString Tr(const char* text) {
 } // namespace
 
 CFxStartupSwitches::CFxStartupSwitches(int& argc, char** argv, const QStringList& list) {
-    FxKernelBridge::SetWorkingDirPath(QString());
+    SetWorkingDirPath(QString());
     int pending = kNone;
     for (int i = 1; i < argc; ++i) {
         const QString text = ArgumentText(i, argv, list);
@@ -169,28 +170,31 @@ void CFxStartupSwitches::SetDrawing(const QString& name) {
     // relative names given with it resolve next to it.
     const QFileInfo info(name);
     if (!name.isEmpty() && info.exists())
-        FxKernelBridge::SetWorkingDirPath(info.absolutePath());
+        SetWorkingDirPath(info.absolutePath());
 }
 
-QString CFxStartupSwitches::Resolve(QString& member, const char* missingText, bool needServices) {
+QString CFxStartupSwitches::Resolve(QString& member, const char* missingText) {
     if (m_readOnce.count(&member) || member.isEmpty())
         return member;
-    if (needServices && !FxKernelBridge::HasSystemServices())
-        return member; // second-instance test in main: the name stays as typed
-    const QString found = FxKernelBridge::FindFile(member);
+    // Without the system services (the second-instance test in main) the name
+    // stays as typed and is not marked as read.
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!services)
+        return member;
+    const QString found = services->FindFile(member, false, nullptr, 0);
     if (found.isEmpty())
-        FxKernelBridge::MessageBox(Tr(missingText).replace(QLatin1String("%1"), member), Tr("Error"));
+        services->MessageBox(Tr(missingText).replace(QLatin1String("%1"), member), Tr("Error"), 0);
     member = found;
     m_readOnce.insert(&member);
     return member;
 }
 
 QString CFxStartupSwitches::GetDrawingFile() {
-    return Resolve(m_drawingFile, "Cannot find drawing %1.", true);
+    return Resolve(m_drawingFile, "Cannot find drawing %1.");
 }
 
 QString CFxStartupSwitches::GetScriptFile() {
-    return Resolve(m_scriptFile, "Cannot find script %1", false);
+    return Resolve(m_scriptFile, "Cannot find script %1");
 }
 
 template <class T> const T& CFxStartupSwitches::MarkRead(const T& member) const {

@@ -68,7 +68,7 @@ private:
     QString ArgumentText(int index, char** argv, const QStringList& list) const;
     void Apply(int code, const QString& value);
     void SetDrawing(const QString& name);
-    QString Resolve(QString& member, const char* missingText, bool needServices);
+    QString Resolve(QString& member, const char* missingText);
     template <class T> const T& MarkRead(const T& member) const;
 
     QString m_scriptFile;

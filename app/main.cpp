@@ -1,13 +1,19 @@
-// Process entry of TARVEKQT. For now it shows an empty main window; the start-up
-// sequence replaces this with the application object and the system services.
-#include <QApplication>
-#include <QMainWindow>
+// Process entry of TARVEKQT.
+#include "FxMain.h"
+#include "FxStartupGlobals.h"
+
+namespace {
+// The compiled-in resource tree is registered before `main` and released at exit.
+struct CompiledResources {
+    CompiledResources() { RegisterCompiledResources(); }
+    ~CompiledResources() { UnregisterCompiledResources(); }
+} g_compiledResources;
+} // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TARVEKQT"));
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    const int result = TarvekMain(argc, argv);
+    // Exit statuses are 8 bits on Linux. A Windows status (an event-loop result or
+    // an HRESULT) is mapped to 0 for success and 1 for any failure, so that a
+    // failure code whose low byte is 0 is never reported as success.
+    return result == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Start-up switch parsing over the argument forms users and scripts pass.
 #include "CFxStartupSwitches.h"
-#include "FxKernelBridge.h"
+#include "CFxSystemServicesImpl.h"
+#include "FxWorkingDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +23,33 @@ struct SwitchCase {
     std::function<void(CFxStartupSwitches&)> check;
 };
 
+// System services that find what `found` maps and record their message boxes.
+class FakeServices : public CFxSystemServicesImpl {
+public:
+    std::function<QString(const QString&)> found = [](const QString& name) { return name; };
+    QStringList boxes;
+    int lookups = 0;
+
+    CFxString FindFile(const CFxString& name, bool, OdDbDatabase*, int) override {
+        ++lookups;
+        return found(name.toQString());
+    }
+    int MessageBox(const CFxString& text, const CFxString& caption, int) override {
+        boxes << caption.toQString() + ": " + text.toQString();
+        return 1;
+    }
+};
+
 class StartupSwitches : public ::testing::Test {
 protected:
-    void TearDown() override { FxKernelBridge::CurrentHooks() = {}; }
+    void TearDown() override { SetFxSystemServices(nullptr); }
+    FakeServices services;
 };
 
 } // namespace
 
 TEST_F(StartupSwitches, SwitchTable) {
-    FxKernelBridge::CurrentHooks().findFile = [](const QString& name) { return name; };
+    SetFxSystemServices(&services);
     const SwitchCase cases[] = {
         {"no arguments: defaults",
          {},
@@ -138,45 +157,34 @@ TEST_F(StartupSwitches, ExistingDrawingSetsWorkingFolderAtOnce) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    QString lastWorkingDir = "unset";
-    FxKernelBridge::CurrentHooks().setWorkingDirPath = [&](const QString& p) { lastWorkingDir = p; };
-
+    SetWorkingDirPath("unset");
     Parse({"missing.dwg"});
-    EXPECT_TRUE(lastWorkingDir.isEmpty()); // construction clears it; a missing file keeps it clear
+    EXPECT_TRUE(GetWorkingDirPath().isEmpty()); // construction clears it; a missing file keeps it clear
     Parse({path});
-    EXPECT_EQ(QDir(lastWorkingDir), QDir(dir.path()));
+    EXPECT_EQ(QDir(GetWorkingDirPath()), QDir(dir.path()));
 }
 
 TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmpty) {
-    QStringList boxes;
-    auto& hooks = FxKernelBridge::CurrentHooks();
-    hooks.findFile = [](const QString&) { return QString(); };
-    hooks.messageBox = [&](const QString& text, const QString& caption) { boxes << caption + ": " + text; };
-
+    services.found = [](const QString&) { return QString(); };
     CFxStartupSwitches switches = Parse({"lost.dwg", "/b", "lost.scr"});
     // Before the system services exist the name stays as typed and is not marked.
     EXPECT_EQ(switches.GetDrawingFile(), "lost.dwg");
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(services.lookups, 0);
 
-    hooks.hasSystemServices = [] { return true; };
+    SetFxSystemServices(&services);
     EXPECT_EQ(switches.GetDrawingFile(), "");
     EXPECT_EQ(switches.GetDrawingFile(), "");
     EXPECT_EQ(switches.GetScriptFile(), "");
     EXPECT_EQ(switches.GetScriptFile(), "");
-    EXPECT_EQ(boxes,
+    EXPECT_EQ(services.boxes,
               (QStringList{"Error: Cannot find drawing lost.dwg.", "Error: Cannot find script lost.scr"}));
 }
 
 TEST_F(StartupSwitches, FoundDrawingResolvesToFullPathOnce) {
-    int lookups = 0;
-    auto& hooks = FxKernelBridge::CurrentHooks();
-    hooks.hasSystemServices = [] { return true; };
-    hooks.findFile = [&](const QString& name) {
-        ++lookups;
-        return "/drawings/" + name;
-    };
+    SetFxSystemServices(&services);
+    services.found = [](const QString& name) { return "/drawings/" + name; };
     CFxStartupSwitches switches = Parse({"-d", "site.dwg"});
     EXPECT_EQ(switches.GetDrawingFile(), "/drawings/site.dwg");
     EXPECT_EQ(switches.GetDrawingFile(), "/drawings/site.dwg");
-    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(services.lookups, 1);
 }

@@ -1,0 +1,150 @@
+#include "CFxApplication.h"
+
+#include "CFxDocumentImpl.h"
+#include "CFxWindowsStyle.h"
+#include "CFxMacroMessageFilter.h"
+#include "CFxMainWindowImpl.h"
+#include "FxStartupHooks.h"
+
+#include <QDir>
+#include <QStyleFactory>
+#include <QWidget>
+#include <QTranslator>
+#include <atomic>
+#include <clocale>
+
+namespace {
+CFxApplication* g_application = nullptr;
+std::atomic<bool> g_lowMemory{false};
+
+// Holds a reference to the active document for the length of one event.
+class ActiveDocumentHold {
+public:
+    explicit ActiveDocumentHold(CFxDocumentImpl* document) : m_document(document) {
+        if (m_document)
+            m_document->addRef();
+    }
+    ~ActiveDocumentHold() {
+        if (m_document)
+            m_document->release();
+    }
+    ActiveDocumentHold(const ActiveDocumentHold&) = delete;
+    ActiveDocumentHold& operator=(const ActiveDocumentHold&) = delete;
+
+private:
+    CFxDocumentImpl* m_document;
+};
+} // namespace
+
+CFxApplication* GetFxApplication() {
+    return g_application;
+}
+
+void SetFxApplication(CFxApplication* app) {
+    g_application = app;
+}
+
+bool IsFxLowMemory() {
+    return g_lowMemory.load();
+}
+
+void SetFxLowMemory(bool low) {
+    g_lowMemory.store(low);
+}
+
+CFxApplication::CFxApplication(int& argc, char** argv)
+    : CFxSingleApplication(QStringLiteral("CAD Application"), argc, argv),
+      m_switches(argc, argv, QStringList()) {
+    // Every decimal conversion of the C run time uses a point.
+    std::setlocale(LC_NUMERIC, "POSIX");
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    // Qt 5 paints GL widgets with its OpenGL engine always; the preferred-engine
+    // choice of Qt 4 has no counterpart to set.
+    if (CFxWindowsStyle::IsWindowsStyle(style()))
+        setStyle(new CFxWindowsStyle(QStyleFactory::create(style()->objectName())));
+    // Text that other programs send runs as a macro on the active document.
+    m_macroFilter = std::make_unique<CFxMacroMessageFilter>([](const QString& macro) {
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->RunMacro(macro, nullptr);
+    });
+    installNativeEventFilter(m_macroFilter.get());
+}
+
+CFxApplication::~CFxApplication() {
+    removeNativeEventFilter(m_macroFilter.get());
+    for (QTranslator* translator : m_translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+bool CFxApplication::notify(QObject* receiver, QEvent* event) {
+    CFxDocumentImpl* active = nullptr;
+    if (GetFxSystemServices())
+        active = m_systemServices.GetDocumentManagerImpl().GetActiveDocument();
+    // A document closed while its event is handled must outlive the handler.
+    ActiveDocumentHold hold(active);
+    return CFxSingleApplication::notify(receiver, event);
+}
+
+void CFxApplication::InitializeDWGDirect(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,
+                                         CDaVIRIModule* lisp) {
+    m_systemServices.Initialize(extendedApi, mfcBridge, lisp);
+    installEventFilter(&m_eventFilter);
+}
+
+void CFxApplication::UninitializeDWGDirect() {
+    m_systemServices.Uninitialize();
+}
+
+void CFxApplication::OnMainWindowCreated(QWidget*) {
+    m_systemServices.OnMainWindowCreated();
+    m_systemServices.GetUIImpl().SetStartupMenuMode(true);
+}
+
+void CFxApplication::OnMainWindowDestroyed(QWidget*) {
+    m_systemServices.OnMainWindowClosing();
+}
+
+void CFxApplication::LoadStartupApplications() {
+    m_systemServices.LoadStartupApplications();
+}
+
+void CFxApplication::UnloadApplications() {
+    m_systemServices.UnloadApplications();
+}
+
+void CFxApplication::SetTranslators(const std::vector<QTranslator*>& translators) {
+    for (QTranslator* translator : m_translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    m_translators = translators;
+    for (QTranslator* translator : m_translators)
+        QCoreApplication::installTranslator(translator);
+}
+
+void CFxApplication::CreateNewDocument(const QString& fileName) {
+    CFxDocumentManagerImpl& documents = m_systemServices.GetDocumentManagerImpl();
+    if (!fileName.isEmpty() && documents.OpenDocument(fileName, 0, FxOpenOptions(), QString()))
+        return;
+    const FxStartupHooks& hooks = GetFxStartupHooks();
+    const QString templateName = hooks.getAutoNew() ? hooks.lastNewFileTemplate() : QString();
+    documents.NewDocument(templateName, 0, QString(), QString());
+}
+
+void CFxApplication::PostCommandChain(const OdResBufPtr& chain) {
+    const bool wasEmpty = m_queue.empty();
+    m_queue.push_back(chain);
+    if (wasEmpty && m_mainWindow)
+        QCoreApplication::postEvent(m_mainWindow,
+                                    new QEvent(QEvent::Type(CFxMainWindowImpl::kRunQueuedCommand)));
+}
+
+OdResBufPtr CFxApplication::DequeueCommand() {
+    if (m_queue.empty())
+        return OdResBufPtr();
+    OdResBufPtr chain = m_queue.front();
+    m_queue.pop_front();
+    return chain;
+}

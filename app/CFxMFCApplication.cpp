@@ -1,0 +1,3 @@
+#include "CFxMFCApplication.h"
+
+CFxMFCApplication::CFxMFCApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -1,0 +1,80 @@
+#include "CFxMainWindowImpl.h"
+
+#include "CFxApplication.h"
+#include "CFxStartupSwitches.h"
+#include "CFxSystemServices.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QTimer>
+#include <cstdio>
+
+CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QCoreApplication::applicationName());
+    setCentralWidget(new QMdiArea(this));
+    resize(1024, 768);
+    if (CFxApplication* app = GetFxApplication())
+        app->SetMainWindow(this);
+}
+
+CFxMainWindowImpl::~CFxMainWindowImpl() {
+    CFxApplication* app = GetFxApplication();
+    if (app && app->GetMainWindow() == this)
+        app->SetMainWindow(nullptr);
+}
+
+bool CFxMainWindowImpl::event(QEvent* event) {
+    switch (static_cast<int>(event->type())) {
+    case kStartupFinished:
+        OnStartupFinished();
+        return true;
+    case kRunQueuedCommand:
+        RunQueuedCommand();
+        return true;
+    default:
+        return QMainWindow::event(event);
+    }
+}
+
+void CFxMainWindowImpl::RunQueuedCommand() {
+    CFxApplication* app = GetFxApplication();
+    if (!app)
+        return;
+    const OdResBufPtr chain = app->DequeueCommand();
+    app->SetCurrentCommandChain(OdResBufPtr());
+    CFxSystemServices* services = GetFxSystemServices();
+    if (chain && services)
+        services->RunCommandChain(nullptr, chain);
+}
+
+void CFxMainWindowImpl::OnStartupFinished() {
+    if (CFxApplication* app = GetFxApplication())
+        app->CreateNewDocument(app->GetStartupSwitches().GetDrawingFile());
+    if (qEnvironmentVariableIsSet(QuitAfterStartupVariable())) {
+        std::fputs("TARVEKQT: start-up finished\n", stdout);
+        std::fflush(stdout);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled) {
+    handled = false;
+    QString text = message.simplified();
+    const int first = text.indexOf(QLatin1Char('"'));
+    if (first >= 0)
+        text.remove(first, 1);
+    const int last = text.lastIndexOf(QLatin1Char('"'));
+    if (last >= 0)
+        text.remove(last, 1);
+    const QStringList arguments = text.split(QStringLiteral("\" \""));
+    int count = arguments.size();
+    CFxStartupSwitches switches(count, nullptr, arguments);
+    const QString drawing = switches.GetDrawingFile();
+    if (drawing.isEmpty())
+        return;
+    if (CFxApplication* app = GetFxApplication())
+        app->CreateNewDocument(drawing);
+    handled = true;
+    emit needToShow();
+}

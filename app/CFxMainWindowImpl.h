@@ -1,0 +1,42 @@
+// Minimal main window of the start-up shell: registers itself with the application
+// object, opens the start-up drawing on event 1279, takes posted command chains on
+// event 1267 and accepts arguments forwarded by a second instance. The UI shell
+// replaces it with the full main window.
+#pragma once
+
+#include <QMainWindow>
+
+class CFxMainWindowImpl : public QMainWindow {
+    Q_OBJECT
+public:
+    // Custom event types posted to the main window.
+    enum EventType { kRunQueuedCommand = 1267, kStartupFinished = 1279 };
+
+    explicit CFxMainWindowImpl(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CFxMainWindowImpl() override;
+
+    QMainWindow* GetMainWindow() { return this; }
+    void SetUIReady(bool ready) { m_uiReady = ready; }
+    bool IsUIReady() const { return m_uiReady; }
+
+    // Test and benchmark aid: when the environment variable
+    // "TARVEKQT_QUIT_AFTER_STARTUP" is set, event 1279 prints
+    // "TARVEKQT: start-up finished" to standard output and closes the window.
+    static const char* QuitAfterStartupVariable() { return "TARVEKQT_QUIT_AFTER_STARTUP"; }
+
+signals:
+    void needToShow();
+
+public slots:
+    // Arguments forwarded by a second instance: opens the drawing they name.
+    void handleMessage(const QString& message, bool& handled);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void OnStartupFinished();
+    void RunQueuedCommand();
+
+    bool m_uiReady = false;
+};

@@ -1,0 +1,329 @@
+#include "CFxSystemServicesImpl.h"
+
+#include "CFxApplication.h"
+#include "CFxBagFiler.h"
+#include "CFxExtendedApiModule.h"
+#include "CFxGeometryClipper.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxMessageBox.h"
+#include "CFxVectorizeDevice.h"
+#include "FxStartupHooks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+CFxSystemServicesImpl::CFxSystemServicesImpl() = default;
+
+CFxSystemServicesImpl::~CFxSystemServicesImpl() = default;
+
+void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,
+                                       CDaVIRIModule* lisp) {
+    m_extendedApi = extendedApi;
+    m_mfcBridge = mfcBridge;
+    m_lisp = lisp;
+    if (m_initCount == 0) {
+        SetFxSystemServices(this);
+        Startup();
+    }
+    ++m_initCount;
+}
+
+void CFxSystemServicesImpl::Uninitialize() {
+    if (m_initCount == 0 || --m_initCount != 0)
+        return;
+    Shutdown();
+    if (CFxApplication* app = GetFxApplication())
+        app->SetTranslators({});
+    SetFxSystemServices(nullptr);
+}
+
+void CFxSystemServicesImpl::Startup() {
+    const bool modulesLoaded = GetFxStartupHooks().loadModules();
+    CFxApplication* app = GetFxApplication();
+    m_profileManager.Initialize(app ? app->GetStartupSwitches().GetProfileName() : QString());
+    if (!modulesLoaded) {
+        const QString text =
+            QCoreApplication::translate("CFxSystemServicesImpl",
+                                        "Failed to load modules. The application will close.") +
+            QStringLiteral("\n") +
+            QCoreApplication::translate("CFxSystemServicesImpl", "Please reinstall the application.");
+        CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok);
+        Quit();
+    }
+}
+
+void CFxSystemServicesImpl::Shutdown() {
+    m_documentManager.CloseAllDocuments();
+    m_profileManager.Terminate();
+}
+
+void CFxSystemServicesImpl::OnMainWindowCreated() {
+    CFxApplication* app = GetFxApplication();
+    if (app && app->GetMainWindow())
+        m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
+}
+
+void CFxSystemServicesImpl::OnMainWindowClosing() {
+    CFxApplication* app = GetFxApplication();
+    if (app && app->GetMainWindow())
+        m_ui.SaveMainWindowGeometry(app->GetMainWindow());
+}
+
+void CFxSystemServicesImpl::LoadStartupApplications() {}
+
+void CFxSystemServicesImpl::UnloadApplications() {}
+
+void CFxSystemServicesImpl::Quit() {
+    QCoreApplication::quit();
+    m_quitting = true;
+}
+
+bool CFxSystemServicesImpl::IsQuitting() {
+    return m_quitting;
+}
+
+CFxString CFxSystemServicesImpl::GetProductVersion() {
+    return QCoreApplication::applicationVersion();
+}
+
+// Until the support-file search exists: a name that is an existing file, as given.
+CFxString CFxSystemServicesImpl::FindFile(const CFxString& name, bool, OdDbDatabase*, int) {
+    const QFileInfo info(name.toQString());
+    return info.isFile() ? CFxString(info.absoluteFilePath()) : CFxString();
+}
+
+// Win32-style flags and result: an information box with Ok, answered IDOK (1).
+int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& caption, int) {
+    CFxMessageBox::information(nullptr, caption.toQString(), text.toQString());
+    return 1;
+}
+
+OdResBufPtr CFxSystemServicesImpl::RunMacro(const CFxString&, const CFxExpressionParserData*) {
+    return OdResBufPtr();
+}
+
+void CFxSystemServicesImpl::PostCommandChain(OdResBufPtr chain) {
+    if (CFxApplication* app = GetFxApplication())
+        app->PostCommandChain(chain);
+}
+
+CZuDUDIDImpl* CFxSystemServicesImpl::GetMFCUIModule() {
+    return m_mfcBridge;
+}
+
+CDaVIRIModule* CFxSystemServicesImpl::GetLISPModule() {
+    return m_lisp;
+}
+
+int CFxSystemServicesImpl::QueryExtendedApi() {
+    if (m_extendedApi)
+        m_extendedApi->GetApi();
+    return 0;
+}
+
+void CFxSystemServicesImpl::SetAuxFlag(bool flag) {
+    m_auxFlag = flag;
+}
+
+bool CFxSystemServicesImpl::GetAuxFlag() {
+    return m_auxFlag;
+}
+
+OdCodePageId CFxSystemServicesImpl::GetSystemCodePage() {
+    return m_codePage;
+}
+
+void CFxSystemServicesImpl::SetSystemCodePage(OdCodePageId codePage) {
+    m_codePage = codePage;
+}
+
+void* CFxSystemServicesImpl::GetPointFilterService() {
+    return nullptr;
+}
+
+// Operations that the system-services work fills in; neutral answers until then.
+
+bool CFxSystemServicesImpl::GetPassword(const CFxString&, bool, OdString&) {
+    return false;
+}
+
+void CFxSystemServicesImpl::PrintMessage(int, const CFxString&) {}
+
+bool CFxSystemServicesImpl::CheckFileAccess(const CFxString&) {
+    return false;
+}
+
+void CFxSystemServicesImpl::Print(const CFxString&, CFxDocument*) {}
+
+void CFxSystemServicesImpl::PrintLine(const CFxString&, CFxDocument*) {}
+
+void CFxSystemServicesImpl::PrintWithPrompt(const CFxString&, CFxDocument*) {}
+
+CFxMainFrame* CFxSystemServicesImpl::GetMainFrame() {
+    return nullptr;
+}
+
+CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() {
+    return nullptr;
+}
+
+CFxHostAppServicesImpl* CFxSystemServicesImpl::GetHostAppServices() {
+    return nullptr;
+}
+
+OdRxSystemServices* CFxSystemServicesImpl::GetOdaSystemServices() {
+    return nullptr;
+}
+
+OdResBufPtr CFxSystemServicesImpl::RunCommandChain(const CFxExpressionParserData*, OdResBufPtr) {
+    return {};
+}
+
+OdResBufPtr CFxSystemServicesImpl::RunCommandV(const CFxExpressionParserData*, ...) {
+    return {};
+}
+
+void CFxSystemServicesImpl::PostCommandV(int, ...) {}
+
+OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice() {
+    return {};
+}
+
+OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateGLDevice(bool, QGLWidget*) {
+    return {};
+}
+
+OdSmartPtr<OdRxObject> CFxSystemServicesImpl::GetRasterServices() {
+    return {};
+}
+
+OdArray<CFxString> CFxSystemServicesImpl::GetFontNames(int) {
+    return {};
+}
+
+CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() {
+    return nullptr;
+}
+
+CFxIO* CFxSystemServicesImpl::GetIO() {
+    return nullptr;
+}
+
+CFxApplications* CFxSystemServicesImpl::GetApplications() {
+    return nullptr;
+}
+
+CFxVSTA* CFxSystemServicesImpl::GetVSTA() {
+    return nullptr;
+}
+
+IDispatch* CFxSystemServicesImpl::GetApplicationDispatch() {
+    return nullptr;
+}
+
+int CFxSystemServicesImpl::GetFileNames(CFxUserIO::_FileNameRetVal*, std::vector<CFxString>*, HWND,
+                                        CFxUserIO::_FileNameType, const CFxString&, const CFxString&,
+                                        const CFxString&, const CFxString&, int*, CFxString*,
+                                        CFxUserIO::_FileNameFlags, OdCodePageId**) {
+    return 0;
+}
+
+int CFxSystemServicesImpl::GetFileName(CFxUserIO::_FileNameRetVal*, CFxString*, HWND,
+                                       CFxUserIO::_FileNameType, const CFxString&, const CFxString&,
+                                       const CFxString&, const CFxString&, int*, CFxString*,
+                                       CFxUserIO::_FileNameFlags, OdCodePageId**) {
+    return 0;
+}
+
+CFxUI* CFxSystemServicesImpl::GetUI() {
+    return nullptr;
+}
+
+void CFxSystemServicesImpl::OpenHelp(const CFxString&) {}
+
+QHttp* CFxSystemServicesImpl::GetHttp() {
+    return nullptr;
+}
+
+CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager() {
+    return nullptr;
+}
+
+OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper() {
+    return {};
+}
+
+void CFxSystemServicesImpl::GetLastOpenFolder(CFxString&) {}
+
+void CFxSystemServicesImpl::GetLastAttachFolder(CFxString&) {}
+
+void CFxSystemServicesImpl::GetLastInsertFolder(CFxString&) {}
+
+void CFxSystemServicesImpl::GetLastShapeFolder(CFxString&) {}
+
+void CFxSystemServicesImpl::GetLastScriptFolder(CFxString&) {}
+
+void CFxSystemServicesImpl::GetLastLispFolder(CFxString&) {}
+
+void CFxSystemServicesImpl::SetLastOpenFolder(const CFxString&) {}
+
+void CFxSystemServicesImpl::SetLastAttachFolder(const CFxString&) {}
+
+void CFxSystemServicesImpl::SetLastInsertFolder(const CFxString&) {}
+
+void CFxSystemServicesImpl::SetLastShapeFolder(const CFxString&) {}
+
+void CFxSystemServicesImpl::SetLastScriptFolder(const CFxString&) {}
+
+void CFxSystemServicesImpl::SetLastLispFolder(const CFxString&) {}
+
+void CFxSystemServicesImpl::GetDefaultSaveFolder(CFxString&, CFxFileData*) {}
+
+void CFxSystemServicesImpl::SetLastSaveFile(const CFxString&) {}
+
+CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() {
+    return nullptr;
+}
+
+OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBufPtr, bool) {
+    return {};
+}
+
+bool CFxSystemServicesImpl::PollUserBreak() {
+    return false;
+}
+
+bool CFxSystemServicesImpl::ActivateOleItem(const OdDbObjectId&) {
+    return false;
+}
+
+bool CFxSystemServicesImpl::CopySelectionToClipboard(QMimeData*, OdSmartPtr<CFxDatabase>, std::int32_t,
+                                                     std::int32_t) {
+    return false;
+}
+
+CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() {
+    return nullptr;
+}
+
+int CFxSystemServicesImpl::GetModelerType() {
+    return 0;
+}
+
+bool CFxSystemServicesImpl::GetProductVersionNumbers(int*, int*, int*) {
+    return false;
+}
+
+CFxString CFxSystemServicesImpl::GetOpenFilterExtension() {
+    return {};
+}
+
+void CFxSystemServicesImpl::DisableUserInterface(bool, bool) {}
+
+void CFxSystemServicesImpl::ShowPropertiesWindow(bool) {}
+
+CFxApplicationsImpl* CFxSystemServicesImpl::GetApplicationsImpl() {
+    return nullptr;
+}

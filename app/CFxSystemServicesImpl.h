@@ -1,0 +1,130 @@
+// The program's system-services object: the hub through which every subsystem
+// reaches the program-wide services, and the owner of the document, profile and
+// UI managers and of the start-up and shutdown stages. This is the start-up
+// skeleton: the stages that `main` needs work; the other operations answer
+// neutrally (null, false, empty) until the system-services work fills them in.
+#pragma once
+
+#include "CFxDocumentManagerImpl.h"
+#include "CFxProfileManagerImpl.h"
+#include "CFxSystemServices.h"
+#include "CFxUIImpl.h"
+
+class CFxExtendedApiModule;
+
+class CFxSystemServicesImpl : public CFxSystemServices {
+public:
+    CFxSystemServicesImpl();
+    ~CFxSystemServicesImpl() override;
+    CFxSystemServicesImpl(const CFxSystemServicesImpl&) = delete;
+    CFxSystemServicesImpl& operator=(const CFxSystemServicesImpl&) = delete;
+
+    bool GetPassword(const CFxString& drawingName, bool isXref, OdString& password) override;
+    void PrintMessage(int unused, const CFxString& text) override;
+    CFxString FindFile(const CFxString& name, bool reportMissing, OdDbDatabase* database, int hint) override;
+    bool CheckFileAccess(const CFxString& path) override;
+    void Print(const CFxString& text, CFxDocument* document) override;
+    void PrintLine(const CFxString& text, CFxDocument* document) override;
+    void PrintWithPrompt(const CFxString& text, CFxDocument* document) override;
+    CFxMainFrame* GetMainFrame() override;
+    int MessageBox(const CFxString& text, const CFxString& caption, int flags) override;
+    CFxDocumentManager* GetDocumentManager() override;
+    CFxHostAppServicesImpl* GetHostAppServices() override;
+    OdRxSystemServices* GetOdaSystemServices() override;
+    OdResBufPtr RunCommandChain(const CFxExpressionParserData* options, OdResBufPtr chain) override;
+    OdResBufPtr RunCommandV(const CFxExpressionParserData* options, ...) override;
+    OdResBufPtr RunMacro(const CFxString& text, const CFxExpressionParserData* options) override;
+    void PostCommandV(int firstType, ...) override;
+    void PostCommandChain(OdResBufPtr chain) override;
+    OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override;
+    OdSmartPtr<CFxVectorizeDevice> CreateGLDevice(bool usePixelBuffer, QGLWidget* widget) override;
+    OdSmartPtr<OdRxObject> GetRasterServices() override;
+    OdArray<CFxString> GetFontNames(int kind) override;
+    CFxProfileManager* GetProfileManager() override;
+    CFxIO* GetIO() override;
+    CFxApplications* GetApplications() override;
+    CFxVSTA* GetVSTA() override;
+    IDispatch* GetApplicationDispatch() override;
+    int GetFileNames(CFxUserIO::_FileNameRetVal* retVal, std::vector<CFxString>* result, HWND parent,
+                     CFxUserIO::_FileNameType type, const CFxString& s1, const CFxString& s2,
+                     const CFxString& s3, const CFxString& s4, int* index, CFxString* extra,
+                     CFxUserIO::_FileNameFlags flags, OdCodePageId** codePage) override;
+    int GetFileName(CFxUserIO::_FileNameRetVal* retVal, CFxString* result, HWND parent,
+                    CFxUserIO::_FileNameType type, const CFxString& s1, const CFxString& s2,
+                    const CFxString& s3, const CFxString& s4, int* index, CFxString* extra,
+                    CFxUserIO::_FileNameFlags flags, OdCodePageId** codePage) override;
+    CFxUI* GetUI() override;
+    void OpenHelp(const CFxString& topic) override;
+    void Quit() override;
+    bool IsQuitting() override;
+    QHttp* GetHttp() override;
+    CFxNetworkAccessManager* GetNetworkAccessManager() override;
+    OdSmartPtr<CFxGeometryClipper> CreateGeometryClipper() override;
+    void GetLastOpenFolder(CFxString& folder) override;
+    void GetLastAttachFolder(CFxString& folder) override;
+    void GetLastInsertFolder(CFxString& folder) override;
+    void GetLastShapeFolder(CFxString& folder) override;
+    void GetLastScriptFolder(CFxString& folder) override;
+    void GetLastLispFolder(CFxString& folder) override;
+    void SetLastOpenFolder(const CFxString& filePath) override;
+    void SetLastAttachFolder(const CFxString& filePath) override;
+    void SetLastInsertFolder(const CFxString& filePath) override;
+    void SetLastShapeFolder(const CFxString& filePath) override;
+    void SetLastScriptFolder(const CFxString& filePath) override;
+    void SetLastLispFolder(const CFxString& filePath) override;
+    void GetDefaultSaveFolder(CFxString& folder, CFxFileData* fileData) override;
+    void SetLastSaveFile(const CFxString& filePath) override;
+    CFxObjectManager* GetObjectManager() override;
+    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, OdResBufPtr chain,
+                                           bool includesDefaultValues) override;
+    bool PollUserBreak() override;
+    void* GetPointFilterService() override;
+    OdCodePageId GetSystemCodePage() override;
+    void SetSystemCodePage(OdCodePageId codePage) override;
+    bool ActivateOleItem(const OdDbObjectId& id) override;
+    bool CopySelectionToClipboard(QMimeData* mimeData, OdSmartPtr<CFxDatabase> database, std::int32_t first,
+                                  std::int32_t second) override;
+    CFxGeomUtils* GetGeomUtils() override;
+    int GetModelerType() override;
+    CFxString GetProductVersion() override;
+    bool GetProductVersionNumbers(int* major, int* minor, int* build) override;
+    CFxString GetOpenFilterExtension() override;
+    void DisableUserInterface(bool disable, bool includeCommandWindow) override;
+    void SetAuxFlag(bool flag) override;
+    bool GetAuxFlag() override;
+    void ShowPropertiesWindow(bool show) override;
+    int QueryExtendedApi() override;
+    CZuDUDIDImpl* GetMFCUIModule() override;
+    CDaVIRIModule* GetLISPModule() override;
+    CFxApplicationsImpl* GetApplicationsImpl() override;
+    void Startup() override;
+    void Shutdown() override;
+    void OnMainWindowCreated() override;
+    void OnMainWindowClosing() override;
+    void LoadStartupApplications() override;
+    void UnloadApplications() override;
+
+    // First start-up stage: registers the services with the kernel, brings up the
+    // SDK and runs `Startup`. Nested calls only count.
+    void Initialize(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge, CDaVIRIModule* lisp);
+    // Last shutdown stage: the call that brings the count back to 0 shuts down.
+    void Uninitialize();
+    int GetInitializationCount() const { return m_initCount; }
+
+    CFxDocumentManagerImpl& GetDocumentManagerImpl() { return m_documentManager; }
+    CFxProfileManagerImpl& GetProfileManagerImpl() { return m_profileManager; }
+    CFxUIImpl& GetUIImpl() { return m_ui; }
+    CFxExtendedApiModule* GetExtendedApiModule() const { return m_extendedApi; }
+
+private:
+    unsigned short m_initCount = 0;
+    CFxDocumentManagerImpl m_documentManager;
+    CFxProfileManagerImpl m_profileManager;
+    CFxUIImpl m_ui;
+    CFxExtendedApiModule* m_extendedApi = nullptr;
+    CZuDUDIDImpl* m_mfcBridge = nullptr;
+    CDaVIRIModule* m_lisp = nullptr;
+    bool m_quitting = false;
+    bool m_auxFlag = false;
+    OdCodePageId m_codePage = OdCodePageId();
+};

@@ -1,0 +1,275 @@
+#include "FxMain.h"
+
+#include "CDaVIRIModule.h"
+#include "CFxApplication.h"
+#include "CFxExtendedApiModule.h"
+#include "CFxMainWindowImpl.h"
+#include "CZuDUDIDImpl.h"
+#include "CFxIncrementalTimerHelper.h"
+#include "CFxIncrementalTimerManager.h"
+#include "CFxMessageBox.h"
+#include "CFxUtils.h"
+#include "FxAssert.h"
+#include "FxKernel.h"
+#include "FxSplashScreen.h"
+#include "FxSplitCommandLine.h"
+#include "FxStartupHooks.h"
+#include "FxTranslations.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QResource>
+#include <QSplashScreen>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// One timed step of start-up: traced, and measured by the kernel's timers.
+class StartupStep {
+public:
+    explicit StartupStep(const char* label) : m_timer(Traced(label), true, true) {}
+
+private:
+    static CFxString Traced(const char* label) {
+        FxTraceStartupStep(label);
+        return QString::fromLatin1(label);
+    }
+
+    CFxIncrementalTimerHelper m_timer;
+};
+
+QString ArgumentText(int index, char** argv) {
+    const QStringList arguments = QCoreApplication::arguments();
+    return index < arguments.size() ? arguments.at(index) : QString::fromLocal8Bit(argv[index]);
+}
+
+// The forwarded-argument text: every argument quoted and followed by a blank.
+QString ForwardedArguments(int argc, char** argv) {
+    QString text;
+    for (int i = 0; i < argc; ++i)
+        text += QLatin1Char('"') + ArgumentText(i, argv) + QStringLiteral("\" ");
+    return text;
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CFxOverallWindowGL", text);
+}
+
+void CheckGraphicsDriver(CFxApplication& app, bool checkBackBuffer) {
+    StartupStep step("main: CFxDriverBlacklist");
+    FxStartupHooks& hooks = GetFxStartupHooks();
+    CFxProfileManagerImpl& profiles = app.GetSystemServices().GetProfileManagerImpl();
+    const FxDriverReport report = hooks.checkDriver();
+    if (report.blackListed) {
+        QString text =
+            Tr("Your graphics driver version (%1) is known to be very unstable and can cause unexpected "
+               "graphics artifacts or even crashes. Please update your graphics driver.")
+                .arg(report.blackListedDriverInfo);
+        const QString supportUrl = hooks.productTexts().driverProblemsSupportUrl;
+        if (!supportUrl.isEmpty())
+            text += Tr("<p>Visit for help: <a href=\"%1\">%1</a></p>").arg(supportUrl);
+        int answer = QMessageBox::Ignore;
+        if (checkBackBuffer)
+            answer = CFxMessageBox::critical(nullptr, Tr("Driver incompatibility"), text,
+                                             QMessageBox::Abort | QMessageBox::Ignore, QMessageBox::Abort);
+        if (answer == QMessageBox::Abort)
+            app.GetSystemServices().Quit();
+        else
+            profiles.SetCheckBackBufferIssues(false);
+    }
+    if (report.backBufferProblem && checkBackBuffer) {
+        hooks.setDebugMode(0);
+        profiles.SetCheckBackBufferIssues(false);
+    }
+    const int devOptions = hooks.getDevOptions();
+    if (report.intelProblem && !(devOptions & 8))
+        hooks.setDevOptions(devOptions | 8);
+    hooks.writeGLInfoFile(true);
+}
+
+void ShowMainWindow(CFxApplication& app, CFxMainWindowImpl* window, QSplashScreen* splash) {
+    StartupStep step("main: pMainWindow->show");
+    const bool iconic = app.GetStartupSwitches().IsIconic();
+    if (iconic)
+        window->showMinimized();
+    else if (app.GetSystemServices().GetUIImpl().IsGeometryEmpty())
+        window->showMaximized();
+    else
+        window->show();
+    window->SetUIReady(true);
+    if (!app.IsEmbedding())
+        splash->finish(window);
+}
+
+// Installs crash reports; false when the crash-report library has no manager.
+bool SetUpCrashReports(CFxApplication& app) {
+    FxTraceStartupStep("crash reports");
+    FxStartupHooks& hooks = GetFxStartupHooks();
+    const FxProductTexts texts = hooks.productTexts();
+    FxCrashSetup setup;
+    setup.programName = texts.programName;
+    setup.productVersion = app.GetSystemServices().GetProductVersion();
+    setup.email = texts.crashReportEmail;
+    setup.title = texts.crashReportTitle;
+    setup.scriptUrl = texts.crashScriptUrl;
+    setup.messagesFolder =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QDir::separator() +
+                                 QStringLiteral("messages") + QDir::separator() + LanguageFolderName());
+    setup.tempFolder = QDir::toNativeSeparators(QDir::tempPath() + QDir::separator());
+    return hooks.installCrashManager(setup);
+}
+
+} // namespace
+
+int TarvekMain(int argc, char** argv) {
+    FxTraceStartupStep("fxInit");
+    fxInit();
+    FxTraceStartupStep("loaders");
+    auto extendedApi = std::make_unique<CFxExtendedApiModule>();
+    auto mfcBridge = std::make_unique<CZuDUDIDImpl>();
+    auto lisp = std::make_unique<CDaVIRIModule>();
+    // Qt 5 has no codec for C strings: its 8-bit conversions of command-line text
+    // (fromLocal8Bit) already use the system code page.
+    std::optional<StartupStep> startupTimer;
+    startupTimer.emplace("main: startup");
+
+    if (const char* args = std::getenv("TarvekArgs")) {
+        FxTraceStartupStep("TarvekArgs");
+        SplitCommandLine(args, argc > 0 ? argv[0] : "", argc, argv);
+    }
+
+    FxTraceStartupStep("application");
+    auto app = std::make_unique<CFxApplication>(argc, argv);
+    SetApplicationDirPath(QCoreApplication::applicationDirPath());
+    SetApplicationFilePath(QCoreApplication::applicationFilePath());
+    CFxStartupSwitches& switches = app->GetStartupSwitches();
+    FxStartupHooks& hooks = GetFxStartupHooks();
+
+    if (!switches.GetDrawingFile().isEmpty()) {
+        FxTraceStartupStep("second instance");
+        if (app->sendMessage(ForwardedArguments(argc, argv), 5000)) {
+            app.reset();
+            startupTimer.reset();
+            lisp.reset();
+            mfcBridge.reset();
+            extendedApi.reset();
+            return 0;
+        }
+    }
+
+    if (switches.IsPerfMon())
+        CFxIncrementalTimerManager::enable(true);
+    {
+        StartupStep step("main: application.initialize");
+        app->initialize(false);
+    }
+
+    FxTraceStartupStep("resources");
+    const FxProductTexts texts = hooks.productTexts();
+    QCoreApplication::setOrganizationName(texts.manufacturer);
+    QCoreApplication::setOrganizationDomain(texts.url);
+    QCoreApplication::setApplicationName(texts.programName);
+    SetIgnoreAll(switches.IsIgnoreAllAsserts());
+    {
+        StartupStep step("main: registerResource");
+        SetFxApplication(app.get());
+        QResource::registerResource(CFxUtils::applicationDirPath().toQString() + QDir::separator() +
+                                    QStringLiteral("resource.rcc"));
+    }
+    FxTraceStartupStep("LoadTranslations");
+    LoadTranslations(false);
+
+    auto splash = std::make_unique<QSplashScreen>(QPixmap());
+    if (!switches.IsNoLogo() && !app->IsEmbedding()) {
+        StartupStep step("main: doSplash");
+        ShowSplashScreen(splash.get());
+    }
+    FxTraceStartupStep("icon");
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+    if (!app->IsEmbedding()) {
+        {
+            StartupStep step("main: splash.showMessage");
+            splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
+        }
+        hooks.setSplashScreen(splash.get());
+    }
+
+    {
+        StartupStep step("main: InitializeDWGDirect");
+        app->InitializeDWGDirect(extendedApi.get(), mfcBridge.get(), lisp.get());
+    }
+    UseCustomAssert(true);
+    {
+        StartupStep step("main: zuDUDIDImpl, fxExtendedApiImpl");
+        if (app->GetSystemServices().GetProfileManagerImpl().GetLoadMFCUI())
+            mfcBridge->Load();
+        extendedApi->Load();
+        lisp->Load();
+    }
+
+    int result = 0;
+    CFxSystemServicesImpl& services = app->GetSystemServices();
+    CFxMainWindowImpl* window = nullptr;
+    if (!services.IsQuitting()) {
+        {
+            StartupStep step("main: pMainWindow");
+            window = new CFxMainWindowImpl(nullptr, Qt::WindowFlags());
+            app->OnMainWindowCreated(window);
+            QObject::connect(app.get(), &CFxApplication::messageReceived, window,
+                             &CFxMainWindowImpl::handleMessage);
+            app->setActivationWindow(window);
+            QObject::connect(window, &CFxMainWindowImpl::needToShow, app.get(),
+                             &CFxApplication::activateWindow);
+        }
+        CheckGraphicsDriver(*app, services.GetProfileManagerImpl().GetCheckBackBufferIssues());
+        {
+            StartupStep step("main: zuDUDIDImpl.Initialize");
+            mfcBridge->InitializeBridge();
+            extendedApi->Initialize();
+            app->LoadStartupApplications();
+        }
+        ShowMainWindow(*app, window, splash.get());
+        if (!CFxIncrementalTimerManager::isEnabled() &&
+            services.GetProfileManagerImpl().GetUsePerformanceMonitor())
+            CFxIncrementalTimerManager::enable(true);
+        QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
+
+        if (!services.IsQuitting()) {
+            const bool crashReports = SetUpCrashReports(*app);
+            QCoreApplication::postEvent(window,
+                                        new QEvent(QEvent::Type(CFxMainWindowImpl::kStartupFinished)));
+            hooks.startAppCast(-1);
+            FxTraceStartupStep("exec");
+            result = QApplication::exec();
+            if (crashReports)
+                hooks.shutdownCrashManager();
+        }
+
+        FxTraceStartupStep("UnloadApplications");
+        app->UnloadApplications();
+        extendedApi->Uninitialize();
+        mfcBridge->UninitializeBridge();
+        FxTraceStartupStep("OnMainWindowDestroyed");
+        app->OnMainWindowDestroyed(window);
+        delete window;
+    }
+
+    FxTraceStartupStep("UninitializeDWGDirect");
+    UseCustomAssert(false);
+    app->UninitializeDWGDirect();
+    FxTraceStartupStep("destroy application");
+    splash.reset();
+    app.reset();
+    startupTimer.reset();
+    FxTraceStartupStep("free libraries");
+    extendedApi->Unload();
+    mfcBridge->Unload();
+    lisp->Unload();
+    FxTraceStartupStep("fxUninit");
+    fxUninit();
+    return result;
+}
