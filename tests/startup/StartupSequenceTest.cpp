@@ -1,0 +1,106 @@
+// The order of the steps of `main` on the normal path and on the early ends.
+#include "CFxScriptedAnswers.h"
+#include "FxMain.h"
+#include "FxStartupHooks.h"
+
+#include <QMessageBox>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupSequence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+        qunsetenv("TarvekArgs");
+        GetFxStartupHooks().trace = [this](const char* step) { steps << step; };
+    }
+    void TearDown() override {
+        qunsetenv("TARVEKQT_QUIT_AFTER_STARTUP");
+        qunsetenv("TarvekArgs");
+        GetFxStartupHooks() = FxStartupHooks();
+        CFxScriptedAnswers::Clear();
+    }
+
+    int Run(std::vector<const char*> args) {
+        args.insert(args.begin(), "TARVEKQT");
+        std::vector<char*> argv;
+        for (const char* arg : args)
+            argv.push_back(const_cast<char*>(arg));
+        argv.push_back(nullptr);
+        return TarvekMain(static_cast<int>(args.size()), argv.data());
+    }
+
+    QStringList steps;
+};
+
+const QStringList kStartSteps = {"fxInit",
+                                 "loaders",
+                                 "main: startup",
+                                 "application",
+                                 "main: application.initialize",
+                                 "resources",
+                                 "main: registerResource",
+                                 "LoadTranslations"};
+const QStringList kShutdownSteps = {"UninitializeDWGDirect", "destroy application", "free libraries",
+                                    "fxUninit"};
+
+} // namespace
+
+TEST_F(StartupSequence, NormalPathRunsEveryStepInOrder) {
+    EXPECT_EQ(Run({"-nologo"}), 0);
+    const QStringList expected = kStartSteps +
+                                 QStringList{"icon",
+                                             "main: splash.showMessage",
+                                             "main: InitializeDWGDirect",
+                                             "main: zuDUDIDImpl, fxExtendedApiImpl",
+                                             "main: pMainWindow",
+                                             "main: CFxDriverBlacklist",
+                                             "main: zuDUDIDImpl.Initialize",
+                                             "main: pMainWindow->show",
+                                             "crash reports",
+                                             "exec",
+                                             "UnloadApplications",
+                                             "OnMainWindowDestroyed"} +
+                                 kShutdownSteps;
+    EXPECT_EQ(steps, expected);
+}
+
+TEST_F(StartupSequence, FailedModulesQuitBeforeTheMainWindow) {
+    GetFxStartupHooks().loadModules = [] { return false; };
+    CFxScriptedAnswers::Push(QMessageBox::Ok);
+    EXPECT_EQ(Run({"/embedding"}), 0);
+    const QStringList expected =
+        kStartSteps +
+        QStringList{"icon", "main: InitializeDWGDirect", "main: zuDUDIDImpl, fxExtendedApiImpl"} +
+        kShutdownSteps;
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(CFxScriptedAnswers::Pending(), 0); // the failure message was shown
+}
+
+TEST_F(StartupSequence, AbortAtTheDriverWarningSkipsTheEventLoop) {
+    GetFxStartupHooks().checkDriver = [] {
+        FxDriverReport report;
+        report.blackListed = true;
+        report.blackListedDriverInfo = "ACME 1.0";
+        return report;
+    };
+    CFxScriptedAnswers::Push(QMessageBox::Abort);
+    EXPECT_EQ(Run({"-nologo", "-i"}), 0);
+    EXPECT_TRUE(steps.contains("main: pMainWindow->show"));
+    EXPECT_FALSE(steps.contains("exec"));
+    EXPECT_FALSE(steps.contains("crash reports"));
+    EXPECT_TRUE(steps.contains("OnMainWindowDestroyed"));
+    EXPECT_EQ(steps.mid(steps.size() - kShutdownSteps.size()), kShutdownSteps);
+}
+
+TEST_F(StartupSequence, TarvekArgsReplaceTheCommandLine) {
+    qputenv("TarvekArgs", "-nologo \"no such drawing.dwg\" /p Work");
+    EXPECT_EQ(Run({"ignored.dwg"}), 0);
+    // The drawing named there is looked up (and missing) after start-up: the run
+    // still reaches the event loop and ends cleanly.
+    EXPECT_TRUE(steps.contains("TarvekArgs"));
+    EXPECT_TRUE(steps.contains("exec"));
+}
