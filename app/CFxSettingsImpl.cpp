@@ -67,7 +67,6 @@ void CFxSettingsImpl::Open() {
     m_status = m_reader->status();
     if (m_status == QSettings::FormatError)
         KeepMalformedFile(path);
-    RebuildSpellings();
 }
 
 void CFxSettingsImpl::Close() {
@@ -86,6 +85,7 @@ void CFxSettingsImpl::Close() {
     delete m_reader;
     m_reader = nullptr;
     m_spellings.Clear();
+    m_spellingsBuilt = false;
 }
 
 // The malformed file stays in place until the next successful write replaces it; a copy
@@ -101,14 +101,24 @@ void CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
                  qUtf8Printable(path));
 }
 
-void CFxSettingsImpl::RebuildSpellings() {
-    m_spellings.Clear();
-    for (const QString& key : m_reader->allKeys())
-        m_spellings.Add(key);
+// Built on the first name that is not found as given, and kept up to date from then on.
+const CFxSettingsKeyIndex& CFxSettingsImpl::Spellings() const {
+    if (!m_spellingsBuilt) {
+        m_spellings.Clear();
+        for (const QString& key : m_reader->allKeys())
+            m_spellings.Add(key);
+        m_spellingsBuilt = true;
+    }
+    return m_spellings;
 }
 
+// A key that exists as given is its own spelling; any other takes the spelling of the longest
+// known prefix.
 QString CFxSettingsImpl::Resolve(const QString& group, const QString& key) const {
-    return m_spellings.Resolve(CFxSettingsKeyIndex::Join(group, key));
+    const QString joined = CFxSettingsKeyIndex::Join(group, key);
+    if (joined.isEmpty() || m_reader->contains(joined))
+        return joined;
+    return Spellings().Resolve(joined);
 }
 
 bool CFxSettingsImpl::CheckOpen(const char* operation) const {
@@ -132,7 +142,9 @@ QStringList CFxSettingsImpl::Children(const QString& group, bool groups) const {
 QVariant CFxSettingsImpl::Value(const QString& group, const QString& key) const {
     if (!CheckOpen("reading"))
         return QVariant();
-    return m_reader->value(Resolve(group, key));
+    const QString joined = CFxSettingsKeyIndex::Join(group, key);
+    const QVariant exact = m_reader->value(joined);
+    return exact.isValid() ? exact : m_reader->value(Spellings().Resolve(joined));
 }
 
 void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const QVariant& value) {
@@ -142,7 +154,8 @@ void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const Q
     if (resolved.isEmpty())
         return;
     m_reader->setValue(resolved, value);
-    m_spellings.Add(resolved);
+    if (m_spellingsBuilt)
+        m_spellings.Add(resolved);
 }
 
 bool CFxSettingsImpl::HasGroup(const CFxString& path) const {

@@ -79,7 +79,7 @@ public:
 private:
     QString FilePath() const;
     void KeepMalformedFile(const QString& path) const;
-    void RebuildSpellings();
+    const CFxSettingsKeyIndex& Spellings() const;
     QString Resolve(const QString& group, const QString& key) const;
     QStringList Children(const QString& group, bool groups) const;
     QVariant Value(const QString& group, const QString& key) const;
@@ -91,6 +91,7 @@ private:
     CFxString m_profileName;
     bool m_copy;
     std::int32_t m_openCount = 0;
-    CFxSettingsKeyIndex m_spellings;
+    mutable CFxSettingsKeyIndex m_spellings;
+    mutable bool m_spellingsBuilt = false;
     QSettings::Status m_status = QSettings::NoError;
 };

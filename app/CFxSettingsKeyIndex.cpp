@@ -2,30 +2,57 @@
 
 #include "FxSettingsLiterals.h"
 
+namespace {
+// True when the path has no empty component: no leading, trailing or doubled separator.
+bool IsClean(const QString& path) {
+    return !path.startsWith(kKeySeparator) && !path.endsWith(kKeySeparator) &&
+           !path.contains(QLatin1String("//"));
+}
+
+void AppendName(QString& path, const QString& name) {
+    if (!path.isEmpty())
+        path += kKeySeparator;
+    path += name;
+}
+} // namespace
+
 QStringList CFxSettingsKeyIndex::Split(const QString& path) {
     return path.split(kKeySeparator, Qt::SkipEmptyParts);
 }
 
 QString CFxSettingsKeyIndex::Join(const QString& group, const QString& key) {
+    if (IsClean(group) && IsClean(key)) {
+        if (group.isEmpty())
+            return key;
+        return key.isEmpty() ? group : group + kKeySeparator + key;
+    }
     return (Split(group) + Split(key)).join(kKeySeparator);
+}
+
+void CFxSettingsKeyIndex::DescendOne(QString& folded, QString& spelt, const QString& name) {
+    AppendName(folded, Fold(name));
+    auto it = m_spellings.constFind(folded);
+    if (it != m_spellings.constEnd()) {
+        spelt = it.value();
+        return;
+    }
+    AppendName(spelt, name);
+    m_spellings.insert(folded, spelt);
+}
+
+void CFxSettingsKeyIndex::Descend(QString& folded, QString& spelt, const QString& names) {
+    if (!names.isEmpty() && !names.contains(kKeySeparator)) {
+        DescendOne(folded, spelt, names);
+        return;
+    }
+    for (const QString& name : Split(names))
+        DescendOne(folded, spelt, name);
 }
 
 void CFxSettingsKeyIndex::Add(const QString& key) {
     QString folded;
     QString spelt;
-    for (const QString& name : Split(key)) {
-        if (!folded.isEmpty()) {
-            folded += kKeySeparator;
-            spelt += kKeySeparator;
-        }
-        folded += Fold(name);
-        spelt += name;
-        auto it = m_spellings.constFind(folded);
-        if (it == m_spellings.constEnd())
-            m_spellings.insert(folded, spelt);
-        else
-            spelt = it.value();
-    }
+    Descend(folded, spelt, key);
 }
 
 QString CFxSettingsKeyIndex::Resolve(const QString& key) const {
@@ -34,19 +61,14 @@ QString CFxSettingsKeyIndex::Resolve(const QString& key) const {
     QString spelt;
     int known = 0;
     for (; known < names.size(); ++known) {
-        if (known > 0)
-            folded += kKeySeparator;
-        folded += Fold(names[known]);
+        AppendName(folded, Fold(names[known]));
         auto it = m_spellings.constFind(folded);
         if (it == m_spellings.constEnd())
             break;
         spelt = it.value();
     }
-    for (int i = known; i < names.size(); ++i) {
-        if (!spelt.isEmpty())
-            spelt += kKeySeparator;
-        spelt += names[i];
-    }
+    for (int i = known; i < names.size(); ++i)
+        AppendName(spelt, names[i]);
     return spelt;
 }
 

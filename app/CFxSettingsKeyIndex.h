@@ -14,6 +14,10 @@ public:
     static QString Join(const QString& group, const QString& key);
 
     void Clear() { m_spellings.clear(); }
+    bool IsEmpty() const { return m_spellings.isEmpty(); }
+    // Extends a path known to the index (folded and spelt as recorded; both empty for the top
+    // level) by the names of a "/"-separated relative path, recording each new spelling.
+    void Descend(QString& folded, QString& spelt, const QString& names);
     // Records the key and every group path above it, keeping spellings already known.
     void Add(const QString& key);
     // The key spelt as the longest already known prefix, followed by the rest as given.
@@ -23,6 +27,7 @@ public:
 
 private:
     static QString Fold(const QString& name) { return name.toCaseFolded(); }
+    void DescendOne(QString& folded, QString& spelt, const QString& name);
 
     QHash<QString, QString> m_spellings; // folded path -> first spelling
 };

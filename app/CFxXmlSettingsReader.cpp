@@ -53,7 +53,7 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
             break;
         case QXmlStreamReader::StartElement:
             sawRoot = true;
-            ReadElement(QString(), 0, nullptr);
+            ReadElement(Key(), m_xml.attributes(), 0, nullptr);
             break;
         default:
             break;
@@ -76,12 +76,12 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
 
 // Reads the element at the reader's position up to its end tag. Returns true, with the value
 // in *value when asked, when the element is a value.
-bool CFxXmlSettingsReader::ReadElement(const QString& key, int depth, QVariant* value) {
+bool CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth,
+                                       QVariant* value) {
     if (depth > kMaxDepth) {
         m_xml.raiseError(QStringLiteral("elements are nested more than %1 levels deep").arg(kMaxDepth));
         return false;
     }
-    const QXmlStreamAttributes attributes = m_xml.attributes();
     if (!attributes.hasAttribute(kXmlType)) {
         ReadChildren(key, depth, nullptr);
         return false;
@@ -104,23 +104,19 @@ bool CFxXmlSettingsReader::ReadElement(const QString& key, int depth, QVariant* 
 
 // Reads every child element with its key below key; the values of children that are values
 // are appended to items when given.
-void CFxXmlSettingsReader::ReadChildren(const QString& key, int depth, QVariantList* items) {
+void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth, QVariantList* items) {
     while (m_xml.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        Key child = key;
+        m_spellings.Descend(child.folded, child.spelt, attributes.value(kXmlName).toString());
         QVariant item;
-        const bool isValue = ReadElement(ChildKey(key), depth + 1, items ? &item : nullptr);
+        const bool isValue = ReadElement(child, attributes, depth + 1, items ? &item : nullptr);
         if (items && isValue)
             items->append(item);
     }
 }
 
-QString CFxXmlSettingsReader::ChildKey(const QString& key) const {
-    const QString name = m_xml.attributes().value(kXmlName).toString();
-    return m_spellings.Resolve(CFxSettingsKeyIndex::Join(key, name));
-}
-
-void CFxXmlSettingsReader::Store(const QString& key, const QVariant& value) {
-    if (key.isEmpty() || m_xml.hasError())
-        return;
-    m_spellings.Add(key);
-    m_map.insert(key, value);
+void CFxXmlSettingsReader::Store(const Key& key, const QVariant& value) {
+    if (!key.spelt.isEmpty() && !m_xml.hasError())
+        m_map.insert(key.spelt, value);
 }

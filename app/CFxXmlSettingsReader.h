@@ -32,10 +32,15 @@ public:
     static QVariant ConvertText(const QString& typeName, const QString& text);
 
 private:
-    bool ReadElement(const QString& key, int depth, QVariant* value);
-    void ReadChildren(const QString& key, int depth, QVariantList* items);
-    QString ChildKey(const QString& key) const;
-    void Store(const QString& key, const QVariant& value);
+    // A key as spelt in the map and folded for comparison.
+    struct Key {
+        QString spelt;
+        QString folded;
+    };
+
+    bool ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth, QVariant* value);
+    void ReadChildren(const Key& key, int depth, QVariantList* items);
+    void Store(const Key& key, const QVariant& value);
 
     QXmlStreamReader m_xml;
     QSettings::SettingsMap m_map;
