@@ -1,0 +1,109 @@
+// Time from process start to the handling of event 1279 (start-up finished) for
+// TARVEKQT with the stand-in libraries, against a bare Qt program that shows one
+// QMainWindow and handles the same event, measured in the same run.
+//
+//   bench_startup [runs]       prints the median of each and their ratio
+//   bench_startup --baseline   (internal) the bare Qt program
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char kFinished[] = "TARVEKQT: start-up finished";
+const QEvent::Type kStartupFinished = QEvent::Type(1279);
+
+class BareWindow : public QMainWindow {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != kStartupFinished)
+            return QMainWindow::event(e);
+        std::puts(kFinished);
+        std::fflush(stdout);
+        QTimer::singleShot(0, this, &QWidget::close);
+        return true;
+    }
+};
+
+int RunBaseline(int argc, char** argv) {
+    QApplication app(argc, argv);
+    BareWindow window;
+    window.resize(1024, 768);
+    window.showMaximized();
+    QCoreApplication::postEvent(&window, new QEvent(kStartupFinished));
+    return app.exec();
+}
+
+// Milliseconds from starting the program until it reports the end of start-up;
+// negative when it never does.
+double TimeToStartupFinished(const QString& program, const QStringList& args, const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_RUNTIME_DIR", home);
+    env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+    env.remove("TarvekArgs");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, args);
+    double elapsed = -1;
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable()) {
+        if (process.canReadLine() || process.waitForReadyRead(30000)) {
+            while (process.canReadLine()) {
+                if (process.readLine().startsWith(kFinished) && elapsed < 0)
+                    elapsed = clock.nsecsElapsed() / 1e6;
+            }
+        } else {
+            break;
+        }
+    }
+    process.waitForFinished(30000);
+    return elapsed;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--baseline") == 0)
+        return RunBaseline(argc, argv);
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const QString program = QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT";
+    const QString self = QCoreApplication::applicationFilePath();
+    QTemporaryDir home;
+    std::vector<double> tarvek, bare;
+    for (int i = 0; i < runs; ++i) {
+        // Interleaved so that both see the same machine load.
+        const double t = TimeToStartupFinished(program, {"-nologo"}, home.path());
+        const double b = TimeToStartupFinished(self, {"--baseline"}, home.path());
+        if (t < 0 || b < 0) {
+            std::fprintf(stderr, "a run did not report the end of start-up\n");
+            return 1;
+        }
+        tarvek.push_back(t);
+        bare.push_back(b);
+    }
+    const double t = Median(tarvek), b = Median(bare);
+    std::printf("startup to event 1279, median of %d runs:\n", runs);
+    std::printf("  TARVEKQT (stand-ins)     %8.2f ms\n", t);
+    std::printf("  bare QApplication window %8.2f ms\n", b);
+    std::printf("  ratio                    %8.2f\n", b > 0 ? t / b : 0.0);
+    return 0;
+}
