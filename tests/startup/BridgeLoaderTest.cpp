@@ -1,0 +1,34 @@
+// The loader of the user-interface bridge library: forwarding with and without it.
+#include "CZuDUDIDImpl.h"
+#include "FxAppFixture.h"
+
+#include <QFile>
+#include <QLibrary>
+
+TEST_F(FxAppTest, BridgeLoaderForwardsToTheLoadedBridgeOnly) {
+    MakeApp();
+    CZuDUDIDImpl loader;
+    // Before Load every operation is a harmless no-op.
+    EXPECT_EQ(loader.GetBridge(), nullptr);
+    EXPECT_FALSE(loader.QueryBridge());
+    EXPECT_EQ(loader.ForwardValueA(7), 0);
+    loader.InitializeBridge();
+
+    ASSERT_TRUE(loader.Load()) << "the test bridge sits beside the test executable";
+    EXPECT_TRUE(loader.QueryBridge());
+    loader.InitializeBridge();
+    loader.SetResourceHandle(42);
+    loader.UninitializeBridge();
+    EXPECT_EQ(loader.ForwardValueA(7), 8);
+    EXPECT_EQ(loader.ForwardValueB(7), 9);
+    EXPECT_EQ(loader.ForwardValueC(7), 10);
+    using CallsFn = const char* (*)();
+    const auto calls = reinterpret_cast<CallsFn>(
+        QLibrary::resolve(QCoreApplication::applicationDirPath() + "/Perrow", "FakePerrowCalls"));
+    ASSERT_NE(calls, nullptr);
+    EXPECT_STREQ(calls(), "init;set42;uninit;");
+
+    loader.Unload();
+    EXPECT_FALSE(loader.IsLoaded());
+    EXPECT_EQ(loader.ForwardValueC(1), 0);
+}
