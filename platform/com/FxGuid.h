@@ -1,0 +1,13 @@
+// GUID text in registry form: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+#pragma once
+
+#include "FxComTypes.h"
+
+#include <QString>
+
+// Reads a GUID with or without braces; false for any other text.
+bool FxGuidFromString(const QString& text, GUID& guid);
+// The GUID in braces with upper-case hexadecimal digits.
+QString FxGuidToString(const GUID& guid);
+// A GUID from text known to be valid (tables); a zero GUID otherwise.
+GUID FxGuid(const char* text);

@@ -1,0 +1,66 @@
+// The registry, kept in files: one hive for the machine (HKEY_LOCAL_MACHINE) and
+// one for the user (HKEY_CURRENT_USER). HKEY_CLASSES_ROOT is the machine's
+// "Software\Classes" key. Key and value names compare without regard to case.
+//
+// An FxRegistry object is one session: it takes the registry's lock and reads
+// the hives when constructed, and Save writes back the hives it changed, each
+// file replaced atomically. Without Save nothing changes on disk.
+#pragma once
+
+#include "FxWinTypes.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QLockFile;
+
+class FxRegistry {
+public:
+    // The folder of the hive files (tests); empty goes back to the user's
+    // configuration folder.
+    static void SetStorageFolder(const QString& folder);
+    static QString StorageFolder();
+
+    FxRegistry();
+    ~FxRegistry();
+    FxRegistry(const FxRegistry&) = delete;
+    FxRegistry& operator=(const FxRegistry&) = delete;
+
+    // False when the registry could not be locked or a hive could not be read.
+    bool IsOpen() const { return m_open; }
+
+    // Paths are a root ("HKEY_CLASSES_ROOT" or "HKCR", "HKEY_CURRENT_USER" or
+    // "HKCU", "HKEY_LOCAL_MACHINE" or "HKLM") followed by "\"-separated key names.
+    // The Win32 error code is returned: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND for a
+    // missing key or value, ERROR_INVALID_PARAMETER for a bad path.
+    LONG CreateKey(const QString& path);
+    bool KeyExists(const QString& path) const;
+    // Deletes the key with all its sub-keys and values; a root cannot be deleted.
+    LONG DeleteKeyTree(const QString& path);
+    QStringList SubKeys(const QString& path) const;
+
+    // Values are strings (REG_SZ) or 32-bit numbers (REG_DWORD, a QVariant of
+    // type uint). The empty name is the key's default value.
+    LONG SetValue(const QString& path, const QString& name, const QVariant& value);
+    QVariant Value(const QString& path, const QString& name) const;
+    LONG DeleteValue(const QString& path, const QString& name);
+    QStringList ValueNames(const QString& path) const;
+
+    // Writes the changed hives; ERROR_SUCCESS, or ERROR_ACCESS_DENIED when a file
+    // could not be written (the old file then stays whole).
+    LONG Save();
+
+private:
+    struct Key;
+    struct Hive;
+    Key* Find(const QString& path, bool create, Hive** hive = nullptr) const;
+
+    bool m_open = false;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<Hive> m_machine;
+    std::unique_ptr<Hive> m_user;
+};

@@ -1,0 +1,108 @@
+// The file-backed registry and the registrar's scripts.
+#include "CRegObject.h"
+#include "FxRegistry.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        FxRegistry::SetStorageFolder(m_folder.path());
+        AtlSetPerUserRegistration(false);
+    }
+    void TearDown() override {
+        FxRegistry::SetStorageFolder(QString());
+        AtlSetPerUserRegistration(false);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+const char kScript[] = R"(
+HKCR
+{
+    NoRemove Parent
+    {
+        'My.Thing' = s 'A ''quoted'' text'
+        {
+            val Count = d 0x2A
+            ForceRemove Sub = s '%WHERE%'
+        }
+        Delete Old
+    }
+}
+HKLM { Plain }
+)";
+
+} // namespace
+
+TEST_F(RegistryTest, KeysAndValuesPersistOnlyWhenSaved) {
+    {
+        FxRegistry registry;
+        ASSERT_TRUE(registry.IsOpen());
+        EXPECT_EQ(registry.CreateKey("HKCR\\One\\Two"), ERROR_SUCCESS);
+        EXPECT_EQ(registry.SetValue("HKEY_CLASSES_ROOT\\one\\TWO", "", QString("text")), ERROR_SUCCESS);
+        EXPECT_EQ(registry.SetValue("HKCU\\Missing", "x", QString("y")), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(registry.CreateKey("HKEY_NOWHERE\\x"), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(registry.SetValue("HKCR\\One", "n", QVariant(7u)), ERROR_SUCCESS);
+        EXPECT_EQ(registry.Save(), ERROR_SUCCESS);
+        EXPECT_EQ(registry.CreateKey("HKCU\\Unsaved"), ERROR_SUCCESS);
+    }
+    FxRegistry registry;
+    EXPECT_EQ(registry.Value("HKLM\\Software\\Classes\\One\\Two", "").toString(), QString("text"));
+    EXPECT_EQ(registry.Value("hkcr\\one", "N"), QVariant(7u));
+    EXPECT_EQ(registry.SubKeys("HKCR\\One"), QStringList{"Two"});
+    EXPECT_FALSE(registry.KeyExists("HKCU\\Unsaved"));
+    EXPECT_EQ(registry.DeleteKeyTree("HKCR"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(registry.DeleteKeyTree("HKCR\\One"), ERROR_SUCCESS);
+    EXPECT_FALSE(registry.KeyExists("HKCR\\One\\Two"));
+}
+
+TEST_F(RegistryTest, ScriptRegistersAndUnregistersWhatItNames) {
+    CRegObject registrar;
+    registrar.AddReplacement("where", "/opt/a b");
+    {
+        FxRegistry registry;
+        registry.CreateKey("HKCR\\Parent\\Old");
+        registry.CreateKey("HKCR\\Parent\\My.Thing\\Sub\\Stale");
+        registry.Save();
+    }
+    ASSERT_EQ(registrar.StringRegister(kScript), S_OK);
+    {
+        FxRegistry registry;
+        EXPECT_EQ(registry.Value("HKCR\\Parent\\My.Thing", "").toString(), QString("A 'quoted' text"));
+        EXPECT_EQ(registry.Value("HKCR\\Parent\\My.Thing", "Count"), QVariant(42u));
+        EXPECT_EQ(registry.Value("HKCR\\Parent\\My.Thing\\Sub", "").toString(), QString("/opt/a b"));
+        EXPECT_FALSE(registry.KeyExists("HKCR\\Parent\\My.Thing\\Sub\\Stale")); // replaced whole
+        EXPECT_FALSE(registry.KeyExists("HKCR\\Parent\\Old"));
+        EXPECT_TRUE(registry.KeyExists("HKLM\\Plain"));
+        // Something another program keeps beside ours.
+        registry.SetValue("HKCR\\Parent\\My.Thing", "Foreign", QString("keep"));
+        registry.Save();
+    }
+    ASSERT_EQ(registrar.StringUnregister(kScript), S_OK);
+    FxRegistry registry;
+    EXPECT_TRUE(registry.KeyExists("HKCR\\Parent"));
+    EXPECT_EQ(registry.ValueNames("HKCR\\Parent\\My.Thing"), QStringList{"Foreign"});
+    EXPECT_FALSE(registry.KeyExists("HKCR\\Parent\\My.Thing\\Sub"));
+    EXPECT_FALSE(registry.KeyExists("HKLM\\Plain"));
+}
+
+TEST_F(RegistryTest, BadScriptsChangeNothing) {
+    const char* const bad[] = {
+        "HKCR { 'unterminated }", "HKCR { Key = x 'type' }",      "HKCR { Key { }",
+        "HKNOWHERE { Key }",      "HKCR { Key = s '%UNKNOWN%' }", "HKCR { val Top = s 'values need a key' }",
+    };
+    CRegObject registrar;
+    for (const char* script : bad)
+        EXPECT_EQ(registrar.StringRegister(QString::fromLatin1(script)), DISP_E_EXCEPTION) << script;
+    EXPECT_EQ(registrar.StringRegister("HKCR { Good }"), S_OK);
+    FxRegistry registry;
+    EXPECT_TRUE(registry.KeyExists("HKCR\\Good"));
+    EXPECT_FALSE(registry.KeyExists("HKCR\\Key"));
+}
