@@ -51,11 +51,16 @@ void CFxMainWindowImpl::RunQueuedCommand() {
 void CFxMainWindowImpl::OnStartupFinished() {
     if (CFxApplication* app = GetFxApplication())
         app->CreateNewDocument(app->GetStartupSwitches().GetDrawingFile());
-    if (qEnvironmentVariableIsSet(QuitAfterStartupVariable())) {
-        std::fputs("TARVEKQT: start-up finished\n", stdout);
-        std::fflush(stdout);
+    if (!qEnvironmentVariableIsSet(QuitAfterStartupVariable()))
+        return;
+    Report(QStringLiteral("TARVEKQT: start-up finished"));
+    if (qgetenv(QuitAfterStartupVariable()) != "forward")
         QTimer::singleShot(0, this, &QWidget::close);
-    }
+}
+
+void CFxMainWindowImpl::Report(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
 }
 
 void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled) {
@@ -77,4 +82,8 @@ void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled) {
         app->CreateNewDocument(drawing);
     handled = true;
     emit needToShow();
+    if (qgetenv(QuitAfterStartupVariable()) == "forward") {
+        Report(QStringLiteral("TARVEKQT: forwarded ") + drawing);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }

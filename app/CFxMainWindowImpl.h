@@ -22,6 +22,8 @@ public:
     // Test and benchmark aid: when the environment variable
     // "TARVEKQT_QUIT_AFTER_STARTUP" is set, event 1279 prints
     // "TARVEKQT: start-up finished" to standard output and closes the window.
+    // With the value "forward" the window stays open until a second start
+    // forwards a drawing; it then prints "TARVEKQT: forwarded <drawing>" and closes.
     static const char* QuitAfterStartupVariable() { return "TARVEKQT_QUIT_AFTER_STARTUP"; }
 
 signals:
@@ -36,6 +38,7 @@ protected:
 
 private:
     void OnStartupFinished();
+    static void Report(const QString& line);
     void RunQueuedCommand();
 
     bool m_uiReady = false;

@@ -8,6 +8,34 @@
 
 namespace {
 
+// A private home with the user folders the program may touch.
+class PrivateHome {
+public:
+    PrivateHome() {
+        QDir(m_home.path()).mkpath("runtime");
+        QFile::setPermissions(m_home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString path() const { return m_home.path(); }
+    QProcessEnvironment Environment(const QString& quitMode) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        env.insert("TARVEKQT_QUIT_AFTER_STARTUP", quitMode);
+        env.remove("TarvekArgs");
+        return env;
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+const QString kProgram = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
+
 struct RunResult {
     bool finished = false;
     int exitCode = -1;
@@ -18,25 +46,15 @@ struct RunResult {
 // Runs TARVEKQT with the arguments; a test-only variable makes its main window
 // report the end of start-up and close, which ends the program.
 RunResult RunProgram(const QStringList& args, const QString& tarvekArgs = QString()) {
-    QTemporaryDir home;
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
-    env.remove("TarvekArgs");
+    PrivateHome home;
+    QProcessEnvironment env = home.Environment("1");
     if (!tarvekArgs.isNull())
         env.insert("TarvekArgs", tarvekArgs);
 
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.path());
-    process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), args);
+    process.start(kProgram, args);
     RunResult result;
     if (!process.waitForStarted(10000))
         return result;
@@ -72,4 +90,36 @@ TEST(StartupEndToEnd, ReachesTheEventLoopAndExitsCleanly) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.output.contains("TARVEKQT: start-up finished")) << run.output.toStdString();
     }
+}
+
+TEST(StartupEndToEnd, SecondStartWithADrawingHandsItToTheRunningInstance) {
+    PrivateHome home;
+    const QString drawing = QDir(home.path()).filePath("site plan.dwg");
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QProcess first;
+    first.setProcessEnvironment(home.Environment("forward"));
+    first.start(kProgram, {"-nologo"});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray firstOutput;
+    while (!firstOutput.contains("start-up finished") && first.waitForReadyRead(30000))
+        firstOutput += first.readAllStandardOutput();
+    ASSERT_TRUE(firstOutput.contains("start-up finished"));
+
+    // The second start would report its own start-up if it did not forward.
+    QProcess second;
+    second.setProcessEnvironment(home.Environment("1"));
+    second.start(kProgram, {"-nologo", drawing});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(second.readAllStandardOutput().contains("start-up finished"));
+
+    ASSERT_TRUE(first.waitForFinished(30000));
+    firstOutput += first.readAllStandardOutput();
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(firstOutput.contains("TARVEKQT: forwarded " + drawing.toLocal8Bit()))
+        << firstOutput.toStdString();
 }
