@@ -1,17 +1,15 @@
 #include "OdRxClass.h"
 
+#include "OdRxDictionary.h"
 #include "OdRxObjectImpl.h"
-
-#include <algorithm>
-#include <map>
 
 namespace {
 
 // Process-wide class registry. Deliberately never destroyed, so that class descriptions stay
 // valid for objects released during static destruction.
 struct ClassRegistry {
-    std::mutex mutex;
-    std::map<OdString, OdRxClassPtr> classes;
+    std::mutex mutex; // makes look-up and insertion one step
+    OdRxDictionary* classes = new OdRxObjectImpl<OdRxDictionary>(true);
 };
 
 ClassRegistry& registry() {
@@ -96,34 +94,34 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
         makeClass(name, parent, constr, dwgVersion, maintVersion, proxyFlags, dxfName, appName);
     ClassRegistry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (r.classes.count(name))
+    if (r.classes->has(name))
         throw OdError(eExtendedError, OdString("Class ") + name + OdString(" is already registered"));
-    r.classes[name] = cls;
+    r.classes->putAt(name, cls);
     return cls.get();
 }
 
 void deleteOdRxClass(OdRxClass* cls) {
-    OdRxClassPtr removed; // released after the lock is given up
+    OdRxObjectPtr removed; // released after the lock is given up
     ClassRegistry& r = registry();
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        // Found by address, so that a class that is no longer registered is never touched.
-        auto it = std::find_if(r.classes.begin(), r.classes.end(),
-                               [cls](const auto& entry) { return cls && entry.second.get() == cls; });
-        if (it == r.classes.end())
-            throw OdError(eNotInitializedYet);
-        removed = it->second;
-        r.classes.erase(it);
-    }
+    std::lock_guard<std::mutex> lock(r.mutex);
+    // Found by address, so that a class that is no longer registered is never touched.
+    for (OdRxDictionaryIteratorPtr it = r.classes->newIterator(); cls && !it->done(); it->next())
+        if (it->object().get() == cls) {
+            removed = r.classes->remove(it->getKey());
+            return;
+        }
+    throw OdError(eNotInitializedYet);
 }
 
 OdRxClass* odrxBuiltInClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constr) {
     ClassRegistry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    OdRxClassPtr& slot = r.classes[name];
-    if (slot.isNull())
-        slot = makeClass(name, parent, constr, 0, 0, 0, OdString(), OdString());
-    return slot.get();
+    OdRxObjectPtr existing = r.classes->getAt(name);
+    if (!existing.isNull())
+        return static_cast<OdRxClass*>(existing.get());
+    OdRxClassPtr cls = makeClass(name, parent, constr, 0, 0, 0, OdString(), OdString());
+    r.classes->putAt(name, cls);
+    return cls.get();
 }
 
 OdRxObjectPtr odrxCreateObject(const OdRxClass* cls) {
@@ -135,17 +133,9 @@ OdRxObjectPtr odrxCreateObject(const OdRxClass* cls) {
 }
 
 OdRxClass* odrxFindClass(const OdString& name) {
-    ClassRegistry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    auto it = r.classes.find(name);
-    return it == r.classes.end() ? nullptr : it->second.get();
+    return static_cast<OdRxClass*>(registry().classes->getAt(name).get());
 }
 
-std::vector<OdString> odrxClassNames() {
-    ClassRegistry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    std::vector<OdString> names;
-    for (const auto& entry : r.classes)
-        names.push_back(entry.first);
-    return names;
+OdRxDictionary* odrxClassDictionary() {
+    return registry().classes;
 }

@@ -54,5 +54,6 @@ typedef OdSmartPtr<OdRxClass> OdRxClassPtr;
 
 // The registered class of that name, or null.
 OdRxClass* odrxFindClass(const OdString& name);
-// Names of all registered classes, sorted.
-std::vector<OdString> odrxClassNames();
+// The registry of all classes by name (case-sensitive); a sorted iterator walks them by name.
+class OdRxDictionary;
+OdRxDictionary* odrxClassDictionary();

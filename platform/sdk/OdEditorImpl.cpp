@@ -1,0 +1,109 @@
+#include "OdEditorImpl.h"
+
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdRxEvent, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdEditor, OdRxEvent)
+ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdEditorImpl, OdEditor, OdRxObjectImpl<OdEditorImpl>::createObject())
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdRxEventReactor, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdEditorReactor, OdRxEventReactor)
+
+void OdEditorImpl::addReactor(OdRxEventReactor* reactor) {
+    if (!reactor)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_reactors.append(OdRxEventReactorPtr(reactor));
+}
+
+void OdEditorImpl::removeReactor(OdRxEventReactor* reactor) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_reactors.remove(OdRxEventReactorPtr(reactor));
+}
+
+OdArray<OdRxEventReactorPtr> OdEditorImpl::reactors() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_reactors;
+}
+
+template <class Callback> void OdEditorImpl::walk(Callback callback) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const OdArray<OdRxEventReactorPtr> snapshot(m_reactors); // shares the buffer until the list changes
+    for (const OdRxEventReactorPtr& reactor : snapshot)
+        if (m_reactors.contains(reactor))
+            callback(reactor.get());
+}
+
+template <class Mixin, class Callback> void OdEditorImpl::walkMixin(Callback callback) {
+    walk([&](OdRxEventReactor* reactor) {
+        if (Mixin* m = dynamic_cast<Mixin*>(reactor))
+            callback(m);
+    });
+}
+
+namespace {
+
+template <class Callback> void toEditorReactor(OdRxEventReactor* reactor, Callback callback) {
+    OdEditorReactorPtr editorReactor = OdEditorReactor::cast(reactor);
+    if (!editorReactor.isNull())
+        callback(editorReactor.get());
+}
+
+} // namespace
+
+void OdEditorImpl::fire_sysVarWillChange(OdDbDatabase* db, const OdString& name) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->sysVarWillChange(db, name); });
+    });
+}
+
+void OdEditorImpl::fire_sysVarChanged(OdDbDatabase* db, const OdString& name) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->sysVarChanged(db, name); });
+    });
+}
+
+void OdEditorImpl::fire_beginSave(OdDbDatabase* db, const OdString& intendedName) {
+    walk([&](OdRxEventReactor* r) { r->beginSave(db, intendedName); });
+}
+
+void OdEditorImpl::fire_saveComplete(OdDbDatabase* db, const OdString& actualName) {
+    walk([&](OdRxEventReactor* r) { r->saveComplete(db, actualName); });
+}
+
+void OdEditorImpl::fire_abortSave(OdDbDatabase* db) {
+    walk([&](OdRxEventReactor* r) { r->abortSave(db); });
+}
+
+void OdEditorImpl::fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context) {
+    walkMixin<OdEdCommandStackReactor>(
+        [&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });
+}
+
+void OdEditorImpl::fire_commandEnded(OdEdCommand* command, OdEdCommandContext* context) {
+    walkMixin<OdEdCommandStackReactor>(
+        [&](OdEdCommandStackReactor* r) { r->commandEnded(command, context); });
+}
+
+void OdEditorImpl::fire_commandCancelled(OdEdCommand* command, OdEdCommandContext* context) {
+    walkMixin<OdEdCommandStackReactor>(
+        [&](OdEdCommandStackReactor* r) { r->commandCancelled(command, context); });
+}
+
+void OdEditorImpl::fire_commandFailed(OdEdCommand* command, OdEdCommandContext* context) {
+    walkMixin<OdEdCommandStackReactor>(
+        [&](OdEdCommandStackReactor* r) { r->commandFailed(command, context); });
+}
+
+void OdEditorImpl::fire_lispWillStart(OdEdCommandContext* context, const OdString& expression) {
+    walkMixin<OdEdLispEngineReactor>(
+        [&](OdEdLispEngineReactor* r) { r->lispWillStart(context, expression); });
+}
+
+void OdEditorImpl::fire_lispEnded(OdEdCommandContext* context) {
+    walkMixin<OdEdLispEngineReactor>([&](OdEdLispEngineReactor* r) { r->lispEnded(context); });
+}
+
+void OdEditorImpl::fire_lispCancelled(OdEdCommandContext* context) {
+    walkMixin<OdEdLispEngineReactor>([&](OdEdLispEngineReactor* r) { r->lispCancelled(context); });
+}

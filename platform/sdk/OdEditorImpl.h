@@ -1,0 +1,55 @@
+#pragma once
+// The SDK's editor: keeps the event reactors in registration order and sends them notifications.
+//
+// Each notification walks a snapshot of the reactor list under a re-entrant lock held for the
+// whole walk. A reactor that an earlier callback of the same walk removed is skipped, one that a
+// callback added first hears the next notification, and one registered twice is called twice. An
+// exception from a reactor ends the walk, releases the lock and reaches the sender.
+
+#include "OdArray.h"
+#include "OdEdCommandStackReactor.h"
+#include "OdEdLispEngineReactor.h"
+#include "OdEditor.h"
+#include "OdEditorReactor.h"
+
+#include <mutex>
+
+class OdEditorImpl : public OdEditor {
+    ODRX_DECLARE_MEMBERS(OdEditorImpl);
+
+public:
+    // Appends the reactor; the editor holds a reference to it.
+    void addReactor(OdRxEventReactor* reactor) override;
+    // Removes the first registration of the reactor.
+    void removeReactor(OdRxEventReactor* reactor) override;
+    OdArray<OdRxEventReactorPtr> reactors() const;
+
+    // Variable notifications reach the reactors that are OdEditorReactors; the database is null
+    // for variables that do not belong to a drawing.
+    void fire_sysVarWillChange(OdDbDatabase* db, const OdString& name);
+    void fire_sysVarChanged(OdDbDatabase* db, const OdString& name);
+    // Save notifications reach every reactor.
+    void fire_beginSave(OdDbDatabase* db, const OdString& intendedName);
+    void fire_saveComplete(OdDbDatabase* db, const OdString& actualName);
+    void fire_abortSave(OdDbDatabase* db);
+
+    // Command and LISP notifications reach the reactors that are also command-stack or LISP-engine
+    // reactors.
+    void fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context);
+    void fire_commandEnded(OdEdCommand* command, OdEdCommandContext* context);
+    void fire_commandCancelled(OdEdCommand* command, OdEdCommandContext* context);
+    void fire_commandFailed(OdEdCommand* command, OdEdCommandContext* context);
+    void fire_lispWillStart(OdEdCommandContext* context, const OdString& expression);
+    void fire_lispEnded(OdEdCommandContext* context);
+    void fire_lispCancelled(OdEdCommandContext* context);
+
+protected:
+    // Calls the callback for each reactor of the snapshot that is still registered.
+    template <class Callback> void walk(Callback callback);
+    template <class Mixin, class Callback> void walkMixin(Callback callback);
+
+    mutable std::recursive_mutex m_mutex;
+    OdArray<OdRxEventReactorPtr> m_reactors;
+};
+
+typedef OdSmartPtr<OdEditorImpl> OdEditorImplPtr;

@@ -1,0 +1,5 @@
+#include "OdRxModule.h"
+
+#include "OdRxClass.h"
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdRxModule, OdRxObject)
