@@ -37,7 +37,13 @@ enum LineWeight {
 // How objects of classes the program does not know are shown.
 enum ProxyImage { kProxyNotShow = 0, kProxyShow = 1, kProxyBoundingBox = 2 };
 
+// How an object is opened through its id.
+enum OpenMode { kNotOpen = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };
+
 // Origin of a filer or stream seek.
 enum FilerSeekType { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
+
+// Lengths are in imperial or metric units.
+enum MeasurementValue { kEnglish = 0, kMetric = 1 };
 
 } // namespace OdDb
