@@ -1,0 +1,49 @@
+#pragma once
+// A block: a named collection of entities in the order they were appended. Model space, paper
+// space and other layout blocks are tied to a layout; a block with a path is an external
+// reference whose drawing, once resolved, is its xref database.
+
+#include "OdDbFieldIo.h"
+#include "OdDbObjectIterator.h"
+#include "OdDbSymbolTableRecord.h"
+
+#include <vector>
+
+#define ODDB_BLOCK_FIELDS(X)                                                                                 \
+    X(OdGePoint3d, origin, setOrigin, 10, (OdGePoint3d(0.0, 0.0, 0.0)))                                      \
+    X(OdString, comments, setComments, 4, OdString())                                                        \
+    X(OdString, pathName, setPathName, 1, OdString())                                                        \
+    X(OdDbObjectId, getLayoutId, setLayoutId, 340, OdDbObjectId())
+
+class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
+    ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
+    ODDB_DECLARE_FIELDS(ODDB_BLOCK_FIELDS)
+
+    bool isLayout() const { return !getLayoutId().isNull(); }
+    // Names of a star and a letter with a number ("*U12") belong to anonymous blocks.
+    bool isAnonymous() const;
+    bool isFromExternalReference() const { return !pathName().isEmpty(); }
+    bool hasAttributeDefinitions() const { return false; }
+
+    // Adds the entity to the database with this block as its owner; returns its id.
+    OdDbObjectId appendOdDbEntity(OdDbEntity* entity);
+    OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
+    // The ids of all entities, erased ones included, in append order.
+    const std::vector<OdDbObjectId>& entityIds() const { return m_entities; }
+
+    // The drawing of a resolved external reference; null otherwise.
+    OdDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+    // Binds the resolved drawing (the record keeps a reference on it).
+    void setXrefDatabase(OdDbDatabase* db);
+
+    OdString dxfName() const override { return OdString("BLOCK_RECORD"); }
+
+protected:
+    OdDbBlockTableRecord() = default;
+
+private:
+    std::vector<OdDbObjectId> m_entities;
+    OdRxObjectPtr m_xrefDatabase;
+};
+
+typedef OdSmartPtr<OdDbBlockTableRecord> OdDbBlockTableRecordPtr;

@@ -1,0 +1,444 @@
+#include "OdDbDatabase.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabaseReactor.h"
+#include "OdDbDictionary.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbStub.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbSysVarTable.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdDbUndoHistory.h"
+#include "OdDbValueIo.h"
+#include "OdDbViewportTableRecord.h"
+
+#include <algorithm>
+
+ODDB_DEFINE_MEMBERS(OdDbDatabase, OdDbObject)
+
+namespace {
+enum HeaderRow {
+#define ODDB_HV_ROW(Type, NAME, dflt, access) kRow_##NAME,
+    ODDB_HEADER_VARIABLES(ODDB_HV_ROW)
+#undef ODDB_HV_ROW
+        kRowCount
+};
+static_assert(kRowCount < 4096, "header variable records use codes below 4096");
+
+// Calls f on every reactor that is still registered when its turn comes; reactors added during
+// the walk wait for the next event.
+template <class F> void notifyReactors(const std::vector<OdDbDatabaseReactor*>& reactors, F f) {
+    const std::vector<OdDbDatabaseReactor*> snapshot = reactors;
+    for (OdDbDatabaseReactor* r : snapshot)
+        if (std::find(reactors.begin(), reactors.end(), r) != reactors.end())
+            f(r);
+}
+
+const OdString kModelSpace("*Model_Space");
+const OdString kPaperSpace("*Paper_Space");
+} // namespace
+
+OdDbDatabase::OdDbDatabase() : m_undo(new OdDbUndoHistory(this)) {
+    // The database is never resident; it is its own database.
+    OdDbObject::m_ownDatabase = this;
+}
+
+OdDbDatabase::~OdDbDatabase() {
+    notifyReactors(m_reactors, [this](OdDbDatabaseReactor* r) { r->goodbye(this); });
+    m_reactors.clear();
+    for (OdDbStub* stub : m_stubOrder) {
+        OdDbObject* object = stub->object;
+        object->m_stub = nullptr;
+        OdDbStub::retire(stub);
+        object->release();
+    }
+}
+
+void OdDbDatabase::initialize(OdDbHostAppServices* services, bool defaultObjects,
+                              OdDb::MeasurementValue measurement) {
+    m_services = services;
+    OdDbDate local(OdTimeStamp::kInitLocalTime);
+    OdDbDate universal(OdTimeStamp::kInitUniversalTime);
+    m_header.TDCREATE = m_header.TDUPDATE = local;
+    m_header.TDUCREATE = m_header.TDUUPDATE = universal;
+    if (!defaultObjects)
+        return;
+    bool wasDisabled = isUndoRecordingDisabled();
+    disableUndoRecording(true);
+    try {
+        createDefaultObjects(measurement);
+    } catch (...) {
+        disableUndoRecording(wasDisabled);
+        throw;
+    }
+    disableUndoRecording(wasDisabled);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId& ownerId,
+                                         const OdDbHandle& handle) {
+    if (!object)
+        throw OdError(eNullObjectPointer);
+    if (object->m_stub)
+        throw OdError(eAlreadyInDb);
+    if (object->isKindOf(OdDbDatabase::desc()))
+        throw OdError(eInvalidInput);
+    OdUInt64 h = static_cast<OdUInt64>(handle);
+    if (h == 0 || m_stubs.count(h))
+        h = m_nextHandle;
+    m_nextHandle = std::max(m_nextHandle, h + 1);
+
+    OdDbStub* stub = new OdDbStub;
+    stub->handle = OdDbHandle(h);
+    stub->database = this;
+    stub->object = object;
+    m_stubs[h] = stub;
+    m_stubOrder.push_back(stub);
+
+    object->addRef();
+    object->m_stub = stub;
+    object->m_ownDatabase = nullptr;
+    object->m_ownerId = ownerId;
+    object->m_openMode = OdDb::kForWrite;
+    object->m_newInOpen = true;
+    if (!object->m_undoDisabled)
+        m_undo->recordAppend(object);
+    fireObjectAppended(object);
+    return OdDbObjectId(stub);
+}
+
+OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle) const {
+    auto it = m_stubs.find(static_cast<OdUInt64>(handle));
+    return it == m_stubs.end() ? OdDbObjectId() : OdDbObjectId(it->second);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Default objects
+
+template <class Table> OdDbObjectId OdDbDatabase::makeTable() {
+    return addOdDbObject(Table::createObject());
+}
+
+namespace {
+template <class Record>
+OdDbObjectId addRecord(const OdDbObjectId& tableId, const OdString& name, void (*fill)(Record*) = nullptr) {
+    OdSmartPtr<Record> rec = Record::createObject();
+    rec->setName(name);
+    if (fill)
+        fill(rec);
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.safeOpenObject(OdDb::kForWrite));
+    return table->add(rec);
+}
+} // namespace
+
+OdDbObjectId OdDbDatabase::dictionaryEntry(const OdString& key, bool create) {
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(m_namedObjectsId.openObject());
+    if (!nod)
+        return OdDbObjectId();
+    OdDbObjectId id = nod->getAt(key);
+    if (id.isNull() && create) {
+        nod->upgradeOpen();
+        id = nod->setAt(key, OdDbDictionary::createObject());
+    }
+    return id;
+}
+
+OdDbObjectId OdDbDatabase::makeLayout(const OdString& name, const OdString& blockName, OdInt16 tabOrder) {
+    OdDbObjectId blockId = addRecord<OdDbBlockTableRecord>(m_blockTableId, blockName);
+    OdDbLayoutPtr layout = OdDbLayout::createObject();
+    layout->setLayoutName(name);
+    layout->setTabOrder(tabOrder);
+    layout->setBlockTableRecordId(blockId);
+    OdDbDictionaryPtr layouts =
+        OdDbDictionary::cast(getLayoutDictionaryId(true).safeOpenObject(OdDb::kForWrite));
+    OdDbObjectId layoutId = layouts->setAt(name, layout);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.safeOpenObject(OdDb::kForWrite));
+    block->setLayoutId(layoutId);
+    return layoutId;
+}
+
+void OdDbDatabase::createDefaultObjects(OdDb::MeasurementValue measurement) {
+    m_blockTableId = makeTable<OdDbBlockTable>();
+    m_layerTableId = makeTable<OdDbLayerTable>();
+    m_textStyleTableId = makeTable<OdDbTextStyleTable>();
+    m_linetypeTableId = makeTable<OdDbLinetypeTable>();
+    m_viewTableId = makeTable<OdDbViewTable>();
+    m_ucsTableId = makeTable<OdDbUCSTable>();
+    m_viewportTableId = makeTable<OdDbViewportTable>();
+    m_regAppTableId = makeTable<OdDbRegAppTable>();
+    m_dimStyleTableId = makeTable<OdDbDimStyleTable>();
+    m_namedObjectsId = addOdDbObject(OdDbDictionary::createObject());
+    getGroupDictionaryId(true);
+    getLayoutDictionaryId(true);
+
+    addRecord<OdDbLinetypeTableRecord>(m_linetypeTableId, OdString("ByBlock"));
+    OdDbObjectId byLayer = addRecord<OdDbLinetypeTableRecord>(m_linetypeTableId, OdString("ByLayer"));
+    OdDbObjectId continuous = addRecord<OdDbLinetypeTableRecord>(
+        m_linetypeTableId, OdString("Continuous"),
+        [](OdDbLinetypeTableRecord* r) { r->setComments(OdString("Solid line")); });
+    OdDbObjectId layer0 = addRecord<OdDbLayerTableRecord>(m_layerTableId, OdString("0"));
+    {
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layer0.safeOpenObject(OdDb::kForWrite));
+        layer->setLinetypeObjectId(continuous);
+    }
+    OdDbObjectId standardStyle =
+        addRecord<OdDbTextStyleTableRecord>(m_textStyleTableId, OdString("Standard"));
+    OdDbObjectId standardDim = addRecord<OdDbDimStyleTableRecord>(m_dimStyleTableId, OdString("Standard"));
+    addRecord<OdDbRegAppTableRecord>(m_regAppTableId, OdString("ACAD"));
+    addRecord<OdDbViewportTableRecord>(
+        m_viewportTableId, OdString("*ACTIVE"),
+        [](OdDbViewportTableRecord* r) { r->setCenterPoint(OdGePoint2d(6.0, 4.5)); });
+
+    makeLayout(OdString("Model"), kModelSpace, 0);
+    m_paperLayoutId = makeLayout(OdString("Layout1"), kPaperSpace, 1);
+
+    m_header.CLAYER = layer0;
+    m_header.CELTYPE = byLayer;
+    m_header.TEXTSTYLE = standardStyle;
+    m_header.DIMSTYLE = standardDim;
+    if (measurement == OdDb::kMetric) {
+        m_header.MEASUREMENT = 1;
+        m_header.INSUNITS = 4;
+        m_header.TEXTSIZE = 2.5;
+        m_header.LIMMAX = m_header.PLIMMAX = OdGePoint2d(420.0, 297.0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables, dictionaries and layouts
+
+OdDbObjectId OdDbDatabase::getLayoutDictionaryId(bool createIfNotFound) {
+    return dictionaryEntry(OdString("ACAD_LAYOUT"), createIfNotFound);
+}
+
+OdDbObjectId OdDbDatabase::getGroupDictionaryId(bool createIfNotFound) {
+    return dictionaryEntry(OdString("ACAD_GROUP"), createIfNotFound);
+}
+
+namespace {
+OdDbObjectId tableEntry(const OdDbObjectId& tableId, const OdString& name) {
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+    return table ? table->getAt(name) : OdDbObjectId();
+}
+} // namespace
+
+OdDbObjectId OdDbDatabase::getModelSpaceId() const {
+    return tableEntry(m_blockTableId, kModelSpace);
+}
+
+OdDbObjectId OdDbDatabase::getPaperSpaceId() const {
+    OdDbLayoutPtr layout = OdDbLayout::cast(m_paperLayoutId.openObject());
+    if (layout && !layout->getBlockTableRecordId().isNull())
+        return layout->getBlockTableRecordId();
+    return tableEntry(m_blockTableId, kPaperSpace);
+}
+
+OdDbObjectId OdDbDatabase::getLinetypeByLayerId() const {
+    return tableEntry(m_linetypeTableId, OdString("ByLayer"));
+}
+OdDbObjectId OdDbDatabase::getLinetypeByBlockId() const {
+    return tableEntry(m_linetypeTableId, OdString("ByBlock"));
+}
+OdDbObjectId OdDbDatabase::getLinetypeContinuousId() const {
+    return tableEntry(m_linetypeTableId, OdString("Continuous"));
+}
+
+bool OdDbDatabase::isRegAppRegistered(const OdString& appName) const {
+    return !tableEntry(m_regAppTableId, appName).isNull();
+}
+
+OdDbObjectId OdDbDatabase::currentLayoutId() const {
+    if (!m_header.TILEMODE && !m_paperLayoutId.isNull() && !m_paperLayoutId.isErased())
+        return m_paperLayoutId;
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecord::cast((m_header.TILEMODE ? getModelSpaceId() : getPaperSpaceId()).openObject());
+    return block ? block->getLayoutId() : OdDbObjectId();
+}
+
+OdDbObjectId OdDbDatabase::getActiveLayoutBTRId() const {
+    OdDbLayoutPtr layout = OdDbLayout::cast(currentLayoutId().openObject());
+    return layout ? layout->getBlockTableRecordId() : OdDbObjectId();
+}
+
+OdDbObjectId OdDbDatabase::findLayoutNamed(const OdString& name) const {
+    OdDbDictionaryPtr layouts =
+        OdDbDictionary::cast(const_cast<OdDbDatabase*>(this)->getLayoutDictionaryId().openObject());
+    if (!layouts)
+        return OdDbObjectId();
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject());
+        if (layout && layout->getLayoutName().iCompare(name) == 0)
+            return it->objectId();
+    }
+    return OdDbObjectId();
+}
+
+void OdDbDatabase::setCurrentLayout(const OdDbObjectId& layoutId) {
+    OdDbObjectPtr object = layoutId.safeOpenObject();
+    OdDbLayoutPtr layout = OdDbLayout::cast(object);
+    if (!layout)
+        throw OdError_NotThatKindOfClass(object->isA(), OdDbLayout::desc());
+    bool model = layout->getBlockTableRecordId() == getModelSpaceId();
+    if (!model)
+        m_paperLayoutId = layoutId;
+    // Stored directly: a host's own TILEMODE setter may itself switch layouts through here.
+    setHeaderValue(kRow_TILEMODE, "TILEMODE", m_header.TILEMODE, model);
+}
+
+void OdDbDatabase::setCurrentLayout(const OdString& name) {
+    OdDbObjectId id = findLayoutNamed(name);
+    if (id.isNull())
+        throw OdError(eKeyNotFound);
+    setCurrentLayout(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header variables
+
+template <class T>
+void OdDbDatabase::setHeaderValue(int row, const char* name, T& slot, const T& value, bool recordUndo) {
+    if (slot == value)
+        return;
+    OdString varName(name);
+    fireHeaderSysVarWillChange(varName);
+    if (recordUndo) {
+        assertWriteEnabled(false, true);
+        if (OdDbDwgFiler* f = undoFiler()) {
+            f->wrAddress(OdDbDatabase::desc());
+            f->wrInt16(static_cast<OdInt16>(row));
+            odDbUndoWrite(f, slot);
+        }
+    }
+    slot = value;
+    fireHeaderSysVarChanged(varName);
+}
+
+#define ODDB_HV_SETTER_RW(Type, NAME)                                                                        \
+    void OdDbDatabase::set##NAME(Type value) {                                                               \
+        setHeaderValue(kRow_##NAME, #NAME, m_header.NAME, value);                                            \
+    }
+#define ODDB_HV_SETTER_VSET(Type, NAME)
+#define ODDB_HV_SETTER_RO(Type, NAME)                                                                        \
+    void odDbSet##NAME(OdDbDatabase* db, Type value, bool recordUndo) {                                      \
+        db->setHeaderValue(kRow_##NAME, #NAME, db->m_header.NAME, value, recordUndo);                        \
+    }
+#define ODDB_HV_SETTER_VGET ODDB_HV_SETTER_RO
+#define ODDB_HV_SETTER(Type, NAME, dflt, access) ODDB_HV_SETTER_##access(Type, NAME)
+ODDB_HEADER_VARIABLES(ODDB_HV_SETTER)
+#undef ODDB_HV_SETTER
+
+void OdDbDatabase::setCLAYER(OdDbObjectId layerId) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject());
+    if (!layer || layerId.database() != this)
+        throw OdError(eInvalidInput);
+    setHeaderValue(kRow_CLAYER, "CLAYER", m_header.CLAYER, layerId);
+}
+
+void OdDbDatabase::setTILEMODE(bool tileMode) {
+    setHeaderValue(kRow_TILEMODE, "TILEMODE", m_header.TILEMODE, tileMode);
+}
+
+void OdDbDatabase::setUSRTIMER(bool timerOn) {
+    setHeaderValue(kRow_USRTIMER, "USRTIMER", m_header.USRTIMER, timerOn);
+}
+
+void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* objClass) {
+    if (objClass != OdDbDatabase::desc()) {
+        OdDbObject::applyPartialUndo(undoFiler, objClass);
+        return;
+    }
+    // Replaying through the setter body writes the record that redoes the change.
+    switch (undoFiler->rdInt16()) {
+#define ODDB_HV_REPLAY(Type, NAME, dflt, access)                                                             \
+    case kRow_##NAME: {                                                                                      \
+        Type old = Type();                                                                                   \
+        odDbUndoRead(undoFiler, old);                                                                        \
+        setHeaderValue(kRow_##NAME, #NAME, m_header.NAME, old);                                              \
+        break;                                                                                               \
+    }
+        ODDB_HEADER_VARIABLES(ODDB_HV_REPLAY)
+#undef ODDB_HV_REPLAY
+    default:
+        break; // a code this database does not know (a subclass's records end up here): ignored
+    }
+}
+
+OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const {
+    return OdDbSysVarTable::get(this, name);
+}
+
+void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value) {
+    OdDbSysVarTable::set(this, name, value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reactors
+
+void OdDbDatabase::addReactor(OdDbDatabaseReactor* reactor) {
+    if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+        m_reactors.push_back(reactor);
+}
+
+void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor) {
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+}
+
+void OdDbDatabase::fireObjectAppended(const OdDbObject* o) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectAppended(this, o); });
+}
+void OdDbDatabase::fireObjectUnAppended(const OdDbObject* o) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectUnAppended(this, o); });
+}
+void OdDbDatabase::fireObjectReAppended(const OdDbObject* o) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectReAppended(this, o); });
+}
+void OdDbDatabase::fireObjectOpenedForModify(const OdDbObject* o) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectOpenedForModify(this, o); });
+}
+void OdDbDatabase::fireObjectModified(const OdDbObject* o) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectModified(this, o); });
+}
+void OdDbDatabase::fireObjectErased(const OdDbObject* o, bool erased) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectErased(this, o, erased); });
+}
+void OdDbDatabase::fireHeaderSysVarWillChange(const OdString& name) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarWillChange(this, name); });
+}
+void OdDbDatabase::fireHeaderSysVarChanged(const OdString& name) {
+    notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarChanged(this, name); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+OdDbUndoHistory& OdDbDatabase::undoHistory() {
+    return *m_undo;
+}
+void OdDbDatabase::startUndoRecord() {
+    m_undo->startGroup();
+}
+bool OdDbDatabase::isUndoBlockStarted() const {
+    return m_undo->isGroupStarted();
+}
+OdDbDwgFiler* OdDbDatabase::undoFiler() {
+    return m_undo->filer();
+}
+bool OdDbDatabase::hasUndo() const {
+    return m_undo->hasUndo();
+}
+bool OdDbDatabase::hasRedo() const {
+    return m_undo->hasRedo();
+}
+void OdDbDatabase::undo() {
+    m_undo->undo();
+}
+void OdDbDatabase::redo() {
+    m_undo->redo();
+}
+void OdDbDatabase::clearUndo() {
+    m_undo->clear();
+}

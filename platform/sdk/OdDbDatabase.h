@@ -1,0 +1,223 @@
+#pragma once
+// A drawing database: the objects of one drawing, reached through their ids; the symbol tables,
+// the named objects dictionary with the layout and group dictionaries; the header variables; the
+// database reactors; and the undo record of every change.
+//
+// Databases are made by the host services (createDatabase), which decide the class of every
+// database through their databaseClass, so a program's own database subclass is what every
+// database is.
+//
+// Undo: changes are recorded into the open undo group. startUndoRecord closes that group as one
+// step and opens the next; undo takes back the newest step, replaying its records newest first,
+// and the replay's own records make the redo step. Any new change drops what could be redone.
+
+#include "OdCodePageId.h"
+#include "OdDbDate.h"
+#include "OdDbHeaderVariables.h"
+#include "OdDbObject.h"
+#include "OdGePoint2d.h"
+#include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class OdDbDatabaseReactor;
+class OdDbHostAppServices;
+class OdDbSysVarTable;
+class OdDbUndoHistory;
+
+class OdDbDatabase : public OdDbObject {
+    ODRX_DECLARE_MEMBERS(OdDbDatabase);
+
+public:
+    ~OdDbDatabase() override;
+
+    // The host services that made the database; null for one made without them.
+    OdDbHostAppServices* appServices() const { return m_services; }
+    // Sets up a database that was just constructed: remembers the services and, with
+    // defaultObjects, makes the tables and objects every drawing has (see createDefaultObjects).
+    void initialize(OdDbHostAppServices* services, bool defaultObjects = true,
+                    OdDb::MeasurementValue measurement = OdDb::kEnglish);
+
+    // A read-only database refuses write opens of its objects (eLockViolation).
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    virtual OdString getFilename() const { return m_fileName; }
+    // Set by the code that reads or writes the drawing's file.
+    void setFilename(const OdString& fileName) { m_fileName = fileName; }
+
+    // Objects
+    // Makes the object resident, owned by ownerId, and returns its id. Database reactors hear of
+    // the append; undo takes it back (the object is then erased until a redo).
+    OdDbObjectId addOdDbObject(OdDbObject* object, const OdDbObjectId& ownerId = OdDbObjectId(),
+                               const OdDbHandle& handle = OdDbHandle());
+    OdDbObjectId getOdDbObjectId(const OdDbHandle& handle) const;
+    OdDbHandle handseed() const { return OdDbHandle(m_nextHandle); }
+
+    // Tables and dictionaries; null ids in a database made without default objects.
+    OdDbObjectId getBlockTableId() const { return m_blockTableId; }
+    OdDbObjectId getLayerTableId() const { return m_layerTableId; }
+    OdDbObjectId getTextStyleTableId() const { return m_textStyleTableId; }
+    OdDbObjectId getLinetypeTableId() const { return m_linetypeTableId; }
+    OdDbObjectId getViewTableId() const { return m_viewTableId; }
+    OdDbObjectId getUCSTableId() const { return m_ucsTableId; }
+    OdDbObjectId getViewportTableId() const { return m_viewportTableId; }
+    OdDbObjectId getRegAppTableId() const { return m_regAppTableId; }
+    OdDbObjectId getDimStyleTableId() const { return m_dimStyleTableId; }
+    OdDbObjectId getNamedObjectsDictionaryId() const { return m_namedObjectsId; }
+    // Entries "ACAD_LAYOUT" and "ACAD_GROUP" of the named objects dictionary.
+    OdDbObjectId getLayoutDictionaryId(bool createIfNotFound = false);
+    OdDbObjectId getGroupDictionaryId(bool createIfNotFound = false);
+    OdDbObjectId getModelSpaceId() const;
+    // The block of the paper layout that was active last.
+    OdDbObjectId getPaperSpaceId() const;
+    OdDbObjectId getLinetypeByLayerId() const;
+    OdDbObjectId getLinetypeByBlockId() const;
+    OdDbObjectId getLinetypeContinuousId() const;
+    // Whether the registered-application table has that application.
+    bool isRegAppRegistered(const OdString& appName) const;
+
+    // Layouts: the current one is the model layout while TILEMODE is on, else the paper layout
+    // that was made current last.
+    OdDbObjectId currentLayoutId() const;
+    OdDbObjectId getActiveLayoutBTRId() const;
+    OdDbObjectId findLayoutNamed(const OdString& name) const;
+    void setCurrentLayout(const OdDbObjectId& layoutId);
+    void setCurrentLayout(const OdString& name);
+
+// Header variables, from the table of OdDbHeaderVariables.h.
+#define ODDB_HV_DECLARE_RW(Type, NAME) void set##NAME(Type value);
+#define ODDB_HV_DECLARE_RO(Type, NAME)
+#define ODDB_HV_DECLARE_VSET(Type, NAME)
+#define ODDB_HV_DECLARE_VGET(Type, NAME)
+#define ODDB_HV_GETTER_RW(Type, NAME)                                                                        \
+    Type get##NAME() const {                                                                                 \
+        return m_header.NAME;                                                                                \
+    }
+#define ODDB_HV_GETTER_RO ODDB_HV_GETTER_RW
+#define ODDB_HV_GETTER_VSET ODDB_HV_GETTER_RW
+#define ODDB_HV_GETTER_VGET(Type, NAME)
+#define ODDB_HV_DECLARE(Type, NAME, dflt, access)                                                            \
+    ODDB_HV_GETTER_##access(Type, NAME) ODDB_HV_DECLARE_##access(Type, NAME)
+    ODDB_HEADER_VARIABLES(ODDB_HV_DECLARE)
+#undef ODDB_HV_DECLARE
+
+    // The current layer; an id that is not a live layer of this database raises eInvalidInput.
+    virtual void setCLAYER(OdDbObjectId layerId);
+    // Switches between model space and the current paper layout.
+    virtual void setTILEMODE(bool tileMode);
+    virtual void setUSRTIMER(bool timerOn);
+    virtual OdDbDate getTDUSRTIMER() const {
+        return m_header.TDUSRTIMER;
+    }
+
+    // Variables by name, through the system-variable dictionary: header variables and the
+    // variables computed from the active viewport. Unknown names raise eKeyNotFound, a
+    // read-only variable eNotApplicable, an unsuitable value eInvalidInput.
+    OdResBufPtr getSysVar(const OdString& name) const;
+    void setSysVar(const OdString& name, const OdResBuf* value);
+
+    // Reactors are held without a reference and told of events in the order they were added.
+    void addReactor(OdDbDatabaseReactor* reactor);
+    void removeReactor(OdDbDatabaseReactor* reactor);
+
+    // Undo
+    void startUndoRecord();
+    bool isUndoBlockStarted() const;
+    // The filer that records go to; null while undo recording is off.
+    OdDbDwgFiler* undoFiler();
+    bool hasUndo() const;
+    bool hasRedo() const;
+    // Takes back the newest step; a step whose data cannot be read whole raises an OdError and
+    // changes nothing. Does nothing when there is no step.
+    void undo();
+    void redo();
+    void clearUndo();
+
+    // Replays the database's own records (header variables); records of another class raise
+    // eNotThatKindOfClass.
+    void applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* objClass) override;
+
+    // Events, sent by the objects of this database.
+    void fireObjectAppended(const OdDbObject* object);
+    void fireObjectUnAppended(const OdDbObject* object);
+    void fireObjectReAppended(const OdDbObject* object);
+    void fireObjectOpenedForModify(const OdDbObject* object);
+    void fireObjectModified(const OdDbObject* object);
+    void fireObjectErased(const OdDbObject* object, bool erased);
+    void fireHeaderSysVarWillChange(const OdString& name);
+    void fireHeaderSysVarChanged(const OdString& name);
+
+    OdDbUndoHistory& undoHistory();
+
+    OdString dxfName() const override {
+        return OdString("DATABASE");
+    }
+
+protected:
+    OdDbDatabase();
+
+    // Makes the symbol tables (block, layer, line type, text style, view, UCS, viewport, dimension
+    // style, registered application), the named objects dictionary with the layout and group
+    // dictionaries, model and paper space with their layouts "Model" and "Layout1", layer "0",
+    // line types "ByBlock", "ByLayer" and "Continuous", text style and dimension style
+    // "Standard", application "ACAD" and the viewport "*ACTIVE", and points the header
+    // variables at them. Undo is not recorded.
+    virtual void createDefaultObjects(OdDb::MeasurementValue measurement);
+
+private:
+    friend class OdDbUndoHistory;
+    friend class OdDbSysVarTable;
+#define ODDB_HV_FRIEND_RW(Type, NAME)
+#define ODDB_HV_FRIEND_VSET(Type, NAME)
+#define ODDB_HV_FRIEND_RO(Type, NAME)                                                                        \
+    friend void odDbSet##NAME(OdDbDatabase* db, Type value, bool recordUndo);
+#define ODDB_HV_FRIEND_VGET ODDB_HV_FRIEND_RO
+#define ODDB_HV_FRIEND(Type, NAME, dflt, access) ODDB_HV_FRIEND_##access(Type, NAME)
+    ODDB_HEADER_VARIABLES(ODDB_HV_FRIEND)
+#undef ODDB_HV_FRIEND
+
+    struct HeaderValues {
+#define ODDB_HV_MEMBER(Type, NAME, dflt, access) Type NAME = dflt;
+        ODDB_HEADER_VARIABLES(ODDB_HV_MEMBER)
+#undef ODDB_HV_MEMBER
+    };
+
+    // Stores a header variable by its row, with the reactors' notifications and, when asked, an
+    // undo record: the body of every header setter. Equal values change nothing.
+    template <class T>
+    void setHeaderValue(int row, const char* name, T& slot, const T& value, bool recordUndo = true);
+    template <class Table> OdDbObjectId makeTable();
+    OdDbObjectId dictionaryEntry(const OdString& key, bool create);
+    OdDbObjectId makeLayout(const OdString& name, const OdString& blockName, OdInt16 tabOrder);
+
+    OdDbHostAppServices* m_services = nullptr;
+    OdString m_fileName;
+    bool m_readOnly = false;
+    OdUInt64 m_nextHandle = 1;
+    std::unordered_map<OdUInt64, OdDbStub*> m_stubs;
+    std::vector<OdDbStub*> m_stubOrder;
+    std::vector<OdDbDatabaseReactor*> m_reactors;
+    std::unique_ptr<OdDbUndoHistory> m_undo;
+    HeaderValues m_header;
+    OdDbObjectId m_paperLayoutId;
+
+    OdDbObjectId m_blockTableId, m_layerTableId, m_textStyleTableId, m_linetypeTableId, m_viewTableId,
+        m_ucsTableId, m_viewportTableId, m_regAppTableId, m_dimStyleTableId, m_namedObjectsId;
+};
+
+typedef OdSmartPtr<OdDbDatabase> OdDbDatabasePtr;
+
+// Setters of the header variables that have no setter on the database. With recordUndo the
+// change is recorded like any header change; without it the value is only stored. The database
+// reactors hear of the change either way.
+#define ODDB_HV_FREE_RW(Type, NAME)
+#define ODDB_HV_FREE_VSET(Type, NAME)
+#define ODDB_HV_FREE_RO(Type, NAME) void odDbSet##NAME(OdDbDatabase* db, Type value, bool recordUndo = false);
+#define ODDB_HV_FREE_VGET ODDB_HV_FREE_RO
+#define ODDB_HV_FREE(Type, NAME, dflt, access) ODDB_HV_FREE_##access(Type, NAME)
+ODDB_HEADER_VARIABLES(ODDB_HV_FREE)
+#undef ODDB_HV_FREE

@@ -1,0 +1,26 @@
+#pragma once
+// A layer: visibility (off, frozen), lock, colour, line type.
+
+#include "OdDbFieldIo.h"
+#include "OdDbSymbolTableRecord.h"
+
+#define ODDB_LAYER_FIELDS(X)                                                                                 \
+    X(bool, isFrozen, setIsFrozen, 290, false)                                                               \
+    X(bool, isOff, setIsOff, 291, false)                                                                     \
+    X(bool, isLocked, setIsLocked, 292, false)                                                               \
+    X(bool, isPlottable, setIsPlottable, 293, true)                                                          \
+    X(OdInt16, colorIndex, setColorIndex, 62, 7)                                                             \
+    X(OdDbObjectId, linetypeObjectId, setLinetypeObjectId, 347, OdDbObjectId())                              \
+    X(OdString, description, setDescription, 1, OdString())
+
+class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
+    ODRX_DECLARE_MEMBERS(OdDbLayerTableRecord);
+    ODDB_DECLARE_FIELDS(ODDB_LAYER_FIELDS)
+
+    OdString dxfName() const override { return OdString("LAYER"); }
+
+protected:
+    OdDbLayerTableRecord() = default;
+};
+
+typedef OdSmartPtr<OdDbLayerTableRecord> OdDbLayerTableRecordPtr;

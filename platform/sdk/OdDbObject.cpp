@@ -1,0 +1,450 @@
+#include "OdDbObject.h"
+
+#include "OdDbDatabase.h"
+#include "OdDbMemoryDxfFiler.h"
+#include "OdDbStub.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbUndoHistory.h"
+#include "OdDxfCode.h"
+#include "OdRxClass.h"
+
+#include <vector>
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdRxObject)
+
+namespace {
+std::vector<OdDbStub*>& retiredStubs() {
+    static std::vector<OdDbStub*> stubs;
+    return stubs;
+}
+
+} // namespace
+
+// Opens resident objects for OdDbObjectId: sets the open mode and hands out a reference.
+class OdDbObjectIdAccess {
+public:
+    static OdResult open(OdDbObject* object, OdDb::OpenMode mode, OdDbObjectPtr& result) {
+        if (mode == OdDb::kForWrite && object->openMode() != OdDb::kForWrite &&
+            object->database()->isReadOnly())
+            return eLockViolation;
+        result = object;
+        if (object->m_openMode == OdDb::kNotOpen)
+            object->m_openMode = OdDb::kForRead;
+        if (mode == OdDb::kForWrite)
+            return object->upgradeOpen();
+        return eOk;
+    }
+};
+
+void OdDbStub::retire(OdDbStub* stub) {
+    stub->database = nullptr;
+    stub->object = nullptr;
+    retiredStubs().push_back(stub);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object ids
+
+OdDbDatabase* OdDbObjectId::database() const {
+    return isNull() ? nullptr : stub()->database;
+}
+
+OdDbHandle OdDbObjectId::getHandle() const {
+    return isNull() ? OdDbHandle() : stub()->handle;
+}
+
+bool OdDbObjectId::isValid() const {
+    return !isNull() && stub()->database && stub()->object;
+}
+
+bool OdDbObjectId::isErased() const {
+    return isValid() && stub()->object->isErased();
+}
+
+OdResult OdDbObjectId::openObject(OdDbObjectPtr& object, OdDb::OpenMode mode, bool openErased) const {
+    object.release();
+    if (isNull())
+        return eNullObjectId;
+    OdDbStub* s = stub();
+    if (!s->database || !s->object)
+        return ePermanentlyErased;
+    if (s->object->isErased() && !openErased)
+        return eWasErased;
+    return OdDbObjectIdAccess::open(s->object, mode, object);
+}
+
+OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) const {
+    OdDbObjectPtr object;
+    openObject(object, mode, openErased);
+    return object;
+}
+
+OdDbObjectPtr OdDbObjectId::safeOpenObject(OdDb::OpenMode mode, bool openErased) const {
+    OdDbObjectPtr object;
+    OdResult res = openObject(object, mode, openErased);
+    if (res != eOk)
+        throw OdError(res);
+    return object;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference counting and the open state
+
+OdDbObject::OdDbObject() = default;
+
+OdDbObject::~OdDbObject() = default;
+
+void OdDbObject::addRef() {
+    ++m_refs;
+}
+
+void OdDbObject::release() {
+    long n = --m_refs;
+    if (n == 0) {
+        delete this;
+        return;
+    }
+    // Only the database's own reference is left: the last opener has let go.
+    if (n == 1 && m_stub && m_openMode != OdDb::kNotOpen)
+        close();
+}
+
+void OdDbObject::close() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    subClose();
+    bool notify = m_modifiedInOpen && !m_newInOpen;
+    m_openMode = OdDb::kNotOpen;
+    m_newInOpen = false;
+    m_modifiedInOpen = false;
+    m_snapshotTaken = false;
+    m_closing = false;
+    OdDbDatabase* db = database();
+    if (notify && db)
+        db->fireObjectModified(this);
+}
+
+OdDbObjectId OdDbObject::objectId() const {
+    return OdDbObjectId(m_stub);
+}
+
+void OdDbObject::setOwnerId(const OdDbObjectId& ownerId) {
+    assertWriteEnabled();
+    m_ownerId = ownerId;
+}
+
+OdDbDatabase* OdDbObject::database() const {
+    return m_stub ? m_stub->database : m_ownDatabase;
+}
+
+OdResult OdDbObject::upgradeOpen() {
+    if (!m_stub)
+        return eOk;
+    OdDbDatabase* db = database();
+    if (!db)
+        return ePermanentlyErased;
+    if (m_openMode == OdDb::kForWrite)
+        return eOk;
+    if (db->isReadOnly())
+        return eLockViolation;
+    m_openMode = OdDb::kForWrite;
+    db->fireObjectOpenedForModify(this);
+    return eOk;
+}
+
+OdResult OdDbObject::downgradeOpen() {
+    if (!m_stub || m_openMode != OdDb::kForWrite)
+        return eOk;
+    bool notify = m_modifiedInOpen && !m_newInOpen;
+    m_openMode = OdDb::kForRead;
+    m_modifiedInOpen = false;
+    m_snapshotTaken = false;
+    m_newInOpen = false;
+    if (notify && database())
+        database()->fireObjectModified(this);
+    return eOk;
+}
+
+void OdDbObject::assertReadEnabled() const {
+    if (m_stub && m_openMode == OdDb::kNotOpen)
+        throw OdError(eNotOpenForRead);
+}
+
+void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
+    if (m_stub && m_openMode != OdDb::kForWrite)
+        throw OdError(eNotOpenForWrite);
+    OdDbDatabase* db = database();
+    if (!db || !recordModified)
+        return;
+    m_modifiedInOpen = true;
+    if (m_undoDisabled)
+        return;
+    OdDbUndoHistory& history = db->undoHistory();
+    if (!autoUndo) {
+        history.beginPartialRecord(this);
+    } else if (m_stub && !m_newInOpen && !m_snapshotTaken) {
+        m_snapshotTaken = true;
+        history.recordSnapshot(this);
+    }
+}
+
+OdResult OdDbObject::erase(bool erasing) {
+    if (!m_stub)
+        return eNotInDatabase;
+    if (m_openMode != OdDb::kForWrite)
+        return eNotOpenForWrite;
+    if (m_erased == erasing)
+        return eOk;
+    OdDbDatabase* db = database();
+    if (!m_undoDisabled)
+        db->undoHistory().recordErasedState(this);
+    m_erased = erasing;
+    db->fireObjectErased(this, erasing);
+    return eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extended data
+
+OdResBufPtr OdDbObject::xData(const OdString& regappName) const {
+    assertReadEnabled();
+    OdResBufPtr head, tail;
+    auto appendSection = [&](const OdString& app, const OdResBufPtr& items) {
+        OdResBufPtr marker = OdResBuf::newRb(OdResBuf::kDxfRegAppName, app);
+        if (tail)
+            tail->setNext(marker);
+        else
+            head = marker;
+        tail = marker;
+        for (OdResBufPtr rb = items; rb; rb = rb->next()) {
+            OdResBufPtr copy = OdResBuf::newRb(rb->restype());
+            copy->copyFrom(rb);
+            copy->setNext(nullptr);
+            tail->setNext(copy);
+            tail = copy;
+        }
+    };
+    if (regappName.isEmpty()) {
+        for (const auto& section : m_xdata)
+            appendSection(section.first, section.second);
+    } else {
+        auto it = m_xdata.find(regappName);
+        if (it != m_xdata.end())
+            appendSection(it->first, it->second);
+    }
+    return head;
+}
+
+void OdDbObject::setXData(const OdResBuf* xdata) {
+    // Split into sections and check every application before changing anything.
+    std::vector<std::pair<OdString, OdResBufPtr>> sections;
+    OdResBufPtr tail;
+    for (OdResBufPtr rb = const_cast<OdResBuf*>(xdata); rb; rb = rb->next()) {
+        if (rb->restype() == OdResBuf::kDxfRegAppName) {
+            sections.emplace_back(rb->getString(), OdResBufPtr());
+            tail.release();
+            continue;
+        }
+        if (sections.empty())
+            throw OdError(eInvalidInput);
+        OdResBufPtr copy = OdResBuf::newRb(rb->restype());
+        copy->copyFrom(rb);
+        copy->setNext(nullptr);
+        if (tail)
+            tail->setNext(copy);
+        else
+            sections.back().second = copy;
+        tail = copy;
+    }
+    OdDbDatabase* db = database();
+    for (const auto& section : sections)
+        if (db && !db->isRegAppRegistered(section.first))
+            throw OdError(eInvalidRegApp);
+    assertWriteEnabled();
+    for (auto& section : sections) {
+        if (section.second)
+            m_xdata[section.first] = section.second;
+        else
+            m_xdata.erase(section.first);
+    }
+}
+
+namespace {
+void writeResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb) {
+    int code = rb->restype();
+    switch (OdDxfCode::_getType(code)) {
+    case OdDxfCode::Bool:
+        filer->wrBool(code, rb->getBool());
+        break;
+    case OdDxfCode::Integer8:
+        filer->wrInt8(code, rb->getInt8());
+        break;
+    case OdDxfCode::Integer16:
+        filer->wrInt16(code, rb->getInt16());
+        break;
+    case OdDxfCode::Integer32:
+        filer->wrInt32(code, rb->getInt32());
+        break;
+    case OdDxfCode::Integer64:
+        filer->wrInt64(code, rb->getInt64());
+        break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+        filer->wrDouble(code, rb->getDouble());
+        break;
+    case OdDxfCode::Point:
+        filer->wrPoint3d(code, rb->getPoint3d());
+        break;
+    case OdDxfCode::BinaryChunk:
+        filer->wrBinaryChunk(code, rb->getBinaryChunk());
+        break;
+    case OdDxfCode::Handle:
+        filer->wrHandle(code, rb->getHandle());
+        break;
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+        filer->wrObjectId(code, rb->getObjectId());
+        break;
+    default:
+        filer->wrString(code, rb->getString());
+        break;
+    }
+}
+
+OdResBufPtr readResBufGroup(OdDbDxfFiler* filer, int code) {
+    OdResBufPtr rb = OdResBuf::newRb(code);
+    switch (OdDxfCode::_getType(code)) {
+    case OdDxfCode::Bool:
+        rb->setBool(filer->rdBool());
+        break;
+    case OdDxfCode::Integer8:
+        rb->setInt8(filer->rdInt8());
+        break;
+    case OdDxfCode::Integer16:
+        rb->setInt16(filer->rdInt16());
+        break;
+    case OdDxfCode::Integer32:
+        rb->setInt32(filer->rdInt32());
+        break;
+    case OdDxfCode::Integer64:
+        rb->setInt64(filer->rdInt64());
+        break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+        rb->setDouble(filer->rdDouble());
+        break;
+    case OdDxfCode::Point:
+        rb->setPoint3d(filer->rdPoint3d());
+        break;
+    case OdDxfCode::BinaryChunk:
+        rb->setBinaryChunk(filer->rdBinaryChunk());
+        break;
+    case OdDxfCode::Handle:
+        rb->setHandle(filer->rdHandle());
+        break;
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+        rb->setObjectId(filer->rdObjectId());
+        break;
+    default:
+        rb->setString(filer->rdString());
+        break;
+    }
+    return rb;
+}
+} // namespace
+
+void OdDbObject::writeXData(OdDbDxfFiler* filer) const {
+    if (m_xdata.empty())
+        return;
+    filer->writeXDataStart();
+    for (const auto& section : m_xdata) {
+        filer->wrString(OdResBuf::kDxfRegAppName, section.first);
+        for (OdResBufPtr rb = section.second; rb; rb = rb->next())
+            writeResBufGroup(filer, rb);
+    }
+}
+
+void OdDbObject::readXData(OdDbDxfFiler* filer) {
+    m_xdata.clear();
+    OdString app;
+    OdResBufPtr tail;
+    for (int code = filer->nextItem(); code != OdDbDxfFiler::kEndOfData && code != 0;
+         code = filer->nextItem()) {
+        if (code == OdDbMemoryDxfFiler::kXDataStart)
+            continue;
+        if (code == OdResBuf::kDxfRegAppName) {
+            app = filer->rdString();
+            m_xdata[app] = OdResBufPtr();
+            tail.release();
+            continue;
+        }
+        if (app.isEmpty())
+            continue; // groups outside any application section carry nothing we can keep
+        OdResBufPtr rb = readResBufGroup(filer, code);
+        if (tail)
+            tail->setNext(rb);
+        else
+            m_xdata[app] = rb;
+        tail = rb;
+    }
+    for (auto it = m_xdata.begin(); it != m_xdata.end();)
+        it = it->second ? std::next(it) : m_xdata.erase(it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filing
+
+OdString OdDbObject::dxfName() const {
+    OdRxClass* cls = isA();
+    return cls->dxfName().isEmpty() ? cls->name() : cls->dxfName();
+}
+
+void OdDbObject::dxfOut(OdDbDxfFiler* filer) const {
+    filer->wrString(0, dxfName());
+    dxfOutFields(filer);
+    writeXData(filer);
+}
+
+OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer) {
+    if (filer->nextItem() != 0)
+        filer->pushBackItem();
+    OdResult res = dxfInFields(filer);
+    if (res == eOk)
+        readXData(filer);
+    return res;
+}
+
+void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const {
+    if (m_stub)
+        filer->wrHandle(5, m_stub->handle);
+    filer->wrObjectId(330, m_ownerId);
+}
+
+OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer) {
+    assertWriteEnabled(false, false);
+    // The handle is the object's identity and is not taken from the data.
+    for (;;) {
+        int code = filer->nextItem();
+        if (code == 5) {
+            filer->rdHandle();
+        } else if (code == 330) {
+            m_ownerId = filer->rdObjectId();
+        } else {
+            filer->pushBackItem();
+            break;
+        }
+    }
+    return eOk;
+}
+
+void OdDbObject::applyPartialUndo(OdDbDwgFiler*, OdRxClass* objClass) {
+    throw OdError_NotThatKindOfClass(objClass, isA());
+}

@@ -1,0 +1,117 @@
+#pragma once
+// Base of every object a drawing database holds. An object is resident once it has been added to
+// a database: the database then owns it through its id, and callers open it through the id for
+// read or write. Opening hands out a reference; when the last opener's reference goes, the object
+// is closed (reactors hear of a modification then).
+//
+// Changes are recorded for undo: a write-enabled object's first change in one open records a
+// snapshot of its whole state (its DXF groups), and assertWriteEnabled(false, true) lets a class
+// write a partial record of its own through the database's undo filer, which comes back to its
+// applyPartialUndo.
+
+#include "OdDbDwgFiler.h"
+#include "OdDbDxfFiler.h"
+#include "OdDbObjectId.h"
+#include "OdResBuf.h"
+#include "OdRxObject.h"
+
+#include <atomic>
+#include <map>
+
+class OdDbDatabase;
+class OdDbStub;
+class OdDbUndoHistory;
+
+class OdDbObject : public OdRxObject {
+    ODRX_DECLARE_MEMBERS(OdDbObject);
+
+public:
+    ~OdDbObject() override;
+
+    void addRef() override;
+    void release() override;
+    long numRefs() const override { return m_refs.load(); }
+
+    OdDbObjectId objectId() const;
+    OdDbObjectId ownerId() const { return m_ownerId; }
+    void setOwnerId(const OdDbObjectId& ownerId);
+    // The database the object lives in; null for an object that was never added to one.
+    OdDbDatabase* database() const;
+    bool isDBRO() const { return m_stub != nullptr; }
+
+    OdDb::OpenMode openMode() const { return m_openMode; }
+    bool isReadEnabled() const { return m_openMode != OdDb::kNotOpen || !m_stub; }
+    bool isWriteEnabled() const { return m_openMode == OdDb::kForWrite || !m_stub; }
+    bool isErased() const { return m_erased; }
+    // True from the object's addition to a database until it is first closed.
+    bool isNewObject() const { return m_newInOpen; }
+
+    // Turns a read open into a write open; eLockViolation on a read-only database.
+    OdResult upgradeOpen();
+    OdResult downgradeOpen();
+
+    // Erases (or, with false, unerases) the object; it must be open for write. The change is
+    // recorded for undo and reported to the database's reactors.
+    OdResult erase(bool erasing = true);
+
+    void assertReadEnabled() const;
+    // Raises eNotOpenForWrite unless the object may be changed, then records the change for undo:
+    // autoUndo takes a snapshot of the object's state (once per open); without it the caller
+    // writes its own record through the database's undoFiler.
+    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+
+    void disableUndoRecording(bool disable) { m_undoDisabled = disable; }
+    bool isUndoRecordingDisabled() const { return m_undoDisabled; }
+
+    // Extended data. xData(app) gives the chain 1001 app, then the app's groups, or null; with an
+    // empty name, the sections of all applications. setXData takes one or more sections; a
+    // section without groups removes that application's data. An application that is not in the
+    // database's registered-application table raises eInvalidRegApp.
+    OdResBufPtr xData(const OdString& regappName = OdString()) const;
+    void setXData(const OdResBuf* xdata);
+
+    // DXF filing. dxfOut writes the class's DXF name as group 0, the fields and the extended data;
+    // dxfIn reads what dxfOut wrote.
+    virtual OdString dxfName() const;
+    void dxfOut(OdDbDxfFiler* filer) const;
+    OdResult dxfIn(OdDbDxfFiler* filer);
+    virtual void dxfOutFields(OdDbDxfFiler* filer) const;
+    virtual OdResult dxfInFields(OdDbDxfFiler* filer);
+
+    // Replays a record that this object wrote through the undo filer; objClass is the class
+    // marker the record began with. The base raises eNotThatKindOfClass: a class that writes its
+    // own records must handle them and pass the others on to its parent class.
+    virtual void applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* objClass);
+
+protected:
+    OdDbObject();
+    // Called once when the object is closed, before the reactors hear of a modification.
+    virtual void subClose() {}
+
+private:
+    friend class OdDbDatabase;
+    friend class OdDbUndoHistory;
+    friend class OdDbObjectIdAccess;
+
+    void close();
+    void readXData(OdDbDxfFiler* filer);
+    void writeXData(OdDbDxfFiler* filer) const;
+    void setErasedFlag(bool erased) { m_erased = erased; }
+
+    std::atomic<long> m_refs{1};
+    OdDbStub* m_stub = nullptr;
+    // Set for a database object itself, which is never resident.
+    OdDbDatabase* m_ownDatabase = nullptr;
+    OdDbObjectId m_ownerId;
+    OdDb::OpenMode m_openMode = OdDb::kForWrite;
+    bool m_erased = false;
+    bool m_undoDisabled = false;
+    bool m_newInOpen = false;
+    bool m_modifiedInOpen = false;
+    bool m_snapshotTaken = false;
+    bool m_closing = false;
+    // Extended data per registered application, without the leading 1001 group.
+    std::map<OdString, OdResBufPtr, OdStringLessNoCase> m_xdata;
+};
+
+typedef OdSmartPtr<OdDbObject> OdDbObjectPtr;

@@ -1,0 +1,216 @@
+#include "OdDbSymbolTable.h"
+
+#include "OdDbDatabase.h"
+#include "OdDbStub.h"
+#include "OdRxObjectImpl.h"
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
+ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdDbSymbolTableIterator, OdRxObject,
+                                 OdRxObjectImpl<OdDbSymbolTableIterator>::createObject())
+
+namespace {
+// The record behind an id without opening it: lookups read names of records that nobody opened.
+const OdDbSymbolTableRecord* peekRecord(const OdDbObjectId& id) {
+    if (!id.isValid())
+        return nullptr;
+    return static_cast<const OdDbSymbolTableRecord*>(id.stub()->object);
+}
+
+bool isAnonymousName(const OdString& name) {
+    return name.getLength() == 2 && name[0] == u'*';
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+OdString OdDbSymbolTableRecord::getName() const {
+    assertReadEnabled();
+    return m_name;
+}
+
+void OdDbSymbolTableRecord::setName(const OdString& name) {
+    if (name.isEmpty())
+        throw OdError(eInvalidInput);
+    OdDbSymbolTablePtr table;
+    if (isDBRO() && !ownerId().isNull())
+        table = OdDbSymbolTable::cast(ownerId().openObject());
+    if (table && !table->allowsSharedName(name) && !table->find(name, false, objectId()).isNull())
+        throw OdError(eDuplicateKey);
+    assertWriteEnabled();
+    m_name = name;
+}
+
+bool OdDbSymbolTableRecord::isDependent() const {
+    assertReadEnabled();
+    return m_name.find(u'|') > 0;
+}
+
+void OdDbSymbolTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbSymbolTableRecord"));
+    filer->wrString(2, m_name);
+}
+
+OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbObject::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbSymbolTableRecord"));
+    while (!filer->atEndOfObject()) {
+        if (filer->nextItem() == 2)
+            m_name = filer->rdString();
+    }
+    return eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+OdDbObjectId OdDbSymbolTable::find(const OdString& name, bool getErased, const OdDbObjectId& except) const {
+    OdDbObjectId erasedMatch;
+    for (const OdDbObjectId& id : m_items) {
+        const OdDbSymbolTableRecord* rec = peekRecord(id);
+        if (!rec || id == except || rec->m_name.iCompare(name) != 0)
+            continue;
+        if (!rec->isErased())
+            return id;
+        if (getErased)
+            erasedMatch = id;
+    }
+    return erasedMatch;
+}
+
+OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const {
+    assertReadEnabled();
+    return find(name, getErasedRecord);
+}
+
+OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::OpenMode mode,
+                                                bool getErasedRecord) const {
+    OdDbObjectId id = getAt(name, getErasedRecord);
+    if (id.isNull())
+        return OdDbSymbolTableRecordPtr();
+    return OdDbSymbolTableRecord::cast(id.openObject(mode, getErasedRecord));
+}
+
+bool OdDbSymbolTable::has(const OdDbObjectId& id) const {
+    assertReadEnabled();
+    for (const OdDbObjectId& item : m_items)
+        if (item == id)
+            return !id.isErased();
+    return false;
+}
+
+OdString OdDbSymbolTable::uniqueAnonymousName(const OdString& prefix) const {
+    for (int n = 1;; ++n) {
+        OdString candidate = prefix + OdString::formatted(u"%d", n);
+        if (find(candidate, true).isNull())
+            return candidate;
+    }
+}
+
+OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record) {
+    if (!record)
+        throw OdError(eNullObjectPointer);
+    if (record->isDBRO())
+        throw OdError(eAlreadyInDb);
+    OdDbDatabase* db = database();
+    if (!db)
+        throw OdError(eNoDatabase);
+    OdString name = record->m_name;
+    if (name.isEmpty())
+        throw OdError(eInvalidInput);
+    if (isAnonymousName(name))
+        name = uniqueAnonymousName(name.upper());
+    else if (!allowsSharedName(name) && !find(name, false).isNull())
+        throw OdError(eDuplicateKey);
+    // The table's list is not part of its undo state: an undone addition leaves the record
+    // erased, which every lookup skips.
+    assertWriteEnabled(false, false);
+    record->m_name = name;
+    OdDbObjectId id = db->addOdDbObject(record, objectId());
+    m_items.push_back(id);
+    return id;
+}
+
+OdDbSymbolTableIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool skipDeleted) const {
+    assertReadEnabled();
+    OdDbSymbolTableIteratorPtr it = OdRxObjectImpl<OdDbSymbolTableIterator>::createObject();
+    it->m_table = this;
+    it->start(atBeginning, skipDeleted);
+    return it;
+}
+
+void OdDbSymbolTable::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbSymbolTable"));
+    OdInt16 live = 0;
+    for (const OdDbObjectId& id : m_items)
+        if (!id.isErased())
+            ++live;
+    filer->wrInt16(70, live);
+}
+
+OdResult OdDbSymbolTable::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbObject::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbSymbolTable"));
+    while (!filer->atEndOfObject())
+        filer->nextItem(); // the count is derived from the records
+    return eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Iterator
+
+bool OdDbSymbolTableIterator::skip(bool forward, bool skipDeleted) {
+    const long n = static_cast<long>(m_table->m_items.size());
+    while (m_index >= 0 && m_index < n) {
+        const OdDbObjectId& id = m_table->m_items[static_cast<size_t>(m_index)];
+        if (!skipDeleted || (id.isValid() && !id.isErased()))
+            return true;
+        m_index += forward ? 1 : -1;
+    }
+    return false;
+}
+
+void OdDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+    m_index = atBeginning ? 0 : static_cast<long>(m_table->m_items.size()) - 1;
+    skip(atBeginning, skipDeleted);
+}
+
+bool OdDbSymbolTableIterator::done() const {
+    return m_index < 0 || m_index >= static_cast<long>(m_table->m_items.size());
+}
+
+OdDbObjectId OdDbSymbolTableIterator::getRecordId() const {
+    return done() ? OdDbObjectId() : m_table->m_items[static_cast<size_t>(m_index)];
+}
+
+OdDbSymbolTableRecordPtr OdDbSymbolTableIterator::getRecord(OdDb::OpenMode mode,
+                                                            bool openErasedRecord) const {
+    if (done())
+        throw OdError(eIteratorDone);
+    return OdDbSymbolTableRecord::cast(getRecordId().safeOpenObject(mode, openErasedRecord));
+}
+
+void OdDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+    if (done())
+        return;
+    m_index += forward ? 1 : -1;
+    skip(forward, skipDeleted);
+}
+
+void OdDbSymbolTableIterator::seek(const OdDbObjectId& id) {
+    const auto& items = m_table->m_items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == id) {
+            m_index = static_cast<long>(i);
+            return;
+        }
+    }
+    throw OdError(eKeyNotFound);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A named record of a symbol table (layer, block, text style ...). Names are unique in their
+// table regardless of letter case, among the records that are not erased.
+
+#include "OdDbObject.h"
+
+class OdDbSymbolTableRecord : public OdDbObject {
+    ODRX_DECLARE_MEMBERS(OdDbSymbolTableRecord);
+
+public:
+    OdString getName() const;
+    // Raises eDuplicateKey when another live record of the owning table has the name.
+    void setName(const OdString& name);
+    bool isDependent() const;
+    bool isResolved() const { return false; }
+
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+protected:
+    OdDbSymbolTableRecord() = default;
+
+private:
+    friend class OdDbSymbolTable;
+    OdString m_name;
+};
+
+typedef OdSmartPtr<OdDbSymbolTableRecord> OdDbSymbolTableRecordPtr;

@@ -1,0 +1,59 @@
+#pragma once
+// The nine symbol tables of a drawing and the two records without fields of their own. Each table
+// differs from the others only in its class and its record class.
+
+#include "OdDbSymbolTable.h"
+
+#define ODDB_DECLARE_TABLE(Table)                                                                            \
+    class Table : public OdDbSymbolTable {                                                                   \
+        ODRX_DECLARE_MEMBERS(Table);                                                                         \
+                                                                                                             \
+    protected:                                                                                               \
+        Table() = default;                                                                                   \
+    };                                                                                                       \
+    typedef OdSmartPtr<Table> Table##Ptr;
+
+ODDB_DECLARE_TABLE(OdDbBlockTable)
+ODDB_DECLARE_TABLE(OdDbLayerTable)
+ODDB_DECLARE_TABLE(OdDbTextStyleTable)
+ODDB_DECLARE_TABLE(OdDbLinetypeTable)
+ODDB_DECLARE_TABLE(OdDbViewTable)
+ODDB_DECLARE_TABLE(OdDbUCSTable)
+ODDB_DECLARE_TABLE(OdDbRegAppTable)
+ODDB_DECLARE_TABLE(OdDbDimStyleTable)
+
+// Tiled viewports: several records may be named "*ACTIVE" (the tiles of the active view).
+class OdDbViewportTable : public OdDbSymbolTable {
+    ODRX_DECLARE_MEMBERS(OdDbViewportTable);
+
+public:
+    // The first live "*ACTIVE" record; null when there is none.
+    OdDbObjectId getActiveViewportId() const { return getAt(OdString("*ACTIVE")); }
+
+protected:
+    OdDbViewportTable() = default;
+    bool allowsSharedName(const OdString& name) const override;
+};
+typedef OdSmartPtr<OdDbViewportTable> OdDbViewportTablePtr;
+
+class OdDbRegAppTableRecord : public OdDbSymbolTableRecord {
+    ODRX_DECLARE_MEMBERS(OdDbRegAppTableRecord);
+
+public:
+    OdString dxfName() const override { return OdString("APPID"); }
+
+protected:
+    OdDbRegAppTableRecord() = default;
+};
+typedef OdSmartPtr<OdDbRegAppTableRecord> OdDbRegAppTableRecordPtr;
+
+class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
+    ODRX_DECLARE_MEMBERS(OdDbDimStyleTableRecord);
+
+public:
+    OdString dxfName() const override { return OdString("DIMSTYLE"); }
+
+protected:
+    OdDbDimStyleTableRecord() = default;
+};
+typedef OdSmartPtr<OdDbDimStyleTableRecord> OdDbDimStyleTableRecordPtr;

@@ -1,0 +1,301 @@
+#include "OdDbUndoHistory.h"
+
+#include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbMemoryDxfFiler.h"
+#include "OdDbMemoryUndoController.h"
+#include "OdDbStub.h"
+#include "OdFlatMemStream.h"
+
+#include <cstring>
+
+namespace {
+// Block layout, little-endian: magic, record count, check value of the records, size of the
+// records, one start offset per record, then the records.
+const OdUInt32 kBlockMagic = 0x42554446; // "FDUB"
+const OdUInt8 kBlockType = 0;
+const size_t kFixedHeader = 4 + 4 + 4 + 8;
+
+OdUInt32 checkValue(const OdUInt8* data, size_t size) {
+    OdUInt32 h = 2166136261u; // FNV-1a
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
+template <class T> void put(std::vector<OdUInt8>& out, T value) {
+    OdUInt8 bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+template <class T> T get(const OdUInt8* data) {
+    T value;
+    std::memcpy(&value, data, sizeof(T));
+    return value;
+}
+
+std::vector<OdUInt8> streamBytes(OdStreamBuf* stream) {
+    std::vector<OdUInt8> bytes(static_cast<size_t>(stream->length()));
+    stream->seek(0, OdDb::kSeekFromStart);
+    if (!bytes.empty())
+        stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    return bytes;
+}
+
+// A decoded block: the records and their bounds, checked to lie within the data.
+struct Step {
+    std::vector<OdUInt8> bytes;
+    const OdUInt8* records = nullptr;
+    OdUInt64 recordsSize = 0;
+    std::vector<OdUInt64> starts;
+
+    OdUInt64 endOf(size_t i) const { return i + 1 < starts.size() ? starts[i + 1] : recordsSize; }
+};
+
+// Decodes a block; a block that is not whole raises an OdError before anything is replayed.
+void decode(Step& step) {
+    const std::vector<OdUInt8>& b = step.bytes;
+    if (b.size() < kFixedHeader || get<OdUInt32>(b.data()) != kBlockMagic)
+        throw OdError(eFileInternalErr, OdString("The undo data of this step is damaged."));
+    OdUInt32 count = get<OdUInt32>(b.data() + 4);
+    OdUInt32 check = get<OdUInt32>(b.data() + 8);
+    OdUInt64 recordsSize = get<OdUInt64>(b.data() + 12);
+    OdUInt64 headerSize = kFixedHeader + static_cast<OdUInt64>(count) * 8;
+    if (count > b.size() / 8 || headerSize + recordsSize != b.size())
+        throw OdError(eEndOfFile, OdString("The undo data of this step is incomplete."));
+    step.records = b.data() + headerSize;
+    step.recordsSize = recordsSize;
+    if (checkValue(step.records, static_cast<size_t>(recordsSize)) != check)
+        throw OdError(eDwgCRCError, OdString("The undo data of this step does not match its check value."));
+    OdUInt64 previous = 0;
+    for (OdUInt32 i = 0; i < count; ++i) {
+        OdUInt64 start = get<OdUInt64>(b.data() + kFixedHeader + i * 8);
+        if (start < previous || start >= recordsSize || (i == 0 && start != 0))
+            throw OdError(eFileInternalErr, OdString("The undo data of this step is damaged."));
+        step.starts.push_back(start);
+        previous = start + 1;
+    }
+}
+
+// Ends the replay state however the replay ends.
+class ReplayScope {
+public:
+    explicit ReplayScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~ReplayScope() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+} // namespace
+
+OdDbUndoHistory::OdDbUndoHistory(OdDbDatabase* db) : m_db(db) {
+    resetGroup(m_group);
+    resetGroup(m_counterparts);
+}
+
+OdDbUndoHistory::~OdDbUndoHistory() = default;
+
+void OdDbUndoHistory::resetGroup(Group& group) {
+    group.filer = OdDbMemoryFiler::createNew(OdDbDwgFiler::kUndoFiler, m_db);
+    group.starts.clear();
+}
+
+OdDbUndoController* OdDbUndoHistory::controller(OdDbUndoControllerPtr& slot) {
+    if (!slot) {
+        if (OdDbHostAppServices* services = m_db->appServices())
+            slot = services->newUndoController();
+        if (!slot)
+            slot = OdDbMemoryUndoController::createObject();
+    }
+    return slot.get();
+}
+
+OdDbDwgFiler* OdDbUndoHistory::filer() {
+    if (m_db->isUndoRecordingDisabled())
+        return nullptr;
+    return m_replaying ? m_counterparts.filer.get() : m_group.filer.get();
+}
+
+OdDbDwgFiler* OdDbUndoHistory::beginRecord(RecordKind kind, OdDbObject* target) {
+    OdDbDwgFiler* f = filer();
+    if (!f)
+        return nullptr;
+    if (!m_replaying && m_group.isEmpty() && hasRedo())
+        m_redo->clearData(); // a new change: what was undone can no longer be redone
+    Group& group = m_replaying ? m_counterparts : m_group;
+    group.starts.push_back(f->tell());
+    f->wrInt16(kind);
+    f->wrSoftPointerId(target == m_db ? OdDbObjectId() : target->objectId());
+    return f;
+}
+
+void OdDbUndoHistory::beginPartialRecord(OdDbObject* target) {
+    beginRecord(kPartial, target);
+}
+
+void OdDbUndoHistory::recordSnapshot(OdDbObject* object) {
+    OdDbDwgFiler* f = beginRecord(kSnapshot, object);
+    if (!f)
+        return;
+    OdDbMemoryDxfFilerPtr groups = OdDbMemoryDxfFiler::createNew(m_db, OdDbDwgFiler::kUndoFiler);
+    object->dxfOutFields(groups);
+    object->writeXData(groups);
+    groups->writeTo(f);
+}
+
+void OdDbUndoHistory::recordErasedState(OdDbObject* object) {
+    if (OdDbDwgFiler* f = beginRecord(kErasedState, object))
+        f->wrBool(object->isErased());
+}
+
+void OdDbUndoHistory::recordAppend(OdDbObject* object) {
+    beginRecord(kAppend, object);
+}
+
+void OdDbUndoHistory::pushGroup(Group& group, OdDbUndoController* to) {
+    if (group.isEmpty())
+        return;
+    std::vector<OdUInt8> records = streamBytes(group.filer->stream());
+    std::vector<OdUInt8> block;
+    block.reserve(kFixedHeader + group.starts.size() * 8 + records.size());
+    put<OdUInt32>(block, kBlockMagic);
+    put<OdUInt32>(block, static_cast<OdUInt32>(group.starts.size()));
+    put<OdUInt32>(block, checkValue(records.data(), records.size()));
+    put<OdUInt64>(block, records.size());
+    for (OdUInt64 start : group.starts)
+        put<OdUInt64>(block, start);
+    block.insert(block.end(), records.begin(), records.end());
+    resetGroup(group);
+    OdFlatMemStreamPtr source = OdFlatMemStream::createNew(block.data(), block.size());
+    to->pushData(source, static_cast<OdUInt32>(block.size()), kBlockType);
+}
+
+void OdDbUndoHistory::startGroup() {
+    pushGroup(m_group, controller(m_undo));
+    if (hasRedo())
+        m_redo->clearData();
+    m_groupStarted = true;
+}
+
+bool OdDbUndoHistory::hasUndo() const {
+    return !m_group.isEmpty() || (m_undo && m_undo->hasData());
+}
+
+bool OdDbUndoHistory::hasRedo() const {
+    return m_redo && m_redo->hasData();
+}
+
+void OdDbUndoHistory::undo() {
+    if (m_replaying)
+        throw OdError(eInvalidOpenState);
+    pushGroup(m_group, controller(m_undo));
+    m_groupStarted = false;
+    if (m_undo->hasData())
+        replayStep(m_undo, controller(m_redo));
+}
+
+void OdDbUndoHistory::redo() {
+    if (m_replaying)
+        throw OdError(eInvalidOpenState);
+    if (!hasRedo())
+        return;
+    pushGroup(m_group, controller(m_undo));
+    m_groupStarted = false;
+    replayStep(m_redo, controller(m_undo));
+}
+
+void OdDbUndoHistory::clear() {
+    resetGroup(m_group);
+    if (m_undo)
+        m_undo->clearData();
+    if (m_redo)
+        m_redo->clearData();
+    m_groupStarted = false;
+}
+
+void OdDbUndoHistory::replayStep(OdDbUndoController* from, OdDbUndoController* to) {
+    Step step;
+    OdFlatMemStreamPtr target = OdFlatMemStream::createNew();
+    OdUInt8 type = from->popData(target);
+    step.bytes = streamBytes(target);
+    try {
+        decode(step);
+    } catch (...) {
+        // Keep the step where it was: nothing has been replayed.
+        OdFlatMemStreamPtr back = OdFlatMemStream::createNew(step.bytes.data(), step.bytes.size());
+        from->pushData(back, static_cast<OdUInt32>(step.bytes.size()), type);
+        throw;
+    }
+    resetGroup(m_counterparts);
+    {
+        ReplayScope scope(m_replaying);
+        try {
+            for (size_t i = step.starts.size(); i-- > 0;)
+                replayRecord(step.records + step.starts[i], step.endOf(i) - step.starts[i]);
+        } catch (...) {
+            m_replaying = false;
+            pushGroup(m_counterparts, to);
+            throw;
+        }
+    }
+    pushGroup(m_counterparts, to);
+}
+
+void OdDbUndoHistory::replayRecord(const OdUInt8* data, OdUInt64 size) {
+    OdDbMemoryFilerPtr f = OdDbMemoryFiler::createNew(OdDbDwgFiler::kUndoFiler, m_db);
+    f->setStream(OdFlatMemStream::createNew(const_cast<OdUInt8*>(data), size));
+    OdInt16 kind = f->rdInt16();
+    OdDbObjectId targetId = f->rdSoftPointerId();
+
+    OdDbObjectPtr holder;
+    OdDbObject* target = m_db;
+    if (!targetId.isNull()) {
+        if (targetId.database() != m_db)
+            throw OdError(eWrongDatabase);
+        // Replay changes objects of read-only databases too: it only restores earlier states.
+        holder = targetId.stub()->object;
+        if (holder->m_openMode == OdDb::kNotOpen)
+            holder->m_openMode = OdDb::kForRead;
+        holder->m_openMode = OdDb::kForWrite;
+        target = holder.get();
+    }
+
+    switch (kind) {
+    case kPartial:
+        if (f->tell() < size)
+            target->applyPartialUndo(f, static_cast<OdRxClass*>(const_cast<void*>(f->rdAddress())));
+        break;
+    case kSnapshot: {
+        OdDbMemoryDxfFilerPtr groups = OdDbMemoryDxfFiler::createNew(m_db, OdDbDwgFiler::kUndoFiler);
+        groups->readFrom(f);
+        recordSnapshot(target);
+        target->m_snapshotTaken = true;
+        target->dxfInFields(groups);
+        target->readXData(groups);
+        target->m_modifiedInOpen = true;
+        break;
+    }
+    case kErasedState: {
+        bool wasErased = f->rdBool();
+        if (wasErased != target->isErased()) {
+            recordErasedState(target);
+            target->m_erased = wasErased;
+            m_db->fireObjectErased(target, wasErased);
+        }
+        break;
+    }
+    case kAppend:
+        beginRecord(kReappend, target);
+        target->m_erased = true;
+        m_db->fireObjectUnAppended(target);
+        break;
+    case kReappend:
+        beginRecord(kAppend, target);
+        target->m_erased = false;
+        m_db->fireObjectReAppended(target);
+        break;
+    default:
+        throw OdError(eFileInternalErr, OdString("The undo data holds a record of an unknown kind."));
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The undo record of one database: the records of the open undo group, the stored steps (in the
+// undo controller the host services supply) and the steps that can be redone.
+//
+// A record starts with its kind and the object it belongs to (null for the database itself):
+//   partial   the class marker and whatever the object wrote (replayed by applyPartialUndo);
+//   snapshot  the object's DXF groups before the change (replayed by restoring them);
+//   erased    the erased flag before an erase or unerase;
+//   append    the object was added (undone by erasing it);
+//   reappend  the counterpart of an undone append.
+// A step is stored as one block: a header with a check value and the offset of every record,
+// then the records. Replaying a record writes its counterpart into the group of the opposite
+// direction, so undo builds the redo step and redo builds a new undo step.
+
+#include "OdDbMemoryFiler.h"
+#include "OdDbUndoController.h"
+
+#include <vector>
+
+class OdDbDatabase;
+class OdDbObject;
+
+class OdDbUndoHistory {
+public:
+    explicit OdDbUndoHistory(OdDbDatabase* db);
+    ~OdDbUndoHistory();
+
+    // The filer of the group being recorded, or null while recording is off.
+    OdDbDwgFiler* filer();
+    // Record writers; each does nothing while recording is off.
+    void beginPartialRecord(OdDbObject* target);
+    void recordSnapshot(OdDbObject* object);
+    void recordErasedState(OdDbObject* object);
+    void recordAppend(OdDbObject* object);
+
+    void startGroup();
+    bool isGroupStarted() const { return m_groupStarted; }
+    bool hasUndo() const;
+    bool hasRedo() const;
+    void undo();
+    void redo();
+    void clear();
+
+private:
+    enum RecordKind : OdInt16 { kPartial = 1, kSnapshot = 2, kErasedState = 3, kAppend = 4, kReappend = 5 };
+
+    struct Group {
+        OdDbMemoryFilerPtr filer;
+        std::vector<OdUInt64> starts;
+        bool isEmpty() const { return starts.empty(); }
+    };
+
+    OdDbUndoController* controller(OdDbUndoControllerPtr& slot);
+    OdDbDwgFiler* beginRecord(RecordKind kind, OdDbObject* target);
+    void resetGroup(Group& group);
+    // Stores the group as one block in the controller and empties it.
+    void pushGroup(Group& group, OdDbUndoController* to);
+    // Takes the newest block and replays it, recording counterparts into a new group stored in
+    // `to`.
+    void replayStep(OdDbUndoController* from, OdDbUndoController* to);
+    void replayRecord(const OdUInt8* data, OdUInt64 size);
+
+    OdDbDatabase* m_db;
+    OdDbUndoControllerPtr m_undo;
+    OdDbUndoControllerPtr m_redo;
+    Group m_group;
+    Group m_counterparts;
+    bool m_groupStarted = false;
+    bool m_replaying = false;
+};
