@@ -17,6 +17,7 @@
 #include <algorithm>
 
 ODDB_DEFINE_MEMBERS(OdDbDatabase, OdDbObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReactor, OdRxObject)
 
 namespace {
 enum HeaderRow {

@@ -1,0 +1,170 @@
+#include "SdkDbFixture.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabaseReactor.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbRasterImage.h"
+#include "OdDbRasterImageDef.h"
+#include "OdDbSymbolTables.h"
+
+namespace {
+OdDbObjectId addLine(OdDbDatabase* db, const OdGePoint3d& from = OdGePoint3d(0, 0, 0),
+                     const OdGePoint3d& to = OdGePoint3d(1, 0, 0)) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(from);
+    line->setEndPoint(to);
+    line->setDatabaseDefaults(db);
+    OdDbBlockTableRecordPtr ms =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    return ms->appendOdDbEntity(line);
+}
+
+// Writes each event as a line of text.
+class EventLog : public OdDbDatabaseReactor {
+public:
+    std::vector<std::string> events;
+    void objectAppended(const OdDbDatabase*, const OdDbObject* o) override { log("appended", o); }
+    void objectUnAppended(const OdDbDatabase*, const OdDbObject* o) override { log("unappended", o); }
+    void objectReAppended(const OdDbDatabase*, const OdDbObject* o) override { log("reappended", o); }
+    void objectModified(const OdDbDatabase*, const OdDbObject* o) override { log("modified", o); }
+    void objectErased(const OdDbDatabase*, const OdDbObject* o, bool erased) override {
+        log(erased ? "erased" : "unerased", o);
+    }
+    void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override {
+        events.push_back("will " + name.toUtf8());
+    }
+    void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override {
+        events.push_back("changed " + name.toUtf8());
+    }
+
+private:
+    void log(const char* what, const OdDbObject* o) {
+        events.push_back(std::string(what) + " " + o->dxfName().toUtf8());
+    }
+};
+} // namespace
+
+TEST_F(SdkDbTest, OpeningReportsErasedStaleAndNullIds) {
+    OdDbObjectId line = addLine(db);
+    OdDbObjectPtr obj;
+    EXPECT_EQ(OdDbObjectId().openObject(obj), eNullObjectId);
+    EXPECT_EQ(line.openObject(obj, OdDb::kForWrite), eOk);
+    EXPECT_EQ(obj->erase(), eOk);
+    obj.release();
+    EXPECT_EQ(line.openObject(obj), eWasErased);
+    EXPECT_TRUE(obj.isNull());
+    EXPECT_EQ(line.openObject(obj, OdDb::kForRead, true), eOk);
+    obj.release();
+    EXPECT_THROW(line.safeOpenObject(), OdError);
+
+    // An id kept past its database opens to an error, not into freed memory.
+    db.release();
+    EXPECT_FALSE(line.isValid());
+    EXPECT_EQ(line.openObject(obj, OdDb::kForRead, true), ePermanentlyErased);
+    EXPECT_TRUE(line.database() == nullptr);
+}
+
+TEST_F(SdkDbTest, WritesNeedAWriteOpenAndAWritableDatabase) {
+    OdDbObjectId lineId = addLine(db);
+    OdDbLinePtr line = open<OdDbLine>(lineId);
+    EXPECT_THROW(line->setThickness(2.0), OdError);
+    EXPECT_EQ(line->upgradeOpen(), eOk);
+    line->setThickness(2.0);
+    line.release();
+    EXPECT_EQ(open<OdDbLine>(lineId)->thickness(), 2.0);
+
+    db->setReadOnly(true);
+    OdDbObjectPtr obj;
+    EXPECT_EQ(lineId.openObject(obj, OdDb::kForWrite), eLockViolation);
+    EXPECT_EQ(lineId.openObject(obj, OdDb::kForRead), eOk);
+    EXPECT_EQ(obj->upgradeOpen(), eLockViolation);
+}
+
+TEST_F(SdkDbTest, EntitiesKeepAppendOrderAndOwner) {
+    std::vector<OdDbObjectId> lines;
+    for (int i = 0; i < 4; ++i)
+        lines.push_back(addLine(db, OdGePoint3d(i, 0, 0)));
+    open<OdDbObject>(lines[1], OdDb::kForWrite)->erase();
+    std::vector<OdDbObjectId> seen;
+    OdDbBlockTableRecordPtr ms = open<OdDbBlockTableRecord>(db->getModelSpaceId());
+    for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+        seen.push_back(it->objectId());
+    EXPECT_EQ(seen, (std::vector<OdDbObjectId>{lines[0], lines[2], lines[3]}));
+    OdDbLinePtr line = open<OdDbLine>(lines[0]);
+    EXPECT_EQ(line->ownerId(), db->getModelSpaceId());
+    EXPECT_EQ(line->layer(), OdString("0"));
+    EXPECT_EQ(line->colorIndex(), kOdColorByLayer);
+    EXPECT_EQ(db->getOdDbObjectId(lines[2].getHandle()), lines[2]);
+}
+
+TEST_F(SdkDbTest, ExtendedDataIsKeptPerRegisteredApplication) {
+    OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
+    app->setName(OdString("MYAPP"));
+    open<OdDbSymbolTable>(db->getRegAppTableId(), OdDb::kForWrite)->add(app);
+
+    OdDbLinePtr line = open<OdDbLine>(addLine(db), OdDb::kForWrite);
+    OdResBufPtr xd = OdResBuf::newRb(OdResBuf::kDxfRegAppName, OdString("MyApp"));
+    xd->setNext(OdResBuf::newRb(OdResBuf::kDxfXdInteger16, OdInt16(42)));
+    line->setXData(xd);
+    OdResBufPtr acad = OdResBuf::newRb(OdResBuf::kDxfRegAppName, OdString("ACAD"));
+    acad->setNext(OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString("note")));
+    line->setXData(acad);
+
+    OdResBufPtr mine = line->xData(OdString("MYAPP"));
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->getString(), OdString("MyApp"));
+    EXPECT_EQ(mine->next()->getInt16(), 42);
+    EXPECT_TRUE(line->xData(OdString("ACAD")));
+    EXPECT_FALSE(line->xData(OdString("OTHER")));
+
+    OdResBufPtr unknown = OdResBuf::newRb(OdResBuf::kDxfRegAppName, OdString("NOTREGISTERED"));
+    unknown->setNext(OdResBuf::newRb(OdResBuf::kDxfXdInteger16, OdInt16(1)));
+    try {
+        line->setXData(unknown);
+        FAIL() << "data of an unregistered application was taken";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidRegApp);
+    }
+    // A section without groups removes that application's data.
+    line->setXData(OdResBuf::newRb(OdResBuf::kDxfRegAppName, OdString("myapp")));
+    EXPECT_FALSE(line->xData(OdString("MYAPP")));
+    EXPECT_TRUE(line->xData(OdString("ACAD")));
+}
+
+TEST_F(SdkDbTest, ReactorsHearAppendModifyEraseAndHeaderChangesInOrder) {
+    OdStaticRxObject<EventLog> log;
+    db->addReactor(&log);
+    OdDbObjectId lineId = addLine(db);
+    {
+        OdDbLinePtr line = open<OdDbLine>(lineId, OdDb::kForWrite);
+        line->setThickness(1.0);
+        EXPECT_EQ(log.events.size(), 1u) << "modification is reported on close";
+    }
+    { open<OdDbLine>(lineId, OdDb::kForRead); } // a read open reports nothing
+    open<OdDbObject>(lineId, OdDb::kForWrite)->erase();
+    lineId.safeOpenObject(OdDb::kForWrite, true)->erase(false);
+    db->setORTHOMODE(true);
+    db->setORTHOMODE(true); // unchanged: no events
+    db->removeReactor(&log);
+    db->setORTHOMODE(false);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"appended LINE", "modified LINE", "erased LINE",
+                                                    "unerased LINE", "will ORTHOMODE", "changed ORTHOMODE"}));
+}
+
+TEST_F(SdkDbTest, RasterImageFrameAndImageDictionary) {
+    EXPECT_TRUE(OdDbRasterImageDef::imageDictionary(db).isNull());
+    OdDbObjectId dict = OdDbRasterImageDef::createImageDictionary(db);
+    EXPECT_EQ(OdDbRasterImageDef::imageDictionary(db), dict);
+    EXPECT_EQ(OdDbRasterImageDef::createImageDictionary(db), dict);
+
+    OdDbRasterImagePtr image = OdDbRasterImage::createObject();
+    image->setOrigin(OdGePoint3d(1, 1, 0));
+    image->setUVector(OdGeVector3d(4, 0, 0));
+    image->setVVector(OdGeVector3d(0, 3, 0));
+    OdGePoint3dArray frame;
+    image->getVertices(frame);
+    ASSERT_EQ(frame.size(), 5u);
+    EXPECT_EQ(frame[2], OdGePoint3d(5, 4, 0));
+    EXPECT_EQ(frame[4], frame[0]);
+}
