@@ -4,7 +4,9 @@
 #include "FxStartupHooks.h"
 
 #include <QMessageBox>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,11 +16,16 @@ protected:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+        // A private runtime folder keeps instances of parallel tests apart.
+        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         qunsetenv("TarvekArgs");
         GetFxStartupHooks().trace = [this](const char* step) { steps << step; };
     }
     void TearDown() override {
         qunsetenv("TARVEKQT_QUIT_AFTER_STARTUP");
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
         qunsetenv("TarvekArgs");
         GetFxStartupHooks() = FxStartupHooks();
         CFxScriptedAnswers::Clear();
@@ -34,6 +41,10 @@ protected:
     }
 
     QStringList steps;
+
+private:
+    QTemporaryDir m_runtime;
+    QByteArray m_savedRuntime;
 };
 
 const QStringList kStartSteps = {"fxInit",
