@@ -13,9 +13,10 @@
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdRxObject)
 
 namespace {
+// Never destroyed: the records stay reachable (and valid) until the process ends.
 std::vector<OdDbStub*>& retiredStubs() {
-    static std::vector<OdDbStub*> stubs;
-    return stubs;
+    static std::vector<OdDbStub*>* stubs = new std::vector<OdDbStub*>;
+    return *stubs;
 }
 
 } // namespace
