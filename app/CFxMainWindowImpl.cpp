@@ -65,14 +65,8 @@ void CFxMainWindowImpl::Report(const QString& line) {
 
 void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled) {
     handled = false;
-    QString text = message.simplified();
-    const int first = text.indexOf(QLatin1Char('"'));
-    if (first >= 0)
-        text.remove(first, 1);
-    const int last = text.lastIndexOf(QLatin1Char('"'));
-    if (last >= 0)
-        text.remove(last, 1);
-    const QStringList arguments = text.split(QStringLiteral("\" \""));
+    // The arguments come back exactly as sent: blanks inside a path are kept.
+    const QStringList arguments = CFxSingleApplication::SplitMessage(message);
     int count = arguments.size();
     CFxStartupSwitches switches(count, nullptr, arguments);
     const QString drawing = switches.GetDrawingFile();
