@@ -1,5 +1,6 @@
 #include "OdRxInit.h"
 
+#include "OdDbSysVarTable.h"
 #include "OdEditorImpl.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxOverrule.h"
@@ -44,7 +45,9 @@ void odInitialize(OdRxSystemServices* services) {
     r.linker = OdRxObjectImpl<OdRxDynamicLinker>::createObject();
     r.commands = OdRxObjectImpl<OdEdCommandStack>::createObject();
     OdRxObjectPtr editor = OdRxObjectImpl<OdEditorImpl>::createObject();
-    r.sysRegistry->putAt(OdString(ODDB_SYSVARDICT_KEY), odrxCreateRxDictionary(false));
+    OdRxDictionaryPtr sysVars = odrxCreateRxDictionary(false);
+    OdDbSysVarTable::registerEntries(sysVars);
+    r.sysRegistry->putAt(OdString(ODDB_SYSVARDICT_KEY), sysVars);
     r.sysRegistry->putAt(OdString("OdEditor"), editor);
     r.sysRegistry->putAt(OdString("OdRxEvent"), editor);
     r.sysRegistry->putAt(OdString("ServiceDictionary"), r.serviceDictionary);
