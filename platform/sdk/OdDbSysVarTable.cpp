@@ -3,6 +3,9 @@
 #include "OdDbDatabase.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
+#include "OdSysVarInfo.h"
 
 #include <cstdlib>
 #include <map>
@@ -361,7 +364,41 @@ const OdDbSysVarTable::Entry* OdDbSysVarTable::find(const OdString& name) {
     return it == index().end() ? nullptr : &entries()[it->second];
 }
 
+void OdDbSysVarTable::registerEntries(OdRxDictionary* sysVarDictionary) {
+    for (const Entry& e : entries()) {
+        OdSmartPtr<OdSysVarInfo> info = OdRxObjectImpl<OdSysVarInfo>::createObject();
+        info->getFn = e.get;
+        info->setFn = e.set;
+        sysVarDictionary->putAt(OdString(e.name), info);
+    }
+}
+
+namespace {
+// The dictionary entry of the name; null when the runtime is not initialised. A name the
+// dictionary lacks raises eKeyNotFound, an entry of another kind eNotThatKindOfClass.
+const OdSysVarInfo* dictionaryEntry(const OdString& name, OdRxObjectPtr& holder) {
+    OdRxDictionary* registry = odrxSysRegistry();
+    OdRxDictionaryPtr dict =
+        registry ? OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY))) : OdRxDictionaryPtr();
+    if (!dict)
+        return nullptr;
+    holder = dict->getAt(name);
+    if (!holder)
+        throw OdError(eKeyNotFound);
+    const OdSysVarInfo* info = dynamic_cast<const OdSysVarInfo*>(holder.get());
+    if (!info)
+        throw OdError_NotThatKindOfClass();
+    return info;
+}
+} // namespace
+
 OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
+    OdRxObjectPtr holder;
+    if (const OdSysVarInfo* info = dictionaryEntry(name, holder)) {
+        if (!info->getFn)
+            throw OdError(eNotApplicable);
+        return info->getFn(db);
+    }
     const Entry* e = find(name);
     if (!e)
         throw OdError(eKeyNotFound);
@@ -369,10 +406,17 @@ OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
 }
 
 void OdDbSysVarTable::set(OdDbDatabase* db, const OdString& name, const OdResBuf* value) {
-    const Entry* e = find(name);
-    if (!e)
-        throw OdError(eKeyNotFound);
-    if (!e->set)
+    OdRxObjectPtr holder;
+    SetFn setFn = nullptr;
+    if (const OdSysVarInfo* info = dictionaryEntry(name, holder)) {
+        setFn = info->setFn;
+    } else {
+        const Entry* e = find(name);
+        if (!e)
+            throw OdError(eKeyNotFound);
+        setFn = e->set;
+    }
+    if (!setFn)
         throw OdError(eNotApplicable);
-    e->set(db, value);
+    setFn(db, value);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class OdDbDatabase;
+class OdRxDictionary;
 
 class OdDbSysVarTable {
 public:
@@ -22,6 +23,11 @@ public:
         SetFn set; // null for a read-only variable
     };
 
+    // Puts one OdSysVarInfo entry per variable into the system-variable dictionary.
+    static void registerEntries(OdRxDictionary* sysVarDictionary);
+
+    // By name through the system-variable dictionary while the runtime is initialised (so that
+    // entries a host replaced are the ones used), else straight from this table.
     // Raises eKeyNotFound for an unknown name.
     static OdResBufPtr get(const OdDbDatabase* db, const OdString& name);
     // Raises eKeyNotFound for an unknown name, eNotApplicable for a read-only one and
