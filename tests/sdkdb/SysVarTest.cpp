@@ -1,0 +1,156 @@
+#include "SdkDbFixture.h"
+
+#include "OdDbDictionary.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdRxInit.h"
+#include "OdSysVarInfo.h"
+
+namespace {
+OdDbObjectId addLayer(OdDbDatabase* db, const char* name, bool frozen = false) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString(name));
+    layer->setIsFrozen(frozen);
+    return OdDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(OdDb::kForWrite))->add(layer);
+}
+
+OdDbViewportTableRecordPtr activeViewport(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead) {
+    OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().safeOpenObject());
+    return OdDbViewportTableRecord::cast(table->getActiveViewportId().safeOpenObject(mode));
+}
+
+OdResult errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const OdError& e) {
+        return e.code();
+    }
+    return eOk;
+}
+} // namespace
+
+TEST_F(SdkDbTest, HeaderVariablesByName) {
+    db->setSysVar(OdString("ltscale"), OdResBuf::newRb(OdResBuf::kRtDouble, 2.5));
+    EXPECT_EQ(db->getLTSCALE(), 2.5);
+    EXPECT_EQ(db->getSysVar(OdString("LTSCALE"))->getDouble(), 2.5);
+    db->setSysVar(OdString("LUPREC"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(6)));
+    EXPECT_EQ(db->getLUPREC(), 6);
+    db->setSysVar(OdString("USERS1"), OdResBuf::newRb(OdResBuf::kRtString, OdString("note")));
+    EXPECT_EQ(db->getSysVar(OdString("USERS1"))->getString(), OdString("note"));
+
+    // Record ids travel as record names.
+    OdDbObjectId walls = addLayer(db, "Walls");
+    EXPECT_EQ(db->getSysVar(OdString("CLAYER"))->getString(), OdString("0"));
+    db->setSysVar(OdString("CLAYER"), OdResBuf::newRb(OdResBuf::kRtString, OdString("walls")));
+    EXPECT_EQ(db->getCLAYER(), walls);
+
+    struct Bad {
+        const char* name;
+        OdResBufPtr value;
+        OdResult expected;
+    };
+    const Bad bad[] = {{"NOSUCHVAR", OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(1)), eKeyNotFound},
+                       {"TDCREATE", OdResBuf::newRb(OdResBuf::kRtDouble, 2450000.0), eNotApplicable},
+                       {"VIEWSIZE", OdResBuf::newRb(OdResBuf::kRtDouble, 5.0), eNotApplicable},
+                       {"LTSCALE", OdResBuf::newRb(OdResBuf::kRtString, OdString("big")), eInvalidInput},
+                       {"LUPREC", OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(100000)), eInvalidInput},
+                       {"CLAYER", OdResBuf::newRb(OdResBuf::kRtString, OdString("missing")), eInvalidInput}};
+    for (const Bad& b : bad)
+        EXPECT_EQ(errorOf([&] { db->setSysVar(OdString(b.name), b.value); }), b.expected) << b.name;
+    EXPECT_EQ(errorOf([&] { db->getSysVar(OdString("NOSUCHVAR")); }), eKeyNotFound);
+    EXPECT_EQ(db->getLTSCALE(), 2.5);
+}
+
+TEST_F(SdkDbTest, ViewVariablesComeFromTheActiveViewport) {
+    {
+        OdDbViewportTableRecordPtr vp = activeViewport(db, OdDb::kForWrite);
+        vp->setHeight(42.0);
+        vp->setCenterPoint(OdGePoint2d(3.0, 4.0));
+        vp->setBackClipDistance(-7.0);
+        vp->setPerspectiveEnabled(true);
+    }
+    EXPECT_EQ(db->getSysVar(OdString("VIEWSIZE"))->getDouble(), 42.0);
+    EXPECT_EQ(db->getSysVar(OdString("VIEWCTR"))->getPoint3d(), OdGePoint3d(3.0, 4.0, 0.0));
+    EXPECT_EQ(db->getSysVar(OdString("BACKZ"))->getDouble(), -7.0);
+    EXPECT_EQ(db->getSysVar(OdString("VIEWMODE"))->getInt16(), 1);
+    EXPECT_EQ(db->getSysVar(OdString("CVPORT"))->getInt16(), 2);
+    EXPECT_EQ(db->getSysVar(OdString("WORLDUCS"))->getInt16(), 1);
+
+    db->startUndoRecord();
+    db->setSysVar(OdString("GRIDMODE"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(1)));
+    db->setSysVar(OdString("SNAPUNIT"), OdResBuf::newRb(OdResBuf::kRtPoint2d, OdGePoint2d(2.0, 3.0)));
+    EXPECT_TRUE(activeViewport(db)->gridEnabled());
+    EXPECT_EQ(db->getSysVar(OdString("SNAPUNIT"))->getPoint2d(), OdGePoint2d(2.0, 3.0));
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_FALSE(activeViewport(db)->gridEnabled());
+    EXPECT_EQ(db->getSysVar(OdString("SNAPUNIT"))->getPoint2d(), OdGePoint2d(0.5, 0.5));
+    EXPECT_EQ(errorOf([&] {
+                  db->setSysVar(OdString("SNAPISOPAIR"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(3)));
+              }),
+              eInvalidInput);
+}
+
+TEST_F(SdkDbTest, DrawingNameVariablesFollowTheFileName) {
+    EXPECT_EQ(db->getSysVar(OdString("DWGTITLED"))->getInt16(), 0);
+    EXPECT_EQ(db->getSysVar(OdString("DWGNAME"))->getString(), OdString("Drawing1.dwg"));
+    db->setFilename(OdString("/home/u/plans/floor.dwg"));
+    EXPECT_EQ(db->getSysVar(OdString("DWGTITLED"))->getInt16(), 1);
+    EXPECT_EQ(db->getSysVar(OdString("DWGNAME"))->getString(), OdString("floor.dwg"));
+    EXPECT_EQ(db->getSysVar(OdString("DWGPREFIX"))->getString(), OdString("/home/u/plans/"));
+}
+
+TEST_F(SdkDbTest, CurrentLayoutSwitchesTileMode) {
+    OdDbObjectId model = db->findLayoutNamed(OdString("model"));
+    OdDbObjectId paper = db->findLayoutNamed(OdString("LAYOUT1"));
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_EQ(db->getSysVar(OdString("CTAB"))->getObjectId(), model);
+    db->setSysVar(OdString("CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString("Layout1")));
+    EXPECT_FALSE(db->getTILEMODE());
+    EXPECT_EQ(db->currentLayoutId(), paper);
+    EXPECT_EQ(db->getActiveLayoutBTRId(), db->getPaperSpaceId());
+    EXPECT_EQ(db->getSysVar(OdString("CVPORT"))->getInt16(), 1);
+    db->setCurrentLayout(model);
+    EXPECT_TRUE(db->getTILEMODE());
+    EXPECT_EQ(errorOf([&] { db->setCurrentLayout(OdString("Nowhere")); }), eKeyNotFound);
+}
+
+TEST_F(SdkDbTest, CurrentLayerMustBeALayerOfThisDrawing) {
+    OdDbObjectId frozen = addLayer(db, "Frozen", true);
+    db->setCLAYER(frozen); // the host decides about frozen layers
+    EXPECT_EQ(db->getCLAYER(), frozen);
+    EXPECT_EQ(errorOf([&] { db->setCLAYER(db->getModelSpaceId()); }), eInvalidInput);
+    EXPECT_EQ(errorOf([&] { db->setCLAYER(OdDbObjectId()); }), eInvalidInput);
+    OdDbDatabasePtr other = services.createDatabase();
+    EXPECT_EQ(errorOf([&] { db->setCLAYER(other->getCLAYER()); }), eInvalidInput);
+}
+
+namespace {
+OdResBufPtr fixedViewSize(const OdDbDatabase*) {
+    return OdResBuf::newRb(OdResBuf::kRtDouble, 99.0);
+}
+} // namespace
+
+TEST_F(SdkDbTest, InitialisedRuntimeServesVariablesThroughTheDictionary) {
+    odInitialize(nullptr);
+    OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    ASSERT_TRUE(dict);
+    OdRxObjectPtr entry = dict->getAt(OdString("viewsize"));
+    const OdSysVarInfo* info = dynamic_cast<const OdSysVarInfo*>(entry.get());
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->getFn, nullptr);
+    EXPECT_EQ(info->setFn, nullptr) << "VIEWSIZE is read-only by name";
+
+    // A host that replaces an entry is what every by-name access then reaches.
+    OdSmartPtr<OdSysVarInfo> replacement = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    replacement->getFn = &fixedViewSize;
+    dict->putAt(OdString("VIEWSIZE"), replacement);
+    EXPECT_EQ(db->getSysVar(OdString("VIEWSIZE"))->getDouble(), 99.0);
+    EXPECT_EQ(
+        errorOf([&] { db->setSysVar(OdString("VIEWSIZE"), OdResBuf::newRb(OdResBuf::kRtDouble, 1.0)); }),
+        eNotApplicable);
+    odUninitialize();
+    EXPECT_EQ(db->getSysVar(OdString("VIEWSIZE"))->getDouble(), 9.0);
+}
