@@ -1,19 +1,39 @@
-// Process entry of TARVEKQT.
+// Process entry of TARVEKQT. The program's globals are constructed in a fixed
+// order before `main`: the allocator hand-over first, then the compiled-in
+// resources, then the automation server module, which runs the whole life of the
+// process (TarvekMain) from its message loop.
+#include "CFxAllocImpl.h"
+#include "CFxApplication.h"
+#include "CFxCOMModule.h"
 #include "FxMain.h"
 #include "FxStartupGlobals.h"
 
 namespace {
+
+// Before any other allocation of the program: the kernel's allocator, with the
+// out-of-memory handler marking the process as low on memory.
+struct AllocatorHandOver {
+    AllocatorHandOver() {
+        CFxAllocImpl::Install();
+        CFxAllocImpl::Hooks hooks = CFxAllocImpl::GetHooks();
+        hooks.markLowMemory = [] { SetFxLowMemory(true); };
+        CFxAllocImpl::SetHooks(hooks);
+    }
+};
+AllocatorHandOver g_allocatorHandOver __attribute__((init_priority(101)));
+
 // The compiled-in resource tree is registered before `main` and released at exit.
 struct CompiledResources {
     CompiledResources() { RegisterCompiledResources(); }
     ~CompiledResources() { UnregisterCompiledResources(); }
 } g_compiledResources;
+
+CFxCOMModule g_module(&TarvekMain);
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int result = TarvekMain(argc, argv);
-    // Exit statuses are 8 bits on Linux. A Windows status (an event-loop result or
-    // an HRESULT) is mapped to 0 for success and 1 for any failure, so that a
-    // failure code whose low byte is 0 is never reported as success.
-    return result == 0 ? 0 : 1;
+    // The module's result is a Windows status (an HRESULT); ExitStatus maps it to
+    // the 8-bit exit status of Linux without turning a failure into 0.
+    return CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));
 }
