@@ -2,6 +2,8 @@
 
 #include "CFxMessageBox.h"
 
+#include "OdAssert.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -13,6 +15,7 @@ namespace {
 bool g_ignoreAll = false;
 bool g_customAssert = false;
 int g_failures = 0;
+OdAssertFuncType g_previousSdkAssert = nullptr;
 
 } // namespace
 
@@ -22,8 +25,16 @@ void SetIgnoreAll(bool ignore) {
 bool IsIgnoreAll() {
     return g_ignoreAll;
 }
+// The handler also takes the drawing SDK's assertions while it is on; switching it off puts
+// back the hook that was installed before.
 void UseCustomAssert(bool use) {
+    if (use == g_customAssert)
+        return;
     g_customAssert = use;
+    if (use)
+        g_previousSdkAssert = odSetAssertFunc(&FxAssertFailed);
+    else
+        odSetAssertFunc(g_previousSdkAssert);
 }
 bool IsCustomAssertUsed() {
     return g_customAssert;

@@ -4,7 +4,8 @@
 // With the custom handler on (UseCustomAssert(true)) a failed assertion asks the
 // user: Abort ends the process, Ignore goes on, Ignore All goes on and ignores
 // every later assertion. With the handler off, or with all assertions ignored,
-// the failure is only logged.
+// the failure is only logged. While the handler is on it also receives the
+// drawing SDK's assertions.
 void SetIgnoreAll(bool ignore);
 bool IsIgnoreAll();
 void UseCustomAssert(bool use);

@@ -3,6 +3,8 @@
 #include "CFxScriptedAnswers.h"
 #include "FxAssert.h"
 
+#include "OdAssert.h"
+
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -105,6 +107,22 @@ TEST_F(ScriptedTest, AssertAsksOnlyWithTheCustomHandlerOnAndNotIgnoringAll) {
     CFxScriptedAnswers::SetHandler(nullptr);
     FX_ASSERT(false); // headless: the default Ignore goes on
     EXPECT_FALSE(IsIgnoreAll());
+}
+
+TEST_F(ScriptedTest, CustomHandlerTakesTheSdkAssertionsWhileOn) {
+    int boxes = 0;
+    CFxScriptedAnswers::SetHandler(
+        [&](QDialog*) -> std::optional<int> { return ++boxes, QMessageBox::Ignore; });
+    UseCustomAssert(true);
+    UseCustomAssert(true); // twice: still one hook, and off restores the SDK's own
+    ODA_ASSERT(1 == 2);
+    EXPECT_EQ(boxes, 1);
+    UseCustomAssert(false);
+    int failures = FxAssertFailureCount();
+    ODA_ASSERT(1 == 2);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(FxAssertFailureCount(), failures);
+    EXPECT_EQ(odSetAssertFunc(nullptr), nullptr);
 }
 
 } // namespace
