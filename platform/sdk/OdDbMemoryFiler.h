@@ -3,6 +3,8 @@
 // little-endian in the order written; object ids and addresses are stored as in-process pointers,
 // so the data is valid only in the process that wrote it (copies and undo data never leave it).
 // Reading past the end raises eEndOfFile.
+//
+// 64-bit build: addresses and ids take 8 bytes each, where the 32-bit design filed 4.
 
 #include "OdDbDwgFiler.h"
 #include "OdStreamBuf.h"

@@ -31,6 +31,10 @@ OdResBufPtr OdResBuf::newRb(int restype, const OdChar* value) {
     return newRb(restype, OdString(value));
 }
 
+OdResBufPtr OdResBuf::newRb(int restype, const char* value) {
+    return newRb(restype, OdString(value));
+}
+
 OdResBufPtr OdResBuf::newRb(int restype, double value) {
     OdResBufPtr rb = newRb(restype);
     rb->setDouble(value);

@@ -84,6 +84,8 @@ public:
     static OdResBufPtr newRb(int restype = kRtNone);
     static OdResBufPtr newRb(int restype, const OdString& value);
     static OdResBufPtr newRb(int restype, const OdChar* value);
+    // Narrow text is UTF-8 (without this overload a literal would become a bool).
+    static OdResBufPtr newRb(int restype, const char* value);
     static OdResBufPtr newRb(int restype, double value);
     static OdResBufPtr newRb(int restype, OdInt16 value);
     static OdResBufPtr newRb(int restype, OdInt32 value);

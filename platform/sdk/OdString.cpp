@@ -428,7 +428,8 @@ OdString& OdString::formatV(const OdChar* fmt, va_list args) {
             break;
         case u's':
         case u'S': {
-            if (length == "h") {
+            // As in wide printf: %S and %hs take narrow text, %s and %ls wide (UTF-16) text.
+            if (length == "h" || (conv == u'S' && length != "l")) {
                 const char* s = va_arg(ap, const char*);
                 appendPadded(out, s ? OdString(s).str() : u"(null)", width, precision, leftAlign);
             } else {

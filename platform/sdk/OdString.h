@@ -65,8 +65,8 @@ public:
     OdString& insert(int index, const OdString& text);
     OdString& deleteChars(int index, int count = 1);
 
-    // printf-style formatting. %s and %ls take UTF-16 strings (const OdChar*), %hs narrow UTF-8 text;
-    // the numeric conversions follow printf.
+    // printf-style formatting as wide printf does it: %s and %ls take UTF-16 strings (const OdChar*),
+    // %S and %hs narrow UTF-8 text; the numeric conversions follow printf.
     OdString& format(const OdChar* fmt, ...);
     OdString& formatV(const OdChar* fmt, va_list args);
     static OdString formatted(const OdChar* fmt, ...);

@@ -20,6 +20,7 @@ TEST(OdResBuf, NewBufferTakesTheValueKindOfItsTypeCode) {
     }
     EXPECT_EQ(OdResBuf::newRb(OdResBuf::kRtInt16)->getInt16(), 0);
     EXPECT_EQ(OdResBuf::newRb(OdResBuf::kRtString)->getString(), OdString());
+    EXPECT_EQ(OdResBuf::newRb(1000, "script line")->getString(), OdString("script line")); // not a bool
 }
 
 TEST(OdResBuf, TypedValuesAndConversions) {

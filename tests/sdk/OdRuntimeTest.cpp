@@ -51,19 +51,23 @@ TEST_F(Runtime, SystemVariableDictionaryIgnoresCaseAndPutAtReturnsThePreviousEnt
     EXPECT_EQ(first->setFn, nullptr);
     EXPECT_EQ(first->mapFn, nullptr);
     first->getFn = &getSeven;
-    EXPECT_TRUE(dict->putAt(OdString("OSMODE"), first).isNull());
+    const OdUInt32 before = dict->numEntries(); // the database registers its own variables
+    EXPECT_TRUE(dict->putAt(OdString("SDKTESTVAR"), first).isNull());
 
-    OdSmartPtr<OdSysVarInfo> found = dict->getAt(OdString("osmode"));
+    OdSmartPtr<OdSysVarInfo> found = dict->getAt(OdString("sdkTestVar"));
     ASSERT_FALSE(found.isNull());
     EXPECT_EQ(found->getFn(nullptr)->getInt16(), 7);
     EXPECT_EQ(found->isA(), OdRxObject::desc()); // no class description of its own
 
     OdSmartPtr<OdSysVarInfo> second = OdRxObjectImpl<OdSysVarInfo>::createObject();
-    EXPECT_EQ(dict->putAt(OdString("OsMode"), second), first);
-    EXPECT_EQ(dict->numEntries(), 1u);
-    EXPECT_EQ(dict->newIterator()->getKey(), OdString("OSMODE")); // the first spelling stays
-    EXPECT_EQ(dict->remove(OdString("osMODE")), second);
-    EXPECT_TRUE(dict->remove(OdString("OSMODE")).isNull());
+    EXPECT_EQ(dict->putAt(OdString("SdkTestVar"), second), first);
+    EXPECT_EQ(dict->numEntries(), before + 1);
+    bool firstSpellingKept = false;
+    for (OdRxDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next())
+        firstSpellingKept |= it->getKey() == OdString("SDKTESTVAR");
+    EXPECT_TRUE(firstSpellingKept);
+    EXPECT_EQ(dict->remove(OdString("sdktestVAR")), second);
+    EXPECT_TRUE(dict->remove(OdString("SDKTESTVAR")).isNull());
 }
 
 TEST_F(Runtime, DictionariesIterateInInsertionOrSortedOrder) {
