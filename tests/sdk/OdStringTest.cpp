@@ -44,8 +44,8 @@ TEST(OdString, FormatTakesUtf16StringsAndPrintfNumbers) {
               OdString("Module Merrion has 12 commands"));
     EXPECT_EQ(OdString::formatted(u"[%5.2f|%-4d|%08X|%#x|%g]", 3.14159, 7, 0xBEEFu, 255u, 0.5),
               OdString("[ 3.14|7   |0000BEEF|0xff|0.5]"));
-    EXPECT_EQ(OdString::formatted(u"%s and %hs, 100%%", u"wide", "narrow"),
-              OdString("wide and narrow, 100%"));
+    EXPECT_EQ(OdString::formatted(u"%s, %hs and %S, 100%%", u"wide", "narrow", "also narrow"),
+              OdString("wide, narrow and also narrow, 100%"));
     EXPECT_EQ(OdString::formatted(u"%lld %ls", static_cast<long long>(1) << 40,
                                   static_cast<const OdChar*>(nullptr)),
               OdString("1099511627776 (null)"));
