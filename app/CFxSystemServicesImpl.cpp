@@ -9,6 +9,9 @@
 #include "CFxVectorizeDevice.h"
 #include "FxStartupHooks.h"
 
+#include "OdError.h"
+#include "OdRxInit.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,8 +26,14 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUD
     m_mfcBridge = mfcBridge;
     m_lisp = lisp;
     if (m_initCount == 0) {
-        SetFxSystemServices(this);
-        Startup();
+        try {
+            SetFxSystemServices(this);
+            odInitialize(&m_sdkServices);
+            odgsInitialize();
+            Startup();
+        } catch (const OdError&) {
+            // Dropped: the steps after the failing one are skipped.
+        }
     }
     ++m_initCount;
 }
@@ -35,6 +44,10 @@ void CFxSystemServicesImpl::Uninitialize() {
     Shutdown();
     if (CFxApplication* app = GetFxApplication())
         app->SetTranslators({});
+    if (odgsIsInitialized())
+        odgsUninitialize();
+    if (odIsInitialized())
+        odUninitialize();
     SetFxSystemServices(nullptr);
 }
 
@@ -174,7 +187,7 @@ CFxHostAppServicesImpl* CFxSystemServicesImpl::GetHostAppServices() {
 }
 
 OdRxSystemServices* CFxSystemServicesImpl::GetOdaSystemServices() {
-    return nullptr;
+    return &m_sdkServices;
 }
 
 OdResBufPtr CFxSystemServicesImpl::RunCommandChain(const CFxExpressionParserData*, OdResBufPtr) {

@@ -10,6 +10,9 @@
 #include "CFxSystemServices.h"
 #include "CFxUIImpl.h"
 
+#include "OdRxObjectImpl.h"
+#include "OdRxSystemServices.h"
+
 class CFxExtendedApiModule;
 
 class CFxSystemServicesImpl : public CFxSystemServices {
@@ -105,9 +108,11 @@ public:
     void UnloadApplications() override;
 
     // First start-up stage: registers the services with the kernel, brings up the
-    // SDK and runs `Startup`. Nested calls only count.
+    // SDK and its graphics system and runs `Startup`. Nested calls only count. An
+    // SDK error on the way is dropped: start-up goes on with what was done.
     void Initialize(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge, CDaVIRIModule* lisp);
-    // Last shutdown stage: the call that brings the count back to 0 shuts down.
+    // Last shutdown stage: the call that brings the count back to 0 shuts down,
+    // takes the SDK down and clears the kernel's pointer.
     void Uninitialize();
     int GetInitializationCount() const { return m_initCount; }
 
@@ -118,6 +123,8 @@ public:
 
 private:
     unsigned short m_initCount = 0;
+    // The drawing SDK's system services; embedded, so counting never frees them.
+    OdStaticRxObject<OdRxSystemServices> m_sdkServices;
     CFxDocumentManagerImpl m_documentManager;
     CFxProfileManagerImpl m_profileManager;
     CFxUIImpl m_ui;

@@ -3,6 +3,7 @@
 #include "CFxDocumentImpl.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxWindowsStyle.h"
+#include "OdRxInit.h"
 #include "FxAppFixture.h"
 
 #include <QFile>
@@ -158,4 +159,30 @@ TEST_F(FxAppTest, WindowsStyleIsReplacedOtherStylesStay) {
     EXPECT_FALSE(CFxWindowsStyle::IsWindowsStyle(fusion.get()));
     EXPECT_TRUE(CFxWindowsStyle::IsWindowsStyle(windows.get()));
     EXPECT_FALSE(CFxWindowsStyle::IsWindowsStyle(application.style()));
+}
+
+TEST_F(FxAppTest, StartupStagesNestAndBringTheSdkUpAndDown) {
+    CFxApplication& application = MakeApp({"/p", "Work"});
+    CFxSystemServicesImpl& services = application.GetSystemServices();
+    int loads = 0;
+    GetFxStartupHooks().loadModules = [&] {
+        ++loads;
+        return true;
+    };
+    EXPECT_EQ(GetFxSystemServices(), nullptr);
+    application.InitializeDWGDirect(nullptr, nullptr, nullptr);
+    application.InitializeDWGDirect(nullptr, nullptr, nullptr);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(GetFxSystemServices(), &services);
+    EXPECT_TRUE(odIsInitialized());
+    EXPECT_EQ(odSystemServices(), services.GetOdaSystemServices());
+    EXPECT_EQ(services.GetProfileManagerImpl().GetCurrentProfileName(), "Work");
+    EXPECT_FALSE(services.IsQuitting());
+
+    application.UninitializeDWGDirect();
+    EXPECT_TRUE(odIsInitialized());
+    application.UninitializeDWGDirect();
+    EXPECT_FALSE(odIsInitialized());
+    EXPECT_EQ(GetFxSystemServices(), nullptr);
+    EXPECT_EQ(services.GetInitializationCount(), 0);
 }
