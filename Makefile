@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench clean format
+.PHONY: deps configure build run test bench fuzz clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,13 @@ test: build
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+# Runs the settings-reader fuzz target for FUZZ_SECONDS (needs a clang compiler).
+FUZZ_SECONDS ?= 60
+fuzz: configure
+	cmake --build $(BUILD) --target fuzz_xml_settings
+	mkdir -p $(BUILD)/fuzz/corpus
+	$(BUILD)/fuzz/fuzz_xml_settings -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/corpus tests/fuzz/corpus
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

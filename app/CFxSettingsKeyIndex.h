@@ -20,6 +20,8 @@ public:
     void Descend(QString& folded, QString& spelt, const QString& names);
     // Records the key and every group path above it, keeping spellings already known.
     void Add(const QString& key);
+    // The recorded spelling of a folded path; empty when it is not known.
+    QString Spelling(const QString& folded) const { return m_spellings.value(folded); }
     // The key spelt as the longest already known prefix, followed by the rest as given.
     QString Resolve(const QString& key) const;
     // Forgets the key and everything below it; an empty key forgets everything.

@@ -53,7 +53,7 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
             break;
         case QXmlStreamReader::StartElement:
             sawRoot = true;
-            ReadElement(Key(), m_xml.attributes(), 0, nullptr);
+            ReadElement(Key(), m_xml.attributes(), 0);
             break;
         default:
             break;
@@ -74,45 +74,45 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
     return true;
 }
 
-// Reads the element at the reader's position up to its end tag. Returns true, with the value
-// in *value when asked, when the element is a value.
-bool CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth,
-                                       QVariant* value) {
+// Reads the element at the reader's position up to its end tag, storing the value of an
+// element with a type under key.
+void CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth) {
     if (depth > kMaxDepth) {
         m_xml.raiseError(QStringLiteral("elements are nested more than %1 levels deep").arg(kMaxDepth));
-        return false;
+        return;
     }
-    if (!attributes.hasAttribute(kXmlType)) {
-        ReadChildren(key, depth, nullptr);
-        return false;
-    }
+    const bool hasType = attributes.hasAttribute(kXmlType);
     const QString typeName = attributes.value(kXmlType).toString();
-    QVariant result;
-    if (IsListType(QVariant::nameToType(typeName.toLatin1().constData()))) {
-        QVariantList items;
-        ReadChildren(key, depth, &items);
-        result = items;
-    } else {
-        result = ConvertText(typeName, attributes.value(kXmlValue).toString());
-        ReadChildren(key, depth, nullptr);
-    }
-    Store(key, result);
-    if (value)
-        *value = result;
-    return true;
+    const bool isList = hasType && IsListType(QVariant::nameToType(typeName.toLatin1().constData()));
+    if (hasType && !isList)
+        Store(key, ConvertText(typeName, attributes.value(kXmlValue).toString()));
+    ReadChildren(key, depth);
+    if (isList)
+        Store(key, ListItems(key));
 }
 
-// Reads every child element with its key below key; the values of children that are values
-// are appended to items when given.
-void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth, QVariantList* items) {
+void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth) {
     while (m_xml.readNextStartElement()) {
         const QXmlStreamAttributes attributes = m_xml.attributes();
         Key child = key;
         m_spellings.Descend(child.folded, child.spelt, attributes.value(kXmlName).toString());
-        QVariant item;
-        const bool isValue = ReadElement(child, attributes, depth + 1, items ? &item : nullptr);
-        if (items && isValue)
-            items->append(item);
+        ReadElement(child, attributes, depth + 1);
+    }
+}
+
+// The values stored under key/list_element_0, key/list_element_1 and so on, up to the first
+// missing one. Taking the items from the keys keeps the list and its item keys in agreement,
+// whatever order or duplicates the file holds, so that writing the list back changes neither.
+QVariantList CFxXmlSettingsReader::ListItems(const Key& key) const {
+    QVariantList items;
+    for (;;) {
+        const QString folded =
+            key.folded + kKeySeparator + kXmlListElementPrefix + QString::number(items.size());
+        const QString spelt = m_spellings.Spelling(folded);
+        auto it = spelt.isEmpty() ? m_map.constEnd() : m_map.constFind(spelt);
+        if (it == m_map.constEnd())
+            return items;
+        items.append(it.value());
     }
 }
 

@@ -10,9 +10,10 @@ class QIODevice;
 // Reads one document of the "xml" settings format into a map of keys to typed values.
 //
 // Tag names are not checked: an element with a "type" attribute is a value, any other
-// element is a group. Children of a list value are its items (each also kept under its own
-// key); children of any other value are keys below it. Names that differ only in letter case
-// share the spelling met first, and of two elements resolving to one key the later wins.
+// element is a group, and the children of a value are keys below it. A list's items are its
+// keys "list_element_0", "list_element_1" and so on, which also stay readable on their own. Names that
+// differ only in letter case share the spelling met first, and of two elements resolving to one key the later
+// wins.
 class CFxXmlSettingsReader {
 public:
     // Larger files are refused rather than read into memory.
@@ -38,8 +39,9 @@ private:
         QString folded;
     };
 
-    bool ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth, QVariant* value);
-    void ReadChildren(const Key& key, int depth, QVariantList* items);
+    void ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth);
+    void ReadChildren(const Key& key, int depth);
+    QVariantList ListItems(const Key& key) const;
     void Store(const Key& key, const QVariant& value);
 
     QXmlStreamReader m_xml;

@@ -135,9 +135,19 @@ TEST(XmlSettingsFormat, ReadsTheCasesOfAWellFormedFile) {
          {{"l", QVariantList{5, QStringLiteral("x")}},
           {"l/list_element_0", 5},
           {"l/list_element_1", QStringLiteral("x")}}},
-        {"a list ignores children without a type",
-         Document("<setting name=\"l\" type=\"QVariantList\"><group name=\"g\"/></setting>"),
-         {{"l", QVariantList{}}}},
+        {"a list's items are its keys list_element_0, 1... up to the first missing one",
+         Document("<setting name=\"l\" type=\"QVariantList\">"
+                  "<setting name=\"list_element_0\" type=\"int\" value=\"1\"/>"
+                  "<setting name=\"list_element_5\" type=\"int\" value=\"5\"/>"
+                  "<setting name=\"list_element_0\" type=\"int\" value=\"0\"/>"
+                  "<setting name=\"other\" type=\"int\" value=\"2\"/>"
+                  "<group name=\"list_element_1\"/>"
+                  "<setting name=\"list_element_1\" type=\"int\" value=\"3\"/></setting>"),
+         {{"l", QVariantList{0, 3}},
+          {"l/list_element_0", 0},
+          {"l/list_element_1", 3},
+          {"l/list_element_5", 5},
+          {"l/other", 2}}},
         {"unknown type exists without a value",
          Document("<setting name=\"k\" type=\"NoSuchType\" value=\"1\"/>"),
          {{"k", QVariant()}}},
