@@ -6,7 +6,7 @@
 #include <algorithm>
 
 ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdRxDictionary, OdRxObject, OdRxObjectImpl<OdRxDictionary>::createObject())
-ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdRxDictionaryIterator, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdRxDictionaryIterator, OdRxIterator)
 
 OdRxDictionaryPtr odrxCreateRxDictionary(bool caseSensitive) {
     return OdRxObjectImpl<OdRxDictionary>::createObject(caseSensitive);
@@ -90,5 +90,7 @@ OdUInt32 OdRxDictionaryIterator::id() const {
 }
 
 OdRxObjectPtr OdRxDictionaryIterator::object() const {
-    return done() ? OdRxObjectPtr() : m_items[m_pos].object;
+    if (done())
+        throw OdError(eIteratorDone);
+    return m_items[m_pos].object;
 }

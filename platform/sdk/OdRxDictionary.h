@@ -3,6 +3,7 @@
 // dictionaries and the system-variable dictionary are all of this kind. Keys compare either by
 // UTF-16 code units or ignoring letter case, fixed when the dictionary is made.
 
+#include "OdRxIterator.h"
 #include "OdRxObject.h"
 #include "OdString.h"
 
@@ -58,7 +59,7 @@ private:
 
 typedef OdSmartPtr<OdRxDictionary> OdRxDictionaryPtr;
 
-class OdRxDictionaryIterator : public OdRxObject {
+class OdRxDictionaryIterator : public OdRxIterator {
     ODRX_DECLARE_MEMBERS(OdRxDictionaryIterator);
 
 public:
@@ -69,11 +70,12 @@ public:
     };
     explicit OdRxDictionaryIterator(std::vector<Item> items = {}) : m_items(std::move(items)) {}
 
-    bool done() const { return m_pos >= m_items.size(); }
-    bool next();
+    bool done() const override { return m_pos >= m_items.size(); }
+    bool next() override;
+    // Past the end: an empty key and id 0; object raises eIteratorDone.
     OdString getKey() const;
     OdUInt32 id() const;
-    OdRxObjectPtr object() const;
+    OdRxObjectPtr object() const override;
 
 private:
     std::vector<Item> m_items;

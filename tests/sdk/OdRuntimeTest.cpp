@@ -86,6 +86,8 @@ TEST_F(Runtime, DictionariesIterateInInsertionOrSortedOrder) {
     OdRxDictionaryIteratorPtr it = dict->newIterator();
     dict->remove(OdString("C")); // the walk keeps its snapshot
     EXPECT_EQ(keys(it), "bCa");
+    EXPECT_THROW(it->object(), OdError); // past the end
+    EXPECT_TRUE(it->isKindOf(OdRxIterator::desc()));
 }
 
 TEST_F(Runtime, RegistryHoldsTheEditorUnderBothNamesAndAForeignEditorThrowsAtTheSender) {
