@@ -45,8 +45,8 @@ struct RunResult {
 
 // Runs TARVEKQT with the arguments; a test-only variable makes its main window
 // report the end of start-up and close, which ends the program.
-RunResult RunProgram(const QStringList& args, const QString& tarvekArgs = QString()) {
-    PrivateHome home;
+RunResult RunProgram(const QStringList& args, const QString& tarvekArgs = QString(),
+                     const PrivateHome& home = PrivateHome()) {
     QProcessEnvironment env = home.Environment("1");
     if (!tarvekArgs.isNull())
         env.insert("TarvekArgs", tarvekArgs);
@@ -90,6 +90,23 @@ TEST(StartupEndToEnd, ReachesTheEventLoopAndExitsCleanly) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.output.contains("TARVEKQT: start-up finished")) << run.output.toStdString();
     }
+}
+
+TEST(StartupEndToEnd, PerfmonWritesTheStartupTimers) {
+    PrivateHome home;
+    const QString tmp = QDir(home.path()).filePath("tmp");
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    const RunResult run = RunProgram({"-nologo", "/perfmon"}, QString(), home);
+    qunsetenv("TMPDIR");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    QFile timers(QDir(tmp).filePath("allTimers.txt"));
+    ASSERT_TRUE(timers.open(QIODevice::ReadOnly));
+    const QByteArray text = timers.readAll();
+    for (const char* label :
+         {"main: registerResource", "main: InitializeDWGDirect", "main: pMainWindow->show"})
+        EXPECT_TRUE(text.contains(label)) << label;
 }
 
 TEST(StartupEndToEnd, SecondStartWithADrawingHandsItToTheRunningInstance) {
