@@ -1,5 +1,6 @@
 // The order of the steps of `main` on the normal path and on the early ends.
 #include "CFxScriptedAnswers.h"
+#include "CFxApplication.h"
 #include "FxMain.h"
 #include "FxStartupHooks.h"
 
@@ -109,9 +110,20 @@ TEST_F(StartupSequence, AbortAtTheDriverWarningSkipsTheEventLoop) {
 
 TEST_F(StartupSequence, TarvekArgsReplaceTheCommandLine) {
     qputenv("TarvekArgs", "-nologo \"no such drawing.dwg\" /p Work");
+    QStringList arguments;
+    QString profile;
+    GetFxStartupHooks().trace = [&](const char* step) {
+        steps << step;
+        if (QByteArray(step) == "main: InitializeDWGDirect") {
+            arguments = QCoreApplication::arguments();
+            profile = GetFxApplication()->GetStartupSwitches().GetProfileName();
+        }
+    };
     EXPECT_EQ(Run({"ignored.dwg"}), 0);
-    // The drawing named there is looked up (and missing) after start-up: the run
-    // still reaches the event loop and ends cleanly.
-    EXPECT_TRUE(steps.contains("TarvekArgs"));
+    EXPECT_EQ(arguments.mid(1), (QStringList{"-nologo", "no such drawing.dwg", "/p", "Work"}));
+    EXPECT_EQ(profile, "Work");
+    EXPECT_FALSE(steps.contains("main: doSplash"));
+    // The drawing is looked up (and missing) after start-up: the run still reaches
+    // the event loop and ends cleanly.
     EXPECT_TRUE(steps.contains("exec"));
 }
