@@ -1,6 +1,7 @@
 // The order of the steps of `main` on the normal path and on the early ends.
 #include "CFxScriptedAnswers.h"
 #include "CFxApplication.h"
+#include "CFxMainWindowImpl.h"
 #include "FxMain.h"
 #include "FxStartupHooks.h"
 
@@ -126,4 +127,25 @@ TEST_F(StartupSequence, TarvekArgsReplaceTheCommandLine) {
     // The drawing is looked up (and missing) after start-up: the run still reaches
     // the event loop and ends cleanly.
     EXPECT_TRUE(steps.contains("exec"));
+}
+
+TEST_F(StartupSequence, MainWindowIsMaximisedWithoutStoredLayoutAndMinimisedWithI) {
+    const struct {
+        std::vector<const char*> args;
+        Qt::WindowState expected;
+    } cases[] = {{{"-nologo"}, Qt::WindowMaximized}, {{"-nologo", "/I"}, Qt::WindowMinimized}};
+    for (const auto& c : cases) {
+        Qt::WindowStates state;
+        bool uiReady = false;
+        GetFxStartupHooks().trace = [&](const char* step) {
+            if (QByteArray(step) != "crash reports")
+                return;
+            CFxMainWindowImpl* window = GetFxApplication()->GetMainWindow();
+            state = window->windowState();
+            uiReady = window->IsUIReady();
+        };
+        EXPECT_EQ(Run(c.args), 0);
+        EXPECT_TRUE(state.testFlag(c.expected)) << c.args.back();
+        EXPECT_TRUE(uiReady);
+    }
 }
