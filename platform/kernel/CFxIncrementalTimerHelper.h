@@ -17,7 +17,6 @@ public:
 private:
     CFxString m_label;
     bool m_recordDetail;
-    bool m_active;
 };
 
 // Starts the named timer, for spans that begin and end in different places.

@@ -7,9 +7,12 @@
 #include <functional>
 #include <map>
 
-// Timers are created on first use by name. While the manager is disabled the
-// scoped helpers measure nothing. The clock returns milliseconds and can be
-// replaced so that tests do not depend on wall-clock time.
+// Timers are created on first use by name and measure from then on, so that a
+// span that began before the monitor was switched on (such as the whole start-up)
+// is complete. enable switches the performance monitor itself: while it is on,
+// the last fxUninit writes allTimers.txt and the timers dialog may be opened.
+// enableAll suspends or resumes the timers one by one. The clock returns
+// milliseconds and can be replaced so that tests do not depend on wall-clock time.
 class CFxIncrementalTimerManager {
 public:
     using Timers = std::map<CFxString, CFxIncrementalTimer>;

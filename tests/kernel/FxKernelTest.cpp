@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Counts what the kernel asks of its allocator.
@@ -121,12 +123,7 @@ TEST_F(TimerTest, StartAndPauseHelpersSpanSeparatePlaces) {
     EXPECT_EQ(CFxIncrementalTimerManager::getTimers().count("never started"), 0u);
 }
 
-TEST_F(TimerTest, DisabledManagerSuspendedTimersAndReset) {
-    CFxIncrementalTimerManager::enable(false);
-    { CFxIncrementalTimerHelper off("off"); }
-    EXPECT_TRUE(CFxIncrementalTimerManager::getTimers().empty());
-
-    CFxIncrementalTimerManager::enable(true);
+TEST_F(TimerTest, SuspendedTimersAndReset) {
     {
         CFxIncrementalTimerHelper a("a");
         clock += 3;
@@ -143,6 +140,25 @@ TEST_F(TimerTest, DisabledManagerSuspendedTimersAndReset) {
     EXPECT_EQ(Info("a").visitCount, 0u);
     EXPECT_DOUBLE_EQ(Info("a").totalTime, 0.0);
     EXPECT_FALSE(CFxIncrementalTimerManager::getTimer("a").isSuspended());
+}
+
+// The start-up timer begins before the monitor is switched on and must still be complete.
+TEST_F(TimerTest, SpansThatBeganBeforeTheMonitorWasOnAreMeasured) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CFxIncrementalTimerManager::setFolder(CFxString(dir.path()));
+    CFxIncrementalTimerManager::enable(false);
+    fxInit();
+    auto startup = std::make_unique<CFxIncrementalTimerHelper>("main: startup", true, true);
+    clock += 4;
+    CFxIncrementalTimerManager::enable(true);
+    clock += 1;
+    startup.reset();
+    EXPECT_DOUBLE_EQ(Info("main: startup").totalTime, 5.0);
+
+    CFxIncrementalTimerManager::enable(false); // monitor off: nothing is written
+    fxUninit();
+    EXPECT_FALSE(QFile::exists(dir.filePath("allTimers.txt")));
 }
 
 TEST_F(TimerTest, LastUninitWritesAllTimersIntoTheFolder) {
