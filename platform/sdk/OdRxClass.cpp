@@ -121,6 +121,7 @@ OdRxClass* odrxBuiltInClass(const OdString& name, OdRxClass* parent, OdPseudoCon
         return static_cast<OdRxClass*>(existing.get());
     OdRxClassPtr cls = makeClass(name, parent, constr, 0, 0, 0, OdString(), OdString());
     r.classes->putAt(name, cls);
+    cls->addRef(); // held for good: desc() keeps returning it even if it is taken out of the registry
     return cls.get();
 }
 
