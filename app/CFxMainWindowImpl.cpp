@@ -3,11 +3,17 @@
 #include "CFxApplication.h"
 #include "CFxStartupSwitches.h"
 #include "CFxSystemServices.h"
+#include "OdResBuf.h"
 
 #include <QEvent>
 #include <QMdiArea>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+// The result-buffer type of a cancel request (RTCAN).
+constexpr int kCancelItem = -5002;
+} // namespace
 
 CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
     setObjectName(QStringLiteral("MainWindow"));
@@ -72,6 +78,9 @@ void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled) {
     const QString drawing = switches.GetDrawingFile();
     if (drawing.isEmpty())
         return;
+    // Cancel what the active document is running before the drawing opens.
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->RunCommandChain(nullptr, OdResBuf::newRb(kCancelItem));
     if (CFxApplication* app = GetFxApplication())
         app->CreateNewDocument(drawing);
     handled = true;
