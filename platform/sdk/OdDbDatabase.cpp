@@ -220,6 +220,10 @@ OdDbObjectId OdDbDatabase::getGroupDictionaryId(bool createIfNotFound) {
     return dictionaryEntry(OdString("ACAD_GROUP"), createIfNotFound);
 }
 
+OdDbObjectId OdDbDatabase::getTableStyleDictionaryId(bool createIfNotFound) {
+    return dictionaryEntry(OdString("ACAD_TABLESTYLE"), createIfNotFound);
+}
+
 namespace {
 OdDbObjectId tableEntry(const OdDbObjectId& tableId, const OdString& name) {
     OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
@@ -420,7 +424,8 @@ OdDbUndoHistory& OdDbDatabase::undoHistory() {
     return *m_undo;
 }
 void OdDbDatabase::startUndoRecord() {
-    m_undo->startGroup();
+    if (!m_undoBlocked)
+        m_undo->startGroup();
 }
 bool OdDbDatabase::isUndoBlockStarted() const {
     return m_undo->isGroupStarted();

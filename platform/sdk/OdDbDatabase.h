@@ -71,6 +71,8 @@ public:
     // Entries "ACAD_LAYOUT" and "ACAD_GROUP" of the named objects dictionary.
     OdDbObjectId getLayoutDictionaryId(bool createIfNotFound = false);
     OdDbObjectId getGroupDictionaryId(bool createIfNotFound = false);
+    // Entry "ACAD_TABLESTYLE" of the named objects dictionary.
+    OdDbObjectId getTableStyleDictionaryId(bool createIfNotFound = false);
     OdDbObjectId getModelSpaceId() const;
     // The block of the paper layout that was active last.
     OdDbObjectId getPaperSpaceId() const;
@@ -121,11 +123,19 @@ public:
     void setSysVar(const OdString& name, const OdResBuf* value);
 
     // Reactors are held without a reference and told of events in the order they were added.
-    void addReactor(OdDbDatabaseReactor* reactor);
-    void removeReactor(OdDbDatabaseReactor* reactor);
+    virtual void addReactor(OdDbDatabaseReactor* reactor);
+    virtual void removeReactor(OdDbDatabaseReactor* reactor);
 
     // Undo
+    // Closes the open undo group as one step and opens the next; does nothing while blocked.
     void startUndoRecord();
+    // While blocked, the changes of several commands gather in one step.
+    void blockUndoRecording(bool block) {
+        m_undoBlocked = block;
+    }
+    bool isUndoBlocked() const {
+        return m_undoBlocked;
+    }
     bool isUndoBlockStarted() const;
     // The filer that records go to; null while undo recording is off.
     OdDbDwgFiler* undoFiler();
@@ -197,6 +207,7 @@ private:
     OdDbHostAppServices* m_services = nullptr;
     OdString m_fileName;
     bool m_readOnly = false;
+    bool m_undoBlocked = false;
     OdUInt64 m_nextHandle = 1;
     std::unordered_map<OdUInt64, OdDbStub*> m_stubs;
     std::vector<OdDbStub*> m_stubOrder;

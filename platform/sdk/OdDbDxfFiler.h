@@ -20,9 +20,9 @@ class OdDbDxfFiler : public OdRxObject {
 
 public:
     // Group code that nextItem answers at the end of the data.
-    static const int kEndOfData = -9999;
+    static constexpr int kEndOfData = -9999;
     // Precision value meaning "the filer's default".
-    static const int kDfltPrec = -1;
+    static constexpr int kDfltPrec = -1;
 
     virtual OdDbDwgFiler::FilerType filerType() const = 0;
     virtual OdDbDatabase* database() const = 0;

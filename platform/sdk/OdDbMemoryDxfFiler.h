@@ -27,7 +27,7 @@ class OdDbMemoryDxfFiler : public OdDbDxfFiler {
 
 public:
     // Group code that marks the start of the extended data.
-    static const int kXDataStart = -3;
+    static constexpr int kXDataStart = -3;
 
     OdDbMemoryDxfFiler() = default;
     static OdSmartPtr<OdDbMemoryDxfFiler> createNew(OdDbDatabase* db = nullptr,
