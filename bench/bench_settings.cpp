@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -24,8 +25,12 @@ QString FreshPath(const char* suffix) {
     return g_dir->filePath(QStringLiteral("store%1.%2").arg(++g_fileNumber).arg(QLatin1String(suffix)));
 }
 
-QString Group(int i) { return QStringLiteral("preferences_group_%1").arg(i % kGroupCount); }
-QString Key(int i) { return QStringLiteral("SettingNumber%1").arg(i); }
+QString Group(int i) {
+    return QStringLiteral("preferences_group_%1").arg(i % kGroupCount);
+}
+QString Key(int i) {
+    return QStringLiteral("SettingNumber%1").arg(i);
+}
 
 // Every fourth key of each kind: integers, doubles, texts and bytes.
 QVariant Value(int i) {
@@ -146,25 +151,29 @@ BENCHMARK(BM_SaveIni)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIni)->Unit(benchmark::kMillisecond);
 
-// Passes the results on to the console and keeps the time per iteration of each benchmark.
+// Passes the results on to the console and keeps the real and CPU time per iteration of each
+// benchmark.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+                m_times[run.benchmark_name()] = {run.real_accumulated_time / double(run.iterations),
+                                                 run.cpu_accumulated_time / double(run.iterations)};
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatio(const char* what, const std::string& xml, const std::string& ini) const {
-        auto x = m_seconds.find(xml);
-        auto i = m_seconds.find(ini);
-        if (x != m_seconds.end() && i != m_seconds.end() && i->second > 0)
-            std::printf("%s: xml store / INI = %.2f\n", what, x->second / i->second);
+        auto x = m_times.find(xml);
+        auto i = m_times.find(ini);
+        if (x == m_times.end() || i == m_times.end() || i->second.first <= 0 || i->second.second <= 0)
+            return;
+        std::printf("%s: xml store / INI = %.2f (real time), %.2f (CPU time)\n", what,
+                    x->second.first / i->second.first, x->second.second / i->second.second);
     }
 
 private:
-    std::map<std::string, double> m_seconds;
+    std::map<std::string, std::pair<double, double>> m_times;
 };
 
 } // namespace
