@@ -75,6 +75,56 @@ void OdEditorImpl::fire_abortSave(OdDbDatabase* db) {
     walk([&](OdRxEventReactor* r) { r->abortSave(db); });
 }
 
+void OdEditorImpl::fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName) {
+    walk([&](OdRxEventReactor* r) { r->dwgFileOpened(db, fileName); });
+}
+
+void OdEditorImpl::fire_initialDwgFileOpenComplete(OdDbDatabase* db) {
+    walk([&](OdRxEventReactor* r) { r->initialDwgFileOpenComplete(db); });
+}
+
+void OdEditorImpl::fire_databaseConstructed(OdDbDatabase* db) {
+    walk([&](OdRxEventReactor* r) { r->databaseConstructed(db); });
+}
+
+void OdEditorImpl::fire_databaseToBeDestroyed(OdDbDatabase* db) {
+    walk([&](OdRxEventReactor* r) { r->databaseToBeDestroyed(db); });
+}
+
+void OdEditorImpl::fire_beginDwgOpen(const OdString& fileName) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->beginDwgOpen(fileName); });
+    });
+}
+
+void OdEditorImpl::fire_endDwgOpen(const OdString& fileName) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->endDwgOpen(fileName); });
+    });
+}
+
+void OdEditorImpl::fire_beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase* fromDb) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->beginAttach(toDb, fileName, fromDb); });
+    });
+}
+
+void OdEditorImpl::fire_otherAttach(OdDbDatabase* toDb, OdDbDatabase* fromDb) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->otherAttach(toDb, fromDb); });
+    });
+}
+
+void OdEditorImpl::fire_abortAttach(OdDbDatabase* fromDb) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->abortAttach(fromDb); });
+    });
+}
+
+void OdEditorImpl::fire_endAttach(OdDbDatabase* toDb) {
+    walk([&](OdRxEventReactor* r) { toEditorReactor(r, [&](OdEditorReactor* e) { e->endAttach(toDb); }); });
+}
+
 void OdEditorImpl::fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context) {
     walkMixin<OdEdCommandStackReactor>(
         [&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });

@@ -33,6 +33,19 @@ public:
     void fire_saveComplete(OdDbDatabase* db, const OdString& actualName);
     void fire_abortSave(OdDbDatabase* db);
 
+    // Application events reach every reactor.
+    void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName);
+    void fire_initialDwgFileOpenComplete(OdDbDatabase* db);
+    void fire_databaseConstructed(OdDbDatabase* db);
+    void fire_databaseToBeDestroyed(OdDbDatabase* db);
+    // Opening and attaching events reach the OdEditorReactors.
+    void fire_beginDwgOpen(const OdString& fileName);
+    void fire_endDwgOpen(const OdString& fileName);
+    void fire_beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase* fromDb);
+    void fire_otherAttach(OdDbDatabase* toDb, OdDbDatabase* fromDb);
+    void fire_abortAttach(OdDbDatabase* fromDb);
+    void fire_endAttach(OdDbDatabase* toDb);
+
     // Command and LISP notifications reach the reactors that are also command-stack or LISP-engine
     // reactors.
     void fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context);

@@ -29,6 +29,8 @@ public:
     void beginSave(OdDbDatabase* db, const OdString& file) override { hear("beginSave", db, file); }
     void saveComplete(OdDbDatabase* db, const OdString& file) override { hear("saveComplete", db, file); }
     void abortSave(OdDbDatabase* db) override { hear("abortSave", db, OdString()); }
+    void databaseConstructed(OdDbDatabase* db) override { hear("constructed", db, OdString()); }
+    void beginDwgOpen(const OdString& file) override { hear("beginOpen", nullptr, file); }
 
 private:
     void hear(const char* what, OdDbDatabase* db, const OdString& text) {
@@ -49,6 +51,9 @@ public:
         log->push_back("N saveComplete " + describe(db, f));
     }
     void abortSave(OdDbDatabase* db) override { log->push_back("N abortSave " + describe(db, OdString())); }
+    void databaseConstructed(OdDbDatabase* db) override {
+        log->push_back("N constructed " + describe(db, OdString()));
+    }
 };
 
 // Lets a test see whether the editor's lock is still held once a walk has ended.
@@ -138,7 +143,7 @@ TEST(OdEditorImpl, NotificationWalkEdgeCases) {
              s.editor->fire_abortSave(nullptr);
          },
          {"A abortSave -:", "A abortSave -:", "A abortSave -:"}},
-        {"a non-editor reactor hears only the save notifications",
+        {"a non-editor reactor hears the application events but no editor events",
          [](Scene& s) {
              OdSmartPtr<EventOnly> n = OdRxObjectImpl<EventOnly>::createObject();
              n->log = &s.log;
@@ -149,9 +154,12 @@ TEST(OdEditorImpl, NotificationWalkEdgeCases) {
              s.editor->fire_beginSave(s.db, OdString("x"));
              s.editor->fire_saveComplete(s.db, OdString("x"));
              s.editor->fire_abortSave(s.db);
+             s.editor->fire_databaseConstructed(s.db);
+             s.editor->fire_beginDwgOpen(OdString("y"));
          },
          {"E will -:V", "E changed -:V", "N beginSave db:x", "E beginSave db:x", "N saveComplete db:x",
-          "E saveComplete db:x", "N abortSave db:", "E abortSave db:"}},
+          "E saveComplete db:x",
+          "N abortSave db:", "E abortSave db:", "N constructed db:", "E constructed db:", "E beginOpen -:y"}},
         {"a throwing reactor ends the walk, reaches the sender and leaves the lock free",
          [](Scene& s) {
              Recorder* a = s.add("A");
