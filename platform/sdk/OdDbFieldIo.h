@@ -4,6 +4,11 @@
 // that list.
 
 #include "OdDbDxfFiler.h"
+#include "OdResBuf.h"
+
+// One result buffer as a group, with the value kind its group code calls for; and back.
+void odDbWriteResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb);
+OdResBufPtr odDbReadResBufGroup(OdDbDxfFiler* filer, int code);
 
 inline void odDbDxfWrite(OdDbDxfFiler* f, int code, bool v) {
     f->wrBool(code, v);

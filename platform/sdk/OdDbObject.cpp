@@ -271,8 +271,7 @@ void OdDbObject::setXData(const OdResBuf* xdata) {
     }
 }
 
-namespace {
-void writeResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb) {
+void odDbWriteResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb) {
     int code = rb->restype();
     switch (OdDxfCode::_getType(code)) {
     case OdDxfCode::Bool:
@@ -316,7 +315,7 @@ void writeResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb) {
     }
 }
 
-OdResBufPtr readResBufGroup(OdDbDxfFiler* filer, int code) {
+OdResBufPtr odDbReadResBufGroup(OdDbDxfFiler* filer, int code) {
     OdResBufPtr rb = OdResBuf::newRb(code);
     switch (OdDxfCode::_getType(code)) {
     case OdDxfCode::Bool:
@@ -360,7 +359,6 @@ OdResBufPtr readResBufGroup(OdDbDxfFiler* filer, int code) {
     }
     return rb;
 }
-} // namespace
 
 void OdDbObject::writeXData(OdDbDxfFiler* filer) const {
     if (m_xdata.empty())
@@ -369,7 +367,7 @@ void OdDbObject::writeXData(OdDbDxfFiler* filer) const {
     for (const auto& section : m_xdata) {
         filer->wrString(OdResBuf::kDxfRegAppName, section.first);
         for (OdResBufPtr rb = section.second; rb; rb = rb->next())
-            writeResBufGroup(filer, rb);
+            odDbWriteResBufGroup(filer, rb);
     }
 }
 
@@ -389,7 +387,7 @@ void OdDbObject::readXData(OdDbDxfFiler* filer) {
         }
         if (app.isEmpty())
             continue; // groups outside any application section carry nothing we can keep
-        OdResBufPtr rb = readResBufGroup(filer, code);
+        OdResBufPtr rb = odDbReadResBufGroup(filer, code);
         if (tail)
             tail->setNext(rb);
         else

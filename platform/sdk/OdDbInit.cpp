@@ -1,0 +1,77 @@
+#include "OdDbInit.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbDictionary.h"
+#include "OdDbGroup.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbLine.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbOle2Frame.h"
+#include "OdDbRasterImage.h"
+#include "OdDbRasterImageDef.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbSysVarTable.h"
+#include "OdDbTableStyle.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdDbUCSTableRecord.h"
+#include "OdDbViewTableRecord.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdDbXrecord.h"
+
+namespace {
+struct ClassRow {
+    const char* dxfName; // empty for classes without objects of their own in files
+    OdRxClass* (*desc)();
+};
+
+const ClassRow kClasses[] = {
+    {"", &OdDbObject::desc},
+    {"", &OdDbEntity::desc},
+    {"", &OdDbSymbolTable::desc},
+    {"", &OdDbSymbolTableRecord::desc},
+    {"", &OdDbDatabase::desc},
+    {"DICTIONARY", &OdDbDictionary::desc},
+    {"LAYOUT", &OdDbLayout::desc},
+    {"GROUP", &OdDbGroup::desc},
+    {"XRECORD", &OdDbXrecord::desc},
+    {"TABLESTYLE", &OdDbTableStyle::desc},
+    {"IMAGEDEF", &OdDbRasterImageDef::desc},
+    {"LINE", &OdDbLine::desc},
+    {"IMAGE", &OdDbRasterImage::desc},
+    {"OLE2FRAME", &OdDbOle2Frame::desc},
+    {"BLOCK_RECORD", &OdDbBlockTableRecord::desc},
+    {"LAYER", &OdDbLayerTableRecord::desc},
+    {"LTYPE", &OdDbLinetypeTableRecord::desc},
+    {"STYLE", &OdDbTextStyleTableRecord::desc},
+    {"VIEW", &OdDbViewTableRecord::desc},
+    {"UCS", &OdDbUCSTableRecord::desc},
+    {"VPORT", &OdDbViewportTableRecord::desc},
+    {"APPID", &OdDbRegAppTableRecord::desc},
+    {"DIMSTYLE", &OdDbDimStyleTableRecord::desc},
+    {"", &OdDbBlockTable::desc},
+    {"", &OdDbLayerTable::desc},
+    {"", &OdDbTextStyleTable::desc},
+    {"", &OdDbLinetypeTable::desc},
+    {"", &OdDbViewTable::desc},
+    {"", &OdDbUCSTable::desc},
+    {"", &OdDbViewportTable::desc},
+    {"", &OdDbRegAppTable::desc},
+    {"", &OdDbDimStyleTable::desc},
+};
+} // namespace
+
+void odDbInitialize(OdRxDictionary* sysVarDictionary) {
+    for (const ClassRow& row : kClasses)
+        row.desc();
+    if (sysVarDictionary)
+        OdDbSysVarTable::registerEntries(sysVarDictionary);
+}
+
+OdRxClass* odDbClassByDxfName(const OdString& dxfName) {
+    for (const ClassRow& row : kClasses)
+        if (*row.dxfName && dxfName.iCompare(OdString(row.dxfName)) == 0)
+            return row.desc();
+    return nullptr;
+}

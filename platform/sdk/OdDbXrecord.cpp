@@ -1,0 +1,59 @@
+#include "OdDbXrecord.h"
+
+#include "OdDbFieldIo.h"
+
+ODDB_DEFINE_MEMBERS(OdDbXrecord, OdDbObject)
+
+namespace {
+OdResBufPtr copyChain(const OdResBuf* chain) {
+    OdResBufPtr head, tail;
+    for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next()) {
+        OdResBufPtr copy = OdResBuf::newRb(rb->restype());
+        copy->copyFrom(rb);
+        copy->setNext(nullptr);
+        if (tail)
+            tail->setNext(copy);
+        else
+            head = copy;
+        tail = copy;
+    }
+    return head;
+}
+} // namespace
+
+OdResBufPtr OdDbXrecord::rbChain() const {
+    assertReadEnabled();
+    return copyChain(m_data);
+}
+
+void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
+    OdResBufPtr copy = copyChain(chain);
+    assertWriteEnabled();
+    m_data = copy;
+}
+
+void OdDbXrecord::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbXrecord"));
+    for (OdResBufPtr rb = m_data; rb; rb = rb->next())
+        odDbWriteResBufGroup(filer, rb);
+}
+
+OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbObject::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbXrecord"));
+    OdResBufPtr head, tail;
+    while (!filer->atEOF() && !filer->atExtendedData()) {
+        int code = filer->nextItem();
+        OdResBufPtr rb = odDbReadResBufGroup(filer, code);
+        if (tail)
+            tail->setNext(rb);
+        else
+            head = rb;
+        tail = rb;
+    }
+    m_data = head;
+    return eOk;
+}
