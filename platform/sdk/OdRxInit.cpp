@@ -1,6 +1,6 @@
 #include "OdRxInit.h"
 
-#include "OdDbSysVarTable.h"
+#include "OdDbInit.h"
 #include "OdEditorImpl.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxOverrule.h"
@@ -46,7 +46,7 @@ void odInitialize(OdRxSystemServices* services) {
     r.commands = OdRxObjectImpl<OdEdCommandStack>::createObject();
     OdRxObjectPtr editor = OdRxObjectImpl<OdEditorImpl>::createObject();
     OdRxDictionaryPtr sysVars = odrxCreateRxDictionary(false);
-    OdDbSysVarTable::registerEntries(sysVars);
+    odDbInitialize(sysVars);
     r.sysRegistry->putAt(OdString(ODDB_SYSVARDICT_KEY), sysVars);
     r.sysRegistry->putAt(OdString("OdEditor"), editor);
     r.sysRegistry->putAt(OdString("OdRxEvent"), editor);
