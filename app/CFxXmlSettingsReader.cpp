@@ -23,9 +23,13 @@ QString CFxXmlSettingsReader::DeviceName(const QIODevice& device) {
     return file ? file->fileName() : QStringLiteral("(device)");
 }
 
-QVariant CFxXmlSettingsReader::ConvertText(const QString& typeName, const QString& text) {
+int CFxXmlSettingsReader::TypeOfName(const QString& typeName) {
     const int type = QVariant::nameToType(typeName.toLatin1().constData());
-    if (!IsStorableType(type))
+    return IsStorableType(type) ? type : int(QMetaType::UnknownType);
+}
+
+QVariant CFxXmlSettingsReader::ConvertText(int type, const QString& text) {
+    if (type == QMetaType::UnknownType)
         return QVariant();
     if (type == QMetaType::QByteArray)
         return QByteArray::fromBase64(text.toLatin1());
@@ -77,15 +81,17 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
 // Reads the element at the reader's position up to its end tag, storing the value of an
 // element with a type under key.
 void CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth) {
-    if (depth > kMaxDepth) {
-        m_xml.raiseError(QStringLiteral("elements are nested more than %1 levels deep").arg(kMaxDepth));
+    if (depth > kMaxDepth || key.names > kMaxDepth) {
+        m_xml.raiseError(
+            QStringLiteral("elements or keys are nested more than %1 levels deep").arg(kMaxDepth));
         return;
     }
     const bool hasType = attributes.hasAttribute(kXmlType);
-    const QString typeName = attributes.value(kXmlType).toString();
-    const bool isList = hasType && IsListType(QVariant::nameToType(typeName.toLatin1().constData()));
+    const int type =
+        hasType ? TypeOfName(attributes.value(kXmlType).toString()) : int(QMetaType::UnknownType);
+    const bool isList = hasType && IsListType(type);
     if (hasType && !isList)
-        Store(key, ConvertText(typeName, attributes.value(kXmlValue).toString()));
+        Store(key, ConvertText(type, attributes.value(kXmlValue).toString()));
     ReadChildren(key, depth);
     if (isList)
         Store(key, ListItems(key));
@@ -94,8 +100,11 @@ void CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttribute
 void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth) {
     while (m_xml.readNextStartElement()) {
         const QXmlStreamAttributes attributes = m_xml.attributes();
+        const QString name = attributes.value(kXmlName).toString();
         Key child = key;
-        m_spellings.Descend(child.folded, child.spelt, attributes.value(kXmlName).toString());
+        child.names +=
+            name.contains(kKeySeparator) ? CFxSettingsKeyIndex::Split(name).size() : !name.isEmpty();
+        m_spellings.Descend(child.folded, child.spelt, name);
         ReadElement(child, attributes, depth + 1);
     }
 }

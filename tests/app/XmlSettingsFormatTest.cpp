@@ -213,6 +213,9 @@ TEST(XmlSettingsFormat, RefusesMalformedDocumentsWithoutTouchingTheMap) {
         {"document type declaration", "<!DOCTYPE settings [<!ENTITY e \"x\">]><settings/>"},
         {"undefined entity", Document("<setting name=\"k\" type=\"QString\" value=\"&e;\"/>")},
         {"nesting too deep", deep},
+        {"key names nested too deep",
+         Document("<setting name=\"" + QByteArray("a/").repeated(CFxXmlSettingsReader::kMaxDepth + 1) +
+                  "\" type=\"int\" value=\"1\"/>")},
         {"not XML", "key=value\n"},
     };
     for (const auto& c : cases) {
