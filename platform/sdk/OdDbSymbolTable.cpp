@@ -4,6 +4,8 @@
 #include "OdDbStub.h"
 #include "OdRxObjectImpl.h"
 
+#include <algorithm>
+
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
 ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdDbSymbolTableIterator, OdRxObject,
@@ -39,7 +41,17 @@ void OdDbSymbolTableRecord::setName(const OdString& name) {
     if (table && !table->allowsSharedName(name) && !table->find(name, false, objectId()).isNull())
         throw OdError(eDuplicateKey);
     assertWriteEnabled();
+    changeName(name);
+}
+
+void OdDbSymbolTableRecord::changeName(const OdString& name) {
+    OdString old = m_name;
     m_name = name;
+    // A resident record's table finds it by name through its index.
+    OdDbObjectId owner = ownerId();
+    if (isDBRO() && owner.isValid())
+        if (OdDbSymbolTable* table = dynamic_cast<OdDbSymbolTable*>(owner.stub()->object))
+            table->reindex(objectId(), old, name);
 }
 
 bool OdDbSymbolTableRecord::isDependent() const {
@@ -60,7 +72,7 @@ OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     filer->atSubclassData(OdString("AcDbSymbolTableRecord"));
     while (!filer->atEndOfObject()) {
         if (filer->nextItem() == 2)
-            m_name = filer->rdString();
+            changeName(filer->rdString());
     }
     return eOk;
 }
@@ -68,11 +80,28 @@ OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* filer) {
 // ---------------------------------------------------------------------------------------------
 // Tables
 
+OdString OdDbSymbolTable::indexKey(const OdString& name) {
+    return name.upper();
+}
+
+void OdDbSymbolTable::reindex(const OdDbObjectId& id, const OdString& oldName, const OdString& newName) {
+    auto it = m_index.find(indexKey(oldName));
+    if (it != m_index.end()) {
+        it->second.erase(std::remove(it->second.begin(), it->second.end(), id), it->second.end());
+        if (it->second.empty())
+            m_index.erase(it);
+    }
+    m_index[indexKey(newName)].push_back(id);
+}
+
 OdDbObjectId OdDbSymbolTable::find(const OdString& name, bool getErased, const OdDbObjectId& except) const {
+    auto it = m_index.find(indexKey(name));
+    if (it == m_index.end())
+        return OdDbObjectId();
     OdDbObjectId erasedMatch;
-    for (const OdDbObjectId& id : m_items) {
+    for (const OdDbObjectId& id : it->second) {
         const OdDbSymbolTableRecord* rec = peekRecord(id);
-        if (!rec || id == except || rec->m_name.iCompare(name) != 0)
+        if (!rec || id == except)
             continue;
         if (!rec->isErased())
             return id;
@@ -103,8 +132,10 @@ bool OdDbSymbolTable::has(const OdDbObjectId& id) const {
     return false;
 }
 
-OdString OdDbSymbolTable::uniqueAnonymousName(const OdString& prefix) const {
-    for (int n = 1;; ++n) {
+OdString OdDbSymbolTable::uniqueAnonymousName(const OdString& prefix) {
+    // Numbers only grow, so that a name once given is not given again while its record exists.
+    for (int& n = m_anonymousCounters[prefix];;) {
+        ++n;
         OdString candidate = prefix + OdString::formatted(u"%d", n);
         if (find(candidate, true).isNull())
             return candidate;
@@ -132,6 +163,7 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record) {
     record->m_name = name;
     OdDbObjectId id = db->addOdDbObject(record, objectId());
     m_items.push_back(id);
+    m_index[indexKey(name)].push_back(id);
     return id;
 }
 

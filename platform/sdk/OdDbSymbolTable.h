@@ -6,6 +6,8 @@
 #include "OdDbObject.h"
 #include "OdDbSymbolTableRecord.h"
 
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 class OdDbSymbolTableIterator;
@@ -46,9 +48,14 @@ private:
     // The live (or any) record of that name other than `except`.
     OdDbObjectId find(const OdString& name, bool getErased,
                       const OdDbObjectId& except = OdDbObjectId()) const;
-    OdString uniqueAnonymousName(const OdString& prefix) const;
+    OdString uniqueAnonymousName(const OdString& prefix);
+    static OdString indexKey(const OdString& name);
+    void reindex(const OdDbObjectId& id, const OdString& oldName, const OdString& newName);
 
     std::vector<OdDbObjectId> m_items;
+    // Record ids by upper-case name, erased records included.
+    std::unordered_map<OdString, std::vector<OdDbObjectId>> m_index;
+    std::map<OdString, int> m_anonymousCounters;
 };
 
 typedef OdSmartPtr<OdDbSymbolTable> OdDbSymbolTablePtr;

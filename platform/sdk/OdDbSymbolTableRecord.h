@@ -22,6 +22,9 @@ protected:
 
 private:
     friend class OdDbSymbolTable;
+    // Sets the name and keeps the owning table's index in step.
+    void changeName(const OdString& name);
+
     OdString m_name;
 };
 

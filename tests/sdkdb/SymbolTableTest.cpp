@@ -128,3 +128,18 @@ TEST_F(SdkDbTest, DictionaryKeysIgnoreCaseAndIterateSorted) {
     EXPECT_EQ(dict->getAt(OdString("Zeta")), replacement);
     EXPECT_TRUE(zeta.isErased());
 }
+
+TEST_F(SdkDbTest, RenamedRecordsAreFoundByTheirNameAlsoAfterUndo) {
+    OdDbObjectId walls = addLayer(db, "Walls");
+    db->startUndoRecord();
+    open<OdDbLayerTableRecord>(walls, OdDb::kForWrite)->setName(OdString("Partitions"));
+    OdDbSymbolTablePtr layers = open<OdDbSymbolTable>(db->getLayerTableId());
+    EXPECT_EQ(layers->getAt(OdString("partitions")), walls);
+    EXPECT_TRUE(layers->getAt(OdString("Walls")).isNull());
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_EQ(layers->getAt(OdString("WALLS")), walls);
+    EXPECT_TRUE(layers->getAt(OdString("Partitions")).isNull());
+    db->redo();
+    EXPECT_EQ(layers->getAt(OdString("Partitions")), walls);
+}
