@@ -154,3 +154,23 @@ TEST_F(SdkDbTest, InitialisedRuntimeServesVariablesThroughTheDictionary) {
     odUninitialize();
     EXPECT_EQ(db->getSysVar(OdString("VIEWSIZE"))->getDouble(), 9.0);
 }
+
+TEST_F(SdkDbTest, EveryViewDerivedVariableHasAGetterAndTheRightAccess) {
+    const char* readWrite[] = {"CTAB",       "CPLOTSTYLE", "CVPORT",      "GRIDMODE", "GRIDUNIT",
+                               "SNAPANG",    "SNAPBASE",   "SNAPISOPAIR", "SNAPMODE", "SNAPSTYL",
+                               "SNAPUNIT",   "UCSFOLLOW",  "UCSICON",     "UCSVP",    "PERSPECTIVE",
+                               "IMAGEFRAME", "OLEFRAME"};
+    const char* readOnly[] = {"BACKZ",       "DWGNAME",   "DWGPREFIX", "DWGTITLED", "FRONTZ",
+                              "SYSCODEPAGE", "TARGET",    "VIEWCTR",   "VIEWDIR",   "VIEWMODE",
+                              "VIEWSIZE",    "VIEWTWIST", "WORLDUCS",  "LOGINNAME", "DATE"};
+    for (const char* name : readWrite) {
+        OdResBufPtr value = db->getSysVar(OdString(name));
+        ASSERT_TRUE(value) << name;
+        EXPECT_NO_THROW(db->setSysVar(OdString(name), value)) << name; // its own value back
+    }
+    for (const char* name : readOnly) {
+        OdResBufPtr value = db->getSysVar(OdString(name));
+        ASSERT_TRUE(value) << name;
+        EXPECT_EQ(errorOf([&] { db->setSysVar(OdString(name), value); }), eNotApplicable) << name;
+    }
+}
