@@ -97,7 +97,11 @@ OdDbUndoHistory::OdDbUndoHistory(OdDbDatabase* db) : m_db(db) {
 OdDbUndoHistory::~OdDbUndoHistory() = default;
 
 void OdDbUndoHistory::resetGroup(Group& group) {
-    group.filer = OdDbMemoryFiler::createNew(OdDbDwgFiler::kUndoFiler, m_db);
+    // The filer and its buffer are kept from step to step; only the data goes.
+    if (!group.filer)
+        group.filer = OdDbMemoryFiler::createNew(OdDbDwgFiler::kUndoFiler, m_db);
+    group.filer->seek(0, OdDb::kSeekFromStart);
+    group.filer->stream()->truncate();
     group.starts.clear();
 }
 
@@ -243,8 +247,13 @@ void OdDbUndoHistory::replayStep(OdDbUndoController* from, OdDbUndoController* t
 }
 
 void OdDbUndoHistory::replayRecord(const OdUInt8* data, OdUInt64 size) {
-    OdDbMemoryFilerPtr f = OdDbMemoryFiler::createNew(OdDbDwgFiler::kUndoFiler, m_db);
-    f->setStream(OdFlatMemStream::createNew(const_cast<OdUInt8*>(data), size));
+    if (!m_reader) {
+        m_reader = OdDbMemoryFiler::createNew(OdDbDwgFiler::kUndoFiler, m_db);
+        m_readerStream = OdFlatMemStream::createNew();
+        m_reader->setStream(m_readerStream);
+    }
+    m_readerStream->init(const_cast<OdUInt8*>(data), size);
+    OdDbMemoryFiler* f = m_reader;
     OdInt16 kind = f->rdInt16();
     OdDbObjectId targetId = f->rdSoftPointerId();
 

@@ -14,6 +14,7 @@
 
 #include "OdDbMemoryFiler.h"
 #include "OdDbUndoController.h"
+#include "OdFlatMemStream.h"
 
 #include <vector>
 
@@ -65,6 +66,9 @@ private:
     OdDbUndoControllerPtr m_redo;
     Group m_group;
     Group m_counterparts;
+    // Reads one record at a time during a replay.
+    OdDbMemoryFilerPtr m_reader;
+    OdFlatMemStreamPtr m_readerStream;
     bool m_groupStarted = false;
     bool m_replaying = false;
 };
