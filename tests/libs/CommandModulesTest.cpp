@@ -1,0 +1,86 @@
+// The command modules are real shared objects in the program folder, loaded through the module
+// linker by the names the start-up stages use.
+
+#include "OdRxInit.h"
+#include "OdRxRasterServices.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct CommandModules : ::testing::Test {
+    void SetUp() override {
+        OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
+        odInitialize(nullptr);
+    }
+    void TearDown() override {
+        odUninitialize();
+        OdRxSystemServices::clearAbsentModules();
+        OdRxSystemServices::setModuleFolders({});
+    }
+};
+
+const char* const kRequired[] = {"Lomond", "Ostrey",  "Prenley", "TD_DynBlocks",
+                                 "Sedley", "Merrion", "Dallow"};
+const char* const kOptional[] = {"Kestrum", "Harrowby", "Tollard", "PdfModuleVI", "RxRasterServices"};
+
+} // namespace
+
+TEST_F(CommandModules, EveryModuleLoadsFromTheProgramFolderAndUnloads) {
+    std::vector<const char*> names(std::begin(kRequired), std::end(kRequired));
+    names.insert(names.end(), std::begin(kOptional), std::end(kOptional));
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        OdRxModulePtr module = odrxDynamicLinker()->loadModule(OdString(name), true);
+        ASSERT_FALSE(module.isNull());
+        EXPECT_EQ(module->moduleName(), OdString(name) + OdString(OD_MODULE_SUFFIX ".tx"));
+    }
+    EXPECT_EQ(odrxDynamicLinker()->numModules(), names.size());
+    for (const char* name : names)
+        EXPECT_TRUE(odrxDynamicLinker()->unloadModule(OdString(name))) << name;
+    EXPECT_EQ(odrxDynamicLinker()->numModules(), 0u);
+}
+
+TEST_F(CommandModules, KestrumFileHasTheNameTheStartupProbeForms) {
+    const std::string path = std::string(FX_BIN_DIR) + "/Kestrum" + OD_MODULE_SUFFIX + ".tx";
+    EXPECT_EQ(::access(path.c_str(), R_OK), 0) << path;
+}
+
+TEST_F(CommandModules, AnAbsentRequiredModuleGivesNullSilentlyAndANamedErrorOtherwise) {
+    OdRxSystemServices::setModuleAbsent(OdString("Merrion"), true);
+    EXPECT_TRUE(odrxDynamicLinker()->loadModule(OdString("Merrion"), true).isNull());
+    try {
+        odrxDynamicLinker()->loadModule(OdString("Merrion"), false);
+        FAIL() << "no error for a missing module";
+    } catch (const OdError& e) {
+        EXPECT_NE(e.description().find(OdString("Merrion")), -1);
+    }
+    // The rest of the set still loads.
+    EXPECT_FALSE(odrxDynamicLinker()->loadModule(OdString("Dallow"), true).isNull());
+}
+
+TEST_F(CommandModules, PdfUnderlayCommandsGoWithTheirGroupWhileTheModuleStays) {
+    OdRxModulePtr pdf = odrxDynamicLinker()->loadModule(OdString("PdfModuleVI"), true);
+    ASSERT_FALSE(pdf.isNull());
+    OdEdCommandPtr attach = odedRegCmds()->lookupCmd(OdString("pdfattach"));
+    ASSERT_FALSE(attach.isNull());
+    EXPECT_EQ(attach->groupName(), OdString("PdfUnderlay"));
+    EXPECT_THROW(attach->execute(nullptr), OdError);
+    attach.release();
+
+    EXPECT_TRUE(odedRegCmds()->removeGroup(OdString("PdfUnderlay")));
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString("PDFCLIP")).isNull());
+    EXPECT_EQ(odrxDynamicLinker()->numModules(), 1u);
+    pdf.release();
+    // Unloading after the group is gone is harmless.
+    EXPECT_TRUE(odrxDynamicLinker()->unloadModule(OdString("PdfModuleVI")));
+}
+
+TEST_F(CommandModules, RasterServicesModuleIsARasterServiceWithoutDecoders) {
+    OdRxModulePtr module = odrxDynamicLinker()->loadModule(OdString("RxRasterServices"), false);
+    OdRxRasterServicesPtr services = OdRxRasterServices::cast(module.get());
+    ASSERT_FALSE(services.isNull());
+    EXPECT_TRUE(services->loadRasterImage(nullptr).isNull());
+}
