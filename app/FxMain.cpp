@@ -264,6 +264,8 @@ int TarvekMain(int argc, char** argv) {
     FxTraceStartupStep("destroy application");
     splash.reset();
     app.reset();
+    // Cleared so that a late caller finds no application rather than a destroyed one.
+    SetFxApplication(nullptr);
     startupTimer.reset();
     FxTraceStartupStep("free libraries");
     extendedApi->Unload();

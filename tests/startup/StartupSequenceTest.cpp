@@ -79,6 +79,7 @@ TEST_F(StartupSequence, NormalPathRunsEveryStepInOrder) {
                                              "OnMainWindowDestroyed"} +
                                  kShutdownSteps;
     EXPECT_EQ(steps, expected);
+    EXPECT_EQ(GetFxApplication(), nullptr);
 }
 
 TEST_F(StartupSequence, FailedModulesQuitBeforeTheMainWindow) {
