@@ -64,6 +64,9 @@ void CFxSettingsImpl::Open() {
         return;
     const QString path = FilePath();
     m_reader = new QSettings(path, RegisterXmlSettingsFormat());
+    // Write through a temporary file renamed over the old one, so that a failed or interrupted
+    // write leaves the previous file whole.
+    m_reader->setAtomicSyncRequired(true);
     m_status = m_reader->status();
     if (m_status == QSettings::FormatError)
         KeepMalformedFile(path);

@@ -1,0 +1,329 @@
+#include "CFxNetworkAccessManagerImpl.h"
+
+#include "CFxMessageBox.h"
+#include "CFxNetworkReply.h"
+#include "CFxNetworkReplyTimer.h"
+#include "CFxProxyConfigFile.h"
+
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QStandardPaths>
+
+namespace {
+
+const char* const UserAgent = "ZOV Urevovi 1.0";
+// Stand-in for the product web host until the resources library supplies it.
+const char* const DefaultProductHost = "www.example.com";
+
+// Dialog type of each proxy type, indexed by QNetworkProxy::ProxyType.
+constexpr int DialogTypeOfProxyType[] = {0, 1, 0, 2, 3, 4};
+// Proxy type of each dialog type.
+constexpr int ProxyTypeOfDialogType[] = {QNetworkProxy::NoProxy, QNetworkProxy::Socks5Proxy,
+                                         QNetworkProxy::HttpProxy, QNetworkProxy::HttpCachingProxy,
+                                         QNetworkProxy::FtpCachingProxy};
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CFxNetworkAccessManagerImpl", text);
+}
+
+// Errors after which a request is tried once more through the system proxy.
+bool IsRetryable(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::UnknownNetworkError || error == QNetworkReply::OperationCanceledError;
+}
+
+// Each field's name, "=", its value; fields joined by "&"; nothing escaped.
+QByteArray FormBody(const std::vector<std::pair<CFxString, QByteArray>>& fields) {
+    QByteArray body;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            body += '&';
+        body += fields[i].first.toQString().toLatin1() + '=' + fields[i].second;
+    }
+    return body;
+}
+
+} // namespace
+
+CFxNetworkAccessManagerImpl::Environment CFxNetworkAccessManagerImpl::DefaultEnvironment() {
+    Environment env;
+    env.mainWindow = [] { return static_cast<QWidget*>(nullptr); };
+    env.systemProxies = [](const QNetworkProxyQuery& query) {
+        return QNetworkProxyFactory::systemProxyForQuery(query);
+    };
+    // No credentials dialog is available yet: the prompt counts as cancelled.
+    env.credentialPrompt = [](bool, CFxCredentialPromptData&, QWidget*) { return false; };
+    env.productHost = [] { return QString::fromLatin1(DefaultProductHost); };
+    env.userAppDataFolder = [] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(folder);
+        return QDir::toNativeSeparators(folder);
+    };
+    env.cacheFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); };
+    return env;
+}
+
+CFxNetworkAccessManagerImpl::CFxNetworkAccessManagerImpl()
+    : CFxNetworkAccessManagerImpl(DefaultEnvironment()) {}
+
+CFxNetworkAccessManagerImpl::CFxNetworkAccessManagerImpl(Environment environment)
+    : m_env(std::move(environment)), m_manager(new QNetworkAccessManager) {
+    connect(m_manager, &QNetworkAccessManager::finished, this, &CFxNetworkAccessManagerImpl::finished);
+    connect(m_manager, &QNetworkAccessManager::authenticationRequired, this,
+            &CFxNetworkAccessManagerImpl::authenticationRequired);
+    connect(m_manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &CFxNetworkAccessManagerImpl::proxyAuthenticationRequired);
+}
+
+CFxNetworkAccessManagerImpl::~CFxNetworkAccessManagerImpl() {
+    if (m_manager)
+        disconnect(m_manager, nullptr, this, nullptr);
+    for (auto& entry : m_watchdogs) {
+        entry.second->Disarm();
+        delete entry.second;
+    }
+    m_watchdogs.clear();
+    delete m_manager;
+}
+
+int CFxNetworkAccessManagerImpl::DialogTypeFromProxyType(int proxyType) {
+    return proxyType >= 0 && proxyType <= 5 ? DialogTypeOfProxyType[proxyType] : -1;
+}
+
+int CFxNetworkAccessManagerImpl::ProxyTypeFromDialogType(int dialogType) {
+    return dialogType >= 0 && dialogType <= 4 ? ProxyTypeOfDialogType[dialogType] : -1;
+}
+
+QNetworkReply* CFxNetworkAccessManagerImpl::Post(const CFxNetworkRequestInfo& info) {
+    return Send(info, false);
+}
+
+QNetworkReply* CFxNetworkAccessManagerImpl::Get(const CFxNetworkRequestInfo& info) {
+    return Send(info, true);
+}
+
+QNetworkReply* CFxNetworkAccessManagerImpl::Send(CFxNetworkRequestInfo info, bool get) {
+    info.get = get;
+    QNetworkReply* reply = Issue(info);
+    if (!reply)
+        return nullptr;
+    Register(reply, info, false);
+    if (!info.wait)
+        return reply;
+
+    WaitFor(reply);
+    if (!IsRetryable(reply->error()))
+        return reply;
+    const QNetworkProxy previous = m_manager->proxy();
+    if (m_proxyPromptCancelled || !SwitchToSystemProxy(info.request.url()))
+        return reply;
+    QNetworkReply* retry = Issue(info);
+    if (!retry)
+        return nullptr;
+    Register(retry, info, true);
+    WaitFor(retry);
+    if (retry->error() != QNetworkReply::NoError) {
+        RestoreProxy(previous);
+        ShowConnectionWarning();
+    }
+    return retry;
+}
+
+QNetworkReply* CFxNetworkAccessManagerImpl::Issue(const CFxNetworkRequestInfo& info) {
+    if (!m_manager)
+        return nullptr;
+    if (info.get)
+        return m_manager->get(info.request);
+    return m_manager->post(info.request, FormBody(info.formFields));
+}
+
+void CFxNetworkAccessManagerImpl::Register(QNetworkReply* reply, const CFxNetworkRequestInfo& info,
+                                           bool retried) {
+    m_pending[reply] = PendingRequest{info, retried};
+    // A finished reply that its receiver deleted can leave its address to a new one.
+    CFxNetworkReplyTimer*& watchdog = m_watchdogs[reply];
+    delete watchdog;
+    watchdog = new CFxNetworkReplyTimer(reply, m_env.watchdogMs);
+}
+
+void CFxNetworkAccessManagerImpl::Disarm(QNetworkReply* reply) {
+    auto it = m_watchdogs.find(reply);
+    if (it != m_watchdogs.end())
+        it->second->Disarm();
+}
+
+// Waits without blocking the thread: events, timers and other replies go on meanwhile.
+void CFxNetworkAccessManagerImpl::WaitFor(QNetworkReply* reply) {
+    while (reply->isRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool CFxNetworkAccessManagerImpl::SwitchToSystemProxy(const QUrl& url) {
+    const QList<QNetworkProxy> proxies =
+        m_env.systemProxies(QNetworkProxyQuery(url, QNetworkProxyQuery::UrlRequest));
+    if (proxies.isEmpty())
+        return false;
+    RestoreProxy(proxies.front());
+    return true;
+}
+
+void CFxNetworkAccessManagerImpl::RestoreProxy(const QNetworkProxy& proxy) {
+    m_manager->setProxy(proxy);
+    QNetworkProxy::setApplicationProxy(proxy);
+}
+
+void CFxNetworkAccessManagerImpl::finished(QNetworkReply* pReply) {
+    auto it = m_pending.find(pReply);
+    if (!pReply || it == m_pending.end())
+        return;
+    const PendingRequest entry = it->second;
+    // The entry goes before the receiver runs: the receiver may issue new requests.
+    m_pending.erase(it);
+    Disarm(pReply);
+    if (entry.info.wait)
+        return;
+
+    if (IsRetryable(pReply->error()) && !entry.retried) {
+        m_savedProxy = m_manager->proxy();
+        if (!m_proxyPromptCancelled && SwitchToSystemProxy(entry.info.request.url())) {
+            if (QNetworkReply* retry = Issue(entry.info)) {
+                Register(retry, entry.info, true);
+                return;
+            }
+            // No retry could be issued: the receiver hears of the first reply.
+            RestoreProxy(m_savedProxy);
+        }
+    } else if (entry.retried && pReply->error() != QNetworkReply::NoError) {
+        RestoreProxy(m_savedProxy);
+    }
+    if (entry.info.receiver)
+        entry.info.receiver->ReplyFinished(pReply);
+}
+
+QNetworkProxy CFxNetworkAccessManagerImpl::GetProxy() {
+    return m_manager ? m_manager->proxy() : QNetworkProxy();
+}
+
+void CFxNetworkAccessManagerImpl::SetProxy(const QNetworkProxy& proxy) {
+    if (m_manager)
+        RestoreProxy(proxy);
+}
+
+QNetworkReply* CFxNetworkAccessManagerImpl::ProbeProductHost() {
+    QNetworkRequest request(QUrl(QStringLiteral("http://%1/").arg(m_env.productHost())));
+    request.setRawHeader("User-Agent", UserAgent);
+    QNetworkReply* reply = m_manager->get(request);
+    if (!reply)
+        return nullptr;
+    // Not registered, but bounded all the same: a host that never answers must not hold the caller.
+    CFxNetworkReplyTimer guard(reply, m_env.watchdogMs);
+    WaitFor(reply);
+    return reply;
+}
+
+bool CFxNetworkAccessManagerImpl::CheckConnection() {
+    if (!m_manager)
+        return false;
+    const QNetworkProxy previous = m_manager->proxy();
+    QNetworkReply* reply = ProbeProductHost();
+    if (!reply)
+        return false;
+    if (reply->error() == QNetworkReply::NoError)
+        return true;
+    if (!m_proxyPromptCancelled && SwitchToSystemProxy(reply->url())) {
+        QNetworkReply* retry = ProbeProductHost();
+        if (retry && retry->error() == QNetworkReply::NoError)
+            return true;
+    }
+    RestoreProxy(previous);
+    ShowConnectionWarning();
+    return false;
+}
+
+void CFxNetworkAccessManagerImpl::ShowConnectionWarning() {
+    CFxMessageBox::warning(
+        DialogParent(), Tr("Network Access Manager"),
+        Tr("Warning: Unable to send requests to the website. This can be caused by a proxy server or your "
+           "firewall. If you are using some proxy server you can set up the details in Options -> System "
+           "Options -> General -> Proxy server settings."),
+        QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+QWidget* CFxNetworkAccessManagerImpl::DialogParent() const {
+    return m_env.mainWindow ? m_env.mainWindow() : nullptr;
+}
+
+bool CFxNetworkAccessManagerImpl::RunCredentialPrompt(bool server, CFxCredentialPromptData& data) {
+    return m_env.credentialPrompt && m_env.credentialPrompt(server, data, DialogParent());
+}
+
+void CFxNetworkAccessManagerImpl::proxyAuthenticationRequired(const QNetworkProxy& proxy,
+                                                              QAuthenticator* authenticator) {
+    CFxNetworkReplyTimer::SetProxyPromptOpen(true);
+    if (!proxy.password().isEmpty() && !proxy.user().isEmpty()) {
+        authenticator->setUser(proxy.user());
+        authenticator->setPassword(proxy.password());
+        CFxNetworkReplyTimer::SetProxyPromptOpen(false);
+        return;
+    }
+    CFxCredentialPromptData data;
+    data.title = Tr("Proxy Authentication Required");
+    data.description = Tr("Connect to proxy server");
+    data.host = proxy.hostName();
+    data.port = proxy.port();
+    data.username = proxy.user();
+    data.type = DialogTypeFromProxyType(proxy.type());
+    if (RunCredentialPrompt(false, data)) {
+        authenticator->setUser(data.username);
+        authenticator->setPassword(data.password);
+        QNetworkProxy updated = m_manager->proxy();
+        updated.setHostName(data.host);
+        updated.setPort(static_cast<quint16>(data.port));
+        updated.setUser(data.username);
+        updated.setPassword(data.password);
+        const int type = ProxyTypeFromDialogType(data.type);
+        if (type >= 0)
+            updated.setType(static_cast<QNetworkProxy::ProxyType>(type));
+        RestoreProxy(updated);
+    } else {
+        m_proxyPromptCancelled = true;
+    }
+    CFxNetworkReplyTimer::SetProxyPromptOpen(false);
+}
+
+void CFxNetworkAccessManagerImpl::authenticationRequired(QNetworkReply* reply,
+                                                         QAuthenticator* authenticator) {
+    CFxCredentialPromptData data;
+    data.title = Tr("Authentication Required");
+    data.description =
+        Tr("Specify username and password for \"%1\".").arg(reply->url().toString().toHtmlEscaped());
+    if (RunCredentialPrompt(true, data)) {
+        authenticator->setUser(data.username);
+        authenticator->setPassword(data.password);
+    }
+}
+
+CFxString CFxNetworkAccessManagerImpl::GetProxyConfigPath() const {
+    const QString folder = m_env.userAppDataFolder ? m_env.userAppDataFolder() : QString();
+    return CFxString(folder + QDir::separator() + QStringLiteral("ProxyServerConfig.xml"));
+}
+
+void CFxNetworkAccessManagerImpl::ReadProxyConfig() {
+    if (!m_manager)
+        return;
+    QNetworkProxy proxy;
+    if (CFxProxyConfigFile::Read(GetProxyConfigPath().toQString(), proxy))
+        m_manager->setProxy(proxy);
+    auto* cache = new QNetworkDiskCache(m_manager);
+    cache->setCacheDirectory(m_env.cacheFolder ? m_env.cacheFolder() : QString());
+    m_manager->setCache(cache);
+}
+
+void CFxNetworkAccessManagerImpl::WriteProxyConfig() {
+    if (m_manager)
+        CFxProxyConfigFile::Write(GetProxyConfigPath().toQString(), m_manager->proxy());
+}
