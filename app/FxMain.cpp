@@ -123,15 +123,94 @@ bool SetUpCrashReports(CFxApplication& app) {
     return hooks.installCrashManager(setup);
 }
 
+// The three optional-library loaders, created first and destroyed last.
+struct Loaders {
+    std::unique_ptr<CFxExtendedApiModule> extendedApi = std::make_unique<CFxExtendedApiModule>();
+    std::unique_ptr<CZuDUDIDImpl> mfcBridge = std::make_unique<CZuDUDIDImpl>();
+    std::unique_ptr<CDaVIRIModule> lisp = std::make_unique<CDaVIRIModule>();
+};
+
+void ShowSplash(CFxApplication& app, QSplashScreen* splash) {
+    if (!app.GetStartupSwitches().IsNoLogo() && !app.IsEmbedding()) {
+        StartupStep step("main: doSplash");
+        ShowSplashScreen(splash);
+    }
+    FxTraceStartupStep("icon");
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+    if (app.IsEmbedding())
+        return;
+    {
+        StartupStep step("main: splash.showMessage");
+        splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
+    }
+    GetFxStartupHooks().setSplashScreen(splash);
+}
+
+// A missing library leaves its feature off without a message.
+void LoadOptionalLibraries(CFxApplication& app, Loaders& loaders) {
+    StartupStep step("main: zuDUDIDImpl, fxExtendedApiImpl");
+    if (app.GetSystemServices().GetProfileManagerImpl().GetLoadMFCUI())
+        loaders.mfcBridge->Load();
+    loaders.extendedApi->Load();
+    loaders.lisp->Load();
+}
+
+CFxMainWindowImpl* CreateMainWindow(CFxApplication& app) {
+    StartupStep step("main: pMainWindow");
+    auto* window = new CFxMainWindowImpl(nullptr, Qt::WindowFlags());
+    app.OnMainWindowCreated(window);
+    QObject::connect(&app, &CFxApplication::messageReceived, window, &CFxMainWindowImpl::handleMessage);
+    app.setActivationWindow(window);
+    QObject::connect(window, &CFxMainWindowImpl::needToShow, &app, &CFxApplication::activateWindow);
+    return window;
+}
+
+// From the new main window to its deletion: checks, the event loop unless start-up
+// asked to quit, and the first shutdown steps. Returns the event loop's result.
+int RunMainWindow(CFxApplication& app, Loaders& loaders, QSplashScreen* splash) {
+    CFxSystemServicesImpl& services = app.GetSystemServices();
+    CFxMainWindowImpl* window = CreateMainWindow(app);
+    CheckGraphicsDriver(app, services.GetProfileManagerImpl().GetCheckBackBufferIssues());
+    {
+        StartupStep step("main: zuDUDIDImpl.Initialize");
+        loaders.mfcBridge->InitializeBridge();
+        loaders.extendedApi->Initialize();
+        app.LoadStartupApplications();
+    }
+    ShowMainWindow(app, window, splash);
+    if (!CFxIncrementalTimerManager::isEnabled() &&
+        services.GetProfileManagerImpl().GetUsePerformanceMonitor())
+        CFxIncrementalTimerManager::enable(true);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+
+    int result = 0;
+    if (!services.IsQuitting()) {
+        const bool crashReports = SetUpCrashReports(app);
+        QCoreApplication::postEvent(window, new QEvent(QEvent::Type(CFxMainWindowImpl::kStartupFinished)));
+        GetFxStartupHooks().startAppCast(-1);
+        FxTraceStartupStep("exec");
+        result = QApplication::exec();
+        if (crashReports)
+            GetFxStartupHooks().shutdownCrashManager();
+    }
+
+    FxTraceStartupStep("UnloadApplications");
+    app.UnloadApplications();
+    loaders.extendedApi->Uninitialize();
+    loaders.mfcBridge->UninitializeBridge();
+    FxTraceStartupStep("OnMainWindowDestroyed");
+    app.OnMainWindowDestroyed(window);
+    delete window;
+    return result;
+}
+
 } // namespace
 
 int TarvekMain(int argc, char** argv) {
     FxTraceStartupStep("fxInit");
     fxInit();
     FxTraceStartupStep("loaders");
-    auto extendedApi = std::make_unique<CFxExtendedApiModule>();
-    auto mfcBridge = std::make_unique<CZuDUDIDImpl>();
-    auto lisp = std::make_unique<CDaVIRIModule>();
+    auto loaders = std::make_unique<Loaders>();
     // Qt 5 has no codec for C strings: its 8-bit conversions of command-line text
     // (fromLocal8Bit) already use the system code page.
     std::optional<StartupStep> startupTimer;
@@ -147,16 +226,14 @@ int TarvekMain(int argc, char** argv) {
     SetApplicationDirPath(QCoreApplication::applicationDirPath());
     SetApplicationFilePath(QCoreApplication::applicationFilePath());
     CFxStartupSwitches& switches = app->GetStartupSwitches();
-    FxStartupHooks& hooks = GetFxStartupHooks();
 
     if (!switches.GetDrawingFile().isEmpty()) {
         FxTraceStartupStep("second instance");
         if (app->sendMessage(ForwardedArguments(argc, argv), 5000)) {
+            // Handed over to the running instance; the kernel stays open as the process ends.
             app.reset();
             startupTimer.reset();
-            lisp.reset();
-            mfcBridge.reset();
-            extendedApi.reset();
+            loaders.reset();
             return 0;
         }
     }
@@ -169,7 +246,7 @@ int TarvekMain(int argc, char** argv) {
     }
 
     FxTraceStartupStep("resources");
-    const FxProductTexts texts = hooks.productTexts();
+    const FxProductTexts texts = GetFxStartupHooks().productTexts();
     QCoreApplication::setOrganizationName(texts.manufacturer);
     QCoreApplication::setOrganizationDomain(texts.url);
     QCoreApplication::setApplicationName(texts.programName);
@@ -184,79 +261,18 @@ int TarvekMain(int argc, char** argv) {
     LoadTranslations(false);
 
     auto splash = std::make_unique<QSplashScreen>(QPixmap());
-    if (!switches.IsNoLogo() && !app->IsEmbedding()) {
-        StartupStep step("main: doSplash");
-        ShowSplashScreen(splash.get());
-    }
-    FxTraceStartupStep("icon");
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
-    if (!app->IsEmbedding()) {
-        {
-            StartupStep step("main: splash.showMessage");
-            splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
-        }
-        hooks.setSplashScreen(splash.get());
-    }
-
+    ShowSplash(*app, splash.get());
     {
         StartupStep step("main: InitializeDWGDirect");
-        app->InitializeDWGDirect(extendedApi.get(), mfcBridge.get(), lisp.get());
+        app->InitializeDWGDirect(loaders->extendedApi.get(), loaders->mfcBridge.get(), loaders->lisp.get());
     }
     UseCustomAssert(true);
-    {
-        StartupStep step("main: zuDUDIDImpl, fxExtendedApiImpl");
-        if (app->GetSystemServices().GetProfileManagerImpl().GetLoadMFCUI())
-            mfcBridge->Load();
-        extendedApi->Load();
-        lisp->Load();
-    }
+    LoadOptionalLibraries(*app, *loaders);
 
+    // Start-up that asked to quit here (failed modules) ends without a main window.
     int result = 0;
-    CFxSystemServicesImpl& services = app->GetSystemServices();
-    CFxMainWindowImpl* window = nullptr;
-    if (!services.IsQuitting()) {
-        {
-            StartupStep step("main: pMainWindow");
-            window = new CFxMainWindowImpl(nullptr, Qt::WindowFlags());
-            app->OnMainWindowCreated(window);
-            QObject::connect(app.get(), &CFxApplication::messageReceived, window,
-                             &CFxMainWindowImpl::handleMessage);
-            app->setActivationWindow(window);
-            QObject::connect(window, &CFxMainWindowImpl::needToShow, app.get(),
-                             &CFxApplication::activateWindow);
-        }
-        CheckGraphicsDriver(*app, services.GetProfileManagerImpl().GetCheckBackBufferIssues());
-        {
-            StartupStep step("main: zuDUDIDImpl.Initialize");
-            mfcBridge->InitializeBridge();
-            extendedApi->Initialize();
-            app->LoadStartupApplications();
-        }
-        ShowMainWindow(*app, window, splash.get());
-        if (!CFxIncrementalTimerManager::isEnabled() &&
-            services.GetProfileManagerImpl().GetUsePerformanceMonitor())
-            CFxIncrementalTimerManager::enable(true);
-        QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
-
-        if (!services.IsQuitting()) {
-            const bool crashReports = SetUpCrashReports(*app);
-            QCoreApplication::postEvent(window,
-                                        new QEvent(QEvent::Type(CFxMainWindowImpl::kStartupFinished)));
-            hooks.startAppCast(-1);
-            FxTraceStartupStep("exec");
-            result = QApplication::exec();
-            if (crashReports)
-                hooks.shutdownCrashManager();
-        }
-
-        FxTraceStartupStep("UnloadApplications");
-        app->UnloadApplications();
-        extendedApi->Uninitialize();
-        mfcBridge->UninitializeBridge();
-        FxTraceStartupStep("OnMainWindowDestroyed");
-        app->OnMainWindowDestroyed(window);
-        delete window;
-    }
+    if (!app->GetSystemServices().IsQuitting())
+        result = RunMainWindow(*app, *loaders, splash.get());
 
     FxTraceStartupStep("UninitializeDWGDirect");
     UseCustomAssert(false);
@@ -268,9 +284,9 @@ int TarvekMain(int argc, char** argv) {
     SetFxApplication(nullptr);
     startupTimer.reset();
     FxTraceStartupStep("free libraries");
-    extendedApi->Unload();
-    mfcBridge->Unload();
-    lisp->Unload();
+    loaders->extendedApi->Unload();
+    loaders->mfcBridge->Unload();
+    loaders->lisp->Unload();
     FxTraceStartupStep("fxUninit");
     fxUninit();
     return result;
