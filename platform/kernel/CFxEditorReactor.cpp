@@ -1,0 +1,5 @@
+#include "CFxEditorReactor.h"
+
+#include "OdRxClass.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxEditorReactor, OdEditorReactor)

@@ -1,0 +1,8 @@
+#include "CFxAbstractViewPE.h"
+
+#include "OdRxClass.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewportPE, CFxAbstractViewPE)
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewportTableRecordPE, CFxAbstractViewportPE)
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewTableRecordPE, CFxAbstractViewportPE)

@@ -1,0 +1,6 @@
+#include "CFxViewImpl.h"
+
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+
+ODRX_CONS_DEFINE_MEMBERS(CFxViewImpl, OdRxObject, OdRxObjectImpl<CFxViewImpl>::createObject())
