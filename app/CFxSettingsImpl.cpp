@@ -146,6 +146,8 @@ QVariant CFxSettingsImpl::Value(const QString& group, const QString& key) const 
     if (!CheckOpen("reading"))
         return QVariant();
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
+    if (joined.isEmpty())
+        return QVariant();
     const QVariant exact = m_reader->value(joined);
     return exact.isValid() ? exact : m_reader->value(Spellings().Resolve(joined));
 }
