@@ -66,7 +66,6 @@ OdDbObjectId OdDbDictionary::setAt(const OdString& key, OdDbObject* object) {
         id = db->addOdDbObject(object, objectId());
     }
     // Entries of erased objects under the same key go; they cannot be found any more.
-    int existing = indexOf(key);
     m_entries.erase(
         std::remove_if(m_entries.begin(), m_entries.end(),
                        [&](const Entry& e) { return e.first.iCompare(key) == 0 && !isLive(e.second); }),

@@ -28,8 +28,10 @@ class OdDbObject : public OdRxObject {
 public:
     ~OdDbObject() override;
 
-    void addRef() override;
-    void release() override;
+    // Objects count their own references (the close on the last opener's release depends on it):
+    // make them with createObject, never inside OdRxObjectImpl or OdStaticRxObject.
+    void addRef() final;
+    void release() final;
     long numRefs() const override { return m_refs.load(); }
 
     OdDbObjectId objectId() const;
