@@ -70,7 +70,7 @@ OdDbObjectId OdDbDictionary::setAt(const OdString& key, OdDbObject* object) {
         std::remove_if(m_entries.begin(), m_entries.end(),
                        [&](const Entry& e) { return e.first.iCompare(key) == 0 && !isLive(e.second); }),
         m_entries.end());
-    existing = indexOf(key);
+    int existing = indexOf(key);
     if (existing >= 0) {
         Entry& e = m_entries[static_cast<size_t>(existing)];
         OdDbObjectId old = e.second;
