@@ -86,9 +86,12 @@ TEST_F(KernelEditor, CopiedOutAndBackKeepsTheReactorsInOrder) {
     sdkEditor->addReactor(plain.get());
     sdkEditor->addReactor(kernel.get());
 
+    const std::vector<OdRxEventReactor*> before = reactorsOf(sdkEditor.get());
     CFxEditorPtr editor = CFxEditor::createObject();
     editor->CopyFrom(sdkEditor.get());
-    EXPECT_EQ(reactorsOf(editor.get()), reactorsOf(sdkEditor.get()));
+    EXPECT_EQ(reactorsOf(editor.get()), before);
+    // The SDK's editor keeps none meanwhile, so none can go stale there.
+    EXPECT_TRUE(sdkEditor->reactors().isEmpty());
 
     // A reactor added while the program runs goes back to the SDK's editor too, once.
     auto late = makeReactor<KernelReactor>(log, "late");

@@ -29,8 +29,10 @@ OdEditorImplPtr asEditorImpl(OdEditor* editor) {
 
 void CFxEditor::CopyFrom(OdEditor* source) {
     OdEditorImplPtr from = asEditorImpl(source);
-    if (!from.isNull() && from.get() != this)
-        replaceReactors(this, from->reactors());
+    if (from.isNull() || from.get() == this)
+        return;
+    replaceReactors(this, from->reactors());
+    replaceReactors(from.get(), OdArray<OdRxEventReactorPtr>());
 }
 
 void CFxEditor::CopyTo(OdEditor* target) const {

@@ -12,9 +12,10 @@ class CFxEditor : public OdEditorImpl {
     ODRX_DECLARE_MEMBERS(CFxEditor);
 
 public:
-    // Takes over the reactor list of another editor, in its order, in place of this one's. A null
-    // editor changes nothing; an editor that is not an OdEditorImpl raises
-    // OdError_NotThatKindOfClass.
+    // Takes over the reactor list of another editor, in its order, in place of this one's, and
+    // leaves that editor without reactors until CopyTo gives them back: a reactor that goes away
+    // meanwhile then leaves nothing behind in an editor that does not send events. A null editor
+    // changes nothing; an editor that is not an OdEditorImpl raises OdError_NotThatKindOfClass.
     void CopyFrom(OdEditor* source);
     // Gives this editor's reactor list, in its order, to another editor in place of its own.
     void CopyTo(OdEditor* target) const;

@@ -1,0 +1,126 @@
+#include "CFxFileDialog.h"
+
+#include "CFxScriptedAnswers.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const int kRtNorm = 5100;
+const int kRtError = -5001;
+const int kRtCancel = -5002;
+
+struct DialogState {
+    bool created = false;
+    QString lastFolder;
+    CFxFileDialog::Runner runner;
+};
+
+DialogState& state() {
+    static DialogState s;
+    return s;
+}
+
+FxFileDialogAnswer runQFileDialog(const FxFileDialogRequest& request) {
+    FxFileDialogAnswer answer;
+    if (CFxScriptedAnswers::IsHeadless())
+        return answer;
+    QFileDialog dialog(nullptr, request.caption, request.directory);
+    dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setNameFilters(request.nameFilters);
+    if (request.selectedFilter >= 0 && request.selectedFilter < request.nameFilters.size())
+        dialog.selectNameFilter(request.nameFilters[request.selectedFilter]);
+    if (dialog.exec() == QDialog::Accepted) {
+        answer.files = dialog.selectedFiles();
+        answer.selectedFilter = request.nameFilters.indexOf(dialog.selectedNameFilter());
+    }
+    return answer;
+}
+
+// Shows the dialog; the chosen files, or none when cancelled.
+QStringList run(bool multiple, int type, const CFxString& caption, const CFxString& defaultExtension,
+                const CFxString& filter, int* index, int flags) {
+    DialogState& s = state();
+    if (!s.created)
+        return QStringList();
+    FxFileDialogRequest request;
+    request.caption = caption;
+    request.directory = s.lastFolder;
+    request.defaultSuffix = QString(defaultExtension).remove(QRegularExpression(QStringLiteral("^\\.")));
+    request.nameFilters = CFxFileDialog::ToNameFilters(filter);
+    request.selectedFilter = index ? *index : 0;
+    request.multipleFiles = multiple;
+    request.type = type;
+    request.flags = flags;
+    const FxFileDialogAnswer answer = s.runner ? s.runner(request) : runQFileDialog(request);
+    if (!answer.files.isEmpty()) {
+        s.lastFolder = QFileInfo(answer.files.first()).absolutePath();
+        if (index && answer.selectedFilter >= 0)
+            *index = answer.selectedFilter;
+    }
+    return answer.files;
+}
+
+} // namespace
+
+void CFxFileDialog::Create() {
+    state().created = true;
+}
+
+void CFxFileDialog::Destroy() {
+    state().created = false;
+    state().lastFolder.clear();
+}
+
+bool CFxFileDialog::IsCreated() {
+    return state().created;
+}
+
+int CFxFileDialog::GetFileNames(CFxUserIO::_FileNameRetVal*, std::vector<CFxString>* names, HWND,
+                                CFxUserIO::_FileNameType type, const CFxString& caption,
+                                const CFxString& defaultExtension, const CFxString& filter, const CFxString&,
+                                int* index, CFxString*, CFxUserIO::_FileNameFlags flags, OdCodePageId**) {
+    if (!names)
+        return kRtError;
+    const QStringList files = run(true, type, caption, defaultExtension, filter, index, flags);
+    for (const QString& file : files)
+        names->push_back(CFxString(file));
+    return files.isEmpty() ? kRtCancel : kRtNorm;
+}
+
+int CFxFileDialog::GetFileName(CFxUserIO::_FileNameRetVal*, CFxString* name, HWND,
+                               CFxUserIO::_FileNameType type, const CFxString& caption,
+                               const CFxString& defaultExtension, const CFxString& filter, const CFxString&,
+                               int* index, CFxString*, CFxUserIO::_FileNameFlags flags, OdCodePageId**) {
+    if (!name)
+        return kRtError;
+    const QStringList files = run(false, type, caption, defaultExtension, filter, index, flags);
+    if (files.isEmpty())
+        return kRtCancel;
+    *name = CFxString(files.first());
+    return kRtNorm;
+}
+
+QStringList CFxFileDialog::ToNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QRegularExpression(QStringLiteral("[&|]")));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ').trimmed();
+        if (description.isEmpty() && patterns.isEmpty())
+            continue;
+        // Qt reads the patterns from the last parentheses, so the description keeps none of its own.
+        description.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)\\s*$")));
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    if (filters.isEmpty() && !filter.trimmed().isEmpty())
+        filters << filter.trimmed().split(';', Qt::SkipEmptyParts).join(' ');
+    return filters;
+}
+
+void CFxFileDialog::SetRunner(Runner runner) {
+    state().runner = std::move(runner);
+}
