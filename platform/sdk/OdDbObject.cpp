@@ -179,9 +179,14 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
     if (!db || !recordModified)
         return;
     m_modifiedInOpen = true;
-    if (m_undoDisabled)
-        return;
     OdDbUndoHistory& history = db->undoHistory();
+    if (m_undoDisabled) {
+        // What the caller now writes through the database's undo filer must not run into the
+        // previous record: it goes into a record that replay passes over.
+        if (!autoUndo && this != db)
+            history.beginIgnoredRecord(this);
+        return;
+    }
     if (!autoUndo) {
         history.beginPartialRecord(this);
     } else if (m_stub && !m_newInOpen && !m_snapshotTaken) {

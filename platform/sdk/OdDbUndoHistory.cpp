@@ -138,6 +138,10 @@ void OdDbUndoHistory::beginPartialRecord(OdDbObject* target) {
     beginRecord(kPartial, target);
 }
 
+void OdDbUndoHistory::beginIgnoredRecord(OdDbObject* target) {
+    beginRecord(kIgnored, target);
+}
+
 void OdDbUndoHistory::recordSnapshot(OdDbObject* object) {
     OdDbDwgFiler* f = beginRecord(kSnapshot, object);
     if (!f)
@@ -303,6 +307,8 @@ void OdDbUndoHistory::replayRecord(const OdUInt8* data, OdUInt64 size) {
         beginRecord(kAppend, target);
         target->m_erased = false;
         m_db->fireObjectReAppended(target);
+        break;
+    case kIgnored:
         break;
     default:
         throw OdError(eFileInternalErr, OdString("The undo data holds a record of an unknown kind."));

@@ -7,7 +7,8 @@
 //   snapshot  the object's DXF groups before the change (replayed by restoring them);
 //   erased    the erased flag before an erase or unerase;
 //   append    the object was added (undone by erasing it);
-//   reappend  the counterpart of an undone append.
+//   reappend  the counterpart of an undone append;
+//   ignored   what an object with recording switched off wrote (passed over).
 // A step is stored as one block: a header with a check value and the offset of every record,
 // then the records. Replaying a record writes its counterpart into the group of the opposite
 // direction, so undo builds the redo step and redo builds a new undo step.
@@ -30,6 +31,8 @@ public:
     OdDbDwgFiler* filer();
     // Record writers; each does nothing while recording is off.
     void beginPartialRecord(OdDbObject* target);
+    // A partial record of an object whose own recording is off: kept apart, never replayed.
+    void beginIgnoredRecord(OdDbObject* target);
     void recordSnapshot(OdDbObject* object);
     void recordErasedState(OdDbObject* object);
     void recordAppend(OdDbObject* object);
@@ -43,7 +46,14 @@ public:
     void clear();
 
 private:
-    enum RecordKind : OdInt16 { kPartial = 1, kSnapshot = 2, kErasedState = 3, kAppend = 4, kReappend = 5 };
+    enum RecordKind : OdInt16 {
+        kPartial = 1,
+        kSnapshot = 2,
+        kErasedState = 3,
+        kAppend = 4,
+        kReappend = 5,
+        kIgnored = 6
+    };
 
     struct Group {
         OdDbMemoryFilerPtr filer;

@@ -276,3 +276,51 @@ TEST_F(SdkDbTest, DamagedStepFailsLoudlyAndReplaysNothing) {
     ddb->clearUndo();
     EXPECT_FALSE(ddb->hasUndo());
 }
+
+// An object that records its changes itself.
+namespace undotest {
+class Counter : public OdDbObject {
+    ODRX_DECLARE_MEMBERS(Counter);
+
+public:
+    int value = 0;
+    void set(int v) {
+        assertWriteEnabled(false, true);
+        if (OdDbDwgFiler* f = database()->undoFiler()) {
+            f->wrAddress(Counter::desc());
+            f->wrInt32(value);
+        }
+        value = v;
+    }
+    void applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) override {
+        if (cls != Counter::desc()) {
+            OdDbObject::applyPartialUndo(filer, cls);
+            return;
+        }
+        set(filer->rdInt32());
+    }
+};
+ODDB_DEFINE_MEMBERS(Counter, OdDbObject)
+} // namespace undotest
+using undotest::Counter;
+
+TEST_F(SdkDbTest, ObjectsReplayTheirOwnRecords) {
+    OdDbObjectId id = db->addOdDbObject(Counter::createObject());
+    OdDbObjectId quiet = db->addOdDbObject(Counter::createObject());
+    Counter::cast(quiet.safeOpenObject(OdDb::kForWrite))->disableUndoRecording(true);
+
+    db->startUndoRecord();
+    // Written first in the step, with nothing recorded before it to run into.
+    Counter::cast(quiet.safeOpenObject(OdDb::kForWrite))->set(9);
+    Counter::cast(id.safeOpenObject(OdDb::kForWrite))->set(4);
+    db->setLTSCALE(2.0);
+    db->startUndoRecord();
+
+    db->undo();
+    EXPECT_EQ(Counter::cast(id.safeOpenObject())->value, 0);
+    EXPECT_EQ(Counter::cast(quiet.safeOpenObject())->value, 9);
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
+    db->redo();
+    EXPECT_EQ(Counter::cast(id.safeOpenObject())->value, 4);
+    EXPECT_EQ(db->getLTSCALE(), 2.0);
+}
