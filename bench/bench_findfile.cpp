@@ -1,0 +1,119 @@
+// 10^5 support-file searches answered from the find-file cache, against a plain
+// hash lookup of the same names followed by an existence test, in the same run.
+// Prints the time ratio last.
+#include "CFxSupportFileSearch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLookups = 100000;
+constexpr int kNames = 100;
+
+QTemporaryDir* g_dir = nullptr;
+
+QString FileName(int i) {
+    return QStringLiteral("font%1.shx").arg(i);
+}
+
+// One support folder holding every file looked for.
+void MakeFiles() {
+    QDir().mkpath(g_dir->filePath("support"));
+    for (int i = 0; i < kNames; ++i) {
+        QFile file(g_dir->filePath("support/" + FileName(i)));
+        file.open(QIODevice::WriteOnly);
+    }
+}
+
+CFxSupportFileSearch::Environment QuietEnvironment() {
+    CFxSupportFileSearch::Environment env = CFxSupportFileSearch::DefaultEnvironment();
+    const CFxString support(g_dir->filePath("support"));
+    env.supportFolders = [support] {
+        CFxSupportFolders folders;
+        folders.supportPaths = {support};
+        return folders;
+    };
+    env.print = [](const CFxString&) {};
+    return env;
+}
+
+void BM_FindFileCacheHits(benchmark::State& state) {
+    CFxSupportFileSearch search(QuietEnvironment());
+    std::vector<CFxString> names;
+    for (int i = 0; i < kNames; ++i) {
+        names.emplace_back(FileName(i));
+        if (search.FindFile(names.back(), true, nullptr, 2).isEmpty())
+            state.SkipWithError("a file was not found");
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kLookups; ++i)
+            benchmark::DoNotOptimize(search.FindFile(names[i % kNames], true, nullptr, 2));
+}
+
+void BM_HashAndExists(benchmark::State& state) {
+    QHash<QString, QString> paths;
+    std::vector<QString> names;
+    for (int i = 0; i < kNames; ++i) {
+        names.push_back(FileName(i));
+        paths.insert(FileName(i).toUpper(), g_dir->filePath("support/" + FileName(i)));
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kLookups; ++i) {
+            const QString path = paths.value(names[i % kNames].toUpper());
+            benchmark::DoNotOptimize(QFileInfo::exists(path) ? path : QString());
+        }
+}
+
+BENCHMARK(BM_FindFileCacheHits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashAndExists)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.iterations > 0)
+                m_times[run.benchmark_name()] = {run.real_accumulated_time / double(run.iterations),
+                                                 run.cpu_accumulated_time / double(run.iterations)};
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio() const {
+        auto cache = m_times.find("BM_FindFileCacheHits");
+        auto plain = m_times.find("BM_HashAndExists");
+        if (cache == m_times.end() || plain == m_times.end() || plain->second.first <= 0 ||
+            plain->second.second <= 0)
+            return;
+        std::printf("%d cache hits: FindFile / hash and exists = %.2f (real time), %.2f (CPU time)\n",
+                    kLookups, cache->second.first / plain->second.first,
+                    cache->second.second / plain->second.second);
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    MakeFiles();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    return 0;
+}
