@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -28,6 +29,10 @@ CFxMainWindowImpl::~CFxMainWindowImpl() {
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow() == this)
         app->SetMainWindow(nullptr);
+}
+
+QStatusBar* CFxMainWindowImpl::GetStatusBar() const {
+    return findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 bool CFxMainWindowImpl::event(QEvent* event) {

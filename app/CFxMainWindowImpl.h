@@ -4,9 +4,14 @@
 // replaces it with the full main window.
 #pragma once
 
+#include "CFxMainFrame.h"
+
 #include <QMainWindow>
 
-class CFxMainWindowImpl : public QMainWindow {
+class CFxCommandOutput;
+class QStatusBar;
+
+class CFxMainWindowImpl : public QMainWindow, public CFxMainFrame {
     Q_OBJECT
 public:
     // Custom event types posted to the main window.
@@ -15,7 +20,16 @@ public:
     explicit CFxMainWindowImpl(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFxMainWindowImpl() override;
 
-    QMainWindow* GetMainWindow() { return this; }
+    QMainWindow* GetMainWindow() override { return this; }
+    // The status bar's interface and the command window of the shell; null until
+    // the shell sets them.
+    CFxStatusBar* GetFxStatusBar() override { return m_fxStatusBar; }
+    void SetFxStatusBar(CFxStatusBar* statusBar) { m_fxStatusBar = statusBar; }
+    CFxCommandOutput* GetCommandWindow() const { return m_commandWindow; }
+    void SetCommandWindow(CFxCommandOutput* commandWindow) { m_commandWindow = commandWindow; }
+    // The status-bar widget, repainted after its text changes; null when the
+    // window has none.
+    QStatusBar* GetStatusBar() const;
     void SetUIReady(bool ready) { m_uiReady = ready; }
     bool IsUIReady() const { return m_uiReady; }
 
@@ -42,4 +56,6 @@ private:
     void RunQueuedCommand();
 
     bool m_uiReady = false;
+    CFxStatusBar* m_fxStatusBar = nullptr;
+    CFxCommandOutput* m_commandWindow = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "CFxGeometryClipper.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxMessageBox.h"
+#include "CFxMessageServices.h"
 #include "CFxVectorizeDevice.h"
 #include "FxStartupHooks.h"
 
@@ -107,19 +108,69 @@ CFxString CFxSystemServicesImpl::FindFile(const CFxString& name, bool, OdDbDatab
     return info.isFile() ? CFxString(info.absoluteFilePath()) : CFxString();
 }
 
-// Win32-style flags and result: an information box with Ok, answered IDOK (1).
-int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& caption, int) {
-    CFxMessageBox::information(nullptr, caption.toQString(), text.toQString());
-    return 1;
+int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& caption, int flags) {
+    return CFxMessageServices::MessageBox(text, caption, flags);
 }
 
-OdResBufPtr CFxSystemServicesImpl::RunMacro(const CFxString&, const CFxExpressionParserData*) {
-    return OdResBufPtr();
+OdResBufPtr CFxSystemServicesImpl::RunMacro(const CFxString& text, const CFxExpressionParserData* options) {
+    return CFxMessageServices::RunMacro(text, options);
 }
 
 void CFxSystemServicesImpl::PostCommandChain(OdResBufPtr chain) {
-    if (CFxApplication* app = GetFxApplication())
-        app->PostCommandChain(chain);
+    CFxMessageServices::PostCommandChain(chain);
+}
+
+void CFxSystemServicesImpl::PostCommandV(int firstType, ...) {
+    va_list args;
+    va_start(args, firstType);
+    CFxMessageServices::PostCommandVa(firstType, args);
+    va_end(args);
+}
+
+OdResBufPtr CFxSystemServicesImpl::RunCommandChain(const CFxExpressionParserData* options, OdResBufPtr chain) {
+    return CFxMessageServices::RunCommandChain(options, chain);
+}
+
+OdResBufPtr CFxSystemServicesImpl::RunCommandV(const CFxExpressionParserData* options, ...) {
+    va_list args;
+    va_start(args, options);
+    const int firstType = va_arg(args, int);
+    OdResBufPtr result = CFxMessageServices::RunCommandVa(options, firstType, args);
+    va_end(args);
+    return result;
+}
+
+void CFxSystemServicesImpl::PrintMessage(int, const CFxString& text) {
+    PrintLine(text, nullptr);
+}
+
+void CFxSystemServicesImpl::Print(const CFxString& text, CFxDocument* document) {
+    CFxMessageServices::Print(text, document);
+}
+
+void CFxSystemServicesImpl::PrintLine(const CFxString& text, CFxDocument* document) {
+    CFxMessageServices::PrintLine(text, document);
+}
+
+void CFxSystemServicesImpl::PrintWithPrompt(const CFxString& text, CFxDocument* document) {
+    CFxMessageServices::PrintWithPrompt(text, document);
+}
+
+void CFxSystemServicesImpl::WriteToCommandWindow(const CFxString& text, CFxDocument* document) {
+    CFxMessageServices::WriteToCommandWindow(text, document);
+}
+
+void CFxSystemServicesImpl::WriteLineToCommandWindow(const CFxString& text, CFxDocument* document) {
+    CFxMessageServices::WriteLineToCommandWindow(text, document);
+}
+
+CFxMainFrame* CFxSystemServicesImpl::GetMainFrame() {
+    CFxApplication* app = GetFxApplication();
+    return app ? app->GetMainWindow() : nullptr;
+}
+
+bool CFxSystemServicesImpl::PollUserBreak() {
+    return CFxMessageServices::PollUserBreak();
 }
 
 CZuDUDIDImpl* CFxSystemServicesImpl::GetMFCUIModule() {
@@ -162,20 +213,8 @@ bool CFxSystemServicesImpl::GetPassword(const CFxString&, bool, OdString&) {
     return false;
 }
 
-void CFxSystemServicesImpl::PrintMessage(int, const CFxString&) {}
-
 bool CFxSystemServicesImpl::CheckFileAccess(const CFxString&) {
     return false;
-}
-
-void CFxSystemServicesImpl::Print(const CFxString&, CFxDocument*) {}
-
-void CFxSystemServicesImpl::PrintLine(const CFxString&, CFxDocument*) {}
-
-void CFxSystemServicesImpl::PrintWithPrompt(const CFxString&, CFxDocument*) {}
-
-CFxMainFrame* CFxSystemServicesImpl::GetMainFrame() {
-    return nullptr;
 }
 
 CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() {
@@ -189,16 +228,6 @@ CFxHostAppServicesImpl* CFxSystemServicesImpl::GetHostAppServices() {
 OdRxSystemServices* CFxSystemServicesImpl::GetOdaSystemServices() {
     return &m_sdkServices;
 }
-
-OdResBufPtr CFxSystemServicesImpl::RunCommandChain(const CFxExpressionParserData*, OdResBufPtr) {
-    return {};
-}
-
-OdResBufPtr CFxSystemServicesImpl::RunCommandV(const CFxExpressionParserData*, ...) {
-    return {};
-}
-
-void CFxSystemServicesImpl::PostCommandV(int, ...) {}
 
 OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice() {
     return {};
@@ -302,10 +331,6 @@ CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() {
 
 OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBufPtr, bool) {
     return {};
-}
-
-bool CFxSystemServicesImpl::PollUserBreak() {
-    return false;
 }
 
 bool CFxSystemServicesImpl::ActivateOleItem(const OdDbObjectId&) {

@@ -5,13 +5,13 @@
 // neutrally (null, false, empty) until the system-services work fills them in.
 #pragma once
 
+#include "CODASystemServices.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxUIImpl.h"
 
 #include "OdRxObjectImpl.h"
-#include "OdRxSystemServices.h"
 
 class CFxExtendedApiModule;
 
@@ -120,11 +120,17 @@ public:
     CFxProfileManagerImpl& GetProfileManagerImpl() { return m_profileManager; }
     CFxUIImpl& GetUIImpl() { return m_ui; }
     CFxExtendedApiModule* GetExtendedApiModule() const { return m_extendedApi; }
+    CODASystemServices& GetOdaSystemServicesImpl() { return m_sdkServices; }
+
+    // Command-window writers of the user-input code and the command parser: they
+    // never suppress output.
+    void WriteToCommandWindow(const CFxString& text, CFxDocument* document);
+    void WriteLineToCommandWindow(const CFxString& text, CFxDocument* document);
 
 private:
     unsigned short m_initCount = 0;
     // The drawing SDK's system services; embedded, so counting never frees them.
-    OdStaticRxObject<OdRxSystemServices> m_sdkServices;
+    OdStaticRxObject<CODASystemServices> m_sdkServices;
     CFxDocumentManagerImpl m_documentManager;
     CFxProfileManagerImpl m_profileManager;
     CFxUIImpl m_ui;

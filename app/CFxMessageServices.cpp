@@ -1,0 +1,203 @@
+#include "CFxMessageServices.h"
+
+#include "CFxApplication.h"
+#include "CFxCommandOutput.h"
+#include "CFxExpressionParserData.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxMessageBox.h"
+#include "FxMessageBoxFlags.h"
+#include "FxMessageHooks.h"
+
+#include "OdGePoint3d.h"
+#include "OdRxObject.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kRtNone = 5000;
+constexpr int kRtCan = -5002;
+constexpr int kTextLine = 1000;
+
+// The command window of the application's main window, or null when any link
+// of the way is missing.
+CFxCommandOutput* CommandWindow() {
+    CFxApplication* app = GetFxApplication();
+    CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
+    return window ? window->GetCommandWindow() : nullptr;
+}
+
+void WriteOutput(const CFxString& text, CFxDocument* document) {
+    if (CFxCommandOutput* output = CommandWindow())
+        output->WriteOutput(text, document);
+}
+
+CFxString NewLine(const CFxString& text) {
+    return CFxString(u"\n") + text;
+}
+
+OdString StringArgument(va_list& args) {
+    const char16_t* text = va_arg(args, const char16_t*);
+    return text ? OdString(text) : OdString();
+}
+
+// Makes the item of one (type, value) pair; null for a type without an item.
+OdResBufPtr ChainItem(int type, va_list& args) {
+    switch (type) {
+    case kTextLine:
+    case 5005:
+        return OdResBuf::newRb(type, StringArgument(args));
+    case 5003:
+        return OdResBuf::newRb(type, static_cast<OdInt16>(va_arg(args, int) & 0xFFFF));
+    case 5010:
+        return OdResBuf::newRb(type, static_cast<OdInt32>(va_arg(args, int)));
+    case 5009: {
+        const double* point = va_arg(args, const double*);
+        return OdResBuf::newRb(type, point ? OdGePoint3d(point[0], point[1], point[2]) : OdGePoint3d());
+    }
+    case 5007: {
+        OdResBufPtr item = OdResBuf::newRb(type);
+        item->setPickSet(va_arg(args, OdRxObject*));
+        return item;
+    }
+    case kRtCan:
+        return OdResBuf::newRb(type);
+    default:
+        return OdResBufPtr();
+    }
+}
+
+// Gives the view the arrow cursor while a box is up, and its own cursor back after.
+class ArrowCursorScope {
+public:
+    explicit ArrowCursorScope(QWidget* view) : m_view(view) {
+        if (m_view) {
+            m_saved = m_view->cursor();
+            m_view->setCursor(Qt::ArrowCursor);
+        }
+    }
+    ~ArrowCursorScope() {
+        if (m_view)
+            m_view->setCursor(m_saved);
+    }
+    ArrowCursorScope(const ArrowCursorScope&) = delete;
+    ArrowCursorScope& operator=(const ArrowCursorScope&) = delete;
+
+private:
+    QPointer<QWidget> m_view;
+    QCursor m_saved;
+};
+
+QWidget* MessageBoxParent(CFxDocument* active) {
+    if (active)
+        return GetFxMessageHooks().documentWindow(active);
+    CFxApplication* app = GetFxApplication();
+    return app ? app->GetMainWindow() : nullptr;
+}
+
+} // namespace
+
+bool CFxMessageServices::IsQuiet(CFxCommandOutput& output, CFxDocument*& document) {
+    if (!document)
+        document = output.GetCurrentDocument();
+    return document && GetFxMessageHooks().isCommandOutputSuppressed(document);
+}
+
+void CFxMessageServices::Print(const CFxString& text, CFxDocument* document) {
+    CFxCommandOutput* output = CommandWindow();
+    if (output && !IsQuiet(*output, document))
+        output->WriteOutput(text, document);
+}
+
+void CFxMessageServices::PrintLine(const CFxString& text, CFxDocument* document) {
+    CFxCommandOutput* output = CommandWindow();
+    if (output && !IsQuiet(*output, document))
+        output->WriteOutput(NewLine(text), document);
+}
+
+void CFxMessageServices::PrintWithPrompt(const CFxString& text, CFxDocument* document) {
+    if (CFxCommandOutput* output = CommandWindow())
+        output->WriteMessage(text, document);
+}
+
+void CFxMessageServices::WriteToCommandWindow(const CFxString& text, CFxDocument* document) {
+    WriteOutput(text, document);
+}
+
+void CFxMessageServices::WriteLineToCommandWindow(const CFxString& text, CFxDocument* document) {
+    WriteOutput(NewLine(text), document);
+}
+
+int CFxMessageServices::MessageBox(const CFxString& text, const CFxString& caption, int flags) {
+    const QString title = caption.isEmpty() ? QCoreApplication::translate("CFxSystemServicesImpl", "Alert")
+                                            : caption.toQString();
+    const FxMessageBoxStyle style = FxMessageBoxStyleFromFlags(flags);
+    CFxDocument* active = GetFxMessageHooks().activeDocument();
+    CFxMessageBox box(MessageBoxParent(active));
+    box.setText(text.toQString());
+    box.setWindowTitle(title);
+    box.setStandardButtons(style.buttons, style.defaultButton);
+    if (style.icon != QMessageBox::NoIcon)
+        box.setIcon(style.icon);
+    int pressed;
+    {
+        ArrowCursorScope cursor(active ? GetFxMessageHooks().viewWidget(active) : nullptr);
+        pressed = box.exec();
+    }
+    return FxMessageBoxResultFromButton(pressed);
+}
+
+OdResBufPtr CFxMessageServices::RunCommandChain(const CFxExpressionParserData* options, OdResBufPtr chain) {
+    const FxMessageHooks& hooks = GetFxMessageHooks();
+    return hooks.runCommandChain(true, hooks.activeDocument(), options ? *options : CFxExpressionParserData(),
+                                 chain);
+}
+
+OdResBufPtr CFxMessageServices::RunCommandVa(const CFxExpressionParserData* options, int firstType,
+                                             va_list args) {
+    return RunCommandChain(options, BuildChain(firstType, args));
+}
+
+OdResBufPtr CFxMessageServices::RunMacro(const CFxString& text, const CFxExpressionParserData* options) {
+    CFxExpressionParserData macroOptions;
+    macroOptions.Set(CFxExpressionParserData::kDefaultRecord, false);
+    OdResBufPtr chain = OdResBuf::newRb(kTextLine, text.toOdString());
+    const FxMessageHooks& hooks = GetFxMessageHooks();
+    return hooks.runCommandChain(options != nullptr, hooks.activeDocument(),
+                                 options ? *options : macroOptions, chain);
+}
+
+void CFxMessageServices::PostCommandChain(OdResBufPtr chain) {
+    if (CFxApplication* app = GetFxApplication())
+        app->PostCommandChain(chain);
+}
+
+void CFxMessageServices::PostCommandVa(int firstType, va_list args) {
+    PostCommandChain(BuildChain(firstType, args));
+}
+
+bool CFxMessageServices::PollUserBreak() {
+    return GetFxMessageHooks().pollUserBreak();
+}
+
+OdResBufPtr CFxMessageServices::BuildChain(int firstType, va_list args) {
+    va_list rest;
+    va_copy(rest, args);
+    OdResBufPtr head;
+    OdResBufPtr tail;
+    for (int type = firstType; type != kRtNone && type != 0; type = va_arg(rest, int)) {
+        OdResBufPtr item = ChainItem(type, rest);
+        if (item.isNull())
+            continue;
+        if (tail.isNull())
+            head = item;
+        else
+            tail->setNext(item.get());
+        tail = item;
+    }
+    va_end(rest);
+    return head;
+}

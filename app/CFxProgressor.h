@@ -1,0 +1,41 @@
+// The progress meter the host services hand to the drawing SDK for long loads,
+// saves, audits and regenerations. It shows the operation's text and a whole
+// percentage in the main window's status bar, starting one second after `start`
+// and updating only when the whole percentage changes.
+#pragma once
+
+#include "OdDbHostAppProgressMeter.h"
+
+#include <cstdint>
+#include <functional>
+
+class CFxStatusBar;
+
+class CFxProgressor : public OdDbHostAppProgressMeter {
+public:
+    // Calendar time in whole seconds.
+    using Clock = std::function<std::int64_t()>;
+
+    // The default clock is the system's calendar time.
+    CFxProgressor();
+    explicit CFxProgressor(Clock clock);
+
+    void start(const OdString& displayString = OdString()) override;
+    void stop() override;
+    // Counts one step once a second has passed since `start`; the display changes
+    // only when the whole percentage does.
+    void meterProgress() override;
+    // Sets the number of steps that make 100 % and resets the count.
+    void setLimit(int max) override;
+
+    int GetLimit() const { return m_limit; }
+    int GetCount() const { return m_count; }
+
+private:
+    static CFxStatusBar* StatusBar();
+
+    Clock m_clock;
+    int m_limit = 100;
+    int m_count = 0;
+    std::int64_t m_startTime = 0;
+};

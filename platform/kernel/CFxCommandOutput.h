@@ -1,0 +1,20 @@
+// What the program writes through to the command window: output text of a
+// document and messages that repeat the input line below them.
+#pragma once
+
+#include "CFxString.h"
+
+class CFxDocument;
+
+class CFxCommandOutput {
+public:
+    virtual ~CFxCommandOutput() = default;
+
+    // Appends output of the document: split at line breaks, a carriage return
+    // overwrites the line.
+    virtual void WriteOutput(const CFxString& text, CFxDocument* document) = 0;
+    // Writes the text, then the current input line again below it.
+    virtual void WriteMessage(const CFxString& text, CFxDocument* document) = 0;
+    // The document whose input and output are shown, or null.
+    virtual CFxDocument* GetCurrentDocument() = 0;
+};

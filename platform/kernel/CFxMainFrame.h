@@ -1,0 +1,16 @@
+// The main window as the kernel and the subsystems see it. Only the operations
+// that code outside the shell calls so far are declared here.
+#pragma once
+
+class CFxStatusBar;
+class QMainWindow;
+
+class CFxMainFrame {
+public:
+    virtual ~CFxMainFrame() = default;
+
+    // The status bar's interface, or null when the window has none.
+    virtual CFxStatusBar* GetFxStatusBar() = 0;
+    // The window itself: parent of dialogs and receiver of posted events.
+    virtual QMainWindow* GetMainWindow() = 0;
+};

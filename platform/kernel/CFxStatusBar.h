@@ -1,0 +1,20 @@
+// The main window's status bar as the kernel sees it: the progress display and
+// the two status texts.
+#pragma once
+
+#include "CFxString.h"
+
+class CFxStatusBar {
+public:
+    virtual ~CFxStatusBar() = default;
+
+    // Shows the progress bar, reset, with the operation's text.
+    virtual void StartProgress(const CFxString& text) = 0;
+    // Hides the progress bar again and blanks both status texts.
+    virtual void StopProgress() = 0;
+    // Sets the progress bar to a percentage.
+    virtual void SetProgress(double percent) = 0;
+    // The mode text when modeText is true, else the message text.
+    virtual CFxString GetText(bool modeText) = 0;
+    virtual void SetText(const CFxString& text, bool modeText) = 0;
+};
