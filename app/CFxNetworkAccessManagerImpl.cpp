@@ -4,6 +4,7 @@
 #include "CFxNetworkReply.h"
 #include "CFxNetworkReplyTimer.h"
 #include "CFxProxyConfigFile.h"
+#include "CRaDuvuzarer.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -17,8 +18,6 @@
 namespace {
 
 const char* const UserAgent = "ZOV Urevovi 1.0";
-// Stand-in for the product web host until the resources library supplies it.
-const char* const DefaultProductHost = "www.example.com";
 
 // Dialog type of each proxy type, indexed by QNetworkProxy::ProxyType.
 constexpr int DialogTypeOfProxyType[] = {0, 1, 0, 2, 3, 4};
@@ -57,7 +56,7 @@ CFxNetworkAccessManagerImpl::Environment CFxNetworkAccessManagerImpl::DefaultEnv
     };
     // No credentials dialog is available yet: the prompt counts as cancelled.
     env.credentialPrompt = [](bool, CFxCredentialPromptData&, QWidget*) { return false; };
-    env.productHost = [] { return QString::fromLatin1(DefaultProductHost); };
+    env.productHost = [] { return CRaDuvuzarer().getUrl(); };
     env.userAppDataFolder = [] {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(folder);
