@@ -1,14 +1,18 @@
 #include "CFxNetworkAccessManagerImpl.h"
 
+#include "CDaZedProxyDetail.h"
+#include "CFxMainFrame.h"
 #include "CFxMessageBox.h"
 #include "CFxNetworkReply.h"
 #include "CFxNetworkReplyTimer.h"
 #include "CFxProxyConfigFile.h"
+#include "CFxSystemServices.h"
 #include "CRaDuvuzarer.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkProxyFactory>
@@ -46,16 +50,45 @@ QByteArray FormBody(const std::vector<std::pair<CFxString, QByteArray>>& fields)
     return body;
 }
 
+QWidget* MainWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetMainWindow() : nullptr;
+}
+
+// The proxy dialog: all its fields for a proxy, only user name and password for a web server.
+bool RunProxyDetailDialog(bool server, CFxCredentialPromptData& data, QWidget* parent) {
+    CDaZedProxyDetail dialog(server, parent);
+    dialog.setTitle(data.title);
+    dialog.setDescription(data.description);
+    if (!server) {
+        dialog.setHost(data.host);
+        dialog.setPort(data.port);
+        dialog.setUsername(data.username);
+        if (data.type >= 0)
+            dialog.setType(data.type);
+    }
+    if (dialog.exec() != 1)
+        return false;
+    data.username = dialog.getUsername();
+    data.password = dialog.getPassword();
+    if (!server) {
+        data.host = dialog.getHost();
+        data.port = dialog.getPort();
+        data.type = dialog.getType();
+    }
+    return true;
+}
+
 } // namespace
 
 CFxNetworkAccessManagerImpl::Environment CFxNetworkAccessManagerImpl::DefaultEnvironment() {
     Environment env;
-    env.mainWindow = [] { return static_cast<QWidget*>(nullptr); };
+    env.mainWindow = MainWindow;
     env.systemProxies = [](const QNetworkProxyQuery& query) {
         return QNetworkProxyFactory::systemProxyForQuery(query);
     };
-    // No credentials dialog is available yet: the prompt counts as cancelled.
-    env.credentialPrompt = [](bool, CFxCredentialPromptData&, QWidget*) { return false; };
+    env.credentialPrompt = RunProxyDetailDialog;
     env.productHost = [] { return CRaDuvuzarer().getUrl(); };
     env.userAppDataFolder = [] {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

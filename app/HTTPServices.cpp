@@ -1,7 +1,9 @@
 #include "HTTPServices.h"
 
+#include "CFxMainFrame.h"
 #include "CFxNetworkAccessManager.h"
 #include "CFxNetworkRequestInfo.h"
+#include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
 
 #include <QCoreApplication>
@@ -18,7 +20,30 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("HTTPServices", text);
 }
 
+CFxStatusBar* StatusBar() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetFxStatusBar() : nullptr;
+}
+
 } // namespace
+
+HTTPServices::Progress HTTPServices::DefaultProgress() {
+    Progress progress;
+    progress.start = [](const QString& text) {
+        if (CFxStatusBar* bar = StatusBar())
+            bar->StartProgress(CFxString(text));
+    };
+    progress.stop = [] {
+        if (CFxStatusBar* bar = StatusBar())
+            bar->StopProgress();
+    };
+    progress.set = [](double percent) {
+        if (CFxStatusBar* bar = StatusBar())
+            bar->SetProgress(percent);
+    };
+    return progress;
+}
 
 HTTPServices::HTTPServices(CFxNetworkAccessManager* manager, Progress progress)
     : m_manager(manager), m_progress(std::move(progress)), m_hopTimer(new QTimer(this)) {

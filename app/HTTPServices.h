@@ -27,8 +27,11 @@ public:
         std::function<void(double percent)> set;
     };
 
+    // The main window's status bar, when there is one.
+    static Progress DefaultProgress();
+
     // Without a manager, the system services' network access manager is used.
-    explicit HTTPServices(CFxNetworkAccessManager* manager = nullptr, Progress progress = Progress());
+    explicit HTTPServices(CFxNetworkAccessManager* manager = nullptr, Progress progress = DefaultProgress());
 
     // 0 on success, E_FAIL when the URL is invalid, the transfer did not end
     // with status 200 or the local file could not be written.

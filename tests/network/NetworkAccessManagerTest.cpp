@@ -1,6 +1,7 @@
 // The network access manager against an in-process server on 127.0.0.1: plain
 // requests, the watchdog and its one retry through the system proxy, credential
 // prompts and the connection check.
+#include "CDaZedProxyDetail.h"
 #include "CFxNetworkAccessManagerImpl.h"
 #include "CFxNetworkReply.h"
 #include "CFxNetworkReplyTimer.h"
@@ -10,7 +11,9 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <gtest/gtest.h>
@@ -310,6 +313,35 @@ TEST_F(NetworkAccessManagerTest, ConfirmedProxyPromptSetsTheCredentialsAndThePro
     EXPECT_EQ(manager.GetProxy().type(), QNetworkProxy::HttpProxy);
     EXPECT_EQ(QNetworkProxy::applicationProxy().user(), "anna");
     EXPECT_FALSE(manager.IsProxyPromptCancelled());
+}
+
+TEST_F(NetworkAccessManagerTest, ProxyPromptIsTheProxyDialogFilledFromTheProxy) {
+    FxTestHttpServer::Response authenticate;
+    authenticate.status = 407;
+    authenticate.headers.append(
+        qMakePair(QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\"")));
+    proxy.Route("/file", authenticate);
+    QString shownHost;
+    int shownPort = 0;
+    CFxScriptedAnswers::SetHandler([&](QDialog* dialog) -> std::optional<int> {
+        if (!qobject_cast<CDaZedProxyDetail*>(dialog))
+            return std::nullopt;
+        shownHost = dialog->findChild<QLineEdit*>("host")->text();
+        shownPort = dialog->findChild<QSpinBox*>("port")->value();
+        dialog->findChild<QLineEdit*>("username")->setText("bert");
+        dialog->findChild<QLineEdit*>("password")->setText("pw");
+        return QDialog::Accepted;
+    });
+    env.credentialPrompt = CFxNetworkAccessManagerImpl::DefaultEnvironment().credentialPrompt;
+    CFxNetworkAccessManagerImpl manager(env);
+    manager.SetProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.Port()));
+    manager.Get(Info("/file", true));
+    EXPECT_EQ(shownHost, "127.0.0.1");
+    EXPECT_EQ(shownPort, proxy.Port());
+    EXPECT_EQ(manager.GetProxy().user(), "bert");
+    EXPECT_EQ(manager.GetProxy().type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(proxy.Requests().back().headers.value("proxy-authorization"),
+              "Basic " + QByteArray("bert:pw").toBase64());
 }
 
 TEST_F(NetworkAccessManagerTest, ServerPromptAsksForTheUrlEscapedAndAnswersTheServer) {
