@@ -102,10 +102,9 @@ CFxString CFxSystemServicesImpl::GetProductVersion() {
     return QCoreApplication::applicationVersion();
 }
 
-// Until the support-file search exists: a name that is an existing file, as given.
-CFxString CFxSystemServicesImpl::FindFile(const CFxString& name, bool, OdDbDatabase*, int) {
-    const QFileInfo info(name.toQString());
-    return info.isFile() ? CFxString(info.absoluteFilePath()) : CFxString();
+CFxString CFxSystemServicesImpl::FindFile(const CFxString& name, bool reportMissing, OdDbDatabase* database,
+                                          int hint) {
+    return m_fileSearch.FindFile(name, reportMissing, database, hint);
 }
 
 int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& caption, int flags) {
@@ -213,8 +212,8 @@ bool CFxSystemServicesImpl::GetPassword(const CFxString&, bool, OdString&) {
     return false;
 }
 
-bool CFxSystemServicesImpl::CheckFileAccess(const CFxString&) {
-    return false;
+bool CFxSystemServicesImpl::CheckFileAccess(const CFxString& path) {
+    return m_fileSearch.CheckFileAccess(path);
 }
 
 CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() {

@@ -8,6 +8,7 @@
 #include "CODASystemServices.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
+#include "CFxSupportFileSearch.h"
 #include "CFxSystemServices.h"
 #include "CFxUIImpl.h"
 
@@ -121,6 +122,10 @@ public:
     CFxUIImpl& GetUIImpl() { return m_ui; }
     CFxExtendedApiModule* GetExtendedApiModule() const { return m_extendedApi; }
     CODASystemServices& GetOdaSystemServicesImpl() { return m_sdkServices; }
+    // The support-file search behind FindFile and CheckFileAccess, with the find-file cache.
+    CFxSupportFileSearch& GetSupportFileSearch() { return m_fileSearch; }
+    void EnableFindFileCache(bool enable) { m_fileSearch.EnableFindFileCache(enable); }
+    bool IsFindFileCacheEnabled() const { return m_fileSearch.IsFindFileCacheEnabled(); }
 
     // Command-window writers of the user-input code and the command parser: they
     // never suppress output.
@@ -140,4 +145,5 @@ private:
     bool m_quitting = false;
     bool m_auxFlag = false;
     OdCodePageId m_codePage = OdCodePageId();
+    CFxSupportFileSearch m_fileSearch;
 };
