@@ -1,20 +1,65 @@
 #include "FxStartupHooks.h"
 
-#include <QFileInfo>
+#include "CFxAutoUpdateManager.h"
+#include "CFxCrashManager.h"
+#include "CFxDriverBlacklist.h"
+#include "CRaDuvuzarer.h"
+
+namespace {
+
+FxProductTexts ProductTexts() {
+    const CRaDuvuzarer resources;
+    FxProductTexts texts;
+    texts.manufacturer = resources.getManufacturer();
+    texts.url = resources.getUrl();
+    texts.programName = resources.getProgramName();
+    texts.driverProblemsSupportUrl = resources.getDriverProblemsSupportUrl();
+    texts.crashReportEmail = resources.getCrashReportEmail();
+    texts.crashReportTitle = resources.getCrashReportTitle();
+    texts.crashScriptUrl = resources.getCrashScriptUrl();
+    return texts;
+}
+
+FxDriverReport CheckDriver() {
+    const CFxDriverBlacklist blacklist;
+    FxDriverReport report;
+    report.blackListed = blacklist.IsDriverBlackListed();
+    report.blackListedDriverInfo = blacklist.GetBlackListedDriverInfo();
+    report.backBufferProblem = blacklist.IsBackBufferProblem();
+    report.intelProblem = blacklist.IsIntelProblem();
+    return report;
+}
+
+// Until the crash attachments are collected, the report goes without them.
+int NoAttachments(std::int32_t) {
+    return 1;
+}
+
+bool InstallCrashManager(const FxCrashSetup& setup) {
+    CFxCrashManager* manager = GetCrashManager();
+    if (!manager)
+        return false;
+    manager->Install(setup.programName, setup.productVersion, &NoAttachments, setup.email, setup.title,
+                     setup.scriptUrl, setup.options, 0, QString(), setup.messagesFolder, setup.tempFolder);
+    return true;
+}
+
+void ShutdownCrashManager() {
+    if (CFxCrashManager* manager = GetCrashManager())
+        manager->Shutdown();
+}
+
+} // namespace
 
 FxStartupHooks::FxStartupHooks()
-    : trace([](const char*) {}), productTexts([] {
-          FxProductTexts texts;
-          texts.manufacturer = QStringLiteral("Tarvek");
-          texts.url = QStringLiteral("tarvek.example");
-          texts.programName = QStringLiteral("TARVEKQT");
-          return texts;
-      }),
-      checkDriver([] { return FxDriverReport(); }), writeGLInfoFile([](bool) {}),
+    : trace([](const char*) {}), productTexts(&ProductTexts), checkDriver(&CheckDriver),
+      writeGLInfoFile([](bool asynchronous) { CFxDriverBlacklist().WriteGLInfoFile(asynchronous); }),
       getDevOptions([] { return 1; }), setDevOptions([](int) {}), setDebugMode([](int) {}),
       getAutoNew([] { return true; }), lastNewFileTemplate([] { return QString(); }),
-      loadModules([] { return true; }), installCrashManager([](const FxCrashSetup&) { return false; }),
-      shutdownCrashManager([] {}), startAppCast([](int) {}), setSplashScreen([](QSplashScreen*) {}) {}
+      loadModules([] { return true; }), installCrashManager(&InstallCrashManager),
+      shutdownCrashManager(&ShutdownCrashManager),
+      startAppCast([](int interval) { GetFxAutoUpdateManager()->StartAppCast(interval); }),
+      setSplashScreen([](QSplashScreen*) {}) {}
 
 FxStartupHooks& GetFxStartupHooks() {
     static FxStartupHooks hooks;

@@ -1,8 +1,9 @@
 // Seams through which start-up reaches the maker's libraries (resources, driver
 // blacklist, crash reports, update check, command modules) and the host variables
-// it touches. Each default stands in for a library that is not present: it does
-// nothing and reports success. The stand-in libraries plug in here, and tests
-// replace single hooks to watch or steer start-up.
+// it touches. The defaults call the stand-in libraries where they exist; the
+// others (host variables, module loading, the application-data dialog) do nothing
+// and report success until their subsystems plug in. Tests replace single hooks
+// to watch or steer start-up.
 #pragma once
 
 #include <QString>

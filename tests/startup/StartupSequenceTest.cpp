@@ -2,6 +2,7 @@
 #include "CFxScriptedAnswers.h"
 #include "CFxApplication.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxRecordingCrashManager.h"
 #include "FxMain.h"
 #include "FxStartupHooks.h"
 
@@ -149,4 +150,21 @@ TEST_F(StartupSequence, MainWindowIsMaximisedWithoutStoredLayoutAndMinimisedWith
         EXPECT_TRUE(state.testFlag(c.expected)) << c.args.back();
         EXPECT_TRUE(uiReady);
     }
+}
+
+TEST_F(StartupSequence, CrashReportsAreArmedForTheEventLoopOnly) {
+    CFxRecordingCrashManager crashes;
+    SetCrashManager(&crashes);
+    EXPECT_EQ(Run({"-nologo"}), 0);
+    SetCrashManager(nullptr);
+    EXPECT_EQ(crashes.GetCalls(), (QStringList{"Install", "Shutdown"}));
+    const CFxRecordingCrashManager::Installation& setup = crashes.GetInstallation();
+    EXPECT_EQ(setup.programName, "TARVEKQT");
+    EXPECT_FALSE(setup.email.isEmpty());
+    EXPECT_EQ(std::vector<int>(setup.options, setup.options + 5), (std::vector<int>{1, 2, 3, 0, 0}));
+    EXPECT_EQ(setup.reserved, 0);
+    EXPECT_TRUE(setup.reservedText.isEmpty());
+    EXPECT_TRUE(setup.messagesFolder.contains("messages"));
+    ASSERT_NE(setup.callback, nullptr);
+    EXPECT_EQ(setup.callback(0), 1);
 }
