@@ -1,0 +1,56 @@
+#pragma once
+// Predicates on a new value that setters use to accept or refuse it, and the acceptance rules of
+// the variable table's CHECK column (FX_ACCEPT_<rule>).
+
+#include "OdDbObjectId.h"
+
+// Both ends are included.
+inline bool IsInRange(double value, double low, double high) {
+    return low <= value && value <= high;
+}
+inline bool IsInRange(short value, short low, short high) {
+    return low <= value && value <= high;
+}
+inline bool IsNonNegative(double value) {
+    return value >= 0.0;
+}
+inline bool IsZeroOrOne(signed char value) {
+    return value == 0 || value == 1;
+}
+// True when the id opens for read, erased objects included; the object is released at once.
+bool IsOpenableObjectId(const OdDbObjectId& id);
+
+struct FxAcceptAny {
+    template <class T> bool operator()(const T&) const { return true; }
+};
+struct FxAcceptNonNegative {
+    bool operator()(double value) const { return IsNonNegative(value); }
+};
+// 0 or 1; a bool is always one of them.
+struct FxAcceptZeroOrOne {
+    template <class T> bool operator()(T value) const { return value == T(0) || value == T(1); }
+};
+struct FxAcceptRange {
+    double low;
+    double high;
+    bool operator()(double value) const { return IsInRange(value, low, high); }
+    bool operator()(short value) const {
+        return IsInRange(value, static_cast<short>(low), static_cast<short>(high));
+    }
+};
+struct FxAcceptOpenableId {
+    bool operator()(const OdDbObjectId& id) const { return IsOpenableObjectId(id); }
+};
+
+#define FX_ACCEPT_Any                                                                                        \
+    FxAcceptAny {}
+#define FX_ACCEPT_NonNegative                                                                                \
+    FxAcceptNonNegative {}
+#define FX_ACCEPT_ZeroOrOne                                                                                  \
+    FxAcceptZeroOrOne {}
+#define FX_ACCEPT_Range(low, high)                                                                           \
+    FxAcceptRange {                                                                                          \
+        low, high                                                                                            \
+    }
+#define FX_ACCEPT_OpenableId                                                                                 \
+    FxAcceptOpenableId {}

@@ -1,0 +1,80 @@
+#pragma once
+// The value rules of variables: when a new value counts as unchanged, and how a value converts to
+// and from the kernel's typed value, through which it reaches result buffers and undo records.
+
+#include "CFxResBufVariant.h"
+
+// Exact equality for numbers, enumerations, ids, dates and texts (case-sensitive, code unit by
+// code unit; doubles without tolerance, so NaN never counts as unchanged); points and vectors
+// compare within the SDK's global tolerance.
+template <class T> bool FxValuesEqual(const T& a, const T& b) {
+    return a == b;
+}
+
+inline void FxConvert(const CFxResBufVariant& v, short& out) {
+    out = v.toShort();
+}
+inline void FxConvert(const CFxResBufVariant& v, bool& out) {
+    out = v.toBool();
+}
+inline void FxConvert(const CFxResBufVariant& v, signed char& out) {
+    out = v.toInt8();
+}
+inline void FxConvert(const CFxResBufVariant& v, double& out) {
+    out = v.toDouble();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdString& out) {
+    out = v.toString();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdGePoint2d& out) {
+    out = v.toPoint2d();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdGePoint3d& out) {
+    out = v.toPoint3d();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdGeVector3d& out) {
+    out = v.toVector3d();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdDbObjectId& out) {
+    out = v.toObjectId();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdCodePageId& out) {
+    out = v.toCodePage();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdDbDate& out) {
+    out = v.toDate();
+}
+inline void FxConvert(const CFxResBufVariant& v, long& out) {
+    out = v.toLong();
+}
+inline void FxConvert(const CFxResBufVariant& v, unsigned long& out) {
+    out = v.toULong();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdDb::LineWeight& out) {
+    out = v.toLineWeight();
+}
+inline void FxConvert(const CFxResBufVariant& v, OdDb::ProxyImage& out) {
+    out = v.toProxyImage();
+}
+
+template <class T> T FxFromVariant(const CFxResBufVariant& v) {
+    T out{};
+    FxConvert(v, out);
+    return out;
+}
+
+// A date travels as its time stamp; every other type by its own constructor.
+template <class T> CFxResBufVariant FxToVariant(const T& value) {
+    return CFxResBufVariant(value);
+}
+inline CFxResBufVariant FxToVariant(const OdDbDate& value) {
+    return CFxResBufVariant(value.timeStamp());
+}
+
+// The value of a result buffer as T; the drawing names where an id belongs.
+template <class T> T FxFromResBuf(const OdResBuf* rb, const CFxDatabase* db) {
+    return FxFromVariant<T>(CFxResBufVariant(rb, db));
+}
+template <class T> OdResBufPtr FxToResBuf(const T& value) {
+    return FxToVariant(value).GetResBuf();
+}

@@ -1,0 +1,3 @@
+#include "CFxDatabase.h"
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(CFxDatabase, OdDbDatabase)

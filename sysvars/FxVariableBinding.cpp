@@ -1,0 +1,52 @@
+#include "FxVariableBinding.h"
+
+#include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
+
+OdSysVarInfoPtr NewSysVarInfo() {
+    return OdRxObjectImpl<OdSysVarInfo>::createObject();
+}
+
+const CFxDatabase* FxVariableOwner(const OdDbDatabase* db) {
+    const CFxDatabase* owner = dynamic_cast<const CFxDatabase*>(db);
+    if (!owner)
+        throw OdError_NotThatKindOfClass(db ? db->isA() : nullptr, CFxDatabase::desc());
+    return owner;
+}
+
+CFxDatabase* FxVariableOwner(OdDbDatabase* db) {
+    return const_cast<CFxDatabase*>(FxVariableOwner(static_cast<const OdDbDatabase*>(db)));
+}
+
+OdSysVarInfoPtr FxFindSysVarInfo(OdRxDictionary* dictionary, const OdString& key) {
+    OdRxObjectPtr found = dictionary->getAt(key);
+    if (found.isNull())
+        return OdSysVarInfoPtr();
+    OdSysVarInfo* info = dynamic_cast<OdSysVarInfo*>(found.get());
+    if (!info)
+        throw OdError_NotThatKindOfClass(found->isA(), OdRxObject::desc());
+    return OdSysVarInfoPtr(info);
+}
+
+void BindDatabaseVariables(OdRxDictionary* dictionary) {
+    OdRxDictionaryPtr dict(dictionary);
+    OdSysVarInfoPtr entry;
+#define FX_BIND_ROW(ID, NAME, ...)                                                                           \
+    BindSysVar<FxSysVarRow_##NAME>(FxSysVarRow_##NAME::readOnly, dict, entry, CFxString(u"" #NAME));
+#define FX_HOOK_ROW(ID, NAME, ...)                                                                           \
+    HookSysVar<FxSysVarRow_##NAME>(FxSysVarRow_##NAME::readOnly, dict, entry, CFxString(u"" #NAME));
+    FX_SYSVARS_DRAWING(FX_BIND_ROW)
+    FX_SYSVARS_VIEW(FX_HOOK_ROW)
+#undef FX_BIND_ROW
+#undef FX_HOOK_ROW
+}
+
+void BindDatabaseVariables() {
+    OdRxDictionary* registry = odrxSysRegistry();
+    if (!registry)
+        throw OdError(eNotInitializedYet);
+    OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    if (dictionary.isNull())
+        throw OdError(eNotInitializedYet);
+    BindDatabaseVariables(dictionary.get());
+}

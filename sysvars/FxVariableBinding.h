@@ -1,0 +1,92 @@
+#pragma once
+// Binding variables into the SDK's system-variable dictionary "ODDB_SYSVARDICT", through which
+// every by-name access (LISP, DIESEL, the extension API, automation) reaches them. Each row of
+// the variable table gets its own getter and setter callback; they convert between the
+// dictionary's result buffers and the owner's typed accessors and hold no logic of their own.
+
+#include "CFxDatabase.h"
+#include "CFxString.h"
+#include "FxSavedSdkAccessors.h"
+#include "FxVariableTable.h"
+#include "FxVariableValues.h"
+#include "OdRxDictionary.h"
+#include "OdSysVarInfo.h"
+
+// A new dictionary entry with all three functions null, held by the returned pointer alone.
+OdSysVarInfoPtr NewSysVarInfo();
+
+// The drawing a by-name request concerns, as the program's database interface; a database of
+// another class (or none) raises OdError_NotThatKindOfClass.
+const CFxDatabase* FxVariableOwner(const OdDbDatabase* db);
+CFxDatabase* FxVariableOwner(OdDbDatabase* db);
+
+// The callbacks of one row. The getter answers a new buffer with the owner's value; the setter
+// converts the buffer (a conversion error leaves the variable untouched) and drops the setter's
+// answer, so a refused value leaves no trace.
+template <class Row> OdResBufPtr SysVarGetter(const OdDbDatabase* db) {
+    return FxToResBuf(Row::get(FxVariableOwner(db)));
+}
+template <class Row> void SysVarSetter(OdDbDatabase* db, const OdResBuf* value) {
+    const CFxDatabase* context = FxVariableOwner(static_cast<const OdDbDatabase*>(db));
+    const typename Row::ValueType converted = FxFromResBuf<typename Row::ValueType>(value, context);
+    Row::set(FxVariableOwner(db), converted);
+}
+
+// The dictionary's value under the key as an entry; null when absent. A value that is not an
+// entry raises OdError_NotThatKindOfClass.
+OdSysVarInfoPtr FxFindSysVarInfo(OdRxDictionary* dictionary, const OdString& key);
+
+// Puts the row's callbacks into the entry of its name, creating and inserting the entry when the
+// dictionary lacks it. The map function is cleared; a read-only row leaves the setter as it
+// finds it (null in a new entry). entry receives the entry of the name.
+template <class Row>
+void BindSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry, const CFxString& name) {
+    const OdString key = name;
+    entry = FxFindSysVarInfo(dictionary.get(), key);
+    if (entry.isNull()) {
+        entry = NewSysVarInfo();
+        dictionary->putAt(key, entry.get());
+    }
+    entry->mapFn = nullptr;
+    entry->getFn = &SysVarGetter<Row>;
+    if (!readOnly)
+        entry->setFn = &SysVarSetter<Row>;
+}
+
+// Takes the SDK's entry of a view-derived variable over: its getter and setter are kept for the
+// database's accessors, the entry leaves the dictionary and the row is bound afresh. An entry that
+// already carries the row's own getter is not the SDK's, so binding twice keeps the saved
+// functions (which would otherwise call back into the row for ever).
+template <class Row>
+void HookSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry, const CFxString& name) {
+    const OdString key = name;
+    entry = FxFindSysVarInfo(dictionary.get(), key);
+    if (!entry.isNull()) {
+        if (entry->getFn != &SysVarGetter<Row>) {
+            FxSavedSdkAccessors<Row::id>::getter = entry->getFn;
+            FxSavedSdkAccessors<Row::id>::setter = entry->setFn;
+        }
+        dictionary->remove(key);
+    }
+    BindSysVar<Row>(readOnly, dictionary, entry, name);
+}
+
+// One traits class per row of the drawing database's variables.
+#define FX_READONLY_RW false
+#define FX_READONLY_RO true
+#define FX_SYSVAR_DATABASE_ROW(ID, NAME, Type, DEFAULT, LOAD, CHECK, GET, SET, BYNAME, UNDO)                 \
+    struct FxSysVarRow_##NAME {                                                                              \
+        static constexpr int id = ID;                                                                        \
+        static constexpr bool readOnly = FX_READONLY_##BYNAME;                                               \
+        typedef Type ValueType;                                                                              \
+        static ValueType get(const CFxDatabase* db) { return db->get##NAME(); }                              \
+        static void set(CFxDatabase* db, const ValueType& value) { db->set##NAME(value); }                   \
+    };
+FX_SYSVARS_DATABASE(FX_SYSVAR_DATABASE_ROW)
+#undef FX_SYSVAR_DATABASE_ROW
+
+// Binds the 33 per-drawing variables, then hooks and binds the 32 view-derived variables, in id
+// order, into the dictionary: every name then reaches the drawing database passed by the caller.
+// Runs once at start-up, before any drawing opens; the no-argument form uses "ODDB_SYSVARDICT".
+void BindDatabaseVariables(OdRxDictionary* dictionary);
+void BindDatabaseVariables();
