@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -76,6 +78,14 @@ TEST_F(CommandModules, PdfUnderlayCommandsGoWithTheirGroupWhileTheModuleStays) {
     pdf.release();
     // Unloading after the group is gone is harmless.
     EXPECT_TRUE(odrxDynamicLinker()->unloadModule(OdString("PdfModuleVI")));
+
+    // Loaded again, the commands come back; unloading takes them away with the group.
+    EXPECT_FALSE(odrxDynamicLinker()->loadModule(OdString("PdfModuleVI")).isNull());
+    EXPECT_FALSE(odedRegCmds()->lookupCmd(OdString("PDFCLIP")).isNull());
+    EXPECT_TRUE(odrxDynamicLinker()->unloadModule(OdString("PdfModuleVI")));
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString("PDFCLIP")).isNull());
+    const std::vector<OdString> groups = odedRegCmds()->groupNames();
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), OdString("PdfUnderlay")), 0);
 }
 
 TEST_F(CommandModules, RasterServicesModuleIsARasterServiceWithoutDecoders) {
