@@ -3,10 +3,15 @@
 #include "CFxApplication.h"
 #include "CFxBagFiler.h"
 #include "CFxExtendedApiModule.h"
+#include "CFxFontNames.h"
+#include "CFxGraphicsServices.h"
+#include "CFxInteractionServices.h"
 #include "CFxGeometryClipper.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
+#include "CFxProductVersion.h"
+#include "CFxTTFDatabase.h"
 #include "CFxVectorizeDevice.h"
 #include "FxStartupHooks.h"
 
@@ -99,7 +104,7 @@ bool CFxSystemServicesImpl::IsQuitting() {
 }
 
 CFxString CFxSystemServicesImpl::GetProductVersion() {
-    return QCoreApplication::applicationVersion();
+    return CFxProductVersion::Format(CFxProductVersion::BuildVersionText());
 }
 
 CFxString CFxSystemServicesImpl::FindFile(const CFxString& name, bool reportMissing, OdDbDatabase* database,
@@ -208,8 +213,8 @@ void* CFxSystemServicesImpl::GetPointFilterService() {
 
 // Operations that the system-services work fills in; neutral answers until then.
 
-bool CFxSystemServicesImpl::GetPassword(const CFxString&, bool, OdString&) {
-    return false;
+bool CFxSystemServicesImpl::GetPassword(const CFxString& drawingName, bool, OdString& password) {
+    return CFxInteractionServices::GetPassword(drawingName, password);
 }
 
 bool CFxSystemServicesImpl::CheckFileAccess(const CFxString& path) {
@@ -229,19 +234,20 @@ OdRxSystemServices* CFxSystemServicesImpl::GetOdaSystemServices() {
 }
 
 OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice() {
-    return {};
+    return CFxGraphicsServices::CreateBitmapDevice();
 }
 
-OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateGLDevice(bool, QGLWidget*) {
-    return {};
+OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateGLDevice(bool usePixelBuffer, QGLWidget* widget) {
+    return CFxGraphicsServices::CreateGLDevice(usePixelBuffer, widget);
 }
 
 OdSmartPtr<OdRxObject> CFxSystemServicesImpl::GetRasterServices() {
-    return {};
+    return CFxGraphicsServices::GetRasterServices();
 }
 
-OdArray<CFxString> CFxSystemServicesImpl::GetFontNames(int) {
-    return {};
+OdArray<CFxString> CFxSystemServicesImpl::GetFontNames(int kind) {
+    const std::vector<CFxString> fontFolders = m_folders.GetProfileFolders().GetFontsPaths();
+    return CFxFontNames::List(kind, fontFolders, CFxTTFDatabase::instance());
 }
 
 CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() {
@@ -296,33 +302,61 @@ OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper() {
     return {};
 }
 
-void CFxSystemServicesImpl::GetLastOpenFolder(CFxString&) {}
+void CFxSystemServicesImpl::GetLastOpenFolder(CFxString& folder) {
+    folder = m_folders.GetFolder(CFxRememberedFolders::kOpen);
+}
 
-void CFxSystemServicesImpl::GetLastAttachFolder(CFxString&) {}
+void CFxSystemServicesImpl::GetLastAttachFolder(CFxString& folder) {
+    folder = m_folders.GetFolder(CFxRememberedFolders::kAttach);
+}
 
-void CFxSystemServicesImpl::GetLastInsertFolder(CFxString&) {}
+void CFxSystemServicesImpl::GetLastInsertFolder(CFxString& folder) {
+    folder = m_folders.GetFolder(CFxRememberedFolders::kInsert);
+}
 
-void CFxSystemServicesImpl::GetLastShapeFolder(CFxString&) {}
+void CFxSystemServicesImpl::GetLastShapeFolder(CFxString& folder) {
+    folder = m_folders.GetFolder(CFxRememberedFolders::kShape);
+}
 
-void CFxSystemServicesImpl::GetLastScriptFolder(CFxString&) {}
+void CFxSystemServicesImpl::GetLastScriptFolder(CFxString& folder) {
+    folder = m_folders.GetFolder(CFxRememberedFolders::kScript);
+}
 
-void CFxSystemServicesImpl::GetLastLispFolder(CFxString&) {}
+void CFxSystemServicesImpl::GetLastLispFolder(CFxString& folder) {
+    folder = m_folders.GetFolder(CFxRememberedFolders::kLisp);
+}
 
-void CFxSystemServicesImpl::SetLastOpenFolder(const CFxString&) {}
+void CFxSystemServicesImpl::SetLastOpenFolder(const CFxString& filePath) {
+    m_folders.SetFolder(CFxRememberedFolders::kOpen, filePath);
+}
 
-void CFxSystemServicesImpl::SetLastAttachFolder(const CFxString&) {}
+void CFxSystemServicesImpl::SetLastAttachFolder(const CFxString& filePath) {
+    m_folders.SetFolder(CFxRememberedFolders::kAttach, filePath);
+}
 
-void CFxSystemServicesImpl::SetLastInsertFolder(const CFxString&) {}
+void CFxSystemServicesImpl::SetLastInsertFolder(const CFxString& filePath) {
+    m_folders.SetFolder(CFxRememberedFolders::kInsert, filePath);
+}
 
-void CFxSystemServicesImpl::SetLastShapeFolder(const CFxString&) {}
+void CFxSystemServicesImpl::SetLastShapeFolder(const CFxString& filePath) {
+    m_folders.SetFolder(CFxRememberedFolders::kShape, filePath);
+}
 
-void CFxSystemServicesImpl::SetLastScriptFolder(const CFxString&) {}
+void CFxSystemServicesImpl::SetLastScriptFolder(const CFxString& filePath) {
+    m_folders.SetFolder(CFxRememberedFolders::kScript, filePath);
+}
 
-void CFxSystemServicesImpl::SetLastLispFolder(const CFxString&) {}
+void CFxSystemServicesImpl::SetLastLispFolder(const CFxString& filePath) {
+    m_folders.SetFolder(CFxRememberedFolders::kLisp, filePath);
+}
 
-void CFxSystemServicesImpl::GetDefaultSaveFolder(CFxString&, CFxFileData*) {}
+void CFxSystemServicesImpl::GetDefaultSaveFolder(CFxString& folder, CFxFileData* fileData) {
+    folder = m_folders.GetDefaultSaveFolder(fileData);
+}
 
-void CFxSystemServicesImpl::SetLastSaveFile(const CFxString&) {}
+void CFxSystemServicesImpl::SetLastSaveFile(const CFxString& filePath) {
+    m_folders.SetLastSaveFile(filePath);
+}
 
 CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() {
     return nullptr;
@@ -332,13 +366,14 @@ OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int
     return {};
 }
 
-bool CFxSystemServicesImpl::ActivateOleItem(const OdDbObjectId&) {
-    return false;
+bool CFxSystemServicesImpl::ActivateOleItem(const OdDbObjectId& id) {
+    CFxMainFrame* frame = GetMainFrame();
+    return CFxInteractionServices::ActivateOleItem(id, frame ? frame->GetMainWindow() : nullptr);
 }
 
-bool CFxSystemServicesImpl::CopySelectionToClipboard(QMimeData*, OdSmartPtr<CFxDatabase>, std::int32_t,
-                                                     std::int32_t) {
-    return false;
+bool CFxSystemServicesImpl::CopySelectionToClipboard(QMimeData* mimeData, OdSmartPtr<CFxDatabase> database,
+                                                     std::int32_t first, std::int32_t second) {
+    return CFxInteractionServices::CopySelectionToClipboard(m_oleServer, mimeData, database, first, second);
 }
 
 CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() {
@@ -346,18 +381,21 @@ CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() {
 }
 
 int CFxSystemServicesImpl::GetModelerType() {
-    return 0;
+    return CFxGraphicsServices::GetModelerType();
 }
 
-bool CFxSystemServicesImpl::GetProductVersionNumbers(int*, int*, int*) {
-    return false;
+bool CFxSystemServicesImpl::GetProductVersionNumbers(int* major, int* minor, int* build) {
+    return CFxProductVersion::GetNumbers(CFxProductVersion::BuildVersionText(), major, minor, build);
 }
 
 CFxString CFxSystemServicesImpl::GetOpenFilterExtension() {
-    return {};
+    return m_folders.GetOpenFilterExtension();
 }
 
-void CFxSystemServicesImpl::DisableUserInterface(bool, bool) {}
+void CFxSystemServicesImpl::DisableUserInterface(bool disable, bool includeCommandWindow) {
+    CFxMainFrame* frame = GetMainFrame();
+    m_uiLock.Disable(frame ? frame->GetMainWindow() : nullptr, disable, includeCommandWindow);
+}
 
 void CFxSystemServicesImpl::ShowPropertiesWindow(bool) {}
 

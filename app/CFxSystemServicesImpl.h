@@ -8,13 +8,16 @@
 #include "CODASystemServices.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
+#include "CFxRememberedFolders.h"
 #include "CFxSupportFileSearch.h"
 #include "CFxSystemServices.h"
 #include "CFxUIImpl.h"
+#include "CFxUserInterfaceLock.h"
 
 #include "OdRxObjectImpl.h"
 
 class CFxExtendedApiModule;
+class CFxOleServer;
 
 class CFxSystemServicesImpl : public CFxSystemServices {
 public:
@@ -127,6 +130,13 @@ public:
     void EnableFindFileCache(bool enable) { m_fileSearch.EnableFindFileCache(enable); }
     bool IsFindFileCacheEnabled() const { return m_fileSearch.IsFindFileCacheEnabled(); }
 
+    // The remembered folders with their sources; the user-interface lock with its toolbar and tab sources.
+    CFxRememberedFolders& GetRememberedFolders() { return m_folders; }
+    CFxUserInterfaceLock& GetUserInterfaceLock() { return m_uiLock; }
+    // The OLE server registered by the automation layer (not owned); null when none.
+    void SetOleServer(CFxOleServer* server) { m_oleServer = server; }
+    CFxOleServer* GetOleServer() const { return m_oleServer; }
+
     // Command-window writers of the user-input code and the command parser: they
     // never suppress output.
     void WriteToCommandWindow(const CFxString& text, CFxDocument* document);
@@ -146,4 +156,7 @@ private:
     bool m_auxFlag = false;
     OdCodePageId m_codePage = OdCodePageId();
     CFxSupportFileSearch m_fileSearch;
+    CFxRememberedFolders m_folders;
+    CFxUserInterfaceLock m_uiLock;
+    CFxOleServer* m_oleServer = nullptr;
 };

@@ -1,0 +1,58 @@
+#include "CFxGraphicsServices.h"
+
+#include "CFxBitmapDeviceImpl.h"
+#include "CFxGLDeviceImpl.h"
+
+#include "OdModelerGeometryCreatorService.h"
+#include "OdRxClass.h"
+#include "OdRxInit.h"
+#include "OdRxRasterServices.h"
+
+namespace {
+
+// The view option that the render library's devices have is switched off for
+// every device handed out here.
+OdSmartPtr<CFxVectorizeDevice> Prepared(const OdSmartPtr<CFxVectorizeDeviceImpl>& device) {
+    device->SetViewOption(false);
+    return OdSmartPtr<CFxVectorizeDevice>(device);
+}
+
+} // namespace
+
+OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateBitmapDevice() {
+    const OdSmartPtr<CFxVectorizeDeviceImpl> device = OdRxObjectPtr(CFxBitmapDeviceImpl::createObject());
+    return Prepared(device);
+}
+
+OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateGLDevice(bool usePixelBuffer, QGLWidget* widget) {
+    const CFxGLDeviceImplPtr device = CFxGLDeviceImpl::createObject();
+    Prepared(device);
+    device->SetUsePixelBuffer(usePixelBuffer);
+    device->SetGLWidget(widget);
+    return OdSmartPtr<CFxVectorizeDevice>(OdRxObjectPtr(device));
+}
+
+OdRxObjectPtr CFxGraphicsServices::GetRasterServices() {
+    OdRxDynamicLinker* linker = odrxDynamicLinker();
+    OdRxModulePtr module = linker ? linker->loadModule(OdString("RxRasterServices"), false) : OdRxModulePtr();
+    if (module.isNull())
+        return OdRxObjectPtr();
+    OdRxRasterServicesPtr services = OdRxObjectPtr(module);
+    module.release();
+    return services->loadRasterImage(nullptr);
+}
+
+int CFxGraphicsServices::ModelerTypeOfClass(const OdString& className) {
+    if (className == OdString("OdModelerGeometryCreatorABImpl"))
+        return kABModeler;
+    if (className == OdString("OdSpaModelerCreatorImpl"))
+        return kSpaModeler;
+    return kOtherModeler;
+}
+
+int CFxGraphicsServices::GetModelerType() {
+    const OdRxObjectPtr service = odrxGetModelerGeometryCreatorService();
+    if (service.isNull())
+        return kNoModeler;
+    return ModelerTypeOfClass(service->isA()->name());
+}
