@@ -80,17 +80,29 @@ template <class Var> bool GetDWGTITLEDImpl(const Var&, const CFxDatabaseImpl* db
     return db && db->IsTitled();
 }
 
+// The canonical folder that holds an existing file; empty for a file that is not there.
+QString CanonicalFolderOfFile(const QString& file) {
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : QFileInfo(canonical).path();
+}
+
+// The canonical form of an existing folder, given with or without a trailing separator; empty
+// for a folder that is not there.
+QString CanonicalFolder(const QString& folder) {
+    return folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
+}
+
 // The folder of the drawing's file; for an untitled drawing, or a file that is gone, the first
 // drawings folder of the current profile. Native separators, with one trailing separator unless
 // empty.
 template <class Var> OdString GetDWGPREFIXImpl(const Var&, const CFxDatabaseImpl* db) {
     QString folder;
     if (db && db->getDWGTITLED())
-        folder = QFileInfo(toQString(db->getFilename())).canonicalPath();
+        folder = CanonicalFolderOfFile(toQString(db->getFilename()));
     if (folder.isEmpty()) {
         const std::vector<QString> paths = CFxDatabaseEnvironment::Get()->DrawingsPaths();
         if (!paths.empty())
-            folder = QFileInfo(paths.front()).canonicalPath();
+            folder = CanonicalFolder(paths.front());
     }
     folder = QDir::toNativeSeparators(folder);
     if (!folder.isEmpty() && !folder.endsWith(QDir::separator()))
@@ -276,15 +288,16 @@ FX_SYSVARS_DATABASE(FX_DEFINE_ACCESSORS)
 
 void CFxDatabaseImpl::addReactor(OdDbDatabaseReactor* reactor) {
     CFxDatabase::addReactor(reactor);
-    if (CFxDatabaseReactor* variableReactor = dynamic_cast<CFxDatabaseReactor*>(reactor))
+    CFxDatabaseReactor* variableReactor = dynamic_cast<CFxDatabaseReactor*>(reactor);
+    if (variableReactor && std::find(m_variableReactors.begin(), m_variableReactors.end(), variableReactor) ==
+                               m_variableReactors.end())
         m_variableReactors.push_back(variableReactor);
 }
 
 void CFxDatabaseImpl::removeReactor(OdDbDatabaseReactor* reactor) {
     CFxDatabase::removeReactor(reactor);
-    auto it = std::find(m_variableReactors.begin(), m_variableReactors.end(), reactor);
-    if (it != m_variableReactors.end())
-        m_variableReactors.erase(it);
+    m_variableReactors.erase(std::remove(m_variableReactors.begin(), m_variableReactors.end(), reactor),
+                             m_variableReactors.end());
 }
 
 // ---------------------------------------------------------------------------------------------
