@@ -42,6 +42,7 @@ protected:
     OdDbBlockTableRecord() = default;
 
 private:
+    friend class OdDbFileAccess;
     std::vector<OdDbObjectId> m_entities;
     OdRxObjectPtr m_xrefDatabase;
 };

@@ -3,6 +3,9 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabaseReactor.h"
 #include "OdDbDictionary.h"
+#include "OdDbFileReader.h"
+#include "OdDbFileWriter.h"
+#include "OdDbHostAppServices.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbLinetypeTableRecord.h"
@@ -447,4 +450,79 @@ void OdDbDatabase::redo() {
 }
 void OdDbDatabase::clearUndo() {
     m_undo->clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+namespace {
+// Files past this size are refused before any of it is read: the reader keeps the file in memory.
+const OdUInt64 kMaxFileSize = 0xFFFFFFFFu;
+} // namespace
+
+void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo* audit,
+                            const OdString& password) {
+    if (!stream)
+        throw OdError(eNullObjectPointer);
+    if (m_stubOrder.size() > 0)
+        throw OdError(eInvalidInput, OdString("A drawing file is read into an empty database only"));
+    OdUInt64 start = stream->tell();
+    OdUInt64 length = stream->length();
+    if (length < start || length - start > kMaxFileSize)
+        throw OdError(eOutOfMemory, OdString("The drawing file is too large"));
+    std::string bytes(static_cast<size_t>(length - start), '\0');
+    if (!bytes.empty())
+        stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+
+    OdString usedPassword;
+    OdDbFileReader::Options options;
+    options.audit = audit;
+    OdString fileName = stream->fileName();
+    OdDbHostAppServices* services = m_services;
+    options.password = [&](int attempt, OdString& out) {
+        if (attempt == 0 && !password.isEmpty())
+            out = password;
+        else if (!services || !services->getPassword(fileName, false, out))
+            return false;
+        usedPassword = out;
+        return true;
+    };
+    bool wasDisabled = isUndoRecordingDisabled();
+    disableUndoRecording(true);
+    try {
+        OdDbFileReader::read(this, bytes, options);
+    } catch (...) {
+        disableUndoRecording(wasDisabled);
+        throw;
+    }
+    disableUndoRecording(wasDisabled);
+    if (!usedPassword.isEmpty()) {
+        m_security.nFlags |= OdSecurityParams::kEncryptData;
+        m_security.password = usedPassword;
+    }
+    m_fileName = fileName;
+    if (partialLoad)
+        m_input = stream;
+}
+
+void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType type, OdDb::DwgVersion version,
+                             bool saveThumbnailImage, int dxfPrecision) {
+    if (!stream)
+        throw OdError(eNullObjectPointer);
+    std::string bytes = OdDbFileWriter::write(this, type, version, saveThumbnailImage, dxfPrecision);
+    for (size_t done = 0; done < bytes.size();) {
+        OdUInt32 chunk = static_cast<OdUInt32>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        stream->putBytes(bytes.data() + done, chunk);
+        done += chunk;
+    }
+    m_lastSavedVersion = version;
+}
+
+void OdDbDatabase::setSecurityParams(const OdSecurityParams& params, bool) {
+    m_security = params;
+}
+
+bool OdDbDatabase::securityParams(OdSecurityParams& params) const {
+    params = m_security;
+    return (m_security.nFlags & OdSecurityParams::kEncryptData) != 0 && !m_security.password.isEmpty();
 }

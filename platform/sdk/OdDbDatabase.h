@@ -18,12 +18,16 @@
 #include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
+#include "OdSecurityParams.h"
+#include "OdStreamBuf.h"
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class OdDbAuditInfo;
 class OdDbDatabaseReactor;
+class OdDbFileAccess;
 class OdDbHostAppServices;
 class OdDbSysVarTable;
 class OdDbUndoHistory;
@@ -48,6 +52,33 @@ public:
     virtual OdString getFilename() const { return m_fileName; }
     // Set by the code that reads or writes the drawing's file.
     void setFilename(const OdString& fileName) { m_fileName = fileName; }
+
+    // Files
+    // Reads a drawing (DXF, binary DXF or a drawing file of this SDK) into this database, which
+    // must be bare: made without default objects and still empty. With an audit object the read
+    // is tolerant: damage is repaired where it can be and each repair is reported to the audit.
+    // Errors are OdErrors: eUnsupportedFileVersion, eNoPassword, eInvalidPassword,
+    // eNotValidDrawingFile, eDwgCRCError, eEndOfFile, eInvalidDxfCode and eOutOfMemory for
+    // sizes the input cannot hold. With partialLoad the stream stays attached until closeInput.
+    void readFile(OdStreamBuf* stream, bool partialLoad = false, OdDbAuditInfo* audit = nullptr,
+                  const OdString& password = OdString());
+    // Writes the drawing in the format and version. Nothing reaches the stream unless the whole
+    // file could be made, so a failed write leaves the target as it was.
+    void writeFile(OdStreamBuf* stream, OdDb::SaveType type, OdDb::DwgVersion version,
+                   bool saveThumbnailImage = false, int dxfPrecision = 16);
+    // The version of the file the drawing was read from; the current version for a new drawing.
+    OdDb::DwgVersion originalFileVersion() const { return m_originalVersion; }
+    // The version of the last write; the original version until one happens.
+    OdDb::DwgVersion lastSavedAsVersion() const { return m_lastSavedVersion; }
+    // Detaches the database from the stream it was read from.
+    void closeInput() { m_input.release(); }
+    bool isInputAttached() const { return !m_input.isNull(); }
+    // The password protection of the next write; a non-empty password with kEncryptData encrypts.
+    void setSecurityParams(const OdSecurityParams& params, bool setDbMod = true);
+    bool securityParams(OdSecurityParams& params) const;
+    // The thumbnail image stored with the drawing (raw bytes as given).
+    const OdBinaryData& thumbnailBitmap() const { return m_thumbnail; }
+    void setThumbnailBitmap(const OdBinaryData& bitmap) { m_thumbnail = bitmap; }
 
     // Objects
     // Makes the object resident, owned by ownerId, and returns its id. Database reactors hear of
@@ -181,6 +212,7 @@ protected:
 private:
     friend class OdDbUndoHistory;
     friend class OdDbSysVarTable;
+    friend class OdDbFileAccess;
 #define ODDB_HV_FRIEND_RW(Type, NAME)
 #define ODDB_HV_FRIEND_VSET(Type, NAME)
 #define ODDB_HV_FRIEND_RO(Type, NAME)                                                                        \
@@ -215,6 +247,13 @@ private:
     std::unique_ptr<OdDbUndoHistory> m_undo;
     HeaderValues m_header;
     OdDbObjectId m_paperLayoutId;
+    OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
+    OdDb::DwgVersion m_lastSavedVersion = OdDb::kDHL_CURRENT;
+    OdStreamBufPtr m_input;
+    OdSecurityParams m_security;
+    OdBinaryData m_thumbnail;
+    // What a file carried that the objects do not keep (see OdDbFileExtras).
+    OdRxObjectPtr m_fileExtras;
 
     OdDbObjectId m_blockTableId, m_layerTableId, m_textStyleTableId, m_linetypeTableId, m_viewTableId,
         m_ucsTableId, m_viewportTableId, m_regAppTableId, m_dimStyleTableId, m_namedObjectsId;

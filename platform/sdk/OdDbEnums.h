@@ -43,6 +43,22 @@ enum OpenMode { kNotOpen = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };
 // Origin of a filer or stream seek.
 enum FilerSeekType { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
 
+// Drawing format versions, by the release that introduced them.
+enum DwgVersion {
+    kDHL_Unknown = -1,
+    vAC09 = 16, // "AC1009"
+    vAC12 = 19, // "AC1012"
+    vAC14 = 21, // "AC1014"
+    vAC15 = 23, // "AC1015"
+    vAC18 = 25, // "AC1018"
+    vAC21 = 27, // "AC1021"
+    vAC24 = 29, // "AC1024"
+    kDHL_CURRENT = vAC24
+};
+
+// File formats writeFile produces.
+enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
+
 // Lengths are in imperial or metric units.
 enum MeasurementValue { kEnglish = 0, kMetric = 1 };
 

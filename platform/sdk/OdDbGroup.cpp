@@ -63,6 +63,9 @@ OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* filer) {
         case 340:
             m_members.push_back(filer->rdObjectId());
             break;
+        case 90:
+            filer->rdInt32(); // the count is derived from the members
+            break;
         default:
             break;
         }

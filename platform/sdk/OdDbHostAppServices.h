@@ -5,6 +5,9 @@
 #include "OdDbDatabase.h"
 #include "OdDbUndoController.h"
 #include "OdRxObject.h"
+#include "OdaFileModes.h"
+
+class OdDbAuditInfo;
 
 class OdDbHostAppServices : public OdRxObject {
     ODRX_DECLARE_MEMBERS(OdDbHostAppServices);
@@ -19,6 +22,24 @@ public:
                                            OdDb::MeasurementValue measurement = OdDb::kEnglish) const;
     // Storage for the undo data of one database; every call makes a new one.
     virtual OdDbUndoControllerPtr newUndoController();
+
+    // Reads a drawing file by name, opened through the system services' createFile (whose
+    // errors pass on). See readFile by stream.
+    virtual OdDbDatabasePtr readFile(const OdString& fileName, bool allowCPConversion = false,
+                                     bool partialLoad = false,
+                                     Oda::FileShareMode shareMode = Oda::kShareDenyNo,
+                                     const OdString& password = OdString());
+    // Reads a drawing (DXF, binary DXF, or a drawing file of this SDK, told apart by its first
+    // bytes) into a new database of databaseClass. Errors are OdErrors (OdDbDatabase::readFile).
+    // An encrypted drawing without the right password asks getPassword.
+    virtual OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowCPConversion = false,
+                                     bool partialLoad = false, const OdString& password = OdString());
+    // Reads a damaged drawing as far as it can be read, repairing what it must; every repair is
+    // reported to the audit (a silent one when none is given).
+    virtual OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
+                                        const OdString& password = OdString());
+    // The password of an encrypted drawing; false when none is given. The base gives none.
+    virtual bool getPassword(const OdString& dwgName, bool isXref, OdString& password);
 };
 
 typedef OdSmartPtr<OdDbHostAppServices> OdDbHostAppServicesPtr;

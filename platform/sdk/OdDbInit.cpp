@@ -9,6 +9,8 @@
 #include "OdDbLine.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbOle2Frame.h"
+#include "OdDbProxyEntity.h"
+#include "OdDbProxyObject.h"
 #include "OdDbRasterImage.h"
 #include "OdDbRasterImageDef.h"
 #include "OdDbSymbolTables.h"
@@ -59,6 +61,8 @@ const ClassRow kClasses[] = {
     {"", &OdDbViewportTable::desc},
     {"", &OdDbRegAppTable::desc},
     {"", &OdDbDimStyleTable::desc},
+    {"", &OdDbProxyObject::desc},
+    {"", &OdDbProxyEntity::desc},
 };
 } // namespace
 

@@ -1,5 +1,53 @@
 #include "OdDbLayerTableRecord.h"
 
 ODDB_DEFINE_MEMBERS(OdDbLayerTableRecord, OdDbSymbolTableRecord)
-ODDB_DEFINE_FIELD_FILING(OdDbLayerTableRecord, OdDbSymbolTableRecord, "AcDbLayerTableRecord",
-                         ODDB_LAYER_FIELDS)
+
+namespace {
+enum LayerFlags { kFrozen = 1, kLocked = 4 };
+}
+
+void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbLayerTableRecord"));
+    filer->wrInt16(70, static_cast<OdInt16>((m_isFrozen ? kFrozen : 0) | (m_isLocked ? kLocked : 0)));
+    filer->wrInt16(62, static_cast<OdInt16>(m_isOff ? -m_colorIndex : m_colorIndex));
+    filer->wrObjectId(6, m_linetypeObjectId);
+    filer->wrBool(290, m_isPlottable);
+    if (!m_description.isEmpty() || filer->includesDefaultValues())
+        filer->wrString(1, m_description);
+}
+
+OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbLayerTableRecord"));
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+        case 70: {
+            OdInt16 flags = filer->rdInt16();
+            m_isFrozen = (flags & kFrozen) != 0;
+            m_isLocked = (flags & kLocked) != 0;
+            break;
+        }
+        case 62: {
+            OdInt16 color = filer->rdInt16();
+            m_isOff = color < 0;
+            m_colorIndex = static_cast<OdInt16>(color < 0 ? -color : color);
+            break;
+        }
+        case 6:
+            m_linetypeObjectId = filer->rdObjectId();
+            break;
+        case 290:
+            m_isPlottable = filer->rdBool();
+            break;
+        case 1:
+            m_description = filer->rdString();
+            break;
+        default:
+            break;
+        }
+    }
+    return eOk;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// A layer: visibility (off, frozen), lock, colour, line type.
+// A layer: visibility (off, frozen), lock, colour, line type. Filed as drawing files carry
+// layers: frozen and locked as bits of group 70, off as a negative colour, the line type by name.
 
 #include "OdDbFieldIo.h"
 #include "OdDbSymbolTableRecord.h"
@@ -10,7 +11,7 @@
     X(bool, isLocked, setIsLocked, 292, false)                                                               \
     X(bool, isPlottable, setIsPlottable, 293, true)                                                          \
     X(OdInt16, colorIndex, setColorIndex, 62, 7)                                                             \
-    X(OdDbObjectId, linetypeObjectId, setLinetypeObjectId, 347, OdDbObjectId())                              \
+    X(OdDbObjectId, linetypeObjectId, setLinetypeObjectId, 6, OdDbObjectId())                              \
     X(OdString, description, setDescription, 1, OdString())
 
 class OdDbLayerTableRecord : public OdDbSymbolTableRecord {

@@ -32,6 +32,7 @@ void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbLinetypeTableRecord"));
     ODDB_LTYPE_FIELDS(ODDB_FIELD_OUT)
+    filer->wrInt16(72, 65); // the alignment code every line type of files has
     filer->wrInt16(73, static_cast<OdInt16>(m_dashes.size()));
     for (double dash : m_dashes)
         filer->wrDouble(49, dash);
@@ -46,6 +47,10 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
             ODDB_LTYPE_FIELDS(ODDB_FIELD_IN)
+        case 72:
+        case 73:
+            filer->rdInt16(); // alignment and dash count: fixed or given by the dashes
+            break;
         case 49:
             if (m_dashes.size() < 12)
                 m_dashes.push_back(filer->rdDouble());

@@ -166,6 +166,7 @@ bool OdDbMemoryDxfFiler::atSubclassData(const OdString& subClassName) {
 const OdDbDxfGroup& OdDbMemoryDxfFiler::current() const {
     if (m_current >= m_groups.size())
         throw OdError(eEndOfFile);
+    m_currentRead = true;
     return m_groups[m_current];
 }
 

@@ -89,7 +89,7 @@ public:
     void wrBinaryChunk(int code, const OdBinaryData& value) override;
     void writeXDataStart() override;
 
-private:
+protected:
     OdDbDxfGroup& append(int code, OdDbDxfGroup::Kind kind);
     void wrInt(int code, OdInt64 value);
     void wrReal3(int code, double x, double y, double z);
@@ -99,6 +99,8 @@ private:
     OdInt64 currentInt() const;
 
     std::vector<OdDbDxfGroup> m_groups;
+    // Set when a value of the current group is read.
+    mutable bool m_currentRead = false;
     size_t m_next = 0;
     size_t m_current = 0;
     OdDbDatabase* m_db = nullptr;

@@ -48,6 +48,9 @@ OdResult OdDbOle2Frame::dxfInFields(OdDbDxfFiler* filer) {
         case 310:
             m_document.append(filer->rdBinaryChunk());
             break;
+        case 90:
+            filer->rdInt32(); // the size is that of the chunks
+            break;
         default:
             break;
         }

@@ -191,7 +191,8 @@ OdResult OdDbSymbolTable::dxfInFields(OdDbDxfFiler* filer) {
         return res;
     filer->atSubclassData(OdString("AcDbSymbolTable"));
     while (!filer->atEndOfObject())
-        filer->nextItem(); // the count is derived from the records
+        if (filer->nextItem() == 70)
+            filer->rdInt16(); // the count is derived from the records
     return eOk;
 }
 

@@ -44,6 +44,7 @@ protected:
 
 private:
     friend class OdDbSymbolTableRecord;
+    friend class OdDbFileAccess;
     friend class OdDbSymbolTableIterator;
     // The live (or any) record of that name other than `except`.
     OdDbObjectId find(const OdString& name, bool getErased,

@@ -1,0 +1,106 @@
+#include "OdDbFileDxfFiler.h"
+
+#include "OdDbSymbolTableRecord.h"
+#include "OdDxfCode.h"
+#include "OdRxObjectImpl.h"
+
+bool odDbIsNameCode(int code) {
+    return OdDxfCode::isString(code);
+}
+
+OdSmartPtr<OdDbFileDxfFiler> OdDbFileDxfFiler::createNew(OdDbDatabase* db) {
+    OdSmartPtr<OdDbFileDxfFiler> filer = OdRxObjectImpl<OdDbFileDxfFiler>::createObject();
+    filer->setDatabase(db);
+    filer->setFilerType(OdDbDwgFiler::kFileFiler);
+    return filer;
+}
+
+void OdDbFileDxfFiler::startObject(std::vector<OdDbDxfGroup>&& groups) {
+    m_groups = std::move(groups);
+    rewind();
+    m_unread.clear();
+    m_marker = OdString();
+    m_stepped = false;
+}
+
+void OdDbFileDxfFiler::noteUnread() {
+    if (!m_stepped || m_currentRead || m_current >= m_groups.size())
+        return;
+    const OdDbDxfGroup& g = m_groups[m_current];
+    if (g.code == 0 || g.code == 5 || g.code == 100 || g.code == 1001 || g.code == kXDataStart)
+        return; // structure, not data
+    m_unread.push_back(Unread{m_marker, g});
+}
+
+int OdDbFileDxfFiler::nextItem() {
+    noteUnread();
+    int code = OdDbMemoryDxfFiler::nextItem();
+    m_stepped = code != kEndOfData;
+    m_currentRead = false;
+    if (code == 100 && m_current < m_groups.size()) {
+        m_marker = m_groups[m_current].text;
+        m_currentRead = true;
+    }
+    return code;
+}
+
+void OdDbFileDxfFiler::pushBackItem() {
+    m_stepped = false;
+    OdDbMemoryDxfFiler::pushBackItem();
+}
+
+bool OdDbFileDxfFiler::atSubclassData(const OdString& subClassName) {
+    noteUnread();
+    m_stepped = false;
+    if (!OdDbMemoryDxfFiler::atSubclassData(subClassName))
+        return false;
+    m_marker = subClassName;
+    return true;
+}
+
+const std::vector<OdDbFileDxfFiler::Unread>& OdDbFileDxfFiler::unread() {
+    noteUnread();
+    m_stepped = false;
+    return m_unread;
+}
+
+OdDbObjectId OdDbFileDxfFiler::rdObjectId() {
+    const OdDbDxfGroup& g = current();
+    switch (g.kind) {
+    case OdDbDxfGroup::kObjectId:
+        return g.id;
+    case OdDbDxfGroup::kString:
+        if (!m_resolver || g.text.isEmpty())
+            return OdDbObjectId();
+        return m_resolver(g.code, g.text, odDbIsNameCode(g.code));
+    case OdDbDxfGroup::kHandle:
+    case OdDbDxfGroup::kInt:
+        if (!m_resolver || g.integer == 0)
+            return OdDbObjectId();
+        return m_resolver(g.code, OdDbHandle(static_cast<OdUInt64>(g.integer)).ascii(), false);
+    default:
+        return OdDbObjectId();
+    }
+}
+
+void OdDbFileDxfFiler::wrObjectId(int code, const OdDbObjectId& value) {
+    if (!value.isValid() || value.isErased())
+        return; // a reference to nothing is left out
+    if (odDbIsNameCode(code)) {
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(value.openObject());
+        if (rec)
+            wrString(code, rec->getName());
+        return;
+    }
+    wrHandle(code, value.getHandle());
+}
+
+void OdDbFileDxfFiler::wrPoint2d(int code, const OdGePoint2d& v, int prec) {
+    OdDbMemoryDxfFiler::wrPoint2d(code, v, prec);
+    m_groups.back().integer = 2;
+}
+
+void OdDbFileDxfFiler::wrVector2d(int code, const OdGeVector2d& v, int prec) {
+    OdDbMemoryDxfFiler::wrVector2d(code, v, prec);
+    m_groups.back().integer = 2;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What a drawing file carried that the database's objects do not keep themselves, held with the
+// database so that the next write puts it back: groups of known objects that their classes did
+// not read, class entries of the CLASSES section, and header variables this program does not use.
+
+#include "OdDbFileDxfFiler.h"
+#include "OdRxObject.h"
+
+#include <unordered_map>
+#include <vector>
+
+class OdDbFileExtras : public OdRxObject {
+public:
+    // By object handle: the groups the object stepped over, with their subclass markers.
+    std::unordered_map<OdUInt64, std::vector<OdDbFileDxfFiler::Unread>> unread;
+    // The groups of each CLASS entry after its group 0.
+    std::vector<std::vector<OdDbDxfGroup>> classes;
+    // Unknown header variables: the 9 group and its value groups.
+    std::vector<OdDbDxfGroup> headerGroups;
+};

@@ -1,0 +1,876 @@
+#include "OdDbFileReader.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDictionary.h"
+#include "OdDbFileAccess.h"
+#include "OdDbFileExtras.h"
+#include "OdDbGroupStream.h"
+#include "OdDbInit.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbProxyEntity.h"
+#include "OdDbProxyObject.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdRxClass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace {
+const char kBinarySentinel[] = "AutoCAD Binary DXF";
+const size_t kBinaryHeaderSize = 22;
+
+enum Section { kNone, kHeader, kClasses, kTables, kBlocks, kEntities, kObjects };
+
+Section sectionOf(const OdString& name) {
+    static const std::pair<const char*, Section> names[] = {
+        {"HEADER", kHeader}, {"CLASSES", kClasses},   {"TABLES", kTables},
+        {"BLOCKS", kBlocks}, {"ENTITIES", kEntities}, {"OBJECTS", kObjects},
+    };
+    for (const auto& n : names)
+        if (name.iCompare(OdString(n.first)) == 0)
+            return n.second;
+    return kNone;
+}
+
+// One object found by the first pass.
+struct Found {
+    OdString dxfName;
+    Section section = kNone;
+    size_t offset = 0;    // of its group 0
+    OdUInt64 handle = 0;  // 0 when the file gives none
+    OdUInt64 owner = 0;   // 330 outside reactor lists
+    bool paper = false;   // 67 = 1
+    OdString name;        // 2: table name of a TABLE, block name of a BLOCK
+    int container = -1;   // the TABLE or BLOCK it stands in
+    OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
+};
+
+OdUInt64 handleOf(const OdDbDxfGroup& g) {
+    if (g.kind == OdDbDxfGroup::kString)
+        return static_cast<OdUInt64>(OdDbHandle(g.text));
+    return static_cast<OdUInt64>(g.integer);
+}
+
+// Codes the entity base class reads, for files whose entities carry no subclass markers.
+const int kEntityCodes[] = {6, 8, 48, 60, 62, 67, 92, 284, 310, 347, 370, 390, 420, 430, 440};
+
+struct ProbeSection {
+    OdString marker;
+    std::set<int> codes;
+};
+
+// The subclass sections a class writes, found by letting a fresh object write itself.
+const std::vector<ProbeSection>& probe(OdRxClass* cls) {
+    static std::map<OdRxClass*, std::vector<ProbeSection>> cache;
+    auto it = cache.find(cls);
+    if (it != cache.end())
+        return it->second;
+    std::vector<ProbeSection> sections;
+    OdDbObjectPtr obj = OdDbObject::cast(cls->create());
+    if (obj) {
+        OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createNew();
+        obj->dxfOutFields(filer);
+        for (const OdDbDxfGroup& g : filer->groups()) {
+            if (g.code == 100) {
+                sections.push_back(ProbeSection{g.text, {}});
+                if (g.text == OdString("AcDbEntity"))
+                    sections.back().codes.insert(std::begin(kEntityCodes), std::end(kEntityCodes));
+            } else if (!sections.empty()) {
+                sections.back().codes.insert(g.code);
+            }
+        }
+    }
+    return cache.emplace(cls, std::move(sections)).first->second;
+}
+
+class Reader {
+public:
+    Reader(OdDbDatabase* db, const OdDbFileReader::Options& options) : m_db(db), m_options(options) {
+        m_filer = OdDbFileDxfFiler::createNew(db);
+        m_filer->setResolver([this](int code, const OdString& text, bool isName) {
+            return isName ? byName(code, text) : byHandle(text);
+        });
+    }
+
+    void run(const std::string& bytes) {
+        OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(bytes.data(), bytes.size());
+        switch (kind) {
+        case OdDbFileReader::kDxfText: {
+            size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+            parse(bytes.data() + bom, bytes.size() - bom, OdDbGroupReader::kText);
+            break;
+        }
+        case OdDbFileReader::kDxfBinary:
+            parse(bytes.data() + kBinaryHeaderSize, bytes.size() - kBinaryHeaderSize,
+                  OdDbGroupReader::kBinary);
+            break;
+        case OdDbFileReader::kDwg:
+            readDwg(bytes);
+            break;
+        default:
+            throw OdError(eNotValidDrawingFile, OdString("The file is not a drawing"));
+        }
+    }
+
+private:
+    bool tolerant() const { return m_options.audit != nullptr; }
+
+    void report(const OdString& what, const OdString& value, const OdString& fix) {
+        if (!m_options.audit)
+            return;
+        m_options.audit->errorsFound(1);
+        m_options.audit->errorsFixed(1);
+        m_options.audit->printError(what, value, OdString("Invalid"), fix);
+    }
+
+    void readDwg(const std::string& bytes) {
+        OdDbDwgFileFormat::Unpacked file =
+            OdDbDwgFileFormat::unpack(bytes.data(), bytes.size(), m_options.password, tolerant());
+        for (const OdString& problem : file.problems)
+            report(OdString("Drawing file"), problem, OdString("Left out"));
+        std::sort(file.sections.begin(), file.sections.end(),
+                  [](const auto& a, const auto& b) { return a.id < b.id; });
+        std::string stream;
+        for (const auto& s : file.sections) {
+            if (s.id == OdDbDwgFileFormat::kPreview) {
+                OdBinaryData thumb;
+                thumb.resize(static_cast<unsigned>(s.bytes.size()));
+                if (!s.bytes.empty())
+                    std::memcpy(thumb.asArrayPtr(), s.bytes.data(), s.bytes.size());
+                m_db->setThumbnailBitmap(thumb);
+            } else if (s.id >= OdDbDwgFileFormat::kHeader && s.id <= OdDbDwgFileFormat::kObjects) {
+                stream += s.bytes;
+            }
+        }
+        OdDbGroupWriter eof(OdDbGroupWriter::kBinary);
+        eof.writeString(0, OdString("EOF"));
+        stream += eof.buffer();
+        m_dwgVersion = file.version;
+        parse(stream.data(), stream.size(), OdDbGroupReader::kBinary);
+    }
+
+    // ---- first pass --------------------------------------------------------------------------
+
+    void parse(const char* data, size_t size, OdDbGroupReader::Format format) {
+        OdDbGroupReader reader(data, size, format);
+        reader.setTolerant(tolerant());
+        m_reader = &reader;
+        scan();
+        createObjects();
+        bindObjects();
+        readObjects();
+        applyHeader();
+        complete();
+        if (reader.badValues() > 0)
+            report(OdString("Drawing file"), OdString::formatted(u"%d values", reader.badValues()),
+                   OdString("Set to zero"));
+        m_reader = nullptr;
+    }
+
+    bool nextGroup(OdDbDxfGroup& g) {
+        try {
+            return m_reader->next(g);
+        } catch (const OdError&) {
+            if (!tolerant())
+                throw;
+            report(OdString("Drawing file"), OdString("Damaged data at ") + m_reader->where(),
+                   OdString("Rest of the file left out"));
+            m_damagedEnd = true;
+            return false;
+        }
+    }
+
+    void scan() {
+        Section section = kNone;
+        int container = -1;
+        bool sawEof = false;
+        OdDbDxfGroup g;
+        size_t offset = m_reader->tell();
+        bool haveGroup = nextGroup(g);
+        if (haveGroup && g.code != 0 && g.code != 999)
+            throw OdError(eNotValidDrawingFile, OdString("The file does not start with a DXF section"));
+        while (haveGroup) {
+            if (g.code == 999) { // comment
+                offset = m_reader->tell();
+                haveGroup = nextGroup(g);
+                continue;
+            }
+            if (g.code != 0) {
+                // Groups outside any object: damage.
+                if (!tolerant())
+                    throw OdError(eInvalidDxfCode,
+                                  OdString::formatted(u"Group %d outside an object at ", g.code) +
+                                      m_reader->where());
+                report(OdString("Drawing file"), OdString::formatted(u"Stray group %d", g.code),
+                       OdString("Ignored"));
+                offset = m_reader->tell();
+                haveGroup = nextGroup(g);
+                continue;
+            }
+            OdString type = g.text;
+            if (type == OdString("EOF")) {
+                sawEof = true;
+                break;
+            }
+            if (type == OdString("SECTION")) {
+                haveGroup = nextGroup(g);
+                section = haveGroup && g.code == 2 ? sectionOf(g.text) : kNone;
+                container = -1;
+                if (haveGroup && g.code == 2) {
+                    offset = m_reader->tell();
+                    haveGroup = nextGroup(g);
+                }
+                if (section == kHeader)
+                    haveGroup = scanHeader(g, offset);
+                continue;
+            }
+            if (type == OdString("ENDSEC")) {
+                section = kNone;
+                offset = m_reader->tell();
+                haveGroup = nextGroup(g);
+                continue;
+            }
+            if (type == OdString("ENDTAB") || type == OdString("ENDBLK")) {
+                container = -1;
+                haveGroup = skipObject(g, offset);
+                continue;
+            }
+            Found f;
+            f.dxfName = type;
+            f.section = section;
+            f.offset = offset;
+            f.container = container;
+            haveGroup = scanObject(g, f, offset);
+            if (section == kClasses && type == OdString("CLASS")) {
+                continue; // read with the header, see keepClasses
+            }
+            bool isTable = section == kTables && type == OdString("TABLE");
+            bool isBlock = section == kBlocks && type == OdString("BLOCK");
+            m_found.push_back(std::move(f));
+            if (isTable || isBlock)
+                container = static_cast<int>(m_found.size()) - 1;
+        }
+        if (!sawEof && !m_damagedEnd) {
+            if (!tolerant())
+                throw OdError(eEndOfFile, OdString("The drawing file ends before its end marker"));
+            report(OdString("Drawing file"), OdString("Cut off"), OdString("Read up to the cut"));
+        }
+    }
+
+    // Reads the groups of one object up to the next group 0 and notes what the first pass needs.
+    bool scanObject(OdDbDxfGroup& g, Found& f, size_t& offset) {
+        int reactorDepth = 0;
+        bool inXData = false;
+        bool haveGroup;
+        std::vector<OdDbDxfGroup>* keep = nullptr;
+        if (f.section == kClasses) {
+            m_classes.emplace_back();
+            keep = &m_classes.back();
+        }
+        for (;;) {
+            offset = m_reader->tell();
+            haveGroup = nextGroup(g);
+            if (!haveGroup || g.code == 0)
+                break;
+            if (keep)
+                keep->push_back(g);
+            if (g.code == 1001)
+                inXData = true;
+            if (inXData)
+                continue;
+            if (g.code == 102) {
+                reactorDepth += g.text.find(u'{') == 0 ? 1 : (g.text == OdString("}") ? -1 : 0);
+                if (reactorDepth < 0)
+                    reactorDepth = 0;
+                continue;
+            }
+            if (reactorDepth > 0)
+                continue;
+            if ((g.code == 5 || g.code == 105) && !f.handle)
+                f.handle = handleOf(g);
+            else if (g.code == 330 && !f.owner)
+                f.owner = handleOf(g);
+            else if (g.code == 67)
+                f.paper = g.integer != 0;
+            else if (g.code == 2 && f.name.isEmpty())
+                f.name = g.text;
+        }
+        return haveGroup;
+    }
+
+    bool skipObject(OdDbDxfGroup& g, size_t& offset) {
+        for (;;) {
+            offset = m_reader->tell();
+            if (!nextGroup(g))
+                return false;
+            if (g.code == 0)
+                return true;
+        }
+    }
+
+    bool scanHeader(OdDbDxfGroup& g, size_t& offset) {
+        bool haveGroup = true;
+        while (haveGroup && g.code != 0) {
+            if (g.code == 9 && g.text == OdString("$ACADVER")) {
+                m_headerGroups.push_back(g);
+                offset = m_reader->tell();
+                haveGroup = nextGroup(g);
+                if (haveGroup && g.code == 1) {
+                    m_fileVersion = OdDbDwgFileFormat::versionOf(g.text.toUtf8());
+                    if (m_fileVersion == OdDb::kDHL_Unknown)
+                        m_fileVersion = OdDb::kDHL_CURRENT; // a newer DXF reads as the current one
+                    m_reader->setUtf8(m_fileVersion >= OdDb::vAC21);
+                }
+                continue;
+            }
+            m_headerGroups.push_back(g);
+            offset = m_reader->tell();
+            haveGroup = nextGroup(g);
+        }
+        return haveGroup;
+    }
+
+    // ---- objects -----------------------------------------------------------------------------
+
+    OdRxClass* classOf(const Found& f) {
+        if (f.dxfName == OdString("TABLE")) {
+            for (const auto& slot : OdDbFileAccess::tableSlots())
+                if (f.name.iCompare(OdString(slot.name)) == 0)
+                    return slot.tableClass();
+            return nullptr;
+        }
+        return odDbClassByDxfName(f.dxfName);
+    }
+
+    void createObjects() {
+        // Objects with handles first, so that the handles the file gives are theirs.
+        for (int round = 0; round < 2; ++round) {
+            for (Found& f : m_found) {
+                if ((f.handle != 0) != (round == 0))
+                    continue;
+                if (f.section == kBlocks && f.dxfName == OdString("BLOCK"))
+                    continue;
+                if (f.section == kHeader || f.section == kClasses || f.section == kNone) {
+                    report(OdString(f.dxfName), OdString("Outside its section"), OdString("Left out"));
+                    continue;
+                }
+                OdRxClass* cls = classOf(f);
+                OdDbObjectPtr obj = cls ? OdDbObject::cast(cls->create()) : OdDbObjectPtr();
+                bool entitySection = f.section == kEntities || f.section == kBlocks;
+                if (obj && entitySection != obj->isKindOf(OdDbEntity::desc()))
+                    obj.release(); // a known kind in the wrong section is kept as it came
+                if (!obj) {
+                    if (f.section == kTables) {
+                        report(OdString(f.dxfName), OdString("Unknown table entry"), OdString("Left out"));
+                        continue;
+                    }
+                    obj = entitySection ? makeProxy<OdDbProxyEntity>(f.dxfName)
+                                        : makeProxy<OdDbProxyObject>(f.dxfName);
+                }
+                obj->disableUndoRecording(true);
+                OdDbObjectId id = m_db->addOdDbObject(obj, OdDbObjectId(), OdDbHandle(f.handle));
+                if (f.handle && id.getHandle() != OdDbHandle(f.handle)) {
+                    if (!tolerant())
+                        throw OdError(eInvalidInput, OdString("Handle ") + OdDbHandle(f.handle).ascii() +
+                                                         OdString(" is used twice"));
+                    report(OdString(f.dxfName),
+                           OdString("Handle ") + OdDbHandle(f.handle).ascii() + OdString(" used twice"),
+                           OdString("New handle ") + id.getHandle().ascii());
+                }
+                f.object = obj;
+            }
+        }
+    }
+
+    template <class Proxy> static OdDbObjectPtr makeProxy(const OdString& name) {
+        OdSmartPtr<Proxy> p = Proxy::createObject();
+        p->setOriginalDxfName(name);
+        return OdDbObjectPtr(p);
+    }
+
+    OdDbSymbolTable* tableFor(const Found& f) {
+        if (f.container < 0)
+            return nullptr;
+        return OdDbSymbolTable::cast(m_found[static_cast<size_t>(f.container)].object).get();
+    }
+
+    void bindObjects() {
+        // Tables
+        for (Found& f : m_found) {
+            if (!f.object || !f.object->isKindOf(OdDbSymbolTable::desc()))
+                continue;
+            for (const auto& slot : OdDbFileAccess::tableSlots())
+                if (f.object->isKindOf(slot.tableClass()) && (m_db->*(slot.member)).isNull())
+                    OdDbFileAccess::setTableId(m_db, slot, f.object->objectId());
+        }
+        ensureTables();
+        // Records
+        for (Found& f : m_found) {
+            if (!f.object || f.section != kTables || f.object->isKindOf(OdDbSymbolTable::desc()))
+                continue;
+            OdDbSymbolTable* table = tableFor(f);
+            if (!table || !f.object->isKindOf(recordClassOf(table))) {
+                report(OdString(f.dxfName), OdString("Record outside its table"), OdString("Erased"));
+                f.object->erase();
+                continue;
+            }
+            f.object->setOwnerId(table->objectId());
+            OdDbFileAccess::bindRecord(table, f.object->objectId());
+        }
+        // Blocks: a BLOCK without record (files without a BLOCK_RECORD table) gets one.
+        for (Found& f : m_found) {
+            if (f.section != kBlocks || f.dxfName != OdString("BLOCK"))
+                continue;
+            OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
+            if (!OdDbBlockTableRecord::cast(rec.openObject()))
+                rec = blockNamed(f.name, true);
+            f.object = rec.openObject(OdDb::kForWrite);
+        }
+        // Entities
+        for (Found& f : m_found) {
+            if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
+                continue;
+            OdDbObjectId blockId;
+            if (f.section == kBlocks && f.container >= 0 && m_found[static_cast<size_t>(f.container)].object)
+                blockId = m_found[static_cast<size_t>(f.container)].object->objectId();
+            else if (OdDbBlockTableRecord::cast(byHandle(OdDbHandle(f.owner).ascii()).openObject()))
+                blockId = byHandle(OdDbHandle(f.owner).ascii());
+            else
+                blockId = blockNamed(OdString(f.paper ? "*Paper_Space" : "*Model_Space"), true);
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
+            f.object->setOwnerId(blockId);
+            OdDbFileAccess::bindEntity(block, f.object->objectId());
+        }
+        // The named objects dictionary: the first dictionary of the objects without owner.
+        for (Found& f : m_found) {
+            if (f.section == kObjects && f.owner == 0 && f.object &&
+                f.object->isKindOf(OdDbDictionary::desc())) {
+                OdDbFileAccess::setNamedObjectsDictionaryId(m_db, f.object->objectId());
+                break;
+            }
+        }
+    }
+
+    static OdRxClass* recordClassOf(OdDbSymbolTable* table) {
+        for (const auto& slot : OdDbFileAccess::tableSlots())
+            if (table->isKindOf(slot.tableClass()))
+                return slot.recordClass();
+        return OdDbSymbolTableRecord::desc();
+    }
+
+    void ensureTables() {
+        for (const auto& slot : OdDbFileAccess::tableSlots()) {
+            if (!(m_db->*(slot.member)).isNull())
+                continue;
+            OdDbObjectPtr table = OdDbObject::cast(slot.tableClass()->create());
+            table->disableUndoRecording(true);
+            OdDbFileAccess::setTableId(m_db, slot, m_db->addOdDbObject(table));
+        }
+    }
+
+    // A record of the table, made when asked and missing; names of blocks, layers, line types
+    // and styles that a file uses without defining them are made that way.
+    OdDbObjectId recordNamed(const OdDbObjectId& tableId, OdRxClass* recordClass, const OdString& name,
+                             bool create) {
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject(OdDb::kForWrite));
+        if (!table || name.isEmpty())
+            return OdDbObjectId();
+        OdDbObjectId id = table->getAt(name);
+        if (!id.isNull() || !create)
+            return id;
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(recordClass->create());
+        rec->disableUndoRecording(true);
+        rec->setName(name);
+        return table->add(rec);
+    }
+
+    OdDbObjectId blockNamed(const OdString& name, bool create) {
+        return recordNamed(m_db->getBlockTableId(), OdDbBlockTableRecord::desc(), name, create);
+    }
+
+    OdDbObjectId byHandle(const OdString& hex) {
+        OdDbHandle h(hex);
+        return h.isNull() ? OdDbObjectId() : m_db->getOdDbObjectId(h);
+    }
+
+    OdDbObjectId byName(int code, const OdString& name) {
+        switch (code) {
+        case 8:
+            return recordNamed(m_db->getLayerTableId(), OdDbLayerTableRecord::desc(), name, true);
+        case 6:
+            return recordNamed(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(), name, false);
+        case 7:
+            return recordNamed(m_db->getTextStyleTableId(), OdDbTextStyleTableRecord::desc(), name, false);
+        case 2:
+            return blockNamed(name, false);
+        case 3:
+            return recordNamed(m_db->getDimStyleTableId(), OdDbDimStyleTableRecord::desc(), name, false);
+        default:
+            return OdDbObjectId();
+        }
+    }
+
+    // ---- second pass -------------------------------------------------------------------------
+
+    std::vector<OdDbDxfGroup> groupsAt(size_t offset) {
+        std::vector<OdDbDxfGroup> groups;
+        m_reader->seek(offset);
+        OdDbDxfGroup g;
+        while (nextGroup(g)) {
+            if (g.code == 0 && !groups.empty())
+                break;
+            groups.push_back(std::move(g));
+        }
+        return groups;
+    }
+
+    static void removeCode(std::vector<OdDbDxfGroup>& g, int code, bool first = false) {
+        for (auto it = g.begin() + 1; it != g.end(); ++it) {
+            if (it->code == 1001)
+                return;
+            if (it->code == code) {
+                it = g.erase(it);
+                if (first || it == g.end())
+                    return;
+                --it;
+            }
+        }
+    }
+
+    static void removeReactors(std::vector<OdDbDxfGroup>& g) {
+        int depth = 0;
+        for (auto it = g.begin(); it != g.end();) {
+            if (it->code == 1001)
+                return;
+            if (it->code == 102) {
+                depth += it->text.find(u'{') == 0 ? 1 : (depth > 0 ? -1 : 0);
+                it = g.erase(it);
+            } else if (depth > 0) {
+                it = g.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Puts groups of a file without subclass markers under the markers the class reads.
+    static void addMarkers(std::vector<OdDbDxfGroup>& g, OdRxClass* cls) {
+        for (const OdDbDxfGroup& group : g)
+            if (group.code == 100)
+                return;
+        const std::vector<ProbeSection>& sections = probe(cls);
+        if (sections.empty())
+            return;
+        std::vector<std::vector<OdDbDxfGroup>> parts(sections.size());
+        std::vector<OdDbDxfGroup> head, tail;
+        bool xdata = false;
+        for (size_t i = 0; i < g.size(); ++i) {
+            const OdDbDxfGroup& group = g[i];
+            xdata = xdata || group.code == 1001;
+            if (xdata) {
+                tail.push_back(group);
+            } else if (i == 0 || group.code == 5 || group.code == 330) {
+                head.push_back(group);
+            } else {
+                size_t s = sections.size() - 1;
+                for (size_t k = 0; k < sections.size(); ++k)
+                    if (sections[k].codes.count(group.code)) {
+                        s = k;
+                        break;
+                    }
+                parts[s].push_back(group);
+            }
+        }
+        g = std::move(head);
+        for (size_t k = 0; k < sections.size(); ++k) {
+            OdDbDxfGroup marker;
+            marker.code = 100;
+            marker.kind = OdDbDxfGroup::kString;
+            marker.text = sections[k].marker;
+            g.push_back(marker);
+            g.insert(g.end(), parts[k].begin(), parts[k].end());
+        }
+        g.insert(g.end(), tail.begin(), tail.end());
+    }
+
+    // A record's name stands after the record marker, where the record class reads it.
+    static void placeRecordName(std::vector<OdDbDxfGroup>& g) {
+        size_t base = g.size(), name = g.size();
+        for (size_t i = 0; i < g.size() && g[i].code != 1001; ++i) {
+            if (g[i].code == 100 && g[i].text == OdString("AcDbSymbolTableRecord") && base == g.size())
+                base = i;
+            if (g[i].code == 2 && name == g.size())
+                name = i;
+        }
+        if (base == g.size() || name == g.size() || name == base + 1)
+            return;
+        OdDbDxfGroup n = g[name];
+        g.erase(g.begin() + static_cast<long>(name));
+        if (name < base)
+            --base;
+        g.insert(g.begin() + static_cast<long>(base) + 1, n);
+    }
+
+    void readObjects() {
+        OdDbFileExtras* extras = OdDbFileAccess::extras(m_db, true);
+        for (Found& f : m_found) {
+            if (!f.object)
+                continue;
+            std::vector<OdDbDxfGroup> g = groupsAt(f.offset);
+            if (f.dxfName == OdString("BLOCK") && f.section == kBlocks) {
+                applyBlockBegin(f, g);
+                continue;
+            }
+            removeReactors(g);
+            bool isRecord = f.object->isKindOf(OdDbSymbolTableRecord::desc());
+            bool isEntity = f.object->isKindOf(OdDbEntity::desc());
+            if (f.object->isKindOf(OdDbSymbolTable::desc()))
+                removeCode(g, 2, true);
+            if (isRecord || isEntity)
+                removeCode(g, 330, true);
+            if (isEntity)
+                removeCode(g, 67);
+            for (OdDbDxfGroup& group : g)
+                if (group.code == 105 && isRecord) {
+                    group.code = 5;
+                    break;
+                }
+            bool proxy =
+                f.object->isKindOf(OdDbProxyObject::desc()) || f.object->isKindOf(OdDbProxyEntity::desc());
+            if (!proxy)
+                addMarkers(g, f.object->isA());
+            if (isRecord)
+                placeRecordName(g);
+            OdDbObjectId owner = f.object->ownerId();
+            m_filer->startObject(std::move(g));
+            try {
+                f.object->dxfIn(m_filer);
+            } catch (const OdError& e) {
+                if (!tolerant())
+                    throw OdError(e.code(), OdString("Object ") + f.object->objectId().getHandle().ascii() +
+                                                OdString(" (") + f.dxfName + OdString("): ") +
+                                                e.description());
+                report(OdString(f.dxfName), e.description(), OdString("Read in part"));
+            }
+            if (isRecord || isEntity)
+                f.object->setOwnerId(owner);
+            if (!proxy && !m_filer->unread().empty())
+                extras->unread[static_cast<OdUInt64>(f.object->objectId().getHandle())] = m_filer->unread();
+        }
+        for (std::vector<OdDbDxfGroup>& entry : m_classes)
+            extras->classes.push_back(std::move(entry));
+    }
+
+    void applyBlockBegin(Found& f, const std::vector<OdDbDxfGroup>& g) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(f.object);
+        if (!block)
+            return;
+        for (const OdDbDxfGroup& group : g) {
+            if (group.code == 1001)
+                break;
+            if (group.code == 10)
+                block->setOrigin(OdGePoint3d(group.real[0], group.real[1], group.real[2]));
+            else if (group.code == 1 && !group.text.isEmpty())
+                block->setPathName(group.text);
+            else if (group.code == 4)
+                block->setComments(group.text);
+        }
+    }
+
+    void applyHeader() {
+        OdDbFileExtras* extras = OdDbFileAccess::extras(m_db, true);
+        for (size_t i = 0; i < m_headerGroups.size();) {
+            const OdDbDxfGroup& nameGroup = m_headerGroups[i++];
+            if (nameGroup.code != 9)
+                continue;
+            std::vector<OdDbDxfGroup> values;
+            while (i < m_headerGroups.size() && m_headerGroups[i].code != 9)
+                values.push_back(m_headerGroups[i++]);
+            OdString name = nameGroup.text;
+            if (values.empty() || name == OdString("$ACADVER") || name == OdString("$HANDSEED"))
+                continue;
+            std::vector<OdDbDxfGroup> copy = values;
+            m_filer->startObject(std::move(copy));
+            m_filer->nextItem();
+            bool known = false;
+            try {
+                known = OdDbFileAccess::readHeaderVariable(m_db, name, m_filer);
+            } catch (const OdError&) {
+                report(name, OdString("Unreadable value"), OdString("Default"));
+                known = true;
+            }
+            if (!known) {
+                extras->headerGroups.push_back(nameGroup);
+                extras->headerGroups.insert(extras->headerGroups.end(), values.begin(), values.end());
+            }
+        }
+    }
+
+    // ---- completion --------------------------------------------------------------------------
+
+    OdDbObjectId ensureRecord(const OdDbObjectId& tableId, OdRxClass* cls, const char* name) {
+        OdDbObjectId id = recordNamed(tableId, cls, OdString(name), false);
+        if (id.isNull()) {
+            id = recordNamed(tableId, cls, OdString(name), true);
+            if (m_structured)
+                report(OdString(name), OdString("Missing"), OdString("Created"));
+        }
+        return id;
+    }
+
+    void complete() {
+        // A DXF file with its own block records is structured like ours; its gaps are damage.
+        m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
+        OdDb::DwgVersion version = m_dwgVersion != OdDb::kDHL_Unknown ? m_dwgVersion : m_fileVersion;
+        OdDbFileAccess::setVersions(m_db, version);
+
+        OdDbObjectId continuous =
+            ensureRecord(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(), "Continuous");
+        ensureRecord(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(), "ByBlock");
+        OdDbObjectId byLayer =
+            ensureRecord(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(), "ByLayer");
+        OdDbObjectId layer0 = ensureRecord(m_db->getLayerTableId(), OdDbLayerTableRecord::desc(), "0");
+        OdDbObjectId standard =
+            ensureRecord(m_db->getTextStyleTableId(), OdDbTextStyleTableRecord::desc(), "Standard");
+        OdDbObjectId dimStandard =
+            ensureRecord(m_db->getDimStyleTableId(), OdDbDimStyleTableRecord::desc(), "Standard");
+        ensureRecord(m_db->getRegAppTableId(), OdDbRegAppTableRecord::desc(), "ACAD");
+        OdDbObjectId active =
+            ensureRecord(m_db->getViewportTableId(), OdDbViewportTableRecord::desc(), "*ACTIVE");
+        (void)active;
+        (void)continuous;
+
+        if (m_db->getNamedObjectsDictionaryId().isNull()) {
+            OdDbDictionaryPtr nod = OdDbDictionary::createObject();
+            nod->disableUndoRecording(true);
+            OdDbFileAccess::setNamedObjectsDictionaryId(m_db, m_db->addOdDbObject(nod));
+            if (m_structured)
+                report(OdString("Named objects dictionary"), OdString("Missing"), OdString("Created"));
+        }
+        m_db->getGroupDictionaryId(true);
+        OdDbObjectId model = blockNamed(OdString("*Model_Space"), true);
+        OdDbObjectId paper = blockNamed(OdString("*Paper_Space"), true);
+        OdDbObjectId modelLayout = ensureLayout(model, "Model", 0);
+        OdDbObjectId paperLayout = ensureLayout(paper, "Layout1", 1);
+        (void)modelLayout;
+        OdDbFileAccess::setPaperLayoutId(m_db, paperLayout);
+
+        // Header references that name nothing fall back to the standard records.
+        auto valid = [](const OdDbObjectId& id) { return id.isValid() && !id.isErased(); };
+        if (!valid(m_db->getCLAYER()))
+            odDbSetFileHeader(&OdDbDatabase::getCLAYER, layer0, "CLAYER");
+        if (!valid(m_db->getCELTYPE()))
+            odDbSetFileHeader(&OdDbDatabase::getCELTYPE, byLayer, "CELTYPE");
+        if (!valid(m_db->getTEXTSTYLE()))
+            odDbSetFileHeader(&OdDbDatabase::getTEXTSTYLE, standard, "TEXTSTYLE");
+        if (!valid(m_db->getDIMSTYLE()))
+            odDbSetFileHeader(&OdDbDatabase::getDIMSTYLE, dimStandard, "DIMSTYLE");
+
+        if (tolerant())
+            auditEntities(layer0);
+        for (Found& f : m_found)
+            if (f.object)
+                f.object->disableUndoRecording(false);
+        m_found.clear();
+        m_db->clearUndo();
+    }
+
+    void odDbSetFileHeader(OdDbObjectId (OdDbDatabase::*get)() const, const OdDbObjectId& value,
+                           const char* name) {
+        if (m_structured && !(m_db->*get)().isNull())
+            report(OdString(name), OdString("Invalid reference"), OdString("Standard"));
+        OdDbFileAccess::setHeaderId(m_db, name, value);
+    }
+
+    OdDbObjectId ensureLayout(const OdDbObjectId& blockId, const char* name, OdInt16 tabOrder) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
+        OdDbLayoutPtr layout = OdDbLayout::cast(block->getLayoutId().openObject());
+        if (layout && layout->getBlockTableRecordId() == blockId)
+            return layout->objectId();
+        OdDbDictionaryPtr layouts =
+            OdDbDictionary::cast(m_db->getLayoutDictionaryId(true).openObject(OdDb::kForWrite));
+        // A layout of the dictionary may point at the block while the block lacks the link.
+        for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+            OdDbLayoutPtr l = OdDbLayout::cast(it->getObject());
+            if (l && l->getBlockTableRecordId() == blockId) {
+                block->setLayoutId(l->objectId());
+                return l->objectId();
+            }
+        }
+        OdString layoutName(name);
+        for (int n = 2; layouts->has(layoutName); ++n)
+            layoutName = OdString(name) + OdString::formatted(u"%d", n);
+        OdDbLayoutPtr created = OdDbLayout::createObject();
+        created->disableUndoRecording(true);
+        created->setLayoutName(layoutName);
+        created->setTabOrder(tabOrder);
+        created->setBlockTableRecordId(blockId);
+        OdDbObjectId id = layouts->setAt(layoutName, created);
+        block->setLayoutId(id);
+        if (m_structured)
+            report(OdString("Layout ") + layoutName, OdString("Missing"), OdString("Created"));
+        return id;
+    }
+
+    void auditEntities(const OdDbObjectId& layer0) {
+        for (Found& f : m_found) {
+            OdDbEntity* ent = f.object ? OdDbEntity::cast(f.object).get() : nullptr;
+            if (!ent || ent->isErased())
+                continue;
+            if (!ent->layerId().isValid() || ent->layerId().isErased()) {
+                report(ent->isA()->name() + OdString("(") + ent->objectId().getHandle().ascii() +
+                           OdString(")"),
+                       OdString("Layer missing"), OdString("Layer 0"));
+                ent->setLayer(layer0);
+            }
+        }
+    }
+
+    OdDbDatabase* m_db;
+    const OdDbFileReader::Options& m_options;
+    OdDbFileDxfFilerPtr m_filer;
+    OdDbGroupReader* m_reader = nullptr;
+    std::vector<Found> m_found;
+    std::vector<OdDbDxfGroup> m_headerGroups;
+    std::vector<std::vector<OdDbDxfGroup>> m_classes;
+    OdDb::DwgVersion m_fileVersion = OdDb::vAC09;
+    OdDb::DwgVersion m_dwgVersion = OdDb::kDHL_Unknown;
+    bool m_damagedEnd = false;
+    bool m_structured = false;
+};
+} // namespace
+
+OdDbFileReader::FileKind OdDbFileReader::kindOf(const char* data, size_t size) {
+    if (size >= kBinaryHeaderSize && std::memcmp(data, kBinarySentinel, std::strlen(kBinarySentinel)) == 0)
+        return kDxfBinary;
+    if (OdDbDwgFileFormat::looksLikeDrawing(data, size))
+        return kDwg;
+    // Text DXF: the first line is a group code, 0 or the comment code 999.
+    size_t i = 0;
+    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
+        static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF)
+        i = 3; // byte order mark
+    while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    size_t start = i;
+    while (i < size && data[i] >= '0' && data[i] <= '9')
+        ++i;
+    std::string code(data + start, i - start);
+    while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r'))
+        ++i;
+    if ((code == "0" || code == "999") && i < size && data[i] == '\n')
+        return kDxfText;
+    return kUnknown;
+}
+
+void OdDbFileReader::read(OdDbDatabase* db, const std::string& bytes, const Options& options) {
+    Reader reader(db, options);
+    reader.run(bytes);
+}

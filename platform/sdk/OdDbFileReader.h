@@ -1,0 +1,28 @@
+#pragma once
+// Reads a drawing file (ASCII DXF, binary DXF, or this SDK's drawing file) into a bare database.
+//
+// The file is read twice. The first pass finds every object, makes an empty object of its class
+// (an unknown kind becomes a proxy) and binds tables, records and entities to their owners; the
+// second reads each object's groups into it, when every reference the groups make (by handle or
+// by name) can be resolved. Finally the drawing gets what every drawing needs and a file of
+// another program may lack (the standard tables and records, model and paper space, layouts).
+
+#include "OdDbAuditInfo.h"
+#include "OdDbDwgFileFormat.h"
+#include "OdDbDatabase.h"
+
+#include <string>
+
+class OdDbFileReader {
+public:
+    struct Options {
+        // Tolerant reading: damage is repaired and reported to the audit instead of raised.
+        OdDbAuditInfo* audit = nullptr;
+        OdDbDwgFileFormat::PasswordSource password;
+    };
+    static void read(OdDbDatabase* db, const std::string& bytes, const Options& options);
+
+    enum FileKind { kUnknown, kDxfText, kDxfBinary, kDwg };
+    // The kind of file the first bytes belong to.
+    static FileKind kindOf(const char* data, size_t size);
+};

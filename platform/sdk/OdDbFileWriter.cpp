@@ -1,0 +1,402 @@
+#include "OdDbFileWriter.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDwgFileFormat.h"
+#include "OdDbFileAccess.h"
+#include "OdDbFileExtras.h"
+#include "OdDbGroupStream.h"
+#include "OdDbProxyEntity.h"
+#include "OdDbProxyObject.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbSymbolTables.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+const char kBinaryDxfSentinel[] = "AutoCAD Binary DXF\r\n\x1a";
+const size_t kBinaryDxfSentinelSize = 22; // the text above and its terminating zero
+
+// Classes that files list in their CLASSES section: DXF name, class name, whether entity.
+struct ClassEntry {
+    const char* dxfName;
+    const char* className;
+    bool isEntity;
+};
+const ClassEntry kClassEntries[] = {
+    {"IMAGE", "AcDbRasterImage", true},
+    {"IMAGEDEF", "AcDbRasterImageDef", false},
+    {"TABLESTYLE", "AcDbTableStyle", false},
+};
+
+class Writer {
+public:
+    Writer(OdDbDatabase* db, OdDbGroupWriter::Format format, OdDb::DwgVersion version, int precision)
+        : m_db(db), m_version(version), m_out(format, precision, version >= OdDb::vAC21),
+          m_filer(OdDbFileDxfFiler::createNew(db)), m_extras(OdDbFileAccess::extras(db, false)) {
+        m_nextHandle = static_cast<OdUInt64>(db->handseed());
+    }
+
+    std::string& bytes() { return m_out.buffer(); }
+
+    void header() {
+        begin("HEADER");
+        const char* text = OdDbDwgFileFormat::versionText(m_version);
+        group(9, OdString("$ACADVER"));
+        group(1, OdString(text));
+        group(9, OdString("$HANDSEED"));
+        m_out.writeHandle(5, handseedAfterWrite());
+        OdDbFileAccess::writeHeader(m_db, m_filer);
+        if (m_extras)
+            for (const OdDbDxfGroup& g : m_extras->headerGroups)
+                m_filer->writtenGroups().push_back(g);
+        flush();
+        end();
+    }
+
+    void classes() {
+        begin("CLASSES");
+        std::unordered_set<std::string> written;
+        if (m_extras) {
+            for (const auto& entry : m_extras->classes) {
+                group(0, OdString("CLASS"));
+                for (const OdDbDxfGroup& g : entry) {
+                    m_out.write(g);
+                    if (g.code == 1)
+                        written.insert(g.text.upper().toUtf8());
+                }
+            }
+        }
+        for (const ClassEntry& c : kClassEntries) {
+            if (written.count(c.dxfName))
+                continue;
+            group(0, OdString("CLASS"));
+            group(1, OdString(c.dxfName));
+            group(2, OdString(c.className));
+            group(3, OdString("ISM"));
+            m_out.writeInt(90, 0);
+            m_out.writeInt(280, 0);
+            m_out.writeInt(281, c.isEntity ? 1 : 0);
+        }
+        end();
+    }
+
+    void tables() {
+        begin("TABLES");
+        for (const OdDbFileAccess::TableSlot& slot : OdDbFileAccess::tableSlots()) {
+            OdDbObjectId tableId = m_db->*(slot.member);
+            OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+            if (!table)
+                continue;
+            // The table's name stands between its group 0 and its fields.
+            group(0, OdString("TABLE"));
+            group(2, OdString(slot.name));
+            table->dxfOutFields(m_filer);
+            finishObject(table);
+            for (const OdDbObjectId& id : table->recordIds()) {
+                OdDbObjectPtr rec = id.openObject();
+                if (rec)
+                    object(rec);
+            }
+            group(0, OdString("ENDTAB"));
+        }
+        end();
+    }
+
+    void blocks() {
+        begin("BLOCKS");
+        forEachBlock([&](OdDbBlockTableRecord* block) {
+            bool layoutInEntities = isEntitiesBlock(block->objectId());
+            OdUInt64 begin = m_nextHandle++, finish = m_nextHandle++;
+            bool paper = block->objectId() == m_db->getPaperSpaceId();
+            group(0, OdString("BLOCK"));
+            m_out.writeHandle(5, begin);
+            m_out.writeHandle(330, block->objectId().getHandle());
+            group(100, OdString("AcDbEntity"));
+            if (paper)
+                m_out.writeInt(67, 1);
+            group(8, OdString("0"));
+            group(100, OdString("AcDbBlockBegin"));
+            group(2, block->getName());
+            int flags = (block->isAnonymous() ? 1 : 0) | (block->isFromExternalReference() ? 4 : 0);
+            m_out.writeInt(70, flags);
+            OdDbDxfGroup origin;
+            origin.code = 10;
+            origin.kind = OdDbDxfGroup::kPoint;
+            origin.real[0] = block->origin().x;
+            origin.real[1] = block->origin().y;
+            origin.real[2] = block->origin().z;
+            m_out.write(origin);
+            group(3, block->getName());
+            group(1, block->pathName());
+            if (!block->comments().isEmpty())
+                group(4, block->comments());
+            if (!layoutInEntities)
+                entitiesOf(block);
+            group(0, OdString("ENDBLK"));
+            m_out.writeHandle(5, finish);
+            m_out.writeHandle(330, block->objectId().getHandle());
+            group(100, OdString("AcDbEntity"));
+            if (paper)
+                m_out.writeInt(67, 1);
+            group(8, OdString("0"));
+            group(100, OdString("AcDbBlockEnd"));
+        });
+        end();
+    }
+
+    void entities() {
+        begin("ENTITIES");
+        for (const OdDbObjectId& id : {m_db->getModelSpaceId(), m_db->getPaperSpaceId()}) {
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
+            if (block)
+                entitiesOf(block);
+        }
+        end();
+    }
+
+    void objects() {
+        begin("OBJECTS");
+        OdDbObjectId root = m_db->getNamedObjectsDictionaryId();
+        if (OdDbObjectPtr nod = root.openObject())
+            object(nod);
+        for (const OdDbObjectId& id : OdDbFileAccess::allObjects(m_db)) {
+            if (id == root)
+                continue;
+            OdDbObjectPtr obj = id.openObject();
+            if (!obj || obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc()) ||
+                obj->isKindOf(OdDbSymbolTableRecord::desc()))
+                continue;
+            object(obj);
+        }
+        end();
+    }
+
+    void endOfFile() { group(0, OdString("EOF")); }
+
+private:
+    void group(int code, const OdString& text) { m_out.writeString(code, text); }
+    void begin(const char* name) {
+        group(0, OdString("SECTION"));
+        group(2, OdString(name));
+    }
+    void end() { group(0, OdString("ENDSEC")); }
+
+    // The handle seed the file announces: past every handle it holds, the block begin and end
+    // markers included.
+    OdUInt64 handseedAfterWrite() {
+        OdUInt64 blocks = 0;
+        forEachBlock([&](OdDbBlockTableRecord*) { ++blocks; });
+        return m_nextHandle + 2 * blocks;
+    }
+
+    template <class F> void forEachBlock(F f) {
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
+        if (!table)
+            return;
+        for (const OdDbObjectId& id : table->recordIds()) {
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
+            if (block)
+                f(block.get());
+        }
+    }
+
+    bool isEntitiesBlock(const OdDbObjectId& id) {
+        return id == m_db->getModelSpaceId() || id == m_db->getPaperSpaceId();
+    }
+
+    void entitiesOf(OdDbBlockTableRecord* block) {
+        m_paperEntities = block->objectId() == m_db->getPaperSpaceId();
+        for (const OdDbObjectId& id : block->entityIds()) {
+            OdDbObjectPtr ent = id.openObject();
+            if (ent)
+                object(ent);
+        }
+        m_paperEntities = false;
+    }
+
+    void object(const OdDbObject* obj) {
+        obj->dxfOut(m_filer);
+        finishObject(obj);
+    }
+
+    static size_t findMarker(const std::vector<OdDbDxfGroup>& g, const char* marker, size_t from = 0) {
+        for (size_t i = from; i < g.size(); ++i)
+            if (g[i].code == 100 && g[i].text == OdString(marker))
+                return i;
+        return g.size();
+    }
+
+    static size_t nextSectionStart(const std::vector<OdDbDxfGroup>& g, size_t from) {
+        for (size_t i = from; i < g.size(); ++i)
+            if (g[i].code == 100 || g[i].code == OdDbMemoryDxfFiler::kXDataStart || g[i].code == 1001)
+                return i;
+        return g.size();
+    }
+
+    static OdDbDxfGroup intGroup(int code, OdInt64 value) {
+        OdDbDxfGroup g;
+        g.code = static_cast<OdInt16>(code);
+        g.kind = OdDbDxfGroup::kInt;
+        g.integer = value;
+        return g;
+    }
+
+    // Brings the object's groups into the form DXF files have, puts back what the file it came
+    // from carried beyond its fields, and writes the groups out.
+    void finishObject(const OdDbObject* obj) {
+        std::vector<OdDbDxfGroup>& g = m_filer->writtenGroups();
+        if (m_extras && obj->isDBRO()) {
+            auto it = m_extras->unread.find(static_cast<OdUInt64>(obj->objectId().getHandle()));
+            if (it != m_extras->unread.end())
+                putBackUnread(g, it->second);
+        }
+        if (obj->isKindOf(OdDbSymbolTableRecord::desc()))
+            shapeRecord(obj, g);
+        if (m_paperEntities && obj->isKindOf(OdDbEntity::desc())) {
+            size_t at = findMarker(g, "AcDbEntity");
+            if (at < g.size())
+                g.insert(g.begin() + static_cast<long>(at) + 1, intGroup(67, 1));
+        }
+        for (const OdDbDxfGroup& group : g)
+            m_out.write(group);
+        g.clear();
+    }
+
+    // Records carry their name (2) and flags (70) right after their own class marker.
+    static void shapeRecord(const OdDbObject* obj, std::vector<OdDbDxfGroup>& g) {
+        size_t base = findMarker(g, "AcDbSymbolTableRecord");
+        if (base >= g.size())
+            return;
+        size_t nameAt = base + 1;
+        if (nameAt < g.size() && g[nameAt].code == 2) {
+            OdDbDxfGroup name = g[nameAt];
+            g.erase(g.begin() + static_cast<long>(nameAt));
+            size_t own = nameAt < g.size() && g[nameAt].code == 100 ? nameAt + 1 : nameAt;
+            g.insert(g.begin() + static_cast<long>(own), name);
+            size_t end = nextSectionStart(g, own + 1);
+            bool hasFlags = false;
+            for (size_t i = own + 1; i < end; ++i)
+                hasFlags = hasFlags || g[i].code == 70;
+            if (!hasFlags)
+                g.insert(g.begin() + static_cast<long>(own) + 1, intGroup(70, 0));
+        }
+        if (obj->dxfName() == OdString("DIMSTYLE"))
+            for (OdDbDxfGroup& group : g)
+                if (group.code == 5) {
+                    group.code = 105; // dimension styles carry their handle under 105
+                    break;
+                }
+    }
+
+    static void putBackUnread(std::vector<OdDbDxfGroup>& g,
+                              const std::vector<OdDbFileDxfFiler::Unread>& unread) {
+        for (const OdDbFileDxfFiler::Unread& u : unread) {
+            size_t at = nextSectionStart(g, 1);
+            if (!u.marker.isEmpty()) {
+                size_t marker = g.size();
+                for (size_t i = 0; i < g.size(); ++i)
+                    if (g[i].code == 100 && g[i].text == u.marker) {
+                        marker = i;
+                        break;
+                    }
+                if (marker == g.size()) {
+                    // A subclass the object does not write: it goes before the extended data.
+                    marker = xdataStart(g);
+                    OdDbDxfGroup m;
+                    m.code = 100;
+                    m.kind = OdDbDxfGroup::kString;
+                    m.text = u.marker;
+                    g.insert(g.begin() + static_cast<long>(marker), m);
+                }
+                at = nextSectionStart(g, marker + 1);
+            }
+            g.insert(g.begin() + static_cast<long>(at), u.group);
+        }
+    }
+
+    static size_t xdataStart(const std::vector<OdDbDxfGroup>& g) {
+        for (size_t i = 0; i < g.size(); ++i)
+            if (g[i].code == OdDbMemoryDxfFiler::kXDataStart || g[i].code == 1001)
+                return i;
+        return g.size();
+    }
+
+    void flush() {
+        for (const OdDbDxfGroup& group : m_filer->writtenGroups())
+            m_out.write(group);
+        m_filer->writtenGroups().clear();
+    }
+
+    OdDbDatabase* m_db;
+    OdDb::DwgVersion m_version;
+    OdDbGroupWriter m_out;
+    OdDbFileDxfFilerPtr m_filer;
+    OdDbFileExtras* m_extras;
+    OdUInt64 m_nextHandle = 1;
+    bool m_paperEntities = false;
+};
+
+std::string dxfFile(OdDbDatabase* db, OdDb::DwgVersion version, int precision, bool binary) {
+    // Files of version R12 have another structure (no handles, no subclasses, no objects):
+    // this SDK does not write them.
+    if (version < OdDb::vAC12 || !OdDbDwgFileFormat::versionText(version))
+        throw OdError(eInvalidDwgVersion);
+    Writer w(db, binary ? OdDbGroupWriter::kBinary : OdDbGroupWriter::kText, version, precision);
+    if (binary)
+        w.bytes().assign(kBinaryDxfSentinel, kBinaryDxfSentinelSize);
+    w.header();
+    w.classes();
+    w.tables();
+    w.blocks();
+    w.entities();
+    w.objects();
+    w.endOfFile();
+    return std::move(w.bytes());
+}
+
+std::string dwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail) {
+    if (!OdDbDwgFileFormat::versionText(version))
+        throw OdError(eInvalidDwgVersion);
+    std::vector<OdDbDwgFileFormat::Section> sections;
+    auto section = [&](OdDbDwgFileFormat::SectionId id, void (Writer::*part)()) {
+        Writer w(db, OdDbGroupWriter::kBinary, version, -1);
+        (w.*part)();
+        OdDbDwgFileFormat::Section s;
+        s.id = id;
+        s.bytes = std::move(w.bytes());
+        sections.push_back(std::move(s));
+    };
+    section(OdDbDwgFileFormat::kHeader, &Writer::header);
+    section(OdDbDwgFileFormat::kClasses, &Writer::classes);
+    section(OdDbDwgFileFormat::kTables, &Writer::tables);
+    section(OdDbDwgFileFormat::kBlocks, &Writer::blocks);
+    section(OdDbDwgFileFormat::kEntities, &Writer::entities);
+    section(OdDbDwgFileFormat::kObjects, &Writer::objects);
+    if (thumbnail && !db->thumbnailBitmap().empty()) {
+        OdDbDwgFileFormat::Section s;
+        s.id = OdDbDwgFileFormat::kPreview;
+        s.bytes.assign(reinterpret_cast<const char*>(db->thumbnailBitmap().getPtr()),
+                       db->thumbnailBitmap().size());
+        sections.push_back(std::move(s));
+    }
+    OdSecurityParams security;
+    OdString password;
+    if (db->securityParams(security) && (security.nFlags & OdSecurityParams::kEncryptData))
+        password = security.password;
+    return OdDbDwgFileFormat::pack(version, sections, password);
+}
+} // namespace
+
+std::string OdDbFileWriter::write(OdDbDatabase* db, OdDb::SaveType type, OdDb::DwgVersion version,
+                                  bool saveThumbnail, int precision) {
+    switch (type) {
+    case OdDb::kDwg:
+        return dwgFile(db, version, saveThumbnail);
+    case OdDb::kDxf:
+        return dxfFile(db, version, precision, false);
+    case OdDb::kDxb:
+        return dxfFile(db, version, precision, true);
+    }
+    throw OdError(eInvalidInput);
+}

@@ -1,0 +1,529 @@
+#include "OdDbGroupStream.h"
+
+#include "OdDxfCode.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// Binary chunks longer than a length byte can say carry a 32-bit length after the byte 255.
+const unsigned kLongChunk = 255;
+
+void putLe(std::string& out, OdUInt64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+std::string trimmed(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string hexOf(const OdBinaryData& data) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    s.reserve(data.size() * 2);
+    for (OdUInt8 b : data) {
+        s.push_back(digits[b >> 4]);
+        s.push_back(digits[b & 15]);
+    }
+    return s;
+}
+
+// ASCII with \U+XXXX (four hexadecimal digits, one UTF-16 unit) for every other character, the
+// form older files carry texts in.
+std::string escapedAscii(const OdString& s) {
+    std::string out;
+    for (int i = 0; i < s.getLength(); ++i) {
+        char16_t c = s[i];
+        if (c < 0x80 && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(c));
+            out += buf;
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool odDbIsPointCode(int code) {
+    return OdDxfCode::_getType(code) == OdDxfCode::Point;
+}
+
+OdDbFlatType odDbFlatType(int code) {
+    switch (OdDxfCode::_getType(code)) {
+    case OdDxfCode::Bool:
+        return OdDbFlatType::kBool;
+    case OdDxfCode::Integer8:
+        return OdDbFlatType::kInt8;
+    case OdDxfCode::Integer16:
+        return OdDbFlatType::kInt16;
+    case OdDxfCode::Integer32:
+        return OdDbFlatType::kInt32;
+    case OdDxfCode::Integer64:
+        return OdDbFlatType::kInt64;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+    case OdDxfCode::Point:
+        return OdDbFlatType::kDouble;
+    case OdDxfCode::BinaryChunk:
+        return OdDbFlatType::kBinary;
+    case OdDxfCode::Handle:
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+        return OdDbFlatType::kHandle;
+    default:
+        return OdDbFlatType::kString;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+OdDbGroupWriter::OdDbGroupWriter(Format format, int precision, bool utf8)
+    : m_format(format), m_precision(precision), m_utf8(utf8) {}
+
+void OdDbGroupWriter::putCode(int code) {
+    if (m_format == kBinary) {
+        putLe(m_out, static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
+        return;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3d\n", code);
+    m_out += buf;
+}
+
+void OdDbGroupWriter::putText(const std::string& text) {
+    if (m_format == kBinary) {
+        m_out += text;
+        m_out.push_back('\0');
+    } else {
+        m_out += text;
+        m_out.push_back('\n');
+    }
+}
+
+void OdDbGroupWriter::writeString(int code, const OdString& value) {
+    putCode(code);
+    std::string text = m_utf8 ? value.toUtf8() : escapedAscii(value);
+    if (m_format == kText) {
+        // A line break inside a value would end the line early: such texts are stored with
+        // the breaks as the escape "^J" that drawing texts use.
+        for (char& c : text)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+    } else {
+        text = text.substr(0, std::strlen(text.c_str()));
+    }
+    putText(text);
+}
+
+void OdDbGroupWriter::writeInt(int code, OdInt64 value) {
+    OdDbFlatType type = odDbFlatType(code);
+    if (type == OdDbFlatType::kDouble) {
+        flatDouble(code, static_cast<double>(value));
+        return;
+    }
+    if (type == OdDbFlatType::kString || type == OdDbFlatType::kHandle || type == OdDbFlatType::kBinary) {
+        writeString(code, OdString(std::to_string(value)));
+        return;
+    }
+    putCode(code);
+    if (m_format == kText) {
+        putText(std::to_string(value));
+        return;
+    }
+    switch (type) {
+    case OdDbFlatType::kBool:
+    case OdDbFlatType::kInt8:
+        putLe(m_out, static_cast<OdUInt64>(value), 1);
+        break;
+    case OdDbFlatType::kInt16:
+        putLe(m_out, static_cast<OdUInt64>(value), 2);
+        break;
+    case OdDbFlatType::kInt32:
+        putLe(m_out, static_cast<OdUInt64>(value), 4);
+        break;
+    default:
+        putLe(m_out, static_cast<OdUInt64>(value), 8);
+        break;
+    }
+}
+
+void OdDbGroupWriter::flatDouble(int code, double value) {
+    putCode(code);
+    if (m_format == kBinary) {
+        OdUInt64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        putLe(m_out, bits, 8);
+        return;
+    }
+    char buf[64];
+    if (!std::isfinite(value))
+        value = 0.0; // no other program reads "nan" or "inf"
+    if (m_precision < 0 || m_precision >= 16) {
+        auto res = std::to_chars(buf, buf + sizeof buf, value);
+        *res.ptr = '\0';
+    } else {
+        std::snprintf(buf, sizeof buf, "%.*g", m_precision < 1 ? 1 : m_precision, value);
+    }
+    // Other programs expect a decimal point in reals.
+    if (!std::strpbrk(buf, ".eE"))
+        std::strcat(buf, ".0");
+    putText(buf);
+}
+
+void OdDbGroupWriter::writeDouble(int code, double value) {
+    OdDbFlatType type = odDbFlatType(code);
+    if (type != OdDbFlatType::kDouble && type != OdDbFlatType::kString) {
+        writeInt(code, static_cast<OdInt64>(std::llround(value)));
+        return;
+    }
+    flatDouble(code, value);
+}
+
+void OdDbGroupWriter::writeHandle(int code, OdUInt64 handle) {
+    writeString(code, OdDbHandle(handle).ascii());
+}
+
+void OdDbGroupWriter::write(const OdDbDxfGroup& g) {
+    switch (g.kind) {
+    case OdDbDxfGroup::kNone:
+        putCode(g.code);
+        putText(std::string());
+        break;
+    case OdDbDxfGroup::kString:
+        if (odDbFlatType(g.code) == OdDbFlatType::kString || odDbFlatType(g.code) == OdDbFlatType::kHandle)
+            writeString(g.code, g.text);
+        else
+            writeDouble(g.code, std::strtod(g.text.toUtf8().c_str(), nullptr));
+        break;
+    case OdDbDxfGroup::kInt:
+        writeInt(g.code, g.integer);
+        break;
+    case OdDbDxfGroup::kHandle:
+        writeHandle(g.code, static_cast<OdUInt64>(g.integer));
+        break;
+    case OdDbDxfGroup::kObjectId:
+        writeHandle(g.code, static_cast<OdUInt64>(g.id.getHandle()));
+        break;
+    case OdDbDxfGroup::kDouble:
+        writeDouble(g.code, g.real[0]);
+        break;
+    case OdDbDxfGroup::kPoint:
+        if (odDbIsPointCode(g.code)) {
+            flatDouble(g.code, g.real[0]);
+            flatDouble(g.code + 10, g.real[1]);
+            // The integer of a point group is its dimension; 2 leaves z out.
+            if (g.integer != 2)
+                flatDouble(g.code + 20, g.real[2]);
+        } else {
+            writeDouble(g.code, g.real[0]);
+        }
+        break;
+    case OdDbDxfGroup::kBinary:
+        putCode(g.code);
+        if (m_format == kText) {
+            putText(hexOf(g.binary));
+        } else if (g.binary.size() < kLongChunk) {
+            putLe(m_out, g.binary.size(), 1);
+            m_out.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+        } else {
+            putLe(m_out, kLongChunk, 1);
+            putLe(m_out, g.binary.size(), 4);
+            m_out.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+        }
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+OdDbGroupReader::OdDbGroupReader(const char* data, size_t size, Format format)
+    : m_data(data), m_size(size), m_format(format) {}
+
+void OdDbGroupReader::seek(size_t position) {
+    m_pending = false;
+    m_pos = position > m_size ? m_size : position;
+    if (m_format == kText) {
+        m_line = 0;
+        for (size_t i = 0; i < m_pos; ++i)
+            if (m_data[i] == '\n')
+                ++m_line;
+    }
+}
+
+OdString OdDbGroupReader::where() const {
+    if (m_format == kText)
+        return OdString::formatted(u"line %d", m_line);
+    return OdString::formatted(u"byte %llu", static_cast<unsigned long long>(m_pos));
+}
+
+void OdDbGroupReader::fail(OdResult code, const std::string& what) const {
+    throw OdError(code, OdString(what) + OdString(" at ") + where());
+}
+
+void OdDbGroupReader::badValue(const std::string& what) {
+    if (!m_tolerant)
+        fail(eInvalidDxfCode, what);
+    ++m_badValues;
+}
+
+bool OdDbGroupReader::textLine(std::string& line) {
+    if (m_pos >= m_size)
+        return false;
+    const char* start = m_data + m_pos;
+    const void* nl = std::memchr(start, '\n', m_size - m_pos);
+    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : m_size - m_pos;
+    m_pos += len + (nl ? 1 : 0);
+    ++m_line;
+    if (len > 0 && start[len - 1] == '\r')
+        --len;
+    line.assign(start, len);
+    return true;
+}
+
+OdString OdDbGroupReader::decodeText(const std::string& bytes) const {
+    if (m_utf8)
+        return OdString::fromUtf8(bytes);
+    // Single-byte text; \U+XXXX stands for any other character.
+    std::u16string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.compare(i, 3, "\\U+") == 0 && i + 7 <= bytes.size()) {
+            int digits[4] = {hexDigit(bytes[i + 3]), hexDigit(bytes[i + 4]), hexDigit(bytes[i + 5]),
+                             hexDigit(bytes[i + 6])};
+            if (digits[0] >= 0 && digits[1] >= 0 && digits[2] >= 0 && digits[3] >= 0) {
+                out.push_back(static_cast<char16_t>((digits[0] << 12) | (digits[1] << 8) | (digits[2] << 4) |
+                                                    digits[3]));
+                i += 6;
+                continue;
+            }
+        }
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])));
+    }
+    return OdString(out.c_str(), static_cast<int>(out.size()));
+}
+
+void OdDbGroupReader::parseTextValue(int code, const std::string& text, OdDbDxfGroup& g) {
+    OdDbFlatType type = odDbFlatType(code);
+    switch (type) {
+    case OdDbFlatType::kString:
+    case OdDbFlatType::kHandle:
+        g.kind = OdDbDxfGroup::kString;
+        g.text = type == OdDbFlatType::kHandle ? OdString(trimmed(text)) : decodeText(text);
+        return;
+    case OdDbFlatType::kDouble: {
+        std::string t = trimmed(text);
+        char* end = nullptr;
+        double v = std::strtod(t.c_str(), &end);
+        if (t.empty() || *end != '\0' || !std::isfinite(v)) {
+            badValue("Invalid real '" + t.substr(0, 40) + "' for group " + std::to_string(code));
+            v = 0.0;
+        }
+        g.kind = OdDbDxfGroup::kDouble;
+        g.real[0] = v;
+        return;
+    }
+    case OdDbFlatType::kBinary: {
+        std::string t = trimmed(text);
+        g.kind = OdDbDxfGroup::kBinary;
+        g.binary.clear();
+        if (t.size() % 2 != 0) {
+            badValue("Invalid binary data for group " + std::to_string(code));
+            return;
+        }
+        g.binary.resize(static_cast<unsigned>(t.size() / 2));
+        for (size_t i = 0; i < t.size(); i += 2) {
+            int hi = hexDigit(t[i]), lo = hexDigit(t[i + 1]);
+            if (hi < 0 || lo < 0) {
+                badValue("Invalid binary data for group " + std::to_string(code));
+                g.binary.clear();
+                return;
+            }
+            g.binary[static_cast<unsigned>(i / 2)] = static_cast<OdUInt8>(hi * 16 + lo);
+        }
+        return;
+    }
+    default: {
+        std::string t = trimmed(text);
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(t.c_str(), &end, 10);
+        if (t.empty() || *end != '\0' || errno == ERANGE) {
+            // Some writers put reals where integers belong ("1.0").
+            double d = std::strtod(t.c_str(), &end);
+            if (t.empty() || *end != '\0' || !std::isfinite(d) || std::fabs(d) > 9.2e18) {
+                badValue("Invalid integer '" + t.substr(0, 40) + "' for group " + std::to_string(code));
+                d = 0.0;
+            }
+            v = static_cast<long long>(d);
+        }
+        g.kind = OdDbDxfGroup::kInt;
+        g.integer = v;
+        return;
+    }
+    }
+}
+
+bool OdDbGroupReader::readTextFlat(Flat& flat) {
+    std::string codeLine;
+    do {
+        if (!textLine(codeLine))
+            return false;
+    } while (trimmed(codeLine).empty() && m_pos < m_size); // blank lines between groups
+    std::string t = trimmed(codeLine);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    long code = std::strtol(t.c_str(), &end, 10);
+    if (*end != '\0' || code < -32768 || code > 32767)
+        fail(eInvalidDxfCode, "Invalid group code '" + t.substr(0, 40) + "'");
+    std::string value;
+    if (!textLine(value))
+        fail(eEndOfFile, "Group " + std::to_string(code) + " without a value");
+    flat.code = static_cast<int>(code);
+    flat.value = OdDbDxfGroup();
+    flat.value.code = static_cast<OdInt16>(code);
+    parseTextValue(flat.code, value, flat.value);
+    return true;
+}
+
+bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
+    if (m_pos >= m_size)
+        return false;
+    auto need = [&](size_t n) {
+        if (m_size - m_pos < n)
+            fail(eEndOfFile, "Group cut off");
+    };
+    auto le = [&](int bytes) {
+        need(static_cast<size_t>(bytes));
+        OdUInt64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= static_cast<OdUInt64>(static_cast<unsigned char>(m_data[m_pos + i])) << (8 * i);
+        m_pos += static_cast<size_t>(bytes);
+        return v;
+    };
+    flat.code = static_cast<OdInt16>(le(2));
+    flat.value = OdDbDxfGroup();
+    OdDbDxfGroup& g = flat.value;
+    g.code = static_cast<OdInt16>(flat.code);
+    switch (odDbFlatType(flat.code)) {
+    case OdDbFlatType::kString:
+    case OdDbFlatType::kHandle: {
+        const void* nul = std::memchr(m_data + m_pos, '\0', m_size - m_pos);
+        if (!nul)
+            fail(eEndOfFile, "Text of group " + std::to_string(flat.code) + " cut off");
+        size_t len = static_cast<size_t>(static_cast<const char*>(nul) - (m_data + m_pos));
+        g.kind = OdDbDxfGroup::kString;
+        g.text = decodeText(std::string(m_data + m_pos, len));
+        m_pos += len + 1;
+        break;
+    }
+    case OdDbFlatType::kBool:
+    case OdDbFlatType::kInt8:
+        g.kind = OdDbDxfGroup::kInt;
+        g.integer = static_cast<OdInt8>(le(1));
+        if (odDbFlatType(flat.code) == OdDbFlatType::kBool)
+            g.integer = g.integer != 0;
+        break;
+    case OdDbFlatType::kInt16:
+        g.kind = OdDbDxfGroup::kInt;
+        g.integer = static_cast<OdInt16>(le(2));
+        break;
+    case OdDbFlatType::kInt32:
+        g.kind = OdDbDxfGroup::kInt;
+        g.integer = static_cast<OdInt32>(le(4));
+        break;
+    case OdDbFlatType::kInt64:
+        g.kind = OdDbDxfGroup::kInt;
+        g.integer = static_cast<OdInt64>(le(8));
+        break;
+    case OdDbFlatType::kDouble: {
+        OdUInt64 bits = le(8);
+        g.kind = OdDbDxfGroup::kDouble;
+        std::memcpy(&g.real[0], &bits, sizeof bits);
+        if (!std::isfinite(g.real[0])) {
+            badValue("Invalid real for group " + std::to_string(flat.code));
+            g.real[0] = 0.0;
+        }
+        break;
+    }
+    case OdDbFlatType::kBinary: {
+        OdUInt64 len = le(1);
+        if (len == kLongChunk)
+            len = le(4);
+        need(static_cast<size_t>(len)); // bounded by the data, never by the length field alone
+        g.kind = OdDbDxfGroup::kBinary;
+        g.binary.resize(static_cast<unsigned>(len));
+        if (len)
+            std::memcpy(g.binary.asArrayPtr(), m_data + m_pos, static_cast<size_t>(len));
+        m_pos += static_cast<size_t>(len);
+        break;
+    }
+    }
+    return true;
+}
+
+bool OdDbGroupReader::readFlat(Flat& flat) {
+    if (m_pending) {
+        m_pending = false;
+        flat = m_pendingFlat;
+        return true;
+    }
+    return m_format == kText ? readTextFlat(flat) : readBinaryFlat(flat);
+}
+
+bool OdDbGroupReader::next(OdDbDxfGroup& group) {
+    Flat flat;
+    if (!readFlat(flat))
+        return false;
+    group = flat.value;
+    if (!odDbIsPointCode(flat.code))
+        return true;
+    // Join the coordinates that follow.
+    group.kind = OdDbDxfGroup::kPoint;
+    group.integer = 2;
+    group.real[1] = group.real[2] = 0.0;
+    for (int axis = 1; axis <= 2; ++axis) {
+        size_t before = m_pos;
+        int lineBefore = m_line;
+        Flat coord;
+        if (!readFlat(coord))
+            break;
+        if (coord.code != flat.code + 10 * axis) {
+            m_pending = true;
+            m_pendingFlat = coord;
+            m_pendingPos = before;
+            m_pendingLine = lineBefore;
+            break;
+        }
+        group.real[axis] = coord.value.kind == OdDbDxfGroup::kInt ? static_cast<double>(coord.value.integer)
+                                                                  : coord.value.real[0];
+        if (axis == 2)
+            group.integer = 3;
+    }
+    return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Group streams of drawing files: the groups of objects (OdDbDxfGroup) as the text of an ASCII
+// DXF file or as compact binary (binary DXF, and the sections of drawing files).
+//
+// In the stream a point is three groups: x under its own code, y under code + 10, z under
+// code + 20 (2D points leave z out). The writer splits points and the reader joins them again,
+// so objects see one point group. Values take the type of their group code (OdDxfCode); handles
+// and references are hexadecimal text.
+
+#include "OdDbMemoryDxfFiler.h"
+
+#include <string>
+
+class OdDbGroupWriter {
+public:
+    enum Format { kText, kBinary };
+
+    // precision: significant digits of reals in text; 16 or more (or -1) writes the shortest text
+    // that reads back exactly. utf8: texts as UTF-8, otherwise ASCII with \U+XXXX escapes.
+    OdDbGroupWriter(Format format, int precision = -1, bool utf8 = true);
+
+    void write(const OdDbDxfGroup& group);
+    void writeString(int code, const OdString& value);
+    void writeInt(int code, OdInt64 value);
+    void writeDouble(int code, double value);
+    void writeHandle(int code, OdUInt64 handle);
+
+    std::string& buffer() { return m_out; }
+
+private:
+    void putCode(int code);
+    void putText(const std::string& text);
+    void flatDouble(int code, double value);
+
+    Format m_format;
+    int m_precision;
+    bool m_utf8;
+    std::string m_out;
+};
+
+class OdDbGroupReader {
+public:
+    enum Format { kText, kBinary };
+
+    // Reads the bytes [data, data + size), which must outlive the reader.
+    OdDbGroupReader(const char* data, size_t size, Format format);
+
+    // The next group, points joined; false at the end of the data. Malformed data raises
+    // eInvalidDxfCode (a code or value that does not parse) or eEndOfFile (a group cut off),
+    // with the place in the description; with tolerance on, a value that does not parse reads
+    // as zero or empty and is counted in badValues instead.
+    bool next(OdDbDxfGroup& group);
+
+    // Texts of version 2007 and later are UTF-8; older ones are single-byte with \U+XXXX escapes.
+    void setUtf8(bool utf8) { m_utf8 = utf8; }
+    void setTolerant(bool tolerant) { m_tolerant = tolerant; }
+    int badValues() const { return m_badValues; }
+
+    // Position of the next group, to come back to with seek.
+    size_t tell() const { return m_pending ? m_pendingPos : m_pos; }
+    void seek(size_t position);
+    // "line N" or "byte N": where the reader stands, for messages.
+    OdString where() const;
+
+private:
+    struct Flat {
+        int code = 0;
+        OdDbDxfGroup value;
+    };
+    bool readFlat(Flat& flat);
+    bool readTextFlat(Flat& flat);
+    bool readBinaryFlat(Flat& flat);
+    bool textLine(std::string& line);
+    void parseTextValue(int code, const std::string& text, OdDbDxfGroup& value);
+    OdString decodeText(const std::string& bytes) const;
+    [[noreturn]] void fail(OdResult code, const std::string& what) const;
+    void badValue(const std::string& what);
+
+    const char* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+    int m_line = 0;
+    Format m_format;
+    bool m_utf8 = true;
+    bool m_tolerant = false;
+    int m_badValues = 0;
+    bool m_pending = false;
+    size_t m_pendingPos = 0;
+    int m_pendingLine = 0;
+    Flat m_pendingFlat;
+};
+
+// The value type of a code in the stream: what a flat group of that code holds.
+enum class OdDbFlatType { kString, kBool, kInt8, kInt16, kInt32, kInt64, kDouble, kBinary, kHandle };
+OdDbFlatType odDbFlatType(int code);
+// Whether the code starts a point (x), whose y and z follow under code + 10 and code + 20.
+bool odDbIsPointCode(int code);

@@ -1,0 +1,76 @@
+#include "OdDbProxyEntity.h"
+
+#include "OdDbProxyObject.h"
+
+ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity)
+
+OdResBufPtr OdDbProxyEntity::data() const {
+    assertReadEnabled();
+    return odDbCopyChain(m_data);
+}
+
+void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbObject::dxfOutFields(filer);
+    // The entity's own properties stand where the kept groups had them.
+    for (OdResBufPtr rb = m_data; rb; rb = rb->next()) {
+        switch (rb->restype()) {
+        case 8:
+            filer->wrObjectId(8, layerId());
+            break;
+        case 6:
+            filer->wrObjectId(6, linetypeId());
+            break;
+        case 62:
+            filer->wrInt16(62, colorIndex());
+            break;
+        case 48:
+            filer->wrDouble(48, linetypeScale());
+            break;
+        default:
+            odDbWriteResBufGroup(filer, rb);
+            break;
+        }
+    }
+}
+
+OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbObject::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    OdResBufPtr head, tail;
+    while (!filer->atEOF() && !filer->atExtendedData()) {
+        int code = filer->nextItem();
+        OdResBufPtr rb = OdResBuf::newRb(code);
+        switch (code) {
+        case 8:
+        case 6: {
+            OdString name = filer->rdString();
+            OdDbObjectId id = filer->rdObjectId();
+            if (code == 8)
+                setLayer(id);
+            else
+                setLinetype(id);
+            rb->setString(name);
+            break;
+        }
+        case 62:
+            setColorIndex(filer->rdInt16());
+            rb->setInt16(colorIndex());
+            break;
+        case 48:
+            setLinetypeScale(filer->rdDouble());
+            rb->setDouble(linetypeScale());
+            break;
+        default:
+            rb = odDbReadResBufGroup(filer, code);
+            break;
+        }
+        if (tail)
+            tail->setNext(rb);
+        else
+            head = rb;
+        tail = rb;
+    }
+    m_data = head;
+    return eOk;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// An object of a kind this program does not know, read from a drawing file. It keeps the kind's
+// name and every group of the object after the owner, and writes them back as they came, so
+// that saving the drawing loses nothing.
+
+#include "OdDbObject.h"
+
+class OdDbProxyObject : public OdDbObject {
+    ODRX_DECLARE_MEMBERS(OdDbProxyObject);
+
+public:
+    void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
+    OdString originalDxfName() const { return m_dxfName; }
+    // A copy of the kept groups.
+    OdResBufPtr data() const;
+
+    OdString dxfName() const override { return m_dxfName; }
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+protected:
+    OdDbProxyObject() = default;
+
+private:
+    OdString m_dxfName;
+    OdResBufPtr m_data;
+};
+
+typedef OdSmartPtr<OdDbProxyObject> OdDbProxyObjectPtr;
+
+// The groups up to the extended data or the end of the object, as a chain; and back.
+OdResBufPtr odDbReadGroupChain(OdDbDxfFiler* filer);
+void odDbWriteGroupChain(OdDbDxfFiler* filer, const OdResBuf* chain);
+OdResBufPtr odDbCopyChain(const OdResBuf* chain);
