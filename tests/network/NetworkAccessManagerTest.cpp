@@ -202,6 +202,24 @@ TEST_F(NetworkAccessManagerTest, SlowReplyIsAbortedAndRetriedOnceThroughTheSyste
     }
 }
 
+TEST_F(NetworkAccessManagerTest, RetryRepeatsTheMethodAndTheBody) {
+    FxTestHttpServer::Response silent;
+    silent.silent = true;
+    origin.Route("/form", silent);
+    proxy.Route("/form", Body("posted"));
+    OfferSystemProxy();
+    CFxNetworkAccessManagerImpl manager(env);
+    CFxNetworkRequestInfo info = Info("/form", true);
+    info.request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    info.formFields = {{"a", "1"}, {"b", "2"}};
+    QNetworkReply* reply = manager.Post(info);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->readAll(), "posted");
+    ASSERT_EQ(proxy.Requests().size(), 1);
+    EXPECT_EQ(proxy.Requests().front().method, "POST");
+    EXPECT_EQ(proxy.Requests().front().body, "a=1&b=2");
+}
+
 TEST_F(NetworkAccessManagerTest, FailedRetryRestoresTheEarlierProxy) {
     for (bool wait : {true, false}) {
         SCOPED_TRACE(wait ? "synchronous" : "asynchronous");
