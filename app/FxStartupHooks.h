@@ -1,8 +1,8 @@
 // Seams through which start-up reaches the maker's libraries (resources, driver
 // blacklist, crash reports, update check, command modules) and the host variables
-// it touches. The defaults call the stand-in libraries where they exist; the
-// others (host variables, module loading, the application-data dialog) do nothing
-// and report success until their subsystems plug in. Tests replace single hooks
+// it touches. The defaults call the stand-in libraries and load the command
+// modules; the others (host variables, the application-data dialog) do nothing and
+// report success until their subsystems plug in. Tests replace single hooks
 // to watch or steer start-up.
 #pragma once
 
@@ -58,7 +58,7 @@ struct FxStartupHooks {
     std::function<bool()> getAutoNew;
     // The profile's last new-file template: folder and file name.
     std::function<QString()> lastNewFileTemplate;
-    // Brings up the drawing SDK and loads the command modules; false when a
+    // Loads the command modules through the SDK's module linker; false when a
     // required module could not be loaded.
     std::function<bool()> loadModules;
     // Installs crash reports; false when there is no crash manager.

@@ -4,6 +4,7 @@
 #include "CFxScriptedAnswers.h"
 #include "FxMain.h"
 #include "FxStartupHooks.h"
+#include "OdRxInit.h"
 
 #include <QDialog>
 #include <QFile>
@@ -43,6 +44,7 @@ TEST(DriverChecks, Table) {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
 
     const DriverCase cases[] = {
         {"listed driver, Ignore: warned, check switched off",
@@ -133,5 +135,6 @@ TEST(DriverChecks, Table) {
         EXPECT_EQ(devOptionsSet, c.devOptionsSet);
     }
     GetFxStartupHooks() = FxStartupHooks();
+    OdRxSystemServices::setModuleFolders({});
     qunsetenv("TARVEKQT_QUIT_AFTER_STARTUP");
 }

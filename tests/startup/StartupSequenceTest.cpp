@@ -5,6 +5,7 @@
 #include "CFxRecordingCrashManager.h"
 #include "FxMain.h"
 #include "FxStartupHooks.h"
+#include "OdRxInit.h"
 
 #include <QMessageBox>
 #include <QFile>
@@ -25,6 +26,8 @@ protected:
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         qunsetenv("TarvekArgs");
         GetFxStartupHooks().trace = [this](const char* step) { steps << step; };
+        // The command modules are built into the program folder.
+        OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
     }
     void TearDown() override {
         qunsetenv("TARVEKQT_QUIT_AFTER_STARTUP");
@@ -32,6 +35,8 @@ protected:
         qunsetenv("TarvekArgs");
         GetFxStartupHooks() = FxStartupHooks();
         CFxScriptedAnswers::Clear();
+        OdRxSystemServices::setModuleFolders({});
+        OdRxSystemServices::clearAbsentModules();
     }
 
     int Run(std::vector<const char*> args) {
@@ -167,4 +172,31 @@ TEST_F(StartupSequence, CrashReportsAreArmedForTheEventLoopOnly) {
     EXPECT_TRUE(setup.messagesFolder.contains("messages"));
     ASSERT_NE(setup.callback, nullptr);
     EXPECT_EQ(setup.callback(0), 1);
+}
+
+TEST_F(StartupSequence, CommandModulesLoadAndAMissingRequiredOneEndsStartup) {
+    struct Case {
+        const char* absent;
+        bool quits;
+    };
+    for (const Case& c : {Case{"", false}, Case{"Harrowby", false}, Case{"Merrion", true}}) {
+        SCOPED_TRACE(c.absent);
+        steps.clear();
+        OdRxSystemServices::clearAbsentModules();
+        if (*c.absent)
+            OdRxSystemServices::setModuleAbsent(OdString(c.absent), true);
+        bool dallowLoaded = false;
+        GetFxStartupHooks().trace = [&](const char* step) {
+            steps << step;
+            if (QByteArray(step) == "main: zuDUDIDImpl, fxExtendedApiImpl")
+                dallowLoaded = !odrxDynamicLinker()->getModule(OdString("Dallow")).isNull();
+        };
+        CFxScriptedAnswers::Push(QMessageBox::Ok);
+        EXPECT_EQ(Run({"-nologo"}), 0);
+        EXPECT_TRUE(dallowLoaded);
+        EXPECT_EQ(steps.contains("exec"), !c.quits);
+        // The failure message is shown once, only when a required module is missing.
+        EXPECT_EQ(CFxScriptedAnswers::Pending(), c.quits ? 0 : 1);
+        CFxScriptedAnswers::Clear();
+    }
 }
