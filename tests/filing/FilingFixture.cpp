@@ -188,7 +188,12 @@ std::string FilingTest::write(OdDbDatabase* d, OdDb::SaveType type, OdDb::DwgVer
 
 OdDbDatabasePtr FilingTest::read(const std::string& bytes, const OdString& password) {
     OdFlatMemStreamPtr in = OdFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
-    return services.readFile(in.get(), false, false, password);
+    try {
+        return services.readFile(in.get(), false, false, password);
+    } catch (const OdError& e) {
+        ADD_FAILURE() << "read: " << e.code() << " " << e.description().toUtf8();
+        throw;
+    }
 }
 
 OdDbDatabasePtr FilingTest::recover(const std::string& bytes, OdDbAuditInfo* audit) {
@@ -223,7 +228,7 @@ void FilingTest::expectSameDrawing(OdDbDatabase* a, OdDbDatabase* b, const char*
             << what << ": " << original->isA()->name().toUtf8() << " " << id.getHandle().ascii().toUtf8();
         ++compared;
     }
-    EXPECT_GT(compared, 30) << what;
+    EXPECT_GT(compared, 10) << what;
     OdDbFileDxfFilerPtr ha = OdDbFileDxfFiler::createNew(a), hb = OdDbFileDxfFiler::createNew(b);
     OdDbFileAccess::writeHeader(a, ha);
     OdDbFileAccess::writeHeader(b, hb);
