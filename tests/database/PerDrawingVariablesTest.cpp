@@ -2,6 +2,7 @@
 // accessors and by-name access.
 
 #include "DatabaseVariablesFixture.h"
+#include "FxVariableUndo.h"
 
 #include <cmath>
 
@@ -219,4 +220,20 @@ TEST_F(DatabaseVariablesTest, QueryXAnswersTheDatabaseItself) {
     EXPECT_TRUE(CFxDatabase::cast(db.get()).get() == db.get());
     EXPECT_EQ(db->isA(), CFxDatabaseImpl::desc());
     EXPECT_EQ(db->queryX(OdDbDatabaseReactor::desc()), nullptr);
+}
+
+TEST_F(DatabaseVariablesTest, ReplayLeavesOtherRecordsToTheSdkAndIgnoresUnknownOpcodes) {
+    db->startUndoRecord();
+    db->setLTSCALE(2.5); // the SDK's own header record
+    EXPECT_TRUE(db->setHPNAME(OdString("DOTS")));
+    if (OdDbDwgFiler* filer = BeginDatabaseUndoRecord(db.get(), 4470)) // VIEWCTR: no replay row
+        CFxResBufVariant(OdGePoint3d(1.0, 1.0, 0.0)).Write(filer);
+    BeginDatabaseUndoRecord(db.get(), 4096);
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
+    EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
+    db->redo();
+    EXPECT_EQ(db->getLTSCALE(), 2.5);
+    EXPECT_EQ(db->getHPNAME(), OdString("DOTS"));
 }
