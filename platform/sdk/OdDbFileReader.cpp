@@ -870,6 +870,19 @@ OdDbFileReader::FileKind OdDbFileReader::kindOf(const char* data, size_t size) {
     return kUnknown;
 }
 
+OdDbFileReader::FileKind OdDbFileReader::kindOfName(const OdString& fileName) {
+    int dot = fileName.reverseFind(u'.');
+    int slash = std::max(fileName.reverseFind(u'/'), fileName.reverseFind(u'\\'));
+    if (dot < 0 || dot < slash)
+        return kUnknown;
+    OdString ext = fileName.mid(dot + 1);
+    if (ext.iCompare(OdString("dxf")) == 0)
+        return kDxfText;
+    if (ext.iCompare(OdString("dwg")) == 0 || ext.iCompare(OdString("dwt")) == 0)
+        return kDwg;
+    return kUnknown;
+}
+
 void OdDbFileReader::read(OdDbDatabase* db, const std::string& bytes, const Options& options) {
     Reader reader(db, options);
     reader.run(bytes);

@@ -25,4 +25,7 @@ public:
     enum FileKind { kUnknown, kDxfText, kDxfBinary, kDwg };
     // The kind of file the first bytes belong to.
     static FileKind kindOf(const char* data, size_t size);
+    // The kind a file name's extension promises, without regard to case: ".dxf" text DXF,
+    // ".dwg" and ".dwt" drawing files; kUnknown for any other.
+    static FileKind kindOfName(const OdString& fileName);
 };

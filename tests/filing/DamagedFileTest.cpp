@@ -1,0 +1,117 @@
+#include "FilingFixture.h"
+
+#include "OdDbAuditInfo.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbSymbolTable.h"
+
+#include <functional>
+
+namespace {
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string flipped(std::string s, size_t at) {
+    s[at] = static_cast<char>(s[at] ^ 0x5A);
+    return s;
+}
+
+// An audit that keeps what it is told.
+class RecordingAudit : public OdDbAuditInfo {
+public:
+    void printError(const OdString& name, const OdString& value, const OdString& validation,
+                    const OdString& fix) override {
+        lines.push_back(name + OdString(": ") + value + OdString(" ") + validation + OdString(" -> ") + fix);
+    }
+    std::vector<OdString> lines;
+};
+} // namespace
+
+// Damaged, cut and hostile files are refused with the error that tells what is wrong, never
+// with a crash, a hang or an allocation the file does not pay for.
+TEST_F(FilingTest, DamagedFilesGiveTheirErrors) {
+    buildRichDrawing();
+    const std::string dxfText = write(db, OdDb::kDxf);
+    const std::string dwg = write(db, OdDb::kDwg);
+    std::string hugeChunk("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    hugeChunk += std::string("\x36\x01\xFF\xFF\xFF\xFF\xFF", 7); // group 310, a length of 4 GB
+    std::string hugeCount = dwg;
+    hugeCount.replace(16, 4, "\xFF\xFF\xFF\xFF");
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        OdResult code;
+    } cases[] = {
+        {"empty file", "", eNotValidDrawingFile},
+        {"text that is no drawing", "hello\nworld\n", eNotValidDrawingFile},
+        {"DXF cut in half", dxfText.substr(0, dxfText.size() / 2), eEndOfFile},
+        {"DXF without its end", dxfText.substr(0, dxfText.rfind("EOF")), eEndOfFile},
+        {"DXF group code that is no number", replaced(dxfText, "AcDbEntity\n  8\n", "AcDbEntity\n  x\n"),
+         eInvalidDxfCode},
+        {"DXF real that is no number", replaced(dxfText, "$LTSCALE\n 40\n2.5", "$LTSCALE\n 40\n2,5"),
+         eInvalidDxfCode},
+        {"drawing cut off", dwg.substr(0, dwg.size() - 100), eEndOfFile},
+        {"drawing with a damaged section", flipped(dwg, dwg.size() - 20), eDwgCRCError},
+        {"drawing with a damaged header", flipped(dwg, 30), eNotValidDrawingFile},
+        {"drawing of a newer version", replaced(dwg, "AC1024", "AC1032"), eUnsupportedFileVersion},
+        {"drawing of another program", "AC1024" + std::string(200, '\0'), eNotValidDrawingFile},
+        {"binary DXF with a 4 GB chunk", hugeChunk, eEndOfFile},
+        {"drawing with 4 billion sections", hugeCount, eNotValidDrawingFile},
+    };
+    for (const auto& c : cases) {
+        OdFlatMemStreamPtr in = OdFlatMemStream::createNew(const_cast<char*>(c.bytes.data()), c.bytes.size());
+        try {
+            services.readFile(in.get());
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.name << ": " << e.description().toUtf8();
+            EXPECT_FALSE(e.description().isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST_F(FilingTest, RecoveryRepairsADamagedDrawingAndReportsIt) {
+    buildRichDrawing();
+    // Damage the section of the tables: the layers are lost, the entities are not.
+    std::string dwg = write(db, OdDb::kDwg);
+    size_t inTables = dwg.find("AcDbLayerTableRecord");
+    ASSERT_NE(inTables, std::string::npos);
+    dwg = flipped(dwg, inTables + 3);
+
+    RecordingAudit audit;
+    OdDbDatabasePtr d = recover(dwg, &audit);
+    ASSERT_TRUE(d);
+    EXPECT_GT(audit.numErrors(), 0);
+    EXPECT_EQ(audit.numFixes(), audit.numErrors());
+    EXPECT_EQ(static_cast<int>(audit.lines.size()), audit.numErrors());
+
+    OdDbObjectId layer0 = OdDbSymbolTable::cast(d->getLayerTableId().safeOpenObject())->getAt(OdString("0"));
+    EXPECT_FALSE(layer0.isNull()) << "the standard layer is made again";
+    auto line = open<OdDbLine>(d->getOdDbObjectId(modelLineId.getHandle()));
+    EXPECT_EQ(line->endPoint(), OdGePoint3d(1e10, -1e-10, 7));
+    EXPECT_EQ(OdDbLayerTableRecord::cast(line->layerId().safeOpenObject())->getName(), OdString("Wände"))
+        << "a layer that entities name is made again";
+    // The recovered drawing is sound: it saves and reads without complaint.
+    OdDbDatabasePtr again = read(write(d, OdDb::kDwg));
+    expectSameDrawing(d, again, "recovered");
+}
+
+TEST_F(FilingTest, RecoveryReadsACutDxfUpToTheCut) {
+    buildRichDrawing();
+    std::string dxfText = write(db, OdDb::kDxf);
+    std::string cut = dxfText.substr(0, dxfText.find("OBJECTS") + 20); // in the middle of the objects
+    RecordingAudit audit;
+    OdDbDatabasePtr d = recover(cut, &audit);
+    ASSERT_TRUE(d);
+    EXPECT_GT(audit.numErrors(), 0);
+    auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+    EXPECT_EQ(model->entityIds().size(), 3u) << "line, image and OLE frame";
+    EXPECT_FALSE(d->currentLayoutId().isNull()) << "the lost layouts are made again";
+}
