@@ -17,6 +17,20 @@ OdSmartPtr<CFxVectorizeDevice> Prepared(const OdSmartPtr<CFxVectorizeDeviceImpl>
     return OdSmartPtr<CFxVectorizeDevice>(device);
 }
 
+// The raster module, loaded with its missing-module report; null when it is missing.
+OdRxModulePtr LoadRasterModule() {
+    OdRxDynamicLinker* linker = odrxDynamicLinker();
+    if (!linker)
+        return OdRxModulePtr();
+    try {
+        return linker->loadModule(OdString("RxRasterServices"), false);
+    } catch (const OdError& error) {
+        if (error.code() == eModuleNotFound)
+            return OdRxModulePtr();
+        throw;
+    }
+}
+
 } // namespace
 
 OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateBitmapDevice() {
@@ -33,8 +47,7 @@ OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateGLDevice(bool usePixel
 }
 
 OdRxObjectPtr CFxGraphicsServices::GetRasterServices() {
-    OdRxDynamicLinker* linker = odrxDynamicLinker();
-    OdRxModulePtr module = linker ? linker->loadModule(OdString("RxRasterServices"), false) : OdRxModulePtr();
+    OdRxModulePtr module = LoadRasterModule();
     if (module.isNull())
         return OdRxObjectPtr();
     OdRxRasterServicesPtr services = OdRxObjectPtr(module);
