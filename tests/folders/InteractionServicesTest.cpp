@@ -1,0 +1,205 @@
+#include "CDaZedPassword.h"
+#include "CFxDatabase.h"
+#include "CFxInteractionServices.h"
+#include "CFxOleHost.h"
+#include "CFxScriptedAnswers.h"
+
+#include "CRaDuvuzarer.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLine.h"
+#include "OdDbOle2Frame.h"
+#include "OdFlatMemStream.h"
+#include "OdRxObjectImpl.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the password prompt with a typed entry, or cancels it.
+void AnswerPassword(const QString& typed, int result) {
+    CFxScriptedAnswers::SetHandler([typed, result](QDialog* dialog) -> std::optional<int> {
+        auto* prompt = qobject_cast<CDaZedPassword*>(dialog);
+        if (!prompt)
+            return std::nullopt;
+        prompt->GetPasswordEdit()->setText(typed);
+        return result;
+    });
+}
+
+struct Password : ::testing::Test {
+    void TearDown() override { CFxScriptedAnswers::Clear(); }
+};
+
+} // namespace
+
+TEST_F(Password, AConfirmedEntryReachesTheSdkUpperCased) {
+    AnswerPassword("Secret7", QDialog::Accepted);
+    OdString password("old");
+    EXPECT_TRUE(CFxInteractionServices::GetPassword("a.dwg", password));
+    EXPECT_EQ(password, OdString("SECRET7"));
+}
+
+TEST_F(Password, ACancelledPromptLeavesThePasswordAsItWas) {
+    AnswerPassword("typed", QDialog::Rejected);
+    OdString password("old");
+    EXPECT_FALSE(CFxInteractionServices::GetPassword("a.dwg", password));
+    EXPECT_EQ(password, OdString("old"));
+}
+
+namespace {
+
+// Records what activation asks of the OLE layer.
+class RecordingOleHost : public CFxOleHost {
+public:
+    HRESULT Initialize() override {
+        ++initialized;
+        return initializeResult;
+    }
+    void Uninitialize() override { ++uninitialized; }
+    HRESULT ShowInServer(const Item& item) override {
+        shown.push_back(item);
+        document.assign(item.data, item.data + item.size);
+        return showResult;
+    }
+
+    HRESULT initializeResult = S_OK;
+    HRESULT showResult = S_OK;
+    int initialized = 0;
+    int uninitialized = 0;
+    std::vector<Item> shown;
+    std::vector<OdUInt8> document;
+};
+
+struct OleActivation : ::testing::Test {
+    void SetUp() override {
+        db = services.createDatabase();
+        db->setFilename(OdString("/drawings/plan.dwg"));
+        const std::string bytes = "compound document";
+        OdDbOle2FramePtr frame = OdDbOle2Frame::createObject();
+        frame->setDatabaseDefaults(db);
+        OdFlatMemStreamPtr stream = OdFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
+        frame->setCompoundDocument(static_cast<OdUInt32>(bytes.size()), stream.get());
+        frameId = ModelSpace()->appendOdDbEntity(frame);
+        lineId = ModelSpace()->appendOdDbEntity(OdDbLine::createObject());
+        CFxScriptedAnswers::SetHandler([this](QDialog* dialog) -> std::optional<int> {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                warnings.push_back(box->text());
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override {
+        CFxInteractionServices::SetOleHost(nullptr);
+        CFxScriptedAnswers::Clear();
+    }
+    OdDbBlockTableRecordPtr ModelSpace() {
+        return OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    }
+
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db;
+    OdDbObjectId frameId;
+    OdDbObjectId lineId;
+    std::vector<QString> warnings;
+};
+
+} // namespace
+
+TEST_F(OleActivation, WithoutARegisteredServerTheUserIsWarnedAndTheAnswerIsTrue) {
+    EXPECT_TRUE(CFxInteractionServices::ActivateOleItem(frameId, nullptr));
+    EXPECT_EQ(warnings, std::vector<QString>{"Failed to launch server application."});
+}
+
+TEST_F(OleActivation, TheServerGetsTheCompoundDocumentAndTheContainerNames) {
+    RecordingOleHost host;
+    CFxInteractionServices::SetOleHost(&host);
+    QWidget mainWindow;
+    EXPECT_TRUE(CFxInteractionServices::ActivateOleItem(frameId, &mainWindow));
+    ASSERT_EQ(host.shown.size(), 1u);
+    const CFxOleHost::Item& item = host.shown.front();
+    EXPECT_EQ(std::string(host.document.begin(), host.document.end()), "compound document");
+    EXPECT_EQ(item.containerApplication.toQString(), CRaDuvuzarer().getProgramName());
+    EXPECT_EQ(item.containerObject.toQString(), "plan.dwg");
+    EXPECT_EQ(item.frameId, frameId);
+    EXPECT_EQ(item.parentWindow, &mainWindow);
+    EXPECT_EQ(host.uninitialized, 1);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(OleActivation, OnlyAnUnregisteredClassIsReported) {
+    RecordingOleHost host;
+    CFxInteractionServices::SetOleHost(&host);
+    host.showResult = E_FAIL;
+    EXPECT_TRUE(CFxInteractionServices::ActivateOleItem(frameId, nullptr));
+    EXPECT_TRUE(warnings.empty());
+    host.showResult = REGDB_E_CLASSNOTREG;
+    EXPECT_TRUE(CFxInteractionServices::ActivateOleItem(frameId, nullptr));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(host.uninitialized, 2);
+}
+
+TEST_F(OleActivation, OleThatFailsToStartIsNotShutDown) {
+    RecordingOleHost host;
+    CFxInteractionServices::SetOleHost(&host);
+    host.initializeResult = E_FAIL;
+    EXPECT_TRUE(CFxInteractionServices::ActivateOleItem(frameId, nullptr));
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(host.uninitialized, 0);
+}
+
+TEST_F(OleActivation, ObjectsThatAreNotOleFramesAreRefused) {
+    RecordingOleHost host;
+    CFxInteractionServices::SetOleHost(&host);
+    EXPECT_THROW(CFxInteractionServices::ActivateOleItem(lineId, nullptr), OdError_NotThatKindOfClass);
+    EXPECT_FALSE(CFxInteractionServices::ActivateOleItem(OdDbObjectId(), nullptr));
+    EXPECT_EQ(host.initialized, 0);
+}
+
+namespace {
+
+struct FillCall {
+    CFxOleServer* server = nullptr;
+    QMimeData* mimeData = nullptr;
+    CFxDatabase* drawing = nullptr;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+};
+FillCall g_fillCall;
+
+bool RecordFill(CFxOleServer* server, QMimeData* mimeData, OdSmartPtr<CFxDatabase>& drawing,
+                std::int32_t first, std::int32_t second) {
+    g_fillCall = {server, mimeData, drawing.get(), first, second};
+    return true;
+}
+
+struct Clipboard : ::testing::Test {
+    void TearDown() override { CFxInteractionServices::SetFillMimeDataHook(nullptr); }
+    QMimeData mimeData;
+    OdSmartPtr<CFxDatabase> drawing;
+    // Only its address is handed on.
+    CFxOleServer* server = reinterpret_cast<CFxOleServer*>(&mimeData);
+};
+
+} // namespace
+
+TEST_F(Clipboard, NothingIsCopiedWithoutAServer) {
+    CFxInteractionServices::SetFillMimeDataHook(RecordFill);
+    g_fillCall = {};
+    EXPECT_FALSE(CFxInteractionServices::CopySelectionToClipboard(nullptr, &mimeData, drawing, 1, 2));
+    EXPECT_EQ(g_fillCall.mimeData, nullptr);
+}
+
+TEST_F(Clipboard, TheServerFillsTheMimeData) {
+    EXPECT_FALSE(CFxInteractionServices::CopySelectionToClipboard(server, &mimeData, drawing, 1, 2));
+    CFxInteractionServices::SetFillMimeDataHook(RecordFill);
+    EXPECT_TRUE(CFxInteractionServices::CopySelectionToClipboard(server, &mimeData, drawing, 3, -4));
+    EXPECT_EQ(g_fillCall.server, server);
+    EXPECT_EQ(g_fillCall.mimeData, &mimeData);
+    EXPECT_EQ(g_fillCall.first, 3);
+    EXPECT_EQ(g_fillCall.second, -4);
+}
