@@ -1,0 +1,122 @@
+// 10^5 by-name get/set pairs of a per-drawing variable, with three database reactors attached,
+// against direct access to the variable's member, in the same run. Each set is a real change, so
+// it notifies and records undo. Prints nanoseconds per pair and their ratio last.
+#include "CFxDatabaseImpl.h"
+#include "CFxDatabaseReactor.h"
+#include "FxVariableBinding.h"
+#include "OdDbHostAppServices.h"
+#include "OdRxInit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kPairs = 100000;
+
+class BenchHostServices : public OdDbHostAppServices {
+public:
+    OdRxClass* databaseClass() const override { return CFxDatabaseImpl::desc(); }
+};
+
+class CountingReactor : public CFxDatabaseReactor {
+public:
+    void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { ++changes; }
+    long changes = 0;
+};
+
+struct Drawing {
+    Drawing() {
+        odInitialize(nullptr);
+        CFxDatabaseImpl::rxInit();
+        BindDatabaseVariables();
+        OdDbDatabasePtr made = services.createDatabase();
+        db = CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(made.get()));
+        for (auto& reactor : reactors)
+            db->addReactor(&reactor);
+    }
+    OdStaticRxObject<BenchHostServices> services;
+    OdStaticRxObject<CountingReactor> reactors[3];
+    CFxDatabaseImplPtr db;
+};
+
+Drawing& drawing() {
+    static Drawing d;
+    return d;
+}
+
+void BM_ByNameGetSet(benchmark::State& state) {
+    CFxDatabaseImpl* db = drawing().db.get();
+    const OdString name("HPSCALE");
+    const OdResBufPtr values[2] = {OdResBuf::newRb(OdResBuf::kRtDouble, 2.0),
+                                   OdResBuf::newRb(OdResBuf::kRtDouble, 3.0)};
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->clearUndo();
+        state.ResumeTiming();
+        for (int i = 0; i < kPairs; ++i) {
+            OdResBufPtr value = db->getSysVar(name);
+            benchmark::DoNotOptimize(value.get());
+            db->setSysVar(name, values[i & 1]);
+        }
+    }
+    if (drawing().reactors[2].changes < kPairs)
+        state.SkipWithError("the changes did not reach the reactors");
+}
+
+void BM_DirectMember(benchmark::State& state) {
+    CFxDatabaseImpl* db = drawing().db.get();
+    const double values[2] = {2.0, 3.0};
+    for (auto _ : state) {
+        for (int i = 0; i < kPairs; ++i) {
+            double value = db->m_HPSCALE.value;
+            benchmark::DoNotOptimize(value);
+            db->m_HPSCALE.value = values[i & 1];
+            benchmark::ClobberMemory();
+        }
+    }
+}
+
+BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectMember)->Unit(benchmark::kMillisecond);
+
+class PerPairReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.iterations > 0)
+                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintPerPair() const {
+        auto byName = m_seconds.find("BM_ByNameGetSet");
+        auto direct = m_seconds.find("BM_DirectMember");
+        if (byName == m_seconds.end() || direct == m_seconds.end())
+            return;
+        const double byNameNs = byName->second * 1e9 / kPairs;
+        const double directNs = direct->second * 1e9 / kPairs;
+        std::printf("%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair", kPairs,
+                    byNameNs, directNs);
+        if (directNs > 0)
+            std::printf(", ratio %.0f", byNameNs / directNs);
+        std::printf("\n");
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    PerPairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintPerPair();
+    benchmark::Shutdown();
+    return 0;
+}
