@@ -94,13 +94,3 @@ void OdDbFileDxfFiler::wrObjectId(int code, const OdDbObjectId& value) {
     }
     wrHandle(code, value.getHandle());
 }
-
-void OdDbFileDxfFiler::wrPoint2d(int code, const OdGePoint2d& v, int prec) {
-    OdDbMemoryDxfFiler::wrPoint2d(code, v, prec);
-    m_groups.back().integer = 2;
-}
-
-void OdDbFileDxfFiler::wrVector2d(int code, const OdGeVector2d& v, int prec) {
-    OdDbMemoryDxfFiler::wrVector2d(code, v, prec);
-    m_groups.back().integer = 2;
-}

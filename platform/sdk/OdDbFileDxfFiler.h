@@ -36,8 +36,6 @@ public:
     bool atSubclassData(const OdString& subClassName) override;
     OdDbObjectId rdObjectId() override;
     void wrObjectId(int code, const OdDbObjectId& value) override;
-    void wrPoint2d(int code, const OdGePoint2d& value, int prec = kDfltPrec) override;
-    void wrVector2d(int code, const OdGeVector2d& value, int prec = kDfltPrec) override;
 
 private:
     void noteUnread();

@@ -257,14 +257,22 @@ void OdDbMemoryDxfFiler::wrReal3(int code, double x, double y, double z) {
     g.real[2] = z;
 }
 
+// The integer of a point group is its dimension when it is 2.
 void OdDbMemoryDxfFiler::wrPoint2d(int code, const OdGePoint2d& v, int) {
     wrReal3(code, v.x, v.y, 0.0);
+    m_groups.back().integer = 2;
 }
 void OdDbMemoryDxfFiler::wrPoint3d(int code, const OdGePoint3d& v, int) {
     wrReal3(code, v.x, v.y, v.z);
 }
 void OdDbMemoryDxfFiler::wrVector2d(int code, const OdGeVector2d& v, int) {
     wrReal3(code, v.x, v.y, 0.0);
+    m_groups.back().integer = 2;
+}
+
+bool OdDbMemoryDxfFiler::currentIsPoint2d() const {
+    return m_current < m_groups.size() && m_groups[m_current].kind == OdDbDxfGroup::kPoint &&
+           m_groups[m_current].integer == 2;
 }
 void OdDbMemoryDxfFiler::wrVector3d(int code, const OdGeVector3d& v, int) {
     wrReal3(code, v.x, v.y, v.z);

@@ -43,6 +43,9 @@ public:
     // Moves the read position back to the first group.
     void rewind();
 
+    // Whether the group nextItem stepped to is a 2D point (written by wrPoint2d or wrVector2d).
+    bool currentIsPoint2d() const;
+
     // Carries the groups through a binary filer; readFrom replaces the list and rewinds.
     void writeTo(OdDbDwgFiler* filer) const;
     void readFrom(OdDbDwgFiler* filer);

@@ -12,7 +12,8 @@ OdResBufPtr OdDbProxyEntity::data() const {
 void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
     // The entity's own properties stand where the kept groups had them.
-    for (OdResBufPtr rb = m_data; rb; rb = rb->next()) {
+    size_t index = 0;
+    for (OdResBufPtr rb = m_data; rb; rb = rb->next(), ++index) {
         switch (rb->restype()) {
         case 8:
             filer->wrObjectId(8, layerId());
@@ -27,7 +28,7 @@ void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
             filer->wrDouble(48, linetypeScale());
             break;
         default:
-            odDbWriteResBufGroup(filer, rb);
+            odDbWriteKeptGroup(filer, rb, index < m_is2d.size() && m_is2d[index]);
             break;
         }
     }
@@ -38,9 +39,11 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     OdResBufPtr head, tail;
+    m_is2d.clear();
     while (!filer->atEOF() && !filer->atExtendedData()) {
         int code = filer->nextItem();
         OdResBufPtr rb = OdResBuf::newRb(code);
+        bool is2d = false;
         switch (code) {
         case 8:
         case 6: {
@@ -63,8 +66,10 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
             break;
         default:
             rb = odDbReadResBufGroup(filer, code);
+            is2d = odDbIsPoint2dGroup(filer);
             break;
         }
+        m_is2d.push_back(is2d);
         if (tail)
             tail->setNext(rb);
         else

@@ -6,6 +6,8 @@
 
 #include "OdDbEntity.h"
 
+#include <vector>
+
 class OdDbProxyEntity : public OdDbEntity {
     ODRX_DECLARE_MEMBERS(OdDbProxyEntity);
 
@@ -24,6 +26,7 @@ protected:
 private:
     OdString m_dxfName;
     OdResBufPtr m_data;
+    std::vector<bool> m_is2d;
 };
 
 typedef OdSmartPtr<OdDbProxyEntity> OdDbProxyEntityPtr;

@@ -388,6 +388,30 @@ DOOR
 30
 0.0
 0
+LWPOLYLINE  # 2D vertices: x and y only, which must stay so
+5
+44
+330
+1F
+100
+AcDbEntity
+8
+0
+100
+AcDbPolyline
+90
+2
+70
+0
+10
+1.0
+20
+5.0
+10
+7.0
+20
+5.0
+0
 ENDSEC
 0
 SECTION
@@ -478,9 +502,9 @@ TEST_F(FilingTest, DxfOfAnotherProgramOpensWithLayersBlocksAndEntities) {
     ASSERT_EQ(door->entityIds().size(), 1u);
     EXPECT_EQ(open<OdDbLine>(door->entityIds()[0])->endPoint(), OdGePoint3d(0, 900, 0));
 
-    // Model space: the line and three entities of kinds this program keeps as proxies.
+    // Model space: the line and four entities of kinds this program keeps as proxies.
     auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
-    ASSERT_EQ(model->entityIds().size(), 4u);
+    ASSERT_EQ(model->entityIds().size(), 5u);
     auto line = open<OdDbLine>(model->entityIds()[0]);
     EXPECT_EQ(line->layerId(), walls);
     EXPECT_EQ(line->ownerId(), d->getModelSpaceId()) << "the reactor's 330 is not the owner";
@@ -492,8 +516,9 @@ TEST_F(FilingTest, DxfOfAnotherProgramOpensWithLayersBlocksAndEntities) {
 
     // Written back as DXF, every entity and the groups this program does not know come along.
     std::string out = write(d, OdDb::kDxf, OdDb::vAC15);
-    for (const char* expected : {"CIRCLE", "AcDbCircle", "Kitchen", "INSERT", "AcDbBlockReference",
-                                 "$SOMEOTHERVAR", "370\n25\n", "370\n-3\n"})
+    for (const char* expected :
+         {"CIRCLE", "AcDbCircle", "Kitchen", "INSERT", "AcDbBlockReference", "$SOMEOTHERVAR", "370\n25\n",
+          "370\n-3\n", " 20\n5.0\n 10\n7.0\n 20\n5.0\n  0\n"})
         EXPECT_NE(out.find(expected), std::string::npos) << expected;
     OdDbDatabasePtr again = read(out);
     expectSameDrawing(d, again, "written back");
