@@ -1,5 +1,6 @@
 #include "CFxExtendedApiModule.h"
 
+#include "CMoreth.h"
 #include "FxModuleLibrary.h"
 
 #include <QLibrary>
@@ -15,19 +16,14 @@ bool CFxExtendedApiModule::Load() {
     return IsLoaded();
 }
 
-void CFxExtendedApiModule::CallExport(const char* name) {
-    if (!m_library)
-        return;
-    if (const auto function = reinterpret_cast<void (*)()>(m_library->resolve(name)))
-        function();
-}
-
 void CFxExtendedApiModule::Initialize() {
-    CallExport("MorethInitialize");
+    if (CMoreth* api = GetMoreth())
+        api->Initialize();
 }
 
 void CFxExtendedApiModule::Uninitialize() {
-    CallExport("MorethUninitialize");
+    if (CMoreth* api = GetMoreth())
+        api->Uninitialize();
 }
 
 void CFxExtendedApiModule::Unload() {
@@ -36,9 +32,13 @@ void CFxExtendedApiModule::Unload() {
     m_library.reset();
 }
 
-void* CFxExtendedApiModule::GetApi() {
+CMoreth* CFxExtendedApiModule::GetMoreth() {
     if (!m_library)
         return nullptr;
-    const auto getApi = reinterpret_cast<void* (*)()>(m_library->resolve("MorethGetApi"));
-    return getApi ? getApi() : nullptr;
+    const auto getMoreth = reinterpret_cast<GetMorethFunc>(m_library->resolve("GetMoreth"));
+    return getMoreth ? getMoreth() : nullptr;
+}
+
+void* CFxExtendedApiModule::GetApi() {
+    return GetMoreth();
 }

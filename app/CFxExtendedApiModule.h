@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CMoreth;
 class QLibrary;
 
 class CFxExtendedApiModule {
@@ -21,7 +22,8 @@ public:
     bool IsLoaded() const { return m_library != nullptr; }
 
 private:
-    void CallExport(const char* name);
+    // The library's API object from its export "GetMoreth", or null.
+    CMoreth* GetMoreth();
 
     std::unique_ptr<QLibrary> m_library;
 };
