@@ -4,9 +4,7 @@
 #include "FxDatabaseVariableAccess.h"
 #include "FxVariableChecks.h"
 #include "OdDbDwgFiler.h"
-#include "OdEditorImpl.h"
 #include "OdRxClass.h"
-#include "OdRxInit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,51 +157,6 @@ bool SetDIASTATImpl(Var& variable, const typename Var::ValueType& value, CFxData
 #define SetERRNOImpl SetStoreOnly
 #define SetDBMODImpl SetStoreOnly
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Notifications
-
-void FireDatabaseVariableWillChange(CFxDatabaseImpl* db, CFxDatabaseReactorFn willChange,
-                                    const OdString& name) {
-    const std::vector<CFxDatabaseReactor*> snapshot = db->GetDatabaseReactors();
-    const std::vector<CFxDatabaseReactor*>& live = db->GetDatabaseReactors();
-    for (CFxDatabaseReactor* reactor : snapshot) {
-        if (std::find(live.begin(), live.end(), reactor) == live.end())
-            continue;
-        reactor->headerSysVarWillChange(db, name);
-        (reactor->*willChange)(db);
-    }
-}
-
-void FireDatabaseVariableChanged(CFxDatabaseImpl* db, CFxDatabaseReactorFn changed, const OdString& name) {
-    const std::vector<CFxDatabaseReactor*> snapshot = db->GetDatabaseReactors();
-    const std::vector<CFxDatabaseReactor*>& live = db->GetDatabaseReactors();
-    for (CFxDatabaseReactor* reactor : snapshot) {
-        if (std::find(live.begin(), live.end(), reactor) == live.end())
-            continue;
-        reactor->headerSysVarChanged(db, name);
-        (reactor->*changed)(db);
-    }
-}
-
-OdEditorImpl* FxVariableEditor() {
-    OdEditor* editor = odedEditor();
-    if (!editor)
-        return nullptr;
-    if (!editor->isKindOf(OdEditorImpl::desc()))
-        throw OdError_NotThatKindOfClass(editor->isA(), OdEditorImpl::desc());
-    return static_cast<OdEditorImpl*>(editor);
-}
-
-void FireEditorVariableWillChange(OdDbDatabase* db, const OdString& name) {
-    if (OdEditorImpl* editor = FxVariableEditor())
-        editor->fire_sysVarWillChange(db, name);
-}
-
-void FireEditorVariableChanged(OdDbDatabase* db, const OdString& name) {
-    if (OdEditorImpl* editor = FxVariableEditor())
-        editor->fire_sysVarChanged(db, name);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Construction and the run-time cast

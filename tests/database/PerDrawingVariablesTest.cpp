@@ -237,3 +237,26 @@ TEST_F(DatabaseVariablesTest, ReplayLeavesOtherRecordsToTheSdkAndIgnoresUnknownO
     EXPECT_EQ(db->getLTSCALE(), 2.5);
     EXPECT_EQ(db->getHPNAME(), OdString("DOTS"));
 }
+
+TEST_F(DatabaseVariablesTest, AReactorRemovedDuringTheWalkIsNotCalled) {
+    std::vector<std::string> trace;
+    OdStaticRxObject<FxTraceDatabaseReactor> second("B", trace);
+    struct Remover : FxTraceDatabaseReactor {
+        Remover(std::vector<std::string>& trace, CFxDatabaseImpl* db, CFxDatabaseReactor* victim)
+            : FxTraceDatabaseReactor("A", trace), db(db), victim(victim) {}
+        void headerSysVar_HPNAME_WillChange(const OdDbDatabase* d) override {
+            FxTraceDatabaseReactor::headerSysVar_HPNAME_WillChange(d);
+            db->removeReactor(victim);
+        }
+        CFxDatabaseImpl* db;
+        CFxDatabaseReactor* victim;
+    };
+    OdStaticRxObject<Remover> first(trace, db.get(), &second);
+    db->addReactor(&first);
+    db->addReactor(&second);
+    EXPECT_TRUE(db->setHPNAME(OdString("EARTH")));
+    db->removeReactor(&first);
+    const std::vector<std::string> expected = {"A will HPNAME", "A HPNAME will", "A changed HPNAME",
+                                               "A HPNAME changed"};
+    EXPECT_EQ(trace, expected);
+}
