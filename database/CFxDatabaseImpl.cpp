@@ -2,6 +2,7 @@
 
 #include "CFxDatabaseEnvironment.h"
 #include "FxDatabaseVariableAccess.h"
+#include "FxResBufFactory.h"
 #include "FxVariableChecks.h"
 #include "OdDbDwgFiler.h"
 #include "OdRxClass.h"
@@ -207,7 +208,7 @@ short CFxDatabaseImpl::getBINDTYPE() const {
 }
 
 bool CFxDatabaseImpl::setBINDTYPE(short value) {
-    setSysVar(OdString("BINDTYPE"), OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<OdInt16>(value)));
+    setSysVar(OdString("BINDTYPE"), NewInt16ResBuf(OdResBuf::kRtInt16, value));
     return true;
 }
 

@@ -260,3 +260,18 @@ TEST_F(DatabaseVariablesTest, AReactorRemovedDuringTheWalkIsNotCalled) {
                                                "A HPNAME changed"};
     EXPECT_EQ(trace, expected);
 }
+
+TEST_F(DatabaseVariablesTest, AnEditorOfAnotherClassStopsTheChangeBeforeTheStore) {
+    struct OtherEditor : OdEditor {
+        void addReactor(OdRxEventReactor*) override {}
+        void removeReactor(OdRxEventReactor*) override {}
+    };
+    OdRxObjectPtr real = odrxSysRegistry()->getAt(OdString("OdEditor"));
+    OdStaticRxObject<OtherEditor> other;
+    odrxSysRegistry()->putAt(OdString("OdEditor"), &other);
+    const OdResult result = FxErrorOf([&] { db->setHPNAME(OdString("GRAVEL")); });
+    odrxSysRegistry()->putAt(OdString("OdEditor"), real.get());
+    EXPECT_EQ(result, eNotThatKindOfClass);
+    EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
+    EXPECT_FALSE(db->hasUndo());
+}
