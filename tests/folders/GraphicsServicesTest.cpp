@@ -14,12 +14,15 @@ TEST(GraphicsDevices, DevicesComeWithTheirViewOptionOff) {
     ASSERT_FALSE(bitmapImpl.isNull());
     EXPECT_FALSE(bitmapImpl->GetViewOption());
 
-    const OdSmartPtr<CFxVectorizeDevice> gl = CFxGraphicsServices::CreateGLDevice(true, nullptr);
+    // The device keeps the widget without using it here, so any address will do.
+    int widgetStandIn = 0;
+    QGLWidget* widget = reinterpret_cast<QGLWidget*>(&widgetStandIn);
+    const OdSmartPtr<CFxVectorizeDevice> gl = CFxGraphicsServices::CreateGLDevice(true, widget);
     const CFxGLDeviceImplPtr glImpl = CFxGLDeviceImpl::cast(gl.get());
     ASSERT_FALSE(glImpl.isNull());
     EXPECT_FALSE(glImpl->GetViewOption());
     EXPECT_TRUE(glImpl->GetUsePixelBuffer());
-    EXPECT_EQ(glImpl->GetGLWidget(), nullptr);
+    EXPECT_EQ(glImpl->GetGLWidget(), widget);
 }
 
 namespace {
