@@ -17,7 +17,8 @@ OdSmartPtr<CFxVectorizeDevice> Prepared(const OdSmartPtr<CFxVectorizeDeviceImpl>
     return OdSmartPtr<CFxVectorizeDevice>(device);
 }
 
-// The raster module, loaded with its missing-module report; null when it is missing.
+// The raster module, loaded without the silent flag; null when its file is missing, since
+// nothing in the program needs it.
 OdRxModulePtr LoadRasterModule() {
     OdRxDynamicLinker* linker = odrxDynamicLinker();
     if (!linker)
