@@ -20,16 +20,18 @@ OdSysVarInfoPtr NewSysVarInfo();
 const CFxDatabase* FxVariableOwner(const OdDbDatabase* db);
 CFxDatabase* FxVariableOwner(OdDbDatabase* db);
 
-// The callbacks of one row. The getter answers a new buffer with the owner's value; the setter
-// converts the buffer (a conversion error leaves the variable untouched) and drops the setter's
-// answer, so a refused value leaves no trace.
+// The callbacks of one row. A row class names its value type and reaches its owner from the
+// drawing the request concerns (Row::get, Row::set). The getter answers a new buffer with the
+// owner's value; the setter converts the buffer first (a conversion error leaves the variable
+// untouched), with the drawing as the context of ids, and drops the setter's answer, so a refused
+// value leaves no trace.
 template <class Row> OdResBufPtr SysVarGetter(const OdDbDatabase* db) {
-    return FxToResBuf(Row::get(FxVariableOwner(db)));
+    return FxToResBuf(Row::get(db));
 }
 template <class Row> void SysVarSetter(OdDbDatabase* db, const OdResBuf* value) {
-    const CFxDatabase* context = FxVariableOwner(static_cast<const OdDbDatabase*>(db));
-    const typename Row::ValueType converted = FxFromResBuf<typename Row::ValueType>(value, context);
-    Row::set(FxVariableOwner(db), converted);
+    const typename Row::ValueType converted =
+        FxFromResBuf<typename Row::ValueType>(value, dynamic_cast<const CFxDatabase*>(db));
+    Row::set(db, converted);
 }
 
 // The dictionary's value under the key as an entry; null when absent. A value that is not an
@@ -71,7 +73,7 @@ void HookSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
     BindSysVar<Row>(readOnly, dictionary, entry, name);
 }
 
-// One traits class per row of the drawing database's variables.
+// One row class per variable of the drawing database: the owner is the drawing itself.
 #define FX_READONLY_RW false
 #define FX_READONLY_RO true
 #define FX_SYSVAR_DATABASE_ROW(ID, NAME, Type, DEFAULT, LOAD, CHECK, GET, SET, BYNAME, UNDO)                 \
@@ -79,14 +81,15 @@ void HookSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
         static constexpr int id = ID;                                                                        \
         static constexpr bool readOnly = FX_READONLY_##BYNAME;                                               \
         typedef Type ValueType;                                                                              \
-        static ValueType get(const CFxDatabase* db) { return db->get##NAME(); }                              \
-        static void set(CFxDatabase* db, const ValueType& value) { db->set##NAME(value); }                   \
+        static ValueType get(const OdDbDatabase* db) { return FxVariableOwner(db)->get##NAME(); }            \
+        static void set(OdDbDatabase* db, const ValueType& value) { FxVariableOwner(db)->set##NAME(value); } \
     };
 FX_SYSVARS_DATABASE(FX_SYSVAR_DATABASE_ROW)
 #undef FX_SYSVAR_DATABASE_ROW
 
 // Binds the 33 per-drawing variables, then hooks and binds the 32 view-derived variables, in id
 // order, into the dictionary: every name then reaches the drawing database passed by the caller.
-// Runs once at start-up, before any drawing opens; the no-argument form uses "ODDB_SYSVARDICT".
+// Start-up runs it before any drawing opens (a second run changes nothing); the no-argument form
+// uses the SDK's "ODDB_SYSVARDICT" and raises eNotInitializedYet before the SDK runs.
 void BindDatabaseVariables(OdRxDictionary* dictionary);
 void BindDatabaseVariables();
