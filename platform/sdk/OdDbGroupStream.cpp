@@ -268,17 +268,17 @@ OdDbGroupReader::OdDbGroupReader(const char* data, size_t size, Format format)
 void OdDbGroupReader::seek(size_t position) {
     m_pending = false;
     m_pos = position > m_size ? m_size : position;
-    if (m_format == kText) {
-        m_line = 0;
-        for (size_t i = 0; i < m_pos; ++i)
-            if (m_data[i] == '\n')
-                ++m_line;
-    }
 }
 
 OdString OdDbGroupReader::where() const {
-    if (m_format == kText)
-        return OdString::formatted(u"line %d", m_line);
+    if (m_format == kText) {
+        // Counted only when asked, for messages: readers seek back and forth.
+        size_t lines = 0;
+        for (size_t i = 0; i < m_pos; ++i)
+            if (m_data[i] == '\n')
+                ++lines;
+        return OdString::formatted(u"line %llu", static_cast<unsigned long long>(lines));
+    }
     return OdString::formatted(u"byte %llu", static_cast<unsigned long long>(m_pos));
 }
 
@@ -299,7 +299,6 @@ bool OdDbGroupReader::textLine(std::string& line) {
     const void* nl = std::memchr(start, '\n', m_size - m_pos);
     size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : m_size - m_pos;
     m_pos += len + (nl ? 1 : 0);
-    ++m_line;
     if (len > 0 && start[len - 1] == '\r')
         --len;
     line.assign(start, len);
@@ -509,7 +508,6 @@ bool OdDbGroupReader::next(OdDbDxfGroup& group) {
     group.real[1] = group.real[2] = 0.0;
     for (int axis = 1; axis <= 2; ++axis) {
         size_t before = m_pos;
-        int lineBefore = m_line;
         Flat coord;
         if (!readFlat(coord))
             break;
@@ -517,7 +515,6 @@ bool OdDbGroupReader::next(OdDbDxfGroup& group) {
             m_pending = true;
             m_pendingFlat = coord;
             m_pendingPos = before;
-            m_pendingLine = lineBefore;
             break;
         }
         group.real[axis] = coord.value.kind == OdDbDxfGroup::kInt ? static_cast<double>(coord.value.integer)

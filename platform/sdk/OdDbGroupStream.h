@@ -79,14 +79,12 @@ private:
     const char* m_data;
     size_t m_size;
     size_t m_pos = 0;
-    int m_line = 0;
     Format m_format;
     bool m_utf8 = true;
     bool m_tolerant = false;
     int m_badValues = 0;
     bool m_pending = false;
     size_t m_pendingPos = 0;
-    int m_pendingLine = 0;
     Flat m_pendingFlat;
 };
 
