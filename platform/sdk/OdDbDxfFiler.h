@@ -10,6 +10,7 @@
 #include "OdGePoint3d.h"
 #include "OdGeVector2d.h"
 #include "OdGeVector3d.h"
+#include "OdResBuf.h"
 #include "OdRxObject.h"
 #include "OdString.h"
 
@@ -40,6 +41,11 @@ public:
     virtual bool atExtendedData() = 0;
     // True, with the marker consumed, when the next group is the subclass marker of that name.
     virtual bool atSubclassData(const OdString& subClassName) = 0;
+
+    // The next group as a result buffer with the value type of its code; null at the end.
+    virtual OdResBufPtr nextRb();
+    // Writes the buffer as one group of its restype.
+    virtual void writeRb(const OdResBuf* rb);
 
     virtual OdString rdString() = 0;
     virtual bool rdBool() = 0;

@@ -211,8 +211,8 @@ void OdDbGroupWriter::writeHandle(int code, OdUInt64 handle) {
 void OdDbGroupWriter::write(const OdDbDxfGroup& g) {
     switch (g.kind) {
     case OdDbDxfGroup::kNone:
-        putCode(g.code);
-        putText(std::string());
+        // Only the marker of extended data has no value; files start extended data with its
+        // first 1001 group instead.
         break;
     case OdDbDxfGroup::kString:
         if (odDbFlatType(g.code) == OdDbFlatType::kString || odDbFlatType(g.code) == OdDbFlatType::kHandle)

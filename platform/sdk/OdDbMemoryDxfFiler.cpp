@@ -1,8 +1,19 @@
 #include "OdDbMemoryDxfFiler.h"
 
+#include "OdDbFieldIo.h"
 #include "OdRxObjectImpl.h"
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdRxObject)
+
+OdResBufPtr OdDbDxfFiler::nextRb() {
+    int code = nextItem();
+    return code == kEndOfData ? OdResBufPtr() : odDbReadResBufGroup(this, code);
+}
+
+void OdDbDxfFiler::writeRb(const OdResBuf* rb) {
+    if (rb)
+        odDbWriteResBufGroup(this, rb);
+}
 ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdDbMemoryDxfFiler, OdDbDxfFiler,
                                  OdRxObjectImpl<OdDbMemoryDxfFiler>::createObject())
 
