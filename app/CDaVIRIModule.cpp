@@ -1,5 +1,6 @@
 #include "CDaVIRIModule.h"
 
+#include "CQuollEngine.h"
 #include "FxModuleLibrary.h"
 
 #include <QLibrary>
@@ -19,4 +20,18 @@ void CDaVIRIModule::Unload() {
     if (m_library)
         m_library->unload();
     m_library.reset();
+}
+
+CQuollEngine* CDaVIRIModule::CreateEngine() {
+    if (!m_library)
+        return nullptr;
+    const auto create = reinterpret_cast<CreateQuollFunc>(m_library->resolve("CreateQuoll"));
+    return create ? create() : nullptr;
+}
+
+void CDaVIRIModule::DeleteEngine(CQuollEngine* engine) {
+    if (!engine || !m_library)
+        return;
+    if (const auto destroy = reinterpret_cast<DeleteQuollFunc>(m_library->resolve("DeleteQuoll")))
+        destroy(engine);
 }

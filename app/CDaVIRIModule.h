@@ -1,9 +1,11 @@
-// Minimal loader of the optional LISP engine library Quoll. The documents
-// subsystem completes it.
+// Minimal loader of the optional LISP engine library Quoll: load and free the
+// library, and make and destroy engine objects through its exports "CreateQuoll"
+// and "DeleteQuoll". The documents subsystem completes it.
 #pragma once
 
 #include <memory>
 
+class CQuollEngine;
 class QLibrary;
 
 class CDaVIRIModule {
@@ -14,6 +16,11 @@ public:
     bool Load();
     void Unload();
     bool IsLoaded() const { return m_library != nullptr; }
+
+    // A new engine object; null when the library or its export is absent.
+    CQuollEngine* CreateEngine();
+    // Destroys an engine made by CreateEngine; a null engine is ignored.
+    void DeleteEngine(CQuollEngine* engine);
 
 private:
     std::unique_ptr<QLibrary> m_library;

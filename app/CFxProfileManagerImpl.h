@@ -10,6 +10,8 @@ public:
         bool loadMFCUI = false;
         bool checkBackBufferIssues = true;
         bool usePerformanceMonitor = false;
+        // The system language (a QLocale::Language) at the last shutdown; 0 when none was saved.
+        int savedSystemLanguage = 0;
     };
 
     // Chooses the current profile: the start-up switch's name, else "Default".
@@ -22,6 +24,8 @@ public:
     bool GetCheckBackBufferIssues() const { return m_system.checkBackBufferIssues; }
     void SetCheckBackBufferIssues(const bool& on) { m_system.checkBackBufferIssues = on; }
     bool GetUsePerformanceMonitor() const { return m_system.usePerformanceMonitor; }
+    int GetSavedSystemLanguage() const { return m_system.savedSystemLanguage; }
+    void SetSavedSystemLanguage(int language) { m_system.savedSystemLanguage = language; }
 
 private:
     QString m_profileName;

@@ -3,27 +3,74 @@
 #include "CFxApplication.h"
 #include "CFxBagFiler.h"
 #include "CFxExtendedApiModule.h"
+#include "CFxFileDialog.h"
 #include "CFxFontNames.h"
+#include "CFxGeomUtils.h"
+#include "CFxGeometryClipperImpl.h"
 #include "CFxGraphicsServices.h"
 #include "CFxInteractionServices.h"
-#include "CFxGeometryClipper.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
+#include "CFxNetworkAccessManagerImpl.h"
+#include "CFxPlotMain.h"
 #include "CFxProductVersion.h"
+#include "CFxSetVarValidator.h"
 #include "CFxTTFDatabase.h"
 #include "CFxVectorizeDevice.h"
+#include "FxAssert.h"
+#include "FxAutomationHooks.h"
+#include "FxCryptService.h"
+#include "FxDialogDefinitions.h"
+#include "FxRuntimeClasses.h"
 #include "FxStartupHooks.h"
+#include "FxStartupModules.h"
+#include "FxVariableBinding.h"
+#include "FxVorsel.h"
 
+#include "OdAssert.h"
+#include "OdDbRasterImage.h"
+#include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdRxInit.h"
+#include "OdRxOverrule.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+#include <QtGlobal>
+
+namespace {
+
+// Runs one shutdown step. An SDK error ends only that step: it is reported and the
+// next step runs, so that the profiles are still saved and the SDK still ends.
+template <class Step> void RunShutdownStep(const char* name, Step step) {
+    FxTraceServiceStep(QString::fromLatin1(name));
+    try {
+        step();
+    } catch (const OdError& error) {
+        FxTraceServiceStep(QStringLiteral("failed %1").arg(name));
+        qWarning("Shutdown step \"%s\" failed: %s", name, error.description().toUtf8().c_str());
+    }
+}
+
+OdEditorImplPtr SdkEditorImpl() {
+    OdEditor* editor = odedEditor();
+    OdEditorImplPtr impl = OdEditorImpl::cast(editor);
+    if (impl.isNull())
+        throw OdError_NotThatKindOfClass(editor ? editor->isA() : nullptr, OdEditorImpl::desc());
+    return impl;
+}
+
+} // namespace
 
 CFxSystemServicesImpl::CFxSystemServicesImpl() = default;
 
+// Shutdown has run before; what `Startup` created and `Shutdown` did not get to
+// is freed with the members.
 CFxSystemServicesImpl::~CFxSystemServicesImpl() = default;
 
 void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,
@@ -32,10 +79,16 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUD
     m_mfcBridge = mfcBridge;
     m_lisp = lisp;
     if (m_initCount == 0) {
+        OdRxModulePtr pdfModule;
         try {
             SetFxSystemServices(this);
             odInitialize(&m_sdkServices);
             odgsInitialize();
+            FxTraceServiceStep(QStringLiteral("load PdfModuleVI"));
+            pdfModule = odrxDynamicLinker()->loadModule(OdString("PdfModuleVI"), true);
+            // The module's display support stays; its commands do not.
+            odedRegCmds()->removeGroup(OdString("PdfUnderlay"));
+            VorselInitialize();
             Startup();
         } catch (const OdError&) {
             // Dropped: the steps after the failing one are skipped.
@@ -47,52 +100,184 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUD
 void CFxSystemServicesImpl::Uninitialize() {
     if (m_initCount == 0 || --m_initCount != 0)
         return;
-    Shutdown();
-    if (CFxApplication* app = GetFxApplication())
-        app->SetTranslators({});
-    if (odgsIsInitialized())
+    try {
+        Shutdown();
+        VorselUninitialize();
         odgsUninitialize();
-    if (odIsInitialized())
         odUninitialize();
-    SetFxSystemServices(nullptr);
-}
-
-void CFxSystemServicesImpl::Startup() {
-    const bool modulesLoaded = GetFxStartupHooks().loadModules();
-    CFxApplication* app = GetFxApplication();
-    m_profileManager.Initialize(app ? app->GetStartupSwitches().GetProfileName() : QString());
-    if (!modulesLoaded) {
-        const QString text =
-            QCoreApplication::translate("CFxSystemServicesImpl",
-                                        "Failed to load modules. The application will close.") +
-            QStringLiteral("\n") +
-            QCoreApplication::translate("CFxSystemServicesImpl", "Please reinstall the application.");
-        CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
-                                QMessageBox::Ok);
-        Quit();
+        FxTraceServiceStep(QStringLiteral("SDK uninitialised"));
+        m_kernelEditor.release();
+        if (CFxApplication* app = GetFxApplication())
+            app->SetTranslators({});
+    } catch (const OdError&) {
+        // Dropped: the steps after the failing one are skipped.
     }
 }
 
+void CFxSystemServicesImpl::Startup() {
+    bool startupFailed = false;
+    odSetAssertFunc(&FxAssertFailed);
+    FxTraceServiceStep(QStringLiteral("bind variables"));
+    // Every variable is reachable by name before any command module loads.
+    BindDatabaseVariables();
+    RegisterClassGroup(FxClassGroup::kCore);
+    OdRxOverrule::setIsOverruling(true);
+    OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, false);
+    RegisterClassGroup(FxClassGroup::kEditor);
+    ReplaceSdkEditor();
+    RegisterClassGroup(FxClassGroup::kViewExtensions);
+    // Qt 5 has no QHttp: the HTTP object of the services stays null, and its one
+    // request to the local machine, whose answer nobody read, is not made.
+    m_networkManager.reset();
+    if (!LoadStartupModules(FxModuleBatch::kEarly))
+        startupFailed = true;
+    CFxApplication* app = GetFxApplication();
+    m_profileManager.Initialize(app ? app->GetStartupSwitches().GetProfileName() : QString());
+    FxTraceServiceStep(QStringLiteral("network manager"));
+    m_networkManager = std::make_unique<CFxNetworkAccessManagerImpl>();
+    m_networkManager->ReadProxyConfig();
+    OdEditorImplPtr sdkEditor = SdkEditorImpl();
+    CheckSystemLanguage();
+    CFxSetVarValidator::CreateValidator();
+    if (!LoadStartupModules(FxModuleBatch::kLate))
+        startupFailed = true;
+    CFxFileDialog::Create();
+    CFxPlotMain::init();
+    if (void (*registerApplication)() = GetFxAutomationHooks().registerApplication)
+        registerApplication();
+    if (void (*registerOleServer)() = GetFxAutomationHooks().registerOleServer)
+        registerOleServer();
+    RegisterClassGroup(FxClassGroup::kTransform);
+    m_geomUtils = std::make_unique<CFxGeomUtilsImpl>();
+    FxTraceServiceStep(QStringLiteral("register OdCrypt"));
+    RegisterCryptService();
+    if (startupFailed)
+        ShowModuleFailure();
+}
+
+// The kernel's editor takes the SDK's place in the registry, with the reactors
+// registered so far; the SDK's editor is kept to be put back at shutdown.
+void CFxSystemServicesImpl::ReplaceSdkEditor() {
+    FxTraceServiceStep(QStringLiteral("replace editor"));
+    m_kernelEditor = CFxEditor::createObject();
+    m_sdkEditor = odedEditor();
+    m_kernelEditor->CopyFrom(m_sdkEditor.get());
+    OdRxDictionary* registry = odrxSysRegistry();
+    registry->putAt(OdString("OdEditor"), m_kernelEditor.get());
+    registry->putAt(OdString("OdRxEvent"), m_kernelEditor.get());
+}
+
+void CFxSystemServicesImpl::RestoreSdkEditor() {
+    if (m_kernelEditor.isNull() || m_sdkEditor.isNull())
+        return;
+    m_kernelEditor->CopyTo(m_sdkEditor.get());
+    m_kernelEditor->Clear();
+    m_kernelEditor.release();
+    if (OdRxDictionary* registry = odrxSysRegistry()) {
+        registry->putAt(OdString("OdEditor"), m_sdkEditor.get());
+        registry->putAt(OdString("OdRxEvent"), m_sdkEditor.get());
+    }
+    m_sdkEditor.release();
+}
+
+void CFxSystemServicesImpl::FireVariableNotifications(const char* name, bool willChange) {
+    OdEditorImplPtr editor = SdkEditorImpl();
+    if (willChange)
+        editor->fire_sysVarWillChange(nullptr, OdString(name));
+    editor->fire_sysVarChanged(nullptr, OdString(name));
+}
+
+// A system language other than the one saved at the last shutdown resets the menu
+// file and LANGUAGE; the notifications go out on every start.
+void CFxSystemServicesImpl::CheckSystemLanguage() {
+    if (QLocale::system().language() != m_profileManager.GetSavedSystemLanguage())
+        GetFxStartupHooks().languageChanged();
+    FireVariableNotifications("LANGUAGE", true);
+}
+
+void CFxSystemServicesImpl::ShowModuleFailure() {
+    const QString text =
+        QCoreApplication::translate("CFxSystemServicesImpl",
+                                    "Failed to load modules. The application will close.") +
+        QStringLiteral("\n") +
+        QCoreApplication::translate("CFxSystemServicesImpl", "Please reinstall the application.");
+    CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
+                            QMessageBox::Ok);
+    Quit();
+}
+
 void CFxSystemServicesImpl::Shutdown() {
-    m_documentManager.CloseAllDocuments();
-    m_profileManager.Terminate();
+    // Documents still open when there was no main window to close them.
+    RunShutdownStep("close documents", [&] { m_documentManager.CloseAllDocuments(); });
+    RunShutdownStep("geometry utilities", [&] {
+        m_geomUtils.reset();
+        UnregisterClassGroup(FxClassGroup::kTransform);
+        CFxSetVarValidator::DestroyValidator();
+    });
+    RunShutdownStep("save system language", [&] {
+        m_profileManager.SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
+    });
+    RunShutdownStep("plot", [] { CFxPlotMain::uninit(); });
+    RunShutdownStep("profiles", [&] { m_profileManager.Terminate(); });
+    RunShutdownStep("macro integration", [] {
+        if (void (*releaseVSTA)() = GetFxAutomationHooks().releaseVSTA)
+            releaseVSTA();
+    });
+    RunShutdownStep("OLE server", [] {
+        if (void (*revokeOleServer)() = GetFxAutomationHooks().revokeOleServer)
+            revokeOleServer();
+    });
+    RunShutdownStep("automation", [] {
+        if (void (*revokeApplication)() = GetFxAutomationHooks().revokeApplication)
+            revokeApplication();
+    });
+    RunShutdownStep("restore editor", [&] { RestoreSdkEditor(); });
+    RunShutdownStep("network manager", [&] {
+        if (m_networkManager)
+            m_networkManager->WriteProxyConfig();
+        m_networkManager.reset();
+    });
+    RunShutdownStep("unload modules", [] { UnloadStartupModules(); });
+    RunShutdownStep("file dialogs", [] { CFxFileDialog::Destroy(); });
+    RunShutdownStep("view extensions", [] { UnregisterClassGroup(FxClassGroup::kViewExtensions); });
+    RunShutdownStep("editor classes", [] { UnregisterClassGroup(FxClassGroup::kEditor); });
+    RunShutdownStep("raster overrule",
+                    [&] { OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule); });
+    RunShutdownStep("core classes", [] { UnregisterClassGroup(FxClassGroup::kCore); });
+    RunShutdownStep("unregister OdCrypt", [] { UnregisterCryptService(); });
+    RunShutdownStep("clear services", [] { SetFxSystemServices(nullptr); });
 }
 
 void CFxSystemServicesImpl::OnMainWindowCreated() {
+    dlg_initialize();
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow())
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
+    for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
+        FireVariableNotifications(name, true);
+    FireVariableNotifications("LOCKUI", false);
 }
 
 void CFxSystemServicesImpl::OnMainWindowClosing() {
     CFxApplication* app = GetFxApplication();
+    m_documentManager.CloseAllDocuments();
     if (app && app->GetMainWindow())
         m_ui.SaveMainWindowGeometry(app->GetMainWindow());
+    dlg_uninitialize();
 }
 
 void CFxSystemServicesImpl::LoadStartupApplications() {}
 
 void CFxSystemServicesImpl::UnloadApplications() {}
+
+void CFxSystemServicesImpl::SetTempFolder(const CFxString& folder) {
+    const QString pattern = QDir::cleanPath(QDir::toNativeSeparators(folder.toQString()) + QDir::separator() +
+                                            QStringLiteral("XXXXXX.tmp"));
+    m_tempPlaceholder = std::make_unique<QTemporaryFile>(pattern);
+    m_tempPlaceholder->setAutoRemove(true);
+    // A folder that cannot take the file leaves no placeholder; nothing is reported.
+    m_tempPlaceholder->open();
+}
 
 void CFxSystemServicesImpl::Quit() {
     QCoreApplication::quit();
@@ -131,7 +316,8 @@ void CFxSystemServicesImpl::PostCommandV(int firstType, ...) {
     va_end(args);
 }
 
-OdResBufPtr CFxSystemServicesImpl::RunCommandChain(const CFxExpressionParserData* options, OdResBufPtr chain) {
+OdResBufPtr CFxSystemServicesImpl::RunCommandChain(const CFxExpressionParserData* options,
+                                                   OdResBufPtr chain) {
     return CFxMessageServices::RunCommandChain(options, chain);
 }
 
@@ -263,25 +449,36 @@ CFxApplications* CFxSystemServicesImpl::GetApplications() {
 }
 
 CFxVSTA* CFxSystemServicesImpl::GetVSTA() {
-    return nullptr;
+    CFxVSTA* (*getVSTA)() = GetFxAutomationHooks().getVSTA;
+    return getVSTA ? getVSTA() : nullptr;
 }
 
 IDispatch* CFxSystemServicesImpl::GetApplicationDispatch() {
-    return nullptr;
+    IDispatch* (*dispatch)() = GetFxAutomationHooks().applicationDispatch;
+    return dispatch ? dispatch() : nullptr;
 }
 
-int CFxSystemServicesImpl::GetFileNames(CFxUserIO::_FileNameRetVal*, std::vector<CFxString>*, HWND,
-                                        CFxUserIO::_FileNameType, const CFxString&, const CFxString&,
-                                        const CFxString&, const CFxString&, int*, CFxString*,
-                                        CFxUserIO::_FileNameFlags, OdCodePageId**) {
-    return 0;
+int CFxSystemServicesImpl::GetFileNames(CFxUserIO::_FileNameRetVal* retVal, std::vector<CFxString>* result,
+                                        HWND parent, CFxUserIO::_FileNameType type, const CFxString& s1,
+                                        const CFxString& s2, const CFxString& s3, const CFxString& s4,
+                                        int* index, CFxString* extra, CFxUserIO::_FileNameFlags flags,
+                                        OdCodePageId** codePage) {
+    if (!result)
+        return -5001;
+    return CFxFileDialog::GetFileNames(retVal, result, parent, type, s1, s2, s3, s4, index, extra, flags,
+                                       codePage);
 }
 
-int CFxSystemServicesImpl::GetFileName(CFxUserIO::_FileNameRetVal*, CFxString*, HWND,
-                                       CFxUserIO::_FileNameType, const CFxString&, const CFxString&,
-                                       const CFxString&, const CFxString&, int*, CFxString*,
-                                       CFxUserIO::_FileNameFlags, OdCodePageId**) {
-    return 0;
+int CFxSystemServicesImpl::GetFileName(CFxUserIO::_FileNameRetVal* retVal, CFxString* result, HWND parent,
+                                       CFxUserIO::_FileNameType type, const CFxString& s1,
+                                       const CFxString& s2, const CFxString& s3, const CFxString& s4,
+                                       int* index, CFxString* extra, CFxUserIO::_FileNameFlags flags,
+                                       OdCodePageId** codePage) {
+    if (!result)
+        return -5001;
+    *result = CFxString();
+    return CFxFileDialog::GetFileName(retVal, result, parent, type, s1, s2, s3, s4, index, extra, flags,
+                                      codePage);
 }
 
 CFxUI* CFxSystemServicesImpl::GetUI() {
@@ -295,11 +492,11 @@ QHttp* CFxSystemServicesImpl::GetHttp() {
 }
 
 CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager() {
-    return nullptr;
+    return m_networkManager.get();
 }
 
 OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper() {
-    return {};
+    return CFxGeometryClipperImpl::createObject();
 }
 
 void CFxSystemServicesImpl::GetLastOpenFolder(CFxString& folder) {
@@ -377,7 +574,7 @@ bool CFxSystemServicesImpl::CopySelectionToClipboard(QMimeData* mimeData, OdSmar
 }
 
 CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() {
-    return nullptr;
+    return m_geomUtils.get();
 }
 
 int CFxSystemServicesImpl::GetModelerType() {

@@ -1,11 +1,12 @@
 // The program's system-services object: the hub through which every subsystem
 // reaches the program-wide services, and the owner of the document, profile and
-// UI managers and of the start-up and shutdown stages. This is the start-up
-// skeleton: the stages that `main` needs work; the other operations answer
-// neutrally (null, false, empty) until the system-services work fills them in.
+// UI managers and of the start-up and shutdown stages. Operations whose service
+// belongs to a subsystem that is not there yet answer neutrally (null, false, empty).
 #pragma once
 
 #include "CODASystemServices.h"
+#include "CFxEditor.h"
+#include "CFxRasterImageExplodeOverrule.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxRememberedFolders.h"
@@ -16,8 +17,12 @@
 
 #include "OdRxObjectImpl.h"
 
+#include <memory>
+
 class CFxExtendedApiModule;
+class CFxNetworkAccessManagerImpl;
 class CFxOleServer;
+class QTemporaryFile;
 
 class CFxSystemServicesImpl : public CFxSystemServices {
 public:
@@ -112,13 +117,22 @@ public:
     void UnloadApplications() override;
 
     // First start-up stage: registers the services with the kernel, brings up the
-    // SDK and its graphics system and runs `Startup`. Nested calls only count. An
-    // SDK error on the way is dropped: start-up goes on with what was done.
+    // SDK, its graphics system and the render library and runs `Startup`. Nested
+    // calls only count. An SDK error on the way is dropped: the steps after it are
+    // skipped and the count still rises.
     void Initialize(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge, CDaVIRIModule* lisp);
-    // Last shutdown stage: the call that brings the count back to 0 shuts down,
-    // takes the SDK down and clears the kernel's pointer.
+    // Last shutdown stage: the call that brings the count back to 0 runs
+    // `Shutdown` and takes the render library and the SDK down.
     void Uninitialize();
     int GetInitializationCount() const { return m_initCount; }
+
+    // The editor that stands in for the SDK's own while the program runs; null
+    // before `Startup` and after `Shutdown`.
+    OdSmartPtr<CFxEditor> GetFxEditor() const { return m_kernelEditor; }
+    // Keeps one open placeholder file ("XXXXXX.tmp" made unique) in the folder,
+    // in place of the previous one; it is removed with the services.
+    void SetTempFolder(const CFxString& folder);
+    const QTemporaryFile* GetTempPlaceholder() const { return m_tempPlaceholder.get(); }
 
     CFxDocumentManagerImpl& GetDocumentManagerImpl() { return m_documentManager; }
     CFxProfileManagerImpl& GetProfileManagerImpl() { return m_profileManager; }
@@ -143,20 +157,32 @@ public:
     void WriteLineToCommandWindow(const CFxString& text, CFxDocument* document);
 
 private:
+    void ReplaceSdkEditor();
+    void RestoreSdkEditor();
+    void FireVariableNotifications(const char* name, bool willChange);
+    void CheckSystemLanguage();
+    void ShowModuleFailure();
+
     unsigned short m_initCount = 0;
     // The drawing SDK's system services; embedded, so counting never frees them.
     OdStaticRxObject<CODASystemServices> m_sdkServices;
     CFxDocumentManagerImpl m_documentManager;
     CFxProfileManagerImpl m_profileManager;
+    OdSmartPtr<CFxEditor> m_kernelEditor;
+    OdEditorPtr m_sdkEditor;
     CFxUIImpl m_ui;
     CFxExtendedApiModule* m_extendedApi = nullptr;
     CZuDUDIDImpl* m_mfcBridge = nullptr;
     CDaVIRIModule* m_lisp = nullptr;
+    std::unique_ptr<CFxNetworkAccessManagerImpl> m_networkManager;
     bool m_quitting = false;
+    std::unique_ptr<CFxGeomUtils> m_geomUtils;
     bool m_auxFlag = false;
     OdCodePageId m_codePage = OdCodePageId();
     CFxSupportFileSearch m_fileSearch;
     CFxRememberedFolders m_folders;
     CFxUserInterfaceLock m_uiLock;
+    OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
+    std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
 };

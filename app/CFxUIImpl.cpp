@@ -1,6 +1,12 @@
 #include "CFxUIImpl.h"
 
+#include "CFxUIImplEventHandlerImpl.h"
+
 #include <QMainWindow>
+
+CFxUIImpl::CFxUIImpl() : m_eventHandler(CreateUIImplEventHandler()) {}
+
+CFxUIImpl::~CFxUIImpl() = default;
 
 void CFxUIImpl::SaveMainWindowGeometry(QMainWindow* window) {
     if (window)

@@ -4,10 +4,6 @@
 #include "CFxCrashManager.h"
 #include "CFxDriverBlacklist.h"
 #include "CRaDuvuzarer.h"
-#include "OdRxInit.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -53,54 +49,15 @@ void ShutdownCrashManager() {
         manager->Shutdown();
 }
 
-struct ModuleRow {
-    const char* name;
-    bool required;
-    bool onlyWhenFilePresent;
-};
-
-// The command modules in load order. A required module that does not load makes
-// start-up fail; the others are left out silently.
-const ModuleRow kCommandModules[] = {
-    {"Lomond", true, false},       {"Ostrey", true, false}, {"Prenley", true, false},
-    {"TD_DynBlocks", true, false}, {"Sedley", true, false}, {"Kestrum", false, true},
-    {"Merrion", true, false},      {"Dallow", true, false}, {"Harrowby", false, false},
-    {"Tollard", false, false},
-};
-
-bool ModuleFilePresent(const char* name) {
-    const QString path =
-        QStringLiteral("%1/%2%3").arg(QCoreApplication::applicationDirPath(), QString::fromLatin1(name),
-                                      QStringLiteral(OD_MODULE_SUFFIX ".tx"));
-    return QFileInfo::exists(path);
-}
-
-// Loads every command module of the table through the SDK's module linker; false
-// when a required one is missing (all the others are still loaded).
-bool LoadCommandModules() {
-    OdRxDynamicLinker* linker = odrxDynamicLinker();
-    if (!linker)
-        return false;
-    bool allRequired = true;
-    for (const ModuleRow& row : kCommandModules) {
-        if (row.onlyWhenFilePresent && !ModuleFilePresent(row.name))
-            continue;
-        const bool loaded = !linker->loadModule(OdString(row.name), true).isNull();
-        if (row.required && !loaded)
-            allRequired = false;
-    }
-    return allRequired;
-}
-
 } // namespace
 
 FxStartupHooks::FxStartupHooks()
-    : trace([](const char*) {}), productTexts(&ProductTexts), checkDriver(&CheckDriver),
+    : trace([](const char*) {}), serviceTrace([](const QString&) {}), productTexts(&ProductTexts),
+      checkDriver(&CheckDriver),
       writeGLInfoFile([](bool asynchronous) { CFxDriverBlacklist().WriteGLInfoFile(asynchronous); }),
       getDevOptions([] { return 1; }), setDevOptions([](int) {}), setDebugMode([](int) {}),
-      getAutoNew([] { return true; }), lastNewFileTemplate([] { return QString(); }),
-      loadModules(&LoadCommandModules), installCrashManager(&InstallCrashManager),
-      shutdownCrashManager(&ShutdownCrashManager),
+      getAutoNew([] { return true; }), lastNewFileTemplate([] { return QString(); }), languageChanged([] {}),
+      installCrashManager(&InstallCrashManager), shutdownCrashManager(&ShutdownCrashManager),
       startAppCast([](int interval) { GetFxAutoUpdateManager()->StartAppCast(interval); }),
       setSplashScreen([](QSplashScreen*) {}) {}
 
@@ -112,4 +69,9 @@ FxStartupHooks& GetFxStartupHooks() {
 void FxTraceStartupStep(const char* step) {
     if (GetFxStartupHooks().trace)
         GetFxStartupHooks().trace(step);
+}
+
+void FxTraceServiceStep(const QString& step) {
+    if (GetFxStartupHooks().serviceTrace)
+        GetFxStartupHooks().serviceTrace(step);
 }

@@ -1,9 +1,8 @@
 // Seams through which start-up reaches the maker's libraries (resources, driver
-// blacklist, crash reports, update check, command modules) and the host variables
-// it touches. The defaults call the stand-in libraries and load the command
-// modules; the others (host variables, the application-data dialog) do nothing and
-// report success until their subsystems plug in. Tests replace single hooks
-// to watch or steer start-up.
+// blacklist, crash reports, update check) and the host variables it touches. The
+// defaults call the stand-in libraries; the others (host variables, the
+// application-data dialog) do nothing and report success until their subsystems
+// plug in. Tests replace single hooks to watch or steer start-up.
 #pragma once
 
 #include <QString>
@@ -47,6 +46,9 @@ struct FxStartupHooks {
 
     // Called with the name of every step that `main` takes, in order.
     std::function<void(const char* step)> trace;
+    // Called with every module load and unload, class registration and removal and
+    // stage step of the system services, in order.
+    std::function<void(const QString& step)> serviceTrace;
 
     std::function<FxProductTexts()> productTexts;
     std::function<FxDriverReport()> checkDriver;
@@ -58,9 +60,9 @@ struct FxStartupHooks {
     std::function<bool()> getAutoNew;
     // The profile's last new-file template: folder and file name.
     std::function<QString()> lastNewFileTemplate;
-    // Loads the command modules through the SDK's module linker; false when a
-    // required module could not be loaded.
-    std::function<bool()> loadModules;
+    // The system language differs from the one saved at the last shutdown: empties
+    // the profile's menu file and sets the host variable LANGUAGE again.
+    std::function<void()> languageChanged;
     // Installs crash reports; false when there is no crash manager.
     std::function<bool(const FxCrashSetup&)> installCrashManager;
     std::function<void()> shutdownCrashManager;
@@ -73,3 +75,5 @@ FxStartupHooks& GetFxStartupHooks();
 
 // Records one step of start-up through the trace hook.
 void FxTraceStartupStep(const char* step);
+// Records one step of the system services through the service-trace hook.
+void FxTraceServiceStep(const QString& step);

@@ -165,10 +165,8 @@ TEST_F(FxAppTest, StartupStagesNestAndBringTheSdkUpAndDown) {
     CFxApplication& application = MakeApp({"/p", "Work"});
     CFxSystemServicesImpl& services = application.GetSystemServices();
     int loads = 0;
-    GetFxStartupHooks().loadModules = [&] {
-        ++loads;
-        return true;
-    };
+    OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
+    GetFxStartupHooks().serviceTrace = [&](const QString& step) { loads += step == "load Lomond"; };
     EXPECT_EQ(GetFxSystemServices(), nullptr);
     application.InitializeDWGDirect(nullptr, nullptr, nullptr);
     application.InitializeDWGDirect(nullptr, nullptr, nullptr);
@@ -185,4 +183,5 @@ TEST_F(FxAppTest, StartupStagesNestAndBringTheSdkUpAndDown) {
     EXPECT_FALSE(odIsInitialized());
     EXPECT_EQ(GetFxSystemServices(), nullptr);
     EXPECT_EQ(services.GetInitializationCount(), 0);
+    OdRxSystemServices::setModuleFolders({});
 }

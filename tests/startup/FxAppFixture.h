@@ -6,6 +6,7 @@
 #include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
 #include "FxStartupHooks.h"
+#include "../common/FxTempUserFolders.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ protected:
     std::unique_ptr<CFxApplication> app;
 
 private:
+    FxTempUserFolders m_userFolders;
     std::vector<QByteArray> m_storage;
     std::vector<char*> m_argv;
     int m_argc = 0;

@@ -4,6 +4,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxRecordingCrashManager.h"
 #include "FxMain.h"
+#include "../common/FxTempUserFolders.h"
 #include "FxStartupHooks.h"
 #include "OdRxInit.h"
 
@@ -51,6 +52,7 @@ protected:
     QStringList steps;
 
 private:
+    FxTempUserFolders m_userFolders;
     QTemporaryDir m_runtime;
     QByteArray m_savedRuntime;
 };
@@ -89,7 +91,7 @@ TEST_F(StartupSequence, NormalPathRunsEveryStepInOrder) {
 }
 
 TEST_F(StartupSequence, FailedModulesQuitBeforeTheMainWindow) {
-    GetFxStartupHooks().loadModules = [] { return false; };
+    OdRxSystemServices::setModuleAbsent(OdString("Lomond"), true);
     CFxScriptedAnswers::Push(QMessageBox::Ok);
     EXPECT_EQ(Run({"/embedding"}), 0);
     const QStringList expected =

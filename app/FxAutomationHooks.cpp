@@ -1,0 +1,6 @@
+#include "FxAutomationHooks.h"
+
+FxAutomationHooks& GetFxAutomationHooks() {
+    static FxAutomationHooks hooks;
+    return hooks;
+}
