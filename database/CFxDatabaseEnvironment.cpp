@@ -1,5 +1,8 @@
 #include "CFxDatabaseEnvironment.h"
 
+#include "CFxHostVariableStore.h"
+#include "CFxSystemServices.h"
+
 namespace {
 CFxDatabaseEnvironment* installed = nullptr;
 } // namespace
@@ -28,6 +31,48 @@ void CFxDatabaseEnvironment::ClearCommandRepeat(const OdDbDatabase*) {}
 
 std::vector<QString> CFxDatabaseEnvironment::DrawingsPaths() const {
     return {};
+}
+
+OdTimeStamp CFxDatabaseEnvironment::Now() const {
+    return OdTimeStamp(OdTimeStamp::kInitUniversalTime);
+}
+
+bool CFxDatabaseEnvironment::HasActiveDocument() const {
+    return false;
+}
+
+OdDbDatabase* CFxDatabaseEnvironment::ActiveDocumentDatabase() const {
+    return nullptr;
+}
+
+OdString CFxDatabaseEnvironment::CurrentCommandName() const {
+    return OdString();
+}
+
+void CFxDatabaseEnvironment::Print(const CFxString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->Print(text, nullptr);
+}
+
+void CFxDatabaseEnvironment::PrintLine(const CFxString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(text, nullptr);
+}
+
+bool CFxDatabaseEnvironment::SetWorkingSelection(const OdDbDatabase*, const std::vector<OdDbObjectId>&) {
+    return false;
+}
+
+bool CFxDatabaseEnvironment::ClearWorkingSelection(const OdDbDatabase*) {
+    return false;
+}
+
+std::vector<CFxDocumentView*> CFxDatabaseEnvironment::DocumentViews(const OdDbDatabase*) const {
+    return {};
+}
+
+bool CFxDatabaseEnvironment::SetHostVariable(OdInt16 id, const CFxResBufVariant& value) {
+    return CFxHostVariableStore::Get().Set(id, value, ActiveDocumentDatabase());
 }
 
 CFxDatabaseEnvironment* CFxDatabaseEnvironment::Get() {

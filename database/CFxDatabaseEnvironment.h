@@ -1,10 +1,17 @@
 #pragma once
-// What a drawing database needs to know of the document that shows it and of the current profile
-// to compute its variables CMDACTIVE, CMDNAMES, PREVCMD, OPENFORMATVERSION, DIASTAT and DWGPREFIX.
-// The documents subsystem installs its own environment; until then (and in tests that install
-// none) every database answers as one that no document shows, with no drawings folders.
+// What a drawing database needs to know of the document that shows it, of the active document and
+// of the current profile: to compute its variables CMDACTIVE, CMDNAMES, PREVCMD, OPENFORMATVERSION,
+// DIASTAT and DWGPREFIX, to run its user timer, to check CLAYER, to replay its undo records and to
+// find its views. The documents subsystem installs its own environment; until then (and in tests
+// that install none) every database answers as one that no document shows, with no active
+// document, no drawings folders, the system clock and the host-variable store below.
 
+#include "CFxDocumentView.h"
+#include "CFxResBufVariant.h"
+#include "CFxString.h"
+#include "OdDbObjectId.h"
 #include "OdString.h"
+#include "OdTimeStamp.h"
 
 #include <QString>
 #include <vector>
@@ -31,6 +38,28 @@ public:
     virtual void ClearCommandRepeat(const OdDbDatabase* db);
     // The drawings folders of the current profile, in order.
     virtual std::vector<QString> DrawingsPaths() const;
+
+    // The present time, UTC.
+    virtual OdTimeStamp Now() const;
+    // Whether there is an active document, and its database (null without one).
+    virtual bool HasActiveDocument() const;
+    virtual OdDbDatabase* ActiveDocumentDatabase() const;
+    // The global name of the command the active document runs now; empty when none runs.
+    virtual OdString CurrentCommandName() const;
+    // Command-window output through the system services: Print adds the text, PrintLine adds it
+    // on a new line. Nothing is printed before the system services exist.
+    virtual void Print(const CFxString& text);
+    virtual void PrintLine(const CFxString& text);
+    // The working selection set of the document that shows the database: replaced by the ids, or
+    // emptied. False when no document shows the database.
+    virtual bool SetWorkingSelection(const OdDbDatabase* db, const std::vector<OdDbObjectId>& ids);
+    virtual bool ClearWorkingSelection(const OdDbDatabase* db);
+    // The views of the display device of the document that shows the database, in index order.
+    virtual std::vector<CFxDocumentView*> DocumentViews(const OdDbDatabase* db) const;
+    // Sets a variable the host services keep, by id, to a value of the variable's own type. The
+    // setter records the replaced value in the active document's drawing. Until the host
+    // services install theirs, a plain store of values by id stands in (see CFxHostVariableStore).
+    virtual bool SetHostVariable(OdInt16 id, const CFxResBufVariant& value);
 
     // The installed environment; never null.
     static CFxDatabaseEnvironment* Get();

@@ -6,12 +6,21 @@
 
 #include "CFxDatabase.h"
 #include "CFxDatabaseReactor.h"
+#include "CFxFileData.h"
+#include "CFxString.h"
 #include "CFxQuasiVariable.h"
 #include "CFxVariable.h"
 #include "FxVariableTable.h"
 #include "OdRxObjectImpl.h"
 
+#include <memory>
+#include <set>
 #include <vector>
+
+class CFxDatabaseHistoryImpl;
+class CFxDocumentView;
+class CFxGsModel;
+class CFxRefEditHistory;
 
 class CFxDatabaseImpl : public CFxDatabase {
     ODRX_DECLARE_MEMBERS(CFxDatabaseImpl);
@@ -23,6 +32,55 @@ public:
     // The class itself answers with this database; then the class's protocol extensions; then the
     // interface's own answer.
     OdRxObject* queryX(const OdRxClass* protocolClass) const override;
+
+    // The own file record's name when it has one, else the SDK's.
+    OdString getFilename() const override;
+
+    // Defined with the save path (CFxDatabaseSaver).
+    bool Save(const CFxFileData* target, bool noBackup) override;
+    void LockFile(bool lock) override;
+    CFxFileData* GetFileData() override { return &m_fileData; }
+    CFxGsModel* GetGsModel() override { return m_gsModel.get(); }
+    // Opens the undo group of a command and writes its group marker. With UNDOCTL bit 16 a run
+    // of zooms and pans shares one group: a pan joins the group, a zoom after a zoom adds nothing.
+    void StartUndoRecord(const CFxString& commandName) override;
+    // The command name of the last undo group; emptied by every replayed record.
+    const CFxString& GetLastUndoCommandName() const { return m_lastUndoCommand; }
+    CFxDatabaseHistory* GetDatabaseHistory() override;
+    int SetObjectMarked(const OdDbObjectId& id, bool marked) override;
+    const std::set<OdDbObjectId>& GetMarkedObjects() const override { return m_markedObjects; }
+
+    // The user timer. TDUSRTIMER holds the moment the count (re)started; the elapsed time is
+    // brought up to date whenever it is read while USRTIMER is on.
+    void ResetUserTimer() override;
+    const OdTimeStamp& GetUserElapsedTime() override;
+    OdDbDate getTDUSRTIMER() const override;
+    void setUSRTIMER(bool timerOn) override;
+
+    // Header setters that record the replaced value for undo and always write.
+    bool setDWGCODEPAGE(OdCodePageId value) override;
+    bool setTDUCREATE(OdDbDate value) override;
+    bool setTDUUPDATE(OdDbDate value) override;
+    bool setTDINDWG(OdDbDate value) override;
+    bool setTDUSRTIMER(OdDbDate value) override;
+    bool setPSTYLEMODE(bool value) override;
+    bool setPUCSORG(OdGePoint3d value) override;
+    bool setPUCSXDIR(OdGeVector3d value) override;
+    bool setPUCSYDIR(OdGeVector3d value) override;
+    bool setUCSORG(OdGePoint3d value) override;
+    bool setUCSXDIR(OdGeVector3d value) override;
+    bool setUCSYDIR(OdGeVector3d value) override;
+
+    // A frozen layer is refused while a current layer exists, except by "_UNISOLATELAYER"; a
+    // drawing without a current layer takes the first thawed layer, or thaws the first one.
+    void setCLAYER(OdDbObjectId layerId) override;
+    // Switches by activating the model layout or the last paper layout.
+    void setTILEMODE(bool tileMode) override;
+
+    CFxDocumentView* FindViewByViewport(OdInt32 viewport) override;
+
+    // Stores LASTPOINT without an undo record or a notification.
+    bool StoreLastPoint(const OdGePoint3d& point);
 
 #define FX_DATABASE_HEADER_PAIR(Type, NAME)                                                                  \
     Type get##NAME() const override;                                                                         \
@@ -43,7 +101,9 @@ public:
         return m_variableReactors;
     }
 
-    // Sets a variable back from one of its undo records; other records go to the SDK.
+    // Replays the program's own undo records (group markers, variable and reference-edit
+    // records), each writing its counterpart for the opposite direction; other records go to
+    // the SDK.
     void applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* objClass) override;
 
     // Whether the drawing has a name of its own (DWGTITLED); a new database is titled.
@@ -67,7 +127,24 @@ private:
     void SetVariableDefaults();
     // Replays one variable record of the database's own variables; false for an id without a row.
     bool ReplayVariableRecord(OdInt16 id, OdDbDwgFiler* undoFiler);
+    // The header and host rows; false for an id without a row.
+    bool ReplayHeaderRecord(OdInt16 id, OdDbDwgFiler* undoFiler);
+    bool ReplayHostRecord(OdInt16 id, OdDbDwgFiler* undoFiler);
+    void ReplayGroupMarker(OdDbDwgFiler* undoFiler);
+    void ReplayRefEditState(OdDbDwgFiler* undoFiler);
+    void ReplayRefEditWorkingSet(OdDbDwgFiler* undoFiler);
+    void ReplayRefEditBaseTranslation(OdDbDwgFiler* undoFiler);
+    CFxRefEditHistory* RefEditStack(const char16_t* name);
+    // The first layer that qualifies for a drawing without a current layer.
+    OdDbObjectId FallbackLayer();
 
+    OdTimeStamp m_userTimerStart;
+    OdTimeStamp m_userElapsed;
+    CFxFileData m_fileData;
+    std::unique_ptr<CFxGsModel> m_gsModel;
+    CFxString m_lastUndoCommand;
+    std::unique_ptr<CFxDatabaseHistoryImpl> m_history;
+    std::set<OdDbObjectId> m_markedObjects;
     bool m_titled = true;
     std::vector<CFxDatabaseReactor*> m_variableReactors;
 };

@@ -12,6 +12,15 @@
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 #include "OdString.h"
+#include "OdTimeStamp.h"
+
+#include <set>
+
+class CFxDatabaseHistory;
+class CFxDocumentView;
+class CFxFileData;
+class CFxGsModel;
+class CFxString;
 
 // X(Type, NAME) for each list.
 #define FX_DATABASE_HEADER_VARIABLES(X)                                                                      \
@@ -95,6 +104,38 @@ class CFxDatabase : public OdDbDatabase {
     ODRX_DECLARE_MEMBERS(CFxDatabase);
 
 public:
+    // The database's own operations.
+    // Saves the drawing to the target record, or to its own record when target is null; true
+    // when the drawing now stands under the target name. noBackup skips the ".bak" copy.
+    virtual bool Save(const CFxFileData* target, bool noBackup) = 0;
+    // Takes (true) or releases (false) this process's hold on the drawing's own file.
+    virtual void LockFile(bool lock) = 0;
+    virtual CFxFileData* GetFileData() = 0;
+    virtual CFxGsModel* GetGsModel() = 0;
+    // Opens the undo group of a command that starts and records its name in it.
+    virtual void StartUndoRecord(const CFxString& commandName) = 0;
+    // Restarts the user timer when this is the active document's drawing.
+    virtual void ResetUserTimer() = 0;
+    virtual CFxDatabaseHistory* GetDatabaseHistory() = 0;
+    // Marks or unmarks an object; always 5100 (RTNORM).
+    virtual int SetObjectMarked(const OdDbObjectId& id, bool marked) = 0;
+    virtual const std::set<OdDbObjectId>& GetMarkedObjects() const = 0;
+    // The time counted by the user timer.
+    virtual const OdTimeStamp& GetUserElapsedTime() = 0;
+    // Header variables the SDK sets through free functions, recorded for undo.
+    virtual bool setDWGCODEPAGE(OdCodePageId value) = 0;
+    virtual bool setTDUCREATE(OdDbDate value) = 0;
+    virtual bool setTDUUPDATE(OdDbDate value) = 0;
+    virtual bool setTDINDWG(OdDbDate value) = 0;
+    virtual bool setTDUSRTIMER(OdDbDate value) = 0;
+    virtual bool setPSTYLEMODE(bool value) = 0;
+    virtual bool setPUCSORG(OdGePoint3d value) = 0;
+    virtual bool setPUCSXDIR(OdGeVector3d value) = 0;
+    virtual bool setPUCSYDIR(OdGeVector3d value) = 0;
+    virtual bool setUCSORG(OdGePoint3d value) = 0;
+    virtual bool setUCSXDIR(OdGeVector3d value) = 0;
+    virtual bool setUCSYDIR(OdGeVector3d value) = 0;
+
     // The pairs hide the SDK database's own accessors of the same names (CPLOTSTYLE, IMAGEFRAME,
     // OLEFRAME, USERS1 to USERS5, BINDTYPE), which stay reachable through OdDbDatabase.
 #define FX_DATABASE_PAIR(Type, NAME)                                                                         \
@@ -104,6 +145,10 @@ public:
     FX_DATABASE_VIEW_VARIABLES(FX_DATABASE_PAIR)
     FX_DATABASE_DRAWING_VARIABLES(FX_DATABASE_PAIR)
 #undef FX_DATABASE_PAIR
+
+    // The view of the drawing's document whose client view record names the viewport; null
+    // when there is none.
+    virtual CFxDocumentView* FindViewByViewport(OdInt32 viewport) = 0;
 
 protected:
     CFxDatabase() = default;

@@ -5,6 +5,10 @@ void CFxGsModel::ReleaseCachedGraphics(OdDbDatabase* database) {
         ++m_releaseCount;
 }
 
+void CFxGsModel::RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, int clear) {
+    m_redraws.push_back({ids, set, clear});
+}
+
 CFxGsModel* CreateModel(OdDbDatabase* database) {
     return new CFxGsModel(database);
 }

@@ -2,6 +2,10 @@
 // CreateModel for each drawing database and deleted with it.
 #pragma once
 
+#include "OdDbObjectId.h"
+
+#include <vector>
+
 class OdDbDatabase;
 
 class CFxGsModel {
@@ -15,9 +19,21 @@ public:
     // How often the cache has been dropped.
     int GetReleaseCount() const { return m_releaseCount; }
 
+    // One request to redraw entities: the ids, and the highlight flags to take on and to drop.
+    struct Redraw {
+        std::vector<OdDbObjectId> ids;
+        int set = 0;
+        int clear = 0;
+    };
+    // Asks for the entities to be drawn again with the flags changed; the cache keeps the
+    // requests until the views take them.
+    virtual void RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, int clear);
+    const std::vector<Redraw>& GetRedraws() const { return m_redraws; }
+
 private:
     OdDbDatabase* m_database;
     int m_releaseCount = 0;
+    std::vector<Redraw> m_redraws;
 };
 
 // A new graphics model for the drawing, owned by the caller.

@@ -1,0 +1,33 @@
+#pragma once
+// Stacks of reference-edit settings. The drawing's "REFEDIT" stack holds the settings of the edit
+// that runs, and is a reactor of its drawing while it lives; "REFEDITUNDO" holds the settings of
+// edits that an UNDO ended, and belongs to no drawing.
+
+#include "CFxItemHistoryStack.h"
+#include "CFxRefEditSettings.h"
+#include "OdDbDatabaseReactor.h"
+#include "OdRxObjectImpl.h"
+
+class OdDbDatabase;
+
+class CFxRefEditHistory : public CFxItemHistoryStack {
+public:
+    // With a database the stack adds itself to it as a reactor; null attaches it to none.
+    explicit CFxRefEditHistory(OdDbDatabase* database);
+    ~CFxRefEditHistory() override;
+
+    OdDbDatabase* GetDatabase() const { return m_database; }
+    // The settings on top; null when the stack is empty or the top holds another kind of item.
+    CFxRefEditSettings* TopSettings();
+
+private:
+    OdDbDatabase* m_database;
+    // Owned by the stack; counting does nothing.
+    OdStaticRxObject<OdDbDatabaseReactor> m_reactor;
+};
+
+class CFxRefEditHistoryForUndo : public CFxRefEditHistory {
+public:
+    // Never attached to a drawing: the argument is ignored.
+    explicit CFxRefEditHistoryForUndo(OdDbDatabase* = nullptr) : CFxRefEditHistory(nullptr) {}
+};
