@@ -93,7 +93,33 @@ public:
     short OpenFormatVersion(const OdDbDatabase*) const override { return 27; }
     void ClearCommandRepeat(const OdDbDatabase* db) override { cleared.push_back(db); }
     std::vector<QString> DrawingsPaths() const override { return drawingsPaths; }
+    OdTimeStamp Now() const override { return now; }
+    bool HasActiveDocument() const override { return active != nullptr; }
+    OdDbDatabase* ActiveDocumentDatabase() const override { return active; }
+    OdString CurrentCommandName() const override { return commandName; }
+    void Print(const CFxString& text) override { printed.push_back(text.toQString().toStdString()); }
+    void PrintLine(const CFxString& text) override {
+        printed.push_back("\n" + text.toQString().toStdString());
+    }
+    bool SetWorkingSelection(const OdDbDatabase* db, const std::vector<OdDbObjectId>& ids) override {
+        return HasDocument(db) && (workingSet = ids, true);
+    }
+    bool ClearWorkingSelection(const OdDbDatabase* db) override {
+        return HasDocument(db) && (workingSet.clear(), true);
+    }
+    std::vector<CFxDocumentView*> DocumentViews(const OdDbDatabase* db) const override {
+        return HasDocument(db) ? views : std::vector<CFxDocumentView*>();
+    }
 
+    // Advances the clock by whole seconds.
+    void Advance(int seconds) { now = now + OdTimeStamp(0, seconds * 1000); }
+
+    OdTimeStamp now = OdTimeStamp(2460000, 0);
+    OdDbDatabase* active = nullptr;
+    OdString commandName;
+    std::vector<std::string> printed;
+    std::vector<OdDbObjectId> workingSet;
+    std::vector<CFxDocumentView*> views;
     const OdDbDatabase* document = nullptr;
     short activity = 0;
     std::vector<const OdDbDatabase*> cleared;
