@@ -5,7 +5,7 @@
 #include "OdDbHostAppServices.h"
 #include "OdRxObjectImpl.h"
 
-#include <benchmark/benchmark.h>
+#include "FxBenchTimings.h"
 
 #include <cstdio>
 #include <map>
@@ -83,34 +83,13 @@ void BM_MapSetAndRestore(benchmark::State& state) {
 BENCHMARK(BM_DatabaseSetAndUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapSetAndRestore)->Unit(benchmark::kMillisecond);
 
-// Passes the results on to the console and keeps the time per iteration of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        auto db = m_seconds.find("BM_DatabaseSetAndUndo");
-        auto map = m_seconds.find("BM_MapSetAndRestore");
-        if (db != m_seconds.end() && map != m_seconds.end() && map->second > 0)
-            std::printf("%d header-variable sets with undo, then undo of all: database / map = %.1f\n",
-                        kChanges, db->second / map->second);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times db, map;
+        if (reporter.Find("BM_DatabaseSetAndUndo", db) && reporter.Find("BM_MapSetAndRestore", map))
+            std::printf("%d header-variable sets with undo, then undo of all: database / map = %.1f\n",
+                        kChanges, db.real / map.real);
+    });
 }

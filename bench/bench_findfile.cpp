@@ -10,7 +10,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "FxBenchTimings.h"
 
 #include <cstdio>
 #include <map>
@@ -79,31 +79,6 @@ void BM_HashAndExists(benchmark::State& state) {
 BENCHMARK(BM_FindFileCacheHits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashAndExists)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                m_times[run.benchmark_name()] = {run.real_accumulated_time / double(run.iterations),
-                                                 run.cpu_accumulated_time / double(run.iterations)};
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio() const {
-        auto cache = m_times.find("BM_FindFileCacheHits");
-        auto plain = m_times.find("BM_HashAndExists");
-        if (cache == m_times.end() || plain == m_times.end() || plain->second.first <= 0 ||
-            plain->second.second <= 0)
-            return;
-        std::printf("%d cache hits: FindFile / hash and exists = %.2f (real time), %.2f (CPU time)\n",
-                    kLookups, cache->second.first / plain->second.first,
-                    cache->second.second / plain->second.second);
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,9 +86,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     g_dir = &dir;
     MakeFiles();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    return 0;
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times cache, plain;
+        if (reporter.Find("BM_FindFileCacheHits", cache) && reporter.Find("BM_HashAndExists", plain) &&
+            plain.cpu > 0)
+            std::printf("%d cache hits: FindFile / hash and exists = %.2f (real time), %.2f (CPU time)\n",
+                        kLookups, cache.real / plain.real, cache.cpu / plain.cpu);
+    });
 }

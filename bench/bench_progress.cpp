@@ -3,7 +3,7 @@
 // their ratio last.
 #include "CFxProgressor.h"
 
-#include <benchmark/benchmark.h>
+#include "FxBenchTimings.h"
 
 #include <climits>
 #include <cstdio>
@@ -43,39 +43,16 @@ void BM_EmptyLoop(benchmark::State& state) {
 BENCHMARK(BM_MeterProgress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyLoop)->Unit(benchmark::kMillisecond);
 
-class PerCallReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintPerCall() const {
-        auto meter = m_seconds.find("BM_MeterProgress");
-        auto empty = m_seconds.find("BM_EmptyLoop");
-        if (meter == m_seconds.end() || empty == m_seconds.end())
-            return;
-        const double meterNs = meter->second * 1e9 / kSteps;
-        const double emptyNs = empty->second * 1e9 / kSteps;
-        std::printf("%d steps: meterProgress %.2f ns per call, empty loop %.2f ns per pass", kSteps, meterNs,
-                    emptyNs);
-        if (emptyNs > 0)
-            std::printf(", ratio %.1f", meterNs / emptyNs);
-        std::printf("\n");
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    PerCallReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPerCall();
-    return 0;
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times meter, empty;
+        if (!reporter.Find("BM_MeterProgress", meter) || !reporter.Find("BM_EmptyLoop", empty))
+            return;
+        const double meterNs = meter.real * 1e9 / kSteps;
+        const double emptyNs = empty.real * 1e9 / kSteps;
+        std::printf("%d steps: meterProgress %.2f ns per call, empty loop %.2f ns per pass, ratio %.1f\n",
+                    kSteps, meterNs, emptyNs, meterNs / emptyNs);
+    });
 }

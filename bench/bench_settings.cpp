@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "FxBenchTimings.h"
 
 #include <cstdio>
 #include <map>
@@ -151,30 +151,12 @@ BENCHMARK(BM_SaveIni)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIni)->Unit(benchmark::kMillisecond);
 
-// Passes the results on to the console and keeps the real and CPU time per iteration of each
-// benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                m_times[run.benchmark_name()] = {run.real_accumulated_time / double(run.iterations),
-                                                 run.cpu_accumulated_time / double(run.iterations)};
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* what, const std::string& xml, const std::string& ini) const {
-        auto x = m_times.find(xml);
-        auto i = m_times.find(ini);
-        if (x == m_times.end() || i == m_times.end() || i->second.first <= 0 || i->second.second <= 0)
-            return;
-        std::printf("%s: xml store / INI = %.2f (real time), %.2f (CPU time)\n", what,
-                    x->second.first / i->second.first, x->second.second / i->second.second);
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> m_times;
-};
+void PrintRatio(const FxTimingReporter& reporter, const char* what, const char* xml, const char* ini) {
+    FxTimingReporter::Times x, i;
+    if (reporter.Find(xml, x) && reporter.Find(ini, i) && i.cpu > 0)
+        std::printf("%s: xml store / INI = %.2f (real time), %.2f (CPU time)\n", what, x.real / i.real,
+                    x.cpu / i.cpu);
+}
 
 } // namespace
 
@@ -182,10 +164,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("save 5000 keys", "BM_SaveXml", "BM_SaveIni");
-    reporter.PrintRatio("load 5000 keys", "BM_LoadXml", "BM_LoadIni");
-    return 0;
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        PrintRatio(reporter, "save 5000 keys", "BM_SaveXml", "BM_SaveIni");
+        PrintRatio(reporter, "load 5000 keys", "BM_LoadXml", "BM_LoadIni");
+    });
 }

@@ -7,7 +7,7 @@
 #include "OdDbHostAppServices.h"
 #include "OdRxInit.h"
 
-#include <benchmark/benchmark.h>
+#include "FxBenchTimings.h"
 
 #include <cstdio>
 #include <map>
@@ -83,40 +83,17 @@ void BM_DirectMember(benchmark::State& state) {
 BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectMember)->Unit(benchmark::kMillisecond);
 
-class PerPairReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintPerPair() const {
-        auto byName = m_seconds.find("BM_ByNameGetSet");
-        auto direct = m_seconds.find("BM_DirectMember");
-        if (byName == m_seconds.end() || direct == m_seconds.end())
-            return;
-        const double byNameNs = byName->second * 1e9 / kPairs;
-        const double directNs = direct->second * 1e9 / kPairs;
-        std::printf("%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair", kPairs,
-                    byNameNs, directNs);
-        if (directNs > 0)
-            std::printf(", ratio %.0f", byNameNs / directNs);
-        std::printf("\n");
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    PerPairReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPerPair();
-    benchmark::Shutdown();
-    return 0;
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times byName, direct;
+        if (!reporter.Find("BM_ByNameGetSet", byName) || !reporter.Find("BM_DirectMember", direct))
+            return;
+        const double byNameNs = byName.real * 1e9 / kPairs;
+        const double directNs = direct.real * 1e9 / kPairs;
+        std::printf(
+            "%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair, ratio %.0f\n",
+            kPairs, byNameNs, directNs, byNameNs / directNs);
+    });
 }
