@@ -86,6 +86,8 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUD
             odgsInitialize();
             FxTraceServiceStep(QStringLiteral("load PdfModuleVI"));
             pdfModule = odrxDynamicLinker()->loadModule(OdString("PdfModuleVI"), true);
+            if (pdfModule.isNull())
+                FxTraceServiceStep(QStringLiteral("missing PdfModuleVI"));
             // The module's display support stays; its commands do not.
             odedRegCmds()->removeGroup(OdString("PdfUnderlay"));
             VorselInitialize();
@@ -209,11 +211,9 @@ void CFxSystemServicesImpl::ShowModuleFailure() {
 void CFxSystemServicesImpl::Shutdown() {
     // Documents still open when there was no main window to close them.
     RunShutdownStep("close documents", [&] { m_documentManager.CloseAllDocuments(); });
-    RunShutdownStep("geometry utilities", [&] {
-        m_geomUtils.reset();
-        UnregisterClassGroup(FxClassGroup::kTransform);
-        CFxSetVarValidator::DestroyValidator();
-    });
+    RunShutdownStep("geometry utilities", [&] { m_geomUtils.reset(); });
+    RunShutdownStep("transform class", [] { UnregisterClassGroup(FxClassGroup::kTransform); });
+    RunShutdownStep("variable validator", [] { CFxSetVarValidator::DestroyValidator(); });
     RunShutdownStep("save system language", [&] {
         m_profileManager.SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
     });
@@ -237,7 +237,7 @@ void CFxSystemServicesImpl::Shutdown() {
             m_networkManager->WriteProxyConfig();
         m_networkManager.reset();
     });
-    RunShutdownStep("unload modules", [] { UnloadStartupModules(); });
+    RunShutdownStep("command modules", [] { UnloadStartupModules(); });
     RunShutdownStep("file dialogs", [] { CFxFileDialog::Destroy(); });
     RunShutdownStep("view extensions", [] { UnregisterClassGroup(FxClassGroup::kViewExtensions); });
     RunShutdownStep("editor classes", [] { UnregisterClassGroup(FxClassGroup::kEditor); });

@@ -5,6 +5,8 @@
 #include "CFxDriverBlacklist.h"
 #include "CRaDuvuzarer.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 FxProductTexts ProductTexts() {
@@ -56,7 +58,8 @@ FxStartupHooks::FxStartupHooks()
       checkDriver(&CheckDriver),
       writeGLInfoFile([](bool asynchronous) { CFxDriverBlacklist().WriteGLInfoFile(asynchronous); }),
       getDevOptions([] { return 1; }), setDevOptions([](int) {}), setDebugMode([](int) {}),
-      getAutoNew([] { return true; }), lastNewFileTemplate([] { return QString(); }), languageChanged([] {}),
+      getAutoNew([] { return true; }), lastNewFileTemplate([] { return QString(); }),
+      programFolder([] { return QCoreApplication::applicationDirPath(); }), languageChanged([] {}),
       installCrashManager(&InstallCrashManager), shutdownCrashManager(&ShutdownCrashManager),
       startAppCast([](int interval) { GetFxAutoUpdateManager()->StartAppCast(interval); }),
       setSplashScreen([](QSplashScreen*) {}) {}

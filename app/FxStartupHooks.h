@@ -60,6 +60,8 @@ struct FxStartupHooks {
     std::function<bool()> getAutoNew;
     // The profile's last new-file template: folder and file name.
     std::function<QString()> lastNewFileTemplate;
+    // The program folder, where start-up looks for the optional Kestrum module file.
+    std::function<QString()> programFolder;
     // The system language differs from the one saved at the last shutdown: empties
     // the profile's menu file and sets the host variable LANGUAGE again.
     std::function<void()> languageChanged;

@@ -4,7 +4,6 @@
 
 #include "OdRxInit.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -34,7 +33,7 @@ const char* const kShutdownUnloadOrder[] = {"Lomond",  "Ostrey", "Prenley", "TD_
 
 bool IsKestrumFilePresent() {
     const QString path = QStringLiteral("%1/Kestrum%2.tx")
-                             .arg(QCoreApplication::applicationDirPath(), QStringLiteral(OD_MODULE_SUFFIX));
+                             .arg(GetFxStartupHooks().programFolder(), QStringLiteral(OD_MODULE_SUFFIX));
     return QFileInfo::exists(path);
 }
 

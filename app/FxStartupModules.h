@@ -17,5 +17,6 @@ bool LoadStartupModules(FxModuleBatch batch);
 // ignored and modules that never loaded are passed over by the linker.
 void UnloadStartupModules();
 
-// The Kestrum file that start-up looks for: "<program folder>/Kestrum<suffix>.tx".
+// The Kestrum file that start-up looks for: "<program folder>/Kestrum<suffix>.tx",
+// with the program folder of the start-up hooks.
 bool IsKestrumFilePresent();

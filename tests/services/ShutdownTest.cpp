@@ -1,0 +1,164 @@
+// What start-up creates and shutdown takes away again: the editor swap, the
+// objects the services hand out, and shutdown steps that fail.
+#include "FxServicesFixture.h"
+
+#include "CFxEditor.h"
+#include "CFxGeometryClipper.h"
+#include "CFxGiXForm.h"
+#include "CFxSetVarValidator.h"
+#include "CFxUIImplEventHandler.h"
+#include "FxCryptService.h"
+
+#include "OdEditorImpl.h"
+#include "OdRxObjectImpl.h"
+
+#include <QLocale>
+
+namespace {
+
+OdArray<OdRxEventReactorPtr> ReactorsOf(OdRxObject* editor) {
+    return OdEditorImpl::cast(editor)->reactors();
+}
+
+bool Holds(const OdArray<OdRxEventReactorPtr>& reactors, const OdRxEventReactor* reactor) {
+    for (unsigned i = 0; i < reactors.size(); ++i)
+        if (reactors[i].get() == reactor)
+            return true;
+    return false;
+}
+
+// Automation entry points that record their calls.
+QStringList g_automationCalls;
+
+} // namespace
+
+TEST_F(FxServicesTest, TheKernelEditorStandsInForTheSdkEditorUntilShutdownPutsItBack) {
+    OdStaticRxObject<OdEditorReactor> early;
+    OdStaticRxObject<OdEditorReactor> late;
+    OdEditor* sdkEditor = nullptr;
+    bool restoredWithReactors = false;
+    GetFxStartupHooks().serviceTrace = [&](const QString& step) {
+        if (step == "replace editor") {
+            sdkEditor = odedEditor();
+            sdkEditor->addReactor(&early);
+        } else if (step == "command modules") {
+            // After the editor step of shutdown.
+            restoredWithReactors = odedEditor() == sdkEditor && odrxEvent() == sdkEditor &&
+                                   Holds(ReactorsOf(sdkEditor), &early) &&
+                                   Holds(ReactorsOf(sdkEditor), &late);
+        }
+    };
+    Initialize();
+    ASSERT_NE(sdkEditor, nullptr);
+    OdSmartPtr<CFxEditor> kernelEditor = services().GetFxEditor();
+    ASSERT_FALSE(kernelEditor.isNull());
+    EXPECT_EQ(odedEditor(), kernelEditor.get());
+    EXPECT_EQ(odrxEvent(), kernelEditor.get());
+    // The reactors move over, and the SDK's editor keeps none while it stands aside.
+    EXPECT_TRUE(Holds(kernelEditor->reactors(), &early));
+    EXPECT_EQ(ReactorsOf(sdkEditor).size(), 0u);
+    odedEditor()->addReactor(&late);
+
+    services().Uninitialize();
+    EXPECT_TRUE(restoredWithReactors);
+    EXPECT_TRUE(services().GetFxEditor().isNull());
+    // The kernel editor is left empty.
+    EXPECT_EQ(kernelEditor->reactors().size(), 0u);
+}
+
+TEST_F(FxServicesTest, ObjectsOfStartupExistOnlyBetweenStartupAndShutdown) {
+    struct State {
+        bool services, network, geomUtils, editor, validator;
+    };
+    auto state = [&] {
+        return State{GetFxSystemServices() == &services(), services().GetNetworkAccessManager() != nullptr,
+                     services().GetGeomUtils() != nullptr, !services().GetFxEditor().isNull(),
+                     CFxSetVarValidator::GetValidator() != nullptr};
+    };
+    auto expectState = [&](bool on) {
+        const State s = state();
+        EXPECT_EQ(s.services, on);
+        EXPECT_EQ(s.network, on);
+        EXPECT_EQ(s.geomUtils, on);
+        EXPECT_EQ(s.editor, on);
+        EXPECT_EQ(s.validator, on);
+        // Never provided, or not before their subsystems exist.
+        EXPECT_EQ(services().GetHostAppServices(), nullptr);
+        EXPECT_EQ(services().GetObjectManager(), nullptr);
+        EXPECT_EQ(services().GetHttp(), nullptr);
+        EXPECT_EQ(services().GetPointFilterService(), nullptr);
+    };
+    {
+        SCOPED_TRACE("before");
+        expectState(false);
+    }
+    Initialize();
+    {
+        SCOPED_TRACE("running");
+        expectState(true);
+        EXPECT_NE(odrxServiceDictionary()->getAt(OdString("OdCrypt")).get(), nullptr);
+        EXPECT_FALSE(services().CreateGeometryClipper().isNull());
+    }
+    services().Uninitialize();
+    {
+        SCOPED_TRACE("after");
+        expectState(false);
+        EXPECT_EQ(odrxFindClass(OdString("OdWinNTCrypt")), nullptr);
+    }
+}
+
+TEST_F(FxServicesTest, AFailingShutdownStepIsReportedAndTheLaterStepsStillRun) {
+    struct Case {
+        const char* failingStep;
+        void (*breakIt)();
+    };
+    const Case cases[] = {
+        {"transform class", [] { CFxGiXForm::rxUninit(); }},
+        {"unregister OdCrypt", [] { UnregisterCryptService(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingStep);
+        TearDown();
+        SetUp();
+        Initialize();
+        c.breakIt();
+        trace.clear();
+        services().Uninitialize();
+        EXPECT_EQ(trace.count(QStringLiteral("failed %1").arg(c.failingStep)), 1);
+        EXPECT_EQ(trace.filter("failed").size(), 1);
+        // The steps after it: the validator goes, the profiles and the language are
+        // saved, the modules unloaded, the services cleared and the SDK ended.
+        EXPECT_EQ(CFxSetVarValidator::GetValidator(), nullptr);
+        EXPECT_EQ(services().GetProfileManagerImpl().GetSavedSystemLanguage(),
+                  int(QLocale::system().language()));
+        EXPECT_TRUE(trace.contains("unload Harrowby"));
+        EXPECT_EQ(GetFxSystemServices(), nullptr);
+        EXPECT_FALSE(odIsInitialized());
+        EXPECT_EQ(services().GetInitializationCount(), 0);
+    }
+}
+
+TEST_F(FxServicesTest, AutomationHooksAreCalledAtStartupAndShutdownAndSkippedWhenNull) {
+    g_automationCalls.clear();
+    // Without hooks: nothing to call, no dispatch, no macro integration.
+    Initialize();
+    EXPECT_EQ(services().GetApplicationDispatch(), nullptr);
+    EXPECT_EQ(services().GetVSTA(), nullptr);
+    services().Uninitialize();
+
+    FxAutomationHooks& hooks = GetFxAutomationHooks();
+    hooks.registerApplication = [] { g_automationCalls << "register application"; };
+    hooks.registerOleServer = [] { g_automationCalls << "register OLE server"; };
+    hooks.releaseVSTA = [] { g_automationCalls << "release VSTA"; };
+    hooks.revokeOleServer = [] { g_automationCalls << "revoke OLE server"; };
+    hooks.revokeApplication = [] { g_automationCalls << "revoke application"; };
+    Initialize();
+    EXPECT_EQ(g_automationCalls, (QStringList{"register application", "register OLE server"}));
+    services().Uninitialize();
+    EXPECT_EQ(g_automationCalls, (QStringList{"register application", "register OLE server", "release VSTA",
+                                              "revoke OLE server", "revoke application"}));
+}
+
+TEST_F(FxServicesTest, TheUIManagerOwnsTheUserActivityMonitor) {
+    EXPECT_NE(services().GetUIImpl().GetEventHandler(), nullptr);
+}
