@@ -5,6 +5,7 @@
 #include "FxMain.h"
 #include "FxStartupHooks.h"
 #include "OdRxInit.h"
+#include "../common/FxTempUserFolders.h"
 
 #include <QDialog>
 #include <QFile>
@@ -41,6 +42,7 @@ FxDriverReport Report(bool blackListed, bool backBuffer, bool intel) {
 TEST(DriverChecks, Table) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+    const FxTempUserFolders userFolders;
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
