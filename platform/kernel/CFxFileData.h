@@ -1,11 +1,32 @@
-// The file record of a drawing: the file it was read from or last saved to, and
-// whether it has ever been saved to a file of its own.
+// The file record of a drawing: the file it was read from or last saved to, the kind and version
+// of that file, whether it has ever been saved to a file of its own, its read-only mark, and this
+// record's hold on the file.
+//
+// A hold is an advisory lock file beside the drawing ("<file name>.lock", holding the process id
+// and host) so that another process sees the drawing as open. A hold left behind by a process
+// that ended without releasing it counts as free. Copies of a record carry its data but never
+// its hold; a record releases its hold when it is destroyed or assigned.
 #pragma once
 
 #include "CFxString.h"
+#include "OdDbEnums.h"
+
+#include <memory>
+
+class QLockFile;
 
 class CFxFileData {
 public:
+    // The kinds of file a drawing is saved as.
+    enum FileType { kDwg = 0, kDxf = 1, kBinaryDxf = 2, kZvk = 3, kDwf = 4, kDwt = 5, kShp = 6 };
+    // The format version of a ZVK file, as the ZVK library numbers it.
+    enum ZvkVersion : int { kZvkCurrent = 0 };
+
+    CFxFileData();
+    CFxFileData(const CFxFileData& other);
+    CFxFileData& operator=(const CFxFileData& other);
+    ~CFxFileData();
+
     const CFxString& GetFilename() const { return m_fileName; }
     void SetFilename(const CFxString& fileName) { m_fileName = fileName; }
 
@@ -16,8 +37,32 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
+    // The file type; an int so that a value outside the enumeration can be carried and refused.
+    int GetType() const { return m_type; }
+    void SetType(int type) { m_type = type; }
+    OdDb::DwgVersion GetDwgVersion() const { return m_dwgVersion; }
+    void SetDwgVersion(OdDb::DwgVersion version) { m_dwgVersion = version; }
+    ZvkVersion GetZvkVersion() const { return m_zvkVersion; }
+    void SetZvkVersion(ZvkVersion version) { m_zvkVersion = version; }
+
+    // Takes (true) or releases (false) this record's hold on its file. Taking answers false when
+    // the record has no file name or the hold cannot be had (another holder, an unwritable
+    // folder); releasing always answers true.
+    bool Lock(bool lock);
+    // Whether this record holds its file.
+    bool IsLocked() const;
+    // Whether another process, here or on another host, holds the file.
+    bool IsLockedGlobal() const;
+
+    // The name of the lock file of a drawing file.
+    static CFxString LockFileName(const CFxString& fileName);
+
 private:
     CFxString m_fileName;
     bool m_newFile = true;
     bool m_readOnly = false;
+    int m_type = kDwg;
+    OdDb::DwgVersion m_dwgVersion = OdDb::kDHL_CURRENT;
+    ZvkVersion m_zvkVersion = kZvkCurrent;
+    std::unique_ptr<QLockFile> m_hold;
 };

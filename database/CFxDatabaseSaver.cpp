@@ -1,0 +1,216 @@
+#include "CFxDatabaseSaver.h"
+
+#include "CFxDatabaseImpl.h"
+#include "CFxDbExtension.h"
+#include "CFxIncrementalTimerHelper.h"
+#include "CFxSaveEnvironment.h"
+#include "FxDatabaseVariableAccess.h"
+#include "OdEditorImpl.h"
+#include "OdError.h"
+#include "OdWrFileBuf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Holds the database extension's writing state for the span of one write and gives the previous
+// values back afterwards, also when the write throws.
+class FxWritingFileScope {
+public:
+    explicit FxWritingFileScope(const OdString& finalName) : m_extension(GetFxDbExtension()) {
+        if (!m_extension)
+            return;
+        m_previousName = m_extension->WritingFileName();
+        m_previousFlag = m_extension->WritingFileFlag();
+        m_extension->WritingFileName() = finalName;
+        m_extension->WritingFileFlag() = true;
+    }
+    ~FxWritingFileScope() {
+        if (!m_extension)
+            return;
+        m_extension->WritingFileName() = m_previousName;
+        m_extension->WritingFileFlag() = m_previousFlag;
+    }
+    FxWritingFileScope(const FxWritingFileScope&) = delete;
+    FxWritingFileScope& operator=(const FxWritingFileScope&) = delete;
+
+private:
+    CFxDbExtension* m_extension;
+    OdString m_previousName;
+    bool m_previousFlag = false;
+};
+
+// Takes the own record's hold again when Save leaves by an exception after releasing it.
+class FxOwnHoldGuard {
+public:
+    FxOwnHoldGuard(CFxFileData& own, bool wasHeld) : m_own(own), m_wasHeld(wasHeld) {}
+    ~FxOwnHoldGuard() {
+        if (m_armed && m_wasHeld)
+            m_own.Lock(true);
+    }
+    void Disarm() { m_armed = false; }
+    FxOwnHoldGuard(const FxOwnHoldGuard&) = delete;
+    FxOwnHoldGuard& operator=(const FxOwnHoldGuard&) = delete;
+
+private:
+    CFxFileData& m_own;
+    bool m_wasHeld;
+    bool m_armed = true;
+};
+
+QString ToQ(const CFxString& text) {
+    return text.toQString();
+}
+
+} // namespace
+
+CFxDatabaseSaver::CFxDatabaseSaver(CFxDatabaseImpl& db, CFxSaveEnvironment& environment)
+    : m_db(db), m_env(environment) {}
+
+QString CFxDatabaseSaver::CompanionName(const QString& fileName) {
+    return fileName + QStringLiteral(".tmp");
+}
+
+QString CFxDatabaseSaver::BackupName(const QString& fileName) {
+    const QFileInfo info(fileName);
+    // A file that does not exist has no canonical name.
+    const QString folder = info.canonicalFilePath().isEmpty() ? info.absolutePath() : info.canonicalPath();
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + info.completeBaseName() +
+                                    QStringLiteral(".bak"));
+}
+
+bool CFxDatabaseSaver::IsSameFileName(const QString& a, const QString& b) {
+    const QString cleanA = QDir::toNativeSeparators(QDir::cleanPath(a));
+    const QString cleanB = QDir::toNativeSeparators(QDir::cleanPath(b));
+    return cleanA.compare(cleanB, Qt::CaseInsensitive) == 0;
+}
+
+bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
+    CFxIncrementalTimerHelper timer(CFxString("Save file"), true, true);
+    CFxFileData& own = *m_db.GetFileData();
+
+    // A read-only drawing may be saved under another name only. Its read-only mark stays until
+    // that save succeeds, so a failed attempt does not open the drawing's own file to writing.
+    if (own.IsReadOnly() && (!target || IsSameFileName(ToQ(own.GetFilename()), ToQ(target->GetFilename()))))
+        return false;
+
+    CFxFileData working(target ? *target : own);
+    if (working.GetFilename().isEmpty())
+        return false;
+    const bool ownWasHeld = own.IsLocked();
+    if (ownWasHeld)
+        own.Lock(false);
+    if (working.IsLockedGlobal())
+        return Refuse(working, ownWasHeld);
+
+    FxOwnHoldGuard ownGuard(own, ownWasHeld && !own.IsReadOnly());
+    working.Lock(true);
+    const QString targetName = ToQ(working.GetFilename());
+    const QString companion = CompanionName(targetName);
+    if (m_env.Exists(companion))
+        m_env.Remove(companion);
+
+    OdEditorImpl* editor = FxVariableEditor();
+    if (editor)
+        editor->fire_beginSave(&m_db, working.GetFilename().toOdString());
+
+    const bool written = WriteCompanion(working, companion);
+    working.Lock(false);
+    bool saved = false;
+    if (written) {
+        m_db.SetTitled(true);
+        saved = PutInPlace(targetName, companion, noBackup);
+    }
+
+    if (!saved) {
+        // A failed write leaves a partial companion. After a good write the target was never
+        // removed, so the companion can go too; should the target be missing for any reason,
+        // the written companion is the only whole copy of the drawing and stays.
+        if (m_env.Exists(companion) && (!written || m_env.IsFile(targetName)))
+            m_env.Remove(companion);
+        if (editor)
+            editor->fire_abortSave(&m_db);
+    } else {
+        if (editor)
+            editor->fire_saveComplete(&m_db, working.GetFilename().toOdString());
+        if (target)
+            own = *target;
+        own.SetNewFile(false);
+        own.SetReadOnly(target ? !m_env.CanWrite(own.GetFilename()) : own.IsReadOnly());
+    }
+    ownGuard.Disarm();
+    if (!own.IsReadOnly())
+        own.Lock(true);
+    return saved;
+}
+
+bool CFxDatabaseSaver::Refuse(const CFxFileData& working, bool ownWasHeld) {
+    if (ownWasHeld)
+        m_db.GetFileData()->Lock(true);
+    const QString text =
+        QCoreApplication::translate("CFxDatabase", "%1 exists and is open\nfor editing in another session "
+                                                   "or by another user\nand cannot be replaced.")
+            .arg(ToQ(working.GetFilename()));
+    m_env.MessageBox(CFxString(text), m_env.ProgramName(), 0x40);
+    return false;
+}
+
+bool CFxDatabaseSaver::WriteCompanion(const CFxFileData& working, const QString& companion) {
+    switch (working.GetType()) {
+    case CFxFileData::kDwg:
+    case CFxFileData::kDxf:
+    case CFxFileData::kBinaryDxf:
+    case CFxFileData::kDwt:
+        return WriteWithSdk(working, companion);
+    case CFxFileData::kZvk:
+        return m_env.WriteZvkFile(&m_db, CFxString(companion), working.GetZvkVersion());
+    case CFxFileData::kDwf:
+        return m_env.WriteDwfFile(&m_db, CFxString(companion));
+    case CFxFileData::kShp:
+        return m_env.WriteShpFile(&m_db, CFxString(companion));
+    default:
+        return false;
+    }
+}
+
+bool CFxDatabaseSaver::WriteWithSdk(const CFxFileData& working, const QString& companion) {
+    // A template is a drawing file under another name.
+    const OdDb::SaveType saveType =
+        working.GetType() == CFxFileData::kDwt ? OdDb::kDwg : static_cast<OdDb::SaveType>(working.GetType());
+    const bool thumbnail = saveType == OdDb::kDwg && m_env.RasterPreview();
+    const int precision = m_env.DxfPrecision();
+    try {
+        OdWrFileBufPtr stream = OdWrFileBuf::createObject();
+        if (!stream->open(CFxString(companion).toOdString(), Oda::kShareDenyNo, Oda::kFileWrite,
+                          Oda::kCreateAlways))
+            return false;
+        OdUInt64 length = 0;
+        {
+            FxWritingFileScope writing(working.GetFilename().toOdString());
+            m_env.WriteDrawing(&m_db, stream.get(), saveType, working.GetDwgVersion(), thumbnail, precision);
+            length = stream->tell();
+        }
+        stream.release(); // closes the file
+        // Closing flushes the last buffered bytes; a file that came out short (a full disk) must
+        // not take the target's place.
+        return static_cast<OdUInt64>(QFileInfo(companion).size()) == length;
+    } catch (const OdError&) {
+        return false;
+    }
+}
+
+bool CFxDatabaseSaver::PutInPlace(const QString& target, const QString& companion, bool noBackup) {
+    if (!noBackup && m_env.IsFile(target)) {
+        // The previous drawing gets its backup name while it keeps the target's, so there is no
+        // moment without a drawing under the target name. A failed backup does not stop the save.
+        const QString backup = BackupName(target);
+        if (m_env.Exists(backup))
+            m_env.Remove(backup);
+        m_env.Duplicate(target, backup);
+    }
+    if (!m_env.IsFile(companion))
+        return false;
+    return m_env.Replace(companion, target);
+}

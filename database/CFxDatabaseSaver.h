@@ -1,0 +1,43 @@
+#pragma once
+// Saving a drawing database to its own file or to another file record.
+//
+// The drawing is written to a companion file (the target name with ".tmp" appended) which then
+// takes the target's place in one rename, so the target always holds either the previous drawing
+// or the new one, whole. Unless the caller asks for none, the previous file is kept under the
+// backup name before that rename. Saving a read-only drawing over its own file and saving over a
+// file another process holds are refused; editor reactors hear of the save's begin and of its
+// completion or abandonment.
+
+#include "CFxFileData.h"
+#include "CFxString.h"
+
+#include <QString>
+
+class CFxDatabaseImpl;
+class CFxSaveEnvironment;
+
+class CFxDatabaseSaver {
+public:
+    CFxDatabaseSaver(CFxDatabaseImpl& db, CFxSaveEnvironment& environment);
+
+    // Saves to the target record, or to the database's own record when target is null. True when
+    // the drawing now stands under the target name.
+    bool Save(const CFxFileData* target, bool noBackup);
+
+    // The companion: the name exactly as given with ".tmp" appended.
+    static QString CompanionName(const QString& fileName);
+    // The backup: the target's folder (canonical, or absolute for a file that does not exist yet),
+    // its name without the last suffix, then ".bak", in native separators.
+    static QString BackupName(const QString& fileName);
+    // Whether two names name the same file once cleaned, compared without case.
+    static bool IsSameFileName(const QString& a, const QString& b);
+
+private:
+    bool Refuse(const CFxFileData& working, bool ownWasHeld);
+    bool WriteCompanion(const CFxFileData& working, const QString& companion);
+    bool WriteWithSdk(const CFxFileData& working, const QString& companion);
+    bool PutInPlace(const QString& target, const QString& companion, bool noBackup);
+
+    CFxDatabaseImpl& m_db;
+    CFxSaveEnvironment& m_env;
+};

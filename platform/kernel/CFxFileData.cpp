@@ -1,0 +1,81 @@
+#include "CFxFileData.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QSysInfo>
+
+namespace {
+
+// A fresh lock object on the file's lock file. Age never makes a hold stale: a drawing may stay
+// open for days; only a holder that no longer runs frees it.
+std::unique_ptr<QLockFile> NewHold(const CFxString& fileName) {
+    auto hold = std::make_unique<QLockFile>(CFxFileData::LockFileName(fileName).toQString());
+    hold->setStaleLockTime(0);
+    return hold;
+}
+
+} // namespace
+
+CFxFileData::CFxFileData() = default;
+
+CFxFileData::CFxFileData(const CFxFileData& other)
+    : m_fileName(other.m_fileName), m_newFile(other.m_newFile), m_readOnly(other.m_readOnly),
+      m_type(other.m_type), m_dwgVersion(other.m_dwgVersion), m_zvkVersion(other.m_zvkVersion) {}
+
+CFxFileData& CFxFileData::operator=(const CFxFileData& other) {
+    if (this == &other)
+        return *this;
+    Lock(false);
+    m_fileName = other.m_fileName;
+    m_newFile = other.m_newFile;
+    m_readOnly = other.m_readOnly;
+    m_type = other.m_type;
+    m_dwgVersion = other.m_dwgVersion;
+    m_zvkVersion = other.m_zvkVersion;
+    return *this;
+}
+
+CFxFileData::~CFxFileData() {
+    Lock(false);
+}
+
+CFxString CFxFileData::LockFileName(const CFxString& fileName) {
+    return CFxString(fileName.toQString() + QStringLiteral(".lock"));
+}
+
+bool CFxFileData::Lock(bool lock) {
+    if (!lock) {
+        m_hold.reset(); // unlocks and removes the lock file
+        return true;
+    }
+    if (IsLocked())
+        return true;
+    if (m_fileName.isEmpty())
+        return false;
+    std::unique_ptr<QLockFile> hold = NewHold(m_fileName);
+    if (!hold->tryLock(0))
+        return false;
+    m_hold = std::move(hold);
+    return true;
+}
+
+bool CFxFileData::IsLocked() const {
+    return m_hold && m_hold->isLocked();
+}
+
+bool CFxFileData::IsLockedGlobal() const {
+    if (IsLocked() || m_fileName.isEmpty())
+        return false;
+    // Trying the hold clears a stale lock file and tells a live one apart from none at all.
+    std::unique_ptr<QLockFile> probe = NewHold(m_fileName);
+    if (probe->tryLock(0))
+        return false;
+    if (probe->error() != QLockFile::LockFailedError)
+        return false; // no lock file can be made here, so nobody holds one
+    qint64 pid = 0;
+    QString host, application;
+    if (!probe->getLockInfo(&pid, &host, &application))
+        return true; // a lock file being written right now
+    const bool sameHost = host.isEmpty() || host == QSysInfo::machineHostName();
+    return !(sameHost && pid == QCoreApplication::applicationPid());
+}

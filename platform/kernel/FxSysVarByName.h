@@ -1,0 +1,14 @@
+// Reading a system variable by name through the SDK's system-variable dictionary, for code that
+// needs a variable's value without knowing who keeps it.
+#pragma once
+
+#include "OdResBuf.h"
+#include "OdString.h"
+
+class OdDbDatabase;
+
+// The variable's value in the drawing (null for variables of the program); null when the SDK is
+// not running, the name is not bound or its getter fails.
+OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db = nullptr);
+// The integer the variable holds, whatever its width; the fallback when it holds none.
+long long FxSysVarInteger(const OdString& name, long long fallback, const OdDbDatabase* db = nullptr);

@@ -1,0 +1,238 @@
+#include "CFxDatabaseSaver.h"
+#include "CFxDbExtensionImpl.h"
+#include "SavingFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const std::vector<std::string> kSaved = {"begin ", "complete "};
+
+struct DiskOutcome {
+    const char* failAt;
+    bool result;
+    const char* plan;   // mark of the drawing under plan.dwg
+    const char* backup; // mark of the drawing under plan.bak
+};
+
+class SaveOutcomeTest : public SavingTest, public ::testing::WithParamInterface<DiskOutcome> {};
+
+} // namespace
+
+// Whatever step fails, plan.dwg holds a whole drawing, the old or the new one, and no companion
+// is left behind.
+TEST_P(SaveOutcomeTest, DiskAfterSave) {
+    const DiskOutcome outcome = GetParam();
+    const QString plan = path("plan.dwg");
+    name(db.get(), plan);
+    setMark(db.get(), "old");
+    ASSERT_TRUE(db->Save(nullptr, true));
+    writeText(path("plan.bak"), "older backup");
+    setMark(db.get(), "new");
+    reactor->trace.clear();
+    env.failAt = outcome.failAt;
+
+    EXPECT_EQ(db->Save(nullptr, false), outcome.result);
+
+    EXPECT_EQ(markOf(plan), outcome.plan);
+    if (std::string(outcome.backup) == "older backup")
+        EXPECT_EQ(contents(path("plan.bak")), "older backup");
+    else
+        EXPECT_EQ(markOf(path("plan.bak")), outcome.backup);
+    EXPECT_FALSE(QFileInfo::exists(path("plan.dwg.tmp")));
+    const std::string end = outcome.result ? "complete " + plan.toStdString() : "abort";
+    EXPECT_EQ(reactor->trace, (std::vector<std::string>{"begin " + plan.toStdString(), end}));
+    EXPECT_TRUE(db->GetFileData()->IsLocked()) << "the own file is held again after the save";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, SaveOutcomeTest,
+                         ::testing::Values(DiskOutcome{"", true, "new", "old"},
+                                           DiskOutcome{"write", false, "old", "older backup"},
+                                           DiskOutcome{"short write", false, "old", "older backup"},
+                                           DiskOutcome{"duplicate", true, "new", "(unreadable)"},
+                                           DiskOutcome{"companion lost", false, "old", "old"},
+                                           DiskOutcome{"replace", false, "old", "old"}));
+
+TEST_F(SavingTest, NoBackupLeavesAnExistingBackupAlone) {
+    name(db.get(), path("plan.dwg"));
+    setMark(db.get(), "old");
+    ASSERT_TRUE(db->Save(nullptr, true));
+    writeText(path("plan.bak"), "kept");
+    setMark(db.get(), "new");
+    ASSERT_TRUE(db->Save(nullptr, true));
+    EXPECT_EQ(markOf(path("plan.dwg")), "new");
+    EXPECT_EQ(contents(path("plan.bak")), "kept");
+}
+
+TEST_F(SavingTest, StaleCompanionIsRemovedBeforeWriting) {
+    name(db.get(), path("plan.dwg"));
+    writeText(path("plan.dwg.tmp"), "left by a crash");
+    env.failAt = "write";
+    EXPECT_FALSE(db->Save(nullptr, true));
+    EXPECT_FALSE(QFileInfo::exists(path("plan.dwg.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(path("plan.dwg")));
+}
+
+TEST_F(SavingTest, NamesDerivedFromTheTarget) {
+    writeText(path("a.b.dwg"), "x");
+    QDir(dir.path()).mkdir("sub");
+    const QString canonical = QFileInfo(dir.path()).canonicalFilePath();
+    EXPECT_EQ(CFxDatabaseSaver::BackupName(path("a.b.dwg")),
+              QDir::toNativeSeparators(canonical + "/a.b.bak"));
+    EXPECT_EQ(CFxDatabaseSaver::BackupName(path("sub/../new.dwg")),
+              QDir::toNativeSeparators(QFileInfo(path("sub/../new.dwg")).absolutePath() + "/new.bak"))
+        << "a target that does not exist yet takes its absolute folder";
+    EXPECT_EQ(CFxDatabaseSaver::CompanionName("/d/./plan.dwg"), "/d/./plan.dwg.tmp");
+}
+
+TEST_F(SavingTest, FirstSaveMakesNoBackup) {
+    name(db.get(), path("new.dwg"));
+    ASSERT_TRUE(db->Save(nullptr, false));
+    EXPECT_TRUE(QFileInfo::exists(path("new.dwg")));
+    EXPECT_FALSE(QFileInfo::exists(path("new.bak")));
+}
+
+TEST_F(SavingTest, ReadOnlyDrawingIsNotSavedOverItsOwnFile) {
+    const QString plan = path("plan.dwg");
+    writeText(plan, "original");
+    name(db.get(), plan);
+    db->GetFileData()->SetReadOnly(true);
+    const QString spellings[] = {plan, plan.toUpper(), dir.path() + "/./sub/../PLAN.dwg"};
+    for (const QString& spelling : spellings) {
+        CFxFileData target(*db->GetFileData());
+        target.SetFilename(CFxString(spelling));
+        EXPECT_FALSE(db->Save(&target, false)) << spelling.toStdString();
+    }
+    EXPECT_FALSE(db->Save(nullptr, false));
+    EXPECT_EQ(contents(plan), "original");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plan.dwg"});
+    EXPECT_TRUE(reactor->trace.empty());
+    EXPECT_TRUE(db->GetFileData()->IsReadOnly());
+}
+
+TEST_F(SavingTest, ReadOnlyDrawingSavedUnderAnotherName) {
+    name(db.get(), path("plan.dwg"));
+    db->GetFileData()->SetReadOnly(true);
+    CFxFileData target;
+    target.SetFilename(CFxString(path("copy.dwg")));
+    ASSERT_TRUE(db->Save(&target, true));
+    EXPECT_EQ(db->GetFileData()->GetFilename().toQString(), path("copy.dwg"));
+    EXPECT_FALSE(db->GetFileData()->IsReadOnly());
+    EXPECT_TRUE(db->GetFileData()->IsLocked());
+    EXPECT_TRUE(db->IsTitled());
+
+    // A failed save under another name keeps the read-only mark, so the own file stays closed to
+    // writing.
+    db->GetFileData()->SetReadOnly(true);
+    env.failAt = "write";
+    CFxFileData other;
+    other.SetFilename(CFxString(path("other.dwg")));
+    EXPECT_FALSE(db->Save(&other, true));
+    EXPECT_TRUE(db->GetFileData()->IsReadOnly());
+    EXPECT_EQ(db->GetFileData()->GetFilename().toQString(), path("copy.dwg"));
+}
+
+TEST_F(SavingTest, ForeignHoldRefusesWithMessageAndKeepsOwnHold) {
+    const QString plan = path("plan.dwg");
+    writeText(plan, "theirs");
+    name(db.get(), path("mine.dwg"));
+    db->LockFile(true);
+    // A hold of a process on another host.
+    writeText(plan + ".lock", "4242\nTARVEKQT\nelsewhere.example\n");
+    CFxFileData target;
+    target.SetFilename(CFxString(plan));
+    EXPECT_FALSE(db->Save(&target, false));
+    ASSERT_EQ(env.messages.size(), 1u);
+    EXPECT_EQ(env.messages[0].text, plan +
+                                        " exists and is open\nfor editing in another session or by another "
+                                        "user\nand cannot be replaced.");
+    EXPECT_EQ(env.messages[0].caption, "Tarvek");
+    EXPECT_EQ(env.messages[0].flags, 0x40);
+    EXPECT_EQ(contents(plan), "theirs");
+    EXPECT_TRUE(reactor->trace.empty());
+    EXPECT_TRUE(db->GetFileData()->IsLocked());
+}
+
+TEST_F(SavingTest, FailedWriteLeavesNameAndTitleAndTakesTheHoldAgain) {
+    name(db.get(), path("plan.dwg"));
+    db->SetTitled(false);
+    CFxFileData target;
+    target.SetFilename(CFxString(path("other.dwg")));
+    env.failAt = "write";
+    EXPECT_FALSE(db->Save(&target, false));
+    EXPECT_FALSE(db->IsTitled());
+    EXPECT_EQ(db->GetFileData()->GetFilename().toQString(), path("plan.dwg"));
+    EXPECT_TRUE(db->GetFileData()->IsLocked()) << "taken even though it was not held at the start";
+    EXPECT_FALSE(target.IsLocked());
+}
+
+TEST_F(SavingTest, WriterByFileType) {
+    struct Case {
+        int type;
+        bool rasterPreview;
+        int saveType; // -1: no SDK write
+        bool thumbnail;
+        bool result;
+    };
+    const Case cases[] = {
+        {CFxFileData::kDwg, true, OdDb::kDwg, true, true},
+        {CFxFileData::kDwg, false, OdDb::kDwg, false, true},
+        {CFxFileData::kDwt, true, OdDb::kDwg, true, true},
+        {CFxFileData::kDwt, false, OdDb::kDwg, false, true},
+        {CFxFileData::kDxf, true, OdDb::kDxf, false, true},
+        {CFxFileData::kBinaryDxf, true, OdDb::kDxb, false, true},
+        // No ZVK, DWF or SHP writer library is available here; other values are no file type.
+        {CFxFileData::kZvk, true, -1, false, false},
+        {CFxFileData::kDwf, true, -1, false, false},
+        {CFxFileData::kShp, true, -1, false, false},
+        {7, true, -1, false, false},
+        {-1, true, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString file = path(QStringLiteral("drawing%1.out").arg(c.type + 1));
+        writeText(file, "previous");
+        name(db.get(), file, c.type);
+        env.rasterPreview = c.rasterPreview;
+        env.writes.clear();
+        EXPECT_EQ(db->Save(nullptr, true), c.result);
+        if (c.saveType < 0) {
+            EXPECT_TRUE(env.writes.empty());
+            EXPECT_EQ(contents(file), "previous");
+            continue;
+        }
+        ASSERT_EQ(env.writes.size(), 1u);
+        EXPECT_EQ(env.writes[0].saveType, c.saveType);
+        EXPECT_EQ(env.writes[0].thumbnail, c.thumbnail);
+        EXPECT_EQ(env.writes[0].version, OdDb::kDHL_CURRENT);
+    }
+}
+
+TEST_F(SavingTest, ExtensionReportsTheTargetNameDuringTheWrite) {
+    CFxDbExtensionImpl extension;
+    extension.WritingFileName() = OdString("before");
+    SetFxDbExtension(&extension);
+    name(db.get(), path("plan.dwg"));
+    EXPECT_TRUE(db->Save(nullptr, true));
+    env.failAt = "write";
+    EXPECT_FALSE(db->Save(nullptr, true));
+    SetFxDbExtension(nullptr);
+    ASSERT_EQ(env.writes.size(), 2u);
+    for (const auto& write : env.writes) {
+        EXPECT_EQ(write.writingName, path("plan.dwg"));
+        EXPECT_TRUE(write.writingFlag);
+    }
+    EXPECT_EQ(extension.WritingFileName(), OdString("before"));
+    EXPECT_FALSE(extension.WritingFileFlag());
+}
+
+TEST_F(SavingTest, FailedMoveToANewNameKeepsTheWrittenCompanion) {
+    name(db.get(), path("fresh.dwg"));
+    setMark(db.get(), "only copy");
+    env.failAt = "replace";
+    EXPECT_FALSE(db->Save(nullptr, false));
+    EXPECT_FALSE(QFileInfo::exists(path("fresh.dwg")));
+    EXPECT_EQ(markOf(path("fresh.dwg.tmp")), "only copy");
+}
