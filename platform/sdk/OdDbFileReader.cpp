@@ -791,7 +791,9 @@ private:
 
     OdDbObjectId ensureLayout(const OdDbObjectId& blockId, const char* name, OdInt16 tabOrder) {
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
-        OdDbLayoutPtr layout = OdDbLayout::cast(block->getLayoutId().openObject());
+        OdDbLayoutPtr layout = OdDbLayout::cast(block->getLayoutId().openObject(OdDb::kForWrite));
+        if (layout && layout->getBlockTableRecordId().isNull())
+            layout->setBlockTableRecordId(blockId); // a file that linked the block to it only
         if (layout && layout->getBlockTableRecordId() == blockId)
             return layout->objectId();
         OdDbDictionaryPtr layouts =

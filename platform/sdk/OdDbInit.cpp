@@ -1,5 +1,6 @@
 #include "OdDbInit.h"
 
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
@@ -16,9 +17,11 @@
 #include "OdDbSymbolTables.h"
 #include "OdDbSysVarTable.h"
 #include "OdDbTableStyle.h"
+#include "OdDbText.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTableRecord.h"
 #include "OdDbViewTableRecord.h"
+#include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdDbXrecord.h"
 
@@ -43,6 +46,9 @@ const ClassRow kClasses[] = {
     {"LINE", &OdDbLine::desc},
     {"IMAGE", &OdDbRasterImage::desc},
     {"OLE2FRAME", &OdDbOle2Frame::desc},
+    {"TEXT", &OdDbText::desc},
+    {"INSERT", &OdDbBlockReference::desc},
+    {"VIEWPORT", &OdDbViewport::desc},
     {"BLOCK_RECORD", &OdDbBlockTableRecord::desc},
     {"LAYER", &OdDbLayerTableRecord::desc},
     {"LTYPE", &OdDbLinetypeTableRecord::desc},

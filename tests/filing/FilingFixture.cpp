@@ -1,6 +1,7 @@
 #include "FilingFixture.h"
 
 #include "OdDbAuditInfo.h"
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbFileAccess.h"
@@ -14,9 +15,11 @@
 #include "OdDbRasterImageDef.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTableStyle.h"
+#include "OdDbText.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTableRecord.h"
 #include "OdDbViewTableRecord.h"
+#include "OdDbViewport.h"
 #include "OdDbXrecord.h"
 #include "OdRxClass.h"
 
@@ -123,6 +126,31 @@ void FilingTest::buildRichDrawing() {
         real->setNext(num);
         line->setXData(xdata);
     }
+
+    // A text, an insertion of the block and a viewport on paper.
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setDatabaseDefaults(db);
+    text->setTextString(OdString("Room 1"));
+    text->setPosition(OdGePoint3d(7, 8, 0));
+    text->setHorizontalMode(1);
+    text->setVerticalMode(2);
+    OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(text);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setDatabaseDefaults(db);
+    insert->setBlockTableRecord(blockId);
+    insert->setPosition(OdGePoint3d(20, 0, 0));
+    insert->setRotation(1.5);
+    OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(insert);
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setDatabaseDefaults(db);
+    viewport->setCenterPoint(OdGePoint3d(5, 4, 0));
+    viewport->setWidth(10);
+    viewport->setHeight(8);
+    viewport->setViewCenter(OdGePoint2d(100, 50));
+    viewport->setNumber(2);
+    OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(viewport);
 
     // An image and its definition in the image dictionary, and an OLE frame.
     OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();

@@ -1,11 +1,13 @@
 #include "FilingFixture.h"
 
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbSymbolTable.h"
+#include "OdDbText.h"
 
 namespace {
 // Groups are written one per two lines (code, value), each followed by a space, the way many
@@ -502,7 +504,7 @@ TEST_F(FilingTest, DxfOfAnotherProgramOpensWithLayersBlocksAndEntities) {
     ASSERT_EQ(door->entityIds().size(), 1u);
     EXPECT_EQ(open<OdDbLine>(door->entityIds()[0])->endPoint(), OdGePoint3d(0, 900, 0));
 
-    // Model space: the line and four entities of kinds this program keeps as proxies.
+    // Model space: a line, a circle (kept as it came), a text, a block reference and a polyline.
     auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
     ASSERT_EQ(model->entityIds().size(), 5u);
     auto line = open<OdDbLine>(model->entityIds()[0]);
@@ -512,7 +514,12 @@ TEST_F(FilingTest, DxfOfAnotherProgramOpensWithLayersBlocksAndEntities) {
     auto circle = open<OdDbProxyEntity>(model->entityIds()[1]);
     EXPECT_EQ(circle->originalDxfName(), OdString("CIRCLE"));
     EXPECT_EQ(circle->layerId(), walls);
-    EXPECT_EQ(open<OdDbProxyEntity>(model->entityIds()[3])->originalDxfName(), OdString("INSERT"));
+    auto text = open<OdDbText>(model->entityIds()[2]);
+    EXPECT_EQ(text->textString(), OdString("Kitchen"));
+    EXPECT_EQ(text->height(), 2.5);
+    auto insert = open<OdDbBlockReference>(model->entityIds()[3]);
+    EXPECT_EQ(insert->blockTableRecord(), door->objectId());
+    EXPECT_EQ(insert->position(), OdGePoint3d(300, 0, 0));
 
     // Written back as DXF, every entity and the groups this program does not know come along.
     std::string out = write(d, OdDb::kDxf, OdDb::vAC15);

@@ -1,0 +1,46 @@
+#pragma once
+// A line of text: its insertion point, height, style and justification. Drawing files give the
+// vertical justification a subclass section of its own after the others.
+
+#include "OdDbEntity.h"
+
+#define ODDB_TEXT_FIELDS(X)                                                                                  \
+    X(double, thickness, setThickness, 39, 0.0)                                                              \
+    X(OdGePoint3d, position, setPosition, 10, (OdGePoint3d(0.0, 0.0, 0.0)))                                  \
+    X(double, height, setHeight, 40, 0.2)                                                                    \
+    X(OdString, textString, setTextString, 1, OdString())                                                    \
+    X(double, rotation, setRotation, 50, 0.0)                                                                \
+    X(double, widthFactor, setWidthFactor, 41, 1.0)                                                          \
+    X(double, oblique, setOblique, 51, 0.0)                                                                  \
+    X(OdDbObjectId, textStyle, setTextStyle, 7, OdDbObjectId())                                              \
+    X(OdInt16, generationFlags, setGenerationFlags, 71, 0)                                                   \
+    X(OdInt16, horizontalMode, setHorizontalMode, 72, 0)                                                     \
+    X(OdGePoint3d, alignmentPoint, setAlignmentPoint, 11, (OdGePoint3d(0.0, 0.0, 0.0)))                      \
+    X(OdGeVector3d, normal, setNormal, 210, (OdGeVector3d(0.0, 0.0, 1.0)))
+
+class OdDbText : public OdDbEntity {
+    ODRX_DECLARE_MEMBERS(OdDbText);
+    ODDB_DECLARE_FIELDS(ODDB_TEXT_FIELDS)
+
+    // 0 baseline, 1 bottom, 2 middle, 3 top.
+    OdInt16 verticalMode() const {
+        assertReadEnabled();
+        return m_verticalMode;
+    }
+    void setVerticalMode(OdInt16 mode) {
+        assertWriteEnabled();
+        m_verticalMode = mode;
+    }
+    // Current text style of the database besides the entity's defaults.
+    void setDatabaseDefaults(OdDbDatabase* db = nullptr);
+
+    OdString dxfName() const override { return OdString("TEXT"); }
+
+protected:
+    OdDbText() = default;
+
+private:
+    OdInt16 m_verticalMode = 0;
+};
+
+typedef OdSmartPtr<OdDbText> OdDbTextPtr;
