@@ -2,7 +2,7 @@
 
 #include "OdDbDatabase.h"
 
-CFxRefEditHistory::CFxRefEditHistory(OdDbDatabase* database) : m_database(database) {
+CFxRefEditHistory::CFxRefEditHistory(OdDbDatabase* database) : m_database(database), m_reactor(this) {
     if (m_database)
         m_database->addReactor(&m_reactor);
 }

@@ -21,9 +21,19 @@ public:
     CFxRefEditSettings* TopSettings();
 
 private:
+    // Forgets the drawing when it goes, so that a stack taken out of the registry may outlive it.
+    class Reactor : public OdDbDatabaseReactor {
+    public:
+        explicit Reactor(CFxRefEditHistory* history) : m_history(history) {}
+        void goodbye(const OdDbDatabase*) override { m_history->m_database = nullptr; }
+
+    private:
+        CFxRefEditHistory* m_history;
+    };
+
     OdDbDatabase* m_database;
     // Owned by the stack; counting does nothing.
-    OdStaticRxObject<OdDbDatabaseReactor> m_reactor;
+    OdStaticRxObject<Reactor> m_reactor;
 };
 
 class CFxRefEditHistoryForUndo : public CFxRefEditHistory {

@@ -248,10 +248,13 @@ TEST_F(DatabaseOperationsTest, ReplacedStackSurvivesAndRegisteredStackDiesWithTh
     bool gone = false;
     CFxDatabaseImplPtr drawing = newDatabase();
     CFxDatabaseHistory* history = drawing->GetDatabaseHistory();
-    std::unique_ptr<CFxHistoryStack> former(history->GetHistory(CFxString(u"CCS")));
-    history->SetHistory(CFxString(u"CCS"), new Watched(gone));
-    EXPECT_NE(history->GetHistory(CFxString(u"CCS")), former.get());
+    std::unique_ptr<CFxRefEditHistory> former(
+        dynamic_cast<CFxRefEditHistory*>(history->GetHistory(CFxString(u"REFEDIT"))));
+    ASSERT_EQ(former->GetDatabase(), drawing.get());
+    history->SetHistory(CFxString(u"REFEDIT"), new Watched(gone));
+    EXPECT_NE(history->GetHistory(CFxString(u"REFEDIT")), former.get());
     drawing = CFxDatabaseImplPtr();
+    EXPECT_EQ(former->GetDatabase(), nullptr) << "the former stack let go of the drawing";
     EXPECT_TRUE(gone);
     EXPECT_EQ(former->GetStackDepth(), 0) << "the former stack is still usable";
 }
