@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryFile>
+#include <QTextCodec>
 #include <QtGlobal>
 
 namespace {
@@ -65,9 +66,29 @@ OdEditorImplPtr SdkEditorImpl() {
     return impl;
 }
 
+// The code page of the process's 8-bit text, in the SDK's numbering. The
+// locale's encoding takes the place of the Windows ANSI code page; one the SDK
+// does not number counts as the Western default.
+OdCodePageId ProcessCodePage() {
+    const QByteArray name = QTextCodec::codecForLocale()->name().toUpper();
+    if (name == "UTF-8")
+        return CP_UTF8;
+    if (name.startsWith("WINDOWS-")) {
+        const OdCodePageId id = odCodePageFromName(OdString(("ANSI_" + name.mid(8)).constData()));
+        if (id != CP_UNDEFINED)
+            return id;
+    }
+    if (name.startsWith("ISO-8859-")) {
+        const OdCodePageId id = odCodePageFromName(OdString(("ISO8859-" + name.mid(9)).constData()));
+        if (id != CP_UNDEFINED)
+            return id;
+    }
+    return CP_ANSI_1252;
+}
+
 } // namespace
 
-CFxSystemServicesImpl::CFxSystemServicesImpl() = default;
+CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {}
 
 // Shutdown has run before; what `Startup` created and `Shutdown` did not get to
 // is freed with the members.

@@ -52,3 +52,10 @@ TEST_F(FxServicesTest, FileNameRequestsWithoutAnOutputFailAtOnce) {
 TEST_F(FxServicesTest, ExtendedApiQueryAnswersZeroWithOrWithoutTheLibrary) {
     EXPECT_EQ(services().QueryExtendedApi(), 0);
 }
+
+TEST_F(FxServicesTest, SystemCodePageStartsFromTheLocaleAndCanBeSet) {
+    const OdCodePageId initial = services().GetSystemCodePage();
+    EXPECT_NE(initial, CP_UNDEFINED);
+    services().SetSystemCodePage(CP_ANSI_1251);
+    EXPECT_EQ(services().GetSystemCodePage(), CP_ANSI_1251);
+}
