@@ -7,6 +7,7 @@
 #include "CFxRefEditHistory.h"
 #include "CFxUCSHistory.h"
 #include "DatabaseVariablesFixture.h"
+#include "OdDbFileAccess.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbSymbolTables.h"
@@ -167,6 +168,27 @@ TEST_F(DatabaseOperationsTest, FrozenLayerIsAcceptedFrozenWithoutAnActiveDocumen
     const OdDbObjectId frozen = AddLayer(db.get(), "F", true);
     db->setCLAYER(frozen);
     EXPECT_EQ(db->getCLAYER(), frozen);
+    EXPECT_TRUE(IsFrozen(frozen));
+    EXPECT_TRUE(environment.printed.empty());
+}
+
+// A drawing without a current layer takes the first thawed layer, else thaws the first layer.
+TEST_F(DatabaseOperationsTest, DrawingWithoutCurrentLayerFindsOne) {
+    environment.active = db.get();
+    environment.commandName = OdString("LAYER");
+    const OdDbObjectId layer0 = db->getCLAYER();
+    OdDbLayerTableRecord::cast(layer0.safeOpenObject(OdDb::kForWrite))->setIsFrozen(true);
+    const OdDbObjectId frozen = AddLayer(db.get(), "F", true);
+    const OdDbObjectId thawed = AddLayer(db.get(), "T", false);
+    OdDbFileAccess::setHeaderId(db.get(), "CLAYER", OdDbObjectId());
+    db->setCLAYER(OdDbObjectId());
+    EXPECT_EQ(db->getCLAYER(), thawed);
+
+    OdDbLayerTableRecord::cast(thawed.safeOpenObject(OdDb::kForWrite))->setIsFrozen(true);
+    OdDbFileAccess::setHeaderId(db.get(), "CLAYER", OdDbObjectId());
+    db->setCLAYER(OdDbObjectId());
+    EXPECT_EQ(db->getCLAYER(), layer0);
+    EXPECT_FALSE(IsFrozen(layer0));
     EXPECT_TRUE(IsFrozen(frozen));
     EXPECT_TRUE(environment.printed.empty());
 }

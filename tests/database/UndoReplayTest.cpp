@@ -7,7 +7,9 @@
 #include "CFxRefEditHistory.h"
 #include "DatabaseVariablesFixture.h"
 #include "FxVariableUndo.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbMemoryFiler.h"
+#include "OdDbSymbolTables.h"
 
 namespace {
 const OdInt16 kREFEDITNAME = 4402;
@@ -247,6 +249,31 @@ TEST_F(RefEditReplayTest, WorkingSetAndBaseTranslationRoundTrip) {
     EXPECT_TRUE(settings->GetObjects().empty());
     undoStep();
     EXPECT_EQ(settings->GetObjects(), std::vector<OdDbObjectId>{added});
+}
+
+namespace {
+OdDbObjectId AddBlock(OdDbDatabase* db, const char* name, const char* path = "") {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(name));
+    block->setPathName(OdString(path));
+    return OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+}
+} // namespace
+
+// For an external reference the block is looked up by name in the xref's own drawing.
+TEST_F(RefEditReplayTest, XrefBlockIsFoundInTheXrefDrawing) {
+    CFxDatabaseImplPtr xrefDrawing = newDatabase();
+    const OdDbObjectId inXref = AddBlock(xrefDrawing.get(), "BLK");
+    const OdDbObjectId xref = AddBlock(db.get(), "XR", "xr.dwg");
+    OdDbBlockTableRecord::cast(xref.safeOpenObject(OdDb::kForWrite))->setXrefDatabase(xrefDrawing.get());
+    CFxRefEditSettings* settings = stack(u"REFEDIT")->TopSettings();
+    settings->SetXref(true);
+    settings->SetXrefBlockId(xref);
+    db->startUndoRecord();
+    writeState(false, false, {member});
+    undoStep();
+    EXPECT_EQ(stack(u"REFEDITUNDO")->TopSettings()->GetBlockId(), inXref);
+    EXPECT_EQ(lastRedraw().ids, std::vector<OdDbObjectId>{inXref});
 }
 
 // Without a document, a settings entry or objects that open, a record is consumed whole: the
