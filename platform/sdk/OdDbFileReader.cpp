@@ -754,7 +754,8 @@ private:
             if (m_structured)
                 report(OdString("Named objects dictionary"), OdString("Missing"), OdString("Created"));
         }
-        m_db->getGroupDictionaryId(true);
+        ensureDictionary("ACAD_GROUP");
+        ensureDictionary("ACAD_LAYOUT");
         OdDbObjectId model = blockNamed(OdString("*Model_Space"), true);
         OdDbObjectId paper = blockNamed(OdString("*Paper_Space"), true);
         OdDbObjectId modelLayout = ensureLayout(model, "Model", 0);
@@ -787,6 +788,20 @@ private:
         if (m_structured && !(m_db->*get)().isNull())
             report(OdString(name), OdString("Invalid reference"), OdString("Standard"));
         OdDbFileAccess::setHeaderId(m_db, name, value);
+    }
+
+    // An entry of the named objects dictionary that must be a dictionary.
+    void ensureDictionary(const char* key) {
+        OdDbDictionaryPtr nod =
+            OdDbDictionary::cast(m_db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite));
+        OdDbObjectId id = nod->getAt(OdString(key));
+        if (!id.isNull() && OdDbDictionary::cast(id.openObject()))
+            return;
+        if (!id.isNull())
+            report(OdString(key), OdString("Not a dictionary"), OdString("Replaced"));
+        OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+        dict->disableUndoRecording(true);
+        nod->setAt(OdString(key), dict);
     }
 
     OdDbObjectId ensureLayout(const OdDbObjectId& blockId, const char* name, OdInt16 tabOrder) {

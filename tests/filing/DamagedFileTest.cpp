@@ -115,3 +115,46 @@ TEST_F(FilingTest, RecoveryReadsACutDxfUpToTheCut) {
     EXPECT_EQ(model->entityIds().size(), 5u) << "line, text, insertion, image and OLE frame";
     EXPECT_FALSE(d->currentLayoutId().isNull()) << "the lost layouts are made again";
 }
+
+// Bytes changed anywhere never crash a read or a recovery: either the drawing comes back or an
+// OdError says why not.
+TEST_F(FilingTest, ChangedBytesNeverCrashReadOrRecovery) {
+    buildRichDrawing();
+    unsigned seed = 12345;
+    auto random = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDxb, OdDb::kDwg}) {
+        const std::string good = write(db, type);
+        for (int round = 0; round < 200; ++round) {
+            std::string bad = good;
+            for (int n = 1 + static_cast<int>(random(4)); n > 0; --n) {
+                size_t at = random(static_cast<unsigned>(bad.size()));
+                switch (random(3)) {
+                case 0:
+                    bad[at] = static_cast<char>(random(256));
+                    break;
+                case 1:
+                    bad.erase(at, random(64));
+                    break;
+                default:
+                    bad.insert(at, bad.substr(random(static_cast<unsigned>(bad.size())), random(64)));
+                    break;
+                }
+            }
+            OdFlatMemStreamPtr in = OdFlatMemStream::createNew(const_cast<char*>(bad.data()), bad.size());
+            try {
+                services.readFile(in.get());
+            } catch (const OdError&) {
+            }
+            in->rewind();
+            OdDbAuditInfo audit;
+            try {
+                OdDbDatabasePtr d = services.recoverFile(in.get(), &audit);
+                write(d, OdDb::kDwg); // what recovery gives can be saved
+            } catch (const OdError&) {
+            }
+        }
+    }
+}
