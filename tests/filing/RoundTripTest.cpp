@@ -30,3 +30,35 @@ TEST_F(FilingTest, EveryObjectKindSurvivesEachFormat) {
                                    << once.substr(at > 80 ? at - 80 : 0, 160);
     }
 }
+
+TEST_F(FilingTest, ThumbnailTravelsInDrawingFilesOnly) {
+    OdBinaryData bitmap;
+    for (int i = 0; i < 1000; ++i)
+        bitmap.push_back(static_cast<OdUInt8>(i * 7));
+    db->setThumbnailBitmap(bitmap);
+    EXPECT_EQ(read(write(db, OdDb::kDwg))->thumbnailBitmap().size(), 0u) << "only when asked";
+    OdFlatMemStreamPtr out = OdFlatMemStream::createNew();
+    db->writeFile(out, OdDb::kDwg, OdDb::vAC18, true);
+    std::string bytes(reinterpret_cast<const char*>(out->data()), static_cast<size_t>(out->length()));
+    EXPECT_EQ(bytes.substr(0, 6), "AC1018");
+    EXPECT_TRUE(read(bytes)->thumbnailBitmap() == bitmap);
+    out = OdFlatMemStream::createNew();
+    db->writeFile(out, OdDb::kDxf, OdDb::vAC18, true);
+    std::string dxfBytes(reinterpret_cast<const char*>(out->data()), static_cast<size_t>(out->length()));
+    EXPECT_EQ(read(dxfBytes)->thumbnailBitmap().size(), 0u);
+}
+
+// A drawing that was read has no undo of its own and records the changes made to it.
+TEST_F(FilingTest, ReadDrawingUndoesItsChanges) {
+    buildRichDrawing();
+    OdDbDatabasePtr d = read(write(db, OdDb::kDwg));
+    EXPECT_FALSE(d->hasUndo());
+    OdDbObjectId lineId = d->getOdDbObjectId(modelLineId.getHandle());
+    d->startUndoRecord();
+    open<OdDbLine>(lineId, OdDb::kForWrite)->setColorIndex(6);
+    d->setLTSCALE(9.0);
+    d->startUndoRecord();
+    d->undo();
+    EXPECT_EQ(open<OdDbLine>(lineId)->colorIndex(), 1);
+    EXPECT_EQ(d->getLTSCALE(), 2.5);
+}
