@@ -5,17 +5,25 @@
 #include "OdRxInit.h"
 #include "OdSysVarInfo.h"
 
-OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db) {
+namespace {
+
+// The dictionary's entry of the name; null when there is none.
+OdSysVarInfoPtr EntryOf(const OdString& name) {
     OdRxDictionary* registry = odrxSysRegistry();
     if (!registry)
-        return OdResBufPtr();
+        return OdSysVarInfoPtr();
     OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
     if (dictionary.isNull())
-        return OdResBufPtr();
-    OdRxObjectPtr entry = dictionary->getAt(name);
+        return OdSysVarInfoPtr();
     // Entries have no class description of their own, so they are told apart only by the key.
-    OdSysVarInfo* info = static_cast<OdSysVarInfo*>(entry.get());
-    if (!info || !info->getFn)
+    return OdSysVarInfoPtr(static_cast<OdSysVarInfo*>(dictionary->getAt(name).get()));
+}
+
+} // namespace
+
+OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db) {
+    OdSysVarInfoPtr info = EntryOf(name);
+    if (info.isNull() || !info->getFn)
         return OdResBufPtr();
     try {
         return info->getFn(db);
@@ -41,5 +49,17 @@ long long FxSysVarInteger(const OdString& name, long long fallback, const OdDbDa
         return value->getInt64();
     default:
         return fallback;
+    }
+}
+
+bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase* db) {
+    OdSysVarInfoPtr info = EntryOf(name);
+    if (info.isNull() || !info->setFn)
+        return false;
+    try {
+        info->setFn(db, value);
+        return true;
+    } catch (const OdError&) {
+        return false;
     }
 }

@@ -12,3 +12,6 @@ class OdDbDatabase;
 OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db = nullptr);
 // The integer the variable holds, whatever its width; the fallback when it holds none.
 long long FxSysVarInteger(const OdString& name, long long fallback, const OdDbDatabase* db = nullptr);
+// Sets the variable through its by-name setter; false when the SDK is not running, the name is
+// not bound, the variable cannot be set by name or its setter fails.
+bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase* db = nullptr);

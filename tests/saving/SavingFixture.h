@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+// Readable texts in test messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 class FxSavingHostServices : public OdDbHostAppServices {
 public:
     OdRxClass* databaseClass() const override { return CFxDatabaseImpl::desc(); }

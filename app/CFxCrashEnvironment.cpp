@@ -1,0 +1,143 @@
+#include "CFxCrashEnvironment.h"
+
+#include "CFxAlloc.h"
+#include "CFxApplication.h"
+#include "CFxCrashRecovery.h"
+#include "CFxDatabase.h"
+#include "CFxDriverBlacklist.h"
+#include "CFxGLContext.h"
+#include "CFxGsModel.h"
+#include "CFxSystemServicesImpl.h"
+#include "FxSysVarByName.h"
+#include "OdDbDictionary.h"
+#include "OdDbRasterImageDef.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+CFxCrashEnvironment g_defaultEnvironment;
+CFxCrashEnvironment* g_environment = nullptr;
+
+CFxSystemServicesImpl* Services() {
+    return dynamic_cast<CFxSystemServicesImpl*>(GetFxSystemServices());
+}
+
+QString FolderWithSeparator(const QString& folder) {
+    return QDir::toNativeSeparators(QDir(folder).absolutePath() + QLatin1Char('/'));
+}
+
+} // namespace
+
+// The start-up shell's documents carry no drawing yet; each counts as a document still opening.
+std::vector<FxCrashDocument> CFxCrashEnvironment::Documents() {
+    std::vector<FxCrashDocument> documents;
+    if (CFxSystemServicesImpl* services = Services())
+        documents.resize(static_cast<size_t>(services->GetDocumentManagerImpl().GetDocumentCount()));
+    return documents;
+}
+
+QDate CFxCrashEnvironment::Today() {
+    return QDate::currentDate();
+}
+
+std::vector<QString> CFxCrashEnvironment::DrawingsPaths() {
+    std::vector<QString> paths;
+    if (CFxSystemServicesImpl* services = Services())
+        for (const CFxString& path : services->GetRememberedFolders().GetProfileFolders().GetDrawingsPaths())
+            paths.push_back(path.toQString());
+    return paths;
+}
+
+QString CFxCrashEnvironment::ProgramName() {
+    return QCoreApplication::applicationName();
+}
+
+int CFxCrashEnvironment::MessageBox(const QString& text, const QString& caption, int flags) {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->MessageBox(CFxString(text), CFxString(caption), flags) : 0;
+}
+
+// The profile's support-file folders are not carried yet; both fall back to the system's
+// temporary folder.
+QString CFxCrashEnvironment::LogFolder() {
+    return FolderWithSeparator(QDir::tempPath());
+}
+
+QString CFxCrashEnvironment::TempFolder() {
+    return FolderWithSeparator(QDir::tempPath());
+}
+
+// The command-history store is not carried yet: the history is empty.
+void CFxCrashEnvironment::SaveHistory(const QString& fileName) {
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.close();
+}
+
+bool CFxCrashEnvironment::HistoryTexts(CFxDatabase*, std::vector<QString>&) {
+    return false;
+}
+
+long long CFxCrashEnvironment::HostVariable(const char* name) {
+    return FxSysVarInteger(OdString(name), 0);
+}
+
+bool CFxCrashEnvironment::RasterPreview() {
+    return FxSysVarInteger(OdString("RASTERPREVIEW"), 1) != 0;
+}
+
+void CFxCrashEnvironment::SetRasterPreview(bool on) {
+    FxSetSysVarByName(OdString("RASTERPREVIEW"),
+                      OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<OdInt16>(on ? 1 : 0)).get());
+}
+
+bool CFxCrashEnvironment::IsLowMemory() {
+    return IsFxLowMemory();
+}
+
+void CFxCrashEnvironment::DeleteTextureCache() {
+    CFxGLContext::DeleteTextureCache();
+}
+
+// Drops what can be rebuilt: the undo history, the cached graphics and the loaded image data.
+// The drawing's content does not change.
+void CFxCrashEnvironment::FreeDrawingMemory(CFxDatabase* db) {
+    db->clearUndo();
+    if (CFxGsModel* model = db->GetGsModel())
+        model->ReleaseCachedGraphics(db);
+    OdDbObjectPtr dictionaryObject = OdDbRasterImageDef::imageDictionary(db).openObject(OdDb::kForRead);
+    OdDbDictionary* dictionary = dynamic_cast<OdDbDictionary*>(dictionaryObject.get());
+    if (!dictionary)
+        return;
+    for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+        OdDbObjectPtr object = it->objectId().openObject(OdDb::kForWrite);
+        if (OdDbRasterImageDef* definition = dynamic_cast<OdDbRasterImageDef*>(object.get()))
+            definition->unload(true);
+    }
+}
+
+void CFxCrashEnvironment::ShrinkPools() {
+    fxShrinkAllPools();
+}
+
+void CFxCrashEnvironment::CrashRecoverySave() {
+    if (CFxSystemServicesImpl* services = Services())
+        services->CrashRecoverySave();
+    else
+        CFxCrashRecovery::Run(*this);
+}
+
+bool CFxCrashEnvironment::WaitForGLInfoFile(int timeoutMs, bool force) {
+    return CFxDriverBlacklist::WaitForGLInfoFileReady(timeoutMs, force);
+}
+
+CFxCrashEnvironment* CFxCrashEnvironment::Get() {
+    return g_environment ? g_environment : &g_defaultEnvironment;
+}
+
+void CFxCrashEnvironment::Install(CFxCrashEnvironment* environment) {
+    g_environment = environment;
+}

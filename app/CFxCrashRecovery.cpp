@@ -1,0 +1,93 @@
+#include "CFxCrashRecovery.h"
+
+#include "CFxCrashEnvironment.h"
+#include "CFxDatabase.h"
+#include "CFxFileData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> g_recoveryPending{true};
+
+const int kYes = 6;
+const int kYesNoCritical = 20;
+const int kOkCritical = 16;
+
+QString Translate(const char* text) {
+    return QCoreApplication::translate("CFxSystemServicesImpl", text);
+}
+
+QString RecoveryFolder(const QString& drawingFileName, const std::vector<QString>& drawingsPaths) {
+    const QFileInfo info(drawingFileName);
+    if (info.isAbsolute() && info.dir().exists())
+        return QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+    if (drawingsPaths.empty())
+        return QString();
+    // A folder stored without its separator still gets one, so the name does not run into it.
+    QString folder = drawingsPaths.front();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
+}
+
+} // namespace
+
+QString CFxCrashRecovery::RecoveryFileName(const QString& drawingFileName, const QDate& date,
+                                           const std::vector<QString>& drawingsPaths) {
+    const QFileInfo info(drawingFileName);
+    const QString stem = RecoveryFolder(drawingFileName, drawingsPaths) + info.completeBaseName();
+    const QString tail = date.toString(Qt::ISODate) + QLatin1Char('.') + info.completeSuffix();
+    QString name = stem + QStringLiteral("_recover_") + tail;
+    for (int n = 0; QFileInfo::exists(name); ++n)
+        name = stem + QStringLiteral("_recover_%1_").arg(n, 0) + tail;
+    return name;
+}
+
+void CFxCrashRecovery::Rearm() {
+    g_recoveryPending = true;
+}
+
+void CFxCrashRecovery::Run(CFxCrashEnvironment& environment) {
+    if (!g_recoveryPending.exchange(false))
+        return;
+    const QString program = environment.ProgramName();
+    const QString title = Translate("%1 Alert").arg(program, 0, QLatin1Char(' '));
+    const std::vector<FxCrashDocument> documents = environment.Documents();
+    bool attempted = false;
+    bool allSaved = true;
+    for (const FxCrashDocument& document : documents) {
+        CFxDatabase* db = document.database;
+        if (!db)
+            continue;
+        const CFxFileData* own = db->GetFileData();
+        const QString recoveryName = RecoveryFileName(own->GetFilename().toQString(), environment.Today(),
+                                                      environment.DrawingsPaths());
+        const QString question =
+            Translate("The program must close. Before the program closes, you can try to save changes "
+                      "in:\n\n%1\n\nAny changes that are saved are those prior to the last command you "
+                      "used.\n\nDo you want to try to save changes?")
+                .arg(recoveryName);
+        if (environment.MessageBox(question, title, kYesNoCritical) != kYes)
+            continue;
+        CFxFileData record(*own);
+        record.SetFilename(CFxString(recoveryName));
+        if (record.IsNewFile()) {
+            record.SetType(CFxFileData::kDwg);
+            record.SetDwgVersion(OdDb::vAC24);
+        }
+        attempted = true;
+        if (!db->Save(&record, true))
+            allSaved = false;
+    }
+    if (documents.empty() || !attempted)
+        return;
+    // Completion is reported only when every attempted save worked.
+    const QString text = allSaved ? Translate("Saving Completed. %1 will now create a crash report.")
+                                  : Translate("Saving failed. %1 will now create a crash report.");
+    environment.MessageBox(text.arg(program), title, kOkCritical);
+}

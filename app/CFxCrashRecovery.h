@@ -1,0 +1,26 @@
+#pragma once
+// The crash-recovery save: when the program is about to end abnormally, the user may save each
+// open drawing under a recovery name beside it. It runs at most once per process.
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+class CFxCrashEnvironment;
+
+class CFxCrashRecovery {
+public:
+    // Asks for each open drawing whether to save it under its recovery name and saves it when the
+    // answer is yes; then says whether saving worked. Does nothing after the first run.
+    static void Run(CFxCrashEnvironment& environment);
+
+    // folder + base name + "_recover_" + date + "." + suffix, or with "_recover_<n>_" for the
+    // smallest n from 0 that names no file when that name is taken. The folder is the drawing's
+    // own when the name has one that exists, else the first drawings folder.
+    static QString RecoveryFileName(const QString& drawingFileName, const QDate& date,
+                                    const std::vector<QString>& drawingsPaths);
+
+    // Lets the next Run ask again, as in a new process.
+    static void Rearm();
+};
