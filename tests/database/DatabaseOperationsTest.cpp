@@ -15,7 +15,7 @@
 #include <functional>
 
 namespace {
-const OdTimeStamp kSeconds(int seconds) {
+OdTimeStamp kSeconds(int seconds) {
     return OdTimeStamp(0, seconds * 1000);
 }
 
