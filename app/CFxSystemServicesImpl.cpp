@@ -32,6 +32,7 @@
 #include "OdDbRasterImage.h"
 #include "OdEditorImpl.h"
 #include "OdError.h"
+#include "OdRxClass.h"
 #include "OdRxInit.h"
 #include "OdRxOverrule.h"
 
@@ -580,7 +581,11 @@ CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() {
     return nullptr;
 }
 
+// The filer comes from the extension-API host, which registers the class
+// "CFxBagFilerImpl"; without it there is none to make.
 OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBufPtr, bool) {
+    if (!odrxFindClass(OdString("CFxBagFilerImpl")))
+        throw OdError(eNotInitializedYet);
     return {};
 }
 

@@ -1,6 +1,7 @@
 // Operations of the system services that need no start-up.
 #include "FxServicesFixture.h"
 
+#include "CFxBagFiler.h"
 #include "CFxString.h"
 
 #include <QDir>
@@ -58,4 +59,13 @@ TEST_F(FxServicesTest, SystemCodePageStartsFromTheLocaleAndCanBeSet) {
     EXPECT_NE(initial, CP_UNDEFINED);
     services().SetSystemCodePage(CP_ANSI_1251);
     EXPECT_EQ(services().GetSystemCodePage(), CP_ANSI_1251);
+}
+
+TEST_F(FxServicesTest, BagFilerWithoutItsRegisteredClassIsAnError) {
+    try {
+        services().CreateBagFiler(nullptr, 0, OdResBufPtr(), false);
+        FAIL() << "no error without the filer class";
+    } catch (const OdError& error) {
+        EXPECT_EQ(error.code(), eNotInitializedYet);
+    }
 }
