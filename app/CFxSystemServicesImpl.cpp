@@ -140,6 +140,7 @@ void CFxSystemServicesImpl::Uninitialize() {
 
 void CFxSystemServicesImpl::Startup() {
     bool startupFailed = false;
+    // The SDK's failed assertions go to the kernel's assertion handler.
     odSetAssertFunc(&FxAssertFailed);
     FxTraceServiceStep(QStringLiteral("bind variables"));
     // Every variable is reachable by name before any command module loads.
@@ -160,7 +161,9 @@ void CFxSystemServicesImpl::Startup() {
     FxTraceServiceStep(QStringLiteral("network manager"));
     m_networkManager = std::make_unique<CFxNetworkAccessManagerImpl>();
     m_networkManager->ReadProxyConfig();
-    OdEditorImplPtr sdkEditor = SdkEditorImpl();
+    // The variable notifications below need an editor of the SDK's class; another
+    // one ends start-up here.
+    const OdEditorImplPtr editor = SdkEditorImpl();
     CheckSystemLanguage();
     CFxSetVarValidator::CreateValidator();
     if (!LoadStartupModules(FxModuleBatch::kLate))
