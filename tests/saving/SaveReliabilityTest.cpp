@@ -1,0 +1,110 @@
+// A process that saves a drawing over and over is killed at random moments; after every kill the
+// drawing on disk must open and be the version before the kill or a later one.
+
+#include "CFxDatabaseImpl.h"
+#include "SavingFixture.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kFileVariable = "FX_SAVE_LOOP_FILE";
+const char* const kStartVariable = "FX_SAVE_LOOP_START";
+
+// A drawing large enough that a save takes a few milliseconds.
+CFxDatabaseImplPtr NewBusyDrawing(OdDbHostAppServices& services) {
+    OdDbDatabasePtr made = services.createDatabase();
+    CFxDatabaseImplPtr db(static_cast<CFxDatabaseImpl*>(made.get()));
+    OdDbBlockTableRecordPtr modelSpace =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    for (int i = 0; i < 2000; ++i) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(i, 0, 0));
+        line->setEndPoint(OdGePoint3d(i, 1, 0));
+        line->setDatabaseDefaults(db.get());
+        modelSpace->appendOdDbEntity(line);
+    }
+    return db;
+}
+
+void SetVersion(CFxDatabaseImpl* db, long long version) {
+    static_cast<OdDbDatabase*>(db)->setUSERS1(OdString(std::to_string(version).c_str()));
+}
+
+// The version of the drawing in the file; -1 when it does not open.
+long long VersionOnDisk(OdDbHostAppServices& services, const QString& fileName) {
+    try {
+        OdDbDatabasePtr read = services.readFile(CFxString(fileName).toOdString());
+        return std::stoll(read->getUSERS1().toUtf8());
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+// The saving process: run by the test below, never on its own.
+TEST(SaveLoopChild, DISABLED_SaveForever) {
+    const QString fileName = qEnvironmentVariable(kFileVariable);
+    ASSERT_FALSE(fileName.isEmpty());
+    OdStaticRxObject<FxSavingHostServices> services;
+    CFxDatabaseImplPtr db = NewBusyDrawing(services);
+    db->GetFileData()->SetFilename(CFxString(fileName));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const long long start = qEnvironmentVariable(kStartVariable).toLongLong();
+    for (long long version = start; version < start + 100000; ++version) {
+        SetVersion(db.get(), version);
+        ASSERT_TRUE(db->Save(nullptr, false)) << version;
+    }
+}
+
+TEST(SaveReliabilityTest, KilledSavesLeaveAWholeDrawing) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("plan.dwg");
+    OdStaticRxObject<FxSavingHostServices> services;
+    {
+        CFxDatabaseImplPtr first = NewBusyDrawing(services);
+        first->GetFileData()->SetFilename(CFxString(fileName));
+        SetVersion(first.get(), 0);
+        ASSERT_TRUE(first->Save(nullptr, false));
+    }
+    long long version = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kFileVariable, fileName);
+        environment.insert(kStartVariable, QString::number(version + 1));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=SaveLoopChild.DISABLED_SaveForever"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // The test framework prints its own lines first.
+        bool ready = false;
+        while (!ready && child.state() == QProcess::Running) {
+            if (!child.canReadLine() && !child.waitForReadyRead(10000))
+                break;
+            while (!ready && child.canReadLine())
+                ready = child.readLine().startsWith("ready");
+        }
+        ASSERT_TRUE(ready) << child.readAllStandardError().toStdString();
+        QThread::usleep(QRandomGenerator::global()->bounded(2000u, 60000u));
+        ASSERT_EQ(child.state(), QProcess::Running) << child.readAll().toStdString();
+        child.kill();
+        child.waitForFinished(10000);
+
+        const long long onDisk = VersionOnDisk(services, fileName);
+        ASSERT_GE(onDisk, version) << "after kill " << kill << " the drawing is whole and not older";
+        version = onDisk;
+    }
+    // A child that found the drawing held by its killed predecessor would have stopped saving.
+    EXPECT_GT(version, 0) << "the children saved";
+}
