@@ -125,6 +125,9 @@ public:
     // `Shutdown` and takes the render library and the SDK down.
     void Uninitialize();
     int GetInitializationCount() const { return m_initCount; }
+    // Offers each open drawing a save under a recovery name before the process ends abnormally;
+    // runs once per process (CFxCrashRecovery).
+    void CrashRecoverySave();
 
     // The editor that stands in for the SDK's own while the program runs; null
     // before `Startup` and after `Shutdown`.
