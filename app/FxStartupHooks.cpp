@@ -1,9 +1,11 @@
 #include "FxStartupHooks.h"
 
+#include "CFxAllocImpl.h"
 #include "CFxAutoUpdateManager.h"
 #include "CFxCrashManager.h"
 #include "CFxDriverBlacklist.h"
 #include "CRaDuvuzarer.h"
+#include "FxCrashReportAttachments.h"
 
 #include <QCoreApplication>
 
@@ -32,21 +34,31 @@ FxDriverReport CheckDriver() {
     return report;
 }
 
-// Until the crash attachments are collected, the report goes without them.
-int NoAttachments(std::int32_t) {
-    return 1;
+// The allocator's out-of-memory handler asks the crash manager for a report at once.
+void RequestCrashReport(DWORD exceptionCode, ULONG_PTR) {
+    if (CFxCrashManager* manager = GetCrashManager())
+        manager->ReportNow(exceptionCode, 0);
+}
+
+void SetAllocatorReportHook(void (*request)(DWORD, ULONG_PTR)) {
+    CFxAllocImpl::Hooks hooks = CFxAllocImpl::GetHooks();
+    hooks.requestCrashReport = request;
+    CFxAllocImpl::SetHooks(hooks);
 }
 
 bool InstallCrashManager(const FxCrashSetup& setup) {
     CFxCrashManager* manager = GetCrashManager();
     if (!manager)
         return false;
-    manager->Install(setup.programName, setup.productVersion, &NoAttachments, setup.email, setup.title,
-                     setup.scriptUrl, setup.options, 0, QString(), setup.messagesFolder, setup.tempFolder);
+    manager->Install(setup.programName, setup.productVersion, &SaveCrashReportAttachments, setup.email,
+                     setup.title, setup.scriptUrl, setup.options, 0, QString(), setup.messagesFolder,
+                     setup.tempFolder);
+    SetAllocatorReportHook(&RequestCrashReport);
     return true;
 }
 
 void ShutdownCrashManager() {
+    SetAllocatorReportHook(nullptr);
     if (CFxCrashManager* manager = GetCrashManager())
         manager->Shutdown();
 }

@@ -1,12 +1,16 @@
+#include "CFxAllocImpl.h"
 #include "CFxCrashEnvironment.h"
 #include "CFxCrashRecovery.h"
 #include "CFxRecordingCrashManager.h"
 #include "FxCrashReportAttachments.h"
+#include "FxStartupHooks.h"
 #include "SavingFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,4 +142,21 @@ TEST_F(CrashAttachmentsTest, UnwritableFolderSkipsTheFiles) {
     EXPECT_EQ(SaveCrashReportAttachments(0), 1);
     EXPECT_TRUE(manager.GetAttachments().empty());
     CFxCrashEnvironment::Install(&crash);
+}
+
+// Out of memory: the allocator's handler asks the armed crash manager for a report, whose callback
+// frees memory and offers no recovery save.
+TEST_F(CrashAttachmentsTest, AllocatorReportsThroughTheArmedManager) {
+    FxCrashSetup setup;
+    ASSERT_TRUE(GetFxStartupHooks().installCrashManager(setup));
+    void (*request)(DWORD, ULONG_PTR) = CFxAllocImpl::GetHooks().requestCrashReport;
+    ASSERT_NE(request, nullptr);
+    crash.lowMemory = true;
+    request(CFxAllocImpl::kNoMemoryStatus, 0);
+    EXPECT_EQ(manager.GetReports(), std::vector<std::uint32_t>{CFxAllocImpl::kNoMemoryStatus});
+    EXPECT_EQ(manager.GetCallbackResults(), std::vector<int>{1});
+    EXPECT_EQ(std::count(crash.trace.begin(), crash.trace.end(), "recovery save"), 0);
+    EXPECT_EQ(std::count(crash.trace.begin(), crash.trace.end(), "pools"), 1);
+    GetFxStartupHooks().shutdownCrashManager();
+    EXPECT_EQ(CFxAllocImpl::GetHooks().requestCrashReport, nullptr);
 }
