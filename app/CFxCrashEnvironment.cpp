@@ -102,21 +102,22 @@ void CFxCrashEnvironment::DeleteTextureCache() {
     CFxGLContext::DeleteTextureCache();
 }
 
-// Drops what can be rebuilt: the undo history, the cached graphics and the loaded image data.
-// The drawing's content does not change.
+// Drops what can be rebuilt: the loaded image data, the undo history and the cached graphics.
+// The drawing's content does not change. The images go first, since opening their definitions
+// for writing records undo data.
 void CFxCrashEnvironment::FreeDrawingMemory(CFxDatabase* db) {
+    OdDbObjectPtr dictionaryObject = OdDbRasterImageDef::imageDictionary(db).openObject(OdDb::kForRead);
+    if (OdDbDictionary* dictionary = dynamic_cast<OdDbDictionary*>(dictionaryObject.get())) {
+        for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(OdRx::kDictSorted); !it->done();
+             it->next()) {
+            OdDbObjectPtr object = it->objectId().openObject(OdDb::kForWrite);
+            if (OdDbRasterImageDef* definition = dynamic_cast<OdDbRasterImageDef*>(object.get()))
+                definition->unload(false);
+        }
+    }
     db->clearUndo();
     if (CFxGsModel* model = db->GetGsModel())
         model->ReleaseCachedGraphics(db);
-    OdDbObjectPtr dictionaryObject = OdDbRasterImageDef::imageDictionary(db).openObject(OdDb::kForRead);
-    OdDbDictionary* dictionary = dynamic_cast<OdDbDictionary*>(dictionaryObject.get());
-    if (!dictionary)
-        return;
-    for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
-        OdDbObjectPtr object = it->objectId().openObject(OdDb::kForWrite);
-        if (OdDbRasterImageDef* definition = dynamic_cast<OdDbRasterImageDef*>(object.get()))
-            definition->unload(true);
-    }
 }
 
 void CFxCrashEnvironment::ShrinkPools() {

@@ -1,9 +1,12 @@
 #include "CFxAllocImpl.h"
 #include "CFxCrashEnvironment.h"
 #include "CFxCrashRecovery.h"
+#include "CFxGsModel.h"
 #include "CFxRecordingCrashManager.h"
 #include "FxCrashReportAttachments.h"
 #include "FxStartupHooks.h"
+#include "OdDbDictionary.h"
+#include "OdDbRasterImageDef.h"
 #include "SavingFixture.h"
 
 #include <QDir>
@@ -159,4 +162,24 @@ TEST_F(CrashAttachmentsTest, AllocatorReportsThroughTheArmedManager) {
     EXPECT_EQ(std::count(crash.trace.begin(), crash.trace.end(), "pools"), 1);
     GetFxStartupHooks().shutdownCrashManager();
     EXPECT_EQ(CFxAllocImpl::GetHooks().requestCrashReport, nullptr);
+}
+
+TEST_F(CrashAttachmentsTest, MemoryCleanUpKeepsTheDrawing) {
+    name(db.get(), path("plan.dwg"));
+    setMark(db.get(), "kept");
+    OdDbDictionaryPtr images = OdDbDictionary::cast(
+        OdDbRasterImageDef::createImageDictionary(db.get()).safeOpenObject(OdDb::kForWrite));
+    OdDbRasterImageDefPtr definition = OdDbRasterImageDef::createObject();
+    definition->load();
+    const OdDbObjectId definitionId = images->setAt(OdString("photo"), definition);
+    definition.release();
+    images.release();
+    ASSERT_TRUE(db->hasUndo());
+
+    CFxCrashEnvironment().FreeDrawingMemory(db.get());
+
+    EXPECT_FALSE(db->hasUndo());
+    EXPECT_EQ(db->GetGsModel()->GetReleaseCount(), 1);
+    EXPECT_FALSE(OdDbRasterImageDef::cast(definitionId.safeOpenObject())->isLoaded());
+    EXPECT_EQ(static_cast<OdDbDatabase*>(db.get())->getUSERS1(), OdString("kept"));
 }
