@@ -129,11 +129,20 @@ void OdDbGroupWriter::writeString(int code, const OdString& value) {
     putCode(code);
     std::string text = m_utf8 ? value.toUtf8() : escapedAscii(value);
     if (m_format == kText) {
-        // A line break inside a value would end the line early: such texts are stored with
-        // the breaks as the escape "^J" that drawing texts use.
-        for (char& c : text)
-            if (c == '\n' || c == '\r')
-                c = ' ';
+        // Control characters would break the line structure: they travel in caret notation
+        // ("^J" for a line feed), and a caret itself as "^ ".
+        std::string escaped;
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                escaped.push_back('^');
+                escaped.push_back(static_cast<char>(c + 0x40));
+            } else if (c == '^') {
+                escaped += "^ ";
+            } else {
+                escaped.push_back(c);
+            }
+        }
+        text.swap(escaped);
     } else {
         text = text.substr(0, std::strlen(text.c_str()));
     }
@@ -326,13 +335,34 @@ OdString OdDbGroupReader::decodeText(const std::string& bytes) const {
     return OdString(out.c_str(), static_cast<int>(out.size()));
 }
 
+// Undoes the caret notation of control characters in text files: "^J" is a line feed, "^ " a
+// caret; a caret before anything else stands for itself.
+std::string OdDbGroupReader::uncaret(const std::string& text) {
+    if (text.find('^') == std::string::npos)
+        return text;
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '^' && next == ' ') {
+            out.push_back('^');
+            ++i;
+        } else if (text[i] == '^' && next >= '@' && next <= '_') {
+            out.push_back(static_cast<char>(next - 0x40));
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 void OdDbGroupReader::parseTextValue(int code, const std::string& text, OdDbDxfGroup& g) {
     OdDbFlatType type = odDbFlatType(code);
     switch (type) {
     case OdDbFlatType::kString:
     case OdDbFlatType::kHandle:
         g.kind = OdDbDxfGroup::kString;
-        g.text = type == OdDbFlatType::kHandle ? OdString(trimmed(text)) : decodeText(text);
+        g.text = type == OdDbFlatType::kHandle ? OdString(trimmed(text)) : decodeText(uncaret(text));
         return;
     case OdDbFlatType::kDouble: {
         std::string t = trimmed(text);

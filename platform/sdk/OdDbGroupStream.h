@@ -73,6 +73,7 @@ private:
     bool textLine(std::string& line);
     void parseTextValue(int code, const std::string& text, OdDbDxfGroup& value);
     OdString decodeText(const std::string& bytes) const;
+    static std::string uncaret(const std::string& text);
     [[noreturn]] void fail(OdResult code, const std::string& what) const;
     void badValue(const std::string& what);
 

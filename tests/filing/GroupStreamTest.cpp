@@ -13,7 +13,7 @@ OdDbDxfGroup group(int code, OdDbDxfGroup::Kind kind) {
 std::vector<OdDbDxfGroup> sampleGroups() {
     std::vector<OdDbDxfGroup> groups;
     OdDbDxfGroup s = group(1, OdDbDxfGroup::kString);
-    s.text = OdString("Grüße \\ 漢字 \xF0\x9F\x98\x80");
+    s.text = OdString("Grüße \\ 漢字 \xF0\x9F\x98\x80 ^J line\nbreak\ttab ^");
     groups.push_back(s);
     OdDbDxfGroup p3 = group(10, OdDbDxfGroup::kPoint);
     p3.integer = 3;
