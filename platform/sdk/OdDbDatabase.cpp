@@ -2,7 +2,9 @@
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabaseReactor.h"
+#include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
+#include "OdDbFileAccess.h"
 #include "OdDbFileReader.h"
 #include "OdDbFileWriter.h"
 #include "OdDbHostAppServices.h"
@@ -525,4 +527,40 @@ void OdDbDatabase::setSecurityParams(const OdSecurityParams& params, bool) {
 bool OdDbDatabase::securityParams(OdSecurityParams& params) const {
     params = m_security;
     return (m_security.nFlags & OdSecurityParams::kEncryptData) != 0 && !m_security.password.isEmpty();
+}
+
+void OdDbDatabase::auditDatabase(OdDbAuditInfo* info) {
+    if (!info)
+        throw OdError(eNullObjectPointer);
+    OdDb::OpenMode mode = info->fixErrors() && !m_readOnly ? OdDb::kForWrite : OdDb::kForRead;
+    for (const OdDbObjectId& id : OdDbFileAccess::allObjects(this))
+        if (OdDbObjectPtr object = id.openObject(mode))
+            object->audit(info);
+    // Header references to records that are gone fall back to the standard records.
+    struct HeaderRef {
+        const char* name;
+        OdDbObjectId HeaderValues::*slot;
+        OdDbObjectId (OdDbDatabase::*table)() const;
+        const char* standard;
+    };
+    const HeaderRef refs[] = {
+        {"CLAYER", &HeaderValues::CLAYER, &OdDbDatabase::getLayerTableId, "0"},
+        {"CELTYPE", &HeaderValues::CELTYPE, &OdDbDatabase::getLinetypeTableId, "ByLayer"},
+        {"TEXTSTYLE", &HeaderValues::TEXTSTYLE, &OdDbDatabase::getTextStyleTableId, "Standard"},
+        {"DIMSTYLE", &HeaderValues::DIMSTYLE, &OdDbDatabase::getDimStyleTableId, "Standard"},
+    };
+    for (const HeaderRef& ref : refs) {
+        OdDbObjectId& slot = m_header.*(ref.slot);
+        if (slot.isValid() && !slot.isErased())
+            continue;
+        info->errorsFound(1);
+        info->printError(OdString(ref.name), OdString("Invalid reference"), OdString("Invalid"),
+                         OdString(ref.standard));
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast((this->*(ref.table))().openObject());
+        OdDbObjectId standard = table ? table->getAt(OdString(ref.standard)) : OdDbObjectId();
+        if (info->fixErrors() && !standard.isNull()) {
+            slot = standard;
+            info->errorsFixed(1);
+        }
+    }
 }

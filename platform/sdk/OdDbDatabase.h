@@ -76,6 +76,10 @@ public:
     // The password protection of the next write; a non-empty password with kEncryptData encrypts.
     void setSecurityParams(const OdSecurityParams& params, bool setDbMod = true);
     bool securityParams(OdSecurityParams& params) const;
+    // Audits every object (OdDbObject::audit, each opened for write when errors are to be fixed)
+    // and the current layer, line type and styles of the header.
+    void auditDatabase(OdDbAuditInfo* auditInfo);
+
     // The thumbnail image stored with the drawing (raw bytes as given).
     const OdBinaryData& thumbnailBitmap() const { return m_thumbnail; }
     void setThumbnailBitmap(const OdBinaryData& bitmap) { m_thumbnail = bitmap; }

@@ -1,5 +1,6 @@
 #include "OdDbEntity.h"
 
+#include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
 #include "OdDbSymbolTable.h"
 
@@ -58,4 +59,28 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other) {
     m_colorIndex = other->m_colorIndex;
     m_linetypeId = other->m_linetypeId;
     m_linetypeScale = other->m_linetypeScale;
+}
+
+OdResult OdDbEntity::audit(OdDbAuditInfo* info) {
+    OdResult res = OdDbObject::audit(info);
+    OdDbDatabase* db = database();
+    if (res != eOk || !db || !info)
+        return res;
+    auto live = [](const OdDbObjectId& id) { return id.isValid() && !id.isErased(); };
+    auto fault = [&](const char* what, const char* fix, auto repair) {
+        info->errorsFound(1);
+        info->printError(this, OdString(what), OdString("Invalid"), OdString(fix));
+        if (info->fixErrors() && isWriteEnabled()) {
+            repair();
+            info->errorsFixed(1);
+        }
+    };
+    if (!live(m_layerId)) {
+        OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().openObject());
+        OdDbObjectId layer0 = layers ? layers->getAt(OdString("0")) : OdDbObjectId();
+        fault("Layer", "0", [&] { setLayer(layer0); });
+    }
+    if (!m_linetypeId.isNull() && !live(m_linetypeId))
+        fault("Line type", "ByLayer", [&] { setLinetype(db->getLinetypeByLayerId()); });
+    return eOk;
 }

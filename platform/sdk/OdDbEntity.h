@@ -29,6 +29,10 @@ class OdDbEntity : public OdDbObject {
     void setDatabaseDefaults(OdDbDatabase* db = nullptr);
     void setPropertiesFrom(const OdDbEntity* other);
 
+    // A layer that is missing or erased is a fault (repaired: layer "0"), as is a line type that
+    // is erased or gone (repaired: by layer).
+    OdResult audit(OdDbAuditInfo* auditInfo) override;
+
 protected:
     OdDbEntity() = default;
 };

@@ -452,3 +452,8 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer) {
 void OdDbObject::applyPartialUndo(OdDbDwgFiler*, OdRxClass* objClass) {
     throw OdError_NotThatKindOfClass(objClass, isA());
 }
+
+OdResult OdDbObject::audit(OdDbAuditInfo*) {
+    assertReadEnabled();
+    return eOk;
+}

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <map>
 
+class OdDbAuditInfo;
 class OdDbDatabase;
 class OdDbStub;
 class OdDbUndoHistory;
@@ -84,6 +85,10 @@ public:
     // marker the record began with. The base raises eNotThatKindOfClass: a class that writes its
     // own records must handle them and pass the others on to its parent class.
     virtual void applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* objClass);
+
+    // Checks the object's references and reports each fault to the audit; with fixErrors set
+    // (and the object open for write) the fault is repaired. The base checks nothing.
+    virtual OdResult audit(OdDbAuditInfo* auditInfo);
 
 protected:
     OdDbObject();

@@ -66,8 +66,9 @@ TEST(GroupStream, ValuesComeBackExactly) {
         while (reader.next(g))
             back.push_back(g);
         EXPECT_EQ(back, sampleGroups()) << "format " << c.writeAs << ", UTF-8 " << c.utf8;
-        if (!c.utf8)
+        if (!c.utf8) {
             EXPECT_EQ(writer.buffer().find("\xC3"), std::string::npos) << "older versions get ASCII only";
+        }
     }
 }
 
