@@ -103,13 +103,15 @@ public:
         OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(bytes.data(), bytes.size());
         switch (kind) {
         case OdDbFileReader::kDxfText: {
+            // Texts are single-byte until the header says the version is 2007 or later; a byte
+            // order mark says UTF-8 at once.
             size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-            parse(bytes.data() + bom, bytes.size() - bom, OdDbGroupReader::kText);
+            parse(bytes.data() + bom, bytes.size() - bom, OdDbGroupReader::kText, bom != 0);
             break;
         }
         case OdDbFileReader::kDxfBinary:
             parse(bytes.data() + kBinaryHeaderSize, bytes.size() - kBinaryHeaderSize,
-                  OdDbGroupReader::kBinary);
+                  OdDbGroupReader::kBinary, false);
             break;
         case OdDbFileReader::kDwg:
             readDwg(bytes);
@@ -153,13 +155,14 @@ private:
         eof.writeString(0, OdString("EOF"));
         stream += eof.buffer();
         m_dwgVersion = file.version;
-        parse(stream.data(), stream.size(), OdDbGroupReader::kBinary);
+        parse(stream.data(), stream.size(), OdDbGroupReader::kBinary, file.version >= OdDb::vAC21);
     }
 
     // ---- first pass --------------------------------------------------------------------------
 
-    void parse(const char* data, size_t size, OdDbGroupReader::Format format) {
+    void parse(const char* data, size_t size, OdDbGroupReader::Format format, bool utf8) {
         OdDbGroupReader reader(data, size, format);
+        reader.setUtf8(utf8);
         reader.setTolerant(tolerant());
         m_reader = &reader;
         scan();

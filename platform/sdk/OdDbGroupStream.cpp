@@ -63,6 +63,15 @@ std::string escapedAscii(const OdString& s) {
     }
     return out;
 }
+// A byte of the Western code page (ANSI_1252) older files are mostly written in: Latin-1 except
+// for 0x80-0x9F.
+char16_t fromAnsi1252(unsigned char b) {
+    static const char16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    return b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : static_cast<char16_t>(b);
+}
 } // namespace
 
 bool odDbIsPointCode(int code) {
@@ -330,7 +339,7 @@ OdString OdDbGroupReader::decodeText(const std::string& bytes) const {
                 continue;
             }
         }
-        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])));
+        out.push_back(fromAnsi1252(static_cast<unsigned char>(bytes[i])));
     }
     return OdString(out.c_str(), static_cast<int>(out.size()));
 }

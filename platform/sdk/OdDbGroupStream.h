@@ -51,7 +51,8 @@ public:
     // as zero or empty and is counted in badValues instead.
     bool next(OdDbDxfGroup& group);
 
-    // Texts of version 2007 and later are UTF-8; older ones are single-byte with \U+XXXX escapes.
+    // Texts of version 2007 and later are UTF-8; older ones are single-byte (read as the Western
+    // code page ANSI_1252) with \U+XXXX escapes.
     void setUtf8(bool utf8) { m_utf8 = utf8; }
     void setTolerant(bool tolerant) { m_tolerant = tolerant; }
     int badValues() const { return m_badValues; }

@@ -532,7 +532,11 @@ TEST_F(FilingTest, DxfOfAnotherProgramOpensWithLayersBlocksAndEntities) {
 }
 
 TEST_F(FilingTest, OldStyleDxfWithoutHandlesOrMarkersOpens) {
-    OdDbDatabasePtr d = read(dxf(kOldStyleDxf));
+    // The layer's name in the single-byte Western code page of older files: "Preis €" and "ä".
+    std::string file = dxf(kOldStyleDxf);
+    size_t at = file.find("SKETCH");
+    file.replace(at, 6, "SKETCH \x80\xE4");
+    OdDbDatabasePtr d = read(file);
     EXPECT_EQ(d->originalFileVersion(), OdDb::vAC09);
     auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
     ASSERT_EQ(model->entityIds().size(), 1u);
@@ -540,7 +544,7 @@ TEST_F(FilingTest, OldStyleDxfWithoutHandlesOrMarkersOpens) {
     EXPECT_EQ(line->startPoint(), OdGePoint3d(1, 2, 3));
     EXPECT_EQ(line->endPoint(), OdGePoint3d(4, 5, 6));
     EXPECT_EQ(line->colorIndex(), 4);
-    EXPECT_EQ(line->layerId(), recordIdNamed(d->getLayerTableId(), "SKETCH"));
+    EXPECT_EQ(line->layerId(), recordIdNamed(d->getLayerTableId(), "SKETCH €ä"));
     // What every drawing has is there, and the drawing saves.
     EXPECT_FALSE(recordIdNamed(d->getLayerTableId(), "0").isNull());
     EXPECT_FALSE(d->getPaperSpaceId().isNull());
