@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const std::vector<std::string> kSaved = {"begin ", "complete "};
@@ -16,6 +18,10 @@ struct DiskOutcome {
     const char* plan;   // mark of the drawing under plan.dwg
     const char* backup; // mark of the drawing under plan.bak
 };
+
+void PrintTo(const DiskOutcome& outcome, std::ostream* os) {
+    *os << (*outcome.failAt ? outcome.failAt : "no failure");
+}
 
 class SaveOutcomeTest : public SavingTest, public ::testing::WithParamInterface<DiskOutcome> {};
 
@@ -53,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, SaveOutcomeTest,
                                            DiskOutcome{"short write", false, "old", "older backup"},
                                            DiskOutcome{"duplicate", true, "new", "(unreadable)"},
                                            DiskOutcome{"companion lost", false, "old", "old"},
-                                           DiskOutcome{"replace", false, "old", "old"}));
+                                           DiskOutcome{"replace", false, "old", "old"}),
+                         [](const ::testing::TestParamInfo<DiskOutcome>& info) {
+                             std::string name = *info.param.failAt ? info.param.failAt : "success";
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(SavingTest, NoBackupLeavesAnExistingBackupAlone) {
     name(db.get(), path("plan.dwg"));
