@@ -42,12 +42,17 @@ private:
     bool m_previousFlag = false;
 };
 
-// Takes the own record's hold again when Save leaves by an exception after releasing it.
+// When Save leaves by an exception after releasing the own record's hold, gives up the working
+// record's hold (which may be on the same file) and takes the own hold again.
 class FxOwnHoldGuard {
 public:
-    FxOwnHoldGuard(CFxFileData& own, bool wasHeld) : m_own(own), m_wasHeld(wasHeld) {}
+    FxOwnHoldGuard(CFxFileData& own, CFxFileData& working, bool wasHeld)
+        : m_own(own), m_working(working), m_wasHeld(wasHeld) {}
     ~FxOwnHoldGuard() {
-        if (m_armed && m_wasHeld)
+        if (!m_armed)
+            return;
+        m_working.Lock(false);
+        if (m_wasHeld)
             m_own.Lock(true);
     }
     void Disarm() { m_armed = false; }
@@ -56,6 +61,7 @@ public:
 
 private:
     CFxFileData& m_own;
+    CFxFileData& m_working;
     bool m_wasHeld;
     bool m_armed = true;
 };
@@ -105,7 +111,7 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
     if (working.IsLockedGlobal())
         return Refuse(working, ownWasHeld);
 
-    FxOwnHoldGuard ownGuard(own, ownWasHeld && !own.IsReadOnly());
+    FxOwnHoldGuard ownGuard(own, working, ownWasHeld && !own.IsReadOnly());
     working.Lock(true);
     const QString targetName = ToQ(working.GetFilename());
     const QString companion = CompanionName(targetName);

@@ -1,5 +1,6 @@
 #include "CFxDatabaseSaver.h"
 #include "CFxDbExtensionImpl.h"
+#include "OdRxInit.h"
 #include "SavingFixture.h"
 
 #include <QDir>
@@ -246,4 +247,27 @@ TEST_F(SavingTest, FailedMoveToANewNameKeepsTheWrittenCompanion) {
     EXPECT_FALSE(db->Save(nullptr, false));
     EXPECT_FALSE(QFileInfo::exists(path("fresh.dwg")));
     EXPECT_EQ(markOf(path("fresh.dwg.tmp")), "only copy");
+}
+
+TEST_F(SavingTest, EditorOfAnotherClassStopsTheSaveBeforeWritingAndKeepsTheOwnHold) {
+    struct OtherEditor : OdEditor {
+        void addReactor(OdRxEventReactor*) override {}
+        void removeReactor(OdRxEventReactor*) override {}
+    };
+    name(db.get(), path("plan.dwg"));
+    ASSERT_TRUE(db->GetFileData()->Lock(true));
+    OdRxObjectPtr real = odrxSysRegistry()->getAt(OdString("OdEditor"));
+    OdStaticRxObject<OtherEditor> other;
+    odrxSysRegistry()->putAt(OdString("OdEditor"), &other);
+    OdResult result = eOk;
+    try {
+        db->Save(nullptr, false);
+    } catch (const OdError& error) {
+        result = error.code();
+    }
+    odrxSysRegistry()->putAt(OdString("OdEditor"), real.get());
+    EXPECT_EQ(result, eNotThatKindOfClass);
+    EXPECT_TRUE(env.writes.empty());
+    EXPECT_FALSE(QFileInfo::exists(path("plan.dwg")));
+    EXPECT_TRUE(db->GetFileData()->IsLocked());
 }
