@@ -141,10 +141,11 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
     } else {
         if (editor)
             editor->fire_saveComplete(&m_db, working.GetFilename().toOdString());
-        if (target)
+        if (target) {
             own = *target;
+            own.SetReadOnly(!m_env.CanWrite(own.GetFilename()));
+        }
         own.SetNewFile(false);
-        own.SetReadOnly(target ? !m_env.CanWrite(own.GetFilename()) : own.IsReadOnly());
     }
     ownGuard.Disarm();
     if (!own.IsReadOnly())
