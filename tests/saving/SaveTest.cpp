@@ -135,15 +135,23 @@ TEST_F(SavingTest, ReadOnlyDrawingSavedUnderAnotherName) {
     EXPECT_TRUE(db->GetFileData()->IsLocked());
     EXPECT_TRUE(db->IsTitled());
 
+    // A new file that cannot be opened for writing makes the drawing read-only again, unheld.
+    env.writable = false;
+    CFxFileData locked;
+    locked.SetFilename(CFxString(path("locked.dwg")));
+    ASSERT_TRUE(db->Save(&locked, true));
+    EXPECT_TRUE(db->GetFileData()->IsReadOnly());
+    EXPECT_FALSE(db->GetFileData()->IsLocked());
+    env.writable = true;
+
     // A failed save under another name keeps the read-only mark, so the own file stays closed to
     // writing.
-    db->GetFileData()->SetReadOnly(true);
     env.failAt = "write";
     CFxFileData other;
     other.SetFilename(CFxString(path("other.dwg")));
     EXPECT_FALSE(db->Save(&other, true));
     EXPECT_TRUE(db->GetFileData()->IsReadOnly());
-    EXPECT_EQ(db->GetFileData()->GetFilename().toQString(), path("copy.dwg"));
+    EXPECT_EQ(db->GetFileData()->GetFilename().toQString(), path("locked.dwg"));
 }
 
 TEST_F(SavingTest, ForeignHoldRefusesWithMessageAndKeepsOwnHold) {

@@ -36,12 +36,16 @@ public:
     int MessageBox(const CFxString& text, const CFxString& caption, int flags) override;
     void WriteDrawing(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType type, OdDb::DwgVersion version,
                       bool thumbnail, int precision) override;
+    bool CanWrite(const CFxString& fileName) override {
+        return writable ? CFxSaveEnvironment::CanWrite(fileName) : false;
+    }
     bool IsFile(const QString& path) override;
     bool Duplicate(const QString& from, const QString& to) override;
     bool Replace(const QString& from, const QString& to) override;
 
     std::string failAt;
     bool rasterPreview = true;
+    bool writable = true; // false: every saved file counts as one that cannot be written again
 
     struct Message {
         QString text, caption;
