@@ -8,7 +8,6 @@
 #include "CFxSystemServices.h"
 
 #include "OdAssert.h"
-#include "OdFileStreamBuf.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -79,14 +78,11 @@ private:
 } // namespace
 
 OdStreamBufPtr CODASystemServices::createFile(const OdString& fileName, Oda::FileAccessMode accessMode,
-                                              Oda::FileShareMode, Oda::FileCreationDisposition disposition) {
-    if (fileName.isEmpty())
-        throw OdError(eNoFileName);
-    // Sharing is advisory on this platform; the stream honours access and disposition.
-    OdFileStreamBufPtr file = OdRxObjectImpl<OdFileStreamBuf>::createObject();
-    if (!file->open(fileName, accessMode, disposition))
-        throw OdError(eCantOpenFile);
-    return OdStreamBufPtr(file);
+                                              Oda::FileShareMode shareMode,
+                                              Oda::FileCreationDisposition disposition) {
+    // Sharing is advisory on this platform; the SDK's file stream honours access and disposition
+    // and reports an empty name and a failed open with their codes.
+    return OdRxSystemServices::createFile(fileName, accessMode, shareMode, disposition);
 }
 
 bool CODASystemServices::accessFile(const OdString& fileName, int accessMode) {
