@@ -1,24 +1,10 @@
 #include "DatabaseVariablesFixture.h"
 
-#include "FxVariableBinding.h"
+#include "../common/FxDatabaseTestEnvironment.h"
 
 namespace {
-// Brings the SDK up once, registers the database class and binds the variables, as start-up does.
-class VariablesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        odInitialize(nullptr);
-        CFxDatabaseImpl::rxInit();
-        BindDatabaseVariables();
-    }
-    void TearDown() override {
-        CFxDatabaseImpl::rxUninit();
-        odUninitialize();
-    }
-};
-
 [[maybe_unused]] ::testing::Environment* const registered =
-    ::testing::AddGlobalTestEnvironment(new VariablesEnvironment);
+    ::testing::AddGlobalTestEnvironment(new FxDatabaseTestEnvironment);
 } // namespace
 
 OdResult FxErrorOf(const std::function<void()>& f) {

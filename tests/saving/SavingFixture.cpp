@@ -1,28 +1,15 @@
 #include "SavingFixture.h"
 
 #include "CFxDbExtension.h"
-#include "FxVariableBinding.h"
+#include "../common/FxDatabaseTestEnvironment.h"
 #include "OdRxInit.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-class SavingEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        odInitialize(nullptr);
-        CFxDatabaseImpl::rxInit();
-        BindDatabaseVariables();
-    }
-    void TearDown() override {
-        CFxDatabaseImpl::rxUninit();
-        odUninitialize();
-    }
-};
-
 [[maybe_unused]] ::testing::Environment* const registered =
-    ::testing::AddGlobalTestEnvironment(new SavingEnvironment);
+    ::testing::AddGlobalTestEnvironment(new FxDatabaseTestEnvironment);
 } // namespace
 
 int FxRecordingSaveEnvironment::MessageBox(const CFxString& text, const CFxString& caption, int flags) {
