@@ -11,7 +11,7 @@
 
 namespace {
 
-// One parsed conversion specification.
+// One parsed conversion spec.
 struct Spec {
     std::string flags;
     int width = -1;
