@@ -29,6 +29,8 @@ bench: build
 # Runs the settings-reader fuzz target for FUZZ_SECONDS (needs a clang compiler).
 FUZZ_SECONDS ?= 60
 fuzz: configure
+	@command -v clang++ >/dev/null || bash scripts/install-deps.sh scripts/debian-packages-fuzz.txt
+	cmake $(BUILD) >/dev/null
 	cmake --build $(BUILD) --target fuzz_xml_settings
 	mkdir -p $(BUILD)/fuzz/corpus
 	$(BUILD)/fuzz/fuzz_xml_settings -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/corpus tests/fuzz/corpus
