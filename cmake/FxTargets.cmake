@@ -2,6 +2,16 @@
 
 set(FX_WARNINGS -Wall -Wextra)
 
+# Qt's moc step only reruns for the files it read last time; when the globbed file list of a
+# target changes, drop its stamp so that an incremental build also mocs the new files.
+function(fx_refresh_autogen name files)
+  string(SHA1 hash "${files}")
+  if(NOT "${hash}" STREQUAL "${FX_AUTOGEN_FILES_${name}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    set(FX_AUTOGEN_FILES_${name} "${hash}" CACHE INTERNAL "")
+  endif()
+endfunction()
+
 # fx_library(<name> [QT] [DEPS <targets>...])
 # Builds every *.cpp in the calling folder (minus main.cpp) into a static library.
 # A folder with headers only becomes an interface library.
@@ -20,6 +30,7 @@ function(fx_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     if(ARG_QT)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
+      fx_refresh_autogen(${name} "${sources};${headers}")
     endif()
   else()
     add_library(${name} INTERFACE)
@@ -39,6 +50,7 @@ function(fx_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  fx_refresh_autogen(${name} "${sources}")
   set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${FX_WARNINGS})
   target_compile_definitions(${name} PRIVATE FX_BIN_DIR="${FX_BIN_DIR}" FX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
