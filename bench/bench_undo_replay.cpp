@@ -1,39 +1,17 @@
 // 10^4 variable undo records of a drawing replayed by one UNDO, against writing them, in the same
 // run. Each record is a change of HPSCALE; the replay sets the variable back through its setter,
 // which writes the counterpart for REDO. Prints microseconds per 10^4 records and their ratio.
-#include "CFxDatabaseImpl.h"
-#include "FxVariableBinding.h"
-#include "OdDbHostAppServices.h"
-#include "OdRxInit.h"
+#include "FxBenchDrawing.h"
+#include "FxBenchTimings.h"
 
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
 constexpr int kRecords = 10000;
 
-class BenchHostServices : public OdDbHostAppServices {
-public:
-    OdRxClass* databaseClass() const override { return CFxDatabaseImpl::desc(); }
-};
-
-struct Drawing {
-    Drawing() {
-        odInitialize(nullptr);
-        CFxDatabaseImpl::rxInit();
-        BindDatabaseVariables();
-        OdDbDatabasePtr made = services.createDatabase();
-        db = CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(made.get()));
-    }
-    OdStaticRxObject<BenchHostServices> services;
-    CFxDatabaseImplPtr db;
-};
-
-Drawing& drawing() {
-    static Drawing d;
+FxBenchDrawing& drawing() {
+    static FxBenchDrawing d;
     return d;
 }
 
@@ -73,29 +51,13 @@ void BM_ReplayRecords(benchmark::State& state) {
 BENCHMARK(BM_WriteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayRecords)->Unit(benchmark::kMillisecond);
 
-// Passes results to the console and keeps the real time per iteration of each benchmark.
-class TimingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double write = reporter.seconds["BM_WriteRecords"];
-    const double replay = reporter.seconds["BM_ReplayRecords"];
-    if (write > 0 && replay > 0)
-        std::printf("%d variable records: write %.0f us, replay %.0f us, replay/write %.2f\n", kRecords,
-                    write * 1e6, replay * 1e6, replay / write);
-    benchmark::Shutdown();
-    return 0;
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times write, replay;
+        if (reporter.Find("BM_WriteRecords", write) && reporter.Find("BM_ReplayRecords", replay))
+            std::printf("%d variable records: write %.0f us, replay %.0f us, replay/write %.2f\n", kRecords,
+                        write.real * 1e6, replay.real * 1e6, replay.real / write.real);
+    });
 }

@@ -1,12 +1,9 @@
 // 10^5 by-name get/set pairs of a per-drawing variable, with three database reactors attached,
 // against direct access to the variable's member, in the same run. Each set is a real change, so
 // it notifies and records undo. Prints nanoseconds per pair and their ratio last.
-#include "CFxDatabaseImpl.h"
 #include "CFxDatabaseReactor.h"
-#include "FxVariableBinding.h"
-#include "OdDbHostAppServices.h"
-#include "OdRxInit.h"
 
+#include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 
 #include <cstdio>
@@ -17,30 +14,19 @@ namespace {
 
 constexpr int kPairs = 100000;
 
-class BenchHostServices : public OdDbHostAppServices {
-public:
-    OdRxClass* databaseClass() const override { return CFxDatabaseImpl::desc(); }
-};
-
 class CountingReactor : public CFxDatabaseReactor {
 public:
     void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { ++changes; }
     long changes = 0;
 };
 
-struct Drawing {
+// The bench drawing with three counting reactors attached.
+struct Drawing : FxBenchDrawing {
     Drawing() {
-        odInitialize(nullptr);
-        CFxDatabaseImpl::rxInit();
-        BindDatabaseVariables();
-        OdDbDatabasePtr made = services.createDatabase();
-        db = CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(made.get()));
         for (auto& reactor : reactors)
             db->addReactor(&reactor);
     }
-    OdStaticRxObject<BenchHostServices> services;
     OdStaticRxObject<CountingReactor> reactors[3];
-    CFxDatabaseImplPtr db;
 };
 
 Drawing& drawing() {
