@@ -10,6 +10,8 @@
 #include "CFxEditorReactor.h"
 #include "CFxGeometryClipperImpl.h"
 #include "CFxGiXForm.h"
+#include "CFxUndoController.h"
+#include "CFxUndoControllerImpl.h"
 #include "CFxViewImpl.h"
 
 #include "OdError.h"
@@ -38,6 +40,8 @@ const ClassRow kClasses[] = {
     FX_CLASS_ROW(kCore, CFxDatabaseReactor),
     FX_CLASS_ROW(kEditor, CFxEditorReactor),
     FX_CLASS_ROW(kEditor, CFxEditor),
+    FX_CLASS_ROW(kEditor, CFxUndoController),
+    FX_CLASS_ROW(kEditor, CFxUndoControllerImpl),
     FX_CLASS_ROW(kEditor, CFxGeometryClipperImpl),
     FX_CLASS_ROW(kViewExtensions, CFxAbstractViewPE),
     FX_CLASS_ROW(kViewExtensions, CFxAbstractViewportPE),
