@@ -304,3 +304,21 @@ TEST(HistoryStacksTest, StacksCopyWhatIsPushedAndTheFindFileMemoryKeepsOneItem) 
     EXPECT_FALSE(cache.IsEmpty());
     EXPECT_TRUE(static_cast<CFxFindFileDatabaseData&>(cache.Top()).GetData().empty());
 }
+
+// Each drawing has its own units formatter, bound to it, so that values it leaves open follow the
+// drawing's own unit settings.
+TEST_F(DatabaseOperationsTest, UnitsFormatterFollowsItsOwnDrawing) {
+    CFxDatabaseImplPtr other = newDatabase();
+    ASSERT_NE(db->GetUnitsFormatter(), nullptr);
+    EXPECT_NE(db->GetUnitsFormatter(), other->GetUnitsFormatter());
+    EXPECT_EQ(db->GetUnitsFormatter()->GetFxDatabase(), db.get());
+    db->setLUPREC(2);
+    other->setLUPREC(6);
+    CFxString text;
+    EXPECT_EQ(db->GetUnitsFormatter()->RealToString(text, 1.5), 5100);
+    EXPECT_EQ(text.toQString(), QString("1.50"));
+    EXPECT_EQ(other->GetUnitsFormatter()->RealToString(text, 1.5), 5100);
+    EXPECT_EQ(text.toQString(), QString("1.500000"));
+    ASSERT_NE(db->GetRecentlyErased(), nullptr);
+    EXPECT_EQ(db->GetRecentlyErased()->GetErasedObjects().size(), 0u);
+}
