@@ -294,15 +294,18 @@ TEST(HistoryStacksTest, StacksCopyWhatIsPushedAndTheFindFileMemoryKeepsOneItem) 
     EXPECT_TRUE(stack.IsEmpty());
     EXPECT_EQ(stack.TopSettings(), nullptr);
 
+    // The find-file memory is filled in place; pushing and popping leave it as it is.
     CFxFindFileDatabaseCache cache;
-    CFxFindFileDatabaseData data;
-    data.GetData()[CFxString(u"a.shx")] = CFxString(u"/fonts/a.shx");
-    cache.Push(data);
     EXPECT_EQ(cache.GetStackDepth(), 1);
+    EXPECT_FALSE(cache.IsEmpty());
+    auto& memory = static_cast<CFxFindFileDatabaseData&>(cache.Top());
+    memory.GetData()[CFxString(u"a.shx")] = CFxString(u"/fonts/a.shx");
+    CFxFindFileDatabaseData other;
+    cache.Push(other);
     EXPECT_EQ(static_cast<CFxFindFileDatabaseData&>(cache.Top()).GetData().size(), 1u);
     cache.Pop();
-    EXPECT_FALSE(cache.IsEmpty());
-    EXPECT_TRUE(static_cast<CFxFindFileDatabaseData&>(cache.Top()).GetData().empty());
+    EXPECT_EQ(cache.GetStackDepth(), 1);
+    EXPECT_EQ(static_cast<CFxFindFileDatabaseData&>(cache.Top()).GetData().size(), 1u);
 }
 
 // Each drawing has its own units formatter, bound to it, so that values it leaves open follow the
