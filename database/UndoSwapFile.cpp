@@ -81,6 +81,31 @@ bool UndoSwapFile::Append(const std::vector<const Block*>& blocks) {
     return true;
 }
 
+namespace {
+// Reads ranges of the file, serving those inside a window of its tail from one read: a read-back
+// walks the tail backwards in small steps, which single reads would make slow.
+class TailReader {
+public:
+    TailReader(QTemporaryFile& file, qint64 end, qint64 window) : m_file(file) {
+        m_start = std::max<qint64>(0, end - window);
+        if (m_file.seek(m_start))
+            m_tail = m_file.read(end - m_start);
+    }
+    bool Read(qint64 at, char* into, qint64 size) {
+        if (at >= m_start && at + size <= m_start + m_tail.size()) {
+            std::copy_n(m_tail.constData() + (at - m_start), size, into);
+            return true;
+        }
+        return ReadExactly(m_file, at, into, size);
+    }
+
+private:
+    QTemporaryFile& m_file;
+    qint64 m_start = 0;
+    QByteArray m_tail;
+};
+} // namespace
+
 std::vector<UndoSwapFile::Block> UndoSwapFile::ReadBack(OdUInt64 reloadBudget, OdUInt64 blockOverhead) {
     std::vector<Block> newestFirst;
     if (m_count == 0)
@@ -89,12 +114,13 @@ std::vector<UndoSwapFile::Block> UndoSwapFile::ReadBack(OdUInt64 reloadBudget, O
         throw OdError(eFileAccessErr,
                       OdString("The older undo steps cannot be read back from their swap file."));
     qint64 pos = m_end;
+    TailReader reader(*m_file, pos, static_cast<qint64>(std::min<OdUInt64>(reloadBudget, 1u << 30)));
     OdUInt64 total = 0;
     while (pos > 0 && newestFirst.size() < m_count) {
         unsigned char lengthBytes[kLengthSize];
         const bool lengthRead =
             pos >= kLengthSize &&
-            ReadExactly(*m_file, pos - kLengthSize, reinterpret_cast<char*>(lengthBytes), kLengthSize);
+            reader.Read(pos - kLengthSize, reinterpret_cast<char*>(lengthBytes), kLengthSize);
         const qint64 length = lengthRead ? GetLength(lengthBytes) : 0;
         const bool plausible = lengthRead && length > 0 && length <= pos - kLengthSize;
         if (plausible) {
@@ -105,8 +131,7 @@ std::vector<UndoSwapFile::Block> UndoSwapFile::ReadBack(OdUInt64 reloadBudget, O
         Block block;
         if (plausible) {
             block.resize(static_cast<size_t>(length));
-            if (!ReadExactly(*m_file, pos - kLengthSize - length, reinterpret_cast<char*>(block.data()),
-                             length))
+            if (!reader.Read(pos - kLengthSize - length, reinterpret_cast<char*>(block.data()), length))
                 block.clear();
         }
         if (block.empty()) {
