@@ -35,7 +35,7 @@ OdRxModulePtr LoadRasterModule() {
 } // namespace
 
 OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateBitmapDevice() {
-    const OdSmartPtr<CFxVectorizeDeviceImpl> device = OdRxObjectPtr(CFxBitmapDeviceImpl::createObject());
+    const CFxBitmapDeviceImplPtr device = CFxBitmapDeviceImpl::createObject();
     return Prepared(device);
 }
 
