@@ -44,7 +44,7 @@ OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateGLDevice(bool usePixel
     Prepared(device);
     device->SetUsePixelBuffer(usePixelBuffer);
     device->SetGLWidget(widget);
-    return OdSmartPtr<CFxVectorizeDevice>(OdRxObjectPtr(device));
+    return OdSmartPtr<CFxVectorizeDevice>(device);
 }
 
 OdRxObjectPtr CFxGraphicsServices::GetRasterServices() {
