@@ -60,6 +60,10 @@ void UndoSwapFile::Close() {
 }
 
 bool UndoSwapFile::Append(const std::vector<const Block*>& blocks) {
+    // A length the 4-byte field cannot hold would make the file unreadable.
+    for (const Block* block : blocks)
+        if (block->size() > 0xFFFFFFFFu)
+            return false;
     if (!Open())
         return false;
     qint64 pos = m_end;
