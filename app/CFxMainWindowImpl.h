@@ -25,7 +25,7 @@ public:
     // the shell sets them.
     CFxStatusBar* GetFxStatusBar() override { return m_fxStatusBar; }
     void SetFxStatusBar(CFxStatusBar* statusBar) { m_fxStatusBar = statusBar; }
-    CFxCommandOutput* GetCommandWindow() const { return m_commandWindow; }
+    CFxCommandOutput* GetCommandWindow() const override { return m_commandWindow; }
     void SetCommandWindow(CFxCommandOutput* commandWindow) { m_commandWindow = commandWindow; }
     // The status-bar widget, repainted after its text changes; null when the
     // window has none.

@@ -8,3 +8,7 @@ void CDaVIRIKernelImpl::AttachLispEngine(CFxAPI* api) {
 void CDaVIRIKernelImpl::StopEngine() {
     m_api = nullptr;
 }
+
+void CDaVIRIKernelImpl::Evaluate(const CFxString& /*expression*/, OdResBufPtr& result, bool /*nested*/) {
+    result = OdResBuf::newRb(OdResBuf::kRtError);
+}

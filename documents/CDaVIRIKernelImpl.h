@@ -2,7 +2,10 @@
 // The LISP kernel of a document: the host side that the LISP engine talks to. So far it only
 // keeps whether the engine is attached; the engine itself comes with the LISP hosting.
 
+#include "OdResBuf.h"
+
 class CFxAPI;
+class CFxString;
 class CFxDocument;
 class OdRxObject;
 
@@ -13,6 +16,9 @@ public:
     // Hands the document's extension interface to the LISP engine.
     void AttachLispEngine(CFxAPI* api);
     void StopEngine();
+    // Evaluates the expression; the value goes to result when nested (the value answers a waiting
+    // request). Without an engine nothing is evaluated and the result is RTERROR.
+    void Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested);
     // The engine object; null while no engine runs.
     OdRxObject* GetEngine() const { return nullptr; }
 

@@ -1,8 +1,10 @@
 #include "CFxDocumentOutput.h"
 
+#include "CFxCommandOutput.h"
 #include "CFxHostVariableStore.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "FxSysVarByName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,6 +50,44 @@ QString CFxDocumentOutput::LogFilePath() {
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
     return folder;
+}
+
+namespace {
+QMainWindow* MainWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetMainWindow() : nullptr;
+}
+} // namespace
+
+void CFxDocumentOutput::WriteToCommandWindow(const CFxString& text, CFxDocument* document) {
+    if (CFxCommandOutput* window = CommandWindow())
+        window->WriteOutput(text, document);
+}
+
+void CFxDocumentOutput::SendToMainWindow(QEvent* event) {
+    if (QMainWindow* window = MainWindow())
+        QCoreApplication::sendEvent(window, event);
+}
+
+CFxCommandOutput* CFxDocumentOutput::CommandWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetCommandWindow() : nullptr;
+}
+
+bool CFxDocumentOutput::HasMainWindow() {
+    return MainWindow() != nullptr;
+}
+
+OdResBufPtr CFxDocumentOutput::DequeueCommand() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->DequeueCommand() : OdResBufPtr();
+}
+
+CFxString CFxDocumentOutput::RefEditName() {
+    const OdResBufPtr value = FxGetSysVarByName(OdString("REFEDITNAME"));
+    return value.isNull() || value->kind() != OdResBuf::kString ? CFxString() : CFxString(value->getString());
 }
 
 CFxDocumentOutput* CFxDocumentOutput::Get() {

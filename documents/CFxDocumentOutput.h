@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include "OdResBuf.h"
+
+class CFxCommandOutput;
 class CFxDocument;
 class QEvent;
 
@@ -24,6 +27,18 @@ public:
     virtual CFxString CommandLineText();
     // The log-file folder of the current profile, ending with a separator; empty for none.
     virtual QString LogFilePath();
+
+    // Writes to the command window without the quiet check (echo of what was typed).
+    virtual void WriteToCommandWindow(const CFxString& text, CFxDocument* document);
+    // Sends the event to the main window and returns once it is handled; nothing without one.
+    virtual void SendToMainWindow(QEvent* event);
+    // The main window's command window, or null (also while there is no main window).
+    virtual CFxCommandOutput* CommandWindow();
+    virtual bool HasMainWindow();
+    // The first chain posted to the application, removed from its queue; null when none waits.
+    virtual OdResBufPtr DequeueCommand();
+    // The name of the reference edit open in the active drawing; empty when none is open.
+    virtual CFxString RefEditName();
 
     static CFxDocumentOutput* Get();
     // Installs an output the caller keeps alive; null restores the program's.

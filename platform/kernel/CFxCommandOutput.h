@@ -17,4 +17,13 @@ public:
     virtual void WriteMessage(const CFxString& text, CFxDocument* document) = 0;
     // The document whose input and output are shown, or null.
     virtual CFxDocument* GetCurrentDocument() = 0;
+
+    // The text typed so far in the command line for the document, and putting saved (HTML-encoded)
+    // text back after a transparent command.
+    virtual CFxString GetInputText(CFxDocument*) { return CFxString(); }
+    virtual void RestoreInputText(const CFxString&, bool, CFxDocument*) {}
+    // The nesting stack of documents whose input the window shows: a document that initialises
+    // inside another's command is pushed for the time of its start-up.
+    virtual void PushInputState(CFxDocument*) {}
+    virtual void PopInputState() {}
 };

@@ -1,6 +1,13 @@
 #include "CFxCommandToken.h"
 
+#include "CFxSetVarCommand.h"
+#include "OdEdCommandStack.h"
+#include "OdRxInit.h"
+
 #include <QString>
+
+CFxCommandToken::CFxCommandToken(const CFxString& text, CFxExpressionParser* parser)
+    : m_text(text), m_kind(IsLISPText(text) ? kLISP : kUnresolved), m_parser(parser) {}
 
 CFxCommandToken::CFxCommandToken(const CFxString& text, OdEdCommand* command, Kind kind)
     : m_text(text), m_command(command), m_kind(command || kind == kLISP ? kind : kUnresolved) {}
@@ -10,6 +17,37 @@ CFxString CFxCommandToken::GetCommandName() const {
     while (!name.isEmpty() && (name[0] == '\'' || name[0] == '_' || name[0] == '.'))
         name.remove(0, 1);
     return CFxString(name);
+}
+
+bool CFxCommandToken::IsLISPText(const CFxString& text) {
+    const int start = text[0] == u'\'' ? 1 : 0;
+    return text[start] == u'(';
+}
+
+OdEdCommand* CFxCommandToken::Resolve() {
+    if (m_kind == kLISP)
+        return nullptr;
+    m_command = OdEdCommandPtr();
+    m_kind = kUnresolved;
+    const CFxString name = GetCommandName();
+    if (name.isEmpty())
+        return nullptr;
+    // The "_" marks a global name; it may stand before or after the "'" and "." prefixes.
+    bool global = false;
+    const QString typed = m_text.toQString().trimmed();
+    for (int i = 0; i < typed.size() && (typed[i] == '\'' || typed[i] == '_' || typed[i] == '.'); ++i)
+        global = global || typed[i] == '_';
+    if (OdEdCommandStack* stack = odedRegCmds()) {
+        const int lookup = global ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kLocalNames;
+        m_command = stack->lookupCmd(name.toOdString(), lookup);
+    }
+    if (!m_command.isNull()) {
+        m_kind = kCommand;
+    } else if (CFxSetVarCommand::IsVariable(name.toOdString())) {
+        m_command = CFxSetVarCommand::Create(name.toOdString());
+        m_kind = kSetVar;
+    }
+    return m_command.get();
 }
 
 bool CFxCommandToken::IsQuoted() const {

@@ -2,6 +2,7 @@
 // that code outside the shell calls so far are declared here.
 #pragma once
 
+class CFxCommandOutput;
 class CFxStatusBar;
 class QMainWindow;
 
@@ -13,4 +14,6 @@ public:
     virtual CFxStatusBar* GetFxStatusBar() = 0;
     // The window itself: parent of dialogs and receiver of posted events.
     virtual QMainWindow* GetMainWindow() = 0;
+    // The command window, or null when the window has none.
+    virtual CFxCommandOutput* GetCommandWindow() const { return nullptr; }
 };

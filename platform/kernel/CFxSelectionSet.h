@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFxSelectionSet;
+class CFxUserIO;
 class CFxView;
 
 class CFxSelectionSetReactor {
@@ -26,6 +27,11 @@ public:
 
     // Adds the object; false when it is null or already held.
     virtual bool Append(const OdDbObjectId& id, bool flag) = 0;
+    // What the command parser prunes from the set of the current input after a dispatch that left a
+    // command running: the set's own remove flags and the pruning that they ask for. Sets without
+    // such rules keep everything.
+    virtual int GetRemoveFlags() const { return 0; }
+    virtual void RemoveByFlags(int /*flags*/, CFxUserIO* /*userIO*/, bool /*redraw*/) {}
     virtual bool Remove(const OdDbObjectId& id) = 0;
     virtual void Clear() = 0;
     virtual bool IsMember(const OdDbObjectId& id) const = 0;

@@ -268,3 +268,27 @@ bool operator!=(const CFxString& a, const CFxString& b) {
 bool operator<(const CFxString& a, const CFxString& b) {
     return a.str() < b.str();
 }
+
+CFxString CFxString::EncodeHTML() const {
+    std::u16string encoded;
+    encoded.reserve(m_text.size());
+    for (char16_t c : m_text) {
+        switch (c) {
+        case u'&':
+            encoded += u"&amp;";
+            break;
+        case u'<':
+            encoded += u"&lt;";
+            break;
+        case u'>':
+            encoded += u"&gt;";
+            break;
+        case u'"':
+            encoded += u"&quot;";
+            break;
+        default:
+            encoded += c;
+        }
+    }
+    return CFxString(std::move(encoded));
+}

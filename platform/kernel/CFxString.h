@@ -72,6 +72,9 @@ public:
     CFxString& makeUpper();
     CFxString& makeLower();
 
+    // The text with "&", "<", ">" and '"' written as HTML entities, for widgets that show rich text.
+    CFxString EncodeHTML() const;
+
     CFxString left(int count) const;
     CFxString mid(int start, int count = -1) const;
     CFxString right(int count) const;

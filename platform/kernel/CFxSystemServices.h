@@ -72,6 +72,8 @@ public:
     // (type, value) pairs, ended by the type 5000.
     virtual void PostCommandV(int firstType, ...) = 0;
     virtual void PostCommandChain(OdResBufPtr chain) = 0;
+    // Removes and returns the first posted chain; null when none waits.
+    virtual OdResBufPtr DequeueCommand() { return OdResBufPtr(); }
     virtual OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() = 0;
     virtual OdSmartPtr<CFxVectorizeDevice> CreateGLDevice(bool usePixelBuffer, QGLWidget* widget) = 0;
     virtual OdSmartPtr<OdRxObject> GetRasterServices() = 0;

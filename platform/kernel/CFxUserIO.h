@@ -1,12 +1,16 @@
 // The document's user-input service.
 #pragma once
 
+#include "CFxString.h"
 #include "OdEdUserIO.h"
+
+#include <vector>
 
 class CFxDeviceReactor;
 class CFxInputContextReactor;
 class CFxInputPointManager;
 class CFxKeywordsResolver;
+class CFxSelectionSet;
 class CFxTracker;
 class CFxUserIOImpl;
 
@@ -48,6 +52,25 @@ public:
     virtual bool IsHistoryDisabled() const = 0;
     // The program's own class behind the interface.
     virtual CFxUserIOImpl* GetUserIOImpl() = 0;
+
+    // What the command parser keeps of a request while a transparent command runs, and gives back
+    // afterwards. The defaults stand for user input without requests.
+    // Tells every input-context reactor that the document leaves the idle state.
+    virtual void FireEndQuiescentState() {}
+    // The prompt of the current request, and setting it back without output.
+    virtual const CFxString& GetPrompt() const;
+    virtual void RestorePrompt(const CFxString&) {}
+    // The input option bits of the current request.
+    virtual int GetInputOptions() const { return 0; }
+    // Option bits and keyword lists (global, local) for the next request.
+    virtual void SetKeywordLists(int, const std::vector<CFxString>&, const std::vector<CFxString>&) {}
+    // The selection set of the current input context; null when the document's own applies.
+    virtual CFxSelectionSet* GetInputView() const { return nullptr; }
+    // Writes a message for the user on the command line.
+    virtual void Write(const CFxString& text) { WriteToCommandLine(text); }
+
+    // The system services' PrintLine for the active document; nothing before they exist.
+    static void WriteToCommandLine(const CFxString& text);
 };
 
 // Tells whether a text is one of the current request's keywords, and gives its local form.
@@ -56,4 +79,7 @@ public:
     virtual ~CFxKeywordsResolver() = default;
     // True when the text names a keyword; local is set to the keyword's local form.
     virtual bool GetLocalKeyword(const OdString& text, OdString& local) const = 0;
+    // The request's keywords in their global and in their local form.
+    virtual std::vector<CFxString> GetKeywords() const { return {}; }
+    virtual std::vector<CFxString> GetKeywordsLocal() const { return {}; }
 };

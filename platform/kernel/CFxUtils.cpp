@@ -50,3 +50,7 @@ bool CFxUtils::IsModelModeActive(const OdDbDatabase* database) {
         return false; // a drawing whose viewport cannot be told works on its sheet
     }
 }
+
+CFxString CFxUtils::quoteString(const CFxString& text, bool escapeMarkup) {
+    return escapeMarkup ? text.EncodeHTML() : text;
+}

@@ -19,4 +19,7 @@ public:
     // Whether the drawing works in model space: on the model tab (TILEMODE on), or on a sheet
     // inside one of its viewports (CVPORT above 1). False without a drawing.
     static bool IsModelModeActive(const OdDbDatabase* database);
+    // The text prepared for the command window, which shows rich text: with escapeMarkup its
+    // markup characters are written as entities so that the text shows as typed.
+    static CFxString quoteString(const CFxString& text, bool escapeMarkup);
 };

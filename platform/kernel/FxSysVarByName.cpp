@@ -63,3 +63,12 @@ bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase
         return false;
     }
 }
+
+bool FxIsSysVarBound(const OdString& name) {
+    return !name.isEmpty() && !EntryOf(name).isNull();
+}
+
+bool FxIsSysVarWritable(const OdString& name) {
+    OdSysVarInfoPtr info = EntryOf(name);
+    return !info.isNull() && info->setFn;
+}

@@ -15,3 +15,6 @@ long long FxSysVarInteger(const OdString& name, long long fallback, const OdDbDa
 // Sets the variable through its by-name setter; false when the SDK is not running, the name is
 // not bound, the variable cannot be set by name or its setter fails.
 bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase* db = nullptr);
+// Whether the dictionary has an entry of the name, and whether that entry can be set by name.
+bool FxIsSysVarBound(const OdString& name);
+bool FxIsSysVarWritable(const OdString& name);

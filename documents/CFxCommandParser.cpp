@@ -1,0 +1,537 @@
+#include "CFxCommandParser.h"
+
+#include "CFxAPI.h"
+#include "CFxCommand.h"
+#include "CFxCommandOutput.h"
+#include "CFxCommandToken.h"
+#include "CFxDocumentImpl.h"
+#include "CFxDocumentOutput.h"
+#include "CFxHistoryCommandStore.h"
+#include "CFxInputPointManager.h"
+#include "CFxScriptEngineImpl.h"
+#include "CFxSelectionSet.h"
+#include "CFxUtils.h"
+#include "FxRunCommand.h"
+#include "OdEdCancel.h"
+#include "OdEdCommandStack.h"
+#include "OdEditorImpl.h"
+#include "OdError.h"
+#include "OdRxInit.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr OdInt32 kViewChanging = 0x08000000;
+constexpr OdInt32 kSilent = 0x10000000;
+constexpr OdInt32 kNotDuringRefEdit = 0x20000000;
+constexpr OdInt32 kWithoutDocument = 0x40000000;
+constexpr OdInt32 kDocumentInitializing = static_cast<OdInt32>(0x80000000u);
+constexpr int kCommandStarts = 10;
+constexpr int kCommandEnded = 11;
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CFxCommandParser", text);
+}
+
+OdResBufPtr Item(int type) {
+    return OdResBuf::newRb(type);
+}
+
+OdResBufPtr TextItem(const CFxString& text) {
+    return OdResBuf::newRb(OdResBuf::kRtString, text.toOdString());
+}
+
+bool Has(const OdEdCommand* command, OdInt32 flag) {
+    return command && (command->flags() & flag) != 0;
+}
+
+// The global name compared without its "_" prefix, which names in the command stack do not carry.
+bool IsGlobalName(const OdEdCommand* command, const char* name) {
+    if (!command)
+        return false;
+    QString global = CFxString(command->globalName()).toQString();
+    if (global.startsWith(QLatin1Char('_')))
+        global.remove(0, 1);
+    return global.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+CFxDocumentImpl* ImplOf(CFxDocument* document) {
+    return dynamic_cast<CFxDocumentImpl*>(document);
+}
+
+CFxUserIO* UserIOOf(CFxDocument* document) {
+    return document ? document->GetFxUserIO() : nullptr;
+}
+
+bool IsPending(CFxDocument* document) {
+    CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
+    return points && points->IsPending();
+}
+
+bool IsScriptRunning(CFxDocument* document) {
+    CFxScriptEngine* engine = document ? document->GetFxScriptEngine() : nullptr;
+    return engine && engine->IsScriptActive();
+}
+
+CFxDocumentOutput& Output() {
+    return *CFxDocumentOutput::Get();
+}
+
+void PrintLine(const QString& text, CFxDocument* document) {
+    Output().PrintLine(CFxString(text), document);
+}
+
+OdEditorImpl* Editor() {
+    return dynamic_cast<OdEditorImpl*>(odedEditor());
+}
+
+// Strips trailing blanks, then trailing line feeds.
+CFxString TrimmedText(const OdResBuf& token) {
+    CFxString text(token.getString());
+    text.trimRight(CFxString(u" \t"));
+    text.trimRight(CFxString(u"\r\n"));
+    return text;
+}
+
+// The command token pushed on the document's stack for the span of a dispatch, also when an
+// exception leaves it.
+class FxTokenScope {
+public:
+    FxTokenScope(CFxCommandContext* context, const CFxCommandToken& token) : m_context(context) {
+        if (m_context)
+            m_context->PushCommandToken(token);
+    }
+    ~FxTokenScope() { Pop(); }
+    void Pop() {
+        if (m_context)
+            m_context->PopCommandToken();
+        m_context = nullptr;
+    }
+    FxTokenScope(const FxTokenScope&) = delete;
+    FxTokenScope& operator=(const FxTokenScope&) = delete;
+
+private:
+    CFxCommandContext* m_context;
+};
+
+// The parameter parser of the document's user input for the span of a dispatch: the dispatching
+// parser feeds the requests of what it runs; the previous one comes back afterwards.
+class FxParameterParserScope {
+public:
+    FxParameterParserScope(CFxDocument* document, CFxExpressionParser* parser)
+        : m_points(document ? document->GetFxInputPointManager() : nullptr) {
+        if (m_points) {
+            m_saved = m_points->GetParameterParser();
+            m_points->SetParameterParser(parser);
+        }
+    }
+    ~FxParameterParserScope() { Restore(); }
+    void Restore() {
+        if (m_points)
+            m_points->SetParameterParser(m_saved);
+        m_points = nullptr;
+    }
+    FxParameterParserScope(const FxParameterParserScope&) = delete;
+    FxParameterParserScope& operator=(const FxParameterParserScope&) = delete;
+
+private:
+    CFxInputPointManager* m_points;
+    CFxExpressionParser* m_saved = nullptr;
+};
+
+// What a transparent command saves of the request it interrupts, to give it back afterwards.
+struct FxInterruptedRequest {
+    CFxString prompt;
+    CFxString inputText;
+    std::vector<CFxString> globalKeywords;
+    std::vector<CFxString> localKeywords;
+    int options = 0;
+
+    void Save(CFxDocument* document) {
+        CFxUserIO* io = UserIOOf(document);
+        if (!io)
+            return;
+        prompt = io->GetPrompt();
+        if (CFxCommandOutput* window = Output().CommandWindow())
+            inputText = window->GetInputText(document);
+        if (CFxKeywordsResolver* resolver = io->GetKeywordsResolver()) {
+            globalKeywords = resolver->GetKeywords();
+            localKeywords = resolver->GetKeywordsLocal();
+        }
+        options = io->GetInputOptions();
+    }
+
+    void Resume(CFxDocument* document, const CFxString& commandName) {
+        PrintLine(Tr("Resuming %1 command.").arg(commandName.toQString()), document);
+        CFxUserIO* io = UserIOOf(document);
+        if (io) {
+            io->SetKeywordLists(options, globalKeywords, localKeywords);
+            io->RestorePrompt(prompt);
+        }
+        if (!prompt.isEmpty())
+            Output().PrintLine(prompt, document);
+        if (!inputText.isEmpty())
+            if (CFxCommandOutput* window = Output().CommandWindow())
+                window->RestoreInputText(inputText.EncodeHTML(), true, document);
+    }
+};
+
+} // namespace
+
+CFxCommandParser::CFxCommandParser(CFxDocument* document, OdResBufPtr chain)
+    : CFxExpressionParser(document, chain) {}
+
+CFxCommandParser::~CFxCommandParser() = default;
+
+CFxString CFxCommandParser::ParseToken(const CFxString& input, OdResBufPtr& token) {
+    const CFxString text = ExtractToken(input, ParsePosition(), IsWhiteSpaceIgnored(), true,
+                                        IsDoubleQuotesIgnored(), true, false);
+    token = TextItem(text);
+    return text;
+}
+
+void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) {
+    if (CFxExpressionParser* next = GetNextParser()) {
+        next->ProcessToken(token, result);
+        return;
+    }
+    if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+        result = token;
+        return;
+    }
+    CFxString text = TrimmedText(*token);
+    if (text.equalNoCase(CFxString("^C"))) {
+        result = Item(OdResBuf::kRtCancel);
+        return;
+    }
+    if (text.compare(CFxString("\\")) == 0) {
+        result = Item(OdResBuf::kRtNone);
+        return;
+    }
+    CFxDocument* document = GetFxDocument();
+    const bool pending = IsPending(document);
+    if (text.isEmpty() && document && !pending) {
+        CFxDocumentImpl* impl = ImplOf(document);
+        text = impl ? impl->GetLastCommandLine() : CFxString();
+        if (text.isEmpty())
+            text = CFxString("_HELP");
+    }
+    if (!document && GetStaticExpressionParser() == this) {
+        result = token;
+        return;
+    }
+    SetStaticExpressionParser(this);
+    if (document && !document->GetFxDatabase() && text.compare(CFxString("_.DOCINIT")) != 0) {
+        result = token;
+        return;
+    }
+    CFxCommandToken commandToken(text, this);
+    if (document && pending) {
+        if (!commandToken.IsQuoted() && !commandToken.IsLISP()) {
+            result = TextItem(text);
+            return;
+        }
+        if (ReplaceRunningCommand(commandToken, token, result))
+            return;
+        if (IsLISPIgnored()) {
+            result = TextItem(text);
+            return;
+        }
+    }
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    if (context && context->GetCommandCount() > kMaxCommandDepth) {
+        PrintLine(Tr("Exceeded maximum command stack depth '%1' was not executed.").arg(text.toQString()),
+                  document);
+        result = Item(OdResBuf::kRtError);
+        return;
+    }
+    Dispatch(commandToken, text, result);
+}
+
+bool CFxCommandParser::ReplaceRunningCommand(CFxCommandToken& token, const OdResBufPtr& item,
+                                             OdResBufPtr& result) {
+    if (IsSmartViewModification())
+        return false;
+    CFxCommandContext* context = GetFxDocument()->GetFxCommandContext();
+    OdEdCommand* command = token.Resolve();
+    const CFxCommandToken* running = context ? context->GetCurrentCommandToken() : nullptr;
+    OdEdCommand* runningCommand = running ? running->GetCommand() : nullptr;
+    if (!Has(command, kViewChanging) || !Has(runningCommand, kViewChanging))
+        return false;
+    if (command == runningCommand) {
+        result = Item(OdResBuf::kRtNone);
+        return true;
+    }
+    // The running command is cancelled by the result; the new one starts with the rest of the input.
+    result = Item(OdResBuf::kRtCancel);
+    OdResBufPtr chain = Item(item->restype());
+    chain->copyFrom(item.get());
+    OdResBufPtr rest = GetBuffer();
+    if (!rest.isNull())
+        chain->last()->setNext(rest.get());
+    ClearBuffer();
+    RunCommandChain(false, GetFxDocument(), nullptr, chain);
+    return true;
+}
+
+void CFxCommandParser::Echo(const CFxString& text) {
+    Output().WriteToCommandWindow(text, GetFxDocument());
+    Output().WriteToCommandWindow(CFxString(u"\n"), GetFxDocument());
+}
+
+void CFxCommandParser::Dispatch(CFxCommandToken& token, const CFxString& text, OdResBufPtr& result) {
+    CFxDocument* document = GetFxDocument();
+    FxParameterParserScope parameterParser(document, this);
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    if (context && context->IsIdle())
+        if (CFxUserIO* io = UserIOOf(document))
+            io->FireEndQuiescentState();
+
+    OdEdCommand* command = nullptr;
+    if (token.IsLISP()) {
+        if (!IsCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+            Echo(text);
+        if (!document) {
+            // Without a document there is no command context and no LISP kernel to evaluate in.
+            result = Item(OdResBuf::kRtError);
+            SetStaticExpressionParser(nullptr);
+            return;
+        }
+        DispatchLISP(token, text, result);
+    } else {
+        DispatchCommand(token, text, result);
+        command = token.GetCommand();
+    }
+
+    if (document) {
+        AfterDispatch();
+        parameterParser.Restore();
+    }
+    if (IsGlobalName(command, "REPEAT"))
+        Output().Print(CFxString(QStringLiteral("<b>%1&raquo;</b> ").arg(Tr("Specify command name"))),
+                       document);
+    SetStaticExpressionParser(nullptr);
+}
+
+void CFxCommandParser::DispatchLISP(CFxCommandToken& token, const CFxString& text, OdResBufPtr& result) {
+    CFxDocument* document = GetFxDocument();
+    if (CFxDocumentImpl* impl = ImplOf(document))
+        impl->AddCommandLine(token);
+    FxTokenScope running(document->GetFxCommandContext(), token);
+    EvaluateLISPToken(this, text, result);
+}
+
+void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& text, OdResBufPtr& result) {
+    CFxDocument* document = GetFxDocument();
+    CFxDocumentImpl* impl = ImplOf(document);
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    OdEdCommand* command = token.Resolve();
+
+    if (command && (!context || context->IsIdle()) && Has(command, kNotDuringRefEdit) &&
+        !Output().RefEditName().isEmpty()) {
+        PrintLine(Tr("%1 command not allowed during reference editing.\n")
+                      .arg(CFxString(command->localName()).toQString()),
+                  document);
+        ClearBuffer();
+        return;
+    }
+    if (impl)
+        impl->AddCommandLine(token);
+
+    if (command) {
+        if (Has(command, kSilent)) {
+            SuppressCommandNames();
+            SuppressSystemOutput();
+        }
+        if (Has(command, OdEdCommand::kNoHistory))
+            SuppressCommandNames();
+        if (!IsCommandNamesSuppressed())
+            Echo(text);
+        if (!token.IsSetVarCommand()) {
+            QString typed = text.toQString();
+            while (typed.startsWith(QLatin1Char('\'')))
+                typed.remove(0, 1);
+            while (typed.startsWith(QLatin1Char('.')))
+                typed.remove(0, 1);
+            while (typed.endsWith(QLatin1Char(' ')) || typed.endsWith(QLatin1Char('\n')))
+                typed.chop(1);
+            const QString local = CFxString(command->localName()).toQString();
+            const QString global = CFxString(command->globalName()).toQString();
+            if (typed.compare(local, Qt::CaseInsensitive) != 0 &&
+                typed.compare(global, Qt::CaseInsensitive) != 0 && !IsCommandNamesSuppressed())
+                Echo(CFxString(local));
+        }
+    } else if (!IsSystemOutputSuppressed()) {
+        Output().WriteToCommandWindow(text, document);
+    }
+
+    FxInterruptedRequest interrupted;
+    const bool initializing = Has(command, kDocumentInitializing);
+    if (context) {
+        FxTokenScope running(context, token);
+        if (token.IsQuoted())
+            interrupted.Save(document);
+        CFxCommandOutput* window = Output().CommandWindow();
+        if (initializing && window)
+            window->PushInputState(document);
+
+        ExecuteCommandToken(this, token, result);
+        if (impl && impl->GetRepeatFlag()) {
+            if (command) {
+                const CFxExpressionParserData defaults;
+                const OdString global = command->globalName();
+                RunCommandVa(true, document, &defaults, OdResBuf::kRtString, global.c_str(),
+                             OdResBuf::kRtNone);
+            } else {
+                impl->SetRepeatFlag(false);
+            }
+        }
+        running.Pop();
+
+        if (token.IsQuoted() && !context->IsIdle())
+            interrupted.Resume(document, context->GetCurrentCommandName());
+        if (impl && IsGlobalName(command, "REPEAT"))
+            impl->SetRepeatFlag(true);
+        if (initializing) {
+            // The add-on applications of the drawing load here once their registry exists.
+            if (CFxCommandOutput* initWindow = Output().CommandWindow())
+                initWindow->PopInputState();
+        }
+    } else if (Has(command, kWithoutDocument)) {
+        ExecuteCommandToken(this, token, result);
+    }
+}
+
+void CFxCommandParser::AfterDispatch() {
+    CFxDocument* document = GetFxDocument();
+    CFxDocumentImpl* impl = ImplOf(document);
+    CFxCommandContext* context = document->GetFxCommandContext();
+    const CFxExpressionParserData defaults;
+    if (impl && !impl->GetScriptInput().isNull()) {
+        const OdResBufPtr input = impl->GetScriptInput();
+        impl->SetScriptInput(OdResBufPtr());
+        auto* engine = static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine());
+        if (engine)
+            engine->SetScriptActive(true);
+        RunCommandChain(true, document, &defaults, input);
+        if (engine)
+            engine->SetScriptActive(false);
+    }
+    CFxUserIO* io = UserIOOf(document);
+    if (!context || context->IsIdle()) {
+        if (io)
+            io->FireBeginQuiescentState();
+        const OdResBufPtr posted = Output().DequeueCommand();
+        if (!posted.isNull())
+            RunCommandChain(true, document, &defaults, posted);
+    } else {
+        CFxSelectionSet* set = io && io->GetInputView() ? io->GetInputView() : document->GetFxSelectionSet();
+        if (set)
+            set->RemoveByFlags(set->GetRemoveFlags(), io, false);
+    }
+}
+
+void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandToken& token,
+                                           OdResBufPtr& result) {
+    CFxDocument* document = parser->GetFxDocument();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    OdEdCommandPtr command = token.GetCommand();
+    // A LISP-defined command of another document is not this document's to run.
+    if (!command.isNull()) {
+        const OdString group = command->groupName();
+        if (group.find(OdString("LISP")) >= 0 && group != CFxCommand::GetLISPGroupName(document).toOdString())
+            command = OdEdCommandPtr();
+    }
+    if (!command.isNull() && token.IsQuoted() && context && context->GetCommandCount() > 1 &&
+        !Has(command.get(), OdEdCommand::kTransparent)) {
+        if (CFxUserIO* io = UserIOOf(document))
+            io->Write(CFxUtils::quoteString(
+                CFxString(Tr("Command cannot be activated while another command is active")), true));
+        result = Item(OdResBuf::kRtNone);
+        return;
+    }
+    CFxAPI* api = document ? document->GetFxAPI() : nullptr;
+    if (api && !command.isNull())
+        api->NotifyAppsStr(kCommandStarts, command->globalName().c_str());
+
+    OdEdCommandStack* stack = odedRegCmds();
+    if (command.isNull()) {
+        const CFxString name = token.GetCommandName();
+        if (stack)
+            command = odedFireUnknownCommand(stack, name.toOdString(), context);
+        if (IsScriptRunning(document))
+            parser->ClearBuffer();
+        if (command.isNull()) {
+            PushHistoryCommandText(name);
+            PushHistoryCommand(nullptr);
+            PrintLine(Tr("Unrecognized command") + QLatin1Char(' ') + name.toQString() +
+                          QStringLiteral(". ") + Tr("Press F1 for help."),
+                      document);
+        }
+    }
+    result = Item(OdResBuf::kRtNone);
+    if (!command.isNull() && stack) {
+        PushHistoryCommand(command.get());
+        try {
+            stack->executeCommand(command.get(), context);
+            PushHistoryCommand(nullptr);
+        } catch (const OdEdCancel&) {
+            PushHistoryCommand(nullptr);
+            result = Item(OdResBuf::kRtCancel);
+            if (IsScriptRunning(document) || (context && context->IsLISPActive()))
+                parser->ClearBuffer();
+        } catch (const OdError&) {
+            PushHistoryCommand(nullptr);
+            result = Item(OdResBuf::kRtError);
+            if (IsScriptRunning(document))
+                parser->ClearBuffer();
+        }
+    }
+    if (api) {
+        const int type = result->restype();
+        const short status = type == OdResBuf::kRtNone ? 5000 : type == OdResBuf::kRtCancel ? -5002 : -5001;
+        api->NotifyAppsInt(kCommandEnded, status);
+    }
+    if (CFxDocumentImpl* impl = ImplOf(document))
+        impl->SetCommandState(0);
+}
+
+void CFxCommandParser::EvaluateLISPToken(CFxCommandParser* parser, const CFxString& expression,
+                                         OdResBufPtr& result) {
+    CFxDocument* document = parser->GetFxDocument();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    FireLispWillStart(context, expression);
+    const bool nested = parser->IsLispResultWanted() && context && context->GetCommandCount() > 1;
+    if (!nested)
+        result = Item(OdResBuf::kRtNone);
+    if (CDaVIRIKernelImpl* kernel = document ? document->GetLISPKernel() : nullptr) {
+        PushHistoryCommandText(expression);
+        try {
+            kernel->Evaluate(expression, result, nested);
+        } catch (const OdError&) {
+            result = Item(OdResBuf::kRtError);
+        }
+        PushHistoryCommand(nullptr);
+    }
+    if (!result.isNull() && result->restype() == OdResBuf::kRtCancel) {
+        result = Item(OdResBuf::kRtNone);
+        FireLispCancelled(context);
+    }
+    FireLispEnded(context);
+}
+
+void CFxCommandParser::FireLispWillStart(CFxCommandContext* context, const CFxString& expression) {
+    if (OdEditorImpl* editor = Editor())
+        editor->fire_lispWillStart(context, expression.toOdString());
+}
+
+void CFxCommandParser::FireLispEnded(CFxCommandContext* context) {
+    if (OdEditorImpl* editor = Editor())
+        editor->fire_lispEnded(context);
+}
+
+void CFxCommandParser::FireLispCancelled(CFxCommandContext* context) {
+    if (OdEditorImpl* editor = Editor())
+        editor->fire_lispCancelled(context);
+}

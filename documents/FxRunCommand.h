@@ -1,0 +1,36 @@
+#pragma once
+// The one entry through which all command input runs: typed lines, menu macros, script lines,
+// posted chains, LISP, extension and automation calls. Callers hand a chain of typed values (or
+// the (type, value) pairs that build one); the entry builds a parser for it and runs it on the
+// document, or hands it to the request that waits for input in that document.
+//
+// The chain's items: 1000 a line of text (split into words), 5005 one word or argument, 5003 a
+// 16-bit integer, 5010 a 32-bit integer, 5009 a 3D point, 5007 a selection set, -5002 a cancel.
+
+#include "OdResBuf.h"
+
+#include <cstdarg>
+
+class CFxDocument;
+class CFxExpressionParserData;
+
+// The chain of the (type, value) pairs that start with firstType and end with 5000 or 0: 1000 and
+// 5005 take a UTF-16 string pointer, 5003 an int (its low 16 bits), 5010 an int, 5009 a pointer
+// to three doubles, 5007 a selection set, -5002 nothing. An unknown type code ends the list with
+// a warning: its value slot cannot be told, so nothing after it can be read safely. Null for an
+// empty list.
+OdResBufPtr BuildResbufChain(int firstType, ...);
+OdResBufPtr BuildResbufChainV(int firstType, va_list args);
+
+// Runs the chain on the document (which may be null) with the command parser (ignoreMacroSymbols
+// true) or with macro symbols read (false); options switch parser settings on. Returns the result
+// of the last token: RTNONE (also for an empty chain and for a chain handed to a waiting
+// request), RTERROR, RTCAN, or an item passed back unchanged.
+OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
+                            const CFxExpressionParserData* options, OdResBufPtr chain);
+// BuildResbufChain and RunCommandChain in one.
+OdResBufPtr RunCommandVa(bool ignoreMacroSymbols, CFxDocument* document,
+                         const CFxExpressionParserData* options, int firstType, ...);
+
+// Whether the parser that now feeds the document's input suppresses command output.
+bool IsCommandOutputSuppressed(CFxDocument* document);

@@ -1,0 +1,158 @@
+#include "CFxSetVarCommand.h"
+
+#include "CFxUserIO.h"
+#include "FxSysVarByName.h"
+#include "OdDbDatabase.h"
+#include "OdEdCancel.h"
+#include "OdError.h"
+#include "OdGePoint3d.h"
+#include "OdRxObjectImpl.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+QString Q(const OdString& text) {
+    return CFxString(text).toQString();
+}
+
+OdString Od(const QString& text) {
+    return CFxString(text).toOdString();
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CFxSetVarCommand", text);
+}
+
+OdDbDatabase* DatabaseOf(OdEdCommandContext* context) {
+    return context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
+}
+
+void Report(OdEdCommandContext* context, const QString& text) {
+    CFxUserIO* io = context ? dynamic_cast<CFxUserIO*>(context->userIO()) : nullptr;
+    if (io)
+        io->Write(CFxString(text));
+    else
+        CFxUserIO::WriteToCommandLine(CFxString(text));
+}
+
+// Two or three coordinates separated by commas.
+bool ParsePoint(const QString& text, OdGePoint3d& point) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    double xyz[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        xyz[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok)
+            return false;
+    }
+    point = OdGePoint3d(xyz[0], xyz[1], xyz[2]);
+    return true;
+}
+
+} // namespace
+
+const OdString& CFxSetVarCommand::GroupName() {
+    static const OdString group("FX_SETVAR");
+    return group;
+}
+
+bool CFxSetVarCommand::IsVariable(const OdString& name) {
+    return FxIsSysVarBound(Od(Q(name).toUpper()));
+}
+
+OdSmartPtr<OdEdCommand> CFxSetVarCommand::Create(const OdString& name) {
+    return OdRxObjectImpl<CFxSetVarCommand>::createObject(Od(Q(name).toUpper()));
+}
+
+OdResBufPtr CFxSetVarCommand::ConvertAnswer(const OdString& answer, const OdResBuf& current) {
+    const QString text = Q(answer).trimmed();
+    bool ok = false;
+    OdResBufPtr value = OdResBuf::newRb(current.restype());
+    switch (current.kind()) {
+    case OdResBuf::kString:
+        value->setString(answer);
+        return value;
+    case OdResBuf::kDouble:
+        value->setDouble(text.toDouble(&ok));
+        break;
+    case OdResBuf::kBool:
+        value->setBool(text.toInt(&ok) != 0);
+        break;
+    case OdResBuf::kInt8:
+    case OdResBuf::kInt16: {
+        const int number = text.toInt(&ok);
+        ok = ok && number >= -32768 && number <= 32767;
+        value->setInt16(static_cast<OdInt16>(number));
+        break;
+    }
+    case OdResBuf::kInt32:
+        value->setInt32(text.toInt(&ok));
+        break;
+    case OdResBuf::kInt64:
+        value->setInt64(text.toLongLong(&ok));
+        break;
+    case OdResBuf::kPoint: {
+        OdGePoint3d point;
+        ok = ParsePoint(text, point);
+        value->setPoint3d(point);
+        break;
+    }
+    default:
+        break;
+    }
+    return ok ? value : OdResBufPtr();
+}
+
+OdString CFxSetVarCommand::FormatValue(const OdResBuf& value) {
+    switch (value.kind()) {
+    case OdResBuf::kString:
+        return value.getString();
+    case OdResBuf::kDouble:
+        return Od(QString::number(value.getDouble(), 'g', 10));
+    case OdResBuf::kBool:
+        return OdString(value.getBool() ? "1" : "0");
+    case OdResBuf::kInt8:
+        return Od(QString::number(value.getInt8()));
+    case OdResBuf::kInt16:
+        return Od(QString::number(value.getInt16()));
+    case OdResBuf::kInt32:
+        return Od(QString::number(value.getInt32()));
+    case OdResBuf::kInt64:
+        return Od(QString::number(value.getInt64()));
+    case OdResBuf::kPoint: {
+        const OdGePoint3d p = value.getPoint3d();
+        return Od(QStringLiteral("%1,%2,%3").arg(p.x, 0, 'g', 10).arg(p.y, 0, 'g', 10).arg(p.z, 0, 'g', 10));
+    }
+    default:
+        return OdString();
+    }
+}
+
+void CFxSetVarCommand::execute(OdEdCommandContext* context) {
+    OdDbDatabase* db = DatabaseOf(context);
+    const OdResBufPtr current = FxGetSysVarByName(m_name, db);
+    if (current.isNull())
+        throw OdError(eInvalidInput);
+    const QString shown = Q(FormatValue(*current));
+    if (!FxIsSysVarWritable(m_name)) {
+        Report(context, Tr("%1 is read-only.").arg(Q(m_name)));
+        return;
+    }
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
+    if (!io)
+        throw OdEdCancel();
+    const QString prompt = Tr("Enter new value for %1 <%2>: ").arg(Q(m_name), shown);
+    const int options =
+        current->kind() == OdResBuf::kString ? OdEdUserIO::kGstAllowSpaces : OdEdUserIO::kInpDefault;
+    const OdString answer = io->getString(Od(prompt), options);
+    // An empty answer (Enter) keeps the value.
+    if (Q(answer).trimmed().isEmpty())
+        return;
+    const OdResBufPtr value = ConvertAnswer(answer, *current);
+    if (value.isNull() || !FxSetSysVarByName(m_name, value.get(), db))
+        Report(context, Tr("Invalid value for %1.").arg(Q(m_name)));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The command that a system variable's name runs when no command has that name: it asks for a
+// new value, shows the current one as the default, converts the answer to the variable's type and
+// sets the variable by name. A variable that cannot be set by name is reported read-only.
+
+#include "OdEdCommand.h"
+#include "OdResBuf.h"
+
+class CFxSetVarCommand : public OdEdCommand {
+public:
+    // The group the set-variable commands report; they are never registered in the command stack.
+    static const OdString& GroupName();
+    // Whether the system-variable dictionary has an entry of the name.
+    static bool IsVariable(const OdString& name);
+    static OdSmartPtr<OdEdCommand> Create(const OdString& name);
+
+    explicit CFxSetVarCommand(const OdString& name) : m_name(name) {}
+
+    const OdString groupName() const override { return GroupName(); }
+    const OdString globalName() const override { return m_name; }
+    // Transparent: a variable may be changed while another command waits.
+    OdInt32 flags() const override { return kTransparent; }
+    // Raises OdEdCancel when the user cancels, OdError when the value is refused.
+    void execute(OdEdCommandContext* context) override;
+
+    // The value of the answer in the type of the current value; null when the text does not
+    // convert (a number that is no number, a point without two or three coordinates).
+    static OdResBufPtr ConvertAnswer(const OdString& answer, const OdResBuf& current);
+    // The value as the prompt shows it.
+    static OdString FormatValue(const OdResBuf& value);
+
+private:
+    OdString m_name;
+};
