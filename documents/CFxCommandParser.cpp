@@ -86,11 +86,10 @@ OdEditorImpl* Editor() {
     return dynamic_cast<OdEditorImpl*>(odedEditor());
 }
 
-// Strips trailing blanks, then trailing line feeds.
+// Strips trailing blanks and line feeds, in whatever order they come, so that "^C \n" still cancels.
 CFxString TrimmedText(const OdResBuf& token) {
     CFxString text(token.getString());
-    text.trimRight(CFxString(u" \t"));
-    text.trimRight(CFxString(u"\r\n"));
+    text.trimRight(CFxString(u" \t\r\n"));
     return text;
 }
 

@@ -1,0 +1,304 @@
+#include "CommandParserFixture.h"
+
+#include "CFxCustomEvent.h"
+#include "FxSysVarByName.h"
+#include "OdError.h"
+
+namespace {
+
+std::string Text(const OdResBufPtr& item) {
+    return item.isNull() ? "<null>" : CFxString(item->getString()).toUtf8();
+}
+
+TEST(BuildResbufChain, ItemsOfTheChainTable) {
+    EXPECT_TRUE(BuildResbufChain(5000).isNull());
+    EXPECT_TRUE(BuildResbufChain(0).isNull());
+
+    // A cancel takes no value slot.
+    OdResBufPtr chain = BuildResbufChain(-5002, -5002, 5005, u"_CLOSE", 5000);
+    std::vector<int> types;
+    for (OdResBufPtr item = chain; !item.isNull(); item = item->next())
+        types.push_back(item->restype());
+    EXPECT_EQ(types, (std::vector<int>{-5002, -5002, 5005}));
+    EXPECT_EQ(Text(chain->last()), "_CLOSE");
+
+    // A point after another item keeps its own value; short keeps the low 16 bits.
+    const double point[3] = {1.5, -2.0, 3.25};
+    chain = BuildResbufChain(1000, u"_LINE", 5009, point, 5003, 0x12345, 5010, 70000, 5000);
+    ASSERT_FALSE(chain->next().isNull());
+    EXPECT_EQ(chain->next()->getPoint3d(), OdGePoint3d(1.5, -2.0, 3.25));
+    EXPECT_EQ(chain->next()->next()->getInt16(), 0x2345);
+    EXPECT_EQ(chain->last()->getInt32(), 70000);
+}
+
+TEST(BuildResbufChain, UnknownCodeEndsTheListAndKeepsWhatCameBefore) {
+    // 77 is no chain code: its value cannot be told from the next code, so reading stops there.
+    OdResBufPtr chain = BuildResbufChain(5005, u"_ERASE", 77, 5005, u"_ALL", 5000);
+    ASSERT_FALSE(chain.isNull());
+    EXPECT_EQ(Text(chain), "_ERASE");
+    EXPECT_TRUE(chain->next().isNull());
+}
+
+TEST_F(CommandParserTest, TypedVariableNameSetsTheVariable) {
+    CFxDocumentImpl* d = ReadyDocument();
+    const OdResBufPtr result = Type(d, "CIRCLERAD 5");
+    EXPECT_EQ(result->restype(), OdResBuf::kRtNone);
+    EXPECT_EQ(IO(d).prompts, (std::vector<std::string>{"Enter new value for CIRCLERAD <0>: "}));
+    EXPECT_DOUBLE_EQ(FxGetSysVarByName(OdString("CIRCLERAD"), drawings.back().get())->getDouble(), 5.0);
+    EXPECT_TRUE(d->IsIdle());
+}
+
+TEST_F(CommandParserTest, ReadOnlyVariableIsReportedAndKept) {
+    CFxDocumentImpl* d = ReadyDocument();
+    ASSERT_FALSE(FxIsSysVarWritable(OdString("DBMOD")));
+    Type(d, "dbmod 4");
+    EXPECT_EQ(IO(d).written, (std::vector<std::string>{"DBMOD is read-only."}));
+    EXPECT_TRUE(IO(d).prompts.empty());
+}
+
+struct DecisionCase {
+    const char* name;
+    const char* text;
+    bool pending;
+    bool ignoreLisp;
+    int type;
+    const char* value; // the text of an RTSTR result
+};
+
+TEST_F(CommandParserTest, ProcessTokenDecisionTable) {
+    AddCommand("PLAIN");
+    AddCommand("HELP");
+    const DecisionCase cases[] = {
+        {"cancel, any case, trailing blanks and line feeds", "^c  \n", true, false, -5002, nullptr},
+        {"backslash pauses", "\\", true, false, 5000, nullptr},
+        {"typed value answers the request", "12,5", true, false, 5005, "12,5"},
+        {"Enter answers the request with an empty text", "", true, false, 5005, ""},
+        {"LISP ignored goes to the request as text", "(+ 1 2)", true, true, 5005, "(+ 1 2)"},
+        {"command runs when nothing waits", "PLAIN", false, false, 5000, nullptr},
+    };
+    for (const DecisionCase& c : cases) {
+        CFxDocumentImpl* d = ReadyDocument();
+        IO(d).pending = c.pending;
+        CFxExpressionParserData options;
+        options.Set(CFxExpressionParserData::kIgnoreLisp, c.ignoreLisp);
+        const OdResBufPtr result = Process(d, c.text, &options);
+        ASSERT_FALSE(result.isNull()) << c.name;
+        EXPECT_EQ(result->restype(), c.type) << c.name;
+        if (c.value) {
+            EXPECT_EQ(Text(result), c.value) << c.name;
+        }
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"PLAIN"}));
+}
+
+TEST_F(CommandParserTest, EmptyEnterRepeatsTheLastIdleCommandOrRunsHelp) {
+    AddCommand("HELP");
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "");
+    Type(d, "PLAIN");
+    Type(d, "");
+    EXPECT_EQ(ran, (std::vector<std::string>{"HELP", "PLAIN", "PLAIN"}));
+}
+
+TEST_F(CommandParserTest, UnknownCommandIsReportedAndEndsTheDispatch) {
+    CFxDocumentImpl* d = ReadyDocument();
+    const OdResBufPtr result = Type(d, "FOO");
+    EXPECT_EQ(result->restype(), OdResBuf::kRtNone);
+    EXPECT_NE(Printed().find("Unrecognized command FOO. Press F1 for help."), std::string::npos) << Printed();
+    // Both extension messages go out: the start only for a found command, the end always.
+    EXPECT_EQ(API(d).messages, (std::vector<int>{11}));
+}
+
+TEST_F(CommandParserTest, CancelAndFailureBecomeResultsAndExtensionsHearBothEnds) {
+    AddCommand("QUIT_IT", 0, [](OdEdCommandContext*) { throw OdEdCancel(); });
+    AddCommand("FAIL_IT", 0, [](OdEdCommandContext*) { throw OdError(eInvalidInput); });
+    CFxDocumentImpl* d = ReadyDocument();
+    EXPECT_EQ(Type(d, "QUIT_IT")->restype(), OdResBuf::kRtCancel);
+    EXPECT_EQ(Type(d, "FAIL_IT")->restype(), OdResBuf::kRtError);
+    EXPECT_EQ(API(d).messages, (std::vector<int>{10, 11, 10, 11}));
+    EXPECT_TRUE(d->IsIdle());
+}
+
+TEST_F(CommandParserTest, WithoutDocumentOnlyDocumentFreeCommandsRunAndLISPIsNotEvaluated) {
+    AddCommand("NEEDS_DOC");
+    AddCommand("FREE", 0x40000000);
+    RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, "NEEDS_DOC FREE"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"FREE"}));
+    EXPECT_EQ(RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, "(+ 1 2)"))->restype(),
+              OdResBuf::kRtError);
+    EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr);
+}
+
+TEST_F(CommandParserTest, DocumentWithoutDrawingAcceptsOnlyDocInit) {
+    AddCommand("DOCINIT", static_cast<OdInt32>(0x80000000u));
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = NewDocument();
+    const OdResBufPtr refused = Type(d, "PLAIN");
+    EXPECT_EQ(Text(refused), "PLAIN");
+    Type(d, "_.DOCINIT");
+    EXPECT_EQ(ran, (std::vector<std::string>{"DOCINIT"}));
+    // The command window shows the initialising document's input while it runs.
+    EXPECT_EQ(out.window.states, (std::vector<std::string>{"push", "pop"}));
+}
+
+TEST_F(CommandParserTest, TransparentCommandResumesTheInterruptedRequest) {
+    FakeKeywords keywords;
+    AddCommand("TZOOM", OdEdCommand::kTransparent);
+    AddCommand("OPAQUE");
+    AddCommand("DRAW", 0, [](OdEdCommandContext* c) {
+        c->userIO()->getString(OdString("Specify next point or [Undo]: "));
+        c->userIO()->getString(OdString("Specify next point or [Undo]: "));
+    });
+    CFxDocumentImpl* d = ReadyDocument();
+    IO(d).resolver = &keywords;
+    IO(d).options = 5;
+    out.window.inputText = CFxString("12<3");
+
+    Type(d, "DRAW 'TZOOM 'OPAQUE 1,1");
+    EXPECT_EQ(ran, (std::vector<std::string>{"DRAW", "TZOOM"}));
+    EXPECT_EQ(IO(d).written,
+              (std::vector<std::string>{"Command cannot be activated while another command is active"}));
+    const std::string printed = Printed();
+    // Both the transparent run and the refusal resume the drawing command.
+    std::size_t first = printed.find("Resuming DRAW command.");
+    ASSERT_NE(first, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Resuming DRAW command.", first + 1), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nSpecify next point or [Undo]: "), std::string::npos);
+    EXPECT_EQ(IO(d).options, 5);
+    EXPECT_EQ(IO(d).globalKeywords.size(), 2u);
+    EXPECT_EQ(IO(d).localKeywords.size(), 1u);
+    EXPECT_EQ(out.window.restored, (std::vector<std::string>{"12&lt;3", "12&lt;3"}));
+    EXPECT_TRUE(d->IsIdle());
+}
+
+TEST_F(CommandParserTest, DepthLimitAdmitsTheEleventhTokenAndRefusesTheTwelfth) {
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = ReadyDocument();
+    for (int i = 0; i < 10; ++i)
+        d->PushCommandToken(CFxCommandToken("OUTER", nullptr, CFxCommandToken::kLISP));
+    EXPECT_EQ(Process(d, "PLAIN")->restype(), OdResBuf::kRtNone);
+    EXPECT_EQ(ran.size(), 1u);
+
+    d->PushCommandToken(CFxCommandToken("OUTER", nullptr, CFxCommandToken::kLISP));
+    EXPECT_EQ(Process(d, "PLAIN")->restype(), OdResBuf::kRtError);
+    EXPECT_EQ(ran.size(), 1u);
+    EXPECT_NE(Printed().find("Exceeded maximum command stack depth 'PLAIN' was not executed."),
+              std::string::npos);
+    EXPECT_EQ(d->GetCommandCount(), 11u);
+}
+
+TEST_F(CommandParserTest, RepeatRunsEachCommandAgainUntilTheDepthLimit) {
+    AddCommand("REPEAT");
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "REPEAT");
+    EXPECT_TRUE(d->GetRepeatFlag());
+    EXPECT_NE(Printed().find("<b>Specify command name&raquo;</b> "), std::string::npos);
+
+    ran.clear();
+    Type(d, "PLAIN");
+    EXPECT_EQ(ran, std::vector<std::string>(11, "PLAIN"));
+    EXPECT_TRUE(d->IsIdle());
+    // A token that names no command ends the repeating.
+    Type(d, "NOSUCHCOMMAND");
+    EXPECT_FALSE(d->GetRepeatFlag());
+}
+
+TEST_F(CommandParserTest, ReferenceEditRefusalDropsTheRestOnlyAtTheIdlePrompt) {
+    AddCommand("REFCMD", 0x20000000);
+    AddCommand("PLAIN");
+    AddCommand("OUTER", 0, [this](OdEdCommandContext* c) {
+        RunCommandChain(true, static_cast<CFxDocumentImpl*>(c), nullptr, OdResBuf::newRb(1000, "REFCMD"));
+    });
+    out.refEdit = CFxString("BLOCK1");
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "REFCMD PLAIN");
+    EXPECT_TRUE(ran.empty());
+    EXPECT_NE(Printed().find("REFCMD command not allowed during reference editing.\n"), std::string::npos);
+
+    Type(d, "OUTER");
+    EXPECT_EQ(ran, (std::vector<std::string>{"OUTER", "REFCMD"}));
+}
+
+TEST_F(CommandParserTest, ViewCommandReplacesAnotherAndIgnoresItself) {
+    AddCommand("VIEWA", 0x08000000 | OdEdCommand::kTransparent);
+    AddCommand("VIEWB", 0x08000000 | OdEdCommand::kTransparent);
+    CFxDocumentImpl* d = ReadyDocument();
+    const OdEdCommandPtr viewA = odedRegCmds()->lookupCmd(OdString("VIEWA"));
+    d->PushCommandToken(CFxCommandToken("VIEWA", viewA.get()));
+    IO(d).pending = true;
+
+    EXPECT_EQ(Process(d, "'VIEWA")->restype(), OdResBuf::kRtNone);
+    EXPECT_TRUE(ran.empty());
+
+    // The other view command cancels the running one; its chain is handed to the waiting request.
+    CFxCommandParser waiting(d, OdResBufPtr());
+    IO(d).parameterParser = &waiting;
+    EXPECT_EQ(Process(d, "'VIEWB")->restype(), OdResBuf::kRtCancel);
+    EXPECT_EQ(out.sent, (std::vector<int>{CFxCustomEvent::kInputTextReady}));
+    OdResBufPtr next;
+    ASSERT_TRUE(waiting.GetToken(next));
+    EXPECT_EQ(Text(next), "'VIEWB");
+    IO(d).parameterParser = nullptr;
+}
+
+TEST_F(CommandParserTest, WaitingRequestGetsTheTypedLineThroughItsParser) {
+    CFxDocumentImpl* d = ReadyDocument();
+    CFxCommandParser waiting(d, OdResBufPtr());
+    IO(d).parameterParser = &waiting;
+    IO(d).pending = true;
+    EXPECT_EQ(Type(d, "3,4 5")->restype(), OdResBuf::kRtNone);
+    EXPECT_EQ(out.sent, (std::vector<int>{CFxCustomEvent::kInputTextReady}));
+    OdResBufPtr token;
+    OdResBufPtr result;
+    ASSERT_TRUE(waiting.GetToken(token));
+    waiting.ProcessToken(token, result);
+    EXPECT_EQ(Text(result), "3,4");
+    IO(d).parameterParser = nullptr;
+}
+
+TEST_F(CommandParserTest, PostedChainsRunOnePerIdleDispatchInPostingOrder) {
+    AddCommand("PLAIN");
+    AddCommand("FIRST");
+    AddCommand("SECOND");
+    AddCommand("TZOOM", OdEdCommand::kTransparent);
+    CFxDocumentImpl* d = ReadyDocument();
+    out.queue.push_back(OdResBuf::newRb(5005, "FIRST"));
+    out.queue.push_back(OdResBuf::newRb(5005, "SECOND"));
+
+    // A dispatch that leaves a command running takes none.
+    d->PushCommandToken(CFxCommandToken("OUTER", nullptr, CFxCommandToken::kLISP));
+    Type(d, "'TZOOM");
+    EXPECT_EQ(out.queue.size(), 2u);
+    d->PopCommandToken();
+
+    // Each dispatch that ends idle takes one, and the posted chain's own dispatch the next.
+    Type(d, "PLAIN");
+    EXPECT_EQ(ran, (std::vector<std::string>{"TZOOM", "PLAIN", "FIRST", "SECOND"}));
+    EXPECT_EQ(IO(d).quiescent.back(), "begin");
+}
+
+TEST_F(CommandParserTest, ScriptInputWaitingInTheContextRunsAfterTheDispatch) {
+    AddCommand("PLAIN");
+    AddCommand("SCRIPTED", 0, [](OdEdCommandContext*) {});
+    CFxDocumentImpl* d = ReadyDocument();
+    d->SetScriptInput(OdResBuf::newRb(1000, "SCRIPTED"));
+    Type(d, "PLAIN");
+    EXPECT_EQ(ran, (std::vector<std::string>{"PLAIN", "SCRIPTED"}));
+    EXPECT_TRUE(d->GetScriptInput().isNull());
+    EXPECT_FALSE(d->IsScriptActive());
+}
+
+TEST_F(CommandParserTest, EchoWritesTheTypedTextAndTheLocalName) {
+    AddCommand("PLAIN");
+    AddCommand("QUIET", 0x10000000);
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "_plain");
+    EXPECT_EQ(out.window.echo, "_plain\nPLAIN\n");
+    out.window.echo.clear();
+    Type(d, "QUIET");
+    EXPECT_EQ(out.window.echo, "");
+}
+
+} // namespace
