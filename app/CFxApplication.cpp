@@ -1,6 +1,6 @@
 #include "CFxApplication.h"
 
-#include "CFxDocumentImpl.h"
+#include "CFxDocument.h"
 #include "CFxWindowsStyle.h"
 #include "CFxMacroMessageFilter.h"
 #include "CFxMainWindowImpl.h"
@@ -20,7 +20,7 @@ std::atomic<bool> g_lowMemory{false};
 // Holds a reference to the active document for the length of one event.
 class ActiveDocumentHold {
 public:
-    explicit ActiveDocumentHold(CFxDocumentImpl* document) : m_document(document) {
+    explicit ActiveDocumentHold(CFxDocument* document) : m_document(document) {
         if (m_document)
             m_document->addRef();
     }
@@ -32,7 +32,7 @@ public:
     ActiveDocumentHold& operator=(const ActiveDocumentHold&) = delete;
 
 private:
-    CFxDocumentImpl* m_document;
+    CFxDocument* m_document;
 };
 } // namespace
 
@@ -79,7 +79,7 @@ CFxApplication::~CFxApplication() {
 }
 
 bool CFxApplication::notify(QObject* receiver, QEvent* event) {
-    CFxDocumentImpl* active = nullptr;
+    CFxDocument* active = nullptr;
     if (GetFxSystemServices())
         active = m_systemServices.GetDocumentManagerImpl().GetActiveDocument();
     // A document closed while its event is handled must outlive the handler.

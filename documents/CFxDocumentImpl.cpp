@@ -155,6 +155,10 @@ OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* protocolClass) const {
     return CFxDocument::queryX(protocolClass);
 }
 
+std::size_t CFxDocumentImpl::GetLiveDocumentCount() {
+    return liveDocuments().size();
+}
+
 CFxDocumentImpl* CFxDocumentImpl::FindByDatabase(const OdDbDatabase* db) {
     if (!db)
         return nullptr;
@@ -365,7 +369,9 @@ void CFxDocumentImpl::Uninitialize() {
                     CFxString(QDir::toNativeSeparators(folder + QStringLiteral("history.txt"))));
     ClearHistory();
     try {
-        odedRegCmds()->removeGroup(CFxCommand::GetLISPGroupName(this).toOdString());
+        // Without a running SDK there is no command stack, and no group to remove.
+        if (OdEdCommandStack* commands = odedRegCmds())
+            commands->removeGroup(CFxCommand::GetLISPGroupName(this).toOdString());
     } catch (const OdError&) {
         // The group may be gone already; closing goes on.
     }
@@ -492,6 +498,15 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString
             m_userIO->InvalidateOsnapCache();
     }
     (void)db;
+}
+
+void CFxDocumentImpl::BeginQuiescentState(CFxUserIO*) {
+    WriteIdlePrompt();
+    if (m_window) {
+        m_window->RefreshTitle();
+        if (GetFxSystemServices() && GetFxSystemServices()->GetMainFrame())
+            m_window->RefreshStatusBar();
+    }
 }
 
 void CFxDocumentImpl::layoutActivated(const OdString&, const OdDbObjectId& layoutId) {
