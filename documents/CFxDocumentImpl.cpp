@@ -5,6 +5,7 @@
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentDatabaseEnvironment.h"
+#include "CFxDocumentImplClass.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentFrame.h"
 #include "CFxDocumentOutput.h"
@@ -77,8 +78,7 @@ OdRxClass* CFxDocumentImpl::isA() const {
 void CFxDocumentImpl::rxInit() {
     if (g_documentClass)
         throw OdError(eExtendedError);
-    g_documentClass = newOdRxClass(OdString("CFxDocumentImpl"), OdRxObject::desc(), nullptr, 29, 0, 0,
-                                   OdString("CFxDocumentImpl"), OdString("Moreth"));
+    g_documentClass = CFxDocumentImplClass::Register();
     // From now on drawings learn about their documents from the documents themselves.
     CFxDatabaseEnvironment::Install(CFxDocumentDatabaseEnvironment::Program());
 }
@@ -90,7 +90,7 @@ void CFxDocumentImpl::rxUninit() {
         CFxDatabaseEnvironment::Install(nullptr);
     OdRxClass* cls = g_documentClass;
     g_documentClass = nullptr;
-    deleteOdRxClass(cls);
+    CFxDocumentImplClass::Unregister(cls);
 }
 
 CFxDocumentPtr CFxDocumentImpl::Create() {
