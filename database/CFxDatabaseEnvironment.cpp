@@ -33,6 +33,10 @@ std::vector<QString> CFxDatabaseEnvironment::DrawingsPaths() const {
     return {};
 }
 
+QString CFxDatabaseEnvironment::TempFilesPath() const {
+    return QString();
+}
+
 OdTimeStamp CFxDatabaseEnvironment::Now() const {
     return OdTimeStamp(OdTimeStamp::kInitUniversalTime);
 }

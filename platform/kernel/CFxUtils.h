@@ -1,7 +1,9 @@
-// Kernel utilities: the program's paths.
+// Kernel utilities: the program's paths and the drawing's working mode.
 #pragma once
 
 #include "CFxString.h"
+
+class OdDbDatabase;
 
 // The program hands its folder and file path to the kernel at start-up; until
 // then the getters fall back on what Qt reports. Tests set them to a folder of their own.
@@ -14,4 +16,7 @@ public:
     static CFxString applicationFilePath();
     // The process's current folder.
     static CFxString workingDirPath();
+    // Whether the drawing works in model space: on the model tab (TILEMODE on), or on a sheet
+    // inside one of its viewports (CVPORT above 1). False without a drawing.
+    static bool IsModelModeActive(const OdDbDatabase* database);
 };
