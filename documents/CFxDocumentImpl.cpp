@@ -180,8 +180,10 @@ CFxSelectionSet* CFxDocumentImpl::GetWorkingSelectionSet() {
     return m_workingSelectionSet;
 }
 
-CFxSelectionSet* CFxDocumentImpl::CreateSelectionSet(int flag, bool) {
-    return new CFxSelectionSetImplPrivate(this, flag != 0);
+CFxSelectionSet* CFxDocumentImpl::CreateSelectionSet(int flag, bool nested) {
+    auto* set = new CFxSelectionSetImplPrivate(this, flag != 0);
+    set->SetNestedEntitySelection(nested);
+    return set;
 }
 
 CFxInputPointManager* CFxDocumentImpl::GetFxInputPointManager() {

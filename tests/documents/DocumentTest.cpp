@@ -6,6 +6,7 @@
 #include "CFxExtendedRasterPE.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
+#include "OdDbLayoutManager.h"
 #include "OdDbViewport.h"
 #include "OdDbEntity.h"
 #include "OdDbRasterImageDef.h"
@@ -225,4 +226,25 @@ TEST_F(DocumentTest, ClosingSwallowsAnErrorRemovingTheLispGroupAndDetaches) {
     EXPECT_EQ(db->numRefs(), 1);
     EXPECT_TRUE(d->GetRecord(CViRuvavudaHistoryImpl::kCommandLines).empty());
     EXPECT_TRUE(UserIO(d).trackers.empty()) << "main tracker and last-point marker removed";
+}
+
+TEST_F(DocumentTest, LayoutSwitchesReachOnlyTheDocumentOfThatDrawing) {
+    CFxDocumentImpl* d = NewDocument();
+    CFxDocumentImpl* other = NewDocument();
+    CFxDatabaseImplPtr db = NewDrawing();
+    CFxDatabaseImplPtr otherDb = NewDrawing();
+    d->AttachDatabase(db.get());
+    other->AttachDatabase(otherDb.get());
+    const OdDbObjectId line = AddLine(db.get());
+    d->GetFxSelectionSet()->Append(line, false);
+
+    odDbLayoutManager()->setCurrentLayout(OdString("Layout1"), db.get());
+    auto* device = static_cast<CFxDisplayDeviceImpl*>(d->GetFxDisplayDevice());
+    EXPECT_EQ(device->GetLayoutId(), db->findLayoutNamed(OdString("Layout1")));
+    EXPECT_TRUE(device->HasLayout());
+    EXPECT_EQ(d->GetFxSelectionSet()->GetCount(), 0u);
+    EXPECT_EQ(UserIO(d).layoutSwitches, 1);
+    EXPECT_EQ(UserIO(other).layoutSwitches, 0);
+    EXPECT_EQ(static_cast<CFxDisplayDeviceImpl*>(other->GetFxDisplayDevice())->GetLayoutId(),
+              otherDb->currentLayoutId());
 }
