@@ -5,6 +5,7 @@
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentDatabaseEnvironment.h"
+#include "CFxDocumentImplClass.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentFrame.h"
 #include "CFxDocumentOutput.h"
@@ -77,8 +78,7 @@ OdRxClass* CFxDocumentImpl::isA() const {
 void CFxDocumentImpl::rxInit() {
     if (g_documentClass)
         throw OdError(eExtendedError);
-    g_documentClass = newOdRxClass(OdString("CFxDocumentImpl"), OdRxObject::desc(), nullptr, 29, 0, 0,
-                                   OdString("CFxDocumentImpl"), OdString("Moreth"));
+    g_documentClass = CFxDocumentImplClass::Register();
     // From now on drawings learn about their documents from the documents themselves.
     CFxDatabaseEnvironment::Install(CFxDocumentDatabaseEnvironment::Program());
 }
@@ -90,7 +90,7 @@ void CFxDocumentImpl::rxUninit() {
         CFxDatabaseEnvironment::Install(nullptr);
     OdRxClass* cls = g_documentClass;
     g_documentClass = nullptr;
-    deleteOdRxClass(cls);
+    CFxDocumentImplClass::Unregister(cls);
 }
 
 CFxDocumentPtr CFxDocumentImpl::Create() {
@@ -155,6 +155,10 @@ OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* protocolClass) const {
     return CFxDocument::queryX(protocolClass);
 }
 
+std::size_t CFxDocumentImpl::GetLiveDocumentCount() {
+    return liveDocuments().size();
+}
+
 CFxDocumentImpl* CFxDocumentImpl::FindByDatabase(const OdDbDatabase* db) {
     if (!db)
         return nullptr;
@@ -176,8 +180,10 @@ CFxSelectionSet* CFxDocumentImpl::GetWorkingSelectionSet() {
     return m_workingSelectionSet;
 }
 
-CFxSelectionSet* CFxDocumentImpl::CreateSelectionSet(int flag, bool) {
-    return new CFxSelectionSetImplPrivate(this, flag != 0);
+CFxSelectionSet* CFxDocumentImpl::CreateSelectionSet(int flag, bool nested) {
+    auto* set = new CFxSelectionSetImplPrivate(this, flag != 0);
+    set->SetNestedEntitySelection(nested);
+    return set;
 }
 
 CFxInputPointManager* CFxDocumentImpl::GetFxInputPointManager() {
@@ -365,7 +371,9 @@ void CFxDocumentImpl::Uninitialize() {
                     CFxString(QDir::toNativeSeparators(folder + QStringLiteral("history.txt"))));
     ClearHistory();
     try {
-        odedRegCmds()->removeGroup(CFxCommand::GetLISPGroupName(this).toOdString());
+        // Without a running SDK there is no command stack, and no group to remove.
+        if (OdEdCommandStack* commands = odedRegCmds())
+            commands->removeGroup(CFxCommand::GetLISPGroupName(this).toOdString());
     } catch (const OdError&) {
         // The group may be gone already; closing goes on.
     }
@@ -492,6 +500,15 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString
             m_userIO->InvalidateOsnapCache();
     }
     (void)db;
+}
+
+void CFxDocumentImpl::BeginQuiescentState(CFxUserIO*) {
+    WriteIdlePrompt();
+    if (m_window) {
+        m_window->RefreshTitle();
+        if (GetFxSystemServices() && GetFxSystemServices()->GetMainFrame())
+            m_window->RefreshStatusBar();
+    }
 }
 
 void CFxDocumentImpl::layoutActivated(const OdString&, const OdDbObjectId& layoutId) {

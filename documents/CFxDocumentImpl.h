@@ -93,6 +93,8 @@ public:
 
     // Command history
     CFxDocument* GetDocument() override { return this; }
+    // Idle at the command prompt: the prompt, the title and the status bar are brought up to date.
+    void BeginQuiescentState(CFxUserIO* userIO) override;
 
     // Database reactor
     void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
@@ -113,6 +115,8 @@ public:
 
     // The live document that shows the database, or null.
     static CFxDocumentImpl* FindByDatabase(const OdDbDatabase* db);
+    // How many documents exist now, closed ones that are still referenced included.
+    static std::size_t GetLiveDocumentCount();
 
 protected:
     CFxDocumentImpl();

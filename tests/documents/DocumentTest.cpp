@@ -1,13 +1,19 @@
 #include "DocumentFixture.h"
 
+#include "CFxCommand.h"
 #include "CFxCustomEvent.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxExtendedRasterPE.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
+#include "OdDbLayoutManager.h"
+#include "OdDbViewport.h"
 #include "OdDbEntity.h"
 #include "OdDbRasterImageDef.h"
 #include "OdDbXrecord.h"
+#include "OdEdCommandStack.h"
 #include "OdRxClass.h"
+#include "OdRxInit.h"
 
 TEST_F(DocumentTest, NewDocumentHasItsPartsButNoDrawing) {
     CFxDocumentImpl* d = NewDocument();
@@ -19,8 +25,11 @@ TEST_F(DocumentTest, NewDocumentHasItsPartsButNoDrawing) {
     EXPECT_EQ(d->GetFxDatabase(), nullptr);
     EXPECT_TRUE(d->IsValid());
     EXPECT_EQ(API(d).attached, d);
-    EXPECT_EQ(d->isA()->name(), OdString("CFxDocumentImpl"));
+    EXPECT_EQ(odrxFindClass(OdString("CFxDocumentImpl")), d->isA());
     EXPECT_EQ(d->isA()->appName(), OdString("Moreth"));
+    EXPECT_EQ(d->isA()->getClassVersion(), 29);
+    EXPECT_EQ(OdEdCommandContext::cast(static_cast<CFxDocument*>(d)).get(),
+              static_cast<OdEdCommandContext*>(d));
     d->Uninitialize();
     EXPECT_FALSE(d->IsValid());
 }
@@ -82,6 +91,16 @@ TEST_F(DocumentTest, DbmodBitsFollowTheKindOfChange) {
              o->setColorIndex(3);
          },
          1},
+        {"viewport modified",
+         [](CFxDatabaseImpl* db, const OdDbObjectId&) {
+             OdDbBlockTableRecordPtr paper =
+                 OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite));
+             const OdDbObjectId id = paper->appendOdDbEntity(OdDbViewport::createObject());
+             paper = nullptr;
+             db->setDBMOD(0);
+             OdDbEntity::cast(id.safeOpenObject(OdDb::kForWrite))->setColorIndex(2);
+         },
+         9},
         {"object erased",
          [](CFxDatabaseImpl*, const OdDbObjectId& line) { line.safeOpenObject(OdDb::kForWrite)->erase(); },
          1},
@@ -168,4 +187,64 @@ TEST_F(DocumentTest, UnloadRasterImagesSkipsEntriesThatAreNoImages) {
     EXPECT_NO_THROW(d->UnloadRasterImages());
     EXPECT_FALSE(OdDbRasterImageDef::cast(defId.safeOpenObject())->isLoaded());
     OdDbRasterImageDef::desc()->delX(CFxExtendedRasterPE::desc());
+}
+
+namespace {
+class LispCommand : public OdEdCommand {
+public:
+    void addRef() override {}
+    void release() override {}
+    const OdString groupName() const override { return CFxCommand::GetLISPGroupName(document).toOdString(); }
+    const OdString globalName() const override { return OdString("MYCMD"); }
+    void execute(OdEdCommandContext*) override {}
+    CFxDocument* document = nullptr;
+};
+
+class RefusingRemoval : public OdEdCommandStackReactor {
+public:
+    void commandWillBeRemoved(OdEdCommand*) override { throw OdError(eNotApplicable); }
+};
+} // namespace
+
+TEST_F(DocumentTest, ClosingSwallowsAnErrorRemovingTheLispGroupAndDetaches) {
+    CFxDocumentImpl* d = NewDocument();
+    CFxDatabaseImplPtr db = NewDrawing();
+    d->AttachDatabase(db.get());
+    d->AddCommandLine(CFxCommandToken("LINE", nullptr, CFxCommandToken::kUnresolved));
+    LispCommand command;
+    command.document = d;
+    odedRegCmds()->addCommand(&command);
+    RefusingRemoval refusing;
+    odedRegCmds()->addReactor(&refusing);
+
+    EXPECT_NO_THROW(d->Uninitialize());
+    odedRegCmds()->removeReactor(&refusing);
+    odedRegCmds()->removeGroup(command.groupName());
+
+    EXPECT_FALSE(d->IsValid());
+    EXPECT_EQ(d->GetFxDatabase(), nullptr);
+    EXPECT_EQ(db->numRefs(), 1);
+    EXPECT_TRUE(d->GetRecord(CViRuvavudaHistoryImpl::kCommandLines).empty());
+    EXPECT_TRUE(UserIO(d).trackers.empty()) << "main tracker and last-point marker removed";
+}
+
+TEST_F(DocumentTest, LayoutSwitchesReachOnlyTheDocumentOfThatDrawing) {
+    CFxDocumentImpl* d = NewDocument();
+    CFxDocumentImpl* other = NewDocument();
+    CFxDatabaseImplPtr db = NewDrawing();
+    CFxDatabaseImplPtr otherDb = NewDrawing();
+    d->AttachDatabase(db.get());
+    other->AttachDatabase(otherDb.get());
+    const OdDbObjectId line = AddLine(db.get());
+    d->GetFxSelectionSet()->Append(line, false);
+
+    odDbLayoutManager()->setCurrentLayout(OdString("Layout1"), db.get());
+    auto* device = static_cast<CFxDisplayDeviceImpl*>(d->GetFxDisplayDevice());
+    EXPECT_EQ(device->GetLayoutId(), db->findLayoutNamed(OdString("Layout1")));
+    EXPECT_TRUE(device->HasLayout());
+    EXPECT_EQ(d->GetFxSelectionSet()->GetCount(), 0u);
+    EXPECT_EQ(UserIO(d).layoutSwitches, 1);
+    EXPECT_EQ(UserIO(other).layoutSwitches, 0);
+    EXPECT_EQ(static_cast<CFxDisplayDeviceImpl*>(other->GetFxDisplayDevice())->GetLayoutId(),
+              otherDb->currentLayoutId());
 }

@@ -38,6 +38,9 @@ public:
 
     CFxDocument* GetDocument() const { return m_document; }
     bool GetFlag() const { return m_flag; }
+    // Whether a pick selects the entity nested in a block reference rather than the reference.
+    void SetNestedEntitySelection(bool nested) { m_nested = nested; }
+    bool IsNestedEntitySelection() const { return m_nested; }
     // The cached id array is built again on the next GetIdArray.
     void InvalidateIdArray() { m_idArrayValid = false; }
     bool IsIdArrayValid() const { return m_idArrayValid; }
@@ -51,6 +54,7 @@ private:
 
     CFxDocument* m_document;
     bool m_flag;
+    bool m_nested = false;
     std::vector<OdDbObjectId> m_ids;
     std::vector<OdDbObjectId> m_idArray;
     bool m_idArrayValid = false;
