@@ -29,8 +29,9 @@ public:
     std::vector<std::string> trace;
 };
 
+// A typed line: split into words. (A 5005 item is one word and stays whole.)
 OdResBufPtr Line(const char* text) {
-    return OdResBuf::newRb(5005, OdString(text));
+    return OdResBuf::newRb(1000, OdString(text));
 }
 } // namespace
 
