@@ -1,6 +1,9 @@
 #include "CFxMainWindowImpl.h"
 
 #include "CFxApplication.h"
+#include "CFxCustomEvent.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxStartupSwitches.h"
 #include "CFxSystemServices.h"
 #include "OdResBuf.h"
@@ -35,7 +38,24 @@ QStatusBar* CFxMainWindowImpl::GetStatusBar() const {
     return findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// The document events that the drawing view handles: input text ready, input begins and ends,
+// and the others of the document's range.
+bool CFxMainWindowImpl::IsViewEvent(int type) {
+    return (type >= 1257 && type <= 1266) || type == 1270 || type == CFxCustomEvent::kSystemVariableChanged;
+}
+
+bool CFxMainWindowImpl::PassToView(QEvent* event) {
+    auto* custom = dynamic_cast<CFxCustomEvent*>(event);
+    CFxDocument* document = custom && custom->GetDocument() ? custom->GetDocument() : ACTIVE_DOCUMENT();
+    QWidget* view = document ? document->GetViewWidget() : nullptr;
+    if (view)
+        QCoreApplication::sendEvent(view, event);
+    return true;
+}
+
 bool CFxMainWindowImpl::event(QEvent* event) {
+    if (IsViewEvent(static_cast<int>(event->type())))
+        return PassToView(event);
     switch (static_cast<int>(event->type())) {
     case kStartupFinished:
         OnStartupFinished();

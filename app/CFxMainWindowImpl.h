@@ -54,6 +54,9 @@ private:
     void OnStartupFinished();
     static void Report(const QString& line);
     void RunQueuedCommand();
+    static bool IsViewEvent(int type);
+    // Sends the event on to the view of its document (the active one when it names none).
+    static bool PassToView(QEvent* event);
 
     bool m_uiReady = false;
     CFxStatusBar* m_fxStatusBar = nullptr;

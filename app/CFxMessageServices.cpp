@@ -7,8 +7,8 @@
 #include "CFxMessageBox.h"
 #include "FxMessageBoxFlags.h"
 #include "FxMessageHooks.h"
+#include "FxRunCommand.h"
 
-#include "OdGePoint3d.h"
 #include "OdRxObject.h"
 
 #include <QCoreApplication>
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kRtNone = 5000;
-constexpr int kRtCan = -5002;
 constexpr int kTextLine = 1000;
 
 // The command window of the application's main window, or null when any link
@@ -37,37 +35,6 @@ void WriteOutput(const CFxString& text, CFxDocument* document) {
 
 CFxString NewLine(const CFxString& text) {
     return CFxString(u"\n") + text;
-}
-
-OdString StringArgument(va_list& args) {
-    const char16_t* text = va_arg(args, const char16_t*);
-    return text ? OdString(text) : OdString();
-}
-
-// Makes the item of one (type, value) pair; null for a type without an item.
-OdResBufPtr ChainItem(int type, va_list& args) {
-    switch (type) {
-    case kTextLine:
-    case 5005:
-        return OdResBuf::newRb(type, StringArgument(args));
-    case 5003:
-        return OdResBuf::newRb(type, static_cast<OdInt16>(va_arg(args, int) & 0xFFFF));
-    case 5010:
-        return OdResBuf::newRb(type, static_cast<OdInt32>(va_arg(args, int)));
-    case 5009: {
-        const double* point = va_arg(args, const double*);
-        return OdResBuf::newRb(type, point ? OdGePoint3d(point[0], point[1], point[2]) : OdGePoint3d());
-    }
-    case 5007: {
-        OdResBufPtr item = OdResBuf::newRb(type);
-        item->setPickSet(va_arg(args, OdRxObject*));
-        return item;
-    }
-    case kRtCan:
-        return OdResBuf::newRb(type);
-    default:
-        return OdResBufPtr();
-    }
 }
 
 // Gives the view the arrow cursor while a box is up, and its own cursor back after.
@@ -184,20 +151,5 @@ bool CFxMessageServices::PollUserBreak() {
 }
 
 OdResBufPtr CFxMessageServices::BuildChain(int firstType, va_list args) {
-    va_list rest;
-    va_copy(rest, args);
-    OdResBufPtr head;
-    OdResBufPtr tail;
-    for (int type = firstType; type != kRtNone && type != 0; type = va_arg(rest, int)) {
-        OdResBufPtr item = ChainItem(type, rest);
-        if (item.isNull())
-            continue;
-        if (tail.isNull())
-            head = item;
-        else
-            tail->setNext(item.get());
-        tail = item;
-    }
-    va_end(rest);
-    return head;
+    return BuildResbufChainV(firstType, args);
 }

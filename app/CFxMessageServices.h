@@ -50,8 +50,8 @@ public:
 
     // A chain from (type, value) pairs: 1000 and 5005 take a UTF-16 string, 5003
     // the low 16 bits of an int, 5010 an int, 5009 a pointer to three doubles,
-    // 5007 a selection set, -5002 nothing; 5000 or 0 ends the list. Any other
-    // type takes no value and makes no item. Null for an empty list.
+    // 5007 a selection set, -5002 nothing; 5000 or 0 ends the list. An unknown
+    // type ends it too (its value slot cannot be told). Null for an empty list.
     static OdResBufPtr BuildChain(int firstType, va_list args);
 
 private:

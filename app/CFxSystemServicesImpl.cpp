@@ -342,6 +342,11 @@ void CFxSystemServicesImpl::PostCommandChain(OdResBufPtr chain) {
     CFxMessageServices::PostCommandChain(chain);
 }
 
+OdResBufPtr CFxSystemServicesImpl::DequeueCommand() {
+    CFxApplication* app = GetFxApplication();
+    return app ? app->DequeueCommand() : OdResBufPtr();
+}
+
 void CFxSystemServicesImpl::PostCommandV(int firstType, ...) {
     va_list args;
     va_start(args, firstType);

@@ -48,6 +48,7 @@ public:
     OdResBufPtr RunMacro(const CFxString& text, const CFxExpressionParserData* options) override;
     void PostCommandV(int firstType, ...) override;
     void PostCommandChain(OdResBufPtr chain) override;
+    OdResBufPtr DequeueCommand() override;
     OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override;
     OdSmartPtr<CFxVectorizeDevice> CreateGLDevice(bool usePixelBuffer, QGLWidget* widget) override;
     OdSmartPtr<OdRxObject> GetRasterServices() override;

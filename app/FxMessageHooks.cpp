@@ -1,10 +1,18 @@
 #include "FxMessageHooks.h"
 
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxExpressionParserData.h"
+#include "FxRunCommand.h"
+
 FxMessageHooks::FxMessageHooks()
-    : activeDocument([] { return nullptr; }), isCommandOutputSuppressed([](CFxDocument*) { return false; }),
-      documentWindow([](CFxDocument*) { return nullptr; }), viewWidget([](CFxDocument*) { return nullptr; }),
+    : activeDocument(&ACTIVE_DOCUMENT), isCommandOutputSuppressed(&IsCommandOutputSuppressed),
+      documentWindow(
+          [](CFxDocument* document) { return document ? document->GetDocumentWindow() : nullptr; }),
+      viewWidget([](CFxDocument* document) { return document ? document->GetViewWidget() : nullptr; }),
       runCommandChain(
-          [](bool, CFxDocument*, const CFxExpressionParserData&, OdResBufPtr) { return OdResBufPtr(); }),
+          [](bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData& options,
+             OdResBufPtr chain) { return RunCommandChain(ignoreMacroSymbols, document, &options, chain); }),
       pollUserBreak([] { return false; }) {}
 
 FxMessageHooks& GetFxMessageHooks() {

@@ -1,9 +1,10 @@
 // Seams through which the messages, message boxes and command runs of the system
 // services reach the documents subsystem: the active document, the parser that
 // feeds a document's input, the document's windows, the run-command entry and
-// the Escape poll. The defaults stand for a program without documents: no active
-// document, nothing suppressed, no windows, commands go nowhere. The documents
-// subsystem plugs in here, and tests replace single hooks.
+// the Escape poll. The defaults: the document manager's active document; command
+// output quiet as the parser feeding the document's input asks; commands run
+// through the run-command entry; the document's own windows; no Escape until the
+// shell plugs in. Tests replace single hooks.
 #pragma once
 
 #include "OdResBuf.h"

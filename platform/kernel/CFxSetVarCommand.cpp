@@ -1,5 +1,6 @@
 #include "CFxSetVarCommand.h"
 
+#include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 #include "FxSysVarByName.h"
 #include "OdDbDatabase.h"
@@ -155,4 +156,17 @@ void CFxSetVarCommand::execute(OdEdCommandContext* context) {
     const OdResBufPtr value = ConvertAnswer(answer, *current);
     if (value.isNull() || !FxSetSysVarByName(m_name, value.get(), db))
         Report(context, Tr("Invalid value for %1.").arg(Q(m_name)));
+}
+
+void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) {
+    if (!CFxSetVarCommand::IsVariable(name)) {
+        Report(context, Tr("Unknown variable name."));
+        return;
+    }
+    CFxSetVarCommand::Create(name)->execute(context);
+}
+
+void FxModuleOpenHelp(const OdString& topic) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->OpenHelp(CFxString(topic));
 }

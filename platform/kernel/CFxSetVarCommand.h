@@ -32,3 +32,10 @@ public:
 private:
     OdString m_name;
 };
+
+// Entry points for the command modules, which are loaded into the program and reach the kernel
+// only through these unmangled names (they may find none in a host without the kernel).
+// Runs the set-variable command of the named variable; an unknown name is reported.
+extern "C" void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name);
+// Opens the help file at the topic.
+extern "C" void FxModuleOpenHelp(const OdString& topic);

@@ -302,3 +302,33 @@ TEST_F(CommandParserTest, EchoWritesTheTypedTextAndTheLocalName) {
 }
 
 } // namespace
+
+namespace {
+
+// The SETVAR command of the drawing-command module, loaded from the program folder.
+class MerrionSetVarTest : public CommandParserTest {
+protected:
+    void SetUp() override {
+        CommandParserTest::SetUp();
+        OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
+        ASSERT_FALSE(odrxDynamicLinker()->loadModule(OdString("Merrion"), true).isNull());
+    }
+    void TearDown() override {
+        odrxDynamicLinker()->unloadModule(OdString("Merrion"));
+        OdRxSystemServices::setModuleFolders({});
+        CommandParserTest::TearDown();
+    }
+};
+
+TEST_F(MerrionSetVarTest, SetvarAsksForTheNameThenTheValue) {
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "_SETVAR circlerad 2.5");
+    EXPECT_EQ(IO(d).prompts,
+              (std::vector<std::string>{"Enter variable name: ", "Enter new value for CIRCLERAD <0>: "}));
+    EXPECT_DOUBLE_EQ(FxGetSysVarByName(OdString("CIRCLERAD"), drawings.back().get())->getDouble(), 2.5);
+
+    Type(d, "_SETVAR NOSUCHVARIABLE");
+    EXPECT_EQ(IO(d).written, (std::vector<std::string>{"Unknown variable name."}));
+}
+
+} // namespace

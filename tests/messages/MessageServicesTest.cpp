@@ -200,7 +200,8 @@ TEST_F(MessageServicesTest, RunCommandVBuildsTheChainForTheActiveDocument) {
     EXPECT_TRUE(run.ignoreMacroSymbols);
     EXPECT_EQ(run.document, docA);
     EXPECT_TRUE(run.options.Get(CFxExpressionParserData::kDefaultRecord));
-    EXPECT_EQ(Types(run.chain), (std::vector<int>{-5002, 5005, 5010, 5003, 5009, 1000}));
+    // The unknown code 4711 ends the list: its value slot cannot be told from a type code.
+    EXPECT_EQ(Types(run.chain), (std::vector<int>{-5002, 5005, 5010, 5003, 5009}));
     OdResBufPtr item = run.chain->next();
     EXPECT_EQ(item->getString(), OdString("_LINE"));
     item = item->next();
@@ -209,7 +210,7 @@ TEST_F(MessageServicesTest, RunCommandVBuildsTheChainForTheActiveDocument) {
     EXPECT_EQ(item->getInt16(), 0x2345);
     item = item->next();
     EXPECT_EQ(item->getPoint3d().y, 2.0);
-    EXPECT_EQ(item->next()->getString(), OdString("typed line"));
+    EXPECT_TRUE(item->next().isNull());
 
     Services().RunCommandV(nullptr, 5000);
     ASSERT_EQ(runs.size(), 2u);
