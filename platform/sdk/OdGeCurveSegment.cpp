@@ -383,7 +383,13 @@ bool OdGeCurveSegment::transformBy(const OdGeMatrix3d& m, std::vector<OdGeCurveS
         pieces.push_back(s);
         return true;
     }
-    if (!m.isUniScaledOrtho()) {
+    // The arc stays an arc when its plane's axes stay perpendicular and of one length; the
+    // scale across the plane does not matter.
+    OdGeVector3d x = OdGeVector3d(xAxis).transformBy(m), y = yAxis().transformBy(m);
+    double lx = x.length(), ly = y.length();
+    bool circular =
+        lx > 0.0 && std::fabs(lx - ly) <= 1e-9 * lx && std::fabs(x.dotProduct(y)) <= 1e-9 * lx * ly;
+    if (!circular || m.isPerspective()) {
         for (OdGeCurveSegment piece : tessellate()) {
             piece.p0.transformBy(m);
             piece.p1.transformBy(m);
@@ -394,8 +400,7 @@ bool OdGeCurveSegment::transformBy(const OdGeMatrix3d& m, std::vector<OdGeCurveS
     // The frame's axes go through the matrix; a mirroring turns the normal over, so angles
     // keep their meaning in the new frame.
     OdGeCurveSegment s = *this;
-    OdGeVector3d x = OdGeVector3d(xAxis).transformBy(m), y = yAxis().transformBy(m);
-    s.radius = radius * x.length();
+    s.radius = radius * lx;
     s.xAxis = x.normal();
     s.normal = s.xAxis.crossProduct(y.normal()).normal();
     s.center.transformBy(m);
