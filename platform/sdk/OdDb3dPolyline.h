@@ -2,7 +2,7 @@
 // A polyline through points in space, its vertices entities of their own
 // (OdDb3dPolylineVertex).
 
-#include "OdDb2dVertex.h"
+#include "OdDb3dPolylineVertex.h"
 #include "OdDbCurve.h"
 #include "OdDbObjectIterator.h"
 #include "OdDbVertexList.h"

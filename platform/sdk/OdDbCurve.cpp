@@ -273,8 +273,11 @@ bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
     };
     for (const OdGeCurveSegment& s : segs) {
         if (s.kind == OdGeCurveSegment::kLine) {
-            if (run.empty() || !run.back().isEqualTo(s.p0))
-                flush(), run.push_back(s.p0);
+            // Straight pieces that join go as one polyline.
+            if (run.empty() || !run.back().isEqualTo(s.p0)) {
+                flush();
+                run.push_back(s.p0);
+            }
             run.push_back(s.p1);
             continue;
         }

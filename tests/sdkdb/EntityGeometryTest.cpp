@@ -389,6 +389,28 @@ TEST_F(EntityGeometryTest, TransformsGripsAndCurveParameters) {
     EXPECT_EQ(polyline({})->getEndPoint(at), eNotApplicable);
 }
 
+// A clone of a polyline in the drawing carries copies of its vertices; moving it leaves the
+// original where it was.
+TEST_F(EntityGeometryTest, ClonedPolylineTakesItsVerticesAlong) {
+    OdDb2dPolylinePtr p = OdDb2dPolyline::createObject();
+    OdDbObjectId id = addTo(db->getModelSpaceId(), p);
+    for (double x : {0.0, 2.0}) {
+        OdDb2dVertexPtr v = OdDb2dVertex::createObject();
+        v->setPosition(OdGePoint3d(x, 0, 0));
+        p->appendVertex(v);
+    }
+    p.release();
+    OdDbEntityPtr copy;
+    ASSERT_EQ(
+        open<OdDb2dPolyline>(id)->getTransformedCopy(OdGeMatrix3d::translation(OdGeVector3d(0, 3, 0)), copy),
+        eOk);
+    OdGePoint3dArray moved, original;
+    copy->getGripPoints(moved);
+    open<OdDb2dPolyline>(id)->getGripPoints(original);
+    expectPoints(moved, {{0, 3, 0}, {2, 3, 0}}, "the copy");
+    expectPoints(original, {{0, 0, 0}, {2, 0, 0}}, "the original");
+}
+
 TEST_F(EntityGeometryTest, SubentitiesAndNestedPaths) {
     OdDbPolylinePtr p = polyline({{0, 0}, {10, 0}, {10, 10}}, {0.0, 1.0});
     OdDbEntityPtr first = p->subentPtr(OdDbFullSubentPath(OdDbObjectId(), OdDb::kEdgeSubentType, 1));
