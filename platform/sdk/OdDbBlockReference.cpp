@@ -1,12 +1,29 @@
 #include "OdDbBlockReference.h"
 
 #include "OdDbBlockTableRecord.h"
+#include "OdDbOcs.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <cmath>
 
 ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity)
-ODDB_DEFINE_FIELD_FILING(OdDbBlockReference, OdDbEntity, "AcDbBlockReference", ODDB_BLOCKREF_FIELDS)
+
+// The position travels in the object coordinates of the normal.
+void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbBlockReference"));
+    ODDB_BLOCKREF_FIELDS(ODDB_OCS_FIELD_OUT)
+}
+
+OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbEntity::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbBlockReference"));
+    ODDB_READ_FIELDS(ODDB_BLOCKREF_FIELDS)
+    ODDB_BLOCKREF_FIELDS(ODDB_OCS_POINT_IN)
+    return eOk;
+}
 
 namespace {
 // How deep the segments of nested block references are gathered; as deep as they are drawn.

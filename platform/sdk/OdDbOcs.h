@@ -28,3 +28,22 @@ inline OdGeVector3d odDbTransformedNormal(const OdGeVector3d& normal, const OdGe
     OdGeVector3d y(frame.entry[0][1], frame.entry[1][1], frame.entry[2][1]);
     return (m * x).crossProduct(m * y).normal();
 }
+
+// Field filing of planar entities whose points 10 and 11 travel in object coordinates: the
+// value to write for a field of the field list, and the points to take back after reading.
+template <class T> const T& odDbOcsField(int, const T& value, const OdGeVector3d&) {
+    return value;
+}
+inline OdGePoint3d odDbOcsField(int code, const OdGePoint3d& p, const OdGeVector3d& normal) {
+    return code == 10 || code == 11 ? odDbWcsToOcs(p, normal) : p;
+}
+#define ODDB_OCS_FIELD_OUT(Type, get, set, code, dflt)                                                       \
+    odDbDxfWrite(filer, code, odDbOcsField(code, m_##get, m_normal));
+#define ODDB_OCS_POINT_IN(Type, get, set, code, dflt)                                                        \
+    if (code == 10 || code == 11)                                                                            \
+        odDbOcsPointIn(m_##get, m_normal);
+
+template <class T> void odDbOcsPointIn(T&, const OdGeVector3d&) {}
+inline void odDbOcsPointIn(OdGePoint3d& p, const OdGeVector3d& normal) {
+    p = odDbOcsToWcs(p, normal);
+}

@@ -19,7 +19,7 @@ void OdDbText::setDatabaseDefaults(OdDbDatabase* db) {
 void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbText"));
-    ODDB_TEXT_FIELDS(ODDB_FIELD_OUT)
+    ODDB_TEXT_FIELDS(ODDB_OCS_FIELD_OUT)
     filer->wrSubclassMarker(OdString("AcDbText"));
     filer->wrInt16(73, m_verticalMode);
 }
@@ -30,6 +30,7 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* filer) {
         return res;
     filer->atSubclassData(OdString("AcDbText"));
     ODDB_READ_FIELDS(ODDB_TEXT_FIELDS)
+    ODDB_TEXT_FIELDS(ODDB_OCS_POINT_IN)
     if (filer->atSubclassData(OdString("AcDbText"))) {
         while (!filer->atEndOfObject()) {
             if (filer->nextItem() == 73)

@@ -6,6 +6,7 @@
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbArc.h"
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbMText.h"
@@ -434,4 +435,26 @@ TEST_F(CurveFilingTest, TextAnglesTravelInDegrees) {
     EXPECT_NE(file.find("\n 50\n90.0\n"), std::string::npos);
     EXPECT_NE(file.find("\n 51\n15.0\n"), std::string::npos);
     EXPECT_EQ(open<OdDbText>(read(file)->getOdDbObjectId(id.getHandle()))->rotation(), 90 * kDeg);
+}
+
+// Points of planar entities travel in the object coordinates of their normal: upside down,
+// x and z change sign.
+TEST_F(CurveFilingTest, PlanarPointsTravelInObjectCoordinates) {
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString("under"));
+    text->setNormal(OdGeVector3d(0, 0, -1));
+    text->setPosition(OdGePoint3d(3, 4, 5));
+    OdDbObjectId textId = append(db, text);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(db->getModelSpaceId());
+    ref->setNormal(OdGeVector3d(0, 0, -1));
+    ref->setPosition(OdGePoint3d(7, 8, 9));
+    OdDbObjectId refId = append(db, ref);
+    std::string file = write(db, OdDb::kDxf);
+    EXPECT_NE(file.find("\n 10\n-3.0\n 20\n4.0\n 30\n-5.0\n"), std::string::npos);
+    EXPECT_NE(file.find("\n 10\n-7.0\n 20\n8.0\n 30\n-9.0\n"), std::string::npos);
+    OdDbDatabasePtr again = read(file);
+    EXPECT_EQ(open<OdDbText>(again->getOdDbObjectId(textId.getHandle()))->position(), OdGePoint3d(3, 4, 5));
+    EXPECT_EQ(open<OdDbBlockReference>(again->getOdDbObjectId(refId.getHandle()))->position(),
+              OdGePoint3d(7, 8, 9));
 }
