@@ -66,6 +66,8 @@ void OdDbPolyline::getPointAt(unsigned index, OdGePoint3d& point) const {
 
 void OdDbPolyline::setPointAt(unsigned index, const OdGePoint2d& point) {
     vertexAt(index);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        throw OdError(eInvalidInput);
     assertWriteEnabled();
     m_vertices[index].point = point;
 }
@@ -76,6 +78,8 @@ double OdDbPolyline::getBulgeAt(unsigned index) const {
 
 void OdDbPolyline::setBulgeAt(unsigned index, double bulge) {
     vertexAt(index);
+    if (!std::isfinite(bulge))
+        throw OdError(eInvalidInput);
     assertWriteEnabled();
     m_vertices[index].bulge = bulge;
 }

@@ -14,6 +14,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
 #include "OdGiSinkWorldDraw.h"
+#include "OdRxObjectImpl.h"
 
 #include <cmath>
 #include <sstream>
@@ -72,8 +73,6 @@ std::vector<std::string> draw(const OdGiDrawable* d) {
 // A transient drawable, as trackers draw theirs.
 class Marker : public OdGiDrawableImpl<> {
 public:
-    void addRef() override {}
-    void release() override {}
     bool worldDraw(OdGiWorldDraw* wd) const override {
         wd->geometry().circle(OdGePoint3d(1, 1, 0), 0.5, OdGeVector3d::kZAxis);
         return true;
@@ -137,7 +136,7 @@ TEST_F(DrawingTest, EachKindDrawsItsPrimitives) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(draw(c.drawable), c.want) << c.name;
-    Marker marker;
+    OdStaticRxObject<Marker> marker;
     EXPECT_EQ(draw(&marker), std::vector<std::string>{"arc c256 (1,1,0) r0.5 n(0,0,1) from(1,0,0) sweep360"});
     EXPECT_TRUE(draw(OdDbProxyEntity::createObject()).empty()) << "proxies draw nothing";
 }
