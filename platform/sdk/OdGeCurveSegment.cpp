@@ -208,6 +208,31 @@ std::vector<Projected> project(const OdGeCurveSegments& chain, const OdGePlane* 
     return out;
 }
 
+// Arcs seen at a slant are intersected as straight pieces; Newton steps on the two original
+// pieces, as seen on the plane, bring the parameters onto the true crossing.
+void refineOnPlane(const OdGeCurveSegment& a, const OdGeCurveSegment& b, const OdGePlane& plane, double& u,
+                   double& v, double eps) {
+    OdGePoint3d origin;
+    OdGeVector3d e1, e2;
+    plane.getCoordSystem(origin, e1, e2);
+    e1.normalize();
+    e2 = plane.normal().crossProduct(e1);
+    for (int step = 0; step < 8; ++step) {
+        OdGeVector3d f = a.pointAt(u) - b.pointAt(v);
+        double f1 = f.dotProduct(e1), f2 = f.dotProduct(e2);
+        if (std::hypot(f1, f2) <= eps)
+            return;
+        OdGeVector3d ta = a.tangentAt(u), tb = b.tangentAt(v);
+        double j11 = ta.dotProduct(e1), j12 = -tb.dotProduct(e1), j21 = ta.dotProduct(e2),
+               j22 = -tb.dotProduct(e2);
+        double det = j11 * j22 - j12 * j21;
+        if (std::fabs(det) < 1e-300)
+            return;
+        u -= (f1 * j22 - f2 * j12) / det;
+        v -= (j11 * f2 - j21 * f1) / det;
+    }
+}
+
 void addUnique(OdGePoint3dArray& points, const OdGePoint3d& p, double eps) {
     for (unsigned i = 0; i < points.size(); ++i)
         if (points[i].distanceTo(p) <= eps)
@@ -436,6 +461,10 @@ void OdGeCurveSegmentOps::intersectChains(const OdGeCurveSegments& a, const OdGe
         for (const Projected& y : pb)
             for (const auto& uv : intersect(x.seg, y.seg, extendA, extendB)) {
                 double u = x.u0 + uv.first * (x.u1 - x.u0);
+                double v = y.u0 + uv.second * (y.u1 - y.u0);
+                bool approximated = x.seg.kind != a[x.index].kind || y.seg.kind != b[y.index].kind;
+                if (projection && approximated)
+                    refineOnPlane(a[x.index], b[y.index], *projection, u, v, eps);
                 addUnique(points, a[x.index].pointAt(u), eps);
             }
 }

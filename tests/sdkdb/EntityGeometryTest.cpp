@@ -261,6 +261,19 @@ TEST_F(EntityGeometryTest, IntersectionsOfLinesArcsAndPolylineSegments) {
     polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}, true)
         ->intersectWith(line({-1, 2, 0}, {5, 2, 0}), OdDb::kOnBothOperands, points, 2);
     expectPoints(points, {{4, 2, 0}}, "second segment only");
+
+    // A tilted circle seen from above is an ellipse: its apparent crossings with a line are
+    // points of the circle exactly above or below the line.
+    OdDbCirclePtr tilted = circle({0, 0, 0}, 5);
+    tilted->setNormal(OdGeVector3d(0, 1, 1));
+    OdGePoint3dArray seen;
+    tilted->intersectWith(line({3, -10, 7}, {3, 10, 7}), OdDb::kOnBothOperands, plan, seen);
+    ASSERT_EQ(seen.size(), 2u);
+    for (unsigned i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].x, 3.0, 1e-9);
+        EXPECT_NEAR(seen[i].distanceTo(OdGePoint3d()), 5.0, 1e-9);
+        EXPECT_NEAR(seen[i].y + seen[i].z, 0.0, 1e-9) << "in the circle's plane";
+    }
 }
 
 TEST_F(EntityGeometryTest, SnapPointsOfEachMode) {
