@@ -1,6 +1,7 @@
 #include "CommandParserFixture.h"
 
 #include "CFxCustomEvent.h"
+#include "CFxScriptEngineImpl.h"
 #include "FxSysVarByName.h"
 #include "OdError.h"
 
@@ -118,6 +119,29 @@ TEST_F(CommandParserTest, CancelAndFailureBecomeResultsAndExtensionsHearBothEnds
     EXPECT_EQ(Type(d, "FAIL_IT")->restype(), OdResBuf::kRtError);
     EXPECT_EQ(API(d).messages, (std::vector<int>{10, 11, 10, 11}));
     EXPECT_TRUE(d->IsIdle());
+}
+
+TEST_F(CommandParserTest, FailuresDropTheRestOfAScriptOnly) {
+    AddCommand("QUIT_IT", 0, [](OdEdCommandContext*) { throw OdEdCancel(); });
+    AddCommand("FAIL_IT", 0, [](OdEdCommandContext*) { throw OdError(eInvalidInput); });
+    AddCommand("PLAIN");
+    struct Case {
+        const char* line;
+        bool script;
+        bool restRuns;
+    } const cases[] = {
+        {"QUIT_IT PLAIN", false, true}, {"QUIT_IT PLAIN", true, false},       {"FAIL_IT PLAIN", false, true},
+        {"FAIL_IT PLAIN", true, false}, {"NOSUCHCOMMAND PLAIN", true, false},
+    };
+    for (const Case& c : cases) {
+        CFxDocumentImpl* d = ReadyDocument();
+        static_cast<CFxScriptEngineImpl*>(d->GetFxScriptEngine())->SetScriptActive(c.script);
+        ran.clear();
+        Type(d, c.line);
+        const bool plainRan = !ran.empty() && ran.back() == "PLAIN";
+        EXPECT_EQ(plainRan, c.restRuns) << c.line << (c.script ? " in a script" : "");
+        static_cast<CFxScriptEngineImpl*>(d->GetFxScriptEngine())->SetScriptActive(false);
+    }
 }
 
 TEST_F(CommandParserTest, WithoutDocumentOnlyDocumentFreeCommandsRunAndLISPIsNotEvaluated) {
