@@ -3,7 +3,7 @@
 #include "CFxApplication.h"
 #include "CFxCustomEvent.h"
 #include "CFxDocument.h"
-#include "CFxDocumentManager.h"
+#include "FxMessageHooks.h"
 #include "CFxStartupSwitches.h"
 #include "CFxSystemServices.h"
 #include "OdResBuf.h"
@@ -46,7 +46,8 @@ bool CFxMainWindowImpl::IsViewEvent(int type) {
 
 bool CFxMainWindowImpl::PassToView(QEvent* event) {
     auto* custom = dynamic_cast<CFxCustomEvent*>(event);
-    CFxDocument* document = custom && custom->GetDocument() ? custom->GetDocument() : ACTIVE_DOCUMENT();
+    CFxDocument* document =
+        custom && custom->GetDocument() ? custom->GetDocument() : GetFxMessageHooks().activeDocument();
     QWidget* view = document ? document->GetViewWidget() : nullptr;
     if (view)
         QCoreApplication::sendEvent(view, event);

@@ -1,12 +1,23 @@
 #include "FxMessageHooks.h"
 
+#include "CFxApplication.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParserData.h"
 #include "FxRunCommand.h"
 
+namespace {
+// The kernel's active document; while the kernel has no document manager, the shell's.
+CFxDocument* ActiveDocument() {
+    if (CFxDocument* document = ACTIVE_DOCUMENT())
+        return document;
+    CFxApplication* app = GetFxApplication();
+    return app ? app->GetSystemServices().GetDocumentManagerImpl().GetActiveDocument() : nullptr;
+}
+} // namespace
+
 FxMessageHooks::FxMessageHooks()
-    : activeDocument(&ACTIVE_DOCUMENT), isCommandOutputSuppressed(&IsCommandOutputSuppressed),
+    : activeDocument(&ActiveDocument), isCommandOutputSuppressed(&IsCommandOutputSuppressed),
       documentWindow(
           [](CFxDocument* document) { return document ? document->GetDocumentWindow() : nullptr; }),
       viewWidget([](CFxDocument* document) { return document ? document->GetViewWidget() : nullptr; }),

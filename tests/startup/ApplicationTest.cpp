@@ -1,6 +1,9 @@
 // The application object: document lifetime during events, the command queue,
 // opening the start-up drawing, translators, locale and window style.
+#include "CFxCustomEvent.h"
 #include "CFxDocumentImpl.h"
+#include "CFxDocumentPartFactories.h"
+#include "FxUIParts.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxWindowsStyle.h"
 #include "OdError.h"
@@ -101,6 +104,48 @@ TEST_F(FxAppTest, ChainPostedBeforeTheMainWindowRunsFirstOnceItExists) {
     EXPECT_EQ(window.queuedCommandEvents, 1);
     ASSERT_EQ(application.GetQueuedCommandCount(), 1u);
     EXPECT_EQ(application.DequeueCommand().get(), late.get());
+}
+
+// Counts the events of the given type that reach the watched widget.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(int type) : m_type(type) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Type(m_type))
+            ++count;
+        return false;
+    }
+
+private:
+    int m_type;
+};
+
+TEST_F(FxAppTest, MainWindowPassesDocumentEventsToTheDocumentsView) {
+    CFxApplication& application = MakeApp();
+    CFxSystemServicesImpl& services = application.GetSystemServices();
+    SetFxSystemServices(&services);
+    FxRegisterUIParts();
+    CFxDocument* document = services.GetDocumentManagerImpl().NewDocument(QString(), 0, QString(), QString());
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetViewWidget(), nullptr);
+    EventCounter ready(CFxCustomEvent::kInputTextReady);
+    document->GetViewWidget()->installEventFilter(&ready);
+    CFxMainWindowImpl window;
+
+    for (int type :
+         {int(CFxCustomEvent::kInputTextReady), 1270, int(CFxCustomEvent::kSystemVariableChanged)}) {
+        CFxCustomEvent named(document, type);
+        EXPECT_TRUE(QCoreApplication::sendEvent(&window, &named)) << type;
+    }
+    // An event that names no document goes to the active one.
+    ASSERT_EQ(services.GetDocumentManagerImpl().GetActiveDocument(), document);
+    CFxCustomEvent unnamed(nullptr, CFxCustomEvent::kInputTextReady);
+    QCoreApplication::sendEvent(&window, &unnamed);
+    EXPECT_EQ(ready.count, 2);
+    GetFxDocumentPartFactories() = CFxDocumentPartFactories();
 }
 
 TEST_F(FxAppTest, MainWindowEventsRefuseAnEditorOfAnotherClass) {
