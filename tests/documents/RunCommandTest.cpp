@@ -2,6 +2,8 @@
 
 #include "CFxCustomEvent.h"
 #include "CFxScriptEngineImpl.h"
+#include "OdEdLispEngineReactor.h"
+#include "OdEditor.h"
 #include "FxSysVarByName.h"
 #include "OdError.h"
 
@@ -152,6 +154,31 @@ TEST_F(CommandParserTest, WithoutDocumentOnlyDocumentFreeCommandsRunAndLISPIsNot
     EXPECT_EQ(RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, "(+ 1 2)"))->restype(),
               OdResBuf::kRtError);
     EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr);
+}
+
+// Hears the editor's LISP events.
+class LispTrace : public OdRxEventReactor, public OdEdLispEngineReactor {
+public:
+    void addRef() override {}
+    void release() override {}
+    void lispWillStart(OdEdCommandContext*, const OdString& expression) override {
+        trace.push_back("start " + CFxString(expression).toUtf8());
+    }
+    void lispEnded(OdEdCommandContext*) override { trace.push_back("ended"); }
+    void lispCancelled(OdEdCommandContext*) override { trace.push_back("cancelled"); }
+    std::vector<std::string> trace;
+};
+
+TEST_F(CommandParserTest, LISPExpressionIsEchoedAndFramedByTheEditorsEvents) {
+    LispTrace trace;
+    odedEditor()->addReactor(&trace);
+    CFxDocumentImpl* d = ReadyDocument();
+    // Without a LISP engine nothing is evaluated: the expression fails.
+    EXPECT_EQ(Type(d, "(+ 1 (* 2 3))")->restype(), OdResBuf::kRtError);
+    odedEditor()->removeReactor(&trace);
+    EXPECT_EQ(trace.trace, (std::vector<std::string>{"start (+ 1 (* 2 3))", "ended"}));
+    EXPECT_EQ(out.window.echo, "(+ 1 (* 2 3))\n");
+    EXPECT_TRUE(d->IsIdle());
 }
 
 TEST_F(CommandParserTest, DocumentWithoutDrawingAcceptsOnlyDocInit) {
