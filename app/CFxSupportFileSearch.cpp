@@ -1,5 +1,8 @@
 #include "CFxSupportFileSearch.h"
 
+#include "CFxHostAppServicesImpl.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "HTTPServices.h"
@@ -94,12 +97,32 @@ bool FindFileCacheEntry::IsValid() const {
 
 CFxSupportFileSearch::Environment CFxSupportFileSearch::DefaultEnvironment() {
     Environment env;
-    // Until the SDK offers its own search, it finds nothing and the folders decide.
-    env.sdkFindFile = [](const CFxString&, OdDbDatabase*, int) { return CFxString(); };
+    // The SDK's own search of the host services (the base class's, not the override that leads
+    // back here); nothing before the host services exist.
+    env.sdkFindFile = [](const CFxString& name, OdDbDatabase* database, int hint) {
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+        if (!host)
+            return CFxString();
+        return CFxString(host->OdDbHostAppServices::findFile(
+            name.toOdString(), database, static_cast<OdDbBaseHostAppServices::FindFileHint>(hint)));
+    };
     // Until drawings keep a find-file record, there is none.
     env.drawingRecord = [](OdDbDatabase*) { return static_cast<DrawingRecord*>(nullptr); };
     env.attachingDatabase = [] { return static_cast<OdDbDatabase*>(nullptr); };
-    env.supportFolders = [] { return CFxSupportFolders(); };
+    // The current profile's search folders; none while no profile is current.
+    env.supportFolders = [] {
+        CFxSupportFolders folders;
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+        CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+        if (CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr) {
+            folders.supportPaths = files->GetSupportPaths();
+            folders.drawingsPaths = files->GetDrawingsPaths();
+            folders.fontsPaths = files->GetFontsPaths();
+        }
+        return folders;
+    };
     env.activeDrawingPrefix = [] { return CFxString(); };
     env.print = [](const CFxString& text) {
         if (CFxSystemServices* services = GetFxSystemServices())

@@ -15,6 +15,7 @@
 #include "CFxNetworkAccessManagerImpl.h"
 #include "CFxPlotMain.h"
 #include "CFxProductVersion.h"
+#include "CFxProgressor.h"
 #include "CFxSetVarValidator.h"
 #include "CFxTTFDatabase.h"
 #include "CFxVectorizeDevice.h"
@@ -22,6 +23,7 @@
 #include "FxAutomationHooks.h"
 #include "FxCryptService.h"
 #include "FxDialogDefinitions.h"
+#include "FxHostVariableAccessors.h"
 #include "FxRuntimeClasses.h"
 #include "FxStartupHooks.h"
 #include "FxStartupModules.h"
@@ -145,6 +147,12 @@ void CFxSystemServicesImpl::Startup() {
     FxTraceServiceStep(QStringLiteral("bind variables"));
     // Every variable is reachable by name before any command module loads.
     BindDatabaseVariables();
+    // The host services exist before the program's classes register, so that no database is
+    // made without them.
+    FxTraceServiceStep(QStringLiteral("host services"));
+    InstallHostVariableImpls();
+    m_hostServices = OdRxObjectImpl<CFxHostAppServicesImpl>::createObject(
+        CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
     RegisterClassGroup(FxClassGroup::kCore);
     OdRxOverrule::setIsOverruling(true);
     OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, false);
@@ -269,6 +277,7 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("raster overrule",
                     [&] { OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule); });
     RunShutdownStep("core classes", [] { UnregisterClassGroup(FxClassGroup::kCore); });
+    RunShutdownStep("host services", [&] { m_hostServices.release(); });
     RunShutdownStep("unregister OdCrypt", [] { UnregisterCryptService(); });
     RunShutdownStep("clear services", [] { SetFxSystemServices(nullptr); });
 }
@@ -437,7 +446,7 @@ CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() {
 }
 
 CFxHostAppServicesImpl* CFxSystemServicesImpl::GetHostAppServices() {
-    return nullptr;
+    return m_hostServices.get();
 }
 
 OdRxSystemServices* CFxSystemServicesImpl::GetOdaSystemServices() {
@@ -462,7 +471,7 @@ OdArray<CFxString> CFxSystemServicesImpl::GetFontNames(int kind) {
 }
 
 CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() {
-    return nullptr;
+    return &m_profileManager;
 }
 
 CFxIO* CFxSystemServicesImpl::GetIO() {

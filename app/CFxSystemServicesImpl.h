@@ -6,6 +6,7 @@
 
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
@@ -185,6 +186,8 @@ private:
     CFxSupportFileSearch m_fileSearch;
     CFxRememberedFolders m_folders;
     CFxUserInterfaceLock m_uiLock;
+    // The one host-services object, from the second start-up stage to shutdown.
+    OdSmartPtr<CFxHostAppServicesImpl> m_hostServices;
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;

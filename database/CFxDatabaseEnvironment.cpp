@@ -1,7 +1,9 @@
 #include "CFxDatabaseEnvironment.h"
 
-#include "CFxHostVariableStore.h"
 #include "CFxSystemServices.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 CFxDatabaseEnvironment* installed = nullptr;
@@ -71,8 +73,12 @@ std::vector<CFxDocumentView*> CFxDatabaseEnvironment::DocumentViews(const OdDbDa
     return {};
 }
 
-bool CFxDatabaseEnvironment::SetHostVariable(OdInt16 id, const CFxResBufVariant& value) {
-    return CFxHostVariableStore::Get().Set(id, value, ActiveDocumentDatabase());
+CFxString CFxDatabaseEnvironment::FindFile(const CFxString& name, bool reportMissing, OdDbDatabase* db,
+                                           int hint) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        return services->FindFile(name, reportMissing, db, hint);
+    const QFileInfo file(name.toQString());
+    return file.isFile() ? CFxString(QDir::toNativeSeparators(file.absoluteFilePath())) : CFxString();
 }
 
 CFxDatabaseEnvironment* CFxDatabaseEnvironment::Get() {

@@ -7,6 +7,7 @@
 #include "CFxRefEditSettings.h"
 #include "OdDbDatabaseReactor.h"
 #include "OdRxObjectImpl.h"
+#include "OdString.h"
 
 class OdDbDatabase;
 
@@ -20,6 +21,10 @@ public:
     // The settings on top; null when the stack is empty or the top holds another kind of item.
     CFxRefEditSettings* TopSettings();
 
+    // The name of the reference being edited in place (REFEDITNAME); empty while none is.
+    const OdString& GetRefEditName() const { return m_refEditName; }
+    void SetRefEditName(const OdString& name) { m_refEditName = name; }
+
 private:
     // Forgets the drawing when it goes, so that a stack taken out of the registry may outlive it.
     class Reactor : public OdDbDatabaseReactor {
@@ -32,6 +37,7 @@ private:
     };
 
     OdDbDatabase* m_database;
+    OdString m_refEditName;
     // Owned by the stack; counting does nothing.
     OdStaticRxObject<Reactor> m_reactor;
 };
