@@ -226,7 +226,8 @@ OdString CFxHostAppServicesImpl::getPreferableFont(const OdString& fontName, OdF
             if (!found.isEmpty() && CFxUtils::ValidateFontType(fontType, found) != CFxUtils::kFontValid)
                 found = CFxString();
         }
-    } else if (fontType == kFontTypeShx && IsTrueTypeExtension(extension)) {
+    } else if (fontType == kFontTypeShx && (IsTrueTypeExtension(extension) ||
+                                            IsTrueTypeExtension(QFileInfo(found.toQString()).suffix()))) {
         found = CFxString();
     }
     if (found.isEmpty())
