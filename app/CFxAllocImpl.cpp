@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -25,6 +26,14 @@ CFxAllocImpl& CFxAllocImpl::Instance() {
 void CFxAllocImpl::Install() {
     SetFxAlloc(&Instance());
     FxHeapSetErrorHandler(&CFxAllocImpl::OnHeapError);
+    std::set_new_handler(&CFxAllocImpl::OnAllocationFailure);
+}
+
+void CFxAllocImpl::OnAllocationFailure() {
+    FxHeapErrorInfo info;
+    info.errorCode = kFxHeapOutOfMemory;
+    if (OnHeapError(&info) == 0)
+        throw std::bad_alloc();
 }
 
 void CFxAllocImpl::SetHooks(const Hooks& hooks) {

@@ -33,8 +33,8 @@ public:
 
     // The one allocator of the process; it is never destroyed.
     static CFxAllocImpl& Instance();
-    // Hands the allocator to the kernel and installs the heap error handler. The
-    // first static initializer of the program calls this.
+    // Hands the allocator to the kernel and installs the heap error handler and the
+    // new-handler. The first static initializer of the program calls this.
     static void Install();
 
     static void SetHooks(const Hooks& hooks);
@@ -44,4 +44,8 @@ public:
 
     // The heap's error callback (see the out-of-memory rule in the source).
     static int OnHeapError(FxHeapErrorInfo* info);
+    // The process's new-handler: a failed operator new, and a failed SDK allocation,
+    // follow the same out-of-memory rule. When the process goes on, it throws
+    // std::bad_alloc and the allocation fails.
+    static void OnAllocationFailure();
 };

@@ -1,10 +1,13 @@
 #include "CFxApplication.h"
 
 #include "CFxDocumentImpl.h"
+#include "CFxEditor.h"
 #include "CFxWindowsStyle.h"
 #include "CFxMacroMessageFilter.h"
 #include "CFxMainWindowImpl.h"
 #include "FxStartupHooks.h"
+#include "OdError.h"
+#include "OdRxInit.h"
 
 #include <QDir>
 #include <QStyleFactory>
@@ -34,6 +37,18 @@ public:
 private:
     CFxDocumentImpl* m_document;
 };
+
+// The SDK's editor, which while the program runs is the render library's editor; null when
+// there is none. Another editor class raises OdError_NotThatKindOfClass.
+CFxEditor* ProgramEditor() {
+    OdEditor* editor = odedEditor();
+    if (!editor)
+        return nullptr;
+    CFxEditorPtr programEditor = CFxEditor::cast(editor);
+    if (programEditor.isNull())
+        throw OdError_NotThatKindOfClass(editor->isA(), CFxEditor::desc());
+    return programEditor.get();
+}
 } // namespace
 
 CFxApplication* GetFxApplication() {
@@ -97,12 +112,16 @@ void CFxApplication::UninitializeDWGDirect() {
     m_systemServices.Uninitialize();
 }
 
-void CFxApplication::OnMainWindowCreated(QWidget*) {
+void CFxApplication::OnMainWindowCreated(QWidget* window) {
     m_systemServices.OnMainWindowCreated();
+    if (CFxEditor* editor = ProgramEditor())
+        editor->fire_mainFrameCreated(window);
     m_systemServices.GetUIImpl().SetStartupMenuMode(true);
 }
 
-void CFxApplication::OnMainWindowDestroyed(QWidget*) {
+void CFxApplication::OnMainWindowDestroyed(QWidget* window) {
+    if (CFxEditor* editor = ProgramEditor())
+        editor->fire_mainFrameDestroyed(window);
     m_systemServices.OnMainWindowClosing();
 }
 
@@ -133,12 +152,21 @@ void CFxApplication::CreateNewDocument(const QString& fileName) {
     documents.NewDocument(templateName, 0, QString(), QString());
 }
 
+void CFxApplication::SetMainWindow(CFxMainWindowImpl* window) {
+    m_mainWindow = window;
+    if (m_mainWindow && !m_queue.empty())
+        PostRunQueuedCommand();
+}
+
+void CFxApplication::PostRunQueuedCommand() {
+    QCoreApplication::postEvent(m_mainWindow, new QEvent(QEvent::Type(CFxMainWindowImpl::kRunQueuedCommand)));
+}
+
 void CFxApplication::PostCommandChain(const OdResBufPtr& chain) {
     const bool wasEmpty = m_queue.empty();
     m_queue.push_back(chain);
     if (wasEmpty && m_mainWindow)
-        QCoreApplication::postEvent(m_mainWindow,
-                                    new QEvent(QEvent::Type(CFxMainWindowImpl::kRunQueuedCommand)));
+        PostRunQueuedCommand();
 }
 
 OdResBufPtr CFxApplication::DequeueCommand() {

@@ -47,7 +47,9 @@ public:
     CFxEventFilter& GetEventFilter() { return m_eventFilter; }
     CFxSystemServicesImpl& GetSystemServices() { return m_systemServices; }
 
-    void SetMainWindow(CFxMainWindowImpl* window) { m_mainWindow = window; }
+    // Registers the main window. Chains posted before it existed are waiting without
+    // a wake-up: the new window gets one event 1267 for them.
+    void SetMainWindow(CFxMainWindowImpl* window);
     CFxMainWindowImpl* GetMainWindow() const { return m_mainWindow; }
 
     // Removes and deletes the installed translators, then installs the given ones
@@ -71,6 +73,8 @@ public:
     OdResBufPtr GetCurrentCommandChain() const { return m_currentChain; }
 
 private:
+    void PostRunQueuedCommand();
+
     CFxEventFilter m_eventFilter;
     CFxMainWindowImpl* m_mainWindow = nullptr;
     CFxSystemServicesImpl m_systemServices;

@@ -35,7 +35,7 @@ OdRxModulePtr LoadRasterModule() {
 } // namespace
 
 OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateBitmapDevice() {
-    const OdSmartPtr<CFxVectorizeDeviceImpl> device = OdRxObjectPtr(CFxBitmapDeviceImpl::createObject());
+    const CFxBitmapDeviceImplPtr device = CFxBitmapDeviceImpl::createObject();
     return Prepared(device);
 }
 
@@ -44,7 +44,7 @@ OdSmartPtr<CFxVectorizeDevice> CFxGraphicsServices::CreateGLDevice(bool usePixel
     Prepared(device);
     device->SetUsePixelBuffer(usePixelBuffer);
     device->SetGLWidget(widget);
-    return OdSmartPtr<CFxVectorizeDevice>(OdRxObjectPtr(device));
+    return OdSmartPtr<CFxVectorizeDevice>(device);
 }
 
 OdRxObjectPtr CFxGraphicsServices::GetRasterServices() {

@@ -1,5 +1,7 @@
 #include "CFxSdkMessageTexts.h"
 
+#include "OdError.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
@@ -347,8 +349,12 @@ QString SpecialText(const TextRow& row) {
     return Translate(row.source);
 }
 
-// A code the table reserves a text for, which this SDK gives no description of.
+// A code the table reserves a text for without a source text of its own: the SDK's
+// own description, translated like the others, and only without one a placeholder.
 QString UndescribedText(unsigned int code) {
+    const QByteArray sdkText = QByteArray::fromStdString(odBuiltInMessageText(code).toUtf8());
+    if (!sdkText.isEmpty())
+        return QCoreApplication::translate(kContext, sdkText.constData());
     const char* source = code < 448 ? QT_TRANSLATE_NOOP("CODASystemServices", "Error code %1")
                                     : QT_TRANSLATE_NOOP("CODASystemServices", "Check message %1");
     return Translate(source).arg(code);

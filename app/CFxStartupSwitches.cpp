@@ -85,6 +85,26 @@ int CFxStartupSwitches::ParseStartupSwitch(const QString& arg) {
     return kNone;
 }
 
+QStringList CFxStartupSwitches::WithAbsoluteFileNames(QStringList arguments) {
+    int pending = kNone;
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString& text = arguments[i];
+        const int code = ParseStartupSwitch(text);
+        if (code != kNone) {
+            // A switch where a value belongs leaves the pending switch waiting, as parsing does.
+            if (pending == kNone && TakesValue(code))
+                pending = code;
+            continue;
+        }
+        const bool namesFile = pending == kNone || pending == kScript || pending == kDrawing;
+        pending = kNone;
+        const QFileInfo info(text);
+        if (namesFile && !text.isEmpty() && info.isRelative() && info.isFile())
+            text = info.absoluteFilePath();
+    }
+    return arguments;
+}
+
 bool CFxStartupSwitches::TakesValue(int code) {
     for (const SwitchRow& row : kSwitches) {
         if (row.code == code)

@@ -38,6 +38,11 @@ public:
     virtual ~CFxStartupSwitches();
 
     static int ParseStartupSwitch(const QString& arg);
+    // The arguments (program path first) with every file argument - a drawing or the
+    // value of "b", "m" or "d" - that names an existing file relative to the current
+    // folder replaced by its absolute path. Arguments forwarded to a running instance
+    // must not depend on the sender's working folder.
+    static QStringList WithAbsoluteFileNames(QStringList arguments);
     static bool TakesValue(int code);
 
     // Resolved through the support-file search at most once; a name that cannot be

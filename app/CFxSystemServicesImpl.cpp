@@ -1,6 +1,7 @@
 #include "CFxSystemServicesImpl.h"
 
 #include "CFxApplication.h"
+#include "FxDbExtensions.h"
 #include "CFxBagFiler.h"
 #include "CFxExtendedApiModule.h"
 #include "CFxFileDialog.h"
@@ -142,6 +143,9 @@ void CFxSystemServicesImpl::Uninitialize() {
 
 void CFxSystemServicesImpl::Startup() {
     bool startupFailed = false;
+    // First of all, so that every save of the run tells the SDK the name it writes to.
+    FxTraceServiceStep(QStringLiteral("install database extensions"));
+    InitDbExtensions();
     // The SDK's failed assertions go to the kernel's assertion handler.
     odSetAssertFunc(&FxAssertFailed);
     FxTraceServiceStep(QStringLiteral("bind variables"));
@@ -280,6 +284,7 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("host services", [&] { m_hostServices.release(); });
     RunShutdownStep("unregister OdCrypt", [] { UnregisterCryptService(); });
     RunShutdownStep("clear services", [] { SetFxSystemServices(nullptr); });
+    RunShutdownStep("uninstall database extensions", [] { UninitDbExtensions(); });
 }
 
 void CFxSystemServicesImpl::OnMainWindowCreated() {

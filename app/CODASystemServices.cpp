@@ -86,9 +86,11 @@ OdStreamBufPtr CODASystemServices::createFile(const OdString& fileName, Oda::Fil
 }
 
 bool CODASystemServices::accessFile(const OdString& fileName, int accessMode) {
-    QFile file(CFxString(fileName).toQString());
-    if (!file.exists())
+    const QString name = CFxString(fileName).toQString();
+    // Only a regular file is a drawing or a support file; opening a FIFO would block.
+    if (name.isEmpty() || !QFileInfo(name).isFile())
         return false;
+    QFile file(name);
     const bool read = (accessMode & Oda::kFileRead) != 0;
     const bool write = (accessMode & Oda::kFileWrite) != 0;
     if (!read && !write)

@@ -4,6 +4,7 @@
 #include "CFxApplication.h"
 #include "CFxExtendedApiModule.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxStartupSwitches.h"
 #include "CZuDUDIDImpl.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxIncrementalTimerManager.h"
@@ -47,11 +48,16 @@ QString ArgumentText(int index, char** argv) {
     return index < arguments.size() ? arguments.at(index) : QString::fromLocal8Bit(argv[index]);
 }
 
-// The forwarded-argument text: every argument quoted and followed by a blank.
+// The forwarded-argument text: every argument quoted and followed by a blank. The
+// running instance has its own working folder, so files named relative to ours go
+// as absolute paths.
 QString ForwardedArguments(int argc, char** argv) {
-    QString text;
+    QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        text += QLatin1Char('"') + ArgumentText(i, argv) + QStringLiteral("\" ");
+        arguments << ArgumentText(i, argv);
+    QString text;
+    for (const QString& argument : CFxStartupSwitches::WithAbsoluteFileNames(arguments))
+        text += QLatin1Char('"') + argument + QStringLiteral("\" ");
     return text;
 }
 

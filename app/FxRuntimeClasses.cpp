@@ -3,6 +3,7 @@
 #include "FxStartupHooks.h"
 
 #include "CFxAbstractViewPE.h"
+#include "CFxBitmapDevice.h"
 #include "CFxDatabase.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxDatabaseReactor.h"
@@ -10,6 +11,9 @@
 #include "CFxEditorReactor.h"
 #include "CFxGeometryClipperImpl.h"
 #include "CFxGiXForm.h"
+#include "CFxUndoController.h"
+#include "CFxUndoControllerImpl.h"
+#include "CFxVectorizeDevice.h"
 #include "CFxViewImpl.h"
 
 #include "OdError.h"
@@ -33,11 +37,16 @@ struct ClassRow {
 // Registration order within each group.
 const ClassRow kClasses[] = {
     FX_CLASS_ROW(kCore, CFxViewImpl),
+    FX_CLASS_ROW(kCore, CFxVectorizeDevice),
     FX_CLASS_ROW(kCore, CFxDatabase),
     FX_CLASS_ROW(kCore, CFxDatabaseImpl),
     FX_CLASS_ROW(kCore, CFxDatabaseReactor),
+    FX_CLASS_ROW(kCore, CFxBitmapDevice),
     FX_CLASS_ROW(kEditor, CFxEditorReactor),
     FX_CLASS_ROW(kEditor, CFxEditor),
+    FX_CLASS_ROW(kEditor, CFxUndoController),
+    FX_CLASS_ROW(kEditor, CFxUndoControllerImpl),
+    FX_CLASS_ROW(kEditor, CFxGeometryClipper),
     FX_CLASS_ROW(kEditor, CFxGeometryClipperImpl),
     FX_CLASS_ROW(kViewExtensions, CFxAbstractViewPE),
     FX_CLASS_ROW(kViewExtensions, CFxAbstractViewportPE),

@@ -1,5 +1,7 @@
 #include "CFxDatabaseEnvironment.h"
 
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 
 #include <QDir>
@@ -33,6 +35,14 @@ void CFxDatabaseEnvironment::ClearCommandRepeat(const OdDbDatabase*) {}
 
 std::vector<QString> CFxDatabaseEnvironment::DrawingsPaths() const {
     return {};
+}
+
+QString CFxDatabaseEnvironment::TempFilesPath() const {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    return files ? files->GetTempPath().toQString() : QString();
 }
 
 OdTimeStamp CFxDatabaseEnvironment::Now() const {

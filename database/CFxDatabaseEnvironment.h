@@ -37,6 +37,9 @@ public:
     virtual void ClearCommandRepeat(const OdDbDatabase* db);
     // The drawings folders of the current profile, in order.
     virtual std::vector<QString> DrawingsPaths() const;
+    // The current profile's folder for temporary files (its "temp_path"); empty when the profile
+    // names none, and then callers use the system's temporary folder.
+    virtual QString TempFilesPath() const;
 
     // The present time, UTC.
     virtual OdTimeStamp Now() const;

@@ -171,8 +171,14 @@ bool SetDIASTATImpl(Var& variable, const typename Var::ValueType& value, CFxData
 // ---------------------------------------------------------------------------------------------
 // Construction and the run-time cast
 
-CFxDatabaseImpl::CFxDatabaseImpl() {
+// The members are made in the order they are declared: the variables, the stamps, the marked set,
+// the reactor list and the titled flag, then the units formatter, the file record and the command
+// name. The body binds the formatter and adds the parts that need a whole database; a step that
+// throws takes down what was made before it.
+CFxDatabaseImpl::CFxDatabaseImpl() : m_unitsFormatter(FxOdrxNew<CFxUnitsFormatter>()) {
+    m_unitsFormatter->SetFxDatabase(this);
     m_gsModel.reset(CreateModel(this));
+    m_recentlyErased = FxOdrxNew<CFxRecentlyErasedImpl>(this);
     m_history = std::make_unique<CFxDatabaseHistoryImpl>(this);
     SetVariableDefaults();
     const OdTimeStamp now = CFxDatabaseEnvironment::Get()->Now();
@@ -181,10 +187,12 @@ CFxDatabaseImpl::CFxDatabaseImpl() {
     m_userElapsed.setToZero();
 }
 
-// The history goes first (its "REFEDIT" stack leaves the reactors), then the graphics model
-// after it has dropped what it cached of the drawing; the members follow in reverse order.
+// The history goes first (its "REFEDIT" stack leaves the reactors), then the recently erased list
+// (which leaves the reactor list while it still exists), then the graphics model after it has
+// dropped what it cached of the drawing; the members follow in reverse order.
 CFxDatabaseImpl::~CFxDatabaseImpl() {
     m_history.reset();
+    m_recentlyErased.reset();
     if (m_gsModel) {
         m_gsModel->ReleaseCachedGraphics(this);
         m_gsModel.reset();

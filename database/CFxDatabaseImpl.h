@@ -9,7 +9,10 @@
 #include "CFxFileData.h"
 #include "CFxString.h"
 #include "CFxQuasiVariable.h"
+#include "CFxRecentlyErasedImpl.h"
+#include "CFxUnitsFormatter.h"
 #include "CFxVariable.h"
+#include "FxOdrxOwned.h"
 #include "FxVariableTable.h"
 #include "OdRxObjectImpl.h"
 
@@ -40,8 +43,10 @@ public:
     // Defined with the save path (CFxDatabaseSaver).
     bool Save(const CFxFileData* target, bool noBackup) override;
     void LockFile(bool lock) override;
+    CFxUnitsFormatter* GetUnitsFormatter() override { return m_unitsFormatter.get(); }
     CFxFileData* GetFileData() override { return &m_fileData; }
     CFxGsModel* GetGsModel() override { return m_gsModel.get(); }
+    CFxRecentlyErased* GetRecentlyErased() override { return m_recentlyErased.get(); }
     // Opens the undo group of a command and writes its group marker. With UNDOCTL bit 16 a run
     // of zooms and pans shares one group: a pan joins the group, a zoom after a zoom adds nothing.
     void StartUndoRecord(const CFxString& commandName) override;
@@ -143,13 +148,15 @@ private:
 
     OdTimeStamp m_userTimerStart;
     OdTimeStamp m_userElapsed;
-    CFxFileData m_fileData;
-    std::unique_ptr<CFxGsModel> m_gsModel;
-    CFxString m_lastUndoCommand;
-    std::unique_ptr<CFxDatabaseHistoryImpl> m_history;
     std::set<OdDbObjectId> m_markedObjects;
-    bool m_titled = true;
     std::vector<CFxDatabaseReactor*> m_variableReactors;
+    bool m_titled = true;
+    FxOdrxPtr<CFxUnitsFormatter> m_unitsFormatter;
+    CFxFileData m_fileData;
+    CFxString m_lastUndoCommand;
+    std::unique_ptr<CFxGsModel> m_gsModel;
+    FxOdrxPtr<CFxRecentlyErasedImpl> m_recentlyErased;
+    std::unique_ptr<CFxDatabaseHistoryImpl> m_history;
 };
 
 typedef OdSmartPtr<CFxDatabaseImpl> CFxDatabaseImplPtr;

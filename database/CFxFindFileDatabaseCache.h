@@ -1,6 +1,6 @@
 #pragma once
-// The support-file search's memory of one drawing: a stack that always holds exactly one item.
-// Pushing replaces the item's content, popping empties it.
+// The support-file search's memory of one drawing: a stack that always holds exactly one item,
+// which the search reads and fills in place through Top. Push and Pop change nothing.
 
 #include "CFxFindFileDatabaseData.h"
 #include "CFxHistoryStack.h"
@@ -9,9 +9,8 @@ class CFxFindFileDatabaseCache : public CFxHistoryStack {
 public:
     bool IsEmpty() const override { return false; }
     CFxHistoryItem& Top() override { return m_data; }
-    void Pop() override { m_data.GetData().clear(); }
-    // Only a find-file item has content to take; any other item empties the memory.
-    void Push(const CFxHistoryItem& item) override;
+    void Pop() override {}
+    void Push(const CFxHistoryItem&) override {}
     int GetStackDepth() const override { return 1; }
 
 private:

@@ -7,6 +7,7 @@
 #include "CRaDuvuzarer.h"
 #include "CFxSystemServices.h"
 #include "CFxTTFDatabase.h"
+#include "CFxUndoControllerImpl.h"
 #include "CFxUtils.h"
 #include "CFxVectorizeDevice.h"
 #include "FxDatabaseVariableAccess.h"
@@ -35,11 +36,12 @@ bool SetHostVariable(Var& variable, const typename Var::ValueType& value, const 
         return false;
     const OdString odName(name);
     OdDbDatabase* db = CFxDatabaseEnvironment::Get()->ActiveDocumentDatabase();
-    FireEditorVariableWillChange(db, odName);
+    OdEditorImpl* editor = FxVariableEditor();
+    FireEditorVariableWillChange(editor, db, odName);
     if (db)
         WriteVariableUndoRecord(db, variable.value, static_cast<OdInt16>(Var::kId));
     variable.value = value;
-    FireEditorVariableChanged(db, odName);
+    FireEditorVariableChanged(editor, db, odName);
     return true;
 }
 
@@ -140,7 +142,7 @@ void CFxHostAppServicesImpl::warning(const OdString& message) {
 
 // Every call makes a new store for one drawing's undo data.
 OdDbUndoControllerPtr CFxHostAppServicesImpl::newUndoController() {
-    return OdDbHostAppServices::newUndoController();
+    return OdDbUndoControllerPtr(CFxUndoControllerImpl::create());
 }
 
 OdRxObjectPtr CFxHostAppServicesImpl::gsBitmapDevice() {

@@ -32,6 +32,18 @@ public:
     void AppendObject(const OdDbObject* object, bool madeByEdit);
     void RemoveObject(const OdDbObjectId& id);
 
+    // The drawing's events while the edit runs. An object whose append is undone leaves the
+    // working set; an erased member leaves it and comes back when it is unerased; a modified
+    // member is remembered as changed by the edit.
+    void ObjectUnAppended(const OdDbObject* object);
+    void ObjectErased(const OdDbObject* object, bool erased);
+    void ObjectModified(const OdDbObject* object);
+    const std::vector<OdDbObjectId>& GetModifiedObjects() const { return m_modified; }
+
+    // Whether the edited reference is locked against other edits while the edit is named.
+    bool IsXRefLocked() const { return m_xrefLocked; }
+    void LockXRef(bool lock) { m_xrefLocked = lock; }
+
     const OdGeVector3d& GetBaseTranslation() const { return m_baseTranslation; }
     void SetBaseTranslation(const OdGeVector3d& translation) { m_baseTranslation = translation; }
 
@@ -40,5 +52,8 @@ private:
     OdDbObjectId m_xrefBlockId;
     OdDbObjectId m_blockId;
     std::vector<OdDbObjectId> m_objects;
+    std::vector<OdDbObjectId> m_erasedMembers;
+    std::vector<OdDbObjectId> m_modified;
     OdGeVector3d m_baseTranslation;
+    bool m_xrefLocked = false;
 };

@@ -41,12 +41,12 @@ OdEditorImpl* FxVariableEditor() {
     return static_cast<OdEditorImpl*>(editor);
 }
 
-void FireEditorVariableWillChange(OdDbDatabase* db, const OdString& name) {
-    if (OdEditorImpl* editor = FxVariableEditor())
+void FireEditorVariableWillChange(OdEditorImpl* editor, OdDbDatabase* db, const OdString& name) {
+    if (editor)
         editor->fire_sysVarWillChange(db, name);
 }
 
-void FireEditorVariableChanged(OdDbDatabase* db, const OdString& name) {
-    if (OdEditorImpl* editor = FxVariableEditor())
+void FireEditorVariableChanged(OdEditorImpl* editor, OdDbDatabase* db, const OdString& name) {
+    if (editor)
         editor->fire_sysVarChanged(db, name);
 }

@@ -23,11 +23,14 @@ void FireDatabaseVariableChanged(CFxDatabaseImpl* db, CFxDatabaseReactorFn chang
 // The SDK's editor as the class that sends variable notifications; null before the SDK runs.
 // An editor of another class raises OdError_NotThatKindOfClass.
 OdEditorImpl* FxVariableEditor();
-void FireEditorVariableWillChange(OdDbDatabase* db, const OdString& name);
-void FireEditorVariableChanged(OdDbDatabase* db, const OdString& name);
+// The editor's notifications; nothing without an editor.
+void FireEditorVariableWillChange(OdEditorImpl* editor, OdDbDatabase* db, const OdString& name);
+void FireEditorVariableChanged(OdEditorImpl* editor, OdDbDatabase* db, const OdString& name);
 
 // The standard set body: an unchanged value answers true, a refused one false, both without any
-// effect; otherwise the change runs in the order above and answers true.
+// effect; otherwise the change runs in the order above and answers true. The editor's class is
+// checked before anyone hears of the change, so that an editor of another class stops it with
+// nothing notified, recorded or stored.
 template <class Var>
 bool SetDatabaseVariable(Var& variable, const typename Var::ValueType& value, CFxDatabaseImpl* db,
                          const CFxString& name, bool accepted, CFxDatabaseReactorFn willChange,
@@ -37,12 +40,13 @@ bool SetDatabaseVariable(Var& variable, const typename Var::ValueType& value, CF
     if (!accepted)
         return false;
     const OdString odName = name;
+    OdEditorImpl* editor = FxVariableEditor();
     FireDatabaseVariableWillChange(db, willChange, odName);
-    FireEditorVariableWillChange(db, odName);
+    FireEditorVariableWillChange(editor, db, odName);
     WriteVariableUndoRecord(db, variable.value, static_cast<OdInt16>(Var::kId));
     variable.value = value;
     FireDatabaseVariableChanged(db, changed, odName);
-    FireEditorVariableChanged(db, odName);
+    FireEditorVariableChanged(editor, db, odName);
     return true;
 }
 

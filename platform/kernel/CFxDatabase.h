@@ -20,7 +20,9 @@ class CFxDatabaseHistory;
 class CFxDocumentView;
 class CFxFileData;
 class CFxGsModel;
+class CFxRecentlyErased;
 class CFxString;
+class CFxUnitsFormatter;
 
 // X(Type, NAME) for each list.
 #define FX_DATABASE_HEADER_VARIABLES(X)                                                                      \
@@ -110,8 +112,12 @@ public:
     virtual bool Save(const CFxFileData* target, bool noBackup) = 0;
     // Takes (true) or releases (false) this process's hold on the drawing's own file.
     virtual void LockFile(bool lock) = 0;
+    // Formats and parses numbers and points in this drawing's units.
+    virtual CFxUnitsFormatter* GetUnitsFormatter() = 0;
     virtual CFxFileData* GetFileData() = 0;
     virtual CFxGsModel* GetGsModel() = 0;
+    // The objects the last erasing command took away.
+    virtual CFxRecentlyErased* GetRecentlyErased() = 0;
     // Opens the undo group of a command that starts and records its name in it.
     virtual void StartUndoRecord(const CFxString& commandName) = 0;
     // Restarts the user timer when this is the active document's drawing.

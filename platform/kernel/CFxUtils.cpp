@@ -1,5 +1,7 @@
 #include "CFxUtils.h"
 
+#include "CFxDatabase.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -76,4 +78,19 @@ int CFxUtils::ValidateFontType(int fontType, const CFxString& path) {
         break;
     }
     return valid ? kFontValid : kFontOfOtherKind;
+}
+
+bool CFxUtils::IsModelModeActive(const OdDbDatabase* database) {
+    if (!database)
+        return false;
+    if (database->getTILEMODE())
+        return true;
+    CFxDatabasePtr drawing = CFxDatabase::cast(database);
+    if (drawing.isNull())
+        return false;
+    try {
+        return drawing->getCVPORT() > 1;
+    } catch (const OdError&) {
+        return false; // a drawing whose viewport cannot be told works on its sheet
+    }
 }

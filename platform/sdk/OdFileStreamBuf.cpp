@@ -3,7 +3,9 @@
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdFileStreamBuf, OdStreamBuf,
                                  OdRxObjectImpl<OdFileStreamBuf>::createObject())
@@ -11,6 +13,25 @@ ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdFileStreamBuf, OdStreamBuf,
 OdFileStreamBuf::~OdFileStreamBuf() {
     close();
 }
+
+namespace {
+
+// Opens without blocking and keeps only a regular file: a FIFO or a device would block
+// the caller or stream without end, a folder would read as a bogus length.
+int openRegularFile(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
 
 bool OdFileStreamBuf::open(const OdString& fileName, int accessMode,
                            Oda::FileCreationDisposition disposition) {
@@ -25,13 +46,23 @@ bool OdFileStreamBuf::open(const OdString& fileName, int accessMode,
     if ((disposition == Oda::kCreateNew && exists) ||
         ((disposition == Oda::kOpenExisting || disposition == Oda::kTruncateExisting) && !exists))
         return false;
+    if (exists && !S_ISREG(st.st_mode))
+        return false;
     const bool truncate = disposition == Oda::kCreateAlways || disposition == Oda::kTruncateExisting ||
                           (disposition == Oda::kCreateNew && !exists);
-    const char* mode = !write ? "rb" : truncate ? (read ? "w+b" : "wb") : exists ? "r+b" : "w+b";
-    m_file = std::fopen(path.c_str(), mode);
-    if (m_file)
-        m_name = fileName;
-    return m_file != nullptr;
+    int flags = !write ? O_RDONLY : read ? O_RDWR : O_WRONLY;
+    if (write)
+        flags |= O_CREAT | (truncate ? O_TRUNC : 0) | (disposition == Oda::kCreateNew ? O_EXCL : 0);
+    const int fd = openRegularFile(path, flags);
+    if (fd < 0)
+        return false;
+    m_file = ::fdopen(fd, !write ? "rb" : read ? "r+b" : "wb");
+    if (!m_file) {
+        ::close(fd);
+        return false;
+    }
+    m_name = fileName;
+    return true;
 }
 
 void OdFileStreamBuf::close() {

@@ -13,8 +13,8 @@ public:
     OdFileStreamBuf() = default;
     ~OdFileStreamBuf() override;
 
-    // Opens the file; false when it cannot be opened in that mode. accessMode holds the
-    // Oda::FileAccessMode bits.
+    // Opens the file; false when it cannot be opened in that mode or is not a regular
+    // file (never blocks on a FIFO or device). accessMode holds the Oda::FileAccessMode bits.
     bool open(const OdString& fileName, int accessMode, Oda::FileCreationDisposition disposition);
     void close();
     bool isOpen() const { return m_file != nullptr; }

@@ -6,6 +6,7 @@ namespace {
 
 const char kRequestMagic[4] = {'F', 'X', 'C', 'D'};
 const char kReplyMagic[4] = {'F', 'X', 'C', 'A'};
+const char kConfirmationMagic[4] = {'F', 'X', 'C', 'K'};
 
 template <class T> void Append(QByteArray& out, T value) {
     char bytes[sizeof(T)];
@@ -35,6 +36,10 @@ QByteArray FxEncodeCopyDataReply(LRESULT result) {
     QByteArray out(kReplyMagic, 4);
     Append<qint64>(out, result);
     return out;
+}
+
+QByteArray FxEncodeCopyDataConfirmation() {
+    return QByteArray(kConfirmationMagic, 4);
 }
 
 FxCopyDataRequestReader::State FxCopyDataRequestReader::Feed(const QByteArray& bytes) {
@@ -71,4 +76,8 @@ bool FxDecodeCopyDataReply(const QByteArray& bytes, LRESULT& result) {
         return false;
     result = static_cast<LRESULT>(Read<qint64>(bytes, 4));
     return true;
+}
+
+bool FxIsCopyDataConfirmation(const QByteArray& bytes) {
+    return bytes == QByteArray(kConfirmationMagic, 4);
 }

@@ -29,6 +29,50 @@ constexpr int kRequestTimeoutMs = 10000;
 
 std::atomic<unsigned> g_socketSerial{0};
 
+// One request on one connection: the request, the reply, then the sender's
+// confirmation that it read the reply before its time-out.
+struct Exchange {
+    FxCopyDataRequestReader reader;
+    QByteArray confirmation;
+    bool replied = false;
+    bool done = false;
+
+    // Reads what arrived; true once, when the confirmed request is to be handled.
+    bool Take(QLocalSocket* socket, QTimer* timer) {
+        if (done)
+            return false;
+        const QByteArray bytes = socket->readAll();
+        if (!replied)
+            return TakeRequest(socket, timer, bytes);
+        confirmation += bytes;
+        if (confirmation.size() < kFxCopyDataConfirmationBytes)
+            return false;
+        done = true;
+        timer->stop();
+        socket->disconnectFromServer();
+        return FxIsCopyDataConfirmation(confirmation);
+    }
+
+private:
+    bool TakeRequest(QLocalSocket* socket, QTimer* timer, const QByteArray& bytes) {
+        const auto state = reader.Feed(bytes);
+        if (state == FxCopyDataRequestReader::State::NeedMore)
+            return false;
+        if (state == FxCopyDataRequestReader::State::Invalid) {
+            done = true;
+            socket->abort();
+            socket->deleteLater();
+            return false;
+        }
+        // Acknowledge receipt at once; the request waits for the confirmation.
+        replied = true;
+        socket->write(FxEncodeCopyDataReply(0));
+        socket->flush();
+        timer->start(kRequestTimeoutMs);
+        return false;
+    }
+};
+
 bool PeerIsSameUser(QLocalSocket* socket) {
     ucred credentials{};
     socklen_t length = sizeof(credentials);
@@ -122,7 +166,7 @@ void FxNativeWindow::OnNewConnection() {
             continue;
         }
         ++m_openConnections;
-        auto reader = std::make_shared<FxCopyDataRequestReader>();
+        auto exchange = std::make_shared<Exchange>();
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, socket, [socket] {
@@ -132,29 +176,22 @@ void FxNativeWindow::OnNewConnection() {
         timer->start(kRequestTimeoutMs);
         QPointer<FxNativeWindow> self(this);
         connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [self, socket, reader, timer] {
-            const auto state = reader->Feed(socket->readAll());
-            if (state == FxCopyDataRequestReader::State::NeedMore)
+        auto take = [self, socket, exchange, timer] {
+            if (!exchange->Take(socket, timer) || !self)
                 return;
-            timer->stop();
-            if (state == FxCopyDataRequestReader::State::Invalid) {
-                socket->abort();
-                socket->deleteLater();
-                return;
-            }
-            // Acknowledge receipt first; the handling happens afterwards.
-            socket->write(FxEncodeCopyDataReply(0));
-            socket->flush();
-            socket->disconnectFromServer();
-            if (self) {
-                const FxCopyDataRequest request = reader->Request();
-                QMetaObject::invokeMethod(
-                    self.data(), [self, request] { self->DeliverCopyData(request); }, Qt::QueuedConnection);
-            }
+            const FxCopyDataRequest request = exchange->reader.Request();
+            QMetaObject::invokeMethod(
+                self.data(), [self, request] { self->DeliverCopyData(request); }, Qt::QueuedConnection);
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, take);
+        // A sender that wrote its confirmation and hung up at once: its last bytes are
+        // read here before the socket goes.
+        connect(socket, &QLocalSocket::disconnected, socket, [socket, take] {
+            take();
+            socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0)
-            emit socket->readyRead();
+            take();
     }
 }
 

@@ -150,8 +150,11 @@ LRESULT SendCopyDataToRemote(const QString& path, WPARAM wParam, LPARAM lParam, 
     request.dwData = static_cast<DWORD>(record->dwData);
     request.data = QByteArray(static_cast<const char*>(record->lpData), static_cast<int>(record->cbData));
     LRESULT answer = 0;
+    // The confirmation tells the receiver that we still wait: only then does it handle
+    // the request. After a time-out we go on alone, and the request must stay unhandled.
     if (!WriteAll(socket.Fd(), FxEncodeCopyDataRequest(request), deadline) ||
-        !ReadReply(socket.Fd(), deadline, answer)) {
+        !ReadReply(socket.Fd(), deadline, answer) ||
+        !WriteAll(socket.Fd(), FxEncodeCopyDataConfirmation(), deadline)) {
         SetLastError(ERROR_TIMEOUT);
         return 0;
     }

@@ -188,3 +188,41 @@ TEST_F(StartupSwitches, FoundDrawingResolvesToFullPathOnce) {
     EXPECT_EQ(switches.GetDrawingFile(), "/drawings/site.dwg");
     EXPECT_EQ(services.lookups, 1);
 }
+
+TEST_F(StartupSwitches, FilesNamedRelativeToTheCurrentFolderBecomeAbsolute) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"plan.dwg", "setup.scr", "Work"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir("folder.dwg");
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString abs = QDir(dir.path()).canonicalPath() + "/";
+    const struct {
+        const char* what;
+        QStringList args;
+        QStringList expected;
+    } cases[] = {
+        {"drawing, script and drawing switch",
+         {"plan.dwg", "/b", "setup.scr", "-D", "plan.dwg"},
+         {abs + "plan.dwg", "/b", abs + "setup.scr", "-D", abs + "plan.dwg"}},
+        {"values that are no file names stay",
+         {"/p", "Work", "-s", "plan.dwg"},
+         {"/p", "Work", "-s", "plan.dwg"}},
+        {"missing files, folders and absolute names stay",
+         {"lost.dwg", "folder.dwg", abs + "plan.dwg"},
+         {"lost.dwg", "folder.dwg", abs + "plan.dwg"}},
+        {"a switch in a value's place keeps the value pending",
+         {"-m", "/nologo", "setup.scr"},
+         {"-m", "/nologo", abs + "setup.scr"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList result =
+            CFxStartupSwitches::WithAbsoluteFileNames(QStringList{"TARVEKQT"} + c.args);
+        EXPECT_EQ(result, QStringList{"TARVEKQT"} + c.expected);
+    }
+    QDir::setCurrent(saved);
+}

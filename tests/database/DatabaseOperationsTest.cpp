@@ -294,13 +294,34 @@ TEST(HistoryStacksTest, StacksCopyWhatIsPushedAndTheFindFileMemoryKeepsOneItem) 
     EXPECT_TRUE(stack.IsEmpty());
     EXPECT_EQ(stack.TopSettings(), nullptr);
 
+    // The find-file memory is filled in place; pushing and popping leave it as it is.
     CFxFindFileDatabaseCache cache;
-    CFxFindFileDatabaseData data;
-    data.GetData()[CFxString(u"a.shx")] = CFxString(u"/fonts/a.shx");
-    cache.Push(data);
     EXPECT_EQ(cache.GetStackDepth(), 1);
+    EXPECT_FALSE(cache.IsEmpty());
+    auto& memory = static_cast<CFxFindFileDatabaseData&>(cache.Top());
+    memory.GetData()[CFxString(u"a.shx")] = CFxString(u"/fonts/a.shx");
+    CFxFindFileDatabaseData other;
+    cache.Push(other);
     EXPECT_EQ(static_cast<CFxFindFileDatabaseData&>(cache.Top()).GetData().size(), 1u);
     cache.Pop();
-    EXPECT_FALSE(cache.IsEmpty());
-    EXPECT_TRUE(static_cast<CFxFindFileDatabaseData&>(cache.Top()).GetData().empty());
+    EXPECT_EQ(cache.GetStackDepth(), 1);
+    EXPECT_EQ(static_cast<CFxFindFileDatabaseData&>(cache.Top()).GetData().size(), 1u);
+}
+
+// Each drawing has its own units formatter, bound to it, so that values it leaves open follow the
+// drawing's own unit settings.
+TEST_F(DatabaseOperationsTest, UnitsFormatterFollowsItsOwnDrawing) {
+    CFxDatabaseImplPtr other = newDatabase();
+    ASSERT_NE(db->GetUnitsFormatter(), nullptr);
+    EXPECT_NE(db->GetUnitsFormatter(), other->GetUnitsFormatter());
+    EXPECT_EQ(db->GetUnitsFormatter()->GetFxDatabase(), db.get());
+    db->setLUPREC(2);
+    other->setLUPREC(6);
+    CFxString text;
+    EXPECT_EQ(db->GetUnitsFormatter()->RealToString(text, 1.5), 5100);
+    EXPECT_EQ(text.toQString(), QString("1.50"));
+    EXPECT_EQ(other->GetUnitsFormatter()->RealToString(text, 1.5), 5100);
+    EXPECT_EQ(text.toQString(), QString("1.500000"));
+    ASSERT_NE(db->GetRecentlyErased(), nullptr);
+    EXPECT_EQ(db->GetRecentlyErased()->GetErasedObjects().size(), 0u);
 }

@@ -4,6 +4,7 @@
 #include "CFxDatabaseHistory.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxRefEditHistory.h"
+#include "CFxUndoControllerImpl.h"
 #include "DatabaseVariablesFixture.h"
 #include "FxHostVariableAccessors.h"
 
@@ -79,7 +80,7 @@ TEST_F(HostServicesTest, DatabasesAreTheProgramsWithTheirOwnUndoStore) {
     EXPECT_EQ(made->appServices(), &host);
     OdDbUndoControllerPtr first = host.newUndoController();
     OdDbUndoControllerPtr second = host.newUndoController();
-    EXPECT_FALSE(first.isNull());
+    EXPECT_NE(dynamic_cast<CFxUndoControllerImpl*>(first.get()), nullptr);
     EXPECT_NE(first.get(), second.get()) << "every call makes a new store";
 }
 

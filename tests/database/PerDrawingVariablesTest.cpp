@@ -266,12 +266,17 @@ TEST_F(DatabaseVariablesTest, AnEditorOfAnotherClassStopsTheChangeBeforeTheStore
         void addReactor(OdRxEventReactor*) override {}
         void removeReactor(OdRxEventReactor*) override {}
     };
+    std::vector<std::string> trace;
+    OdStaticRxObject<FxTraceDatabaseReactor> reactor("A", trace);
+    db->addReactor(&reactor);
     OdRxObjectPtr real = odrxSysRegistry()->getAt(OdString("OdEditor"));
     OdStaticRxObject<OtherEditor> other;
     odrxSysRegistry()->putAt(OdString("OdEditor"), &other);
     const OdResult result = FxErrorOf([&] { db->setHPNAME(OdString("GRAVEL")); });
     odrxSysRegistry()->putAt(OdString("OdEditor"), real.get());
+    db->removeReactor(&reactor);
     EXPECT_EQ(result, eNotThatKindOfClass);
     EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
     EXPECT_FALSE(db->hasUndo());
+    EXPECT_TRUE(trace.empty()) << "nobody hears of a change that cannot run";
 }

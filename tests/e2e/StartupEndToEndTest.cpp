@@ -109,34 +109,85 @@ TEST(StartupEndToEnd, PerfmonWritesTheStartupTimers) {
         EXPECT_TRUE(text.contains(label)) << label;
 }
 
+namespace {
+
+// A first instance that stays open until a second start forwards a drawing to it.
+class ForwardingInstance {
+public:
+    explicit ForwardingInstance(const PrivateHome& home) {
+        m_process.setProcessEnvironment(home.Environment("forward"));
+        m_process.setWorkingDirectory(home.path());
+        m_process.start(kProgram, {"-nologo"});
+        if (!m_process.waitForStarted(10000))
+            return;
+        while (!m_output.contains("start-up finished") && m_process.waitForReadyRead(30000))
+            m_output += m_process.readAllStandardOutput();
+    }
+    ~ForwardingInstance() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    bool IsReady() const { return m_output.contains("start-up finished"); }
+    // Waits for the instance to end and returns all it printed.
+    QByteArray Finish() {
+        m_finished = m_process.waitForFinished(30000);
+        m_output += m_process.readAllStandardOutput();
+        return m_output;
+    }
+    bool Finished() const { return m_finished; }
+    int ExitCode() const { return m_process.exitCode(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_finished = false;
+};
+
+void MakeEmptyFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+// The second start runs in another folder than the first; a drawing named relative to
+// the second start's folder still reaches the first as the file that was meant.
 TEST(StartupEndToEnd, SecondStartWithADrawingHandsItToTheRunningInstance) {
     PrivateHome home;
-    const QString drawing = QDir(home.path()).filePath("site plan.dwg");
-    QFile file(drawing);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString elsewhere = QDir(home.path()).filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct {
+        const char* what;
+        QString argument;
+        QString drawing;
+    } cases[] = {
+        {"absolute name", QDir(home.path()).filePath("site plan.dwg"),
+         QDir(home.path()).filePath("site plan.dwg")},
+        {"name relative to the second start's folder", "floor plan.dwg",
+         QDir(elsewhere).filePath("floor plan.dwg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeEmptyFile(c.drawing);
+        ForwardingInstance first(home);
+        ASSERT_TRUE(first.IsReady());
 
-    QProcess first;
-    first.setProcessEnvironment(home.Environment("forward"));
-    first.start(kProgram, {"-nologo"});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    QByteArray firstOutput;
-    while (!firstOutput.contains("start-up finished") && first.waitForReadyRead(30000))
-        firstOutput += first.readAllStandardOutput();
-    ASSERT_TRUE(firstOutput.contains("start-up finished"));
+        // The second start would report its own start-up if it did not forward.
+        QProcess second;
+        second.setProcessEnvironment(home.Environment("1"));
+        second.setWorkingDirectory(elsewhere);
+        second.start(kProgram, {"-nologo", c.argument});
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_FALSE(second.readAllStandardOutput().contains("start-up finished"));
 
-    // The second start would report its own start-up if it did not forward.
-    QProcess second;
-    second.setProcessEnvironment(home.Environment("1"));
-    second.start(kProgram, {"-nologo", drawing});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_FALSE(second.readAllStandardOutput().contains("start-up finished"));
-
-    ASSERT_TRUE(first.waitForFinished(30000));
-    firstOutput += first.readAllStandardOutput();
-    EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_TRUE(firstOutput.contains("TARVEKQT: forwarded " + drawing.toLocal8Bit()))
-        << firstOutput.toStdString();
+        const QByteArray firstOutput = first.Finish();
+        ASSERT_TRUE(first.Finished()) << firstOutput.toStdString();
+        EXPECT_EQ(first.ExitCode(), 0);
+        EXPECT_EQ(firstOutput.count("TARVEKQT: forwarded " + c.drawing.toLocal8Bit()), 1)
+            << firstOutput.toStdString();
+    }
 }

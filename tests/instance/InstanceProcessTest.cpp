@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QThread>
+
+#include <signal.h>
+
 namespace {
 
 class InstanceProcessTest : public ::testing::Test {
@@ -27,7 +32,13 @@ protected:
         ASSERT_EQ(m_first.readLine().trimmed(), QByteArray("ready"));
     }
 
-    int RunSecond(const QStringList& arguments) {
+    int RunSecond(const QStringList& arguments, int timeoutMs = 0) {
+        QProcessEnvironment environment = m_second.processEnvironment();
+        if (timeoutMs > 0)
+            environment.insert("FX_PEER_SEND_TIMEOUT_MS", QString::number(timeoutMs));
+        else
+            environment.remove("FX_PEER_SEND_TIMEOUT_MS");
+        m_second.setProcessEnvironment(environment);
         m_second.start(FX_INSTANCE_PEER, QStringList{m_id, m_output} + arguments);
         if (!m_second.waitForFinished(15000))
             return -1;
@@ -72,4 +83,41 @@ TEST_F(InstanceProcessTest, WithoutRunningInstanceTheStartGoesOnAlone) {
     EXPECT_EQ(RunSecond({"drawing.dwg"}), 3);
     m_first.kill();
     m_first.waitForFinished(5000);
+}
+
+namespace {
+
+// Waits until the kernel shows the process stopped by a signal.
+bool WaitUntilStopped(qint64 pid) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const int end = text.lastIndexOf(')');
+            if (end > 0 && text.size() > end + 2 && (text[end + 2] == 'T' || text[end + 2] == 't'))
+                return true;
+        }
+        QThread::msleep(1);
+    }
+    return false;
+}
+
+} // namespace
+
+// The running instance is stopped past the second start's time-out: that start goes on
+// alone, and the request it left behind must not be handled when the first resumes.
+TEST_F(InstanceProcessTest, RequestOfASenderThatGaveUpIsNotHandled) {
+    StartFirst();
+    const qint64 pid = m_first.processId();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    ASSERT_TRUE(WaitUntilStopped(pid));
+    EXPECT_EQ(RunSecond({"stale.dwg"}, 100), 3);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+
+    EXPECT_EQ(RunSecond({"fresh.dwg"}), 0);
+    ASSERT_TRUE(m_first.waitForFinished(15000));
+    EXPECT_EQ(m_first.exitCode(), 0);
+    const QStringList received = Received();
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[1], "fresh.dwg");
 }

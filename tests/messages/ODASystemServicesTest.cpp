@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +94,48 @@ TEST(ODASystemServices, CreateFileRaisesNoFilenameAndCantOpen) {
     stream->putBytes("abc", 3);
     stream.release();
     EXPECT_EQ(ReadAll(path), QByteArray("abc"));
+}
+
+// Only a regular file opens: a folder would read as a stream of bogus length, a FIFO
+// would block the program until some writer appeared.
+TEST(ODASystemServices, OnlyRegularFilesOpen) {
+    OdStaticRxObject<CODASystemServices> services;
+    QTemporaryDir dir;
+    const QString regular = dir.filePath("plan.dwg");
+    QFile file(regular);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AC1015");
+    file.close();
+    const QString fifo = dir.filePath("pipe.dwg");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        const char* what;
+        QString path;
+        int createCode; // 0: opens
+        bool accessible;
+    } cases[] = {
+        {"folder", dir.path(), 48, false},
+        {"FIFO", fifo, 48, false},
+        {"missing file", dir.filePath("missing.dwg"), 48, false},
+        {"empty name", QString(), 51, false},
+        {"regular file", regular, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Oda::FileAccessMode mode :
+             {Oda::kFileRead, Oda::FileAccessMode(Oda::kFileRead | Oda::kFileWrite)}) {
+            int code = 0;
+            try {
+                OdStreamBufPtr stream =
+                    services.createFile(Od(c.path), mode, Oda::kShareDenyNo, Oda::kOpenExisting);
+                EXPECT_EQ(stream->length(), 6u);
+            } catch (const OdError& error) {
+                code = static_cast<int>(error.code());
+            }
+            EXPECT_EQ(code, c.createCode);
+            EXPECT_EQ(services.accessFile(Od(c.path), mode), c.accessible);
+        }
+    }
 }
 
 TEST(ODASystemServices, FileTimesAndSizes) {

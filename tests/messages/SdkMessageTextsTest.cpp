@@ -4,6 +4,8 @@
 #include "CFxSdkMessageTexts.h"
 #include "MessagesFixture.h"
 
+#include "OdError.h"
+#include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 
 #include <QCoreApplication>
@@ -108,4 +110,23 @@ TEST_F(MessagesTest, TranslationLeavesKeywordsAndFixedTextsInEnglish) {
     QCoreApplication::removeTranslator(&translator);
     // A text is looked up anew on every call.
     EXPECT_EQ(Utf8(NoArgs(0)), "No error");
+}
+
+// Result codes that the program's table leaves to the SDK read as the SDK describes
+// them wherever an error is shown, never as a bare number.
+TEST(SdkMessageTexts, ErrorsWithoutAProgramTextKeepTheSdkDescription) {
+    odInitialize(&g_services);
+    const struct {
+        OdResult code;
+        const char* expected;
+    } cases[] = {
+        {eUnsupportedFileVersion, "Unsupported drawing file version"},
+        {eNotValidDrawingFile, "Not a valid drawing file"},
+        {eNoPassword, "A password is required"},
+        {eInvalidPassword, "Invalid password"},
+        {eCantOpenFile, "Can't open file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(OdError(c.code).description()), c.expected) << c.code;
+    odUninitialize();
 }

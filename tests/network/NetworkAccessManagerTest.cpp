@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr int ShortWatchdogMs = 100;
+// Requests that must finish are never cut short by a loaded machine; requests to a
+// server that stays silent are aborted soon, which only those tests ask for.
+constexpr int PatientWatchdogMs = 60000;
+constexpr int SilenceWatchdogMs = 500;
 
 struct RecordingReceiver : CFxNetworkReply {
     QList<QNetworkReply*> finished;
@@ -43,7 +46,7 @@ protected:
             return QMessageBox::Ok;
         });
         env = CFxNetworkAccessManagerImpl::DefaultEnvironment();
-        env.watchdogMs = ShortWatchdogMs;
+        env.watchdogMs = PatientWatchdogMs;
         env.systemProxies = [this](const QNetworkProxyQuery&) {
             ++systemProxyQueries;
             return systemProxies;
@@ -89,6 +92,9 @@ protected:
         response.body = body;
         return response;
     }
+    // For a test whose server stays silent: the watchdog ends the wait.
+    void ExpectSilence() { env.watchdogMs = SilenceWatchdogMs; }
+
     static FxTestHttpServer::Response Silent() {
         FxTestHttpServer::Response response;
         response.silent = true;
@@ -169,6 +175,7 @@ TEST_F(NetworkAccessManagerTest, HttpErrorsAreNotRetried) {
 }
 
 TEST_F(NetworkAccessManagerTest, SlowReplyIsAbortedAndRetriedOnceThroughTheSystemProxy) {
+    ExpectSilence();
     for (bool wait : {true, false}) {
         SCOPED_TRACE(wait ? "synchronous" : "asynchronous");
         FxTestHttpServer slowOrigin;
@@ -203,6 +210,7 @@ TEST_F(NetworkAccessManagerTest, SlowReplyIsAbortedAndRetriedOnceThroughTheSyste
 }
 
 TEST_F(NetworkAccessManagerTest, RetryRepeatsTheMethodAndTheBody) {
+    ExpectSilence();
     FxTestHttpServer::Response silent;
     silent.silent = true;
     origin.Route("/form", silent);
@@ -221,6 +229,7 @@ TEST_F(NetworkAccessManagerTest, RetryRepeatsTheMethodAndTheBody) {
 }
 
 TEST_F(NetworkAccessManagerTest, FailedRetryRestoresTheEarlierProxy) {
+    ExpectSilence();
     for (bool wait : {true, false}) {
         SCOPED_TRACE(wait ? "synchronous" : "asynchronous");
         warnings.clear();
@@ -253,6 +262,7 @@ TEST_F(NetworkAccessManagerTest, FailedRetryRestoresTheEarlierProxy) {
 }
 
 TEST_F(NetworkAccessManagerTest, WithoutASystemProxyTheAbortedReplyGoesToTheCaller) {
+    ExpectSilence();
     origin.Route("/slow", Silent());
     CFxNetworkAccessManagerImpl manager(env);
     QNetworkReply* reply = manager.Get(Info("/slow", true));
@@ -305,9 +315,16 @@ TEST_F(NetworkAccessManagerTest, CancelledProxyPromptEndsTheRequestAndDisablesTh
     // From now on nothing falls back to the system proxy.
     OfferSystemProxy();
     manager.SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    // An aborted request - what the watchdog does - is not retried: the abort is ours,
+    // once the server has the request, so no timing decides the outcome.
     origin.Route("/slow", Silent());
-    QNetworkReply* slow = manager.Get(Info("/slow", true));
-    EXPECT_EQ(slow->error(), QNetworkReply::OperationCanceledError);
+    RecordingReceiver receiver;
+    QNetworkReply* slow = manager.Get(Info("/slow", false, &receiver));
+    ASSERT_NE(slow, nullptr);
+    WaitUntil([&] { return origin.CountFor("/slow") == 1; });
+    slow->abort();
+    WaitUntil([&] { return !receiver.finished.isEmpty(); });
+    EXPECT_EQ(receiver.finished.front()->error(), QNetworkReply::OperationCanceledError);
     EXPECT_EQ(systemProxyQueries, 0);
     EXPECT_FALSE(manager.CheckConnection());
     EXPECT_EQ(systemProxyQueries, 0);
@@ -410,6 +427,7 @@ TEST_F(NetworkAccessManagerTest, CheckConnectionFallsBackOnAnyErrorAndWarnsWhenA
         EXPECT_TRUE(warnings.isEmpty());
     }
     proxy.Route("/", Silent());
+    ExpectSilence();
     {
         CFxNetworkAccessManagerImpl manager(env);
         EXPECT_FALSE(manager.CheckConnection());

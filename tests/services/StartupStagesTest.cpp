@@ -2,6 +2,9 @@
 // handling of missing modules and nested calls.
 #include "FxServicesFixture.h"
 
+#include "CFxBitmapDevice.h"
+#include "CFxDbExtensionImpl.h"
+#include "CFxGeometryClipper.h"
 #include "CFxViewImpl.h"
 
 #include "OdEditorImpl.h"
@@ -18,7 +21,7 @@ QStringList Milestones(const QStringList& trace) {
     for (const QString& step : trace) {
         const QString verb = step.section(' ', 0, 0);
         if (QStringList{"load", "missing", "unload", "rxInit", "rxUninit", "replace", "restore", "register",
-                        "unregister", "clear"}
+                        "unregister", "clear", "install", "uninstall"}
                 .contains(verb))
             kept << step;
     }
@@ -27,12 +30,18 @@ QStringList Milestones(const QStringList& trace) {
 
 const QStringList kStartupMilestones = {
     "load PdfModuleVI",
+    "install database extensions",
     "rxInit CFxViewImpl",
+    "rxInit CFxVectorizeDevice",
     "rxInit CFxDatabase",
     "rxInit CFxDatabaseImpl",
     "rxInit CFxDatabaseReactor",
+    "rxInit CFxBitmapDevice",
     "rxInit CFxEditorReactor",
     "rxInit CFxEditor",
+    "rxInit CFxUndoController",
+    "rxInit CFxUndoControllerImpl",
+    "rxInit CFxGeometryClipper",
     "rxInit CFxGeometryClipperImpl",
     "replace editor",
     "rxInit CFxAbstractViewPE",
@@ -69,14 +78,20 @@ const QStringList kShutdownMilestones = {
     "rxUninit CFxAbstractViewportPE",
     "rxUninit CFxAbstractViewPE",
     "rxUninit CFxGeometryClipperImpl",
+    "rxUninit CFxGeometryClipper",
+    "rxUninit CFxUndoControllerImpl",
+    "rxUninit CFxUndoController",
     "rxUninit CFxEditor",
     "rxUninit CFxEditorReactor",
+    "rxUninit CFxBitmapDevice",
     "rxUninit CFxDatabaseReactor",
     "rxUninit CFxDatabaseImpl",
     "rxUninit CFxDatabase",
+    "rxUninit CFxVectorizeDevice",
     "rxUninit CFxViewImpl",
     "unregister OdCrypt",
     "clear services",
+    "uninstall database extensions",
 };
 
 // Records the variable notifications that reach it, "will NAME" and "changed NAME".
@@ -95,6 +110,12 @@ private:
 TEST_F(FxServicesTest, StartupAndShutdownLoadRegisterAndUnloadInOrder) {
     Initialize();
     EXPECT_EQ(Milestones(trace), kStartupMilestones);
+    // Saves of the run report the name they write to through the installed extension.
+    ASSERT_NE(GetFxDbExtension(), nullptr);
+    EXPECT_NE(dynamic_cast<CFxDbExtensionImpl*>(GetFxDbExtension()), nullptr);
+    EXPECT_FALSE(CFxVectorizeDevice::desc() == nullptr || CFxBitmapDevice::desc() == nullptr ||
+                 CFxGeometryClipper::desc() == nullptr);
+    EXPECT_TRUE(CFxBitmapDevice::desc()->isDerivedFrom(CFxVectorizeDevice::desc()));
     // The SDK keeps the modules loaded; the PDF module's commands are gone.
     EXPECT_EQ(odrxDynamicLinker()->numModules(), 10u);
     EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString("PDFATTACH")).isNull());
@@ -105,6 +126,8 @@ TEST_F(FxServicesTest, StartupAndShutdownLoadRegisterAndUnloadInOrder) {
     EXPECT_EQ(Milestones(trace), kShutdownMilestones);
     EXPECT_FALSE(odIsInitialized());
     EXPECT_EQ(trace.last(), "SDK uninitialised");
+    EXPECT_EQ(GetFxDbExtension(), nullptr);
+    EXPECT_EQ(CFxVectorizeDevice::desc(), nullptr);
 }
 
 TEST_F(FxServicesTest, MissingModulesTable) {

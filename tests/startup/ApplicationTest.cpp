@@ -3,6 +3,7 @@
 #include "CFxDocumentImpl.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxWindowsStyle.h"
+#include "OdError.h"
 #include "OdRxInit.h"
 #include "FxAppFixture.h"
 
@@ -89,6 +90,30 @@ TEST_F(FxAppTest, QueuedChainsRunFirstInFirstOutWithOneWakeUp) {
     EXPECT_EQ(window.queuedCommandEvents, 1);
     EXPECT_EQ(application.GetQueuedCommandCount(), 0u);
     EXPECT_TRUE(application.GetCurrentCommandChain().isNull());
+}
+
+TEST_F(FxAppTest, ChainPostedBeforeTheMainWindowRunsFirstOnceItExists) {
+    CFxApplication& application = MakeApp();
+    const OdResBufPtr early = Chain(u"_LINE");
+    const OdResBufPtr late = Chain(u"_CIRCLE");
+    application.PostCommandChain(early);
+    CountingWindow window;
+    application.PostCommandChain(late);
+
+    QCoreApplication::sendPostedEvents(&window);
+    // The window took the early chain; the late one is next for the command processor.
+    EXPECT_EQ(window.queuedCommandEvents, 1);
+    ASSERT_EQ(application.GetQueuedCommandCount(), 1u);
+    EXPECT_EQ(application.DequeueCommand().get(), late.get());
+}
+
+TEST_F(FxAppTest, MainWindowEventsRefuseAnEditorOfAnotherClass) {
+    CFxApplication& application = MakeApp();
+    odInitialize(nullptr); // the SDK's own editor, not the program's
+    QWidget window;
+    EXPECT_THROW(application.OnMainWindowCreated(&window), OdError_NotThatKindOfClass);
+    EXPECT_THROW(application.OnMainWindowDestroyed(&window), OdError_NotThatKindOfClass);
+    odUninitialize();
 }
 
 TEST_F(FxAppTest, CreateNewDocumentOpensOrCreates) {

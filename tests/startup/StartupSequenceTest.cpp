@@ -6,7 +6,10 @@
 #include "FxMain.h"
 #include "../common/FxTempUserFolders.h"
 #include "FxStartupHooks.h"
+#include "CFxEditorReactor.h"
+#include "OdEditor.h"
 #include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
 
 #include <QMessageBox>
 #include <QFile>
@@ -201,4 +204,32 @@ TEST_F(StartupSequence, CommandModulesLoadAndAMissingRequiredOneEndsStartup) {
         EXPECT_EQ(CFxScriptedAnswers::Pending(), c.quits ? 0 : 1);
         CFxScriptedAnswers::Clear();
     }
+}
+
+namespace {
+// Records the main-window events the program's editor sends.
+class MainFrameRecorder : public CFxEditorReactor {
+public:
+    void mainFrameCreated(QWidget* window) override { events.push_back({"created", window}); }
+    void mainFrameDestroyed(QWidget* window) override { events.push_back({"destroyed", window}); }
+    std::vector<std::pair<QString, QWidget*>> events;
+};
+} // namespace
+
+TEST_F(StartupSequence, EditorReactorsHearTheMainWindowComeAndGo) {
+    OdSmartPtr<MainFrameRecorder> recorder = OdRxObjectImpl<MainFrameRecorder>::createObject();
+    QWidget* mainWindow = nullptr;
+    GetFxStartupHooks().trace = [&](const char* step) {
+        steps << step;
+        // The editor is the program's own from the SDK's start-up until its shutdown.
+        if (QByteArray(step) == "main: pMainWindow")
+            odedEditor()->addReactor(recorder.get());
+        if (QByteArray(step) == "exec")
+            mainWindow = GetFxApplication()->GetMainWindow();
+    };
+    EXPECT_EQ(Run({"-nologo"}), 0);
+    ASSERT_NE(mainWindow, nullptr);
+    const std::vector<std::pair<QString, QWidget*>> expected = {{"created", mainWindow},
+                                                                {"destroyed", mainWindow}};
+    EXPECT_EQ(recorder->events, expected);
 }

@@ -3,5 +3,6 @@
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
 
-ODRX_BUILTIN_CONS_DEFINE_MEMBERS(CFxGLDeviceImpl, CFxVectorizeDevice,
-                                 OdRxObjectImpl<CFxGLDeviceImpl>::createObject())
+// The device classes exist for the whole process, while the kernel's device interfaces are
+// registered only while the system services run; so their run-time parent is the root class.
+ODRX_BUILTIN_CONS_DEFINE_MEMBERS(CFxGLDeviceImpl, OdRxObject, OdRxObjectImpl<CFxGLDeviceImpl>::createObject())

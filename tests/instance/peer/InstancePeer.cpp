@@ -2,7 +2,8 @@
 // instance and ends; without, it becomes the running instance.
 //
 // fx_instance_peer <id> <output file> [arguments...]
-//   forwarding: exit 0 when the running instance took the message, 3 otherwise;
+//   forwarding: exit 0 when the running instance took the message, 3 otherwise; the
+//   time-out is 5000 ms unless FX_PEER_SEND_TIMEOUT_MS gives another;
 //   running: prints "ready", writes the arguments of the first message it gets to
 //   the output file (one per line) and exits 0, or exits 2 after 20 s without one.
 #include "CFxSingleApplication.h"
@@ -24,7 +25,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < argc; ++i)
             if (i != 1 && i != 2)
                 arguments << QString::fromLocal8Bit(argv[i]);
-        return app.sendMessage(CFxSingleApplication::ComposeMessage(arguments)) ? 0 : 3;
+        bool customTimeout = false;
+        const int timeout = qEnvironmentVariableIntValue("FX_PEER_SEND_TIMEOUT_MS", &customTimeout);
+        return app.sendMessage(CFxSingleApplication::ComposeMessage(arguments),
+                               customTimeout ? timeout : 5000)
+                   ? 0
+                   : 3;
     }
     app.initialize(false);
     QObject::connect(&app, &CFxSingleApplication::messageReceived, [&](const QString& text, bool& handled) {

@@ -1,0 +1,177 @@
+#include "UndoSwapFile.h"
+
+#include "CFxDatabaseEnvironment.h"
+#include "OdError.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace {
+const qint64 kLengthSize = 4;
+
+void PutLength(char* out, OdUInt32 length) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+}
+
+OdUInt32 GetLength(const unsigned char* in) {
+    return static_cast<OdUInt32>(in[0]) | static_cast<OdUInt32>(in[1]) << 8 |
+           static_cast<OdUInt32>(in[2]) << 16 | static_cast<OdUInt32>(in[3]) << 24;
+}
+
+bool ReadExactly(QTemporaryFile& file, qint64 at, char* into, qint64 size) {
+    return file.seek(at) && file.read(into, size) == size;
+}
+} // namespace
+
+UndoSwapFile::UndoSwapFile() = default;
+
+QString UndoSwapFile::Folder() {
+    const QString folder = CFxDatabaseEnvironment::Get()->TempFilesPath();
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
+
+UndoSwapFile::~UndoSwapFile() {
+    Clear();
+}
+
+QString UndoSwapFile::FileName() const {
+    return m_file ? m_file->fileName() : QString();
+}
+
+// The file is created and closed at once so that it exists on disk under its name (asking for the
+// name keeps Qt from making an unnamed file), then reopened for each pass without truncation.
+bool UndoSwapFile::Open() {
+    if (!m_file) {
+        auto file = std::make_unique<QTemporaryFile>(QDir(Folder()).filePath(QStringLiteral("XXXXXX.und")));
+        if (!file->open() || file->fileName().isEmpty())
+            return false;
+        file->close();
+        m_file = std::move(file);
+        m_end = 0;
+    }
+    return m_file->open();
+}
+
+void UndoSwapFile::Close() {
+    if (m_file)
+        m_file->close();
+}
+
+bool UndoSwapFile::Append(const std::vector<const Block*>& blocks) {
+    // A length the 4-byte field cannot hold would make the file unreadable.
+    for (const Block* block : blocks)
+        if (block->size() > 0xFFFFFFFFu)
+            return false;
+    if (!Open())
+        return false;
+    qint64 pos = m_end;
+    bool written = m_file->seek(pos);
+    for (auto block = blocks.begin(); written && block != blocks.end(); ++block) {
+        const qint64 size = static_cast<qint64>((*block)->size());
+        char length[kLengthSize];
+        PutLength(length, static_cast<OdUInt32>(size));
+        written = m_file->write(reinterpret_cast<const char*>((*block)->data()), size) == size &&
+                  m_file->write(length, kLengthSize) == kLengthSize;
+        pos += size + kLengthSize;
+    }
+    written = written && m_file->flush();
+    Close();
+    if (!written)
+        return false;
+    m_end = pos;
+    m_count += static_cast<OdUInt32>(blocks.size());
+    return true;
+}
+
+namespace {
+// Reads ranges of the file through a window that slides towards its start: a read-back walks the
+// file backwards in small steps, which single reads would make slow. The window is small so that
+// a read-back holds little beyond the blocks it brings back; larger ranges are read directly.
+class BackwardReader {
+public:
+    explicit BackwardReader(QTemporaryFile& file) : m_file(file) {}
+    bool Read(qint64 at, char* into, qint64 size) {
+        if (!Covers(at, size)) {
+            if (size > kWindow)
+                return ReadExactly(m_file, at, into, size);
+            m_start = std::max<qint64>(0, at + size - kWindow);
+            m_window.clear();
+            if (!m_file.seek(m_start))
+                return false;
+            m_window = m_file.read(at + size - m_start);
+            if (!Covers(at, size))
+                return false;
+        }
+        std::copy_n(m_window.constData() + (at - m_start), size, into);
+        return true;
+    }
+
+private:
+    static constexpr qint64 kWindow = 1 << 20;
+    bool Covers(qint64 at, qint64 size) const {
+        return at >= m_start && at + size <= m_start + m_window.size();
+    }
+
+    QTemporaryFile& m_file;
+    qint64 m_start = 0;
+    QByteArray m_window;
+};
+} // namespace
+
+std::vector<UndoSwapFile::Block> UndoSwapFile::ReadBack(OdUInt64 reloadBudget, OdUInt64 blockOverhead) {
+    std::vector<Block> newestFirst;
+    if (m_count == 0)
+        return newestFirst;
+    if (!Open())
+        throw OdError(eFileAccessErr,
+                      OdString("The older undo steps cannot be read back from their swap file."));
+    qint64 pos = m_end;
+    BackwardReader reader(*m_file);
+    OdUInt64 total = 0;
+    while (pos > 0 && newestFirst.size() < m_count) {
+        unsigned char lengthBytes[kLengthSize];
+        const bool lengthRead =
+            pos >= kLengthSize &&
+            reader.Read(pos - kLengthSize, reinterpret_cast<char*>(lengthBytes), kLengthSize);
+        const qint64 length = lengthRead ? GetLength(lengthBytes) : 0;
+        const bool plausible = lengthRead && length > 0 && length <= pos - kLengthSize;
+        if (plausible) {
+            total += static_cast<OdUInt64>(length) + blockOverhead;
+            if (total > reloadBudget && !newestFirst.empty())
+                break;
+        }
+        Block block;
+        if (plausible) {
+            block.resize(static_cast<size_t>(length));
+            if (!reader.Read(pos - kLengthSize - length, reinterpret_cast<char*>(block.data()), length))
+                block.clear();
+        }
+        if (block.empty()) {
+            if (!newestFirst.empty())
+                break; // the steps read so far are whole; the damaged one stays where it is
+            Close();
+            throw OdError(eFileInternalErr,
+                          OdString("The newest undo step in the swap file cannot be read whole."));
+        }
+        newestFirst.push_back(std::move(block));
+        pos -= length + kLengthSize;
+    }
+    m_end = pos;
+    m_file->resize(pos); // a failure leaves bytes past the logical end, which nothing reads
+    Close();
+    m_count -= static_cast<OdUInt32>(newestFirst.size());
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
+}
+
+void UndoSwapFile::Clear() {
+    if (m_file) {
+        m_file->close();
+        m_file->remove();
+        m_file.reset();
+    }
+    m_end = 0;
+    m_count = 0;
+}

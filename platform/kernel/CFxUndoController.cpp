@@ -1,0 +1,3 @@
+#include "CFxUndoController.h"
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(CFxUndoController, OdDbUndoController)
