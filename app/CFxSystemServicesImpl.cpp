@@ -92,7 +92,10 @@ OdCodePageId ProcessCodePage() {
 
 } // namespace
 
-CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {}
+CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {
+    m_folders.SetHostVariables(&m_folderVariables);
+    m_folders.SetProfileFolders(&m_profileFolders);
+}
 
 // Shutdown has run before; what `Startup` created and `Shutdown` did not get to
 // is freed with the members.

@@ -66,3 +66,18 @@ TEST_F(FxServicesTest, FilesAreFoundThroughTheProfilesSupportFolders) {
                   OdString(CFxString(QDir::toNativeSeparators(support.path())).toOdString())),
               0);
 }
+
+// The remembered folders live in the host variables once the host services exist.
+TEST_F(FxServicesTest, RememberedFoldersAreHostVariables) {
+    Initialize();
+    CFxHostAppServicesImpl* host = services().GetHostAppServices();
+    ASSERT_NE(host, nullptr);
+    services().SetLastOpenFolder(CFxString("/work/plans/a.dwg"));
+    EXPECT_EQ(host->getLASTOPENFOLDER(), CFxString(QDir::toNativeSeparators("/work/plans/")).toOdString());
+    host->setLASTSCRIPTFOLDER(OdString("/scripts/"));
+    CFxString folder;
+    services().GetLastScriptFolder(folder);
+    EXPECT_EQ(folder, CFxString("/scripts/"));
+    host->setOPENFILTERINDEX(1);
+    EXPECT_EQ(services().GetRememberedFolders().GetHostVariables().GetInt("OPENFILTERINDEX"), 1);
+}
