@@ -6,14 +6,16 @@
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
 
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbBaseHostAppServices, OdRxObject)
 
 namespace {
+// A regular file: a folder of the name is no file to find.
 bool fileExists(const OdString& path) {
-    std::ifstream file(path.toUtf8(), std::ios::binary);
-    return file.good();
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::u8path(path.toUtf8()), error);
 }
 
 // The part after the last separator of either kind.
