@@ -21,9 +21,15 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <algorithm>
+#include <vector>
 
 namespace {
-CFxHostAppServicesImpl* g_lastMade = nullptr;
+// The host services alive, in the order they were made.
+std::vector<CFxHostAppServicesImpl*>& LiveHostServices() {
+    static std::vector<CFxHostAppServicesImpl*> live;
+    return live;
+}
 
 // The interim set body of every host variable: an equal value is kept, a refused one changes
 // nothing; otherwise the editor hears of the coming change, the active document's drawing records
@@ -88,12 +94,12 @@ CFxHostAppServicesImpl::CFxHostAppServicesImpl(const ProgressMeterFactory& newPr
         throw OdError(eNotInitializedYet);
     m_patternManager->setApplicationService(this);
     m_progressMeter.reset(newProgressMeter ? newProgressMeter() : new OdDbHostAppProgressMeter);
-    g_lastMade = this;
+    LiveHostServices().push_back(this);
 }
 
 CFxHostAppServicesImpl::~CFxHostAppServicesImpl() {
-    if (g_lastMade == this)
-        g_lastMade = nullptr;
+    std::vector<CFxHostAppServicesImpl*>& live = LiveHostServices();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     m_progressMeter.reset();
     m_fontMap.clear();
     m_patternManager.release();
@@ -102,7 +108,9 @@ CFxHostAppServicesImpl::~CFxHostAppServicesImpl() {
 CFxHostAppServicesImpl* CFxHostAppServicesImpl::Current() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxHostAppServicesImpl* own = services ? services->GetHostAppServices() : nullptr;
-    return own ? own : g_lastMade;
+    if (own)
+        return own;
+    return LiveHostServices().empty() ? nullptr : LiveHostServices().back();
 }
 
 OdString CFxHostAppServicesImpl::findFile(const OdString& fileName, OdRxObject* database, FindFileHint hint) {

@@ -26,7 +26,7 @@ public:
     CFxHostAppServicesImpl(const CFxHostAppServicesImpl&) = delete;
     CFxHostAppServicesImpl& operator=(const CFxHostAppServicesImpl&) = delete;
 
-    // The system services' host services when they have one, else the one made last that still lives.
+    // The system services' host services when they have one, else the newest one that still lives.
     static CFxHostAppServicesImpl* Current();
 
     // Through the system services' search (a missing file is reported once per name); the SDK's

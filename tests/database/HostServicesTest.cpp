@@ -40,6 +40,11 @@ TEST_F(HostServicesTest, ConstructionHandsItselfToThePatternManagerAndKeepsOneMe
     ASSERT_NE(host.patternManager(), nullptr);
     EXPECT_EQ(host.patternManager()->appServices(), &host);
     EXPECT_EQ(CFxHostAppServicesImpl::Current(), &host);
+    {
+        OdStaticRxObject<CFxHostAppServicesImpl> newer;
+        EXPECT_EQ(CFxHostAppServicesImpl::Current(), &newer);
+    }
+    EXPECT_EQ(CFxHostAppServicesImpl::Current(), &host) << "the older one is current again";
 
     OdDbHostAppProgressMeter* meter = host.newProgressMeter();
     EXPECT_EQ(host.newProgressMeter(), meter) << "every caller gets the same meter";
