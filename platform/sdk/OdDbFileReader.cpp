@@ -13,6 +13,7 @@
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTextStyleTableRecord.h"
+#include "OdDbVertexList.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdRxClass.h"
 
@@ -49,6 +50,7 @@ struct Found {
     bool paper = false;   // 67 = 1
     OdString name;        // 2: table name of a TABLE, block name of a BLOCK
     int container = -1;   // the TABLE or BLOCK it stands in
+    int flags = 0;        // 70: tells polyline and vertex kinds apart
     OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
 };
 
@@ -302,6 +304,8 @@ private:
                 f.owner = handleOf(g);
             else if (g.code == 67)
                 f.paper = g.integer != 0;
+            else if (g.code == 70)
+                f.flags = static_cast<int>(g.integer);
             else if (g.code == 2 && f.name.isEmpty())
                 f.name = g.text;
         }
@@ -349,7 +353,7 @@ private:
                     return slot.tableClass();
             return nullptr;
         }
-        return odDbClassByDxfName(f.dxfName);
+        return odDbClassForFile(f.dxfName, f.flags);
     }
 
     void createObjects() {
@@ -436,10 +440,14 @@ private:
                 rec = blockNamed(f.name, true);
             f.object = rec.openObject(OdDb::kForWrite);
         }
-        // Entities
+        // Entities; vertices and end markers belong to the polyline they follow.
+        OdDbObject* polyline = nullptr;
         for (Found& f : m_found) {
             if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
                 continue;
+            if (odDbAdoptSubEntity(polyline, f.object))
+                continue;
+            polyline = f.object.get();
             OdDbObjectId blockId;
             if (f.section == kBlocks && f.container >= 0 && m_found[static_cast<size_t>(f.container)].object)
                 blockId = m_found[static_cast<size_t>(f.container)].object->objectId();

@@ -9,6 +9,7 @@
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbSymbolTables.h"
+#include "OdDbVertexList.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -209,8 +210,12 @@ private:
         m_paperEntities = block->objectId() == m_db->getPaperSpaceId();
         for (const OdDbObjectId& id : block->entityIds()) {
             OdDbObjectPtr ent = id.openObject();
-            if (ent)
-                object(ent);
+            if (!ent)
+                continue;
+            object(ent);
+            for (const OdDbObjectId& sub : odDbSubEntityIds(ent))
+                if (OdDbObjectPtr subEntity = sub.openObject())
+                    object(subEntity);
         }
         m_paperEntities = false;
     }

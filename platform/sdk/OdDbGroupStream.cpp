@@ -48,12 +48,14 @@ std::string hexOf(const OdBinaryData& data) {
 }
 
 // ASCII with \U+XXXX (four hexadecimal digits, one UTF-16 unit) for every other character, the
-// form older files carry texts in.
+// form older files carry texts in. A backslash is escaped only where it would start such a
+// sequence, so that the format codes of paragraph texts ("\P") stay as other programs write them.
 std::string escapedAscii(const OdString& s) {
     std::string out;
     for (int i = 0; i < s.getLength(); ++i) {
         char16_t c = s[i];
-        if (c < 0x80 && c != '\\') {
+        bool startsEscape = c == u'\\' && i + 2 < s.getLength() && s[i + 1] == u'U' && s[i + 2] == u'+';
+        if (c < 0x80 && !startsEscape) {
             out.push_back(static_cast<char>(c));
         } else {
             char buf[16];
