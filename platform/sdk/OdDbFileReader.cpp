@@ -852,6 +852,7 @@ private:
         }
         ensureDictionary("ACAD_GROUP");
         ensureDictionary("ACAD_LAYOUT");
+        oneLayoutPerBlock();
         OdDbObjectId model = blockNamed(OdString("*Model_Space"), true);
         OdDbObjectId paper = blockNamed(OdString("*Paper_Space"), true);
         OdDbObjectId modelLayout = ensureLayout(model, "Model", 0);
@@ -898,6 +899,41 @@ private:
         OdDbDictionaryPtr dict = OdDbDictionary::createObject();
         dict->disableUndoRecording(true);
         nod->setAt(OdString(key), dict);
+    }
+
+    // A block has one layout: the one the block links to, else the first that names it. Other
+    // layouts of the same block are removed, since the program could show only one of them.
+    void oneLayoutPerBlock() {
+        OdDbDictionaryPtr layouts =
+            OdDbDictionary::cast(m_db->getLayoutDictionaryId(true).openObject(OdDb::kForWrite));
+        if (!layouts)
+            return;
+        std::map<OdDbObjectId, OdDbObjectId> holder; // block -> layout
+        std::vector<std::pair<OdString, OdDbLayoutPtr>> entries;
+        for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+            if (OdDbLayoutPtr l = OdDbLayout::cast(it->getObject()))
+                entries.emplace_back(it->name(), l);
+        for (const auto& e : entries) {
+            OdDbObjectId blockId = e.second->getBlockTableRecordId();
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+            if (block && block->getLayoutId() == e.second->objectId())
+                holder[blockId] = e.second->objectId();
+        }
+        for (const auto& e : entries) {
+            OdDbObjectId blockId = e.second->getBlockTableRecordId();
+            if (blockId.isNull())
+                continue;
+            auto it = holder.emplace(blockId, e.second->objectId()).first;
+            if (it->second == e.second->objectId())
+                continue;
+            OdDbLayoutPtr kept = OdDbLayout::cast(it->second.openObject());
+            report(OdString("Layout ") + e.first,
+                   OdString("Block shared with layout ") + (kept ? kept->getLayoutName() : OdString()),
+                   OdString("Removed"));
+            layouts->remove(e.first);
+            e.second->upgradeOpen();
+            e.second->erase();
+        }
     }
 
     OdDbObjectId ensureLayout(const OdDbObjectId& blockId, const char* name, OdInt16 tabOrder) {

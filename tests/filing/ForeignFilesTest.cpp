@@ -136,6 +136,25 @@ TEST_F(FilingTest, StandardLayoutsKeepNameBlockAndPageSetup) {
     }
 }
 
+// A second layout of paper space is removed and reported: a block shows as one tab.
+TEST_F(FilingTest, ABlockKeepsOneLayout) {
+    std::string file = dxf(kStandardLayouts);
+    const std::string twin =
+        dxf("0 LAYOUT\n5 60\n330 1A\n100 AcDbPlotSettings\n1 \n100 AcDbLayout\n1 Sheet B\n"
+            "71 2\n330 1B\n");
+    file.insert(file.find("0\nDICTIONARY\n5\n50\n"), twin);
+    file.replace(file.find("3\nSheet A\n350\n1E\n"), 17, "3\nSheet A\n350\n1E\n3\nSheet B\n350\n60\n");
+    RecordingAudit audit;
+    OdDbDatabasePtr d = recover(file, &audit);
+    EXPECT_NE(audit.lines.find("Layout Sheet B: Block shared with layout Sheet A"), std::string::npos)
+        << audit.lines;
+    auto layouts = open<OdDbDictionary>(d->getLayoutDictionaryId());
+    EXPECT_EQ(layouts->numEntries(), 2u);
+    EXPECT_FALSE(layouts->has(OdString("Sheet B")));
+    auto paper = open<OdDbBlockTableRecord>(d->getPaperSpaceId());
+    EXPECT_EQ(open<OdDbLayout>(paper->getLayoutId())->getLayoutName(), OdString("Sheet A"));
+}
+
 // Sections this program does not read are stepped over; the preview image becomes the thumbnail.
 TEST_F(FilingTest, UnknownSectionsAreSkippedAndThePreviewKept) {
     std::string file = dxf(kOtherSections);
