@@ -472,9 +472,11 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     OdUInt64 length = stream->length();
     if (length < start || length - start > kMaxFileSize)
         throw OdError(eOutOfMemory, OdString("The drawing file is too large"));
-    std::string bytes(static_cast<size_t>(length - start), '\0');
-    if (!bytes.empty())
-        stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    // Left uninitialised: the stream fills it whole, and zeroing a large file costs time.
+    const size_t size = static_cast<size_t>(length - start);
+    std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
+    if (size)
+        stream->getBytes(bytes.get(), static_cast<OdUInt32>(size));
 
     OdString usedPassword;
     OdDbFileReader::Options options;
@@ -492,7 +494,7 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     bool wasDisabled = isUndoRecordingDisabled();
     disableUndoRecording(true);
     try {
-        OdDbFileReader::read(this, bytes, options);
+        OdDbFileReader::read(this, bytes.get(), size, options);
     } catch (...) {
         disableUndoRecording(wasDisabled);
         throw;

@@ -92,6 +92,11 @@ OdDbFileExtras* OdDbFileAccess::extras(OdDbDatabase* db, bool create) {
     return static_cast<OdDbFileExtras*>(db->m_fileExtras.get());
 }
 
+void OdDbFileAccess::reserveObjects(OdDbDatabase* db, size_t count) {
+    db->m_stubs.reserve(db->m_stubs.size() + count);
+    db->m_stubOrder.reserve(db->m_stubOrder.size() + count);
+}
+
 void OdDbFileAccess::setHandseed(OdDbDatabase* db, OdUInt64 handseed) {
     db->m_nextHandle = std::max(db->m_nextHandle, handseed);
 }

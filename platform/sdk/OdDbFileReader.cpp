@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -40,16 +41,16 @@ Section sectionOf(const OdString& name) {
     return kNone;
 }
 
-// One object found by the first pass.
+// One object found by the first pass; kept small, as a large file has a million of them.
 struct Found {
-    OdString dxfName;
+    OdUInt32 type = 0;      // its DXF name, an index into the reader's names
+    OdInt32 name = -1;      // 2 of a table, record or BLOCK, an index into the reader's names
+    OdInt32 container = -1; // the TABLE or BLOCK it stands in
     Section section = kNone;
+    bool paper = false;   // 67 = 1
     size_t offset = 0;    // of its group 0
     OdUInt64 handle = 0;  // 0 when the file gives none
     OdUInt64 owner = 0;   // 330 outside reactor lists
-    bool paper = false;   // 67 = 1
-    OdString name;        // 2: table name of a TABLE, block name of a BLOCK
-    int container = -1;   // the TABLE or BLOCK it stands in
     OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
 };
 
@@ -100,22 +101,21 @@ public:
         });
     }
 
-    void run(const std::string& bytes) {
-        OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(bytes.data(), bytes.size());
+    void run(const char* data, size_t size) {
+        OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(data, size);
         switch (kind) {
         case OdDbFileReader::kDxfText: {
             // Texts are single-byte until the header says the version is 2007 or later; a byte
             // order mark says UTF-8 at once.
-            size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-            parse(bytes.data() + bom, bytes.size() - bom, OdDbGroupReader::kText, bom != 0);
+            size_t bom = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+            parse(data + bom, size - bom, OdDbGroupReader::kText, bom != 0);
             break;
         }
         case OdDbFileReader::kDxfBinary:
-            parse(bytes.data() + kBinaryHeaderSize, bytes.size() - kBinaryHeaderSize,
-                  OdDbGroupReader::kBinary, false);
+            parse(data + kBinaryHeaderSize, size - kBinaryHeaderSize, OdDbGroupReader::kBinary, false);
             break;
         case OdDbFileReader::kDwg:
-            readDwg(bytes);
+            readDwg(data, size);
             break;
         default:
             throw OdError(eNotValidDrawingFile, OdString("The file is not a drawing"));
@@ -125,6 +125,21 @@ public:
 private:
     bool tolerant() const { return m_options.audit != nullptr; }
 
+    // Names the first pass meets are kept once, by index: object types repeat a million times.
+    OdUInt32 intern(const OdString& text) {
+        auto it = m_nameIndex.find(text.str());
+        if (it != m_nameIndex.end())
+            return it->second;
+        m_names.push_back(text);
+        return m_nameIndex[text.str()] = static_cast<OdUInt32>(m_names.size() - 1);
+    }
+    const OdString& dxfNameOf(const Found& f) const { return m_names[f.type]; }
+    const OdString& nameOf(const Found& f) const {
+        static const OdString none;
+        return f.name < 0 ? none : m_names[static_cast<size_t>(f.name)];
+    }
+    void setName(Found& f, const OdString& name) { f.name = static_cast<OdInt32>(intern(name)); }
+
     void report(const OdString& what, const OdString& value, const OdString& fix) {
         if (!m_options.audit)
             return;
@@ -133,9 +148,9 @@ private:
         m_options.audit->printError(what, value, OdString("Invalid"), fix);
     }
 
-    void readDwg(const std::string& bytes) {
+    void readDwg(const char* data, size_t size) {
         OdDbDwgFileFormat::Unpacked file =
-            OdDbDwgFileFormat::unpack(bytes.data(), bytes.size(), m_options.password, tolerant());
+            OdDbDwgFileFormat::unpack(data, size, m_options.password, tolerant());
         for (const OdString& problem : file.problems)
             report(OdString("Drawing file"), problem, OdString("Left out"));
         std::sort(file.sections.begin(), file.sections.end(),
@@ -169,6 +184,7 @@ private:
         scan();
         // A DXF file with its own block records is structured like ours; its gaps are damage.
         m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
+        OdDbFileAccess::reserveObjects(m_db, m_found.size());
         createObjects();
         bindObjects();
         readObjects();
@@ -193,19 +209,39 @@ private:
         }
     }
 
+    // The codes the first pass reads values of: object types, names, handles, owners, spaces and
+    // application lists.
+    static bool scannedCode(int code) {
+        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 || code == 67;
+    }
+
+    // Like nextGroup, with only the values the first pass needs decoded.
+    bool skimGroup(OdDbDxfGroup& g) {
+        try {
+            return m_reader->skim(g, &scannedCode);
+        } catch (const OdError&) {
+            if (!tolerant())
+                throw;
+            report(OdString("Drawing file"), OdString("Damaged data at ") + m_reader->where(),
+                   OdString("Rest of the file left out"));
+            m_damagedEnd = true;
+            return false;
+        }
+    }
+
     void scan() {
         Section section = kNone;
         int container = -1;
         bool sawEof = false;
         OdDbDxfGroup g;
         size_t offset = m_reader->tell();
-        bool haveGroup = nextGroup(g);
+        bool haveGroup = skimGroup(g);
         if (haveGroup && g.code != 0 && g.code != 999)
             throw OdError(eNotValidDrawingFile, OdString("The file does not start with a DXF section"));
         while (haveGroup) {
             if (g.code == 999) { // comment
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
             if (g.code != 0) {
@@ -217,7 +253,7 @@ private:
                 report(OdString("Drawing file"), OdString::formatted(u"Stray group %d", g.code),
                        OdString("Ignored"));
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
             OdString type = g.text;
@@ -226,13 +262,14 @@ private:
                 break;
             }
             if (type == OdString("SECTION")) {
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 section = haveGroup && g.code == 2 ? sectionOf(g.text) : kNone;
                 OdString sectionName = haveGroup && g.code == 2 ? g.text : OdString();
                 container = -1;
                 if (haveGroup && g.code == 2) {
                     offset = m_reader->tell();
-                    haveGroup = nextGroup(g);
+                    bool whole = section == kHeader || sectionName == OdString("THUMBNAILIMAGE");
+                    haveGroup = whole ? nextGroup(g) : skimGroup(g);
                 }
                 if (section == kHeader)
                     haveGroup = scanHeader(g, offset);
@@ -243,7 +280,7 @@ private:
             if (type == OdString("ENDSEC")) {
                 section = kNone;
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
             if (type == OdString("ENDTAB") || type == OdString("ENDBLK")) {
@@ -252,7 +289,7 @@ private:
                 continue;
             }
             Found f;
-            f.dxfName = type;
+            f.type = intern(type);
             f.section = section;
             f.offset = offset;
             f.container = container;
@@ -277,6 +314,7 @@ private:
     bool scanObject(OdDbDxfGroup& g, Found& f, size_t& offset) {
         int reactorDepth = 0;
         bool inXData = false;
+        bool wantsName = f.section == kTables || (f.section == kBlocks && dxfNameOf(f) == OdString("BLOCK"));
         bool haveGroup;
         std::vector<OdDbDxfGroup>* keep = nullptr;
         if (f.section == kClasses) {
@@ -285,7 +323,7 @@ private:
         }
         for (;;) {
             offset = m_reader->tell();
-            haveGroup = nextGroup(g);
+            haveGroup = keep ? nextGroup(g) : skimGroup(g);
             if (!haveGroup || g.code == 0)
                 break;
             if (keep)
@@ -308,8 +346,8 @@ private:
                 f.owner = handleOf(g);
             else if (g.code == 67)
                 f.paper = g.integer != 0;
-            else if (g.code == 2 && f.name.isEmpty())
-                f.name = g.text;
+            else if (g.code == 2 && f.name < 0 && wantsName)
+                setName(f, g.text);
         }
         return haveGroup;
     }
@@ -324,7 +362,7 @@ private:
             if (preview && g.code == 310)
                 image.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
             offset = m_reader->tell();
-            haveGroup = nextGroup(g);
+            haveGroup = preview ? nextGroup(g) : skimGroup(g);
         }
         if (preview && !image.empty()) {
             OdBinaryData thumb;
@@ -338,7 +376,7 @@ private:
     bool skipObject(OdDbDxfGroup& g, size_t& offset) {
         for (;;) {
             offset = m_reader->tell();
-            if (!nextGroup(g))
+            if (!skimGroup(g))
                 return false;
             if (g.code == 0)
                 return true;
@@ -389,13 +427,13 @@ private:
     // ---- objects -----------------------------------------------------------------------------
 
     OdRxClass* classOf(const Found& f) {
-        if (f.dxfName == OdString("TABLE")) {
+        if (dxfNameOf(f) == OdString("TABLE")) {
             for (const auto& slot : OdDbFileAccess::tableSlots())
-                if (f.name.iCompare(OdString(slot.name)) == 0)
+                if (nameOf(f).iCompare(OdString(slot.name)) == 0)
                     return slot.tableClass();
             return nullptr;
         }
-        return odDbClassByDxfName(f.dxfName);
+        return odDbClassByDxfName(dxfNameOf(f));
     }
 
     void createObjects() {
@@ -404,10 +442,10 @@ private:
             for (Found& f : m_found) {
                 if ((f.handle != 0) != (round == 0))
                     continue;
-                if (f.section == kBlocks && f.dxfName == OdString("BLOCK"))
+                if (f.section == kBlocks && dxfNameOf(f) == OdString("BLOCK"))
                     continue;
                 if (f.section == kHeader || f.section == kClasses || f.section == kNone) {
-                    report(OdString(f.dxfName), OdString("Outside its section"), OdString("Left out"));
+                    report(OdString(dxfNameOf(f)), OdString("Outside its section"), OdString("Left out"));
                     continue;
                 }
                 OdRxClass* cls = classOf(f);
@@ -417,11 +455,11 @@ private:
                     obj.release(); // a known kind in the wrong section is kept as it came
                 if (!obj) {
                     if (f.section == kTables) {
-                        report(OdString(f.dxfName), OdString("Unknown table entry"), OdString("Left out"));
+                        report(OdString(dxfNameOf(f)), OdString("Unknown table entry"), OdString("Left out"));
                         continue;
                     }
-                    obj = entitySection ? makeProxy<OdDbProxyEntity>(f.dxfName)
-                                        : makeProxy<OdDbProxyObject>(f.dxfName);
+                    obj = entitySection ? makeProxy<OdDbProxyEntity>(dxfNameOf(f))
+                                        : makeProxy<OdDbProxyObject>(dxfNameOf(f));
                 }
                 obj->disableUndoRecording(true);
                 OdDbObjectId id = m_db->addOdDbObject(obj, OdDbObjectId(), OdDbHandle(f.handle));
@@ -429,7 +467,7 @@ private:
                     if (!tolerant())
                         throw OdError(eInvalidInput, OdString("Handle ") + OdDbHandle(f.handle).ascii() +
                                                          OdString(" is used twice"));
-                    report(OdString(f.dxfName),
+                    report(OdString(dxfNameOf(f)),
                            OdString("Handle ") + OdDbHandle(f.handle).ascii() + OdString(" used twice"),
                            OdString("New handle ") + id.getHandle().ascii());
                 }
@@ -466,7 +504,7 @@ private:
                 continue;
             OdDbSymbolTable* table = tableFor(f);
             if (!table || !f.object->isKindOf(recordClassOf(table))) {
-                report(OdString(f.dxfName), OdString("Record outside its table"), OdString("Erased"));
+                report(OdString(dxfNameOf(f)), OdString("Record outside its table"), OdString("Erased"));
                 f.object->erase();
                 continue;
             }
@@ -478,17 +516,17 @@ private:
         // a block record of that name, since files of other programs often give a wrong one;
         // a BLOCK without record (files without a BLOCK_RECORD table) gets one.
         for (Found& f : m_found) {
-            if (f.section != kBlocks || f.dxfName != OdString("BLOCK"))
+            if (f.section != kBlocks || dxfNameOf(f) != OdString("BLOCK"))
                 continue;
             OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
             OdDbBlockTableRecordPtr byOwner = OdDbBlockTableRecord::cast(rec.openObject());
-            if (!byOwner || (!f.name.isEmpty() && byOwner->getName().iCompare(f.name) != 0)) {
+            if (!byOwner || (!nameOf(f).isEmpty() && byOwner->getName().iCompare(nameOf(f)) != 0)) {
                 if (byOwner && m_structured)
-                    report(OdString("Block ") + f.name,
+                    report(OdString("Block ") + nameOf(f),
                            OdString("Owner ") + OdDbHandle(f.owner).ascii() +
                                OdString(" names another block"),
                            OdString("Bound by name"));
-                rec = blockNamed(f.name, true);
+                rec = blockNamed(nameOf(f), true);
             }
             f.object = rec.openObject(OdDb::kForWrite);
         }
@@ -521,14 +559,14 @@ private:
     // found and no twin of the same name is made. A name taken already (letter case aside) is
     // given to the second record in a free variant, which the audit reports.
     void nameRecord(Found& f, OdDbSymbolTable* table) {
-        if (f.name.isEmpty())
+        if (nameOf(f).isEmpty())
             return;
         OdDbSymbolTableRecord* rec = static_cast<OdDbSymbolTableRecord*>(f.object.get());
-        OdString given = OdDbFileAccess::nameRecord(table, rec, f.name);
-        if (given != f.name) {
-            report(OdString(f.dxfName) + OdString(" ") + f.name, OdString("Name used twice"),
+        OdString given = OdDbFileAccess::nameRecord(table, rec, nameOf(f));
+        if (given != nameOf(f)) {
+            report(OdString(dxfNameOf(f)) + OdString(" ") + nameOf(f), OdString("Name used twice"),
                    OdString("Renamed ") + given);
-            f.name = given;
+            setName(f, given);
         }
     }
 
@@ -717,7 +755,7 @@ private:
             if (!f.object)
                 continue;
             std::vector<OdDbDxfGroup> g = groupsAt(f.offset);
-            if (f.dxfName == OdString("BLOCK") && f.section == kBlocks) {
+            if (dxfNameOf(f) == OdString("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
                 continue;
             }
@@ -744,7 +782,7 @@ private:
                 addMarkers(g, f.object->isA());
             if (isRecord) {
                 placeRecordName(g);
-                keepRecordName(g, f.name);
+                keepRecordName(g, nameOf(f));
             }
             OdDbObjectId owner = f.object->ownerId();
             m_filer->startObject(std::move(g));
@@ -753,9 +791,9 @@ private:
             } catch (const OdError& e) {
                 if (!tolerant())
                     throw OdError(e.code(), OdString("Object ") + f.object->objectId().getHandle().ascii() +
-                                                OdString(" (") + f.dxfName + OdString("): ") +
+                                                OdString(" (") + dxfNameOf(f) + OdString("): ") +
                                                 e.description());
-                report(OdString(f.dxfName), e.description(), OdString("Read in part"));
+                report(OdString(dxfNameOf(f)), e.description(), OdString("Read in part"));
             }
             if (isRecord || isEntity)
                 f.object->setOwnerId(owner);
@@ -986,7 +1024,9 @@ private:
     const OdDbFileReader::Options& m_options;
     OdDbFileDxfFilerPtr m_filer;
     OdDbGroupReader* m_reader = nullptr;
-    std::vector<Found> m_found;
+    std::deque<Found> m_found; // a deque: no copies as it grows
+    std::vector<OdString> m_names;
+    std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
     std::vector<OdDbDxfGroup> m_headerGroups;
     std::vector<std::vector<OdDbDxfGroup>> m_classes;
     OdDb::DwgVersion m_fileVersion = OdDb::vAC09;
@@ -1032,7 +1072,7 @@ OdDbFileReader::FileKind OdDbFileReader::kindOfName(const OdString& fileName) {
     return kUnknown;
 }
 
-void OdDbFileReader::read(OdDbDatabase* db, const std::string& bytes, const Options& options) {
+void OdDbFileReader::read(OdDbDatabase* db, const char* data, size_t size, const Options& options) {
     Reader reader(db, options);
-    reader.run(bytes);
+    reader.run(data, size);
 }

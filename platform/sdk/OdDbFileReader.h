@@ -20,7 +20,10 @@ public:
         OdDbAuditInfo* audit = nullptr;
         OdDbDwgFileFormat::PasswordSource password;
     };
-    static void read(OdDbDatabase* db, const std::string& bytes, const Options& options);
+    static void read(OdDbDatabase* db, const char* data, size_t size, const Options& options);
+    static void read(OdDbDatabase* db, const std::string& bytes, const Options& options) {
+        read(db, bytes.data(), bytes.size(), options);
+    }
 
     enum FileKind { kUnknown, kDxfText, kDxfBinary, kDwg };
     // The kind of file the first bytes belong to.

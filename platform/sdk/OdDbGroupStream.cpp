@@ -302,16 +302,71 @@ void OdDbGroupReader::badValue(const std::string& what) {
     ++m_badValues;
 }
 
-bool OdDbGroupReader::textLine(std::string& line) {
+bool OdDbGroupReader::textView(const char*& start, size_t& len) {
     if (m_pos >= m_size)
         return false;
-    const char* start = m_data + m_pos;
+    start = m_data + m_pos;
     const void* nl = std::memchr(start, '\n', m_size - m_pos);
-    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : m_size - m_pos;
+    len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : m_size - m_pos;
     m_pos += len + (nl ? 1 : 0);
     if (len > 0 && start[len - 1] == '\r')
         --len;
-    line.assign(start, len);
+    return true;
+}
+
+bool OdDbGroupReader::textGroup(int& code, const char*& value, size_t& valueLen) {
+    const char* line = nullptr;
+    size_t len = 0;
+    do {
+        if (!textView(line, len))
+            return false;
+        while (len > 0 && (*line == ' ' || *line == '\t')) {
+            ++line;
+            --len;
+        }
+        while (len > 0 && (line[len - 1] == ' ' || line[len - 1] == '\t'))
+            --len;
+    } while (len == 0 && m_pos < m_size); // blank lines between groups
+    if (len == 0)
+        return false;
+    long parsed = 0;
+    auto result = std::from_chars(line, line + len, parsed);
+    if (result.ec != std::errc() || result.ptr != line + len) {
+        std::string t(line, len); // "+5" and other forms strtol reads
+        char* end = nullptr;
+        parsed = std::strtol(t.c_str(), &end, 10);
+        if (*end != '\0')
+            parsed = 1L << 20;
+    }
+    if (parsed < -32768 || parsed > 32767)
+        fail(eInvalidDxfCode, "Invalid group code '" + std::string(line, std::min<size_t>(len, 40)) + "'");
+    code = static_cast<int>(parsed);
+    if (!textView(value, valueLen))
+        fail(eEndOfFile, "Group " + std::to_string(code) + " without a value");
+    return true;
+}
+
+bool OdDbGroupReader::skim(OdDbDxfGroup& group, bool (*decode)(int code)) {
+    if (m_pending) { // a group that next read ahead: read it again
+        m_pending = false;
+        m_pos = m_pendingPos;
+    }
+    if (m_format == kBinary) {
+        Flat flat;
+        if (!readBinaryFlat(flat))
+            return false;
+        group = std::move(flat.value);
+        return true;
+    }
+    int code = 0;
+    const char* value = nullptr;
+    size_t len = 0;
+    if (!textGroup(code, value, len))
+        return false;
+    group.code = static_cast<OdInt16>(code);
+    group.kind = OdDbDxfGroup::kNone;
+    if (decode(code))
+        parseTextValue(code, std::string(value, len), group);
     return true;
 }
 
@@ -421,25 +476,15 @@ void OdDbGroupReader::parseTextValue(int code, const std::string& text, OdDbDxfG
 }
 
 bool OdDbGroupReader::readTextFlat(Flat& flat) {
-    std::string codeLine;
-    do {
-        if (!textLine(codeLine))
-            return false;
-    } while (trimmed(codeLine).empty() && m_pos < m_size); // blank lines between groups
-    std::string t = trimmed(codeLine);
-    if (t.empty())
+    int code = 0;
+    const char* value = nullptr;
+    size_t len = 0;
+    if (!textGroup(code, value, len))
         return false;
-    char* end = nullptr;
-    long code = std::strtol(t.c_str(), &end, 10);
-    if (*end != '\0' || code < -32768 || code > 32767)
-        fail(eInvalidDxfCode, "Invalid group code '" + t.substr(0, 40) + "'");
-    std::string value;
-    if (!textLine(value))
-        fail(eEndOfFile, "Group " + std::to_string(code) + " without a value");
-    flat.code = static_cast<int>(code);
+    flat.code = code;
     flat.value = OdDbDxfGroup();
     flat.value.code = static_cast<OdInt16>(code);
-    parseTextValue(flat.code, value, flat.value);
+    parseTextValue(flat.code, std::string(value, len), flat.value);
     return true;
 }
 
@@ -522,7 +567,7 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
 bool OdDbGroupReader::readFlat(Flat& flat) {
     if (m_pending) {
         m_pending = false;
-        flat = m_pendingFlat;
+        flat = std::move(m_pendingFlat);
         return true;
     }
     return m_format == kText ? readTextFlat(flat) : readBinaryFlat(flat);
@@ -532,7 +577,7 @@ bool OdDbGroupReader::next(OdDbDxfGroup& group) {
     Flat flat;
     if (!readFlat(flat))
         return false;
-    group = flat.value;
+    group = std::move(flat.value);
     if (!odDbIsPointCode(flat.code))
         return true;
     // Join the coordinates that follow.
