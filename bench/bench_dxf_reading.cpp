@@ -248,6 +248,12 @@ int main(int argc, char** argv) {
     odInitialize(nullptr);
     if (argc == 4 && std::string(argv[1]) == "--peak")
         return reportPeak(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "--read-small") { // the small files, to profile
+        for (int i = std::atoi(argv[2]); i > 0; --i)
+            for (const std::string& f : smallFiles())
+                readOurs(f);
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--write-large") { // a file to profile a reader on
         writeDrawing(drawing(kLargeEntities, 0), argv[2]);
         return 0;

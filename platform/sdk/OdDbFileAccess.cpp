@@ -13,6 +13,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 const std::vector<OdDbFileAccess::TableSlot>& OdDbFileAccess::tableSlots() {
     static const std::vector<TableSlot> slots = {
@@ -275,12 +276,20 @@ void OdDbFileAccess::setHeaderId(OdDbDatabase* db, const char* name, const OdDbO
 }
 
 bool OdDbFileAccess::readHeaderVariable(OdDbDatabase* db, const OdString& name, OdDbFileDxfFiler* filer) {
+    // By upper-case file name, made once: every drawing read looks up a few hundred names.
+    typedef void (*Reader)(OdDbDatabase*, OdDbDxfFiler*);
+    static const std::unordered_map<std::u16string, Reader> readers = [] {
+        std::unordered_map<std::u16string, Reader> byName;
 #define ODDB_HV_READ(Type, NAME, dflt, access)                                                               \
-    if (name.iCompare(fileNameOf(#NAME)) == 0) {                                                             \
-        get(filer, db->m_header.NAME);                                                                       \
-        return true;                                                                                         \
-    }
-    ODDB_HEADER_VARIABLES(ODDB_HV_READ)
+    byName.emplace(fileNameOf(#NAME).upper().str(),                                                          \
+                   [](OdDbDatabase* d, OdDbDxfFiler* f) { get(f, d->m_header.NAME); });
+        ODDB_HEADER_VARIABLES(ODDB_HV_READ)
 #undef ODDB_HV_READ
-    return false;
+        return byName;
+    }();
+    auto it = readers.find(name.upper().str());
+    if (it == readers.end())
+        return false;
+    it->second(db, filer);
+    return true;
 }

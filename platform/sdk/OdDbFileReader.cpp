@@ -385,6 +385,7 @@ private:
 
     bool scanHeader(OdDbDxfGroup& g, size_t& offset) {
         bool haveGroup = true;
+        m_headerGroups.reserve(1024);
         while (haveGroup && g.code != 0) {
             if (g.code == 9 && g.text == OdString("$ACADVER")) {
                 m_headerGroups.push_back(g);
@@ -406,7 +407,7 @@ private:
                     useCodePage(g.text);
                 continue;
             }
-            m_headerGroups.push_back(g);
+            m_headerGroups.push_back(std::move(g));
             offset = m_reader->tell();
             haveGroup = nextGroup(g);
         }
@@ -433,7 +434,12 @@ private:
                     return slot.tableClass();
             return nullptr;
         }
-        return odDbClassByDxfName(dxfNameOf(f));
+        // By type: a large file asks for the same few classes a million times.
+        if (f.type >= m_classOfType.size())
+            m_classOfType.resize(f.type + 1, nullptr);
+        if (!m_classOfType[f.type])
+            m_classOfType[f.type] = odDbClassByDxfName(dxfNameOf(f));
+        return m_classOfType[f.type];
     }
 
     void createObjects() {
@@ -633,6 +639,7 @@ private:
 
     std::vector<OdDbDxfGroup> groupsAt(size_t offset) {
         std::vector<OdDbDxfGroup> groups;
+        groups.reserve(32);
         m_reader->seek(offset);
         OdDbDxfGroup g;
         while (nextGroup(g)) {
@@ -1026,6 +1033,7 @@ private:
     OdDbGroupReader* m_reader = nullptr;
     std::deque<Found> m_found; // a deque: no copies as it grows
     std::vector<OdString> m_names;
+    std::vector<OdRxClass*> m_classOfType;
     std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
     std::vector<OdDbDxfGroup> m_headerGroups;
     std::vector<std::vector<OdDbDxfGroup>> m_classes;

@@ -366,7 +366,7 @@ bool OdDbGroupReader::skim(OdDbDxfGroup& group, bool (*decode)(int code)) {
     group.code = static_cast<OdInt16>(code);
     group.kind = OdDbDxfGroup::kNone;
     if (decode(code))
-        parseTextValue(code, std::string(value, len), group);
+        parseTextValue(code, value, len, group);
     return true;
 }
 
@@ -414,8 +414,74 @@ std::string OdDbGroupReader::uncaret(const std::string& text) {
     return out;
 }
 
-void OdDbGroupReader::parseTextValue(int code, const std::string& text, OdDbDxfGroup& g) {
+namespace {
+void trimView(const char*& p, size_t& n) {
+    while (n > 0 && (*p == ' ' || *p == '\t')) {
+        ++p;
+        --n;
+    }
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t'))
+        --n;
+}
+
+// Plain ASCII text reads the same in every code page and in UTF-8.
+bool plainAscii(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80 || p[i] == '^' || p[i] == '\\')
+            return false;
+    return true;
+}
+
+OdString asciiText(const char* p, size_t n) {
+    std::u16string text(n, u'\0');
+    for (size_t i = 0; i < n; ++i)
+        text[i] = static_cast<char16_t>(p[i]);
+    return OdString(std::move(text));
+}
+} // namespace
+
+void OdDbGroupReader::parseTextValue(int code, const char* p, size_t n, OdDbDxfGroup& g) {
     OdDbFlatType type = odDbFlatType(code);
+    // The common forms without a copy; anything else takes the careful way below.
+    const char* t = p;
+    size_t tn = n;
+    trimView(t, tn);
+    switch (type) {
+    case OdDbFlatType::kHandle:
+        g.kind = OdDbDxfGroup::kString;
+        g.text = asciiText(t, tn);
+        return;
+    case OdDbFlatType::kString:
+        if (plainAscii(p, n)) {
+            g.kind = OdDbDxfGroup::kString;
+            g.text = asciiText(p, n);
+            return;
+        }
+        break;
+    case OdDbFlatType::kDouble: {
+        double v = 0;
+        auto r = std::from_chars(t, t + tn, v);
+        if (tn > 0 && r.ec == std::errc() && r.ptr == t + tn && std::isfinite(v)) {
+            g.kind = OdDbDxfGroup::kDouble;
+            g.real[0] = v;
+            return;
+        }
+        break;
+    }
+    case OdDbFlatType::kBinary:
+        break;
+    default: {
+        long long v = 0;
+        auto r = std::from_chars(t, t + tn, v);
+        if (tn > 0 && r.ec == std::errc() && r.ptr == t + tn) {
+            g.kind = OdDbDxfGroup::kInt;
+            g.integer = v;
+            return;
+        }
+        break;
+    }
+    }
+    const std::string text(p, n);
     switch (type) {
     case OdDbFlatType::kString:
     case OdDbFlatType::kHandle:
@@ -484,7 +550,7 @@ bool OdDbGroupReader::readTextFlat(Flat& flat) {
     flat.code = code;
     flat.value = OdDbDxfGroup();
     flat.value.code = static_cast<OdInt16>(code);
-    parseTextValue(flat.code, std::string(value, len), flat.value);
+    parseTextValue(flat.code, value, len, flat.value);
     return true;
 }
 

@@ -83,7 +83,7 @@ private:
     bool readBinaryFlat(Flat& flat);
     bool textView(const char*& start, size_t& length);
     bool textGroup(int& code, const char*& value, size_t& valueLen);
-    void parseTextValue(int code, const std::string& text, OdDbDxfGroup& value);
+    void parseTextValue(int code, const char* text, size_t length, OdDbDxfGroup& value);
     OdString decodeText(const std::string& bytes) const;
     static std::string uncaret(const std::string& text);
     [[noreturn]] void fail(OdResult code, const std::string& what) const;
