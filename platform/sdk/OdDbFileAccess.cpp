@@ -93,6 +93,10 @@ OdDbFileExtras* OdDbFileAccess::extras(OdDbDatabase* db, bool create) {
     return static_cast<OdDbFileExtras*>(db->m_fileExtras.get());
 }
 
+size_t OdDbFileAccess::objectCount(const OdDbDatabase* db) {
+    return db->m_stubOrder.size();
+}
+
 void OdDbFileAccess::reserveObjects(OdDbDatabase* db, size_t count) {
     db->m_stubs.reserve(db->m_stubs.size() + count);
     db->m_stubOrder.reserve(db->m_stubOrder.size() + count);

@@ -125,6 +125,11 @@ public:
 private:
     bool tolerant() const { return m_options.audit != nullptr; }
 
+    void passed(size_t offset) {
+        if (m_options.passed)
+            m_options.passed(m_base + offset);
+    }
+
     // Names the first pass meets are kept once, by index: object types repeat a million times.
     OdUInt32 intern(const OdString& text) {
         auto it = m_nameIndex.find(text.str());
@@ -178,6 +183,7 @@ private:
 
     void parse(const char* data, size_t size, OdDbGroupReader::Format format, bool utf8) {
         OdDbGroupReader reader(data, size, format);
+        m_base = data;
         reader.setUtf8(utf8);
         reader.setTolerant(tolerant());
         m_reader = &reader;
@@ -288,6 +294,7 @@ private:
                 haveGroup = skipObject(g, offset);
                 continue;
             }
+            passed(offset);
             Found f;
             f.type = intern(type);
             f.section = section;
@@ -761,6 +768,7 @@ private:
         for (Found& f : m_found) {
             if (!f.object)
                 continue;
+            passed(f.offset);
             std::vector<OdDbDxfGroup> g = groupsAt(f.offset);
             if (dxfNameOf(f) == OdString("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
@@ -1031,7 +1039,8 @@ private:
     const OdDbFileReader::Options& m_options;
     OdDbFileDxfFilerPtr m_filer;
     OdDbGroupReader* m_reader = nullptr;
-    std::deque<Found> m_found; // a deque: no copies as it grows
+    const char* m_base = nullptr; // of the data being parsed
+    std::deque<Found> m_found;    // a deque: no copies as it grows
     std::vector<OdString> m_names;
     std::vector<OdRxClass*> m_classOfType;
     std::unordered_map<std::u16string, OdUInt32> m_nameIndex;

@@ -111,23 +111,41 @@ void OdDbGroupWriter::putCode(int code) {
         putLe(m_out, static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
         return;
     }
+    // Right-aligned in three columns, as "%3d\n" writes it.
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%3d\n", code);
-    m_out += buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, code);
+    size_t len = static_cast<size_t>(res.ptr - buf);
+    if (len < 3)
+        m_out.append(3 - len, ' ');
+    m_out.append(buf, len);
+    m_out.push_back('\n');
+}
+
+void OdDbGroupWriter::putText(const char* text, size_t length) {
+    m_out.append(text, length);
+    m_out.push_back(m_format == kBinary ? '\0' : '\n');
 }
 
 void OdDbGroupWriter::putText(const std::string& text) {
-    if (m_format == kBinary) {
-        m_out += text;
-        m_out.push_back('\0');
-    } else {
-        m_out += text;
-        m_out.push_back('\n');
-    }
+    putText(text.data(), text.size());
 }
 
 void OdDbGroupWriter::writeString(int code, const OdString& value) {
     putCode(code);
+    // Printable ASCII, the common case, goes out as it is.
+    const std::u16string& chars = value.str();
+    bool plain = true;
+    for (char16_t c : chars)
+        if (c < 0x20 || c >= 0x7F || c == u'^' || c == u'\\') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        for (char16_t c : chars)
+            m_out.push_back(static_cast<char>(c));
+        m_out.push_back(m_format == kBinary ? '\0' : '\n');
+        return;
+    }
     std::string text = m_utf8 ? value.toUtf8() : codePageText(value, m_codePage);
     if (m_format == kText) {
         // Control characters would break the line structure: they travel in caret notation
@@ -162,7 +180,9 @@ void OdDbGroupWriter::writeInt(int code, OdInt64 value) {
     }
     putCode(code);
     if (m_format == kText) {
-        putText(std::to_string(value));
+        char buf[24];
+        auto res = std::to_chars(buf, buf + sizeof buf, value);
+        putText(buf, static_cast<size_t>(res.ptr - buf));
         return;
     }
     switch (type) {
@@ -193,16 +213,20 @@ void OdDbGroupWriter::flatDouble(int code, double value) {
     char buf[64];
     if (!std::isfinite(value))
         value = 0.0; // no other program reads "nan" or "inf"
+    size_t len;
     if (m_precision < 0 || m_precision >= 16) {
-        auto res = std::to_chars(buf, buf + sizeof buf, value);
-        *res.ptr = '\0';
+        auto res = std::to_chars(buf, buf + sizeof buf - 3, value);
+        len = static_cast<size_t>(res.ptr - buf);
     } else {
-        std::snprintf(buf, sizeof buf, "%.*g", m_precision < 1 ? 1 : m_precision, value);
+        len = static_cast<size_t>(
+            std::snprintf(buf, sizeof buf - 3, "%.*g", m_precision < 1 ? 1 : m_precision, value));
     }
     // Other programs expect a decimal point in reals.
-    if (!std::strpbrk(buf, ".eE"))
-        std::strcat(buf, ".0");
-    putText(buf);
+    if (!std::memchr(buf, '.', len) && !std::memchr(buf, 'e', len) && !std::memchr(buf, 'E', len)) {
+        buf[len++] = '.';
+        buf[len++] = '0';
+    }
+    putText(buf, len);
 }
 
 void OdDbGroupWriter::writeDouble(int code, double value) {

@@ -33,6 +33,7 @@ public:
 private:
     void putCode(int code);
     void putText(const std::string& text);
+    void putText(const char* text, size_t length);
     void flatDouble(int code, double value);
 
     Format m_format;
