@@ -223,19 +223,19 @@ double peakOfReading(const char* reader) {
 
 void printSummary(const FxTimingReporter& reporter) {
     FxTimingReporter::Times ours, other;
-    std::printf("\nReading against the independent readers (time ratio, ours / theirs):\n");
+    std::printf("\nReading against the independent readers (CPU time ratio, ours / theirs):\n");
     for (const char* size : {"BM_Small/", "BM_Large/"})
         for (const char* peer : {"dxflib", "dime"}) {
             std::string suffix = size[3] == 'L' ? "/iterations:3" : "";
             if (reporter.Find(size + std::string("ours") + suffix, ours) &&
                 reporter.Find(size + std::string(peer) + suffix, other))
-                std::printf("  %.5s ours / %-6s %.2f\n", size + 3, peer, ours.real / other.real);
+                std::printf("  %.5s ours / %-6s %.2f\n", size + 3, peer, ours.cpu / other.cpu);
         }
     if (reporter.Find("BM_Small/ours", ours))
-        std::printf("  fixed cost per small drawing: %.3f ms\n", ours.real * 1000 / kSmallFiles);
+        std::printf("  CPU time per small drawing: %.3f ms\n", ours.cpu * 1000 / kSmallFiles);
     if (reporter.Find("BM_LargeWrite/iterations:3", ours) &&
         reporter.Find("BM_Large/ours/iterations:3", other))
-        std::printf("  writing / reading the large drawing: %.2f\n", ours.real / other.real);
+        std::printf("  writing / reading the large drawing: %.2f\n", ours.cpu / other.cpu);
     double size = double(fileSize(largeFile()));
     std::printf("\nPeak memory of reading the large drawing (%.0f MB), as a multiple of its size:\n",
                 size / 1e6);
@@ -252,6 +252,14 @@ int main(int argc, char** argv) {
         for (int i = std::atoi(argv[2]); i > 0; --i)
             for (const std::string& f : smallFiles())
                 readOurs(f);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read, to profile
+        OdFileStreamBufPtr in = OdFileStreamBuf::createObject();
+        in->open(OdString(argv[2]), Oda::kFileRead, Oda::kOpenExisting);
+        OdDbDatabasePtr db = services().readFile(in.get());
+        for (int i = 0; i < 3; ++i)
+            writeDrawing(db, argv[3]);
         return 0;
     }
     if (argc == 3 && std::string(argv[1]) == "--write-large") { // a file to profile a reader on

@@ -24,6 +24,14 @@
 #include <set>
 #include <unordered_map>
 
+// A text made once per place it is used: the reader compares with the same few texts for every
+// group of a large file.
+#define ODDB_TEXT(text)                                                                                      \
+    ([]() -> const OdString& {                                                                               \
+        static const OdString value(text);                                                                   \
+        return value;                                                                                        \
+    }())
+
 namespace {
 const char kBinarySentinel[] = "AutoCAD Binary DXF";
 const size_t kBinaryHeaderSize = 22;
@@ -82,7 +90,7 @@ const std::vector<ProbeSection>& probe(OdRxClass* cls) {
         for (const OdDbDxfGroup& g : filer->groups()) {
             if (g.code == 100) {
                 sections.push_back(ProbeSection{g.text, {}});
-                if (g.text == OdString("AcDbEntity"))
+                if (g.text == ODDB_TEXT("AcDbEntity"))
                     sections.back().codes.insert(std::begin(kEntityCodes), std::end(kEntityCodes));
             } else if (!sections.empty()) {
                 sections.back().codes.insert(g.code);
@@ -263,18 +271,18 @@ private:
                 continue;
             }
             OdString type = g.text;
-            if (type == OdString("EOF")) {
+            if (type == ODDB_TEXT("EOF")) {
                 sawEof = true;
                 break;
             }
-            if (type == OdString("SECTION")) {
+            if (type == ODDB_TEXT("SECTION")) {
                 haveGroup = skimGroup(g);
                 section = haveGroup && g.code == 2 ? sectionOf(g.text) : kNone;
                 OdString sectionName = haveGroup && g.code == 2 ? g.text : OdString();
                 container = -1;
                 if (haveGroup && g.code == 2) {
                     offset = m_reader->tell();
-                    bool whole = section == kHeader || sectionName == OdString("THUMBNAILIMAGE");
+                    bool whole = section == kHeader || sectionName == ODDB_TEXT("THUMBNAILIMAGE");
                     haveGroup = whole ? nextGroup(g) : skimGroup(g);
                 }
                 if (section == kHeader)
@@ -283,13 +291,13 @@ private:
                     haveGroup = skipSection(sectionName, g, offset);
                 continue;
             }
-            if (type == OdString("ENDSEC")) {
+            if (type == ODDB_TEXT("ENDSEC")) {
                 section = kNone;
                 offset = m_reader->tell();
                 haveGroup = skimGroup(g);
                 continue;
             }
-            if (type == OdString("ENDTAB") || type == OdString("ENDBLK")) {
+            if (type == ODDB_TEXT("ENDTAB") || type == ODDB_TEXT("ENDBLK")) {
                 container = -1;
                 haveGroup = skipObject(g, offset);
                 continue;
@@ -301,11 +309,11 @@ private:
             f.offset = offset;
             f.container = container;
             haveGroup = scanObject(g, f, offset);
-            if (section == kClasses && type == OdString("CLASS")) {
+            if (section == kClasses && type == ODDB_TEXT("CLASS")) {
                 continue; // read with the header, see keepClasses
             }
-            bool isTable = section == kTables && type == OdString("TABLE");
-            bool isBlock = section == kBlocks && type == OdString("BLOCK");
+            bool isTable = section == kTables && type == ODDB_TEXT("TABLE");
+            bool isBlock = section == kBlocks && type == ODDB_TEXT("BLOCK");
             m_found.push_back(std::move(f));
             if (isTable || isBlock)
                 container = static_cast<int>(m_found.size()) - 1;
@@ -321,7 +329,7 @@ private:
     bool scanObject(OdDbDxfGroup& g, Found& f, size_t& offset) {
         int reactorDepth = 0;
         bool inXData = false;
-        bool wantsName = f.section == kTables || (f.section == kBlocks && dxfNameOf(f) == OdString("BLOCK"));
+        bool wantsName = f.section == kTables || (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"));
         bool haveGroup;
         std::vector<OdDbDxfGroup>* keep = nullptr;
         if (f.section == kClasses) {
@@ -340,7 +348,7 @@ private:
             if (inXData)
                 continue;
             if (g.code == 102) {
-                reactorDepth += g.text.find(u'{') == 0 ? 1 : (g.text == OdString("}") ? -1 : 0);
+                reactorDepth += g.text.find(u'{') == 0 ? 1 : (g.text == ODDB_TEXT("}") ? -1 : 0);
                 if (reactorDepth < 0)
                     reactorDepth = 0;
                 continue;
@@ -362,10 +370,10 @@ private:
     // A section this program does not read is stepped over up to its ENDSEC; the preview image
     // (group 90 with the size, then 310 chunks) becomes the drawing's thumbnail.
     bool skipSection(const OdString& name, OdDbDxfGroup& g, size_t& offset) {
-        bool preview = name == OdString("THUMBNAILIMAGE");
+        bool preview = name == ODDB_TEXT("THUMBNAILIMAGE");
         std::string image;
         bool haveGroup = true;
-        while (haveGroup && !(g.code == 0 && (g.text == OdString("ENDSEC") || g.text == OdString("EOF")))) {
+        while (haveGroup && !(g.code == 0 && (g.text == ODDB_TEXT("ENDSEC") || g.text == ODDB_TEXT("EOF")))) {
             if (preview && g.code == 310)
                 image.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
             offset = m_reader->tell();
@@ -394,7 +402,7 @@ private:
         bool haveGroup = true;
         m_headerGroups.reserve(1024);
         while (haveGroup && g.code != 0) {
-            if (g.code == 9 && g.text == OdString("$ACADVER")) {
+            if (g.code == 9 && g.text == ODDB_TEXT("$ACADVER")) {
                 m_headerGroups.push_back(g);
                 offset = m_reader->tell();
                 haveGroup = nextGroup(g);
@@ -406,7 +414,7 @@ private:
                 }
                 continue;
             }
-            if (g.code == 9 && g.text == OdString("$DWGCODEPAGE")) {
+            if (g.code == 9 && g.text == ODDB_TEXT("$DWGCODEPAGE")) {
                 m_headerGroups.push_back(g);
                 offset = m_reader->tell();
                 haveGroup = nextGroup(g);
@@ -435,7 +443,7 @@ private:
     // ---- objects -----------------------------------------------------------------------------
 
     OdRxClass* classOf(const Found& f) {
-        if (dxfNameOf(f) == OdString("TABLE")) {
+        if (dxfNameOf(f) == ODDB_TEXT("TABLE")) {
             for (const auto& slot : OdDbFileAccess::tableSlots())
                 if (nameOf(f).iCompare(OdString(slot.name)) == 0)
                     return slot.tableClass();
@@ -455,7 +463,7 @@ private:
             for (Found& f : m_found) {
                 if ((f.handle != 0) != (round == 0))
                     continue;
-                if (f.section == kBlocks && dxfNameOf(f) == OdString("BLOCK"))
+                if (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"))
                     continue;
                 if (f.section == kHeader || f.section == kClasses || f.section == kNone) {
                     report(OdString(dxfNameOf(f)), OdString("Outside its section"), OdString("Left out"));
@@ -529,7 +537,7 @@ private:
         // a block record of that name, since files of other programs often give a wrong one;
         // a BLOCK without record (files without a BLOCK_RECORD table) gets one.
         for (Found& f : m_found) {
-            if (f.section != kBlocks || dxfNameOf(f) != OdString("BLOCK"))
+            if (f.section != kBlocks || dxfNameOf(f) != ODDB_TEXT("BLOCK"))
                 continue;
             OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
             OdDbBlockTableRecordPtr byOwner = OdDbBlockTableRecord::cast(rec.openObject());
@@ -645,8 +653,9 @@ private:
     // ---- second pass -------------------------------------------------------------------------
 
     std::vector<OdDbDxfGroup> groupsAt(size_t offset) {
-        std::vector<OdDbDxfGroup> groups;
-        groups.reserve(32);
+        // The vector of the object read before, handed back by the filer: no allocation per object.
+        std::vector<OdDbDxfGroup> groups = std::move(m_filer->writtenGroups());
+        groups.clear();
         m_reader->seek(offset);
         OdDbDxfGroup g;
         while (nextGroup(g)) {
@@ -739,7 +748,7 @@ private:
     static void placeRecordName(std::vector<OdDbDxfGroup>& g) {
         size_t base = g.size(), name = g.size();
         for (size_t i = 0; i < g.size() && g[i].code != 1001; ++i) {
-            if (g[i].code == 100 && g[i].text == OdString("AcDbSymbolTableRecord") && base == g.size())
+            if (g[i].code == 100 && g[i].text == ODDB_TEXT("AcDbSymbolTableRecord") && base == g.size())
                 base = i;
             if (g[i].code == 2 && name == g.size())
                 name = i;
@@ -770,7 +779,7 @@ private:
                 continue;
             passed(f.offset);
             std::vector<OdDbDxfGroup> g = groupsAt(f.offset);
-            if (dxfNameOf(f) == OdString("BLOCK") && f.section == kBlocks) {
+            if (dxfNameOf(f) == ODDB_TEXT("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
                 continue;
             }
@@ -845,7 +854,7 @@ private:
             while (i < m_headerGroups.size() && m_headerGroups[i].code != 9)
                 values.push_back(m_headerGroups[i++]);
             OdString name = nameGroup.text;
-            if (values.empty() || name == OdString("$ACADVER") || name == OdString("$HANDSEED"))
+            if (values.empty() || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED"))
                 continue;
             std::vector<OdDbDxfGroup> copy = values;
             m_filer->startObject(std::move(copy));

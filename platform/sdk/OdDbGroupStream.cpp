@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Binary chunks longer than a length byte can say carry a 32-bit length after the byte 255.
@@ -111,14 +112,21 @@ void OdDbGroupWriter::putCode(int code) {
         putLe(m_out, static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
         return;
     }
-    // Right-aligned in three columns, as "%3d\n" writes it.
+    // Right-aligned in three columns, as "%3d\n" writes it; the codes files use come from a table.
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t(1072);
+        char buf[16];
+        for (int c = 0; c < 1072; ++c)
+            t[static_cast<size_t>(c)].assign(buf,
+                                             static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", c)));
+        return t;
+    }();
+    if (code >= 0 && code < 1072) {
+        m_out += texts[static_cast<size_t>(code)];
+        return;
+    }
     char buf[16];
-    auto res = std::to_chars(buf, buf + sizeof buf, code);
-    size_t len = static_cast<size_t>(res.ptr - buf);
-    if (len < 3)
-        m_out.append(3 - len, ' ');
-    m_out.append(buf, len);
-    m_out.push_back('\n');
+    m_out.append(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", code)));
 }
 
 void OdDbGroupWriter::putText(const char* text, size_t length) {
@@ -141,9 +149,12 @@ void OdDbGroupWriter::writeString(int code, const OdString& value) {
             break;
         }
     if (plain) {
+        size_t at = m_out.size();
+        m_out.resize(at + chars.size() + 1);
+        char* out = &m_out[at];
         for (char16_t c : chars)
-            m_out.push_back(static_cast<char>(c));
-        m_out.push_back(m_format == kBinary ? '\0' : '\n');
+            *out++ = static_cast<char>(c);
+        *out = m_format == kBinary ? '\0' : '\n';
         return;
     }
     std::string text = m_utf8 ? value.toUtf8() : codePageText(value, m_codePage);
