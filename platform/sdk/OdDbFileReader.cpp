@@ -541,7 +541,7 @@ private:
                 continue;
             OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
             OdDbBlockTableRecordPtr byOwner = OdDbBlockTableRecord::cast(rec.openObject());
-            if (!byOwner || (!nameOf(f).isEmpty() && byOwner->getName().iCompare(nameOf(f)) != 0)) {
+            if (!byOwner || (!nameOf(f).isEmpty() && fileNameOf(byOwner).iCompare(nameOf(f)) != 0)) {
                 if (byOwner && m_structured)
                     report(OdString("Block ") + nameOf(f),
                            OdString("Owner ") + OdDbHandle(f.owner).ascii() +
@@ -587,8 +587,15 @@ private:
         if (given != nameOf(f)) {
             report(OdString(dxfNameOf(f)) + OdString(" ") + nameOf(f), OdString("Name used twice"),
                    OdString("Renamed ") + given);
+            m_renamed[rec->objectId()] = nameOf(f);
             setName(f, given);
         }
+    }
+
+    // The name the file gave a record, before a renaming.
+    OdString fileNameOf(const OdDbSymbolTableRecord* rec) const {
+        auto it = m_renamed.find(rec->objectId());
+        return it == m_renamed.end() ? rec->getName() : it->second;
     }
 
     static OdRxClass* recordClassOf(OdDbSymbolTable* table) {
@@ -1052,6 +1059,7 @@ private:
     std::deque<Found> m_found;    // a deque: no copies as it grows
     std::vector<OdString> m_names;
     std::vector<OdRxClass*> m_classOfType;
+    std::map<OdDbObjectId, OdString> m_renamed; // record -> the name the file gave it
     std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
     std::vector<OdDbDxfGroup> m_headerGroups;
     std::vector<std::vector<OdDbDxfGroup>> m_classes;
