@@ -1,10 +1,12 @@
 #include "CFxSettingsImpl.h"
 
+#include "CFxXmlSettingsReader.h"
 #include "FxSettingsLiterals.h"
 #include "FxXmlSettingsFormat.h"
 
 #include "OdGePoint3d.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -30,6 +32,38 @@ OdGePoint3d ParsePoint(const QString& text) {
             return OdGePoint3d::kOrigin;
     }
     return OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]);
+}
+
+// The length of the longest prefix of text that is well-formed UTF-8.
+int ValidUtf8Length(const QByteArray& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+    const int size = text.size();
+    int i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        int length = 1;
+        unsigned int code = lead;
+        if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, code = lead & 0x07;
+        else if (lead >= 0xE0)
+            length = lead <= 0xEF ? 3 : 0, code = lead & 0x0F;
+        else if (lead >= 0xC2)
+            length = 2, code = lead & 0x1F;
+        else if (lead >= 0x80)
+            length = 0;
+        if (length == 0 || i + length > size)
+            return i;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return size;
 }
 
 bool ContainsName(const QStringList& names, const QString& name) {
@@ -68,8 +102,10 @@ void CFxSettingsImpl::Open() {
     // write leaves the previous file whole.
     m_reader->setAtomicSyncRequired(true);
     m_status = m_reader->status();
-    if (m_status == QSettings::FormatError)
+    if (m_status == QSettings::FormatError) {
         KeepMalformedFile(path);
+        KeepReadablePart(path);
+    }
 }
 
 void CFxSettingsImpl::Close() {
@@ -97,11 +133,32 @@ void CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
     const QString keptPath = path + QStringLiteral(".bad");
     QFile::remove(keptPath);
     if (QFile::copy(path, keptPath))
-        qWarning("Settings file %s is malformed and reads as empty; a copy is kept as %s",
-                 qUtf8Printable(path), qUtf8Printable(keptPath));
+        qWarning("Settings file %s is malformed; a copy is kept as %s", qUtf8Printable(path),
+                 qUtf8Printable(keptPath));
     else
-        qWarning("Settings file %s is malformed and reads as empty; no copy could be kept",
-                 qUtf8Printable(path));
+        qWarning("Settings file %s is malformed; no copy could be kept", qUtf8Printable(path));
+}
+
+// The settings library drops the whole file when it is malformed; the keys read before the
+// damage are put back so that a damaged tail costs the user only what it held. They are
+// written out, without the damaged part, by the next write.
+void CFxSettingsImpl::KeepReadablePart(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > CFxXmlSettingsReader::kMaxFileSize)
+        return;
+    // The XML reader refuses a whole block of text around an invalid byte, so the text is cut
+    // at the first one first.
+    QByteArray text = file.readAll();
+    text.truncate(ValidUtf8Length(text));
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    CFxXmlSettingsReader reader;
+    reader.Read(buffer);
+    const QSettings::SettingsMap kept = reader.TakeMap();
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+        m_reader->setValue(it.key(), it.value());
+    qWarning("Settings file %s: %d settings read before the damage are kept", qUtf8Printable(path),
+             int(kept.size()));
 }
 
 // Built on the first name that is not found as given, and kept up to date from then on.

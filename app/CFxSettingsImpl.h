@@ -32,7 +32,8 @@ public:
     bool IsCopy() const { return m_copy; }
     bool IsOpen() const { return m_reader != nullptr; }
     // The first problem met since the store was last opened: FormatError when the file was
-    // malformed (it is then kept beside itself as "<file>.bad"), AccessError when it could not
+    // malformed (it is then kept beside itself as "<file>.bad", and the settings read before
+    // the damage stay in the store), AccessError when it could not
     // be written.
     QSettings::Status GetStatus() const { return m_status; }
 
@@ -79,6 +80,7 @@ public:
 private:
     QString FilePath() const;
     void KeepMalformedFile(const QString& path) const;
+    void KeepReadablePart(const QString& path);
     const CFxSettingsKeyIndex& Spellings() const;
     QString Resolve(const QString& group, const QString& key) const;
     QStringList Children(const QString& group, bool groups) const;

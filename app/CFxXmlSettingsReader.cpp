@@ -43,6 +43,7 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
     m_map.clear();
     m_spellings.Clear();
     m_error.clear();
+    m_keyCharacters = 0;
     if (!device.isSequential() && device.size() > kMaxFileSize) {
         m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileSize);
         return false;
@@ -72,7 +73,6 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
                       .arg(m_xml.lineNumber())
                       .arg(m_xml.columnNumber())
                       .arg(m_xml.errorString());
-        m_map.clear();
         return false;
     }
     return true;
@@ -102,11 +102,51 @@ void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth) {
         const QXmlStreamAttributes attributes = m_xml.attributes();
         const QString name = attributes.value(kXmlName).toString();
         Key child = key;
-        child.names +=
-            name.contains(kKeySeparator) ? CFxSettingsKeyIndex::Split(name).size() : !name.isEmpty();
+        if (!CheckName(key, name, child.names))
+            return;
         m_spellings.Descend(child.folded, child.spelt, name);
         ReadElement(child, attributes, depth + 1);
     }
+}
+
+namespace {
+int CountNames(const QString& path) {
+    int names = 0;
+    bool inName = false;
+    for (const QChar c : path) {
+        const bool separator = c == kKeySeparator.at(0);
+        names += !separator && !inName;
+        inName = !separator;
+    }
+    return names;
+}
+} // namespace
+
+// Checks a name before it is split and recorded: the index keeps one entry per prefix of a
+// key, so a long name of many components would otherwise take memory of the square of its
+// length. names is the key level count to extend.
+bool CFxXmlSettingsReader::CheckName(const Key& parent, const QString& name, int& names) {
+    if (name.size() > kMaxNameLength) {
+        m_xml.raiseError(QStringLiteral("a name is longer than %1 characters").arg(kMaxNameLength));
+        return false;
+    }
+    const int added = CountNames(name);
+    names += added;
+    if (names > kMaxDepth) {
+        m_xml.raiseError(QStringLiteral("keys are nested more than %1 levels deep").arg(kMaxDepth));
+        return false;
+    }
+    const int length = parent.spelt.size() + 1 + name.size();
+    if (length > kMaxKeyLength) {
+        m_xml.raiseError(QStringLiteral("a key is longer than %1 characters").arg(kMaxKeyLength));
+        return false;
+    }
+    m_keyCharacters += qint64(length) * qMax(added, 1);
+    if (m_keyCharacters > kMaxKeyCharacters) {
+        m_xml.raiseError(QStringLiteral("the keys take more than %1 characters").arg(kMaxKeyCharacters));
+        return false;
+    }
+    return true;
 }
 
 // The values stored under key/list_element_0, key/list_element_1 and so on, up to the first

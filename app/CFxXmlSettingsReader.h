@@ -21,11 +21,19 @@ public:
     // Deeper nesting, of elements or of key names, is refused so that a hostile file cannot
     // exhaust the stack here or when the keys are written back.
     static constexpr int kMaxDepth = 256;
+    // Longer "name" attributes and longer keys are refused before they are split or stored.
+    static constexpr int kMaxNameLength = 1024;
+    static constexpr int kMaxKeyLength = 4096;
+    // Bound on the characters the key paths of one document may occupy in memory, so that
+    // memory stays proportional to the file whatever its keys look like.
+    static constexpr qint64 kMaxKeyCharacters = 32 * 1024 * 1024;
 
     // False when the document is malformed, too large or too deep; a device holding no
     // document element reads as an empty map.
     bool Read(QIODevice& device);
     QString ErrorString() const { return m_error; }
+    // The keys read; after a failed Read, the values read before the error, so that a caller
+    // can keep what a damaged tail did not destroy.
     QSettings::SettingsMap TakeMap() { return std::move(m_map); }
 
     static QString DeviceName(const QIODevice& device);
@@ -48,9 +56,11 @@ private:
     void ReadChildren(const Key& key, int depth);
     QVariantList ListItems(const Key& key) const;
     void Store(const Key& key, const QVariant& value);
+    bool CheckName(const Key& parent, const QString& name, int& names);
 
     QXmlStreamReader m_xml;
     QSettings::SettingsMap m_map;
     CFxSettingsKeyIndex m_spellings;
     QString m_error;
+    qint64 m_keyCharacters = 0;
 };

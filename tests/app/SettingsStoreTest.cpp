@@ -348,3 +348,41 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReported) {
     s.Close();
     EXPECT_EQ(s.GetStatus(), QSettings::AccessError);
 }
+
+// A profile of 400 keys whose text is damaged after key 300 in several ways: the keys read
+// before the damage stay, the damaged file is kept as ".bad", and the next write leaves a
+// clean file with those keys.
+TEST_F(SettingsStore, ADamagedTailCostsOnlyTheSettingsAfterTheDamage) {
+    WithStore([](CFxSettingsImpl& s) {
+        for (int i = 0; i < 400; ++i)
+            s.SetInt("g", QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')), i);
+    });
+    const QByteArray good = FileBytes(Path());
+    const int cut = good.indexOf("name=\"k300\"");
+    ASSERT_GT(cut, 8192) << "the damage lies beyond the reader's first block";
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"truncated", good.left(cut)},
+        {"invalid UTF-8 byte", good.left(cut) + "\xff" + good.mid(cut)},
+        {"control character", good.left(cut) + "\x01" + good.mid(cut)},
+        {"unbalanced tag", good.left(cut) + "</group>" + good.mid(cut)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path(), c.text);
+        CFxSettingsImpl s(1, Path(), false);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
+        EXPECT_EQ(s.GetInt("g", "k001"), 1);
+        EXPECT_EQ(s.GetInt("g", "k299"), 299);
+        EXPECT_FALSE(s.Contains("g", "k300"));
+        s.Close();
+        EXPECT_EQ(FileBytes(Path() + ".bad"), c.text);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::NoError);
+        EXPECT_EQ(s.GetChildKeys("g").size(), 300u);
+        s.Close();
+    }
+}

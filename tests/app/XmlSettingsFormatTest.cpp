@@ -204,6 +204,11 @@ TEST(XmlSettingsFormat, RefusesMalformedDocumentsWithoutTouchingTheMap) {
     QByteArray deep;
     for (int i = 0; i <= CFxXmlSettingsReader::kMaxDepth + 1; ++i)
         deep += "<g name=\"a\">";
+    // Groups of names just under the length limit, nested until the key is too long.
+    const QByteArray longName(CFxXmlSettingsReader::kMaxNameLength, 'n');
+    QByteArray longKey;
+    for (int i = 0; i * longName.size() <= CFxXmlSettingsReader::kMaxKeyLength; ++i)
+        longKey += "<group name=\"" + longName + "\">";
     const struct {
         const char* name;
         QByteArray text;
@@ -216,6 +221,10 @@ TEST(XmlSettingsFormat, RefusesMalformedDocumentsWithoutTouchingTheMap) {
         {"key names nested too deep",
          Document("<setting name=\"" + QByteArray("a/").repeated(CFxXmlSettingsReader::kMaxDepth + 1) +
                   "\" type=\"int\" value=\"1\"/>")},
+        {"200 KB name of 100,000 components",
+         Document("<setting name=\"" + QByteArray("a/").repeated(100000) + "k\" type=\"int\" value=\"1\"/>")},
+        {"name too long", Document("<setting name=\"" + longName + "x\" type=\"int\" value=\"1\"/>")},
+        {"key too long", Document(longKey)},
         {"not XML", "key=value\n"},
     };
     for (const auto& c : cases) {
