@@ -49,10 +49,11 @@ void CFxSettingsKeyIndex::Descend(QString& folded, QString& spelt, const QString
         DescendOne(folded, spelt, name);
 }
 
-void CFxSettingsKeyIndex::Add(const QString& key) {
+QString CFxSettingsKeyIndex::Add(const QString& key) {
     QString folded;
     QString spelt;
     Descend(folded, spelt, key);
+    return spelt;
 }
 
 QString CFxSettingsKeyIndex::Resolve(const QString& key) const {

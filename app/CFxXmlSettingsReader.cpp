@@ -29,14 +29,52 @@ int CFxXmlSettingsReader::TypeOfName(const QString& typeName) {
 }
 
 QVariant CFxXmlSettingsReader::ConvertText(int type, const QString& text) {
-    if (type == QMetaType::UnknownType)
+    return ConvertText(type, QStringRef(&text));
+}
+
+// The common types are converted here directly, exactly as the variant conversion would do it
+// (an integer keeps the low bits of a wider number, text that does not convert gives zero); the
+// others go through the variant conversion.
+QVariant CFxXmlSettingsReader::ConvertText(int type, const QStringRef& text) {
+    bool ok = false;
+    switch (type) {
+    case QMetaType::UnknownType:
         return QVariant();
-    if (type == QMetaType::QByteArray)
+    case QMetaType::QString:
+        return text.toString();
+    case QMetaType::QByteArray:
         return QByteArray::fromBase64(text.toLatin1());
-    QVariant value(text);
-    if (type == QMetaType::QString || value.convert(type))
-        return value;
-    return QVariant(type, nullptr);
+    case QMetaType::Int: {
+        const qlonglong value = text.toLongLong(&ok);
+        return ok ? QVariant(int(value)) : QVariant(type, nullptr);
+    }
+    case QMetaType::LongLong: {
+        const qlonglong value = text.toLongLong(&ok);
+        return ok ? QVariant(value) : QVariant(type, nullptr);
+    }
+    case QMetaType::Double: {
+        const double value = text.toDouble(&ok);
+        return ok ? QVariant(value) : QVariant(type, nullptr);
+    }
+    default: {
+        QVariant value(text.toString());
+        if (value.convert(type))
+            return value;
+        return QVariant(type, nullptr);
+    }
+    }
+}
+
+// Documents name few types, so the last ones met are looked up without building a name.
+int CFxXmlSettingsReader::TypeOfName(const QStringRef& typeName) {
+    for (const auto& known : m_typeNames)
+        if (known.first == typeName)
+            return known.second;
+    const QString name = typeName.toString();
+    const int type = TypeOfName(name);
+    if (m_typeNames.size() < 16)
+        m_typeNames.append(qMakePair(name, type));
+    return type;
 }
 
 bool CFxXmlSettingsReader::Read(QIODevice& device) {
@@ -44,6 +82,7 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
     m_spellings.Clear();
     m_error.clear();
     m_keyCharacters = 0;
+    m_typeNames.clear();
     if (!device.isSequential() && device.size() > kMaxFileSize) {
         m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileSize);
         return false;
@@ -58,7 +97,7 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
             break;
         case QXmlStreamReader::StartElement:
             sawRoot = true;
-            ReadElement(Key(), m_xml.attributes(), 0);
+            ReadElement(Key(), 0);
             break;
         default:
             break;
@@ -79,19 +118,23 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
 }
 
 // Reads the element at the reader's position up to its end tag, storing the value of an
-// element with a type under key.
-void CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth) {
+// element with a type under key. The attributes are read before the children: the reader
+// reuses their storage for every element.
+void CFxXmlSettingsReader::ReadElement(const Key& key, int depth) {
     if (depth > kMaxDepth || key.names > kMaxDepth) {
         m_xml.raiseError(
             QStringLiteral("elements or keys are nested more than %1 levels deep").arg(kMaxDepth));
         return;
     }
-    const bool hasType = attributes.hasAttribute(kXmlType);
-    const int type =
-        hasType ? TypeOfName(attributes.value(kXmlType).toString()) : int(QMetaType::UnknownType);
-    const bool isList = hasType && IsListType(type);
-    if (hasType && !isList)
-        Store(key, ConvertText(type, attributes.value(kXmlValue).toString()));
+    bool isList = false;
+    {
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        const bool hasType = attributes.hasAttribute(kXmlType);
+        const int type = hasType ? TypeOfName(attributes.value(kXmlType)) : int(QMetaType::UnknownType);
+        isList = hasType && IsListType(type);
+        if (hasType && !isList)
+            Store(key, ConvertText(type, attributes.value(kXmlValue)));
+    }
     ReadChildren(key, depth);
     if (isList)
         Store(key, ListItems(key));
@@ -99,13 +142,12 @@ void CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttribute
 
 void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth) {
     while (m_xml.readNextStartElement()) {
-        const QXmlStreamAttributes attributes = m_xml.attributes();
-        const QString name = attributes.value(kXmlName).toString();
+        const QString name = m_xml.attributes().value(kXmlName).toString();
         Key child = key;
         if (!CheckName(key, name, child.names))
             return;
         m_spellings.Descend(child.folded, child.spelt, name);
-        ReadElement(child, attributes, depth + 1);
+        ReadElement(child, depth + 1);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "CFxSettingsKeyIndex.h"
 
 #include <QSettings>
+#include <QPair>
+#include <QVector>
 #include <QXmlStreamReader>
 
 class QIODevice;
@@ -35,6 +37,8 @@ public:
     // The keys read; after a failed Read, the values read before the error, so that a caller
     // can keep what a damaged tail did not destroy.
     QSettings::SettingsMap TakeMap() { return std::move(m_map); }
+    // The first spelling of every key and group path read, after a successful Read.
+    CFxSettingsKeyIndex TakeSpellings() { return std::move(m_spellings); }
 
     static QString DeviceName(const QIODevice& device);
     // The variant type of a type name; QMetaType::UnknownType for names of no type that text
@@ -43,6 +47,7 @@ public:
     // The value text converted to a type; an unknown type gives an invalid value, text that
     // does not convert gives the type's zero value.
     static QVariant ConvertText(int type, const QString& text);
+    static QVariant ConvertText(int type, const QStringRef& text);
 
 private:
     // A key as spelt in the map and folded for comparison.
@@ -52,7 +57,8 @@ private:
         int names = 0;
     };
 
-    void ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth);
+    void ReadElement(const Key& key, int depth);
+    int TypeOfName(const QStringRef& typeName);
     void ReadChildren(const Key& key, int depth);
     QVariantList ListItems(const Key& key) const;
     void Store(const Key& key, const QVariant& value);
@@ -63,4 +69,5 @@ private:
     CFxSettingsKeyIndex m_spellings;
     QString m_error;
     qint64 m_keyCharacters = 0;
+    QVector<QPair<QString, int>> m_typeNames;
 };
