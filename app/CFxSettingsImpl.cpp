@@ -1,6 +1,7 @@
 #include "CFxSettingsImpl.h"
 
 #include "CFxXmlSettingsReader.h"
+#include "CFxXmlSettingsScanner.h"
 #include "FxSettingsLiterals.h"
 #include "FxXmlSettingsFormat.h"
 
@@ -38,38 +39,6 @@ OdGePoint3d ParsePoint(const QString& text) {
             return OdGePoint3d::kOrigin;
     }
     return OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]);
-}
-
-// The length of the longest prefix of text that is well-formed UTF-8.
-int ValidUtf8Length(const QByteArray& text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
-    const int size = text.size();
-    int i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        int length = 1;
-        unsigned int code = lead;
-        if (lead >= 0xF0 && lead <= 0xF4)
-            length = 4, code = lead & 0x07;
-        else if (lead >= 0xE0)
-            length = lead <= 0xEF ? 3 : 0, code = lead & 0x0F;
-        else if (lead >= 0xC2)
-            length = 2, code = lead & 0x1F;
-        else if (lead >= 0x80)
-            length = 0;
-        if (length == 0 || i + length > size)
-            return i;
-        for (int k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return i;
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return i;
-        i += length;
-    }
-    return size;
 }
 
 bool ContainsName(const QStringList& names, const QString& name) {
@@ -120,6 +89,7 @@ void CFxSettingsImpl::Close() {
     m_syncPending = false;
     m_values.clear();
     m_spellings.Clear();
+    m_spellingsBuilt = false;
     m_changed.clear();
     m_removed.clear();
 }
@@ -138,13 +108,15 @@ void StampOf(const QString& path, qint64& size, qint64& time) {
 void CFxSettingsImpl::Load() {
     m_values.clear();
     m_spellings.Clear();
+    m_spellingsBuilt = false;
     m_changed.clear();
     m_removed.clear();
     StampOf(m_path, m_fileSize, m_fileTime);
-    if (!ReadFile(m_values, m_spellings, true))
+    if (!ReadFile(m_values, true))
         return;
     if (m_status == QSettings::FormatError && !m_values.isEmpty()) {
-        m_changed = m_values;
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            m_changed.insert(it.key(), it.value());
         qWarning("Settings file %s: %d settings read before the damage are kept", qUtf8Printable(m_path),
                  int(m_values.size()));
     }
@@ -153,8 +125,7 @@ void CFxSettingsImpl::Load() {
 // Reads the store's file; a missing or empty file reads as empty. False when it could not be
 // read or was malformed (which sets the status); with keepDamaged the settings before the damage
 // are kept in values and the file is kept as "<file>.bad".
-bool CFxSettingsImpl::ReadFile(QSettings::SettingsMap& values, CFxSettingsKeyIndex& spellings,
-                               bool keepDamaged) {
+bool CFxSettingsImpl::ReadFile(QHash<QString, QVariant>& values, bool keepDamaged) {
     QFile file(m_path);
     if (!file.exists() || file.size() == 0)
         return true;
@@ -166,8 +137,7 @@ bool CFxSettingsImpl::ReadFile(QSettings::SettingsMap& values, CFxSettingsKeyInd
     }
     CFxXmlSettingsReader reader;
     if (reader.Read(file)) {
-        values = reader.TakeMap();
-        spellings = reader.TakeSpellings();
+        values = reader.TakeValues();
         return true;
     }
     qWarning("Settings file %s is not valid: %s", qUtf8Printable(m_path),
@@ -182,14 +152,11 @@ bool CFxSettingsImpl::ReadFile(QSettings::SettingsMap& values, CFxSettingsKeyInd
     if (file.size() > CFxXmlSettingsReader::kMaxFileSize || !file.seek(0))
         return false;
     QByteArray text = file.readAll();
-    text.truncate(ValidUtf8Length(text));
+    text.truncate(CFxXmlSettingsScanner::ValidUtf8Length(text));
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
     reader.Read(buffer);
-    values = reader.TakeMap();
-    spellings.Clear();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        spellings.Add(it.key());
+    values = reader.TakeValues();
     return true;
 }
 
@@ -212,9 +179,12 @@ bool CFxSettingsImpl::Sync() {
         return true;
     MergeChangesIntoFile();
     const QFileInfo info(m_path);
+    QSettings::SettingsMap ordered;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        ordered.insert(it.key(), it.value());
     QSaveFile file(m_path);
     const bool written = QDir().mkpath(info.absolutePath()) && file.open(QIODevice::WriteOnly) &&
-                         WriteXmlSettings(file, m_values) && file.commit();
+                         WriteXmlSettings(file, ordered) && file.commit();
     if (!written) {
         if (m_status == QSettings::NoError)
             m_status = QSettings::AccessError;
@@ -235,16 +205,15 @@ void CFxSettingsImpl::MergeChangesIntoFile() {
     StampOf(m_path, size, time);
     if (size == m_fileSize && time == m_fileTime)
         return;
-    QSettings::SettingsMap values;
-    CFxSettingsKeyIndex spellings;
-    if (!ReadFile(values, spellings, false))
+    QHash<QString, QVariant> values;
+    if (!ReadFile(values, false))
         return;
     std::swap(m_values, values);
-    std::swap(m_spellings, spellings);
+    m_spellingsBuilt = false;
     for (const QString& removed : m_removed)
         Remove(removed);
     for (auto it = m_changed.constBegin(); it != m_changed.constEnd(); ++it)
-        m_values.insert(m_spellings.Add(it.key()), it.value());
+        m_values.insert(Spellings().Add(it.key()), it.value());
 }
 
 // While the event loop runs, a change reaches the file soon after, as it would have had the
@@ -259,13 +228,23 @@ void CFxSettingsImpl::Changed() {
     });
 }
 
+CFxSettingsKeyIndex& CFxSettingsImpl::Spellings() const {
+    if (!m_spellingsBuilt) {
+        m_spellings.Clear();
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            m_spellings.Add(it.key());
+        m_spellingsBuilt = true;
+    }
+    return m_spellings;
+}
+
 // A key that exists as given is its own spelling; any other takes the spelling of the longest
 // known prefix.
 QString CFxSettingsImpl::Resolve(const QString& group, const QString& key) const {
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
     if (joined.isEmpty() || m_values.contains(joined))
         return joined;
-    return m_spellings.Resolve(joined);
+    return Spellings().Resolve(joined);
 }
 
 bool CFxSettingsImpl::CheckOpen(const char* operation) const {
@@ -280,15 +259,14 @@ QStringList CFxSettingsImpl::Children(const QString& group, bool groups) const {
     const QString resolved = Resolve(group, QString());
     const QString prefix = resolved.isEmpty() ? QString() : resolved + kKeySeparator;
     QStringList names;
-    for (auto it = m_values.lowerBound(prefix); it != m_values.constEnd() && it.key().startsWith(prefix);
-         ++it) {
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
+        if (!it.key().startsWith(prefix))
+            continue;
         const QStringRef rest = it.key().midRef(prefix.size());
         const int separator = rest.indexOf(kKeySeparator);
         if (groups == (separator < 0))
             continue;
-        const QString name = (groups ? rest.left(separator) : rest).toString();
-        if (names.isEmpty() || names.last() != name)
-            names.append(name);
+        names.append((groups ? rest.left(separator) : rest).toString());
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -303,7 +281,7 @@ QVariant CFxSettingsImpl::Value(const QString& group, const QString& key) const 
         return QVariant();
     auto it = m_values.constFind(joined);
     if (it == m_values.constEnd())
-        it = m_values.constFind(m_spellings.Resolve(joined));
+        it = m_values.constFind(Spellings().Resolve(joined));
     return it == m_values.constEnd() ? QVariant() : it.value();
 }
 
@@ -313,7 +291,7 @@ void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const Q
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
     if (joined.isEmpty())
         return;
-    const QString resolved = m_spellings.Add(joined);
+    const QString resolved = Spellings().Add(joined);
     m_values.insert(resolved, value);
     m_changed.insert(resolved, value);
     Changed();
@@ -326,10 +304,11 @@ void CFxSettingsImpl::Remove(const QString& resolved) {
     } else {
         m_values.remove(resolved);
         const QString below = resolved + kKeySeparator;
-        for (auto it = m_values.lowerBound(below); it != m_values.end() && it.key().startsWith(below);)
-            it = m_values.erase(it);
+        for (auto it = m_values.begin(); it != m_values.end();)
+            it = it.key().startsWith(below) ? m_values.erase(it) : std::next(it);
     }
-    m_spellings.RemoveBelow(resolved);
+    if (m_spellingsBuilt)
+        m_spellings.RemoveBelow(resolved);
 }
 
 bool CFxSettingsImpl::HasGroup(const CFxString& path) const {

@@ -87,7 +87,8 @@ public:
 private:
     QString FilePath() const;
     void Load();
-    bool ReadFile(QSettings::SettingsMap& values, CFxSettingsKeyIndex& spellings, bool keepDamaged);
+    bool ReadFile(QHash<QString, QVariant>& values, bool keepDamaged);
+    CFxSettingsKeyIndex& Spellings() const;
     void KeepMalformedFile(const QString& path) const;
     bool Sync();
     void MergeChangesIntoFile();
@@ -104,12 +105,14 @@ private:
     bool m_copy;
     std::int32_t m_openCount = 0;
     QString m_path;
-    // Keys as spelt to their values, and the first spelling of every key and group path.
-    QSettings::SettingsMap m_values;
-    CFxSettingsKeyIndex m_spellings;
+    // Keys as spelt to their values, and the first spelling of every key and group path (built
+    // when a name is first not found as given, and kept up to date from then on).
+    QHash<QString, QVariant> m_values;
+    mutable CFxSettingsKeyIndex m_spellings;
+    mutable bool m_spellingsBuilt = false;
     // What changed since the file was last read or written: set keys, and removed keys with
     // everything below them (in order).
-    QSettings::SettingsMap m_changed;
+    QHash<QString, QVariant> m_changed;
     QStringList m_removed;
     // The file as last read or written, to tell whether another writer changed it since.
     qint64 m_fileSize = -1;

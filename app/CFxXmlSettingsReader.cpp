@@ -1,6 +1,9 @@
 #include "CFxXmlSettingsReader.h"
 
+#include "CFxXmlSettingsScanner.h"
 #include "FxSettingsLiterals.h"
+
+#include <QBuffer>
 
 #include <QFileDevice>
 
@@ -79,16 +82,85 @@ int CFxXmlSettingsReader::TypeOfName(const QStringRef& typeName) {
 
 bool CFxXmlSettingsReader::Read(QIODevice& device) {
     m_map.clear();
-    m_spellings.Clear();
+    ResetSpellings();
     m_error.clear();
     m_keyCharacters = 0;
     m_typeNames.clear();
-    if (!device.isSequential() && device.size() > kMaxFileSize) {
+    QByteArray bytes;
+    if (!ReadBounded(device, bytes)) {
         m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileSize);
         return false;
     }
-    m_xml.setDevice(&device);
+    if (s_fastPath && ReadPlain(bytes))
+        return true;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    m_xml.setDevice(&buffer);
     m_xml.setNamespaceProcessing(false);
+    const bool read = ReadXml();
+    m_xml.setDevice(nullptr);
+    return read;
+}
+
+bool CFxXmlSettingsReader::s_fastPath = true;
+
+QSettings::SettingsMap CFxXmlSettingsReader::TakeMap() {
+    QSettings::SettingsMap map;
+    for (auto it = m_map.constBegin(); it != m_map.constEnd(); ++it)
+        map.insert(it.key(), it.value());
+    m_map.clear();
+    return map;
+}
+
+// The whole content of the device, read without ever holding more than the size limit.
+bool CFxXmlSettingsReader::ReadBounded(QIODevice& device, QByteArray& bytes) {
+    if (!device.isSequential()) {
+        if (device.size() - device.pos() > kMaxFileSize)
+            return false;
+        bytes = device.readAll();
+        return true;
+    }
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 got = device.read(chunk, sizeof chunk);
+        if (got <= 0 && !device.waitForReadyRead(0))
+            return true;
+        if (got > 0) {
+            if (bytes.size() + got > kMaxFileSize)
+                return false;
+            bytes.append(chunk, int(got));
+        }
+    }
+}
+
+// A document of the plain form the writer produces is read from the scanner's events, through
+// the same steps as the XML reader's; any other document, and any limit reached, leaves it to
+// the XML reader, which also gives the error.
+bool CFxXmlSettingsReader::ReadPlain(const QByteArray& bytes) {
+    if (CFxXmlSettingsScanner::ValidUtf8Length(bytes) != bytes.size())
+        return false;
+    const QString text = QString::fromUtf8(bytes);
+    CFxXmlSettingsScanner scanner;
+    if (!scanner.Scan(text, kMaxDepth) || scanner.Events().isEmpty())
+        return false;
+    m_xml.clear();
+    m_events = &scanner.Events();
+    m_current = &m_events->front();
+    m_next = 1;
+    ReadElement(RootKey(), 0);
+    m_events = nullptr;
+    m_current = nullptr;
+    if (!m_xml.hasError())
+        return true;
+    m_xml.clear();
+    m_map.clear();
+    ResetSpellings();
+    m_keyCharacters = 0;
+    return false;
+}
+
+bool CFxXmlSettingsReader::ReadXml() {
     bool sawRoot = false;
     while (!m_xml.atEnd() && !m_xml.hasError()) {
         switch (m_xml.readNext()) {
@@ -97,7 +169,7 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
             break;
         case QXmlStreamReader::StartElement:
             sawRoot = true;
-            ReadElement(Key(), 0);
+            ReadElement(RootKey(), 0);
             break;
         default:
             break;
@@ -127,26 +199,50 @@ void CFxXmlSettingsReader::ReadElement(const Key& key, int depth) {
         return;
     }
     bool isList = false;
-    {
+    if (m_events) {
+        isList = StoreValue(key, m_current->hasType, m_current->type, m_current->value);
+    } else {
         const QXmlStreamAttributes attributes = m_xml.attributes();
-        const bool hasType = attributes.hasAttribute(kXmlType);
-        const int type = hasType ? TypeOfName(attributes.value(kXmlType)) : int(QMetaType::UnknownType);
-        isList = hasType && IsListType(type);
-        if (hasType && !isList)
-            Store(key, ConvertText(type, attributes.value(kXmlValue)));
+        isList = StoreValue(key, attributes.hasAttribute(kXmlType), attributes.value(kXmlType),
+                            attributes.value(kXmlValue));
     }
     ReadChildren(key, depth);
     if (isList)
         Store(key, ListItems(key));
 }
 
+// Stores the value of an element with a type, unless it is a list; answers whether it is one.
+bool CFxXmlSettingsReader::StoreValue(const Key& key, bool hasType, const QStringRef& typeName,
+                                      const QStringRef& text) {
+    const int type = hasType ? TypeOfName(typeName) : int(QMetaType::UnknownType);
+    const bool isList = hasType && IsListType(type);
+    if (hasType && !isList)
+        Store(key, ConvertText(type, text));
+    return isList;
+}
+
+// Moves to the next child element of the current one; false at the end of the current one
+// (which is then passed) or on an error.
+bool CFxXmlSettingsReader::NextChild() {
+    if (!m_events)
+        return m_xml.readNextStartElement();
+    if (m_xml.hasError() || m_next >= m_events->size())
+        return false;
+    const CFxXmlSettingsScanner::Event& event = m_events->at(m_next++);
+    if (!event.start)
+        return false;
+    m_current = &event;
+    return true;
+}
+
 void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth) {
-    while (m_xml.readNextStartElement()) {
-        const QString name = m_xml.attributes().value(kXmlName).toString();
+    while (NextChild()) {
+        const QString name =
+            m_events ? m_current->name.toString() : m_xml.attributes().value(kXmlName).toString();
         Key child = key;
         if (!CheckName(key, name, child.names))
             return;
-        m_spellings.Descend(child.folded, child.spelt, name);
+        Descend(child, name);
         ReadElement(child, depth + 1);
     }
 }
@@ -164,9 +260,8 @@ int CountNames(const QString& path) {
 }
 } // namespace
 
-// Checks a name before it is split and recorded: the index keeps one entry per prefix of a
-// key, so a long name of many components would otherwise take memory of the square of its
-// length. names is the key level count to extend.
+// Checks a name before it is split and recorded, so that a long name of many components is
+// refused before it costs anything. names is the key level count to extend.
 bool CFxXmlSettingsReader::CheckName(const Key& parent, const QString& name, int& names) {
     if (name.size() > kMaxNameLength) {
         m_xml.raiseError(QStringLiteral("a name is longer than %1 characters").arg(kMaxNameLength));
@@ -183,7 +278,7 @@ bool CFxXmlSettingsReader::CheckName(const Key& parent, const QString& name, int
         m_xml.raiseError(QStringLiteral("a key is longer than %1 characters").arg(kMaxKeyLength));
         return false;
     }
-    m_keyCharacters += qint64(length) * qMax(added, 1);
+    m_keyCharacters += length;
     if (m_keyCharacters > kMaxKeyCharacters) {
         m_xml.raiseError(QStringLiteral("the keys take more than %1 characters").arg(kMaxKeyCharacters));
         return false;
@@ -197,14 +292,52 @@ bool CFxXmlSettingsReader::CheckName(const Key& parent, const QString& name, int
 QVariantList CFxXmlSettingsReader::ListItems(const Key& key) const {
     QVariantList items;
     for (;;) {
-        const QString folded =
-            key.folded + kKeySeparator + kXmlListElementPrefix + QString::number(items.size());
-        const QString spelt = m_spellings.Spelling(folded);
-        auto it = spelt.isEmpty() ? m_map.constEnd() : m_map.constFind(spelt);
+        const SpellingNode* item =
+            key.node->children.value(kXmlListElementPrefix + QString::number(items.size()));
+        auto it = item ? m_map.constFind(key.spelt + kKeySeparator + item->name) : m_map.constEnd();
         if (it == m_map.constEnd())
             return items;
         items.append(it.value());
     }
+}
+
+void CFxXmlSettingsReader::ResetSpellings() {
+    m_nodes.clear();
+    m_root.children.clear();
+}
+
+CFxXmlSettingsReader::Key CFxXmlSettingsReader::RootKey() {
+    Key key;
+    key.node = &m_root;
+    return key;
+}
+
+// The node of a name below parent, made with this spelling when the name is new.
+CFxXmlSettingsReader::SpellingNode* CFxXmlSettingsReader::Child(SpellingNode* parent, const QString& name) {
+    SpellingNode*& child = parent->children[name.toCaseFolded()];
+    if (!child) {
+        m_nodes.emplace_back();
+        child = &m_nodes.back();
+        child->name = name;
+    }
+    return child;
+}
+
+// Extends the key by the names of a "/"-separated relative path, each spelt as first met.
+void CFxXmlSettingsReader::Descend(Key& key, const QString& names) {
+    const auto extend = [&](const QString& name) {
+        key.node = Child(key.node, name);
+        if (!key.spelt.isEmpty())
+            key.spelt += kKeySeparator;
+        key.spelt += key.node->name;
+    };
+    if (!names.contains(kKeySeparator.at(0))) {
+        if (!names.isEmpty())
+            extend(names);
+        return;
+    }
+    for (const QStringRef& part : names.splitRef(kKeySeparator, Qt::SkipEmptyParts))
+        extend(part.toString());
 }
 
 void CFxXmlSettingsReader::Store(const Key& key, const QVariant& value) {

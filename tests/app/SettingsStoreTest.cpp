@@ -1,6 +1,7 @@
 // The settings store over files in a temporary folder; the real home folder is never used.
 #include "CFxSettingsImpl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -338,6 +339,39 @@ TEST_F(SettingsStore, AMalformedFileReadsAsEmptyAndIsKeptUntilAWriteSucceeds) {
         EXPECT_EQ(s.GetInt("g", "k"), 1);
         s.Close();
     }
+}
+
+// Two stores of one file: each write takes in what the other wrote since, so neither loses the
+// other's settings or removals.
+TEST_F(SettingsStore, TwoStoresOfOneFileKeepEachOthersChanges) {
+    WithStore([](CFxSettingsImpl& s) {
+        s.SetInt("g", "old", 1);
+        s.SetInt("g", "gone", 2);
+    });
+    CFxSettingsImpl first(1, Path(), false);
+    CFxSettingsImpl second(1, Path(), false);
+    first.Open();
+    second.Open();
+    first.SetInt("g", "first", 3);
+    first.RemoveKey("g", "gone");
+    first.Close();
+    second.SetInt("G", "Second", 4);
+    second.Close();
+    WithStore([](CFxSettingsImpl& s) {
+        EXPECT_EQ(s.GetChildKeys("g"), (std::vector<CFxString>{"Second", "first", "old"}));
+        EXPECT_EQ(s.GetInt("g", "second"), 4);
+    });
+}
+
+// While the event loop runs, a change reaches the file without waiting for the last Close.
+TEST_F(SettingsStore, AChangeIsWrittenSoonWhileTheEventLoopRuns) {
+    CFxSettingsImpl s(1, Path(), false);
+    s.Open();
+    s.SetInt("g", "k", 5);
+    EXPECT_FALSE(QFile::exists(Path()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FileBytes(Path()).contains("name=\"k\" type=\"int\" value=\"5\""));
+    s.Close();
 }
 
 TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReported) {
