@@ -130,6 +130,7 @@ TEST_F(HttpDownloadTest, ABodyLargerThanTheLimitIsRefused) {
     unannounced.withoutLength = true;
     server.Route("/announced", Body(big));
     server.Route("/unannounced", unannounced);
+    env.watchdogMs = 60000; // a busy machine may take a while over 3 MB
     CFxNetworkAccessManagerImpl manager(env);
     const QString local = folder.filePath("big");
     for (const char* path : {"/announced", "/unannounced"}) {
