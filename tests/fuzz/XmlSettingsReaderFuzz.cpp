@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QSettings::SettingsMap full;
     const bool readFully = Read(input, full);
     CFxXmlSettingsReader::SetFastPath(true);
-    if (read != readFully || map != full)
+    // Compared by their written form: values of types without a comparison never compare equal.
+    if (read != readFully || (read && Write(map) != Write(full)))
         std::abort();
     if (!read)
         return 0;
