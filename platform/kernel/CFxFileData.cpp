@@ -29,7 +29,8 @@ bool StaysUnreadable(QLockFile& probe) {
 }
 
 // Removes an unreadable lock file once it has stayed so, guarded the way the lock library guards
-// its own removal of stale files, so two processes never remove each other's fresh lock.
+// its own removal of stale files, so that of two processes clearing it only one removes it (and
+// not the fresh lock the other may have made since).
 bool ClearUnreadableHold(QLockFile& probe, const QString& lockName) {
     if (!StaysUnreadable(probe))
         return false;
@@ -41,7 +42,7 @@ bool ClearUnreadableHold(QLockFile& probe, const QString& lockName) {
     if (probe.getLockInfo(&pid, &host, &application))
         return false;
     qWarning("Lock file %s stays unreadable and is removed as stale", qUtf8Printable(lockName));
-    return QFile::remove(lockName);
+    return QFile::remove(lockName) || !QFile::exists(lockName); // gone meanwhile: free all the same
 }
 
 // A fresh lock object on the file's lock file. Age never makes a hold stale: a drawing may stay
