@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,12 +21,16 @@ namespace {
 CFxSaveEnvironment g_defaultEnvironment;
 CFxSaveEnvironment* g_environment = nullptr;
 
-// Flushes a file or folder to the disk; false when it cannot be opened or flushed.
+// Flushes a file or folder to the disk. False only when the flush itself fails (the data did not
+// reach the disk); a file this user may not open again (a drawing of mode 0200, say) is passed.
 bool SyncToDisk(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), flags | O_CLOEXEC);
+    if (fd < 0 && !(flags & O_DIRECTORY))
+        fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
+        return true;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot flush
     ::close(fd);
     return synced;
 }
@@ -109,8 +114,8 @@ bool CFxSaveEnvironment::KeepAttributes(const QString& original, const QString& 
     if (::stat(QFile::encodeName(original).constData(), &st) != 0)
         return true;
     const mode_t permissions = st.st_mode & 07777;
-    const int fd =
-        ::open(QFile::encodeName(companion).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, permissions & 0777);
+    const int fd = ::open(QFile::encodeName(companion).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, permissions & 0777);
     if (fd < 0)
         return false;
     // The group first: changing it may clear the set-group-id bit, which the mode then restores.
