@@ -302,3 +302,22 @@ TEST_F(RefEditReplayTest, RecordsThatCannotApplyAreConsumedWithoutCounterpart) {
     EXPECT_EQ(stack(u"REFEDIT")->GetStackDepth(), 1);
     EXPECT_FALSE(db->hasRedo());
 }
+
+// A step that switched recording on in its middle: undoing it replays UNDOCTL back to "off",
+// which takes effect only after the replay, so every record of the step can be redone.
+TEST_F(UndoReplayTest, UndoctlReplayedInAStepTakesEffectAfterTheStep) {
+    db->startUndoRecord();
+    db->setCIRCLERAD(5.0);
+    db->setUNDOCTL(20); // off: not recorded
+    db->setUNDOCTL(21); // on again: recorded, with the old value 20
+    db->setHPSCALE(3.0);
+    undoStep();
+    EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+    EXPECT_EQ(db->getHPSCALE(), 1.0);
+    EXPECT_EQ(db->getUNDOCTL() & 1, 0) << "the replayed value holds after the step";
+    ASSERT_TRUE(db->hasRedo());
+    db->redo();
+    EXPECT_EQ(db->getCIRCLERAD(), 5.0) << "the record older than UNDOCTL kept its redo";
+    EXPECT_EQ(db->getHPSCALE(), 3.0);
+    EXPECT_EQ(db->getUNDOCTL() & 1, 1);
+}
