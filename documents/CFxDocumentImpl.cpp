@@ -14,6 +14,7 @@
 #include "CFxExtendedRasterPE.h"
 #include "CFxGsModel.h"
 #include "CFxHistoryCommandStore.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxInputPointManager.h"
 #include "CFxScriptEngineImpl.h"
@@ -244,9 +245,11 @@ void CFxDocumentImpl::WriteIdlePrompt() {
     CFxDocumentOutput::Get()->PrintLine(CFxDocumentOutput::Get()->CommandLineText() + CFxString(": "), this);
 }
 
-// The host services hand out this same process-wide manager.
+// The host services' layout manager; the process-wide one while there are no host services.
 OdDbLayoutManager* CFxDocumentImpl::LayoutManager() const {
-    return odDbLayoutManager();
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    OdDbLayoutManagerPtr manager = host ? host->layoutManager() : OdDbLayoutManagerPtr();
+    return manager.isNull() ? odDbLayoutManager() : manager.get();
 }
 
 // ------------------------------------------------------------------------------------------------

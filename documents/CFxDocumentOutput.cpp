@@ -1,8 +1,10 @@
 #include "CFxDocumentOutput.h"
 
 #include "CFxCommandOutput.h"
-#include "CFxHostVariableStore.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "FxSysVarByName.h"
 
@@ -12,8 +14,6 @@
 
 namespace {
 CFxDocumentOutput* g_installed = nullptr;
-// The id under which the host keeps CMDLNTEXT.
-const OdInt16 kCMDLNTEXT = 4380;
 } // namespace
 
 void CFxDocumentOutput::Print(const CFxString& text, CFxDocument* document) {
@@ -36,20 +36,21 @@ void CFxDocumentOutput::PostToMainWindow(QEvent* event) {
         delete event;
 }
 
-// Until the host services' own getter comes, the host-variable store holds the value; a value
-// never set reads as the default prompt "Command".
+// CMDLNTEXT of the host services; an empty value, or no host services, shows the usual
+// "Command" so that the prompt never reads as a bare ": ".
 CFxString CFxDocumentOutput::CommandLineText() {
-    const OdString text = CFxHostVariableStore::Get().Value(kCMDLNTEXT, CFxResBufVariant::kString).toString();
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    const OdString text = host ? host->getCMDLNTEXT() : OdString();
     return text.isEmpty() ? CFxString("Command") : CFxString(text);
 }
 
-// The profile's log-file folder is not carried yet: the system's temporary folder stands in, as it
-// does for the crash report.
+// The current profile's log-file folder; none without a profile.
 QString CFxDocumentOutput::LogFilePath() {
-    QString folder = QDir::toNativeSeparators(QDir::tempPath());
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    return files ? files->GetLogFilePath().toQString() : QString();
 }
 
 namespace {

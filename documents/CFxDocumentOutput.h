@@ -23,7 +23,7 @@ public:
     virtual void PrintLine(const CFxString& text, CFxDocument* document);
     // Posts the event to the main window, which takes ownership; deleted when there is none.
     virtual void PostToMainWindow(QEvent* event);
-    // The command-line prompt text (CMDLNTEXT).
+    // The command-line prompt text (CMDLNTEXT of the host services).
     virtual CFxString CommandLineText();
     // The log-file folder of the current profile, ending with a separator; empty for none.
     virtual QString LogFilePath();

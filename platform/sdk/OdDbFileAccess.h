@@ -10,6 +10,7 @@
 
 class OdDbBlockTableRecord;
 class OdDbSymbolTable;
+class OdDbSymbolTableRecord;
 
 class OdDbFileAccess {
 public:
@@ -31,10 +32,17 @@ public:
     static OdDbObjectId paperLayoutId(const OdDbDatabase* db);
     // Enters a resident record in the table's list; its name is indexed when it is set.
     static void bindRecord(OdDbSymbolTable* table, const OdDbObjectId& recordId);
+    // Names a bound record as the file names it. A name that a live record of the table already
+    // has (letter case aside) gets a free variant ("walls_2"); the name given is returned.
+    static OdString nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record, const OdString& name);
     static void bindEntity(OdDbBlockTableRecord* block, const OdDbObjectId& entityId);
     static void setVersions(OdDbDatabase* db, OdDb::DwgVersion original);
     static void setLastSavedVersion(OdDbDatabase* db, OdDb::DwgVersion version);
     static void attachInput(OdDbDatabase* db, OdStreamBuf* stream);
+    // How many objects the database holds, erased ones included.
+    static size_t objectCount(const OdDbDatabase* db);
+    // Room for this many more objects, so that reading a large file does not rehash.
+    static void reserveObjects(OdDbDatabase* db, size_t count);
     static void setHandseed(OdDbDatabase* db, OdUInt64 handseed);
 
     // The file data the objects do not keep; null when there is none and create is false.

@@ -1,5 +1,6 @@
 #include "OdDbFileReader.h"
 
+#include "OdCodePageCodec.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbFileAccess.h"
@@ -19,9 +20,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
+
+// A text made once per place it is used: the reader compares with the same few texts for every
+// group of a large file.
+#define ODDB_TEXT(text)                                                                                      \
+    ([]() -> const OdString& {                                                                               \
+        static const OdString value(text);                                                                   \
+        return value;                                                                                        \
+    }())
 
 namespace {
 const char kBinarySentinel[] = "AutoCAD Binary DXF";
@@ -40,17 +50,17 @@ Section sectionOf(const OdString& name) {
     return kNone;
 }
 
-// One object found by the first pass.
+// One object found by the first pass; kept small, as a large file has a million of them.
 struct Found {
-    OdString dxfName;
+    OdUInt32 type = 0;      // its DXF name, an index into the reader's names
+    OdInt32 name = -1;      // 2 of a table, record or BLOCK, an index into the reader's names
+    OdInt32 container = -1; // the TABLE or BLOCK it stands in
     Section section = kNone;
+    bool paper = false;   // 67 = 1
     size_t offset = 0;    // of its group 0
     OdUInt64 handle = 0;  // 0 when the file gives none
     OdUInt64 owner = 0;   // 330 outside reactor lists
-    bool paper = false;   // 67 = 1
-    OdString name;        // 2: table name of a TABLE, block name of a BLOCK
-    int container = -1;   // the TABLE or BLOCK it stands in
-    int flags = 0;        // 70: tells polyline and vertex kinds apart
+    OdInt32 flags = 0;    // 70: tells polyline and vertex kinds apart
     OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
 };
 
@@ -82,7 +92,7 @@ const std::vector<ProbeSection>& probe(OdRxClass* cls) {
         for (const OdDbDxfGroup& g : filer->groups()) {
             if (g.code == 100) {
                 sections.push_back(ProbeSection{g.text, {}});
-                if (g.text == OdString("AcDbEntity"))
+                if (g.text == ODDB_TEXT("AcDbEntity"))
                     sections.back().codes.insert(std::begin(kEntityCodes), std::end(kEntityCodes));
             } else if (!sections.empty()) {
                 sections.back().codes.insert(g.code);
@@ -101,22 +111,21 @@ public:
         });
     }
 
-    void run(const std::string& bytes) {
-        OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(bytes.data(), bytes.size());
+    void run(const char* data, size_t size) {
+        OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(data, size);
         switch (kind) {
         case OdDbFileReader::kDxfText: {
             // Texts are single-byte until the header says the version is 2007 or later; a byte
             // order mark says UTF-8 at once.
-            size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-            parse(bytes.data() + bom, bytes.size() - bom, OdDbGroupReader::kText, bom != 0);
+            size_t bom = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+            parse(data + bom, size - bom, OdDbGroupReader::kText, bom != 0);
             break;
         }
         case OdDbFileReader::kDxfBinary:
-            parse(bytes.data() + kBinaryHeaderSize, bytes.size() - kBinaryHeaderSize,
-                  OdDbGroupReader::kBinary, false);
+            parse(data + kBinaryHeaderSize, size - kBinaryHeaderSize, OdDbGroupReader::kBinary, false);
             break;
         case OdDbFileReader::kDwg:
-            readDwg(bytes);
+            readDwg(data, size);
             break;
         default:
             throw OdError(eNotValidDrawingFile, OdString("The file is not a drawing"));
@@ -126,6 +135,26 @@ public:
 private:
     bool tolerant() const { return m_options.audit != nullptr; }
 
+    void passed(size_t offset) {
+        if (m_options.passed)
+            m_options.passed(m_base + offset);
+    }
+
+    // Names the first pass meets are kept once, by index: object types repeat a million times.
+    OdUInt32 intern(const OdString& text) {
+        auto it = m_nameIndex.find(text.str());
+        if (it != m_nameIndex.end())
+            return it->second;
+        m_names.push_back(text);
+        return m_nameIndex[text.str()] = static_cast<OdUInt32>(m_names.size() - 1);
+    }
+    const OdString& dxfNameOf(const Found& f) const { return m_names[f.type]; }
+    const OdString& nameOf(const Found& f) const {
+        static const OdString none;
+        return f.name < 0 ? none : m_names[static_cast<size_t>(f.name)];
+    }
+    void setName(Found& f, const OdString& name) { f.name = static_cast<OdInt32>(intern(name)); }
+
     void report(const OdString& what, const OdString& value, const OdString& fix) {
         if (!m_options.audit)
             return;
@@ -134,9 +163,9 @@ private:
         m_options.audit->printError(what, value, OdString("Invalid"), fix);
     }
 
-    void readDwg(const std::string& bytes) {
+    void readDwg(const char* data, size_t size) {
         OdDbDwgFileFormat::Unpacked file =
-            OdDbDwgFileFormat::unpack(bytes.data(), bytes.size(), m_options.password, tolerant());
+            OdDbDwgFileFormat::unpack(data, size, m_options.password, tolerant());
         for (const OdString& problem : file.problems)
             report(OdString("Drawing file"), problem, OdString("Left out"));
         std::sort(file.sections.begin(), file.sections.end(),
@@ -164,10 +193,14 @@ private:
 
     void parse(const char* data, size_t size, OdDbGroupReader::Format format, bool utf8) {
         OdDbGroupReader reader(data, size, format);
+        m_base = data;
         reader.setUtf8(utf8);
         reader.setTolerant(tolerant());
         m_reader = &reader;
         scan();
+        // A DXF file with its own block records is structured like ours; its gaps are damage.
+        m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
+        OdDbFileAccess::reserveObjects(m_db, m_found.size());
         createObjects();
         bindObjects();
         readObjects();
@@ -192,19 +225,40 @@ private:
         }
     }
 
+    // The codes the first pass reads values of: object types, names, handles, owners, spaces and
+    // application lists.
+    static bool scannedCode(int code) {
+        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 || code == 67 ||
+               code == 70;
+    }
+
+    // Like nextGroup, with only the values the first pass needs decoded.
+    bool skimGroup(OdDbDxfGroup& g) {
+        try {
+            return m_reader->skim(g, &scannedCode);
+        } catch (const OdError&) {
+            if (!tolerant())
+                throw;
+            report(OdString("Drawing file"), OdString("Damaged data at ") + m_reader->where(),
+                   OdString("Rest of the file left out"));
+            m_damagedEnd = true;
+            return false;
+        }
+    }
+
     void scan() {
         Section section = kNone;
         int container = -1;
         bool sawEof = false;
         OdDbDxfGroup g;
         size_t offset = m_reader->tell();
-        bool haveGroup = nextGroup(g);
+        bool haveGroup = skimGroup(g);
         if (haveGroup && g.code != 0 && g.code != 999)
             throw OdError(eNotValidDrawingFile, OdString("The file does not start with a DXF section"));
         while (haveGroup) {
             if (g.code == 999) { // comment
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
             if (g.code != 0) {
@@ -216,48 +270,53 @@ private:
                 report(OdString("Drawing file"), OdString::formatted(u"Stray group %d", g.code),
                        OdString("Ignored"));
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
             OdString type = g.text;
-            if (type == OdString("EOF")) {
+            if (type == ODDB_TEXT("EOF")) {
                 sawEof = true;
                 break;
             }
-            if (type == OdString("SECTION")) {
-                haveGroup = nextGroup(g);
+            if (type == ODDB_TEXT("SECTION")) {
+                haveGroup = skimGroup(g);
                 section = haveGroup && g.code == 2 ? sectionOf(g.text) : kNone;
+                OdString sectionName = haveGroup && g.code == 2 ? g.text : OdString();
                 container = -1;
                 if (haveGroup && g.code == 2) {
                     offset = m_reader->tell();
-                    haveGroup = nextGroup(g);
+                    bool whole = section == kHeader || sectionName == ODDB_TEXT("THUMBNAILIMAGE");
+                    haveGroup = whole ? nextGroup(g) : skimGroup(g);
                 }
                 if (section == kHeader)
                     haveGroup = scanHeader(g, offset);
+                else if (section == kNone)
+                    haveGroup = skipSection(sectionName, g, offset);
                 continue;
             }
-            if (type == OdString("ENDSEC")) {
+            if (type == ODDB_TEXT("ENDSEC")) {
                 section = kNone;
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
-            if (type == OdString("ENDTAB") || type == OdString("ENDBLK")) {
+            if (type == ODDB_TEXT("ENDTAB") || type == ODDB_TEXT("ENDBLK")) {
                 container = -1;
                 haveGroup = skipObject(g, offset);
                 continue;
             }
+            passed(offset);
             Found f;
-            f.dxfName = type;
+            f.type = intern(type);
             f.section = section;
             f.offset = offset;
             f.container = container;
             haveGroup = scanObject(g, f, offset);
-            if (section == kClasses && type == OdString("CLASS")) {
+            if (section == kClasses && type == ODDB_TEXT("CLASS")) {
                 continue; // read with the header, see keepClasses
             }
-            bool isTable = section == kTables && type == OdString("TABLE");
-            bool isBlock = section == kBlocks && type == OdString("BLOCK");
+            bool isTable = section == kTables && type == ODDB_TEXT("TABLE");
+            bool isBlock = section == kBlocks && type == ODDB_TEXT("BLOCK");
             m_found.push_back(std::move(f));
             if (isTable || isBlock)
                 container = static_cast<int>(m_found.size()) - 1;
@@ -273,6 +332,7 @@ private:
     bool scanObject(OdDbDxfGroup& g, Found& f, size_t& offset) {
         int reactorDepth = 0;
         bool inXData = false;
+        bool wantsName = f.section == kTables || (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"));
         bool haveGroup;
         std::vector<OdDbDxfGroup>* keep = nullptr;
         if (f.section == kClasses) {
@@ -281,7 +341,7 @@ private:
         }
         for (;;) {
             offset = m_reader->tell();
-            haveGroup = nextGroup(g);
+            haveGroup = keep ? nextGroup(g) : skimGroup(g);
             if (!haveGroup || g.code == 0)
                 break;
             if (keep)
@@ -291,7 +351,7 @@ private:
             if (inXData)
                 continue;
             if (g.code == 102) {
-                reactorDepth += g.text.find(u'{') == 0 ? 1 : (g.text == OdString("}") ? -1 : 0);
+                reactorDepth += g.text.find(u'{') == 0 ? 1 : (g.text == ODDB_TEXT("}") ? -1 : 0);
                 if (reactorDepth < 0)
                     reactorDepth = 0;
                 continue;
@@ -305,9 +365,30 @@ private:
             else if (g.code == 67)
                 f.paper = g.integer != 0;
             else if (g.code == 70)
-                f.flags = static_cast<int>(g.integer);
-            else if (g.code == 2 && f.name.isEmpty())
-                f.name = g.text;
+                f.flags = static_cast<OdInt32>(g.integer);
+            else if (g.code == 2 && f.name < 0 && wantsName)
+                setName(f, g.text);
+        }
+        return haveGroup;
+    }
+
+    // A section this program does not read is stepped over up to its ENDSEC; the preview image
+    // (group 90 with the size, then 310 chunks) becomes the drawing's thumbnail.
+    bool skipSection(const OdString& name, OdDbDxfGroup& g, size_t& offset) {
+        bool preview = name == ODDB_TEXT("THUMBNAILIMAGE");
+        std::string image;
+        bool haveGroup = true;
+        while (haveGroup && !(g.code == 0 && (g.text == ODDB_TEXT("ENDSEC") || g.text == ODDB_TEXT("EOF")))) {
+            if (preview && g.code == 310)
+                image.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+            offset = m_reader->tell();
+            haveGroup = preview ? nextGroup(g) : skimGroup(g);
+        }
+        if (preview && !image.empty()) {
+            OdBinaryData thumb;
+            thumb.resize(static_cast<unsigned>(image.size()));
+            std::memcpy(thumb.asArrayPtr(), image.data(), image.size());
+            m_db->setThumbnailBitmap(thumb);
         }
         return haveGroup;
     }
@@ -315,7 +396,7 @@ private:
     bool skipObject(OdDbDxfGroup& g, size_t& offset) {
         for (;;) {
             offset = m_reader->tell();
-            if (!nextGroup(g))
+            if (!skimGroup(g))
                 return false;
             if (g.code == 0)
                 return true;
@@ -324,8 +405,9 @@ private:
 
     bool scanHeader(OdDbDxfGroup& g, size_t& offset) {
         bool haveGroup = true;
+        m_headerGroups.reserve(1024);
         while (haveGroup && g.code != 0) {
-            if (g.code == 9 && g.text == OdString("$ACADVER")) {
+            if (g.code == 9 && g.text == ODDB_TEXT("$ACADVER")) {
                 m_headerGroups.push_back(g);
                 offset = m_reader->tell();
                 haveGroup = nextGroup(g);
@@ -337,23 +419,51 @@ private:
                 }
                 continue;
             }
-            m_headerGroups.push_back(g);
+            if (g.code == 9 && g.text == ODDB_TEXT("$DWGCODEPAGE")) {
+                m_headerGroups.push_back(g);
+                offset = m_reader->tell();
+                haveGroup = nextGroup(g);
+                if (haveGroup && g.code == 3)
+                    useCodePage(g.text);
+                continue;
+            }
+            m_headerGroups.push_back(std::move(g));
             offset = m_reader->tell();
             haveGroup = nextGroup(g);
         }
         return haveGroup;
     }
 
+    // Texts of files before version 2007 are in the code page the header names; one this
+    // program cannot convert is read as the Western code page and reported.
+    void useCodePage(const OdString& name) {
+        OdCodePageId codePage = odCodePageFromName(name);
+        if (codePage == CP_UNDEFINED || !OdCodePageCodec::isSupported(codePage)) {
+            report(OdString("$DWGCODEPAGE"), name, OdString("ANSI_1252"));
+            codePage = CP_ANSI_1252;
+        }
+        m_reader->setCodePage(codePage);
+    }
+
     // ---- objects -----------------------------------------------------------------------------
 
     OdRxClass* classOf(const Found& f) {
-        if (f.dxfName == OdString("TABLE")) {
+        if (dxfNameOf(f) == ODDB_TEXT("TABLE")) {
             for (const auto& slot : OdDbFileAccess::tableSlots())
-                if (f.name.iCompare(OdString(slot.name)) == 0)
+                if (nameOf(f).iCompare(OdString(slot.name)) == 0)
                     return slot.tableClass();
             return nullptr;
         }
-        return odDbClassForFile(f.dxfName, f.flags);
+        // Polylines and vertices share one DXF name each and are told apart by their flags.
+        const OdString& dxfName = dxfNameOf(f);
+        if (dxfName == ODDB_TEXT("POLYLINE") || dxfName == ODDB_TEXT("VERTEX"))
+            return odDbClassForFile(dxfName, f.flags);
+        // By type: a large file asks for the same few classes a million times.
+        if (f.type >= m_classOfType.size())
+            m_classOfType.resize(f.type + 1, nullptr);
+        if (!m_classOfType[f.type])
+            m_classOfType[f.type] = odDbClassByDxfName(dxfNameOf(f));
+        return m_classOfType[f.type];
     }
 
     void createObjects() {
@@ -362,10 +472,10 @@ private:
             for (Found& f : m_found) {
                 if ((f.handle != 0) != (round == 0))
                     continue;
-                if (f.section == kBlocks && f.dxfName == OdString("BLOCK"))
+                if (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"))
                     continue;
                 if (f.section == kHeader || f.section == kClasses || f.section == kNone) {
-                    report(OdString(f.dxfName), OdString("Outside its section"), OdString("Left out"));
+                    report(OdString(dxfNameOf(f)), OdString("Outside its section"), OdString("Left out"));
                     continue;
                 }
                 OdRxClass* cls = classOf(f);
@@ -375,11 +485,11 @@ private:
                     obj.release(); // a known kind in the wrong section is kept as it came
                 if (!obj) {
                     if (f.section == kTables) {
-                        report(OdString(f.dxfName), OdString("Unknown table entry"), OdString("Left out"));
+                        report(OdString(dxfNameOf(f)), OdString("Unknown table entry"), OdString("Left out"));
                         continue;
                     }
-                    obj = entitySection ? makeProxy<OdDbProxyEntity>(f.dxfName)
-                                        : makeProxy<OdDbProxyObject>(f.dxfName);
+                    obj = entitySection ? makeProxy<OdDbProxyEntity>(dxfNameOf(f))
+                                        : makeProxy<OdDbProxyObject>(dxfNameOf(f));
                 }
                 obj->disableUndoRecording(true);
                 OdDbObjectId id = m_db->addOdDbObject(obj, OdDbObjectId(), OdDbHandle(f.handle));
@@ -387,7 +497,7 @@ private:
                     if (!tolerant())
                         throw OdError(eInvalidInput, OdString("Handle ") + OdDbHandle(f.handle).ascii() +
                                                          OdString(" is used twice"));
-                    report(OdString(f.dxfName),
+                    report(OdString(dxfNameOf(f)),
                            OdString("Handle ") + OdDbHandle(f.handle).ascii() + OdString(" used twice"),
                            OdString("New handle ") + id.getHandle().ascii());
                 }
@@ -424,20 +534,30 @@ private:
                 continue;
             OdDbSymbolTable* table = tableFor(f);
             if (!table || !f.object->isKindOf(recordClassOf(table))) {
-                report(OdString(f.dxfName), OdString("Record outside its table"), OdString("Erased"));
+                report(OdString(dxfNameOf(f)), OdString("Record outside its table"), OdString("Erased"));
                 f.object->erase();
                 continue;
             }
             f.object->setOwnerId(table->objectId());
             OdDbFileAccess::bindRecord(table, f.object->objectId());
+            nameRecord(f, table);
         }
-        // Blocks: a BLOCK without record (files without a BLOCK_RECORD table) gets one.
+        // Blocks: a BLOCK goes to the record of its name. Its 330 is used only when it names
+        // a block record of that name, since files of other programs often give a wrong one;
+        // a BLOCK without record (files without a BLOCK_RECORD table) gets one.
         for (Found& f : m_found) {
-            if (f.section != kBlocks || f.dxfName != OdString("BLOCK"))
+            if (f.section != kBlocks || dxfNameOf(f) != ODDB_TEXT("BLOCK"))
                 continue;
             OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
-            if (!OdDbBlockTableRecord::cast(rec.openObject()))
-                rec = blockNamed(f.name, true);
+            OdDbBlockTableRecordPtr byOwner = OdDbBlockTableRecord::cast(rec.openObject());
+            if (!byOwner || (!nameOf(f).isEmpty() && fileNameOf(byOwner).iCompare(nameOf(f)) != 0)) {
+                if (byOwner && m_structured)
+                    report(OdString("Block ") + nameOf(f),
+                           OdString("Owner ") + OdDbHandle(f.owner).ascii() +
+                               OdString(" names another block"),
+                           OdString("Bound by name"));
+                rec = blockNamed(nameOf(f), true);
+            }
             f.object = rec.openObject(OdDb::kForWrite);
         }
         // Entities; vertices and end markers belong to the polyline they follow.
@@ -467,6 +587,28 @@ private:
                 break;
             }
         }
+    }
+
+    // Records are named before anything is bound by name, so that the file's own records are
+    // found and no twin of the same name is made. A name taken already (letter case aside) is
+    // given to the second record in a free variant, which the audit reports.
+    void nameRecord(Found& f, OdDbSymbolTable* table) {
+        if (nameOf(f).isEmpty())
+            return;
+        OdDbSymbolTableRecord* rec = static_cast<OdDbSymbolTableRecord*>(f.object.get());
+        OdString given = OdDbFileAccess::nameRecord(table, rec, nameOf(f));
+        if (given != nameOf(f)) {
+            report(OdString(dxfNameOf(f)) + OdString(" ") + nameOf(f), OdString("Name used twice"),
+                   OdString("Renamed ") + given);
+            m_renamed[rec->objectId()] = nameOf(f);
+            setName(f, given);
+        }
+    }
+
+    // The name the file gave a record, before a renaming.
+    OdString fileNameOf(const OdDbSymbolTableRecord* rec) const {
+        auto it = m_renamed.find(rec->objectId());
+        return it == m_renamed.end() ? rec->getName() : it->second;
     }
 
     static OdRxClass* recordClassOf(OdDbSymbolTable* table) {
@@ -531,7 +673,9 @@ private:
     // ---- second pass -------------------------------------------------------------------------
 
     std::vector<OdDbDxfGroup> groupsAt(size_t offset) {
-        std::vector<OdDbDxfGroup> groups;
+        // The vector of the object read before, handed back by the filer: no allocation per object.
+        std::vector<OdDbDxfGroup> groups = std::move(m_filer->writtenGroups());
+        groups.clear();
         m_reader->seek(offset);
         OdDbDxfGroup g;
         while (nextGroup(g)) {
@@ -555,20 +699,29 @@ private:
         }
     }
 
-    static void removeReactors(std::vector<OdDbDxfGroup>& g) {
+    // Takes the application groups (102 lists such as reactors and the extension dictionary)
+    // out of the object's groups; they are kept apart and written back by the writer.
+    static std::vector<OdDbDxfGroup> takeAppGroups(std::vector<OdDbDxfGroup>& g) {
+        std::vector<OdDbDxfGroup> taken;
         int depth = 0;
-        for (auto it = g.begin(); it != g.end();) {
-            if (it->code == 1001)
-                return;
-            if (it->code == 102) {
+        auto keep = g.begin();
+        auto it = g.begin();
+        for (; it != g.end() && it->code != 1001; ++it) {
+            bool app = it->code == 102 || depth > 0;
+            if (it->code == 102)
                 depth += it->text.find(u'{') == 0 ? 1 : (depth > 0 ? -1 : 0);
-                it = g.erase(it);
-            } else if (depth > 0) {
-                it = g.erase(it);
-            } else {
-                ++it;
-            }
+            if (app)
+                taken.push_back(std::move(*it));
+            else if (keep++ != it)
+                *std::prev(keep) = std::move(*it);
         }
+        if (taken.empty())
+            return taken;
+        keep = std::move(it, g.end(), keep);
+        g.erase(keep, g.end());
+        if (depth > 0) // a list without its end is dropped whole
+            taken.clear();
+        return taken;
     }
 
     // Puts groups of a file without subclass markers under the markers the class reads.
@@ -615,7 +768,7 @@ private:
     static void placeRecordName(std::vector<OdDbDxfGroup>& g) {
         size_t base = g.size(), name = g.size();
         for (size_t i = 0; i < g.size() && g[i].code != 1001; ++i) {
-            if (g[i].code == 100 && g[i].text == OdString("AcDbSymbolTableRecord") && base == g.size())
+            if (g[i].code == 100 && g[i].text == ODDB_TEXT("AcDbSymbolTableRecord") && base == g.size())
                 base = i;
             if (g[i].code == 2 && name == g.size())
                 name = i;
@@ -629,17 +782,31 @@ private:
         g.insert(g.begin() + static_cast<long>(base) + 1, n);
     }
 
+    // The record keeps the name the first pass gave it.
+    static void keepRecordName(std::vector<OdDbDxfGroup>& g, const OdString& name) {
+        for (size_t i = 0; i < g.size() && g[i].code != 1001; ++i)
+            if (g[i].code == 2) {
+                if (!name.isEmpty())
+                    g[i].text = name;
+                return;
+            }
+    }
+
     void readObjects() {
         OdDbFileExtras* extras = OdDbFileAccess::extras(m_db, true);
         for (Found& f : m_found) {
             if (!f.object)
                 continue;
+            passed(f.offset);
             std::vector<OdDbDxfGroup> g = groupsAt(f.offset);
-            if (f.dxfName == OdString("BLOCK") && f.section == kBlocks) {
+            if (dxfNameOf(f) == ODDB_TEXT("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
                 continue;
             }
-            removeReactors(g);
+            std::vector<OdDbDxfGroup> appGroups = takeAppGroups(g);
+            if (!appGroups.empty())
+                extras->appGroups[static_cast<OdUInt64>(f.object->objectId().getHandle())] =
+                    std::move(appGroups);
             bool isRecord = f.object->isKindOf(OdDbSymbolTableRecord::desc());
             bool isEntity = f.object->isKindOf(OdDbEntity::desc());
             if (f.object->isKindOf(OdDbSymbolTable::desc()))
@@ -657,8 +824,10 @@ private:
                 f.object->isKindOf(OdDbProxyObject::desc()) || f.object->isKindOf(OdDbProxyEntity::desc());
             if (!proxy)
                 addMarkers(g, f.object->isA());
-            if (isRecord)
+            if (isRecord) {
                 placeRecordName(g);
+                keepRecordName(g, nameOf(f));
+            }
             OdDbObjectId owner = f.object->ownerId();
             m_filer->startObject(std::move(g));
             try {
@@ -666,9 +835,9 @@ private:
             } catch (const OdError& e) {
                 if (!tolerant())
                     throw OdError(e.code(), OdString("Object ") + f.object->objectId().getHandle().ascii() +
-                                                OdString(" (") + f.dxfName + OdString("): ") +
+                                                OdString(" (") + dxfNameOf(f) + OdString("): ") +
                                                 e.description());
-                report(OdString(f.dxfName), e.description(), OdString("Read in part"));
+                report(OdString(dxfNameOf(f)), e.description(), OdString("Read in part"));
             }
             if (isRecord || isEntity)
                 f.object->setOwnerId(owner);
@@ -705,7 +874,7 @@ private:
             while (i < m_headerGroups.size() && m_headerGroups[i].code != 9)
                 values.push_back(m_headerGroups[i++]);
             OdString name = nameGroup.text;
-            if (values.empty() || name == OdString("$ACADVER") || name == OdString("$HANDSEED"))
+            if (values.empty() || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED"))
                 continue;
             std::vector<OdDbDxfGroup> copy = values;
             m_filer->startObject(std::move(copy));
@@ -737,8 +906,6 @@ private:
     }
 
     void complete() {
-        // A DXF file with its own block records is structured like ours; its gaps are damage.
-        m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
         OdDb::DwgVersion version = m_dwgVersion != OdDb::kDHL_Unknown ? m_dwgVersion : m_fileVersion;
         OdDbFileAccess::setVersions(m_db, version);
 
@@ -767,6 +934,7 @@ private:
         }
         ensureDictionary("ACAD_GROUP");
         ensureDictionary("ACAD_LAYOUT");
+        oneLayoutPerBlock();
         OdDbObjectId model = blockNamed(OdString("*Model_Space"), true);
         OdDbObjectId paper = blockNamed(OdString("*Paper_Space"), true);
         OdDbObjectId modelLayout = ensureLayout(model, "Model", 0);
@@ -813,6 +981,41 @@ private:
         OdDbDictionaryPtr dict = OdDbDictionary::createObject();
         dict->disableUndoRecording(true);
         nod->setAt(OdString(key), dict);
+    }
+
+    // A block has one layout: the one the block links to, else the first that names it. Other
+    // layouts of the same block are removed, since the program could show only one of them.
+    void oneLayoutPerBlock() {
+        OdDbDictionaryPtr layouts =
+            OdDbDictionary::cast(m_db->getLayoutDictionaryId(true).openObject(OdDb::kForWrite));
+        if (!layouts)
+            return;
+        std::map<OdDbObjectId, OdDbObjectId> holder; // block -> layout
+        std::vector<std::pair<OdString, OdDbLayoutPtr>> entries;
+        for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+            if (OdDbLayoutPtr l = OdDbLayout::cast(it->getObject()))
+                entries.emplace_back(it->name(), l);
+        for (const auto& e : entries) {
+            OdDbObjectId blockId = e.second->getBlockTableRecordId();
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+            if (block && block->getLayoutId() == e.second->objectId())
+                holder[blockId] = e.second->objectId();
+        }
+        for (const auto& e : entries) {
+            OdDbObjectId blockId = e.second->getBlockTableRecordId();
+            if (blockId.isNull())
+                continue;
+            auto it = holder.emplace(blockId, e.second->objectId()).first;
+            if (it->second == e.second->objectId())
+                continue;
+            OdDbLayoutPtr kept = OdDbLayout::cast(it->second.openObject());
+            report(OdString("Layout ") + e.first,
+                   OdString("Block shared with layout ") + (kept ? kept->getLayoutName() : OdString()),
+                   OdString("Removed"));
+            layouts->remove(e.first);
+            e.second->upgradeOpen();
+            e.second->erase();
+        }
     }
 
     OdDbObjectId ensureLayout(const OdDbObjectId& blockId, const char* name, OdInt16 tabOrder) {
@@ -865,7 +1068,12 @@ private:
     const OdDbFileReader::Options& m_options;
     OdDbFileDxfFilerPtr m_filer;
     OdDbGroupReader* m_reader = nullptr;
-    std::vector<Found> m_found;
+    const char* m_base = nullptr; // of the data being parsed
+    std::deque<Found> m_found;    // a deque: no copies as it grows
+    std::vector<OdString> m_names;
+    std::vector<OdRxClass*> m_classOfType;
+    std::map<OdDbObjectId, OdString> m_renamed; // record -> the name the file gave it
+    std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
     std::vector<OdDbDxfGroup> m_headerGroups;
     std::vector<std::vector<OdDbDxfGroup>> m_classes;
     OdDb::DwgVersion m_fileVersion = OdDb::vAC09;
@@ -911,7 +1119,7 @@ OdDbFileReader::FileKind OdDbFileReader::kindOfName(const OdString& fileName) {
     return kUnknown;
 }
 
-void OdDbFileReader::read(OdDbDatabase* db, const std::string& bytes, const Options& options) {
+void OdDbFileReader::read(OdDbDatabase* db, const char* data, size_t size, const Options& options) {
     Reader reader(db, options);
-    reader.run(bytes);
+    reader.run(data, size);
 }

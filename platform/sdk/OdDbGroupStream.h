@@ -7,6 +7,7 @@
 // so objects see one point group. Values take the type of their group code (OdDxfCode); handles
 // and references are hexadecimal text.
 
+#include "OdCodePageId.h"
 #include "OdDbMemoryDxfFiler.h"
 
 #include <string>
@@ -26,15 +27,19 @@ public:
     void writeHandle(int code, OdUInt64 handle);
 
     std::string& buffer() { return m_out; }
+    // The code page of texts when they are not UTF-8.
+    void setCodePage(OdCodePageId codePage) { m_codePage = codePage; }
 
 private:
     void putCode(int code);
     void putText(const std::string& text);
+    void putText(const char* text, size_t length);
     void flatDouble(int code, double value);
 
     Format m_format;
     int m_precision;
     bool m_utf8;
+    OdCodePageId m_codePage = CP_ANSI_1252;
     std::string m_out;
 };
 
@@ -51,9 +56,15 @@ public:
     // as zero or empty and is counted in badValues instead.
     bool next(OdDbDxfGroup& group);
 
-    // Texts of version 2007 and later are UTF-8; older ones are single-byte (read as the Western
-    // code page ANSI_1252) with \U+XXXX escapes.
+    // The next flat group (points not joined) with its value decoded only for the codes the
+    // filter accepts; other groups come back with their code alone. Much faster than next for
+    // passes that look at a few codes of a large file.
+    bool skim(OdDbDxfGroup& group, bool (*decode)(int code));
+
+    // Texts of version 2007 and later are UTF-8; older ones are in the code page the header
+    // names (the Western ANSI_1252 until it does), with \U+XXXX escapes.
     void setUtf8(bool utf8) { m_utf8 = utf8; }
+    void setCodePage(OdCodePageId codePage) { m_codePage = codePage; }
     void setTolerant(bool tolerant) { m_tolerant = tolerant; }
     int badValues() const { return m_badValues; }
 
@@ -71,8 +82,9 @@ private:
     bool readFlat(Flat& flat);
     bool readTextFlat(Flat& flat);
     bool readBinaryFlat(Flat& flat);
-    bool textLine(std::string& line);
-    void parseTextValue(int code, const std::string& text, OdDbDxfGroup& value);
+    bool textView(const char*& start, size_t& length);
+    bool textGroup(int& code, const char*& value, size_t& valueLen);
+    void parseTextValue(int code, const char* text, size_t length, OdDbDxfGroup& value);
     OdString decodeText(const std::string& bytes) const;
     static std::string uncaret(const std::string& text);
     [[noreturn]] void fail(OdResult code, const std::string& what) const;
@@ -83,6 +95,7 @@ private:
     size_t m_pos = 0;
     Format m_format;
     bool m_utf8 = true;
+    OdCodePageId m_codePage = CP_ANSI_1252;
     bool m_tolerant = false;
     int m_badValues = 0;
     bool m_pending = false;

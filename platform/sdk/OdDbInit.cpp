@@ -15,6 +15,7 @@
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbMText.h"
 #include "OdDbOle2Frame.h"
+#include "OdDbPlotSettings.h"
 #include "OdDbPolyline.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
@@ -45,6 +46,7 @@ const ClassRow kClasses[] = {
     {"", &OdDbSymbolTableRecord::desc},
     {"", &OdDbDatabase::desc},
     {"DICTIONARY", &OdDbDictionary::desc},
+    {"PLOTSETTINGS", &OdDbPlotSettings::desc},
     {"LAYOUT", &OdDbLayout::desc},
     {"GROUP", &OdDbGroup::desc},
     {"XRECORD", &OdDbXrecord::desc},

@@ -2,10 +2,14 @@
 
 #include "OdDbDatabase.h"
 #include "OdError.h"
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
 
 #include <algorithm>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManagerReactor, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManager, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidator, OdRxObject)
 
 void OdDbLayoutManager::addReactor(OdDbLayoutManagerReactor* reactor) {
     if (reactor && !hasReactor(reactor))
@@ -55,6 +59,6 @@ void OdDbLayoutManager::setCurrentLayout(const OdString& name, OdDbDatabase* dat
 }
 
 OdDbLayoutManager* odDbLayoutManager() {
-    static OdDbLayoutManager manager;
+    static OdStaticRxObject<OdDbLayoutManager> manager;
     return &manager;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Switching the current layout of a drawing, with notifications to the layout reactors. The host
-// services hand out the one layout manager of the process (OdDbHostAppServices::layoutManager).
+// The host's manager of layouts, through which the current layout of a drawing is switched with
+// notifications to the layout reactors, and the check of plot settings against the plot devices.
+// The SDK asks the host services for both; a host without plotting hands out no validator.
 
 #include "OdDbObjectId.h"
 #include "OdRxObject.h"
@@ -20,8 +21,12 @@ public:
     virtual void layoutSwitched(const OdString& /*name*/, const OdDbObjectId& /*layoutId*/) {}
 };
 
-class OdDbLayoutManager {
+class OdDbLayoutManager : public OdRxObject {
+    ODRX_DECLARE_MEMBERS(OdDbLayoutManager);
+
 public:
+    ~OdDbLayoutManager() override = default;
+
     // Reactors are held without a reference, in the order they were added; adding one twice
     // keeps one entry. A reactor may remove itself while it is being told.
     void addReactor(OdDbLayoutManagerReactor* reactor);
@@ -38,6 +43,15 @@ private:
     std::vector<OdDbLayoutManagerReactor*> m_reactors;
     int m_depth = 0;
 };
+typedef OdSmartPtr<OdDbLayoutManager> OdDbLayoutManagerPtr;
 
-// The process-wide layout manager.
+// The process-wide layout manager, which the program's host services hand out.
 OdDbLayoutManager* odDbLayoutManager();
+
+class OdDbPlotSettingsValidator : public OdRxObject {
+    ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidator);
+
+public:
+    ~OdDbPlotSettingsValidator() override = default;
+};
+typedef OdSmartPtr<OdDbPlotSettingsValidator> OdDbPlotSettingsValidatorPtr;

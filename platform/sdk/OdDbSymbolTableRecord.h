@@ -19,9 +19,13 @@ public:
 
 protected:
     OdDbSymbolTableRecord() = default;
+    // Unerasing a record whose name a live record of its table has taken meanwhile would leave
+    // two records of one name: refused with eDuplicateRecordName.
+    OdResult subErase(bool erasing) override;
 
 private:
     friend class OdDbSymbolTable;
+    friend class OdDbFileAccess;
     // Sets the name and keeps the owning table's index in step.
     void changeName(const OdString& name);
 

@@ -22,6 +22,7 @@ const MessageText kBuiltInTexts[] = {
     {eInvalidIndex, "Invalid index"},
     {eKeyNotFound, "Key not found"},
     {eDuplicateKey, "Duplicate key"},
+    {eDuplicateRecordName, "Duplicate record name"},
     {eOutOfMemory, "Out of memory"},
     {eNullObjectPointer, "Null object pointer"},
     {eNullObjectId, "Null object Id"},

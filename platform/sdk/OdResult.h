@@ -53,6 +53,7 @@ enum OdResult {
     eNotInitializedYet = 254, // "Not initialized yet"
     eGuidNoAddress = 273,     // "eGuidNoAddress"
     eExtendedError = 313,     // "Extended error"
+    eDuplicateRecordName = 618, // "Duplicate record name"
     eLastErrorNum = 827
 };
 
