@@ -1,6 +1,7 @@
 #include "OdDb2dPolyline.h"
 
 #include "OdDbOcs.h"
+#include "OdDbUnitNormal.h"
 
 #include <cmath>
 
@@ -82,10 +83,9 @@ OdGeVector3d OdDb2dPolyline::normal() const {
     return m_normal;
 }
 void OdDb2dPolyline::setNormal(const OdGeVector3d& normal) {
-    if (normal.isZeroLength())
-        throw OdError(eInvalidInput);
+    OdGeVector3d unit = odDbCheckedUnitNormal(normal);
     assertWriteEnabled();
-    m_normal = normal.normal();
+    m_normal = unit;
 }
 double OdDb2dPolyline::defaultStartWidth() const {
     assertReadEnabled();
@@ -165,7 +165,7 @@ OdResult OdDb2dPolyline::dxfInFields(OdDbDxfFiler* filer) {
             break;
         }
     }
-    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
+    m_normal = odDbReadUnitNormal(m_normal);
     return eOk;
 }
 
@@ -179,26 +179,14 @@ void OdDb2dPolyline::subClose() {
 }
 
 void OdDb2dPolyline::buildSegments(OdGeCurveSegments& segments) const {
-    std::vector<OdDb2dVertexPtr> all = vertices();
-    std::vector<OdDb2dVertexPtr> onCurve;
-    for (const OdDb2dVertexPtr& v : all)
-        if (!(v->flags() & OdDb2dVertex::kSplineControl))
-            onCurve.push_back(v);
-    size_t n = onCurve.size();
-    if (n < 2)
-        return;
-    bool closed = (m_flags & kClosed) != 0;
-    size_t count = closed ? n : n - 1;
-    for (size_t i = 0; i < count; ++i) {
-        const OdDb2dVertex* a = onCurve[i].get();
-        const OdDb2dVertex* b = onCurve[(i + 1) % n].get();
-        OdGeCurveSegment s =
-            OdGeCurveSegment::fromBulge(vertexPosition(a), vertexPosition(b), a->bulge(), m_normal,
-                                        static_cast<double>(i), static_cast<double>(i + 1));
-        s.extendsBefore = !closed && i == 0;
-        s.extendsAfter = !closed && i + 1 == count;
-        segments.push_back(s);
-    }
+    std::vector<OdGePoint3d> points;
+    std::vector<double> bulges;
+    for (const OdDb2dVertexPtr& v : vertices())
+        if (!(v->flags() & OdDb2dVertex::kSplineControl)) {
+            points.push_back(vertexPosition(v.get()));
+            bulges.push_back(v->bulge());
+        }
+    OdGeCurveSegmentOps::appendPolyline(points, bulges, m_normal, (m_flags & kClosed) != 0, segments);
 }
 
 OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& xform) {

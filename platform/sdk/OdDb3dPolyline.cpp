@@ -90,18 +90,7 @@ void OdDb3dPolyline::buildSegments(OdGeCurveSegments& segments) const {
     for (const OdDb3dPolylineVertexPtr& v : vertices())
         if (!(v->flags() & OdDb3dPolylineVertex::kSplineControl))
             points.push_back(v->position());
-    size_t n = points.size();
-    if (n < 2)
-        return;
-    bool closed = (m_flags & kClosed) != 0;
-    size_t count = closed ? n : n - 1;
-    for (size_t i = 0; i < count; ++i) {
-        OdGeCurveSegment s = OdGeCurveSegment::line(points[i], points[(i + 1) % n], static_cast<double>(i),
-                                                    static_cast<double>(i + 1));
-        s.extendsBefore = !closed && i == 0;
-        s.extendsAfter = !closed && i + 1 == count;
-        segments.push_back(s);
-    }
+    OdGeCurveSegmentOps::appendPolyline(points, {}, OdGeVector3d::kZAxis, (m_flags & kClosed) != 0, segments);
 }
 
 OdResult OdDb3dPolyline::transformBy(const OdGeMatrix3d& xform) {
