@@ -8,35 +8,11 @@
 ODDB_DEFINE_MEMBERS(OdDb2dPolyline, OdDbCurve)
 
 OdDbObjectId OdDb2dPolyline::appendVertex(OdDb2dVertex* vertex) {
-    assertWriteEnabled();
-    return m_vertices.append(this, vertex);
-}
-
-OdDbObjectIteratorPtr OdDb2dPolyline::vertexIterator() const {
-    assertReadEnabled();
-    return m_vertices.newIterator();
+    return appendVertexEntity(vertex);
 }
 
 std::vector<OdDb2dVertexPtr> OdDb2dPolyline::vertices() const {
-    assertReadEnabled();
-    std::vector<OdDb2dVertexPtr> out;
-    for (const OdDbVertexPtr& v : m_vertices.vertices())
-        if (OdDb2dVertexPtr v2 = OdDb2dVertex::cast(v))
-            out.push_back(v2);
-    return out;
-}
-
-bool OdDb2dPolyline::isClosed() const {
-    assertReadEnabled();
-    return (m_flags & kClosed) != 0;
-}
-void OdDb2dPolyline::makeClosed() {
-    assertWriteEnabled();
-    m_flags |= kClosed;
-}
-void OdDb2dPolyline::makeOpen() {
-    assertWriteEnabled();
-    m_flags = static_cast<OdInt16>(m_flags & ~kClosed);
+    return verticesOf<OdDb2dVertex>();
 }
 
 OdDb::Poly2dType OdDb2dPolyline::polyType() const {
@@ -58,10 +34,6 @@ void OdDb2dPolyline::setPolyType(OdDb::Poly2dType type) {
     }
 }
 
-OdInt16 OdDb2dPolyline::flags() const {
-    assertReadEnabled();
-    return m_flags;
-}
 double OdDb2dPolyline::elevation() const {
     assertReadEnabled();
     return m_elevation;
@@ -169,15 +141,6 @@ OdResult OdDb2dPolyline::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
-void OdDb2dPolyline::copyFrom(const OdRxObject* other) {
-    OdDbCurve::copyFrom(other);
-    m_vertices.copyFrom(static_cast<const OdDb2dPolyline*>(other)->m_vertices);
-}
-
-void OdDb2dPolyline::subClose() {
-    m_vertices.makeResident(this);
-}
-
 void OdDb2dPolyline::buildSegments(OdGeCurveSegments& segments) const {
     std::vector<OdGePoint3d> points;
     std::vector<double> bulges;
@@ -227,15 +190,10 @@ OdResult OdDb2dPolyline::getGripPoints(OdGePoint3dArray& grips) const {
 }
 
 OdResult OdDb2dPolyline::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
-    assertWriteEnabled();
-    std::vector<OdDbVertexPtr> verts = m_vertices.vertices(OdDb::kForWrite);
     OdGeVector3d inPlane = odDbWcsToOcs(offset, m_normal);
-    for (unsigned i = 0; i < indices.size(); ++i) {
-        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= verts.size())
-            return eInvalidIndex;
-        OdDb2dVertex* v = static_cast<OdDb2dVertex*>(verts[static_cast<size_t>(indices[i])].get());
+    return moveVerticesAt(indices, [&](OdDbVertex* vertex) {
+        OdDb2dVertex* v = static_cast<OdDb2dVertex*>(vertex);
         OdGePoint3d p = v->position();
         v->setPosition(OdGePoint3d(p.x + inPlane.x, p.y + inPlane.y, p.z));
-    }
-    return eOk;
+    });
 }
