@@ -8,6 +8,9 @@
 #include "CFxGLContext.h"
 #include "CFxGsModel.h"
 #include "CFxSystemServicesImpl.h"
+#include "CFxHistoryCommandStore.h"
+#include "CFxUnitsFormatter.h"
+#include "FxSaveHistory.h"
 #include "FxSysVarByName.h"
 #include "OdDbDictionary.h"
 #include "OdDbRasterImageDef.h"
@@ -90,15 +93,24 @@ QString CFxCrashEnvironment::PrivateFolder() {
     return folder;
 }
 
-// The command-history store is not carried yet: the history is empty.
+// The active document's command history as its command window shows it; an empty file without
+// a document.
 void CFxCrashEnvironment::SaveHistory(const QString& fileName) {
-    QFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close();
+    CFxSystemServicesImpl* services = Services();
+    ::SaveHistory(services ? services->GetDocumentManagerImpl().GetActiveDocument() : nullptr,
+                  CFxString(fileName));
 }
 
-bool CFxCrashEnvironment::HistoryTexts(CFxDatabase*, std::vector<QString>&) {
-    return false;
+bool CFxCrashEnvironment::HistoryTexts(CFxDatabase* db, std::vector<QString>& texts) {
+    const CFxUnitsFormatter* formatter = db ? db->GetUnitsFormatter() : nullptr;
+    if (!formatter)
+        return false;
+    for (const CFxHistoryCommand* record : GetHistoryCommandStore()->GetRoots()) {
+        CFxString text;
+        record->AppendText(text, *formatter);
+        texts.push_back(text.toQString());
+    }
+    return true;
 }
 
 long long CFxCrashEnvironment::HostVariable(const char* name) {

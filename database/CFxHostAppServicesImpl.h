@@ -63,6 +63,10 @@ public:
     OdHatchPatternManager* patternManager() override {
         return m_patternManager.get();
     }
+    // The process-wide layout manager, whose reactors the documents are.
+    OdDbLayoutManagerPtr layoutManager() override {
+        return OdDbLayoutManagerPtr(odDbLayoutManager());
+    }
     // Asks the user through the system services; false, with the password untouched, when the user
     // cancels or there is nobody to ask.
     bool getPassword(const OdString& dwgName, bool isXref, OdString& password) override;

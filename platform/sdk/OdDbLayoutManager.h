@@ -1,16 +1,52 @@
 #pragma once
-// The host's manager of layouts and the check of plot settings against the plot devices. The SDK
-// asks the host services for both; a host without plotting hands out none.
+// The host's manager of layouts, through which the current layout of a drawing is switched with
+// notifications to the layout reactors, and the check of plot settings against the plot devices.
+// The SDK asks the host services for both; a host without plotting hands out no validator.
 
+#include "OdDbObjectId.h"
 #include "OdRxObject.h"
+#include "OdString.h"
+
+#include <vector>
+
+class OdDbDatabase;
+
+class OdDbLayoutManagerReactor : public OdRxObject {
+    ODRX_DECLARE_MEMBERS(OdDbLayoutManagerReactor);
+
+public:
+    virtual void layoutToBeActivated(const OdString& /*name*/, const OdDbObjectId& /*layoutId*/) {}
+    virtual void layoutActivated(const OdString& /*name*/, const OdDbObjectId& /*layoutId*/) {}
+    // The drawing's current layout is now the named one.
+    virtual void layoutSwitched(const OdString& /*name*/, const OdDbObjectId& /*layoutId*/) {}
+};
 
 class OdDbLayoutManager : public OdRxObject {
     ODRX_DECLARE_MEMBERS(OdDbLayoutManager);
 
 public:
     ~OdDbLayoutManager() override = default;
+
+    // Reactors are held without a reference, in the order they were added; adding one twice
+    // keeps one entry. A reactor may remove itself while it is being told.
+    void addReactor(OdDbLayoutManagerReactor* reactor);
+    void removeReactor(OdDbLayoutManagerReactor* reactor);
+    bool hasReactor(const OdDbLayoutManagerReactor* reactor) const;
+
+    // Makes the named layout current: layoutToBeActivated, the switch, layoutActivated and
+    // layoutSwitched. An unknown name raises eKeyNotFound and tells nobody.
+    void setCurrentLayout(const OdString& name, OdDbDatabase* database);
+
+private:
+    template <class Fn> void notify(Fn fn);
+
+    std::vector<OdDbLayoutManagerReactor*> m_reactors;
+    int m_depth = 0;
 };
 typedef OdSmartPtr<OdDbLayoutManager> OdDbLayoutManagerPtr;
+
+// The process-wide layout manager, which the program's host services hand out.
+OdDbLayoutManager* odDbLayoutManager();
 
 class OdDbPlotSettingsValidator : public OdRxObject {
     ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidator);
