@@ -1,6 +1,6 @@
 #include "CFxApplication.h"
 
-#include "CFxDocumentImpl.h"
+#include "CFxDocument.h"
 #include "CFxEditor.h"
 #include "CFxWindowsStyle.h"
 #include "CFxMacroMessageFilter.h"
@@ -23,7 +23,7 @@ std::atomic<bool> g_lowMemory{false};
 // Holds a reference to the active document for the length of one event.
 class ActiveDocumentHold {
 public:
-    explicit ActiveDocumentHold(CFxDocumentImpl* document) : m_document(document) {
+    explicit ActiveDocumentHold(CFxDocument* document) : m_document(document) {
         if (m_document)
             m_document->addRef();
     }
@@ -35,7 +35,7 @@ public:
     ActiveDocumentHold& operator=(const ActiveDocumentHold&) = delete;
 
 private:
-    CFxDocumentImpl* m_document;
+    CFxDocument* m_document;
 };
 
 // The SDK's editor, which while the program runs is the render library's editor; null when
@@ -94,7 +94,7 @@ CFxApplication::~CFxApplication() {
 }
 
 bool CFxApplication::notify(QObject* receiver, QEvent* event) {
-    CFxDocumentImpl* active = nullptr;
+    CFxDocument* active = nullptr;
     if (GetFxSystemServices())
         active = m_systemServices.GetDocumentManagerImpl().GetActiveDocument();
     // A document closed while its event is handled must outlive the handler.

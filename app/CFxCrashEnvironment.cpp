@@ -8,6 +8,7 @@
 #include "CFxGLContext.h"
 #include "CFxGsModel.h"
 #include "CFxSystemServicesImpl.h"
+#include "FxSaveHistory.h"
 #include "FxSysVarByName.h"
 #include "OdDbDictionary.h"
 #include "OdDbRasterImageDef.h"
@@ -70,11 +71,12 @@ QString CFxCrashEnvironment::TempFolder() {
     return FolderWithSeparator(QDir::tempPath());
 }
 
-// The command-history store is not carried yet: the history is empty.
+// The active document's command history as its command window shows it; an empty file without
+// a document.
 void CFxCrashEnvironment::SaveHistory(const QString& fileName) {
-    QFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close();
+    CFxSystemServicesImpl* services = Services();
+    ::SaveHistory(services ? services->GetDocumentManagerImpl().GetActiveDocument() : nullptr,
+                  CFxString(fileName));
 }
 
 bool CFxCrashEnvironment::HistoryTexts(CFxDatabase*, std::vector<QString>&) {

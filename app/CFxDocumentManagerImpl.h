@@ -1,12 +1,13 @@
-// Minimal document manager of the start-up shell: opens and creates documents
-// and tracks the active one. The documents subsystem replaces it.
+// Minimal document manager of the start-up shell: makes the program's documents for the drawings
+// it is asked to open or create and tracks the active one. It reads no drawing yet; the file and
+// template names stay with the manager until documents are opened for real.
 #pragma once
+
+#include "CFxDocument.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-class CFxDocumentImpl;
 
 // The open-options record passed when a drawing named on the command line opens.
 struct FxOpenOptions {
@@ -22,23 +23,34 @@ public:
 
     // Opens an existing drawing file as the active document; null when there is
     // no such file.
-    CFxDocumentImpl* OpenDocument(const QString& fileName, int mode, const FxOpenOptions& options,
-                                  const QString& password);
+    CFxDocument* OpenDocument(const QString& fileName, int mode, const FxOpenOptions& options,
+                              const QString& password);
     // Creates a new drawing from a template (empty for none) as the active document.
-    CFxDocumentImpl* NewDocument(const QString& templateName, int mode, const QString& password,
-                                 const QString& name);
+    CFxDocument* NewDocument(const QString& templateName, int mode, const QString& password,
+                             const QString& name);
 
-    CFxDocumentImpl* GetActiveDocument() const { return m_active; }
+    CFxDocument* GetActiveDocument() const { return m_active; }
     int GetDocumentCount() const { return static_cast<int>(m_documents.size()); }
-    CFxDocumentImpl* GetDocument(int index) const;
+    CFxDocument* GetDocument(int index) const;
+    // The names the document was opened or created with; empty for a document not listed.
+    QString GetFileName(const CFxDocument* document) const;
+    QString GetTemplateName(const CFxDocument* document) const;
 
-    // Drops the manager's reference; the document lives on while others hold one.
-    void CloseDocument(CFxDocumentImpl* document);
+    // Closes the document and drops the manager's reference; it lives on while others hold one.
+    void CloseDocument(CFxDocument* document);
     void CloseAllDocuments();
 
 private:
-    CFxDocumentImpl* Add(CFxDocumentImpl* document);
+    struct Entry {
+        CFxDocumentPtr document;
+        QString fileName;
+        QString templateName;
+    };
 
-    std::vector<CFxDocumentImpl*> m_documents;
-    CFxDocumentImpl* m_active = nullptr;
+    CFxDocument* Add(const QString& fileName, const QString& templateName);
+    const Entry* Find(const CFxDocument* document) const;
+    std::uint16_t FreeNumber() const;
+
+    std::vector<Entry> m_documents;
+    CFxDocument* m_active = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "CFxSystemServicesImpl.h"
 
+#include "CFxHistoryCommandStore.h"
+
 #include "CFxApplication.h"
 #include "FxDbExtensions.h"
 #include "CFxBagFiler.h"
@@ -240,6 +242,7 @@ void CFxSystemServicesImpl::ShowModuleFailure() {
 void CFxSystemServicesImpl::Shutdown() {
     // Documents still open when there was no main window to close them.
     RunShutdownStep("close documents", [&] { m_documentManager.CloseAllDocuments(); });
+    RunShutdownStep("command history", [] { ClearHistoryCommands(); });
     RunShutdownStep("geometry utilities", [&] { m_geomUtils.reset(); });
     RunShutdownStep("transform class", [] { UnregisterClassGroup(FxClassGroup::kTransform); });
     RunShutdownStep("variable validator", [] { CFxSetVarValidator::DestroyValidator(); });

@@ -16,6 +16,9 @@
 #include "FxSplitCommandLine.h"
 #include "FxStartupHooks.h"
 #include "FxTranslations.h"
+#include "FxExtApiParts.h"
+#include "FxInputParts.h"
+#include "FxUIParts.h"
 
 #include <QDir>
 #include <QIcon>
@@ -215,6 +218,10 @@ int RunMainWindow(CFxApplication& app, Loaders& loaders, QSplashScreen* splash) 
 int TarvekMain(int argc, char** argv) {
     FxTraceStartupStep("fxInit");
     fxInit();
+    // The parts of a document that user input, the shell and the extension API make.
+    FxRegisterInputParts();
+    FxRegisterUIParts();
+    FxRegisterExtApiParts();
     FxTraceStartupStep("loaders");
     auto loaders = std::make_unique<Loaders>();
     // Qt 5 has no codec for C strings: its 8-bit conversions of command-line text

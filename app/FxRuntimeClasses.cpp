@@ -7,6 +7,7 @@
 #include "CFxDatabase.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxDatabaseReactor.h"
+#include "CFxDocumentImpl.h"
 #include "CFxEditor.h"
 #include "CFxEditorReactor.h"
 #include "CFxGeometryClipperImpl.h"
@@ -42,6 +43,7 @@ const ClassRow kClasses[] = {
     FX_CLASS_ROW(kCore, CFxDatabaseImpl),
     FX_CLASS_ROW(kCore, CFxDatabaseReactor),
     FX_CLASS_ROW(kCore, CFxBitmapDevice),
+    FX_CLASS_ROW(kCore, CFxDocumentImpl),
     FX_CLASS_ROW(kEditor, CFxEditorReactor),
     FX_CLASS_ROW(kEditor, CFxEditor),
     FX_CLASS_ROW(kEditor, CFxUndoController),

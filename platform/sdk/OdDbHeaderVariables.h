@@ -92,4 +92,5 @@
     X(OdDbDate, TDUUPDATE, OdDbDate(), RO)                                                                   \
     X(OdDbDate, TDINDWG, OdDbDate(), RO)                                                                     \
     X(OdDbDate, TDUSRTIMER, OdDbDate(), VGET)                                                                \
-    X(OdCodePageId, DWGCODEPAGE, CP_ANSI_1252, RO)
+    X(OdCodePageId, DWGCODEPAGE, CP_ANSI_1252, RO)                                                          \
+    X(OdInt16, REGENMODE, 1, RW)

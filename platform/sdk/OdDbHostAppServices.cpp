@@ -2,6 +2,7 @@
 
 #include "OdDbMemoryUndoController.h"
 #include "OdDbAuditInfo.h"
+#include "OdDbLayoutManager.h"
 #include "OdRxClass.h"
 #include "OdRxSystemServices.h"
 #include "OdRxInit.h"
@@ -23,6 +24,10 @@ OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool defaultObjects,
         throw OdError_NotThatKindOfClass(object ? object->isA() : cls, OdDbDatabase::desc());
     db->initialize(const_cast<OdDbHostAppServices*>(this), defaultObjects, measurement);
     return db;
+}
+
+OdDbLayoutManager* OdDbHostAppServices::layoutManager() const {
+    return odDbLayoutManager();
 }
 
 OdDbUndoControllerPtr OdDbHostAppServices::newUndoController() {

@@ -8,6 +8,7 @@
 #include "OdaFileModes.h"
 
 class OdDbAuditInfo;
+class OdDbLayoutManager;
 
 class OdDbHostAppServices : public OdRxObject {
     ODRX_DECLARE_MEMBERS(OdDbHostAppServices);
@@ -22,6 +23,8 @@ public:
                                            OdDb::MeasurementValue measurement = OdDb::kEnglish) const;
     // Storage for the undo data of one database; every call makes a new one.
     virtual OdDbUndoControllerPtr newUndoController();
+    // The layout manager through which layouts are switched and layout reactors are told.
+    virtual OdDbLayoutManager* layoutManager() const;
 
     // Reads a drawing file by name, opened through the system services' createFile (whose
     // errors pass on). See readFile by stream.

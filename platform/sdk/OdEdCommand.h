@@ -5,11 +5,15 @@
 #include "OdRxObject.h"
 #include "OdString.h"
 
+class OdEdUserIO;
+
 // What a command runs against: the program passes its document here.
 class OdEdCommandContext : public OdRxObject {
     ODRX_DECLARE_MEMBERS(OdEdCommandContext);
 
 public:
+    // Where the command asks for its input; null when it may ask for none.
+    virtual OdEdUserIO* userIO() { return nullptr; }
     virtual OdRxObject* baseDatabase() { return nullptr; }
 };
 

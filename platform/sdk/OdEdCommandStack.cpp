@@ -1,5 +1,8 @@
 #include "OdEdCommandStack.h"
 
+#include "OdDbCommandContext.h"
+#include "OdEdUserIO.h"
+
 #include "OdEdCancel.h"
 #include "OdEditorImpl.h"
 #include "OdRxClass.h"
@@ -10,6 +13,8 @@ ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdEdCommandStack, OdRxObject,
                                  OdRxObjectImpl<OdEdCommandStack>::createObject())
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdEdCommand, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdEdCommandContext, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbCommandContext, OdEdCommandContext)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdEdUserIO, OdRxObject)
 
 namespace {
 

@@ -22,14 +22,13 @@ namespace {
 class ClosingReceiver : public QObject {
 public:
     CFxDocumentManagerImpl* documents = nullptr;
-    const bool* deleted = nullptr;
-    bool deletedDuringEvent = true;
+    std::size_t liveDuringEvent = 0;
 
     bool event(QEvent* e) override {
         if (e->type() != QEvent::User)
             return QObject::event(e);
         documents->CloseDocument(documents->GetActiveDocument());
-        deletedDuringEvent = *deleted;
+        liveDuringEvent = CFxDocumentImpl::GetLiveDocumentCount();
         return true;
     }
 };
@@ -57,19 +56,16 @@ TEST_F(FxAppTest, DocumentClosedDuringItsEventLivesUntilTheHandlerReturns) {
     CFxApplication& application = MakeApp();
     CFxSystemServicesImpl& services = application.GetSystemServices();
     SetFxSystemServices(&services);
-    bool deleted = false;
-    services.GetDocumentManagerImpl()
-        .NewDocument(QString(), 0, QString(), QString())
-        ->SetDeletedFlag(&deleted);
+    const std::size_t live = CFxDocumentImpl::GetLiveDocumentCount();
+    ASSERT_NE(services.GetDocumentManagerImpl().NewDocument(QString(), 0, QString(), QString()), nullptr);
 
     ClosingReceiver receiver;
     receiver.documents = &services.GetDocumentManagerImpl();
-    receiver.deleted = &deleted;
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&receiver, &event);
 
-    EXPECT_FALSE(receiver.deletedDuringEvent);
-    EXPECT_TRUE(deleted);
+    EXPECT_EQ(receiver.liveDuringEvent, live + 1);
+    EXPECT_EQ(CFxDocumentImpl::GetLiveDocumentCount(), live);
 }
 
 TEST_F(FxAppTest, QueuedChainsRunFirstInFirstOutWithOneWakeUp) {
@@ -146,10 +142,11 @@ TEST_F(FxAppTest, CreateNewDocumentOpensOrCreates) {
         SCOPED_TRACE(c.what);
         autoNew = c.autoNew;
         application.CreateNewDocument(c.name);
-        CFxDocumentImpl* active = documents.GetActiveDocument();
+        CFxDocument* active = documents.GetActiveDocument();
         ASSERT_NE(active, nullptr);
-        EXPECT_EQ(active->GetFileName(), c.expectedFile);
-        EXPECT_EQ(active->GetTemplateName(), c.expectedTemplate);
+        EXPECT_EQ(documents.GetFileName(active), c.expectedFile);
+        EXPECT_EQ(documents.GetTemplateName(active), c.expectedTemplate);
+        EXPECT_EQ(active->GetFxNumber(), documents.GetDocumentCount() - 1);
     }
     EXPECT_EQ(documents.GetDocumentCount(), 4);
 }

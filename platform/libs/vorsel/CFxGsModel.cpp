@@ -12,3 +12,7 @@ void CFxGsModel::RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, i
 CFxGsModel* CreateModel(OdDbDatabase* database) {
     return new CFxGsModel(database);
 }
+
+void CFxGsModel::RedrawEntity(const OdDbObjectId& id, int set, int clear, int) {
+    RedrawEntities({id}, set, clear);
+}

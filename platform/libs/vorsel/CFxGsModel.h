@@ -29,10 +29,17 @@ public:
     // requests until the views take them.
     virtual void RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, int clear);
     const std::vector<Redraw>& GetRedraws() const { return m_redraws; }
+    // One entity; the last argument (the viewport, -1 for all) is not used by this model.
+    void RedrawEntity(const OdDbObjectId& id, int set, int clear, int viewport);
+
+    // Readies the model for the views of a layout that is about to be set up.
+    virtual void Prepare() { ++m_preparations; }
+    int GetPreparationCount() const { return m_preparations; }
 
 private:
     OdDbDatabase* m_database;
     int m_releaseCount = 0;
+    int m_preparations = 0;
     std::vector<Redraw> m_redraws;
 };
 

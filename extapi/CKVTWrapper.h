@@ -1,0 +1,55 @@
+#pragma once
+// The extension-API object of one document: what loaded extension programs reach of it. It knows
+// its document and drawing, keeps the entity walk's position and the undo-record flag, runs the
+// database hooks extensions register and passes messages on to loaded extensions (none load yet).
+
+#include "CFxAPI.h"
+
+#include <functional>
+#include <vector>
+
+class CFxDatabase;
+
+class CKVTWrapper : public CFxAPI {
+public:
+    // A registered database hook: reason (1 modified, 2 erased, 4 appended) and object.
+    typedef std::function<void(int, const OdDbObjectId&)> Hook;
+
+    explicit CKVTWrapper(CFxDocument* document = nullptr) : m_document(document) {}
+
+    void AttachDocument(CFxDocument* document) override;
+    CFxDocument* GetDocument() const { return m_document; }
+    // The document's drawing, or null.
+    CFxDatabase* GetDatabaseIfAny() const;
+
+    void SetEntWalkCursor(const OdDbObjectId& id) override { m_entWalkCursor = id; }
+    OdDbObjectId GetEntWalkCursor() const override { return m_entWalkCursor; }
+
+    // Both clear the undo-record flag: at the start and at the end of a LISP evaluation.
+    void ResetUndoGroup() { m_undoRecorded = false; }
+    void ResetUndoGroupAgain() { m_undoRecorded = false; }
+    void SetUndoRecorded() { m_undoRecorded = true; }
+    bool IsUndoRecorded() const { return m_undoRecorded; }
+
+    void AddHook(Hook hook) { m_hooks.push_back(std::move(hook)); }
+    // Records the reason and the object while the hooks run, then clears both.
+    void FireHooks(int reason, const OdDbObjectId& id) override;
+    int GetHookReason() const { return m_hookReason; }
+    const OdDbObjectId& GetHookObject() const { return m_hookObject; }
+
+    // No extension loads yet, so the messages reach none; they are counted.
+    void NotifyAppsStr(int message, const char16_t* text) override;
+    void NotifyAppsInt(int message, short value) override;
+    int GetNotificationCount() const { return m_notifications; }
+
+    CKVTWrapper* GetKVTWrapper() override { return this; }
+
+private:
+    CFxDocument* m_document;
+    OdDbObjectId m_entWalkCursor;
+    bool m_undoRecorded = false;
+    std::vector<Hook> m_hooks;
+    int m_hookReason = 0;
+    OdDbObjectId m_hookObject;
+    int m_notifications = 0;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the document's extension-API object with the kernel's document-part factories.
+// Start-up calls it once.
+
+void FxRegisterExtApiParts();

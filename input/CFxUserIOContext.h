@@ -1,0 +1,21 @@
+#pragma once
+// One input context of a document's user input: what kind of request runs, its prompt, its
+// keywords and the selection set it works on. The base context stays for the document's life.
+
+#include "CFxString.h"
+
+#include <vector>
+
+class CFxSelectionSet;
+
+struct CFxUserIOContext {
+    // CFxUserIO::InputContextFlags of the request.
+    int flags = 0;
+    // Set while the request runs in the layout it started in; cleared by a layout switch.
+    bool layoutValid = true;
+    int inputOptions = 0;
+    CFxString prompt;
+    std::vector<CFxString> globalKeywords;
+    std::vector<CFxString> localKeywords;
+    CFxSelectionSet* selectionSet = nullptr;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The user input of one document: its input contexts (the base one always present), trackers,
+// input-context reactors and input point manager. Requests take their answers from the parameter
+// parser; a request that finds no queued answer is cancelled, as no interactive wait exists yet.
+
+#include "CFxDeviceReactor.h"
+#include "CFxInputPointManagerImpl.h"
+#include "CFxUserIO.h"
+#include "CFxUserIOContext.h"
+
+#include <vector>
+
+class CFxDocument;
+
+class CFxUserIOImpl : public CFxUserIO, public CFxDeviceReactor {
+public:
+    explicit CFxUserIOImpl(CFxDocument* document);
+    ~CFxUserIOImpl() override;
+
+    // Owned by its document: counting does nothing.
+    void addRef() override {}
+    void release() override {}
+
+    // Shows the prompt, then answers with the parameter parser's next token (the default for an
+    // empty one). Begin and EndGetString reach the input-context reactors; an exhausted parser
+    // ends the request with RTCAN and raises OdEdCancel.
+    OdString getString(const OdString& prompt, int options = kInpDefault,
+                       const OdString& defaultValue = OdString()) override;
+
+    void AddTracker(CFxTracker* tracker) override;
+    void RemoveTracker(CFxTracker* tracker) override;
+    void AddInputContextReactor(CFxInputContextReactor* reactor) override;
+    void RemoveInputContextReactor(CFxInputContextReactor* reactor) override;
+    void FireBeginQuiescentState() override;
+    void FireEndQuiescentState();
+    void InvalidateOsnapCache() override { InvalidateOsnapNodes(); }
+    int GetInputContextFlags() const override { return GetInputContext().flags; }
+    void OnLayoutSwitched() override { m_contexts.back().layoutValid = false; }
+    CFxInputPointManager* GetInputPointManager() override { return &m_pointManager; }
+    CFxDeviceReactor* GetDeviceReactor() override { return this; }
+    CFxKeywordsResolver* GetKeywordsResolver() override { return nullptr; }
+    bool IsHistoryDisabled() const override;
+    CFxUserIOImpl* GetUserIOImpl() override { return this; }
+
+    CFxDocument* GetDocument() const { return m_document; }
+    const CFxUserIOContext& GetInputContext() const { return m_contexts.back(); }
+    const CFxUserIOContext& GetCurrentInputContextConst() const { return m_contexts.back(); }
+    CFxUserIOContext& GetCurrentInputContext() { return m_contexts.back(); }
+    bool IsPending() const { return m_pointManager.IsPending(); }
+    const CFxString& GetPrompt() const { return m_contexts.back().prompt; }
+    void RestorePrompt(const CFxString& prompt) { m_contexts.back().prompt = prompt; }
+    int GetInputOptions() const { return m_contexts.back().inputOptions; }
+    void SetKeywordLists(int options, const std::vector<CFxString>& global,
+                         const std::vector<CFxString>& local);
+    // The selection set of the current context, or null (the document's main set then applies).
+    CFxSelectionSet* GetInputView() const { return m_contexts.back().selectionSet; }
+
+    // The parser the document's requests read their answers from; not owned.
+    CFxExpressionParser* GetParameterParser() const { return m_pointManager.GetParameterParser(); }
+    void SetParameterParser(CFxExpressionParser* parser) { m_pointManager.SetParameterParser(parser); }
+
+    // Cached object-snap points become invalid; counted for the views that compute them again.
+    void InvalidateOsnapNodes() { ++m_osnapGeneration; }
+    int GetOsnapGeneration() const { return m_osnapGeneration; }
+    const std::vector<CFxTracker*>& GetTrackers() const { return m_trackers; }
+    const std::vector<CFxInputContextReactor*>& GetInputContextReactors() const { return m_reactors; }
+
+private:
+    CFxDocument* m_document;
+    std::vector<CFxUserIOContext> m_contexts;
+    std::vector<CFxTracker*> m_trackers;
+    std::vector<CFxInputContextReactor*> m_reactors;
+    CFxInputPointManagerImpl m_pointManager;
+    std::vector<CFxString> m_nextGlobalKeywords;
+    std::vector<CFxString> m_nextLocalKeywords;
+    int m_nextOptions = 0;
+    int m_osnapGeneration = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The extension-API interface of one document: what loaded extension programs reach of it.
+
+#include "OdDbObjectId.h"
+
+class CFxDocument;
+class CKVTWrapper;
+
+class CFxAPI {
+public:
+    virtual ~CFxAPI() = default;
+    // Binds the interface to the document; null detaches it.
+    virtual void AttachDocument(CFxDocument* document) = 0;
+    // The object the entity walk continues from.
+    virtual void SetEntWalkCursor(const OdDbObjectId& id) = 0;
+    virtual OdDbObjectId GetEntWalkCursor() const = 0;
+    // Runs the hooks of the database hook reactor: reason 1 modified, 2 erased, 4 appended.
+    virtual void FireHooks(int reason, const OdDbObjectId& id) = 0;
+    // Sends a message to every loaded extension, with a text (may be null) or a 16-bit integer.
+    virtual void NotifyAppsStr(int message, const char16_t* text) = 0;
+    virtual void NotifyAppsInt(int message, short value) = 0;
+    // The program's own class behind the interface.
+    virtual CKVTWrapper* GetKVTWrapper() = 0;
+};
+
+// The extension interface of the active document, or null.
+CFxAPI* FXAPI();

@@ -1,0 +1,22 @@
+#pragma once
+// The display device of a document: the views of the drawing's current layout, drawn through the
+// document window's draw context.
+
+#include "OdDbObjectId.h"
+
+class CFxDeviceReactor;
+class CFxDrawContext;
+
+class CFxDisplayDevice {
+public:
+    virtual ~CFxDisplayDevice() = default;
+    // Sets the views up for the layout, drawn through the context.
+    virtual void InitializeLayout(const OdDbObjectId& layoutId, CFxDrawContext* context) = 0;
+    // Drops the views of the current layout.
+    virtual void DestroyLayout() = 0;
+    virtual void Update(int width, int height, bool invalidate, bool redraw) = 0;
+    virtual void Redraw() = 0;
+    virtual CFxDrawContext* GetDrawContext() const = 0;
+    virtual void AddReactor(CFxDeviceReactor* reactor) = 0;
+    virtual void RemoveReactor(CFxDeviceReactor* reactor) = 0;
+};

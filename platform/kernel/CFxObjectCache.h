@@ -1,0 +1,31 @@
+#pragma once
+// What the program keeps about a drawing object beside the object itself, by object id. Its
+// zombie part outlives the object's erasure; it carries the working-set mark that tells that the
+// object belongs to a document's working selection set.
+
+#include "OdDbObjectId.h"
+
+class OdDbObject;
+
+class CFxZombieCache {
+public:
+    void SetInWorkingSet(bool in) { m_inWorkingSet = in; }
+    bool IsInWorkingSet() const { return m_inWorkingSet; }
+
+private:
+    bool m_inWorkingSet = false;
+};
+
+class CFxObjectCache {
+public:
+    // The cache of the object, made on first use; null for a null object or one without id.
+    static CFxObjectCache* Get(const OdDbObject* object);
+    static CFxObjectCache* Get(const OdDbObjectId& id);
+    // Drops every cache of the database's objects (when the database goes).
+    static void Forget(const OdDbDatabase* database);
+
+    CFxZombieCache* GetZombieCache() { return &m_zombie; }
+
+private:
+    CFxZombieCache m_zombie;
+};

@@ -1,0 +1,54 @@
+#include "CFxDisplayDeviceImpl.h"
+
+#include "CFxDeviceReactor.h"
+#include "CFxDrawContext.h"
+#include "OdAlloc.h"
+
+#include <algorithm>
+
+void* CFxDisplayDeviceImpl::operator new(std::size_t size) {
+    return odrxAlloc(size);
+}
+
+void CFxDisplayDeviceImpl::operator delete(void* block) {
+    odrxFree(block);
+}
+
+void CFxDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layoutId, CFxDrawContext* context) {
+    m_layoutId = layoutId;
+    m_context = context;
+    m_hasLayout = true;
+}
+
+void CFxDisplayDeviceImpl::DestroyLayout() {
+    m_layoutId = OdDbObjectId();
+    m_hasLayout = false;
+}
+
+void CFxDisplayDeviceImpl::Update(int width, int height, bool, bool redraw) {
+    m_width = width;
+    m_height = height;
+    const auto reactors = m_reactors;
+    for (CFxDeviceReactor* reactor : reactors)
+        reactor->UpdateStarted(this);
+    ++m_updates;
+    if (redraw && m_context)
+        m_context->Refresh(false, false);
+    for (CFxDeviceReactor* reactor : reactors)
+        reactor->UpdateFinished(this);
+}
+
+void CFxDisplayDeviceImpl::Redraw() {
+    ++m_redraws;
+    if (m_context)
+        m_context->Refresh(true, false);
+}
+
+void CFxDisplayDeviceImpl::AddReactor(CFxDeviceReactor* reactor) {
+    if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+        m_reactors.push_back(reactor);
+}
+
+void CFxDisplayDeviceImpl::RemoveReactor(CFxDeviceReactor* reactor) {
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+}

@@ -1,0 +1,95 @@
+// The user input's string request answered from the parameter parser, and the document parts that
+// input, the shell and the extension API register.
+#include "CFxDocumentPartFactories.h"
+#include "CFxDocumentWindow.h"
+#include "CFxExpressionParser.h"
+#include "CFxInputContextReactor.h"
+#include "CFxSelectionSet.h"
+#include "CFxTracker.h"
+#include "CFxUserIOImpl.h"
+#include "CKVTWrapper.h"
+#include "FxExtApiParts.h"
+#include "FxInputParts.h"
+#include "FxUIParts.h"
+#include "OdEdCancel.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+class StringTrace : public CFxInputContextReactor {
+public:
+    void addRef() override {}
+    void release() override {}
+    void BeginGetString(CFxUserIO*) override { trace.push_back("begin"); }
+    void EndGetString(int status, CFxUserIO*, const CFxString& value) override {
+        trace.push_back(std::to_string(status) + " " + value.toUtf8());
+    }
+    std::vector<std::string> trace;
+};
+
+OdResBufPtr Line(const char* text) {
+    return OdResBuf::newRb(5005, OdString(text));
+}
+} // namespace
+
+TEST(UserInput, StringRequestsTakeTheParsersNextTokenAndCancelWhenItRunsOut) {
+    CFxUserIOImpl userIO(nullptr);
+    StringTrace trace;
+    userIO.AddInputContextReactor(&trace);
+    CFxExpressionParser first(nullptr, Line("5 \"two words\""));
+    CFxExpressionParser second(nullptr, Line("(+ 1 (* 2 3))"));
+    first.SetNextParser(&second);
+    userIO.SetParameterParser(&first);
+
+    EXPECT_EQ(userIO.getString(OdString()), OdString("5"));
+    EXPECT_EQ(userIO.getString(OdString()), OdString("two words"));
+    EXPECT_EQ(userIO.getString(OdString()), OdString("(+ 1 (* 2 3))")) << "read on from the linked parser";
+    EXPECT_THROW(userIO.getString(OdString()), OdEdCancel);
+    EXPECT_EQ(trace.trace, (std::vector<std::string>{"begin", "5100 5", "begin", "5100 two words", "begin",
+                                                     "5100 (+ 1 (* 2 3))", "begin", "-5002 "}));
+    EXPECT_EQ(userIO.GetInputContextFlags(), 0) << "the base context is back";
+
+    userIO.SetParameterParser(nullptr);
+    EXPECT_THROW(userIO.getString(OdString("Name: ")), OdEdCancel) << "no parser, no answer";
+}
+
+TEST(UserInput, HistoryFollowsTheParsersSetting) {
+    CFxUserIOImpl userIO(nullptr);
+    CFxExpressionParserData options;
+    options.Set(CFxExpressionParserData::kDisableHistory, true);
+    CFxExpressionParser quiet(nullptr, Line("x"), &options);
+    EXPECT_FALSE(userIO.IsHistoryDisabled());
+    userIO.SetParameterParser(&quiet);
+    EXPECT_TRUE(userIO.IsHistoryDisabled());
+}
+
+TEST(DocumentParts, RegisteredFactoriesMakeTheProgramsParts) {
+    FxRegisterInputParts();
+    FxRegisterUIParts();
+    FxRegisterExtApiParts();
+    CFxDocumentPartFactories& f = GetFxDocumentPartFactories();
+    EXPECT_NE(f.userIO(nullptr)->GetUserIOImpl(), nullptr);
+    EXPECT_NE(f.mainTracker(nullptr), nullptr);
+    EXPECT_NE(f.mainSelectionSet(nullptr), nullptr);
+    std::unique_ptr<CFxDocumentFrame> window = f.window(nullptr);
+    window->RefreshTitle();
+    EXPECT_EQ(window->GetWidget()->windowTitle(), QString("Drawing"));
+    EXPECT_NE(window->GetDrawContext(), nullptr);
+    std::unique_ptr<CFxAPI> api = f.api(nullptr);
+    ASSERT_NE(api->GetKVTWrapper(), nullptr);
+    GetFxDocumentPartFactories() = CFxDocumentPartFactories();
+}
+
+TEST(ExtensionApi, HooksSeeTheReasonAndObjectOnlyWhileTheyRun) {
+    CKVTWrapper wrapper;
+    int seen = 0;
+    wrapper.AddHook([&](int reason, const OdDbObjectId&) {
+        seen = reason;
+        EXPECT_EQ(wrapper.GetHookReason(), reason);
+    });
+    wrapper.FireHooks(2, OdDbObjectId());
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(wrapper.GetHookReason(), 0);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The window of one drawing: the drawing view inside, whose overall window is the draw context of
+// the document's display device, and a title that names the drawing.
+
+#include "CFxDocumentFrame.h"
+#include "CFxDrawContext.h"
+
+#include <QWidget>
+
+class CFxDocument;
+
+class CFxDocumentWindow : public QWidget, public CFxDocumentFrame {
+    Q_OBJECT
+
+public:
+    explicit CFxDocumentWindow(CFxDocument* document);
+    ~CFxDocumentWindow() override;
+
+    QWidget* GetWidget() override { return this; }
+    QWidget* GetViewWidget() override { return m_view; }
+    CFxDrawContext* GetDrawContext() override { return &m_overallWindow; }
+    CFxDrawContext* GetOverallWindow() { return &m_overallWindow; }
+    CFxView* GetActiveView() override { return nullptr; }
+    void* QueryOverallWindow(int) override { return nullptr; }
+    // Reads the drawing's file name and read-only state and shows them in the title.
+    void RefreshTitle() override;
+    // The title from a path ("Drawing" for a drawing never saved), marked when read-only.
+    void UpdateTitle(const QString& path, bool readOnly);
+    // Lays the view out over the whole window.
+    void UpdateLayout();
+    // The shell's status bar has no toggle buttons yet: nothing to refresh.
+    void RefreshStatusBar() override {}
+    void SetModelButton(bool) override {}
+    void SetStatusToggle(const char*, bool) override {}
+    void WriteToCommandWindow(const QString& text) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CFxDocument* m_document;
+    QWidget* m_view;
+    CFxDrawContext m_overallWindow;
+};
