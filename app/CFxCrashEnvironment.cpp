@@ -8,6 +8,8 @@
 #include "CFxGLContext.h"
 #include "CFxGsModel.h"
 #include "CFxSystemServicesImpl.h"
+#include "CFxHistoryCommandStore.h"
+#include "CFxUnitsFormatter.h"
 #include "FxSaveHistory.h"
 #include "FxSysVarByName.h"
 #include "OdDbDictionary.h"
@@ -79,8 +81,16 @@ void CFxCrashEnvironment::SaveHistory(const QString& fileName) {
                   CFxString(fileName));
 }
 
-bool CFxCrashEnvironment::HistoryTexts(CFxDatabase*, std::vector<QString>&) {
-    return false;
+bool CFxCrashEnvironment::HistoryTexts(CFxDatabase* db, std::vector<QString>& texts) {
+    const CFxUnitsFormatter* formatter = db ? db->GetUnitsFormatter() : nullptr;
+    if (!formatter)
+        return false;
+    for (const CFxHistoryCommand* record : GetHistoryCommandStore()->GetRoots()) {
+        CFxString text;
+        record->AppendText(text, *formatter);
+        texts.push_back(text.toQString());
+    }
+    return true;
 }
 
 long long CFxCrashEnvironment::HostVariable(const char* name) {

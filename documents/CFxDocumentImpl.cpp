@@ -128,8 +128,10 @@ CFxDocumentImpl::~CFxDocumentImpl() {
     delete m_workingSelectionSet;
     m_workingSelectionSet = nullptr;
     fxShrinkAllPools();
-    // The window goes before the members it shows.
-    m_window.reset();
+    // The window goes before the members it shows: its deletion is queued behind the events
+    // pending for it, and those are delivered at once.
+    if (CFxDocumentFrame* window = m_window.release())
+        window->ScheduleDeletion();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_mainTracker.reset();
     m_userIO.reset();
@@ -192,6 +194,10 @@ CFxInputPointManager* CFxDocumentImpl::GetFxInputPointManager() {
 
 CFxHistoryCommandStore* CFxDocumentImpl::GetHistoryCommands() {
     return GetHistoryCommandStore();
+}
+
+CFxDrawContext* CFxDocumentImpl::GetOverallWindow() const {
+    return m_window ? m_window->GetDrawContext() : nullptr;
 }
 
 QWidget* CFxDocumentImpl::GetViewWidget() {

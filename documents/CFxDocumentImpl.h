@@ -19,6 +19,7 @@
 
 class CFxAPI;
 class CFxDocumentFrame;
+class CFxDrawContext;
 class CFxScriptEngineImpl;
 class CFxSelectionSet;
 class CFxTracker;
@@ -108,6 +109,8 @@ public:
 
     // The document window, its history text and the main tracker.
     CFxDocumentFrame* DocumentWindow() const { return m_window.get(); }
+    // The overall window of the drawing view: the draw context of the display device.
+    CFxDrawContext* GetOverallWindow() const;
     QTextDocument* GetHistoryTextDocument() { return &m_historyText; }
     CFxTracker* GetMainTracker() const { return m_mainTracker.get(); }
     // Writes the idle prompt (CMDLNTEXT followed by ": ") on a new line of the command window.

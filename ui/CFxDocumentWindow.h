@@ -16,6 +16,7 @@ public:
     explicit CFxDocumentWindow(CFxDocument* document);
     ~CFxDocumentWindow() override;
 
+    void ScheduleDeletion() override { deleteLater(); }
     QWidget* GetWidget() override { return this; }
     QWidget* GetViewWidget() override { return m_view; }
     CFxDrawContext* GetDrawContext() override { return &m_overallWindow; }

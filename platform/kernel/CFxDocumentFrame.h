@@ -11,6 +11,8 @@ class QWidget;
 class CFxDocumentFrame {
 public:
     virtual ~CFxDocumentFrame() = default;
+    // Frees the window once the events already queued for it are handled.
+    virtual void ScheduleDeletion() = 0;
     // The window itself, and the drawing view widget inside it.
     virtual QWidget* GetWidget() = 0;
     virtual QWidget* GetViewWidget() = 0;

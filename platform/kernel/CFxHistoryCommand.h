@@ -19,6 +19,8 @@ private:
     OdResBufPtr m_value;
 };
 
+class CFxUnitsFormatter;
+
 class CFxHistoryCommand {
 public:
     static CFxHistoryCommand* Create(const CFxString& localName, const CFxString& globalName,
@@ -38,6 +40,11 @@ public:
 
     void AddInput(OdResBufPtr value);
     const std::vector<CFxHistoryArg>& GetInputs() const { return m_inputs; }
+
+    // Appends the record as one line of text: its local name (nothing for a text record), its
+    // inputs and then the records that ran inside it, separated by blanks. Numbers and points
+    // are written in the drawing's units by the formatter.
+    void AppendText(CFxString& text, const CFxUnitsFormatter& formatter) const;
 
 private:
     CFxHistoryCommand(const CFxString& localName, const CFxString& globalName, std::int32_t flags);

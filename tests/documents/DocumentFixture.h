@@ -64,6 +64,10 @@ public:
 
 class FakeFrame : public CFxDocumentFrame {
 public:
+    FakeFrame() { ++alive; }
+    ~FakeFrame() override { --alive; }
+    void ScheduleDeletion() override { delete this; }
+    static inline int alive = 0;
     QWidget* GetWidget() override { return &widget; }
     QWidget* GetViewWidget() override { return &widget; }
     CFxDrawContext* GetDrawContext() override { return &context; }

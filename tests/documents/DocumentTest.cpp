@@ -248,3 +248,14 @@ TEST_F(DocumentTest, LayoutSwitchesReachOnlyTheDocumentOfThatDrawing) {
     EXPECT_EQ(static_cast<CFxDisplayDeviceImpl*>(other->GetFxDisplayDevice())->GetLayoutId(),
               otherDb->currentLayoutId());
 }
+
+TEST_F(DocumentTest, TheLastReferenceTakesTheWindowAndTheDocument) {
+    const std::size_t live = CFxDocumentImpl::GetLiveDocumentCount();
+    const int windows = FakeFrame::alive;
+    CFxDocumentPtr document = CFxDocumentImpl::Create();
+    EXPECT_EQ(FakeFrame::alive, windows + 1);
+    EXPECT_EQ(document->numRefs(), 1);
+    document = nullptr;
+    EXPECT_EQ(FakeFrame::alive, windows);
+    EXPECT_EQ(CFxDocumentImpl::GetLiveDocumentCount(), live);
+}

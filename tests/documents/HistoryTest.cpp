@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "CFxHistoryCommandStore.h"
+#include "CFxUnitsFormatter.h"
 
 namespace {
 const int kRTNORM = 5100;
@@ -159,4 +160,19 @@ TEST(HistoryCommandStore, RecordsNestAsTheyRunAndClearAll) {
     EXPECT_EQ(GetCurrentHistoryCommand(), nullptr);
     ClearHistoryCommands();
     EXPECT_TRUE(store->GetRoots().empty());
+}
+
+TEST_F(HistoryTest, RecordsWriteThemselvesInTheDrawingsUnits) {
+    ClearHistoryCommands();
+    PushHistoryCommand(&g_line);
+    GetCurrentHistoryCommand()->AddInput(OdResBuf::newRb(5009, OdGePoint3d(1, 2, 0)));
+    PushHistoryCommandText(CFxString("(getdist)"));
+    GetCurrentHistoryCommand()->AddInput(OdResBuf::newRb(5001, 2.5));
+    PushHistoryCommandText(CFxString());
+    PushHistoryCommand(nullptr);
+
+    CFxString text;
+    GetHistoryCommandStore()->GetRoots().at(0)->AppendText(text, *db->GetUnitsFormatter());
+    EXPECT_EQ(text.toUtf8(), "+LINE 1.0000,2.0000,0.0000 (getdist) 2.5000");
+    ClearHistoryCommands();
 }
