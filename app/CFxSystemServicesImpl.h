@@ -7,6 +7,7 @@
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
 #include "CFxRasterImageExplodeOverrule.h"
+#include "CFxViewExtensions.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxRememberedFolders.h"
@@ -186,6 +187,7 @@ private:
     CFxRememberedFolders m_folders;
     CFxUserInterfaceLock m_uiLock;
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
+    CFxViewExtensions m_viewExtensions;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
 };
