@@ -125,7 +125,7 @@ protected:
         document = NewDocument();
         db = NewDrawing();
         document->AttachDatabase(db.get());
-        window.reset(CFxOverallWindow::CreateOverallWindow(nullptr, document, 0));
+        window.reset(CFxOverallWindow::CreateOverallWindow(nullptr, document, false));
         window->GetWidget()->resize(200, 100);
     }
     void TearDown() override {
@@ -283,7 +283,7 @@ TEST_F(DrawingViewTest, TheGLFormFallsBackToPaintingWithoutOpenGL) {
 
 TEST_F(DrawingViewTest, ADocumentWithoutADrawingPaintsTheBackgroundOnly) {
     CFxDocumentImpl* empty = NewDocument();
-    std::unique_ptr<CFxOverallWindow> bare(CFxOverallWindow::CreateOverallWindow(nullptr, empty, 0));
+    std::unique_ptr<CFxOverallWindow> bare(CFxOverallWindow::CreateOverallWindow(nullptr, empty, false));
     bare->GetWidget()->resize(50, 40);
     const QImage image = bare->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(CountColorOutside(image, Qt::black, {}), 50 * 40);

@@ -16,7 +16,7 @@ const char* const kHostProperty = "fxOverallWindow";
 
 } // namespace
 
-CFxOverallWindow* CFxOverallWindow::CreateOverallWindow(QWidget* parent, CFxDocument* document, int) {
+CFxOverallWindow* CFxOverallWindow::CreateOverallWindow(QWidget* parent, CFxDocument* document, bool) {
     return new CFxOverallWindowRaster(parent, document);
 }
 

@@ -24,7 +24,7 @@ class QWidget;
 class CFxOverallWindow {
 public:
     // flag: reserved for the kind of window; the stand-in makes the same window for every flag.
-    static CFxOverallWindow* CreateOverallWindow(QWidget* parent, CFxDocument* document, int flag);
+    static CFxOverallWindow* CreateOverallWindow(QWidget* parent, CFxDocument* document, bool flag);
     // The host that owns a widget made by either factory; null for any other widget.
     static CFxOverallWindow* FromWidget(QWidget* widget);
 
