@@ -4,7 +4,6 @@
 
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
-#include "OdGiSinkWorldDraw.h"
 
 #include <QPainter>
 #include <QPen>
@@ -54,7 +53,8 @@ bool IsNear(const QPointF& p) {
 } // namespace
 
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
-    : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()) {
+    : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
+      m_draw(this) {
     const OdGeMatrix3d m = view->worldToScreen();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
@@ -139,18 +139,16 @@ void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
 }
 
 void CFxViewPainter::DrawEntity(const OdDbEntity* entity) {
-    OdGiSinkWorldDraw draw(this);
-    draw.drawAll(entity);
+    m_draw.drawAll(entity);
 }
 
 void CFxViewPainter::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) {
     if (count == 0 || !UsePen(traits))
         return;
-    std::vector<QPointF> screen;
-    screen.reserve(count);
+    m_points.clear();
     for (OdUInt32 i = 0; i < count; ++i)
-        screen.push_back(ToScreen(points[i]));
-    DrawPoints(screen);
+        m_points.push_back(ToScreen(points[i]));
+    DrawPoints(m_points);
 }
 
 void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
@@ -167,13 +165,12 @@ void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVec
         chords = static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3)));
     }
     chords = std::clamp(chords, 1, 2048);
-    std::vector<QPointF> screen;
-    screen.reserve(chords + 1);
+    m_points.clear();
     for (int i = 0; i <= chords; ++i) {
         const double a = sweep * i / chords;
-        screen.push_back(ToScreen(center + x * (radius * std::cos(a)) + y * (radius * std::sin(a))));
+        m_points.push_back(ToScreen(center + x * (radius * std::cos(a)) + y * (radius * std::sin(a))));
     }
-    DrawPoints(screen);
+    DrawPoints(m_points);
 }
 
 void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direction,

@@ -4,6 +4,7 @@
 // that is off or frozen is left out. Line types are drawn solid.
 
 #include "OdGiGeometrySink.h"
+#include "OdGiSinkWorldDraw.h"
 
 #include <QColor>
 #include <QPointF>
@@ -49,4 +50,7 @@ private:
     double m_pixelSize;
     std::unordered_map<OdDbStub*, LayerLook> m_layers;
     int m_penColor = -1;
+    // Reused for every entity and primitive, so that painting allocates little.
+    OdGiSinkWorldDraw m_draw;
+    std::vector<QPointF> m_points;
 };
