@@ -20,7 +20,9 @@
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <cmath>
 #include <memory>
 
@@ -307,4 +309,34 @@ TEST_F(DrawingViewTest, ViewportProtocolExtensionsZoomRecordsToTheirExtents) {
     // 40 wide at the record's aspect of 12:9 needs a height of 30.
     EXPECT_NEAR(active->height(), 30.0, 1e-9);
     EXPECT_TRUE(pe.eyeToWorld(active.get()).isIdentity());
+}
+
+TEST_F(DrawingViewTest, ChangesRepaintThroughThePaintHookAndEventsReachTheHandler) {
+    int paints = 0;
+    window->SetPaintHook([&](QPainter&) { ++paints; });
+    QWidget* widget = window->GetWidget();
+    widget->show();
+    QCoreApplication::processEvents();
+    CFxView* view = window->GetFxViewForZoomPan();
+    const int before = paints;
+    OdDbObjectId id = AddColoredLine(db.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0), 1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints, before) << "appended";
+    int now = paints;
+    id.safeOpenObject(OdDb::kForWrite)->erase();
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints, now) << "erased";
+    // The view handed out stays the one that paints.
+    EXPECT_EQ(window->GetFxViewForZoomPan(), view);
+
+    std::vector<QEvent::Type> heard;
+    window->SetEventHandler([&](QEvent* event) {
+        heard.push_back(event->type());
+        return event->type() == QEvent::KeyPress;
+    });
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_TRUE(QCoreApplication::sendEvent(widget, &key));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), QEvent::KeyPress);
+    widget->hide();
 }

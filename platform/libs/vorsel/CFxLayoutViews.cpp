@@ -43,20 +43,28 @@ void CFxLayoutViews::Clear() {
 }
 
 void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
-    m_views.clear();
+    // Views are built afresh and copied into the ones that exist, so that a view handed out
+    // before stays valid while the layout keeps that many views.
+    std::vector<std::unique_ptr<CFxView>> kept;
+    kept.swap(m_views);
     if (database != m_database)
         m_hasPaperCamera = false;
     m_database = database;
     m_size = size;
-    if (!database)
-        return;
-    OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
-    OdDbObjectId blockId = layout.isNull() ? database->getModelSpaceId() : layout->getBlockTableRecordId();
-    m_model = blockId == database->getModelSpaceId() || blockId.isNull();
-    if (m_model)
-        BuildModel();
-    else
-        BuildSheet(blockId);
+    if (database) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
+        OdDbObjectId blockId =
+            layout.isNull() ? database->getModelSpaceId() : layout->getBlockTableRecordId();
+        m_model = blockId == database->getModelSpaceId() || blockId.isNull();
+        if (m_model)
+            BuildModel();
+        else
+            BuildSheet(blockId);
+    }
+    for (size_t i = 0; i < m_views.size() && i < kept.size(); ++i) {
+        *kept[i] = *m_views[i];
+        m_views[i] = std::move(kept[i]);
+    }
 }
 
 void CFxLayoutViews::BuildModel() {
