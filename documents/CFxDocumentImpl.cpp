@@ -26,7 +26,6 @@
 #include "FxSaveHistory.h"
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
-#include "OdDbHostAppServices.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbLayoutManager.h"
@@ -462,7 +461,7 @@ void CFxDocumentImpl::RefreshDrawContext(bool first, bool second) {
         m_displayDevice->GetDrawContext()->Refresh(first, second);
 }
 
-void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString& name) {
+void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& name) {
     if (!m_database)
         return;
     m_database->setDBMOD(static_cast<short>(m_database->getDBMOD() | kDbmodHeader));
@@ -505,7 +504,6 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString
         if (m_userIO)
             m_userIO->InvalidateOsnapCache();
     }
-    (void)db;
 }
 
 void CFxDocumentImpl::BeginQuiescentState(CFxUserIO*) {

@@ -101,7 +101,7 @@ public:
     void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
     void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
     void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased) override;
-    void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
+    void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override;
 
     // Layout reactor
     void layoutActivated(const OdString& name, const OdDbObjectId& layoutId) override;
