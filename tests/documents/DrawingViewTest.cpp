@@ -340,3 +340,15 @@ TEST_F(DrawingViewTest, ChangesRepaintThroughThePaintHookAndEventsReachTheHandle
     EXPECT_EQ(heard.back(), QEvent::KeyPress);
     widget->hide();
 }
+
+TEST_F(DrawingViewTest, ALineReachingFarBeyondTheWindowIsCutToIt) {
+    AddColoredLine(db.get(), OdGePoint3d(-1e20, 0, 0), OdGePoint3d(1e20, 0, 0), 1);
+    ASSERT_TRUE(window->ZoomWindow(OdGePoint3d(-10, -10, 0), OdGePoint3d(10, 10, 0)));
+    const QImage image = Grab();
+    for (double x : {-9.0, 0.0, 9.0})
+        EXPECT_GT(CountColor(image, Qt::red, MainView().WorldToScreen(OdGePoint3d(x, 0, 0))), 0) << x;
+    // Zoomed to its extents the line is clamped to the largest field, not lost.
+    ASSERT_TRUE(window->ZoomExtents());
+    EXPECT_LE(MainView().GetFieldWidth(), CFxView::kMaxField);
+    EXPECT_GT(CountColorOutside(Grab(), Qt::red, {}), 0);
+}
