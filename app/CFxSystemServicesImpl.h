@@ -9,6 +9,7 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
+#include "CFxViewExtensions.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxRememberedFolders.h"
@@ -193,6 +194,7 @@ private:
     // The one host-services object, from the second start-up stage to shutdown.
     OdSmartPtr<CFxHostAppServicesImpl> m_hostServices;
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
+    CFxViewExtensions m_viewExtensions;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
 };
