@@ -60,6 +60,16 @@ void OdDbFileAccess::bindRecord(OdDbSymbolTable* table, const OdDbObjectId& reco
         table->m_items.push_back(recordId);
 }
 
+OdString OdDbFileAccess::nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record,
+                                    const OdString& name) {
+    OdString free = name;
+    if (!table->allowsSharedName(name))
+        for (int n = 2; !table->find(free, false, record->objectId()).isNull(); ++n)
+            free = name + OdString::formatted(u"_%d", n);
+    record->changeName(free);
+    return free;
+}
+
 void OdDbFileAccess::bindEntity(OdDbBlockTableRecord* block, const OdDbObjectId& entityId) {
     block->m_entities.push_back(entityId);
 }

@@ -10,6 +10,7 @@
 
 class OdDbBlockTableRecord;
 class OdDbSymbolTable;
+class OdDbSymbolTableRecord;
 
 class OdDbFileAccess {
 public:
@@ -31,6 +32,9 @@ public:
     static OdDbObjectId paperLayoutId(const OdDbDatabase* db);
     // Enters a resident record in the table's list; its name is indexed when it is set.
     static void bindRecord(OdDbSymbolTable* table, const OdDbObjectId& recordId);
+    // Names a bound record as the file names it. A name that a live record of the table already
+    // has (letter case aside) gets a free variant ("walls_2"); the name given is returned.
+    static OdString nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record, const OdString& name);
     static void bindEntity(OdDbBlockTableRecord* block, const OdDbObjectId& entityId);
     static void setVersions(OdDbDatabase* db, OdDb::DwgVersion original);
     static void setLastSavedVersion(OdDbDatabase* db, OdDb::DwgVersion version);

@@ -52,8 +52,25 @@ void OdDbFileDxfFiler::pushBackItem() {
 bool OdDbFileDxfFiler::atSubclassData(const OdString& subClassName) {
     noteUnread();
     m_stepped = false;
-    if (!OdDbMemoryDxfFiler::atSubclassData(subClassName))
-        return false;
+    if (!OdDbMemoryDxfFiler::atSubclassData(subClassName)) {
+        // Groups are read by subclass: sections the class does not read (a newer program's, or a
+        // base class this program does not have) are stepped over and kept as unread.
+        size_t at = m_next;
+        while (at < m_groups.size() && !(m_groups[at].code == 100 && m_groups[at].text == subClassName)) {
+            int code = m_groups[at].code;
+            if (code == 0 || code == 1001 || code == kXDataStart)
+                return false;
+            ++at;
+        }
+        if (at >= m_groups.size())
+            return false;
+        while (m_next < at)
+            nextItem();
+        noteUnread();
+        m_stepped = false;
+        if (!OdDbMemoryDxfFiler::atSubclassData(subClassName))
+            return false;
+    }
     m_marker = subClassName;
     return true;
 }

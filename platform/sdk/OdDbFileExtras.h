@@ -13,6 +13,9 @@ class OdDbFileExtras : public OdRxObject {
 public:
     // By object handle: the groups the object stepped over, with their subclass markers.
     std::unordered_map<OdUInt64, std::vector<OdDbFileDxfFiler::Unread>> unread;
+    // By object handle: the application groups (102 "{ACAD_REACTORS" ... "}") an object carried
+    // before its owner: back-links of dictionaries, groups and extension dictionaries.
+    std::unordered_map<OdUInt64, std::vector<OdDbDxfGroup>> appGroups;
     // The groups of each CLASS entry after its group 0.
     std::vector<std::vector<OdDbDxfGroup>> classes;
     // Unknown header variables: the 9 group and its value groups.

@@ -1,5 +1,6 @@
 #include "OdDbFileReader.h"
 
+#include "OdCodePageCodec.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbFileAccess.h"
@@ -166,6 +167,8 @@ private:
         reader.setTolerant(tolerant());
         m_reader = &reader;
         scan();
+        // A DXF file with its own block records is structured like ours; its gaps are damage.
+        m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
         createObjects();
         bindObjects();
         readObjects();
@@ -225,6 +228,7 @@ private:
             if (type == OdString("SECTION")) {
                 haveGroup = nextGroup(g);
                 section = haveGroup && g.code == 2 ? sectionOf(g.text) : kNone;
+                OdString sectionName = haveGroup && g.code == 2 ? g.text : OdString();
                 container = -1;
                 if (haveGroup && g.code == 2) {
                     offset = m_reader->tell();
@@ -232,6 +236,8 @@ private:
                 }
                 if (section == kHeader)
                     haveGroup = scanHeader(g, offset);
+                else if (section == kNone)
+                    haveGroup = skipSection(sectionName, g, offset);
                 continue;
             }
             if (type == OdString("ENDSEC")) {
@@ -308,6 +314,27 @@ private:
         return haveGroup;
     }
 
+    // A section this program does not read is stepped over up to its ENDSEC; the preview image
+    // (group 90 with the size, then 310 chunks) becomes the drawing's thumbnail.
+    bool skipSection(const OdString& name, OdDbDxfGroup& g, size_t& offset) {
+        bool preview = name == OdString("THUMBNAILIMAGE");
+        std::string image;
+        bool haveGroup = true;
+        while (haveGroup && !(g.code == 0 && (g.text == OdString("ENDSEC") || g.text == OdString("EOF")))) {
+            if (preview && g.code == 310)
+                image.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+            offset = m_reader->tell();
+            haveGroup = nextGroup(g);
+        }
+        if (preview && !image.empty()) {
+            OdBinaryData thumb;
+            thumb.resize(static_cast<unsigned>(image.size()));
+            std::memcpy(thumb.asArrayPtr(), image.data(), image.size());
+            m_db->setThumbnailBitmap(thumb);
+        }
+        return haveGroup;
+    }
+
     bool skipObject(OdDbDxfGroup& g, size_t& offset) {
         for (;;) {
             offset = m_reader->tell();
@@ -333,11 +360,30 @@ private:
                 }
                 continue;
             }
+            if (g.code == 9 && g.text == OdString("$DWGCODEPAGE")) {
+                m_headerGroups.push_back(g);
+                offset = m_reader->tell();
+                haveGroup = nextGroup(g);
+                if (haveGroup && g.code == 3)
+                    useCodePage(g.text);
+                continue;
+            }
             m_headerGroups.push_back(g);
             offset = m_reader->tell();
             haveGroup = nextGroup(g);
         }
         return haveGroup;
+    }
+
+    // Texts of files before version 2007 are in the code page the header names; one this
+    // program cannot convert is read as the Western code page and reported.
+    void useCodePage(const OdString& name) {
+        OdCodePageId codePage = odCodePageFromName(name);
+        if (codePage == CP_UNDEFINED || !OdCodePageCodec::isSupported(codePage)) {
+            report(OdString("$DWGCODEPAGE"), name, OdString("ANSI_1252"));
+            codePage = CP_ANSI_1252;
+        }
+        m_reader->setCodePage(codePage);
     }
 
     // ---- objects -----------------------------------------------------------------------------
@@ -426,14 +472,24 @@ private:
             }
             f.object->setOwnerId(table->objectId());
             OdDbFileAccess::bindRecord(table, f.object->objectId());
+            nameRecord(f, table);
         }
-        // Blocks: a BLOCK without record (files without a BLOCK_RECORD table) gets one.
+        // Blocks: a BLOCK goes to the record of its name. Its 330 is used only when it names
+        // a block record of that name, since files of other programs often give a wrong one;
+        // a BLOCK without record (files without a BLOCK_RECORD table) gets one.
         for (Found& f : m_found) {
             if (f.section != kBlocks || f.dxfName != OdString("BLOCK"))
                 continue;
             OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
-            if (!OdDbBlockTableRecord::cast(rec.openObject()))
+            OdDbBlockTableRecordPtr byOwner = OdDbBlockTableRecord::cast(rec.openObject());
+            if (!byOwner || (!f.name.isEmpty() && byOwner->getName().iCompare(f.name) != 0)) {
+                if (byOwner && m_structured)
+                    report(OdString("Block ") + f.name,
+                           OdString("Owner ") + OdDbHandle(f.owner).ascii() +
+                               OdString(" names another block"),
+                           OdString("Bound by name"));
                 rec = blockNamed(f.name, true);
+            }
             f.object = rec.openObject(OdDb::kForWrite);
         }
         // Entities
@@ -458,6 +514,21 @@ private:
                 OdDbFileAccess::setNamedObjectsDictionaryId(m_db, f.object->objectId());
                 break;
             }
+        }
+    }
+
+    // Records are named before anything is bound by name, so that the file's own records are
+    // found and no twin of the same name is made. A name taken already (letter case aside) is
+    // given to the second record in a free variant, which the audit reports.
+    void nameRecord(Found& f, OdDbSymbolTable* table) {
+        if (f.name.isEmpty())
+            return;
+        OdDbSymbolTableRecord* rec = static_cast<OdDbSymbolTableRecord*>(f.object.get());
+        OdString given = OdDbFileAccess::nameRecord(table, rec, f.name);
+        if (given != f.name) {
+            report(OdString(f.dxfName) + OdString(" ") + f.name, OdString("Name used twice"),
+                   OdString("Renamed ") + given);
+            f.name = given;
         }
     }
 
@@ -547,20 +618,29 @@ private:
         }
     }
 
-    static void removeReactors(std::vector<OdDbDxfGroup>& g) {
+    // Takes the application groups (102 lists such as reactors and the extension dictionary)
+    // out of the object's groups; they are kept apart and written back by the writer.
+    static std::vector<OdDbDxfGroup> takeAppGroups(std::vector<OdDbDxfGroup>& g) {
+        std::vector<OdDbDxfGroup> taken;
         int depth = 0;
-        for (auto it = g.begin(); it != g.end();) {
-            if (it->code == 1001)
-                return;
-            if (it->code == 102) {
+        auto keep = g.begin();
+        auto it = g.begin();
+        for (; it != g.end() && it->code != 1001; ++it) {
+            bool app = it->code == 102 || depth > 0;
+            if (it->code == 102)
                 depth += it->text.find(u'{') == 0 ? 1 : (depth > 0 ? -1 : 0);
-                it = g.erase(it);
-            } else if (depth > 0) {
-                it = g.erase(it);
-            } else {
-                ++it;
-            }
+            if (app)
+                taken.push_back(std::move(*it));
+            else if (keep++ != it)
+                *std::prev(keep) = std::move(*it);
         }
+        if (taken.empty())
+            return taken;
+        keep = std::move(it, g.end(), keep);
+        g.erase(keep, g.end());
+        if (depth > 0) // a list without its end is dropped whole
+            taken.clear();
+        return taken;
     }
 
     // Puts groups of a file without subclass markers under the markers the class reads.
@@ -621,6 +701,16 @@ private:
         g.insert(g.begin() + static_cast<long>(base) + 1, n);
     }
 
+    // The record keeps the name the first pass gave it.
+    static void keepRecordName(std::vector<OdDbDxfGroup>& g, const OdString& name) {
+        for (size_t i = 0; i < g.size() && g[i].code != 1001; ++i)
+            if (g[i].code == 2) {
+                if (!name.isEmpty())
+                    g[i].text = name;
+                return;
+            }
+    }
+
     void readObjects() {
         OdDbFileExtras* extras = OdDbFileAccess::extras(m_db, true);
         for (Found& f : m_found) {
@@ -631,7 +721,10 @@ private:
                 applyBlockBegin(f, g);
                 continue;
             }
-            removeReactors(g);
+            std::vector<OdDbDxfGroup> appGroups = takeAppGroups(g);
+            if (!appGroups.empty())
+                extras->appGroups[static_cast<OdUInt64>(f.object->objectId().getHandle())] =
+                    std::move(appGroups);
             bool isRecord = f.object->isKindOf(OdDbSymbolTableRecord::desc());
             bool isEntity = f.object->isKindOf(OdDbEntity::desc());
             if (f.object->isKindOf(OdDbSymbolTable::desc()))
@@ -649,8 +742,10 @@ private:
                 f.object->isKindOf(OdDbProxyObject::desc()) || f.object->isKindOf(OdDbProxyEntity::desc());
             if (!proxy)
                 addMarkers(g, f.object->isA());
-            if (isRecord)
+            if (isRecord) {
                 placeRecordName(g);
+                keepRecordName(g, f.name);
+            }
             OdDbObjectId owner = f.object->ownerId();
             m_filer->startObject(std::move(g));
             try {
@@ -729,8 +824,6 @@ private:
     }
 
     void complete() {
-        // A DXF file with its own block records is structured like ours; its gaps are damage.
-        m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
         OdDb::DwgVersion version = m_dwgVersion != OdDb::kDHL_Unknown ? m_dwgVersion : m_fileVersion;
         OdDbFileAccess::setVersions(m_db, version);
 
@@ -759,6 +852,7 @@ private:
         }
         ensureDictionary("ACAD_GROUP");
         ensureDictionary("ACAD_LAYOUT");
+        oneLayoutPerBlock();
         OdDbObjectId model = blockNamed(OdString("*Model_Space"), true);
         OdDbObjectId paper = blockNamed(OdString("*Paper_Space"), true);
         OdDbObjectId modelLayout = ensureLayout(model, "Model", 0);
@@ -805,6 +899,41 @@ private:
         OdDbDictionaryPtr dict = OdDbDictionary::createObject();
         dict->disableUndoRecording(true);
         nod->setAt(OdString(key), dict);
+    }
+
+    // A block has one layout: the one the block links to, else the first that names it. Other
+    // layouts of the same block are removed, since the program could show only one of them.
+    void oneLayoutPerBlock() {
+        OdDbDictionaryPtr layouts =
+            OdDbDictionary::cast(m_db->getLayoutDictionaryId(true).openObject(OdDb::kForWrite));
+        if (!layouts)
+            return;
+        std::map<OdDbObjectId, OdDbObjectId> holder; // block -> layout
+        std::vector<std::pair<OdString, OdDbLayoutPtr>> entries;
+        for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+            if (OdDbLayoutPtr l = OdDbLayout::cast(it->getObject()))
+                entries.emplace_back(it->name(), l);
+        for (const auto& e : entries) {
+            OdDbObjectId blockId = e.second->getBlockTableRecordId();
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+            if (block && block->getLayoutId() == e.second->objectId())
+                holder[blockId] = e.second->objectId();
+        }
+        for (const auto& e : entries) {
+            OdDbObjectId blockId = e.second->getBlockTableRecordId();
+            if (blockId.isNull())
+                continue;
+            auto it = holder.emplace(blockId, e.second->objectId()).first;
+            if (it->second == e.second->objectId())
+                continue;
+            OdDbLayoutPtr kept = OdDbLayout::cast(it->second.openObject());
+            report(OdString("Layout ") + e.first,
+                   OdString("Block shared with layout ") + (kept ? kept->getLayoutName() : OdString()),
+                   OdString("Removed"));
+            layouts->remove(e.first);
+            e.second->upgradeOpen();
+            e.second->erase();
+        }
     }
 
     OdDbObjectId ensureLayout(const OdDbObjectId& blockId, const char* name, OdInt16 tabOrder) {

@@ -35,6 +35,7 @@ public:
         : m_db(db), m_version(version), m_out(format, precision, version >= OdDb::vAC21),
           m_filer(OdDbFileDxfFiler::createNew(db)), m_extras(OdDbFileAccess::extras(db, false)) {
         m_nextHandle = static_cast<OdUInt64>(db->handseed());
+        m_out.setCodePage(db->getDWGCODEPAGE());
     }
 
     std::string& bytes() { return m_out.buffer(); }
@@ -247,9 +248,13 @@ private:
     void finishObject(const OdDbObject* obj) {
         std::vector<OdDbDxfGroup>& g = m_filer->writtenGroups();
         if (m_extras && obj->isDBRO()) {
-            auto it = m_extras->unread.find(static_cast<OdUInt64>(obj->objectId().getHandle()));
+            OdUInt64 handle = static_cast<OdUInt64>(obj->objectId().getHandle());
+            auto it = m_extras->unread.find(handle);
             if (it != m_extras->unread.end())
                 putBackUnread(g, it->second);
+            auto app = m_extras->appGroups.find(handle);
+            if (app != m_extras->appGroups.end())
+                putBackAppGroups(g, app->second);
         }
         if (obj->isKindOf(OdDbSymbolTableRecord::desc()))
             shapeRecord(obj, g);
@@ -313,6 +318,38 @@ private:
             }
             g.insert(g.begin() + static_cast<long>(at), u.group);
         }
+    }
+
+    // Application lists stand right after the handle. References to objects that are gone are
+    // left out, and a list left empty with them.
+    void putBackAppGroups(std::vector<OdDbDxfGroup>& g, const std::vector<OdDbDxfGroup>& app) {
+        std::vector<OdDbDxfGroup> live;
+        size_t open = 0;
+        for (const OdDbDxfGroup& group : app) {
+            if (group.code == 102 && group.text.find(u'{') == 0) {
+                open = live.size();
+            } else if (group.code == 102) {
+                if (live.size() == open + 1) { // nothing left in the list
+                    live.pop_back();
+                    continue;
+                }
+            } else if (odDbFlatType(group.code) == OdDbFlatType::kHandle && !liveHandle(group)) {
+                continue;
+            }
+            live.push_back(group);
+        }
+        size_t at = 0;
+        while (at < g.size() && g[at].code != 5)
+            ++at;
+        at = at < g.size() ? at + 1 : std::min<size_t>(1, g.size());
+        g.insert(g.begin() + static_cast<long>(at), live.begin(), live.end());
+    }
+
+    bool liveHandle(const OdDbDxfGroup& group) const {
+        OdDbHandle h = group.kind == OdDbDxfGroup::kString ? OdDbHandle(group.text)
+                                                           : OdDbHandle(static_cast<OdUInt64>(group.integer));
+        OdDbObjectId id = h.isNull() ? OdDbObjectId() : m_db->getOdDbObjectId(h);
+        return id.isValid() && !id.isErased();
     }
 
     static size_t xdataStart(const std::vector<OdDbDxfGroup>& g) {

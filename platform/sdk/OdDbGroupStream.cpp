@@ -1,5 +1,6 @@
 #include "OdDbGroupStream.h"
 
+#include "OdCodePageCodec.h"
 #include "OdDxfCode.h"
 
 #include <charconv>
@@ -47,14 +48,14 @@ std::string hexOf(const OdBinaryData& data) {
     return s;
 }
 
-// ASCII with \U+XXXX (four hexadecimal digits, one UTF-16 unit) for every other character, the
-// form older files carry texts in.
-std::string escapedAscii(const OdString& s) {
+// Text in the file's code page, with \U+XXXX (four hexadecimal digits, one UTF-16 unit) for
+// every character the code page lacks and for the backslash, the form older files carry texts in.
+std::string codePageText(const OdString& s, OdCodePageId codePage) {
     std::string out;
     for (int i = 0; i < s.getLength(); ++i) {
         char16_t c = s[i];
-        if (c < 0x80 && c != '\\') {
-            out.push_back(static_cast<char>(c));
+        if (c != '\\' && OdCodePageCodec::encode(codePage, c, out)) {
+            continue;
         } else {
             char buf[16];
             std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(c));
@@ -62,15 +63,6 @@ std::string escapedAscii(const OdString& s) {
         }
     }
     return out;
-}
-// A byte of the Western code page (ANSI_1252) older files are mostly written in: Latin-1 except
-// for 0x80-0x9F.
-char16_t fromAnsi1252(unsigned char b) {
-    static const char16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    return b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : static_cast<char16_t>(b);
 }
 } // namespace
 
@@ -136,7 +128,7 @@ void OdDbGroupWriter::putText(const std::string& text) {
 
 void OdDbGroupWriter::writeString(int code, const OdString& value) {
     putCode(code);
-    std::string text = m_utf8 ? value.toUtf8() : escapedAscii(value);
+    std::string text = m_utf8 ? value.toUtf8() : codePageText(value, m_codePage);
     if (m_format == kText) {
         // Control characters would break the line structure: they travel in caret notation
         // ("^J" for a line feed), and a caret itself as "^ ".
@@ -326,21 +318,23 @@ bool OdDbGroupReader::textLine(std::string& line) {
 OdString OdDbGroupReader::decodeText(const std::string& bytes) const {
     if (m_utf8)
         return OdString::fromUtf8(bytes);
-    // Single-byte text; \U+XXXX stands for any other character.
+    // Text in the file's code page; \U+XXXX stands for any other character.
     std::u16string out;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes.compare(i, 3, "\\U+") == 0 && i + 7 <= bytes.size()) {
-            int digits[4] = {hexDigit(bytes[i + 3]), hexDigit(bytes[i + 4]), hexDigit(bytes[i + 5]),
-                             hexDigit(bytes[i + 6])};
-            if (digits[0] >= 0 && digits[1] >= 0 && digits[2] >= 0 && digits[3] >= 0) {
-                out.push_back(static_cast<char16_t>((digits[0] << 12) | (digits[1] << 8) | (digits[2] << 4) |
-                                                    digits[3]));
-                i += 6;
-                continue;
-            }
-        }
-        out.push_back(fromAnsi1252(static_cast<unsigned char>(bytes[i])));
+    size_t plain = 0; // start of the bytes not yet decoded
+    for (size_t i = bytes.find("\\U+"); i != std::string::npos; i = bytes.find("\\U+", i + 1)) {
+        if (i + 7 > bytes.size())
+            break;
+        int digits[4] = {hexDigit(bytes[i + 3]), hexDigit(bytes[i + 4]), hexDigit(bytes[i + 5]),
+                         hexDigit(bytes[i + 6])};
+        if (digits[0] < 0 || digits[1] < 0 || digits[2] < 0 || digits[3] < 0)
+            continue;
+        out += OdCodePageCodec::decode(m_codePage, bytes.data() + plain, i - plain);
+        out.push_back(
+            static_cast<char16_t>((digits[0] << 12) | (digits[1] << 8) | (digits[2] << 4) | digits[3]));
+        plain = i + 7;
+        i += 6;
     }
+    out += OdCodePageCodec::decode(m_codePage, bytes.data() + plain, bytes.size() - plain);
     return OdString(out.c_str(), static_cast<int>(out.size()));
 }
 

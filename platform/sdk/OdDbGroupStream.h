@@ -7,6 +7,7 @@
 // so objects see one point group. Values take the type of their group code (OdDxfCode); handles
 // and references are hexadecimal text.
 
+#include "OdCodePageId.h"
 #include "OdDbMemoryDxfFiler.h"
 
 #include <string>
@@ -26,6 +27,8 @@ public:
     void writeHandle(int code, OdUInt64 handle);
 
     std::string& buffer() { return m_out; }
+    // The code page of texts when they are not UTF-8.
+    void setCodePage(OdCodePageId codePage) { m_codePage = codePage; }
 
 private:
     void putCode(int code);
@@ -35,6 +38,7 @@ private:
     Format m_format;
     int m_precision;
     bool m_utf8;
+    OdCodePageId m_codePage = CP_ANSI_1252;
     std::string m_out;
 };
 
@@ -51,9 +55,10 @@ public:
     // as zero or empty and is counted in badValues instead.
     bool next(OdDbDxfGroup& group);
 
-    // Texts of version 2007 and later are UTF-8; older ones are single-byte (read as the Western
-    // code page ANSI_1252) with \U+XXXX escapes.
+    // Texts of version 2007 and later are UTF-8; older ones are in the code page the header
+    // names (the Western ANSI_1252 until it does), with \U+XXXX escapes.
     void setUtf8(bool utf8) { m_utf8 = utf8; }
+    void setCodePage(OdCodePageId codePage) { m_codePage = codePage; }
     void setTolerant(bool tolerant) { m_tolerant = tolerant; }
     int badValues() const { return m_badValues; }
 
@@ -83,6 +88,7 @@ private:
     size_t m_pos = 0;
     Format m_format;
     bool m_utf8 = true;
+    OdCodePageId m_codePage = CP_ANSI_1252;
     bool m_tolerant = false;
     int m_badValues = 0;
     bool m_pending = false;

@@ -10,6 +10,7 @@
 #include "OdDbLine.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbOle2Frame.h"
+#include "OdDbPlotSettings.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
 #include "OdDbRasterImage.h"
@@ -38,6 +39,7 @@ const ClassRow kClasses[] = {
     {"", &OdDbSymbolTableRecord::desc},
     {"", &OdDbDatabase::desc},
     {"DICTIONARY", &OdDbDictionary::desc},
+    {"PLOTSETTINGS", &OdDbPlotSettings::desc},
     {"LAYOUT", &OdDbLayout::desc},
     {"GROUP", &OdDbGroup::desc},
     {"XRECORD", &OdDbXrecord::desc},

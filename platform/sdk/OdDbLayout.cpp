@@ -1,4 +1,4 @@
 #include "OdDbLayout.h"
 
-ODDB_DEFINE_MEMBERS(OdDbLayout, OdDbObject)
-ODDB_DEFINE_FIELD_FILING(OdDbLayout, OdDbObject, "AcDbLayout", ODDB_LAYOUT_FIELDS)
+ODDB_DEFINE_MEMBERS(OdDbLayout, OdDbPlotSettings)
+ODDB_DEFINE_FIELD_FILING(OdDbLayout, OdDbPlotSettings, "AcDbLayout", ODDB_LAYOUT_FIELDS)

@@ -1,17 +1,28 @@
 #pragma once
 // A layout: a named tab (the model tab or a paper sheet) tied to the block that holds its
-// entities. Files name that block with a 330 group in the layout's own section.
+// entities, with its page set-up. Files name that block with a 330 group in the layout's own
+// section (AcDbLayout), which follows the page set-up's section.
 
-#include "OdDbFieldIo.h"
-#include "OdDbObject.h"
+#include "OdDbPlotSettings.h"
 
 #define ODDB_LAYOUT_FIELDS(X)                                                                                \
     X(OdString, getLayoutName, setLayoutName, 1, OdString())                                                 \
+    X(OdInt16, getLayoutFlags, setLayoutFlags, 70, 1)                                                        \
     X(OdInt16, getTabOrder, setTabOrder, 71, 0)                                                              \
+    X(OdGePoint2d, getLimMin, setLimMin, 10, (OdGePoint2d(0, 0)))                                            \
+    X(OdGePoint2d, getLimMax, setLimMax, 11, (OdGePoint2d(12, 9)))                                           \
+    X(OdGePoint3d, getInsBase, setInsBase, 12, (OdGePoint3d(0, 0, 0)))                                       \
+    X(OdGePoint3d, getExtMin, setExtMin, 14, (OdGePoint3d(1e20, 1e20, 1e20)))                                \
+    X(OdGePoint3d, getExtMax, setExtMax, 15, (OdGePoint3d(-1e20, -1e20, -1e20)))                             \
+    X(double, getElevation, setElevation, 146, 0.0)                                                          \
+    X(OdGePoint3d, getUcsOrigin, setUcsOrigin, 13, (OdGePoint3d(0, 0, 0)))                                   \
+    X(OdGeVector3d, getUcsXAxis, setUcsXAxis, 16, (OdGeVector3d(1, 0, 0)))                                   \
+    X(OdGeVector3d, getUcsYAxis, setUcsYAxis, 17, (OdGeVector3d(0, 1, 0)))                                   \
+    X(OdInt16, getUcsOrthoType, setUcsOrthoType, 76, 0)                                                      \
     X(OdDbObjectId, getBlockTableRecordId, setBlockTableRecordId, 330, OdDbObjectId())                       \
     X(OdDbObjectId, activeViewportId, setActiveViewportId, 331, OdDbObjectId())
 
-class OdDbLayout : public OdDbObject {
+class OdDbLayout : public OdDbPlotSettings {
     ODRX_DECLARE_MEMBERS(OdDbLayout);
     ODDB_DECLARE_FIELDS(ODDB_LAYOUT_FIELDS)
 

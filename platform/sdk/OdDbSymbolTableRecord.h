@@ -22,6 +22,7 @@ protected:
 
 private:
     friend class OdDbSymbolTable;
+    friend class OdDbFileAccess;
     // Sets the name and keeps the owning table's index in step.
     void changeName(const OdString& name);
 

@@ -17,3 +17,61 @@ ODDB_DEFINE_MEMBERS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord)
 bool OdDbViewportTable::allowsSharedName(const OdString& name) const {
     return name.iCompare(OdString("*ACTIVE")) == 0;
 }
+
+namespace {
+void writeMarkerOnly(const OdDbSymbolTableRecord* rec, OdDbDxfFiler* filer, const char* marker) {
+    rec->OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(marker));
+}
+
+OdResult readMarkerOnly(OdDbSymbolTableRecord* rec, OdDbDxfFiler* filer, const char* marker) {
+    OdResult res = rec->OdDbSymbolTableRecord::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString(marker));
+    while (!filer->atEndOfObject())
+        filer->nextItem();
+    return eOk;
+}
+} // namespace
+
+void OdDbRegAppTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
+    writeMarkerOnly(this, filer, "AcDbRegAppTableRecord");
+}
+
+OdResult OdDbRegAppTableRecord::dxfInFields(OdDbDxfFiler* filer) {
+    return readMarkerOnly(this, filer, "AcDbRegAppTableRecord");
+}
+
+void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
+    writeMarkerOnly(this, filer, "AcDbDimStyleTableRecord");
+}
+
+OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* filer) {
+    return readMarkerOnly(this, filer, "AcDbDimStyleTableRecord");
+}
+
+void OdDbDimStyleTable::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbSymbolTable::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbDimStyleTable"));
+    OdInt16 live = 0;
+    for (OdDbSymbolTableIteratorPtr it = newIterator(); !it->done(); it->step())
+        ++live;
+    filer->wrInt16(71, live);
+}
+
+OdResult OdDbDimStyleTable::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbSymbolTable::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    // The count and the list of the records' handles are derived from the records.
+    if (filer->atSubclassData(OdString("AcDbDimStyleTable")))
+        while (!filer->atEndOfObject()) {
+            int code = filer->nextItem();
+            if (code == 71)
+                filer->rdInt16();
+            else if (code == 340)
+                filer->rdObjectId();
+        }
+    return eOk;
+}

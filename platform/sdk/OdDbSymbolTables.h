@@ -20,7 +20,18 @@ ODDB_DECLARE_TABLE(OdDbLinetypeTable)
 ODDB_DECLARE_TABLE(OdDbViewTable)
 ODDB_DECLARE_TABLE(OdDbUCSTable)
 ODDB_DECLARE_TABLE(OdDbRegAppTable)
-ODDB_DECLARE_TABLE(OdDbDimStyleTable)
+// Dimension styles: files give the table a second subclass section of its own.
+class OdDbDimStyleTable : public OdDbSymbolTable {
+    ODRX_DECLARE_MEMBERS(OdDbDimStyleTable);
+
+public:
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+protected:
+    OdDbDimStyleTable() = default;
+};
+typedef OdSmartPtr<OdDbDimStyleTable> OdDbDimStyleTablePtr;
 
 // Tiled viewports: several records may be named "*ACTIVE" (the tiles of the active view).
 class OdDbViewportTable : public OdDbSymbolTable {
@@ -41,6 +52,10 @@ class OdDbRegAppTableRecord : public OdDbSymbolTableRecord {
 
 public:
     OdString dxfName() const override { return OdString("APPID"); }
+    // Only the subclass marker: the record keeps no fields of its own, and the file's groups
+    // under the marker travel back as the file gave them.
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
     OdDbRegAppTableRecord() = default;
@@ -52,6 +67,10 @@ class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
 
 public:
     OdString dxfName() const override { return OdString("DIMSTYLE"); }
+    // Only the subclass marker: the record keeps no fields of its own, and the file's groups
+    // under the marker travel back as the file gave them.
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
     OdDbDimStyleTableRecord() = default;

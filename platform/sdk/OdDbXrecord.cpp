@@ -35,6 +35,7 @@ void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
 void OdDbXrecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbXrecord"));
+    filer->wrInt8(280, m_mergeStyle);
     for (OdResBufPtr rb = m_data; rb; rb = rb->next())
         odDbWriteResBufGroup(filer, rb);
 }
@@ -44,6 +45,10 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     filer->atSubclassData(OdString("AcDbXrecord"));
+    if (filer->nextItem() == 280)
+        m_mergeStyle = filer->rdInt8();
+    else
+        filer->pushBackItem();
     OdResBufPtr head, tail;
     while (!filer->atEOF() && !filer->atExtendedData()) {
         int code = filer->nextItem();

@@ -21,6 +21,9 @@ protected:
 
 private:
     OdResBufPtr m_data;
+    // How a copy merges with a record of the same key (280, written before the data): 1 keeps
+    // the existing record.
+    OdInt8 m_mergeStyle = 1;
 };
 
 typedef OdSmartPtr<OdDbXrecord> OdDbXrecordPtr;

@@ -1,0 +1,279 @@
+// Drawings as other programs write them: what they leave out or get wrong must not make a save
+// lose or damage anything.
+#include "FilingFixture.h"
+#include "ForeignFixtures.h"
+
+#include "OdDbAuditInfo.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDictionary.h"
+#include "OdDbGroupStream.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbLine.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+
+#include <map>
+#include <sstream>
+
+namespace {
+std::string replacedAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+class RecordingAudit : public OdDbAuditInfo {
+public:
+    void printError(const OdString& name, const OdString& value, const OdString& validation,
+                    const OdString& fix) override {
+        lines +=
+            (name + OdString(": ") + value + OdString(" ") + validation + OdString(" -> ") + fix).toUtf8();
+        lines += "\n";
+    }
+    std::string lines;
+};
+
+// Live records of a table by upper-case name, with their count.
+std::map<std::string, int> recordNames(const OdDbObjectId& tableId) {
+    std::map<std::string, int> names;
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.safeOpenObject());
+    for (const OdDbObjectId& id : table->recordIds()) {
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id.openObject());
+        if (rec && !rec->isErased())
+            ++names[rec->getName().upper().toUtf8()];
+    }
+    return names;
+}
+} // namespace
+
+// Entities without owner and BLOCKs with a wrong owner stay in their spaces and blocks through a
+// save and a reopen; no record gets a twin of its name.
+TEST_F(FilingTest, LooseOwnersSurviveSaveAndReopen) {
+    for (const char* version : {"AC1015", "AC1021"}) {
+        SCOPED_TRACE(version);
+        OdDbDatabasePtr first = read(replacedAll(dxf(kLooseOwners), "VERSION", version));
+        OdDb::DwgVersion v = first->originalFileVersion();
+        OdDbDatabasePtr again = read(write(first, OdDb::kDxf, v));
+        for (OdDbDatabase* d : {first.get(), again.get()}) {
+            for (const auto& name : recordNames(d->getBlockTableId()))
+                EXPECT_EQ(name.second, 1) << name.first;
+            auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+            ASSERT_EQ(model->entityIds().size(), 3u);
+            EXPECT_TRUE(OdDbLine::cast(model->entityIds()[0].openObject()));
+            for (int i : {1, 2}) {
+                auto insert = open<OdDbBlockReference>(model->entityIds()[i]);
+                auto block = open<OdDbBlockTableRecord>(insert->blockTableRecord());
+                ASSERT_EQ(block->entityIds().size(), 1u) << block->getName().toUtf8();
+                EXPECT_TRUE(OdDbLine::cast(block->entityIds()[0].openObject()));
+            }
+        }
+    }
+}
+
+// "WALLS" and "walls" are one name: the first keeps it, the second is renamed and keeps its own
+// properties; the entities that name either are on the first. A recovery reports the renaming.
+TEST_F(FilingTest, RecordNamesDifferingOnlyInCaseAreKeptApart) {
+    std::string file = dxf(kCaseTwinLayers);
+    RecordingAudit audit;
+    OdDbDatabasePtr recovered = recover(file, &audit);
+    EXPECT_NE(audit.lines.find("walls_2"), std::string::npos) << audit.lines;
+    OdDbDatabasePtr plain = read(file);
+    for (OdDbDatabase* d : {plain.get(), recovered.get()}) {
+        OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(d->getLayerTableId().safeOpenObject());
+        auto first = open<OdDbLayerTableRecord>(layers->getAt(OdString("Walls")));
+        auto second = open<OdDbLayerTableRecord>(layers->getAt(OdString("walls_2")));
+        EXPECT_EQ(first->getName(), OdString("WALLS"));
+        EXPECT_EQ(first->colorIndex(), 1);
+        EXPECT_EQ(second->colorIndex(), 2);
+        auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+        EXPECT_EQ(open<OdDbLine>(model->entityIds()[0])->layerId(), first->objectId());
+        OdDbDatabasePtr again = read(write(d, OdDb::kDxf, OdDb::vAC15));
+        EXPECT_EQ(recordNames(again->getLayerTableId())["WALLS_2"], 1);
+        EXPECT_EQ(recordNames(again->getLayerTableId())["WALLS"], 1);
+    }
+}
+
+namespace {
+
+int countOf(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+// Layouts keep their names and blocks; no layout is invented; the page set-up and the reactor
+// lists are written back, the page set-up before the layout.
+TEST_F(FilingTest, StandardLayoutsKeepNameBlockAndPageSetup) {
+    RecordingAudit audit;
+    OdDbDatabasePtr d = recover(dxf(kStandardLayouts), &audit);
+    EXPECT_EQ(audit.lines.find("Layout"), std::string::npos) << audit.lines;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "read" : "written and read again");
+        auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+        auto paper = open<OdDbBlockTableRecord>(d->getPaperSpaceId());
+        auto modelLayout = open<OdDbLayout>(model->getLayoutId());
+        auto paperLayout = open<OdDbLayout>(paper->getLayoutId());
+        EXPECT_EQ(modelLayout->getLayoutName(), OdString("Model"));
+        EXPECT_EQ(modelLayout->getBlockTableRecordId(), model->objectId());
+        EXPECT_EQ(paperLayout->getLayoutName(), OdString("Sheet A"));
+        EXPECT_EQ(paperLayout->getBlockTableRecordId(), paper->objectId());
+        EXPECT_EQ(paperLayout->getPlotCfgName(), OdString("My plotter.pc3"));
+        auto layouts = open<OdDbDictionary>(d->getLayoutDictionaryId());
+        EXPECT_EQ(layouts->numEntries(), 2u) << "no layout is invented";
+
+        std::string out = write(d, OdDb::kDxf, OdDb::vAC15);
+        EXPECT_EQ(countOf(out, "\nLAYOUT\n"), 2);
+        size_t settings = out.find("AcDbPlotSettings\n  1\n\n"),
+               layout = out.find("AcDbLayout\n  1\nModel\n");
+        EXPECT_LT(settings, layout) << "page set-up first, then the layout";
+        EXPECT_NE(out.find("102\n{ACAD_XDICTIONARY\n360\n50\n102\n}\n"), std::string::npos);
+        EXPECT_EQ(countOf(out, "102\n{ACAD_REACTORS\n330\n1A\n102\n}\n"), 2);
+        d = read(out);
+    }
+}
+
+// A second layout of paper space is removed and reported: a block shows as one tab.
+TEST_F(FilingTest, ABlockKeepsOneLayout) {
+    std::string file = dxf(kStandardLayouts);
+    const std::string twin =
+        dxf("0 LAYOUT\n5 60\n330 1A\n100 AcDbPlotSettings\n1 \n100 AcDbLayout\n1 Sheet B\n"
+            "71 2\n330 1B\n");
+    file.insert(file.find("0\nDICTIONARY\n5\n50\n"), twin);
+    file.replace(file.find("3\nSheet A\n350\n1E\n"), 17, "3\nSheet A\n350\n1E\n3\nSheet B\n350\n60\n");
+    RecordingAudit audit;
+    OdDbDatabasePtr d = recover(file, &audit);
+    EXPECT_NE(audit.lines.find("Layout Sheet B: Block shared with layout Sheet A"), std::string::npos)
+        << audit.lines;
+    auto layouts = open<OdDbDictionary>(d->getLayoutDictionaryId());
+    EXPECT_EQ(layouts->numEntries(), 2u);
+    EXPECT_FALSE(layouts->has(OdString("Sheet B")));
+    auto paper = open<OdDbBlockTableRecord>(d->getPaperSpaceId());
+    EXPECT_EQ(open<OdDbLayout>(paper->getLayoutId())->getLayoutName(), OdString("Sheet A"));
+}
+
+// Sections this program does not read are stepped over; the preview image becomes the thumbnail.
+TEST_F(FilingTest, UnknownSectionsAreSkippedAndThePreviewKept) {
+    std::string file = dxf(kOtherSections);
+    OdDbDatabasePtr d = read(file);
+    EXPECT_EQ(open<OdDbBlockTableRecord>(d->getModelSpaceId())->entityIds().size(), 1u);
+    const OdBinaryData& thumb = d->thumbnailBitmap();
+    ASSERT_EQ(thumb.size(), 4u);
+    EXPECT_EQ(thumb[0], 0x42);
+    EXPECT_EQ(thumb[3], 0x02);
+}
+
+// Header variables outside any section are damage: a plain read refuses the file with the place,
+// a recovery opens it.
+TEST_F(FilingTest, HeaderVariablesOutsideASectionAreRefusedButRecovered) {
+    std::string file = dxf("9 $ACADVER\n1 AC1015\n0 SECTION\n2 ENTITIES\n0 LINE\n8 0\n0 ENDSEC\n0 EOF\n");
+    file = "0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + file;
+    OdFlatMemStreamPtr in = OdFlatMemStream::createNew(const_cast<char*>(file.data()), file.size());
+    try {
+        services.readFile(in.get());
+        ADD_FAILURE() << "read";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidDxfCode);
+        EXPECT_NE(e.description().toUtf8().find("Group 9 outside an object at line 8"), std::string::npos)
+            << e.description().toUtf8();
+    }
+    RecordingAudit audit;
+    OdDbDatabasePtr d = recover(file, &audit);
+    EXPECT_GT(audit.numErrors(), 0);
+    EXPECT_EQ(open<OdDbBlockTableRecord>(d->getModelSpaceId())->entityIds().size(), 1u);
+}
+
+// Texts of files before version 2007 are in the code page the header names, and are written
+// back in the code page the drawing declares.
+TEST_F(FilingTest, OlderFilesReadAndWriteTheirCodePage) {
+    const struct {
+        const char* codePage;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"ANSI_1251", "\xD1\xF2\xE5\xED\xE0", u"Стена"},
+        {"ANSI_932", "\x95\x5C\x8E\xA6", u"表示"},
+        {"ANSI_936", "\xC7\xBD", u"墙"},
+        {"ANSI_1252", "Caf\xE9 \x80", u"Café €"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        std::string file =
+            dxf(std::string("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n9 $DWGCODEPAGE\n3 ") + c.codePage +
+                "\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 TEXT\n8 0\n10 0\n20 0\n30 0\n40 1\n1 " + c.bytes +
+                "\n0 ENDSEC\n0 EOF\n");
+        OdDbDatabasePtr d = read(file);
+        auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+        ASSERT_EQ(model->entityIds().size(), 1u);
+        OdString expected(c.text.c_str(), static_cast<int>(c.text.size()));
+        EXPECT_EQ(open<OdDbText>(model->entityIds()[0])->textString(), expected);
+        std::string out = write(d, OdDb::kDxf, OdDb::vAC15);
+        EXPECT_NE(out.find(std::string("$DWGCODEPAGE\n  3\n") + c.codePage), std::string::npos);
+        EXPECT_NE(out.find("\n" + c.bytes + "\n"), std::string::npos) << "the text in the code page";
+    }
+}
+
+// Every object we write carries the subclass markers of its class in their standard order, which
+// strict readers check before they read anything.
+TEST_F(FilingTest, EveryObjectCarriesItsStandardMarkers) {
+    buildRichDrawing();
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"LINE", {"AcDbEntity", "AcDbLine"}},
+        {"TEXT", {"AcDbEntity", "AcDbText", "AcDbText"}},
+        {"INSERT", {"AcDbEntity", "AcDbBlockReference"}},
+        {"IMAGE", {"AcDbEntity", "AcDbRasterImage"}},
+        {"OLE2FRAME", {"AcDbEntity", "AcDbOle2Frame"}},
+        {"VIEWPORT", {"AcDbEntity", "AcDbViewport"}},
+        {"BLOCK", {"AcDbEntity", "AcDbBlockBegin"}},
+        {"ENDBLK", {"AcDbEntity", "AcDbBlockEnd"}},
+        {"LAYER", {"AcDbSymbolTableRecord", "AcDbLayerTableRecord"}},
+        {"LTYPE", {"AcDbSymbolTableRecord", "AcDbLinetypeTableRecord"}},
+        {"STYLE", {"AcDbSymbolTableRecord", "AcDbTextStyleTableRecord"}},
+        {"VIEW", {"AcDbSymbolTableRecord", "AcDbViewTableRecord"}},
+        {"UCS", {"AcDbSymbolTableRecord", "AcDbUCSTableRecord"}},
+        {"VPORT", {"AcDbSymbolTableRecord", "AcDbViewportTableRecord"}},
+        {"APPID", {"AcDbSymbolTableRecord", "AcDbRegAppTableRecord"}},
+        {"DIMSTYLE", {"AcDbSymbolTableRecord", "AcDbDimStyleTableRecord"}},
+        {"BLOCK_RECORD", {"AcDbSymbolTableRecord", "AcDbBlockTableRecord"}},
+        {"DICTIONARY", {"AcDbDictionary"}},
+        {"LAYOUT", {"AcDbPlotSettings", "AcDbLayout"}},
+        {"GROUP", {"AcDbGroup"}},
+        {"IMAGEDEF", {"AcDbRasterImageDef"}},
+        {"TABLESTYLE", {"AcDbTableStyle"}},
+    };
+    for (OdDb::DwgVersion v : {OdDb::vAC15, OdDb::vAC24}) {
+        std::string out = write(db, OdDb::kDxf, v);
+        OdDbGroupReader reader(out.data(), out.size(), OdDbGroupReader::kText);
+        std::map<std::string, int> seen;
+        std::string kind, table;
+        std::vector<std::string> markers;
+        auto check = [&] {
+            if (kind == "TABLE") {
+                std::vector<std::string> want = {"AcDbSymbolTable"};
+                if (table == "DIMSTYLE")
+                    want.push_back("AcDbDimStyleTable");
+                EXPECT_EQ(markers, want) << "TABLE " << table;
+            } else if (expected.count(kind)) {
+                ++seen[kind];
+                EXPECT_EQ(markers, expected.at(kind)) << kind;
+            }
+            markers.clear();
+        };
+        OdDbDxfGroup g;
+        while (reader.next(g)) {
+            if (g.code == 0) {
+                check();
+                kind = g.text.toUtf8();
+                table.clear();
+            } else if (g.code == 2 && kind == "TABLE" && table.empty()) {
+                table = g.text.toUtf8();
+            } else if (g.code == 100) {
+                markers.push_back(g.text.toUtf8());
+            }
+        }
+        EXPECT_EQ(seen.size(), expected.size()) << "every kind is in the drawing";
+    }
+}
