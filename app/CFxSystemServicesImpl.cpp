@@ -266,6 +266,7 @@ void CFxSystemServicesImpl::Shutdown() {
             m_networkManager->WriteProxyConfig();
         m_networkManager.reset();
     });
+    RunShutdownStep("format libraries", [&] { m_io.UnloadLibraries(); });
     RunShutdownStep("command modules", [] { UnloadStartupModules(); });
     RunShutdownStep("file dialogs", [] { CFxFileDialog::Destroy(); });
     RunShutdownStep("view extensions", [] { UnregisterClassGroup(FxClassGroup::kViewExtensions); });
@@ -471,7 +472,7 @@ CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() {
 }
 
 CFxIO* CFxSystemServicesImpl::GetIO() {
-    return nullptr;
+    return &m_io;
 }
 
 CFxApplications* CFxSystemServicesImpl::GetApplications() {

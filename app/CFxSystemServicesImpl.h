@@ -6,6 +6,7 @@
 
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
+#include "CFxIOImpl.h"
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
@@ -188,4 +189,6 @@ private:
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
+    // The loader of the ZVK, DWF and SHP libraries; they are freed in shutdown.
+    CFxIOImpl m_io;
 };

@@ -1,6 +1,7 @@
 #include "OdDbFileReader.h"
 
 #include "OdCodePageCodec.h"
+#include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbFileAccess.h"
@@ -492,10 +493,14 @@ private:
             }
             f.object = rec.openObject(OdDb::kForWrite);
         }
-        // Entities
+        // Entities; attributes and their end marker belong to the block reference they follow.
+        OdDbObject* reference = nullptr;
         for (Found& f : m_found) {
             if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
                 continue;
+            if (odDbAdoptAttribute(reference, f.object))
+                continue;
+            reference = f.object.get();
             OdDbObjectId blockId;
             if (f.section == kBlocks && f.container >= 0 && m_found[static_cast<size_t>(f.container)].object)
                 blockId = m_found[static_cast<size_t>(f.container)].object->objectId();

@@ -5,6 +5,7 @@
 #include "OdDbFileAccess.h"
 #include "OdDbFileExtras.h"
 #include "OdDbGroupStream.h"
+#include "OdDbAttribute.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTable.h"
@@ -210,8 +211,12 @@ private:
         m_paperEntities = block->objectId() == m_db->getPaperSpaceId();
         for (const OdDbObjectId& id : block->entityIds()) {
             OdDbObjectPtr ent = id.openObject();
-            if (ent)
-                object(ent);
+            if (!ent)
+                continue;
+            object(ent);
+            for (const OdDbObjectId& sub : odDbAttributeFileIds(ent))
+                if (OdDbObjectPtr attribute = sub.openObject())
+                    object(attribute);
         }
         m_paperEntities = false;
     }

@@ -1,5 +1,6 @@
 #include "OdDbInit.h"
 
+#include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -49,6 +50,8 @@ const ClassRow kClasses[] = {
     {"IMAGE", &OdDbRasterImage::desc},
     {"OLE2FRAME", &OdDbOle2Frame::desc},
     {"TEXT", &OdDbText::desc},
+    {"ATTRIB", &OdDbAttribute::desc},
+    {"ATTDEF", &OdDbAttributeDefinition::desc},
     {"INSERT", &OdDbBlockReference::desc},
     {"VIEWPORT", &OdDbViewport::desc},
     {"BLOCK_RECORD", &OdDbBlockTableRecord::desc},

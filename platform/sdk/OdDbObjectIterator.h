@@ -22,6 +22,7 @@ protected:
 
 private:
     friend class OdDbBlockTableRecord;
+    friend class OdDbBlockReference;
     void skip(bool forward, bool skipErased);
 
     std::vector<OdDbObjectId> m_ids;
