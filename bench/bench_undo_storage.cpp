@@ -80,10 +80,11 @@ template <class Store> void BM_Large(benchmark::State& state) {
     BM_Steps<Store>(state, kLargeBlock, kLargeTotal / kLargeBlock);
 }
 
-BENCHMARK_TEMPLATE(BM_Small, SdkStore)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Small, ProgramStore)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Large, SdkStore)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_TEMPLATE(BM_Large, ProgramStore)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Several iterations each, so that the first touch of fresh memory does not decide the ratio.
+BENCHMARK_TEMPLATE(BM_Small, SdkStore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_Small, ProgramStore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_Large, SdkStore)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_TEMPLATE(BM_Large, ProgramStore)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void PrintRatio(const FxTimingReporter& reporter, const char* what, const std::string& sdk,
                 const std::string& program, double megabytes) {
@@ -99,10 +100,10 @@ void PrintRatio(const FxTimingReporter& reporter, const char* what, const std::s
 int main(int argc, char** argv) {
     odInitialize(nullptr);
     const int result = FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
-        PrintRatio(reporter, "10^5 steps of 1 KiB", "BM_Small<SdkStore>", "BM_Small<ProgramStore>",
-                   2.0 * kSmallBlock * kSmallSteps / 1e6);
-        PrintRatio(reporter, "200 MiB in 64 KiB steps", "BM_Large<SdkStore>", "BM_Large<ProgramStore>",
-                   2.0 * kLargeTotal / 1e6);
+        PrintRatio(reporter, "10^5 steps of 1 KiB", "BM_Small<SdkStore>/min_time:2.000",
+                   "BM_Small<ProgramStore>/min_time:2.000", 2.0 * kSmallBlock * kSmallSteps / 1e6);
+        PrintRatio(reporter, "200 MiB in 64 KiB steps", "BM_Large<SdkStore>/min_time:3.000",
+                   "BM_Large<ProgramStore>/min_time:3.000", 2.0 * kLargeTotal / 1e6);
         const OdUInt64 bound =
             CFxUndoControllerImpl::kDefaultBudget + kLargeBlock + 1 + CFxUndoControllerImpl::kBlockOverhead;
         std::printf("peak accounted memory of the program store: %.1f MiB (bound %.1f MiB)%s\n",

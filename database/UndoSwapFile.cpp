@@ -60,6 +60,10 @@ void UndoSwapFile::Close() {
 }
 
 bool UndoSwapFile::Append(const std::vector<const Block*>& blocks) {
+    // A length the 4-byte field cannot hold would make the file unreadable.
+    for (const Block* block : blocks)
+        if (block->size() > 0xFFFFFFFFu)
+            return false;
     if (!Open())
         return false;
     qint64 pos = m_end;
@@ -82,27 +86,37 @@ bool UndoSwapFile::Append(const std::vector<const Block*>& blocks) {
 }
 
 namespace {
-// Reads ranges of the file, serving those inside a window of its tail from one read: a read-back
-// walks the tail backwards in small steps, which single reads would make slow.
-class TailReader {
+// Reads ranges of the file through a window that slides towards its start: a read-back walks the
+// file backwards in small steps, which single reads would make slow. The window is small so that
+// a read-back holds little beyond the blocks it brings back; larger ranges are read directly.
+class BackwardReader {
 public:
-    TailReader(QTemporaryFile& file, qint64 end, qint64 window) : m_file(file) {
-        m_start = std::max<qint64>(0, end - window);
-        if (m_file.seek(m_start))
-            m_tail = m_file.read(end - m_start);
-    }
+    explicit BackwardReader(QTemporaryFile& file) : m_file(file) {}
     bool Read(qint64 at, char* into, qint64 size) {
-        if (at >= m_start && at + size <= m_start + m_tail.size()) {
-            std::copy_n(m_tail.constData() + (at - m_start), size, into);
-            return true;
+        if (!Covers(at, size)) {
+            if (size > kWindow)
+                return ReadExactly(m_file, at, into, size);
+            m_start = std::max<qint64>(0, at + size - kWindow);
+            m_window.clear();
+            if (!m_file.seek(m_start))
+                return false;
+            m_window = m_file.read(at + size - m_start);
+            if (!Covers(at, size))
+                return false;
         }
-        return ReadExactly(m_file, at, into, size);
+        std::copy_n(m_window.constData() + (at - m_start), size, into);
+        return true;
     }
 
 private:
+    static constexpr qint64 kWindow = 1 << 20;
+    bool Covers(qint64 at, qint64 size) const {
+        return at >= m_start && at + size <= m_start + m_window.size();
+    }
+
     QTemporaryFile& m_file;
     qint64 m_start = 0;
-    QByteArray m_tail;
+    QByteArray m_window;
 };
 } // namespace
 
@@ -114,7 +128,7 @@ std::vector<UndoSwapFile::Block> UndoSwapFile::ReadBack(OdUInt64 reloadBudget, O
         throw OdError(eFileAccessErr,
                       OdString("The older undo steps cannot be read back from their swap file."));
     qint64 pos = m_end;
-    TailReader reader(*m_file, pos, static_cast<qint64>(std::min<OdUInt64>(reloadBudget, 1u << 30)));
+    BackwardReader reader(*m_file);
     OdUInt64 total = 0;
     while (pos > 0 && newestFirst.size() < m_count) {
         unsigned char lengthBytes[kLengthSize];

@@ -3,7 +3,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbDatabase.h"
 #include "OdDbObjectIterator.h"
-#include "OdDbProxyEntity.h"
+#include "OdDbVertex.h"
 #include "OdRxObjectImpl.h"
 
 ODDB_DEFINE_MEMBERS(OdDbAttribute, OdDbText)
@@ -96,8 +96,7 @@ OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* attribute) {
     m_attributes.push_back(id);
     if (m_seqend.isNull()) {
         // The end marker that closes the attributes in drawing files.
-        OdDbProxyEntityPtr marker = OdDbProxyEntity::createObject();
-        marker->setOriginalDxfName(OdString("SEQEND"));
+        OdDbSequenceEndPtr marker = OdDbSequenceEnd::createObject();
         m_seqend = db->addOdDbObject(marker, objectId());
     }
     return id;

@@ -1,13 +1,22 @@
 #include "OdDbBlockReference.h"
 
+#include "OdDbAttribute.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbOcs.h"
+#include "OdGiSinkWorldDraw.h"
+
+#include <cmath>
+
 ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity)
-// Group 66 tells readers that attributes follow the reference.
+
+// The position travels in the object coordinates of the normal; group 66 tells readers that
+// attributes follow the reference.
 void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbBlockReference"));
     if (!m_attributes.empty())
         filer->wrInt16(66, 1);
-    ODDB_BLOCKREF_FIELDS(ODDB_FIELD_OUT)
+    ODDB_BLOCKREF_FIELDS(ODDB_OCS_FIELD_OUT)
 }
 
 OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
@@ -25,5 +34,133 @@ OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
             break;
         }
     }
+    ODDB_BLOCKREF_FIELDS(ODDB_OCS_POINT_IN)
     return eOk;
+}
+
+namespace {
+// How deep the segments of nested block references are gathered; as deep as they are drawn.
+int g_segmentDepth = 0;
+
+struct DepthScope {
+    DepthScope() { ++g_segmentDepth; }
+    ~DepthScope() { --g_segmentDepth; }
+};
+} // namespace
+
+OdGeMatrix3d OdDbBlockReference::blockTransform() const {
+    assertReadEnabled();
+    OdGePoint3d base;
+    if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockTableRecord.openObject()))
+        base = block->origin();
+    return OdGeMatrix3d::translation(m_position.asVector()) * OdGeMatrix3d::planeToWorld(m_normal) *
+           OdGeMatrix3d::rotation(m_rotation, OdGeVector3d::kZAxis) *
+           OdGeMatrix3d::scaling(OdGeVector3d(m_xScale, m_yScale, m_zScale)) *
+           OdGeMatrix3d::translation(-base.asVector());
+}
+
+OdResult OdDbBlockReference::setBlockTransform(const OdGeMatrix3d& xform) {
+    OdGePoint3d base;
+    if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockTableRecord.openObject()))
+        base = block->origin();
+    // The part before the base point's move: translation, then a linear map whose columns are
+    // the scaled block axes.
+    OdGeMatrix3d m = xform * OdGeMatrix3d::translation(base.asVector());
+    OdGePoint3d origin;
+    OdGeVector3d c0, c1, c2;
+    m.getCoordSystem(origin, c0, c1, c2);
+    double sx = c0.length(), sy = c1.length();
+    if (sx == 0.0 || sy == 0.0 || m.isPerspective())
+        return eNotApplicable;
+    double tol = 1e-9 * sx * sy;
+    if (std::fabs(c0.dotProduct(c1)) > tol || std::fabs(c0.dotProduct(c2)) > tol * c2.length() / sy ||
+        std::fabs(c1.dotProduct(c2)) > tol * c2.length() / sx)
+        return eNotApplicable;
+    OdGeVector3d normal = c0.crossProduct(c1).normal();
+    assertWriteEnabled();
+    m_position = origin;
+    m_normal = normal;
+    m_xScale = sx;
+    m_yScale = sy;
+    m_zScale = c2.dotProduct(normal);
+    m_rotation = OdGeMatrix3d::arbitraryXAxis(normal).angleTo(c0, normal);
+    return eOk;
+}
+
+bool OdDbBlockReference::worldDraw(OdGiWorldDraw* wd) const {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
+    if (!block)
+        return true;
+    wd->geometry().pushModelTransform(blockTransform());
+    for (const OdDbObjectId& id : block->entityIds()) {
+        if (wd->regenAbort())
+            break;
+        OdDbObjectPtr entity = id.openObject();
+        // A reference shows its own attributes in place of the block's definitions.
+        if (entity && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
+            wd->geometry().draw(entity);
+    }
+    wd->geometry().popModelTransform();
+    for (const OdDbObjectId& id : m_attributes) {
+        OdDbAttributePtr attribute = OdDbAttribute::cast(id.openObject());
+        if (attribute && !attribute->isErased() && !attribute->isInvisible())
+            wd->geometry().draw(attribute);
+    }
+    return true;
+}
+
+void OdDbBlockReference::getCurveSegments(OdGeCurveSegments& segments, OdGsMarker) const {
+    if (g_segmentDepth >= OdGiSinkWorldDraw::kMaxNesting)
+        return;
+    DepthScope depth;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
+    if (!block)
+        return;
+    OdGeMatrix3d xform = blockTransform();
+    for (const OdDbObjectId& id : block->entityIds()) {
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+        if (!entity)
+            continue;
+        OdGeCurveSegments inner;
+        entity->getCurveSegments(inner);
+        for (OdGeCurveSegment& s : OdGeCurveSegmentOps::transformed(inner, xform))
+            segments.push_back(s);
+    }
+}
+
+void OdDbBlockReference::getInsertionPoints(OdGePoint3dArray& points) const {
+    points.append(position());
+}
+
+// The attributes move with their reference.
+OdResult OdDbBlockReference::transformBy(const OdGeMatrix3d& xform) {
+    OdResult res = setBlockTransform(xform * blockTransform());
+    if (res != eOk)
+        return res;
+    for (const OdDbObjectId& id : m_attributes)
+        if (OdDbAttributePtr attribute = OdDbAttribute::cast(id.openObject(OdDb::kForWrite)))
+            attribute->transformBy(xform);
+    return eOk;
+}
+
+OdResult OdDbBlockReference::getGripPoints(OdGePoint3dArray& grips) const {
+    grips.append(position());
+    return eOk;
+}
+
+OdResult OdDbBlockReference::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
+    for (unsigned i = 0; i < indices.size(); ++i)
+        if (indices[i] != 0)
+            return eInvalidIndex;
+    if (!indices.isEmpty())
+        setPosition(position() + offset);
+    return eOk;
+}
+
+OdGeMatrix3d OdDbFullSubentPath::blockTransform() const {
+    OdGeMatrix3d xform;
+    for (unsigned i = 0; i + 1 < m_ids.size(); ++i)
+        if (OdDbBlockReferencePtr ref = OdDbBlockReference::cast(m_ids[i].openObject()))
+            xform = xform * ref->blockTransform();
+    return xform;
 }

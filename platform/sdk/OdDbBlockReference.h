@@ -25,6 +25,23 @@ class OdDbBlockReference : public OdDbEntity {
 
     OdString dxfName() const override { return OdString("INSERT"); }
 
+    // Takes the block's coordinates (relative to its base point) to world coordinates: scale,
+    // rotate about the normal, then move to the position.
+    OdGeMatrix3d blockTransform() const;
+    // Sets position, scales, rotation and normal from a transform of that form; eNotApplicable
+    // for one with shear.
+    OdResult setBlockTransform(const OdGeMatrix3d& xform);
+
+    // The block's entities through the block transform. Blocks that contain themselves end at
+    // the nesting limit.
+    bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+    void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
+    void getInsertionPoints(OdGePoint3dArray& points) const override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Grips: the position.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+
     // The attributes the reference owns, in the order they were appended.
     OdDbObjectIteratorPtr attributeIterator() const;
     // Adds the attribute to the reference's database as the reference's last attribute; the

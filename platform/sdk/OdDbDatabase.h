@@ -90,6 +90,15 @@ public:
     OdDbObjectId addOdDbObject(OdDbObject* object, const OdDbObjectId& ownerId = OdDbObjectId(),
                                const OdDbHandle& handle = OdDbHandle());
     OdDbObjectId getOdDbObjectId(const OdDbHandle& handle) const;
+
+    // A new drawing holding copies of the entities (with the blocks, layers, line types and
+    // styles they use) in its model space, its insertion base the base point. Ids that are
+    // null, erased, not entities or of another drawing raise eInvalidInput and nothing is made.
+    OdSmartPtr<OdDbDatabase> wblock(const OdDbObjectIdArray& ids, const OdGePoint3d& basePoint);
+    // Makes the model space of the source a new block of this drawing named blockName, its base
+    // point the source's INSBASE; records this drawing has under the same names are kept. An
+    // empty or taken name raises eInvalidInput or eDuplicateKey.
+    OdDbObjectId insert(const OdString& blockName, OdDbDatabase* source, bool preserveSourceDatabase = true);
     OdDbHandle handseed() const { return OdDbHandle(m_nextHandle); }
 
     // Tables and dictionaries; null ids in a database made without default objects.

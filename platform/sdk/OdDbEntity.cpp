@@ -3,6 +3,11 @@
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
 #include "OdDbSymbolTable.h"
+#include "OdGePlane.h"
+#include "OdGiExtentsSink.h"
+#include "OdGiSinkWorldDraw.h"
+
+#include <cmath>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbEntity, OdDbObject)
 ODDB_DEFINE_FIELD_FILING(OdDbEntity, OdDbObject, "AcDbEntity", ODDB_ENTITY_FIELDS)
@@ -83,4 +88,210 @@ OdResult OdDbEntity::audit(OdDbAuditInfo* info) {
     if (!m_linetypeId.isNull() && !live(m_linetypeId))
         fault("Line type", "ByLayer", [&] { setLinetype(db->getLinetypeByLayerId()); });
     return eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry shared by every kind
+
+namespace {
+const double kHalfPi = 1.57079632679489661923;
+
+void addUnique(OdGePoint3dArray& points, const OdGePoint3d& p) {
+    for (unsigned i = 0; i < points.size(); ++i)
+        if (points[i].isEqualTo(p, OdGeTol(1e-9)))
+            return;
+    points.append(p);
+}
+
+// The view direction of a world-to-eye matrix: the eye's z axis in world coordinates.
+OdGeVector3d viewDirection(const OdGeMatrix3d& worldToEye) {
+    OdGeVector3d dir(worldToEye.entry[2][0], worldToEye.entry[2][1], worldToEye.entry[2][2]);
+    return dir.isZeroLength() ? OdGeVector3d::kZAxis : dir.normal();
+}
+
+void perpendicularPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGePoint3dArray& out) {
+    if (s.kind == OdGeCurveSegment::kLine) {
+        double u = s.closestU(from, true);
+        if (u >= -1e-12 && u <= 1.0 + 1e-12)
+            addUnique(out, s.pointAt(u));
+        return;
+    }
+    OdGeVector3d v = from - s.center;
+    v -= s.normal * s.normal.dotProduct(v);
+    if (v.isZeroLength())
+        return;
+    double a = s.angleOf(s.center + v);
+    for (double angle : {a, a + 2 * kHalfPi})
+        if (s.uAtAngle(angle) >= 0.0)
+            addUnique(out, s.pointAtAngle(angle));
+}
+
+void tangentPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGePoint3dArray& out) {
+    if (s.kind != OdGeCurveSegment::kArc)
+        return;
+    OdGeVector3d v = from - s.center;
+    v -= s.normal * s.normal.dotProduct(v);
+    double d = v.length();
+    if (d <= s.radius * (1.0 + 1e-12))
+        return; // from inside the circle there is no tangent
+    double a = s.angleOf(s.center + v), spread = std::acos(s.radius / d);
+    for (double angle : {a + spread, a - spread})
+        if (s.uAtAngle(angle) >= 0.0)
+            addUnique(out, s.pointAtAngle(angle));
+}
+} // namespace
+
+OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const {
+    assertReadEnabled();
+    OdGiExtentsSink sink;
+    OdGiSinkWorldDraw draw(&sink);
+    draw.drawAll(this);
+    if (!sink.extents().isValidExtents())
+        return eInvalidExtents;
+    extents = sink.extents();
+    return eOk;
+}
+
+OdResult OdDbEntity::transformBy(const OdGeMatrix3d&) {
+    return eNotApplicable;
+}
+
+OdResult OdDbEntity::getTransformedCopy(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const {
+    OdDbEntityPtr c = OdDbEntity::cast(clone());
+    if (!c)
+        return eNotApplicable;
+    OdResult res = c->transformBy(xform);
+    if (res == eOk)
+        copy = c;
+    return res;
+}
+
+OdResult OdDbEntity::getGripPoints(OdGePoint3dArray&) const {
+    return eNotApplicable;
+}
+
+OdResult OdDbEntity::moveGripPointsAt(const OdIntArray&, const OdGeVector3d&) {
+    return eNotApplicable;
+}
+
+void OdDbEntity::getCurveSegments(OdGeCurveSegments&, OdGsMarker) const {}
+
+void OdDbEntity::getInsertionPoints(OdGePoint3dArray&) const {}
+
+OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
+                                    const OdGePoint3d& lastPoint, const OdGeMatrix3d& xWorldToEye,
+                                    OdGePoint3dArray& snapPoints) const {
+    assertReadEnabled();
+    if (mode == OdDb::kOsModeIns) {
+        OdGePoint3dArray ins;
+        getInsertionPoints(ins);
+        for (unsigned i = 0; i < ins.size(); ++i)
+            addUnique(snapPoints, ins[i]);
+        return eOk;
+    }
+    OdGeCurveSegments segs;
+    getCurveSegments(segs, marker);
+    switch (mode) {
+    case OdDb::kOsModeEnd:
+        for (const OdGeCurveSegment& s : segs)
+            if (!s.isFullCircle()) {
+                addUnique(snapPoints, s.startPoint());
+                addUnique(snapPoints, s.endPoint());
+            }
+        break;
+    case OdDb::kOsModeMid:
+        for (const OdGeCurveSegment& s : segs)
+            if (!s.isFullCircle() && !s.isDegenerate())
+                addUnique(snapPoints, s.midPoint());
+        break;
+    case OdDb::kOsModeCen:
+        for (const OdGeCurveSegment& s : segs)
+            if (s.kind == OdGeCurveSegment::kArc && !s.isDegenerate())
+                addUnique(snapPoints, s.center);
+        break;
+    case OdDb::kOsModeQuad:
+        for (const OdGeCurveSegment& s : segs)
+            if (s.kind == OdGeCurveSegment::kArc && !s.isDegenerate())
+                for (int k = 0; k < 4; ++k)
+                    if (s.uAtAngle(k * kHalfPi) >= 0.0)
+                        addUnique(snapPoints, s.pointAtAngle(k * kHalfPi));
+        break;
+    case OdDb::kOsModeIntersec:
+        OdGeCurveSegmentOps::selfIntersections(segs, nullptr, snapPoints);
+        break;
+    case OdDb::kOsModeApint: {
+        OdGePlane view(OdGePoint3d::kOrigin, viewDirection(xWorldToEye));
+        OdGeCurveSegmentOps::selfIntersections(segs, &view, snapPoints);
+        break;
+    }
+    case OdDb::kOsModePerp:
+        for (const OdGeCurveSegment& s : segs)
+            if (!s.isDegenerate())
+                perpendicularPoints(s, lastPoint, snapPoints);
+        break;
+    case OdDb::kOsModeTan:
+        for (const OdGeCurveSegment& s : segs)
+            if (!s.isDegenerate())
+                tangentPoints(s, lastPoint, snapPoints);
+        break;
+    case OdDb::kOsModeNear: {
+        bool found = false;
+        OdGePoint3d best;
+        for (const OdGeCurveSegment& s : segs) {
+            OdGePoint3d p = s.pointAt(s.closestU(pickPoint));
+            if (!found || p.distanceTo(pickPoint) < best.distanceTo(pickPoint))
+                best = p;
+            found = true;
+        }
+        if (found)
+            snapPoints.append(best);
+        break;
+    }
+    default:
+        break; // node, parallel, extension: nothing on these kinds
+    }
+    return eOk;
+}
+
+OdResult OdDbEntity::intersectWith(const OdDbEntity* other, OdDb::Intersect intType, OdGePoint3dArray& points,
+                                   OdGsMarker thisGsMarker, OdGsMarker otherGsMarker) const {
+    if (!other)
+        return eNullObjectPointer;
+    assertReadEnabled();
+    OdGeCurveSegments a, b;
+    getCurveSegments(a, thisGsMarker);
+    other->getCurveSegments(b, otherGsMarker);
+    bool extendThis = intType == OdDb::kExtendThis || intType == OdDb::kExtendBoth;
+    bool extendArg = intType == OdDb::kExtendArg || intType == OdDb::kExtendBoth;
+    OdGeCurveSegmentOps::intersectChains(a, b, extendThis, extendArg, nullptr, points);
+    return eOk;
+}
+
+OdResult OdDbEntity::intersectWith(const OdDbEntity* other, OdDb::Intersect intType,
+                                   const OdGePlane& projPlane, OdGePoint3dArray& points,
+                                   OdGsMarker thisGsMarker, OdGsMarker otherGsMarker) const {
+    if (!other)
+        return eNullObjectPointer;
+    assertReadEnabled();
+    OdGeCurveSegments a, b;
+    getCurveSegments(a, thisGsMarker);
+    other->getCurveSegments(b, otherGsMarker);
+    bool extendThis = intType == OdDb::kExtendThis || intType == OdDb::kExtendBoth;
+    bool extendArg = intType == OdDb::kExtendArg || intType == OdDb::kExtendBoth;
+    OdGeCurveSegmentOps::intersectChains(a, b, extendThis, extendArg, &projPlane, points);
+    return eOk;
+}
+
+OdDbEntityPtr OdDbEntity::subentPtr(const OdDbFullSubentPath&) const {
+    return OdDbEntityPtr();
+}
+
+OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const {
+    assertReadEnabled();
+    if (traits) {
+        traits->setColor(static_cast<OdUInt16>(m_colorIndex));
+        traits->setLayer(m_layerId);
+        traits->setLineType(m_linetypeId);
+    }
+    return kDrawableIsAnEntity;
 }

@@ -4,6 +4,34 @@
 
 #include "OdDbFieldIo.h"
 #include "OdDbObject.h"
+#include "OdDbSubentId.h"
+#include "OdGeCurveSegment.h"
+
+class OdGePlane;
+class OdDbEntity;
+typedef OdSmartPtr<OdDbEntity> OdDbEntityPtr;
+typedef OdArray<int> OdIntArray;
+
+namespace OdDb {
+// Object snap modes.
+enum OsnapMode {
+    kOsModeEnd = 1,
+    kOsModeMid = 2,
+    kOsModeCen = 3,
+    kOsModeNode = 4,
+    kOsModeQuad = 5,
+    kOsModeIntersec = 6,
+    kOsModeIns = 7,
+    kOsModePerp = 8,
+    kOsModeTan = 9,
+    kOsModeNear = 10,
+    kOsModeApint = 11,
+    kOsModePar = 12,
+    kOsModeStart = 13,
+};
+// Which operands of an intersection may be extended beyond their ends.
+enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
+} // namespace OdDb
 
 // Colour indices with a meaning of their own.
 enum { kOdColorByBlock = 0, kOdColorByLayer = 256 };
@@ -33,8 +61,46 @@ class OdDbEntity : public OdDbObject {
     // is erased or gone (repaired: by layer).
     OdResult audit(OdDbAuditInfo* auditInfo) override;
 
+    // Geometry. The base class works from getCurveSegments (the entity's lines and arcs in world
+    // coordinates) and from what the entity draws; kinds override what they know better.
+
+    // The box of what the entity draws; eInvalidExtents when it draws nothing.
+    virtual OdResult getGeomExtents(OdGeExtents3d& extents) const;
+    // Moves, turns, scales or mirrors the entity; eNotApplicable when the kind cannot follow
+    // the matrix (a non-uniform scaling of a circle), leaving it as it was.
+    virtual OdResult transformBy(const OdGeMatrix3d& xform);
+    // A copy outside the database, transformed.
+    virtual OdResult getTransformedCopy(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const;
+    virtual OdResult getGripPoints(OdGePoint3dArray& gripPoints) const;
+    // Moves the grips of those indices (into getGripPoints' list) by the offset.
+    virtual OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset);
+    // The snap points of the mode near the pick point; lastPoint is the point before (for
+    // perpendicular and tangent snaps) and xWorldToEye the view (its z axis is the view
+    // direction for apparent intersections). A mode the entity has no point for gives none.
+    virtual OdResult getOsnapPoints(OdDb::OsnapMode osnapMode, OdGsMarker gsSelectionMark,
+                                    const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
+                                    const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) const;
+    // Points where this entity meets the other, as points of this one; the intersection type says
+    // which of the two may be extended beyond its ends. Parallel or coincident pieces meet
+    // nowhere. With a projection plane the two are intersected as seen along its normal.
+    OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect intType, OdGePoint3dArray& points,
+                           OdGsMarker thisGsMarker = 0, OdGsMarker otherGsMarker = 0) const;
+    OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect intType, const OdGePlane& projPlane,
+                           OdGePoint3dArray& points, OdGsMarker thisGsMarker = 0,
+                           OdGsMarker otherGsMarker = 0) const;
+    // The part of the entity the path names, as an entity of its own outside the database; null
+    // when the entity has no such part.
+    virtual OdDbEntityPtr subentPtr(const OdDbFullSubentPath& path) const;
+
+    // The entity's lines and arcs in world coordinates (a gsMarker above 0 picks one piece of
+    // an entity that has several); none for kinds without curves.
+    virtual void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const;
+    // Insertion points (the INS snap).
+    virtual void getInsertionPoints(OdGePoint3dArray& points) const;
+
+    // Colour, layer and line type.
+    OdUInt32 setAttributes(OdGiDrawableTraits* traits) const override;
+
 protected:
     OdDbEntity() = default;
 };
-
-typedef OdSmartPtr<OdDbEntity> OdDbEntityPtr;

@@ -22,8 +22,15 @@ inline void odDbDxfWrite(OdDbDxfFiler* f, int code, OdInt16 v) {
 inline void odDbDxfWrite(OdDbDxfFiler* f, int code, OdInt32 v) {
     f->wrInt32(code, v);
 }
+// Groups 50 to 58 are angles: radians in memory, degrees in drawing files.
+inline bool odDbIsAngleCode(int code) {
+    return code >= 50 && code <= 58;
+}
 inline void odDbDxfWrite(OdDbDxfFiler* f, int code, double v) {
-    f->wrDouble(code, v);
+    if (odDbIsAngleCode(code))
+        f->wrAngle(code, v);
+    else
+        f->wrDouble(code, v);
 }
 inline void odDbDxfWrite(OdDbDxfFiler* f, int code, const OdString& v) {
     f->wrString(code, v);
@@ -72,6 +79,13 @@ inline void odDbDxfRead(OdDbDxfFiler* f, OdDbObjectId& v) {
     v = f->rdObjectId();
 }
 
+template <class T> inline void odDbDxfReadField(OdDbDxfFiler* f, int, T& v) {
+    odDbDxfRead(f, v);
+}
+inline void odDbDxfReadField(OdDbDxfFiler* f, int code, double& v) {
+    v = odDbIsAngleCode(code) ? f->rdAngle() : f->rdDouble();
+}
+
 // Field list entries: X(Type, getter, setter, group code, default value). A default that contains
 // commas goes in parentheses.
 #define ODDB_FIELD_MEMBER(Type, get, set, code, dflt) Type m_##get = dflt;
@@ -87,7 +101,7 @@ inline void odDbDxfRead(OdDbDxfFiler* f, OdDbObjectId& v) {
 #define ODDB_FIELD_OUT(Type, get, set, code, dflt) odDbDxfWrite(filer, code, m_##get);
 #define ODDB_FIELD_IN(Type, get, set, code, dflt)                                                            \
     case code:                                                                                               \
-        odDbDxfRead(filer, m_##get);                                                                         \
+        odDbDxfReadField(filer, code, m_##get);                                                              \
         break;
 
 // Reads the groups of one subclass section until the next section starts; groups whose code no

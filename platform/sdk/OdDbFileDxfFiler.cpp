@@ -4,6 +4,9 @@
 #include "OdDxfCode.h"
 #include "OdRxObjectImpl.h"
 
+#include <charconv>
+#include <cmath>
+
 bool odDbIsNameCode(int code) {
     return OdDxfCode::isString(code);
 }
@@ -110,4 +113,46 @@ void OdDbFileDxfFiler::wrObjectId(int code, const OdDbObjectId& value) {
         return;
     }
     wrHandle(code, value.getHandle());
+}
+
+namespace {
+const double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+size_t shortestLength(double value) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return static_cast<size_t>(res.ptr - buf);
+}
+
+// The degrees to write for an angle: of the values next to the plain conversion, the one that
+// reads back as exactly this angle, with the shortest text; so that angles survive a file
+// and a file's angles come back as they were written.
+double degreesOf(double radians) {
+    double plain = radians / kRadiansPerDegree;
+    if (!std::isfinite(plain))
+        return plain;
+    double candidate = plain;
+    for (int i = 0; i < 4; ++i)
+        candidate = std::nextafter(candidate, -HUGE_VAL);
+    double best = plain;
+    size_t bestLength = 0;
+    for (int i = 0; i < 9; ++i, candidate = std::nextafter(candidate, HUGE_VAL)) {
+        if (candidate * kRadiansPerDegree != radians)
+            continue;
+        size_t length = shortestLength(candidate);
+        if (bestLength == 0 || length < bestLength) {
+            best = candidate;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+} // namespace
+
+double OdDbFileDxfFiler::rdAngle() {
+    return rdDouble() * kRadiansPerDegree;
+}
+
+void OdDbFileDxfFiler::wrAngle(int code, double value, int prec) {
+    wrDouble(code, degreesOf(value), prec);
 }

@@ -36,6 +36,9 @@ public:
     bool atSubclassData(const OdString& subClassName) override;
     OdDbObjectId rdObjectId() override;
     void wrObjectId(int code, const OdDbObjectId& value) override;
+    // Angles are radians in objects and degrees in drawing files.
+    double rdAngle() override;
+    void wrAngle(int code, double value, int prec = kDfltPrec) override;
 
 private:
     void noteUnread();

@@ -15,6 +15,7 @@
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTextStyleTableRecord.h"
+#include "OdDbVertexList.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdRxClass.h"
 
@@ -51,6 +52,7 @@ struct Found {
     bool paper = false;   // 67 = 1
     OdString name;        // 2: table name of a TABLE, block name of a BLOCK
     int container = -1;   // the TABLE or BLOCK it stands in
+    int flags = 0;        // 70: tells polyline and vertex kinds apart
     OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
 };
 
@@ -309,6 +311,8 @@ private:
                 f.owner = handleOf(g);
             else if (g.code == 67)
                 f.paper = g.integer != 0;
+            else if (g.code == 70)
+                f.flags = static_cast<int>(g.integer);
             else if (g.code == 2 && f.name.isEmpty())
                 f.name = g.text;
         }
@@ -396,7 +400,7 @@ private:
                     return slot.tableClass();
             return nullptr;
         }
-        return odDbClassByDxfName(f.dxfName);
+        return odDbClassForFile(f.dxfName, f.flags);
     }
 
     void createObjects() {
@@ -493,14 +497,15 @@ private:
             }
             f.object = rec.openObject(OdDb::kForWrite);
         }
-        // Entities; attributes and their end marker belong to the block reference they follow.
-        OdDbObject* reference = nullptr;
+        // Entities; vertices, attributes and their end markers belong to the polyline or block
+        // reference they follow.
+        OdDbObject* owner = nullptr;
         for (Found& f : m_found) {
             if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
                 continue;
-            if (odDbAdoptAttribute(reference, f.object))
+            if (odDbAdoptSubEntity(owner, f.object) || odDbAdoptAttribute(owner, f.object))
                 continue;
-            reference = f.object.get();
+            owner = f.object.get();
             OdDbObjectId blockId;
             if (f.section == kBlocks && f.container >= 0 && m_found[static_cast<size_t>(f.container)].object)
                 blockId = m_found[static_cast<size_t>(f.container)].object->objectId();

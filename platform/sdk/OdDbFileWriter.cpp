@@ -10,6 +10,7 @@
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbSymbolTables.h"
+#include "OdDbVertexList.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -214,6 +215,9 @@ private:
             if (!ent)
                 continue;
             object(ent);
+            for (const OdDbObjectId& sub : odDbSubEntityIds(ent))
+                if (OdDbObjectPtr subEntity = sub.openObject())
+                    object(subEntity);
             for (const OdDbObjectId& sub : odDbAttributeFileIds(ent))
                 if (OdDbObjectPtr attribute = sub.openObject())
                     object(attribute);

@@ -49,12 +49,15 @@ std::string hexOf(const OdBinaryData& data) {
 }
 
 // Text in the file's code page, with \U+XXXX (four hexadecimal digits, one UTF-16 unit) for
-// every character the code page lacks and for the backslash, the form older files carry texts in.
+// every character the code page lacks, the form older files carry texts in. A backslash is
+// escaped only where it would start such a sequence, so that the format codes of paragraph texts
+// ("\P") stay as other programs write them.
 std::string codePageText(const OdString& s, OdCodePageId codePage) {
     std::string out;
     for (int i = 0; i < s.getLength(); ++i) {
         char16_t c = s[i];
-        if (c != '\\' && OdCodePageCodec::encode(codePage, c, out)) {
+        bool startsEscape = c == u'\\' && i + 2 < s.getLength() && s[i + 1] == u'U' && s[i + 2] == u'+';
+        if (!startsEscape && OdCodePageCodec::encode(codePage, c, out)) {
             continue;
         } else {
             char buf[16];

@@ -1,8 +1,12 @@
 #include "OdDbInit.h"
 
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDbArc.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
 #include "OdDbGroup.h"
@@ -10,7 +14,9 @@
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbLinetypeTableRecord.h"
+#include "OdDbMText.h"
 #include "OdDbOle2Frame.h"
+#include "OdDbPolyline.h"
 #include "OdDbPlotSettings.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
@@ -34,6 +40,7 @@ struct ClassRow {
 };
 
 const ClassRow kClasses[] = {
+    {"", &OdGiDrawable::desc},
     {"", &OdDbObject::desc},
     {"", &OdDbEntity::desc},
     {"", &OdDbSymbolTable::desc},
@@ -46,7 +53,18 @@ const ClassRow kClasses[] = {
     {"XRECORD", &OdDbXrecord::desc},
     {"TABLESTYLE", &OdDbTableStyle::desc},
     {"IMAGEDEF", &OdDbRasterImageDef::desc},
+    {"", &OdDbCurve::desc},
     {"LINE", &OdDbLine::desc},
+    {"ARC", &OdDbArc::desc},
+    {"CIRCLE", &OdDbCircle::desc},
+    {"LWPOLYLINE", &OdDbPolyline::desc},
+    {"POLYLINE", &OdDb2dPolyline::desc},
+    {"", &OdDb3dPolyline::desc},
+    {"", &OdDbVertex::desc},
+    {"VERTEX", &OdDb2dVertex::desc},
+    {"", &OdDb3dPolylineVertex::desc},
+    {"SEQEND", &OdDbSequenceEnd::desc},
+    {"MTEXT", &OdDbMText::desc},
     {"IMAGE", &OdDbRasterImage::desc},
     {"OLE2FRAME", &OdDbOle2Frame::desc},
     {"TEXT", &OdDbText::desc},
@@ -89,4 +107,21 @@ OdRxClass* odDbClassByDxfName(const OdString& dxfName) {
         if (*row.dxfName && dxfName.iCompare(OdString(row.dxfName)) == 0)
             return row.desc();
     return nullptr;
+}
+
+OdRxClass* odDbClassForFile(const OdString& dxfName, int flags) {
+    // Polylines and their vertices share one DXF name; the flags tell the kinds apart. Meshes
+    // are not known here and stay proxies.
+    const int k3d = 8, kMesh = 16, kFaces = 64, kMeshVertex = 64, kFaceRecord = 128, k3dVertex = 32;
+    if (dxfName.iCompare(OdString("POLYLINE")) == 0) {
+        if (flags & (kMesh | kFaces))
+            return nullptr;
+        return (flags & k3d) ? OdDb3dPolyline::desc() : OdDb2dPolyline::desc();
+    }
+    if (dxfName.iCompare(OdString("VERTEX")) == 0) {
+        if (flags & (kMeshVertex | kFaceRecord))
+            return nullptr;
+        return (flags & k3dVertex) ? OdDb3dPolylineVertex::desc() : OdDb2dVertex::desc();
+    }
+    return odDbClassByDxfName(dxfName);
 }

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdGiDrawable)
 
 namespace {
 // Never destroyed: the records stay reachable (and valid) until the process ends.
@@ -456,4 +456,29 @@ void OdDbObject::applyPartialUndo(OdDbDwgFiler*, OdRxClass* objClass) {
 OdResult OdDbObject::audit(OdDbAuditInfo*) {
     assertReadEnabled();
     return eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and copies
+
+OdUInt32 OdDbObject::setAttributes(OdGiDrawableTraits*) const {
+    return kDrawableNone;
+}
+
+bool OdDbObject::worldDraw(OdGiWorldDraw*) const {
+    return true;
+}
+
+void OdDbObject::copyFrom(const OdRxObject* other) {
+    const OdDbObject* source = OdDbObject::cast(other).get();
+    if (!source || !source->isKindOf(isA()) || !isKindOf(source->isA()))
+        throw OdError_NotThatKindOfClass(other ? other->isA() : nullptr, isA());
+    source->assertReadEnabled();
+    OdDbMemoryDxfFilerPtr groups = OdDbMemoryDxfFiler::createNew(source->database());
+    source->dxfOutFields(groups);
+    groups->rewind();
+    OdDbObjectId owner = m_ownerId;
+    dxfInFields(groups);
+    m_ownerId = owner;
+    m_xdata = source->m_xdata;
 }

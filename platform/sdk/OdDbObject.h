@@ -12,8 +12,8 @@
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 #include "OdDbObjectId.h"
+#include "OdGiDrawable.h"
 #include "OdResBuf.h"
-#include "OdRxObject.h"
 
 #include <atomic>
 #include <map>
@@ -23,7 +23,7 @@ class OdDbDatabase;
 class OdDbStub;
 class OdDbUndoHistory;
 
-class OdDbObject : public OdRxObject {
+class OdDbObject : public OdGiDrawable {
     ODRX_DECLARE_MEMBERS(OdDbObject);
 
 public:
@@ -85,6 +85,17 @@ public:
     // marker the record began with. The base raises eNotThatKindOfClass: a class that writes its
     // own records must handle them and pass the others on to its parent class.
     virtual void applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* objClass);
+
+    // Drawing: an object draws nothing unless its class does; persistent while resident.
+    OdUInt32 setAttributes(OdGiDrawableTraits* traits) const override;
+    bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+    void viewportDraw(OdGiViewportDraw*) const override {}
+    bool isPersistent() const override { return m_stub != nullptr; }
+    OdDbStub* id() const override { return m_stub; }
+
+    // Takes over the state of an object of the same class (its groups and extended data), not
+    // its identity or owner: clone gives a copy that is in no database.
+    void copyFrom(const OdRxObject* other) override;
 
     // Checks the object's references and reports each fault to the audit; with fixErrors set
     // (and the object open for write) the fault is repaired. The base checks nothing.

@@ -23,6 +23,7 @@ protected:
 private:
     friend class OdDbBlockTableRecord;
     friend class OdDbBlockReference;
+    friend class OdDbVertexList;
     void skip(bool forward, bool skipErased);
 
     std::vector<OdDbObjectId> m_ids;

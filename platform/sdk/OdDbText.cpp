@@ -1,6 +1,8 @@
 #include "OdDbText.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbOcs.h"
+#include "OdGiWorldDraw.h"
 
 #include <cmath>
 
@@ -17,7 +19,7 @@ void OdDbText::setDatabaseDefaults(OdDbDatabase* db) {
 void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbText"));
-    ODDB_TEXT_FIELDS(ODDB_FIELD_OUT)
+    ODDB_TEXT_FIELDS(ODDB_OCS_FIELD_OUT)
 }
 
 OdResult OdDbText::dxfInTextFields(OdDbDxfFiler* filer) {
@@ -26,6 +28,7 @@ OdResult OdDbText::dxfInTextFields(OdDbDxfFiler* filer) {
         return res;
     filer->atSubclassData(OdString("AcDbText"));
     ODDB_READ_FIELDS(ODDB_TEXT_FIELDS)
+    ODDB_TEXT_FIELDS(ODDB_OCS_POINT_IN)
     return eOk;
 }
 
@@ -46,6 +49,69 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* filer) {
         }
     }
     return eOk;
+}
+
+namespace {
+// The baseline direction of a rotation in the plane of the normal.
+OdGeVector3d baselineDirection(double rotation, const OdGeVector3d& normal) {
+    return odDbOcsToWcs(OdGeVector3d(std::cos(rotation), std::sin(rotation), 0.0), normal);
+}
+} // namespace
+
+bool OdDbText::isJustified() const {
+    assertReadEnabled();
+    return m_horizontalMode != 0 || m_verticalMode != 0;
+}
+
+bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
+    assertReadEnabled();
+    wd->geometry().text(m_position, m_normal, baselineDirection(m_rotation, m_normal), m_height,
+                        m_widthFactor, m_oblique, m_textString);
+    return true;
+}
+
+OdResult OdDbText::transformBy(const OdGeMatrix3d& xform) {
+    assertReadEnabled();
+    OdGeVector3d dir = baselineDirection(m_rotation, m_normal);
+    OdGeVector3d up = m_normal.crossProduct(dir);
+    OdGeVector3d wDir = xform * dir, wUp = xform * up;
+    if (wDir.isZeroLength() || wUp.isZeroLength())
+        return eNotApplicable;
+    assertWriteEnabled();
+    OdGeVector3d normal = wDir.crossProduct(wUp).normal();
+    m_position.transformBy(xform);
+    m_alignmentPoint.transformBy(xform);
+    m_height *= wUp.length();
+    m_widthFactor *= wDir.length() / wUp.length();
+    m_normal = normal;
+    m_rotation = OdGeMatrix3d::arbitraryXAxis(normal).angleTo(wDir, normal);
+    m_thickness *= (xform * m_normal).length();
+    return eOk;
+}
+
+OdResult OdDbText::getGripPoints(OdGePoint3dArray& grips) const {
+    grips.append(position());
+    if (isJustified())
+        grips.append(alignmentPoint());
+    return eOk;
+}
+
+OdResult OdDbText::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
+    assertWriteEnabled();
+    int grips = isJustified() ? 2 : 1;
+    for (unsigned i = 0; i < indices.size(); ++i)
+        if (indices[i] < 0 || indices[i] >= grips)
+            return eInvalidIndex;
+    // The text moves as a whole: its two points stay together.
+    if (!indices.isEmpty()) {
+        m_position += offset;
+        m_alignmentPoint += offset;
+    }
+    return eOk;
+}
+
+void OdDbText::getInsertionPoints(OdGePoint3dArray& points) const {
+    points.append(isJustified() ? alignmentPoint() : position());
 }
 
 namespace {
@@ -75,11 +141,11 @@ void OdDbText::adjustAlignment(OdDbDatabase*) {
     if (horizontal == kAligned || horizontal == kFit) {
         // The two points give the baseline; an aligned text keeps its proportions by its height,
         // a fitted one by its width factor.
-        const double dx = m_alignmentPoint.x - m_position.x, dy = m_alignmentPoint.y - m_position.y;
-        const double length = std::sqrt(dx * dx + dy * dy);
+        const OdGeVector3d baseline = m_alignmentPoint - m_position;
+        const double length = baseline.length();
         if (length <= 1e-12)
             return;
-        m_rotation = std::atan2(dy, dx);
+        m_rotation = OdGeMatrix3d::arbitraryXAxis(m_normal).angleTo(baseline, m_normal);
         if (horizontal == kAligned && m_widthFactor > 0.0)
             m_height = length / (glyphs * kGlyphAdvance * m_widthFactor);
         else if (m_height > 0.0)
@@ -99,9 +165,7 @@ void OdDbText::adjustAlignment(OdDbDatabase*) {
         across = -m_height;
     else if (vertical == kBottom)
         across = m_height * kDescent;
-    // Both points lie in the text's plane (its object coordinates), where the baseline turns
-    // by the rotation.
-    const double c = std::cos(m_rotation), s = std::sin(m_rotation);
-    m_position = OdGePoint3d(m_alignmentPoint.x + along * c - across * s,
-                             m_alignmentPoint.y + along * s + across * c, m_alignmentPoint.z);
+    const OdGeVector3d dir = baselineDirection(m_rotation, m_normal);
+    const OdGeVector3d up = m_normal.crossProduct(dir);
+    m_position = m_alignmentPoint + dir * along + up * across;
 }

@@ -36,6 +36,15 @@ class OdDbText : public OdDbEntity {
 
     OdString dxfName() const override { return OdString("TEXT"); }
 
+    // Whether the text is placed by its alignment point (any justification but left).
+    bool isJustified() const;
+    bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Grips: the position, then the alignment point of a justified text.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    void getInsertionPoints(OdGePoint3dArray& points) const override;
+
     // Places a justified text by its alignment point: the position (the start of the baseline)
     // is worked out from the alignment point, the justification and the text's width; aligned
     // and fitted texts take their direction and height or width factor from their two points.

@@ -26,6 +26,14 @@ class OdDbViewport : public OdDbEntity {
 
     OdString dxfName() const override { return OdString("VIEWPORT"); }
 
+    // The viewport's border on paper.
+    bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+    void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Grips: the centre, then the corners.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+
 protected:
     OdDbViewport() = default;
 };

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+class OdGeMatrix3d;
+
 class OdGeVector3d {
 public:
     OdGeVector3d() = default;
@@ -33,6 +35,33 @@ public:
     double dotProduct(const OdGeVector3d& v) const { return x * v.x + y * v.y + z * v.z; }
     OdGeVector3d crossProduct(const OdGeVector3d& v) const {
         return OdGeVector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+    }
+    // The angle to v in [0, pi].
+    double angleTo(const OdGeVector3d& v) const {
+        return std::atan2(crossProduct(v).length(), dotProduct(v));
+    }
+    // The angle from this vector to v counter-clockwise about the reference vector, in [0, 2 pi).
+    double angleTo(const OdGeVector3d& v, const OdGeVector3d& reference) const {
+        OdGeVector3d c = crossProduct(v);
+        double a = std::atan2(c.length(), dotProduct(v));
+        if (c.dotProduct(reference) < 0.0)
+            a = 2.0 * 3.14159265358979323846 - a;
+        return a >= 2.0 * 3.14159265358979323846 ? 0.0 : a;
+    }
+    // A unit vector perpendicular to this one (by the arbitrary-axis rule).
+    OdGeVector3d perpVector() const;
+    OdGeVector3d& rotateBy(double angle, const OdGeVector3d& axis);
+    OdGeVector3d& transformBy(const OdGeMatrix3d& m);
+    bool isParallelTo(const OdGeVector3d& v, const OdGeTol& tol = OdGeContext::gTol) const {
+        return !isZeroLength(tol) && !v.isZeroLength(tol) &&
+               normal().crossProduct(v.normal()).length() <= tol.equalVector();
+    }
+    bool isCodirectionalTo(const OdGeVector3d& v, const OdGeTol& tol = OdGeContext::gTol) const {
+        return isParallelTo(v, tol) && dotProduct(v) > 0.0;
+    }
+    bool isPerpendicularTo(const OdGeVector3d& v, const OdGeTol& tol = OdGeContext::gTol) const {
+        return !isZeroLength(tol) && !v.isZeroLength(tol) &&
+               std::fabs(normal().dotProduct(v.normal())) <= tol.equalVector();
     }
     // Equal when the difference vector is within the tolerance's vector value.
     bool isEqualTo(const OdGeVector3d& v, const OdGeTol& tol = OdGeContext::gTol) const {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -197,6 +198,19 @@ TEST_F(UndoStorageTest, ClearRemovesTheFileAndTheNextSwapMakesANewOne) {
     const QString second = store->GetSwapFileName();
     store.release();
     EXPECT_FALSE(QFile::exists(second));
+}
+
+// A profile without a temporary-files folder sends the swap file to the system's.
+TEST_F(UndoStorageTest, EmptyTempPathUsesTheSystemTempFolder) {
+    environment.folder.clear();
+    OdSmartPtr<CFxUndoControllerImpl> store = NewStore(200);
+    for (OdUInt8 i = 0; i < 3; ++i)
+        Push(store, Payload(49, i), i);
+    const QString path = store->GetSwapFileName();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_TRUE(QFile::exists(path));
+    store.release();
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 // A block as large as the budget goes straight to the file behind the blocks in memory, and a

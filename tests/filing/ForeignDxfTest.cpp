@@ -2,6 +2,7 @@
 
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbLinetypeTableRecord.h"
@@ -504,15 +505,16 @@ TEST_F(FilingTest, DxfOfAnotherProgramOpensWithLayersBlocksAndEntities) {
     ASSERT_EQ(door->entityIds().size(), 1u);
     EXPECT_EQ(open<OdDbLine>(door->entityIds()[0])->endPoint(), OdGePoint3d(0, 900, 0));
 
-    // Model space: a line, a circle (kept as it came), a text, a block reference and a polyline.
+    // Model space: a line, a circle, a text, a block reference and a polyline.
     auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
     ASSERT_EQ(model->entityIds().size(), 5u);
     auto line = open<OdDbLine>(model->entityIds()[0]);
     EXPECT_EQ(line->layerId(), walls);
     EXPECT_EQ(line->ownerId(), d->getModelSpaceId()) << "the reactor's 330 is not the owner";
     EXPECT_EQ(line->endPoint(), OdGePoint3d(5000, 0, 0));
-    auto circle = open<OdDbProxyEntity>(model->entityIds()[1]);
-    EXPECT_EQ(circle->originalDxfName(), OdString("CIRCLE"));
+    auto circle = open<OdDbCircle>(model->entityIds()[1]);
+    EXPECT_EQ(circle->center(), OdGePoint3d(100, 200, 0));
+    EXPECT_EQ(circle->radius(), 50.0);
     EXPECT_EQ(circle->layerId(), walls);
     auto text = open<OdDbText>(model->entityIds()[2]);
     EXPECT_EQ(text->textString(), OdString("Kitchen"));

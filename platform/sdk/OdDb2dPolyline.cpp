@@ -1,0 +1,253 @@
+#include "OdDb2dPolyline.h"
+
+#include "OdDbOcs.h"
+
+#include <cmath>
+
+ODDB_DEFINE_MEMBERS(OdDb2dPolyline, OdDbCurve)
+
+OdDbObjectId OdDb2dPolyline::appendVertex(OdDb2dVertex* vertex) {
+    assertWriteEnabled();
+    return m_vertices.append(this, vertex);
+}
+
+OdDbObjectIteratorPtr OdDb2dPolyline::vertexIterator() const {
+    assertReadEnabled();
+    return m_vertices.newIterator();
+}
+
+std::vector<OdDb2dVertexPtr> OdDb2dPolyline::vertices() const {
+    assertReadEnabled();
+    std::vector<OdDb2dVertexPtr> out;
+    for (const OdDbVertexPtr& v : m_vertices.vertices())
+        if (OdDb2dVertexPtr v2 = OdDb2dVertex::cast(v))
+            out.push_back(v2);
+    return out;
+}
+
+bool OdDb2dPolyline::isClosed() const {
+    assertReadEnabled();
+    return (m_flags & kClosed) != 0;
+}
+void OdDb2dPolyline::makeClosed() {
+    assertWriteEnabled();
+    m_flags |= kClosed;
+}
+void OdDb2dPolyline::makeOpen() {
+    assertWriteEnabled();
+    m_flags = static_cast<OdInt16>(m_flags & ~kClosed);
+}
+
+OdDb::Poly2dType OdDb2dPolyline::polyType() const {
+    assertReadEnabled();
+    if (m_flags & kSplineFit)
+        return m_curveType == 5 ? OdDb::k2dQuadSplinePoly : OdDb::k2dCubicSplinePoly;
+    return (m_flags & kCurveFit) ? OdDb::k2dFitCurvePoly : OdDb::k2dSimplePoly;
+}
+
+void OdDb2dPolyline::setPolyType(OdDb::Poly2dType type) {
+    assertWriteEnabled();
+    m_flags = static_cast<OdInt16>(m_flags & ~(kCurveFit | kSplineFit));
+    m_curveType = 0;
+    if (type == OdDb::k2dFitCurvePoly) {
+        m_flags |= kCurveFit;
+    } else if (type == OdDb::k2dQuadSplinePoly || type == OdDb::k2dCubicSplinePoly) {
+        m_flags |= kSplineFit;
+        m_curveType = type == OdDb::k2dQuadSplinePoly ? 5 : 6;
+    }
+}
+
+OdInt16 OdDb2dPolyline::flags() const {
+    assertReadEnabled();
+    return m_flags;
+}
+double OdDb2dPolyline::elevation() const {
+    assertReadEnabled();
+    return m_elevation;
+}
+void OdDb2dPolyline::setElevation(double elevation) {
+    assertWriteEnabled();
+    m_elevation = elevation;
+}
+double OdDb2dPolyline::thickness() const {
+    assertReadEnabled();
+    return m_thickness;
+}
+void OdDb2dPolyline::setThickness(double thickness) {
+    assertWriteEnabled();
+    m_thickness = thickness;
+}
+OdGeVector3d OdDb2dPolyline::normal() const {
+    assertReadEnabled();
+    return m_normal;
+}
+void OdDb2dPolyline::setNormal(const OdGeVector3d& normal) {
+    if (normal.isZeroLength())
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_normal = normal.normal();
+}
+double OdDb2dPolyline::defaultStartWidth() const {
+    assertReadEnabled();
+    return m_defaultStartWidth;
+}
+void OdDb2dPolyline::setDefaultStartWidth(double width) {
+    assertWriteEnabled();
+    m_defaultStartWidth = std::max(0.0, width);
+}
+double OdDb2dPolyline::defaultEndWidth() const {
+    assertReadEnabled();
+    return m_defaultEndWidth;
+}
+void OdDb2dPolyline::setDefaultEndWidth(double width) {
+    assertWriteEnabled();
+    m_defaultEndWidth = std::max(0.0, width);
+}
+
+OdGePoint3d OdDb2dPolyline::vertexPosition(const OdDb2dVertex* vertex) const {
+    OdGePoint3d p = vertex->position();
+    return odDbOcsToWcs(OdGePoint3d(p.x, p.y, m_elevation), m_normal);
+}
+
+void OdDb2dPolyline::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDb2dPolyline"));
+    filer->wrInt16(66, 1);
+    filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, m_elevation));
+    if (m_thickness != 0.0)
+        filer->wrDouble(39, m_thickness);
+    filer->wrInt16(70, m_flags);
+    if (m_defaultStartWidth != 0.0)
+        filer->wrDouble(40, m_defaultStartWidth);
+    if (m_defaultEndWidth != 0.0)
+        filer->wrDouble(41, m_defaultEndWidth);
+    if (m_curveType != 0)
+        filer->wrInt16(75, m_curveType);
+    if (!odDbIsWorldNormal(m_normal))
+        filer->wrVector3d(210, m_normal);
+}
+
+OdResult OdDb2dPolyline::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbEntity::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDb2dPolyline"));
+    m_flags = m_curveType = 0;
+    m_elevation = m_thickness = m_defaultStartWidth = m_defaultEndWidth = 0.0;
+    m_normal = OdGeVector3d::kZAxis;
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+        case 66:
+            filer->rdInt16(); // "vertices follow": always so
+            break;
+        case 10:
+            m_elevation = filer->rdPoint3d().z;
+            break;
+        case 39:
+            m_thickness = filer->rdDouble();
+            break;
+        case 70:
+            m_flags = static_cast<OdInt16>(filer->rdInt16() & ~k3dPolyline);
+            break;
+        case 40:
+            m_defaultStartWidth = std::max(0.0, filer->rdDouble());
+            break;
+        case 41:
+            m_defaultEndWidth = std::max(0.0, filer->rdDouble());
+            break;
+        case 75:
+            m_curveType = filer->rdInt16();
+            break;
+        case 210:
+            m_normal = filer->rdVector3d();
+            break;
+        default:
+            break;
+        }
+    }
+    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
+    return eOk;
+}
+
+void OdDb2dPolyline::copyFrom(const OdRxObject* other) {
+    OdDbCurve::copyFrom(other);
+    m_vertices.copyFrom(static_cast<const OdDb2dPolyline*>(other)->m_vertices);
+}
+
+void OdDb2dPolyline::subClose() {
+    m_vertices.makeResident(this);
+}
+
+void OdDb2dPolyline::buildSegments(OdGeCurveSegments& segments) const {
+    std::vector<OdDb2dVertexPtr> all = vertices();
+    std::vector<OdDb2dVertexPtr> onCurve;
+    for (const OdDb2dVertexPtr& v : all)
+        if (!(v->flags() & OdDb2dVertex::kSplineControl))
+            onCurve.push_back(v);
+    size_t n = onCurve.size();
+    if (n < 2)
+        return;
+    bool closed = (m_flags & kClosed) != 0;
+    size_t count = closed ? n : n - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const OdDb2dVertex* a = onCurve[i].get();
+        const OdDb2dVertex* b = onCurve[(i + 1) % n].get();
+        OdGeCurveSegment s =
+            OdGeCurveSegment::fromBulge(vertexPosition(a), vertexPosition(b), a->bulge(), m_normal,
+                                        static_cast<double>(i), static_cast<double>(i + 1));
+        s.extendsBefore = !closed && i == 0;
+        s.extendsAfter = !closed && i + 1 == count;
+        segments.push_back(s);
+    }
+}
+
+OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& xform) {
+    assertReadEnabled();
+    std::vector<OdDbVertexPtr> verts = m_vertices.vertices(OdDb::kForWrite);
+    bool bulges = false;
+    for (const OdDbVertexPtr& v : verts)
+        bulges = bulges || OdDb2dVertex::cast(v)->bulge() != 0.0;
+    if (bulges && !xform.isUniScaledOrtho())
+        return eNotApplicable;
+    OdGeVector3d normal = odDbTransformedNormal(m_normal, xform);
+    if (normal.isZeroLength())
+        return eNotApplicable;
+    assertWriteEnabled();
+    double scale = xform.isUniScaledOrtho() ? xform.scale() : 1.0;
+    double elevation = odDbWcsToOcs(xform * odDbOcsToWcs(OdGePoint3d(0, 0, m_elevation), m_normal), normal).z;
+    for (size_t i = 0; i < verts.size(); ++i) {
+        OdDb2dVertex* v = static_cast<OdDb2dVertex*>(verts[i].get());
+        OdGePoint3d p = odDbWcsToOcs(xform * vertexPosition(v), normal);
+        if (i == 0)
+            elevation = p.z;
+        v->setPosition(OdGePoint3d(p.x, p.y, 0.0));
+        v->setStartWidth(v->startWidth() * scale);
+        v->setEndWidth(v->endWidth() * scale);
+    }
+    m_elevation = elevation;
+    m_thickness *= scale;
+    m_defaultStartWidth *= scale;
+    m_defaultEndWidth *= scale;
+    m_normal = normal;
+    return eOk;
+}
+
+OdResult OdDb2dPolyline::getGripPoints(OdGePoint3dArray& grips) const {
+    for (const OdDb2dVertexPtr& v : vertices())
+        grips.append(vertexPosition(v));
+    return eOk;
+}
+
+OdResult OdDb2dPolyline::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
+    assertWriteEnabled();
+    std::vector<OdDbVertexPtr> verts = m_vertices.vertices(OdDb::kForWrite);
+    OdGeVector3d inPlane = odDbWcsToOcs(offset, m_normal);
+    for (unsigned i = 0; i < indices.size(); ++i) {
+        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= verts.size())
+            return eInvalidIndex;
+        OdDb2dVertex* v = static_cast<OdDb2dVertex*>(verts[static_cast<size_t>(indices[i])].get());
+        OdGePoint3d p = v->position();
+        v->setPosition(OdGePoint3d(p.x + inPlane.x, p.y + inPlane.y, p.z));
+    }
+    return eOk;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A circular arc: centre (world coordinates), radius, normal, and the start and end angles
+// (radians, counter-clockwise from the x axis of the normal's plane).
+
+#include "OdDbCurve.h"
+
+class OdDbArc : public OdDbCurve {
+    ODRX_DECLARE_MEMBERS(OdDbArc);
+
+public:
+    OdGePoint3d center() const;
+    void setCenter(const OdGePoint3d& center);
+    double radius() const;
+    void setRadius(double radius);
+    OdGeVector3d normal() const;
+    void setNormal(const OdGeVector3d& normal);
+    double thickness() const;
+    void setThickness(double thickness);
+    double startAngle() const;
+    void setStartAngle(double angle);
+    double endAngle() const;
+    void setEndAngle(double angle);
+    // The included angle, in (0, 2 pi]; equal angles make a full turn.
+    double sweep() const;
+
+    // An arc along the curve piece.
+    static OdSmartPtr<OdDbArc> fromSegment(const OdGeCurveSegment& segment);
+
+    OdString dxfName() const override { return OdString("ARC"); }
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Grips: the centre, the start, the end and the middle.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+
+protected:
+    OdDbArc() = default;
+    void buildSegments(OdGeCurveSegments& segments) const override;
+
+private:
+    OdGePoint3d m_center;
+    double m_radius = 0.0;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+    double m_thickness = 0.0;
+    double m_startAngle = 0.0;
+    double m_endAngle = 0.0;
+};
+
+typedef OdSmartPtr<OdDbArc> OdDbArcPtr;

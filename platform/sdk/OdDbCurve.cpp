@@ -1,0 +1,292 @@
+#include "OdDbCurve.h"
+
+#include "OdDbArc.h"
+#include "OdDbLine.h"
+#include "OdGiWorldDraw.h"
+
+#include <cmath>
+#include <vector>
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbCurve, OdDbEntity)
+
+namespace {
+OdGeCurveSegments segmentsOf(const OdDbCurve* curve) {
+    OdGeCurveSegments segs;
+    curve->getCurveSegments(segs);
+    return segs;
+}
+
+// The segment and local parameter of the curve point nearest to p.
+bool nearest(const OdGeCurveSegments& segs, const OdGePoint3d& p, size_t& index, double& u, bool extend) {
+    double best = -1.0;
+    for (size_t i = 0; i < segs.size(); ++i) {
+        bool ext =
+            extend && ((i == 0 && segs[i].extendsBefore) || (i + 1 == segs.size() && segs[i].extendsAfter));
+        double t = segs[i].closestU(p, ext);
+        double d = segs[i].pointAt(t).distanceTo(p);
+        if (best < 0.0 || d < best) {
+            best = d;
+            index = i;
+            u = t;
+        }
+    }
+    return best >= 0.0;
+}
+
+double onCurveTolerance(const OdGeCurveSegments& segs) {
+    OdGeExtents3d box;
+    for (const OdGeCurveSegment& s : segs)
+        s.addExtents(box);
+    return 1e-8 * (1.0 + (box.maxPoint() - box.minPoint()).length());
+}
+} // namespace
+
+bool OdDbCurve::isClosed() const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return false;
+    return segs.front().startPoint().isEqualTo(segs.back().endPoint(), OdGeTol(onCurveTolerance(segs)));
+}
+
+bool OdDbCurve::isPlanar() const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    std::vector<OdGePoint3d> pts;
+    OdGeVector3d normal;
+    for (const OdGeCurveSegment& s : segs) {
+        if (s.kind == OdGeCurveSegment::kArc && normal.isZeroLength())
+            normal = s.normal;
+        pts.push_back(s.startPoint());
+        pts.push_back(s.endPoint());
+    }
+    for (size_t i = 1; i + 1 < pts.size() && normal.isZeroLength(); ++i)
+        normal = (pts[i] - pts[0]).crossProduct(pts[i + 1] - pts[0]);
+    if (normal.isZeroLength())
+        return true;
+    normal.normalize();
+    double tol = onCurveTolerance(segs);
+    for (const OdGePoint3d& p : pts)
+        if (std::fabs(normal.dotProduct(p - pts[0])) > tol)
+            return false;
+    for (const OdGeCurveSegment& s : segs)
+        if (s.kind == OdGeCurveSegment::kArc && !s.normal.isParallelTo(normal, OdGeTol(1e-9)))
+            return false;
+    return true;
+}
+
+OdResult OdDbCurve::getStartParam(double& param) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    param = segs.front().param0;
+    return eOk;
+}
+
+OdResult OdDbCurve::getEndParam(double& param) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    param = segs.back().param1;
+    return eOk;
+}
+
+OdResult OdDbCurve::getStartPoint(OdGePoint3d& point) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    point = segs.front().startPoint();
+    return eOk;
+}
+
+OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    point = segs.back().endPoint();
+    return eOk;
+}
+
+OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    int i = OdGeCurveSegmentOps::segmentAtParam(segs, param);
+    if (i < 0)
+        return eInvalidInput;
+    const OdGeCurveSegment& s = segs[static_cast<size_t>(i)];
+    point = s.pointAt(s.uAtParam(param));
+    return eOk;
+}
+
+OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    size_t i = 0;
+    double u = 0.0;
+    if (!nearest(segs, point, i, u, false))
+        return eNotApplicable;
+    if (segs[i].pointAt(u).distanceTo(point) > onCurveTolerance(segs))
+        return eInvalidInput;
+    param = segs[i].paramAt(u);
+    return eOk;
+}
+
+OdResult OdDbCurve::getDistAtParam(double param, double& dist) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    int i = OdGeCurveSegmentOps::segmentAtParam(segs, param);
+    if (i < 0)
+        return eInvalidInput;
+    dist = 0.0;
+    for (int k = 0; k < i; ++k)
+        dist += segs[static_cast<size_t>(k)].length();
+    const OdGeCurveSegment& s = segs[static_cast<size_t>(i)];
+    dist += s.uAtParam(param) * s.length();
+    return eOk;
+}
+
+OdResult OdDbCurve::getParamAtDist(double dist, double& param) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    double tol = onCurveTolerance(segs);
+    if (dist < -tol)
+        return eInvalidInput;
+    for (const OdGeCurveSegment& s : segs) {
+        double len = s.length();
+        if (dist <= len + tol) {
+            param = s.paramAt(len > 0.0 ? std::min(1.0, std::max(0.0, dist / len)) : 0.0);
+            return eOk;
+        }
+        dist -= len;
+    }
+    return eInvalidInput;
+}
+
+OdResult OdDbCurve::getDistAtPoint(const OdGePoint3d& point, double& dist) const {
+    double param;
+    OdResult res = getParamAtPoint(point, param);
+    return res == eOk ? getDistAtParam(param, dist) : res;
+}
+
+OdResult OdDbCurve::getPointAtDist(double dist, OdGePoint3d& point) const {
+    double param;
+    OdResult res = getParamAtDist(dist, param);
+    return res == eOk ? getPointAtParam(param, point) : res;
+}
+
+OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    int i = OdGeCurveSegmentOps::segmentAtParam(segs, param);
+    if (i < 0)
+        return segs.empty() ? eNotApplicable : eInvalidInput;
+    const OdGeCurveSegment& s = segs[static_cast<size_t>(i)];
+    double span = s.param1 - s.param0;
+    if (span == 0.0)
+        return eNotApplicable;
+    deriv = s.tangentAt(s.uAtParam(param)) / span;
+    return eOk;
+}
+
+OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& givenPoint, OdGePoint3d& pointOnCurve,
+                                      bool extend) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    size_t i = 0;
+    double u = 0.0;
+    if (!nearest(segs, givenPoint, i, u, extend))
+        return eNotApplicable;
+    pointOnCurve = segs[i].pointAt(u);
+    return eOk;
+}
+
+OdResult OdDbCurve::getArea(double& area) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    if (segs.empty())
+        return eNotApplicable;
+    // Newell's normal of the polygon through the segment ends, then the arcs' caps on top.
+    OdGeVector3d newell;
+    for (const OdGeCurveSegment& s : segs) {
+        OdGeVector3d a = s.startPoint().asVector(), b = s.endPoint().asVector();
+        newell += a.crossProduct(b);
+    }
+    OdGeVector3d closing =
+        segs.back().endPoint().asVector().crossProduct(segs.front().startPoint().asVector());
+    newell += closing;
+    OdGeVector3d n = newell.normal();
+    for (const OdGeCurveSegment& s : segs)
+        if (n.isZeroLength() && s.kind == OdGeCurveSegment::kArc)
+            n = s.normal;
+    if (n.isZeroLength()) {
+        area = 0.0;
+        return eOk;
+    }
+    double a = 0.5 * newell.dotProduct(n);
+    for (const OdGeCurveSegment& s : segs)
+        if (s.kind == OdGeCurveSegment::kArc) {
+            double cap = 0.5 * s.radius * s.radius * (s.sweep - std::sin(s.sweep));
+            a += s.normal.dotProduct(n) >= 0.0 ? cap : -cap;
+        }
+    area = std::fabs(a);
+    return eOk;
+}
+
+void OdDbCurve::getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker) const {
+    assertReadEnabled();
+    OdGeCurveSegments all;
+    buildSegments(all);
+    if (gsMarker <= 0) {
+        segments.insert(segments.end(), all.begin(), all.end());
+        return;
+    }
+    if (static_cast<size_t>(gsMarker) <= all.size())
+        segments.push_back(all[static_cast<size_t>(gsMarker - 1)]);
+}
+
+OdDbEntityPtr OdDbCurve::subentPtr(const OdDbFullSubentPath& path) const {
+    if (path.subentId().type() != OdDb::kEdgeSubentType || path.subentId().index() <= 0)
+        return OdDbEntityPtr();
+    OdGeCurveSegments segs;
+    getCurveSegments(segs, path.subentId().index());
+    if (segs.empty())
+        return OdDbEntityPtr();
+    const OdGeCurveSegment& s = segs.front();
+    OdDbEntityPtr piece;
+    if (s.kind == OdGeCurveSegment::kLine) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(s.p0);
+        line->setEndPoint(s.p1);
+        piece = line;
+    } else {
+        piece = OdDbArc::fromSegment(s);
+    }
+    piece->setPropertiesFrom(this);
+    return piece;
+}
+
+bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
+    OdGeCurveSegments segs;
+    getCurveSegments(segs);
+    std::vector<OdGePoint3d> run;
+    auto flush = [&] {
+        if (run.size() > 1)
+            wd->geometry().polyline(static_cast<OdUInt32>(run.size()), run.data());
+        run.clear();
+    };
+    for (const OdGeCurveSegment& s : segs) {
+        if (s.kind == OdGeCurveSegment::kLine) {
+            // Straight pieces that join go as one polyline.
+            if (run.empty() || !run.back().isEqualTo(s.p0)) {
+                flush();
+                run.push_back(s.p0);
+            }
+            run.push_back(s.p1);
+            continue;
+        }
+        flush();
+        if (s.isDegenerate())
+            continue;
+        wd->geometry().circularArc(s.center, s.radius, s.normal, s.pointAtAngle(s.startAngle) - s.center,
+                                   s.sweep);
+    }
+    flush();
+    return true;
+}

@@ -1,0 +1,322 @@
+#include "OdDbMText.h"
+
+#include "OdDbDatabase.h"
+#include "OdDbOcs.h"
+#include "OdGiGeometrySink.h"
+#include "OdGiWorldDraw.h"
+
+#include <cmath>
+
+ODDB_DEFINE_MEMBERS(OdDbMText, OdDbEntity)
+
+namespace {
+// Texts longer than this travel in several groups: 3 for each full chunk, 1 for the rest.
+const int kChunk = 250;
+// Distance of baselines in letter heights at line spacing factor 1.
+const double kLineAdvance = 5.0 / 3.0;
+
+bool isStopCode(char16_t c) {
+    return c == u'f' || c == u'F' || c == u'H' || c == u'W' || c == u'Q' || c == u'T' || c == u'A' ||
+           c == u'C' || c == u'c' || c == u'p';
+}
+} // namespace
+
+OdGePoint3d OdDbMText::location() const {
+    assertReadEnabled();
+    return m_location;
+}
+void OdDbMText::setLocation(const OdGePoint3d& location) {
+    assertWriteEnabled();
+    m_location = location;
+}
+double OdDbMText::textHeight() const {
+    assertReadEnabled();
+    return m_height;
+}
+void OdDbMText::setTextHeight(double height) {
+    if (!(height > 0.0) || !std::isfinite(height))
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_height = height;
+}
+double OdDbMText::width() const {
+    assertReadEnabled();
+    return m_width;
+}
+void OdDbMText::setWidth(double width) {
+    assertWriteEnabled();
+    m_width = std::max(0.0, width);
+}
+OdDbMText::AttachmentPoint OdDbMText::attachment() const {
+    assertReadEnabled();
+    return static_cast<AttachmentPoint>(m_attachment);
+}
+void OdDbMText::setAttachment(AttachmentPoint attachment) {
+    if (attachment < kTopLeft || attachment > kBottomRight)
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_attachment = static_cast<OdInt16>(attachment);
+}
+OdString OdDbMText::contents() const {
+    assertReadEnabled();
+    return m_contents;
+}
+void OdDbMText::setContents(const OdString& contents) {
+    assertWriteEnabled();
+    m_contents = contents;
+}
+OdDbObjectId OdDbMText::textStyle() const {
+    assertReadEnabled();
+    return m_style;
+}
+void OdDbMText::setTextStyle(const OdDbObjectId& style) {
+    assertWriteEnabled();
+    m_style = style;
+}
+OdGeVector3d OdDbMText::normal() const {
+    assertReadEnabled();
+    return m_normal;
+}
+void OdDbMText::setNormal(const OdGeVector3d& normal) {
+    if (normal.isZeroLength())
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_normal = normal.normal();
+}
+OdGeVector3d OdDbMText::direction() const {
+    assertReadEnabled();
+    OdGeVector3d d = m_direction - m_normal * m_normal.dotProduct(m_direction);
+    return d.isZeroLength() ? OdGeMatrix3d::arbitraryXAxis(m_normal) : d.normal();
+}
+void OdDbMText::setDirection(const OdGeVector3d& direction) {
+    if (direction.isZeroLength())
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_direction = direction.normal();
+}
+double OdDbMText::rotation() const {
+    return OdGeMatrix3d::arbitraryXAxis(normal()).angleTo(direction(), normal());
+}
+void OdDbMText::setRotation(double angle) {
+    assertWriteEnabled();
+    m_direction = odDbOcsToWcs(OdGeVector3d(std::cos(angle), std::sin(angle), 0.0), m_normal);
+}
+double OdDbMText::lineSpacingFactor() const {
+    assertReadEnabled();
+    return m_lineSpacingFactor;
+}
+void OdDbMText::setLineSpacingFactor(double factor) {
+    if (!(factor >= 0.25 && factor <= 4.0))
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_lineSpacingFactor = factor;
+}
+
+void OdDbMText::setDatabaseDefaults(OdDbDatabase* db) {
+    OdDbEntity::setDatabaseDefaults(db);
+    if (!db)
+        db = database();
+    m_style = db->getTEXTSTYLE();
+    m_height = db->getTEXTSIZE();
+}
+
+std::vector<OdString> OdDbMText::plainLines() const {
+    assertReadEnabled();
+    std::vector<OdString> lines(1);
+    std::u16string line;
+    const OdString& s = m_contents;
+    int n = s.getLength();
+    auto flush = [&] {
+        lines.back() = OdString(line);
+        lines.emplace_back();
+        line.clear();
+    };
+    for (int i = 0; i < n; ++i) {
+        char16_t c = s.getAt(i);
+        if (c == u'{' || c == u'}')
+            continue;
+        if (c == u'\n') {
+            flush();
+            continue;
+        }
+        if (c != u'\\' || i + 1 >= n) {
+            line.push_back(c);
+            continue;
+        }
+        char16_t code = s.getAt(++i);
+        if (code == u'P') {
+            flush();
+        } else if (code == u'~') {
+            line.push_back(u' ');
+        } else if (code == u'\\' || code == u'{' || code == u'}') {
+            line.push_back(code);
+        } else if (isStopCode(code)) {
+            while (i + 1 < n && s.getAt(i + 1) != u';')
+                ++i;
+            ++i; // the ';'
+        } else if (code == u'S') {
+            // Stacked text "\Sa^b;" shows as a/b.
+            while (i + 1 < n && s.getAt(i + 1) != u';') {
+                char16_t sc = s.getAt(++i);
+                line.push_back(sc == u'^' || sc == u'#' ? u'/' : sc);
+            }
+            ++i;
+        }
+        // Other codes (\L, \l, \O, \o, \K, \k ...) switch a style on or off and show nothing.
+    }
+    lines.back() = OdString(line);
+    return lines;
+}
+
+void OdDbMText::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbMText"));
+    filer->wrPoint3d(10, m_location);
+    filer->wrDouble(40, m_height);
+    filer->wrDouble(41, m_width);
+    filer->wrInt16(71, m_attachment);
+    filer->wrInt16(72, m_drawingDirection);
+    int n = m_contents.getLength(), at = 0;
+    for (; n - at > kChunk; at += kChunk)
+        filer->wrString(3, m_contents.mid(at, kChunk));
+    filer->wrString(1, m_contents.mid(at));
+    filer->wrObjectId(7, m_style);
+    if (!odDbIsWorldNormal(m_normal))
+        filer->wrVector3d(210, m_normal);
+    if (m_rotationForm)
+        filer->wrAngle(50, rotation());
+    else
+        filer->wrVector3d(11, m_direction);
+    filer->wrInt16(73, m_lineSpacingStyle);
+    filer->wrDouble(44, m_lineSpacingFactor);
+}
+
+OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbEntity::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbMText"));
+    std::u16string chunks;
+    OdString last;
+    bool haveDirection = false;
+    double rotationAngle = 0.0;
+    m_rotationForm = false;
+    m_normal = OdGeVector3d::kZAxis;
+    m_style.setNull();
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+        case 10:
+            m_location = filer->rdPoint3d();
+            break;
+        case 40: {
+            double h = filer->rdDouble();
+            m_height = h > 0.0 && std::isfinite(h) ? h : m_height;
+            break;
+        }
+        case 41:
+            m_width = std::max(0.0, filer->rdDouble());
+            break;
+        case 71: {
+            OdInt16 a = filer->rdInt16();
+            m_attachment = a >= kTopLeft && a <= kBottomRight ? a : static_cast<OdInt16>(kTopLeft);
+            break;
+        }
+        case 72:
+            m_drawingDirection = filer->rdInt16();
+            break;
+        case 3:
+            chunks += filer->rdString().c_str();
+            break;
+        case 1:
+            last = filer->rdString();
+            break;
+        case 7:
+            m_style = filer->rdObjectId();
+            break;
+        case 210:
+            m_normal = filer->rdVector3d();
+            break;
+        case 11:
+            m_direction = filer->rdVector3d();
+            haveDirection = true;
+            break;
+        case 50:
+            rotationAngle = filer->rdAngle();
+            m_rotationForm = true;
+            break;
+        case 73:
+            m_lineSpacingStyle = filer->rdInt16();
+            break;
+        case 44: {
+            double f = filer->rdDouble();
+            m_lineSpacingFactor = f >= 0.25 && f <= 4.0 ? f : 1.0;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    m_contents = OdString(chunks) + last;
+    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
+    if (haveDirection) {
+        m_rotationForm = false;
+        if (m_direction.isZeroLength())
+            m_direction = OdGeMatrix3d::arbitraryXAxis(m_normal);
+    } else {
+        m_direction =
+            odDbOcsToWcs(OdGeVector3d(std::cos(rotationAngle), std::sin(rotationAngle), 0.0), m_normal);
+    }
+    return eOk;
+}
+
+bool OdDbMText::worldDraw(OdGiWorldDraw* wd) const {
+    std::vector<OdString> lines = plainLines();
+    OdGeVector3d x = direction(), y = m_normal.crossProduct(x);
+    double advance = m_height * kLineAdvance * m_lineSpacingFactor;
+    double blockHeight = m_height + advance * static_cast<double>(lines.size() - 1);
+    int column = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
+    // The baseline of the first line below the attachment point.
+    double top = row == 0 ? 0.0 : (row == 1 ? blockHeight / 2 : blockHeight);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        double x0, x1, y0, y1;
+        odGiTextBox(lines[i], m_height, 1.0, 0.0, x0, x1, y0, y1);
+        double shift = column == 0 ? 0.0 : (column == 1 ? -x1 / 2 : -x1);
+        double baseline = top - m_height - advance * static_cast<double>(i);
+        OdGePoint3d at = m_location + x * shift + y * baseline;
+        wd->geometry().text(at, m_normal, x, m_height, 1.0, 0.0, lines[i]);
+    }
+    return true;
+}
+
+OdResult OdDbMText::transformBy(const OdGeMatrix3d& xform) {
+    OdGeVector3d x = xform * direction(), y = xform * m_normal.crossProduct(direction());
+    if (x.isZeroLength() || y.isZeroLength())
+        return eNotApplicable;
+    assertWriteEnabled();
+    m_location.transformBy(xform);
+    m_height *= y.length();
+    m_width *= x.length();
+    m_direction = x.normal();
+    m_normal = x.crossProduct(y).normal();
+    return eOk;
+}
+
+OdResult OdDbMText::getGripPoints(OdGePoint3dArray& grips) const {
+    grips.append(location());
+    return eOk;
+}
+
+OdResult OdDbMText::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
+    for (unsigned i = 0; i < indices.size(); ++i)
+        if (indices[i] != 0)
+            return eInvalidIndex;
+    if (!indices.isEmpty())
+        setLocation(location() + offset);
+    return eOk;
+}
+
+void OdDbMText::getInsertionPoints(OdGePoint3dArray& points) const {
+    points.append(location());
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A paragraph of text: its contents (with inline format codes, "\P" breaking paragraphs), the
+// point it is attached by, the letter height, the reference width and the direction of its
+// lines.
+
+#include "OdDbEntity.h"
+
+class OdDbMText : public OdDbEntity {
+    ODRX_DECLARE_MEMBERS(OdDbMText);
+
+public:
+    enum AttachmentPoint {
+        kTopLeft = 1,
+        kTopCenter,
+        kTopRight,
+        kMiddleLeft,
+        kMiddleCenter,
+        kMiddleRight,
+        kBottomLeft,
+        kBottomCenter,
+        kBottomRight
+    };
+
+    OdGePoint3d location() const;
+    void setLocation(const OdGePoint3d& location);
+    double textHeight() const;
+    void setTextHeight(double height);
+    double width() const;
+    void setWidth(double width);
+    AttachmentPoint attachment() const;
+    void setAttachment(AttachmentPoint attachment);
+    OdString contents() const;
+    void setContents(const OdString& contents);
+    OdDbObjectId textStyle() const;
+    void setTextStyle(const OdDbObjectId& style);
+    OdGeVector3d normal() const;
+    void setNormal(const OdGeVector3d& normal);
+    // The direction of the lines, in the plane of the normal.
+    OdGeVector3d direction() const;
+    void setDirection(const OdGeVector3d& direction);
+    // The angle of the direction from the x axis of the normal's plane.
+    double rotation() const;
+    void setRotation(double angle);
+    double lineSpacingFactor() const;
+    void setLineSpacingFactor(double factor);
+    // The contents without format codes, one entry per line.
+    std::vector<OdString> plainLines() const;
+    // Current text style and height of the database besides the entity's defaults.
+    void setDatabaseDefaults(OdDbDatabase* db = nullptr);
+
+    OdString dxfName() const override { return OdString("MTEXT"); }
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+    bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Grips: the location.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    void getInsertionPoints(OdGePoint3dArray& points) const override;
+
+protected:
+    OdDbMText() = default;
+
+private:
+    OdGePoint3d m_location;
+    double m_height = 0.2;
+    double m_width = 0.0;
+    OdInt16 m_attachment = kTopLeft;
+    OdInt16 m_drawingDirection = 1;
+    OdString m_contents;
+    OdDbObjectId m_style;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+    OdGeVector3d m_direction = OdGeVector3d::kXAxis;
+    OdInt16 m_lineSpacingStyle = 1;
+    double m_lineSpacingFactor = 1.0;
+    // Whether the file gave the direction as a rotation angle (group 50) rather than a vector.
+    bool m_rotationForm = false;
+};
+
+typedef OdSmartPtr<OdDbMText> OdDbMTextPtr;

@@ -1,0 +1,81 @@
+#pragma once
+// A lightweight polyline: 2D vertices in the plane of its normal at an elevation, each with the
+// start and end width and the bulge of the segment that follows it.
+
+#include "OdDbCurve.h"
+
+#include <vector>
+
+class OdDbPolyline : public OdDbCurve {
+    ODRX_DECLARE_MEMBERS(OdDbPolyline);
+
+public:
+    enum SegType { kLine, kArc, kCoincident, kPoint, kEmpty };
+
+    unsigned numVerts() const;
+    // Inserts a vertex before index (numVerts() appends); negative widths mean 0.
+    void addVertexAt(unsigned index, const OdGePoint2d& point, double bulge = 0.0, double startWidth = -1.0,
+                     double endWidth = -1.0);
+    void removeVertexAt(unsigned index);
+    void reset(bool reuse, unsigned numVerts);
+    // Vertex access: an index past the end raises eInvalidIndex.
+    void getPointAt(unsigned index, OdGePoint2d& point) const;
+    void getPointAt(unsigned index, OdGePoint3d& point) const; // world coordinates
+    void setPointAt(unsigned index, const OdGePoint2d& point);
+    double getBulgeAt(unsigned index) const;
+    void setBulgeAt(unsigned index, double bulge);
+    void getWidthsAt(unsigned index, double& startWidth, double& endWidth) const;
+    void setWidthsAt(unsigned index, double startWidth, double endWidth);
+    SegType segType(unsigned index) const;
+    bool hasBulges() const;
+    bool hasWidth() const;
+    // The common width of all segments; false when they differ.
+    bool getConstantWidth(double& width) const;
+    void setConstantWidth(double width);
+
+    bool isClosed() const override;
+    void setClosed(bool closed);
+    bool hasPlinegen() const;
+    void setPlinegen(bool plinegen);
+    double elevation() const;
+    void setElevation(double elevation);
+    double thickness() const;
+    void setThickness(double thickness);
+    OdGeVector3d normal() const;
+    void setNormal(const OdGeVector3d& normal);
+
+    OdString dxfName() const override { return OdString("LWPOLYLINE"); }
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Grips: the vertices.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+
+protected:
+    OdDbPolyline() = default;
+    // The parameter of segment n runs from n to n + 1.
+    void buildSegments(OdGeCurveSegments& segments) const override;
+
+private:
+    struct Vertex {
+        OdGePoint2d point;
+        double startWidth = 0.0;
+        double endWidth = 0.0;
+        double bulge = 0.0;
+        OdInt32 id = 0;
+    };
+    const Vertex& vertexAt(unsigned index) const;
+    OdGePoint3d worldPoint(const Vertex& v) const;
+
+    std::vector<Vertex> m_vertices;
+    OdInt16 m_flags = 0;
+    double m_elevation = 0.0;
+    double m_thickness = 0.0;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+    // Whether the file gave a common width (group 43) rather than widths per vertex.
+    bool m_constantWidthForm = true;
+};
+
+typedef OdSmartPtr<OdDbPolyline> OdDbPolylinePtr;

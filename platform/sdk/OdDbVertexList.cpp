@@ -1,0 +1,99 @@
+#include "OdDbVertexList.h"
+
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDbDatabase.h"
+#include "OdRxObjectImpl.h"
+
+OdDbObjectId OdDbVertexList::append(OdDbObject* owner, OdDbVertex* vertex) {
+    if (!vertex)
+        throw OdError(eNullObjectPointer);
+    if (vertex->isDBRO())
+        throw OdError(eAlreadyInDb);
+    OdDbDatabase* db = owner->isDBRO() ? owner->database() : nullptr;
+    if (!db) {
+        m_pending.push_back(vertex);
+        return OdDbObjectId();
+    }
+    makeResident(owner);
+    vertex->setPropertiesFrom(OdDbEntity::cast(owner).get());
+    OdDbObjectId id = db->addOdDbObject(vertex, owner->objectId());
+    m_ids.push_back(id);
+    return id;
+}
+
+void OdDbVertexList::adopt(OdDbObject* sub) {
+    if (sub->isKindOf(OdDbSequenceEnd::desc()))
+        m_seqend = sub->objectId();
+    else
+        m_ids.push_back(sub->objectId());
+}
+
+void OdDbVertexList::makeResident(OdDbObject* owner) {
+    OdDbDatabase* db = owner->database();
+    if (!owner->isDBRO() || !db)
+        return;
+    std::vector<OdDbVertexPtr> pending;
+    pending.swap(m_pending);
+    for (const OdDbVertexPtr& v : pending)
+        m_ids.push_back(db->addOdDbObject(v, owner->objectId()));
+    if (m_seqend.isNull()) {
+        OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+        end->setPropertiesFrom(OdDbEntity::cast(owner).get());
+        m_seqend = db->addOdDbObject(end, owner->objectId());
+    }
+}
+
+std::vector<OdDbVertexPtr> OdDbVertexList::vertices(OdDb::OpenMode mode) const {
+    std::vector<OdDbVertexPtr> out;
+    for (const OdDbObjectId& id : m_ids)
+        if (OdDbVertexPtr v = OdDbVertex::cast(id.openObject(mode)))
+            out.push_back(v);
+    out.insert(out.end(), m_pending.begin(), m_pending.end());
+    return out;
+}
+
+OdDbObjectIteratorPtr OdDbVertexList::newIterator() const {
+    OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
+    it->m_ids = m_ids;
+    it->start();
+    return it;
+}
+
+std::vector<OdDbObjectId> OdDbVertexList::subEntityIds() const {
+    std::vector<OdDbObjectId> ids = m_ids;
+    if (!m_seqend.isNull())
+        ids.push_back(m_seqend);
+    return ids;
+}
+
+void OdDbVertexList::copyFrom(const OdDbVertexList& other) {
+    m_ids.clear();
+    m_pending.clear();
+    m_seqend.setNull();
+    for (const OdDbVertexPtr& v : other.vertices())
+        m_pending.push_back(OdDbVertex::cast(v->clone()));
+}
+
+std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject* entity) {
+    if (const OdDb2dPolyline* p = OdDb2dPolyline::cast(entity).get())
+        return p->m_vertices.subEntityIds();
+    if (const OdDb3dPolyline* p = OdDb3dPolyline::cast(entity).get())
+        return p->m_vertices.subEntityIds();
+    return {};
+}
+
+bool odDbAdoptSubEntity(OdDbObject* owner, OdDbObject* sub) {
+    if (!owner || !sub || !(sub->isKindOf(OdDbVertex::desc()) || sub->isKindOf(OdDbSequenceEnd::desc())))
+        return false;
+    OdDbVertexList* list = nullptr;
+    if (OdDb2dPolyline* p = OdDb2dPolyline::cast(owner).get())
+        list = &p->m_vertices;
+    else if (OdDb3dPolyline* p = OdDb3dPolyline::cast(owner).get())
+        list = &p->m_vertices;
+    if (!list)
+        return false;
+    sub->setOwnerId(owner->objectId());
+    list->adopt(sub);
+    return true;
+}

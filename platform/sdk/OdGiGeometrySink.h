@@ -1,0 +1,34 @@
+#pragma once
+// The receiving end of drawing: primitives in world coordinates with the traits they are drawn
+// with. A view paints them, a box collects their extents, a benchmark counts them.
+
+#include "OdGeMatrix3d.h"
+#include "OdString.h"
+
+class OdDbStub;
+
+class OdGiGeometrySink {
+public:
+    struct Traits {
+        OdUInt16 color = 256;
+        OdDbStub* layer = nullptr;
+        OdDbStub* linetype = nullptr;
+    };
+
+    virtual ~OdGiGeometrySink() = default;
+    virtual void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) = 0;
+    // An arc from center + radius * startVector (a unit vector) counter-clockwise about the
+    // normal by sweep; a full circle has a sweep of 2 pi.
+    virtual void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                     const OdGeVector3d& startVector, double sweep, const Traits& traits) = 0;
+    // A line of text: baseline start, unit direction and unit normal, letter height, width
+    // factor and oblique angle.
+    virtual void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
+                      double height, double widthFactor, double oblique, const OdString& msg,
+                      const Traits& traits) = 0;
+};
+
+// The box a line of text takes in its own frame: x along the baseline, y up. Letters are taken
+// as wide as they are high (times the width factor); the slant widens the box.
+void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, double& xMin,
+                 double& xMax, double& yMin, double& yMax);

@@ -1,0 +1,110 @@
+#include "OdGiSinkWorldDraw.h"
+
+#include "OdGeCurveSegment.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const double kTwoPi = 6.28318530717958647692;
+// The colour index that takes the colour of the enclosing block reference.
+const OdUInt16 kColorByBlock = 0;
+} // namespace
+
+void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, double& xMin,
+                 double& xMax, double& yMin, double& yMax) {
+    double width = static_cast<double>(msg.getLength()) * height * widthFactor;
+    double slant = height * std::tan(std::clamp(oblique, -1.4, 1.4));
+    xMin = std::min(0.0, slant);
+    xMax = width + std::max(0.0, slant);
+    yMin = 0.0;
+    yMax = height;
+}
+
+OdGiSinkWorldDraw::OdGiSinkWorldDraw(OdGiGeometrySink* sink) : m_sink(sink) {
+    m_xforms.emplace_back();
+}
+
+void OdGiSinkWorldDraw::polyline(OdUInt32 numVertices, const OdGePoint3d* vertexList, const OdGeVector3d*) {
+    if (numVertices == 0 || !vertexList)
+        return;
+    const OdGeMatrix3d& m = modelToWorld();
+    if (m.isIdentity(OdGeTol(0.0))) {
+        m_sink->polyline(vertexList, numVertices, m_traits);
+        return;
+    }
+    std::vector<OdGePoint3d> world(vertexList, vertexList + numVertices);
+    for (OdGePoint3d& p : world)
+        p.transformBy(m);
+    m_sink->polyline(world.data(), numVertices, m_traits);
+}
+
+void OdGiSinkWorldDraw::circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) {
+    circularArc(center, radius, normal, OdGeMatrix3d::arbitraryXAxis(normal), kTwoPi);
+}
+
+void OdGiSinkWorldDraw::circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                                    const OdGeVector3d& startVector, double sweepAngle) {
+    if (!(radius > 0.0) || normal.isZeroLength() || startVector.isZeroLength())
+        return;
+    OdGeCurveSegment arc = OdGeCurveSegment::arc(center, normal, radius, 0.0, sweepAngle, 0.0, 1.0);
+    OdGeVector3d start = startVector - arc.normal * arc.normal.dotProduct(startVector);
+    if (start.isZeroLength())
+        return;
+    arc.xAxis = start.normal();
+    std::vector<OdGeCurveSegment> pieces;
+    if (arc.transformBy(modelToWorld(), pieces)) {
+        const OdGeCurveSegment& w = pieces.front();
+        m_sink->arc(w.center, w.radius, w.normal, w.xAxis, w.sweep, m_traits);
+        return;
+    }
+    // A non-uniform scaling makes the arc an ellipse: it goes as a polyline.
+    std::vector<OdGePoint3d> points;
+    for (const OdGeCurveSegment& piece : pieces) {
+        if (points.empty())
+            points.push_back(piece.p0);
+        points.push_back(piece.p1);
+    }
+    m_sink->polyline(points.data(), static_cast<OdUInt32>(points.size()), m_traits);
+}
+
+void OdGiSinkWorldDraw::text(const OdGePoint3d& position, const OdGeVector3d& normal,
+                             const OdGeVector3d& direction, double height, double width, double oblique,
+                             const OdString& msg) {
+    OdGeVector3d n = normal.isZeroLength() ? OdGeVector3d::kZAxis : normal.normal();
+    OdGeVector3d dir = direction.isZeroLength() ? OdGeMatrix3d::arbitraryXAxis(n) : direction.normal();
+    OdGeVector3d up = n.crossProduct(dir).normal();
+    const OdGeMatrix3d& m = modelToWorld();
+    OdGeVector3d wDir = m * dir, wUp = m * up;
+    double dirScale = wDir.length(), upScale = wUp.length();
+    if (dirScale == 0.0 || upScale == 0.0)
+        return;
+    OdGeVector3d wNormal = wDir.crossProduct(wUp).normal();
+    m_sink->text(m * position, wDir.normal(), wNormal, height * upScale, width * dirScale / upScale, oblique,
+                 msg, m_traits);
+}
+
+void OdGiSinkWorldDraw::pushModelTransform(const OdGeMatrix3d& xfm) {
+    m_xforms.push_back(m_xforms.back() * xfm);
+}
+
+void OdGiSinkWorldDraw::popModelTransform() {
+    if (m_xforms.size() > 1)
+        m_xforms.pop_back();
+}
+
+void OdGiSinkWorldDraw::draw(const OdGiDrawable* drawable) {
+    if (!drawable || m_depth >= kMaxNesting || regenAbort())
+        return;
+    OdGiGeometrySink::Traits outer = m_traits;
+    size_t xforms = m_xforms.size();
+    ++m_depth;
+    drawable->setAttributes(this);
+    if (m_traits.color == kColorByBlock && m_depth > 1)
+        m_traits.color = outer.color;
+    drawable->worldDraw(this);
+    --m_depth;
+    // A drawable that left transforms on the stack does not spill them onto the next one.
+    m_xforms.resize(xforms);
+    m_traits = outer;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Draws drawables into a geometry sink: keeps the stack of model transforms, brings every
+// primitive to world coordinates, and gives nested drawables (the entities of a block) the traits
+// of their own. Nesting is limited, so that a block that contains itself ends.
+
+#include "OdGiDrawable.h"
+#include "OdGiGeometrySink.h"
+#include "OdGiWorldDraw.h"
+
+#include <vector>
+
+class OdGiSinkWorldDraw : public OdGiWorldDraw, public OdGiWorldGeometry, public OdGiDrawableTraits {
+public:
+    // How deep drawables may nest inside each other.
+    static const int kMaxNesting = 16;
+
+    explicit OdGiSinkWorldDraw(OdGiGeometrySink* sink);
+
+    // Draws one drawable (with its traits) and everything it nests.
+    void drawAll(const OdGiDrawable* drawable) { draw(drawable); }
+    const OdGeMatrix3d& modelToWorld() const { return m_xforms.back(); }
+    int depth() const { return m_depth; }
+
+    OdGiWorldGeometry& geometry() const override { return const_cast<OdGiSinkWorldDraw&>(*this); }
+    OdGiSubEntityTraits& subEntityTraits() const override { return const_cast<OdGiSinkWorldDraw&>(*this); }
+
+    void polyline(OdUInt32 numVertices, const OdGePoint3d* vertexList, const OdGeVector3d* normal) override;
+    void circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override;
+    void circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                     const OdGeVector3d& startVector, double sweepAngle) override;
+    void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+              double height, double width, double oblique, const OdString& msg) override;
+    void pushModelTransform(const OdGeMatrix3d& xfm) override;
+    void popModelTransform() override;
+    void draw(const OdGiDrawable* drawable) override;
+
+    void setColor(OdUInt16 colorIndex) override { m_traits.color = colorIndex; }
+    OdUInt16 color() const override { return m_traits.color; }
+    void setLayer(OdDbStub* layerId) override { m_traits.layer = layerId; }
+    OdDbStub* layer() const override { return m_traits.layer; }
+    void setLineType(OdDbStub* linetypeId) override { m_traits.linetype = linetypeId; }
+    OdDbStub* lineType() const override { return m_traits.linetype; }
+
+private:
+    OdGiGeometrySink* m_sink;
+    std::vector<OdGeMatrix3d> m_xforms;
+    OdGiGeometrySink::Traits m_traits;
+    int m_depth = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// What a drawable draws into: geometry primitives in model coordinates (the model transforms
+// pushed so far take them to world coordinates) and the traits they are drawn with.
+
+#include "OdGeMatrix3d.h"
+#include "OdString.h"
+
+class OdDbStub;
+class OdGiDrawable;
+
+class OdGiSubEntityTraits {
+public:
+    virtual ~OdGiSubEntityTraits() = default;
+    virtual void setColor(OdUInt16 colorIndex) = 0;
+    virtual OdUInt16 color() const = 0;
+    virtual void setLayer(OdDbStub* layerId) = 0;
+    virtual OdDbStub* layer() const = 0;
+    virtual void setLineType(OdDbStub* linetypeId) = 0;
+    virtual OdDbStub* lineType() const = 0;
+};
+
+class OdGiDrawableTraits : public OdGiSubEntityTraits {};
+
+class OdGiWorldGeometry {
+public:
+    virtual ~OdGiWorldGeometry() = default;
+    // Connected straight segments through the points.
+    virtual void polyline(OdUInt32 numVertices, const OdGePoint3d* vertexList,
+                          const OdGeVector3d* normal = nullptr) = 0;
+    virtual void circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) = 0;
+    // An arc from center + startVector (its length is not used) counter-clockwise about the
+    // normal by sweepAngle.
+    virtual void circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                             const OdGeVector3d& startVector, double sweepAngle) = 0;
+    // A line of text whose baseline starts at position and runs along direction; height is the
+    // letter height, width the width factor, oblique the slant angle from upright.
+    virtual void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                      double height, double width, double oblique, const OdString& msg) = 0;
+    virtual void pushModelTransform(const OdGeMatrix3d& xfm) = 0;
+    virtual void popModelTransform() = 0;
+    // Draws another drawable (a block's entities) with the current transforms.
+    virtual void draw(const OdGiDrawable* drawable) = 0;
+};
+
+class OdGiWorldDraw {
+public:
+    virtual ~OdGiWorldDraw() = default;
+    virtual OdGiWorldGeometry& geometry() const = 0;
+    virtual OdGiSubEntityTraits& subEntityTraits() const = 0;
+    // True when the caller wants the drawing to stop early.
+    virtual bool regenAbort() const { return false; }
+};
+
+class OdGiViewportDraw : public OdGiWorldDraw {};

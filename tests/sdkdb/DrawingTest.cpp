@@ -1,0 +1,182 @@
+// What the entity kinds draw: primitives in world coordinates through the model transforms of
+// the block references they stand in, with their traits.
+
+#include "SdkDbFixture.h"
+
+#include "OdDbArc.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbLine.h"
+#include "OdDbMText.h"
+#include "OdDbPolyline.h"
+#include "OdDbProxyEntity.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdGiSinkWorldDraw.h"
+#include "OdRxObjectImpl.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+const double kPi = 3.14159265358979323846;
+
+// Writes each primitive as a line of text, rounded, so that tests compare what was drawn.
+class RecordingSink : public OdGiGeometrySink {
+public:
+    std::vector<std::string> drawn;
+
+    void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& t) override {
+        std::ostringstream s;
+        s << "polyline c" << t.color;
+        for (OdUInt32 i = 0; i < count; ++i)
+            s << " " << pt(points[i]);
+        drawn.push_back(s.str());
+    }
+    void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal, const OdGeVector3d& start,
+             double sweep, const Traits& t) override {
+        std::ostringstream s;
+        s << "arc c" << t.color << " " << pt(center) << " r" << num(radius) << " n" << pt(normal) << " from"
+          << pt(start) << " sweep" << num(sweep * 180 / kPi);
+        drawn.push_back(s.str());
+    }
+    void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
+              double height, double widthFactor, double oblique, const OdString& msg,
+              const Traits& t) override {
+        std::ostringstream s;
+        s << "text c" << t.color << " " << pt(position) << " dir" << pt(direction) << " n" << pt(normal)
+          << " h" << num(height) << " w" << num(widthFactor) << " o" << num(oblique * 180 / kPi) << " "
+          << msg.toUtf8();
+        drawn.push_back(s.str());
+    }
+
+private:
+    static std::string num(double v) {
+        std::ostringstream s;
+        double r = std::round(v * 1000) / 1000;
+        s << (r == 0 ? 0.0 : r);
+        return s.str();
+    }
+    template <class P> static std::string pt(const P& p) {
+        return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")";
+    }
+};
+
+std::vector<std::string> draw(const OdGiDrawable* d) {
+    RecordingSink sink;
+    OdGiSinkWorldDraw wd(&sink);
+    wd.drawAll(d);
+    return sink.drawn;
+}
+
+// A transient drawable, as trackers draw theirs.
+class Marker : public OdGiDrawableImpl<> {
+public:
+    bool worldDraw(OdGiWorldDraw* wd) const override {
+        wd->geometry().circle(OdGePoint3d(1, 1, 0), 0.5, OdGeVector3d::kZAxis);
+        return true;
+    }
+};
+} // namespace
+
+class DrawingTest : public SdkDbTest {
+protected:
+    OdDbObjectId blockWith(const char* name, std::vector<OdDbEntityPtr> entities) {
+        OdDbBlockTableRecordPtr b = OdDbBlockTableRecord::createObject();
+        b->setName(OdString(name));
+        OdDbObjectId id = open<OdDbSymbolTable>(db->getBlockTableId(), OdDb::kForWrite)->add(b);
+        for (const OdDbEntityPtr& e : entities)
+            b->appendOdDbEntity(e);
+        return id;
+    }
+};
+
+TEST_F(DrawingTest, EachKindDrawsItsPrimitives) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(3, 4, 0));
+    line->setColorIndex(1);
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setRadius(2);
+    arc->setStartAngle(kPi / 2);
+    arc->setEndAngle(kPi);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(1);
+    OdDbPolylinePtr poly = OdDbPolyline::createObject();
+    poly->addVertexAt(0, OdGePoint2d(0, 0));
+    poly->addVertexAt(1, OdGePoint2d(4, 0));
+    poly->addVertexAt(2, OdGePoint2d(4, 4), 1.0);
+    poly->addVertexAt(3, OdGePoint2d(0, 4));
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString("Hi"));
+    text->setHeight(2);
+    text->setRotation(kPi / 2);
+    text->setWidthFactor(0.5);
+    text->setOblique(kPi / 12);
+    OdDbMTextPtr mtext = OdDbMText::createObject();
+    mtext->setContents(OdString("{\\fArial;One}\\PTwo"));
+    mtext->setTextHeight(1);
+
+    const struct {
+        const char* name;
+        OdGiDrawable* drawable;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"line", line.get(), {"polyline c1 (0,0,0) (3,4,0)"}},
+        {"arc", arc.get(), {"arc c256 (0,0,0) r2 n(0,0,1) from(0,1,0) sweep90"}},
+        {"circle", circle.get(), {"arc c256 (0,0,0) r1 n(0,0,1) from(1,0,0) sweep360"}},
+        {"polyline with a bulge",
+         poly.get(),
+         {"polyline c256 (0,0,0) (4,0,0) (4,4,0)", "arc c256 (2,4,0) r2 n(0,0,1) from(1,0,0) sweep180"}},
+        {"text", text.get(), {"text c256 (0,0,0) dir(0,1,0) n(0,0,1) h2 w0.5 o15 Hi"}},
+        {"paragraph text",
+         mtext.get(),
+         {"text c256 (0,-1,0) dir(1,0,0) n(0,0,1) h1 w1 o0 One",
+          "text c256 (0,-2.667,0) dir(1,0,0) n(0,0,1) h1 w1 o0 Two"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(draw(c.drawable), c.want) << c.name;
+    OdStaticRxObject<Marker> marker;
+    EXPECT_EQ(draw(&marker), std::vector<std::string>{"arc c256 (1,1,0) r0.5 n(0,0,1) from(1,0,0) sweep360"});
+    EXPECT_TRUE(draw(OdDbProxyEntity::createObject()).empty()) << "proxies draw nothing";
+}
+
+// A reference draws its block through its transform; colour by block takes the reference's.
+TEST_F(DrawingTest, ReferencesDrawTheirBlockTransformed) {
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString("A"));
+    text->setHeight(1);
+    text->setColorIndex(0);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(1, 0, 0));
+    circle->setRadius(1);
+    OdDbObjectId b = blockWith("B", {text, circle});
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(b);
+    ref->setPosition(OdGePoint3d(10, 0, 0));
+    ref->setXScale(2);
+    ref->setYScale(2);
+    ref->setRotation(kPi / 2);
+    ref->setColorIndex(3);
+    EXPECT_EQ(draw(ref), (std::vector<std::string>{"text c3 (10,0,0) dir(0,1,0) n(0,0,1) h2 w1 o0 A",
+                                                   "arc c256 (10,2,0) r2 n(0,0,1) from(0,1,0) sweep360"}));
+    // Stretched, the circle is no longer a circle and goes as a polyline.
+    ref->setYScale(1);
+    ref->setZScale(1);
+    std::vector<std::string> stretched = draw(ref);
+    ASSERT_EQ(stretched.size(), 2u);
+    EXPECT_EQ(stretched[1].rfind("polyline", 0), 0u);
+}
+
+TEST_F(DrawingTest, ABlockThatContainsItselfEndsAtTheNestingLimit) {
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(1);
+    OdDbObjectId b = blockWith("LOOP", {circle});
+    OdDbBlockReferencePtr inner = OdDbBlockReference::createObject();
+    inner->setBlockTableRecord(b);
+    open<OdDbBlockTableRecord>(b, OdDb::kForWrite)->appendOdDbEntity(inner);
+    inner.release();
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(b);
+    EXPECT_EQ(draw(ref).size(), static_cast<size_t>(OdGiSinkWorldDraw::kMaxNesting - 1));
+}

@@ -1,0 +1,449 @@
+// Extents, transforms, grips, snap points, intersections and curve parameters of the entity
+// kinds, from the pieces each is made of.
+
+#include "SdkDbFixture.h"
+
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDbArc.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbLine.h"
+#include "OdDbPolyline.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdGeExtents3d.h"
+#include "OdGePlane.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+const double kPi = 3.14159265358979323846;
+const double kDeg = kPi / 180.0;
+
+void expectPoint(const OdGePoint3d& a, const OdGePoint3d& b, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, 1e-9) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-9) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-9) << what;
+}
+
+// The points, in any order, against the expected ones.
+void expectPoints(const OdGePoint3dArray& got, std::vector<OdGePoint3d> want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (unsigned i = 0; i < got.size(); ++i) {
+        bool found = false;
+        for (auto it = want.begin(); it != want.end(); ++it)
+            if (got[i].distanceTo(*it) < 1e-9) {
+                want.erase(it);
+                found = true;
+                break;
+            }
+        EXPECT_TRUE(found) << what << ": unexpected (" << got[i].x << ", " << got[i].y << ", " << got[i].z
+                           << ")";
+    }
+}
+
+OdDbLinePtr line(const OdGePoint3d& a, const OdGePoint3d& b) {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setStartPoint(a);
+    l->setEndPoint(b);
+    return l;
+}
+
+OdDbArcPtr arc(const OdGePoint3d& c, double r, double startDeg, double endDeg) {
+    OdDbArcPtr a = OdDbArc::createObject();
+    a->setCenter(c);
+    a->setRadius(r);
+    a->setStartAngle(startDeg * kDeg);
+    a->setEndAngle(endDeg * kDeg);
+    return a;
+}
+
+OdDbCirclePtr circle(const OdGePoint3d& c, double r) {
+    OdDbCirclePtr ci = OdDbCircle::createObject();
+    ci->setCenter(c);
+    ci->setRadius(r);
+    return ci;
+}
+
+OdDbPolylinePtr polyline(std::vector<OdGePoint2d> points, std::vector<double> bulges = {},
+                         bool closed = false) {
+    OdDbPolylinePtr p = OdDbPolyline::createObject();
+    for (unsigned i = 0; i < points.size(); ++i)
+        p->addVertexAt(i, points[i], i < bulges.size() ? bulges[i] : 0.0);
+    p->setClosed(closed);
+    return p;
+}
+} // namespace
+
+class EntityGeometryTest : public SdkDbTest {
+protected:
+    OdDbObjectId addTo(const OdDbObjectId& blockId, OdDbEntity* e) {
+        return open<OdDbBlockTableRecord>(blockId, OdDb::kForWrite)->appendOdDbEntity(e);
+    }
+    OdDbObjectId block(const char* name, const OdGePoint3d& origin = OdGePoint3d()) {
+        OdDbBlockTableRecordPtr b = OdDbBlockTableRecord::createObject();
+        b->setName(OdString(name));
+        b->setOrigin(origin);
+        return open<OdDbSymbolTable>(db->getBlockTableId(), OdDb::kForWrite)->add(b);
+    }
+    OdDbBlockReferencePtr insert(const OdDbObjectId& blockId, const OdGePoint3d& at, double scale,
+                                 double rotation) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+        ref->setBlockTableRecord(blockId);
+        ref->setPosition(at);
+        ref->setXScale(scale);
+        ref->setYScale(scale);
+        ref->setZScale(scale);
+        ref->setRotation(rotation);
+        return ref;
+    }
+};
+
+TEST_F(EntityGeometryTest, ExtentsOfEachShape) {
+    // A block with a line, inserted rotated and scaled into a second block, itself inserted
+    // scaled into model space.
+    OdDbObjectId inner = block("INNER"), outer = block("OUTER", OdGePoint3d(1, 1, 0));
+    addTo(inner, line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)));
+    addTo(outer, insert(inner, OdGePoint3d(2, 1, 0), 2.0, 90 * kDeg));
+    OdDbObjectId nested = addTo(db->getModelSpaceId(), insert(outer, OdGePoint3d(10, 10, 0), 3.0, 0.0));
+
+    const struct {
+        const char* name;
+        std::function<OdDbEntityPtr()> make;
+        OdGePoint3d min, max;
+    } cases[] = {
+        {"arc across 0 degrees", [] { return arc(OdGePoint3d(), 2, 350, 10); },
+         OdGePoint3d(2 * std::cos(10 * kDeg), -2 * std::sin(10 * kDeg), 0),
+         OdGePoint3d(2, 2 * std::sin(10 * kDeg), 0)},
+        {"bulged polyline",
+         [] {
+             return polyline({{0, 0}, {10, 0}}, {1.0});
+         },
+         OdGePoint3d(0, -5, 0), OdGePoint3d(10, 0, 0)},
+        {"circle", [] { return circle(OdGePoint3d(1, 1, 1), 1); }, OdGePoint3d(0, 0, 1),
+         OdGePoint3d(2, 2, 1)},
+        {"rotated and scaled nested insert", [&] { return OdDbEntity::cast(nested.safeOpenObject()); },
+         OdGePoint3d(13, 10, 0), OdGePoint3d(13, 16, 0)},
+    };
+    for (const auto& c : cases) {
+        OdGeExtents3d box;
+        ASSERT_EQ(c.make()->getGeomExtents(box), eOk) << c.name;
+        expectPoint(box.minPoint(), c.min, c.name);
+        expectPoint(box.maxPoint(), c.max, c.name);
+    }
+}
+
+TEST_F(EntityGeometryTest, EmptyShapesHaveNoExtentsAndABlockInItselfEnds) {
+    OdGeExtents3d box;
+    EXPECT_EQ(circle(OdGePoint3d(), 0)->getGeomExtents(box), eInvalidExtents);
+    EXPECT_EQ(polyline({})->getGeomExtents(box), eInvalidExtents);
+    OdDbObjectId self = block("SELF");
+    addTo(self, circle(OdGePoint3d(), 1));
+    addTo(self, insert(self, OdGePoint3d(), 0.5, 0.0));
+    OdDbBlockReferencePtr ref = insert(self, OdGePoint3d(5, 5, 0), 1.0, 0.0);
+    ASSERT_EQ(ref->getGeomExtents(box), eOk);
+    expectPoint(box.minPoint(), OdGePoint3d(4, 4, 0), "drawn to the nesting limit");
+    OdGePoint3dArray points;
+    EXPECT_EQ(ref->getOsnapPoints(OdDb::kOsModeCen, 0, OdGePoint3d(), OdGePoint3d(), OdGeMatrix3d(), points),
+              eOk);
+    EXPECT_EQ(points.size(), 1u) << "all the nested circles share one centre";
+}
+
+TEST_F(EntityGeometryTest, IntersectionsOfLinesArcsAndPolylineSegments) {
+    OdGePlane plan;
+    const struct {
+        const char* name;
+        OdDbEntityPtr a, b;
+        OdDb::Intersect type;
+        const OdGePlane* projection;
+        std::vector<OdGePoint3d> want;
+    } cases[] = {
+        {"parallel lines",
+         line({0, 0, 0}, {10, 0, 0}),
+         line({0, 1, 0}, {10, 1, 0}),
+         OdDb::kExtendBoth,
+         nullptr,
+         {}},
+        {"coincident lines",
+         line({0, 0, 0}, {10, 0, 0}),
+         line({2, 0, 0}, {5, 0, 0}),
+         OdDb::kExtendBoth,
+         nullptr,
+         {}},
+        {"line and arc",
+         line({-5, 0, 0}, {5, 0, 0}),
+         circle({0, 0, 0}, 3),
+         OdDb::kOnBothOperands,
+         nullptr,
+         {{-3, 0, 0}, {3, 0, 0}}},
+        {"line and half arc",
+         line({-5, 0, 0}, {5, 0, 0}),
+         arc({0, 0, 0}, 3, 270, 90),
+         OdDb::kOnBothOperands,
+         nullptr,
+         {{3, 0, 0}}},
+        {"half arc extended",
+         line({-5, 0, 0}, {5, 0, 0}),
+         arc({0, 0, 0}, 3, 270, 90),
+         OdDb::kExtendArg,
+         nullptr,
+         {{-3, 0, 0}, {3, 0, 0}}},
+        {"short lines apart",
+         line({0, 0, 0}, {1, 0, 0}),
+         line({5, -1, 0}, {5, -2, 0}),
+         OdDb::kOnBothOperands,
+         nullptr,
+         {}},
+        {"extend this only",
+         line({0, 0, 0}, {1, 0, 0}),
+         line({5, -1, 0}, {5, -2, 0}),
+         OdDb::kExtendThis,
+         nullptr,
+         {}},
+        {"extend both",
+         line({0, 0, 0}, {1, 0, 0}),
+         line({5, -1, 0}, {5, -2, 0}),
+         OdDb::kExtendBoth,
+         nullptr,
+         {{5, 0, 0}}},
+        {"skew lines in space",
+         line({0, 0, 0}, {10, 0, 0}),
+         line({5, -5, 3}, {5, 5, 3}),
+         OdDb::kOnBothOperands,
+         nullptr,
+         {}},
+        {"skew lines seen from above",
+         line({0, 0, 0}, {10, 0, 0}),
+         line({5, -5, 3}, {5, 5, 3}),
+         OdDb::kOnBothOperands,
+         &plan,
+         {{5, 0, 0}}},
+        {"square polyline and line",
+         polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}, true),
+         line({-1, 2, 0}, {5, 2, 0}),
+         OdDb::kOnBothOperands,
+         nullptr,
+         {{0, 2, 0}, {4, 2, 0}}},
+        {"bulged segment",
+         polyline({{0, 0}, {10, 0}}, {1.0}),
+         line({5, -10, 0}, {5, 10, 0}),
+         OdDb::kOnBothOperands,
+         nullptr,
+         {{5, -5, 0}}},
+        {"zero-length line",
+         line({1, 1, 0}, {1, 1, 0}),
+         line({0, 0, 0}, {2, 2, 0}),
+         OdDb::kExtendBoth,
+         nullptr,
+         {}},
+        {"same circle", circle({0, 0, 0}, 2), circle({0, 0, 0}, 2), OdDb::kExtendBoth, nullptr, {}},
+        {"zero radius", circle({0, 0, 0}, 0), line({-1, 0, 0}, {1, 0, 0}), OdDb::kExtendBoth, nullptr, {}},
+        {"one vertex", polyline({{0, 0}}), line({-1, 0, 0}, {1, 0, 0}), OdDb::kExtendBoth, nullptr, {}},
+        {"circles crossing",
+         circle({0, 0, 0}, 5),
+         circle({8, 0, 0}, 5),
+         OdDb::kOnBothOperands,
+         nullptr,
+         {{4, 3, 0}, {4, -3, 0}}},
+    };
+    for (const auto& c : cases) {
+        OdGePoint3dArray points;
+        OdResult res = c.projection ? c.a->intersectWith(c.b, c.type, *c.projection, points)
+                                    : c.a->intersectWith(c.b, c.type, points);
+        EXPECT_EQ(res, eOk) << c.name;
+        expectPoints(points, c.want, c.name);
+    }
+    // A selection marker keeps one segment of a polyline.
+    OdGePoint3dArray points;
+    polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}, true)
+        ->intersectWith(line({-1, 2, 0}, {5, 2, 0}), OdDb::kOnBothOperands, points, 2);
+    expectPoints(points, {{4, 2, 0}}, "second segment only");
+
+    // A tilted circle seen from above is an ellipse: its apparent crossings with a line are
+    // points of the circle exactly above or below the line.
+    OdDbCirclePtr tilted = circle({0, 0, 0}, 5);
+    tilted->setNormal(OdGeVector3d(0, 1, 1));
+    OdGePoint3dArray seen;
+    tilted->intersectWith(line({3, -10, 7}, {3, 10, 7}), OdDb::kOnBothOperands, plan, seen);
+    ASSERT_EQ(seen.size(), 2u);
+    for (unsigned i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].x, 3.0, 1e-9);
+        EXPECT_NEAR(seen[i].distanceTo(OdGePoint3d()), 5.0, 1e-9);
+        EXPECT_NEAR(seen[i].y + seen[i].z, 0.0, 1e-9) << "in the circle's plane";
+    }
+}
+
+TEST_F(EntityGeometryTest, SnapPointsOfEachMode) {
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(7, 8, 0));
+    const struct {
+        const char* name;
+        OdDbEntityPtr entity;
+        OdDb::OsnapMode mode;
+        OdGePoint3d pick, last;
+        std::vector<OdGePoint3d> want;
+    } cases[] = {
+        {"END", line({0, 0, 0}, {10, 0, 0}), OdDb::kOsModeEnd, {}, {}, {{0, 0, 0}, {10, 0, 0}}},
+        {"MID", line({0, 0, 0}, {10, 0, 0}), OdDb::kOsModeMid, {}, {}, {{5, 0, 0}}},
+        {"CEN", arc({1, 2, 0}, 5, 0, 90), OdDb::kOsModeCen, {}, {}, {{1, 2, 0}}},
+        {"QUA", arc({0, 0, 0}, 5, 0, 90), OdDb::kOsModeQuad, {}, {}, {{5, 0, 0}, {0, 5, 0}}},
+        {"INT", polyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), OdDb::kOsModeIntersec, {}, {}, {{5, 5, 0}}},
+        {"INS", text, OdDb::kOsModeIns, {}, {}, {{7, 8, 0}}},
+        {"PER", line({0, 0, 0}, {10, 0, 0}), OdDb::kOsModePerp, {}, {3, 4, 0}, {{3, 0, 0}}},
+        {"TAN",
+         circle({0, 0, 0}, 5),
+         OdDb::kOsModeTan,
+         {},
+         {10, 0, 0},
+         {{2.5, 5 * std::sin(60 * kDeg), 0}, {2.5, -5 * std::sin(60 * kDeg), 0}}},
+        {"TAN from inside", circle({0, 0, 0}, 5), OdDb::kOsModeTan, {}, {1, 0, 0}, {}},
+        {"NEA", polyline({{0, 0}, {10, 0}, {10, 10}}), OdDb::kOsModeNear, {9, 4, 0}, {}, {{10, 4, 0}}},
+        {"END of a polyline",
+         polyline({{0, 0}, {10, 0}, {10, 10}}),
+         OdDb::kOsModeEnd,
+         {},
+         {},
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}},
+        {"END of a circle", circle({0, 0, 0}, 5), OdDb::kOsModeEnd, {}, {}, {}},
+        {"PAR", line({0, 0, 0}, {10, 0, 0}), OdDb::kOsModePar, {}, {}, {}},
+        {"MID of one vertex", polyline({{3, 3}}), OdDb::kOsModeMid, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        OdGePoint3dArray points;
+        EXPECT_EQ(c.entity->getOsnapPoints(c.mode, 0, c.pick, c.last, OdGeMatrix3d(), points), eOk) << c.name;
+        expectPoints(points, c.want, c.name);
+    }
+    // A 3D polyline whose first and last segments cross only as seen from above: no INT, one
+    // APP along the view direction.
+    OdDb3dPolylinePtr p3 = OdDb3dPolyline::createObject();
+    for (const OdGePoint3d& v :
+         {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 10, 0), OdGePoint3d(10, 0, 5), OdGePoint3d(0, 10, 5)}) {
+        OdDb3dPolylineVertexPtr vertex = OdDb3dPolylineVertex::createObject();
+        vertex->setPosition(v);
+        p3->appendVertex(vertex);
+    }
+    OdGePoint3dArray inSpace, seen;
+    p3->getOsnapPoints(OdDb::kOsModeIntersec, 0, OdGePoint3d(), OdGePoint3d(), OdGeMatrix3d(), inSpace);
+    p3->getOsnapPoints(OdDb::kOsModeApint, 0, OdGePoint3d(), OdGePoint3d(), OdGeMatrix3d(), seen);
+    EXPECT_TRUE(inSpace.isEmpty());
+    expectPoints(seen, {{5, 5, 0}}, "APP");
+}
+
+TEST_F(EntityGeometryTest, TransformsGripsAndCurveParameters) {
+    // A quarter turn about the origin turns the arc's angles with it.
+    OdDbArcPtr a = arc(OdGePoint3d(1, 0, 0), 2, 0, 90);
+    ASSERT_EQ(a->transformBy(OdGeMatrix3d::rotation(kPi / 2, OdGeVector3d::kZAxis)), eOk);
+    expectPoint(a->center(), OdGePoint3d(0, 1, 0), "arc centre");
+    EXPECT_NEAR(a->startAngle(), kPi / 2, 1e-12);
+    EXPECT_NEAR(a->endAngle(), kPi, 1e-12);
+    // A mirrored arc keeps its points.
+    OdGePoint3d start, end;
+    a->getStartPoint(start);
+    a->getEndPoint(end);
+    ASSERT_EQ(a->transformBy(OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d(), OdGeVector3d::kXAxis))), eOk);
+    OdGePoint3d s2, e2;
+    a->getStartPoint(s2);
+    a->getEndPoint(e2);
+    EXPECT_TRUE((s2.isEqualTo(OdGePoint3d(-start.x, start.y, 0), OdGeTol(1e-9)) &&
+                 e2.isEqualTo(OdGePoint3d(-end.x, end.y, 0), OdGeTol(1e-9))) ||
+                (s2.isEqualTo(OdGePoint3d(-end.x, end.y, 0), OdGeTol(1e-9)) &&
+                 e2.isEqualTo(OdGePoint3d(-start.x, start.y, 0), OdGeTol(1e-9))));
+    // A circle cannot be stretched into an ellipse and stays as it was.
+    OdDbCirclePtr c = circle(OdGePoint3d(1, 1, 0), 2);
+    EXPECT_EQ(c->transformBy(OdGeMatrix3d::scaling(OdGeVector3d(2, 1, 1))), eNotApplicable);
+    EXPECT_EQ(c->radius(), 2.0);
+    // A block reference takes the whole matrix: afterwards its transform is the product.
+    OdDbObjectId b = block("B", OdGePoint3d(1, 2, 0));
+    OdDbBlockReferencePtr ref = insert(b, OdGePoint3d(5, 5, 0), 2.0, 30 * kDeg);
+    OdGeMatrix3d m = OdGeMatrix3d::rotation(kPi / 3, OdGeVector3d::kZAxis, OdGePoint3d(1, 1, 0)) *
+                     OdGeMatrix3d::scaling(1.5);
+    OdGeMatrix3d want = m * ref->blockTransform();
+    ASSERT_EQ(ref->transformBy(m), eOk);
+    EXPECT_TRUE(ref->blockTransform().isEqualTo(want, OdGeTol(1e-9)));
+    EXPECT_NEAR(ref->xScale(), 3.0, 1e-12);
+    EXPECT_NEAR(ref->rotation(), 90 * kDeg, 1e-12);
+
+    // Grips: the middle of a line moves the whole line; a circle's quadrant sets its radius.
+    OdDbLinePtr l = line({0, 0, 0}, {10, 0, 0});
+    ASSERT_EQ(l->moveGripPointsAt(OdIntArray{1}, OdGeVector3d(0, 1, 0)), eOk);
+    expectPoint(l->endPoint(), OdGePoint3d(10, 1, 0), "moved by its middle");
+    ASSERT_EQ(c->moveGripPointsAt(OdIntArray{1}, OdGeVector3d(1, 0, 0)), eOk);
+    EXPECT_NEAR(c->radius(), 3.0, 1e-12);
+    EXPECT_EQ(c->moveGripPointsAt(OdIntArray{9}, OdGeVector3d(1, 0, 0)), eInvalidIndex);
+    OdDbPolylinePtr p = polyline({{0, 0}, {10, 0}, {10, 10}});
+    OdGePoint3dArray grips;
+    p->getGripPoints(grips);
+    EXPECT_EQ(grips.size(), 3u);
+    p->moveGripPointsAt(OdIntArray{2}, OdGeVector3d(0, -5, 0));
+    OdGePoint3d moved;
+    p->getPointAt(2, moved);
+    expectPoint(moved, OdGePoint3d(10, 5, 0), "polyline vertex grip");
+
+    // Parameters: a polyline's segment n runs from n to n + 1; lines measure from their start.
+    OdDbPolylinePtr bent = polyline({{0, 0}, {10, 0}, {10, 10}}, {0.0, 0.0});
+    OdGePoint3d at;
+    ASSERT_EQ(bent->getPointAtParam(1.5, at), eOk);
+    expectPoint(at, OdGePoint3d(10, 5, 0), "point at 1.5");
+    double param = 0, dist = 0;
+    ASSERT_EQ(bent->getParamAtPoint(OdGePoint3d(5, 0, 0), param), eOk);
+    EXPECT_NEAR(param, 0.5, 1e-12);
+    EXPECT_EQ(bent->getParamAtPoint(OdGePoint3d(5, 5, 0), param), eInvalidInput) << "off the curve";
+    ASSERT_EQ(bent->getDistAtParam(1.5, dist), eOk);
+    EXPECT_NEAR(dist, 15.0, 1e-12);
+    EXPECT_EQ(bent->getPointAtParam(7.0, at), eInvalidInput);
+    ASSERT_EQ(bent->getClosestPointTo(OdGePoint3d(12, 3, 0), at), eOk);
+    expectPoint(at, OdGePoint3d(10, 3, 0), "closest");
+    ASSERT_EQ(line({0, 0, 0}, {3, 4, 0})->getPointAtDist(2.5, at), eOk);
+    expectPoint(at, OdGePoint3d(1.5, 2, 0), "line by distance");
+    EXPECT_EQ(polyline({{1, 1}})->getStartParam(param), eNotApplicable) << "one vertex has no extent";
+    EXPECT_EQ(polyline({})->getEndPoint(at), eNotApplicable);
+}
+
+// A clone of a polyline in the drawing carries copies of its vertices; moving it leaves the
+// original where it was.
+TEST_F(EntityGeometryTest, ClonedPolylineTakesItsVerticesAlong) {
+    OdDb2dPolylinePtr p = OdDb2dPolyline::createObject();
+    OdDbObjectId id = addTo(db->getModelSpaceId(), p);
+    for (double x : {0.0, 2.0}) {
+        OdDb2dVertexPtr v = OdDb2dVertex::createObject();
+        v->setPosition(OdGePoint3d(x, 0, 0));
+        p->appendVertex(v);
+    }
+    p.release();
+    OdDbEntityPtr copy;
+    ASSERT_EQ(
+        open<OdDb2dPolyline>(id)->getTransformedCopy(OdGeMatrix3d::translation(OdGeVector3d(0, 3, 0)), copy),
+        eOk);
+    OdGePoint3dArray moved, original;
+    copy->getGripPoints(moved);
+    open<OdDb2dPolyline>(id)->getGripPoints(original);
+    expectPoints(moved, {{0, 3, 0}, {2, 3, 0}}, "the copy");
+    expectPoints(original, {{0, 0, 0}, {2, 0, 0}}, "the original");
+}
+
+TEST_F(EntityGeometryTest, SubentitiesAndNestedPaths) {
+    OdDbPolylinePtr p = polyline({{0, 0}, {10, 0}, {10, 10}}, {0.0, 1.0});
+    OdDbEntityPtr first = p->subentPtr(OdDbFullSubentPath(OdDbObjectId(), OdDb::kEdgeSubentType, 1));
+    OdDbEntityPtr second = p->subentPtr(OdDbFullSubentPath(OdDbObjectId(), OdDb::kEdgeSubentType, 2));
+    ASSERT_TRUE(OdDbLine::cast(first));
+    ASSERT_TRUE(OdDbArc::cast(second));
+    EXPECT_NEAR(OdDbArc::cast(second)->radius(), 5.0, 1e-12);
+    EXPECT_FALSE(p->subentPtr(OdDbFullSubentPath(OdDbObjectId(), OdDb::kEdgeSubentType, 3)));
+    EXPECT_FALSE(p->subentPtr(OdDbFullSubentPath()));
+
+    // A line inside a reference: the path's transform takes it to where it is seen.
+    OdDbObjectId b = block("P");
+    OdDbObjectId inner = addTo(b, line({0, 0, 0}, {1, 0, 0}));
+    OdDbObjectId ref = addTo(db->getModelSpaceId(), insert(b, OdGePoint3d(3, 0, 0), 2.0, kPi / 2));
+    OdDbObjectIdArray ids;
+    ids.append(ref);
+    ids.append(inner);
+    OdDbFullSubentPath path(ids, OdDbSubentId());
+    OdDbEntityPtr copy;
+    ASSERT_EQ(OdDbEntity::cast(inner.safeOpenObject())->getTransformedCopy(path.blockTransform(), copy), eOk);
+    expectPoint(OdDbLine::cast(copy)->endPoint(), OdGePoint3d(3, 2, 0), "the line as placed");
+    EXPECT_FALSE(copy->isDBRO()) << "a copy is in no database";
+}
