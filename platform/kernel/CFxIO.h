@@ -5,10 +5,7 @@
 
 #include "CFxFileData.h"
 #include "CFxString.h"
-#include "OdSmartPtr.h"
-
-class OdDbDatabase;
-typedef OdSmartPtr<OdDbDatabase> OdDbDatabasePtr;
+#include "OdDbDatabase.h"
 
 class CFxIO {
 public:
