@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -27,6 +29,16 @@ CFxSystemServicesImpl* Services() {
 
 QString FolderWithSeparator(const QString& folder) {
     return QDir::toNativeSeparators(QDir(folder).absolutePath() + QLatin1Char('/'));
+}
+
+// A profile folder that exists, or the private folder.
+QString ProfileFolderOr(CFxString (CFxProfileFolders::*folder)()) {
+    CFxSystemServicesImpl* services = Services();
+    const QString profile =
+        services ? (services->GetRememberedFolders().GetProfileFolders().*folder)().toQString() : QString();
+    if (!profile.isEmpty() && QFileInfo(profile).isDir())
+        return FolderWithSeparator(profile);
+    return FolderWithSeparator(CFxCrashEnvironment::PrivateFolder());
 }
 
 } // namespace
@@ -60,14 +72,22 @@ int CFxCrashEnvironment::MessageBox(const QString& text, const QString& caption,
     return services ? services->MessageBox(CFxString(text), CFxString(caption), flags) : 0;
 }
 
-// The profile's support-file folders are not carried yet; both fall back to the system's
-// temporary folder.
 QString CFxCrashEnvironment::LogFolder() {
-    return FolderWithSeparator(QDir::tempPath());
+    return ProfileFolderOr(&CFxProfileFolders::GetLogFilePath);
 }
 
 QString CFxCrashEnvironment::TempFolder() {
-    return FolderWithSeparator(QDir::tempPath());
+    return ProfileFolderOr(&CFxProfileFolders::GetTempFilePath);
+}
+
+// The shared temporary folder would let other users read the files, or plant a file or link
+// under one of their fixed names; this folder belongs to the user alone.
+QString CFxCrashEnvironment::PrivateFolder() {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/crash reports");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
 }
 
 // The command-history store is not carried yet: the history is empty.

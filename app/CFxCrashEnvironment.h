@@ -29,9 +29,12 @@ public:
     virtual QString ProgramName();
     // Through the system services; 0 (no answer) when there are none.
     virtual int MessageBox(const QString& text, const QString& caption, int flags);
-    // The profile's log and temporary folders, each with a trailing separator.
+    // The profile's log and temporary folders, each with a trailing separator; while the profile
+    // names none (or names one that does not exist), the private folder.
     virtual QString LogFolder();
     virtual QString TempFolder();
+    // A folder of the user's own, readable by nobody else, made when missing.
+    static QString PrivateFolder();
 
     // Writes the active document's command history to the file.
     virtual void SaveHistory(const QString& fileName);

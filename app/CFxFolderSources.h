@@ -40,5 +40,8 @@ public:
     virtual std::vector<CFxString> GetSupportPaths() { return {}; }
     virtual std::vector<CFxString> GetFontsPaths() { return {}; }
     virtual CFxString GetXrefPath() { return {}; }
+    // The folders for log files and for temporary files; empty while the profile names none.
+    virtual CFxString GetLogFilePath() { return {}; }
+    virtual CFxString GetTempFilePath() { return {}; }
     virtual bool GetUseDefaultFileLocationSetting() { return false; }
 };

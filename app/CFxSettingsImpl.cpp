@@ -1,11 +1,20 @@
 #include "CFxSettingsImpl.h"
 
+#include "CFxXmlSettingsReader.h"
+#include "CFxXmlSettingsScanner.h"
 #include "FxSettingsLiterals.h"
 #include "FxXmlSettingsFormat.h"
 
 #include "OdGePoint3d.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -47,8 +56,8 @@ CFxSettingsImpl::CFxSettingsImpl(std::int32_t kind, const CFxString& profileName
 
 // An owner that forgets the last Close would otherwise lose the pending changes.
 CFxSettingsImpl::~CFxSettingsImpl() {
-    if (m_reader) {
-        qWarning("Settings store %s destroyed while open; closing it", qUtf8Printable(m_reader->fileName()));
+    if (IsOpen()) {
+        qWarning("Settings store %s destroyed while open; closing it", qUtf8Printable(m_path));
         m_openCount = 1;
         Close();
     }
@@ -62,14 +71,10 @@ QString CFxSettingsImpl::FilePath() const {
 void CFxSettingsImpl::Open() {
     if (m_openCount++ > 0)
         return;
-    const QString path = FilePath();
-    m_reader = new QSettings(path, RegisterXmlSettingsFormat());
-    // Write through a temporary file renamed over the old one, so that a failed or interrupted
-    // write leaves the previous file whole.
-    m_reader->setAtomicSyncRequired(true);
-    m_status = m_reader->status();
-    if (m_status == QSettings::FormatError)
-        KeepMalformedFile(path);
+    m_path = FilePath();
+    m_status = QSettings::NoError;
+    m_syncContext = std::make_unique<QObject>();
+    Load();
 }
 
 void CFxSettingsImpl::Close() {
@@ -79,37 +84,155 @@ void CFxSettingsImpl::Close() {
     }
     if (--m_openCount > 0)
         return;
-    m_reader->sync();
-    if (m_status == QSettings::NoError && m_reader->status() != QSettings::NoError) {
-        m_status = m_reader->status();
-        qWarning("Settings file %s could not be written; the previous file is unchanged",
-                 qUtf8Printable(m_reader->fileName()));
-    }
-    delete m_reader;
-    m_reader = nullptr;
+    Sync();
+    m_syncContext.reset();
+    m_syncPending = false;
+    m_values.clear();
     m_spellings.Clear();
     m_spellingsBuilt = false;
+    m_changed.clear();
+    m_removed.clear();
 }
 
-// The malformed file stays in place until the next successful write replaces it; a copy
-// beside it keeps its content for the user after that.
+namespace {
+void StampOf(const QString& path, qint64& size, qint64& time) {
+    const QFileInfo info(path);
+    size = info.exists() ? info.size() : -1;
+    time = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+}
+} // namespace
+
+// Reads the file into the store. A malformed file is kept beside itself as "<file>.bad", and the
+// settings read before the damage stay: they are written out, without the damaged part, by the
+// next write.
+void CFxSettingsImpl::Load() {
+    m_values.clear();
+    m_spellings.Clear();
+    m_spellingsBuilt = false;
+    m_changed.clear();
+    m_removed.clear();
+    StampOf(m_path, m_fileSize, m_fileTime);
+    if (!ReadFile(m_values, true))
+        return;
+    if (m_status == QSettings::FormatError && !m_values.isEmpty()) {
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            m_changed.insert(it.key(), it.value());
+        qWarning("Settings file %s: %d settings read before the damage are kept", qUtf8Printable(m_path),
+                 int(m_values.size()));
+    }
+}
+
+// Reads the store's file; a missing or empty file reads as empty. False when it could not be
+// read or was malformed (which sets the status); with keepDamaged the settings before the damage
+// are kept in values and the file is kept as "<file>.bad".
+bool CFxSettingsImpl::ReadFile(QHash<QString, QVariant>& values, bool keepDamaged) {
+    QFile file(m_path);
+    if (!file.exists() || file.size() == 0)
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (m_status == QSettings::NoError)
+            m_status = QSettings::AccessError;
+        qWarning("Settings file %s cannot be read", qUtf8Printable(m_path));
+        return false;
+    }
+    CFxXmlSettingsReader reader;
+    if (reader.Read(file)) {
+        values = reader.TakeValues();
+        return true;
+    }
+    qWarning("Settings file %s is not valid: %s", qUtf8Printable(m_path),
+             qUtf8Printable(reader.ErrorString()));
+    if (m_status == QSettings::NoError)
+        m_status = QSettings::FormatError;
+    if (!keepDamaged)
+        return false;
+    KeepMalformedFile(m_path);
+    // The XML reader refuses a whole block of text around an invalid byte, so the text is cut
+    // at the first one and read again.
+    if (file.size() > CFxXmlSettingsReader::kMaxFileSize || !file.seek(0))
+        return false;
+    QByteArray text = file.readAll();
+    text.truncate(CFxXmlSettingsScanner::ValidUtf8Length(text));
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    reader.Read(buffer);
+    values = reader.TakeValues();
+    return true;
+}
+
+// The malformed file stays in place until the next successful write replaces it; a copy beside
+// it keeps its content for the user after that.
 void CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
     const QString keptPath = path + QStringLiteral(".bad");
     QFile::remove(keptPath);
     if (QFile::copy(path, keptPath))
-        qWarning("Settings file %s is malformed and reads as empty; a copy is kept as %s",
-                 qUtf8Printable(path), qUtf8Printable(keptPath));
+        qWarning("Settings file %s is malformed; a copy is kept as %s", qUtf8Printable(path),
+                 qUtf8Printable(keptPath));
     else
-        qWarning("Settings file %s is malformed and reads as empty; no copy could be kept",
-                 qUtf8Printable(path));
+        qWarning("Settings file %s is malformed; no copy could be kept", qUtf8Printable(path));
 }
 
-// Built on the first name that is not found as given, and kept up to date from then on.
-const CFxSettingsKeyIndex& CFxSettingsImpl::Spellings() const {
+// Writes the store when something changed, through a temporary file renamed over the old one,
+// so that a failed or interrupted write leaves the previous file whole.
+bool CFxSettingsImpl::Sync() {
+    if (m_changed.isEmpty() && m_removed.isEmpty())
+        return true;
+    MergeChangesIntoFile();
+    const QFileInfo info(m_path);
+    QSettings::SettingsMap ordered;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        ordered.insert(it.key(), it.value());
+    QSaveFile file(m_path);
+    const bool written = QDir().mkpath(info.absolutePath()) && file.open(QIODevice::WriteOnly) &&
+                         WriteXmlSettings(file, ordered) && file.commit();
+    if (!written) {
+        if (m_status == QSettings::NoError)
+            m_status = QSettings::AccessError;
+        qWarning("Settings file %s could not be written; the previous file is unchanged",
+                 qUtf8Printable(m_path));
+        return false;
+    }
+    m_changed.clear();
+    m_removed.clear();
+    StampOf(m_path, m_fileSize, m_fileTime);
+    return true;
+}
+
+// When another store or process wrote the file since it was read, its content is read again and
+// this store's removals and settings are applied over it.
+void CFxSettingsImpl::MergeChangesIntoFile() {
+    qint64 size = 0, time = 0;
+    StampOf(m_path, size, time);
+    if (size == m_fileSize && time == m_fileTime)
+        return;
+    QHash<QString, QVariant> values;
+    if (!ReadFile(values, false))
+        return;
+    std::swap(m_values, values);
+    m_spellingsBuilt = false;
+    for (const QString& removed : m_removed)
+        Remove(removed);
+    for (auto it = m_changed.constBegin(); it != m_changed.constEnd(); ++it)
+        m_values.insert(Spellings().Add(it.key()), it.value());
+}
+
+// While the event loop runs, a change reaches the file soon after, as it would have had the
+// program ended without closing the store.
+void CFxSettingsImpl::Changed() {
+    if (m_syncPending || !QCoreApplication::instance() || !m_syncContext)
+        return;
+    m_syncPending = true;
+    QTimer::singleShot(0, m_syncContext.get(), [this] {
+        m_syncPending = false;
+        Sync();
+    });
+}
+
+CFxSettingsKeyIndex& CFxSettingsImpl::Spellings() const {
     if (!m_spellingsBuilt) {
         m_spellings.Clear();
-        for (const QString& key : m_reader->allKeys())
-            m_spellings.Add(key);
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            m_spellings.Add(it.key());
         m_spellingsBuilt = true;
     }
     return m_spellings;
@@ -119,13 +242,13 @@ const CFxSettingsKeyIndex& CFxSettingsImpl::Spellings() const {
 // known prefix.
 QString CFxSettingsImpl::Resolve(const QString& group, const QString& key) const {
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
-    if (joined.isEmpty() || m_reader->contains(joined))
+    if (joined.isEmpty() || m_values.contains(joined))
         return joined;
     return Spellings().Resolve(joined);
 }
 
 bool CFxSettingsImpl::CheckOpen(const char* operation) const {
-    if (m_reader)
+    if (IsOpen())
         return true;
     qWarning("Settings store %s: %s on a closed store is ignored", qUtf8Printable(m_profileName), operation);
     return false;
@@ -134,11 +257,19 @@ bool CFxSettingsImpl::CheckOpen(const char* operation) const {
 // Child groups (or keys) of a group, spelt as stored, in ascending order.
 QStringList CFxSettingsImpl::Children(const QString& group, bool groups) const {
     const QString resolved = Resolve(group, QString());
-    if (!resolved.isEmpty())
-        m_reader->beginGroup(resolved);
-    const QStringList names = groups ? m_reader->childGroups() : m_reader->childKeys();
-    if (!resolved.isEmpty())
-        m_reader->endGroup();
+    const QString prefix = resolved.isEmpty() ? QString() : resolved + kKeySeparator;
+    QStringList names;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
+        if (!it.key().startsWith(prefix))
+            continue;
+        const QStringRef rest = it.key().midRef(prefix.size());
+        const int separator = rest.indexOf(kKeySeparator);
+        if (groups == (separator < 0))
+            continue;
+        names.append((groups ? rest.left(separator) : rest).toString());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
@@ -148,37 +279,54 @@ QVariant CFxSettingsImpl::Value(const QString& group, const QString& key) const 
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
     if (joined.isEmpty())
         return QVariant();
-    const QVariant exact = m_reader->value(joined);
-    return exact.isValid() ? exact : m_reader->value(Spellings().Resolve(joined));
+    auto it = m_values.constFind(joined);
+    if (it == m_values.constEnd())
+        it = m_values.constFind(Spellings().Resolve(joined));
+    return it == m_values.constEnd() ? QVariant() : it.value();
 }
 
 void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const QVariant& value) {
     if (!CheckOpen("writing"))
         return;
-    const QString resolved = Resolve(group, key);
-    if (resolved.isEmpty())
+    const QString joined = CFxSettingsKeyIndex::Join(group, key);
+    if (joined.isEmpty())
         return;
-    m_reader->setValue(resolved, value);
+    const QString resolved = Spellings().Add(joined);
+    m_values.insert(resolved, value);
+    m_changed.insert(resolved, value);
+    Changed();
+}
+
+// Removes the key and every key below it; an empty key removes everything.
+void CFxSettingsImpl::Remove(const QString& resolved) {
+    if (resolved.isEmpty()) {
+        m_values.clear();
+    } else {
+        m_values.remove(resolved);
+        const QString below = resolved + kKeySeparator;
+        for (auto it = m_values.begin(); it != m_values.end();)
+            it = it.key().startsWith(below) ? m_values.erase(it) : std::next(it);
+    }
     if (m_spellingsBuilt)
-        m_spellings.Add(resolved);
+        m_spellings.RemoveBelow(resolved);
 }
 
 bool CFxSettingsImpl::HasGroup(const CFxString& path) const {
-    if (!m_reader)
+    if (!IsOpen())
         return false;
     const QString normalized = CFxSettingsKeyIndex::Join(path, QString());
     const int slash = normalized.lastIndexOf(kKeySeparator);
     if (slash < 0)
-        return ContainsName(m_reader->childGroups(), normalized);
+        return ContainsName(Children(QString(), true), normalized);
     return HasChildGroup(normalized.left(slash), normalized.mid(slash + 1));
 }
 
 bool CFxSettingsImpl::HasChildGroup(const CFxString& group, const CFxString& child) const {
-    return m_reader && !child.isEmpty() && ContainsName(Children(group, true), child);
+    return IsOpen() && !child.isEmpty() && ContainsName(Children(group, true), child);
 }
 
 bool CFxSettingsImpl::Contains(const CFxString& group, const CFxString& key) const {
-    return CheckOpen("Contains") && m_reader->contains(Resolve(group, key));
+    return CheckOpen("Contains") && m_values.contains(Resolve(group, key));
 }
 
 std::vector<CFxString> CFxSettingsImpl::GetChildGroups(const CFxString& group) const {
@@ -245,21 +393,23 @@ void CFxSettingsImpl::RemoveKey(const CFxString& group, const CFxString& key) {
     if (!CheckOpen("RemoveKey"))
         return;
     const QString resolved = Resolve(group, key);
-    m_reader->remove(resolved);
-    m_spellings.RemoveBelow(resolved);
+    // Settings set since the last write that the removal covers are dropped from the changes.
+    const QString below = resolved + kKeySeparator;
+    for (auto it = m_changed.begin(); it != m_changed.end();)
+        it = resolved.isEmpty() || it.key() == resolved || it.key().startsWith(below) ? m_changed.erase(it)
+                                                                                      : ++it;
+    m_removed.append(resolved);
+    Remove(resolved);
+    Changed();
 }
 
 void CFxSettingsImpl::RemoveGroup(const CFxString& group) {
     if (!CheckOpen("RemoveGroup"))
         return;
     const QString resolved = Resolve(group, QString());
-    for (bool groups : {false, true}) {
-        for (const QString& child : Children(resolved, groups)) {
-            const QString path = CFxSettingsKeyIndex::Join(resolved, child);
-            m_reader->remove(path);
-            m_spellings.RemoveBelow(path);
-        }
-    }
+    for (bool groups : {false, true})
+        for (const QString& child : Children(resolved, groups))
+            RemoveKey(resolved, child);
 }
 
 bool CFxSettingsImpl::GetBool(const CFxString& group, const CFxString& key) const {
@@ -290,7 +440,7 @@ bool CFxSettingsImpl::IsEmpty() {
     const bool wasOpen = IsOpen();
     if (!wasOpen)
         Open();
-    const bool empty = m_reader->allKeys().isEmpty();
+    const bool empty = m_values.isEmpty();
     if (!wasOpen)
         Close();
     return empty;

@@ -4,14 +4,21 @@
 #include "CFxSettingsKeyIndex.h"
 
 #include <QSettings>
+#include <QStringList>
+
+#include <memory>
+
+class QObject;
 
 // The settings store over one file of the "xml" settings format.
 //
 // The owner names the file with (kind, profile name, copy flag); the path rule installed by
 // the profile manager turns them into a path when the store is first opened, and a complete
-// path given as the profile name is used as it stands. The file is read by the first Open
-// and written, atomically, by the last Close (and by the settings library's deferred
-// synchronisation while the event loop runs).
+// path given as the profile name is used as it stands. The file is read by the first Open into
+// memory and written, atomically, by the last Close when something changed (and soon after a
+// change while the event loop runs). A file changed on disk meanwhile is read again before a
+// write, and this store's changes are applied over it, so that two stores of one file keep
+// each other's changes.
 //
 // Names compare without regard to letter case: a key or group that already exists keeps the
 // spelling it was first stored with.
@@ -30,9 +37,10 @@ public:
     std::int32_t GetKind() const { return m_kind; }
     const CFxString& GetProfileName() const { return m_profileName; }
     bool IsCopy() const { return m_copy; }
-    bool IsOpen() const { return m_reader != nullptr; }
+    bool IsOpen() const { return m_openCount > 0; }
     // The first problem met since the store was last opened: FormatError when the file was
-    // malformed (it is then kept beside itself as "<file>.bad"), AccessError when it could not
+    // malformed (it is then kept beside itself as "<file>.bad", and the settings read before
+    // the damage stay in the store), AccessError when it could not
     // be written.
     QSettings::Status GetStatus() const { return m_status; }
 
@@ -78,20 +86,39 @@ public:
 
 private:
     QString FilePath() const;
+    void Load();
+    bool ReadFile(QHash<QString, QVariant>& values, bool keepDamaged);
+    CFxSettingsKeyIndex& Spellings() const;
     void KeepMalformedFile(const QString& path) const;
-    const CFxSettingsKeyIndex& Spellings() const;
+    bool Sync();
+    void MergeChangesIntoFile();
+    void Changed();
     QString Resolve(const QString& group, const QString& key) const;
     QStringList Children(const QString& group, bool groups) const;
     QVariant Value(const QString& group, const QString& key) const;
     void SetValue(const QString& group, const QString& key, const QVariant& value);
+    void Remove(const QString& resolved);
     bool CheckOpen(const char* operation) const;
 
-    QSettings* m_reader = nullptr;
     std::int32_t m_kind;
     CFxString m_profileName;
     bool m_copy;
     std::int32_t m_openCount = 0;
+    QString m_path;
+    // Keys as spelt to their values, and the first spelling of every key and group path (built
+    // when a name is first not found as given, and kept up to date from then on).
+    QHash<QString, QVariant> m_values;
     mutable CFxSettingsKeyIndex m_spellings;
     mutable bool m_spellingsBuilt = false;
+    // What changed since the file was last read or written: set keys, and removed keys with
+    // everything below them (in order).
+    QHash<QString, QVariant> m_changed;
+    QStringList m_removed;
+    // The file as last read or written, to tell whether another writer changed it since.
+    qint64 m_fileSize = -1;
+    qint64 m_fileTime = 0;
+    // Owns the pending deferred write, so that it goes with the store.
+    std::unique_ptr<QObject> m_syncContext;
+    bool m_syncPending = false;
     QSettings::Status m_status = QSettings::NoError;
 };

@@ -5,8 +5,14 @@
 namespace {
 // True when the path has no empty component: no leading, trailing or doubled separator.
 bool IsClean(const QString& path) {
-    return !path.startsWith(kKeySeparator) && !path.endsWith(kKeySeparator) &&
-           !path.contains(QLatin1String("//"));
+    const QChar separator = kKeySeparator.at(0);
+    bool afterSeparator = true; // a leading separator counts as doubled
+    for (const QChar c : path) {
+        if (c == separator && afterSeparator)
+            return false;
+        afterSeparator = c == separator;
+    }
+    return !afterSeparator || path.isEmpty();
 }
 
 void AppendName(QString& path, const QString& name) {
@@ -49,10 +55,37 @@ void CFxSettingsKeyIndex::Descend(QString& folded, QString& spelt, const QString
         DescendOne(folded, spelt, name);
 }
 
-void CFxSettingsKeyIndex::Add(const QString& key) {
-    QString folded;
+QString CFxSettingsKeyIndex::Add(const QString& key) {
+    const QString folded = Fold(key);
+    // A clean key (the usual form) is walked on its folded form, whose prefixes are the folded
+    // paths to look up; one that is already known takes a single look-up.
+    if (!key.isEmpty() && IsClean(key) && folded.size() == key.size()) {
+        auto known = m_spellings.constFind(folded);
+        if (known != m_spellings.constEnd())
+            return known.value();
+        QString spelt;
+        for (int start = 0;;) {
+            const int separator = key.indexOf(kKeySeparator, start);
+            const int end = separator < 0 ? key.size() : separator;
+            const QString prefix = folded.left(end);
+            auto it = m_spellings.constFind(prefix);
+            if (it != m_spellings.constEnd()) {
+                spelt = it.value();
+            } else {
+                if (!spelt.isEmpty())
+                    spelt += kKeySeparator;
+                spelt += key.midRef(start, end - start);
+                m_spellings.insert(prefix, spelt);
+            }
+            if (separator < 0)
+                return spelt;
+            start = separator + 1;
+        }
+    }
+    QString foldedPath;
     QString spelt;
-    Descend(folded, spelt, key);
+    Descend(foldedPath, spelt, key);
+    return spelt;
 }
 
 QString CFxSettingsKeyIndex::Resolve(const QString& key) const {

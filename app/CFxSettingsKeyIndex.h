@@ -18,8 +18,9 @@ public:
     // Extends a path known to the index (folded and spelt as recorded; both empty for the top
     // level) by the names of a "/"-separated relative path, recording each new spelling.
     void Descend(QString& folded, QString& spelt, const QString& names);
-    // Records the key and every group path above it, keeping spellings already known.
-    void Add(const QString& key);
+    // Records the key and every group path above it, keeping spellings already known; answers
+    // the key as spelt.
+    QString Add(const QString& key);
     // The recorded spelling of a folded path; empty when it is not known.
     QString Spelling(const QString& folded) const { return m_spellings.value(folded); }
     // The key spelt as the longest already known prefix, followed by the rest as given.

@@ -1,5 +1,12 @@
 #include "CFxSupportFileSearch.h"
 
+#include "CFxDatabase.h"
+#include "CFxDatabaseHistory.h"
+#include "CFxFindFileDatabaseData.h"
+#include "CFxFolderNameIndex.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "HTTPServices.h"
@@ -56,28 +63,6 @@ QString WithSeparator(const QString& folder) {
     return folder.isEmpty() || EndsWithSeparator(folder) ? folder : folder + QDir::separator();
 }
 
-// The path of an existing file or folder: the path itself, or else the one entry
-// of its folder whose name matches when case is ignored. Support files are named
-// without regard to case (an extension is added upper-cased), while this file
-// system tells case apart.
-QString ExistingPath(const QString& path) {
-    if (QFile::exists(path))
-        return path;
-    const QFileInfo info(path);
-    const QDir folder = info.dir();
-    if (info.fileName().isEmpty() || !folder.exists())
-        return QString();
-    QString match;
-    for (const QString& entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (!match.isEmpty())
-            return QString(); // ambiguous: only an exact name would do
-        match = entry;
-    }
-    return match.isEmpty() ? QString() : folder.filePath(match);
-}
-
 CFxString AbsoluteNative(const CFxString& path) {
     return QDir::toNativeSeparators(QFileInfo(path.toQString()).absoluteFilePath());
 }
@@ -94,27 +79,61 @@ bool FindFileCacheEntry::IsValid() const {
 
 CFxSupportFileSearch::Environment CFxSupportFileSearch::DefaultEnvironment() {
     Environment env;
-    // Until the SDK offers its own search, it finds nothing and the folders decide.
-    env.sdkFindFile = [](const CFxString&, OdDbDatabase*, int) { return CFxString(); };
-    // Until drawings keep a find-file record, there is none.
-    env.drawingRecord = [](OdDbDatabase*) { return static_cast<DrawingRecord*>(nullptr); };
+    // The SDK's own search of the host services (the base class's, not the override that leads
+    // back here); nothing before the host services exist.
+    env.sdkFindFile = [](const CFxString& name, OdDbDatabase* database, int hint) {
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+        if (!host)
+            return CFxString();
+        return CFxString(host->OdDbHostAppServices::findFile(
+            name.toOdString(), database, static_cast<OdDbBaseHostAppServices::FindFileHint>(hint)));
+    };
+    env.drawingRecord = DrawingFindFileRecord;
     env.attachingDatabase = [] { return static_cast<OdDbDatabase*>(nullptr); };
-    env.supportFolders = [] { return CFxSupportFolders(); };
+    // The current profile's search folders; none while no profile is current.
+    env.supportFolders = [] {
+        CFxSupportFolders folders;
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+        CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+        if (CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr) {
+            folders.supportPaths = files->GetSupportPaths();
+            folders.drawingsPaths = files->GetDrawingsPaths();
+            folders.fontsPaths = files->GetFontsPaths();
+        }
+        return folders;
+    };
     env.activeDrawingPrefix = [] { return CFxString(); };
     env.print = [](const CFxString& text) {
         if (CFxSystemServices* services = GetFxSystemServices())
             services->Print(text, nullptr);
     };
-    env.download = [](const CFxString& url, const CFxString& localFile) {
+    env.download = [print = env.print](const CFxString& url, const CFxString& localFile) {
         HTTPServices services;
-        return services.DownloadFile(url, localFile);
+        const HRESULT result = services.DownloadFile(url, localFile);
+        if (result < 0 && !services.ErrorString().isEmpty())
+            print(CFxString(QStringLiteral("\n%1\n").arg(services.ErrorString())));
+        return result;
     };
     return env;
 }
 
 CFxSupportFileSearch::CFxSupportFileSearch() : CFxSupportFileSearch(DefaultEnvironment()) {}
 
-CFxSupportFileSearch::CFxSupportFileSearch(Environment environment) : m_env(std::move(environment)) {}
+CFxSupportFileSearch::CFxSupportFileSearch(Environment environment)
+    : m_env(std::move(environment)), m_names(std::make_unique<CFxFolderNameIndex>()) {}
+
+// The drawing's "FINDFILEDATA" history: what the search found for that drawing before.
+CFxSupportFileSearch::DrawingRecord* CFxSupportFileSearch::DrawingFindFileRecord(OdDbDatabase* database) {
+    auto* db = dynamic_cast<CFxDatabase*>(database);
+    CFxDatabaseHistory* history = db ? db->GetDatabaseHistory() : nullptr;
+    CFxHistoryStack* stack = history ? history->GetHistory(CFxString("FINDFILEDATA")) : nullptr;
+    if (!stack || stack->IsEmpty())
+        return nullptr;
+    auto* data = dynamic_cast<CFxFindFileDatabaseData*>(&stack->Top());
+    return data ? &data->GetData() : nullptr;
+}
 
 CFxSupportFileSearch::~CFxSupportFileSearch() {
     for (const auto& entry : m_downloaded)
@@ -218,7 +237,7 @@ CFxString CFxSupportFileSearch::FindFile(const CFxString& name, bool reportMissi
     if (!found && rule.tryXrefFolder) {
         const QString xref = m_env.supportFolders ? m_env.supportFolders().xrefPath.toQString() : QString();
         const QString path =
-            xref.isEmpty() ? QString() : ExistingPath(WithSeparator(xref) + candidate.toQString());
+            xref.isEmpty() ? QString() : m_names->ExistingPath(WithSeparator(xref) + candidate.toQString());
         if (!path.isEmpty()) {
             result = path;
             found = true;
@@ -323,7 +342,7 @@ std::vector<CFxString> CFxSupportFileSearch::FolderList(int mode) const {
 
 int CFxSupportFileSearch::SearchFolders(const CFxString& name, int mode, CFxString& path) {
     const QString file = name.toQString();
-    const QString given = ExistingPath(file);
+    const QString given = m_names->ExistingPath(file);
     if (!given.isEmpty()) {
         path = AbsoluteNative(given);
         return 0;
@@ -345,7 +364,8 @@ int CFxSupportFileSearch::SearchFolders(const CFxString& name, int mode, CFxStri
     }
 
     const QString prefix = m_env.activeDrawingPrefix ? m_env.activeDrawingPrefix().toQString() : QString();
-    const QString inPrefix = prefix.isEmpty() ? QString() : ExistingPath(WithSeparator(prefix) + file);
+    const QString inPrefix =
+        prefix.isEmpty() ? QString() : m_names->ExistingPath(WithSeparator(prefix) + file);
     if (!inPrefix.isEmpty()) {
         path = AbsoluteNative(inPrefix);
         return 0;
@@ -353,7 +373,7 @@ int CFxSupportFileSearch::SearchFolders(const CFxString& name, int mode, CFxStri
 
     for (const CFxString& entry : FolderList(mode)) {
         for (const CFxString& part : entry.SplitW(CFxString(";"))) {
-            const QString candidate = ExistingPath(WithSeparator(part.toQString()) + file);
+            const QString candidate = m_names->ExistingPath(WithSeparator(part.toQString()) + file);
             if (candidate.isEmpty())
                 continue;
             if (mode != GeneralFolders && QFileInfo(candidate).isDir())

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CFxFolderNameIndex;
 class OdDbDatabase;
 class QTemporaryDir;
 
@@ -62,6 +63,9 @@ public:
         std::function<HRESULT(const CFxString& url, const CFxString& localFile)> download;
     };
     static Environment DefaultEnvironment();
+    // The drawing's own find-file record, kept in its "FINDFILEDATA" history; null for a drawing
+    // of another class or without that history.
+    static DrawingRecord* DrawingFindFileRecord(OdDbDatabase* database);
 
     // Folder modes of the search.
     enum FolderMode { GeneralFolders = 0, MenuFolders = 1, FontFolders = 2 };
@@ -107,6 +111,7 @@ private:
     CFxString DownloadFolder();
 
     Environment m_env;
+    std::unique_ptr<CFxFolderNameIndex> m_names;
     std::map<CFxString, FindFileCacheEntry> m_cache;
     bool m_cacheEnabled = true;
     // URL exactly as requested to its local copy.

@@ -16,6 +16,7 @@
 #include "CFxNetworkAccessManagerImpl.h"
 #include "CFxPlotMain.h"
 #include "CFxProductVersion.h"
+#include "CFxProgressor.h"
 #include "CFxSetVarValidator.h"
 #include "CFxTTFDatabase.h"
 #include "CFxVectorizeDevice.h"
@@ -23,6 +24,7 @@
 #include "FxAutomationHooks.h"
 #include "FxCryptService.h"
 #include "FxDialogDefinitions.h"
+#include "FxHostVariableAccessors.h"
 #include "FxRuntimeClasses.h"
 #include "FxStartupHooks.h"
 #include "FxStartupModules.h"
@@ -90,7 +92,10 @@ OdCodePageId ProcessCodePage() {
 
 } // namespace
 
-CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {}
+CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {
+    m_folders.SetHostVariables(&m_folderVariables);
+    m_folders.SetProfileFolders(&m_profileFolders);
+}
 
 // Shutdown has run before; what `Startup` created and `Shutdown` did not get to
 // is freed with the members.
@@ -149,6 +154,12 @@ void CFxSystemServicesImpl::Startup() {
     FxTraceServiceStep(QStringLiteral("bind variables"));
     // Every variable is reachable by name before any command module loads.
     BindDatabaseVariables();
+    // The host services exist before the program's classes register, so that no database is
+    // made without them.
+    FxTraceServiceStep(QStringLiteral("host services"));
+    InstallHostVariableImpls();
+    m_hostServices = OdRxObjectImpl<CFxHostAppServicesImpl>::createObject(
+        CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
     RegisterClassGroup(FxClassGroup::kCore);
     OdRxOverrule::setIsOverruling(true);
     OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, false);
@@ -274,6 +285,7 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("raster overrule",
                     [&] { OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule); });
     RunShutdownStep("core classes", [] { UnregisterClassGroup(FxClassGroup::kCore); });
+    RunShutdownStep("host services", [&] { m_hostServices.release(); });
     RunShutdownStep("unregister OdCrypt", [] { UnregisterCryptService(); });
     RunShutdownStep("clear services", [] { SetFxSystemServices(nullptr); });
     RunShutdownStep("uninstall database extensions", [] { UninitDbExtensions(); });
@@ -443,7 +455,7 @@ CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() {
 }
 
 CFxHostAppServicesImpl* CFxSystemServicesImpl::GetHostAppServices() {
-    return nullptr;
+    return m_hostServices.get();
 }
 
 OdRxSystemServices* CFxSystemServicesImpl::GetOdaSystemServices() {
@@ -468,11 +480,15 @@ OdArray<CFxString> CFxSystemServicesImpl::GetFontNames(int kind) {
 }
 
 CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() {
-    return nullptr;
+    return &m_profileManager;
 }
 
 CFxIO* CFxSystemServicesImpl::GetIO() {
     return &m_io;
+}
+
+OdDbHostAppServices* CFxSystemServicesImpl::GetDbHostAppServices() {
+    return m_hostServices.get();
 }
 
 CFxApplications* CFxSystemServicesImpl::GetApplications() {

@@ -7,6 +7,8 @@
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
 #include "CFxIOImpl.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
@@ -55,6 +57,7 @@ public:
     OdArray<CFxString> GetFontNames(int kind) override;
     CFxProfileManager* GetProfileManager() override;
     CFxIO* GetIO() override;
+    OdDbHostAppServices* GetDbHostAppServices() override;
     CFxApplications* GetApplications() override;
     CFxVSTA* GetVSTA() override;
     IDispatch* GetApplicationDispatch() override;
@@ -184,8 +187,13 @@ private:
     bool m_auxFlag = false;
     OdCodePageId m_codePage = OdCodePageId();
     CFxSupportFileSearch m_fileSearch;
+    // The remembered folders read the host services' variables and the current profile's folders.
+    CFxHostServicesFolderVariables m_folderVariables;
+    CFxCurrentProfileFolders m_profileFolders;
     CFxRememberedFolders m_folders;
     CFxUserInterfaceLock m_uiLock;
+    // The one host-services object, from the second start-up stage to shutdown.
+    OdSmartPtr<CFxHostAppServicesImpl> m_hostServices;
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;

@@ -1,6 +1,9 @@
 #include "CFxXmlSettingsReader.h"
 
+#include "CFxXmlSettingsScanner.h"
 #include "FxSettingsLiterals.h"
+
+#include <QBuffer>
 
 #include <QFileDevice>
 
@@ -29,26 +32,135 @@ int CFxXmlSettingsReader::TypeOfName(const QString& typeName) {
 }
 
 QVariant CFxXmlSettingsReader::ConvertText(int type, const QString& text) {
-    if (type == QMetaType::UnknownType)
+    return ConvertText(type, QStringRef(&text));
+}
+
+// The common types are converted here directly, exactly as the variant conversion would do it
+// (an integer keeps the low bits of a wider number, text that does not convert gives zero); the
+// others go through the variant conversion.
+QVariant CFxXmlSettingsReader::ConvertText(int type, const QStringRef& text) {
+    bool ok = false;
+    switch (type) {
+    case QMetaType::UnknownType:
         return QVariant();
-    if (type == QMetaType::QByteArray)
+    case QMetaType::QString:
+        return text.toString();
+    case QMetaType::QByteArray:
         return QByteArray::fromBase64(text.toLatin1());
-    QVariant value(text);
-    if (type == QMetaType::QString || value.convert(type))
-        return value;
-    return QVariant(type, nullptr);
+    case QMetaType::Int: {
+        const qlonglong value = text.toLongLong(&ok);
+        return ok ? QVariant(int(value)) : QVariant(type, nullptr);
+    }
+    case QMetaType::LongLong: {
+        const qlonglong value = text.toLongLong(&ok);
+        return ok ? QVariant(value) : QVariant(type, nullptr);
+    }
+    case QMetaType::Double: {
+        const double value = text.toDouble(&ok);
+        return ok ? QVariant(value) : QVariant(type, nullptr);
+    }
+    default: {
+        QVariant value(text.toString());
+        if (value.convert(type))
+            return value;
+        return QVariant(type, nullptr);
+    }
+    }
+}
+
+// Documents name few types, so the last ones met are looked up without building a name.
+int CFxXmlSettingsReader::TypeOfName(const QStringRef& typeName) {
+    for (const auto& known : m_typeNames)
+        if (known.first == typeName)
+            return known.second;
+    const QString name = typeName.toString();
+    const int type = TypeOfName(name);
+    if (m_typeNames.size() < 16)
+        m_typeNames.append(qMakePair(name, type));
+    return type;
 }
 
 bool CFxXmlSettingsReader::Read(QIODevice& device) {
     m_map.clear();
-    m_spellings.Clear();
+    ResetSpellings();
     m_error.clear();
-    if (!device.isSequential() && device.size() > kMaxFileSize) {
+    m_keyCharacters = 0;
+    m_typeNames.clear();
+    QByteArray bytes;
+    if (!ReadBounded(device, bytes)) {
         m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileSize);
         return false;
     }
-    m_xml.setDevice(&device);
+    if (s_fastPath && ReadPlain(bytes))
+        return true;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    m_xml.setDevice(&buffer);
     m_xml.setNamespaceProcessing(false);
+    const bool read = ReadXml();
+    m_xml.setDevice(nullptr);
+    return read;
+}
+
+bool CFxXmlSettingsReader::s_fastPath = true;
+
+QSettings::SettingsMap CFxXmlSettingsReader::TakeMap() {
+    QSettings::SettingsMap map;
+    for (auto it = m_map.constBegin(); it != m_map.constEnd(); ++it)
+        map.insert(it.key(), it.value());
+    m_map.clear();
+    return map;
+}
+
+// The whole content of the device, read without ever holding more than the size limit.
+bool CFxXmlSettingsReader::ReadBounded(QIODevice& device, QByteArray& bytes) {
+    if (!device.isSequential()) {
+        if (device.size() - device.pos() > kMaxFileSize)
+            return false;
+        bytes = device.readAll();
+        return true;
+    }
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 got = device.read(chunk, sizeof chunk);
+        if (got <= 0 && !device.waitForReadyRead(0))
+            return true;
+        if (got > 0) {
+            if (bytes.size() + got > kMaxFileSize)
+                return false;
+            bytes.append(chunk, int(got));
+        }
+    }
+}
+
+// A document of the plain form the writer produces is read from the scanner's events, through
+// the same steps as the XML reader's; any other document, and any limit reached, leaves it to
+// the XML reader, which also gives the error.
+bool CFxXmlSettingsReader::ReadPlain(const QByteArray& bytes) {
+    if (CFxXmlSettingsScanner::ValidUtf8Length(bytes) != bytes.size())
+        return false;
+    const QString text = QString::fromUtf8(bytes);
+    CFxXmlSettingsScanner scanner;
+    if (!scanner.Scan(text, kMaxDepth) || scanner.Events().isEmpty())
+        return false;
+    m_xml.clear();
+    m_events = &scanner.Events();
+    m_current = &m_events->front();
+    m_next = 1;
+    ReadElement(RootKey(), 0);
+    m_events = nullptr;
+    m_current = nullptr;
+    if (!m_xml.hasError())
+        return true;
+    m_xml.clear();
+    m_map.clear();
+    ResetSpellings();
+    m_keyCharacters = 0;
+    return false;
+}
+
+bool CFxXmlSettingsReader::ReadXml() {
     bool sawRoot = false;
     while (!m_xml.atEnd() && !m_xml.hasError()) {
         switch (m_xml.readNext()) {
@@ -57,7 +169,7 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
             break;
         case QXmlStreamReader::StartElement:
             sawRoot = true;
-            ReadElement(Key(), m_xml.attributes(), 0);
+            ReadElement(RootKey(), 0);
             break;
         default:
             break;
@@ -72,41 +184,106 @@ bool CFxXmlSettingsReader::Read(QIODevice& device) {
                       .arg(m_xml.lineNumber())
                       .arg(m_xml.columnNumber())
                       .arg(m_xml.errorString());
-        m_map.clear();
         return false;
     }
     return true;
 }
 
 // Reads the element at the reader's position up to its end tag, storing the value of an
-// element with a type under key.
-void CFxXmlSettingsReader::ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth) {
+// element with a type under key. The attributes are read before the children: the reader
+// reuses their storage for every element.
+void CFxXmlSettingsReader::ReadElement(const Key& key, int depth) {
     if (depth > kMaxDepth || key.names > kMaxDepth) {
         m_xml.raiseError(
             QStringLiteral("elements or keys are nested more than %1 levels deep").arg(kMaxDepth));
         return;
     }
-    const bool hasType = attributes.hasAttribute(kXmlType);
-    const int type =
-        hasType ? TypeOfName(attributes.value(kXmlType).toString()) : int(QMetaType::UnknownType);
-    const bool isList = hasType && IsListType(type);
-    if (hasType && !isList)
-        Store(key, ConvertText(type, attributes.value(kXmlValue).toString()));
+    bool isList = false;
+    if (m_events) {
+        isList = StoreValue(key, m_current->hasType, m_current->type, m_current->value);
+    } else {
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        isList = StoreValue(key, attributes.hasAttribute(kXmlType), attributes.value(kXmlType),
+                            attributes.value(kXmlValue));
+    }
     ReadChildren(key, depth);
     if (isList)
         Store(key, ListItems(key));
 }
 
+// Stores the value of an element with a type, unless it is a list; answers whether it is one.
+bool CFxXmlSettingsReader::StoreValue(const Key& key, bool hasType, const QStringRef& typeName,
+                                      const QStringRef& text) {
+    const int type = hasType ? TypeOfName(typeName) : int(QMetaType::UnknownType);
+    const bool isList = hasType && IsListType(type);
+    if (hasType && !isList)
+        Store(key, ConvertText(type, text));
+    return isList;
+}
+
+// Moves to the next child element of the current one; false at the end of the current one
+// (which is then passed) or on an error.
+bool CFxXmlSettingsReader::NextChild() {
+    if (!m_events)
+        return m_xml.readNextStartElement();
+    if (m_xml.hasError() || m_next >= m_events->size())
+        return false;
+    const CFxXmlSettingsScanner::Event& event = m_events->at(m_next++);
+    if (!event.start)
+        return false;
+    m_current = &event;
+    return true;
+}
+
 void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth) {
-    while (m_xml.readNextStartElement()) {
-        const QXmlStreamAttributes attributes = m_xml.attributes();
-        const QString name = attributes.value(kXmlName).toString();
+    while (NextChild()) {
+        const QString name =
+            m_events ? m_current->name.toString() : m_xml.attributes().value(kXmlName).toString();
         Key child = key;
-        child.names +=
-            name.contains(kKeySeparator) ? CFxSettingsKeyIndex::Split(name).size() : !name.isEmpty();
-        m_spellings.Descend(child.folded, child.spelt, name);
-        ReadElement(child, attributes, depth + 1);
+        if (!CheckName(key, name, child.names))
+            return;
+        Descend(child, name);
+        ReadElement(child, depth + 1);
     }
+}
+
+namespace {
+int CountNames(const QString& path) {
+    int names = 0;
+    bool inName = false;
+    for (const QChar c : path) {
+        const bool separator = c == kKeySeparator.at(0);
+        names += !separator && !inName;
+        inName = !separator;
+    }
+    return names;
+}
+} // namespace
+
+// Checks a name before it is split and recorded, so that a long name of many components is
+// refused before it costs anything. names is the key level count to extend.
+bool CFxXmlSettingsReader::CheckName(const Key& parent, const QString& name, int& names) {
+    if (name.size() > kMaxNameLength) {
+        m_xml.raiseError(QStringLiteral("a name is longer than %1 characters").arg(kMaxNameLength));
+        return false;
+    }
+    const int added = CountNames(name);
+    names += added;
+    if (names > kMaxDepth) {
+        m_xml.raiseError(QStringLiteral("keys are nested more than %1 levels deep").arg(kMaxDepth));
+        return false;
+    }
+    const int length = parent.spelt.size() + 1 + name.size();
+    if (length > kMaxKeyLength) {
+        m_xml.raiseError(QStringLiteral("a key is longer than %1 characters").arg(kMaxKeyLength));
+        return false;
+    }
+    m_keyCharacters += length;
+    if (m_keyCharacters > kMaxKeyCharacters) {
+        m_xml.raiseError(QStringLiteral("the keys take more than %1 characters").arg(kMaxKeyCharacters));
+        return false;
+    }
+    return true;
 }
 
 // The values stored under key/list_element_0, key/list_element_1 and so on, up to the first
@@ -115,14 +292,52 @@ void CFxXmlSettingsReader::ReadChildren(const Key& key, int depth) {
 QVariantList CFxXmlSettingsReader::ListItems(const Key& key) const {
     QVariantList items;
     for (;;) {
-        const QString folded =
-            key.folded + kKeySeparator + kXmlListElementPrefix + QString::number(items.size());
-        const QString spelt = m_spellings.Spelling(folded);
-        auto it = spelt.isEmpty() ? m_map.constEnd() : m_map.constFind(spelt);
+        const SpellingNode* item =
+            key.node->children.value(kXmlListElementPrefix + QString::number(items.size()));
+        auto it = item ? m_map.constFind(key.spelt + kKeySeparator + item->name) : m_map.constEnd();
         if (it == m_map.constEnd())
             return items;
         items.append(it.value());
     }
+}
+
+void CFxXmlSettingsReader::ResetSpellings() {
+    m_nodes.clear();
+    m_root.children.clear();
+}
+
+CFxXmlSettingsReader::Key CFxXmlSettingsReader::RootKey() {
+    Key key;
+    key.node = &m_root;
+    return key;
+}
+
+// The node of a name below parent, made with this spelling when the name is new.
+CFxXmlSettingsReader::SpellingNode* CFxXmlSettingsReader::Child(SpellingNode* parent, const QString& name) {
+    SpellingNode*& child = parent->children[name.toCaseFolded()];
+    if (!child) {
+        m_nodes.emplace_back();
+        child = &m_nodes.back();
+        child->name = name;
+    }
+    return child;
+}
+
+// Extends the key by the names of a "/"-separated relative path, each spelt as first met.
+void CFxXmlSettingsReader::Descend(Key& key, const QString& names) {
+    const auto extend = [&](const QString& name) {
+        key.node = Child(key.node, name);
+        if (!key.spelt.isEmpty())
+            key.spelt += kKeySeparator;
+        key.spelt += key.node->name;
+    };
+    if (!names.contains(kKeySeparator.at(0))) {
+        if (!names.isEmpty())
+            extend(names);
+        return;
+    }
+    for (const QStringRef& part : names.splitRef(kKeySeparator, Qt::SkipEmptyParts))
+        extend(part.toString());
 }
 
 void CFxXmlSettingsReader::Store(const Key& key, const QVariant& value) {

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "CFxSettingsKeyIndex.h"
+#include "CFxXmlSettingsScanner.h"
 
 #include <QSettings>
+#include <QHash>
+#include <QPair>
+#include <QVector>
 #include <QXmlStreamReader>
+
+#include <deque>
 
 class QIODevice;
 
@@ -21,36 +27,77 @@ public:
     // Deeper nesting, of elements or of key names, is refused so that a hostile file cannot
     // exhaust the stack here or when the keys are written back.
     static constexpr int kMaxDepth = 256;
+    // Longer "name" attributes and longer keys are refused before they are split or stored.
+    static constexpr int kMaxNameLength = 1024;
+    static constexpr int kMaxKeyLength = 4096;
+    // Bound on the characters the keys of one document may occupy in memory, so that memory
+    // stays proportional to the file however deeply its keys nest.
+    static constexpr qint64 kMaxKeyCharacters = 32 * 1024 * 1024;
 
     // False when the document is malformed, too large or too deep; a device holding no
     // document element reads as an empty map.
     bool Read(QIODevice& device);
     QString ErrorString() const { return m_error; }
-    QSettings::SettingsMap TakeMap() { return std::move(m_map); }
+    // The keys read; after a failed Read, the values read before the error, so that a caller
+    // can keep what a damaged tail did not destroy.
+    QSettings::SettingsMap TakeMap();
+    // The same, unordered, which is cheaper to build and to look up.
+    QHash<QString, QVariant> TakeValues() { return std::move(m_map); }
 
     static QString DeviceName(const QIODevice& device);
+    // Plain documents are read by a fast scanner unless this is off (tests compare both ways).
+    static void SetFastPath(bool on) { s_fastPath = on; }
     // The variant type of a type name; QMetaType::UnknownType for names of no type that text
     // converts to.
     static int TypeOfName(const QString& typeName);
     // The value text converted to a type; an unknown type gives an invalid value, text that
     // does not convert gives the type's zero value.
     static QVariant ConvertText(int type, const QString& text);
+    static QVariant ConvertText(int type, const QStringRef& text);
 
 private:
-    // A key as spelt in the map and folded for comparison.
+    // One name of a key path, as first spelt, and the names below it by their folded form. Each
+    // node keeps only its own name, so memory grows with the document, not with its keys.
+    struct SpellingNode {
+        QString name;
+        QHash<QString, SpellingNode*> children;
+    };
+    // A key as spelt in the map, and its node.
     struct Key {
         QString spelt;
-        QString folded;
+        SpellingNode* node = nullptr;
         int names = 0;
     };
 
-    void ReadElement(const Key& key, const QXmlStreamAttributes& attributes, int depth);
+    static bool ReadBounded(QIODevice& device, QByteArray& bytes);
+    bool ReadPlain(const QByteArray& bytes);
+    bool ReadXml();
+    bool NextChild();
+    bool StoreValue(const Key& key, bool hasType, const QStringRef& typeName, const QStringRef& text);
+    void ReadElement(const Key& key, int depth);
+    int TypeOfName(const QStringRef& typeName);
     void ReadChildren(const Key& key, int depth);
     QVariantList ListItems(const Key& key) const;
     void Store(const Key& key, const QVariant& value);
+    bool CheckName(const Key& parent, const QString& name, int& names);
+
+    static bool s_fastPath;
 
     QXmlStreamReader m_xml;
-    QSettings::SettingsMap m_map;
-    CFxSettingsKeyIndex m_spellings;
+    QHash<QString, QVariant> m_map;
+    void Descend(Key& key, const QString& names);
+    void ResetSpellings();
+    Key RootKey();
+    SpellingNode* Child(SpellingNode* parent, const QString& name);
+
+    std::deque<SpellingNode> m_nodes;
+    SpellingNode m_root;
     QString m_error;
+    qint64 m_keyCharacters = 0;
+    QVector<QPair<QString, int>> m_typeNames;
+    // While a plain document is read from the scanner's events: the events, the current
+    // element's and the index of the next.
+    const QVector<CFxXmlSettingsScanner::Event>* m_events = nullptr;
+    const CFxXmlSettingsScanner::Event* m_current = nullptr;
+    int m_next = 0;
 };

@@ -3,13 +3,17 @@
 #include "CFxSettingsKeyIndex.h"
 #include "FxSettingsLiterals.h"
 
-#include <QXmlStreamWriter>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 struct CFxXmlSettingsWriter::Node {
     QLatin1String tag;
     QString name;
     bool hasType = false;
-    QString type;
+    QLatin1String type;
     bool hasValue = false;
     QString value;
     std::vector<std::unique_ptr<Node>> children;
@@ -38,6 +42,12 @@ bool IsXmlChar(uint code) {
 // XML 1.0 cannot carry control characters, non-characters or lone surrogates, even as
 // character references; each becomes U+FFFD so that the file stays readable.
 QString XmlSafe(const QString& text) {
+    const bool allSafe = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() >= 0x20 && c.unicode() < 0xD800) || c == QLatin1Char('\t') ||
+               c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+    if (allSafe)
+        return text;
     QString safe;
     safe.reserve(text.size());
     const int size = text.size();
@@ -63,8 +73,14 @@ CFxXmlSettingsWriter::~CFxXmlSettingsWriter() = default;
 QString CFxXmlSettingsWriter::ValueText(const QVariant& value) {
     switch (static_cast<int>(value.type())) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::asprintf("%.15g", value.toDouble());
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return QString::asprintf("%.15g", number);
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, "%.15g", number);
+        return QString::fromLatin1(text, length);
+    }
     case QMetaType::QByteArray:
         return QString::fromLatin1(value.toByteArray().toBase64());
     default:
@@ -84,7 +100,7 @@ void CFxXmlSettingsWriter::AddBelow(Node& parent, const QString& key, const QVar
     for (int i = 0; i < names.size(); ++i)
         node = &node->Child(names[i], i + 1 < names.size() ? kXmlGroup : kXmlSetting);
     node->hasType = true;
-    node->type = value.isValid() ? QString::fromLatin1(value.typeName()) : QString();
+    node->type = value.isValid() ? QLatin1String(value.typeName()) : QLatin1String("");
     if (value.type() == QVariant::List) {
         node->hasValue = false;
         const QVariantList items = value.toList();
@@ -96,31 +112,104 @@ void CFxXmlSettingsWriter::AddBelow(Node& parent, const QString& key, const QVar
     node->value = ValueText(value);
 }
 
-bool CFxXmlSettingsWriter::Write(QIODevice& device) const {
-    QXmlStreamWriter xml(&device);
-    xml.setCodec("UTF-8");
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(4);
-    xml.writeStartDocument();
-    WriteNode(xml, *m_root);
-    xml.writeEndDocument();
-    return !xml.hasError();
+namespace {
+// Appends text as the value of an XML attribute: markup characters and the whitespace that
+// attribute normalisation would otherwise turn into spaces become references.
+bool NeedsEscape(QChar c) {
+    switch (c.unicode()) {
+    case '<':
+    case '>':
+    case '&':
+    case '"':
+    case '\t':
+    case '\n':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
 }
 
-void CFxXmlSettingsWriter::WriteNode(QXmlStreamWriter& xml, const Node& node) {
-    if (node.children.empty())
-        xml.writeEmptyElement(node.tag);
-    else
-        xml.writeStartElement(node.tag);
-    if (node.tag != kXmlSettingsElement)
-        xml.writeAttribute(kXmlName, XmlSafe(node.name));
-    if (node.hasType)
-        xml.writeAttribute(kXmlType, XmlSafe(node.type));
-    if (node.hasValue)
-        xml.writeAttribute(kXmlValue, XmlSafe(node.value));
-    if (node.children.empty())
+void AppendEscaped(QString& out, const QString& text) {
+    if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+        out += text;
         return;
+    }
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void AppendAttribute(QString& out, QLatin1String name, const QString& value) {
+    out += QLatin1Char(' ');
+    out += name;
+    out += QLatin1String("=\"");
+    AppendEscaped(out, XmlSafe(value));
+    out += QLatin1Char('"');
+}
+
+// Type names are the variant library's, plain ASCII.
+void AppendAttribute(QString& out, QLatin1String name, QLatin1String value) {
+    AppendAttribute(out, name, QString(value));
+}
+} // namespace
+
+// The document is built as text in memory and written in one call: a settings file is small,
+// and this is much faster than a stream writer's character-by-character encoding.
+bool CFxXmlSettingsWriter::Write(QIODevice& device) const {
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    WriteNode(text, *m_root, 0);
+    text += QLatin1Char('\n');
+    const QByteArray bytes = text.toUtf8();
+    return device.write(bytes) == bytes.size();
+}
+
+void CFxXmlSettingsWriter::WriteNode(QString& out, const Node& node, int depth) {
+    const QString indent(depth * 4, QLatin1Char(' '));
+    out += QLatin1Char('\n');
+    out += indent;
+    out += QLatin1Char('<');
+    out += node.tag;
+    if (node.tag != kXmlSettingsElement)
+        AppendAttribute(out, kXmlName, node.name);
+    if (node.hasType)
+        AppendAttribute(out, kXmlType, node.type);
+    if (node.hasValue)
+        AppendAttribute(out, kXmlValue, node.value);
+    if (node.children.empty()) {
+        out += QLatin1String("/>");
+        return;
+    }
+    out += QLatin1Char('>');
     for (const auto& child : node.children)
-        WriteNode(xml, *child);
-    xml.writeEndElement();
+        WriteNode(out, *child, depth + 1);
+    out += QLatin1Char('\n');
+    out += indent;
+    out += QLatin1String("</");
+    out += node.tag;
+    out += QLatin1Char('>');
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 class QIODevice;
-class QXmlStreamWriter;
 
 // Builds a document of the "xml" settings format from keys and values, then writes it.
 //
@@ -31,7 +30,7 @@ public:
 private:
     struct Node;
     void AddBelow(Node& parent, const QString& key, const QVariant& value);
-    static void WriteNode(QXmlStreamWriter& xml, const Node& node);
+    static void WriteNode(QString& out, const Node& node, int depth);
 
     std::unique_ptr<Node> m_root;
 };

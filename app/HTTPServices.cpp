@@ -53,6 +53,8 @@ HTTPServices::HTTPServices(CFxNetworkAccessManager* manager, Progress progress)
         m_manager = GetFxSystemServices()->GetNetworkAccessManager();
 }
 
+HTTPServices::~HTTPServices() = default;
+
 HRESULT HTTPServices::DownloadFile(CFxString url, CFxString localFile) {
     const QUrl target(url.toQString());
     if (!target.isValid() || !m_manager)
@@ -61,7 +63,10 @@ HRESULT HTTPServices::DownloadFile(CFxString url, CFxString localFile) {
     m_failed = false;
     m_timedOut = false;
     m_redirects = 0;
-    m_data.clear();
+    m_localFile = localFile.toQString();
+    m_file.reset();
+    m_fileReply = nullptr;
+    m_error.clear();
 
     QEventLoop loop;
     connect(this, &HTTPServices::singleQueryDone, &loop, &QEventLoop::quit);
@@ -75,11 +80,19 @@ HRESULT HTTPServices::DownloadFile(CFxString url, CFxString localFile) {
     if (m_progress.stop)
         m_progress.stop();
 
-    if (m_failed || !m_dataReady)
+    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    m_fileReply = nullptr;
+    if (m_failed || !m_dataReady || !file) {
+        if (file)
+            file->cancelWriting();
+        if (!m_error.isEmpty())
+            qWarning("%s", qUtf8Printable(m_error));
         return E_FAIL;
-    QSaveFile file(localFile.toQString());
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_data) != m_data.size() || !file.commit())
+    }
+    if (!file->commit()) {
+        m_error = Tr("The downloaded file %1 could not be written.").arg(m_localFile);
         return E_FAIL;
+    }
     return 0;
 }
 
@@ -90,11 +103,76 @@ bool HTTPServices::Request(const QUrl& url) {
     info.request = QNetworkRequest(url);
     info.request.setRawHeader("User-Agent", UserAgent);
     info.wait = false;
-    m_current = m_manager->Get(info);
-    if (!m_current)
+    QNetworkReply* reply = m_manager->Get(info);
+    m_current = reply;
+    if (!reply)
         return false;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { OnReadyRead(reply); });
     m_hopTimer->start(m_hopTimeoutMs);
     return true;
+}
+
+// Moves what has arrived of a 200 body into the local file; the body of any other answer (a
+// redirect, an error page) is dropped.
+void HTTPServices::OnReadyRead(QNetworkReply* reply) {
+    if (reply != m_current || m_failed || m_dataReady)
+        return;
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        reply->skip(reply->bytesAvailable());
+        return;
+    }
+    WriteReceived(reply);
+}
+
+// Writes the reply's available bytes to the local file, opening it for the first bytes of a
+// reply; false (with the reply aborted) when the file fails or the body grows beyond the limit.
+bool HTTPServices::WriteReceived(QNetworkReply* reply) {
+    if (!m_file || m_fileReply != reply) {
+        // A reply that the manager sent again through another proxy starts the file afresh.
+        if (m_file)
+            m_file->cancelWriting();
+        m_file = std::make_unique<QSaveFile>(m_localFile);
+        m_fileReply = reply;
+        m_received = 0;
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            Fail(reply, Tr("The downloaded file %1 could not be written.").arg(m_localFile));
+            return false;
+        }
+    }
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 tooLarge = m_sizeLimit + 1;
+    if ((announced.isValid() && announced.toLongLong() > m_sizeLimit) || m_received >= tooLarge) {
+        Fail(reply, Tr("The download of %1 is larger than %2 bytes and was stopped.")
+                        .arg(reply->url().toString())
+                        .arg(m_sizeLimit));
+        return false;
+    }
+    constexpr qint64 kChunk = 256 * 1024;
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray chunk = reply->read(qMin(kChunk, tooLarge - m_received));
+        if (chunk.isEmpty())
+            break;
+        m_received += chunk.size();
+        if (m_received > m_sizeLimit) {
+            Fail(reply, Tr("The download of %1 is larger than %2 bytes and was stopped.")
+                            .arg(reply->url().toString())
+                            .arg(m_sizeLimit));
+            return false;
+        }
+        if (m_file->write(chunk) != chunk.size()) {
+            Fail(reply, Tr("The downloaded file %1 could not be written.").arg(m_localFile));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Ends the transfer: the reply is aborted, and its end reports the failure.
+void HTTPServices::Fail(QNetworkReply* reply, const QString& error) {
+    m_error = error;
+    m_failed = true;
+    if (reply->isRunning())
+        reply->abort();
 }
 
 // Ends the hop through the manager, so that its receiver call still arrives
@@ -115,9 +193,12 @@ void HTTPServices::Finish(bool success) {
 void HTTPServices::ReplyFinished(QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A reply cut short (by the watchdog, say) may carry a 200 with half a body.
+    if (m_failed) {
+        Finish(false);
+        return;
+    }
     if (status == 200 && reply->error() == QNetworkReply::NoError && !m_timedOut) {
-        m_data = reply->readAll();
-        Finish(true);
+        Finish(WriteReceived(reply));
         return;
     }
     if ((status == 301 || status == 302) && !m_timedOut && m_redirects < MaxRedirects) {

@@ -1,5 +1,7 @@
 // Downloads one remote file into a local file and returns once the transfer has
 // ended, following up to ten redirects and showing the transfer in the status bar.
+// The body goes to the file as it arrives, never whole into memory, and a body
+// larger than the size limit ends the transfer with an error.
 #pragma once
 
 #include "CFxNetworkReply.h"
@@ -12,9 +14,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class CFxNetworkAccessManager;
 class QNetworkReply;
+class QSaveFile;
 class QTimer;
 
 class HTTPServices : public QObject, public CFxNetworkReply {
@@ -32,10 +36,18 @@ public:
 
     // Without a manager, the system services' network access manager is used.
     explicit HTTPServices(CFxNetworkAccessManager* manager = nullptr, Progress progress = DefaultProgress());
+    ~HTTPServices() override;
 
     // 0 on success, E_FAIL when the URL is invalid, the transfer did not end
-    // with status 200 or the local file could not be written.
+    // with status 200, the body was larger than the size limit or the local file
+    // could not be written. The local file changes only on success.
     HRESULT DownloadFile(CFxString url, CFxString localFile);
+    // Why the last download failed, for the user; empty after a success or when
+    // the server or the network gave no more than a failed transfer.
+    QString ErrorString() const { return m_error; }
+
+    static constexpr qint64 DefaultSizeLimit = qint64(1) << 30;
+    void SetSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
 
     void ReplyFinished(QNetworkReply* reply) override;
     void ReplyProgress(qint64 received, qint64 total) override;
@@ -53,6 +65,9 @@ private:
     bool Request(const QUrl& url);
     void Finish(bool success);
     void OnHopTimeout();
+    void OnReadyRead(QNetworkReply* reply);
+    bool WriteReceived(QNetworkReply* reply);
+    void Fail(QNetworkReply* reply, const QString& error);
 
     CFxNetworkAccessManager* m_manager;
     Progress m_progress;
@@ -63,5 +78,11 @@ private:
     bool m_timedOut = false;
     bool m_dataReady = false;
     bool m_failed = false;
-    QByteArray m_data;
+    QString m_localFile;
+    // The local file being written, and the reply whose body it receives.
+    std::unique_ptr<QSaveFile> m_file;
+    QNetworkReply* m_fileReply = nullptr;
+    qint64 m_received = 0;
+    qint64 m_sizeLimit = DefaultSizeLimit;
+    QString m_error;
 };

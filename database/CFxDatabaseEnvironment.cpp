@@ -1,7 +1,11 @@
 #include "CFxDatabaseEnvironment.h"
 
-#include "CFxHostVariableStore.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 CFxDatabaseEnvironment* installed = nullptr;
@@ -34,7 +38,11 @@ std::vector<QString> CFxDatabaseEnvironment::DrawingsPaths() const {
 }
 
 QString CFxDatabaseEnvironment::TempFilesPath() const {
-    return QString();
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    return files ? files->GetTempPath().toQString() : QString();
 }
 
 OdTimeStamp CFxDatabaseEnvironment::Now() const {
@@ -75,8 +83,12 @@ std::vector<CFxDocumentView*> CFxDatabaseEnvironment::DocumentViews(const OdDbDa
     return {};
 }
 
-bool CFxDatabaseEnvironment::SetHostVariable(OdInt16 id, const CFxResBufVariant& value) {
-    return CFxHostVariableStore::Get().Set(id, value, ActiveDocumentDatabase());
+CFxString CFxDatabaseEnvironment::FindFile(const CFxString& name, bool reportMissing, OdDbDatabase* db,
+                                           int hint) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        return services->FindFile(name, reportMissing, db, hint);
+    const QFileInfo file(name.toQString());
+    return file.isFile() ? CFxString(QDir::toNativeSeparators(file.absoluteFilePath())) : CFxString();
 }
 
 CFxDatabaseEnvironment* CFxDatabaseEnvironment::Get() {

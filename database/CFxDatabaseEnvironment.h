@@ -4,10 +4,9 @@
 // DIASTAT and DWGPREFIX, to run its user timer, to check CLAYER, to replay its undo records and to
 // find its views. The documents subsystem installs its own environment; until then (and in tests
 // that install none) every database answers as one that no document shows, with no active
-// document, no drawings folders, the system clock and the host-variable store below.
+// document, no drawings folders and the system clock.
 
 #include "CFxDocumentView.h"
-#include "CFxResBufVariant.h"
 #include "CFxString.h"
 #include "OdDbObjectId.h"
 #include "OdString.h"
@@ -59,10 +58,10 @@ public:
     virtual bool ClearWorkingSelection(const OdDbDatabase* db);
     // The views of the display device of the document that shows the database, in index order.
     virtual std::vector<CFxDocumentView*> DocumentViews(const OdDbDatabase* db) const;
-    // Sets a variable the host services keep, by id, to a value of the variable's own type. The
-    // setter records the replaced value in the active document's drawing. Until the host
-    // services install theirs, a plain store of values by id stands in (see CFxHostVariableStore).
-    virtual bool SetHostVariable(OdInt16 id, const CFxResBufVariant& value);
+    // The full path of a support file through the system services' search (hint: the SDK's
+    // find-file hint); a missing file is reported when asked. Without system services only a name
+    // that is itself the path of a file is found.
+    virtual CFxString FindFile(const CFxString& name, bool reportMissing, OdDbDatabase* db, int hint);
 
     // The installed environment; never null.
     static CFxDatabaseEnvironment* Get();

@@ -3,10 +3,10 @@
 #include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseHistoryImpl.h"
 #include "CFxGsModel.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxLayoutControl.h"
 #include "CFxRefEditHistory.h"
 #include "FxDatabaseVariableAccess.h"
-#include "FxHostVariableRows.h"
 #include "FxResBufFactory.h"
 #include "FxVariableChecks.h"
 #include "OdDbBlockTableRecord.h"
@@ -583,10 +583,11 @@ void CFxDatabaseImpl::ReplayRefEditState(OdDbDwgFiler* undoFiler) {
     }
 
     const std::vector<OdDbObjectId> redrawn{blockId};
-    const OdInt16 refEditName = 4402;
+    CFxHostAppServicesImpl* host = HostServices();
     if (first != second) {
         // The edit resumes.
-        environment->SetHostVariable(refEditName, CFxResBufVariant(blockName));
+        if (host)
+            host->setREFEDITNAME(blockName);
         if (!second) {
             running->Push(*settings);
             ended->Pop();
@@ -595,7 +596,8 @@ void CFxDatabaseImpl::ReplayRefEditState(OdDbDwgFiler* undoFiler) {
         m_gsModel->RedrawEntities(redrawn, 8, 0);
     } else {
         // The edit ends.
-        environment->SetHostVariable(refEditName, CFxResBufVariant(OdString()));
+        if (host)
+            host->setREFEDITNAME(OdString());
         if (!second) {
             ended->Push(*settings);
             running->Pop();
@@ -677,16 +679,24 @@ bool CFxDatabaseImpl::ReplayHeaderRecord(OdInt16 id, OdDbDwgFiler* undoFiler) {
 #undef FX_REPLAY_HEADER
 }
 
-// The host services' setter records the counterpart in the active document's drawing.
+CFxHostAppServicesImpl* CFxDatabaseImpl::HostServices() const {
+    CFxHostAppServicesImpl* own = dynamic_cast<CFxHostAppServicesImpl*>(appServices());
+    return own ? own : CFxHostAppServicesImpl::Current();
+}
+
+// The host services' setter records the counterpart in the active document's drawing. Without
+// host services the record is read and dropped.
 bool CFxDatabaseImpl::ReplayHostRecord(OdInt16 id, OdDbDwgFiler* undoFiler) {
-#define FX_REPLAY_HOST(ID, NAME, Type)                                                                       \
-    case ID:                                                                                                 \
-        CFxDatabaseEnvironment::Get()->SetHostVariable(ID,                                                   \
-                                                       FxToVariant(ReadVariableUndoValue<Type>(undoFiler))); \
-        return true;
+    CFxHostAppServicesImpl* host = HostServices();
+#define FX_REPLAY_HOST(ID, NAME, Type, ...)                                                                  \
+    case ID: {                                                                                               \
+        const Type value = ReadVariableUndoValue<Type>(undoFiler);                                           \
+        if (host)                                                                                            \
+            host->set##NAME(value);                                                                          \
+        return true;                                                                                         \
+    }
     switch (id) {
-        FX_HOST_VARIABLE_ROWS(FX_REPLAY_HOST)
-        FX_HOST_REGISTRY_VARIABLE_ROWS(FX_REPLAY_HOST)
+        FX_SYSVARS_HOST_SERVICES(FX_REPLAY_HOST)
     default:
         return false;
     }

@@ -23,6 +23,7 @@
 class CFxDatabaseHistoryImpl;
 class CFxDocumentView;
 class CFxGsModel;
+class CFxHostAppServicesImpl;
 class CFxRefEditHistory;
 
 class CFxDatabaseImpl : public CFxDatabase {
@@ -135,6 +136,8 @@ private:
     // The header and host rows; false for an id without a row.
     bool ReplayHeaderRecord(OdInt16 id, OdDbDwgFiler* undoFiler);
     bool ReplayHostRecord(OdInt16 id, OdDbDwgFiler* undoFiler);
+    // The host services the database was made by, else the process's.
+    CFxHostAppServicesImpl* HostServices() const;
     void ReplayGroupMarker(OdDbDwgFiler* undoFiler);
     void ReplayRefEditState(OdDbDwgFiler* undoFiler);
     void ReplayRefEditWorkingSet(OdDbDwgFiler* undoFiler);

@@ -87,6 +87,17 @@ QString CFxDatabaseSaver::BackupName(const QString& fileName) {
                                     QStringLiteral(".bak"));
 }
 
+QString CFxDatabaseSaver::ResolvedTarget(const QString& fileName) {
+    QString resolved = fileName;
+    for (int level = 0; level < kMaxLinkLevels; ++level) {
+        const QFileInfo info(resolved);
+        if (!info.isSymLink())
+            return resolved;
+        resolved = info.symLinkTarget();
+    }
+    return resolved;
+}
+
 bool CFxDatabaseSaver::IsSameFileName(const QString& a, const QString& b) {
     const QString cleanA = QDir::toNativeSeparators(QDir::cleanPath(a));
     const QString cleanB = QDir::toNativeSeparators(QDir::cleanPath(b));
@@ -113,10 +124,11 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
 
     FxOwnHoldGuard ownGuard(own, working, ownWasHeld && !own.IsReadOnly());
     working.Lock(true);
-    const QString targetName = ToQ(working.GetFilename());
+    const QString targetName = ResolvedTarget(ToQ(working.GetFilename()));
     const QString companion = CompanionName(targetName);
     if (m_env.Exists(companion))
         m_env.Remove(companion);
+    m_env.KeepAttributes(targetName, companion);
 
     OdEditorImpl* editor = FxVariableEditor();
     if (editor)
@@ -209,15 +221,26 @@ bool CFxDatabaseSaver::WriteWithSdk(const CFxFileData& working, const QString& c
 }
 
 bool CFxDatabaseSaver::PutInPlace(const QString& target, const QString& companion, bool noBackup) {
-    if (!noBackup && m_env.IsFile(target)) {
-        // The previous drawing gets its backup name while it keeps the target's, so there is no
-        // moment without a drawing under the target name. A failed backup does not stop the save.
-        const QString backup = BackupName(target);
-        if (m_env.Exists(backup))
-            m_env.Remove(backup);
-        m_env.Duplicate(target, backup);
-    }
+    if (!noBackup && m_env.IsFile(target))
+        KeepBackup(target);
     if (!m_env.IsFile(companion))
         return false;
+    // A writer that made its file anew gave it the default permissions.
+    m_env.KeepAttributes(target, companion);
     return m_env.Replace(companion, target);
+}
+
+// The previous drawing gets its backup name while it keeps the target's, so there is no moment
+// without a drawing under the target name. The backup too is made under a companion name and
+// renamed, so a failed backup leaves the previous one; it does not stop the save.
+void CFxDatabaseSaver::KeepBackup(const QString& target) {
+    const QString backup = BackupName(target);
+    const QString fresh = CompanionName(backup);
+    if (m_env.Exists(fresh))
+        m_env.Remove(fresh);
+    if (!m_env.Duplicate(target, fresh) || !m_env.Replace(fresh, backup))
+        qWarning("No new backup of %s could be made; the previous backup is kept", qUtf8Printable(target));
+    // Left when the rename failed, or when the backup already was the same file.
+    if (m_env.Exists(fresh))
+        m_env.Remove(fresh);
 }

@@ -4,9 +4,10 @@
 // The drawing is written to a companion file (the target name with ".tmp" appended) which then
 // takes the target's place in one rename, so the target always holds either the previous drawing
 // or the new one, whole. Unless the caller asks for none, the previous file is kept under the
-// backup name before that rename. Saving a read-only drawing over its own file and saving over a
-// file another process holds are refused; editor reactors hear of the save's begin and of its
-// completion or abandonment.
+// backup name before that rename. A name that is a symbolic link is saved through to the file it
+// points at, and the new file keeps the permissions and group of the one it replaces. Saving a read-only
+// drawing over its own file and saving over a file another process holds are refused; editor reactors hear of
+// the save's begin and of its completion or abandonment.
 
 #include "CFxFileData.h"
 #include "CFxString.h"
@@ -29,6 +30,10 @@ public:
     // The backup: the target's folder (canonical, or absolute for a file that does not exist yet),
     // its name without the last suffix, then ".bak", in native separators.
     static QString BackupName(const QString& fileName);
+    // The file a name stands for: the final target of a symbolic link (which may not exist yet),
+    // otherwise the name itself. Saving writes there so that a link stays a link.
+    static QString ResolvedTarget(const QString& fileName);
+    static constexpr int kMaxLinkLevels = 40;
     // Whether two names name the same file once cleaned, compared without case.
     static bool IsSameFileName(const QString& a, const QString& b);
 
@@ -37,6 +42,7 @@ private:
     bool WriteCompanion(const CFxFileData& working, const QString& companion);
     bool WriteWithSdk(const CFxFileData& working, const QString& companion);
     bool PutInPlace(const QString& target, const QString& companion, bool noBackup);
+    void KeepBackup(const QString& target);
 
     CFxDatabaseImpl& m_db;
     CFxSaveEnvironment& m_env;

@@ -183,7 +183,7 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
                                   bool afterRecovery) {
     if (!afterRecovery) {
         if (!HasUniqueLayoutNames(db))
-            throw OdError(eDuplicateRecordName, OdString("Two layouts have the same name"));
+            throw OdError(eDuplicateLayoutName, OdString("Two layouts have the same name"));
         if (db->getCTABLESTYLE().isNull())
             EnsureCurrentTableStyle(db);
         FixActiveViewports(db);

@@ -1,7 +1,9 @@
 #include "CFxReadEnvironment.h"
 
+#include "CFxHostAppServicesImpl.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
-#include "FxSysVarByName.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
 
@@ -16,22 +18,32 @@ CFxReadEnvironment* g_environment = nullptr;
 } // namespace
 
 int CFxReadEnvironment::DebugMode() {
-    return static_cast<int>(FxSysVarInteger(OdString("DEBUGMODE"), 0));
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host ? static_cast<int>(host->getDEBUGMODE()) : 0;
 }
 
 int CFxReadEnvironment::AuditCtl() {
-    return static_cast<int>(FxSysVarInteger(OdString("AUDITCTL"), 0));
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host ? host->getAUDITCTL() : 0;
 }
 
 int CFxReadEnvironment::PstylePolicy() {
-    return static_cast<int>(FxSysVarInteger(OdString("PSTYLEPOLICY"), 1));
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host ? static_cast<int>(host->getPSTYLEPOLICY()) : 1;
 }
 
 bool CFxReadEnvironment::TryRecovery() {
-    return true;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    CFxPreferencesOpenSave* openSave = preferences ? preferences->GetOpenSavePreferences() : nullptr;
+    return !openSave || openSave->GetTryRecovery();
 }
 
 CFxString CFxReadEnvironment::ProgramName() {
+    if (CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current())
+        return CFxString(host->program());
     return CFxString(QCoreApplication::applicationName());
 }
 
@@ -63,7 +75,10 @@ CFxIO* CFxReadEnvironment::FormatLibraries() {
     return services ? services->GetIO() : nullptr;
 }
 
-void CFxReadEnvironment::StopProgressMeter() {}
+void CFxReadEnvironment::StopProgressMeter() {
+    if (CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current())
+        host->releaseProgressMeter(host->newProgressMeter());
+}
 
 CFxReadEnvironment* CFxReadEnvironment::Get() {
     return g_environment ? g_environment : &g_defaultEnvironment;

@@ -12,12 +12,12 @@ class CFxReadEnvironment {
 public:
     virtual ~CFxReadEnvironment() = default;
 
-    // Read by name from the system-variable dictionary, where the host services keep them;
-    // 0 (AUDITCTL, PSTYLEPOLICY 1) when they are not bound.
+    // Through the current host services' getters; 0 (PSTYLEPOLICY 1) without host services.
     virtual int DebugMode();
     virtual int AuditCtl();
     virtual int PstylePolicy();
-    // Whether a drawing whose read fails is offered for recovery; true without a profile.
+    // The current profile's open/save preference: whether a drawing whose read fails is offered
+    // for recovery; true without a profile.
     virtual bool TryRecovery();
     // The caption of the read messages.
     virtual CFxString ProgramName();
@@ -32,6 +32,7 @@ public:
     virtual bool CanWrite(const CFxString& fileName);
     // The loader of the optional formats; null without system services.
     virtual CFxIO* FormatLibraries();
+    // Stops the host services' progress meter.
     virtual void StopProgressMeter();
 
     // The installed environment; never null.

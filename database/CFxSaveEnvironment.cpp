@@ -12,13 +12,30 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 CFxSaveEnvironment g_defaultEnvironment;
 CFxSaveEnvironment* g_environment = nullptr;
+
+// Flushes a file or folder to the disk. False only when the flush itself fails (the data did not
+// reach the disk); a file this user may not open again (a drawing of mode 0200, say) is passed.
+bool SyncToDisk(const QString& path, int flags) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), flags | O_CLOEXEC);
+    if (fd < 0 && !(flags & O_DIRECTORY))
+        fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot flush
+    ::close(fd);
+    return synced;
+}
 
 } // namespace
 
@@ -95,8 +112,33 @@ bool CFxSaveEnvironment::Duplicate(const QString& from, const QString& to) {
     return QFile::copy(from, to);
 }
 
+// Without the two flushes a crash of the machine soon after the rename can leave the new name
+// pointing at a file whose content never reached the disk.
 bool CFxSaveEnvironment::Replace(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (!SyncToDisk(from, O_RDONLY))
+        return false;
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    SyncToDisk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+bool CFxSaveEnvironment::KeepAttributes(const QString& original, const QString& companion) {
+    struct stat st;
+    if (::stat(QFile::encodeName(original).constData(), &st) != 0)
+        return true;
+    const mode_t permissions = st.st_mode & 07777;
+    const int fd = ::open(QFile::encodeName(companion).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, permissions & 0777);
+    if (fd < 0)
+        return false;
+    // The group first: changing it may clear the set-group-id bit, which the mode then restores.
+    // Only the owner's groups are allowed; a group the user is not in stays the default one.
+    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0)
+        qWarning("The group of %s could not be given to the saved drawing", qUtf8Printable(original));
+    const bool kept = ::fchmod(fd, permissions) == 0;
+    ::close(fd);
+    return kept;
 }
 
 CFxSaveEnvironment* CFxSaveEnvironment::Get() {

@@ -45,8 +45,14 @@ public:
     // Makes `to` a second name of the file `from` (a copy where the file system has no links);
     // `to` must not exist. `from` keeps its content and stays in place throughout.
     virtual bool Duplicate(const QString& from, const QString& to);
-    // Puts `from` in the place of `to` in one step, replacing an existing `to`.
+    // Puts `from` in the place of `to` in one step, replacing an existing `to`. The content of
+    // `from` reaches the disk before the rename, and the rename before this returns.
     virtual bool Replace(const QString& from, const QString& to);
+    // Gives `companion` the permission bits and group of the existing file `original`, creating
+    // an empty `companion` when there is none, so that a drawing's content is never readable by
+    // more users than before, not even while it is written. Nothing happens when `original`
+    // does not exist.
+    virtual bool KeepAttributes(const QString& original, const QString& companion);
 
     // The installed environment; never null.
     static CFxSaveEnvironment* Get();

@@ -3,6 +3,7 @@
 // and from the kernel's typed value, through which it reaches result buffers and undo records.
 
 #include "CFxResBufVariant.h"
+#include "OdError.h"
 
 // Exact equality for numbers, enumerations, ids, dates and texts (case-sensitive, code unit by
 // code unit; doubles without tolerance, so NaN never counts as unchanged); points and vectors
@@ -74,6 +75,22 @@ inline CFxResBufVariant FxToVariant(const OdDbDate& value) {
 // The value of a result buffer as T; the drawing names where an id belongs.
 template <class T> T FxFromResBuf(const OdResBuf* rb, const CFxDatabase* db) {
     return FxFromVariant<T>(CFxResBufVariant(rb, db));
+}
+
+// Whether a result buffer holds a value of T's kind that T can hold without loss of its integer
+// part: a number for a number (an integer one within T's range, a finite one for a real), a
+// text for a text or code page, a point for a point or vector, an id, handle or name for an id.
+// A by-name set refuses any other buffer instead of converting it to zero or cutting its bits.
+bool FxResBufFits(const OdResBuf* rb, CFxResBufVariant::Type type);
+template <class T> bool FxResBufFits(const OdResBuf* rb) {
+    return FxResBufFits(rb, FxToVariant(T{}).type());
+}
+
+// FxFromResBuf for a by-name set: a buffer that does not fit raises OdError(eInvalidInput).
+template <class T> T FxFromResBufChecked(const OdResBuf* rb, const CFxDatabase* db) {
+    if (!FxResBufFits<T>(rb))
+        throw OdError(eInvalidInput);
+    return FxFromResBuf<T>(rb, db);
 }
 template <class T> OdResBufPtr FxToResBuf(const T& value) {
     return FxToVariant(value).GetResBuf();

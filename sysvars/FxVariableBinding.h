@@ -23,14 +23,15 @@ CFxDatabase* FxVariableOwner(OdDbDatabase* db);
 // The callbacks of one row. A row class names its value type and reaches its owner from the
 // drawing the request concerns (Row::get, Row::set). The getter answers a new buffer with the
 // owner's value; the setter converts the buffer first (a conversion error leaves the variable
-// untouched), with the drawing as the context of ids, and drops the setter's answer, so a refused
-// value leaves no trace.
+// untouched, and a buffer of another kind, or a number the type cannot hold, raises
+// eInvalidInput), with the drawing as the context of ids, and drops the setter's answer, so a
+// refused value leaves no trace.
 template <class Row> OdResBufPtr SysVarGetter(const OdDbDatabase* db) {
     return FxToResBuf(Row::get(db));
 }
 template <class Row> void SysVarSetter(OdDbDatabase* db, const OdResBuf* value) {
     const typename Row::ValueType converted =
-        FxFromResBuf<typename Row::ValueType>(value, dynamic_cast<const CFxDatabase*>(db));
+        FxFromResBufChecked<typename Row::ValueType>(value, dynamic_cast<const CFxDatabase*>(db));
     Row::set(db, converted);
 }
 

@@ -1,10 +1,49 @@
 #include "CFxFileData.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QThread>
 
 namespace {
+
+void SleepBriefly(int) {
+    QThread::msleep(100);
+}
+
+CFxFileData::RetryPause g_retryPause = SleepBriefly;
+
+// Whether a lock file another hold failed on stays unreadable: a holder writes its process id
+// right after creating the file, so a file still empty or unparseable after a few pauses was
+// left by a process killed in between, or written by something else, and holds nothing.
+bool StaysUnreadable(QLockFile& probe) {
+    qint64 pid = 0;
+    QString host, application;
+    for (int attempt = 0; attempt < CFxFileData::kUnreadableHoldRetries; ++attempt) {
+        if (probe.getLockInfo(&pid, &host, &application))
+            return false;
+        g_retryPause(attempt);
+    }
+    return !probe.getLockInfo(&pid, &host, &application);
+}
+
+// Removes an unreadable lock file once it has stayed so, guarded the way the lock library guards
+// its own removal of stale files, so that of two processes clearing it only one removes it (and
+// not the fresh lock the other may have made since).
+bool ClearUnreadableHold(QLockFile& probe, const QString& lockName) {
+    if (!StaysUnreadable(probe))
+        return false;
+    QLockFile removal(lockName + QStringLiteral(".rmlock"));
+    if (!removal.tryLock(0))
+        return false;
+    qint64 pid = 0;
+    QString host, application;
+    if (probe.getLockInfo(&pid, &host, &application))
+        return false;
+    qWarning("Lock file %s stays unreadable and is removed as stale", qUtf8Printable(lockName));
+    return QFile::remove(lockName) || !QFile::exists(lockName); // gone meanwhile: free all the same
+}
 
 // A fresh lock object on the file's lock file. Age never makes a hold stale: a drawing may stay
 // open for days; only a holder that no longer runs frees it.
@@ -43,6 +82,10 @@ CFxString CFxFileData::LockFileName(const CFxString& fileName) {
     return CFxString(fileName.toQString() + QStringLiteral(".lock"));
 }
 
+void CFxFileData::SetUnreadableHoldPause(RetryPause pause) {
+    g_retryPause = pause ? pause : SleepBriefly;
+}
+
 bool CFxFileData::Lock(bool lock) {
     if (!lock) {
         m_hold.reset(); // unlocks and removes the lock file
@@ -53,7 +96,9 @@ bool CFxFileData::Lock(bool lock) {
     if (m_fileName.isEmpty())
         return false;
     std::unique_ptr<QLockFile> hold = NewHold(m_fileName);
-    if (!hold->tryLock(0))
+    if (!hold->tryLock(0) &&
+        !(hold->error() == QLockFile::LockFailedError &&
+          ClearUnreadableHold(*hold, LockFileName(m_fileName).toQString()) && hold->tryLock(0)))
         return false;
     m_hold = std::move(hold);
     return true;
@@ -75,7 +120,7 @@ bool CFxFileData::IsLockedGlobal() const {
     qint64 pid = 0;
     QString host, application;
     if (!probe->getLockInfo(&pid, &host, &application))
-        return true; // a lock file being written right now
+        return !ClearUnreadableHold(*probe, LockFileName(m_fileName).toQString()) || !probe->tryLock(0);
     const bool sameHost = host.isEmpty() || host == QSysInfo::machineHostName();
     return !(sameHost && pid == QCoreApplication::applicationPid());
 }

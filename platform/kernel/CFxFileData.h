@@ -4,8 +4,9 @@
 //
 // A hold is an advisory lock file beside the drawing ("<file name>.lock", holding the process id
 // and host) so that another process sees the drawing as open. A hold left behind by a process
-// that ended without releasing it counts as free. Copies of a record carry its data but never
-// its hold; a record releases its hold when it is destroyed or assigned.
+// that ended without releasing it counts as free, and so does a lock file that stays empty or
+// unreadable after a short retry (its writer was killed before it wrote its process id). Copies of a record
+// carry its data but never its hold; a record releases its hold when it is destroyed or assigned.
 #pragma once
 
 #include "CFxString.h"
@@ -56,6 +57,13 @@ public:
 
     // The name of the lock file of a drawing file.
     static CFxString LockFileName(const CFxString& fileName);
+
+    // How many times an unreadable lock file is read again before it counts as stale, and the
+    // pause before each attempt (a short sleep; tests install their own).
+    static constexpr int kUnreadableHoldRetries = 3;
+    using RetryPause = void (*)(int attempt);
+    // Installs the pause; null restores the default.
+    static void SetUnreadableHoldPause(RetryPause pause);
 
 private:
     CFxString m_fileName;

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QList>
 
 namespace {
 
@@ -34,6 +36,48 @@ CFxString CFxUtils::applicationFilePath() {
 
 CFxString CFxUtils::workingDirPath() {
     return CFxString(QDir::currentPath());
+}
+
+namespace {
+// A compiled shape file starts with one text line "<maker>-86 <kind> 1.0" (or 1.1) ended by CR LF
+// and the end-of-text byte 0x1A; <kind> tells shape and Unicode fonts from big fonts.
+QByteArray ShapeHeaderKind(const QByteArray& header) {
+    const int end = header.indexOf("\r\n\x1a");
+    if (end <= 0)
+        return QByteArray();
+    const QList<QByteArray> words = header.left(end).split(' ');
+    if (words.size() != 3 || !words[0].endsWith("-86") || (words[2] != "1.0" && words[2] != "1.1"))
+        return QByteArray();
+    return words[1].toLower();
+}
+
+bool IsTrueTypeHeader(const QByteArray& header) {
+    return header.startsWith(QByteArray("\x00\x01\x00\x00", 4)) || header.startsWith("true") ||
+           header.startsWith("OTTO") || header.startsWith("ttcf");
+}
+} // namespace
+
+int CFxUtils::ValidateFontType(int fontType, const CFxString& path) {
+    QFile file(path.toQString());
+    if (!file.open(QIODevice::ReadOnly))
+        return kFontUnreadable;
+    const QByteArray header = file.read(64);
+    bool valid = false;
+    switch (fontType) {
+    case 1: // shape font
+    case 3: // shape file
+        valid = ShapeHeaderKind(header) == "shapes" || ShapeHeaderKind(header) == "unifont";
+        break;
+    case 2:
+        valid = IsTrueTypeHeader(header);
+        break;
+    case 4:
+        valid = ShapeHeaderKind(header) == "bigfont";
+        break;
+    default:
+        break;
+    }
+    return valid ? kFontValid : kFontOfOtherKind;
 }
 
 bool CFxUtils::IsModelModeActive(const OdDbDatabase* database) {

@@ -16,6 +16,13 @@ public:
     static CFxString applicationFilePath();
     // The process's current folder.
     static CFxString workingDirPath();
+
+    // Results of ValidateFontType.
+    enum FontCheck { kFontValid = 0, kFontUnreadable = 1, kFontOfOtherKind = 2 };
+    // Whether the file's header is that of a font of the kind (an OdFontType: 1 shape font, 2
+    // TrueType font, 3 shape file, 4 big font): kFontValid, else why not. Unknown kinds never pass.
+    static int ValidateFontType(int fontType, const CFxString& path);
+
     // Whether the drawing works in model space: on the model tab (TILEMODE on), or on a sheet
     // inside one of its viewports (CVPORT above 1). False without a drawing.
     static bool IsModelModeActive(const OdDbDatabase* database);

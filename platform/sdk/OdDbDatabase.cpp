@@ -5,6 +5,7 @@
 #include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
 #include "OdDbFileAccess.h"
+#include "OdDbFileBytes.h"
 #include "OdDbFileReader.h"
 #include "OdDbFileWriter.h"
 #include "OdDbHostAppServices.h"
@@ -472,13 +473,12 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     OdUInt64 length = stream->length();
     if (length < start || length - start > kMaxFileSize)
         throw OdError(eOutOfMemory, OdString("The drawing file is too large"));
-    std::string bytes(static_cast<size_t>(length - start), '\0');
-    if (!bytes.empty())
-        stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    OdDbFileBytes bytes(stream, static_cast<size_t>(length - start));
 
     OdString usedPassword;
     OdDbFileReader::Options options;
     options.audit = audit;
+    options.passed = [&bytes](const char* upTo) { bytes.passed(upTo); };
     OdString fileName = stream->fileName();
     OdDbHostAppServices* services = m_services;
     options.password = [&](int attempt, OdString& out) {
@@ -492,7 +492,7 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     bool wasDisabled = isUndoRecordingDisabled();
     disableUndoRecording(true);
     try {
-        OdDbFileReader::read(this, bytes, options);
+        OdDbFileReader::read(this, bytes.data(), bytes.size(), options);
     } catch (...) {
         disableUndoRecording(wasDisabled);
         throw;

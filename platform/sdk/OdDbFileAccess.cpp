@@ -13,6 +13,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 const std::vector<OdDbFileAccess::TableSlot>& OdDbFileAccess::tableSlots() {
     static const std::vector<TableSlot> slots = {
@@ -90,6 +91,15 @@ OdDbFileExtras* OdDbFileAccess::extras(OdDbDatabase* db, bool create) {
     if (!db->m_fileExtras && create)
         db->m_fileExtras = OdRxObjectImpl<OdDbFileExtras>::createObject();
     return static_cast<OdDbFileExtras*>(db->m_fileExtras.get());
+}
+
+size_t OdDbFileAccess::objectCount(const OdDbDatabase* db) {
+    return db->m_stubOrder.size();
+}
+
+void OdDbFileAccess::reserveObjects(OdDbDatabase* db, size_t count) {
+    db->m_stubs.reserve(db->m_stubs.size() + count);
+    db->m_stubOrder.reserve(db->m_stubOrder.size() + count);
 }
 
 void OdDbFileAccess::setHandseed(OdDbDatabase* db, OdUInt64 handseed) {
@@ -270,12 +280,20 @@ void OdDbFileAccess::setHeaderId(OdDbDatabase* db, const char* name, const OdDbO
 }
 
 bool OdDbFileAccess::readHeaderVariable(OdDbDatabase* db, const OdString& name, OdDbFileDxfFiler* filer) {
+    // By upper-case file name, made once: every drawing read looks up a few hundred names.
+    typedef void (*Reader)(OdDbDatabase*, OdDbDxfFiler*);
+    static const std::unordered_map<std::u16string, Reader> readers = [] {
+        std::unordered_map<std::u16string, Reader> byName;
 #define ODDB_HV_READ(Type, NAME, dflt, access)                                                               \
-    if (name.iCompare(fileNameOf(#NAME)) == 0) {                                                             \
-        get(filer, db->m_header.NAME);                                                                       \
-        return true;                                                                                         \
-    }
-    ODDB_HEADER_VARIABLES(ODDB_HV_READ)
+    byName.emplace(fileNameOf(#NAME).upper().str(),                                                          \
+                   [](OdDbDatabase* d, OdDbDxfFiler* f) { get(f, d->m_header.NAME); });
+        ODDB_HEADER_VARIABLES(ODDB_HV_READ)
 #undef ODDB_HV_READ
-    return false;
+        return byName;
+    }();
+    auto it = readers.find(name.upper().str());
+    if (it == readers.end())
+        return false;
+    it->second(db, filer);
+    return true;
 }

@@ -39,6 +39,10 @@ public:
     static void setVersions(OdDbDatabase* db, OdDb::DwgVersion original);
     static void setLastSavedVersion(OdDbDatabase* db, OdDb::DwgVersion version);
     static void attachInput(OdDbDatabase* db, OdStreamBuf* stream);
+    // How many objects the database holds, erased ones included.
+    static size_t objectCount(const OdDbDatabase* db);
+    // Room for this many more objects, so that reading a large file does not rehash.
+    static void reserveObjects(OdDbDatabase* db, size_t count);
     static void setHandseed(OdDbDatabase* db, OdUInt64 handseed);
 
     // The file data the objects do not keep; null when there is none and create is false.

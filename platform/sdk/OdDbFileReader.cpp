@@ -21,9 +21,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
+
+// A text made once per place it is used: the reader compares with the same few texts for every
+// group of a large file.
+#define ODDB_TEXT(text)                                                                                      \
+    ([]() -> const OdString& {                                                                               \
+        static const OdString value(text);                                                                   \
+        return value;                                                                                        \
+    }())
 
 namespace {
 const char kBinarySentinel[] = "AutoCAD Binary DXF";
@@ -42,17 +51,17 @@ Section sectionOf(const OdString& name) {
     return kNone;
 }
 
-// One object found by the first pass.
+// One object found by the first pass; kept small, as a large file has a million of them.
 struct Found {
-    OdString dxfName;
+    OdUInt32 type = 0;      // its DXF name, an index into the reader's names
+    OdInt32 name = -1;      // 2 of a table, record or BLOCK, an index into the reader's names
+    OdInt32 container = -1; // the TABLE or BLOCK it stands in
     Section section = kNone;
+    bool paper = false;   // 67 = 1
     size_t offset = 0;    // of its group 0
     OdUInt64 handle = 0;  // 0 when the file gives none
     OdUInt64 owner = 0;   // 330 outside reactor lists
-    bool paper = false;   // 67 = 1
-    OdString name;        // 2: table name of a TABLE, block name of a BLOCK
-    int container = -1;   // the TABLE or BLOCK it stands in
-    int flags = 0;        // 70: tells polyline and vertex kinds apart
+    OdInt32 flags = 0;    // 70: tells polyline and vertex kinds apart
     OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
 };
 
@@ -84,7 +93,7 @@ const std::vector<ProbeSection>& probe(OdRxClass* cls) {
         for (const OdDbDxfGroup& g : filer->groups()) {
             if (g.code == 100) {
                 sections.push_back(ProbeSection{g.text, {}});
-                if (g.text == OdString("AcDbEntity"))
+                if (g.text == ODDB_TEXT("AcDbEntity"))
                     sections.back().codes.insert(std::begin(kEntityCodes), std::end(kEntityCodes));
             } else if (!sections.empty()) {
                 sections.back().codes.insert(g.code);
@@ -103,22 +112,21 @@ public:
         });
     }
 
-    void run(const std::string& bytes) {
-        OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(bytes.data(), bytes.size());
+    void run(const char* data, size_t size) {
+        OdDbFileReader::FileKind kind = OdDbFileReader::kindOf(data, size);
         switch (kind) {
         case OdDbFileReader::kDxfText: {
             // Texts are single-byte until the header says the version is 2007 or later; a byte
             // order mark says UTF-8 at once.
-            size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-            parse(bytes.data() + bom, bytes.size() - bom, OdDbGroupReader::kText, bom != 0);
+            size_t bom = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+            parse(data + bom, size - bom, OdDbGroupReader::kText, bom != 0);
             break;
         }
         case OdDbFileReader::kDxfBinary:
-            parse(bytes.data() + kBinaryHeaderSize, bytes.size() - kBinaryHeaderSize,
-                  OdDbGroupReader::kBinary, false);
+            parse(data + kBinaryHeaderSize, size - kBinaryHeaderSize, OdDbGroupReader::kBinary, false);
             break;
         case OdDbFileReader::kDwg:
-            readDwg(bytes);
+            readDwg(data, size);
             break;
         default:
             throw OdError(eNotValidDrawingFile, OdString("The file is not a drawing"));
@@ -128,6 +136,26 @@ public:
 private:
     bool tolerant() const { return m_options.audit != nullptr; }
 
+    void passed(size_t offset) {
+        if (m_options.passed)
+            m_options.passed(m_base + offset);
+    }
+
+    // Names the first pass meets are kept once, by index: object types repeat a million times.
+    OdUInt32 intern(const OdString& text) {
+        auto it = m_nameIndex.find(text.str());
+        if (it != m_nameIndex.end())
+            return it->second;
+        m_names.push_back(text);
+        return m_nameIndex[text.str()] = static_cast<OdUInt32>(m_names.size() - 1);
+    }
+    const OdString& dxfNameOf(const Found& f) const { return m_names[f.type]; }
+    const OdString& nameOf(const Found& f) const {
+        static const OdString none;
+        return f.name < 0 ? none : m_names[static_cast<size_t>(f.name)];
+    }
+    void setName(Found& f, const OdString& name) { f.name = static_cast<OdInt32>(intern(name)); }
+
     void report(const OdString& what, const OdString& value, const OdString& fix) {
         if (!m_options.audit)
             return;
@@ -136,9 +164,9 @@ private:
         m_options.audit->printError(what, value, OdString("Invalid"), fix);
     }
 
-    void readDwg(const std::string& bytes) {
+    void readDwg(const char* data, size_t size) {
         OdDbDwgFileFormat::Unpacked file =
-            OdDbDwgFileFormat::unpack(bytes.data(), bytes.size(), m_options.password, tolerant());
+            OdDbDwgFileFormat::unpack(data, size, m_options.password, tolerant());
         for (const OdString& problem : file.problems)
             report(OdString("Drawing file"), problem, OdString("Left out"));
         std::sort(file.sections.begin(), file.sections.end(),
@@ -166,12 +194,14 @@ private:
 
     void parse(const char* data, size_t size, OdDbGroupReader::Format format, bool utf8) {
         OdDbGroupReader reader(data, size, format);
+        m_base = data;
         reader.setUtf8(utf8);
         reader.setTolerant(tolerant());
         m_reader = &reader;
         scan();
         // A DXF file with its own block records is structured like ours; its gaps are damage.
         m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
+        OdDbFileAccess::reserveObjects(m_db, m_found.size());
         createObjects();
         bindObjects();
         readObjects();
@@ -196,19 +226,40 @@ private:
         }
     }
 
+    // The codes the first pass reads values of: object types, names, handles, owners, spaces and
+    // application lists.
+    static bool scannedCode(int code) {
+        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 || code == 67 ||
+               code == 70;
+    }
+
+    // Like nextGroup, with only the values the first pass needs decoded.
+    bool skimGroup(OdDbDxfGroup& g) {
+        try {
+            return m_reader->skim(g, &scannedCode);
+        } catch (const OdError&) {
+            if (!tolerant())
+                throw;
+            report(OdString("Drawing file"), OdString("Damaged data at ") + m_reader->where(),
+                   OdString("Rest of the file left out"));
+            m_damagedEnd = true;
+            return false;
+        }
+    }
+
     void scan() {
         Section section = kNone;
         int container = -1;
         bool sawEof = false;
         OdDbDxfGroup g;
         size_t offset = m_reader->tell();
-        bool haveGroup = nextGroup(g);
+        bool haveGroup = skimGroup(g);
         if (haveGroup && g.code != 0 && g.code != 999)
             throw OdError(eNotValidDrawingFile, OdString("The file does not start with a DXF section"));
         while (haveGroup) {
             if (g.code == 999) { // comment
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
             if (g.code != 0) {
@@ -220,22 +271,23 @@ private:
                 report(OdString("Drawing file"), OdString::formatted(u"Stray group %d", g.code),
                        OdString("Ignored"));
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
             OdString type = g.text;
-            if (type == OdString("EOF")) {
+            if (type == ODDB_TEXT("EOF")) {
                 sawEof = true;
                 break;
             }
-            if (type == OdString("SECTION")) {
-                haveGroup = nextGroup(g);
+            if (type == ODDB_TEXT("SECTION")) {
+                haveGroup = skimGroup(g);
                 section = haveGroup && g.code == 2 ? sectionOf(g.text) : kNone;
                 OdString sectionName = haveGroup && g.code == 2 ? g.text : OdString();
                 container = -1;
                 if (haveGroup && g.code == 2) {
                     offset = m_reader->tell();
-                    haveGroup = nextGroup(g);
+                    bool whole = section == kHeader || sectionName == ODDB_TEXT("THUMBNAILIMAGE");
+                    haveGroup = whole ? nextGroup(g) : skimGroup(g);
                 }
                 if (section == kHeader)
                     haveGroup = scanHeader(g, offset);
@@ -243,28 +295,29 @@ private:
                     haveGroup = skipSection(sectionName, g, offset);
                 continue;
             }
-            if (type == OdString("ENDSEC")) {
+            if (type == ODDB_TEXT("ENDSEC")) {
                 section = kNone;
                 offset = m_reader->tell();
-                haveGroup = nextGroup(g);
+                haveGroup = skimGroup(g);
                 continue;
             }
-            if (type == OdString("ENDTAB") || type == OdString("ENDBLK")) {
+            if (type == ODDB_TEXT("ENDTAB") || type == ODDB_TEXT("ENDBLK")) {
                 container = -1;
                 haveGroup = skipObject(g, offset);
                 continue;
             }
+            passed(offset);
             Found f;
-            f.dxfName = type;
+            f.type = intern(type);
             f.section = section;
             f.offset = offset;
             f.container = container;
             haveGroup = scanObject(g, f, offset);
-            if (section == kClasses && type == OdString("CLASS")) {
+            if (section == kClasses && type == ODDB_TEXT("CLASS")) {
                 continue; // read with the header, see keepClasses
             }
-            bool isTable = section == kTables && type == OdString("TABLE");
-            bool isBlock = section == kBlocks && type == OdString("BLOCK");
+            bool isTable = section == kTables && type == ODDB_TEXT("TABLE");
+            bool isBlock = section == kBlocks && type == ODDB_TEXT("BLOCK");
             m_found.push_back(std::move(f));
             if (isTable || isBlock)
                 container = static_cast<int>(m_found.size()) - 1;
@@ -280,6 +333,7 @@ private:
     bool scanObject(OdDbDxfGroup& g, Found& f, size_t& offset) {
         int reactorDepth = 0;
         bool inXData = false;
+        bool wantsName = f.section == kTables || (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"));
         bool haveGroup;
         std::vector<OdDbDxfGroup>* keep = nullptr;
         if (f.section == kClasses) {
@@ -288,7 +342,7 @@ private:
         }
         for (;;) {
             offset = m_reader->tell();
-            haveGroup = nextGroup(g);
+            haveGroup = keep ? nextGroup(g) : skimGroup(g);
             if (!haveGroup || g.code == 0)
                 break;
             if (keep)
@@ -298,7 +352,7 @@ private:
             if (inXData)
                 continue;
             if (g.code == 102) {
-                reactorDepth += g.text.find(u'{') == 0 ? 1 : (g.text == OdString("}") ? -1 : 0);
+                reactorDepth += g.text.find(u'{') == 0 ? 1 : (g.text == ODDB_TEXT("}") ? -1 : 0);
                 if (reactorDepth < 0)
                     reactorDepth = 0;
                 continue;
@@ -312,9 +366,9 @@ private:
             else if (g.code == 67)
                 f.paper = g.integer != 0;
             else if (g.code == 70)
-                f.flags = static_cast<int>(g.integer);
-            else if (g.code == 2 && f.name.isEmpty())
-                f.name = g.text;
+                f.flags = static_cast<OdInt32>(g.integer);
+            else if (g.code == 2 && f.name < 0 && wantsName)
+                setName(f, g.text);
         }
         return haveGroup;
     }
@@ -322,14 +376,14 @@ private:
     // A section this program does not read is stepped over up to its ENDSEC; the preview image
     // (group 90 with the size, then 310 chunks) becomes the drawing's thumbnail.
     bool skipSection(const OdString& name, OdDbDxfGroup& g, size_t& offset) {
-        bool preview = name == OdString("THUMBNAILIMAGE");
+        bool preview = name == ODDB_TEXT("THUMBNAILIMAGE");
         std::string image;
         bool haveGroup = true;
-        while (haveGroup && !(g.code == 0 && (g.text == OdString("ENDSEC") || g.text == OdString("EOF")))) {
+        while (haveGroup && !(g.code == 0 && (g.text == ODDB_TEXT("ENDSEC") || g.text == ODDB_TEXT("EOF")))) {
             if (preview && g.code == 310)
                 image.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
             offset = m_reader->tell();
-            haveGroup = nextGroup(g);
+            haveGroup = preview ? nextGroup(g) : skimGroup(g);
         }
         if (preview && !image.empty()) {
             OdBinaryData thumb;
@@ -343,7 +397,7 @@ private:
     bool skipObject(OdDbDxfGroup& g, size_t& offset) {
         for (;;) {
             offset = m_reader->tell();
-            if (!nextGroup(g))
+            if (!skimGroup(g))
                 return false;
             if (g.code == 0)
                 return true;
@@ -352,8 +406,9 @@ private:
 
     bool scanHeader(OdDbDxfGroup& g, size_t& offset) {
         bool haveGroup = true;
+        m_headerGroups.reserve(1024);
         while (haveGroup && g.code != 0) {
-            if (g.code == 9 && g.text == OdString("$ACADVER")) {
+            if (g.code == 9 && g.text == ODDB_TEXT("$ACADVER")) {
                 m_headerGroups.push_back(g);
                 offset = m_reader->tell();
                 haveGroup = nextGroup(g);
@@ -365,7 +420,7 @@ private:
                 }
                 continue;
             }
-            if (g.code == 9 && g.text == OdString("$DWGCODEPAGE")) {
+            if (g.code == 9 && g.text == ODDB_TEXT("$DWGCODEPAGE")) {
                 m_headerGroups.push_back(g);
                 offset = m_reader->tell();
                 haveGroup = nextGroup(g);
@@ -373,7 +428,7 @@ private:
                     useCodePage(g.text);
                 continue;
             }
-            m_headerGroups.push_back(g);
+            m_headerGroups.push_back(std::move(g));
             offset = m_reader->tell();
             haveGroup = nextGroup(g);
         }
@@ -394,13 +449,22 @@ private:
     // ---- objects -----------------------------------------------------------------------------
 
     OdRxClass* classOf(const Found& f) {
-        if (f.dxfName == OdString("TABLE")) {
+        if (dxfNameOf(f) == ODDB_TEXT("TABLE")) {
             for (const auto& slot : OdDbFileAccess::tableSlots())
-                if (f.name.iCompare(OdString(slot.name)) == 0)
+                if (nameOf(f).iCompare(OdString(slot.name)) == 0)
                     return slot.tableClass();
             return nullptr;
         }
-        return odDbClassForFile(f.dxfName, f.flags);
+        // Polylines and vertices share one DXF name each and are told apart by their flags.
+        const OdString& dxfName = dxfNameOf(f);
+        if (dxfName == ODDB_TEXT("POLYLINE") || dxfName == ODDB_TEXT("VERTEX"))
+            return odDbClassForFile(dxfName, f.flags);
+        // By type: a large file asks for the same few classes a million times.
+        if (f.type >= m_classOfType.size())
+            m_classOfType.resize(f.type + 1, nullptr);
+        if (!m_classOfType[f.type])
+            m_classOfType[f.type] = odDbClassByDxfName(dxfNameOf(f));
+        return m_classOfType[f.type];
     }
 
     void createObjects() {
@@ -409,10 +473,10 @@ private:
             for (Found& f : m_found) {
                 if ((f.handle != 0) != (round == 0))
                     continue;
-                if (f.section == kBlocks && f.dxfName == OdString("BLOCK"))
+                if (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"))
                     continue;
                 if (f.section == kHeader || f.section == kClasses || f.section == kNone) {
-                    report(OdString(f.dxfName), OdString("Outside its section"), OdString("Left out"));
+                    report(OdString(dxfNameOf(f)), OdString("Outside its section"), OdString("Left out"));
                     continue;
                 }
                 OdRxClass* cls = classOf(f);
@@ -422,11 +486,11 @@ private:
                     obj.release(); // a known kind in the wrong section is kept as it came
                 if (!obj) {
                     if (f.section == kTables) {
-                        report(OdString(f.dxfName), OdString("Unknown table entry"), OdString("Left out"));
+                        report(OdString(dxfNameOf(f)), OdString("Unknown table entry"), OdString("Left out"));
                         continue;
                     }
-                    obj = entitySection ? makeProxy<OdDbProxyEntity>(f.dxfName)
-                                        : makeProxy<OdDbProxyObject>(f.dxfName);
+                    obj = entitySection ? makeProxy<OdDbProxyEntity>(dxfNameOf(f))
+                                        : makeProxy<OdDbProxyObject>(dxfNameOf(f));
                 }
                 obj->disableUndoRecording(true);
                 OdDbObjectId id = m_db->addOdDbObject(obj, OdDbObjectId(), OdDbHandle(f.handle));
@@ -434,7 +498,7 @@ private:
                     if (!tolerant())
                         throw OdError(eInvalidInput, OdString("Handle ") + OdDbHandle(f.handle).ascii() +
                                                          OdString(" is used twice"));
-                    report(OdString(f.dxfName),
+                    report(OdString(dxfNameOf(f)),
                            OdString("Handle ") + OdDbHandle(f.handle).ascii() + OdString(" used twice"),
                            OdString("New handle ") + id.getHandle().ascii());
                 }
@@ -471,7 +535,7 @@ private:
                 continue;
             OdDbSymbolTable* table = tableFor(f);
             if (!table || !f.object->isKindOf(recordClassOf(table))) {
-                report(OdString(f.dxfName), OdString("Record outside its table"), OdString("Erased"));
+                report(OdString(dxfNameOf(f)), OdString("Record outside its table"), OdString("Erased"));
                 f.object->erase();
                 continue;
             }
@@ -483,17 +547,17 @@ private:
         // a block record of that name, since files of other programs often give a wrong one;
         // a BLOCK without record (files without a BLOCK_RECORD table) gets one.
         for (Found& f : m_found) {
-            if (f.section != kBlocks || f.dxfName != OdString("BLOCK"))
+            if (f.section != kBlocks || dxfNameOf(f) != ODDB_TEXT("BLOCK"))
                 continue;
             OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
             OdDbBlockTableRecordPtr byOwner = OdDbBlockTableRecord::cast(rec.openObject());
-            if (!byOwner || (!f.name.isEmpty() && byOwner->getName().iCompare(f.name) != 0)) {
+            if (!byOwner || (!nameOf(f).isEmpty() && fileNameOf(byOwner).iCompare(nameOf(f)) != 0)) {
                 if (byOwner && m_structured)
-                    report(OdString("Block ") + f.name,
+                    report(OdString("Block ") + nameOf(f),
                            OdString("Owner ") + OdDbHandle(f.owner).ascii() +
                                OdString(" names another block"),
                            OdString("Bound by name"));
-                rec = blockNamed(f.name, true);
+                rec = blockNamed(nameOf(f), true);
             }
             f.object = rec.openObject(OdDb::kForWrite);
         }
@@ -531,15 +595,22 @@ private:
     // found and no twin of the same name is made. A name taken already (letter case aside) is
     // given to the second record in a free variant, which the audit reports.
     void nameRecord(Found& f, OdDbSymbolTable* table) {
-        if (f.name.isEmpty())
+        if (nameOf(f).isEmpty())
             return;
         OdDbSymbolTableRecord* rec = static_cast<OdDbSymbolTableRecord*>(f.object.get());
-        OdString given = OdDbFileAccess::nameRecord(table, rec, f.name);
-        if (given != f.name) {
-            report(OdString(f.dxfName) + OdString(" ") + f.name, OdString("Name used twice"),
+        OdString given = OdDbFileAccess::nameRecord(table, rec, nameOf(f));
+        if (given != nameOf(f)) {
+            report(OdString(dxfNameOf(f)) + OdString(" ") + nameOf(f), OdString("Name used twice"),
                    OdString("Renamed ") + given);
-            f.name = given;
+            m_renamed[rec->objectId()] = nameOf(f);
+            setName(f, given);
         }
+    }
+
+    // The name the file gave a record, before a renaming.
+    OdString fileNameOf(const OdDbSymbolTableRecord* rec) const {
+        auto it = m_renamed.find(rec->objectId());
+        return it == m_renamed.end() ? rec->getName() : it->second;
     }
 
     static OdRxClass* recordClassOf(OdDbSymbolTable* table) {
@@ -604,7 +675,9 @@ private:
     // ---- second pass -------------------------------------------------------------------------
 
     std::vector<OdDbDxfGroup> groupsAt(size_t offset) {
-        std::vector<OdDbDxfGroup> groups;
+        // The vector of the object read before, handed back by the filer: no allocation per object.
+        std::vector<OdDbDxfGroup> groups = std::move(m_filer->writtenGroups());
+        groups.clear();
         m_reader->seek(offset);
         OdDbDxfGroup g;
         while (nextGroup(g)) {
@@ -697,7 +770,7 @@ private:
     static void placeRecordName(std::vector<OdDbDxfGroup>& g) {
         size_t base = g.size(), name = g.size();
         for (size_t i = 0; i < g.size() && g[i].code != 1001; ++i) {
-            if (g[i].code == 100 && g[i].text == OdString("AcDbSymbolTableRecord") && base == g.size())
+            if (g[i].code == 100 && g[i].text == ODDB_TEXT("AcDbSymbolTableRecord") && base == g.size())
                 base = i;
             if (g[i].code == 2 && name == g.size())
                 name = i;
@@ -726,8 +799,9 @@ private:
         for (Found& f : m_found) {
             if (!f.object)
                 continue;
+            passed(f.offset);
             std::vector<OdDbDxfGroup> g = groupsAt(f.offset);
-            if (f.dxfName == OdString("BLOCK") && f.section == kBlocks) {
+            if (dxfNameOf(f) == ODDB_TEXT("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
                 continue;
             }
@@ -754,7 +828,7 @@ private:
                 addMarkers(g, f.object->isA());
             if (isRecord) {
                 placeRecordName(g);
-                keepRecordName(g, f.name);
+                keepRecordName(g, nameOf(f));
             }
             OdDbObjectId owner = f.object->ownerId();
             m_filer->startObject(std::move(g));
@@ -763,9 +837,9 @@ private:
             } catch (const OdError& e) {
                 if (!tolerant())
                     throw OdError(e.code(), OdString("Object ") + f.object->objectId().getHandle().ascii() +
-                                                OdString(" (") + f.dxfName + OdString("): ") +
+                                                OdString(" (") + dxfNameOf(f) + OdString("): ") +
                                                 e.description());
-                report(OdString(f.dxfName), e.description(), OdString("Read in part"));
+                report(OdString(dxfNameOf(f)), e.description(), OdString("Read in part"));
             }
             if (isRecord || isEntity)
                 f.object->setOwnerId(owner);
@@ -802,7 +876,7 @@ private:
             while (i < m_headerGroups.size() && m_headerGroups[i].code != 9)
                 values.push_back(m_headerGroups[i++]);
             OdString name = nameGroup.text;
-            if (values.empty() || name == OdString("$ACADVER") || name == OdString("$HANDSEED"))
+            if (values.empty() || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED"))
                 continue;
             std::vector<OdDbDxfGroup> copy = values;
             m_filer->startObject(std::move(copy));
@@ -996,7 +1070,12 @@ private:
     const OdDbFileReader::Options& m_options;
     OdDbFileDxfFilerPtr m_filer;
     OdDbGroupReader* m_reader = nullptr;
-    std::vector<Found> m_found;
+    const char* m_base = nullptr; // of the data being parsed
+    std::deque<Found> m_found;    // a deque: no copies as it grows
+    std::vector<OdString> m_names;
+    std::vector<OdRxClass*> m_classOfType;
+    std::map<OdDbObjectId, OdString> m_renamed; // record -> the name the file gave it
+    std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
     std::vector<OdDbDxfGroup> m_headerGroups;
     std::vector<std::vector<OdDbDxfGroup>> m_classes;
     OdDb::DwgVersion m_fileVersion = OdDb::vAC09;
@@ -1042,7 +1121,7 @@ OdDbFileReader::FileKind OdDbFileReader::kindOfName(const OdString& fileName) {
     return kUnknown;
 }
 
-void OdDbFileReader::read(OdDbDatabase* db, const std::string& bytes, const Options& options) {
+void OdDbFileReader::read(OdDbDatabase* db, const char* data, size_t size, const Options& options) {
     Reader reader(db, options);
-    reader.run(bytes);
+    reader.run(data, size);
 }

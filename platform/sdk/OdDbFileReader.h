@@ -11,6 +11,7 @@
 #include "OdDbDwgFileFormat.h"
 #include "OdDbDatabase.h"
 
+#include <functional>
 #include <string>
 
 class OdDbFileReader {
@@ -19,8 +20,13 @@ public:
         // Tolerant reading: damage is repaired and reported to the audit instead of raised.
         OdDbAuditInfo* audit = nullptr;
         OdDbDwgFileFormat::PasswordSource password;
+        // Told, on each pass through the data, of the bytes the reader has gone past.
+        std::function<void(const char* upTo)> passed;
     };
-    static void read(OdDbDatabase* db, const std::string& bytes, const Options& options);
+    static void read(OdDbDatabase* db, const char* data, size_t size, const Options& options);
+    static void read(OdDbDatabase* db, const std::string& bytes, const Options& options) {
+        read(db, bytes.data(), bytes.size(), options);
+    }
 
     enum FileKind { kUnknown, kDxfText, kDxfBinary, kDwg };
     // The kind of file the first bytes belong to.

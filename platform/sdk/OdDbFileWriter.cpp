@@ -389,6 +389,8 @@ std::string dxfFile(OdDbDatabase* db, OdDb::DwgVersion version, int precision, b
     if (version < OdDb::vAC12 || !OdDbDwgFileFormat::versionText(version))
         throw OdError(eInvalidDwgVersion);
     Writer w(db, binary ? OdDbGroupWriter::kBinary : OdDbGroupWriter::kText, version, precision);
+    // Room for a typical object, so that a large drawing is not copied as its text grows.
+    w.bytes().reserve(OdDbFileAccess::objectCount(db) * 256 + 65536);
     if (binary)
         w.bytes().assign(kBinaryDxfSentinel, kBinaryDxfSentinelSize);
     w.header();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Binary chunks longer than a length byte can say carry a 32-bit length after the byte 255.
@@ -50,8 +51,8 @@ std::string hexOf(const OdBinaryData& data) {
 
 // Text in the file's code page, with \U+XXXX (four hexadecimal digits, one UTF-16 unit) for
 // every character the code page lacks, the form older files carry texts in. A backslash is
-// escaped only where it would start such a sequence, so that the format codes of paragraph texts
-// ("\P") stay as other programs write them.
+// escaped only where it would start such a sequence, so that the format codes of paragraph
+// texts ("\P") stay as other programs write them.
 std::string codePageText(const OdString& s, OdCodePageId codePage) {
     std::string out;
     for (int i = 0; i < s.getLength(); ++i) {
@@ -114,23 +115,51 @@ void OdDbGroupWriter::putCode(int code) {
         putLe(m_out, static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
         return;
     }
+    // Right-aligned in three columns, as "%3d\n" writes it; the codes files use come from a table.
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t(1072);
+        char buf[16];
+        for (int c = 0; c < 1072; ++c)
+            t[static_cast<size_t>(c)].assign(buf,
+                                             static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", c)));
+        return t;
+    }();
+    if (code >= 0 && code < 1072) {
+        m_out += texts[static_cast<size_t>(code)];
+        return;
+    }
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%3d\n", code);
-    m_out += buf;
+    m_out.append(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", code)));
+}
+
+void OdDbGroupWriter::putText(const char* text, size_t length) {
+    m_out.append(text, length);
+    m_out.push_back(m_format == kBinary ? '\0' : '\n');
 }
 
 void OdDbGroupWriter::putText(const std::string& text) {
-    if (m_format == kBinary) {
-        m_out += text;
-        m_out.push_back('\0');
-    } else {
-        m_out += text;
-        m_out.push_back('\n');
-    }
+    putText(text.data(), text.size());
 }
 
 void OdDbGroupWriter::writeString(int code, const OdString& value) {
     putCode(code);
+    // Printable ASCII, the common case, goes out as it is.
+    const std::u16string& chars = value.str();
+    bool plain = true;
+    for (char16_t c : chars)
+        if (c < 0x20 || c >= 0x7F || c == u'^' || c == u'\\') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        size_t at = m_out.size();
+        m_out.resize(at + chars.size() + 1);
+        char* out = &m_out[at];
+        for (char16_t c : chars)
+            *out++ = static_cast<char>(c);
+        *out = m_format == kBinary ? '\0' : '\n';
+        return;
+    }
     std::string text = m_utf8 ? value.toUtf8() : codePageText(value, m_codePage);
     if (m_format == kText) {
         // Control characters would break the line structure: they travel in caret notation
@@ -165,7 +194,9 @@ void OdDbGroupWriter::writeInt(int code, OdInt64 value) {
     }
     putCode(code);
     if (m_format == kText) {
-        putText(std::to_string(value));
+        char buf[24];
+        auto res = std::to_chars(buf, buf + sizeof buf, value);
+        putText(buf, static_cast<size_t>(res.ptr - buf));
         return;
     }
     switch (type) {
@@ -196,16 +227,20 @@ void OdDbGroupWriter::flatDouble(int code, double value) {
     char buf[64];
     if (!std::isfinite(value))
         value = 0.0; // no other program reads "nan" or "inf"
+    size_t len;
     if (m_precision < 0 || m_precision >= 16) {
-        auto res = std::to_chars(buf, buf + sizeof buf, value);
-        *res.ptr = '\0';
+        auto res = std::to_chars(buf, buf + sizeof buf - 3, value);
+        len = static_cast<size_t>(res.ptr - buf);
     } else {
-        std::snprintf(buf, sizeof buf, "%.*g", m_precision < 1 ? 1 : m_precision, value);
+        len = static_cast<size_t>(
+            std::snprintf(buf, sizeof buf - 3, "%.*g", m_precision < 1 ? 1 : m_precision, value));
     }
     // Other programs expect a decimal point in reals.
-    if (!std::strpbrk(buf, ".eE"))
-        std::strcat(buf, ".0");
-    putText(buf);
+    if (!std::memchr(buf, '.', len) && !std::memchr(buf, 'e', len) && !std::memchr(buf, 'E', len)) {
+        buf[len++] = '.';
+        buf[len++] = '0';
+    }
+    putText(buf, len);
 }
 
 void OdDbGroupWriter::writeDouble(int code, double value) {
@@ -305,16 +340,71 @@ void OdDbGroupReader::badValue(const std::string& what) {
     ++m_badValues;
 }
 
-bool OdDbGroupReader::textLine(std::string& line) {
+bool OdDbGroupReader::textView(const char*& start, size_t& len) {
     if (m_pos >= m_size)
         return false;
-    const char* start = m_data + m_pos;
+    start = m_data + m_pos;
     const void* nl = std::memchr(start, '\n', m_size - m_pos);
-    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : m_size - m_pos;
+    len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : m_size - m_pos;
     m_pos += len + (nl ? 1 : 0);
     if (len > 0 && start[len - 1] == '\r')
         --len;
-    line.assign(start, len);
+    return true;
+}
+
+bool OdDbGroupReader::textGroup(int& code, const char*& value, size_t& valueLen) {
+    const char* line = nullptr;
+    size_t len = 0;
+    do {
+        if (!textView(line, len))
+            return false;
+        while (len > 0 && (*line == ' ' || *line == '\t')) {
+            ++line;
+            --len;
+        }
+        while (len > 0 && (line[len - 1] == ' ' || line[len - 1] == '\t'))
+            --len;
+    } while (len == 0 && m_pos < m_size); // blank lines between groups
+    if (len == 0)
+        return false;
+    long parsed = 0;
+    auto result = std::from_chars(line, line + len, parsed);
+    if (result.ec != std::errc() || result.ptr != line + len) {
+        std::string t(line, len); // "+5" and other forms strtol reads
+        char* end = nullptr;
+        parsed = std::strtol(t.c_str(), &end, 10);
+        if (*end != '\0')
+            parsed = 1L << 20;
+    }
+    if (parsed < -32768 || parsed > 32767)
+        fail(eInvalidDxfCode, "Invalid group code '" + std::string(line, std::min<size_t>(len, 40)) + "'");
+    code = static_cast<int>(parsed);
+    if (!textView(value, valueLen))
+        fail(eEndOfFile, "Group " + std::to_string(code) + " without a value");
+    return true;
+}
+
+bool OdDbGroupReader::skim(OdDbDxfGroup& group, bool (*decode)(int code)) {
+    if (m_pending) { // a group that next read ahead: read it again
+        m_pending = false;
+        m_pos = m_pendingPos;
+    }
+    if (m_format == kBinary) {
+        Flat flat;
+        if (!readBinaryFlat(flat))
+            return false;
+        group = std::move(flat.value);
+        return true;
+    }
+    int code = 0;
+    const char* value = nullptr;
+    size_t len = 0;
+    if (!textGroup(code, value, len))
+        return false;
+    group.code = static_cast<OdInt16>(code);
+    group.kind = OdDbDxfGroup::kNone;
+    if (decode(code))
+        parseTextValue(code, value, len, group);
     return true;
 }
 
@@ -362,8 +452,74 @@ std::string OdDbGroupReader::uncaret(const std::string& text) {
     return out;
 }
 
-void OdDbGroupReader::parseTextValue(int code, const std::string& text, OdDbDxfGroup& g) {
+namespace {
+void trimView(const char*& p, size_t& n) {
+    while (n > 0 && (*p == ' ' || *p == '\t')) {
+        ++p;
+        --n;
+    }
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t'))
+        --n;
+}
+
+// Plain ASCII text reads the same in every code page and in UTF-8.
+bool plainAscii(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80 || p[i] == '^' || p[i] == '\\')
+            return false;
+    return true;
+}
+
+OdString asciiText(const char* p, size_t n) {
+    std::u16string text(n, u'\0');
+    for (size_t i = 0; i < n; ++i)
+        text[i] = static_cast<char16_t>(p[i]);
+    return OdString(std::move(text));
+}
+} // namespace
+
+void OdDbGroupReader::parseTextValue(int code, const char* p, size_t n, OdDbDxfGroup& g) {
     OdDbFlatType type = odDbFlatType(code);
+    // The common forms without a copy; anything else takes the careful way below.
+    const char* t = p;
+    size_t tn = n;
+    trimView(t, tn);
+    switch (type) {
+    case OdDbFlatType::kHandle:
+        g.kind = OdDbDxfGroup::kString;
+        g.text = asciiText(t, tn);
+        return;
+    case OdDbFlatType::kString:
+        if (plainAscii(p, n)) {
+            g.kind = OdDbDxfGroup::kString;
+            g.text = asciiText(p, n);
+            return;
+        }
+        break;
+    case OdDbFlatType::kDouble: {
+        double v = 0;
+        auto r = std::from_chars(t, t + tn, v);
+        if (tn > 0 && r.ec == std::errc() && r.ptr == t + tn && std::isfinite(v)) {
+            g.kind = OdDbDxfGroup::kDouble;
+            g.real[0] = v;
+            return;
+        }
+        break;
+    }
+    case OdDbFlatType::kBinary:
+        break;
+    default: {
+        long long v = 0;
+        auto r = std::from_chars(t, t + tn, v);
+        if (tn > 0 && r.ec == std::errc() && r.ptr == t + tn) {
+            g.kind = OdDbDxfGroup::kInt;
+            g.integer = v;
+            return;
+        }
+        break;
+    }
+    }
+    const std::string text(p, n);
     switch (type) {
     case OdDbFlatType::kString:
     case OdDbFlatType::kHandle:
@@ -424,25 +580,15 @@ void OdDbGroupReader::parseTextValue(int code, const std::string& text, OdDbDxfG
 }
 
 bool OdDbGroupReader::readTextFlat(Flat& flat) {
-    std::string codeLine;
-    do {
-        if (!textLine(codeLine))
-            return false;
-    } while (trimmed(codeLine).empty() && m_pos < m_size); // blank lines between groups
-    std::string t = trimmed(codeLine);
-    if (t.empty())
+    int code = 0;
+    const char* value = nullptr;
+    size_t len = 0;
+    if (!textGroup(code, value, len))
         return false;
-    char* end = nullptr;
-    long code = std::strtol(t.c_str(), &end, 10);
-    if (*end != '\0' || code < -32768 || code > 32767)
-        fail(eInvalidDxfCode, "Invalid group code '" + t.substr(0, 40) + "'");
-    std::string value;
-    if (!textLine(value))
-        fail(eEndOfFile, "Group " + std::to_string(code) + " without a value");
-    flat.code = static_cast<int>(code);
+    flat.code = code;
     flat.value = OdDbDxfGroup();
     flat.value.code = static_cast<OdInt16>(code);
-    parseTextValue(flat.code, value, flat.value);
+    parseTextValue(flat.code, value, len, flat.value);
     return true;
 }
 
@@ -525,7 +671,7 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
 bool OdDbGroupReader::readFlat(Flat& flat) {
     if (m_pending) {
         m_pending = false;
-        flat = m_pendingFlat;
+        flat = std::move(m_pendingFlat);
         return true;
     }
     return m_format == kText ? readTextFlat(flat) : readBinaryFlat(flat);
@@ -535,7 +681,7 @@ bool OdDbGroupReader::next(OdDbDxfGroup& group) {
     Flat flat;
     if (!readFlat(flat))
         return false;
-    group = flat.value;
+    group = std::move(flat.value);
     if (!odDbIsPointCode(flat.code))
         return true;
     // Join the coordinates that follow.

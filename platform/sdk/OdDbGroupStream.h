@@ -33,6 +33,7 @@ public:
 private:
     void putCode(int code);
     void putText(const std::string& text);
+    void putText(const char* text, size_t length);
     void flatDouble(int code, double value);
 
     Format m_format;
@@ -55,6 +56,11 @@ public:
     // as zero or empty and is counted in badValues instead.
     bool next(OdDbDxfGroup& group);
 
+    // The next flat group (points not joined) with its value decoded only for the codes the
+    // filter accepts; other groups come back with their code alone. Much faster than next for
+    // passes that look at a few codes of a large file.
+    bool skim(OdDbDxfGroup& group, bool (*decode)(int code));
+
     // Texts of version 2007 and later are UTF-8; older ones are in the code page the header
     // names (the Western ANSI_1252 until it does), with \U+XXXX escapes.
     void setUtf8(bool utf8) { m_utf8 = utf8; }
@@ -76,8 +82,9 @@ private:
     bool readFlat(Flat& flat);
     bool readTextFlat(Flat& flat);
     bool readBinaryFlat(Flat& flat);
-    bool textLine(std::string& line);
-    void parseTextValue(int code, const std::string& text, OdDbDxfGroup& value);
+    bool textView(const char*& start, size_t& length);
+    bool textGroup(int& code, const char*& value, size_t& valueLen);
+    void parseTextValue(int code, const char* text, size_t length, OdDbDxfGroup& value);
     OdString decodeText(const std::string& bytes) const;
     static std::string uncaret(const std::string& text);
     [[noreturn]] void fail(OdResult code, const std::string& what) const;

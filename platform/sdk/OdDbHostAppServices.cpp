@@ -6,7 +6,10 @@
 #include "OdRxSystemServices.h"
 #include "OdRxInit.h"
 
-ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbHostAppServices, OdRxObject)
+#include <fstream>
+#include <string>
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbHostAppServices, OdDbBaseHostAppServices)
 
 OdRxClass* OdDbHostAppServices::databaseClass() const {
     return OdDbDatabase::desc();
@@ -57,3 +60,63 @@ OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditI
 bool OdDbHostAppServices::getPassword(const OdString&, bool, OdString&) {
     return false;
 }
+
+bool OdDbHostAppServices::ttfFileNameByDescriptor(const OdTtfDescriptor&, OdString&) {
+    return false;
+}
+
+OdString OdDbHostAppServices::getAlternateFontName() const {
+    return getFONTALT();
+}
+
+OdString OdDbHostAppServices::getFontMapFileName() const {
+    return OdString();
+}
+
+namespace {
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The name without the extension of its file-name part.
+OdString withoutExtension(const OdString& name) {
+    const std::string utf8 = name.toUtf8();
+    const std::size_t dot = utf8.find_last_of('.');
+    const std::size_t separator = utf8.find_last_of("/\\");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return name;
+    return OdString::fromUtf8(utf8.substr(0, dot));
+}
+} // namespace
+
+OdString OdDbHostAppServices::getPreferableFont(const OdString& fontName, OdFontType) {
+    const OdString mapFile = getFontMapFileName();
+    if (fontName.isEmpty() || mapFile.isEmpty())
+        return OdString();
+    std::ifstream file(mapFile.toUtf8());
+    const OdString bare = withoutExtension(fontName);
+    std::string line;
+    // Bounded: a map is a short text file; a longer line or file is not a map.
+    for (int count = 0; count < 10000 && std::getline(file, line) && line.size() < 4096; ++count) {
+        const std::size_t separator = line.find(';');
+        if (separator == std::string::npos)
+            continue;
+        const OdString key = OdString::fromUtf8(trimmed(line.substr(0, separator)));
+        if (key.iCompare(fontName) == 0 || withoutExtension(key).iCompare(bare) == 0)
+            return OdString::fromUtf8(trimmed(line.substr(separator + 1)));
+    }
+    return OdString();
+}
+
+OdString OdDbHostAppServices::getSubstituteFont(const OdString&, OdFontType) {
+    return OdString();
+}
+
+OdRxObjectPtr OdDbHostAppServices::gsBitmapDevice() {
+    return OdRxObjectPtr();
+}
+
+void OdDbHostAppServices::warnEarlierVersionObjects(const OdError&) {}

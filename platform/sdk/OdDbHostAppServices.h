@@ -1,15 +1,20 @@
 #pragma once
-// What the drawing database asks of the host program: the class every database is made of and
-// the storage of undo data. A program derives its own host services from this class.
+// What the drawing database asks of the host program: the class every database is made of, the
+// storage of undo data, the fonts of text styles and the registry variables. A program derives its
+// own host services from this class.
 
+#include "OdDbBaseHostAppServices.h"
 #include "OdDbDatabase.h"
+#include "OdDbRegistryVariables.h"
 #include "OdDbUndoController.h"
+#include "OdFontTypes.h"
+#include "OdGePoint2d.h"
 #include "OdRxObject.h"
 #include "OdaFileModes.h"
 
 class OdDbAuditInfo;
 
-class OdDbHostAppServices : public OdRxObject {
+class OdDbHostAppServices : public OdDbBaseHostAppServices {
     ODRX_DECLARE_MEMBERS(OdDbHostAppServices);
 
 public:
@@ -38,8 +43,37 @@ public:
     // reported to the audit (a silent one when none is given).
     virtual OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
                                         const OdString& password = OdString());
+    // A drawing holds objects that an earlier version of their module wrote; the error's context
+    // names the module. The base says nothing.
+    virtual void warnEarlierVersionObjects(const OdError& error);
     // The password of an encrypted drawing; false when none is given. The base gives none.
     virtual bool getPassword(const OdString& dwgName, bool isXref, OdString& password);
+
+    // Fonts. The base finds a font through the font-map file: the file a line "name;file" gives
+    // for the name (with or without its extension, letter case ignored), else nothing.
+    virtual bool ttfFileNameByDescriptor(const OdTtfDescriptor& descriptor, OdString& fileName);
+    // FONTALT.
+    virtual OdString getAlternateFontName() const;
+    // The font-map file; the base has none.
+    virtual OdString getFontMapFileName() const;
+    virtual OdString getPreferableFont(const OdString& fontName, OdFontType fontType);
+    // A font to use in place of one that is missing; the base has none.
+    virtual OdString getSubstituteFont(const OdString& fontName, OdFontType fontType);
+
+    // An off-screen raster device for previews; the base has none.
+    virtual OdRxObjectPtr gsBitmapDevice();
+
+    // The registry variables (OdDbRegistryVariables.h): the base keeps none, so it reads the
+    // type's zero and refuses every change.
+#define ODDB_REGISTRY_ACCESSORS(Type, NAME)                                                                  \
+    virtual Type get##NAME() const {                                                                         \
+        return {};                                                                                           \
+    }                                                                                                        \
+    virtual bool set##NAME(Type) {                                                                           \
+        return false;                                                                                        \
+    }
+    ODDB_REGISTRY_VARIABLES(ODDB_REGISTRY_ACCESSORS)
+#undef ODDB_REGISTRY_ACCESSORS
 };
 
 typedef OdSmartPtr<OdDbHostAppServices> OdDbHostAppServicesPtr;

@@ -180,7 +180,10 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
         return;
     m_modifiedInOpen = true;
     OdDbUndoHistory& history = db->undoHistory();
-    if (m_undoDisabled) {
+    // The database's own flag is the recording switch, which the history holds still while it
+    // replays a step; the history's filer tells whether the database records now.
+    const bool undoDisabled = this == db ? history.filer() == nullptr : m_undoDisabled;
+    if (undoDisabled) {
         // What the caller now writes through the database's undo filer must not run into the
         // previous record: it goes into a record that replay passes over.
         if (!autoUndo && this != db)
@@ -202,6 +205,9 @@ OdResult OdDbObject::erase(bool erasing) {
         return eNotOpenForWrite;
     if (m_erased == erasing)
         return eOk;
+    const OdResult allowed = subErase(erasing);
+    if (allowed != eOk)
+        return allowed;
     OdDbDatabase* db = database();
     if (!m_undoDisabled)
         db->undoHistory().recordErasedState(this);

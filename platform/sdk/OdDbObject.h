@@ -54,7 +54,8 @@ public:
     OdResult downgradeOpen();
 
     // Erases (or, with false, unerases) the object; it must be open for write. The change is
-    // recorded for undo and reported to the database's reactors.
+    // recorded for undo and reported to the database's reactors. A class may refuse the change
+    // (subErase); the object then stays as it was.
     OdResult erase(bool erasing = true);
 
     void assertReadEnabled() const;
@@ -102,6 +103,9 @@ public:
     virtual OdResult audit(OdDbAuditInfo* auditInfo);
 
 protected:
+    // Asked before an erase or unerase takes place; a result other than eOk refuses it.
+    virtual OdResult subErase(bool /*erasing*/) { return eOk; }
+
     OdDbObject();
     // Called once when the object is closed, before the reactors hear of a modification.
     virtual void subClose() {}

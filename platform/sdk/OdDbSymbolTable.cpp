@@ -44,6 +44,17 @@ void OdDbSymbolTableRecord::setName(const OdString& name) {
     changeName(name);
 }
 
+OdResult OdDbSymbolTableRecord::subErase(bool erasing) {
+    if (erasing || !isDBRO())
+        return eOk;
+    OdDbObjectId owner = ownerId();
+    const OdDbSymbolTable* table =
+        owner.isValid() ? dynamic_cast<const OdDbSymbolTable*>(owner.stub()->object) : nullptr;
+    if (table && !table->allowsSharedName(m_name) && !table->find(m_name, false, objectId()).isNull())
+        return eDuplicateRecordName;
+    return eOk;
+}
+
 void OdDbSymbolTableRecord::changeName(const OdString& name) {
     OdString old = m_name;
     m_name = name;

@@ -19,6 +19,9 @@ public:
 
 protected:
     OdDbSymbolTableRecord() = default;
+    // Unerasing a record whose name a live record of its table has taken meanwhile would leave
+    // two records of one name: refused with eDuplicateRecordName.
+    OdResult subErase(bool erasing) override;
 
 private:
     friend class OdDbSymbolTable;

@@ -116,7 +116,7 @@ OdDbUndoController* OdDbUndoHistory::controller(OdDbUndoControllerPtr& slot) {
 }
 
 OdDbDwgFiler* OdDbUndoHistory::filer() {
-    if (m_db->isUndoRecordingDisabled())
+    if (m_replaying ? m_recordingOffDuringReplay : m_db->isUndoRecordingDisabled())
         return nullptr;
     return m_replaying ? m_counterparts.filer.get() : m_group.filer.get();
 }
@@ -164,17 +164,23 @@ void OdDbUndoHistory::recordAppend(OdDbObject* object) {
 void OdDbUndoHistory::pushGroup(Group& group, OdDbUndoController* to) {
     if (group.isEmpty())
         return;
-    std::vector<OdUInt8> records = streamBytes(group.filer->stream());
-    std::vector<OdUInt8> block;
-    block.reserve(kFixedHeader + group.starts.size() * 8 + records.size());
-    put<OdUInt32>(block, kBlockMagic);
-    put<OdUInt32>(block, static_cast<OdUInt32>(group.starts.size()));
-    put<OdUInt32>(block, checkValue(records.data(), records.size()));
-    put<OdUInt64>(block, records.size());
-    for (OdUInt64 start : group.starts)
-        put<OdUInt64>(block, start);
-    block.insert(block.end(), records.begin(), records.end());
+    const std::vector<OdUInt8> records = streamBytes(group.filer->stream());
+    const std::vector<OdUInt64> starts = group.starts;
     resetGroup(group);
+    pushRecords(records.data(), records.size(), starts, to);
+}
+
+void OdDbUndoHistory::pushRecords(const OdUInt8* records, OdUInt64 size, const std::vector<OdUInt64>& starts,
+                                  OdDbUndoController* to) {
+    std::vector<OdUInt8> block;
+    block.reserve(kFixedHeader + starts.size() * 8 + size);
+    put<OdUInt32>(block, kBlockMagic);
+    put<OdUInt32>(block, static_cast<OdUInt32>(starts.size()));
+    put<OdUInt32>(block, checkValue(records, static_cast<size_t>(size)));
+    put<OdUInt64>(block, size);
+    for (OdUInt64 start : starts)
+        put<OdUInt64>(block, start);
+    block.insert(block.end(), records, records + size);
     OdFlatMemStreamPtr source = OdFlatMemStream::createNew(block.data(), block.size());
     to->pushData(source, static_cast<OdUInt32>(block.size()), kBlockType);
 }
@@ -236,14 +242,24 @@ void OdDbUndoHistory::replayStep(OdDbUndoController* from, OdDbUndoController* t
         throw;
     }
     resetGroup(m_counterparts);
+    // Recording stays as it was when the replay began: a replayed record that switches it off
+    // (an UNDOCTL change) takes effect once the replay has ended, so the counterparts of the
+    // step's other records are kept and the step can be redone whole.
+    m_recordingOffDuringReplay = m_db->isUndoRecordingDisabled();
+    size_t i = step.starts.size();
     {
         ReplayScope scope(m_replaying);
         try {
-            for (size_t i = step.starts.size(); i-- > 0;)
+            while (i-- > 0)
                 replayRecord(step.records + step.starts[i], step.endOf(i) - step.starts[i]);
         } catch (...) {
             m_replaying = false;
             pushGroup(m_counterparts, to);
+            // The records older than the failing one were not replayed: they stay undoable as a
+            // step of their own, and the failure goes to the caller.
+            if (i > 0)
+                pushRecords(step.records, step.starts[i],
+                            std::vector<OdUInt64>(step.starts.begin(), step.starts.begin() + i), from);
             throw;
         }
     }

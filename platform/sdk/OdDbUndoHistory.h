@@ -11,7 +11,8 @@
 //   ignored   what an object with recording switched off wrote (passed over).
 // A step is stored as one block: a header with a check value and the offset of every record,
 // then the records. Replaying a record writes its counterpart into the group of the opposite
-// direction, so undo builds the redo step and redo builds a new undo step.
+// direction, so undo builds the redo step and redo builds a new undo step. A record that fails
+// during a replay ends it: the older records of its step stay stored as a step of their own.
 
 #include "OdDbMemoryFiler.h"
 #include "OdDbUndoController.h"
@@ -66,6 +67,9 @@ private:
     void resetGroup(Group& group);
     // Stores the group as one block in the controller and empties it.
     void pushGroup(Group& group, OdDbUndoController* to);
+    // Stores records (with the offset of each) as one block in the controller.
+    void pushRecords(const OdUInt8* records, OdUInt64 size, const std::vector<OdUInt64>& starts,
+                     OdDbUndoController* to);
     // Takes the newest block and replays it, recording counterparts into a new group stored in
     // `to`.
     void replayStep(OdDbUndoController* from, OdDbUndoController* to);
@@ -81,4 +85,6 @@ private:
     OdFlatMemStreamPtr m_readerStream;
     bool m_groupStarted = false;
     bool m_replaying = false;
+    // Whether recording was off when the running replay began.
+    bool m_recordingOffDuringReplay = false;
 };

@@ -1,5 +1,8 @@
 #include "OdDxfCode.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 struct Range {
@@ -81,11 +84,24 @@ const Range kRanges[] = {
 
 } // namespace
 
-OdDxfCode::Type OdDxfCode::_getType(int code) {
+namespace {
+OdDxfCode::Type typeByRange(int code) {
     for (const Range& r : kRanges)
         if (code >= r.first && code <= r.last)
             return r.type;
-    return Unknown;
+    return OdDxfCode::Unknown;
+}
+} // namespace
+
+OdDxfCode::Type OdDxfCode::_getType(int code) {
+    // Every group of every file asks: the codes files use come from a table made once.
+    static const std::vector<Type> types = [] {
+        std::vector<Type> t(1072);
+        for (int c = 0; c < 1072; ++c)
+            t[static_cast<std::size_t>(c)] = typeByRange(c);
+        return t;
+    }();
+    return code >= 0 && code < 1072 ? types[static_cast<std::size_t>(code)] : typeByRange(code);
 }
 
 bool OdDxfCode::isString(int code) {

@@ -15,7 +15,7 @@ struct MessageText {
 const MessageText kBuiltInTexts[] = {
     {eOk, "No error"},
     {eNotImplemented, "Not implemented"},
-    {eDuplicateRecordName, "Duplicate record name"},
+    {eDuplicateLayoutName, "Duplicate layout name"},
     {eNotImplementedYet, "Not implemented yet"},
     {eNotApplicable, "Not Applicable"},
     {eInvalidInput, "Invalid input"},
@@ -23,6 +23,7 @@ const MessageText kBuiltInTexts[] = {
     {eInvalidIndex, "Invalid index"},
     {eKeyNotFound, "Key not found"},
     {eDuplicateKey, "Duplicate key"},
+    {eDuplicateRecordName, "Duplicate record name"},
     {eOutOfMemory, "Out of memory"},
     {eNullObjectPointer, "Null object pointer"},
     {eNullObjectId, "Null object Id"},

@@ -18,6 +18,8 @@ public:
     bool open(const OdString& fileName, int accessMode, Oda::FileCreationDisposition disposition);
     void close();
     bool isOpen() const { return m_file != nullptr; }
+    // The open file's descriptor, -1 when none is open.
+    int descriptor() const { return m_file ? fileno(m_file) : -1; }
 
     OdString fileName() override { return m_name; }
     OdUInt64 length() override;

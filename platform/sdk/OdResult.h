@@ -5,7 +5,7 @@
 enum OdResult {
     eOk = 0,                  // "No error"
     eNotImplemented = 1,      // "Not implemented"
-    eDuplicateRecordName = 2, // "Duplicate record name"
+    eDuplicateLayoutName = 2, // "Duplicate layout name"
     eNotApplicable = 4,       // "Not Applicable"
     eNotImplementedYet = 3,   // "Not implemented yet"
     eInvalidInput = 5,        // "Invalid input"
@@ -55,6 +55,7 @@ enum OdResult {
     eNotInitializedYet = 254, // "Not initialized yet"
     eGuidNoAddress = 273,     // "eGuidNoAddress"
     eExtendedError = 313,     // "Extended error"
+    eDuplicateRecordName = 618, // "Duplicate record name"
     eLastErrorNum = 827
 };
 

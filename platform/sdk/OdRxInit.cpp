@@ -2,6 +2,7 @@
 
 #include "OdDbInit.h"
 #include "OdEditorImpl.h"
+#include "OdHatchPatternManager.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxOverrule.h"
 
@@ -47,6 +48,7 @@ void odInitialize(OdRxSystemServices* services) {
     OdRxObjectPtr editor = OdRxObjectImpl<OdEditorImpl>::createObject();
     OdRxDictionaryPtr sysVars = odrxCreateRxDictionary(false);
     odDbInitialize(sysVars);
+    OdHatchPatternManager::rxInit();
     r.sysRegistry->putAt(OdString(ODDB_SYSVARDICT_KEY), sysVars);
     r.sysRegistry->putAt(OdString("OdEditor"), editor);
     r.sysRegistry->putAt(OdString("OdRxEvent"), editor);
@@ -62,6 +64,7 @@ void odUninitialize() {
         return;
     r.linker->unloadAll();
     OdRxOverrule::removeAllOverrules();
+    OdHatchPatternManager::rxUninit();
     odSetMessageTextFunc(r.previousTextFunc);
     r.commands.release();
     r.linker.release();

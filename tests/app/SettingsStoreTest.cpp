@@ -1,6 +1,7 @@
 // The settings store over files in a temporary folder; the real home folder is never used.
 #include "CFxSettingsImpl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -340,6 +341,39 @@ TEST_F(SettingsStore, AMalformedFileReadsAsEmptyAndIsKeptUntilAWriteSucceeds) {
     }
 }
 
+// Two stores of one file: each write takes in what the other wrote since, so neither loses the
+// other's settings or removals.
+TEST_F(SettingsStore, TwoStoresOfOneFileKeepEachOthersChanges) {
+    WithStore([](CFxSettingsImpl& s) {
+        s.SetInt("g", "old", 1);
+        s.SetInt("g", "gone", 2);
+    });
+    CFxSettingsImpl first(1, Path(), false);
+    CFxSettingsImpl second(1, Path(), false);
+    first.Open();
+    second.Open();
+    first.SetInt("g", "first", 3);
+    first.RemoveKey("g", "gone");
+    first.Close();
+    second.SetInt("G", "Second", 4);
+    second.Close();
+    WithStore([](CFxSettingsImpl& s) {
+        EXPECT_EQ(s.GetChildKeys("g"), (std::vector<CFxString>{"Second", "first", "old"}));
+        EXPECT_EQ(s.GetInt("g", "second"), 4);
+    });
+}
+
+// While the event loop runs, a change reaches the file without waiting for the last Close.
+TEST_F(SettingsStore, AChangeIsWrittenSoonWhileTheEventLoopRuns) {
+    CFxSettingsImpl s(1, Path(), false);
+    s.Open();
+    s.SetInt("g", "k", 5);
+    EXPECT_FALSE(QFile::exists(Path()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FileBytes(Path()).contains("name=\"k\" type=\"int\" value=\"5\""));
+    s.Close();
+}
+
 TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReported) {
     WriteFile(Path("plain"), "not a folder");
     CFxSettingsImpl s(1, Path("plain") + "/profile.xml", false);
@@ -347,4 +381,42 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReported) {
     s.SetInt("g", "k", 1);
     s.Close();
     EXPECT_EQ(s.GetStatus(), QSettings::AccessError);
+}
+
+// A profile of 400 keys whose text is damaged after key 300 in several ways: the keys read
+// before the damage stay, the damaged file is kept as ".bad", and the next write leaves a
+// clean file with those keys.
+TEST_F(SettingsStore, ADamagedTailCostsOnlyTheSettingsAfterTheDamage) {
+    WithStore([](CFxSettingsImpl& s) {
+        for (int i = 0; i < 400; ++i)
+            s.SetInt("g", QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')), i);
+    });
+    const QByteArray good = FileBytes(Path());
+    const int cut = good.indexOf("name=\"k300\"");
+    ASSERT_GT(cut, 8192) << "the damage lies beyond the reader's first block";
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"truncated", good.left(cut)},
+        {"invalid UTF-8 byte", good.left(cut) + "\xff" + good.mid(cut)},
+        {"control character", good.left(cut) + "\x01" + good.mid(cut)},
+        {"unbalanced tag", good.left(cut) + "</group>" + good.mid(cut)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path(), c.text);
+        CFxSettingsImpl s(1, Path(), false);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
+        EXPECT_EQ(s.GetInt("g", "k001"), 1);
+        EXPECT_EQ(s.GetInt("g", "k299"), 299);
+        EXPECT_FALSE(s.Contains("g", "k300"));
+        s.Close();
+        EXPECT_EQ(FileBytes(Path() + ".bad"), c.text);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::NoError);
+        EXPECT_EQ(s.GetChildKeys("g").size(), 300u);
+        s.Close();
+    }
 }

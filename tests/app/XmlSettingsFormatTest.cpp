@@ -204,6 +204,11 @@ TEST(XmlSettingsFormat, RefusesMalformedDocumentsWithoutTouchingTheMap) {
     QByteArray deep;
     for (int i = 0; i <= CFxXmlSettingsReader::kMaxDepth + 1; ++i)
         deep += "<g name=\"a\">";
+    // Groups of names just under the length limit, nested until the key is too long.
+    const QByteArray longName(CFxXmlSettingsReader::kMaxNameLength, 'n');
+    QByteArray longKey;
+    for (int i = 0; i * longName.size() <= CFxXmlSettingsReader::kMaxKeyLength; ++i)
+        longKey += "<group name=\"" + longName + "\">";
     const struct {
         const char* name;
         QByteArray text;
@@ -216,6 +221,10 @@ TEST(XmlSettingsFormat, RefusesMalformedDocumentsWithoutTouchingTheMap) {
         {"key names nested too deep",
          Document("<setting name=\"" + QByteArray("a/").repeated(CFxXmlSettingsReader::kMaxDepth + 1) +
                   "\" type=\"int\" value=\"1\"/>")},
+        {"200 KB name of 100,000 components",
+         Document("<setting name=\"" + QByteArray("a/").repeated(100000) + "k\" type=\"int\" value=\"1\"/>")},
+        {"name too long", Document("<setting name=\"" + longName + "x\" type=\"int\" value=\"1\"/>")},
+        {"key too long", Document(longKey)},
         {"not XML", "key=value\n"},
     };
     for (const auto& c : cases) {
@@ -250,4 +259,51 @@ TEST(XmlSettingsFormat, WriterReportsDeviceErrors) {
     readOnly.close();
     ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
     EXPECT_FALSE(WriteXmlSettings(readOnly, {{"k", 1}}));
+}
+
+// Plain documents are read by a fast scanner, any other by the full XML reader; both must read
+// every document alike, the plain ones and those the scanner leaves to the full reader.
+TEST(XmlSettingsFormat, TheFastScannerReadsAsTheFullReaderDoes) {
+    QSettings::SettingsMap tricky{
+        {"g/text", QStringLiteral("<a> & \"b\" 'c'\n\t\r end")},
+        {"g/wide", QString::fromUtf8("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80")},
+        {"g/real", 2.5},
+        {"g/int", -7},
+        {"g/bytes", QByteArray("\x00\xff", 2)},
+        {"G/Other", 1},
+        {"l", QVariantList{1, QStringLiteral("x")}},
+    };
+    const QByteArray written = Write(tricky);
+    const QByteArray documents[] = {
+        written,
+        Document("<setting name='single' type='int' value='3'/>"),
+        Document("<setting value=\"4\" type=\"int\" name=\"order\" extra=\"x\"/>"),
+        Document("<setting name=\"refs\" type=\"QString\" value=\"&#65;&#x42;&lt;&apos;\"/>"),
+        Document("<setting name=\"a/b//c\" type=\"int\" value=\"5\"/><group name=\"A\"><setting name=\"B/C\" "
+                 "type=\"int\" value=\"6\"/></group>"),
+        Document("<setting name=\"lf\" type=\"QString\" value=\"a\nb\"/>"), // normalised by the full reader
+        Document("<!-- comment --><setting name=\"k\" type=\"int\" value=\"1\"/>"),
+        Document("<setting name=\"k\" type=\"int\" value=\"1\" name=\"twice\"/>"),
+        Document("<setting name=\"k\" type=\"int\" value=\"&bogus;\"/>"),
+        Document("<setting name=\"k\" type=\"int\" value=\"&#0;\"/>"),
+        Document("<group name=\"g\"><setting name=\"k\" type=\"int\" value=\"1\"/></grup>"),
+        "\xef\xbb\xbf" + Document("<setting name=\"bom\" type=\"int\" value=\"1\"/>"),
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><settings><setting name=\"\xe9\" type=\"int\" "
+        "value=\"1\"/></settings>",
+        written.left(written.size() - 12),
+        "",
+        "<settings/>",
+    };
+    for (const QByteArray& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        QSettings::SettingsMap fast, full;
+        const bool readFast = Read(document, fast);
+        CFxXmlSettingsReader::SetFastPath(false);
+        const bool readFully = Read(document, full);
+        CFxXmlSettingsReader::SetFastPath(true);
+        EXPECT_EQ(readFast, readFully);
+        EXPECT_EQ(fast, full);
+    }
+    EXPECT_EQ(ReadOk(written).value("G/text"), tricky.value("g/text"))
+        << "the group takes the first spelling";
 }

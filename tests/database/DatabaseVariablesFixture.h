@@ -11,6 +11,7 @@
 #include "OdRxInit.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,14 @@ public:
         return HasDocument(db) ? views : std::vector<CFxDocumentView*>();
     }
 
+    // Finds the names of files, letter case ignored; every search is noted.
+    CFxString FindFile(const CFxString& name, bool reportMissing, OdDbDatabase*, int hint) override {
+        searches.push_back(name.toQString().toStdString() + (reportMissing ? " reported" : "") + " hint " +
+                           std::to_string(hint));
+        const auto found = files.find(name.toQString().toUpper());
+        return found == files.end() ? CFxString() : CFxString(found->second);
+    }
+
     // Advances the clock by whole seconds.
     void Advance(int seconds) { now = now + OdTimeStamp(0, seconds * 1000); }
 
@@ -124,6 +133,9 @@ public:
     short activity = 0;
     std::vector<const OdDbDatabase*> cleared;
     std::vector<QString> drawingsPaths;
+    // Upper-cased name to path.
+    std::map<QString, QString> files;
+    std::vector<std::string> searches;
 };
 
 class DatabaseVariablesTest : public ::testing::Test {

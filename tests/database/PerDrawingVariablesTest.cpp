@@ -196,11 +196,12 @@ TEST_F(DatabaseVariablesTest, ByNameReadOnlyRowsHaveNoSetterAndDrawingsAreApart)
     // A refused value by name returns normally and changes nothing.
     db->setSysVar(OdString("CIRCLERAD"), OdResBuf::newRb(OdResBuf::kRtDouble, -1.0));
     EXPECT_EQ(db->getCIRCLERAD(), 2.5);
-    // A buffer that does not hold a number converts to zero, which CMDECHO accepts.
+    // A buffer that does not hold a number is refused rather than taken as zero.
     EXPECT_EQ(FxErrorOf([&] {
                   db->setSysVar(OdString("CMDECHO"), OdResBuf::newRb(OdResBuf::kRtString, OdString("x")));
               }),
-              eOk);
+              eInvalidInput);
+    EXPECT_EQ(db->getCMDECHO(), 1);
 }
 
 TEST_F(DatabaseVariablesTest, HeaderVariablesGoThroughTheSdk) {

@@ -3,32 +3,23 @@
 
 #include "CFxDatabaseHistory.h"
 #include "CFxGsModel.h"
-#include "CFxHostVariableStore.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxRefEditHistory.h"
 #include "DatabaseVariablesFixture.h"
+#include "FxHostVariableAccessors.h"
 #include "FxVariableUndo.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbMemoryFiler.h"
 #include "OdDbSymbolTables.h"
 
-namespace {
-const OdInt16 kREFEDITNAME = 4402;
-
-OdString RefEditName() {
-    return CFxHostVariableStore::Get().Value(kREFEDITNAME, CFxResBufVariant::kString).toString();
-}
-} // namespace
-
 class UndoReplayTest : public DatabaseVariablesTest {
 protected:
     void SetUp() override {
         DatabaseVariablesTest::SetUp();
-        CFxHostVariableStore::Get().Clear();
+        InstallHostVariableImpls();
     }
-    void TearDown() override {
-        CFxHostVariableStore::Get().Clear();
-        DatabaseVariablesTest::TearDown();
-    }
+    // REFEDITNAME as the host services read it: the name kept by the active drawing's "REFEDIT".
+    OdString RefEditName() { return host.getREFEDITNAME(); }
     CFxRefEditHistory* stack(const char16_t* name) {
         return dynamic_cast<CFxRefEditHistory*>(db->GetDatabaseHistory()->GetHistory(CFxString(name)));
     }
@@ -36,6 +27,8 @@ protected:
         db->startUndoRecord();
         db->undo();
     }
+
+    OdStaticRxObject<CFxHostAppServicesImpl> host;
 };
 
 // Each command is followed by a change of HPSCALE to 2, 3, ...; one UNDO then shows which changes
@@ -126,41 +119,49 @@ TEST_F(UndoReplayTest, ForeignClassOrLowOpcodeGoesBackToTheSdkAtTheOpcode) {
 
 TEST_F(UndoReplayTest, HostVariablesOfEveryKindRoundTripThroughTheActiveDrawing) {
     environment.active = db.get();
-    CFxHostVariableStore& store = CFxHostVariableStore::Get();
-    const std::vector<std::pair<OdInt16, CFxResBufVariant>> values = {
-        {4333, CFxResBufVariant(true)},                    // UNDOZOOMPANGROUPING
-        {4292, CFxResBufVariant(30L)},                     // SAVETIME
-        {4406, CFxResBufVariant(OdGePoint2d(800, 600))},   // SCREENSIZE
-        {4501, CFxResBufVariant(OdDb::kLnWt013)},          // LWDEFAULT
-        {4505, CFxResBufVariant(OdDb::kProxyBoundingBox)}, // PROXYSHOW
-        {4507, CFxResBufVariant(256UL)},                   // PREVIEW_WIDTH
-        {kREFEDITNAME, CFxResBufVariant(OdString("BLK"))},
-    };
     db->startUndoRecord();
-    for (const auto& v : values)
-        store.Set(v.first, v.second, environment.ActiveDocumentDatabase());
+    host.setUNDOZOOMPANGROUPING(true);
+    host.setSAVETIME(30);
+    host.setPOLARANG(0.5);
+    host.setMODEMACRO(OdString("$(getvar,clayer)"));
+    host.setLWDEFAULT(OdDb::kLnWt013);
+    host.setPROXYSHOW(OdDb::kProxyBoundingBox);
+    host.setPREVIEW_WIDTH(256UL);
+    host.setLASTAPPLOADFOLDER(OdString("/apps/"));
     undoStep();
-    for (const auto& v : values)
-        EXPECT_TRUE(FxVariantsEqual(store.Value(v.first, v.second.type()), FxZeroOfType(v.second.type())))
-            << v.first;
+    EXPECT_FALSE(host.getUNDOZOOMPANGROUPING());
+    EXPECT_EQ(host.getSAVETIME(), 0);
+    EXPECT_EQ(host.getPOLARANG(), 0.0);
+    EXPECT_EQ(host.getMODEMACRO(), OdString());
+    EXPECT_EQ(host.getLWDEFAULT(), OdDb::LineWeight());
+    EXPECT_EQ(host.getPROXYSHOW(), OdDb::ProxyImage());
+    EXPECT_EQ(host.getPREVIEW_WIDTH(), 0UL);
+    EXPECT_EQ(host.getLASTAPPLOADFOLDER(), OdString());
     db->redo();
-    for (const auto& v : values)
-        EXPECT_TRUE(FxVariantsEqual(store.Value(v.first, v.second.type()), v.second)) << v.first;
+    EXPECT_TRUE(host.getUNDOZOOMPANGROUPING());
+    EXPECT_EQ(host.getSAVETIME(), 30);
+    EXPECT_EQ(host.getPOLARANG(), 0.5);
+    EXPECT_EQ(host.getMODEMACRO(), OdString("$(getvar,clayer)"));
+    EXPECT_EQ(host.getLWDEFAULT(), OdDb::kLnWt013);
+    EXPECT_EQ(host.getPROXYSHOW(), OdDb::kProxyBoundingBox);
+    EXPECT_EQ(host.getPREVIEW_WIDTH(), 256UL);
+    EXPECT_EQ(host.getLASTAPPLOADFOLDER(), OdString("/apps/"));
 }
 
 TEST_F(UndoReplayTest, HostCounterpartGoesToTheActiveDrawing) {
     CFxDatabaseImplPtr other = newDatabase();
     environment.active = db.get();
     db->startUndoRecord();
-    CFxHostVariableStore::Get().Set(4333, CFxResBufVariant(true), db.get());
+    host.setUNDOZOOMPANGROUPING(true);
     environment.active = other.get();
     other->startUndoRecord();
     undoStep();
+    EXPECT_FALSE(host.getUNDOZOOMPANGROUPING());
     EXPECT_FALSE(db->hasRedo()) << "the counterpart went elsewhere";
     other->startUndoRecord();
     ASSERT_TRUE(other->hasUndo());
     other->undo();
-    EXPECT_TRUE(CFxHostVariableStore::Get().Value(4333, CFxResBufVariant::kBool).toBool());
+    EXPECT_TRUE(host.getUNDOZOOMPANGROUPING());
 }
 
 class RefEditReplayTest : public UndoReplayTest {
@@ -174,7 +175,7 @@ protected:
         settings.SetBlockId(db->getModelSpaceId());
         settings.SetBaseTranslation(OdGeVector3d(1, 2, 3));
         stack(u"REFEDIT")->Push(settings);
-        CFxHostVariableStore::Get().Set(kREFEDITNAME, CFxResBufVariant(OdString("BLK")), nullptr);
+        stack(u"REFEDIT")->SetRefEditName(OdString("BLK"));
         environment.workingSet = {member};
         db->startUndoRecord();
     }
@@ -214,7 +215,7 @@ TEST_F(RefEditReplayTest, EndingAndResumingMovesNameSelectionAndSettings) {
 }
 
 TEST_F(RefEditReplayTest, SecondFlagNeverMovesSettings) {
-    CFxHostVariableStore::Get().Set(kREFEDITNAME, CFxResBufVariant(OdString()), nullptr);
+    stack(u"REFEDIT")->SetRefEditName(OdString());
     environment.workingSet.clear();
     writeState(false, true, {member});
     undoStep(); // resumes
@@ -300,4 +301,23 @@ TEST_F(RefEditReplayTest, RecordsThatCannotApplyAreConsumedWithoutCounterpart) {
     undoStep();
     EXPECT_EQ(stack(u"REFEDIT")->GetStackDepth(), 1);
     EXPECT_FALSE(db->hasRedo());
+}
+
+// A step that switched recording on in its middle: undoing it replays UNDOCTL back to "off",
+// which takes effect only after the replay, so every record of the step can be redone.
+TEST_F(UndoReplayTest, UndoctlReplayedInAStepTakesEffectAfterTheStep) {
+    db->startUndoRecord();
+    db->setCIRCLERAD(5.0);
+    db->setUNDOCTL(20); // off: not recorded
+    db->setUNDOCTL(21); // on again: recorded, with the old value 20
+    db->setHPSCALE(3.0);
+    undoStep();
+    EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+    EXPECT_EQ(db->getHPSCALE(), 1.0);
+    EXPECT_EQ(db->getUNDOCTL() & 1, 0) << "the replayed value holds after the step";
+    ASSERT_TRUE(db->hasRedo());
+    db->redo();
+    EXPECT_EQ(db->getCIRCLERAD(), 5.0) << "the record older than UNDOCTL kept its redo";
+    EXPECT_EQ(db->getHPSCALE(), 3.0);
+    EXPECT_EQ(db->getUNDOCTL() & 1, 1);
 }

@@ -23,6 +23,10 @@
 #include "OdDbXrecord.h"
 #include "OdRxClass.h"
 
+void PrintTo(const OdString& text, std::ostream* os) {
+    *os << '"' << text.toUtf8() << '"';
+}
+
 void PrintTo(const OdDbDxfGroup& g, std::ostream* os) {
     *os << g.code << ":";
     switch (g.kind) {

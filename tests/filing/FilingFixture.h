@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-// Readable groups in test messages.
+// Readable groups and texts in test messages.
 void PrintTo(const OdDbDxfGroup& group, std::ostream* os);
+void PrintTo(const OdString& text, std::ostream* os);
 
 class FilingTest : public ::testing::Test {
 protected:

@@ -95,6 +95,35 @@ TEST_F(FilingTest, RecordNamesDifferingOnlyInCaseAreKeptApart) {
     }
 }
 
+// Blocks "DOOR" and "door": the second record is renamed, and each BLOCK still fills the record
+// its 330 names, by the name the file gave that record.
+TEST_F(FilingTest, BlocksDifferingOnlyInCaseKeepTheirEntities) {
+    const std::string block = "0 BLOCK\n5 H1\n330 R\n100 AcDbEntity\n8 0\n100 AcDbBlockBegin\n2 NAME\n70 0\n"
+                              "10 0\n20 0\n30 0\n3 NAME\n1 \n";
+    const std::string line =
+        "0 LINE\n5 H\n330 R\n100 AcDbEntity\n8 0\n100 AcDbLine\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n";
+    auto with = [](std::string s, const std::string& handle, const std::string& owner,
+                   const std::string& name) {
+        s = replacedAll(s, "5 H1", "5 " + handle);
+        s = replacedAll(s, "5 H\n", "5 " + handle + "\n");
+        s = replacedAll(s, "330 R", "330 " + owner);
+        return replacedAll(s, "NAME", name);
+    };
+    std::string file =
+        dxf("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 SECTION\n2 TABLES\n"
+            "0 TABLE\n2 BLOCK_RECORD\n5 1\n100 AcDbSymbolTable\n70 2\n"
+            "0 BLOCK_RECORD\n5 30\n330 1\n100 AcDbSymbolTableRecord\n100 AcDbBlockTableRecord\n2 DOOR\n"
+            "0 BLOCK_RECORD\n5 40\n330 1\n100 AcDbSymbolTableRecord\n100 AcDbBlockTableRecord\n2 door\n"
+            "0 ENDTAB\n0 ENDSEC\n0 SECTION\n2 BLOCKS\n" +
+            with(block, "31", "30", "DOOR") + with(line, "32", "30", "") + "0 ENDBLK\n5 33\n330 30\n" +
+            with(block, "41", "40", "door") + with(line, "42", "40", "") + with(line, "43", "40", "") +
+            "0 ENDBLK\n5 44\n330 40\n0 ENDSEC\n0 EOF\n");
+    OdDbDatabasePtr d = read(file);
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(d->getBlockTableId().safeOpenObject());
+    EXPECT_EQ(open<OdDbBlockTableRecord>(blocks->getAt(OdString("DOOR")))->entityIds().size(), 1u);
+    EXPECT_EQ(open<OdDbBlockTableRecord>(blocks->getAt(OdString("door_2")))->entityIds().size(), 2u);
+}
+
 namespace {
 
 int countOf(const std::string& s, const std::string& what) {

@@ -3,6 +3,10 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdFileStreamBuf.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 // Every object kind and the header survive a write and a read, in each format.
 TEST_F(FilingTest, EveryObjectKindSurvivesEachFormat) {
@@ -61,4 +65,34 @@ TEST_F(FilingTest, ReadDrawingUndoesItsChanges) {
     d->undo();
     EXPECT_EQ(open<OdDbLine>(lineId)->colorIndex(), 1);
     EXPECT_EQ(d->getLTSCALE(), 2.5);
+}
+
+// A file on disk large enough to be read in place, its passed pages given back on the way,
+// reads as the same drawing as its bytes read from memory, in text and binary DXF.
+TEST_F(FilingTest, LargeFileOnDiskReadsAsFromMemory) {
+    OdDbBlockTableRecordPtr model = open<OdDbBlockTableRecord>(db->getModelSpaceId(), OdDb::kForWrite);
+    for (int i = 0; i < 70000; ++i) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(i, -i, 0.5));
+        line->setEndPoint(OdGePoint3d(i + 0.25, i * 2.0, 0));
+        model->appendOdDbEntity(line);
+    }
+    model.release();
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDxb}) {
+        SCOPED_TRACE(type == OdDb::kDxf ? "DXF" : "binary DXF");
+        const std::string bytes = write(db, type);
+        ASSERT_GT(bytes.size(), 8u << 20) << "large enough to be read in place";
+        char path[] = "/tmp/fx-large-XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+        OdFileStreamBufPtr file = OdFileStreamBuf::createObject();
+        ASSERT_TRUE(file->open(OdString(path), Oda::kFileRead, Oda::kOpenExisting));
+        OdDbDatabasePtr fromDisk = services.readFile(file.get());
+        EXPECT_EQ(file->tell(), bytes.size()) << "the stream stands at the end, as after a copy";
+        file.release();
+        std::remove(path);
+        expectSameDrawing(read(bytes), fromDisk, "from disk");
+    }
 }

@@ -87,6 +87,11 @@ void FxTestHttpServer::Answer(QTcpSocket* socket, const Request& request) {
     QByteArray text = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     for (const auto& header : response.headers)
         text += header.first + ": " + header.second + "\r\n";
+    if (response.withoutLength) {
+        socket->write(text + "Connection: close\r\n\r\n" + response.body);
+        socket->disconnectFromHost();
+        return;
+    }
     text += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;
     socket->write(text);
 }

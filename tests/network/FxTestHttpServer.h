@@ -21,6 +21,8 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         // Reads the request and never answers.
         bool silent = false;
+        // Sends no Content-Length: the body ends when the connection closes.
+        bool withoutLength = false;
     };
     struct Request {
         QByteArray method;

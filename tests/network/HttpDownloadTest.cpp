@@ -4,6 +4,7 @@
 #include "HTTPServices.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
@@ -119,6 +120,36 @@ TEST_F(HttpDownloadTest, FailuresGiveEFailAndLeaveTheLocalFileAlone) {
         EXPECT_EQ(Read(local), "old");
     }
     EXPECT_EQ(server.CountFor("/loop"), 1 + HTTPServices::MaxRedirects);
+}
+
+// A body beyond the size limit, announced or not, ends the download with a clear error and leaves
+// the local file as it was; a body at the limit is whole.
+TEST_F(HttpDownloadTest, ABodyLargerThanTheLimitIsRefused) {
+    const QByteArray big(3 * 1024 * 1024, 'x');
+    FxTestHttpServer::Response unannounced = Body(big);
+    unannounced.withoutLength = true;
+    server.Route("/announced", Body(big));
+    server.Route("/unannounced", unannounced);
+    env.watchdogMs = 60000; // a busy machine may take a while over 3 MB
+    CFxNetworkAccessManagerImpl manager(env);
+    const QString local = folder.filePath("big");
+    for (const char* path : {"/announced", "/unannounced"}) {
+        SCOPED_TRACE(path);
+        Write(local, "old");
+        HTTPServices services(&manager, progress);
+        services.SetSizeLimit(big.size() - 1);
+        EXPECT_EQ(services.DownloadFile(CFxString(server.Url(path).toString()), CFxString(local)), E_FAIL);
+        EXPECT_EQ(Read(local), "old");
+        EXPECT_TRUE(services.ErrorString().contains(QString::number(big.size() - 1) + " bytes"))
+            << services.ErrorString().toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"big"})
+            << "no partial file is left";
+
+        services.SetSizeLimit(big.size());
+        EXPECT_EQ(services.DownloadFile(CFxString(server.Url(path).toString()), CFxString(local)), 0);
+        EXPECT_EQ(Read(local), big);
+        EXPECT_TRUE(services.ErrorString().isEmpty());
+    }
 }
 
 TEST_F(HttpDownloadTest, NoReplyOrNoManagerEndsAtOnce) {

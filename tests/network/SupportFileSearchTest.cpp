@@ -1,5 +1,6 @@
 // The support-file search: hints and extensions, folder modes, reports of
 // missing files, the caches and remote files.
+#include "CFxFolderNameIndex.h"
 #include "CFxNetworkAccessManagerImpl.h"
 #include "CFxSupportFileSearch.h"
 #include "CFxUtils.h"
@@ -285,3 +286,35 @@ TEST(SupportFileKeysTest, KeysAndQuietNames) {
 }
 
 } // namespace
+
+// Names are matched without regard to case through an index of each folder's entries, listed
+// once and again only when the folder changes.
+TEST(FolderNameIndexTest, FindsNamesOfAnyCaseAndListsAFolderOnlyWhenItChanged) {
+    QTemporaryDir root;
+    const QString folder = root.path();
+    QFile(folder + "/Romans.SHX").open(QIODevice::WriteOnly);
+    QFile(folder + "/twin.pat").open(QIODevice::WriteOnly);
+    QFile(folder + "/TWIN.pat").open(QIODevice::WriteOnly);
+    CFxFolderNameIndex index;
+
+    const struct {
+        const char* name;
+        QString expected;
+    } cases[] = {
+        {"Romans.SHX", folder + "/Romans.SHX"},
+        {"ROMANS.shx", folder + "/Romans.SHX"},
+        {"Twin.PAT", QString()}, // two files match: only an exact name would do
+        {"absent.shx", QString()},
+        {"ABSENT.SHX", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(index.ExistingPath(folder + "/" + c.name), c.expected) << c.name;
+    EXPECT_EQ(index.GetListingCount(), 1);
+    EXPECT_EQ(index.ExistingPath(root.filePath("no-folder/x.shx")), QString());
+
+    QFile(folder + "/Absent.shx").open(QIODevice::WriteOnly);
+    EXPECT_EQ(index.ExistingPath(folder + "/ABSENT.SHX"), folder + "/Absent.shx") << "a new file is seen";
+    EXPECT_EQ(index.GetListingCount(), 2);
+    QFile::remove(folder + "/Romans.SHX");
+    EXPECT_EQ(index.ExistingPath(folder + "/romans.shx"), QString()) << "a removed file is gone";
+}

@@ -7,6 +7,7 @@
 #include "FxStartupHooks.h"
 #include "OdDbDictionary.h"
 #include "OdDbRasterImageDef.h"
+#include "../common/FxTempUserFolders.h"
 #include "SavingFixture.h"
 
 #include <QDir>
@@ -182,4 +183,19 @@ TEST_F(CrashAttachmentsTest, MemoryCleanUpKeepsTheDrawing) {
     EXPECT_EQ(db->GetGsModel()->GetReleaseCount(), 1);
     EXPECT_FALSE(OdDbRasterImageDef::cast(definitionId.safeOpenObject())->isLoaded());
     EXPECT_EQ(static_cast<OdDbDatabase*>(db.get())->getUSERS1(), OdString("kept"));
+}
+
+// While the profile names no log or temporary folder, the attachments go to a folder of the
+// user's own, never to the temporary folder every user shares.
+TEST_F(CrashAttachmentsTest, WithoutProfileFoldersTheFilesGoToAPrivateFolder) {
+    FxTempUserFolders home;
+    CFxCrashEnvironment plain;
+    for (const QString& folder : {plain.LogFolder(), plain.TempFolder()}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_TRUE(folder.startsWith(home.Path() + "/"))
+            << "not the shared " << QDir::tempPath().toStdString();
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QFileInfo(folder).permissions() & QFileDevice::Permissions(0x7077),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 }

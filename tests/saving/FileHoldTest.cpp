@@ -65,6 +65,57 @@ TEST(FileHoldTest, ForeignAndStaleHolds) {
     EXPECT_TRUE(data.Lock(true));
 }
 
+namespace {
+// Restores the default pause between reads of an unreadable lock file.
+struct PauseGuard {
+    explicit PauseGuard(CFxFileData::RetryPause pause) { CFxFileData::SetUnreadableHoldPause(pause); }
+    ~PauseGuard() { CFxFileData::SetUnreadableHoldPause(nullptr); }
+};
+
+QString g_lockBeingWritten;
+int g_pauses = 0;
+} // namespace
+
+// A lock file left empty or unreadable (its writer killed before it wrote its process id) is
+// stale once a short retry still cannot read it; saving is not blocked by it.
+TEST(FileHoldTest, AnUnreadableLockFileIsStaleAfterARetry) {
+    PauseGuard guard([](int) { ++g_pauses; });
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dwg");
+    for (const QByteArray& content : {QByteArray(), QByteArray("not a lock\n"), QByteArray("\n\n\n")}) {
+        SCOPED_TRACE(content.toStdString());
+        for (bool takeIt : {false, true}) {
+            QFile file(plan + ".lock");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            g_pauses = 0;
+            CFxFileData data = record(plan);
+            if (takeIt) {
+                EXPECT_TRUE(data.Lock(true));
+            } else {
+                EXPECT_FALSE(data.IsLockedGlobal());
+                EXPECT_FALSE(QFileInfo::exists(plan + ".lock"));
+            }
+            EXPECT_EQ(g_pauses, CFxFileData::kUnreadableHoldRetries);
+        }
+    }
+}
+
+// A lock file its writer completes during the retry is a real hold.
+TEST(FileHoldTest, ALockFileCompletedDuringTheRetryHolds) {
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dwg");
+    g_lockBeingWritten = plan;
+    PauseGuard guard(
+        [](int) { writeLockFile(g_lockBeingWritten, 4242, QStringLiteral("elsewhere.example")); });
+    QFile(plan + ".lock").open(QIODevice::WriteOnly);
+    CFxFileData data = record(plan);
+    EXPECT_TRUE(data.IsLockedGlobal());
+    EXPECT_FALSE(data.Lock(true));
+    EXPECT_TRUE(QFileInfo::exists(plan + ".lock"));
+}
+
 TEST(FileHoldTest, NoNameOrNoFolderHoldsNothing) {
     CFxFileData unnamed;
     EXPECT_FALSE(unnamed.Lock(true));

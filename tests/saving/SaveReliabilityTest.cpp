@@ -8,6 +8,7 @@
 #include "OdDbLine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -55,6 +56,7 @@ long long VersionOnDisk(OdDbHostAppServices& services, const QString& fileName) 
 TEST(SaveLoopChild, DISABLED_SaveForever) {
     const QString fileName = qEnvironmentVariable(kFileVariable);
     ASSERT_FALSE(fileName.isEmpty());
+    CFxFileData::SetUnreadableHoldPause([](int) {});
     OdStaticRxObject<FxSavingHostServices> services;
     CFxDatabaseImplPtr db = NewBusyDrawing(services);
     db->GetFileData()->SetFilename(CFxString(fileName));
@@ -67,7 +69,11 @@ TEST(SaveLoopChild, DISABLED_SaveForever) {
     }
 }
 
-TEST(SaveReliabilityTest, KilledSavesLeaveAWholeDrawing) {
+namespace {
+
+// Kills that many saving children one after the other. With emptyLock each killed child leaves an
+// empty lock file, as one killed between creating its lock file and writing its process id does.
+void RunKilledSaves(int kills, bool emptyLock) {
     QTemporaryDir dir;
     const QString fileName = dir.filePath("plan.dwg");
     OdStaticRxObject<FxSavingHostServices> services;
@@ -78,7 +84,7 @@ TEST(SaveReliabilityTest, KilledSavesLeaveAWholeDrawing) {
         ASSERT_TRUE(first->Save(nullptr, false));
     }
     long long version = 0;
-    for (int kill = 0; kill < 200; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kFileVariable, fileName);
@@ -100,6 +106,10 @@ TEST(SaveReliabilityTest, KilledSavesLeaveAWholeDrawing) {
         ASSERT_EQ(child.state(), QProcess::Running) << child.readAll().toStdString();
         child.kill();
         child.waitForFinished(10000);
+        if (emptyLock) {
+            QFile lock(fileName + ".lock");
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
 
         const long long onDisk = VersionOnDisk(services, fileName);
         ASSERT_GE(onDisk, version) << "after kill " << kill << " the drawing is whole and not older";
@@ -107,4 +117,15 @@ TEST(SaveReliabilityTest, KilledSavesLeaveAWholeDrawing) {
     }
     // A child that found the drawing held by its killed predecessor would have stopped saving.
     EXPECT_GT(version, 0) << "the children saved";
+}
+
+} // namespace
+
+TEST(SaveReliabilityTest, KilledSavesLeaveAWholeDrawing) {
+    RunKilledSaves(200, false);
+}
+
+// A lock file left empty by a killed saver never blocks the next one.
+TEST(SaveReliabilityTest, KilledSavesLeavingAnEmptyLockFileLeaveAWholeDrawing) {
+    RunKilledSaves(50, true);
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -58,14 +59,70 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, SaveOutcomeTest,
                          ::testing::Values(DiskOutcome{"", true, "new", "old"},
                                            DiskOutcome{"write", false, "old", "older backup"},
                                            DiskOutcome{"short write", false, "old", "older backup"},
-                                           DiskOutcome{"duplicate", true, "new", "(unreadable)"},
+                                           DiskOutcome{"duplicate", true, "new", "older backup"},
                                            DiskOutcome{"companion lost", false, "old", "old"},
-                                           DiskOutcome{"replace", false, "old", "old"}),
+                                           DiskOutcome{"replace", false, "old", "older backup"}),
                          [](const ::testing::TestParamInfo<DiskOutcome>& info) {
                              std::string name = *info.param.failAt ? info.param.failAt : "success";
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// A drawing saved through a symbolic link (or a chain of two) updates the file the link points
+// at; the links stay links and the backup lies beside the real file.
+TEST_F(SavingTest, SavingThroughALinkUpdatesTheLinkedFile) {
+    QDir(dir.path()).mkdir("real");
+    const QString real = path("real/plan.dwg");
+    name(db.get(), real);
+    setMark(db.get(), "old");
+    ASSERT_TRUE(db->Save(nullptr, true));
+    ASSERT_TRUE(QFile::link(real, path("link.dwg")));
+    ASSERT_TRUE(QFile::link(path("link.dwg"), path("chain.dwg")));
+    for (const char* linkName : {"link.dwg", "chain.dwg"}) {
+        SCOPED_TRACE(linkName);
+        const QString link = path(linkName);
+        name(db.get(), link);
+        setMark(db.get(), linkName);
+        ASSERT_TRUE(db->Save(nullptr, false));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(markOf(real), linkName);
+    }
+    EXPECT_EQ(markOf(path("real/plan.bak")), "link.dwg");
+    for (const QString& folder : {dir.path(), path("real")})
+        EXPECT_TRUE(QDir(folder).entryList({"*.tmp"}, QDir::Files | QDir::System).isEmpty());
+
+    // A link to a file that does not exist yet makes that file.
+    ASSERT_TRUE(QFile::link(path("real/new.dwg"), path("dangling.dwg")));
+    name(db.get(), path("dangling.dwg"));
+    ASSERT_TRUE(db->Save(nullptr, false));
+    EXPECT_TRUE(QFileInfo(path("dangling.dwg")).isSymLink());
+    EXPECT_EQ(markOf(path("real/new.dwg")), "chain.dwg");
+}
+
+// The saved drawing keeps the permissions (and, where the user may give it, the group) of the
+// file it replaces, and its companion is never more readable than that while it is written.
+TEST_F(SavingTest, ASaveKeepsTheFilesPermissionsAndGroup) {
+    const QString plan = path("plan.dwg");
+    name(db.get(), plan);
+    ASSERT_TRUE(db->Save(nullptr, true));
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions modes[] = {owner, owner | QFileDevice::ReadGroup,
+                                              owner | QFileDevice::ReadGroup | QFileDevice::ReadOther};
+    for (QFileDevice::Permissions mode : modes) {
+        SCOPED_TRACE(int(mode));
+        ASSERT_TRUE(QFile::setPermissions(plan, mode | QFileDevice::ReadUser | QFileDevice::WriteUser));
+        QFileDevice::Permissions companionMode;
+        env.onWrite = [&] { companionMode = QFileInfo(path("plan.dwg.tmp")).permissions(); };
+        ASSERT_TRUE(db->Save(nullptr, false));
+        EXPECT_EQ(QFileInfo(plan).permissions() & ~QFileDevice::Permissions(0x0F00), mode);
+        EXPECT_EQ(companionMode & ~QFileDevice::Permissions(0x0F00), mode);
+    }
+    if (::geteuid() == 0) { // only the superuser may give a file any group
+        ASSERT_EQ(::chown(QFile::encodeName(plan).constData(), static_cast<uid_t>(-1), 4321), 0);
+        ASSERT_TRUE(db->Save(nullptr, false));
+        EXPECT_EQ(QFileInfo(plan).groupId(), 4321u);
+    }
+}
 
 TEST_F(SavingTest, NoBackupLeavesAnExistingBackupAlone) {
     name(db.get(), path("plan.dwg"));

@@ -23,6 +23,8 @@ void FxRecordingSaveEnvironment::WriteDrawing(OdDbDatabase* db, OdStreamBuf* str
     writes.push_back({type, thumbnail, version,
                       extension ? QString::fromStdString(extension->WritingFileName().toUtf8()) : QString(),
                       extension && extension->WritingFileFlag()});
+    if (onWrite)
+        onWrite();
     if (failAt == "write")
         throw OdError(eFileWriteError);
     if (failAt == "short write") {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ public:
     };
     std::vector<Write> writes;
     bool companionLost = false;
+    std::function<void()> onWrite; // called when the writer starts
 };
 
 // Hears the save notifications.

@@ -41,6 +41,23 @@ TEST_F(SdkDbTest, TableLookupIgnoresCaseAndSkipsErasedRecords) {
     EXPECT_EQ(layers->getAt(OdString("Walls")), again);
 }
 
+// An erased record cannot come back while a live record has taken its name; once that one is
+// gone (or renamed), it can.
+TEST_F(SdkDbTest, UneraseRefusesANameALiveRecordHas) {
+    OdDbObjectId walls = addLayer(db, "Walls");
+    open<OdDbObject>(walls, OdDb::kForWrite)->erase();
+    OdDbObjectId again = addLayer(db, "WALLS");
+
+    EXPECT_EQ(walls.safeOpenObject(OdDb::kForWrite, true)->erase(false), eDuplicateRecordName);
+    EXPECT_TRUE(walls.isErased());
+    OdDbSymbolTablePtr layers = open<OdDbSymbolTable>(db->getLayerTableId());
+    EXPECT_EQ(layers->getAt(OdString("walls")), again);
+
+    open<OdDbSymbolTableRecord>(again, OdDb::kForWrite)->setName(OdString("Doors"));
+    EXPECT_EQ(walls.safeOpenObject(OdDb::kForWrite, true)->erase(false), eOk);
+    EXPECT_EQ(layers->getAt(OdString("walls")), walls);
+}
+
 TEST_F(SdkDbTest, TableAddRefusesDuplicatesAndNumbersAnonymousNames) {
     addLayer(db, "Doors");
     try {

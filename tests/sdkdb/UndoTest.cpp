@@ -231,6 +231,34 @@ TEST_F(SdkDbTest, ReplayDispatchesByClassMarker) {
     EXPECT_THROW(cdb->undo(), OdError_NotThatKindOfClass);
 }
 
+// A record that fails during UNDO ends the replay with its error; the records older than it stay
+// undoable, and what was replayed can be redone.
+TEST_F(SdkDbTest, AFailingRecordKeepsTheOlderRecordsOfItsStep) {
+    OdStaticRxObject<undotest::CountingServices> counting;
+    OdSmartPtr<CountingDatabase> cdb = counting.createDatabase();
+    cdb->startUndoRecord();
+    cdb->setLTSCALE(2.0);
+    cdb->startUndoRecord();
+    cdb->setCounter(5);
+    cdb->writeUnknownClass();
+    cdb->setTEXTSIZE(9.0);
+    cdb->startUndoRecord();
+
+    EXPECT_THROW(cdb->undo(), OdError_NotThatKindOfClass);
+    EXPECT_EQ(cdb->getTEXTSIZE(), 0.2) << "replayed before the failure";
+    EXPECT_EQ(cdb->counter, 5) << "older than the failure";
+    EXPECT_EQ(cdb->getLTSCALE(), 2.0);
+    ASSERT_TRUE(cdb->hasUndo());
+    cdb->undo();
+    EXPECT_EQ(cdb->counter, 0) << "the rest of the step stayed undoable";
+    EXPECT_EQ(cdb->getLTSCALE(), 2.0) << "one step at a time";
+    cdb->undo();
+    EXPECT_EQ(cdb->getLTSCALE(), 1.0);
+    cdb->redo();
+    cdb->redo();
+    EXPECT_EQ(cdb->counter, 5);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Undo storage that can damage what it keeps.
 

@@ -72,12 +72,13 @@ TEST_F(FxServicesTest, TheKernelEditorStandsInForTheSdkEditorUntilShutdownPutsIt
 
 TEST_F(FxServicesTest, ObjectsOfStartupExistOnlyBetweenStartupAndShutdown) {
     struct State {
-        bool services, network, geomUtils, editor, validator;
+        bool services, network, geomUtils, editor, validator, hostServices;
     };
     auto state = [&] {
-        return State{GetFxSystemServices() == &services(), services().GetNetworkAccessManager() != nullptr,
-                     services().GetGeomUtils() != nullptr, !services().GetFxEditor().isNull(),
-                     CFxSetVarValidator::GetValidator() != nullptr};
+        return State{
+            GetFxSystemServices() == &services(),          services().GetNetworkAccessManager() != nullptr,
+            services().GetGeomUtils() != nullptr,          !services().GetFxEditor().isNull(),
+            CFxSetVarValidator::GetValidator() != nullptr, services().GetHostAppServices() != nullptr};
     };
     auto expectState = [&](bool on) {
         const State s = state();
@@ -86,8 +87,8 @@ TEST_F(FxServicesTest, ObjectsOfStartupExistOnlyBetweenStartupAndShutdown) {
         EXPECT_EQ(s.geomUtils, on);
         EXPECT_EQ(s.editor, on);
         EXPECT_EQ(s.validator, on);
+        EXPECT_EQ(s.hostServices, on);
         // Never provided, or not before their subsystems exist.
-        EXPECT_EQ(services().GetHostAppServices(), nullptr);
         EXPECT_EQ(services().GetObjectManager(), nullptr);
         EXPECT_EQ(services().GetHttp(), nullptr);
         EXPECT_EQ(services().GetPointFilterService(), nullptr);

@@ -1,10 +1,16 @@
-// Minimal profile manager of the start-up shell: the current profile's name and
-// the system preferences that start-up reads. The preferences subsystem replaces it.
+// Minimal profile manager: the current profile with its support files and open/save options, and
+// the system preferences that start-up reads, all in memory with their defaults. The preferences
+// subsystem's profile files replace it.
 #pragma once
 
-#include <QString>
+#include "CFxProfileImpl.h"
+#include "CFxProfileManager.h"
 
-class CFxProfileManagerImpl {
+#include <QString>
+#include <map>
+#include <memory>
+
+class CFxProfileManagerImpl : public CFxProfileManager {
 public:
     struct SystemPreferences {
         bool loadMFCUI = false;
@@ -16,7 +22,12 @@ public:
 
     // Chooses the current profile: the start-up switch's name, else "Default".
     void Initialize(const QString& profileName);
+    // No profile is current afterwards; the profiles made so far are kept for a later Initialize.
     void Terminate();
+
+    CFxProfile* GetCurrentProfile() override { return m_current; }
+    // Makes the named profile current, with the defaults when it is new.
+    void SetCurrentProfile(const QString& profileName);
 
     QString GetCurrentProfileName() const { return m_profileName; }
     SystemPreferences& GetSystemPreferences() { return m_system; }
@@ -30,4 +41,6 @@ public:
 private:
     QString m_profileName;
     SystemPreferences m_system;
+    std::map<QString, std::unique_ptr<CFxProfileImpl>> m_profiles;
+    CFxProfileImpl* m_current = nullptr;
 };

@@ -1,0 +1,275 @@
+// Reading DXF files against two independent readers (dxflib and dime) parsing the same files in
+// the same run: a few hundred small drawings, where a fixed cost per drawing shows, and one large
+// drawing of 500,000 entities. Also writes the large drawing, which must be at least as fast as
+// reading it, and measures the peak memory of reading it against its size.
+#include "FxBenchTimings.h"
+#include "FxDxfPeers.h"
+
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdFileStreamBuf.h"
+#include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
+#include "OdWrFileBuf.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr int kSmallFiles = 300;
+constexpr int kSmallEntities = 40;
+constexpr int kLargeEntities = 500000;
+
+OdStaticRxObject<OdDbHostAppServices>& services() {
+    static OdStaticRxObject<OdDbHostAppServices> s;
+    return s;
+}
+
+std::string folder() {
+    static const std::string path = [] {
+        char name[] = "/tmp/bench_dxf_reading_XXXXXX";
+        return std::string(mkdtemp(name) ? name : "/tmp");
+    }();
+    return path;
+}
+
+// Lines, texts and insertions of a block on a few layers, the mix of a plan.
+OdDbDatabasePtr drawing(int entities, int seed) {
+    OdDbDatabasePtr db = services().createDatabase();
+    db->disableUndoRecording(true);
+    OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(OdDb::kForWrite));
+    std::vector<OdDbObjectId> layerIds;
+    for (const char* name : {"WALLS", "DOORS", "TEXT", "FURNITURE"}) {
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+        layer->setName(OdString(name));
+        layerIds.push_back(layers->add(layer));
+    }
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
+    door->setName(OdString("DOOR"));
+    OdDbObjectId doorId = blocks->add(door);
+    OdDbLinePtr leaf = OdDbLine::createObject();
+    leaf->setEndPoint(OdGePoint3d(0, 900, 0));
+    door->appendOdDbEntity(leaf);
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    for (int i = 0; i < entities; ++i) {
+        double x = (i + seed) * 0.25, y = i * 0.5 + 0.125;
+        OdDbEntityPtr ent;
+        if (i % 10 == 8) {
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setPosition(OdGePoint3d(x, y, 0));
+            text->setHeight(2.5);
+            text->setTextString(OdString::formatted(u"Room %d", i));
+            ent = text;
+        } else if (i % 10 == 9) {
+            OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+            insert->setBlockTableRecord(doorId);
+            insert->setPosition(OdGePoint3d(x, y, 0));
+            ent = insert;
+        } else {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(x, y, 0.0));
+            line->setEndPoint(OdGePoint3d(x + 10.0, y - 3.75, 0.0));
+            ent = line;
+        }
+        ent->disableUndoRecording(true);
+        ent->setDatabaseDefaults(db);
+        ent->setLayer(layerIds[static_cast<size_t>(i) % layerIds.size()]);
+        model->appendOdDbEntity(ent);
+    }
+    return db;
+}
+
+size_t writeDrawing(OdDbDatabase* db, const std::string& path) {
+    OdWrFileBufPtr file = OdWrFileBuf::createObject();
+    if (!file->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways))
+        throw OdError(eCantOpenFile);
+    db->writeFile(file, OdDb::kDxf, OdDb::vAC15);
+    return static_cast<size_t>(file->length());
+}
+
+const std::vector<std::string>& smallFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        for (int i = 0; i < kSmallFiles; ++i) {
+            paths.push_back(folder() + "/small" + std::to_string(i) + ".dxf");
+            writeDrawing(drawing(kSmallEntities, i), paths.back());
+        }
+        return paths;
+    }();
+    return files;
+}
+
+const std::string& largeFile() {
+    static const std::string path = [] {
+        std::string p = folder() + "/large.dxf";
+        writeDrawing(drawing(kLargeEntities, 0), p);
+        return p;
+    }();
+    return path;
+}
+
+size_t fileSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return static_cast<size_t>(in.tellg());
+}
+
+bool readOurs(const std::string& path) {
+    OdFileStreamBufPtr file = OdFileStreamBuf::createObject();
+    file->open(OdString(path), Oda::kFileRead, Oda::kOpenExisting);
+    OdDbDatabasePtr db = services().readFile(file.get());
+    return !db->getModelSpaceId().isNull();
+}
+
+bool readDxflib(const std::string& path) {
+    FxDxflibCounter counter;
+    DL_Dxf dxf;
+    return dxf.in(path, &counter) && counter.counts["LINE"] > 0;
+}
+
+bool readDime(const std::string& path) {
+    dimeInput in;
+    dimeModel model;
+    return in.setFile(path.c_str()) && model.read(&in);
+}
+
+void BM_Small(benchmark::State& state, bool (*reader)(const std::string&)) {
+    const std::vector<std::string>& files = smallFiles();
+    for (auto _ : state)
+        for (const std::string& f : files)
+            if (!reader(f))
+                state.SkipWithError("a file was refused");
+    state.SetItemsProcessed(state.iterations() * kSmallFiles);
+}
+
+void BM_Large(benchmark::State& state, bool (*reader)(const std::string&)) {
+    const std::string& file = largeFile();
+    for (auto _ : state)
+        if (!reader(file))
+            state.SkipWithError("the file was refused");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fileSize(file)));
+}
+
+void BM_LargeWrite(benchmark::State& state) {
+    OdFileStreamBufPtr in = OdFileStreamBuf::createObject();
+    in->open(OdString(largeFile()), Oda::kFileRead, Oda::kOpenExisting);
+    OdDbDatabasePtr db = services().readFile(in.get());
+    std::string out = folder() + "/written.dxf";
+    for (auto _ : state)
+        writeDrawing(db, out);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fileSize(out)));
+    std::remove(out.c_str());
+}
+
+BENCHMARK_CAPTURE(BM_Small, ours, readOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Small, dxflib, readDxflib)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Small, dime, readDime)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Large, ours, readOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Large, dxflib, readDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Large, dime, readDime)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Resident memory of this process in kB: "VmHWM:" the peak, "VmRSS:" the current.
+long residentKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+using Reader = bool (*)(const std::string&);
+const std::pair<const char*, Reader> kReaders[] = {
+    {"ours", readOurs}, {"dxflib", readDxflib}, {"dime", readDime}};
+
+// Run in a fresh process ("--peak <reader> <file>"): prints the memory the reader added at its
+// peak, in bytes, so that no heap left over from the benchmarks hides it.
+int reportPeak(const std::string& readerName, const std::string& path) {
+    for (const auto& r : kReaders)
+        if (readerName == r.first) {
+            long before = residentKb("VmRSS:");
+            r.second(path);
+            std::printf("%ld\n", (residentKb("VmHWM:") - before) * 1024);
+            return 0;
+        }
+    return 1;
+}
+
+double peakOfReading(const char* reader) {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return -1;
+    std::string command = std::string(self) + " --peak " + reader + " " + largeFile();
+    FILE* pipe = popen(command.c_str(), "r");
+    double bytes = -1;
+    if (pipe && std::fscanf(pipe, "%lf", &bytes) != 1)
+        bytes = -1;
+    if (pipe)
+        pclose(pipe);
+    return bytes;
+}
+
+void printSummary(const FxTimingReporter& reporter) {
+    FxTimingReporter::Times ours, other;
+    std::printf("\nReading against the independent readers (CPU time ratio, ours / theirs):\n");
+    for (const char* size : {"BM_Small/", "BM_Large/"})
+        for (const char* peer : {"dxflib", "dime"}) {
+            std::string suffix = size[3] == 'L' ? "/iterations:3" : "";
+            if (reporter.Find(size + std::string("ours") + suffix, ours) &&
+                reporter.Find(size + std::string(peer) + suffix, other))
+                std::printf("  %.5s ours / %-6s %.2f\n", size + 3, peer, ours.cpu / other.cpu);
+        }
+    if (reporter.Find("BM_Small/ours", ours))
+        std::printf("  CPU time per small drawing: %.3f ms\n", ours.cpu * 1000 / kSmallFiles);
+    if (reporter.Find("BM_LargeWrite/iterations:3", ours) &&
+        reporter.Find("BM_Large/ours/iterations:3", other))
+        std::printf("  writing / reading the large drawing: %.2f\n", ours.cpu / other.cpu);
+    double size = double(fileSize(largeFile()));
+    std::printf("\nPeak memory of reading the large drawing (%.0f MB), as a multiple of its size:\n",
+                size / 1e6);
+    for (const auto& r : kReaders)
+        std::printf("  %-6s %.2f\n", r.first, peakOfReading(r.first) / size);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    odInitialize(nullptr);
+    if (argc == 4 && std::string(argv[1]) == "--peak")
+        return reportPeak(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "--read-small") { // the small files, to profile
+        for (int i = std::atoi(argv[2]); i > 0; --i)
+            for (const std::string& f : smallFiles())
+                readOurs(f);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read, to profile
+        OdFileStreamBufPtr in = OdFileStreamBuf::createObject();
+        in->open(OdString(argv[2]), Oda::kFileRead, Oda::kOpenExisting);
+        OdDbDatabasePtr db = services().readFile(in.get());
+        for (int i = 0; i < 3; ++i)
+            writeDrawing(db, argv[3]);
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--write-large") { // a file to profile a reader on
+        writeDrawing(drawing(kLargeEntities, 0), argv[2]);
+        return 0;
+    }
+    int result = FxRunBenchmarks(argc, argv, printSummary);
+    for (const std::string& f : smallFiles())
+        std::remove(f.c_str());
+    std::remove(largeFile().c_str());
+    rmdir(folder().c_str());
+    return result;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The one host-services object of the process. Toward the drawing SDK it is the host services every
+// database is created with: it finds files and fonts, hands out the progress meter, the undo store
+// and the hatch pattern manager, and keeps the SDK's registry variables. Toward the program it is the
+// kernel's CFxHostAppServices with the program's own host variables. The system services create it
+// at start-up and keep it until shutdown.
+
+#include "CFxHostAppServices.h"
+#include "CFxSysVariable.h"
+#include "FxVariableTable.h"
+#include "OdRxObjectImpl.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CFxHostAppServicesImpl : public CFxHostAppServices {
+public:
+    // Makes the progress meter the services hand out; by default a silent one.
+    using ProgressMeterFactory = std::function<OdDbHostAppProgressMeter*()>;
+
+    // Raises OdError eNotInitializedYet when the SDK has not registered OdHatchPatternManager; what
+    // was built by then is released.
+    explicit CFxHostAppServicesImpl(const ProgressMeterFactory& newProgressMeter = ProgressMeterFactory());
+    ~CFxHostAppServicesImpl() override;
+    CFxHostAppServicesImpl(const CFxHostAppServicesImpl&) = delete;
+    CFxHostAppServicesImpl& operator=(const CFxHostAppServicesImpl&) = delete;
+
+    // The system services' host services when they have one, else the newest one that still lives.
+    static CFxHostAppServicesImpl* Current();
+
+    // Through the system services' search (a missing file is reported once per name); the SDK's
+    // own search when there are no system services.
+    OdString findFile(const OdString& fileName, OdRxObject* database = nullptr,
+                      FindFileHint hint = kDefault) override;
+    // Every caller gets the same meter; releasing it only stops it.
+    OdDbHostAppProgressMeter* newProgressMeter() override;
+    void releaseProgressMeter(OdDbHostAppProgressMeter* meter) override;
+    const OdString program() override;
+    const OdString product() override;
+    const OdString companyName() override;
+    void warning(const OdString& message) override;
+    OdDbUndoControllerPtr newUndoController() override;
+
+    // Fonts: see CFxHostAppServicesImpl.cpp for the order of the search.
+    bool ttfFileNameByDescriptor(const OdTtfDescriptor& descriptor, OdString& fileName) override;
+    OdString getAlternateFontName() const override;
+    OdString getFontMapFileName() const override;
+    OdString getPreferableFont(const OdString& fontName, OdFontType fontType) override;
+    OdString getSubstituteFont(const OdString& fontName, OdFontType fontType) override;
+
+    // Drawings: new ones with default objects get the standard table style; reading and
+    // recovering go through CFxDrawingReader (reader by extension, repairs, file record,
+    // messages and the recovery offer). Reading by name is the base's: it opens the file through
+    // the system services' createFile, whose errors pass on, and reads the stream.
+    OdDbDatabasePtr createDatabase(bool defaultObjects = true,
+                                   OdDb::MeasurementValue measurement = OdDb::kEnglish) const override;
+    using CFxHostAppServices::readFile;
+    OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowCPConversion = false, bool partialLoad = false,
+                             const OdString& password = OdString()) override;
+    OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
+                                const OdString& password = OdString()) override;
+    void warnEarlierVersionObjects(const OdError& error) override;
+    // The code's description, through warning(const OdString&).
+    void warning(OdResult code) override;
+
+    OdRxObjectPtr gsBitmapDevice() override;
+    // Every database the services create or read is a CFxDatabaseImpl.
+    OdRxClass* databaseClass() const override;
+    bool QueryHostFlag() override { return false; }
+
+#define FX_HOST_ACCESSOR_DECLARATION(ID, NAME, Type, ...)                                                    \
+    Type get##NAME() const override;                                                                         \
+    bool set##NAME(Type value) override;
+    FX_SYSVARS_REGISTRY(FX_HOST_ACCESSOR_DECLARATION)
+#undef FX_HOST_ACCESSOR_DECLARATION
+
+    OdHatchPatternManager* patternManager() override {
+        return m_patternManager.get();
+    }
+    // Asks the user through the system services; false, with the password untouched, when the user
+    // cancels or there is nobody to ask.
+    bool getPassword(const OdString& dwgName, bool isXref, OdString& password) override;
+
+    bool MapFontName(const CFxString& fontName, CFxString& result, bool fallback) override;
+
+#define FX_HOST_ACCESSOR_DECLARATION(ID, NAME, Type, ...)                                                    \
+    Type get##NAME() const override;                                                                         \
+    bool set##NAME(Type value) override;
+    FX_SYSVARS_HOST(FX_HOST_ACCESSOR_DECLARATION)
+#undef FX_HOST_ACCESSOR_DECLARATION
+
+    bool AcceptsVariableChange(const CFxString&, const CFxString&) override {
+        return true;
+    }
+    CFxString MapVariableName(const CFxString& name) override {
+        return name;
+    }
+    CFxString GetVariableSettingsKey(const CFxString& name) override {
+        return name;
+    }
+    CFxString MapVariableNameBack(const CFxString& mappedName) override {
+        return mappedName;
+    }
+    void ShowMessage(int unused, const OdString& text, int unusedToo) override;
+
+    // The substitutions made so far: upper-cased font name to its file, empty for a font known to
+    // have none.
+    const std::map<CFxString, CFxString>& GetFontMap() const {
+        return m_fontMap;
+    }
+
+    // The host variables: the SDK's registry variables, then the program's own, each in id order.
+#define FX_HOST_VARIABLE_MEMBER(ID, NAME, Type, ...) OdStaticRxObject<CFxSysVariable<ID, Type>> m_##NAME;
+    FX_SYSVARS_HOST_SERVICES(FX_HOST_VARIABLE_MEMBER)
+#undef FX_HOST_VARIABLE_MEMBER
+
+private:
+    OdString AddFontMapping(const CFxString& fontName, const CFxString& substitute);
+    CFxString SearchFontFile(const CFxString& fileName) const;
+
+    OdHatchPatternManagerPtr m_patternManager;
+    std::unique_ptr<OdDbHostAppProgressMeter> m_progressMeter;
+    std::map<CFxString, CFxString> m_fontMap;
+};
+
+typedef OdSmartPtr<CFxHostAppServicesImpl> CFxHostAppServicesImplPtr;

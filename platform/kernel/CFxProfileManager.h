@@ -1,0 +1,25 @@
+// Profiles: named sets of preferences and support files, one of them current.
+#pragma once
+
+#include "CFxString.h"
+
+class CFxPreferences;
+class CFxSystemFiles;
+
+class CFxProfile {
+public:
+    virtual ~CFxProfile() = default;
+
+    virtual CFxString GetName() const = 0;
+    // The profile's support files and preferences; null when it has none.
+    virtual CFxSystemFiles* GetSystemFiles() = 0;
+    virtual CFxPreferences* GetPreferences() = 0;
+};
+
+class CFxProfileManager {
+public:
+    virtual ~CFxProfileManager() = default;
+
+    // The current profile: present while the application runs, null before and after.
+    virtual CFxProfile* GetCurrentProfile() = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The bytes of a drawing file while it is read. A file on disk is mapped rather than copied, and
+// the reader gives back the pages it has passed, so that reading a large file does not hold the
+// whole file in memory beside the drawing it becomes; any other stream is copied into memory.
+
+#include "OdStreamBuf.h"
+
+#include <cstddef>
+#include <memory>
+
+class OdDbFileBytes {
+public:
+    // The bytes from the stream's position to its end.
+    OdDbFileBytes(OdStreamBuf* stream, size_t size);
+    ~OdDbFileBytes();
+    OdDbFileBytes(const OdDbFileBytes&) = delete;
+    OdDbFileBytes& operator=(const OdDbFileBytes&) = delete;
+
+    const char* data() const { return m_data; }
+    size_t size() const { return m_size; }
+
+    // The reader has passed the bytes before upTo on its way through the file: their pages may
+    // go. Reading them again later is allowed (a mapped file reads them back from the disk cache).
+    void passed(const char* upTo);
+
+private:
+    bool map(int descriptor, size_t offset);
+
+    const char* m_data = nullptr;
+    size_t m_size = 0;
+    std::unique_ptr<char[]> m_copy;
+    void* m_map = nullptr;
+    size_t m_mapSize = 0;
+    size_t m_mapOffset = 0; // of the stream's position in the mapping
+    size_t m_released = 0;  // mapping bytes already given back in this pass
+};

@@ -1,0 +1,83 @@
+// The host services of the running program: made at start-up, gone at shutdown, reading the current
+// profile's support files and finding files through the profile's folders.
+
+#include "CFxDatabaseImpl.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
+#include "CFxSystemServicesImpl.h"
+#include "FxServicesFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+TEST_F(FxServicesTest, HostServicesReadTheCurrentProfilesSupportFiles) {
+    Initialize();
+    CFxHostAppServicesImpl* host = services().GetHostAppServices();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->createDatabase()->isKindOf(CFxDatabaseImpl::desc()));
+    EXPECT_EQ(host->getCPROFILE(), OdString("Default"));
+
+    CFxSystemFiles* files = services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles();
+    files->SetFile(CFxString("custom_dictionary"), CFxString("custom.cus"));
+    files->SetFile(CFxString("main_dictionary"), CFxString("enu.dct"));
+    files->SetFile(CFxString("font_file_map"), CFxString("fonts.fmp"));
+    files->SetFile(CFxString("text_editor"), CFxString("editor"));
+    files->SetFile(CFxString("temp_path"), CFxString("/tmp/work"));
+    EXPECT_EQ(host->getDCTCUST(), OdString("custom.cus"));
+    EXPECT_EQ(host->getDCTMAIN(), OdString("enu.dct"));
+    EXPECT_EQ(host->getFONTMAP(), OdString("fonts.fmp"));
+    EXPECT_EQ(host->getMTEXTED(), OdString("editor"));
+    EXPECT_EQ(host->getTEMPPREFIX(), CFxString(QDir::toNativeSeparators("/tmp/work/")).toOdString());
+
+    // Another profile has its own files; no setter is involved.
+    services().GetProfileManagerImpl().SetCurrentProfile(QStringLiteral("Work"));
+    EXPECT_EQ(host->getCPROFILE(), OdString("Work"));
+    EXPECT_EQ(host->getDCTCUST(), OdString());
+    EXPECT_TRUE(host->setDCTCUST(OdString("work.cus")));
+    EXPECT_EQ(services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles()->GetFile(
+                  CFxString("custom_dictionary")),
+              CFxString("work.cus"));
+    services().GetProfileManagerImpl().SetCurrentProfile(QStringLiteral("Default"));
+    EXPECT_EQ(host->getDCTCUST(), OdString("custom.cus"));
+
+    services().Uninitialize();
+    EXPECT_EQ(services().GetHostAppServices(), nullptr);
+}
+
+TEST_F(FxServicesTest, FilesAreFoundThroughTheProfilesSupportFolders) {
+    Initialize();
+    QTemporaryDir support;
+    ASSERT_TRUE(support.isValid());
+    QFile file(support.filePath("hatches.pat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    CFxHostAppServicesImpl* host = services().GetHostAppServices();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->findFile(OdString("hatches.pat")), OdString());
+
+    services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles()->SetPaths(
+        CFxString("support_paths"), {CFxString(support.path())});
+    services().EnableFindFileCache(false);
+    const OdString found = host->findFile(OdString("hatches.pat"));
+    EXPECT_EQ(QDir::cleanPath(CFxString(found).toQString()),
+              QDir::cleanPath(support.filePath("hatches.pat")));
+    EXPECT_EQ(host->getACADPREFIX().find(
+                  OdString(CFxString(QDir::toNativeSeparators(support.path())).toOdString())),
+              0);
+}
+
+// The remembered folders live in the host variables once the host services exist.
+TEST_F(FxServicesTest, RememberedFoldersAreHostVariables) {
+    Initialize();
+    CFxHostAppServicesImpl* host = services().GetHostAppServices();
+    ASSERT_NE(host, nullptr);
+    services().SetLastOpenFolder(CFxString("/work/plans/a.dwg"));
+    EXPECT_EQ(host->getLASTOPENFOLDER(), CFxString(QDir::toNativeSeparators("/work/plans/")).toOdString());
+    host->setLASTSCRIPTFOLDER(OdString("/scripts/"));
+    CFxString folder;
+    services().GetLastScriptFolder(folder);
+    EXPECT_EQ(folder, CFxString("/scripts/"));
+    host->setOPENFILTERINDEX(1);
+    EXPECT_EQ(services().GetRememberedFolders().GetHostVariables().GetInt("OPENFILTERINDEX"), 1);
+}
