@@ -14,8 +14,10 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
+#include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
+#include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdFileStreamBuf.h"
 #include "OdRxObjectImpl.h"
@@ -417,6 +419,35 @@ TEST_F(DrawingReaderTest, RecoverFileByExtension) {
     EXPECT_TRUE(CFxDrawingReader(m_services).RecoverFile(in, &audit, OdString()).isNull());
     EXPECT_EQ(m_env.events,
               (std::vector<std::string>{"box Recover Drawing 0: Unable to recover drawing file"}));
+}
+
+} // namespace
+
+namespace {
+
+// A sheet without a viewport onto model space gets one, zoomed to the drawing with a margin.
+TEST_F(DrawingReaderTest, EmptySheetGetsAViewportZoomedToTheDrawing) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(10, 4, 0));
+    OdDbBlockTableRecord::cast(m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(line);
+    line.release();
+    const OdDbObjectId layoutId = m_db->findLayoutNamed(OdString("Layout1"));
+    ASSERT_FALSE(layoutId.isNull());
+    m_db->setCurrentLayout(layoutId);
+    OdDbDatabasePtr db = Read(Save(m_db, "sheet.dwg"));
+    ASSERT_FALSE(db.isNull());
+    OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().safeOpenObject());
+    std::vector<OdDbViewportPtr> viewports;
+    for (const OdDbObjectId& id : sheet->entityIds())
+        if (OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject()))
+            viewports.push_back(viewport);
+    ASSERT_EQ(viewports.size(), 1u);
+    const OdDbViewportPtr& viewport = viewports.front();
+    EXPECT_EQ(viewport->viewCenter(), OdGePoint2d(5, 2));
+    // The sheet's limits are 12 by 9, the viewport nine tenths of them: the line's width decides.
+    EXPECT_NEAR(viewport->viewHeight(), 10.0 / (10.8 / 8.1) * 1.02, 1e-9);
 }
 
 } // namespace

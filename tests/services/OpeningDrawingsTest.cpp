@@ -7,9 +7,12 @@
 #include "CFxDrawingReader.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxSaveEnvironment.h"
+#include "CFxUtils.h"
 #include "OdFileStreamBuf.h"
 #include "OdRxObjectImpl.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 TEST_F(FxServicesTest, LoadFileReadsThroughTheHostServicesAndReportsFilesThatCannotBeOpened) {
@@ -68,4 +71,25 @@ TEST(EarlierVersionObjects, OnlyCode448FromAecBaseOfKindOneIsWarnedAbout) {
         EXPECT_EQ(CFxDrawingReader::EarlierVersionObjectsText(c.error, text), c.warned) << c.name;
         EXPECT_EQ(text.isEmpty(), !c.warned) << c.name;
     }
+}
+
+// Saving a ZVK or DWF target goes through the services' loader.
+TEST_F(FxServicesTest, SavingZvkAndDwfGoesThroughTheFormatLibraries) {
+    QTemporaryDir programDir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FX_TEST_FORMAT_LIBS "/libTessary.so"),
+                            programDir.filePath("libTessary.so")));
+    const CFxString savedProgramDir = CFxUtils::applicationDirPath();
+    SetApplicationDirPath(CFxString(programDir.path()));
+    Initialize();
+    OdDbDatabasePtr db = services().GetHostAppServices()->createDatabase(true);
+    CFxDatabasePtr drawing = CFxDatabase::cast(db);
+    CFxSaveEnvironment* env = CFxSaveEnvironment::Get();
+    const QString zvk = programDir.filePath("plan.zvk");
+    EXPECT_TRUE(env->WriteZvkFile(drawing, CFxString(zvk), static_cast<CFxFileData::ZvkVersion>(5)));
+    QFile written(zvk);
+    EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("zvk 5\n"));
+    // No DWF library in the program folder: the save fails quietly.
+    EXPECT_FALSE(env->WriteDwfFile(drawing, CFxString(programDir.filePath("plan.dwf"))));
+    SetApplicationDirPath(savedProgramDir);
 }
