@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <stdexcept>
 
 namespace {
 
@@ -66,6 +67,8 @@ public:
     OdDbDatabasePtr ReadZvkFile(const CFxString& path, CFxFileData::ZvkVersion& version) override {
         calls.push_back("zvk " + QFileInfo(path.toQString()).fileName().toStdString() + " " +
                         std::to_string(version));
+        if (fail)
+            throw std::runtime_error("library failure");
         return OdDbDatabasePtr();
     }
     bool WriteZvkFile(OdDbDatabasePtr, const CFxString&, CFxFileData::ZvkVersion) override { return false; }
@@ -74,6 +77,7 @@ public:
     OdDbDatabasePtr ReadShpFile(const CFxString&) override { return OdDbDatabasePtr(); }
     bool WriteShpFile(OdDbDatabasePtr, const CFxString&) override { return false; }
     std::vector<std::string> calls;
+    bool fail = false;
 };
 
 bool Contains(const std::vector<std::string>& events, const std::string& start) {
@@ -177,6 +181,14 @@ TEST_F(DrawingReaderTest, ZvkAndQcdGoToTheZvkLibraryWithVersion14) {
     m_env.events.clear();
     EXPECT_TRUE(Read(Path("plan.zvk")).isNull());
     EXPECT_EQ(m_env.events, (std::vector<std::string>{"box Open Drawing 16: Unable to open file"}));
+
+    // A failure that is no SDK error is printed and passed on.
+    io.fail = true;
+    m_env.io = &io;
+    m_env.events.clear();
+    EXPECT_THROW(Read(Path("plan.zvk")), std::runtime_error);
+    EXPECT_EQ(m_env.events,
+              (std::vector<std::string>{"line Unable to open file. Please attempt File -> Recover..."}));
 }
 
 TEST_F(DrawingReaderTest, FailuresGiveTheirMessages) {
