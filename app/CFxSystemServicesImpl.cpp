@@ -282,6 +282,7 @@ void CFxSystemServicesImpl::Shutdown() {
             m_networkManager->WriteProxyConfig();
         m_networkManager.reset();
     });
+    RunShutdownStep("format libraries", [&] { m_io.UnloadLibraries(); });
     RunShutdownStep("command modules", [] { UnloadStartupModules(); });
     RunShutdownStep("file dialogs", [] { CFxFileDialog::Destroy(); });
     RunShutdownStep("remove view extensions", [&] { m_viewExtensions.RemoveViews(); });
@@ -490,7 +491,11 @@ CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() {
 }
 
 CFxIO* CFxSystemServicesImpl::GetIO() {
-    return nullptr;
+    return &m_io;
+}
+
+OdDbHostAppServices* CFxSystemServicesImpl::GetDbHostAppServices() {
+    return m_hostServices.get();
 }
 
 CFxApplications* CFxSystemServicesImpl::GetApplications() {

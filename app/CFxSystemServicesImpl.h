@@ -6,6 +6,7 @@
 
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
+#include "CFxIOImpl.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
@@ -57,6 +58,7 @@ public:
     OdArray<CFxString> GetFontNames(int kind) override;
     CFxProfileManager* GetProfileManager() override;
     CFxIO* GetIO() override;
+    OdDbHostAppServices* GetDbHostAppServices() override;
     CFxApplications* GetApplications() override;
     CFxVSTA* GetVSTA() override;
     IDispatch* GetApplicationDispatch() override;
@@ -197,4 +199,6 @@ private:
     CFxViewExtensions m_viewExtensions;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
+    // The loader of the ZVK, DWF and SHP libraries; they are freed in shutdown.
+    CFxIOImpl m_io;
 };

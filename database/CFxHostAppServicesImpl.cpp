@@ -3,6 +3,7 @@
 #include "CDaZedFontStyle.h"
 #include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseImpl.h"
+#include "CFxDrawingReader.h"
 #include "CFxMainFrame.h"
 #include "CRaDuvuzarer.h"
 #include "CFxSystemServices.h"
@@ -15,6 +16,8 @@
 #include "FxVariableChecks.h"
 #include "OdError.h"
 #include "OdRxClass.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -325,3 +328,33 @@ FX_SYSVARS_HOST_SERVICES(FX_HOST_ACCESSORS)
 #undef FX_HOST_GET_Impl
 #undef FX_HOST_SET_Standard
 #undef FX_HOST_SET_Impl
+
+OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool defaultObjects,
+                                                       OdDb::MeasurementValue measurement) const {
+    OdDbDatabasePtr db = CFxHostAppServices::createDatabase(defaultObjects, measurement);
+    if (defaultObjects)
+        CFxDrawingReader::EnsureCurrentTableStyle(db);
+    return db;
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allowCPConversion, bool,
+                                                 const OdString&) {
+    return CFxDrawingReader(*this).ReadFile(stream, allowCPConversion);
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit,
+                                                    const OdString& password) {
+    return CFxDrawingReader(*this).RecoverFile(stream, audit, password);
+}
+
+void CFxHostAppServicesImpl::warnEarlierVersionObjects(const OdError& error) {
+    OdString text;
+    if (!CFxDrawingReader::EarlierVersionObjectsText(error, text))
+        return;
+    if (OdRxSystemServices* services = odSystemServices())
+        services->warning(text);
+}
+
+void CFxHostAppServicesImpl::warning(OdResult code) {
+    warning(getErrorDescription(static_cast<unsigned int>(code)));
+}

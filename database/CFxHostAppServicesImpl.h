@@ -49,6 +49,21 @@ public:
     OdString getPreferableFont(const OdString& fontName, OdFontType fontType) override;
     OdString getSubstituteFont(const OdString& fontName, OdFontType fontType) override;
 
+    // Drawings: new ones with default objects get the standard table style; reading and
+    // recovering go through CFxDrawingReader (reader by extension, repairs, file record,
+    // messages and the recovery offer). Reading by name is the base's: it opens the file through
+    // the system services' createFile, whose errors pass on, and reads the stream.
+    OdDbDatabasePtr createDatabase(bool defaultObjects = true,
+                                   OdDb::MeasurementValue measurement = OdDb::kEnglish) const override;
+    using CFxHostAppServices::readFile;
+    OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowCPConversion = false, bool partialLoad = false,
+                             const OdString& password = OdString()) override;
+    OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
+                                const OdString& password = OdString()) override;
+    void warnEarlierVersionObjects(const OdError& error) override;
+    // The code's description, through warning(const OdString&).
+    void warning(OdResult code) override;
+
     OdRxObjectPtr gsBitmapDevice() override;
     // Every database the services create or read is a CFxDatabaseImpl.
     OdRxClass* databaseClass() const override;

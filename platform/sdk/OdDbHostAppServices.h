@@ -43,6 +43,9 @@ public:
     // reported to the audit (a silent one when none is given).
     virtual OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
                                         const OdString& password = OdString());
+    // A drawing holds objects that an earlier version of their module wrote; the error's context
+    // names the module. The base says nothing.
+    virtual void warnEarlierVersionObjects(const OdError& error);
     // The password of an encrypted drawing; false when none is given. The base gives none.
     virtual bool getPassword(const OdString& dwgName, bool isXref, OdString& password);
 
