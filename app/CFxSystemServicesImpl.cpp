@@ -167,7 +167,9 @@ void CFxSystemServicesImpl::Startup() {
     OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, false);
     RegisterClassGroup(FxClassGroup::kEditor);
     ReplaceSdkEditor();
+    m_viewExtensions.InstallLayoutPaper();
     RegisterClassGroup(FxClassGroup::kViewExtensions);
+    m_viewExtensions.InstallViews();
     // Qt 5 has no QHttp: the HTTP object of the services stays null, and its one
     // request to the local machine, whose answer nobody read, is not made.
     m_networkManager.reset();
@@ -280,9 +282,12 @@ void CFxSystemServicesImpl::Shutdown() {
             m_networkManager->WriteProxyConfig();
         m_networkManager.reset();
     });
+    RunShutdownStep("format libraries", [&] { m_io.UnloadLibraries(); });
     RunShutdownStep("command modules", [] { UnloadStartupModules(); });
     RunShutdownStep("file dialogs", [] { CFxFileDialog::Destroy(); });
+    RunShutdownStep("remove view extensions", [&] { m_viewExtensions.RemoveViews(); });
     RunShutdownStep("view extensions", [] { UnregisterClassGroup(FxClassGroup::kViewExtensions); });
+    RunShutdownStep("layout paper", [&] { m_viewExtensions.RemoveLayoutPaper(); });
     RunShutdownStep("editor classes", [] { UnregisterClassGroup(FxClassGroup::kEditor); });
     RunShutdownStep("raster overrule",
                     [&] { OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule); });
@@ -491,7 +496,11 @@ CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() {
 }
 
 CFxIO* CFxSystemServicesImpl::GetIO() {
-    return nullptr;
+    return &m_io;
+}
+
+OdDbHostAppServices* CFxSystemServicesImpl::GetDbHostAppServices() {
+    return m_hostServices.get();
 }
 
 CFxApplications* CFxSystemServicesImpl::GetApplications() {

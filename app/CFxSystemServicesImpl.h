@@ -6,9 +6,11 @@
 
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
+#include "CFxIOImpl.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
+#include "CFxViewExtensions.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxRememberedFolders.h"
@@ -57,6 +59,7 @@ public:
     OdArray<CFxString> GetFontNames(int kind) override;
     CFxProfileManager* GetProfileManager() override;
     CFxIO* GetIO() override;
+    OdDbHostAppServices* GetDbHostAppServices() override;
     CFxApplications* GetApplications() override;
     CFxVSTA* GetVSTA() override;
     IDispatch* GetApplicationDispatch() override;
@@ -194,6 +197,9 @@ private:
     // The one host-services object, from the second start-up stage to shutdown.
     OdSmartPtr<CFxHostAppServicesImpl> m_hostServices;
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
+    CFxViewExtensions m_viewExtensions;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
+    // The loader of the ZVK, DWF and SHP libraries; they are freed in shutdown.
+    CFxIOImpl m_io;
 };

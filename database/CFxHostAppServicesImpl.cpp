@@ -3,6 +3,7 @@
 #include "CDaZedFontStyle.h"
 #include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseImpl.h"
+#include "CFxDrawingReader.h"
 #include "CFxMainFrame.h"
 #include "CRaDuvuzarer.h"
 #include "CFxSystemServices.h"
@@ -12,9 +13,12 @@
 #include "CFxVectorizeDevice.h"
 #include "FxDatabaseVariableAccess.h"
 #include "FxHostVariableImpls.h"
+#include "FxHostVariableSet.h"
 #include "FxVariableChecks.h"
 #include "OdError.h"
 #include "OdRxClass.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,26 +33,6 @@ namespace {
 std::vector<CFxHostAppServicesImpl*>& LiveHostServices() {
     static std::vector<CFxHostAppServicesImpl*> live;
     return live;
-}
-
-// The interim set body of every host variable: an equal value is kept, a refused one changes
-// nothing; otherwise the editor hears of the coming change, the active document's drawing records
-// the replaced value for undo, the value is stored and the editor hears of the change.
-template <class Var>
-bool SetHostVariable(Var& variable, const typename Var::ValueType& value, const char* name, bool accepted) {
-    if (FxValuesEqual(variable.value, value))
-        return true;
-    if (!accepted)
-        return false;
-    const OdString odName(name);
-    OdDbDatabase* db = CFxDatabaseEnvironment::Get()->ActiveDocumentDatabase();
-    OdEditorImpl* editor = FxVariableEditor();
-    FireEditorVariableWillChange(editor, db, odName);
-    if (db)
-        WriteVariableUndoRecord(db, variable.value, static_cast<OdInt16>(Var::kId));
-    variable.value = value;
-    FireEditorVariableChanged(editor, db, odName);
-    return true;
 }
 
 template <int ID, class T>
@@ -89,9 +73,10 @@ CFxHostAppServicesImpl::CFxHostAppServicesImpl(const ProgressMeterFactory& newPr
     OdRxClass* managerClass = OdHatchPatternManager::desc();
     if (!managerClass)
         throw OdError(eNotInitializedYet);
-    m_patternManager = OdHatchPatternManager::cast(managerClass->create().get());
+    OdRxObjectPtr manager = managerClass->create();
+    m_patternManager = OdHatchPatternManager::cast(manager.get());
     if (m_patternManager.isNull())
-        throw OdError(eNotInitializedYet);
+        throw OdError_NotThatKindOfClass(manager.isNull() ? nullptr : manager->isA(), managerClass);
     m_patternManager->setApplicationService(this);
     m_progressMeter.reset(newProgressMeter ? newProgressMeter() : new OdDbHostAppProgressMeter);
     LiveHostServices().push_back(this);
@@ -309,19 +294,57 @@ bool CFxHostAppServicesImpl::ttfFileNameByDescriptor(const OdTtfDescriptor& desc
     Type CFxHostAppServicesImpl::get##NAME() const {                                                         \
         return GetByImpl(m_##NAME, this);                                                                    \
     }
-#define FX_HOST_SET_Standard(NAME, Type, CHECK)                                                              \
+// A registry variable's setter also keeps the SDK base's field of the variable.
+#define FX_HOST_OUT_Setter(NAME) &m_registry##NAME
+#define FX_HOST_OUT_Stored(NAME) nullptr
+#define FX_HOST_OUT_Fixed(NAME) nullptr
+#define FX_HOST_SET_Standard(ID, NAME, Type, CHECK, LOAD)                                                    \
     bool CFxHostAppServicesImpl::set##NAME(Type value) {                                                     \
-        return SetHostVariable(m_##NAME, value, #NAME, FX_ACCEPT_##CHECK(value));                            \
+        return CFxSysVariable<ID, Type>::Set(m_##NAME, value, CFxString(#NAME), FX_ACCEPT_##CHECK(value),    \
+                                             FX_HOST_OUT_##LOAD(NAME));                                      \
     }
-#define FX_HOST_SET_Impl(NAME, Type, CHECK)                                                                  \
+#define FX_HOST_SET_Impl(ID, NAME, Type, CHECK, LOAD)                                                        \
     bool CFxHostAppServicesImpl::set##NAME(Type value) {                                                     \
         return SetByImpl(m_##NAME, value, #NAME, FX_ACCEPT_##CHECK(value));                                  \
     }
 #define FX_HOST_ACCESSORS(ID, NAME, Type, DEFAULT, LOAD, CHECK, GET, SET, BYNAME, UNDO)                      \
-    FX_HOST_GET_##GET(ID, NAME, Type) FX_HOST_SET_##SET(NAME, Type, CHECK)
+    FX_HOST_GET_##GET(ID, NAME, Type) FX_HOST_SET_##SET(ID, NAME, Type, CHECK, LOAD)
 FX_SYSVARS_HOST_SERVICES(FX_HOST_ACCESSORS)
 #undef FX_HOST_ACCESSORS
 #undef FX_HOST_GET_Stored
 #undef FX_HOST_GET_Impl
 #undef FX_HOST_SET_Standard
 #undef FX_HOST_SET_Impl
+#undef FX_HOST_OUT_Setter
+#undef FX_HOST_OUT_Stored
+#undef FX_HOST_OUT_Fixed
+
+OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool defaultObjects,
+                                                       OdDb::MeasurementValue measurement) const {
+    OdDbDatabasePtr db = CFxHostAppServices::createDatabase(defaultObjects, measurement);
+    if (defaultObjects)
+        CFxDrawingReader::EnsureCurrentTableStyle(db);
+    return db;
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allowCPConversion, bool,
+                                                 const OdString&) {
+    return CFxDrawingReader(*this).ReadFile(stream, allowCPConversion);
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit,
+                                                    const OdString& password) {
+    return CFxDrawingReader(*this).RecoverFile(stream, audit, password);
+}
+
+void CFxHostAppServicesImpl::warnEarlierVersionObjects(const OdError& error) {
+    OdString text;
+    if (!CFxDrawingReader::EarlierVersionObjectsText(error, text))
+        return;
+    if (OdRxSystemServices* services = odSystemServices())
+        services->warning(text);
+}
+
+void CFxHostAppServicesImpl::warning(OdResult code) {
+    warning(getErrorDescription(static_cast<unsigned int>(code)));
+}

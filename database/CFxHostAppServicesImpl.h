@@ -19,8 +19,9 @@ public:
     // Makes the progress meter the services hand out; by default a silent one.
     using ProgressMeterFactory = std::function<OdDbHostAppProgressMeter*()>;
 
-    // Raises OdError eNotInitializedYet when the SDK has not registered OdHatchPatternManager; what
-    // was built by then is released.
+    // Raises OdError eNotInitializedYet when the SDK has not registered OdHatchPatternManager, and
+    // OdError_NotThatKindOfClass when its class makes another kind of object; every host variable
+    // built by then is destroyed, in reverse order.
     explicit CFxHostAppServicesImpl(const ProgressMeterFactory& newProgressMeter = ProgressMeterFactory());
     ~CFxHostAppServicesImpl() override;
     CFxHostAppServicesImpl(const CFxHostAppServicesImpl&) = delete;
@@ -48,6 +49,21 @@ public:
     OdString getFontMapFileName() const override;
     OdString getPreferableFont(const OdString& fontName, OdFontType fontType) override;
     OdString getSubstituteFont(const OdString& fontName, OdFontType fontType) override;
+
+    // Drawings: new ones with default objects get the standard table style; reading and
+    // recovering go through CFxDrawingReader (reader by extension, repairs, file record,
+    // messages and the recovery offer). Reading by name is the base's: it opens the file through
+    // the system services' createFile, whose errors pass on, and reads the stream.
+    OdDbDatabasePtr createDatabase(bool defaultObjects = true,
+                                   OdDb::MeasurementValue measurement = OdDb::kEnglish) const override;
+    using CFxHostAppServices::readFile;
+    OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowCPConversion = false, bool partialLoad = false,
+                             const OdString& password = OdString()) override;
+    OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
+                                const OdString& password = OdString()) override;
+    void warnEarlierVersionObjects(const OdError& error) override;
+    // The code's description, through warning(const OdString&).
+    void warning(OdResult code) override;
 
     OdRxObjectPtr gsBitmapDevice() override;
     // Every database the services create or read is a CFxDatabaseImpl.
@@ -104,7 +120,31 @@ public:
     FX_SYSVARS_HOST_SERVICES(FX_HOST_VARIABLE_MEMBER)
 #undef FX_HOST_VARIABLE_MEMBER
 
+    // How a host variable persists in the profile's settings (see FxVariableTable.h).
+    enum class LoadMode { Stored, Fixed, Setter };
+    struct VariableRow {
+        int id;
+        const char* name; // the settings key, case kept
+        LoadMode load;
+        bool readOnlyByName;
+    };
+    // Calls visit(row, variable, defaultValue, getter, setter) for every host variable in ascending
+    // id order (the own variables, then the SDK's registry variables), where variable is the
+    // variable's object and getter and setter are this class's member functions for it.
+    template <class Visitor> void VisitVariables(Visitor&& visit) {
+#define FX_HOST_VISIT_ROW(ID, NAME, Type, DEFAULT, LOAD, CHECK, GET, SET, BYNAME, UNDO)                      \
+    visit(VariableRow{ID, #NAME, LoadMode::LOAD, IsReadOnlyByName_##BYNAME}, m_##NAME,                       \
+          static_cast<Type>(DEFAULT), &CFxHostAppServicesImpl::get##NAME,                                    \
+          &CFxHostAppServicesImpl::set##NAME);
+        FX_SYSVARS_HOST(FX_HOST_VISIT_ROW)
+        FX_SYSVARS_REGISTRY(FX_HOST_VISIT_ROW)
+#undef FX_HOST_VISIT_ROW
+    }
+
 private:
+    static constexpr bool IsReadOnlyByName_RO = true;
+    static constexpr bool IsReadOnlyByName_RW = false;
+
     OdString AddFontMapping(const CFxString& fontName, const CFxString& substitute);
     CFxString SearchFontFile(const CFxString& fileName) const;
 

@@ -1,5 +1,7 @@
 #include "CFxSaveEnvironment.h"
 
+#include "CFxDatabase.h"
+#include "CFxIO.h"
 #include "CFxSystemServices.h"
 #include "FxSysVarByName.h"
 #include "OdDbDatabase.h"
@@ -66,16 +68,28 @@ void CFxSaveEnvironment::WriteDrawing(OdDbDatabase* db, OdStreamBuf* stream, OdD
     db->writeFile(stream, type, version, thumbnail, precision);
 }
 
-// The ZVK, DWF and SHP writers come with the optional-library loader of the system services,
-// which offers no writer yet, so these formats cannot be written.
-bool CFxSaveEnvironment::WriteZvkFile(CFxDatabase*, const CFxString&, CFxFileData::ZvkVersion) {
-    return false;
+namespace {
+
+// The loader of the optional libraries, from the system services; null without them.
+CFxIO* FormatLibraries() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetIO() : nullptr;
 }
 
-bool CFxSaveEnvironment::WriteDwfFile(CFxDatabase*, const CFxString&) {
-    return false;
+} // namespace
+
+bool CFxSaveEnvironment::WriteZvkFile(CFxDatabase* db, const CFxString& fileName,
+                                      CFxFileData::ZvkVersion version) {
+    CFxIO* io = FormatLibraries();
+    return io && io->WriteZvkFile(OdDbDatabasePtr(db), fileName, version);
 }
 
+bool CFxSaveEnvironment::WriteDwfFile(CFxDatabase* db, const CFxString& fileName) {
+    CFxIO* io = FormatLibraries();
+    return io && io->WriteDwfFile(OdDbDatabasePtr(db), fileName);
+}
+
+// Saving keeps to the formats a drawing is opened for editing in; an SHP file is only read.
 bool CFxSaveEnvironment::WriteShpFile(CFxDatabase*, const CFxString&) {
     return false;
 }

@@ -2,7 +2,9 @@
 // Predicates on a new value that setters use to accept or refuse it, and the acceptance rules of
 // the variable table's CHECK column (FX_ACCEPT_<rule>).
 
+#include "OdDbEnums.h"
 #include "OdDbObjectId.h"
+#include "OdString.h"
 
 // Both ends are included.
 inline bool IsInRange(double value, double low, double high) {
@@ -19,6 +21,13 @@ inline bool IsZeroOrOne(signed char value) {
 }
 // True when the id opens for read, erased objects included; the object is released at once.
 bool IsOpenableObjectId(const OdDbObjectId& id);
+// One of the SDK's line weights: -3 (default), -2 (by block), -1 (by layer) or a width in
+// hundredths of a millimetre from the standard list up to 211.
+bool IsValidLineWeight(OdDb::LineWeight value);
+// A version of the solid-modelling data that drawings can be saved with.
+bool IsValidAcisOutVersion(short value);
+// A path that names an existing folder; the empty path names the working folder.
+bool IsValidSaveFilePath(const OdString& path);
 
 struct FxAcceptAny {
     template <class T> bool operator()(const T&) const { return true; }
@@ -37,6 +46,16 @@ struct FxAcceptRange {
     bool operator()(short value) const {
         return IsInRange(value, static_cast<short>(low), static_cast<short>(high));
     }
+    bool operator()(long value) const { return low <= value && value <= high; }
+};
+struct FxAcceptLineWeight {
+    bool operator()(OdDb::LineWeight value) const { return IsValidLineWeight(value); }
+};
+struct FxAcceptAcisOutVersion {
+    bool operator()(short value) const { return IsValidAcisOutVersion(value); }
+};
+struct FxAcceptSaveFilePath {
+    bool operator()(const OdString& path) const { return IsValidSaveFilePath(path); }
 };
 struct FxAcceptOpenableId {
     bool operator()(const OdDbObjectId& id) const { return IsOpenableObjectId(id); }
@@ -54,3 +73,9 @@ struct FxAcceptOpenableId {
     }
 #define FX_ACCEPT_OpenableId                                                                                 \
     FxAcceptOpenableId {}
+#define FX_ACCEPT_LineWeight                                                                                 \
+    FxAcceptLineWeight {}
+#define FX_ACCEPT_AcisOutVersion                                                                             \
+    FxAcceptAcisOutVersion {}
+#define FX_ACCEPT_SaveFilePath                                                                               \
+    FxAcceptSaveFilePath {}

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 
 CFxDocumentWindow::CFxDocumentWindow(CFxDocument* document)
-    : m_document(document), m_view(new QWidget(this)) {
-    m_view->setObjectName(QStringLiteral("OverallWindow"));
+    : m_document(document), m_overallWindow(CFxOverallWindow::CreateOverallWindow(this, document, false)),
+      m_view(m_overallWindow->GetWidget()) {
     UpdateLayout();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The window of one drawing: the drawing view inside, whose overall window is the draw context of
-// the document's display device, and a title that names the drawing.
+// The window of one drawing: the drawing view inside, whose display context is the draw context
+// of the document's display device, and a title that names the drawing.
 
 #include "CFxDocumentFrame.h"
 #include "CFxDrawContext.h"
+#include "CFxOverallWindow.h"
 
 #include <QWidget>
 
@@ -19,9 +20,9 @@ public:
     void ScheduleDeletion() override { deleteLater(); }
     QWidget* GetWidget() override { return this; }
     QWidget* GetViewWidget() override { return m_view; }
-    CFxDrawContext* GetDrawContext() override { return &m_overallWindow; }
-    CFxDrawContext* GetOverallWindow() { return &m_overallWindow; }
-    CFxView* GetActiveView() override { return nullptr; }
+    CFxDrawContext* GetDrawContext() override { return m_overallWindow->GetDisplayContext(); }
+    CFxOverallWindow* GetOverallWindow() { return m_overallWindow; }
+    CFxView* GetActiveView() override { return m_overallWindow->GetActiveView(); }
     void* QueryOverallWindow(int) override { return nullptr; }
     // Reads the drawing's file name and read-only state and shows them in the title.
     void RefreshTitle() override;
@@ -40,6 +41,7 @@ protected:
 
 private:
     CFxDocument* m_document;
+    // The drawing-view host; its widget is a child of this window and goes with it.
+    CFxOverallWindow* m_overallWindow;
     QWidget* m_view;
-    CFxDrawContext m_overallWindow;
 };

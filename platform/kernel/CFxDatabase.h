@@ -106,6 +106,13 @@ class CFxDatabase : public OdDbDatabase {
     ODRX_DECLARE_MEMBERS(CFxDatabase);
 
 public:
+    // Reads the drawing file through the program's host services. The code page the drawing's
+    // texts were written in goes to codePage when one is given. Null when nothing was read:
+    // the read has told the user why, and a file that cannot be opened at all gets "Unable to
+    // open file".
+    static OdDbDatabasePtr LoadFile(const CFxString& fileName, OdCodePageId* codePage,
+                                    const CFxString& password);
+
     // The database's own operations.
     // Saves the drawing to the target record, or to its own record when target is null; true
     // when the drawing now stands under the target name. noBackup skips the ".bak" copy.

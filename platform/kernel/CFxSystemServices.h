@@ -23,6 +23,7 @@ class CFxGeomUtils;
 class CFxGeometryClipper;
 class CFxHostAppServicesImpl;
 class CFxIO;
+class OdDbHostAppServices;
 class CFxMainFrame;
 class CFxNetworkAccessManager;
 class CFxObjectManager;
@@ -64,6 +65,8 @@ public:
     virtual int MessageBox(const CFxString& text, const CFxString& caption, int flags) = 0;
     virtual CFxDocumentManager* GetDocumentManager() = 0;
     virtual CFxHostAppServicesImpl* GetHostAppServices() = 0;
+    // The same host services as the drawing SDK sees them; null before start-up makes them.
+    virtual OdDbHostAppServices* GetDbHostAppServices() { return nullptr; }
     virtual OdRxSystemServices* GetOdaSystemServices() = 0;
     virtual OdResBufPtr RunCommandChain(const CFxExpressionParserData* options, OdResBufPtr chain) = 0;
     // (type, value) pairs follow, ended by the type 5000.

@@ -1,41 +1,18 @@
 #include "OdDb2dPolyline.h"
 
 #include "OdDbOcs.h"
+#include "OdDbUnitNormal.h"
 
 #include <cmath>
 
 ODDB_DEFINE_MEMBERS(OdDb2dPolyline, OdDbCurve)
 
 OdDbObjectId OdDb2dPolyline::appendVertex(OdDb2dVertex* vertex) {
-    assertWriteEnabled();
-    return m_vertices.append(this, vertex);
-}
-
-OdDbObjectIteratorPtr OdDb2dPolyline::vertexIterator() const {
-    assertReadEnabled();
-    return m_vertices.newIterator();
+    return appendVertexEntity(vertex);
 }
 
 std::vector<OdDb2dVertexPtr> OdDb2dPolyline::vertices() const {
-    assertReadEnabled();
-    std::vector<OdDb2dVertexPtr> out;
-    for (const OdDbVertexPtr& v : m_vertices.vertices())
-        if (OdDb2dVertexPtr v2 = OdDb2dVertex::cast(v))
-            out.push_back(v2);
-    return out;
-}
-
-bool OdDb2dPolyline::isClosed() const {
-    assertReadEnabled();
-    return (m_flags & kClosed) != 0;
-}
-void OdDb2dPolyline::makeClosed() {
-    assertWriteEnabled();
-    m_flags |= kClosed;
-}
-void OdDb2dPolyline::makeOpen() {
-    assertWriteEnabled();
-    m_flags = static_cast<OdInt16>(m_flags & ~kClosed);
+    return verticesOf<OdDb2dVertex>();
 }
 
 OdDb::Poly2dType OdDb2dPolyline::polyType() const {
@@ -57,10 +34,6 @@ void OdDb2dPolyline::setPolyType(OdDb::Poly2dType type) {
     }
 }
 
-OdInt16 OdDb2dPolyline::flags() const {
-    assertReadEnabled();
-    return m_flags;
-}
 double OdDb2dPolyline::elevation() const {
     assertReadEnabled();
     return m_elevation;
@@ -82,10 +55,9 @@ OdGeVector3d OdDb2dPolyline::normal() const {
     return m_normal;
 }
 void OdDb2dPolyline::setNormal(const OdGeVector3d& normal) {
-    if (normal.isZeroLength())
-        throw OdError(eInvalidInput);
+    OdGeVector3d unit = odDbCheckedUnitNormal(normal);
     assertWriteEnabled();
-    m_normal = normal.normal();
+    m_normal = unit;
 }
 double OdDb2dPolyline::defaultStartWidth() const {
     assertReadEnabled();
@@ -165,40 +137,19 @@ OdResult OdDb2dPolyline::dxfInFields(OdDbDxfFiler* filer) {
             break;
         }
     }
-    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
+    m_normal = odDbReadUnitNormal(m_normal);
     return eOk;
 }
 
-void OdDb2dPolyline::copyFrom(const OdRxObject* other) {
-    OdDbCurve::copyFrom(other);
-    m_vertices.copyFrom(static_cast<const OdDb2dPolyline*>(other)->m_vertices);
-}
-
-void OdDb2dPolyline::subClose() {
-    m_vertices.makeResident(this);
-}
-
 void OdDb2dPolyline::buildSegments(OdGeCurveSegments& segments) const {
-    std::vector<OdDb2dVertexPtr> all = vertices();
-    std::vector<OdDb2dVertexPtr> onCurve;
-    for (const OdDb2dVertexPtr& v : all)
-        if (!(v->flags() & OdDb2dVertex::kSplineControl))
-            onCurve.push_back(v);
-    size_t n = onCurve.size();
-    if (n < 2)
-        return;
-    bool closed = (m_flags & kClosed) != 0;
-    size_t count = closed ? n : n - 1;
-    for (size_t i = 0; i < count; ++i) {
-        const OdDb2dVertex* a = onCurve[i].get();
-        const OdDb2dVertex* b = onCurve[(i + 1) % n].get();
-        OdGeCurveSegment s =
-            OdGeCurveSegment::fromBulge(vertexPosition(a), vertexPosition(b), a->bulge(), m_normal,
-                                        static_cast<double>(i), static_cast<double>(i + 1));
-        s.extendsBefore = !closed && i == 0;
-        s.extendsAfter = !closed && i + 1 == count;
-        segments.push_back(s);
-    }
+    std::vector<OdGePoint3d> points;
+    std::vector<double> bulges;
+    for (const OdDb2dVertexPtr& v : vertices())
+        if (!(v->flags() & OdDb2dVertex::kSplineControl)) {
+            points.push_back(vertexPosition(v.get()));
+            bulges.push_back(v->bulge());
+        }
+    OdGeCurveSegmentOps::appendPolyline(points, bulges, m_normal, (m_flags & kClosed) != 0, segments);
 }
 
 OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& xform) {
@@ -239,15 +190,10 @@ OdResult OdDb2dPolyline::getGripPoints(OdGePoint3dArray& grips) const {
 }
 
 OdResult OdDb2dPolyline::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
-    assertWriteEnabled();
-    std::vector<OdDbVertexPtr> verts = m_vertices.vertices(OdDb::kForWrite);
     OdGeVector3d inPlane = odDbWcsToOcs(offset, m_normal);
-    for (unsigned i = 0; i < indices.size(); ++i) {
-        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= verts.size())
-            return eInvalidIndex;
-        OdDb2dVertex* v = static_cast<OdDb2dVertex*>(verts[static_cast<size_t>(indices[i])].get());
+    return moveVerticesAt(indices, [&](OdDbVertex* vertex) {
+        OdDb2dVertex* v = static_cast<OdDb2dVertex*>(vertex);
         OdGePoint3d p = v->position();
         v->setPosition(OdGePoint3d(p.x + inPlane.x, p.y + inPlane.y, p.z));
-    }
-    return eOk;
+    });
 }

@@ -3,15 +3,13 @@
 // at an elevation; the form older drawing files use (POLYLINE, VERTEX ..., SEQEND).
 
 #include "OdDb2dVertex.h"
-#include "OdDbCurve.h"
-#include "OdDbObjectIterator.h"
-#include "OdDbVertexList.h"
+#include "OdDbVertexListCurve.h"
 
 namespace OdDb {
 enum Poly2dType { k2dSimplePoly = 0, k2dFitCurvePoly = 1, k2dQuadSplinePoly = 2, k2dCubicSplinePoly = 3 };
 } // namespace OdDb
 
-class OdDb2dPolyline : public OdDbCurve {
+class OdDb2dPolyline : public OdDbVertexListCurve {
     ODRX_DECLARE_MEMBERS(OdDb2dPolyline);
 
 public:
@@ -20,16 +18,10 @@ public:
 
     // Adds the vertex after the others; a polyline in a database adds it to the database too.
     OdDbObjectId appendVertex(OdDb2dVertex* vertex);
-    // The resident vertices in order.
-    OdDbObjectIteratorPtr vertexIterator() const;
     std::vector<OdDb2dVertexPtr> vertices() const;
 
-    bool isClosed() const override;
-    void makeClosed();
-    void makeOpen();
     OdDb::Poly2dType polyType() const;
     void setPolyType(OdDb::Poly2dType type);
-    OdInt16 flags() const;
     double elevation() const;
     void setElevation(double elevation);
     double thickness() const;
@@ -46,8 +38,6 @@ public:
     OdString dxfName() const override { return OdString("POLYLINE"); }
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
-    // Copies the vertices along (into waiting copies).
-    void copyFrom(const OdRxObject* other) override;
 
     OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the vertices.
@@ -55,18 +45,14 @@ public:
     OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
 
 protected:
-    OdDb2dPolyline() = default;
+    OdDb2dPolyline() : OdDbVertexListCurve(0) {}
     // Segment n runs over the parameters n to n + 1; spline frame points are not on the curve.
     void buildSegments(OdGeCurveSegments& segments) const override;
-    void subClose() override;
 
 private:
     friend std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject*);
     friend bool odDbAdoptSubEntity(OdDbObject*, OdDbObject*);
 
-    OdDbVertexList m_vertices;
-    OdInt16 m_flags = 0;
-    OdInt16 m_curveType = 0;
     double m_elevation = 0.0;
     double m_thickness = 0.0;
     double m_defaultStartWidth = 0.0;

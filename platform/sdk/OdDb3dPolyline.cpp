@@ -3,39 +3,11 @@
 ODDB_DEFINE_MEMBERS(OdDb3dPolyline, OdDbCurve)
 
 OdDbObjectId OdDb3dPolyline::appendVertex(OdDb3dPolylineVertex* vertex) {
-    assertWriteEnabled();
-    return m_vertices.append(this, vertex);
-}
-
-OdDbObjectIteratorPtr OdDb3dPolyline::vertexIterator() const {
-    assertReadEnabled();
-    return m_vertices.newIterator();
+    return appendVertexEntity(vertex);
 }
 
 std::vector<OdDb3dPolylineVertexPtr> OdDb3dPolyline::vertices() const {
-    assertReadEnabled();
-    std::vector<OdDb3dPolylineVertexPtr> out;
-    for (const OdDbVertexPtr& v : m_vertices.vertices())
-        if (OdDb3dPolylineVertexPtr v3 = OdDb3dPolylineVertex::cast(v))
-            out.push_back(v3);
-    return out;
-}
-
-bool OdDb3dPolyline::isClosed() const {
-    assertReadEnabled();
-    return (m_flags & kClosed) != 0;
-}
-void OdDb3dPolyline::makeClosed() {
-    assertWriteEnabled();
-    m_flags |= kClosed;
-}
-void OdDb3dPolyline::makeOpen() {
-    assertWriteEnabled();
-    m_flags = static_cast<OdInt16>(m_flags & ~kClosed);
-}
-OdInt16 OdDb3dPolyline::flags() const {
-    assertReadEnabled();
-    return m_flags;
+    return verticesOf<OdDb3dPolylineVertex>();
 }
 
 void OdDb3dPolyline::dxfOutFields(OdDbDxfFiler* filer) const {
@@ -76,32 +48,12 @@ OdResult OdDb3dPolyline::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
-void OdDb3dPolyline::copyFrom(const OdRxObject* other) {
-    OdDbCurve::copyFrom(other);
-    m_vertices.copyFrom(static_cast<const OdDb3dPolyline*>(other)->m_vertices);
-}
-
-void OdDb3dPolyline::subClose() {
-    m_vertices.makeResident(this);
-}
-
 void OdDb3dPolyline::buildSegments(OdGeCurveSegments& segments) const {
     std::vector<OdGePoint3d> points;
     for (const OdDb3dPolylineVertexPtr& v : vertices())
         if (!(v->flags() & OdDb3dPolylineVertex::kSplineControl))
             points.push_back(v->position());
-    size_t n = points.size();
-    if (n < 2)
-        return;
-    bool closed = (m_flags & kClosed) != 0;
-    size_t count = closed ? n : n - 1;
-    for (size_t i = 0; i < count; ++i) {
-        OdGeCurveSegment s = OdGeCurveSegment::line(points[i], points[(i + 1) % n], static_cast<double>(i),
-                                                    static_cast<double>(i + 1));
-        s.extendsBefore = !closed && i == 0;
-        s.extendsAfter = !closed && i + 1 == count;
-        segments.push_back(s);
-    }
+    OdGeCurveSegmentOps::appendPolyline(points, {}, OdGeVector3d::kZAxis, (m_flags & kClosed) != 0, segments);
 }
 
 OdResult OdDb3dPolyline::transformBy(const OdGeMatrix3d& xform) {
@@ -120,14 +72,8 @@ OdResult OdDb3dPolyline::getGripPoints(OdGePoint3dArray& grips) const {
 }
 
 OdResult OdDb3dPolyline::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
-    assertWriteEnabled();
-    std::vector<OdDbVertexPtr> verts = m_vertices.vertices(OdDb::kForWrite);
-    for (unsigned i = 0; i < indices.size(); ++i) {
-        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= verts.size())
-            return eInvalidIndex;
-        OdDb3dPolylineVertex* v =
-            static_cast<OdDb3dPolylineVertex*>(verts[static_cast<size_t>(indices[i])].get());
+    return moveVerticesAt(indices, [&](OdDbVertex* vertex) {
+        OdDb3dPolylineVertex* v = static_cast<OdDb3dPolylineVertex*>(vertex);
         v->setPosition(v->position() + offset);
-    }
-    return eOk;
+    });
 }

@@ -3,11 +3,9 @@
 // (OdDb3dPolylineVertex).
 
 #include "OdDb3dPolylineVertex.h"
-#include "OdDbCurve.h"
-#include "OdDbObjectIterator.h"
-#include "OdDbVertexList.h"
+#include "OdDbVertexListCurve.h"
 
-class OdDb3dPolyline : public OdDbCurve {
+class OdDb3dPolyline : public OdDbVertexListCurve {
     ODRX_DECLARE_MEMBERS(OdDb3dPolyline);
 
 public:
@@ -15,35 +13,23 @@ public:
     enum Flags { kClosed = 1, kSplineFit = 4, k3dPolyline = 8 };
 
     OdDbObjectId appendVertex(OdDb3dPolylineVertex* vertex);
-    OdDbObjectIteratorPtr vertexIterator() const;
     std::vector<OdDb3dPolylineVertexPtr> vertices() const;
-
-    bool isClosed() const override;
-    void makeClosed();
-    void makeOpen();
-    OdInt16 flags() const;
 
     OdString dxfName() const override { return OdString("POLYLINE"); }
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
-    void copyFrom(const OdRxObject* other) override;
 
     OdResult transformBy(const OdGeMatrix3d& xform) override;
     OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
     OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
 
 protected:
-    OdDb3dPolyline() = default;
+    OdDb3dPolyline() : OdDbVertexListCurve(k3dPolyline) {}
     void buildSegments(OdGeCurveSegments& segments) const override;
-    void subClose() override;
 
 private:
     friend std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject*);
     friend bool odDbAdoptSubEntity(OdDbObject*, OdDbObject*);
-
-    OdDbVertexList m_vertices;
-    OdInt16 m_flags = k3dPolyline;
-    OdInt16 m_curveType = 0;
 };
 
 typedef OdSmartPtr<OdDb3dPolyline> OdDb3dPolylinePtr;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+// Registered under OdDbCurve: the shared base is not a class of the class tree.
 ODDB_DEFINE_MEMBERS(OdDbArc, OdDbCurve)
 
 namespace {
@@ -15,42 +16,6 @@ double normalized(double a) {
 }
 } // namespace
 
-OdGePoint3d OdDbArc::center() const {
-    assertReadEnabled();
-    return m_center;
-}
-void OdDbArc::setCenter(const OdGePoint3d& center) {
-    assertWriteEnabled();
-    m_center = center;
-}
-double OdDbArc::radius() const {
-    assertReadEnabled();
-    return m_radius;
-}
-void OdDbArc::setRadius(double radius) {
-    if (!(radius >= 0.0) || !std::isfinite(radius))
-        throw OdError(eInvalidInput);
-    assertWriteEnabled();
-    m_radius = radius;
-}
-OdGeVector3d OdDbArc::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-void OdDbArc::setNormal(const OdGeVector3d& normal) {
-    if (normal.isZeroLength())
-        throw OdError(eInvalidInput);
-    assertWriteEnabled();
-    m_normal = normal.normal();
-}
-double OdDbArc::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-void OdDbArc::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-}
 double OdDbArc::startAngle() const {
     assertReadEnabled();
     return m_startAngle;
@@ -87,13 +52,7 @@ OdDbArcPtr OdDbArc::fromSegment(const OdGeCurveSegment& s) {
 
 void OdDbArc::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbCircle"));
-    if (m_thickness != 0.0)
-        filer->wrDouble(39, m_thickness);
-    filer->wrPoint3d(10, odDbWcsToOcs(m_center, m_normal));
-    filer->wrDouble(40, m_radius);
-    if (!odDbIsWorldNormal(m_normal))
-        filer->wrVector3d(210, m_normal);
+    dxfOutCircleFields(filer);
     filer->wrSubclassMarker(OdString("AcDbArc"));
     filer->wrAngle(50, m_startAngle);
     filer->wrAngle(51, m_endAngle);
@@ -103,39 +62,21 @@ OdResult OdDbArc::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    OdGePoint3d ocsCenter;
-    m_thickness = 0.0;
-    m_normal = OdGeVector3d::kZAxis;
+    beginDxfCircleFields();
     // Files without subclass markers put every group in one section.
     for (const char* marker : {"AcDbCircle", "AcDbArc"}) {
         filer->atSubclassData(OdString(marker));
         while (!filer->atEndOfObject()) {
-            switch (filer->nextItem()) {
-            case 39:
-                m_thickness = filer->rdDouble();
-                break;
-            case 10:
-                ocsCenter = filer->rdPoint3d();
-                break;
-            case 40:
-                m_radius = std::fabs(filer->rdDouble());
-                break;
-            case 210:
-                m_normal = filer->rdVector3d();
-                break;
-            case 50:
+            int code = filer->nextItem();
+            if (dxfInCircleGroup(code, filer))
+                continue;
+            if (code == 50)
                 m_startAngle = normalized(filer->rdAngle());
-                break;
-            case 51:
+            else if (code == 51)
                 m_endAngle = normalized(filer->rdAngle());
-                break;
-            default:
-                break;
-            }
         }
     }
-    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
-    m_center = odDbOcsToWcs(ocsCenter, m_normal);
+    endDxfCircleFields();
     return eOk;
 }
 

@@ -2,20 +2,12 @@
 // A circular arc: centre (world coordinates), radius, normal, and the start and end angles
 // (radians, counter-clockwise from the x axis of the normal's plane).
 
-#include "OdDbCurve.h"
+#include "OdDbCircularCurve.h"
 
-class OdDbArc : public OdDbCurve {
+class OdDbArc : public OdDbCircularCurve {
     ODRX_DECLARE_MEMBERS(OdDbArc);
 
 public:
-    OdGePoint3d center() const;
-    void setCenter(const OdGePoint3d& center);
-    double radius() const;
-    void setRadius(double radius);
-    OdGeVector3d normal() const;
-    void setNormal(const OdGeVector3d& normal);
-    double thickness() const;
-    void setThickness(double thickness);
     double startAngle() const;
     void setStartAngle(double angle);
     double endAngle() const;
@@ -40,10 +32,6 @@ protected:
     void buildSegments(OdGeCurveSegments& segments) const override;
 
 private:
-    OdGePoint3d m_center;
-    double m_radius = 0.0;
-    OdGeVector3d m_normal = OdGeVector3d::kZAxis;
-    double m_thickness = 0.0;
     double m_startAngle = 0.0;
     double m_endAngle = 0.0;
 };

@@ -1,5 +1,6 @@
 #include "OdDbBlockReference.h"
 
+#include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbOcs.h"
 #include "OdGiSinkWorldDraw.h"
@@ -8,10 +9,13 @@
 
 ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity)
 
-// The position travels in the object coordinates of the normal.
+// The position travels in the object coordinates of the normal; group 66 tells readers that
+// attributes follow the reference.
 void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbBlockReference"));
+    if (!m_attributes.empty())
+        filer->wrInt16(66, 1);
     ODDB_BLOCKREF_FIELDS(ODDB_OCS_FIELD_OUT)
 }
 
@@ -20,7 +24,16 @@ OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     filer->atSubclassData(OdString("AcDbBlockReference"));
-    ODDB_READ_FIELDS(ODDB_BLOCKREF_FIELDS)
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+            ODDB_BLOCKREF_FIELDS(ODDB_FIELD_IN)
+        case 66: // follows from the attributes themselves
+            filer->rdInt16();
+            break;
+        default:
+            break;
+        }
+    }
     ODDB_BLOCKREF_FIELDS(ODDB_OCS_POINT_IN)
     return eOk;
 }
@@ -83,10 +96,16 @@ bool OdDbBlockReference::worldDraw(OdGiWorldDraw* wd) const {
         if (wd->regenAbort())
             break;
         OdDbObjectPtr entity = id.openObject();
-        if (entity && !entity->isErased())
+        // A reference shows its own attributes in place of the block's definitions.
+        if (entity && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
             wd->geometry().draw(entity);
     }
     wd->geometry().popModelTransform();
+    for (const OdDbObjectId& id : m_attributes) {
+        OdDbAttributePtr attribute = OdDbAttribute::cast(id.openObject());
+        if (attribute && !attribute->isErased() && !attribute->isInvisible())
+            wd->geometry().draw(attribute);
+    }
     return true;
 }
 
@@ -113,8 +132,15 @@ void OdDbBlockReference::getInsertionPoints(OdGePoint3dArray& points) const {
     points.append(position());
 }
 
+// The attributes move with their reference.
 OdResult OdDbBlockReference::transformBy(const OdGeMatrix3d& xform) {
-    return setBlockTransform(xform * blockTransform());
+    OdResult res = setBlockTransform(xform * blockTransform());
+    if (res != eOk)
+        return res;
+    for (const OdDbObjectId& id : m_attributes)
+        if (OdDbAttributePtr attribute = OdDbAttribute::cast(id.openObject(OdDb::kForWrite)))
+            attribute->transformBy(xform);
+    return eOk;
 }
 
 OdResult OdDbBlockReference::getGripPoints(OdGePoint3dArray& grips) const {

@@ -4,6 +4,12 @@
 
 #include "OdDbEntity.h"
 
+#include <vector>
+
+class OdDbAttribute;
+class OdDbObjectIterator;
+typedef OdSmartPtr<OdDbObjectIterator> OdDbObjectIteratorPtr;
+
 #define ODDB_BLOCKREF_FIELDS(X)                                                                              \
     X(OdDbObjectId, blockTableRecord, setBlockTableRecord, 2, OdDbObjectId())                                \
     X(OdGePoint3d, position, setPosition, 10, (OdGePoint3d(0.0, 0.0, 0.0)))                                  \
@@ -36,8 +42,20 @@ class OdDbBlockReference : public OdDbEntity {
     OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
     OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
 
+    // The attributes the reference owns, in the order they were appended.
+    OdDbObjectIteratorPtr attributeIterator() const;
+    // Adds the attribute to the reference's database as the reference's last attribute; the
+    // reference must be in a database.
+    OdDbObjectId appendAttribute(OdDbAttribute* attribute);
+
 protected:
     OdDbBlockReference() = default;
+
+private:
+    friend std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject*);
+    friend bool odDbAdoptAttribute(OdDbObject*, OdDbObject*);
+    std::vector<OdDbObjectId> m_attributes;
+    OdDbObjectId m_seqend; // the end marker after the attributes in drawing files
 };
 
 typedef OdSmartPtr<OdDbBlockReference> OdDbBlockReferencePtr;

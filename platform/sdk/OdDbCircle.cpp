@@ -4,58 +4,16 @@
 
 #include <cmath>
 
+// Registered under OdDbCurve: the shared base is not a class of the class tree.
 ODDB_DEFINE_MEMBERS(OdDbCircle, OdDbCurve)
 
 namespace {
 const double kTwoPi = 6.28318530717958647692;
 }
 
-OdGePoint3d OdDbCircle::center() const {
-    assertReadEnabled();
-    return m_center;
-}
-void OdDbCircle::setCenter(const OdGePoint3d& center) {
-    assertWriteEnabled();
-    m_center = center;
-}
-double OdDbCircle::radius() const {
-    assertReadEnabled();
-    return m_radius;
-}
-void OdDbCircle::setRadius(double radius) {
-    if (!(radius >= 0.0) || !std::isfinite(radius))
-        throw OdError(eInvalidInput);
-    assertWriteEnabled();
-    m_radius = radius;
-}
-OdGeVector3d OdDbCircle::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-void OdDbCircle::setNormal(const OdGeVector3d& normal) {
-    if (normal.isZeroLength())
-        throw OdError(eInvalidInput);
-    assertWriteEnabled();
-    m_normal = normal.normal();
-}
-double OdDbCircle::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-void OdDbCircle::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-}
-
 void OdDbCircle::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbCircle"));
-    if (m_thickness != 0.0)
-        filer->wrDouble(39, m_thickness);
-    filer->wrPoint3d(10, odDbWcsToOcs(m_center, m_normal));
-    filer->wrDouble(40, m_radius);
-    if (!odDbIsWorldNormal(m_normal))
-        filer->wrVector3d(210, m_normal);
+    dxfOutCircleFields(filer);
 }
 
 OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* filer) {
@@ -63,29 +21,10 @@ OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     filer->atSubclassData(OdString("AcDbCircle"));
-    OdGePoint3d ocsCenter;
-    m_thickness = 0.0;
-    m_normal = OdGeVector3d::kZAxis;
-    while (!filer->atEndOfObject()) {
-        switch (filer->nextItem()) {
-        case 39:
-            m_thickness = filer->rdDouble();
-            break;
-        case 10:
-            ocsCenter = filer->rdPoint3d();
-            break;
-        case 40:
-            m_radius = std::fabs(filer->rdDouble());
-            break;
-        case 210:
-            m_normal = filer->rdVector3d();
-            break;
-        default:
-            break;
-        }
-    }
-    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
-    m_center = odDbOcsToWcs(ocsCenter, m_normal);
+    beginDxfCircleFields();
+    while (!filer->atEndOfObject())
+        dxfInCircleGroup(filer->nextItem(), filer);
+    endDxfCircleFields();
     return eOk;
 }
 

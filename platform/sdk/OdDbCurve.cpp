@@ -16,6 +16,27 @@ OdGeCurveSegments segmentsOf(const OdDbCurve* curve) {
     return segs;
 }
 
+// Hands one end's value of the curve's segment chain to out; eNotApplicable without segments.
+template <class T, class Pick> OdResult fromChainEnd(const OdDbCurve* curve, T& out, Pick pick) {
+    OdGeCurveSegments segs = segmentsOf(curve);
+    if (segs.empty())
+        return eNotApplicable;
+    out = pick(segs);
+    return eOk;
+}
+
+// The segment holding the parameter: eNotApplicable for a curve without segments,
+// eInvalidInput for a parameter off the curve.
+OdResult segmentIndexAt(const OdGeCurveSegments& segs, double param, size_t& index) {
+    if (segs.empty())
+        return eNotApplicable;
+    int i = OdGeCurveSegmentOps::segmentAtParam(segs, param);
+    if (i < 0)
+        return eInvalidInput;
+    index = static_cast<size_t>(i);
+    return eOk;
+}
+
 // The segment and local parameter of the curve point nearest to p.
 bool nearest(const OdGeCurveSegments& segs, const OdGePoint3d& p, size_t& index, double& u, bool extend) {
     double best = -1.0;
@@ -74,46 +95,28 @@ bool OdDbCurve::isPlanar() const {
 }
 
 OdResult OdDbCurve::getStartParam(double& param) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    if (segs.empty())
-        return eNotApplicable;
-    param = segs.front().param0;
-    return eOk;
+    return fromChainEnd(this, param, [](const OdGeCurveSegments& segs) { return segs.front().param0; });
 }
 
 OdResult OdDbCurve::getEndParam(double& param) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    if (segs.empty())
-        return eNotApplicable;
-    param = segs.back().param1;
-    return eOk;
+    return fromChainEnd(this, param, [](const OdGeCurveSegments& segs) { return segs.back().param1; });
 }
 
 OdResult OdDbCurve::getStartPoint(OdGePoint3d& point) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    if (segs.empty())
-        return eNotApplicable;
-    point = segs.front().startPoint();
-    return eOk;
+    return fromChainEnd(this, point, [](const OdGeCurveSegments& segs) { return segs.front().startPoint(); });
 }
 
 OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    if (segs.empty())
-        return eNotApplicable;
-    point = segs.back().endPoint();
-    return eOk;
+    return fromChainEnd(this, point, [](const OdGeCurveSegments& segs) { return segs.back().endPoint(); });
 }
 
 OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const {
     OdGeCurveSegments segs = segmentsOf(this);
-    if (segs.empty())
-        return eNotApplicable;
-    int i = OdGeCurveSegmentOps::segmentAtParam(segs, param);
-    if (i < 0)
-        return eInvalidInput;
-    const OdGeCurveSegment& s = segs[static_cast<size_t>(i)];
-    point = s.pointAt(s.uAtParam(param));
+    size_t i = 0;
+    OdResult res = segmentIndexAt(segs, param, i);
+    if (res != eOk)
+        return res;
+    point = segs[i].pointAt(segs[i].uAtParam(param));
     return eOk;
 }
 
@@ -131,16 +134,14 @@ OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) con
 
 OdResult OdDbCurve::getDistAtParam(double param, double& dist) const {
     OdGeCurveSegments segs = segmentsOf(this);
-    if (segs.empty())
-        return eNotApplicable;
-    int i = OdGeCurveSegmentOps::segmentAtParam(segs, param);
-    if (i < 0)
-        return eInvalidInput;
+    size_t i = 0;
+    OdResult res = segmentIndexAt(segs, param, i);
+    if (res != eOk)
+        return res;
     dist = 0.0;
-    for (int k = 0; k < i; ++k)
-        dist += segs[static_cast<size_t>(k)].length();
-    const OdGeCurveSegment& s = segs[static_cast<size_t>(i)];
-    dist += s.uAtParam(param) * s.length();
+    for (size_t k = 0; k < i; ++k)
+        dist += segs[k].length();
+    dist += segs[i].uAtParam(param) * segs[i].length();
     return eOk;
 }
 
@@ -176,10 +177,11 @@ OdResult OdDbCurve::getPointAtDist(double dist, OdGePoint3d& point) const {
 
 OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const {
     OdGeCurveSegments segs = segmentsOf(this);
-    int i = OdGeCurveSegmentOps::segmentAtParam(segs, param);
-    if (i < 0)
-        return segs.empty() ? eNotApplicable : eInvalidInput;
-    const OdGeCurveSegment& s = segs[static_cast<size_t>(i)];
+    size_t i = 0;
+    OdResult res = segmentIndexAt(segs, param, i);
+    if (res != eOk)
+        return res;
+    const OdGeCurveSegment& s = segs[i];
     double span = s.param1 - s.param0;
     if (span == 0.0)
         return eNotApplicable;

@@ -1,6 +1,7 @@
 #include "OdDbFileReader.h"
 
 #include "OdCodePageCodec.h"
+#include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbFileAccess.h"
@@ -560,14 +561,15 @@ private:
             }
             f.object = rec.openObject(OdDb::kForWrite);
         }
-        // Entities; vertices and end markers belong to the polyline they follow.
-        OdDbObject* polyline = nullptr;
+        // Entities; vertices, attributes and their end markers belong to the polyline or block
+        // reference they follow.
+        OdDbObject* owner = nullptr;
         for (Found& f : m_found) {
             if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
                 continue;
-            if (odDbAdoptSubEntity(polyline, f.object))
+            if (odDbAdoptSubEntity(owner, f.object) || odDbAdoptAttribute(owner, f.object))
                 continue;
-            polyline = f.object.get();
+            owner = f.object.get();
             OdDbObjectId blockId;
             if (f.section == kBlocks && f.container >= 0 && m_found[static_cast<size_t>(f.container)].object)
                 blockId = m_found[static_cast<size_t>(f.container)].object->objectId();

@@ -5,6 +5,7 @@
 #include "OdDbFileAccess.h"
 #include "OdDbFileExtras.h"
 #include "OdDbGroupStream.h"
+#include "OdDbAttribute.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTable.h"
@@ -217,6 +218,9 @@ private:
             for (const OdDbObjectId& sub : odDbSubEntityIds(ent))
                 if (OdDbObjectPtr subEntity = sub.openObject())
                     object(subEntity);
+            for (const OdDbObjectId& sub : odDbAttributeFileIds(ent))
+                if (OdDbObjectPtr attribute = sub.openObject())
+                    object(attribute);
         }
         m_paperEntities = false;
     }

@@ -118,3 +118,5 @@ OdString OdDbHostAppServices::getSubstituteFont(const OdString&, OdFontType) {
 OdRxObjectPtr OdDbHostAppServices::gsBitmapDevice() {
     return OdRxObjectPtr();
 }
+
+void OdDbHostAppServices::warnEarlierVersionObjects(const OdError&) {}

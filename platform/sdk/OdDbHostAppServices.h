@@ -43,6 +43,9 @@ public:
     // reported to the audit (a silent one when none is given).
     virtual OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
                                         const OdString& password = OdString());
+    // A drawing holds objects that an earlier version of their module wrote; the error's context
+    // names the module. The base says nothing.
+    virtual void warnEarlierVersionObjects(const OdError& error);
     // The password of an encrypted drawing; false when none is given. The base gives none.
     virtual bool getPassword(const OdString& dwgName, bool isXref, OdString& password);
 
@@ -60,17 +63,24 @@ public:
     // An off-screen raster device for previews; the base has none.
     virtual OdRxObjectPtr gsBitmapDevice();
 
-    // The registry variables (OdDbRegistryVariables.h): the base keeps none, so it reads the
-    // type's zero and refuses every change.
+    // The registry variables (OdDbRegistryVariables.h): the base reads its field, which starts
+    // at the type's zero, and refuses every change; a host that keeps the variables overrides both
+    // and keeps the field equal to its value.
 #define ODDB_REGISTRY_ACCESSORS(Type, NAME)                                                                  \
     virtual Type get##NAME() const {                                                                         \
-        return {};                                                                                           \
+        return m_registry##NAME;                                                                             \
     }                                                                                                        \
     virtual bool set##NAME(Type) {                                                                           \
         return false;                                                                                        \
     }
     ODDB_REGISTRY_VARIABLES(ODDB_REGISTRY_ACCESSORS)
 #undef ODDB_REGISTRY_ACCESSORS
+
+protected:
+    // One field per registry variable, in the order of the rows.
+#define ODDB_REGISTRY_FIELD(Type, NAME) Type m_registry##NAME{};
+    ODDB_REGISTRY_VARIABLES(ODDB_REGISTRY_FIELD)
+#undef ODDB_REGISTRY_FIELD
 };
 
 typedef OdSmartPtr<OdDbHostAppServices> OdDbHostAppServicesPtr;

@@ -3,6 +3,7 @@
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbArc.h"
+#include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -67,6 +68,8 @@ const ClassRow kClasses[] = {
     {"IMAGE", &OdDbRasterImage::desc},
     {"OLE2FRAME", &OdDbOle2Frame::desc},
     {"TEXT", &OdDbText::desc},
+    {"ATTRIB", &OdDbAttribute::desc},
+    {"ATTDEF", &OdDbAttributeDefinition::desc},
     {"INSERT", &OdDbBlockReference::desc},
     {"VIEWPORT", &OdDbViewport::desc},
     {"BLOCK_RECORD", &OdDbBlockTableRecord::desc},

@@ -2,6 +2,7 @@
 
 #include "OdDbDatabase.h"
 #include "OdDbOcs.h"
+#include "OdDbUnitNormal.h"
 #include "OdGiGeometrySink.h"
 #include "OdGiWorldDraw.h"
 
@@ -78,10 +79,9 @@ OdGeVector3d OdDbMText::normal() const {
     return m_normal;
 }
 void OdDbMText::setNormal(const OdGeVector3d& normal) {
-    if (normal.isZeroLength())
-        throw OdError(eInvalidInput);
+    OdGeVector3d unit = odDbCheckedUnitNormal(normal);
     assertWriteEnabled();
-    m_normal = normal.normal();
+    m_normal = unit;
 }
 OdGeVector3d OdDbMText::direction() const {
     assertReadEnabled();
@@ -257,7 +257,7 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer) {
         }
     }
     m_contents = OdString(chunks) + last;
-    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
+    m_normal = odDbReadUnitNormal(m_normal);
     if (haveDirection) {
         m_rotationForm = false;
         if (m_direction.isZeroLength())

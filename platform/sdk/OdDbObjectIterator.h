@@ -22,6 +22,7 @@ protected:
 
 private:
     friend class OdDbBlockTableRecord;
+    friend class OdDbBlockReference;
     friend class OdDbVertexList;
     void skip(bool forward, bool skipErased);
 

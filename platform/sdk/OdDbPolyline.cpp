@@ -1,6 +1,7 @@
 #include "OdDbPolyline.h"
 
 #include "OdDbOcs.h"
+#include "OdDbUnitNormal.h"
 
 #include <cmath>
 
@@ -191,10 +192,9 @@ OdGeVector3d OdDbPolyline::normal() const {
 }
 
 void OdDbPolyline::setNormal(const OdGeVector3d& normal) {
-    if (normal.isZeroLength())
-        throw OdError(eInvalidInput);
+    OdGeVector3d unit = odDbCheckedUnitNormal(normal);
     assertWriteEnabled();
-    m_normal = normal.normal();
+    m_normal = unit;
 }
 
 void OdDbPolyline::dxfOutFields(OdDbDxfFiler* filer) const {
@@ -296,25 +296,18 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
             break;
         }
     }
-    m_normal = m_normal.isZeroLength() ? OdGeVector3d::kZAxis : m_normal.normal();
+    m_normal = odDbReadUnitNormal(m_normal);
     return eOk;
 }
 
 void OdDbPolyline::buildSegments(OdGeCurveSegments& segments) const {
-    size_t n = m_vertices.size();
-    if (n < 2)
-        return;
-    bool closed = (m_flags & kClosed) != 0;
-    size_t count = closed ? n : n - 1;
-    for (size_t i = 0; i < count; ++i) {
-        const Vertex& a = m_vertices[i];
-        const Vertex& b = m_vertices[(i + 1) % n];
-        OdGeCurveSegment s = OdGeCurveSegment::fromBulge(worldPoint(a), worldPoint(b), a.bulge, m_normal,
-                                                         static_cast<double>(i), static_cast<double>(i + 1));
-        s.extendsBefore = !closed && i == 0;
-        s.extendsAfter = !closed && i + 1 == count;
-        segments.push_back(s);
+    std::vector<OdGePoint3d> points;
+    std::vector<double> bulges;
+    for (const Vertex& v : m_vertices) {
+        points.push_back(worldPoint(v));
+        bulges.push_back(v.bulge);
     }
+    OdGeCurveSegmentOps::appendPolyline(points, bulges, m_normal, (m_flags & kClosed) != 0, segments);
 }
 
 OdResult OdDbPolyline::transformBy(const OdGeMatrix3d& xform) {

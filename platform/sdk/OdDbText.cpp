@@ -16,21 +16,32 @@ void OdDbText::setDatabaseDefaults(OdDbDatabase* db) {
     m_height = db->getTEXTSIZE();
 }
 
-void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const {
+void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbText"));
     ODDB_TEXT_FIELDS(ODDB_OCS_FIELD_OUT)
-    filer->wrSubclassMarker(OdString("AcDbText"));
-    filer->wrInt16(73, m_verticalMode);
 }
 
-OdResult OdDbText::dxfInFields(OdDbDxfFiler* filer) {
+OdResult OdDbText::dxfInTextFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
     filer->atSubclassData(OdString("AcDbText"));
     ODDB_READ_FIELDS(ODDB_TEXT_FIELDS)
     ODDB_TEXT_FIELDS(ODDB_OCS_POINT_IN)
+    return eOk;
+}
+
+void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const {
+    dxfOutTextFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbText"));
+    filer->wrInt16(73, m_verticalMode);
+}
+
+OdResult OdDbText::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = dxfInTextFields(filer);
+    if (res != eOk)
+        return res;
     if (filer->atSubclassData(OdString("AcDbText"))) {
         while (!filer->atEndOfObject()) {
             if (filer->nextItem() == 73)
@@ -101,4 +112,60 @@ OdResult OdDbText::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3
 
 void OdDbText::getInsertionPoints(OdGePoint3dArray& points) const {
     points.append(isJustified() ? alignmentPoint() : position());
+}
+
+namespace {
+
+// The advance of an average glyph as a part of the text height.
+const double kGlyphAdvance = 0.6;
+// How far the lowest glyphs reach below the baseline, as a part of the text height.
+const double kDescent = 0.3;
+
+enum HorizontalMode { kLeft = 0, kCenter = 1, kRight = 2, kAligned = 3, kMiddle = 4, kFit = 5 };
+enum VerticalMode { kBaseline = 0, kBottom = 1, kVMiddle = 2, kTop = 3 };
+
+double glyphCount(const OdString& text) {
+    return text.isEmpty() ? 1.0 : static_cast<double>(text.getLength());
+}
+
+} // namespace
+
+void OdDbText::adjustAlignment(OdDbDatabase*) {
+    assertReadEnabled();
+    const OdInt16 horizontal = m_horizontalMode;
+    const OdInt16 vertical = m_verticalMode;
+    if (horizontal == kLeft && vertical == kBaseline)
+        return;
+    assertWriteEnabled();
+    const double glyphs = glyphCount(m_textString);
+    if (horizontal == kAligned || horizontal == kFit) {
+        // The two points give the baseline; an aligned text keeps its proportions by its height,
+        // a fitted one by its width factor.
+        const OdGeVector3d baseline = m_alignmentPoint - m_position;
+        const double length = baseline.length();
+        if (length <= 1e-12)
+            return;
+        m_rotation = OdGeMatrix3d::arbitraryXAxis(m_normal).angleTo(baseline, m_normal);
+        if (horizontal == kAligned && m_widthFactor > 0.0)
+            m_height = length / (glyphs * kGlyphAdvance * m_widthFactor);
+        else if (m_height > 0.0)
+            m_widthFactor = length / (glyphs * kGlyphAdvance * m_height);
+        return;
+    }
+    const double width = glyphs * kGlyphAdvance * m_height * m_widthFactor;
+    double along = 0.0; // from the alignment point back to the start of the baseline
+    if (horizontal == kCenter || horizontal == kMiddle)
+        along = -width / 2.0;
+    else if (horizontal == kRight)
+        along = -width;
+    double across = 0.0; // from the alignment point down to the baseline
+    if (horizontal == kMiddle || vertical == kVMiddle)
+        across = -m_height / 2.0;
+    else if (vertical == kTop)
+        across = -m_height;
+    else if (vertical == kBottom)
+        across = m_height * kDescent;
+    const OdGeVector3d dir = baselineDirection(m_rotation, m_normal);
+    const OdGeVector3d up = m_normal.crossProduct(dir);
+    m_position = m_alignmentPoint + dir * along + up * across;
 }

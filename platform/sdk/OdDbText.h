@@ -45,10 +45,20 @@ class OdDbText : public OdDbEntity {
     OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
     void getInsertionPoints(OdGePoint3dArray& points) const override;
 
+    // Places a justified text by its alignment point: the position (the start of the baseline)
+    // is worked out from the alignment point, the justification and the text's width; aligned
+    // and fitted texts take their direction and height or width factor from their two points.
+    // A left-justified text on its baseline is left as it is. The database is unused: the width
+    // comes from an average glyph advance, not from the style's font.
+    void adjustAlignment(OdDbDatabase* db = nullptr);
+
 protected:
     OdDbText() = default;
+    // The entity section and the first text section, shared with the attribute classes, whose
+    // vertical justification lives in their own section.
+    void dxfOutTextFields(OdDbDxfFiler* filer) const;
+    OdResult dxfInTextFields(OdDbDxfFiler* filer);
 
-private:
     OdInt16 m_verticalMode = 0;
 };
 

@@ -15,6 +15,7 @@ struct MessageText {
 const MessageText kBuiltInTexts[] = {
     {eOk, "No error"},
     {eNotImplemented, "Not implemented"},
+    {eDuplicateLayoutName, "Duplicate layout name"},
     {eNotImplementedYet, "Not implemented yet"},
     {eNotApplicable, "Not Applicable"},
     {eInvalidInput, "Invalid input"},
@@ -58,6 +59,7 @@ const MessageText kBuiltInTexts[] = {
     {eNotValidDrawingFile, "Not a valid drawing file"},
     {eNoPassword, "A password is required"},
     {eInvalidPassword, "Invalid password"},
+    {eEarlierVersionObjects, "Drawing holds objects of an earlier version"},
     {eInvalidRegApp, "Invalid RegApp"},
     {eIteratorDone, "Iterator done"},
     {eNullExtents, "Null Extents"},
@@ -122,6 +124,10 @@ OdError::OdError(const OdString& description)
 
 OdError::OdError(OdResult code, const OdString& description)
     : m_code(code), m_description(std::make_shared<const OdString>(description)) {}
+
+OdError::OdError(OdResult code, const OdString& description, const OdErrorContext& context)
+    : m_code(code), m_description(std::make_shared<const OdString>(description)),
+      m_context(std::make_shared<const OdErrorContext>(context)) {}
 
 OdString OdError::description() const {
     if (m_description)

@@ -10,20 +10,37 @@
 
 class OdRxClass;
 
+// Where an error arose, for errors whose handling depends on their source: the module that
+// raised it and a kind of the module's own numbering.
+class OdErrorContext {
+public:
+    OdErrorContext(const OdString& moduleName, int kind) : m_moduleName(moduleName), m_kind(kind) {}
+    const OdString& moduleName() const { return m_moduleName; }
+    int kind() const { return m_kind; }
+
+private:
+    OdString m_moduleName;
+    int m_kind;
+};
+
 class OdError {
 public:
     explicit OdError(OdResult code);
     // An error with its own text; the code is eExtendedError.
     explicit OdError(const OdString& description);
     OdError(OdResult code, const OdString& description);
+    OdError(OdResult code, const OdString& description, const OdErrorContext& context);
     virtual ~OdError() = default;
 
     OdResult code() const { return m_code; }
     OdString description() const;
+    // The source of the error; null for an error raised without one.
+    const OdErrorContext* context() const { return m_context.get(); }
 
 private:
     OdResult m_code;
     std::shared_ptr<const OdString> m_description;
+    std::shared_ptr<const OdErrorContext> m_context;
 };
 
 // Raised when an object is not of the class a caller asked for.

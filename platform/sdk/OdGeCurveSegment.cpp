@@ -492,6 +492,23 @@ OdGeCurveSegments OdGeCurveSegmentOps::transformed(const OdGeCurveSegments& chai
     return out;
 }
 
+void OdGeCurveSegmentOps::appendPolyline(const std::vector<OdGePoint3d>& points,
+                                         const std::vector<double>& bulges, const OdGeVector3d& normal,
+                                         bool closed, OdGeCurveSegments& segments) {
+    size_t n = points.size();
+    if (n < 2)
+        return;
+    size_t count = closed ? n : n - 1;
+    for (size_t i = 0; i < count; ++i) {
+        double bulge = i < bulges.size() ? bulges[i] : 0.0;
+        OdGeCurveSegment s = OdGeCurveSegment::fromBulge(points[i], points[(i + 1) % n], bulge, normal,
+                                                         static_cast<double>(i), static_cast<double>(i + 1));
+        s.extendsBefore = !closed && i == 0;
+        s.extendsAfter = !closed && i + 1 == count;
+        segments.push_back(s);
+    }
+}
+
 int OdGeCurveSegmentOps::segmentAtParam(const OdGeCurveSegments& chain, double param) {
     for (size_t i = 0; i < chain.size(); ++i) {
         double lo = std::min(chain[i].param0, chain[i].param1),

@@ -86,6 +86,12 @@ void selfIntersections(const OdGeCurveSegments& chain, const class OdGePlane* pr
 // The chain transformed: arcs that cannot stay arcs become lines.
 OdGeCurveSegments transformed(const OdGeCurveSegments& chain, const OdGeMatrix3d& m);
 
+// Appends the chain of a polyline through the points: piece i runs from point i to the next one
+// over the curve parameters i to i + 1 with bulges[i] (no bulges: all straight), and a closed
+// chain ends with the piece back to the first point. Only an open chain extends beyond its ends.
+void appendPolyline(const std::vector<OdGePoint3d>& points, const std::vector<double>& bulges,
+                    const OdGeVector3d& normal, bool closed, OdGeCurveSegments& segments);
+
 // Index of the segment holding the curve parameter, or -1.
 int segmentAtParam(const OdGeCurveSegments& chain, double param);
 } // namespace OdGeCurveSegmentOps

@@ -5,6 +5,7 @@
 enum OdResult {
     eOk = 0,                  // "No error"
     eNotImplemented = 1,      // "Not implemented"
+    eDuplicateLayoutName = 2, // "Duplicate layout name"
     eNotApplicable = 4,       // "Not Applicable"
     eNotImplementedYet = 3,   // "Not implemented yet"
     eInvalidInput = 5,        // "Invalid input"
@@ -47,6 +48,7 @@ enum OdResult {
     eNotValidDrawingFile = 77,    // "Not a valid drawing file"
     eNoPassword = 306,            // "A password is required"
     eInvalidPassword = 308,       // "Invalid password"
+    eEarlierVersionObjects = 448, // "Drawing holds objects of an earlier version"
     eInvalidRegApp = 126,     // "Invalid RegApp"
     eIteratorDone = 129,      // "Iterator done"
     eNullExtents = 211,       // "Null Extents"

@@ -1,5 +1,5 @@
 // The host-services object: construction and its failure, the services it hands out, the host
-// variables generated from the table and their interim setters with undo.
+// variables generated from the table and their setters with undo.
 
 #include "CFxDatabaseHistory.h"
 #include "CFxHostAppServicesImpl.h"
@@ -141,13 +141,16 @@ TEST_F(HostServicesTest, SetterOrderAndItsUndoInTheActiveDrawing) {
 
     EXPECT_TRUE(host.setPICKBOX(7));
     EXPECT_TRUE(host.setPICKBOX(7)) << "an equal value is kept quietly";
-    EXPECT_EQ(trace, (std::vector<std::string>{"editor will PICKBOX 0", "editor changed PICKBOX 7"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"editor will PICKBOX (no drawing) 0",
+                                               "editor changed PICKBOX (no drawing) 7"}))
+        << "a host variable belongs to no drawing";
 
     trace.clear();
     db->startUndoRecord();
     db->undo();
     EXPECT_EQ(host.getPICKBOX(), 0);
-    EXPECT_EQ(trace, (std::vector<std::string>{"editor will PICKBOX 7", "editor changed PICKBOX 0"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"editor will PICKBOX (no drawing) 7",
+                                               "editor changed PICKBOX (no drawing) 0"}));
     db->redo();
     EXPECT_EQ(host.getPICKBOX(), 7);
 

@@ -5,14 +5,18 @@
 #include "CFxEditor.h"
 #include "CFxGeometryClipper.h"
 #include "CFxGiXForm.h"
+#include "CFxIOImpl.h"
 #include "CFxSetVarValidator.h"
 #include "CFxUIImplEventHandler.h"
 #include "FxCryptService.h"
+#include "CFxUtils.h"
 
 #include "OdEditorImpl.h"
 #include "OdRxObjectImpl.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -162,4 +166,33 @@ TEST_F(FxServicesTest, AutomationHooksAreCalledAtStartupAndShutdownAndSkippedWhe
 
 TEST_F(FxServicesTest, TheUIManagerOwnsTheUserActivityMonitor) {
     EXPECT_NE(services().GetUIImpl().GetEventHandler(), nullptr);
+}
+
+// The services own the format-library loader; shutdown frees its libraries after the network
+// manager has gone and before the command modules are unloaded.
+TEST_F(FxServicesTest, FormatLibrariesAreFreedBetweenNetworkAndCommandModules) {
+    QTemporaryDir programDir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FX_TEST_FORMAT_LIBS "/libTessary.so"),
+                            programDir.filePath("libTessary.so")));
+    const CFxString savedProgramDir = CFxUtils::applicationDirPath();
+    SetApplicationDirPath(CFxString(programDir.path()));
+    auto* io = static_cast<CFxIOImpl*>(services().GetIO());
+    ASSERT_NE(io, nullptr);
+    Initialize();
+    CFxFileData::ZvkVersion version = CFxFileData::kZvkCurrent;
+    io->ReadZvkFile(CFxString(programDir.filePath("plan.zvk")), version);
+    EXPECT_EQ(version, 17);
+    bool loadedAtModules = true;
+    GetFxStartupHooks().serviceTrace = [&](const QString& step) {
+        trace << step;
+        if (step == "command modules")
+            loadedAtModules = io->IsLoaded(CFxIOImpl::kZvk);
+    };
+    trace.clear();
+    services().Uninitialize();
+    SetApplicationDirPath(savedProgramDir);
+    EXPECT_FALSE(loadedAtModules);
+    const int network = trace.indexOf("network manager"), libraries = trace.indexOf("format libraries");
+    EXPECT_LT(network, libraries);
+    EXPECT_EQ(trace.indexOf("command modules"), libraries + 1);
 }

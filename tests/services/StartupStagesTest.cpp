@@ -5,7 +5,11 @@
 #include "CFxBitmapDevice.h"
 #include "CFxDbExtensionImpl.h"
 #include "CFxGeometryClipper.h"
+#include "CFxAbstractViewPE.h"
+#include "CFxView.h"
 #include "CFxViewImpl.h"
+
+#include "OdDbViewportTableRecord.h"
 
 #include "OdEditorImpl.h"
 #include "OdRxObjectImpl.h"
@@ -21,7 +25,7 @@ QStringList Milestones(const QStringList& trace) {
     for (const QString& step : trace) {
         const QString verb = step.section(' ', 0, 0);
         if (QStringList{"load", "missing", "unload", "rxInit", "rxUninit", "replace", "restore", "register",
-                        "unregister", "clear", "install", "uninstall"}
+                        "unregister", "clear", "install", "uninstall", "addX", "delX"}
                 .contains(verb))
             kept << step;
     }
@@ -45,10 +49,26 @@ const QStringList kStartupMilestones = {
     "rxInit CFxGeometryClipper",
     "rxInit CFxGeometryClipperImpl",
     "replace editor",
+    // Layout paper, then the view classes and extensions in place of the SDK's own.
+    "addX OdDbLayoutPaperPE OdDbLayout",
     "rxInit CFxAbstractViewPE",
     "rxInit CFxAbstractViewportPE",
     "rxInit CFxAbstractViewportTableRecordPE",
     "rxInit CFxAbstractViewTableRecordPE",
+    "delX OdAbstractViewPE OdGsView",
+    "delX OdAbstractViewPE OdDbViewport",
+    "delX OdAbstractViewPE OdDbViewportTableRecord",
+    "delX OdAbstractViewPE OdDbViewTableRecord",
+    "delX OdDbAbstractViewportData OdDbViewport",
+    "delX OdDbAbstractViewportData OdDbViewportTableRecord",
+    "delX OdDbAbstractViewportData OdDbViewTableRecord",
+    "addX OdAbstractViewPE OdGsView",
+    "addX OdAbstractViewPE OdDbViewport",
+    "addX OdAbstractViewPE OdDbViewportTableRecord",
+    "addX OdAbstractViewPE OdDbViewTableRecord",
+    "addX OdDbAbstractViewportData OdDbViewport",
+    "addX OdDbAbstractViewportData OdDbViewportTableRecord",
+    "addX OdDbAbstractViewportData OdDbViewTableRecord",
     "load Lomond",
     "load Ostrey",
     "load Prenley",
@@ -74,10 +94,19 @@ const QStringList kShutdownMilestones = {
     "unload Dallow",
     "unload Kestrum",
     "unload Harrowby",
+    // The view extensions and classes, then the layout paper.
+    "delX OdAbstractViewPE OdGsView",
+    "delX OdAbstractViewPE OdDbViewport",
+    "delX OdAbstractViewPE OdDbViewportTableRecord",
+    "delX OdAbstractViewPE OdDbViewTableRecord",
+    "delX OdDbAbstractViewportData OdDbViewport",
+    "delX OdDbAbstractViewportData OdDbViewportTableRecord",
+    "delX OdDbAbstractViewportData OdDbViewTableRecord",
     "rxUninit CFxAbstractViewTableRecordPE",
     "rxUninit CFxAbstractViewportTableRecordPE",
     "rxUninit CFxAbstractViewportPE",
     "rxUninit CFxAbstractViewPE",
+    "delX OdDbLayoutPaperPE OdDbLayout",
     "rxUninit CFxGeometryClipperImpl",
     "rxUninit CFxGeometryClipper",
     "rxUninit CFxUndoControllerImpl",
@@ -122,10 +151,17 @@ TEST_F(FxServicesTest, StartupAndShutdownLoadRegisterAndUnloadInOrder) {
     EXPECT_EQ(odrxDynamicLinker()->numModules(), 10u);
     EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString("PDFATTACH")).isNull());
     EXPECT_FALSE(services().IsQuitting());
+    // Drawing views and viewport records answer through the program's view extensions.
+    CFxView view;
+    EXPECT_NE(dynamic_cast<CFxAbstractViewPE*>(OdAbstractViewPE::cast(&view).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CFxAbstractViewportTableRecordPE*>(
+                  OdDbViewportTableRecord::desc()->getX(OdDbAbstractViewportData::desc()).get()),
+              nullptr);
 
     trace.clear();
     services().Uninitialize();
     EXPECT_EQ(Milestones(trace), kShutdownMilestones);
+    EXPECT_TRUE(OdAbstractViewPE::cast(&view).isNull());
     EXPECT_FALSE(odIsInitialized());
     EXPECT_EQ(trace.last(), "SDK uninitialised");
     EXPECT_EQ(GetFxDbExtension(), nullptr);

@@ -3,20 +3,45 @@
 // place of the SDK's own and attach them to those classes.
 #pragma once
 
-#include "OdRxObject.h"
+#include "OdDbAbstractViewportData.h"
 
-class CFxAbstractViewPE : public OdRxObject {
+// For drawing views (CFxView).
+class CFxAbstractViewPE : public OdDbAbstractViewportData {
     ODRX_DECLARE_MEMBERS(CFxAbstractViewPE);
+
+public:
+    bool viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const override;
+    OdGeMatrix3d eyeToWorld(const OdRxObject* view) const override;
+    bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const override;
 };
 
+// For viewport entities of sheets: the model space seen through them. zoomExtents needs the
+// entity open for writing.
 class CFxAbstractViewportPE : public CFxAbstractViewPE {
     ODRX_DECLARE_MEMBERS(CFxAbstractViewportPE);
+
+public:
+    bool viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const override;
+    OdGeMatrix3d eyeToWorld(const OdRxObject* view) const override;
+    bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const override;
 };
 
+// For model-space viewport records ("*ACTIVE" and the saved ones).
 class CFxAbstractViewportTableRecordPE : public CFxAbstractViewportPE {
     ODRX_DECLARE_MEMBERS(CFxAbstractViewportTableRecordPE);
+
+public:
+    bool viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const override;
+    OdGeMatrix3d eyeToWorld(const OdRxObject* view) const override;
+    bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const override;
 };
 
+// For named views.
 class CFxAbstractViewTableRecordPE : public CFxAbstractViewportPE {
     ODRX_DECLARE_MEMBERS(CFxAbstractViewTableRecordPE);
+
+public:
+    bool viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const override;
+    OdGeMatrix3d eyeToWorld(const OdRxObject* view) const override;
+    bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const override;
 };

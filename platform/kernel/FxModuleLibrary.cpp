@@ -1,6 +1,7 @@
 #include "FxModuleLibrary.h"
 
-#include <QCoreApplication>
+#include "CFxUtils.h"
+
 #include <QDir>
 #include <QLibrary>
 
@@ -8,7 +9,8 @@ std::unique_ptr<QLibrary> LoadModuleLibrary(const QString& fileName) {
     QString base = fileName;
     if (base.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
         base.chop(4);
-    auto library = std::make_unique<QLibrary>(QDir(QCoreApplication::applicationDirPath()).filePath(base));
+    auto library =
+        std::make_unique<QLibrary>(QDir(CFxUtils::applicationDirPath().toQString()).filePath(base));
     if (!library->load())
         return nullptr;
     return library;

@@ -1,0 +1,401 @@
+#include "CFxDrawingReader.h"
+
+#include "CFxAuditInfoOnlyToFile.h"
+#include "CFxDatabase.h"
+#include "CFxFileBuf.h"
+#include "CFxIO.h"
+#include "CFxIncrementalTimerHelper.h"
+#include "CFxLayoutControl.h"
+#include "CFxAbstractViewPE.h"
+#include "CFxReadEnvironment.h"
+#include "OdDbAttribute.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDictionary.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
+#include "OdDbObjectIterator.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbTableStyle.h"
+#include "OdDbText.h"
+#include "OdDbViewport.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdRxObjectImpl.h"
+#include "OdStreamBuf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const char kTimerName[] = "CFxHostAppServicesImpl: readFile";
+// DEBUGMODE bit: the SDK reads in part and the database keeps its input.
+const int kPartialLoadBit = 4;
+// The ZVK version the reader starts from; the library replaces it with the file's.
+const int kStartZvkVersion = 14;
+// Drawings of versions before this one take PSTYLEMODE from PSTYLEPOLICY after a recovery.
+const int kPlotStyleVersion = 22;
+
+// Message-box flags and answers.
+const int kIconError = 0x10, kIconWarning = 0x30, kYesNo = 0x04, kAnswerYes = 6;
+
+CFxString Tr(const char* text) {
+    return CFxString(QCoreApplication::translate("CFxDatabase", text));
+}
+
+CFxString Tr(const char* text, const OdString& arg) {
+    return CFxString(QCoreApplication::translate("CFxDatabase", text).arg(CFxString(arg).toQString()));
+}
+
+// The reader of each extension, compared without regard to case.
+struct ReaderRow {
+    const char* suffix;
+    int fileType;
+};
+
+const ReaderRow kReaders[] = {
+    {".DWG", CFxFileData::kDwg}, {".DWT", CFxFileData::kDwg}, {".DXF", CFxFileData::kDxf},
+    {".DWF", CFxFileData::kDwf}, {".SHP", CFxFileData::kShp}, {".ZVK", CFxFileData::kZvk},
+    {".QCD", CFxFileData::kZvk},
+};
+
+OdString UpperSuffix(const OdString& fileName) {
+    const QString suffix = QFileInfo(CFxString(fileName).toQString()).suffix().toUpper();
+    return CFxString(suffix.isEmpty() ? suffix : QLatin1Char('.') + suffix).toOdString();
+}
+
+// Pauses the read timer on every way out of the read.
+struct FxReadTimerScope {
+    FxReadTimerScope() { CFxIncrementalTimerStartHelper(CFxString(kTimerName), true); }
+    ~FxReadTimerScope() { CFxIncrementalTimerPauseHelper(CFxString(kTimerName), true); }
+};
+
+void AdjustEntity(OdDbEntity* entity) {
+    if (OdDbText* text = OdDbText::cast(entity).get()) {
+        text->adjustAlignment();
+        return;
+    }
+    OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get();
+    if (!reference)
+        return;
+    for (OdDbObjectIteratorPtr it = reference->attributeIterator(); !it->done(); it->step())
+        if (OdDbAttributePtr attribute = OdDbAttribute::cast(it->entity(OdDb::kForWrite)))
+            attribute->adjustAlignment();
+}
+
+} // namespace
+
+CFxDrawingReader::CFxDrawingReader(OdDbHostAppServices& services)
+    : m_services(services), m_env(*CFxReadEnvironment::Get()) {}
+
+int CFxDrawingReader::FileTypeOf(const OdString& upperSuffix) {
+    for (const ReaderRow& row : kReaders)
+        if (upperSuffix.iCompare(OdString(row.suffix)) == 0)
+            return row.fileType;
+    return -1;
+}
+
+OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConversion) {
+    FxReadTimerScope timer;
+    const OdString fileName = stream->fileName();
+    const OdString suffix = UpperSuffix(fileName);
+    const bool partialLoad = (m_env.DebugMode() & kPartialLoadBit) != 0;
+    CFxFileData data;
+    data.SetFilename(CFxString(fileName));
+    if (FileTypeOf(suffix) < 0) {
+        m_env.MessageBox(Tr("Cannot open selected file type:\n\"%1\"", fileName), Tr("Unsupported file type"),
+                         kIconWarning);
+        return OdDbDatabasePtr();
+    }
+
+    OdDbDatabasePtr db;
+    bool needsRecovery = false;
+    try {
+        db = RunReader(suffix, stream, allowCPConversion, partialLoad, data);
+        if (db)
+            FinishRead(db, stream, data, partialLoad, false);
+    } catch (const OdError& error) {
+        db.release();
+        needsRecovery = ReportReadError(error);
+    } catch (...) {
+        db.release();
+        m_env.PrintLine(Tr("Unable to open file. Please attempt File -> Recover..."));
+        throw;
+    }
+    m_env.StopProgressMeter();
+
+    if (!m_env.TryRecovery()) {
+        needsRecovery = false;
+    } else if (needsRecovery) {
+        const int answer = m_env.MessageBox(Tr("Drawing file requires recovery.\nDo you want to proceed?"),
+                                            Tr("Open Drawing"), kIconWarning | kYesNo);
+        if (answer == kAnswerYes)
+            db = RecoverAfterFailure(stream, data, partialLoad);
+        else
+            needsRecovery = false;
+    }
+    if (!db)
+        m_env.MessageBox(needsRecovery ? Tr("Drawing file is not valid") : Tr("Unable to open file"),
+                         Tr("Open Drawing"), kIconError);
+    m_env.StopProgressMeter();
+    return db;
+}
+
+OdDbDatabasePtr CFxDrawingReader::RunReader(const OdString& suffix, OdStreamBuf* stream,
+                                            bool allowCPConversion, bool partialLoad, CFxFileData& data) {
+    const int type = FileTypeOf(suffix);
+    data.SetType(type);
+    const CFxString fileName(stream->fileName());
+    CFxIO* io = nullptr;
+    switch (type) {
+    case CFxFileData::kDwg:
+    case CFxFileData::kDxf: {
+        // The SDK's own read; the password of an encrypted drawing comes from the services.
+        OdDbDatabasePtr db = m_services.OdDbHostAppServices::readFile(stream, allowCPConversion, partialLoad);
+        if (db && type == CFxFileData::kDxf)
+            AdjustTextAlignments(db);
+        return db;
+    }
+    case CFxFileData::kDwf:
+        io = m_env.FormatLibraries();
+        return io ? io->ReadDwfFile(fileName) : OdDbDatabasePtr();
+    case CFxFileData::kShp:
+        io = m_env.FormatLibraries();
+        return io ? io->ReadShpFile(fileName) : OdDbDatabasePtr();
+    case CFxFileData::kZvk: {
+        io = m_env.FormatLibraries();
+        CFxFileData::ZvkVersion version = static_cast<CFxFileData::ZvkVersion>(kStartZvkVersion);
+        OdDbDatabasePtr db = io ? io->ReadZvkFile(fileName, version) : OdDbDatabasePtr();
+        data.SetZvkVersion(version);
+        return db;
+    }
+    default:
+        return OdDbDatabasePtr();
+    }
+}
+
+void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFileData& data, bool partialLoad,
+                                  bool afterRecovery) {
+    if (!afterRecovery) {
+        if (!HasUniqueLayoutNames(db))
+            throw OdError(eDuplicateLayoutName, OdString("Two layouts have the same name"));
+        if (db->getCTABLESTYLE().isNull())
+            EnsureCurrentTableStyle(db);
+        FixActiveViewports(db);
+    }
+    data.SetDwgVersion(db->originalFileVersion());
+    data.SetReadOnly(!m_env.CanWrite(data.GetFilename()));
+    if (!partialLoad)
+        db->closeInput();
+    CFxDatabasePtr fxDb = CFxDatabase::cast(db);
+    if (!fxDb)
+        return;
+    CFxFileData* record = fxDb->GetFileData();
+    *record = data;
+    // A kernel stream that shares its file with every other writer and reserves nothing of it
+    // reads a file others may change, so the drawing does not hold it.
+    const CFxFileBuf* shared = afterRecovery ? nullptr : dynamic_cast<const CFxFileBuf*>(stream);
+    const bool holdsNothing =
+        shared && (shared->getShareMode() & Oda::kShareDenyNo) != 0 && shared->Reservation() < 0;
+    if (!data.IsReadOnly() && !holdsNothing)
+        record->Lock(true);
+}
+
+bool CFxDrawingReader::ReportReadError(const OdError& error) {
+    switch (error.code()) {
+    case eUnsupportedFileVersion:
+        m_env.MessageBox(Tr("This version of drawing file is not supported."), m_env.ProgramName(),
+                         kIconError);
+        return false;
+    case eNoPassword:
+    case eInvalidPassword:
+        m_env.MessageBox(Tr("Drawing file is password protected."), m_env.ProgramName(), kIconError);
+        return false;
+    case eNotValidDrawingFile:
+        m_env.PrintLine(Tr("Drawing file is not valid. %1", error.description()));
+        return false;
+    default:
+        m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
+        return true;
+    }
+}
+
+OdDbDatabasePtr CFxDrawingReader::RecoverAfterFailure(OdStreamBuf* stream, CFxFileData& data,
+                                                      bool partialLoad) {
+    stream->rewind();
+    CFxAuditInfoOnlyToFile audit;
+    std::unique_ptr<QFile> log;
+    if (m_env.AuditCtl() != 0) {
+        const QFileInfo drawing(data.GetFilename().toQString());
+        log = std::make_unique<QFile>(drawing.absolutePath() + QDir::separator() +
+                                      drawing.completeBaseName() + QStringLiteral(".adt"));
+        if (log->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            audit.SetLogDevice(log.get());
+    }
+    OdDbDatabasePtr db;
+    try {
+        db = m_services.OdDbHostAppServices::recoverFile(stream, &audit, OdString());
+    } catch (const OdError&) {
+        // A file beyond repair ends like a recovery that gave nothing.
+        db.release();
+    }
+    m_env.PrintEmptyLine();
+    audit.SetLogDevice(nullptr);
+    log.reset();
+    if (db)
+        FinishRead(db, stream, data, partialLoad, true);
+    return db;
+}
+
+OdDbDatabasePtr CFxDrawingReader::RecoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit,
+                                              const OdString& password) {
+    CFxFileData data;
+    data.SetFilename(CFxString(stream->fileName()));
+    const QString suffix = QFileInfo(data.GetFilename().toQString()).suffix().toLower();
+    OdDbDatabasePtr db;
+    try {
+        CFxIO* io = nullptr;
+        if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dxf") ||
+            suffix == QLatin1String("dwt")) {
+            data.SetType(suffix == QLatin1String("dxf") ? CFxFileData::kDxf : CFxFileData::kDwg);
+            db = m_services.OdDbHostAppServices::recoverFile(stream, audit, password);
+        } else if (suffix == QLatin1String("zvk") || suffix == QLatin1String("qcd")) {
+            data.SetType(CFxFileData::kZvk);
+            CFxFileData::ZvkVersion version = static_cast<CFxFileData::ZvkVersion>(kStartZvkVersion);
+            if ((io = m_env.FormatLibraries()))
+                db = io->ReadZvkFile(data.GetFilename(), version);
+            data.SetZvkVersion(version);
+        } else if (suffix == QLatin1String("shp")) {
+            // Recovered shapes are kept as a drawing file of their own.
+            data.SetType(CFxFileData::kDwg);
+            if ((io = m_env.FormatLibraries()))
+                db = io->ReadShpFile(data.GetFilename());
+        }
+        if (!db)
+            return db;
+        db->closeInput();
+        data.SetDwgVersion(db->originalFileVersion());
+        if (CFxDatabasePtr fxDb = CFxDatabase::cast(db))
+            *fxDb->GetFileData() = data;
+        if (data.GetDwgVersion() < kPlotStyleVersion)
+            odDbSetPSTYLEMODE(db, m_env.PstylePolicy() != 0);
+        FixActiveViewports(db);
+    } catch (const OdError&) {
+        db.release();
+        m_env.MessageBox(Tr("Unable to recover drawing file"), Tr("Recover Drawing"), 0);
+    }
+    return db;
+}
+
+bool CFxDrawingReader::EarlierVersionObjectsText(const OdError& error, OdString& text) {
+    if (error.code() != eEarlierVersionObjects || !error.context())
+        return false;
+    if (error.context()->moduleName().iCompare(OdString("AecBase")) != 0 || error.context()->kind() != 1)
+        return false;
+    text = Tr("This drawing contains earlier version objects of one of the following kinds of "
+              "product:\n\nArchitecture:\nBuilding services:\nLand development:\nCivil engineering:\n"
+              "Mapping:\n\nSaving this drawing will upgrade any AEC objects to the current version which is "
+              "incompatible with earlier versions. If you plan to edit this drawing, please keep it in mind.")
+               .toOdString();
+    return true;
+}
+
+void CFxDrawingReader::EnsureCurrentTableStyle(OdDbDatabase* db) {
+    if (!db->getCTABLESTYLE().isNull())
+        return;
+    db->disableUndoRecording(true);
+    const OdString standard("Standard");
+    OdDbDictionaryPtr styles = OdDbDictionary::cast(db->getTableStyleDictionaryId(true).openObject());
+    OdDbObjectId id = styles ? styles->getAt(standard) : OdDbObjectId();
+    if (id.isNull()) {
+        OdDbTableStylePtr style = OdDbTableStyle::createObject();
+        style->setDatabaseDefaults(db);
+        id = style->postTableStyleToDb(db, standard);
+    }
+    db->setCTABLESTYLE(id);
+    db->disableUndoRecording(false);
+}
+
+bool CFxDrawingReader::HasUniqueLayoutNames(OdDbDatabase* db) {
+    OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(true).openObject());
+    if (!layouts)
+        return true;
+    std::map<OdString, OdDbObjectId> byName;
+    bool duplicate = false;
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject());
+        if (!layout)
+            continue;
+        const OdString name = layout->getLayoutName();
+        if (byName.count(name))
+            duplicate = true;
+        byName[name] = it->objectId();
+    }
+    return !duplicate;
+}
+
+void CFxDrawingReader::FixActiveViewports(OdDbDatabase* db) {
+    if (db->getActiveLayoutBTRId() == db->getModelSpaceId()) {
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getViewportTableId().openObject());
+        if (!table)
+            return;
+        OdDbObjectId active;
+        int count = 0;
+        for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+            OdDbSymbolTableRecordPtr record = it->getRecord();
+            if (record->getName().iCompare(OdString("*ACTIVE")) == 0) {
+                active = it->getRecordId();
+                ++count;
+            }
+        }
+        if (count != 1)
+            return;
+        OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(active.openObject());
+        const OdGePoint2d low(0.0, 0.0), high(1.0, 1.0);
+        if (record->lowerLeftCorner().isEqualTo(low) && record->upperRightCorner().isEqualTo(high))
+            return;
+        record->upgradeOpen();
+        record->setLowerLeftCorner(low);
+        record->setUpperRightCorner(high);
+        record->setRenderMode(0);
+        return;
+    }
+    // A sheet is active: give an empty one a viewport and zoom it to the drawing.
+    OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().openObject());
+    CFxDatabasePtr fxDb = CFxDatabase::cast(db);
+    if (!layout || !fxDb)
+        return;
+    const OdDbObjectId id =
+        CFxLayoutControl::FixEmptyLayout(CFxString(layout->getLayoutName()), fxDb, false, nullptr);
+    if (id.isNull())
+        return;
+    OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject(OdDb::kForWrite));
+    OdSmartPtr<CFxAbstractViewPE> view = CFxAbstractViewPE::cast(viewport.get());
+    if (view) {
+        view->zoomExtents(viewport, nullptr, 1.02);
+    } else if (viewport) {
+        // Without the program's extensions registered, the viewport extension does the zoom.
+        OdStaticRxObject<CFxAbstractViewportPE> extension;
+        extension.zoomExtents(viewport, nullptr, 1.02);
+    }
+}
+
+void CFxDrawingReader::AdjustTextAlignments(OdDbDatabase* db) {
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().openObject());
+    if (!blocks)
+        return;
+    for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(true, true); !it->done(); it->step()) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord());
+        if (!block || block->isAnonymous())
+            continue;
+        for (OdDbObjectIteratorPtr entities = block->newIterator(true, true); !entities->done();
+             entities->step())
+            if (OdDbEntityPtr entity = entities->entity(OdDb::kForWrite))
+                AdjustEntity(entity);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Reading and recovering drawings for the host services: the reader chosen by the file's
+// extension (the SDK for DWG, DWT and DXF, the optional libraries for ZVK, DWF and SHP), the
+// repairs a drawing gets after reading, its file record, the messages of a failed read and the
+// offer to recover the drawing with an audit log beside it.
+
+#include "CFxFileData.h"
+#include "OdDbDatabase.h"
+
+class CFxReadEnvironment;
+class OdDbAuditInfo;
+class OdDbHostAppServices;
+class OdError;
+class OdStreamBuf;
+
+class CFxDrawingReader {
+public:
+    // The SDK's own read and recovery are the services' base operations.
+    explicit CFxDrawingReader(OdDbHostAppServices& services);
+
+    // Null when no drawing was read; failures are reported inside. Exceptions other than OdError
+    // are printed and thrown on. An encrypted drawing gets its password from the services.
+    OdDbDatabasePtr ReadFile(OdStreamBuf* stream, bool allowCPConversion);
+    // Null, after a message, when the recovery fails with an OdError; null without a message for
+    // a file type that cannot be recovered.
+    OdDbDatabasePtr RecoverFile(OdStreamBuf* stream, OdDbAuditInfo* audit, const OdString& password);
+
+    // The warning text for an error that reports objects of earlier versions of the
+    // architectural object enabler (code 448 from module "AecBase", kind 1); false for others.
+    static bool EarlierVersionObjectsText(const OdError& error, OdString& text);
+
+    // The repairs, also used when drawings are created.
+    static void EnsureCurrentTableStyle(OdDbDatabase* db);
+    static bool HasUniqueLayoutNames(OdDbDatabase* db);
+    static void FixActiveViewports(OdDbDatabase* db);
+    static void AdjustTextAlignments(OdDbDatabase* db);
+
+private:
+    // The reader of the extension, as the file type it sets; -1 for an extension without one.
+    static int FileTypeOf(const OdString& upperSuffix);
+    OdDbDatabasePtr RunReader(const OdString& upperSuffix, OdStreamBuf* stream, bool allowCPConversion,
+                              bool partialLoad, CFxFileData& data);
+    void FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFileData& data, bool partialLoad,
+                    bool afterRecovery);
+    // Shows or prints the error; true when the drawing should be offered for recovery.
+    bool ReportReadError(const OdError& error);
+    OdDbDatabasePtr RecoverAfterFailure(OdStreamBuf* stream, CFxFileData& data, bool partialLoad);
+
+    OdDbHostAppServices& m_services;
+    CFxReadEnvironment& m_env;
+};

@@ -1,0 +1,89 @@
+#include "CFxReadEnvironment.h"
+
+#include "CFxHostAppServicesImpl.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemServices.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+CFxReadEnvironment g_defaultEnvironment;
+CFxReadEnvironment* g_environment = nullptr;
+
+} // namespace
+
+int CFxReadEnvironment::DebugMode() {
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host ? static_cast<int>(host->getDEBUGMODE()) : 0;
+}
+
+int CFxReadEnvironment::AuditCtl() {
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host ? host->getAUDITCTL() : 0;
+}
+
+int CFxReadEnvironment::PstylePolicy() {
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host ? static_cast<int>(host->getPSTYLEPOLICY()) : 1;
+}
+
+bool CFxReadEnvironment::TryRecovery() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    CFxPreferencesOpenSave* openSave = preferences ? preferences->GetOpenSavePreferences() : nullptr;
+    return !openSave || openSave->GetTryRecovery();
+}
+
+CFxString CFxReadEnvironment::ProgramName() {
+    if (CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current())
+        return CFxString(host->program());
+    return CFxString(QCoreApplication::applicationName());
+}
+
+int CFxReadEnvironment::MessageBox(const CFxString& text, const CFxString& caption, int flags) {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->MessageBox(text, caption, flags) : 0;
+}
+
+void CFxReadEnvironment::PrintLine(const CFxString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(text, nullptr);
+}
+
+void CFxReadEnvironment::PrintEmptyLine() {
+    if (CFxSystemServices* services = GetFxSystemServices()) {
+        services->PrintMessage(0, CFxString());
+        services->Print(CFxString(), nullptr);
+    }
+}
+
+bool CFxReadEnvironment::CanWrite(const CFxString& fileName) {
+    if (OdRxSystemServices* services = odSystemServices())
+        return services->accessFile(fileName.toOdString(), Oda::kFileWrite);
+    return QFileInfo(fileName.toQString()).isWritable();
+}
+
+CFxIO* CFxReadEnvironment::FormatLibraries() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetIO() : nullptr;
+}
+
+void CFxReadEnvironment::StopProgressMeter() {
+    if (CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current())
+        host->releaseProgressMeter(host->newProgressMeter());
+}
+
+CFxReadEnvironment* CFxReadEnvironment::Get() {
+    return g_environment ? g_environment : &g_defaultEnvironment;
+}
+
+void CFxReadEnvironment::Install(CFxReadEnvironment* environment) {
+    g_environment = environment;
+}

@@ -1,0 +1,20 @@
+#include "FxHostVariableSet.h"
+
+#include "CFxDatabaseEnvironment.h"
+#include "FxDatabaseVariableAccess.h"
+#include "FxVariableUndo.h"
+
+OdEditorImpl* FxHostVariableWillChange(const CFxString& name) {
+    OdEditorImpl* editor = FxVariableEditor();
+    FireEditorVariableWillChange(editor, nullptr, name.toOdString());
+    return editor;
+}
+
+void FxRecordHostVariableUndo(OdInt16 id, const CFxResBufVariant& oldValue) {
+    if (OdDbDatabase* db = CFxDatabaseEnvironment::Get()->ActiveDocumentDatabase())
+        WriteVariableUndoRecord(db, id, oldValue);
+}
+
+void FxHostVariableChanged(OdEditorImpl* editor, const CFxString& name) {
+    FireEditorVariableChanged(editor, nullptr, name.toOdString());
+}

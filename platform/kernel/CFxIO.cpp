@@ -1,0 +1,7 @@
+#include "CFxIO.h"
+
+#include "OdDbDatabase.h"
+
+CFxIO::CFxIO() = default;
+
+CFxIO::~CFxIO() = default;

@@ -1,0 +1,174 @@
+#include "CFxView.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbEntity.h"
+#include "OdDbObjectIterator.h"
+#include "OdGiExtentsSink.h"
+#include "OdGiSinkWorldDraw.h"
+#include "OdRxClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(CFxView, OdGsView)
+
+namespace {
+
+bool IsFinite(const OdGeVector3d& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const OdGePoint3d& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+double ClampField(double value) {
+    if (!std::isfinite(value))
+        return CFxView::kMaxField;
+    return std::clamp(std::fabs(value), CFxView::kMinField, CFxView::kMaxField);
+}
+
+} // namespace
+
+void CFxView::SetCamera(const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& up,
+                        double fieldWidth, double fieldHeight) {
+    if (!IsFinite(target) || !IsFinite(direction) || !IsFinite(up) || direction.isZeroLength())
+        return;
+    OdGeVector3d dir = direction.normal();
+    // The up vector is made square to the direction; one along the direction is replaced.
+    OdGeVector3d upInPlane = up - dir * dir.dotProduct(up);
+    if (upInPlane.isZeroLength())
+        upInPlane = dir.crossProduct(OdGeMatrix3d::arbitraryXAxis(dir));
+    m_target = target;
+    m_direction = dir;
+    m_up = upInPlane.normal();
+    m_fieldWidth = ClampField(fieldWidth);
+    m_fieldHeight = ClampField(fieldHeight);
+}
+
+double CFxView::GetPixelSize() const {
+    const double w = std::max(1, m_screenRect.width());
+    const double h = std::max(1, m_screenRect.height());
+    return std::max(m_fieldWidth / w, m_fieldHeight / h);
+}
+
+OdGeMatrix3d CFxView::eyeToWorld() const {
+    OdGeMatrix3d m;
+    m.setCoordSystem(m_target, xAxis(), m_up, m_direction);
+    return m;
+}
+
+OdGeMatrix3d CFxView::worldToEye() const {
+    return eyeToWorld().inverse();
+}
+
+OdGeMatrix3d CFxView::eyeToScreenMatrix() const {
+    const double scale = 1.0 / GetPixelSize();
+    const QRectF rect(m_screenRect);
+    OdGeMatrix3d m;
+    m(0, 0) = scale;
+    m(1, 1) = -scale;
+    m(2, 2) = scale;
+    m(0, 3) = rect.center().x();
+    m(1, 3) = rect.center().y();
+    return m;
+}
+
+OdGePoint3d CFxView::ScreenToWorld(double x, double y) const {
+    OdGePoint3d eye(x, y, 0.0);
+    eye.transformBy(eyeToScreenMatrix().inverse());
+    eye.z = 0.0;
+    return eye.transformBy(eyeToWorld());
+}
+
+OdGePoint3d CFxView::WorldToScreen(const OdGePoint3d& world) const {
+    return OdGePoint3d(world).transformBy(worldToScreen());
+}
+
+void CFxView::Zoom(double factor) {
+    ZoomAbout(factor, m_target);
+}
+
+void CFxView::ZoomAbout(double factor, const OdGePoint3d& world) {
+    if (!(factor > 0.0) || !std::isfinite(factor) || !IsFinite(world))
+        return;
+    const double width = ClampField(m_fieldWidth / factor);
+    const double height = ClampField(m_fieldHeight / factor);
+    // The factor actually applied after clamping keeps the point fixed on screen.
+    const double applied = m_fieldHeight / height;
+    OdGeVector3d offset = m_target - world;
+    offset -= m_direction * m_direction.dotProduct(offset);
+    m_target = world + m_direction * m_direction.dotProduct(m_target - world) + offset / applied;
+    m_fieldWidth = width;
+    m_fieldHeight = height;
+}
+
+void CFxView::Pan(const OdGeVector3d& eyeVector) {
+    if (m_noPan || !IsFinite(eyeVector))
+        return;
+    m_target += xAxis() * eyeVector.x + m_up * eyeVector.y + m_direction * eyeVector.z;
+}
+
+bool CFxView::ZoomExtents(const OdGeExtents3d& eyeBox, double marginFactor) {
+    if (!eyeBox.isValidExtents() || !IsFinite(eyeBox.minPoint()) || !IsFinite(eyeBox.maxPoint()))
+        return false;
+    const double margin = marginFactor > 0.0 && std::isfinite(marginFactor) ? marginFactor : 1.0;
+    const OdGePoint3d centre = eyeBox.center();
+    const double width = (eyeBox.maxPoint().x - eyeBox.minPoint().x) * margin;
+    const double height = (eyeBox.maxPoint().y - eyeBox.minPoint().y) * margin;
+    // The field keeps the rectangle's aspect, large enough for the box both ways.
+    const double aspect = m_screenRect.height() > 0 && m_screenRect.width() > 0
+                              ? double(m_screenRect.width()) / m_screenRect.height()
+                              : m_fieldWidth / m_fieldHeight;
+    double fieldHeight = std::max(height, width / aspect);
+    if (!(fieldHeight > kMinField))
+        fieldHeight = std::max(m_fieldHeight, 1.0);
+    m_target = OdGePoint3d(centre.x, centre.y, 0.0).transformBy(eyeToWorld());
+    m_fieldHeight = ClampField(fieldHeight);
+    m_fieldWidth = ClampField(fieldHeight * aspect);
+    return true;
+}
+
+bool CFxView::ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2) {
+    const OdGeMatrix3d toEye = worldToEye();
+    OdGeExtents3d box;
+    box.addPoint(OdGePoint3d(corner1).transformBy(toEye));
+    box.addPoint(OdGePoint3d(corner2).transformBy(toEye));
+    return ZoomExtents(box, 1.0);
+}
+
+bool CFxView::GetExtents(OdGeExtents3d& eyeBox) const {
+    eyeBox = OdGeExtents3d();
+    if (!m_database || m_blockId.isNull())
+        return false;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject());
+    if (block.isNull())
+        return false;
+    OdGiExtentsSink sink;
+    OdGiSinkWorldDraw draw(&sink);
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
+        if (!entity.isNull())
+            draw.drawAll(entity.get());
+    }
+    const OdGeExtents3d& world = sink.extents();
+    if (!world.isValidExtents())
+        return false;
+    const OdGeMatrix3d toEye = worldToEye();
+    const OdGePoint3d& a = world.minPoint();
+    const OdGePoint3d& b = world.maxPoint();
+    for (int corner = 0; corner < 8; ++corner) {
+        OdGePoint3d p((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z);
+        eyeBox.addPoint(p.transformBy(toEye));
+    }
+    return true;
+}
+
+OdGeVector3d CFxView::GetReferenceVector() const {
+    return xAxis();
+}
+
+void CFxView::clientViewInfo(OdGsClientViewInfo& info) const {
+    info.viewportObjectId = m_viewportObject;
+    info.viewportId = m_number;
+}

@@ -1,0 +1,216 @@
+#include "CFxLayoutViews.h"
+
+#include "CFxViewPainter.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbLayout.h"
+#include "OdDbObjectIterator.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbViewport.h"
+#include "OdDbViewportTableRecord.h"
+
+#include <QPainter>
+
+namespace {
+
+OdDbViewportTableRecordPtr ActiveRecord(OdDbDatabase* database, OdDb::OpenMode mode) {
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(database->getViewportTableId().openObject());
+    if (table.isNull())
+        return OdDbViewportTableRecordPtr();
+    OdDbObjectId id = table->getAt(OdString("*ACTIVE"));
+    return OdDbViewportTableRecord::cast(id.openObject(mode));
+}
+
+// Sets a view to look at target + centre (in the camera's eye plane) with the field height,
+// and a width that follows the window's aspect.
+void LookThrough(CFxView& view, const OdGePoint3d& target, const OdGeVector3d& direction,
+                 const OdGePoint2d& centre, double height, double aspect) {
+    view.SetCamera(target, direction, OdGeVector3d::kYAxis, height * aspect, height);
+    // The up vector is the eye frame's y axis for this direction, kept from SetCamera's default.
+    view.Pan(OdGeVector3d(centre.x, centre.y, 0.0));
+}
+
+double Aspect(const QRect& rect) {
+    return rect.width() > 0 && rect.height() > 0 ? double(rect.width()) / rect.height() : 4.0 / 3.0;
+}
+
+} // namespace
+
+void CFxLayoutViews::Clear() {
+    m_views.clear();
+    m_database = nullptr;
+}
+
+void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
+    // Views are built afresh and copied into the ones that exist, so that a view handed out
+    // before stays valid while the layout keeps that many views.
+    std::vector<std::unique_ptr<CFxView>> kept;
+    kept.swap(m_views);
+    if (database != m_database)
+        m_hasPaperCamera = false;
+    m_database = database;
+    m_size = size;
+    if (database) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
+        OdDbObjectId blockId =
+            layout.isNull() ? database->getModelSpaceId() : layout->getBlockTableRecordId();
+        m_model = blockId == database->getModelSpaceId() || blockId.isNull();
+        if (m_model)
+            BuildModel();
+        else
+            BuildSheet(blockId);
+    }
+    for (size_t i = 0; i < m_views.size() && i < kept.size(); ++i) {
+        *kept[i] = *m_views[i];
+        m_views[i] = std::move(kept[i]);
+    }
+}
+
+void CFxLayoutViews::BuildModel() {
+    auto view = std::make_unique<CFxView>();
+    view->SetScreenRect(QRect(QPoint(0, 0), m_size));
+    view->SetContent(m_database, m_database->getModelSpaceId());
+    view->SetActive(true);
+    if (OdDbViewportTableRecordPtr record = ActiveRecord(m_database, OdDb::kForRead)) {
+        view->SetViewportObjectId(record->objectId());
+        LookThrough(*view, record->target(), record->viewDirection(), record->centerPoint(), record->height(),
+                    Aspect(view->GetScreenRect()));
+    }
+    m_views.push_back(std::move(view));
+}
+
+void CFxLayoutViews::BuildSheet(const OdDbObjectId& blockId) {
+    auto paper = std::make_unique<CFxView>();
+    const QRect rect(QPoint(0, 0), m_size);
+    if (m_hasPaperCamera && m_paperBlock == blockId) {
+        *paper = m_paperCamera;
+    } else {
+        paper->SetScreenRect(rect);
+        paper->SetContent(m_database, blockId);
+        OdGeExtents3d box;
+        if (paper->GetExtents(box))
+            paper->ZoomExtents(box, 1.02);
+        m_paperBlock = blockId;
+        m_hasPaperCamera = true;
+    }
+    paper->SetScreenRect(rect);
+    paper->SetContent(m_database, blockId);
+    paper->SetPaperSpace(true);
+    paper->SetActive(true);
+    paper->SetViewportNumber(1);
+    m_paperCamera = *paper;
+    m_views.push_back(std::move(paper));
+
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    if (block.isNull())
+        return;
+    long next = 2;
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        OdDbViewportPtr viewport = OdDbViewport::cast(it->objectId().openObject());
+        // Number 1 is the sheet's own paper view.
+        if (viewport.isNull() || !viewport->isOn() || viewport->number() == 1)
+            continue;
+        const long number = viewport->number() > 1 ? viewport->number() : next;
+        next = std::max(next, number) + 1;
+        AddViewportView(*viewport, number);
+    }
+}
+
+void CFxLayoutViews::AddViewportView(const OdDbViewport& viewport, long number) {
+    const CFxView& paper = *m_views.front();
+    const OdGePoint3d c = viewport.centerPoint();
+    const double w = viewport.width() / 2.0, h = viewport.height() / 2.0;
+    const OdGePoint3d a = paper.WorldToScreen(OdGePoint3d(c.x - w, c.y + h, c.z));
+    const OdGePoint3d b = paper.WorldToScreen(OdGePoint3d(c.x + w, c.y - h, c.z));
+    const QRect frame = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized().toAlignedRect();
+    if (frame.isEmpty())
+        return;
+    auto view = std::make_unique<CFxView>();
+    view->SetScreenRect(frame);
+    view->SetContent(m_database, m_database->getModelSpaceId());
+    view->SetViewportNumber(number);
+    view->SetViewportObjectId(viewport.objectId());
+    const double aspect = viewport.height() > 0.0 ? viewport.width() / viewport.height() : Aspect(frame);
+    LookThrough(*view, viewport.viewTarget(), viewport.viewDirection(), viewport.viewCenter(),
+                viewport.viewHeight(), aspect);
+    m_views.push_back(std::move(view));
+}
+
+CFxView* CFxLayoutViews::GetViewAt(int x, int y) const {
+    for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
+        if ((*it)->IsPointInView(x, y))
+            return it->get();
+    return nullptr;
+}
+
+void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
+    for (const auto& view : m_views) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view->GetBlockId().openObject());
+        if (block.isNull())
+            continue;
+        painter.save();
+        painter.setClipRect(view->GetScreenRect());
+        CFxViewPainter sink(&painter, view.get(), foreground);
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+            OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
+            if (!entity.isNull())
+                sink.DrawEntity(entity.get());
+        }
+        painter.restore();
+    }
+}
+
+bool CFxLayoutViews::ZoomExtents(double marginFactor) {
+    CFxView* view = GetMainView();
+    OdGeExtents3d box;
+    if (!view || !view->GetExtents(box))
+        return false;
+    view->ZoomExtents(box, marginFactor);
+    StoreModelCamera();
+    return true;
+}
+
+bool CFxLayoutViews::ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2) {
+    CFxView* view = GetMainView();
+    if (!view || !view->ZoomWindow(corner1, corner2))
+        return false;
+    StoreModelCamera();
+    return true;
+}
+
+void CFxLayoutViews::ZoomAbout(double factor, int x, int y) {
+    if (CFxView* view = GetMainView()) {
+        view->ZoomAbout(factor, view->ScreenToWorld(x, y));
+        StoreModelCamera();
+    }
+}
+
+void CFxLayoutViews::PanPixels(double dx, double dy) {
+    if (CFxView* view = GetMainView()) {
+        const double pixel = view->GetPixelSize();
+        // Dragging the drawing right moves the camera left.
+        view->Pan(OdGeVector3d(-dx * pixel, dy * pixel, 0.0));
+        StoreModelCamera();
+    }
+}
+
+void CFxLayoutViews::StoreModelCamera() {
+    CFxView* view = GetMainView();
+    if (!view || !m_database)
+        return;
+    if (!m_model) {
+        m_paperCamera = *view;
+        return;
+    }
+    OdDbViewportTableRecordPtr record = ActiveRecord(m_database, OdDb::kForWrite);
+    if (record.isNull())
+        return;
+    // The record keeps its target; the view's centre is stored relative to it in eye coordinates.
+    const OdGePoint3d recordTarget = OdGePoint3d(record->target()).transformBy(view->worldToEye());
+    const OdGePoint2d centre(-recordTarget.x, -recordTarget.y);
+    record->setCenterPoint(centre);
+    record->setHeight(view->GetFieldHeight());
+    record->setWidth(view->GetFieldWidth());
+    record->setViewDirection(view->GetViewDirection());
+}

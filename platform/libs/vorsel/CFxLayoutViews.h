@@ -1,0 +1,57 @@
+#pragma once
+// The views of a drawing's current layout. The model layout has one view whose camera is the
+// active viewport record ("*ACTIVE"); changes of that view are written back into the record.
+// A sheet has its paper view and, for each viewport entity that is on, a model view through
+// the viewport, clipped to the viewport's frame.
+
+#include "CFxView.h"
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <memory>
+#include <vector>
+
+class OdDbDatabase;
+class OdDbViewport;
+class QPainter;
+
+class CFxLayoutViews {
+public:
+    // Builds the views again for the drawing's current layout and the window size. A null
+    // drawing leaves no views.
+    void Update(OdDbDatabase* database, const QSize& size);
+    void Clear();
+
+    // Paints every view; the caller has filled the background.
+    void Paint(QPainter& painter, const QColor& foreground) const;
+
+    const std::vector<std::unique_ptr<CFxView>>& GetViews() const { return m_views; }
+    bool IsModelLayout() const { return m_model; }
+    // The view that zooms and pans: the model view, or the paper view of a sheet.
+    CFxView* GetMainView() const { return m_views.empty() ? nullptr : m_views.front().get(); }
+    // The view under a window position: a sheet viewport before the paper view.
+    CFxView* GetViewAt(int x, int y) const;
+
+    // Zooms and pans of the main view; the model view's camera goes back into "*ACTIVE".
+    bool ZoomExtents(double marginFactor = 1.02);
+    bool ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
+    void ZoomAbout(double factor, int x, int y);
+    void PanPixels(double dx, double dy);
+    // Writes the model view's camera into the active viewport record.
+    void StoreModelCamera();
+
+private:
+    void BuildModel();
+    void BuildSheet(const OdDbObjectId& blockId);
+    void AddViewportView(const OdDbViewport& viewport, long number);
+
+    OdDbDatabase* m_database = nullptr;
+    QSize m_size;
+    bool m_model = true;
+    std::vector<std::unique_ptr<CFxView>> m_views;
+    // The paper view keeps its camera while its sheet stays current.
+    OdDbObjectId m_paperBlock;
+    bool m_hasPaperCamera = false;
+    CFxView m_paperCamera;
+};

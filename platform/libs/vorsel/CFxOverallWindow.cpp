@@ -1,0 +1,136 @@
+#include "CFxOverallWindow.h"
+
+#include "CFxOverallWindowRaster.h"
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+
+#include <QDragMoveEvent>
+#include <QPainter>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+const char* const kHostProperty = "fxOverallWindow";
+
+} // namespace
+
+CFxOverallWindow* CFxOverallWindow::CreateOverallWindow(QWidget* parent, CFxDocument* document, bool) {
+    return new CFxOverallWindowRaster(parent, document);
+}
+
+CFxOverallWindow* CFxOverallWindow::FromWidget(QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    return static_cast<CFxOverallWindow*>(widget->property(kHostProperty).value<void*>());
+}
+
+CFxOverallWindow::CFxOverallWindow(CFxDocument* document) : m_document(document), m_context(this) {
+    m_reactor.owner = this;
+}
+
+CFxOverallWindow::~CFxOverallWindow() {
+    Watch(nullptr);
+}
+
+void CFxOverallWindow::Attach(QWidget* widget) {
+    m_widget = widget;
+    widget->setObjectName(QStringLiteral("OverallWindow"));
+    widget->setProperty(kHostProperty, QVariant::fromValue(static_cast<void*>(this)));
+    widget->setMouseTracking(true);
+    widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool CFxOverallWindow::ProcessEvent(QEvent* event) {
+    return event && m_eventHandler && m_eventHandler(event);
+}
+
+void CFxOverallWindow::DragMove(QDragMoveEvent* event) {
+    if (event)
+        event->ignore();
+}
+
+bool CFxOverallWindow::CanDrop(const QMimeData*) const {
+    return false;
+}
+
+void CFxOverallWindow::View(int, int) {
+    RequestRepaint();
+}
+
+void CFxOverallWindow::Context::Refresh(bool immediate, bool regenerate) {
+    CFxDrawContext::Refresh(immediate, regenerate);
+    m_owner->RequestRepaint();
+}
+
+OdDbDatabase* CFxOverallWindow::Database() const {
+    return m_document ? m_document->GetFxDatabase() : nullptr;
+}
+
+void CFxOverallWindow::Watch(OdDbDatabase* database) {
+    if (database == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeReactor(&m_reactor);
+    m_watched = database;
+    if (m_watched)
+        m_watched->addReactor(&m_reactor);
+}
+
+void CFxOverallWindow::Rebuild(int width, int height) {
+    OdDbDatabase* database = Database();
+    Watch(database);
+    m_views.Update(database, QSize(std::max(width, 1), std::max(height, 1)));
+}
+
+const CFxLayoutViews& CFxOverallWindow::GetLayoutViews() {
+    Rebuild(m_widget ? m_widget->width() : 0, m_widget ? m_widget->height() : 0);
+    return m_views;
+}
+
+CFxView* CFxOverallWindow::GetFxViewForZoomPan() {
+    return GetLayoutViews().GetMainView();
+}
+
+QColor CFxOverallWindow::GetForeground() const {
+    return m_background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
+    painter.fillRect(QRect(0, 0, width, height), m_background);
+    if (m_painting)
+        return;
+    m_painting = true;
+    Rebuild(width, height);
+    m_views.Paint(painter, GetForeground());
+    if (m_paintHook)
+        m_paintHook(painter);
+    m_painting = false;
+}
+
+bool CFxOverallWindow::ZoomExtents() {
+    GetLayoutViews();
+    const bool zoomed = m_views.ZoomExtents();
+    RequestRepaint();
+    return zoomed;
+}
+
+bool CFxOverallWindow::ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2) {
+    GetLayoutViews();
+    const bool zoomed = m_views.ZoomWindow(corner1, corner2);
+    RequestRepaint();
+    return zoomed;
+}
+
+void CFxOverallWindow::ZoomAbout(double factor, int x, int y) {
+    GetLayoutViews();
+    m_views.ZoomAbout(factor, x, y);
+    RequestRepaint();
+}
+
+void CFxOverallWindow::PanPixels(double dx, double dy) {
+    GetLayoutViews();
+    m_views.PanPixels(dx, dy);
+    RequestRepaint();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The drawing-view host of a document window: the widget that shows the document's drawing
+// (the views of its current layout), repaints when the drawing changes, and hands the widget's
+// input events to the document's input processing. Made by CreateOverallWindow (painted with
+// QPainter on a plain widget) or CFxOverallWindowGL::CreateOverallWindowGL.
+
+#include "CFxDrawContext.h"
+#include "CFxLayoutViews.h"
+
+#include "OdDbDatabaseReactor.h"
+#include "OdRxObjectImpl.h"
+
+#include <QColor>
+#include <functional>
+
+class CFxDocument;
+class CFxView;
+class QDragMoveEvent;
+class QEvent;
+class QMimeData;
+class QPainter;
+class QWidget;
+
+class CFxOverallWindow {
+public:
+    // flag: reserved for the kind of window; the stand-in makes the same window for every flag.
+    static CFxOverallWindow* CreateOverallWindow(QWidget* parent, CFxDocument* document, bool flag);
+    // The host that owns a widget made by either factory; null for any other widget.
+    static CFxOverallWindow* FromWidget(QWidget* widget);
+
+    virtual ~CFxOverallWindow();
+
+    virtual QWidget* GetWidget() = 0;
+    // A widget event for the document's input processing; true when it was taken.
+    virtual bool ProcessEvent(QEvent* event);
+    virtual void DragMove(QDragMoveEvent* event);
+    // The view itself never takes a drop; the document window does.
+    virtual bool CanDrop(const QMimeData* data) const;
+    // Refresh: the views are built again and painted at the next paint.
+    virtual void View(int first, int second);
+    virtual CFxDrawContext* GetDisplayContext() { return &m_context; }
+
+    // Input processing installed by the document's user input; null hands no event on.
+    void SetEventHandler(std::function<bool(QEvent*)> handler) { m_eventHandler = std::move(handler); }
+    // Called after the drawing is painted, for the trackers' pass.
+    void SetPaintHook(std::function<void(QPainter&)> hook) { m_paintHook = std::move(hook); }
+
+    CFxView* GetFxViewForZoomPan();
+    CFxView* GetActiveView() { return GetFxViewForZoomPan(); }
+    const CFxLayoutViews& GetLayoutViews();
+    // True while the views are being drawn.
+    bool IsSceneUpdatingActive() const { return m_painting; }
+    // Zooms of the stand-in commands: to the drawing's extents, to a window of two world points,
+    // by a factor about a window position, and a pan by pixels.
+    bool ZoomExtents();
+    bool ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
+    void ZoomAbout(double factor, int x, int y);
+    void PanPixels(double dx, double dy);
+
+    void SetBackground(const QColor& color) { m_background = color; }
+    // Index 7 is drawn in the colour that stands out from the background.
+    QColor GetForeground() const;
+    // Whether the GL form fell back to painting without OpenGL.
+    virtual bool IsGLFallback() const { return false; }
+
+protected:
+    explicit CFxOverallWindow(CFxDocument* document);
+    // Paints the background, the views and the tracker pass.
+    void PaintScene(QPainter& painter, int width, int height);
+    // Asks the widget to paint again.
+    virtual void RequestRepaint() = 0;
+    // Widget glue: sets the object name and remembers the widget for FromWidget.
+    void Attach(QWidget* widget);
+
+private:
+    class Context : public CFxDrawContext {
+    public:
+        explicit Context(CFxOverallWindow* owner) : m_owner(owner) {}
+        void Refresh(bool immediate, bool regenerate) override;
+
+    private:
+        CFxOverallWindow* m_owner;
+    };
+    class Reactor : public OdDbDatabaseReactor {
+    public:
+        CFxOverallWindow* owner = nullptr;
+        void objectAppended(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
+        void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
+        void objectReAppended(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
+        void objectModified(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
+        void objectErased(const OdDbDatabase*, const OdDbObject*, bool) override { owner->RequestRepaint(); }
+        void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { owner->RequestRepaint(); }
+        void goodbye(const OdDbDatabase*) override { owner->m_watched = nullptr; }
+    };
+
+    OdDbDatabase* Database() const;
+    // Follows the document's drawing: the reactor moves to the drawing attached now.
+    void Watch(OdDbDatabase* database);
+    void Rebuild(int width, int height);
+
+    CFxDocument* m_document;
+    Context m_context;
+    OdStaticRxObject<Reactor> m_reactor;
+    OdDbDatabase* m_watched = nullptr;
+    CFxLayoutViews m_views;
+    QColor m_background = Qt::black;
+    bool m_painting = false;
+    std::function<bool(QEvent*)> m_eventHandler;
+    std::function<void(QPainter&)> m_paintHook;
+    QWidget* m_widget = nullptr;
+};

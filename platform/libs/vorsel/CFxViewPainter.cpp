@@ -1,0 +1,214 @@
+#include "CFxViewPainter.h"
+
+#include "CFxView.h"
+
+#include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const OdUInt16 kColorByBlock = 0;
+const OdUInt16 kColorByLayer = 256;
+// Window coordinates are kept within this distance of the window: the raster engine loses
+// precision far beyond it.
+const double kFarLimit = 1e6;
+
+// Cuts a segment to the square of half-size kFarLimit about the origin (Liang-Barsky); false
+// when nothing of it lies inside.
+bool ClipFar(QPointF& a, QPointF& b) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() + kFarLimit, kFarLimit - a.x(), a.y() + kFarLimit, kFarLimit - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = a;
+    a = start + QPointF(dx * t0, dy * t0);
+    b = start + QPointF(dx * t1, dy * t1);
+    return true;
+}
+
+bool IsNear(const QPointF& p) {
+    return std::fabs(p.x()) < kFarLimit && std::fabs(p.y()) < kFarLimit;
+}
+
+} // namespace
+
+CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
+    : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
+      m_draw(this) {
+    const OdGeMatrix3d m = view->worldToScreen();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            m_m[r][c] = m(r, c);
+    m_painter->setBrush(Qt::NoBrush);
+}
+
+QColor CFxViewPainter::IndexColor(int index, const QColor& foreground) {
+    static const QColor kBasic[10] = {QColor(0, 0, 0),      QColor(255, 0, 0),     QColor(255, 255, 0),
+                                      QColor(0, 255, 0),    QColor(0, 255, 255),   QColor(0, 0, 255),
+                                      QColor(255, 0, 255),  QColor(255, 255, 255), QColor(128, 128, 128),
+                                      QColor(192, 192, 192)};
+    if (index == 7 || index <= 0 || index > 255)
+        return foreground;
+    if (index < 10)
+        return kBasic[index];
+    if (index >= 250) {
+        static const int kGrey[6] = {51, 91, 132, 173, 214, 255};
+        return QColor(kGrey[index - 250], kGrey[index - 250], kGrey[index - 250]);
+    }
+    // Indices 10 to 249: 24 hues in steps of 15 degrees, each in five shades, full and pale.
+    static const double kValue[5] = {1.0, 0.8, 0.6, 0.5, 0.3};
+    const int hue = ((index - 10) / 10) * 15;
+    const int step = (index - 10) % 10;
+    const double value = kValue[step / 2];
+    const double saturation = (step % 2) ? 0.5 : 1.0;
+    return QColor::fromHsvF(hue / 360.0, saturation, value);
+}
+
+const CFxViewPainter::LayerLook& CFxViewPainter::Layer(OdDbStub* layer) {
+    auto found = m_layers.find(layer);
+    if (found != m_layers.end())
+        return found->second;
+    LayerLook look;
+    if (layer) {
+        OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::cast(OdDbObjectId(layer).openObject());
+        if (!record.isNull()) {
+            look.visible = !record->isOff() && !record->isFrozen();
+            look.color = std::abs(record->colorIndex());
+        }
+    }
+    return m_layers.emplace(layer, look).first->second;
+}
+
+bool CFxViewPainter::UsePen(const Traits& traits) {
+    const LayerLook& layer = Layer(traits.layer);
+    if (!layer.visible)
+        return false;
+    int color = traits.color;
+    if (color == kColorByLayer)
+        color = layer.color;
+    else if (color == kColorByBlock)
+        color = 7;
+    if (color != m_penColor) {
+        m_painter->setPen(QPen(IndexColor(color, m_foreground), 0));
+        m_penColor = color;
+    }
+    return true;
+}
+
+QPointF CFxViewPainter::ToScreen(const OdGePoint3d& p) const {
+    return QPointF(m_m[0][0] * p.x + m_m[0][1] * p.y + m_m[0][2] * p.z + m_m[0][3],
+                   m_m[1][0] * p.x + m_m[1][1] * p.y + m_m[1][2] * p.z + m_m[1][3]);
+}
+
+void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
+    if (points.size() == 1) {
+        if (IsNear(points[0]))
+            m_painter->drawPoint(points[0]);
+        return;
+    }
+    bool allNear = std::all_of(points.begin(), points.end(), IsNear);
+    if (allNear) {
+        m_painter->drawPolyline(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    for (size_t i = 1; i < points.size(); ++i) {
+        QPointF a = points[i - 1], b = points[i];
+        if (ClipFar(a, b))
+            m_painter->drawLine(a, b);
+    }
+}
+
+void CFxViewPainter::DrawEntity(const OdDbEntity* entity) {
+    m_draw.drawAll(entity);
+}
+
+void CFxViewPainter::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) {
+    if (count == 0 || !UsePen(traits))
+        return;
+    m_points.clear();
+    for (OdUInt32 i = 0; i < count; ++i)
+        m_points.push_back(ToScreen(points[i]));
+    DrawPoints(m_points);
+}
+
+void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                         const OdGeVector3d& startVector, double sweep, const Traits& traits) {
+    if (!UsePen(traits) || !(radius > 0.0) || !std::isfinite(radius))
+        return;
+    const double radiusPixels = radius / m_pixelSize;
+    const OdGeVector3d x = startVector.normal();
+    const OdGeVector3d y = normal.normal().crossProduct(x);
+    // Enough chords that none strays more than about a quarter pixel from the arc.
+    int chords = 1;
+    if (radiusPixels > 0.5) {
+        const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.25 / radiusPixels));
+        chords = static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3)));
+    }
+    chords = std::clamp(chords, 1, 2048);
+    m_points.clear();
+    for (int i = 0; i <= chords; ++i) {
+        const double a = sweep * i / chords;
+        m_points.push_back(ToScreen(center + x * (radius * std::cos(a)) + y * (radius * std::sin(a))));
+    }
+    DrawPoints(m_points);
+}
+
+void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direction,
+                          const OdGeVector3d& normal, double height, double widthFactor, double oblique,
+                          const OdString& msg, const Traits& traits) {
+    if (msg.isEmpty() || !UsePen(traits) || !(height > 0.0))
+        return;
+    const OdGeVector3d up = normal.crossProduct(direction);
+    const QPointF origin = ToScreen(position);
+    const QPointF along = ToScreen(position + direction * height) - origin;
+    const QPointF upward = ToScreen(position + up * height) - origin;
+    const double pixels = std::hypot(upward.x(), upward.y());
+    if (!IsNear(origin) || !(pixels > 0.0) || pixels > kFarLimit)
+        return;
+    // Text under two pixels high shows as the line of its baseline.
+    double xMin, xMax, yMin, yMax;
+    odGiTextBox(msg, height, widthFactor, oblique, xMin, xMax, yMin, yMax);
+    if (pixels < 2.0) {
+        m_painter->drawLine(origin, origin + along * (xMax / height));
+        return;
+    }
+    const QString text = QString::fromStdString(msg.toUtf8());
+    QFont font = m_painter->font();
+    font.setPixelSize(100);
+    m_painter->save();
+    // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
+    // drawn 100 pixels high in it and scaled down, each letter as wide as it is high.
+    QTransform frame(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y());
+    m_painter->setTransform(frame, true);
+    m_painter->scale(0.01, -0.01);
+    m_painter->setFont(font);
+    QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(text);
+    const double slant = std::tan(std::clamp(oblique, -1.4, 1.4));
+    const double wanted = 100.0 * msg.getLength() * widthFactor;
+    if (advance > 0.0)
+        m_painter->scale(std::max(wanted, 1.0) / advance, 1.0);
+    m_painter->shear(-slant, 0.0);
+    m_painter->drawText(QPointF(0.0, 0.0), text);
+    m_painter->restore();
+}

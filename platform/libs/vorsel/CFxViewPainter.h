@@ -1,0 +1,56 @@
+#pragma once
+// Paints what entities draw into a geometry sink onto a QPainter through one view: world points
+// go to window pixels, colours come by index, by layer or by block, and what lies on a layer
+// that is off or frozen is left out. Line types are drawn solid.
+
+#include "OdGiGeometrySink.h"
+#include "OdGiSinkWorldDraw.h"
+
+#include <QColor>
+#include <QPointF>
+#include <unordered_map>
+#include <vector>
+
+class CFxView;
+class OdDbEntity;
+class QPainter;
+
+class CFxViewPainter : public OdGiGeometrySink {
+public:
+    // The painter's clipping and transform are the caller's; foreground is the colour of index 7.
+    CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground);
+
+    // Draws one entity and what it nests.
+    void DrawEntity(const OdDbEntity* entity);
+    // The colour of an index of the standard 256-colour table (1 to 255; 7 is the foreground).
+    static QColor IndexColor(int index, const QColor& foreground);
+
+    void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override;
+    void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+             const OdGeVector3d& startVector, double sweep, const Traits& traits) override;
+    void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
+              double height, double widthFactor, double oblique, const OdString& msg,
+              const Traits& traits) override;
+
+private:
+    struct LayerLook {
+        bool visible = true;
+        int color = 7;
+    };
+    const LayerLook& Layer(OdDbStub* layer);
+    // Sets the pen for the traits; false when the primitive is not drawn.
+    bool UsePen(const Traits& traits);
+    QPointF ToScreen(const OdGePoint3d& world) const;
+    void DrawPoints(const std::vector<QPointF>& points);
+
+    QPainter* m_painter;
+    const CFxView* m_view;
+    QColor m_foreground;
+    double m_m[2][4];
+    double m_pixelSize;
+    std::unordered_map<OdDbStub*, LayerLook> m_layers;
+    int m_penColor = -1;
+    // Reused for every entity and primitive, so that painting allocates little.
+    OdGiSinkWorldDraw m_draw;
+    std::vector<QPointF> m_points;
+};

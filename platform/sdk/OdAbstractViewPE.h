@@ -1,0 +1,22 @@
+#pragma once
+// The protocol extension through which callers treat views, viewport entities and viewport and
+// view records alike: what they show, in eye coordinates, and how to zoom them.
+
+#include "OdGeExtents3d.h"
+#include "OdGeMatrix3d.h"
+#include "OdRxObject.h"
+
+class OdAbstractViewPE : public OdRxObject {
+    ODRX_DECLARE_MEMBERS(OdAbstractViewPE);
+
+public:
+    // The box of what the view shows, in its eye coordinates; false when it shows nothing.
+    virtual bool viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const = 0;
+    // From the view's eye coordinates (origin at the target, z towards the viewer) to world.
+    virtual OdGeMatrix3d eyeToWorld(const OdRxObject* view) const = 0;
+    // Centres the view on the box (eye coordinates; null: the view's own extents) and sizes it
+    // to the box times the margin factor. False when there is nothing to zoom to.
+    virtual bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const = 0;
+};
+
+typedef OdSmartPtr<OdAbstractViewPE> OdAbstractViewPEPtr;

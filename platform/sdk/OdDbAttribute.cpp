@@ -1,0 +1,128 @@
+#include "OdDbAttribute.h"
+
+#include "OdDbBlockReference.h"
+#include "OdDbDatabase.h"
+#include "OdDbObjectIterator.h"
+#include "OdDbVertex.h"
+#include "OdRxObjectImpl.h"
+
+ODDB_DEFINE_MEMBERS(OdDbAttribute, OdDbText)
+ODDB_DEFINE_MEMBERS(OdDbAttributeDefinition, OdDbText)
+
+namespace {
+
+// The attribute section after the text section; its vertical justification is group 74.
+OdResult readAttributeSection(OdDbDxfFiler* filer, const char* marker, OdString* prompt, OdString& tag,
+                              OdInt16& flags, OdInt16& fieldLength, OdInt16& vertical) {
+    filer->atSubclassData(OdString(marker));
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+        case 3:
+            if (prompt)
+                *prompt = filer->rdString();
+            break;
+        case 2:
+            tag = filer->rdString();
+            break;
+        case 70:
+            flags = filer->rdInt16();
+            break;
+        case 73:
+            fieldLength = filer->rdInt16();
+            break;
+        case 74:
+            vertical = filer->rdInt16();
+            break;
+        default:
+            break;
+        }
+    }
+    return eOk;
+}
+
+bool isEndMarker(const OdDbObject* object) {
+    return object->dxfName().iCompare(OdString("SEQEND")) == 0;
+}
+
+} // namespace
+
+void OdDbAttribute::dxfOutFields(OdDbDxfFiler* filer) const {
+    dxfOutTextFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbAttribute"));
+    ODDB_ATTRIBUTE_FIELDS(ODDB_FIELD_OUT)
+    filer->wrInt16(74, m_verticalMode);
+}
+
+OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = dxfInTextFields(filer);
+    if (res != eOk)
+        return res;
+    return readAttributeSection(filer, "AcDbAttribute", nullptr, m_tag, m_attributeFlags, m_fieldLength,
+                                m_verticalMode);
+}
+
+void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* filer) const {
+    dxfOutTextFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbAttributeDefinition"));
+    filer->wrString(3, m_prompt);
+    ODDB_ATTRIBUTE_FIELDS(ODDB_FIELD_OUT)
+    filer->wrInt16(74, m_verticalMode);
+}
+
+OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = dxfInTextFields(filer);
+    if (res != eOk)
+        return res;
+    return readAttributeSection(filer, "AcDbAttributeDefinition", &m_prompt, m_tag, m_attributeFlags,
+                                m_fieldLength, m_verticalMode);
+}
+
+// ---- the attributes of a block reference ----------------------------------------------------
+
+OdDbObjectIteratorPtr OdDbBlockReference::attributeIterator() const {
+    assertReadEnabled();
+    OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
+    it->m_ids = m_attributes;
+    it->start(true, true);
+    return it;
+}
+
+OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* attribute) {
+    assertWriteEnabled();
+    OdDbDatabase* db = database();
+    if (!db || !attribute)
+        throw OdError(db ? eNullObjectPointer : eNoDatabase);
+    OdDbObjectId id = db->addOdDbObject(attribute, objectId());
+    m_attributes.push_back(id);
+    if (m_seqend.isNull()) {
+        // The end marker that closes the attributes in drawing files.
+        OdDbSequenceEndPtr marker = OdDbSequenceEnd::createObject();
+        m_seqend = db->addOdDbObject(marker, objectId());
+    }
+    return id;
+}
+
+std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject* entity) {
+    const OdDbBlockReference* ref = OdDbBlockReference::cast(entity).get();
+    if (!ref || ref->m_attributes.empty())
+        return {};
+    std::vector<OdDbObjectId> ids = ref->m_attributes;
+    if (!ref->m_seqend.isNull())
+        ids.push_back(ref->m_seqend);
+    return ids;
+}
+
+bool odDbAdoptAttribute(OdDbObject* owner, OdDbObject* sub) {
+    OdDbBlockReference* ref = OdDbBlockReference::cast(owner).get();
+    if (!ref || !sub || !ref->m_seqend.isNull())
+        return false;
+    if (sub->isKindOf(OdDbAttribute::desc())) {
+        ref->m_attributes.push_back(sub->objectId());
+    } else if (!ref->m_attributes.empty() && isEndMarker(sub)) {
+        ref->m_seqend = sub->objectId();
+    } else {
+        return false;
+    }
+    sub->setOwnerId(ref->objectId());
+    return true;
+}
