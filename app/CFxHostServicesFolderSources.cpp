@@ -76,22 +76,22 @@ CFxSystemFiles* CurrentSystemFiles() {
 
 OdString CFxHostServicesFolderVariables::GetString(const char* name) {
     OdString value;
-    return Read(name, value) ? value : CFxHostFolderVariables::GetString(name);
+    return Read(name, value) ? value : OdString();
 }
 
 bool CFxHostServicesFolderVariables::SetString(const char* name, const OdString& value) {
     bool result = false;
-    return Write(name, value, result) ? result : CFxHostFolderVariables::SetString(name, value);
+    return Write(name, value, result) && result;
 }
 
 int CFxHostServicesFolderVariables::GetInt(const char* name) {
     int value = 0;
-    return Read(name, value) ? value : CFxHostFolderVariables::GetInt(name);
+    return Read(name, value) ? value : 0;
 }
 
 bool CFxHostServicesFolderVariables::SetInt(const char* name, int value) {
     bool result = false;
-    return Write(name, value, result) ? result : CFxHostFolderVariables::SetInt(name, value);
+    return Write(name, value, result) && result;
 }
 
 std::vector<CFxString> CFxCurrentProfileFolders::GetDrawingsPaths() {

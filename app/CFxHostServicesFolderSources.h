@@ -4,14 +4,18 @@
 
 #include "CFxFolderSources.h"
 
-// Strings and integers of the host services' own variables by name; a name the host services do
-// not keep as that kind, or the time before they exist, falls back to the session's memory.
-class CFxHostServicesFolderVariables : public CFxHostFolderVariables {
+#include "OdString.h"
+
+// Strings and integers of the current host services' own variables by name, read and set through
+// their getters and setters (so a change notifies and records undo). A name the host services do
+// not keep as that kind, or the time before they exist, reads as empty or 0 and takes no value.
+class CFxHostServicesFolderVariables {
 public:
-    OdString GetString(const char* name) override;
-    bool SetString(const char* name, const OdString& value) override;
-    int GetInt(const char* name) override;
-    bool SetInt(const char* name, int value) override;
+    OdString GetString(const char* name);
+    // True when the variable took the value.
+    bool SetString(const char* name, const OdString& value);
+    int GetInt(const char* name);
+    bool SetInt(const char* name, int value);
 };
 
 // The current profile's drawings, support and fonts folders; none while no profile is current.

@@ -79,7 +79,7 @@ void CFxRememberedFolders::SetFolder(Kind kind, const CFxString& filePath) {
 void CFxRememberedFolders::SetLastSaveFile(const CFxString& filePath) {
     const CFxString folder = FolderOf(filePath, NativeSeparator());
     m_lastUsedFolder = folder;
-    CFxHostFolderVariables& variables = GetHostVariables();
+    CFxHostServicesFolderVariables& variables = GetHostVariables();
     variables.SetString(RowOf(kOpen).variable, CFxString(QDir::toNativeSeparators(folder)));
     variables.SetString("SAVENAME", filePath);
 }

@@ -4,7 +4,7 @@
 // save a drawing in, and the extension the open dialog offers first.
 #pragma once
 
-#include "CFxFolderSources.h"
+#include "CFxHostServicesFolderSources.h"
 
 class CFxFileData;
 
@@ -12,11 +12,11 @@ class CFxRememberedFolders {
 public:
     enum Kind { kOpen, kAttach, kInsert, kShape, kScript, kLisp };
 
-    // Sources that are not set (or set to null) are the in-memory variables and
-    // an empty profile. Sources set here are not owned.
-    void SetHostVariables(CFxHostFolderVariables* variables) { m_variables = variables; }
+    // The remembered folders are the current host services' variables. A profile
+    // that is not set (or set to null) is an empty one; the profile set here is
+    // not owned.
     void SetProfileFolders(CFxProfileFolders* profile) { m_profile = profile; }
-    CFxHostFolderVariables& GetHostVariables() { return m_variables ? *m_variables : m_sessionVariables; }
+    CFxHostServicesFolderVariables& GetHostVariables() { return m_variables; }
     CFxProfileFolders& GetProfileFolders() { return m_profile ? *m_profile : m_noProfile; }
 
     // The kind's host variable as stored; when it is empty, the kind's profile
@@ -45,9 +45,8 @@ private:
     static CFxString FirstOf(const std::vector<CFxString>& folders);
     CFxString Fallback(Kind kind);
 
-    CFxHostFolderVariables m_sessionVariables;
+    CFxHostServicesFolderVariables m_variables;
     CFxProfileFolders m_noProfile;
-    CFxHostFolderVariables* m_variables = nullptr;
     CFxProfileFolders* m_profile = nullptr;
     CFxString m_lastUsedFolder;
 };

@@ -95,7 +95,6 @@ OdCodePageId ProcessCodePage() {
 } // namespace
 
 CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {
-    m_folders.SetHostVariables(&m_folderVariables);
     m_folders.SetProfileFolders(&m_profileFolders);
 }
 

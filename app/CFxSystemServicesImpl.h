@@ -190,7 +190,6 @@ private:
     OdCodePageId m_codePage = OdCodePageId();
     CFxSupportFileSearch m_fileSearch;
     // The remembered folders read the host services' variables and the current profile's folders.
-    CFxHostServicesFolderVariables m_folderVariables;
     CFxCurrentProfileFolders m_profileFolders;
     CFxRememberedFolders m_folders;
     CFxUserInterfaceLock m_uiLock;

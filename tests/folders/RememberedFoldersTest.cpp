@@ -2,6 +2,7 @@
 #include "CFxRememberedFolders.h"
 
 #include "CRaDuvuzarer.h"
+#include "FxRunningHost.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ struct Folders : ::testing::Test {
         return CFxString(folders.GetHostVariables().GetString(name)).toQString();
     }
 
+    FxRunningHost running;
     FakeProfile profile;
     CFxRememberedFolders folders;
 };
@@ -148,4 +150,26 @@ TEST_F(Folders, OpenFilterIndexChoosesTheExtension) {
         folders.GetHostVariables().SetInt("OPENFILTERINDEX", row.index);
         EXPECT_EQ(folders.GetOpenFilterExtension().toQString(), row.extension) << row.index;
     }
+}
+
+TEST_F(Folders, OnlyTheHostsStringAndIntegerVariablesTakeValues) {
+    auto& variables = folders.GetHostVariables();
+    EXPECT_FALSE(variables.SetString("NOSUCHFOLDER", OdString("/x/")));
+    EXPECT_TRUE(variables.GetString("NOSUCHFOLDER").isEmpty());
+    EXPECT_FALSE(variables.SetInt("LASTOPENFOLDER", 3)) << "a string variable is not an integer";
+    EXPECT_FALSE(variables.SetString("OPENFILTERINDEX", OdString("3")));
+    EXPECT_EQ(variables.GetInt("OPENFILTERINDEX"), 0);
+    EXPECT_TRUE(variables.SetInt("OPENFILTERINDEX", 3));
+    EXPECT_EQ(running.host().getOPENFILTERINDEX(), 3);
+}
+
+TEST(FoldersWithoutHost, NothingIsKeptAndTheProfileAnswers) {
+    FakeProfile profile;
+    CFxRememberedFolders folders;
+    folders.SetProfileFolders(&profile);
+    folders.SetFolder(CFxRememberedFolders::kInsert, "/work/a.dwg");
+    EXPECT_TRUE(folders.GetHostVariables().GetString("LASTINSERTFOLDER").isEmpty());
+    EXPECT_EQ(folders.GetFolder(CFxRememberedFolders::kInsert).toQString(), "/drawings/");
+    EXPECT_FALSE(folders.GetHostVariables().SetInt("OPENFILTERINDEX", 1));
+    EXPECT_EQ(folders.GetOpenFilterExtension().toQString(), ".dwg");
 }

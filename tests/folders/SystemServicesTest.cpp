@@ -4,6 +4,7 @@
 #include "CFxFileData.h"
 #include "CFxSystemServicesImpl.h"
 #include "CFxUserInterfaceLock.h"
+#include "FxRunningHost.h"
 
 #include "OdSmartPtr.h"
 
@@ -32,6 +33,7 @@ const struct {
 } // namespace
 
 TEST(SystemServices, EachKindOfFolderReachesItsOwnVariable) {
+    FxRunningHost running;
     CFxSystemServicesImpl services;
     CFxSystemServices& api = services;
     int index = 0;
