@@ -102,6 +102,44 @@ OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* attribute) {
     return id;
 }
 
+namespace {
+// Groups of the attribute list in undo snapshots; drawing files carry the attributes as
+// entities of their own instead.
+constexpr int kAttributeGroup = 360;
+constexpr int kEndMarkerGroup = 361;
+} // namespace
+
+void OdDbBlockReference::dxfOutAttributeList(OdDbDxfFiler* filer) const {
+    if (filer->filerType() != OdDbDwgFiler::kUndoFiler)
+        return;
+    for (const OdDbObjectId& id : m_attributes)
+        filer->wrObjectId(kAttributeGroup, id);
+    filer->wrObjectId(kEndMarkerGroup, m_seqend);
+}
+
+bool OdDbBlockReference::dxfInAttributeListItem(OdDbDxfFiler* filer, int code) {
+    if (code == kAttributeGroup)
+        m_attributes.push_back(filer->rdObjectId());
+    else if (code == kEndMarkerGroup)
+        m_seqend = filer->rdObjectId();
+    else
+        return false;
+    return true;
+}
+
+OdResult OdDbBlockReference::subErase(bool erasing) {
+    std::vector<OdDbObjectId> owned = m_attributes;
+    owned.push_back(m_seqend);
+    for (const OdDbObjectId& id : owned) {
+        // Only those not yet in the asked state: each change leaves its own undo record.
+        if (id.isNull() || id.isErased() == erasing)
+            continue;
+        if (OdDbObjectPtr sub = id.openObject(OdDb::kForWrite, true))
+            sub->erase(erasing);
+    }
+    return eOk;
+}
+
 std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject* entity) {
     const OdDbBlockReference* ref = OdDbBlockReference::cast(entity).get();
     if (!ref || ref->m_attributes.empty())

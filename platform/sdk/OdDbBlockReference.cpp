@@ -17,6 +17,7 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const {
     if (!m_attributes.empty())
         filer->wrInt16(66, 1);
     ODDB_BLOCKREF_FIELDS(ODDB_OCS_FIELD_OUT)
+    dxfOutAttributeList(filer);
 }
 
 OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
@@ -24,8 +25,16 @@ OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     filer->atSubclassData(OdString("AcDbBlockReference"));
+    const bool undo = filer->filerType() == OdDbDwgFiler::kUndoFiler;
+    if (undo) {
+        m_attributes.clear();
+        m_seqend.setNull();
+    }
     while (!filer->atEndOfObject()) {
-        switch (filer->nextItem()) {
+        const int code = filer->nextItem();
+        if (undo && dxfInAttributeListItem(filer, code))
+            continue;
+        switch (code) {
             ODDB_BLOCKREF_FIELDS(ODDB_FIELD_IN)
         case 66: // follows from the attributes themselves
             filer->rdInt16();

@@ -50,8 +50,15 @@ class OdDbBlockReference : public OdDbEntity {
 
 protected:
     OdDbBlockReference() = default;
+    // The attributes and their end marker are erased and unerased with the reference.
+    OdResult subErase(bool erasing) override;
 
 private:
+    // Undo snapshots carry the attribute list, so that undoing an append or an erase gives back
+    // the list as it was.
+    void dxfOutAttributeList(OdDbDxfFiler* filer) const;
+    bool dxfInAttributeListItem(OdDbDxfFiler* filer, int code);
+
     friend std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject*);
     friend bool odDbAdoptAttribute(OdDbObject*, OdDbObject*);
     std::vector<OdDbObjectId> m_attributes;

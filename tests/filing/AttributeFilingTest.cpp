@@ -110,6 +110,61 @@ TEST_F(AttributeFilingTest, AttributeKeepsTagFlagsAndVerticalJustification) {
     EXPECT_EQ(att->ownerId(), ref->objectId());
 }
 
+// Erasing a reference erases its attributes and their end marker; unerasing, or undoing the
+// erase, brings them all back.
+TEST_F(AttributeFilingTest, AttributesAreErasedAndUnerasedWithTheirReference) {
+    const std::vector<OdDbObjectId> owned = odDbAttributeFileIds(referenceId.safeOpenObject());
+    ASSERT_EQ(owned.size(), 3u);
+    auto erasedCount = [&] {
+        size_t n = 0;
+        for (const OdDbObjectId& id : owned)
+            n += id.isErased() ? 1 : 0;
+        return n;
+    };
+    db->startUndoRecord();
+    EXPECT_EQ(referenceId.safeOpenObject(OdDb::kForWrite)->erase(), eOk);
+    EXPECT_EQ(erasedCount(), 3u);
+    EXPECT_EQ(count(write(db, OdDb::kDxf, OdDb::vAC15), "\nATTRIB\n"), 0u);
+    EXPECT_EQ(referenceId.safeOpenObject(OdDb::kForWrite, true)->erase(false), eOk);
+    EXPECT_EQ(erasedCount(), 0u);
+
+    db->startUndoRecord();
+    referenceId.safeOpenObject(OdDb::kForWrite)->erase();
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_FALSE(referenceId.isErased());
+    EXPECT_EQ(erasedCount(), 0u);
+    EXPECT_EQ(attributeValues(referenceId).size(), 2u);
+}
+
+// Undo and redo of an appended attribute restore the reference's list with it: after the undo
+// the reference writes as one without attributes, and a later append gets its own end marker.
+TEST_F(AttributeFilingTest, UndoRestoresTheAttributeList) {
+    auto appendTo = [&](const OdDbObjectId& refId, const char* tag) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refId.safeOpenObject(OdDb::kForWrite));
+        OdDbAttributePtr att = OdDbAttribute::createObject();
+        att->setTag(OdString(tag));
+        ref->appendAttribute(att);
+    };
+    db->startUndoRecord();
+    appendTo(plainId, "ROOM");
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_TRUE(odDbAttributeFileIds(plainId.safeOpenObject()).empty());
+    std::string dxf = write(db, OdDb::kDxf, OdDb::vAC15);
+    EXPECT_EQ(count(dxf, "\n 66\n1\n"), 1u) << "only the first reference says attributes follow";
+
+    db->redo();
+    EXPECT_EQ(attributeValues(plainId), (std::vector<OdString>{OdString("ROOM=")}));
+    db->undo();
+    appendTo(plainId, "DESK");
+    dxf = write(db, OdDb::kDxf, OdDb::vAC15);
+    EXPECT_EQ(count(dxf, "\nSEQEND\n"), 2u) << "each reference's attributes are closed";
+    OdDbDatabasePtr back = read(dxf);
+    EXPECT_EQ(attributeValues(back->getOdDbObjectId(plainId.getHandle())),
+              (std::vector<OdString>{OdString("DESK=")}));
+}
+
 // Text alignment: the position follows from the alignment point and the justification.
 struct AlignCase {
     const char* name;
