@@ -70,14 +70,36 @@ Camera ViewportCamera(const OdDbViewport& v) {
             v.viewCenter(), v.viewHeight(), Ratio(v.width(), v.height())};
 }
 
-Camera RecordCamera(const OdDbViewportTableRecord& r) {
+// Viewport records and named views carry their camera in the same fields.
+template <class Record> Camera RecordCamera(const Record& r) {
     return {r.database(),    r.target(), r.viewDirection(),
             r.centerPoint(), r.height(), Ratio(r.width(), r.height())};
 }
 
-Camera NamedViewCamera(const OdDbViewTableRecord& r) {
-    return {r.database(),    r.target(), r.viewDirection(),
-            r.centerPoint(), r.height(), Ratio(r.width(), r.height())};
+template <class Record> bool RecordExtents(const OdRxObject* view, OdGeExtents3d& extents) {
+    const auto* record = dynamic_cast<const Record*>(view);
+    return record && ViewAtTarget(RecordCamera(*record)).GetExtents(extents);
+}
+
+template <class Record> OdGeMatrix3d RecordEyeToWorld(const OdRxObject* view) {
+    const auto* record = dynamic_cast<const Record*>(view);
+    return record ? ViewAtTarget(RecordCamera(*record)).eyeToWorld() : OdGeMatrix3d();
+}
+
+template <class Record>
+bool ZoomRecordExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) {
+    auto* record = dynamic_cast<Record*>(view);
+    OdGePoint2d centre;
+    double height = 0.0;
+    if (!record)
+        return false;
+    const Camera camera = RecordCamera(*record);
+    if (!FitBox(camera, extents, marginFactor, centre, height))
+        return false;
+    record->setCenterPoint(centre);
+    record->setHeight(height);
+    record->setWidth(height * camera.aspect);
+    return true;
 }
 
 } // namespace
@@ -128,53 +150,27 @@ bool CFxAbstractViewportPE::zoomExtents(OdRxObject* view, const OdGeExtents3d* e
 }
 
 bool CFxAbstractViewportTableRecordPE::viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const {
-    const auto* record = dynamic_cast<const OdDbViewportTableRecord*>(view);
-    return record && ViewAtTarget(RecordCamera(*record)).GetExtents(extents);
+    return RecordExtents<OdDbViewportTableRecord>(view, extents);
 }
 
 OdGeMatrix3d CFxAbstractViewportTableRecordPE::eyeToWorld(const OdRxObject* view) const {
-    const auto* record = dynamic_cast<const OdDbViewportTableRecord*>(view);
-    return record ? ViewAtTarget(RecordCamera(*record)).eyeToWorld() : OdGeMatrix3d();
+    return RecordEyeToWorld<OdDbViewportTableRecord>(view);
 }
 
 bool CFxAbstractViewportTableRecordPE::zoomExtents(OdRxObject* view, const OdGeExtents3d* extents,
                                                    double marginFactor) const {
-    auto* record = dynamic_cast<OdDbViewportTableRecord*>(view);
-    OdGePoint2d centre;
-    double height = 0.0;
-    if (!record)
-        return false;
-    const Camera camera = RecordCamera(*record);
-    if (!FitBox(camera, extents, marginFactor, centre, height))
-        return false;
-    record->setCenterPoint(centre);
-    record->setHeight(height);
-    record->setWidth(height * camera.aspect);
-    return true;
+    return ZoomRecordExtents<OdDbViewportTableRecord>(view, extents, marginFactor);
 }
 
 bool CFxAbstractViewTableRecordPE::viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const {
-    const auto* record = dynamic_cast<const OdDbViewTableRecord*>(view);
-    return record && ViewAtTarget(NamedViewCamera(*record)).GetExtents(extents);
+    return RecordExtents<OdDbViewTableRecord>(view, extents);
 }
 
 OdGeMatrix3d CFxAbstractViewTableRecordPE::eyeToWorld(const OdRxObject* view) const {
-    const auto* record = dynamic_cast<const OdDbViewTableRecord*>(view);
-    return record ? ViewAtTarget(NamedViewCamera(*record)).eyeToWorld() : OdGeMatrix3d();
+    return RecordEyeToWorld<OdDbViewTableRecord>(view);
 }
 
 bool CFxAbstractViewTableRecordPE::zoomExtents(OdRxObject* view, const OdGeExtents3d* extents,
                                                double marginFactor) const {
-    auto* record = dynamic_cast<OdDbViewTableRecord*>(view);
-    OdGePoint2d centre;
-    double height = 0.0;
-    if (!record)
-        return false;
-    const Camera camera = NamedViewCamera(*record);
-    if (!FitBox(camera, extents, marginFactor, centre, height))
-        return false;
-    record->setCenterPoint(centre);
-    record->setHeight(height);
-    record->setWidth(height * camera.aspect);
-    return true;
+    return ZoomRecordExtents<OdDbViewTableRecord>(view, extents, marginFactor);
 }
