@@ -253,33 +253,37 @@ OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, con
     return eOk;
 }
 
-OdResult OdDbEntity::intersectWith(const OdDbEntity* other, OdDb::Intersect intType, OdGePoint3dArray& points,
-                                   OdGsMarker thisGsMarker, OdGsMarker otherGsMarker) const {
+namespace {
+// Both forms of intersectWith: the curve pieces of the two entities crossed, extended as asked
+// and, with a plane, projected onto it first.
+OdResult intersectEntities(const OdDbEntity& self, const OdDbEntity* other, OdDb::Intersect intType,
+                           const OdGePlane* projPlane, OdGePoint3dArray& points, OdGsMarker thisGsMarker,
+                           OdGsMarker otherGsMarker) {
     if (!other)
         return eNullObjectPointer;
-    assertReadEnabled();
     OdGeCurveSegments a, b;
-    getCurveSegments(a, thisGsMarker);
+    self.getCurveSegments(a, thisGsMarker);
     other->getCurveSegments(b, otherGsMarker);
     bool extendThis = intType == OdDb::kExtendThis || intType == OdDb::kExtendBoth;
     bool extendArg = intType == OdDb::kExtendArg || intType == OdDb::kExtendBoth;
-    OdGeCurveSegmentOps::intersectChains(a, b, extendThis, extendArg, nullptr, points);
+    OdGeCurveSegmentOps::intersectChains(a, b, extendThis, extendArg, projPlane, points);
     return eOk;
+}
+} // namespace
+
+OdResult OdDbEntity::intersectWith(const OdDbEntity* other, OdDb::Intersect intType, OdGePoint3dArray& points,
+                                   OdGsMarker thisGsMarker, OdGsMarker otherGsMarker) const {
+    if (other)
+        assertReadEnabled();
+    return intersectEntities(*this, other, intType, nullptr, points, thisGsMarker, otherGsMarker);
 }
 
 OdResult OdDbEntity::intersectWith(const OdDbEntity* other, OdDb::Intersect intType,
                                    const OdGePlane& projPlane, OdGePoint3dArray& points,
                                    OdGsMarker thisGsMarker, OdGsMarker otherGsMarker) const {
-    if (!other)
-        return eNullObjectPointer;
-    assertReadEnabled();
-    OdGeCurveSegments a, b;
-    getCurveSegments(a, thisGsMarker);
-    other->getCurveSegments(b, otherGsMarker);
-    bool extendThis = intType == OdDb::kExtendThis || intType == OdDb::kExtendBoth;
-    bool extendArg = intType == OdDb::kExtendArg || intType == OdDb::kExtendBoth;
-    OdGeCurveSegmentOps::intersectChains(a, b, extendThis, extendArg, &projPlane, points);
-    return eOk;
+    if (other)
+        assertReadEnabled();
+    return intersectEntities(*this, other, intType, &projPlane, points, thisGsMarker, otherGsMarker);
 }
 
 OdDbEntityPtr OdDbEntity::subentPtr(const OdDbFullSubentPath&) const {
