@@ -130,14 +130,8 @@ bool OdDbBlockReference::dxfInAttributeListItem(OdDbDxfFiler* filer, int code) {
 OdResult OdDbBlockReference::subErase(bool erasing) {
     std::vector<OdDbObjectId> owned = m_attributes;
     owned.push_back(m_seqend);
-    for (const OdDbObjectId& id : owned) {
-        // Only those not yet in the asked state: each change leaves its own undo record.
-        if (id.isNull() || id.isErased() == erasing)
-            continue;
-        if (OdDbObjectPtr sub = id.openObject(OdDb::kForWrite, true))
-            sub->erase(erasing);
-    }
-    return eOk;
+    eraseOwnedEntities(owned, erasing);
+    return OdDbEntity::subErase(erasing);
 }
 
 std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject* entity) {
