@@ -134,11 +134,23 @@ OdResult OdDbBlockReference::subErase(bool erasing) {
     return OdDbEntity::subErase(erasing);
 }
 
+bool OdDbBlockReference::hasLiveAttributes() const {
+    for (const OdDbObjectId& id : m_attributes)
+        if (!id.isNull() && !id.isErased())
+            return true;
+    return false;
+}
+
 std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject* entity) {
     const OdDbBlockReference* ref = OdDbBlockReference::cast(entity).get();
-    if (!ref || ref->m_attributes.empty())
+    // A reference whose attributes are all erased writes as one without attributes: readers
+    // take an end marker with nothing before it as damage.
+    if (!ref || !ref->hasLiveAttributes())
         return {};
-    std::vector<OdDbObjectId> ids = ref->m_attributes;
+    std::vector<OdDbObjectId> ids;
+    for (const OdDbObjectId& id : ref->m_attributes)
+        if (!id.isErased())
+            ids.push_back(id);
     if (!ref->m_seqend.isNull())
         ids.push_back(ref->m_seqend);
     return ids;
