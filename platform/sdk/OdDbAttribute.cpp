@@ -130,21 +130,27 @@ bool OdDbBlockReference::dxfInAttributeListItem(OdDbDxfFiler* filer, int code) {
 OdResult OdDbBlockReference::subErase(bool erasing) {
     std::vector<OdDbObjectId> owned = m_attributes;
     owned.push_back(m_seqend);
-    for (const OdDbObjectId& id : owned) {
-        // Only those not yet in the asked state: each change leaves its own undo record.
-        if (id.isNull() || id.isErased() == erasing)
-            continue;
-        if (OdDbObjectPtr sub = id.openObject(OdDb::kForWrite, true))
-            sub->erase(erasing);
-    }
-    return eOk;
+    eraseOwnedEntities(owned, erasing);
+    return OdDbEntity::subErase(erasing);
+}
+
+bool OdDbBlockReference::hasLiveAttributes() const {
+    for (const OdDbObjectId& id : m_attributes)
+        if (!id.isNull() && !id.isErased())
+            return true;
+    return false;
 }
 
 std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject* entity) {
     const OdDbBlockReference* ref = OdDbBlockReference::cast(entity).get();
-    if (!ref || ref->m_attributes.empty())
+    // A reference whose attributes are all erased writes as one without attributes: readers
+    // take an end marker with nothing before it as damage.
+    if (!ref || !ref->hasLiveAttributes())
         return {};
-    std::vector<OdDbObjectId> ids = ref->m_attributes;
+    std::vector<OdDbObjectId> ids;
+    for (const OdDbObjectId& id : ref->m_attributes)
+        if (!id.isErased())
+            ids.push_back(id);
     if (!ref->m_seqend.isNull())
         ids.push_back(ref->m_seqend);
     return ids;

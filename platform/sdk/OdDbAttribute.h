@@ -55,8 +55,8 @@ private:
 
 typedef OdSmartPtr<OdDbAttributeDefinition> OdDbAttributeDefinitionPtr;
 
-// The entities that follow a block reference in drawing files: its attributes, then their end
-// marker. None for other entities and for references without attributes.
+// The entities that follow a block reference in drawing files: its live attributes, then their
+// end marker. None for other entities and for references without live attributes.
 std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject* entity);
 // Makes an entity read from a file an attribute (or the closing end marker) of the block
 // reference it follows; false when it is neither, or the owner is no reference.

@@ -14,7 +14,7 @@ ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity)
 void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbBlockReference"));
-    if (!m_attributes.empty())
+    if (hasLiveAttributes())
         filer->wrInt16(66, 1);
     ODDB_BLOCKREF_FIELDS(ODDB_OCS_FIELD_OUT)
     dxfOutAttributeList(filer);

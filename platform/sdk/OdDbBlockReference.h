@@ -54,6 +54,8 @@ protected:
     OdResult subErase(bool erasing) override;
 
 private:
+    // True when at least one attribute is not erased: only then do attributes follow in files.
+    bool hasLiveAttributes() const;
     // Undo snapshots carry the attribute list, so that undoing an append or an erase gives back
     // the list as it was.
     void dxfOutAttributeList(OdDbDxfFiler* filer) const;

@@ -299,3 +299,12 @@ OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const {
     }
     return kDrawableIsAnEntity;
 }
+
+void OdDbEntity::eraseOwnedEntities(const std::vector<OdDbObjectId>& owned, bool erasing) {
+    for (const OdDbObjectId& id : owned) {
+        if (id.isNull() || id.isErased() == erasing)
+            continue;
+        if (OdDbObjectPtr sub = id.openObject(OdDb::kForWrite, true))
+            sub->erase(erasing);
+    }
+}

@@ -7,6 +7,8 @@
 #include "OdDbSubentId.h"
 #include "OdGeCurveSegment.h"
 
+#include <vector>
+
 class OdGePlane;
 class OdDbEntity;
 typedef OdSmartPtr<OdDbEntity> OdDbEntityPtr;
@@ -103,4 +105,8 @@ class OdDbEntity : public OdDbObject {
 
 protected:
     OdDbEntity() = default;
+    // Erases or unerases the entities this one owns (attributes, vertices, their end marker)
+    // along with it. Each goes through its own erase, so each leaves its own undo record; those
+    // already in the asked state are left alone.
+    static void eraseOwnedEntities(const std::vector<OdDbObjectId>& owned, bool erasing);
 };

@@ -47,3 +47,8 @@ OdResult OdDbVertexListCurve::moveVerticesAt(const OdIntArray& indices,
 void OdDbVertexListCurve::subClose() {
     m_vertices.makeResident(this);
 }
+
+OdResult OdDbVertexListCurve::subErase(bool erasing) {
+    eraseOwnedEntities(m_vertices.subEntityIds(), erasing);
+    return OdDbCurve::subErase(erasing);
+}

@@ -42,6 +42,8 @@ protected:
     // first index that names no vertex.
     OdResult moveVerticesAt(const OdIntArray& indices, const std::function<void(OdDbVertex*)>& move);
     void subClose() override;
+    // The vertices and their end marker are erased and unerased with the polyline.
+    OdResult subErase(bool erasing) override;
 
     OdDbVertexList m_vertices;
     OdInt16 m_flags;

@@ -137,6 +137,28 @@ TEST_F(AttributeFilingTest, AttributesAreErasedAndUnerasedWithTheirReference) {
     EXPECT_EQ(attributeValues(referenceId).size(), 2u);
 }
 
+// Attributes erased one by one: the file says attributes follow and closes them only while a
+// live one is left.
+TEST_F(AttributeFilingTest, ReferenceWithErasedAttributesWritesNoEmptyList) {
+    const std::vector<OdDbObjectId> owned = odDbAttributeFileIds(referenceId.safeOpenObject());
+    ASSERT_EQ(owned.size(), 3u);
+    const struct {
+        size_t erased;
+        std::vector<OdString> values;
+    } cases[] = {{1, {OdString("NAME=NAME-value")}}, {2, {}}};
+    for (const auto& c : cases) {
+        owned[c.erased - 1].safeOpenObject(OdDb::kForWrite)->erase();
+        const std::string dxf = write(db, OdDb::kDxf, OdDb::vAC15);
+        const size_t follow = c.values.empty() ? 0 : 1;
+        EXPECT_EQ(count(dxf, "\n 66\n1\n"), follow) << c.erased << " erased";
+        EXPECT_EQ(count(dxf, "\nSEQEND\n"), follow) << c.erased << " erased";
+        OdDbDatabasePtr back = read(dxf);
+        EXPECT_EQ(attributeValues(back->getOdDbObjectId(referenceId.getHandle())), c.values)
+            << c.erased << " erased";
+        EXPECT_EQ(entitiesOf(write(back, OdDb::kDxf, OdDb::vAC15)), entitiesOf(dxf)) << c.erased << " erased";
+    }
+}
+
 // Undo and redo of an appended attribute restore the reference's list with it: after the undo
 // the reference writes as one without attributes, and a later append gets its own end marker.
 TEST_F(AttributeFilingTest, UndoRestoresTheAttributeList) {

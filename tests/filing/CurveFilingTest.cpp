@@ -20,6 +20,13 @@
 namespace {
 const double kDeg = 3.14159265358979323846 / 180.0;
 
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 // A DXF text from groups written one per line pair: "code value" lines.
 std::string groupsToDxf(const char* text) {
     std::istringstream in(text);
@@ -367,6 +374,44 @@ TEST_F(CurveFilingTest, UndoneVertexLeavesThePolyline) {
                   ->vertices()
                   .size(),
               3u);
+}
+
+// Erasing a polyline erases its vertices and end marker, so the file leaves them out; unerasing,
+// or undoing the erase, brings them all back.
+TEST_F(CurveFilingTest, PolylineVerticesAreErasedAndUnerasedWithIt) {
+    buildCurves();
+    struct Case {
+        const char* name;
+        OdDbObjectId id;
+        const char* vertexMarker;
+    } cases[] = {{"2D", p2id, "\nAcDb2dVertex\n"}, {"3D", p3id, "\nAcDb3dPolylineVertex\n"}};
+    for (const Case& c : cases) {
+        const std::vector<OdDbObjectId> owned = odDbSubEntityIds(c.id.safeOpenObject());
+        ASSERT_GE(owned.size(), 3u) << c.name << ": vertices and the end marker";
+        auto erasedCount = [&] {
+            size_t n = 0;
+            for (const OdDbObjectId& id : owned)
+                n += id.isErased() ? 1 : 0;
+            return n;
+        };
+        const size_t sequenceEnds = count(write(db, OdDb::kDxf), "\nSEQEND\n");
+        db->startUndoRecord();
+        EXPECT_EQ(c.id.safeOpenObject(OdDb::kForWrite)->erase(), eOk) << c.name;
+        EXPECT_EQ(erasedCount(), owned.size()) << c.name;
+        const std::string dxf = write(db, OdDb::kDxf);
+        EXPECT_EQ(count(dxf, c.vertexMarker), 0u) << c.name;
+        EXPECT_EQ(count(dxf, "\nSEQEND\n"), sequenceEnds - 1) << c.name;
+        EXPECT_EQ(c.id.safeOpenObject(OdDb::kForWrite, true)->erase(false), eOk) << c.name;
+        EXPECT_EQ(erasedCount(), 0u) << c.name;
+
+        db->startUndoRecord();
+        c.id.safeOpenObject(OdDb::kForWrite)->erase();
+        db->startUndoRecord();
+        db->undo();
+        EXPECT_FALSE(c.id.isErased()) << c.name;
+        EXPECT_EQ(erasedCount(), 0u) << c.name;
+        EXPECT_EQ(count(write(db, OdDb::kDxf), "\nSEQEND\n"), sequenceEnds) << c.name;
+    }
 }
 
 // Another program's file opens into real entities and is written back with the same groups.
