@@ -1,15 +1,45 @@
-// The program's database extension: the state the SDK's database library reads while a drawing
-// is written.
+// The program's database extension: the file names, marked objects, layout notices, object
+// events and block checks the SDK's database library asks the program for, and the state the
+// library keeps in it while a drawing is written.
 #pragma once
 
 #include "CFxDbExtension.h"
 
+#include <set>
+
 class CFxDbExtensionImpl : public CFxDbExtension {
 public:
-    OdString& WritingFileName() override { return m_writingFileName; }
+    bool GetDatabaseFileName(OdDbDatabase* database, OdString& name) override;
+    bool RemoveMarkedObjects(OdDbDatabase* database, OdArray<OdDbObjectId>& ids) override;
+    bool CountMarkedObjects(OdDbDatabase* database, const OdArray<OdDbObjectId>& ids,
+                            int32_t* counts) override;
+    void FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& id) override;
+    void FireLayoutActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& id) override;
+    void InvalidateObjectGraphics(void* context, OdDbObject* object) override;
+    void ResetObjectCache(void* context, OdDbObject* object) override;
+    void NoOpObjectEvent1(void*, OdDbObject*) override {}
+    void NoOpObjectEvent2(void*, OdDbObject*) override {}
+    void NoOpObjectEvent3(void*, OdDbObject*) override {}
+    void NoOpObjectEvent4(void*, OdDbObject*) override {}
+    void SetOptionFlag(bool flag) override { m_optionFlag = flag; }
+    bool GetOptionFlag() override { return m_optionFlag; }
+    bool BlockContainsBlock(OdDbObjectId block, const OdString& blockName) override;
     bool& WritingFileFlag() override { return m_writingFileFlag; }
+    OdString& WritingFileName() override { return m_writingFileName; }
+    void SetSecondFlag(bool flag) override { m_secondFlag = flag; }
+    bool GetSecondFlag() override { return m_secondFlag; }
+    void IncrementCounter() override { ++m_counter; }
+    void ResetCounter() override { m_counter = 0; }
+    int32_t GetCounter() override { return m_counter; }
 
 private:
-    OdString m_writingFileName;
+    // The nesting walk; visited keeps a nesting cycle that misses block from running forever.
+    bool blockContainsBlock(const OdDbObjectId& block, const OdString& blockName,
+                            std::set<OdDbObjectId>& visited);
+
+    bool m_optionFlag = false;
     bool m_writingFileFlag = false;
+    bool m_secondFlag = false;
+    OdString m_writingFileName;
+    int32_t m_counter = 0;
 };

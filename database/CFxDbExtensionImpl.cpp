@@ -1,0 +1,110 @@
+#include "CFxDbExtensionImpl.h"
+
+#include "CFxDatabase.h"
+#include "CFxFileData.h"
+#include "CFxLayoutManagerReactor.h"
+#include "CFxObjectCache.h"
+#include "CFxString.h"
+
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbObjectIterator.h"
+#include "OdError.h"
+
+namespace {
+// The marked objects found in ids, by the index of their first occurrence.
+template <class Fn> bool forEachMarked(OdDbDatabase* database, const OdArray<OdDbObjectId>& ids, Fn fn) {
+    OdSmartPtr<CFxDatabase> fxDatabase = CFxDatabase::cast(database);
+    if (fxDatabase.isNull())
+        return false;
+    for (const OdDbObjectId& marked : fxDatabase->GetMarkedObjects()) {
+        for (unsigned i = 0; i < ids.size(); ++i) {
+            if (ids[i] == marked) {
+                fn(i);
+                break;
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool CFxDbExtensionImpl::GetDatabaseFileName(OdDbDatabase* database, OdString& name) {
+    OdSmartPtr<CFxDatabase> fxDatabase = CFxDatabase::cast(database);
+    if (fxDatabase.isNull())
+        return false;
+    name = OdString(fxDatabase->GetFileData()->GetFilename());
+    return !name.isEmpty();
+}
+
+bool CFxDbExtensionImpl::RemoveMarkedObjects(OdDbDatabase* database, OdArray<OdDbObjectId>& ids) {
+    // Indices are collected first so that removing one does not shift the next search.
+    std::set<OdDbObjectId> toRemove;
+    forEachMarked(database, ids, [&](unsigned i) { toRemove.insert(ids[i]); });
+    for (const OdDbObjectId& id : toRemove) {
+        for (unsigned i = 0; i < ids.size(); ++i) {
+            if (ids[i] == id) {
+                ids.removeAt(i);
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+bool CFxDbExtensionImpl::CountMarkedObjects(OdDbDatabase* database, const OdArray<OdDbObjectId>& ids,
+                                            int32_t* counts) {
+    if (counts)
+        forEachMarked(database, ids, [&](unsigned i) { ++counts[i]; });
+    return false;
+}
+
+void CFxDbExtensionImpl::FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name,
+                                                 const OdDbObjectId& id) {
+    OdSmartPtr<CFxLayoutManagerReactor> layoutReactor = CFxLayoutManagerReactor::cast(reactor);
+    if (!layoutReactor.isNull())
+        layoutReactor->layoutToBeActivated(name, id);
+}
+
+void CFxDbExtensionImpl::FireLayoutActivated(OdRxObject* reactor, const OdString& name,
+                                             const OdDbObjectId& id) {
+    OdSmartPtr<CFxLayoutManagerReactor> layoutReactor = CFxLayoutManagerReactor::cast(reactor);
+    if (!layoutReactor.isNull())
+        layoutReactor->layoutActivated(name, id);
+}
+
+void CFxDbExtensionImpl::InvalidateObjectGraphics(void* context, OdDbObject* object) {
+    ResetObjectCache(context, object);
+}
+
+void CFxDbExtensionImpl::ResetObjectCache(void*, OdDbObject* object) {
+    CFxObjectCache::Reset(object);
+}
+
+bool CFxDbExtensionImpl::BlockContainsBlock(OdDbObjectId block, const OdString& blockName) {
+    std::set<OdDbObjectId> visited;
+    return blockContainsBlock(block, blockName, visited);
+}
+
+bool CFxDbExtensionImpl::blockContainsBlock(const OdDbObjectId& block, const OdString& blockName,
+                                            std::set<OdDbObjectId>& visited) {
+    OdDbObjectPtr object = block.openObject(OdDb::kForRead);
+    if (object.isNull())
+        return false;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(object.get());
+    if (record.isNull())
+        throw OdError(eNotThatKindOfClass);
+    if (CFxString(record->getName()).equalNoCase(CFxString(blockName)))
+        return true;
+    if (!visited.insert(block).second)
+        return false;
+    for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+        OdDbBlockReferencePtr reference = OdDbBlockReference::cast(it->entity().get());
+        if (reference.isNull())
+            continue;
+        const OdDbObjectId referenced = reference->blockTableRecord();
+        if (referenced == block || blockContainsBlock(referenced, blockName, visited))
+            return true;
+    }
+    return false;
+}
