@@ -27,6 +27,18 @@ template <class Fn> bool forEachMarked(OdDbDatabase* database, const OdArray<OdD
     }
     return true;
 }
+
+// Runs call on the extended validator; 3 for a null or foreign validator, and a plain validator
+// raises eNotThatKindOfClass.
+template <class Fn> OdResult withExtendedValidator(OdRxObject* validator, Fn call) {
+    OdDbPlotSettingsValidatorPtr plain = OdDbPlotSettingsValidator::cast(validator);
+    if (plain.isNull())
+        return eNotImplementedYet;
+    OdDbPlotSettingsValidatorExPtr extended = OdDbPlotSettingsValidatorEx::cast(plain.get());
+    if (extended.isNull())
+        throw OdError(eNotThatKindOfClass);
+    return call(*extended);
+}
 } // namespace
 
 bool CFxDbExtensionImpl::GetDatabaseFileName(OdDbDatabase* database, OdString& name) {
@@ -71,6 +83,31 @@ void CFxDbExtensionImpl::FireLayoutActivated(OdRxObject* reactor, const OdString
     OdSmartPtr<CFxLayoutManagerReactor> layoutReactor = CFxLayoutManagerReactor::cast(reactor);
     if (!layoutReactor.isNull())
         layoutReactor->layoutActivated(name, id);
+}
+
+OdResult CFxDbExtensionImpl::PlotValidatorSetOption(OdRxObject* validator, OdDbPlotSettings* settings,
+                                                    int32_t value) {
+    return withExtendedValidator(
+        validator, [&](OdDbPlotSettingsValidatorEx& ex) { return ex.setExtendedOption(settings, value); });
+}
+
+OdResult CFxDbExtensionImpl::PlotValidatorSetOrigin(OdRxObject* validator, OdDbPlotSettings* settings,
+                                                    double x, double y) {
+    return withExtendedValidator(
+        validator, [&](OdDbPlotSettingsValidatorEx& ex) { return ex.setExtendedOrigin(settings, x, y); });
+}
+
+OdResult CFxDbExtensionImpl::PlotValidatorSetWindow(OdRxObject* validator, OdDbPlotSettings* settings,
+                                                    double xmin, double ymin, double xmax, double ymax) {
+    return withExtendedValidator(validator, [&](OdDbPlotSettingsValidatorEx& ex) {
+        return ex.setExtendedWindow(settings, xmin, ymin, xmax, ymax);
+    });
+}
+
+OdResult CFxDbExtensionImpl::PlotValidatorSetValue(OdRxObject* validator, OdDbPlotSettings* settings,
+                                                   int32_t value) {
+    return withExtendedValidator(
+        validator, [&](OdDbPlotSettingsValidatorEx& ex) { return ex.setExtendedValue(settings, value); });
 }
 
 void CFxDbExtensionImpl::InvalidateObjectGraphics(void* context, OdDbObject* object) {

@@ -15,6 +15,13 @@ public:
                             int32_t* counts) override;
     void FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& id) override;
     void FireLayoutActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& id) override;
+    OdResult PlotValidatorSetOption(OdRxObject* validator, OdDbPlotSettings* settings,
+                                    int32_t value) override;
+    OdResult PlotValidatorSetOrigin(OdRxObject* validator, OdDbPlotSettings* settings, double x,
+                                    double y) override;
+    OdResult PlotValidatorSetWindow(OdRxObject* validator, OdDbPlotSettings* settings, double xmin,
+                                    double ymin, double xmax, double ymax) override;
+    OdResult PlotValidatorSetValue(OdRxObject* validator, OdDbPlotSettings* settings, int32_t value) override;
     void InvalidateObjectGraphics(void* context, OdDbObject* object) override;
     void ResetObjectCache(void* context, OdDbObject* object) override;
     void NoOpObjectEvent1(void*, OdDbObject*) override {}

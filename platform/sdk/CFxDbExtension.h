@@ -6,6 +6,7 @@
 
 #include "OdArray.h"
 #include "OdDbObjectId.h"
+#include "OdResult.h"
 #include "OdString.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbObject;
+class OdDbPlotSettings;
 class OdRxObject;
 
 class CFxDbExtension {
@@ -27,6 +29,14 @@ public:
     virtual void FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name,
                                          const OdDbObjectId& id) = 0;
     virtual void FireLayoutActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& id) = 0;
+    virtual OdResult PlotValidatorSetOption(OdRxObject* validator, OdDbPlotSettings* settings,
+                                            int32_t value) = 0;
+    virtual OdResult PlotValidatorSetOrigin(OdRxObject* validator, OdDbPlotSettings* settings, double x,
+                                            double y) = 0;
+    virtual OdResult PlotValidatorSetWindow(OdRxObject* validator, OdDbPlotSettings* settings, double xmin,
+                                            double ymin, double xmax, double ymax) = 0;
+    virtual OdResult PlotValidatorSetValue(OdRxObject* validator, OdDbPlotSettings* settings,
+                                           int32_t value) = 0;
     virtual void InvalidateObjectGraphics(void* context, OdDbObject* object) = 0;
     virtual void ResetObjectCache(void* context, OdDbObject* object) = 0;
     virtual void NoOpObjectEvent1(void* context, OdDbObject* object) = 0;

@@ -12,6 +12,7 @@
 #include "FxDbExtensions.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbLayoutManager.h"
 #include "OdDbSymbolTable.h"
 #include "OdFontTypes.h"
 
@@ -231,5 +232,44 @@ TEST(DbRootExtension, ResolveRetriesOnlyWithATypefaceFromAFontFileName) {
     OdString styleName;
     EXPECT_TRUE(root.ResolveTtfDescriptor(same, same, styleName));
     EXPECT_EQ(same.fileName(), OdString("/f/arialf.ttf"));
+}
+} // namespace
+
+namespace {
+class TraceValidator : public OdDbPlotSettingsValidatorEx {
+public:
+    OdResult setExtendedOption(OdDbPlotSettings*, OdInt32 value) override { return record("option", value); }
+    OdResult setExtendedOrigin(OdDbPlotSettings*, double x, double y) override {
+        return record("origin", x + y);
+    }
+    OdResult setExtendedWindow(OdDbPlotSettings*, double a, double b, double c, double d) override {
+        return record("window", a + b + c + d);
+    }
+    OdResult setExtendedValue(OdDbPlotSettings*, OdInt32 value) override { return record("value", value); }
+    std::string trace;
+
+private:
+    OdResult record(const char* what, double sum) {
+        trace += std::string(what) + " " + std::to_string(static_cast<int>(sum)) + ";";
+        return eInvalidInput;
+    }
+};
+
+class PlainValidator : public OdDbPlotSettingsValidator {};
+
+TEST(DbExtensionPlotValidator, ForwardsOnlyToExtendedValidators) {
+    CFxDbExtensionImpl extension;
+    OdStaticRxObject<TraceValidator> validator;
+    EXPECT_EQ(extension.PlotValidatorSetOption(&validator, nullptr, 2), eInvalidInput);
+    extension.PlotValidatorSetOrigin(&validator, nullptr, 1, 2);
+    extension.PlotValidatorSetWindow(&validator, nullptr, 1, 2, 3, 4);
+    extension.PlotValidatorSetValue(&validator, nullptr, 5);
+    EXPECT_EQ(validator.trace, "option 2;origin 3;window 10;value 5;");
+
+    OdStaticRxObject<CFxLayoutManagerReactor> foreign;
+    EXPECT_EQ(extension.PlotValidatorSetValue(nullptr, nullptr, 1), eNotImplementedYet);
+    EXPECT_EQ(extension.PlotValidatorSetOrigin(&foreign, nullptr, 0, 0), eNotImplementedYet);
+    OdStaticRxObject<PlainValidator> plain;
+    EXPECT_EQ(FxErrorOf([&] { extension.PlotValidatorSetOption(&plain, nullptr, 1); }), eNotThatKindOfClass);
 }
 } // namespace
