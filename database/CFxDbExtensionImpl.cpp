@@ -5,11 +5,16 @@
 #include "CFxLayoutManagerReactor.h"
 #include "CFxObjectCache.h"
 #include "CFxString.h"
+#include "CFxSystemServices.h"
 
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbObjectIterator.h"
+#include "OdDbXrefGraph.h"
 #include "OdError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 // The marked objects found in ids, by the index of their first occurrence.
@@ -38,6 +43,21 @@ template <class Fn> OdResult withExtendedValidator(OdRxObject* validator, Fn cal
     if (extended.isNull())
         throw OdError(eNotThatKindOfClass);
     return call(*extended);
+}
+
+// Xref drawings are searched as such by the system services.
+constexpr int kXrefDrawingHint = 5;
+
+// Two existing files compare as the file system sees them; names of missing files by their
+// absolute paths, so that two different missing files never count as one. An empty name is no
+// file.
+bool sameFile(const CFxString& a, const CFxString& b) {
+    if (a.toQString().isEmpty() || b.toQString().isEmpty())
+        return false;
+    const QFileInfo first(a.toQString()), second(b.toQString());
+    if (first.exists() && second.exists())
+        return first == second;
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 } // namespace
 
@@ -116,6 +136,55 @@ void CFxDbExtensionImpl::InvalidateObjectGraphics(void* context, OdDbObject* obj
 
 void CFxDbExtensionImpl::ResetObjectCache(void*, OdDbObject* object) {
     CFxObjectCache::Reset(object);
+}
+
+CFxString CFxDbExtensionImpl::findXrefFile(const CFxString& name, OdDbDatabase* database) {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->FindFile(name, false, database, kXrefDrawingHint) : name;
+}
+
+void CFxDbExtensionImpl::printLine(const CFxString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(text, nullptr);
+}
+
+bool CFxDbExtensionImpl::HasCircularXref(OdDbDatabase* database, OdDbBlockTableRecord* xrefBlock) {
+    const CFxString path = findXrefFile(CFxString(xrefBlock->pathName()), database);
+    OdDbXrefGraph graph;
+    OdDbXrefGraph::getFrom(database, graph, false);
+    OdDbXrefGraphNode* node = graph.xrefNode(xrefBlock->objectId());
+    if (!node)
+        return false;
+    std::set<OdDbXrefGraphNode*> visited;
+    for (int i = 0; i < node->numOut(); ++i) {
+        if (reaches(node->out(i), path, database, visited)) {
+            const QString text =
+                QCoreApplication::translate("CFxDatabase", "Error: Xref \"%1\" contains circular reference")
+                    .arg(CFxString(xrefBlock->getName()).toQString());
+            printLine(CFxString(text));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFxDbExtensionImpl::reaches(OdDbXrefGraphNode* node, const CFxString& path, OdDbDatabase* host,
+                                 std::set<OdDbXrefGraphNode*>& visited) {
+    if (!visited.insert(node).second)
+        return false;
+    OdString fileName;
+    if (node->database())
+        fileName = node->database()->getFilename();
+    else if (!node->btrId().isNull())
+        fileName = OdDbBlockTableRecord::cast(node->btrId().safeOpenObject().get())->pathName();
+    else
+        return false;
+    if (sameFile(findXrefFile(CFxString(fileName), host), path))
+        return true;
+    for (int i = 0; i < node->numOut(); ++i)
+        if (reaches(node->out(i), path, host, visited))
+            return true;
+    return false;
 }
 
 bool CFxDbExtensionImpl::BlockContainsBlock(OdDbObjectId block, const OdString& blockName) {

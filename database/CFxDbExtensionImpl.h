@@ -4,8 +4,11 @@
 #pragma once
 
 #include "CFxDbExtension.h"
+#include "CFxString.h"
 
 #include <set>
+
+class OdDbXrefGraphNode;
 
 class CFxDbExtensionImpl : public CFxDbExtension {
 public:
@@ -30,7 +33,10 @@ public:
     void NoOpObjectEvent4(void*, OdDbObject*) override {}
     void SetOptionFlag(bool flag) override { m_optionFlag = flag; }
     bool GetOptionFlag() override { return m_optionFlag; }
+    // Tells the user about an xref whose drawing refers back to itself.
+    bool HasCircularXref(OdDbDatabase* database, OdDbBlockTableRecord* xrefBlock) override;
     bool BlockContainsBlock(OdDbObjectId block, const OdString& blockName) override;
+
     bool& WritingFileFlag() override { return m_writingFileFlag; }
     OdString& WritingFileName() override { return m_writingFileName; }
     void SetSecondFlag(bool flag) override { m_secondFlag = flag; }
@@ -39,7 +45,16 @@ public:
     void ResetCounter() override { m_counter = 0; }
     int32_t GetCounter() override { return m_counter; }
 
+protected:
+    // The xref drawing's file as the system services find it; empty when not found.
+    virtual CFxString findXrefFile(const CFxString& name, OdDbDatabase* database);
+    // A new line in the command window.
+    virtual void printLine(const CFxString& text);
+
 private:
+    // Whether a drawing reached from node is the file at path; visited ends cycles that miss it.
+    bool reaches(OdDbXrefGraphNode* node, const CFxString& path, OdDbDatabase* host,
+                 std::set<OdDbXrefGraphNode*>& visited);
     // The nesting walk; visited keeps a nesting cycle that misses block from running forever.
     bool blockContainsBlock(const OdDbObjectId& block, const OdString& blockName,
                             std::set<OdDbObjectId>& visited);

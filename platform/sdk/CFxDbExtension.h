@@ -45,6 +45,7 @@ public:
     virtual void NoOpObjectEvent4(void* context, OdDbObject* object) = 0;
     virtual void SetOptionFlag(bool flag) = 0;
     virtual bool GetOptionFlag() = 0;
+    virtual bool HasCircularXref(OdDbDatabase* database, OdDbBlockTableRecord* xrefBlock) = 0;
     virtual bool BlockContainsBlock(OdDbObjectId block, const OdString& blockName) = 0;
     virtual bool& WritingFileFlag() = 0;
     virtual OdString& WritingFileName() = 0;

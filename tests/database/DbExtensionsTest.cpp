@@ -273,3 +273,64 @@ TEST(DbExtensionPlotValidator, ForwardsOnlyToExtendedValidators) {
     EXPECT_EQ(FxErrorOf([&] { extension.PlotValidatorSetOption(&plain, nullptr, 1); }), eNotThatKindOfClass);
 }
 } // namespace
+
+namespace {
+// Finds every file where it is named and keeps what it prints.
+class XrefCheckingExtension : public CFxDbExtensionImpl {
+public:
+    std::vector<QString> lines;
+
+protected:
+    CFxString findXrefFile(const CFxString& name, OdDbDatabase*) override { return name; }
+    void printLine(const CFxString& text) override { lines.push_back(text.toQString()); }
+};
+
+class XrefCycleTest : public DbExtensionsTest {
+protected:
+    CFxDatabaseImplPtr drawing(const char* fileName) {
+        CFxDatabaseImplPtr made = newDatabase();
+        made->setFilename(OdString(fileName));
+        made->GetFileData()->SetFilename(CFxString(QString::fromUtf8(fileName)));
+        return made;
+    }
+    // Attaches the drawing to host as the xref block name.
+    OdDbObjectId attach(OdDbDatabase* host, const char* name, OdDbDatabase* xref) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(OdString(name));
+        block->setPathName(xref->getFilename());
+        block->setXrefDatabase(xref);
+        return OdDbSymbolTable::cast(host->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+    }
+    bool check(OdDbDatabase* host, const OdDbObjectId& block) {
+        return checker.HasCircularXref(host, OdDbBlockTableRecord::cast(block.safeOpenObject().get()));
+    }
+
+    XrefCheckingExtension checker;
+};
+
+TEST_F(XrefCycleTest, AnXrefThatRefersBackThroughTwoLevelsIsReportedOnce) {
+    db->setFilename(OdString("/d/host.dwg"));
+    CFxDatabaseImplPtr a = drawing("/d/a.dwg"), b = drawing("/d/b.dwg");
+    const OdDbObjectId xa = attach(db.get(), "XA", a.get());
+    attach(a.get(), "XB", b.get());
+    const OdDbObjectId back = attach(b.get(), "XA2", a.get());
+    EXPECT_TRUE(check(db.get(), xa));
+    EXPECT_EQ(checker.lines,
+              std::vector<QString>{QStringLiteral("Error: Xref \"XA\" contains circular reference")});
+    // Break the cycles before the drawings go.
+    OdDbBlockTableRecord::cast(back.safeOpenObject(OdDb::kForWrite))->setXrefDatabase(nullptr);
+}
+
+TEST_F(XrefCycleTest, CyclesThatMissTheXrefAndBlocksOutsideTheGraphAreNotReported) {
+    db->setFilename(OdString("/d/host.dwg"));
+    CFxDatabaseImplPtr a = drawing("/d/a.dwg"), b = drawing("/d/b.dwg"), c = drawing("/d/c.dwg");
+    const OdDbObjectId xa = attach(db.get(), "XA", a.get());
+    attach(a.get(), "XB", b.get());
+    attach(b.get(), "XC", c.get());
+    const OdDbObjectId back = attach(c.get(), "XB2", b.get()); // b and c refer to each other
+    EXPECT_FALSE(check(db.get(), xa));
+    EXPECT_FALSE(check(db.get(), addBlock("PLAIN")));
+    EXPECT_TRUE(checker.lines.empty());
+    OdDbBlockTableRecord::cast(back.safeOpenObject(OdDb::kForWrite))->setXrefDatabase(nullptr);
+}
+} // namespace
