@@ -3,7 +3,8 @@
 // last step of their shutdown.
 #pragma once
 
-// Creates the database extension and installs it; a second call changes nothing.
+// Creates the database, geometry and root extensions and installs them in that order; a second
+// call changes nothing.
 void InitDbExtensions();
-// Uninstalls and deletes it; without an installed extension it does nothing.
+// Uninstalls and deletes them in the same order; without installed extensions it does nothing.
 void UninitDbExtensions();

@@ -152,7 +152,7 @@ OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* protocolClass) const {
         return answer(static_cast<CFxCommandContextImpl*>(self));
     if (protocolClass == OdDbDatabaseReactor::desc() || protocolClass == CFxDatabaseReactor::desc())
         return answer(static_cast<CFxDatabaseReactor*>(self));
-    if (protocolClass == OdDbLayoutManagerReactor::desc())
+    if (protocolClass == OdDbLayoutManagerReactor::desc() || protocolClass == CFxLayoutManagerReactor::desc())
         return answer(static_cast<CFxLayoutManagerReactor*>(self));
     return CFxDocument::queryX(protocolClass);
 }

@@ -4,4 +4,6 @@
 
 #include "OdDbLayoutManager.h"
 
-class CFxLayoutManagerReactor : public OdDbLayoutManagerReactor {};
+class CFxLayoutManagerReactor : public OdDbLayoutManagerReactor {
+    ODRX_DECLARE_MEMBERS(CFxLayoutManagerReactor);
+};

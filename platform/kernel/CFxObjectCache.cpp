@@ -30,3 +30,7 @@ void CFxObjectCache::Forget(const OdDbDatabase* database) {
     for (auto it = all.begin(); it != all.end();)
         it = it->first.database() == database ? all.erase(it) : std::next(it);
 }
+
+void CFxObjectCache::Reset(const OdDbObject*) {
+    // The cache holds nothing but its zombie part yet, which a change keeps.
+}

@@ -23,6 +23,9 @@ public:
     static CFxObjectCache* Get(const OdDbObjectId& id);
     // Drops every cache of the database's objects (when the database goes).
     static void Forget(const OdDbDatabase* database);
+    // Drops what is cached about the object's current state, after the object changed. The
+    // zombie part stays: it must outlive the object's changes and its erasure.
+    static void Reset(const OdDbObject* object);
 
     CFxZombieCache* GetZombieCache() { return &m_zombie; }
 

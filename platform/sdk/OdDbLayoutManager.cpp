@@ -10,6 +10,23 @@
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManagerReactor, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManager, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidator, OdRxObject)
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidatorEx, OdDbPlotSettingsValidator)
+
+OdResult OdDbPlotSettingsValidatorEx::setExtendedOption(OdDbPlotSettings*, OdInt32) {
+    return eNotImplementedYet;
+}
+
+OdResult OdDbPlotSettingsValidatorEx::setExtendedOrigin(OdDbPlotSettings*, double, double) {
+    return eNotImplementedYet;
+}
+
+OdResult OdDbPlotSettingsValidatorEx::setExtendedWindow(OdDbPlotSettings*, double, double, double, double) {
+    return eNotImplementedYet;
+}
+
+OdResult OdDbPlotSettingsValidatorEx::setExtendedValue(OdDbPlotSettings*, OdInt32) {
+    return eNotImplementedYet;
+}
 
 void OdDbLayoutManager::addReactor(OdDbLayoutManagerReactor* reactor) {
     if (reactor && !hasReactor(reactor))

@@ -55,3 +55,19 @@ public:
     ~OdDbPlotSettingsValidator() override = default;
 };
 typedef OdSmartPtr<OdDbPlotSettingsValidator> OdDbPlotSettingsValidatorPtr;
+
+class OdDbPlotSettings;
+
+// The extended validator: plot-settings changes that the plain validator lacks. Each answers
+// eNotImplementedYet unless a plotting module provides it.
+class OdDbPlotSettingsValidatorEx : public OdDbPlotSettingsValidator {
+    ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidatorEx);
+
+public:
+    virtual OdResult setExtendedOption(OdDbPlotSettings* settings, OdInt32 value);
+    virtual OdResult setExtendedOrigin(OdDbPlotSettings* settings, double x, double y);
+    virtual OdResult setExtendedWindow(OdDbPlotSettings* settings, double xmin, double ymin, double xmax,
+                                       double ymax);
+    virtual OdResult setExtendedValue(OdDbPlotSettings* settings, OdInt32 value);
+};
+typedef OdSmartPtr<OdDbPlotSettingsValidatorEx> OdDbPlotSettingsValidatorExPtr;

@@ -1,0 +1,3 @@
+#include "CFxLayoutManagerReactor.h"
+
+ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(CFxLayoutManagerReactor, OdDbLayoutManagerReactor)
