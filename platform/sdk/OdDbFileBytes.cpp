@@ -2,6 +2,8 @@
 
 #include "OdFileStreamBuf.h"
 
+#include <algorithm>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,8 +20,13 @@ OdDbFileBytes::OdDbFileBytes(OdStreamBuf* stream, size_t size) : m_size(size) {
     }
     // Left uninitialised: the stream fills it whole, and zeroing a large file costs time.
     m_copy.reset(new char[size ? size : 1]);
-    if (size)
-        stream->getBytes(m_copy.get(), static_cast<OdUInt32>(size));
+    // The stream hands out at most 4 GiB a call: a larger file comes in pieces, never cut short.
+    const size_t kMaxPiece = size_t(1) << 30;
+    for (size_t done = 0; done < size;) {
+        const size_t piece = std::min(size - done, kMaxPiece);
+        stream->getBytes(m_copy.get() + done, static_cast<OdUInt32>(piece));
+        done += piece;
+    }
     m_data = m_copy.get();
 }
 
