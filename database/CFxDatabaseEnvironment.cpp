@@ -49,6 +49,10 @@ OdTimeStamp CFxDatabaseEnvironment::Now() const {
     return OdTimeStamp(OdTimeStamp::kInitUniversalTime);
 }
 
+OdTimeStamp CFxDatabaseEnvironment::LocalNow() const {
+    return OdTimeStamp(OdTimeStamp::kInitLocalTime);
+}
+
 bool CFxDatabaseEnvironment::HasActiveDocument() const {
     return false;
 }

@@ -43,6 +43,8 @@ public:
 
     // The present time, UTC.
     virtual OdTimeStamp Now() const;
+    // The present time on the local clock.
+    virtual OdTimeStamp LocalNow() const;
     // Whether there is an active document, and its database (null without one).
     virtual bool HasActiveDocument() const;
     virtual OdDbDatabase* ActiveDocumentDatabase() const;

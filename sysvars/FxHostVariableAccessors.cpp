@@ -3,6 +3,10 @@
 #include "CFxDatabase.h"
 #include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseHistory.h"
+#include "CFxDisplayDevice.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDrawContext.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxRefEditHistory.h"
@@ -19,6 +23,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <ctime>
+#include <cwchar>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -151,12 +157,15 @@ template <class Var> bool SetACTDBImpl(Var&, const short&, const CFxString&, boo
     return false;
 }
 
-// "%Y%m%d.%H%M%S" and the hundredths of a second, read back as a number.
+// The local time as yyyymmdd.hhmmss and the hundredths of a second, read back as a number. The
+// text is read in the C locale: under a decimal comma the time part would be lost.
 template <class Var> double GetCDATEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString text = now.toString(QStringLiteral("yyyyMMdd.HHmmss")) +
-                         QStringLiteral("%1").arg(now.time().msec() / 10, 2, 10, QLatin1Char('0'));
-    return text.toDouble();
+    const OdTimeStamp now = CFxDatabaseEnvironment::Get()->LocalNow();
+    OdString text;
+    FormatTimeStamp(now, OdString("%Y%m%d.%H%M%S"), text);
+    const QString digits = CFxString(text).toQString() +
+                           QStringLiteral("%1").arg(now.millisecond() / 10, 2, 10, QLatin1Char('0'));
+    return QLocale::c().toDouble(digits);
 }
 
 template <class Var> OdString GetCPROFILEImpl(const Var&, const CFxHostAppServicesImpl*) {
@@ -190,9 +199,10 @@ template <class Var> OdString GetROAMABLEROOTPREFIXImpl(const Var&, const CFxHos
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return CFxString(QDir::toNativeSeparators(folder + QLatin1Char('/'))).toOdString();
 }
-// The drawing area of the active document; there is none to measure yet.
+// The drawing surface of the active document's window as (width, height); (0, 0) without an active
+// document, a display device or a surface.
 template <class Var> OdGePoint2d GetSCREENSIZEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return OdGePoint2d(0.0, 0.0);
+    return DrawingSurfaceSize(ACTIVE_DOCUMENT());
 }
 template <class Var> OdString GetPRODUCTImpl(const Var&, const CFxHostAppServicesImpl*) {
     return CFxString(CRaDuvuzarer().getProgramNamePretty()).toOdString();
@@ -251,4 +261,36 @@ void InstallHostVariableImpls() {
 #undef FX_INSTALL_GET_Impl
 #undef FX_INSTALL_SET_Standard
 #undef FX_INSTALL_SET_Impl
+}
+
+void FormatTimeStamp(OdTimeStamp stamp, const OdString& pattern, OdString& out) {
+    if (pattern.isEmpty())
+        return;
+    short month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    stamp.getDate(month, day, year);
+    stamp.getTime(hour, minute, second, msec);
+    std::tm time{};
+    time.tm_year = year - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    // Julian day 0 was a Monday; tm counts the week from Sunday.
+    time.tm_wday = static_cast<int>(static_cast<unsigned>(stamp.julianDay() + 1) % 7u);
+    time.tm_yday = 0;
+    time.tm_isdst = 0;
+    const std::wstring format = CFxString(pattern).toQString().toStdWString();
+    wchar_t buffer[256];
+    const std::size_t length = std::wcsftime(buffer, 256, format.c_str(), &time);
+    if (length != 0)
+        out = CFxString(QString::fromWCharArray(buffer, static_cast<int>(length))).toOdString();
+}
+
+OdGePoint2d DrawingSurfaceSize(CFxDocument* document) {
+    CFxDisplayDevice* device = document ? document->GetFxDisplayDevice() : nullptr;
+    CFxDrawContext* context = device ? device->GetDrawContext() : nullptr;
+    if (!context)
+        return OdGePoint2d(0.0, 0.0);
+    return OdGePoint2d(context->GetWidth(), context->GetHeight());
 }

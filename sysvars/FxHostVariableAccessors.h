@@ -11,3 +11,15 @@ void InstallHostVariableImpls();
 // of the running kernel, then " (x64)", " (x86)" or " (ARM)"; empty when the system cannot say.
 class QString;
 QString PlatformString();
+
+// The stamp's date and time formatted with wcsftime's pattern into out. An empty pattern, and a
+// result that is empty or longer than 255 characters, leave out as it was.
+class OdTimeStamp;
+class OdString;
+void FormatTimeStamp(OdTimeStamp stamp, const OdString& pattern, OdString& out);
+
+// The size of the document's drawing surface as (width, height), as SCREENSIZE reads it for the
+// active document; (0, 0) without a document, a display device or a surface.
+class CFxDocument;
+class OdGePoint2d;
+OdGePoint2d DrawingSurfaceSize(CFxDocument* document);

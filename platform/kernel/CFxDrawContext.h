@@ -12,6 +12,10 @@ public:
     virtual void SetVectorizer(CFxVectorizeDevice* vectorizer) { m_vectorizer = vectorizer; }
     CFxVectorizeDevice* GetVectorizer() const { return m_vectorizer; }
 
+    // The size of the drawing surface in pixels; 0 without one.
+    virtual int GetWidth() const { return 0; }
+    virtual int GetHeight() const { return 0; }
+
     // What has been asked of the surface so far.
     int GetRefreshCount() const { return m_refreshes; }
     int GetRegenerateCount() const { return m_regenerations; }

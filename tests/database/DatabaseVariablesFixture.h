@@ -95,6 +95,7 @@ public:
     void ClearCommandRepeat(const OdDbDatabase* db) override { cleared.push_back(db); }
     std::vector<QString> DrawingsPaths() const override { return drawingsPaths; }
     OdTimeStamp Now() const override { return now; }
+    OdTimeStamp LocalNow() const override { return localNow; }
     bool HasActiveDocument() const override { return active != nullptr; }
     OdDbDatabase* ActiveDocumentDatabase() const override { return active; }
     OdString CurrentCommandName() const override { return commandName; }
@@ -124,6 +125,7 @@ public:
     void Advance(int seconds) { now = now + OdTimeStamp(0, seconds * 1000); }
 
     OdTimeStamp now = OdTimeStamp(2460000, 0);
+    OdTimeStamp localNow = OdTimeStamp(2460000, 0);
     OdDbDatabase* active = nullptr;
     OdString commandName;
     std::vector<std::string> printed;

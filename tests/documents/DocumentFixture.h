@@ -62,6 +62,15 @@ public:
     CFxDocument* hitTest = nullptr;
 };
 
+// A drawing surface of a size the test sets.
+class FakeDrawContext : public CFxDrawContext {
+public:
+    int GetWidth() const override { return width; }
+    int GetHeight() const override { return height; }
+    int width = 0;
+    int height = 0;
+};
+
 class FakeFrame : public CFxDocumentFrame {
 public:
     FakeFrame() { ++alive; }
@@ -82,7 +91,7 @@ public:
     void WriteToCommandWindow(const QString&) override {}
 
     QWidget widget;
-    CFxDrawContext context;
+    FakeDrawContext context;
     int titles = 0;
     std::vector<std::string> toggles;
 };

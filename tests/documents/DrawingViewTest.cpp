@@ -7,6 +7,7 @@
 #include "CFxOverallWindow.h"
 #include "CFxOverallWindowGL.h"
 #include "CFxView.h"
+#include "FxHostVariableAccessors.h"
 
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
@@ -351,4 +352,21 @@ TEST_F(DrawingViewTest, ALineReachingFarBeyondTheWindowIsCutToIt) {
     ASSERT_TRUE(window->ZoomExtents());
     EXPECT_LE(MainView().GetFieldWidth(), CFxView::kMaxField);
     EXPECT_GT(CountColorOutside(Grab(), Qt::red, {}), 0);
+}
+
+// SCREENSIZE measures the document's drawing surface: the overall window's widget, which it
+// follows through resizes; without a device or surface it reads (0, 0).
+TEST_F(DrawingViewTest, TheDrawingSurfaceSizeFollowsTheWindow) {
+    CFxDrawContext* surface = window->GetDisplayContext();
+    window->GetWidget()->resize(800, 600);
+    EXPECT_EQ(surface->GetWidth(), 800);
+    EXPECT_EQ(surface->GetHeight(), 600);
+    window->GetWidget()->resize(1024, 768);
+    EXPECT_EQ(surface->GetWidth(), 1024);
+    EXPECT_EQ(surface->GetHeight(), 768);
+
+    Frame(document).context.width = 800;
+    Frame(document).context.height = 600;
+    EXPECT_EQ(DrawingSurfaceSize(document), OdGePoint2d(800, 600));
+    EXPECT_EQ(DrawingSurfaceSize(NewDocument()), OdGePoint2d(0, 0)) << "no drawing, no device";
 }

@@ -64,6 +64,15 @@ void CFxOverallWindow::Context::Refresh(bool immediate, bool regenerate) {
     m_owner->RequestRepaint();
 }
 
+// The surface is the window's widget, so the size follows every resize.
+int CFxOverallWindow::Context::GetWidth() const {
+    return m_owner->m_widget ? m_owner->m_widget->width() : 0;
+}
+
+int CFxOverallWindow::Context::GetHeight() const {
+    return m_owner->m_widget ? m_owner->m_widget->height() : 0;
+}
+
 OdDbDatabase* CFxOverallWindow::Database() const {
     return m_document ? m_document->GetFxDatabase() : nullptr;
 }

@@ -77,6 +77,8 @@ private:
     public:
         explicit Context(CFxOverallWindow* owner) : m_owner(owner) {}
         void Refresh(bool immediate, bool regenerate) override;
+        int GetWidth() const override;
+        int GetHeight() const override;
 
     private:
         CFxOverallWindow* m_owner;
