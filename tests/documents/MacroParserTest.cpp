@@ -7,7 +7,11 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbViewportTableRecord.h"
 
+#include "CFxMainFrame.h"
+#include "CFxStatusBar.h"
+
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 
 #include <map>
@@ -150,6 +154,50 @@ TEST_F(MacroParserTest, DieselPrepassAndRepeatFlag) {
     EXPECT_TRUE(d->GetRepeatFlag());
     EXPECT_EQ(ran.size(), 11u);
     Type(d, "NOSUCHCOMMAND");
+}
+
+class FakeStatusBar : public CFxStatusBar {
+public:
+    void StartProgress(const CFxString&) override {}
+    void StopProgress() override {}
+    void SetProgress(double) override {}
+    CFxString GetText(bool) override { return CFxString(); }
+    void SetText(const CFxString&, bool) override {}
+    bool OnORTHOButton(bool on) override {
+        pressed.push_back(on);
+        return true;
+    }
+    std::vector<bool> pressed;
+};
+
+class FakeMainFrame : public CFxMainFrame {
+public:
+    CFxStatusBar* GetFxStatusBar() override { return bar; }
+    QMainWindow* GetMainWindow() override { return &window; }
+    CFxStatusBar* bar = nullptr;
+    QMainWindow window;
+};
+
+// "^O" goes to the status bar's ORTHO handler, which sets the variable; a status bar without one
+// leaves it to the macro. Without a main window nothing happens.
+TEST_F(MacroParserTest, CtrlOGoesThroughTheStatusBar) {
+    CFxDocumentImpl* d = ReadyDocument();
+    CFxDatabaseImpl* db = drawings.back().get();
+    db->setORTHOMODE(false);
+    Macro(d, "^O");
+    EXPECT_FALSE(db->getORTHOMODE());
+
+    FakeSystemServices services;
+    FakeMainFrame frame;
+    FakeStatusBar bar;
+    services.frame = &frame;
+    SetFxSystemServices(&services);
+    Macro(d, "^O");
+    EXPECT_TRUE(db->getORTHOMODE());
+    frame.bar = &bar;
+    Macro(d, "^O");
+    EXPECT_EQ(bar.pressed, std::vector<bool>{false});
+    SetFxSystemServices(nullptr);
 }
 
 // A model of one cursor menu, named by an alias of the second group.
