@@ -410,6 +410,9 @@ E::Call E::StrFill(const Arguments& a, std::u16string& r) {
     int count = 0;
     if (a.size() != 2 || !Text(a[0], text) || !Integer(a[1], count))
         return Call::Rejected;
+    // An empty text stays empty however often it is repeated.
+    if (text.empty())
+        return Call::Ok;
     for (int i = 0; i < count; ++i) {
         if (r.size() + text.size() >= kMaxOutput)
             return Call::TooLong;

@@ -68,6 +68,7 @@ TEST_F(DieselTest, FunctionTable) {
         {"substr to the end", "$(substr,abcdef,4)", "def"},
         {"substr beyond the text", "[$(substr,abcdef,7)]", "[]"},
         {"strfill", "$(strfill,ab,3)", "ababab"},
+        {"strfill of an empty text returns at once", "[$(strfill,,2000000000)]", "[]"},
         {"strlen", "$(strlen,hello)", "5"},
         {"and", "$(and,6,3)", "2"},
         {"and reads 010 as octal", "$(and,010,3)", "0"},
