@@ -134,6 +134,16 @@ TEST_F(MacroParserTest, CancelGoesOnButALowerCaseCancelEndsTheMacro) {
     EXPECT_EQ(ran, (std::vector<std::string>{"ASKER", "ASKER cancelled"}));
 }
 
+// An empty macro is an Enter, which repeats the last command; it never runs a stale token again
+// or fails for want of one.
+TEST_F(MacroParserTest, EmptyMacroIsAnEnter) {
+    CFxDocumentImpl* d = ReadyDocument();
+    Macro(d, "PLAIN");
+    ran.clear();
+    EXPECT_EQ(Macro(d, "")->restype(), OdResBuf::kRtNone);
+    EXPECT_EQ(ran, std::vector<std::string>{"PLAIN"});
+}
+
 TEST_F(MacroParserTest, DieselPrepassAndRepeatFlag) {
     CFxDocumentImpl* d = ReadyDocument();
     Macro(d, "$M=$(if,$(=,1,1),PLAIN,ECHOCHECK)");
