@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
