@@ -1,16 +1,56 @@
 #include "CFxUtils.h"
 
 #include "CFxDatabase.h"
+#include "CFxUnitsFormatter.h"
+#include "OdResBuf.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QLocale>
 
 namespace {
 
 CFxString g_applicationDirPath;
 CFxString g_applicationFilePath;
+
+// The shortest decimal text that reads back to exactly this double, without group separators.
+QString ShortestReal(double value) {
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+CFxString RealText(double value, const CFxUnitsFormatter* formatter) {
+    CFxString text;
+    if (formatter && formatter->RealToString(text, value) == 5100)
+        return text;
+    return CFxString(ShortestReal(value));
+}
+
+CFxString PointText(const OdGePoint3d& point, bool is2d, const CFxUnitsFormatter* formatter) {
+    CFxString text;
+    if (formatter) {
+        const int status =
+            is2d ? formatter->PointToString(text, OdGePoint2d(point.x, point.y), false,
+                                            CFxUnitsFormatter::kUseDrawing, CFxUnitsFormatter::kUseDrawing)
+                 : formatter->PointToString(text, point, false, CFxUnitsFormatter::kUseDrawing,
+                                            CFxUnitsFormatter::kUseDrawing);
+        if (status == 5100)
+            return text;
+    }
+    QString joined = ShortestReal(point.x) + QLatin1Char(',') + ShortestReal(point.y);
+    if (!is2d)
+        joined += QLatin1Char(',') + ShortestReal(point.z);
+    return CFxString(joined);
+}
+
+CFxString IntegerText(OdInt64 value, const CFxUnitsFormatter* formatter) {
+    CFxString text;
+    if (formatter && value >= INT32_MIN && value <= INT32_MAX &&
+        formatter->IntToString(text, static_cast<int>(value)) == 5100)
+        return text;
+    return CFxString(QString::number(value));
+}
 
 } // namespace
 
@@ -97,4 +137,37 @@ bool CFxUtils::IsModelModeActive(const OdDbDatabase* database) {
 
 CFxString CFxUtils::quoteString(const CFxString& text, bool escapeMarkup) {
     return escapeMarkup ? text.EncodeHTML() : text;
+}
+
+void CFxUtils::ConvertToString(CFxString& text, const OdResBuf* value, const CFxUnitsFormatter* formatter,
+                               int /*format*/) {
+    text = CFxString();
+    if (!value)
+        return;
+    switch (value->kind()) {
+    case OdResBuf::kString:
+        text = CFxString(value->getString());
+        break;
+    case OdResBuf::kDouble:
+        text = RealText(value->getDouble(), formatter);
+        break;
+    case OdResBuf::kBool:
+    case OdResBuf::kInt8:
+    case OdResBuf::kInt16:
+    case OdResBuf::kInt32:
+    case OdResBuf::kInt64:
+        text = IntegerText(value->getInt64(), formatter);
+        break;
+    case OdResBuf::kPoint:
+        text = PointText(value->getPoint3d(), value->restype() == OdResBuf::kRtPoint2d, formatter);
+        break;
+    case OdResBuf::kHandle:
+        text = CFxString(value->getHandle().ascii());
+        break;
+    case OdResBuf::kObjectId:
+        text = CFxString(value->getObjectId().getHandle().ascii());
+        break;
+    default:
+        break;
+    }
 }

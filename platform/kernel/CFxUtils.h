@@ -3,7 +3,9 @@
 
 #include "CFxString.h"
 
+class CFxUnitsFormatter;
 class OdDbDatabase;
+class OdResBuf;
 
 // The program hands its folder and file path to the kernel at start-up; until
 // then the getters fall back on what Qt reports. Tests set them to a folder of their own.
@@ -29,4 +31,13 @@ public:
     // The text prepared for the command window, which shows rich text: with escapeMarkup its
     // markup characters are written as entities so that the text shows as typed.
     static CFxString quoteString(const CFxString& text, bool escapeMarkup);
+
+    // The value of a result buffer as text, by the kind of value it holds. With a units
+    // formatter, reals, integers and points take the drawing's units and precision; without one,
+    // integers are written in decimal and reals in the shortest text that reads back to the same
+    // double, so that a saved value loads unchanged. Texts are copied as they are, ids show their
+    // handle, and a null or empty buffer gives an empty text. format 0 is the plain form, the
+    // only one there is; other values write the same.
+    static void ConvertToString(CFxString& text, const OdResBuf* value, const CFxUnitsFormatter* formatter,
+                                int format);
 };
