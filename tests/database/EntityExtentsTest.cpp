@@ -4,6 +4,7 @@
 #include "CFxDbExtensionImpl.h"
 #include "CFxDetailedSubentPath.h"
 #include "CFxObjectManager.h"
+#include "CFxView.h"
 #include "DatabaseVariablesFixture.h"
 
 #include "OdDbArc.h"
@@ -330,6 +331,18 @@ TEST_F(EntityExtentsTest, GraphicsNodeAnswersInOrder) {
     }
 }
 
+// A stale box of the node is no start for the measurement.
+TEST_F(EntityExtentsTest, StaleNodeBoxIsNotBuiltOn) {
+    OdDbCirclePtr c = circle(OdGePoint3d(0, 0, 0), 1);
+    OdSmartPtr<OdGsCache> node = OdRxObjectImpl<OdGsCache>::createObject();
+    node->setExtents(OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(9, 9, 9)));
+    node->invalidate();
+    c->setGsNode(node);
+    OdGeExtents3d box;
+    ASSERT_EQ(extension.GetEntityExtents(c.get(), box, false, true), eOk);
+    expectBox(box, OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0), "circle");
+}
+
 // A registration the operation made itself goes again when nothing was kept, also when an
 // error leaves the operation.
 TEST_F(EntityExtentsTest, RegistrationIsGivenBackOnEveryExit) {
@@ -349,6 +362,26 @@ TEST_F(EntityExtentsTest, RegistrationIsGivenBackOnEveryExit) {
     reopened->setGsNode(node);
     EXPECT_EQ(extension.GetCircleExtents(reopened.get(), box, true), eOk);
     EXPECT_NE(manager.FindObj(nullptr, id), nullptr);
+}
+
+// The views' extents come from the extension: unbounded lines add nothing, and the kept box of
+// an unchanged object is what counts.
+TEST_F(EntityExtentsTest, ViewExtentsTakeTheExtensionsBoxes) {
+    const OdDbObjectId circleId = add(circle(OdGePoint3d(0, 0, 0), 1));
+    OdDbRayPtr ray = OdDbRay::createObject();
+    ray->setBasePoint(OdGePoint3d(1000, 1000, 0));
+    add(ray);
+    ray.release();
+    CFxView view;
+    view.SetCamera(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 10, 10);
+    view.SetContent(db.get(), db->getModelSpaceId());
+    OdGeExtents3d box;
+    ASSERT_TRUE(view.GetExtents(box));
+    expectBox(box, OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0), "circle only");
+    ASSERT_NE(record(circleId), nullptr);
+    record(circleId)->plain[3] = 5;
+    ASSERT_TRUE(view.GetExtents(box));
+    EXPECT_DOUBLE_EQ(box.maxPoint().x, 5);
 }
 
 class BlockExtentsTest : public EntityExtentsTest {
@@ -393,6 +426,15 @@ TEST_F(BlockExtentsTest, PartThatDoesNotOpenMakesTheWholeInapplicable) {
     gone.release();
     OdGeExtents3d box;
     EXPECT_EQ(extension.GetEntityExtents(open(referenceId).get(), box, false, false), eNotApplicable);
+}
+
+TEST_F(BlockExtentsTest, BlockThatHoldsItselfEnds) {
+    OdDbBlockReferencePtr inner = OdDbBlockReference::createObject();
+    inner->setBlockTableRecord(blockId);
+    add(inner, blockId);
+    inner.release();
+    OdGeExtents3d box;
+    EXPECT_EQ(extension.GetEntityExtents(open(referenceId).get(), box, true, false), eNotApplicable);
 }
 
 TEST_F(BlockExtentsTest, EmptyBlockHasNoExtents) {
