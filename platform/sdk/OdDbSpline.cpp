@@ -191,6 +191,10 @@ OdResult OdDbSpline::dxfInFields(OdDbDxfFiler* filer) {
         case 72:
             reserveClaimed(m_knots, filer->rdInt16());
             break;
+        case 73:
+        case 74:
+            filer->rdInt16(); // the lists that follow give the counts
+            break;
         case 40:
             m_knots.push_back(filer->rdDouble());
             break;
