@@ -230,6 +230,7 @@ OdResult CFxDbExtensionImpl::GetGsNodeExtents(OdDbObject* object, OdGeExtents3d&
 
 OdResult CFxDbExtensionImpl::GetArcExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
                                            bool useCache) {
+    extents = OdGeExtents3d();
     const OdDbArc* arc = dynamic_cast<const OdDbArc*>(object);
     if (!arc)
         return eNotApplicable;
@@ -245,6 +246,7 @@ OdResult CFxDbExtensionImpl::GetArcExtents(OdDbObject* object, OdGeExtents3d& ex
 }
 
 OdResult CFxDbExtensionImpl::GetCircleExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) {
+    extents = OdGeExtents3d();
     const OdDbCircle* circle = dynamic_cast<const OdDbCircle*>(object);
     if (!circle)
         return eNotApplicable;
@@ -261,6 +263,7 @@ OdResult CFxDbExtensionImpl::GetCircleExtents(OdDbObject* object, OdGeExtents3d&
 
 OdResult CFxDbExtensionImpl::GetEllipseExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
                                                bool useCache) {
+    extents = OdGeExtents3d();
     const OdDbEllipse* ellipse = dynamic_cast<const OdDbEllipse*>(object);
     if (!ellipse)
         return eNotApplicable;
@@ -273,6 +276,7 @@ OdResult CFxDbExtensionImpl::GetEllipseExtents(OdDbObject* object, OdGeExtents3d
 
 OdResult CFxDbExtensionImpl::GetSplineExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
                                               bool useCache) {
+    extents = OdGeExtents3d();
     if (!dynamic_cast<const OdDbSpline*>(object))
         return eNotApplicable;
     return cachedCurveExtents(object, extents, extended, useCache, true, [&](OdGeExtents3d& box) {
@@ -282,6 +286,7 @@ OdResult CFxDbExtensionImpl::GetSplineExtents(OdDbObject* object, OdGeExtents3d&
 }
 
 OdResult CFxDbExtensionImpl::GetPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) {
+    extents = OdGeExtents3d();
     const OdDbPolyline* polyline = dynamic_cast<const OdDbPolyline*>(object);
     if (!polyline)
         return eNotApplicable;
@@ -295,6 +300,7 @@ OdResult CFxDbExtensionImpl::GetPolylineExtents(OdDbObject* object, OdGeExtents3
 }
 
 OdResult CFxDbExtensionImpl::Get2dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) {
+    extents = OdGeExtents3d();
     const OdDb2dPolyline* polyline = dynamic_cast<const OdDb2dPolyline*>(object);
     if (!polyline)
         return eNotApplicable;
@@ -308,6 +314,7 @@ OdResult CFxDbExtensionImpl::Get2dPolylineExtents(OdDbObject* object, OdGeExtent
 }
 
 OdResult CFxDbExtensionImpl::Get3dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) {
+    extents = OdGeExtents3d();
     const OdDb3dPolyline* polyline = dynamic_cast<const OdDb3dPolyline*>(object);
     if (!polyline)
         return eNotApplicable;
@@ -316,10 +323,10 @@ OdResult CFxDbExtensionImpl::Get3dPolylineExtents(OdDbObject* object, OdGeExtent
 }
 
 OdResult CFxDbExtensionImpl::GetLineExtents(OdDbObject* object, OdGeExtents3d& extents) {
+    extents = OdGeExtents3d();
     const OdDbLine* line = dynamic_cast<const OdDbLine*>(object);
     if (!line)
         return eNotApplicable;
-    extents = OdGeExtents3d();
     extents.addPoint(line->startPoint());
     extents.addPoint(line->endPoint());
     addThickness(extents, line->thickness(), line->normal());
@@ -330,10 +337,10 @@ OdResult CFxDbExtensionImpl::GetLineExtents(OdDbObject* object, OdGeExtents3d& e
 // piece from the base point one unit along the direction.
 template <class Unbounded>
 static OdResult unboundedExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended) {
+    extents = OdGeExtents3d();
     const Unbounded* line = dynamic_cast<const Unbounded*>(object);
     if (!line)
         return eNotApplicable;
-    extents = OdGeExtents3d();
     if (!extended)
         return eInvalidExtents;
     extents.addPoint(line->basePoint());
