@@ -163,7 +163,7 @@ void CFxSystemServicesImpl::Startup() {
         CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
     RegisterClassGroup(FxClassGroup::kCore);
     OdRxOverrule::setIsOverruling(true);
-    OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, false);
+    OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, true);
     RegisterClassGroup(FxClassGroup::kEditor);
     ReplaceSdkEditor();
     m_viewExtensions.InstallLayoutPaper();
@@ -194,6 +194,8 @@ void CFxSystemServicesImpl::Startup() {
         registerOleServer();
     RegisterClassGroup(FxClassGroup::kTransform);
     m_geomUtils = std::make_unique<CFxGeomUtilsImpl>();
+    m_objectManager = std::make_unique<CFxObjectManager>();
+    CFxObjectManager::SetObjectManager(m_objectManager.get());
     FxTraceServiceStep(QStringLiteral("register OdCrypt"));
     RegisterCryptService();
     if (startupFailed)
@@ -290,6 +292,10 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("editor classes", [] { UnregisterClassGroup(FxClassGroup::kEditor); });
     RunShutdownStep("raster overrule",
                     [&] { OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule); });
+    RunShutdownStep("object manager", [&] {
+        CFxObjectManager::SetObjectManager(nullptr);
+        m_objectManager.reset();
+    });
     RunShutdownStep("core classes", [] { UnregisterClassGroup(FxClassGroup::kCore); });
     RunShutdownStep("host services", [&] { m_hostServices.release(); });
     RunShutdownStep("unregister OdCrypt", [] { UnregisterCryptService(); });
@@ -614,7 +620,7 @@ void CFxSystemServicesImpl::SetLastSaveFile(const CFxString& filePath) {
 }
 
 CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() {
-    return nullptr;
+    return m_objectManager.get();
 }
 
 // The filer comes from the extension-API host, which registers the class

@@ -7,6 +7,7 @@
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
 #include "CFxIOImpl.h"
+#include "CFxObjectManager.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
@@ -196,6 +197,8 @@ private:
     // The one host-services object, from the second start-up stage to shutdown.
     OdSmartPtr<CFxHostAppServicesImpl> m_hostServices;
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
+    // The kernel's register of objects with kept data (entity boxes), from start-up to shutdown.
+    std::unique_ptr<CFxObjectManager> m_objectManager;
     CFxViewExtensions m_viewExtensions;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;

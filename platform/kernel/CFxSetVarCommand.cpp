@@ -166,6 +166,11 @@ void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) {
     CFxSetVarCommand::Create(name)->execute(context);
 }
 
+void FxModulePrintLine(const OdString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(text), nullptr);
+}
+
 void FxModuleOpenHelp(const OdString& topic) {
     if (CFxSystemServices* services = GetFxSystemServices())
         services->OpenHelp(CFxString(topic));

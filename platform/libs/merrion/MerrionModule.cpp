@@ -1,15 +1,26 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
-// HELP opens the help file; SETVAR asks for a variable's name, then for its new value.
+// HELP opens the help file; SETVAR asks for a variable's name, then for its new value; EXPLODE
+// breaks an object into the objects it is made of.
 
 #include "FxCommandModule.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCommandContext.h"
+#include "OdDbEntity.h"
+#include "OdDbObjectIterator.h"
 #include "OdEdCancel.h"
 #include "OdEdUserIO.h"
 
 // The program's kernel entry points; weak, so that the module also loads into a host without them.
 extern "C" void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) __attribute__((weak));
 extern "C" void FxModuleOpenHelp(const OdString& topic) __attribute__((weak));
+extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 
 namespace {
+
+void printLine(const char16_t* text) {
+    if (FxModulePrintLine)
+        FxModulePrintLine(OdString(text));
+}
 
 void help(OdEdCommandContext*) {
     if (FxModuleOpenHelp)
@@ -24,7 +35,49 @@ void setvar(OdEdCommandContext* context) {
     FxModuleRunSetVar(context, name);
 }
 
+// The newest entity of the current space: the object the command works on until objects can
+// be selected.
+OdDbObjectId newestEntity(OdDbBlockTableRecord* space) {
+    OdDbObjectId newest;
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+        newest = it->objectId();
+    return newest;
+}
+
+// The object's parts go into its space in its place. Parts that come without a layer take the
+// object's layer, colour and line type.
+void explode(OdEdCommandContext* context) {
+    OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
+    OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
+    if (!db)
+        throw OdEdCancel();
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject(OdDb::kForWrite));
+    if (space.isNull())
+        throw OdEdCancel();
+    OdDbEntityPtr entity = OdDbEntity::cast(newestEntity(space).openObject(OdDb::kForWrite));
+    if (entity.isNull()) {
+        printLine(u"No object to explode.");
+        return;
+    }
+    OdRxObjectPtrArray parts;
+    if (entity->explode(parts) != eOk) {
+        printLine(u"1 object could not be exploded.");
+        return;
+    }
+    for (unsigned i = 0; i < parts.size(); ++i) {
+        OdDbEntityPtr part = OdDbEntity::cast(parts[i].get());
+        if (part.isNull())
+            continue;
+        if (part->layerId().isNull())
+            part->setPropertiesFrom(entity);
+        space->appendOdDbEntity(part);
+    }
+    entity->erase();
+}
+
 } // namespace
 
 FX_DEFINE_COMMAND_MODULE(Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
-                         {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar})
+                         {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
+                         {u"EXPLODE", u"EXPLODE", OdEdCommand::kModal, explode})
