@@ -4,6 +4,7 @@
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxInputPointManagerImpl.h"
 
 #include <QDragMoveEvent>
 #include <QPainter>
@@ -42,8 +43,23 @@ void CFxOverallWindow::Attach(QWidget* widget) {
     widget->setFocusPolicy(Qt::StrongFocus);
 }
 
+CFxOverallWindow* CFxOverallWindow::FromContext(CFxDrawContext* context) {
+    auto* own = dynamic_cast<Context*>(context);
+    return own ? own->Owner() : nullptr;
+}
+
+CFxInputPointManagerImpl* CFxOverallWindow::InputPointManager() const {
+    return m_document ? dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetFxInputPointManager())
+                      : nullptr;
+}
+
 bool CFxOverallWindow::ProcessEvent(QEvent* event) {
-    return event && m_eventHandler && m_eventHandler(event);
+    if (!event)
+        return false;
+    if (m_eventHandler)
+        return m_eventHandler(event);
+    CFxInputPointManagerImpl* manager = InputPointManager();
+    return manager && manager->ProcessViewEvent(this, event);
 }
 
 void CFxOverallWindow::DragMove(QDragMoveEvent* event) {
@@ -104,6 +120,8 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     m_painting = true;
     Rebuild(width, height);
     m_views.Paint(painter, GetForeground());
+    if (CFxInputPointManagerImpl* manager = InputPointManager())
+        manager->DrawTrackers(this, painter);
     if (m_paintHook)
         m_paintHook(painter);
     m_painting = false;

@@ -14,6 +14,7 @@
 #include <functional>
 
 class CFxDocument;
+class CFxInputPointManagerImpl;
 class CFxView;
 class QDragMoveEvent;
 class QEvent;
@@ -27,12 +28,17 @@ public:
     static CFxOverallWindow* CreateOverallWindow(QWidget* parent, CFxDocument* document, bool flag);
     // The host that owns a widget made by either factory; null for any other widget.
     static CFxOverallWindow* FromWidget(QWidget* widget);
+    // The host whose display context this is; null for any other context.
+    static CFxOverallWindow* FromContext(CFxDrawContext* context);
 
     virtual ~CFxOverallWindow();
 
     virtual QWidget* GetWidget() = 0;
-    // A widget event for the document's input processing; true when it was taken.
+    // A widget event for the document's input processing (the installed handler, else the
+    // document's input point manager); true when it was taken.
     virtual bool ProcessEvent(QEvent* event);
+    // Asks the widget to paint again at the next chance.
+    void ScheduleRepaint() { RequestRepaint(); }
     virtual void DragMove(QDragMoveEvent* event);
     // The view itself never takes a drop; the document window does.
     virtual bool CanDrop(const QMimeData* data) const;
@@ -65,7 +71,8 @@ public:
 
 protected:
     explicit CFxOverallWindow(CFxDocument* document);
-    // Paints the background, the views and the tracker pass.
+    // Paints the background, the views and the tracker pass of the document's input point
+    // manager.
     void PaintScene(QPainter& painter, int width, int height);
     // Asks the widget to paint again.
     virtual void RequestRepaint() = 0;
@@ -77,6 +84,7 @@ private:
     public:
         explicit Context(CFxOverallWindow* owner) : m_owner(owner) {}
         void Refresh(bool immediate, bool regenerate) override;
+        CFxOverallWindow* Owner() const { return m_owner; }
 
     private:
         CFxOverallWindow* m_owner;
@@ -94,6 +102,8 @@ private:
     };
 
     OdDbDatabase* Database() const;
+    // The document's own input point manager; null when the document has another kind.
+    CFxInputPointManagerImpl* InputPointManager() const;
     // Follows the document's drawing: the reactor moves to the drawing attached now.
     void Watch(OdDbDatabase* database);
     void Rebuild(int width, int height);
