@@ -29,7 +29,7 @@ class QWidget;
 class CFxInputPointManagerImpl : public QObject, public CFxInputPointManager, public CFxDeviceReactor {
 public:
     // How long a button must be held still before the continuous event.
-    static const int kHoldMilliseconds = 600;
+    static constexpr int kHoldMilliseconds = 600;
 
     explicit CFxInputPointManagerImpl(CFxDocument* document = nullptr);
     ~CFxInputPointManagerImpl() override;
