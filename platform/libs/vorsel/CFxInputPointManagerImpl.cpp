@@ -141,14 +141,16 @@ OdGePoint3d CFxInputPointManagerImpl::CursorPoint(const CFxView& view, int x, in
 bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent* event) {
     if (!AcceptsEvents() || !m_hitTest.SetFromEvent(event))
         return false;
+    // The views are brought up to date once per event.
+    const CFxLayoutViews* views = window ? &window->GetLayoutViews() : nullptr;
     if (window)
         m_viewWidget = window->GetWidget();
-    if (window && m_hitTest.HasPosition()) {
-        if (CFxView* view = CurrentView(window->GetLayoutViews()))
+    if (views && m_hitTest.HasPosition()) {
+        if (CFxView* view = CurrentView(*views))
             m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
     }
     FollowButtons();
-    Dispatch(window);
+    Dispatch(views);
     if (window && m_hitTest.HasPosition())
         window->ScheduleRepaint();
     return m_hitTest.IsAcknowledged();
@@ -177,13 +179,12 @@ void CFxInputPointManagerImpl::OnHold() {
         return;
     m_hitTest.SetContinuousEvent();
     CFxOverallWindow* window = Window();
-    Dispatch(window);
+    Dispatch(window ? &window->GetLayoutViews() : nullptr);
     if (window)
         window->ScheduleRepaint();
 }
 
-void CFxInputPointManagerImpl::Dispatch(CFxOverallWindow* window) {
-    const CFxLayoutViews* views = window ? &window->GetLayoutViews() : nullptr;
+void CFxInputPointManagerImpl::Dispatch(const CFxLayoutViews* views) {
     CFxTrackerContextImpl context(this, views, views ? CurrentView(*views) : nullptr, nullptr);
     // The walk goes over a copy: a tracker may add or remove trackers, itself included. A tracker
     // removed during the walk is not called any more; one added joins at the next event.

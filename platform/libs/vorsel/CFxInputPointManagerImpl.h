@@ -96,7 +96,7 @@ private:
     bool AcceptsEvents() const;
     bool IsRegistered(const CFxTracker* tracker) const;
     CFxOverallWindow* Window() const;
-    void Dispatch(CFxOverallWindow* window);
+    void Dispatch(const CFxLayoutViews* views);
     void OnHold();
     void FollowButtons();
     CFxView* CurrentView(const CFxLayoutViews& views) const;
