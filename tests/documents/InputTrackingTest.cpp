@@ -12,6 +12,7 @@
 #include "CFxUserIOLineTracker.h"
 #include "CFxView.h"
 
+#include "OdError.h"
 #include "OdGePoint2d.h"
 #include "OdResBuf.h"
 
@@ -362,6 +363,20 @@ TEST_F(InputTrackingTest, ATrackerTakingAKeyTellsTheCommandLineToSkipIt) {
     EXPECT_TRUE(Manager().GetHitTestInfoImpl()->GetSkipKeyboardInput());
     Move(5, 5);
     EXPECT_FALSE(Manager().GetHitTestInfoImpl()->GetSkipKeyboardInput()) << "only for that key";
+}
+
+TEST_F(InputTrackingTest, ATrackerErrorStopsAtTheWidgetButReachesAModalCaller) {
+    RecordingTracker tracker(log, "T");
+    tracker.onUpdate = [](CFxTrackerContext*, CFxHitTestInfo*) { throw OdError(OdString("tracker failed")); };
+    Manager().AddTracker(&tracker);
+    // From the widget's own events and from the hold timer it goes no further.
+    EXPECT_NO_THROW(Mouse(QEvent::MouseButtonPress, 5, 5, Qt::LeftButton, Qt::LeftButton));
+    EXPECT_NO_THROW(hold->Fire());
+    EXPECT_EQ(tracker.seen.size(), 2u);
+    // A wait for input hands the event over directly and hears of the error.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    EXPECT_THROW(window->ProcessEvent(&press), OdError);
 }
 
 TEST_F(InputTrackingTest, FinalPointFollowsGridSnapAndOrtho) {

@@ -8,6 +8,7 @@
 #include "CFxOverallWindow.h"
 #include "CFxTracker.h"
 #include "CFxTrackerContextImpl.h"
+#include "CFxUserIO.h"
 #include "CFxView.h"
 
 #include "OdError.h"
@@ -27,6 +28,18 @@ template <class T> void addOnce(std::vector<T*>& list, T* item) {
 
 template <class T> void removeAll(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Runs tracker code started by a timer or a repaint: an error it raises is written to the
+// command line, as nothing above could catch it before the event loop.
+template <class F> void Guarded(F run) {
+    try {
+        run();
+    } catch (const OdError& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.description()));
+    } catch (const std::exception& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.what()));
+    }
 }
 
 // A snap spacing that cannot be used leaves that direction unsnapped.
@@ -179,7 +192,7 @@ void CFxInputPointManagerImpl::OnHold() {
         return;
     m_hitTest.SetContinuousEvent();
     CFxOverallWindow* window = Window();
-    Dispatch(window ? &window->GetLayoutViews() : nullptr);
+    Guarded([&] { Dispatch(window ? &window->GetLayoutViews() : nullptr); });
     if (window)
         window->ScheduleRepaint();
 }
@@ -230,12 +243,14 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
     const CFxLayoutViews& views = window->GetLayoutViews();
     CFxTrackerContextImpl context(this, &views, CurrentView(views), &painter, window->GetForeground());
     const std::vector<CFxTracker*> trackers = m_trackers;
-    for (CFxTracker* tracker : trackers)
-        if (IsRegistered(tracker))
-            tracker->DrawTracker(&context, &m_hitTest);
-    for (CFxTracker* tracker : trackers)
-        if (IsRegistered(tracker))
-            tracker->DrawDDTracker(&context, &m_hitTest);
+    Guarded([&] {
+        for (CFxTracker* tracker : trackers)
+            if (IsRegistered(tracker))
+                tracker->DrawTracker(&context, &m_hitTest);
+        for (CFxTracker* tracker : trackers)
+            if (IsRegistered(tracker))
+                tracker->DrawDDTracker(&context, &m_hitTest);
+    });
 }
 
 void CFxInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool notify) {

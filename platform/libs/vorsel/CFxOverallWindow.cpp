@@ -5,6 +5,9 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxUserIO.h"
+
+#include "OdError.h"
 
 #include <QDragMoveEvent>
 #include <QPainter>
@@ -60,6 +63,17 @@ bool CFxOverallWindow::ProcessEvent(QEvent* event) {
         return m_eventHandler(event);
     CFxInputPointManagerImpl* manager = InputPointManager();
     return manager && manager->ProcessViewEvent(this, event);
+}
+
+bool CFxOverallWindow::ProcessWidgetEvent(QEvent* event) {
+    try {
+        return ProcessEvent(event);
+    } catch (const OdError& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.description()));
+    } catch (const std::exception& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.what()));
+    }
+    return true;
 }
 
 void CFxOverallWindow::DragMove(QDragMoveEvent* event) {

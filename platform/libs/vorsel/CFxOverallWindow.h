@@ -76,6 +76,9 @@ protected:
     void PaintScene(QPainter& painter, int width, int height);
     // Asks the widget to paint again.
     virtual void RequestRepaint() = 0;
+    // ProcessEvent for the widget's own event handler: an error raised by a tracker is written
+    // to the command line and goes no further, so that it never crosses the event loop.
+    bool ProcessWidgetEvent(QEvent* event);
     // Widget glue: sets the object name and remembers the widget for FromWidget.
     void Attach(QWidget* widget);
 
