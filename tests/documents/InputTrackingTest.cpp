@@ -379,6 +379,36 @@ TEST_F(InputTrackingTest, ATrackerErrorStopsAtTheWidgetButReachesAModalCaller) {
     EXPECT_THROW(window->ProcessEvent(&press), OdError);
 }
 
+TEST_F(InputTrackingTest, GeometryDraggedOverTheViewReachesTheTrackersUntilTheDragEnds) {
+    RecordingTracker tracker(log, "T");
+    const FxGeometryDragData* seenData = nullptr;
+    std::uint64_t seenSource = 0;
+    tracker.onUpdate = [&](CFxTrackerContext*, CFxHitTestInfo* e) {
+        seenData = &e->GetDragData();
+        seenSource = e->GetDragData().sourceDatabase;
+    };
+    Manager().AddTracker(&tracker);
+    QMimeData mime;
+    mime.setData("DATABASE", "4096");
+    QByteArray ids, base;
+    QDataStream idStream(&ids, QIODevice::WriteOnly), baseStream(&base, QIODevice::WriteOnly);
+    idStream << quint32(0);
+    baseStream << QVector<double>{0, 0, 0};
+    mime.setData("ENTITIES", ids);
+    mime.setData("BASE_POINT", base);
+    QDragMoveEvent drag(QPoint(70, 30), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                        Qt::NoModifier);
+    drag.acceptProposedAction();
+    window->DragMove(&drag);
+    EXPECT_TRUE(drag.isAccepted()) << "the document window's decision stands";
+    ASSERT_EQ(tracker.seen.size(), 1u);
+    EXPECT_EQ(tracker.seen[0].kind, CFxHitTestInfo::kDragEvent);
+    EXPECT_EQ(tracker.seen[0].x, 70);
+    EXPECT_EQ(seenSource, 4096u);
+    Move(71, 30);
+    EXPECT_TRUE(seenData->IsEmpty()) << "a plain move means the drag is over";
+}
+
 TEST_F(InputTrackingTest, FinalPointFollowsGridSnapAndOrtho) {
     CFxView& view = MainView();
     // A window position whose world point lies off the grid in both directions.

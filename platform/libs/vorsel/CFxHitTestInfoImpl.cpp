@@ -46,6 +46,9 @@ void CFxHitTestInfoImpl::Uninit() {
 }
 
 void CFxHitTestInfoImpl::StartEvent(EventKind kind) {
+    // Any other input means the drag has left the view or ended.
+    if (kind != kDragEvent && kind != kProgramEvent && kind != kContinuousEvent)
+        m_dragData = FxGeometryDragData();
     m_kind = kind;
     m_wheelDelta = 0;
     m_pressed = m_released = m_doubleClicked = 0;

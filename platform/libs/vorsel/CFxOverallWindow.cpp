@@ -77,8 +77,13 @@ bool CFxOverallWindow::ProcessWidgetEvent(QEvent* event) {
 }
 
 void CFxOverallWindow::DragMove(QDragMoveEvent* event) {
-    if (event)
-        event->ignore();
+    if (!event)
+        return;
+    // The trackers draw the preview of dragged geometry; whether the drop is taken stays the
+    // document window's decision.
+    const bool accepted = event->isAccepted();
+    ProcessWidgetEvent(event);
+    event->setAccepted(accepted);
 }
 
 bool CFxOverallWindow::CanDrop(const QMimeData*) const {

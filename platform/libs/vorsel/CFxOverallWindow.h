@@ -39,6 +39,8 @@ public:
     virtual bool ProcessEvent(QEvent* event);
     // Asks the widget to paint again at the next chance.
     void ScheduleRepaint() { RequestRepaint(); }
+    // A drag over the document window: handed to the input processing for the preview; the
+    // event's accepted state is left as it was.
     virtual void DragMove(QDragMoveEvent* event);
     // The view itself never takes a drop; the document window does.
     virtual bool CanDrop(const QMimeData* data) const;
