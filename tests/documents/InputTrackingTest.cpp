@@ -8,6 +8,7 @@
 #include "CFxGridTracker.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxOverallWindow.h"
+#include "CFxPickboxCursor.h"
 #include "CFxTrackerContext.h"
 #include "CFxUserIOLineTracker.h"
 #include "CFxView.h"
@@ -481,6 +482,28 @@ TEST_F(InputTrackingTest, GridIsTooDenseWhenItsPointsCrowdThePixels) {
     SetPoint2d("SNAPUNIT", pixel, pixel);
     EXPECT_TRUE(CFxGridTracker::IsGridTooDense(&view));
     EXPECT_FALSE(CFxGridTracker::IsGridTooDense(nullptr));
+}
+
+TEST_F(InputTrackingTest, ThePickBoxFollowsThePickboxSetting) {
+    class PickboxHost : public FxTestDocumentHost {
+    public:
+        short getPICKBOX() const override { return 7; }
+    };
+    OdStaticRxObject<PickboxHost> pickboxHost;
+    OdDbDatabasePtr drawing = pickboxHost.createDatabase();
+    CFxView view;
+    view.SetContent(drawing.get(), drawing->getModelSpaceId());
+    struct Context : CFxTrackerContext {
+        CFxView* view;
+        CFxView* GetView() const override { return view; }
+        CFxView* GetViewAt(int, int) const override { return view; }
+        CFxInputPointManager* GetInputPointManager() const override { return nullptr; }
+        QPainter* GetPainter() const override { return nullptr; }
+        void DrawDrawable(const OdGiDrawable*, bool, bool) override {}
+    } context;
+    context.view = &view;
+    EXPECT_EQ(CFxPickboxCursor().GetHalfSize(&context), 7);
+    EXPECT_EQ(CFxPickboxCursor(2).GetHalfSize(&context), 2) << "a given size stays";
 }
 
 TEST(GeometryDragData, ReadsTheDragFormatAndRefusesDamagedData) {

@@ -204,10 +204,9 @@ TEST(Cursors, PickboxAndBigCrossSurroundTheCursor) {
     ASSERT_EQ(context.drawn[0].points.size(), 5u) << "a closed square";
     EXPECT_TRUE(Near(context.drawn[0].points[0], context.view.ScreenToWorld(46, 36)));
     EXPECT_TRUE(Near(context.drawn[0].points[2], context.view.ScreenToWorld(54, 44)));
-    CFxPickboxCursor huge(100000);
-    EXPECT_LE(huge.GetHalfSize(), 50);
-    huge.SetHalfSize(-3);
-    EXPECT_EQ(huge.GetHalfSize(), 0);
+    EXPECT_EQ(CFxPickboxCursor(100000).GetHalfSize(&context), CFxPickboxCursor::kMaxHalfSize);
+    EXPECT_EQ(CFxPickboxCursor(-3).GetHalfSize(&context), 0);
+    EXPECT_EQ(CFxPickboxCursor().GetHalfSize(&context), CFxPickboxCursor::kDefaultHalfSize) << "no drawing";
 
     context.drawn.clear();
     CFxBigCrossCursor().DrawTracker(&context, &at);

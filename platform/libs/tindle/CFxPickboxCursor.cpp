@@ -1,27 +1,36 @@
 #include "CFxPickboxCursor.h"
 
+#include "CFxTrackerContext.h"
+#include "CFxView.h"
 #include "FxTrackerDrawing.h"
+
+#include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
 
 #include <algorithm>
 
-namespace {
-// A box beyond this would cover most of a screen.
-const int kMaxHalfSize = 50;
-} // namespace
+CFxPickboxCursor::CFxPickboxCursor()
+    : CFxTracker("CFxPickboxCursor"), m_halfSize(kDefaultHalfSize), m_fixed(false) {}
 
-CFxPickboxCursor::CFxPickboxCursor(int halfSize) : CFxTracker("CFxPickboxCursor"), m_halfSize(0) {
-    SetHalfSize(halfSize);
-}
+CFxPickboxCursor::CFxPickboxCursor(int halfSize)
+    : CFxTracker("CFxPickboxCursor"), m_halfSize(std::clamp(halfSize, 0, kMaxHalfSize)), m_fixed(true) {}
 
-void CFxPickboxCursor::SetHalfSize(int halfSize) {
-    m_halfSize = std::clamp(halfSize, 0, kMaxHalfSize);
+int CFxPickboxCursor::GetHalfSize(const CFxTrackerContext* context) const {
+    if (m_fixed)
+        return m_halfSize;
+    const CFxView* view = context ? context->GetView() : nullptr;
+    const OdDbDatabase* database = view ? view->GetDatabase() : nullptr;
+    const OdDbHostAppServices* services = database ? database->appServices() : nullptr;
+    if (!services)
+        return m_halfSize;
+    return std::clamp<int>(services->getPICKBOX(), 0, kMaxHalfSize);
 }
 
 void CFxPickboxCursor::DrawTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const {
     QPointF c;
     if (!FxCursorPixel(event, c))
         return;
-    const double h = m_halfSize;
+    const double h = GetHalfSize(context);
     FxDrawScreenOutline(
         context,
         {{c.x() - h, c.y() - h}, {c.x() + h, c.y() - h}, {c.x() + h, c.y() + h}, {c.x() - h, c.y() + h}},
