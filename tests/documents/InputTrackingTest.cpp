@@ -13,6 +13,7 @@
 #include "CFxUserIOLineTracker.h"
 #include "CFxView.h"
 
+#include "OdDbLine.h"
 #include "OdError.h"
 #include "OdGePoint2d.h"
 #include "OdResBuf.h"
@@ -298,6 +299,35 @@ TEST_F(InputTrackingTest, TrackersRunAndDrawInTheOrderTheyWereAdded) {
     const QImage image = window->GetWidget()->grab().toImage();
     EXPECT_EQ(image.pixelColor(100, 50), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(100, 20), QColor(Qt::black));
+}
+
+TEST_F(InputTrackingTest, CursorRepaintsReuseTheDrawingsPictureUntilTheDrawingOrTheViewChanges) {
+    OdDbObjectId line = AddLine(db.get());
+    {
+        OdDbLinePtr open = OdDbLine::cast(line.safeOpenObject(OdDb::kForWrite));
+        open->setStartPoint(MainView().ScreenToWorld(20, 80));
+        open->setEndPoint(MainView().ScreenToWorld(180, 80));
+    }
+    CFxUserIOLineTracker band(nullptr, MainView().ScreenToWorld(20, 50), false, false);
+    Manager().AddTracker(&band);
+    QWidget* widget = window->GetWidget();
+    widget->grab();
+    const int first = window->GetScenePaintCount();
+    for (int x : {100, 150, 180}) {
+        Move(x, 50);
+        const QImage image = widget->grab().toImage();
+        EXPECT_EQ(image.pixelColor(x - 10, 50), QColor(Qt::white)) << "the band follows the cursor";
+        EXPECT_EQ(image.pixelColor(100, 80), QColor(Qt::white)) << "the drawing stays";
+    }
+    EXPECT_EQ(window->GetScenePaintCount(), first);
+
+    line.safeOpenObject(OdDb::kForWrite)->erase();
+    EXPECT_EQ(widget->grab().toImage().pixelColor(100, 80), QColor(Qt::black));
+    window->ZoomAbout(2.0, 100, 50);
+    widget->grab();
+    widget->resize(150, 100);
+    widget->grab();
+    EXPECT_EQ(window->GetScenePaintCount(), first + 3);
 }
 
 TEST_F(InputTrackingTest, ATrackerRemovingItselfOrAnotherDuringUpdateKeepsTheWalkIntact) {

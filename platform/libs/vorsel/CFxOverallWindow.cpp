@@ -10,6 +10,7 @@
 #include "OdError.h"
 
 #include <QDragMoveEvent>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QVariant>
 #include <QWidget>
@@ -91,12 +92,12 @@ bool CFxOverallWindow::CanDrop(const QMimeData*) const {
 }
 
 void CFxOverallWindow::View(int, int) {
-    RequestRepaint();
+    InvalidateScene();
 }
 
 void CFxOverallWindow::Context::Refresh(bool immediate, bool regenerate) {
     CFxDrawContext::Refresh(immediate, regenerate);
-    m_owner->RequestRepaint();
+    m_owner->InvalidateScene();
 }
 
 OdDbDatabase* CFxOverallWindow::Database() const {
@@ -132,13 +133,44 @@ QColor CFxOverallWindow::GetForeground() const {
     return m_background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+std::vector<double> CFxOverallWindow::SceneKey() const {
+    std::vector<double> key;
+    key.reserve(m_views.GetViews().size() * 16);
+    for (const auto& view : m_views.GetViews()) {
+        const OdGePoint3d& t = view->GetTarget();
+        const OdGeVector3d& d = view->GetViewDirection();
+        const OdGeVector3d& u = view->GetUpVector();
+        const QRect& r = view->GetScreenRect();
+        key.insert(key.end(), {t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z, view->GetFieldWidth(),
+                               view->GetFieldHeight(), double(r.x()), double(r.y()), double(r.width()),
+                               double(r.height()), double(view->GetViewportNumber())});
+    }
+    return key;
+}
+
 void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
-    painter.fillRect(QRect(0, 0, width, height), m_background);
-    if (m_painting)
+    if (m_painting) {
+        painter.fillRect(QRect(0, 0, width, height), m_background);
         return;
+    }
     m_painting = true;
     Rebuild(width, height);
-    m_views.Paint(painter, GetForeground());
+    // The drawing is painted into a picture that is reused while neither the drawing nor the
+    // views changed, so that a repaint for the trackers alone (every cursor move) is cheap.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(std::max(1, qRound(width * ratio)), std::max(1, qRound(height * ratio)));
+    std::vector<double> key = SceneKey();
+    if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey) {
+        m_scene = QImage(pixels, QImage::Format_RGB32);
+        m_scene.setDevicePixelRatio(ratio);
+        QPainter scene(&m_scene);
+        scene.fillRect(QRect(0, 0, width, height), m_background);
+        m_views.Paint(scene, GetForeground());
+        m_sceneKey = std::move(key);
+        m_sceneValid = true;
+        ++m_scenePaints;
+    }
+    painter.drawImage(QPointF(0, 0), m_scene);
     if (CFxInputPointManagerImpl* manager = InputPointManager())
         manager->DrawTrackers(this, painter);
     if (m_paintHook)
@@ -149,25 +181,25 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
 bool CFxOverallWindow::ZoomExtents() {
     GetLayoutViews();
     const bool zoomed = m_views.ZoomExtents();
-    RequestRepaint();
+    InvalidateScene();
     return zoomed;
 }
 
 bool CFxOverallWindow::ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2) {
     GetLayoutViews();
     const bool zoomed = m_views.ZoomWindow(corner1, corner2);
-    RequestRepaint();
+    InvalidateScene();
     return zoomed;
 }
 
 void CFxOverallWindow::ZoomAbout(double factor, int x, int y) {
     GetLayoutViews();
     m_views.ZoomAbout(factor, x, y);
-    RequestRepaint();
+    InvalidateScene();
 }
 
 void CFxOverallWindow::PanPixels(double dx, double dy) {
     GetLayoutViews();
     m_views.PanPixels(dx, dy);
-    RequestRepaint();
+    InvalidateScene();
 }
