@@ -382,6 +382,20 @@ TEST_F(InputTrackingTest, EventsForAClosedOrForeignDocumentAreDropped) {
     EXPECT_EQ(tracker.seen.size(), 2u);
 }
 
+TEST_F(InputTrackingTest, AnyTrackerReportingActivityAbortsARegeneration) {
+    struct Busy : CFxTracker {
+        bool active = false;
+        bool CheckRegenAbort(const CFxInputPointManager*) const override { return active; }
+    } quiet, busy;
+    Manager().AddTracker(&quiet);
+    Manager().AddTracker(&busy);
+    EXPECT_FALSE(Manager().CheckRegenAbort());
+    busy.active = true;
+    EXPECT_TRUE(Manager().CheckRegenAbort());
+    Manager().RemoveTracker(&busy);
+    EXPECT_FALSE(Manager().CheckRegenAbort());
+}
+
 TEST_F(InputTrackingTest, ATrackerTakingAKeyTellsTheCommandLineToSkipIt) {
     RecordingTracker tracker(log, "T");
     tracker.onUpdate = [](CFxTrackerContext*, CFxHitTestInfo* e) {
