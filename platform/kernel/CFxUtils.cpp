@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <cmath>
 
 namespace {
 
@@ -97,4 +98,26 @@ bool CFxUtils::IsModelModeActive(const OdDbDatabase* database) {
 
 CFxString CFxUtils::quoteString(const CFxString& text, bool escapeMarkup) {
     return escapeMarkup ? text.EncodeHTML() : text;
+}
+
+int CFxUtils::ConvertToOSMODE(int snapMode) {
+    const int kLastMode = 15;
+    return snapMode >= 1 && snapMode <= kLastMode ? 1 << (snapMode - 1) : 0;
+}
+
+int CFxUtils::ConvertAngle(double& angle, int angleUnits) {
+    const double pi = 3.14159265358979323846;
+    const double radiansPerUnit[] = {pi / 180.0, pi / 180.0, pi / 200.0, 1.0, pi / 180.0};
+    if (angleUnits < 0 || angleUnits > 4 || !std::isfinite(angle))
+        return -5001;
+    angle *= radiansPerUnit[angleUnits];
+    return 5100;
+}
+
+double CFxUtils::getRemAngleOf(double angle, bool clockwise, double base) {
+    const double turn = 2.0 * 3.14159265358979323846;
+    double result = std::fmod(clockwise ? base - angle : angle - base, turn);
+    if (result < 0.0)
+        result += turn;
+    return result >= turn ? 0.0 : result;
 }
