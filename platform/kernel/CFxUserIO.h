@@ -3,7 +3,7 @@
 
 #include "CFxString.h"
 #include "OdCodePageId.h"
-#include "OdEdUserIO.h"
+#include "OdDbUserIO.h"
 
 #include <vector>
 
@@ -37,7 +37,7 @@ struct kvt_resbufW;
 // keyword or text in GetInputText), RTCAN (-5002), RTERROR (-5001), and for selections RTNONE
 // (5000). A user input that offers no requests keeps the defaults, which answer RTERROR and write
 // nothing.
-class CFxUserIO : public OdEdUserIO {
+class CFxUserIO : public OdDbUserIO {
 public:
     enum _FileNameRetVal : int;
     enum _FileNameType : int;
@@ -52,7 +52,7 @@ public:
 
     ~CFxUserIO() override = default;
 
-    // The requests, in the order of the interface.
+    // The requests, in the order of the interface, after those of the drawing SDK.
     // Writes a message for the user on the command line.
     virtual void Write(const CFxString& text) { WriteToCommandLine(text); }
     // Object selection into the set (mode in the low byte of modeWord; 0x200 nested selection).
