@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QList>
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
@@ -170,4 +171,26 @@ void CFxUtils::ConvertToString(CFxString& text, const OdResBuf* value, const CFx
     default:
         break;
     }
+}
+
+int CFxUtils::ConvertToOSMODE(int snapMode) {
+    const int kLastMode = 15;
+    return snapMode >= 1 && snapMode <= kLastMode ? 1 << (snapMode - 1) : 0;
+}
+
+int CFxUtils::ConvertAngle(double& angle, int angleUnits) {
+    const double pi = 3.14159265358979323846;
+    const double radiansPerUnit[] = {pi / 180.0, pi / 180.0, pi / 200.0, 1.0, pi / 180.0};
+    if (angleUnits < 0 || angleUnits > 4 || !std::isfinite(angle))
+        return -5001;
+    angle *= radiansPerUnit[angleUnits];
+    return 5100;
+}
+
+double CFxUtils::getRemAngleOf(double angle, bool clockwise, double base) {
+    const double turn = 2.0 * 3.14159265358979323846;
+    double result = std::fmod(clockwise ? base - angle : angle - base, turn);
+    if (result < 0.0)
+        result += turn;
+    return result >= turn ? 0.0 : result;
 }

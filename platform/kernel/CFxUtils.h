@@ -40,4 +40,16 @@ public:
     // only one there is; other values write the same.
     static void ConvertToString(CFxString& text, const OdResBuf* value, const CFxUnitsFormatter* formatter,
                                 int format);
+
+    // Input helpers: snap modes and angles.
+    // The OSMODE bit of an object-snap mode: modes 1 (end point) to 14 (parallel) give the bits 1
+    // to 8192 in order, mode 15 the bit 16384 that turns running snaps off; 0 for any other mode.
+    static int ConvertToOSMODE(int snapMode);
+    // An angle given in the angle units (0, 1 and 4 degrees, 2 grads, 3 radians) turned into
+    // radians in place. RTNORM (5100), or RTERROR (-5001) for other units or a value that is not
+    // finite, leaving the value as it was.
+    static int ConvertAngle(double& angle, int angleUnits);
+    // The absolute angle as measured from the base angle, clockwise or counter-clockwise, within
+    // one turn [0, 2 pi).
+    static double getRemAngleOf(double angle, bool clockwise, double base);
 };
