@@ -75,12 +75,12 @@ protected:
             store->SetString(CFxString(group), CFxString(key.first), CFxString(key.second));
         store->Close();
     }
-    void Load(Host& host) {
+    void Load(CFxHostAppServicesImpl& host) {
         auto store = OpenStore();
         host.LoadHostVariables(store.get());
         store->Close();
     }
-    void Save(Host& host) {
+    void Save(CFxHostAppServicesImpl& host) {
         auto store = OpenStore();
         host.SaveHostVariables(store.get());
         store->Close();
@@ -282,4 +282,53 @@ TEST_F(HostVariableSettingsTest, SaveLoadsBackEveryValue) {
     EXPECT_EQ(loaded.getVSFACEOPACITY(), 300);
     EXPECT_TRUE(file.contains("name=\"OLDVARIABLE\"")) << file.toStdString();
     EXPECT_FALSE(file.contains("firstrun"));
+}
+
+namespace {
+// Host services whose settings keys differ from the names for two variables.
+class MappedKeysHost : public CFxHostAppServicesImpl {
+public:
+    CFxString GetVariableSettingsKey(const CFxString& name) override {
+        if (name == CFxString(u"APERTURE"))
+            return CFxString(u"ApertureKey");
+        if (name == CFxString(u"PICKBOX"))
+            return CFxString(u"noop");
+        return name;
+    }
+};
+} // namespace
+
+// The load looks for the mapped key, then the name; the save writes under the mapped key, or under
+// the name when the mapping answers "NoOp" in any case.
+TEST_F(HostVariableSettingsTest, MappedKeysFirstAndTheNoOpRule) {
+    Seed({{"ApertureKey", "20"}, {"APERTURE", "30"}, {"PICKBOX", "9"}});
+    OdStaticRxObject<MappedKeysHost> host;
+    Load(host);
+    EXPECT_EQ(host.getAPERTURE(), 20);
+    EXPECT_EQ(host.getPICKBOX(), 9);
+
+    host.setAPERTURE(25);
+    host.setPICKBOX(11);
+    Save(host);
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt(kVariables, CFxString(u"ApertureKey")), 25);
+    EXPECT_EQ(store->GetInt(kVariables, CFxString(u"APERTURE")), 30);
+    EXPECT_EQ(store->GetInt(kVariables, CFxString(u"PICKBOX")), 11);
+    EXPECT_FALSE(store->Contains(kVariables, CFxString(u"noop")));
+    store->Close();
+}
+
+// The setters of LWDEFAULT, ACISOUTVER and SAVEFILEPATH take only what their validators accept.
+TEST_F(HostVariableSettingsTest, SettersFollowTheirValidators) {
+    Host host;
+    Load(host);
+    EXPECT_FALSE(host.setLWDEFAULT(OdDb::LineWeight(4)));
+    EXPECT_TRUE(host.setLWDEFAULT(OdDb::kLnWt211));
+    EXPECT_FALSE(host.setACISOUTVER(16));
+    EXPECT_TRUE(host.setACISOUTVER(15));
+    EXPECT_EQ(host.getACISOUTVER(), 15);
+    EXPECT_FALSE(host.setSAVEFILEPATH(CFxString(m_folder.filePath("missing")).toOdString()));
+    EXPECT_TRUE(host.setSAVEFILEPATH(CFxString(m_folder.path()).toOdString()));
+    EXPECT_FALSE(host.setSAVEFILEPATH(CFxString(Path()).toOdString())); // a file, after the saves above
+    EXPECT_EQ(host.getSAVEFILEPATH(), CFxString(m_folder.path()).toOdString());
 }
