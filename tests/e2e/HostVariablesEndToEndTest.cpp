@@ -54,44 +54,51 @@ struct ProfileRun {
     QMap<QString, QString> variables;
 };
 
-// Runs the program once under the locale, quitting after start-up, from a prepared profile.
-ProfileRun RunWithPreparedProfile(const char* locale) {
-    ProfileRun run;
-    QTemporaryDir home;
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString profile = home.filePath(kProfileFile);
-    QDir().mkpath(QFileInfo(profile).path());
-    QFile seeded(profile);
-    if (!seeded.open(QIODevice::WriteOnly))
-        return run;
-    seeded.write(kPreparedProfile);
-    seeded.close();
+// A private home whose default profile holds the prepared first-run file.
+class PreparedHome {
+public:
+    PreparedHome() {
+        QDir(m_home.path()).mkpath("runtime");
+        QFile::setPermissions(m_home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(QFileInfo(ProfilePath()).path());
+        QFile seeded(ProfilePath());
+        if (seeded.open(QIODevice::WriteOnly))
+            seeded.write(kPreparedProfile);
+    }
+    QString ProfilePath() const { return m_home.filePath(kProfileFile); }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
-    env.insert("LC_ALL", locale);
-    env.insert("LANG", locale);
-    env.remove("TarvekArgs");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home.path());
-    process.start(kProgram, {"-nologo"});
-    if (!process.waitForStarted(10000))
+    // Runs the program once under the locale, quitting after start-up.
+    ProfileRun Run(const char* locale) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+        env.insert("LC_ALL", locale);
+        env.insert("LANG", locale);
+        env.remove("TarvekArgs");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
+        process.start(kProgram, {"-nologo"});
+        ProfileRun run;
+        if (!process.waitForStarted(10000))
+            return run;
+        run.finished = process.waitForFinished(60000);
+        if (!run.finished)
+            process.kill();
+        run.exitCode = process.exitCode();
+        run.variables = ReadGroup(ProfilePath(), "variables");
         return run;
-    run.finished = process.waitForFinished(60000);
-    if (!run.finished)
-        process.kill();
-    run.exitCode = process.exitCode();
-    run.variables = ReadGroup(profile, "variables");
-    return run;
-}
+    }
+
+private:
+    QTemporaryDir m_home;
+};
 
 } // namespace
 
@@ -102,7 +109,8 @@ TEST(HostVariablesEndToEnd, FirstRunPicksTheLocaleTemplateAndTheExitSavesEveryVa
     } cases[] = {{"en_US.UTF-8", "standard.dwt"}, {"de_DE.UTF-8", "standardiso.dwt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        const ProfileRun run = RunWithPreparedProfile(c.locale);
+        const PreparedHome home;
+        const ProfileRun run = home.Run(c.locale);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         const QMap<QString, QString>& saved = run.variables;
@@ -116,4 +124,17 @@ TEST(HostVariablesEndToEnd, FirstRunPicksTheLocaleTemplateAndTheExitSavesEveryVa
         FX_SYSVARS_HOST_SERVICES(FX_CHECK_KEY)
 #undef FX_CHECK_KEY
     }
+}
+
+// Without the marker the second start keeps the saved template whatever the locale, and every
+// value the first start saved.
+TEST(HostVariablesEndToEnd, ValuesSurviveARestart) {
+    const PreparedHome home;
+    const ProfileRun first = home.Run("en_US.UTF-8");
+    ASSERT_TRUE(first.finished);
+    const ProfileRun second = home.Run("de_DE.UTF-8");
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.variables.value("QXTEMPLATE"), "standard.dwt");
+    EXPECT_EQ(second.variables, first.variables);
 }
