@@ -8,6 +8,7 @@
 #include "CFxExtendedApiModule.h"
 #include "CFxFileDialog.h"
 #include "CFxFontNames.h"
+#include "CFxSettingsImpl.h"
 #include "CFxGeomUtils.h"
 #include "CFxGeometryClipperImpl.h"
 #include "CFxGraphicsServices.h"
@@ -175,6 +176,9 @@ void CFxSystemServicesImpl::Startup() {
     if (!LoadStartupModules(FxModuleBatch::kEarly))
         startupFailed = true;
     CFxApplication* app = GetFxApplication();
+    m_profileManager.SetSettingsFactory(
+        [](const QString& path) { return std::make_unique<CFxSettingsImpl>(0, CFxString(path), false); });
+    m_profileManager.SetHostVariables(m_hostServices.get());
     m_profileManager.Initialize(app ? app->GetStartupSwitches().GetProfileName() : QString());
     FxTraceServiceStep(QStringLiteral("network manager"));
     m_networkManager = std::make_unique<CFxNetworkAccessManagerImpl>();
