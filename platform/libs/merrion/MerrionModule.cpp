@@ -1,5 +1,7 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
-// HELP opens the help file; SETVAR asks for a variable's name, then for its new value.
+// HELP opens the help file; SETVAR asks for a variable's name, then for its new value. The
+// document commands (initialising a document, opening, creating, saving, closing and switching
+// drawings, quitting) are carried out by the program, which owns the documents.
 
 #include "FxCommandModule.h"
 #include "OdEdCancel.h"
@@ -8,8 +10,16 @@
 // The program's kernel entry points; weak, so that the module also loads into a host without them.
 extern "C" void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) __attribute__((weak));
 extern "C" void FxModuleOpenHelp(const OdString& topic) __attribute__((weak));
+extern "C" void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name)
+    __attribute__((weak));
 
 namespace {
+
+// Flags of the maker's commands beyond the SDK's own.
+constexpr OdInt32 kRunsWithoutDocument = 0x40000000;
+constexpr OdInt32 kDocumentInitializing = static_cast<OdInt32>(0x80000000u);
+constexpr OdInt32 kNoUndoMarker = 0x1000000;
+constexpr OdInt32 kInternal = 0x00800000;
 
 void help(OdEdCommandContext*) {
     if (FxModuleOpenHelp)
@@ -24,7 +34,29 @@ void setvar(OdEdCommandContext* context) {
     FxModuleRunSetVar(context, name);
 }
 
+template <const char16_t* Name> void documentCommand(OdEdCommandContext* context) {
+    if (!FxModuleRunDocumentCommand)
+        throw OdEdCancel();
+    FxModuleRunDocumentCommand(context, OdString(Name));
+}
+
+constexpr char16_t kDocInit[] = u"DOCINIT";
+constexpr char16_t kOpen[] = u"OPEN";
+constexpr char16_t kNew[] = u"NEW";
+constexpr char16_t kQSave[] = u"QSAVE";
+constexpr char16_t kSaveAs[] = u"SAVEAS";
+constexpr char16_t kClose[] = u"CLOSE";
+constexpr char16_t kQuit[] = u"QUIT";
+constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
+
 } // namespace
 
-FX_DEFINE_COMMAND_MODULE(Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
-                         {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar})
+FX_DEFINE_COMMAND_MODULE(
+    Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
+    {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
+    {kDocInit, kDocInit, kDocumentInitializing | kInternal | kNoUndoMarker, documentCommand<kDocInit>},
+    {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
+    {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
+    {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
+    {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+    {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>})

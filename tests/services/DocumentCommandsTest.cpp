@@ -1,0 +1,186 @@
+// Drawings opened, saved, switched and closed through the running services and the document
+// commands of the drawing-command module, as a user types them.
+#include "FxServicesFixture.h"
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManagerImpl.h"
+#include "CFxDocumentPartFactories.h"
+#include "CFxFileData.h"
+#include "CFxHostAppServicesImpl.h"
+#include "FxInputParts.h"
+#include "FxRunCommand.h"
+#include "OdFileStreamBuf.h"
+#include "OdRxObjectImpl.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <deque>
+
+namespace {
+
+class DocumentCommandsTest : public FxServicesTest {
+protected:
+    void SetUp() override {
+        FxServicesTest::SetUp();
+        Initialize();
+        FxRegisterInputParts();
+        CFxScriptedAnswers::SetHandler([this](QDialog* dialog) -> std::optional<int> {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                messageBoxes << box->text();
+            if (answers.empty())
+                return QMessageBox::Ok;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    void TearDown() override {
+        if (app)
+            Manager().CloseAllDocuments();
+        GetFxDocumentPartFactories() = CFxDocumentPartFactories();
+        FxServicesTest::TearDown();
+    }
+
+    CFxDocumentManagerImpl& Manager() { return services().GetDocumentManagerImpl(); }
+    QString WriteDrawing(const QString& name) {
+        const QString path = dir.filePath(name);
+        OdDbDatabasePtr made = services().GetHostAppServices()->createDatabase(true);
+        OdFileStreamBufPtr out = OdRxObjectImpl<OdFileStreamBuf>::createObject();
+        out->open(CFxString(path).toOdString(), Oda::kFileRead | Oda::kFileWrite, Oda::kCreateAlways);
+        made->writeFile(out, OdDb::kDwg, OdDb::vAC24);
+        return path;
+    }
+    CFxDocument* New() { return Manager().NewDocument(CFxString(), 0, OdString(), CFxString()); }
+    CFxDocument* Open(const QString& path, int flags) {
+        return Manager().OpenDocument(CFxString(path), nullptr, flags, OdString());
+    }
+    OdResBufPtr Type(CFxDocument* d, const QString& line) {
+        return RunCommandChain(true, d, nullptr, OdResBuf::newRb(1000, CFxString(line).toOdString()));
+    }
+    static bool HeldByAnother(const QString& path) {
+        CFxFileData probe;
+        probe.SetFilename(CFxString(path));
+        return !probe.Lock(true);
+    }
+
+    QTemporaryDir dir;
+    std::deque<int> answers;
+};
+
+TEST_F(DocumentCommandsTest, OpeningHoldsTheFileUnlessReadOnlyAndClosingAReadOnlyDrawingReleasesNothing) {
+    const QString path = WriteDrawing("plan.dwg");
+    CFxDocument* writable = Open(path, 0);
+    ASSERT_NE(writable, nullptr);
+    EXPECT_TRUE(writable->GetFxDatabase()->GetFileData()->IsLocked());
+    // Read from its own file: not a new drawing, so closing gives the file back.
+    EXPECT_FALSE(writable->GetFxDatabase()->GetFileData()->IsNewFile());
+    EXPECT_EQ(writable->GetFxDatabase()->GetFileData()->GetFilename().toQString(), path);
+
+    CFxDocument* readOnly = Open(path, 2);
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_TRUE(readOnly->GetFxDatabase()->GetFileData()->IsReadOnly());
+    EXPECT_FALSE(readOnly->GetFxDatabase()->GetFileData()->IsLocked());
+    Manager().CloseDocument(readOnly);
+    EXPECT_TRUE(HeldByAnother(path));
+
+    Manager().CloseDocument(writable);
+    EXPECT_FALSE(HeldByAnother(path));
+    EXPECT_EQ(Manager().GetDocumentCount(), 0);
+    EXPECT_EQ(Manager().GetActiveDocument(), nullptr);
+}
+
+TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveNoDocument) {
+    QFile junk(dir.filePath("junk.dwg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a drawing at all");
+    junk.close();
+    const struct {
+        const char* what;
+        QString path;
+        int flags;
+        QString message;
+    } cases[] = {
+        {"missing file", dir.filePath("missing.dwg"), 0, "Unable to open file"},
+        {"recovering a missing file", dir.filePath("missing.dwg"), 1, "Unable to recover drawing file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messageBoxes.clear();
+        EXPECT_EQ(Open(c.path, c.flags), nullptr);
+        EXPECT_EQ(Manager().GetDocumentCount(), 0);
+        EXPECT_TRUE(messageBoxes.contains(c.message)) << messageBoxes.join("|").toStdString();
+    }
+}
+
+TEST_F(DocumentCommandsTest, InputAfterAnOpeningCommandGoesOnInTheOpenedDrawing) {
+    CFxDocument* first = New();
+    ASSERT_NE(first, nullptr);
+    const QString second = WriteDrawing("second.dwg");
+    const QString copy = dir.filePath("copy.dxf");
+    Type(first, QStringLiteral("_OPEN \"%1\" _SAVEAS \"%2\"").arg(second, copy));
+
+    ASSERT_EQ(Manager().GetDocumentCount(), 2);
+    CFxDocument* opened = Manager().GetActiveDocument();
+    ASSERT_NE(opened, first);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(opened->GetFxDatabase()->GetFileData()->GetFilename().toQString(), copy);
+    EXPECT_EQ(opened->GetFxDatabase()->GetFileData()->GetType(), CFxFileData::kDxf);
+    EXPECT_TRUE(first->GetFxDatabase()->GetFileData()->IsNewFile());
+}
+
+TEST_F(DocumentCommandsTest, SavingAndClosingAskWhatTheUserWants) {
+    CFxDocument* d = New();
+    ASSERT_NE(d, nullptr);
+    CFxDatabase* db = d->GetFxDatabase();
+    const QString path = dir.filePath("named.dwg");
+
+    // An untitled drawing asks for a name; a save leaves it unmodified.
+    db->setDBMOD(1);
+    Type(d, QStringLiteral("_QSAVE \"%1\"").arg(path));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(db->GetFileData()->IsNewFile());
+    EXPECT_EQ(db->getDBMOD(), 0);
+
+    // Cancel keeps the drawing open; Yes saves and closes.
+    db->setDBMOD(1);
+    answers = {QMessageBox::Cancel};
+    Type(d, "_CLOSE");
+    EXPECT_EQ(messageBoxes, QStringList{"Save changes to named.dwg?"});
+    ASSERT_EQ(Manager().GetDocumentCount(), 1);
+    answers = {QMessageBox::Yes};
+    QFile::remove(path);
+    Type(d, "_CLOSE");
+    EXPECT_EQ(Manager().GetDocumentCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // No closes without saving; an unmodified drawing is not asked about.
+    CFxDocument* other = New();
+    other->GetFxDatabase()->setDBMOD(4);
+    answers = {QMessageBox::No};
+    messageBoxes.clear();
+    Type(other, "_CLOSE");
+    EXPECT_EQ(Manager().GetDocumentCount(), 0);
+    EXPECT_EQ(messageBoxes.size(), 1);
+    CFxDocument* clean = New();
+    messageBoxes.clear();
+    Type(clean, "_CLOSE");
+    EXPECT_EQ(Manager().GetDocumentCount(), 0);
+    EXPECT_TRUE(messageBoxes.isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, SetActiveDocumentSwitchesByNumberAndIgnoresUnknownNumbers) {
+    CFxDocument* first = New();
+    CFxDocument* second = New();
+    ASSERT_EQ(Manager().GetActiveDocument(), second);
+    Type(second, "_SETACTIVEDOCUMENT _NU 0");
+    EXPECT_EQ(Manager().GetActiveDocument(), first);
+    for (const char* line :
+         {"_SETACTIVEDOCUMENT _NU 9", "_SETACTIVEDOCUMENT _NU x", "_SETACTIVEDOCUMENT _X 1"}) {
+        SCOPED_TRACE(line);
+        Type(first, line);
+        EXPECT_EQ(Manager().GetActiveDocument(), first);
+    }
+}
+
+} // namespace
