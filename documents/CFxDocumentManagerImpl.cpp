@@ -12,10 +12,15 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIO.h"
 #include "CFxInputPointManager.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 #include "FxRunCommand.h"
 #include "FxWinProcess.h"
+#include "OdDbDictionary.h"
+#include "OdDbLayoutManager.h"
+#include "OdDbPlotSettings.h"
 #include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdRxInit.h"
@@ -473,6 +478,7 @@ CFxDocument* CFxDocumentManagerImpl::ReadDrawing(const CFxString& fileName, OdCo
     }
     if (!document->GetFxDatabase())
         return nullptr;
+    ForceColorDependentPlotStyles(document->GetFxDatabase());
     return Finish(document, kMessageOpened);
 }
 
@@ -539,6 +545,36 @@ void CFxDocumentManagerImpl::RecoverDrawing(CFxDocument* document, const CFxStri
     drawing->closeInput();
     *drawing->GetFileData() = prepared;
     document->AttachDatabase(drawing);
+}
+
+// With the open/save preference that forces colour-dependent plot styles, a drawing that uses
+// named plot styles loses the style sheets of its layouts and switches to colour-dependent ones.
+// Entities carry no plot style names in this drawing model, so there are none to clear.
+void CFxDocumentManagerImpl::ForceColorDependentPlotStyles(CFxDatabase* db) {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    CFxPreferencesOpenSave* openSave = preferences ? preferences->GetOpenSavePreferences() : nullptr;
+    if (!openSave || !openSave->GetForceOpenWithCtbPrintMode() || db->getPSTYLEMODE())
+        return;
+    std::vector<std::pair<OdDbObjectId, OdString>> styleSheets;
+    OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject());
+    for (OdDbDictionaryIteratorPtr it = layouts.isNull() ? OdDbDictionaryIteratorPtr()
+                                                         : layouts->newIterator();
+         !it.isNull() && !it->done(); it->next()) {
+        if (OdDbPlotSettingsPtr settings = OdDbPlotSettings::cast(it->getObject()))
+            styleSheets.emplace_back(it->objectId(), settings->getCurrentStyleSheet());
+    }
+    CFxHostAppServicesImpl* host = Host();
+    OdDbPlotSettingsValidator* validator = host ? host->plotSettingsValidator() : nullptr;
+    for (const auto& [id, styleSheet] : styleSheets) {
+        if (styleSheet.isEmpty() || !validator)
+            continue;
+        OdDbPlotSettingsPtr settings = OdDbPlotSettings::cast(id.safeOpenObject(OdDb::kForWrite));
+        validator->setCurrentStyleSheet(settings.get(), OdString());
+    }
+    db->setPSTYLEMODE(true);
 }
 
 CFxDocument* CFxDocumentManagerImpl::Finish(CFxDocument* document, int message) {

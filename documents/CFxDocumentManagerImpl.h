@@ -128,6 +128,7 @@ private:
                              const CFxOpenDocumentRecord& record, const OdString& password);
     void RecoverDrawing(CFxDocument* document, const CFxString& fileName, const CFxOpenDocumentRecord& record,
                         const OdString& password);
+    void ForceColorDependentPlotStyles(CFxDatabase* db);
     CFxDocument* Finish(CFxDocument* document, int message);
 
     std::vector<CFxDocumentPtr> m_documents;

@@ -9,7 +9,10 @@
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "FxInputParts.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
 #include "FxRunCommand.h"
+#include "OdDbPlotSettings.h"
 #include "OdFileStreamBuf.h"
 #include "OdRxObjectImpl.h"
 
@@ -110,6 +113,36 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveNoDocument) {
         EXPECT_EQ(Open(c.path, c.flags), nullptr);
         EXPECT_EQ(Manager().GetDocumentCount(), 0);
         EXPECT_TRUE(messageBoxes.contains(c.message)) << messageBoxes.join("|").toStdString();
+    }
+}
+
+TEST_F(DocumentCommandsTest, TheCtbPreferenceTurnsNamedPlotStylesIntoColourDependentOnes) {
+    const QString path = dir.filePath("named.dwg");
+    {
+        OdDbDatabasePtr made = services().GetHostAppServices()->createDatabase(true);
+        CFxDatabase::cast(made)->setPSTYLEMODE(false);
+        OdDbPlotSettingsPtr layout =
+            OdDbPlotSettings::cast(made->currentLayoutId().safeOpenObject(OdDb::kForWrite));
+        layout->setCurrentStyleSheet(OdString("monochrome.stb"));
+        layout.release();
+        OdFileStreamBufPtr out = OdRxObjectImpl<OdFileStreamBuf>::createObject();
+        ASSERT_TRUE(
+            out->open(CFxString(path).toOdString(), Oda::kFileRead | Oda::kFileWrite, Oda::kCreateAlways));
+        made->writeFile(out, OdDb::kDwg, OdDb::vAC24);
+    }
+    CFxPreferencesOpenSave* openSave =
+        services().GetProfileManager()->GetCurrentProfile()->GetPreferences()->GetOpenSavePreferences();
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "forced" : "kept");
+        openSave->SetForceOpenWithCtbPrintMode(force);
+        CFxDocument* d = Open(path, 2);
+        ASSERT_NE(d, nullptr);
+        CFxDatabase* db = d->GetFxDatabase();
+        OdDbPlotSettingsPtr layout = OdDbPlotSettings::cast(db->currentLayoutId().safeOpenObject());
+        EXPECT_EQ(db->getPSTYLEMODE(), force);
+        EXPECT_EQ(layout->getCurrentStyleSheet(), force ? OdString() : OdString("monochrome.stb"));
+        layout.release();
+        Manager().CloseDocument(d);
     }
 }
 
