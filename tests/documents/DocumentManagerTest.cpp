@@ -323,6 +323,18 @@ TEST_F(DocumentManagerTest, RecoveringWritesTheAuditLogBesideTheDrawingWhenAudit
     EXPECT_FALSE(QFileInfo::exists(log));
 }
 
+TEST_F(DocumentManagerTest, LoadedExtensionsHearThroughTheActiveDocumentOfDrawingsMadeAndOpened) {
+    CFxDocument* first = New();
+    API(static_cast<CFxDocumentImpl*>(first)).messages.clear();
+    CFxDocument* second = New();
+    EXPECT_EQ(API(static_cast<CFxDocumentImpl*>(first)).messages, std::vector<int>{1});
+
+    FakeAPI& active = API(static_cast<CFxDocumentImpl*>(second));
+    active.messages.clear();
+    ASSERT_NE(manager->OpenDocument(CFxString(WriteDrawing("site.dwg")), nullptr, 1, OdString()), nullptr);
+    EXPECT_EQ(active.messages, (std::vector<int>{2, 3}));
+}
+
 TEST(DetectFileType, JudgesTheLettersAndDigitsOfTheFirst100Bytes) {
     QTemporaryDir dir;
     const struct {

@@ -8,6 +8,9 @@
 #include "CFxDocumentPartFactories.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxIncrementalTimerManager.h"
+#include "CFxModuleEvents.h"
+#include "CFxMainWindowImpl.h"
 #include "FxInputParts.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
@@ -214,6 +217,59 @@ TEST_F(DocumentCommandsTest, SetActiveDocumentSwitchesByNumberAndIgnoresUnknownN
         Type(first, line);
         EXPECT_EQ(Manager().GetActiveDocument(), first);
     }
+}
+
+TEST_F(DocumentCommandsTest, OpeningAndNewRunWithoutADocument) {
+    const QString path = WriteDrawing("first.dwg");
+    RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, OdString(u"_NEW")));
+    ASSERT_EQ(Manager().GetDocumentCount(), 1);
+    Manager().CloseAllDocuments();
+    RunCommandChain(true, nullptr, nullptr,
+                    OdResBuf::newRb(1000, CFxString(QStringLiteral("_OPEN \"%1\"").arg(path)).toOdString()));
+    ASSERT_NE(Manager().GetActiveDocument(), nullptr);
+    EXPECT_EQ(Manager().GetActiveDocument()->GetFxDatabase()->GetFileData()->GetFilename().toQString(), path);
+}
+
+TEST_F(DocumentCommandsTest, QuitClosesTheMainWindowOnceTheEventLoopRunsUnlessTheUserCancels) {
+    CFxMainWindowImpl window;
+    window.show();
+    CFxDocument* d = New();
+    d->GetFxDatabase()->setDBMOD(1);
+    answers = {QMessageBox::Cancel};
+    Type(d, "_QUIT");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(window.isVisible());
+
+    answers = {QMessageBox::No};
+    Type(d, "_QUIT");
+    EXPECT_TRUE(window.isVisible());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// What the program's own document reactor passes on: loaded modules hear of drawings attached
+// and detached, and a new drawing's timers start from zero.
+TEST_F(DocumentCommandsTest, ModulesHearOfAttachedAndDetachedDrawingsAndTimersRestart) {
+    struct Listener : CFxModuleEvents::Listener {
+        void OnModuleEvent(int event, void* data) override {
+            heard.emplace_back(event, static_cast<CFxModuleEventData*>(data)->database);
+        }
+        std::vector<std::pair<int, CFxDatabase*>> heard;
+    } listener;
+    CFxModuleEvents::AddListener(&listener);
+    CFxIncrementalTimer& earlier = CFxIncrementalTimerManager::getTimer(CFxString("earlier work"));
+    earlier.start(1.0, true);
+    earlier.pause(2.0, false);
+    CFxDocument* d = New();
+    ASSERT_NE(d, nullptr);
+    CFxIncrementalTimerInfo info;
+    earlier.getInfo(info);
+    EXPECT_EQ(info.visitCount, 0u);
+    CFxDatabase* db = d->GetFxDatabase();
+    Manager().CloseDocument(d);
+    CFxModuleEvents::RemoveListener(&listener);
+    using Heard = std::vector<std::pair<int, CFxDatabase*>>;
+    EXPECT_EQ(listener.heard, (Heard{{3, db}, {4, db}}));
 }
 
 } // namespace
