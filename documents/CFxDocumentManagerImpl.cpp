@@ -340,8 +340,8 @@ CFxDocument* CFxDocumentManagerImpl::NewDocument(const CFxString& templatePath, 
     else
         chain =
             Chain({Item(kRTSTR, OdString(u"_.DOCINIT")), Item(kRTSHORT, kNewMode), Item(kRTLONG, previous),
-                   Item(kRTLONG, 0), Item(kRTLONG, -1), Item(kRTLONG, record->units & 0xFF),
-                   Item(kRTSTR, text), Item(kRTSTR, Od(fileName)), Item(kRTSTR, Od(templatePath))});
+                   Item(kRTLONG, 0), Item(kRTLONG, -1), Item(kRTLONG, record->mode), Item(kRTSTR, text),
+                   Item(kRTSTR, Od(fileName)), Item(kRTSTR, Od(templatePath))});
     return StartDocument(nullptr, chain, false);
 }
 

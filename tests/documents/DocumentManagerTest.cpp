@@ -206,6 +206,15 @@ TEST_F(DocumentManagerTest, NotificationsComeInTheirOrder) {
     }
 }
 
+TEST_F(DocumentManagerTest, WithoutTheInitialisingCommandNoHalfMadeDocumentStays) {
+    odrxDynamicLinker()->unloadModule(OdString("Merrion"));
+    EXPECT_EQ(New(), nullptr);
+    EXPECT_EQ(manager->GetDocumentCount(), 0);
+    EXPECT_EQ(recorder.events,
+              (Events{"CreateStarted 0", "CreateCanceled 0", "ToBeDestroyed 0", "Destroyed 0"}));
+    ASSERT_FALSE(odrxDynamicLinker()->loadModule(OdString("Merrion"), true).isNull());
+}
+
 TEST_F(DocumentManagerTest, ActivationByWindowSkipsTheIdleNotificationAndUnlistedTargetsAreIgnored) {
     CFxDocument* first = New();
     CFxDocument* second = New();

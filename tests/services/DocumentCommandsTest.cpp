@@ -96,6 +96,33 @@ TEST_F(DocumentCommandsTest, OpeningHoldsTheFileUnlessReadOnlyAndClosingAReadOnl
     EXPECT_EQ(Manager().GetActiveDocument(), nullptr);
 }
 
+TEST_F(DocumentCommandsTest, ANewDrawingStartsFromItsTemplateOrFromTheDefaultsWhenItCannotBeRead) {
+    const QString path = dir.filePath("base.dwt");
+    {
+        OdDbDatabasePtr made = services().GetHostAppServices()->createDatabase(true);
+        CFxDatabase::cast(made)->setUSERS1(OdString("from the template"));
+        OdFileStreamBufPtr out = OdRxObjectImpl<OdFileStreamBuf>::createObject();
+        ASSERT_TRUE(
+            out->open(CFxString(path).toOdString(), Oda::kFileRead | Oda::kFileWrite, Oda::kCreateAlways));
+        made->writeFile(out, OdDb::kDwg, OdDb::vAC24);
+    }
+    CFxDocument* d = Manager().NewDocument(CFxString(path), 0, OdString(), CFxString());
+    ASSERT_NE(d, nullptr);
+    CFxFileData* file = d->GetFxDatabase()->GetFileData();
+    EXPECT_EQ(d->GetFxDatabase()->getUSERS1(), OdString("from the template"));
+    EXPECT_TRUE(file->IsNewFile());
+    EXPECT_TRUE(file->GetFilename().toQString().startsWith("Drawing"));
+    EXPECT_FALSE(HeldByAnother(path));
+
+    messageBoxes.clear();
+    CFxDocument* fallback =
+        Manager().NewDocument(CFxString(dir.filePath("gone.dwt")), 0, OdString(), CFxString());
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->GetFxDatabase()->getUSERS1(), OdString());
+    // The reader says why; making the default drawing adds nothing.
+    EXPECT_EQ(messageBoxes, QStringList{"Unable to open file"});
+}
+
 TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveNoDocument) {
     QFile junk(dir.filePath("junk.dwg"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -163,6 +190,11 @@ TEST_F(DocumentCommandsTest, InputAfterAnOpeningCommandGoesOnInTheOpenedDrawing)
     EXPECT_EQ(opened->GetFxDatabase()->GetFileData()->GetFilename().toQString(), copy);
     EXPECT_EQ(opened->GetFxDatabase()->GetFileData()->GetType(), CFxFileData::kDxf);
     EXPECT_TRUE(first->GetFxDatabase()->GetFileData()->IsNewFile());
+
+    // A command of the taken-over input that fails does not undo the opening.
+    Type(opened, QStringLiteral("_OPEN \"%1\" _SAVEAS").arg(second));
+    EXPECT_EQ(Manager().GetDocumentCount(), 3);
+    EXPECT_NE(Manager().GetActiveDocument()->GetFxDatabase(), nullptr);
 }
 
 TEST_F(DocumentCommandsTest, SavingAndClosingAskWhatTheUserWants) {
