@@ -604,7 +604,10 @@ void CFxDocumentManagerImpl::CloseDocument(CFxDocument* document) {
     const CFxString fileName = db ? db->GetFileData()->GetFilename() : CFxString();
     const auto listed = Find(document);
     if (listed != m_documents.end()) {
-        if (OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
+        // A document that never got a drawing has none to close: the editor's reactors are
+        // not handed a null drawing.
+        OdEditorImpl* editor = db ? dynamic_cast<OdEditorImpl*>(odedEditor()) : nullptr;
+        if (editor)
             editor->fire_beginClose(db);
         document->Uninitialize();
         m_documents.erase(Find(document));

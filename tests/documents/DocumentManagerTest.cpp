@@ -7,6 +7,8 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxDocumentIterator.h"
 #include "CFxFileData.h"
+#include "OdEditor.h"
+#include "OdEditorReactor.h"
 #include "OdFileStreamBuf.h"
 
 #include <QDir>
@@ -47,6 +49,16 @@ public:
 
 using Events = std::vector<std::string>;
 
+// Notes the SDK editor's close notice among the manager's notifications.
+class CloseWatcher : public OdEditorReactor {
+public:
+    void beginClose(OdDbDatabase* db) override {
+        if (recorder)
+            recorder->events.push_back(db ? "beginClose" : "beginClose without a drawing");
+    }
+    Recorder* recorder = nullptr;
+};
+
 class DocumentManagerTest : public CommandParserTest {
 public:
     void SetUp() override {
@@ -56,8 +68,11 @@ public:
         manager = std::make_unique<CFxDocumentManagerImpl>();
         ASSERT_EQ(CFxDocumentManagerImpl::Instance(), manager.get());
         manager->AddReactor(&recorder);
+        watcher.recorder = &recorder;
+        odedEditor()->addReactor(&watcher);
     }
     void TearDown() override {
+        odedEditor()->removeReactor(&watcher);
         manager->CloseAllDocuments();
         manager.reset();
         odrxDynamicLinker()->unloadModule(OdString("Merrion"));
@@ -86,6 +101,7 @@ public:
 
     OdStaticRxObject<CFxHostAppServicesImpl> host;
     OdStaticRxObject<Recorder> recorder;
+    OdStaticRxObject<CloseWatcher> watcher;
     std::unique_ptr<CFxDocumentManagerImpl> manager;
     QTemporaryDir dir;
 };
@@ -169,7 +185,7 @@ TEST_F(DocumentManagerTest, NotificationsComeInTheirOrder) {
         {"closing the only document",
          [](DocumentManagerTest& t) { t.New(); },
          [](DocumentManagerTest& t) { t.manager->CloseDocument(t.manager->GetActiveDocument()); },
-         {"ToBeDeactivated 0", "ToBeDestroyed 0", "DatabaseDetached 0", "Destroyed 0"}},
+         {"ToBeDeactivated 0", "ToBeDestroyed 0", "beginClose", "DatabaseDetached 0", "Destroyed 0"}},
         {"closing the active one of three activates the last listed",
          [](DocumentManagerTest& t) {
              t.New();
@@ -178,15 +194,15 @@ TEST_F(DocumentManagerTest, NotificationsComeInTheirOrder) {
              t.manager->ActivateDocument(t.manager->GetDocument(1));
          },
          [](DocumentManagerTest& t) { t.manager->CloseDocument(t.manager->GetDocument(1)); },
-         {"ToBeDeactivated 1", "ToBeDestroyed 1", "DatabaseDetached 1", "Destroyed 1", "ToBeActivated 2",
-          "Activated 2", "BecameCurrent 2"}},
+         {"ToBeDeactivated 1", "ToBeDestroyed 1", "beginClose", "DatabaseDetached 1", "Destroyed 1",
+          "ToBeActivated 2", "Activated 2", "BecameCurrent 2"}},
         {"closing an inactive document activates nothing",
          [](DocumentManagerTest& t) {
              t.New();
              t.New();
          },
          [](DocumentManagerTest& t) { t.manager->CloseDocument(t.manager->GetDocument(0)); },
-         {"ToBeDestroyed 0", "DatabaseDetached 0", "Destroyed 0"}},
+         {"ToBeDestroyed 0", "beginClose", "DatabaseDetached 0", "Destroyed 0"}},
         {"activating the active document fires nothing",
          [](DocumentManagerTest& t) { t.New(); },
          [](DocumentManagerTest& t) {
