@@ -183,6 +183,23 @@ TEST_F(FxAppTest, MainWindowPassesDocumentEventsToTheDocumentsView) {
     GetFxDocumentPartFactories() = CFxDocumentPartFactories();
 }
 
+TEST_F(FxAppTest, TheViewOfANewOrActivatedDrawingIsEnabledWithTheBlankCursor) {
+    CFxApplication& application = MakeApp();
+    RunningServices running(application);
+    FxRegisterUIParts();
+    CFxDocumentManagerImpl& documents = application.GetSystemServices().GetDocumentManagerImpl();
+    CFxDocument* first = NewDrawing(documents);
+    ASSERT_NE(first, nullptr);
+    QWidget* view = first->GetViewWidget();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+    view->setCursor(Qt::ArrowCursor);
+    ASSERT_NE(NewDrawing(documents), nullptr);
+    documents.ActivateDocument(first);
+    EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+}
+
 TEST_F(FxAppTest, MainWindowEventsRefuseAnEditorOfAnotherClass) {
     CFxApplication& application = MakeApp();
     odInitialize(nullptr); // the SDK's own editor, not the program's
