@@ -398,7 +398,16 @@ CFxDocument* CFxDocumentManagerImpl::StartDocument(const CFxString* openedFile, 
         }
     }
     const CFxExpressionParserData defaults;
-    const OdResBufPtr result = RunCommandChain(true, document.get(), &defaults, run);
+    OdResBufPtr result;
+    try {
+        result = RunCommandChain(true, document.get(), &defaults, run);
+    } catch (...) {
+        // An exception the command run does not turn into a result (one from a reactor, say)
+        // still takes the half-made document away before it goes on to the caller.
+        if (!document->GetFxDatabase() && Find(document.get()) != m_documents.end())
+            CancelDocumentCreation(document.get());
+        throw;
+    }
     const int type = result.isNull() ? OdResBuf::kRtError : result->restype();
     const bool listed = Find(document.get()) != m_documents.end();
     // A document left without a drawing (the initialising command missing, or reporting success

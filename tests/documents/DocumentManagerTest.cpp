@@ -231,6 +231,15 @@ TEST_F(DocumentManagerTest, WithoutTheInitialisingCommandNoHalfMadeDocumentStays
     ASSERT_FALSE(odrxDynamicLinker()->loadModule(OdString("Merrion"), true).isNull());
 }
 
+TEST_F(DocumentManagerTest, AReactorThatThrowsBeforeTheDrawingIsAttachedLeavesNoDocumentBehind) {
+    recorder.hookedName = "PreOpen";
+    recorder.hook = [](CFxDocument*) { throw std::runtime_error("reactor failed"); };
+    EXPECT_THROW(manager->OpenDocument(CFxString(WriteDrawing("site.dwg")), nullptr, 1, OdString()),
+                 std::runtime_error);
+    EXPECT_EQ(manager->GetDocumentCount(), 0);
+    EXPECT_EQ(recorder.events.back(), "Destroyed 0");
+}
+
 TEST_F(DocumentManagerTest, ActivationByWindowSkipsTheIdleNotificationAndUnlistedTargetsAreIgnored) {
     CFxDocument* first = New();
     CFxDocument* second = New();

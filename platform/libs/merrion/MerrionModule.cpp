@@ -18,8 +18,6 @@ namespace {
 // Flags of the maker's commands beyond the SDK's own.
 constexpr OdInt32 kRunsWithoutDocument = 0x40000000;
 constexpr OdInt32 kDocumentInitializing = static_cast<OdInt32>(0x80000000u);
-constexpr OdInt32 kNoUndoMarker = 0x1000000;
-constexpr OdInt32 kInternal = 0x00800000;
 
 void help(OdEdCommandContext*) {
     if (FxModuleOpenHelp)
@@ -51,12 +49,15 @@ constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
 
 } // namespace
 
-FX_DEFINE_COMMAND_MODULE(
-    Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
-    {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
-    {kDocInit, kDocInit, kDocumentInitializing | kInternal | kNoUndoMarker, documentCommand<kDocInit>},
-    {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
-    {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
-    {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
-    {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
-    {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>})
+FX_DEFINE_COMMAND_MODULE(Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
+                         {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
+                         {kDocInit, kDocInit,
+                          kDocumentInitializing | OdEdCommand::kNoHistory | OdEdCommand::kNoUndoMarker,
+                          documentCommand<kDocInit>},
+                         {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
+                         {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>},
+                         {kQSave, kQSave, 0, documentCommand<kQSave>},
+                         {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>},
+                         {kClose, kClose, 0, documentCommand<kClose>},
+                         {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+                         {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>})
