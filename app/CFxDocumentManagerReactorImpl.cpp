@@ -26,9 +26,15 @@ void Repaint(CFxDocument* document) {
         view->update();
 }
 
+// Restarting the user timer is bookkeeping, not a change of the drawing: the drawing's
+// modification state stays as it was, so switching drawings never makes one ask to be saved.
 void ResetUserTimer(CFxDocument* document) {
-    if (CFxDatabase* db = document->GetFxDatabase())
-        db->ResetUserTimer();
+    CFxDatabase* db = document->GetFxDatabase();
+    if (!db)
+        return;
+    const short dbmod = db->getDBMOD();
+    db->ResetUserTimer();
+    db->setDBMOD(dbmod);
 }
 
 void FireModuleEvent(CFxDocument* document, int event) {

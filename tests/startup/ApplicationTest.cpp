@@ -1,6 +1,7 @@
 // The application object: document lifetime during events, the command queue,
 // opening the start-up drawing, translators, locale and window style.
 #include "CFxCustomEvent.h"
+#include "CFxDocumentDatabaseEnvironment.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxFileData.h"
@@ -198,6 +199,37 @@ TEST_F(FxAppTest, TheViewOfANewOrActivatedDrawingIsEnabledWithTheBlankCursor) {
     ASSERT_NE(NewDrawing(documents), nullptr);
     documents.ActivateDocument(first);
     EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+}
+
+// A clock that moves one second on each reading.
+class TickingEnvironment : public CFxDocumentDatabaseEnvironment {
+public:
+    OdTimeStamp Now() const override {
+        ++m_ticks;
+        return OdTimeStamp(2460000, m_ticks * 1000);
+    }
+
+private:
+    mutable OdInt32 m_ticks = 0;
+};
+
+TEST_F(FxAppTest, RestartingTheUserTimerOnActivationLeavesTheDrawingUnmodified) {
+    CFxApplication& application = MakeApp();
+    RunningServices running(application);
+    TickingEnvironment clock;
+    CFxDatabaseEnvironment::Install(&clock);
+    CFxDocumentManagerImpl& documents = application.GetSystemServices().GetDocumentManagerImpl();
+    CFxDocument* first = NewDrawing(documents);
+    CFxDocument* second = NewDrawing(documents);
+    ASSERT_TRUE(first && second);
+    documents.ActivateDocument(first);
+    documents.ActivateDocument(second);
+    EXPECT_EQ(first->GetFxDatabase()->getDBMOD(), 0);
+    EXPECT_EQ(second->GetFxDatabase()->getDBMOD(), 0);
+    second->GetFxDatabase()->setDBMOD(1);
+    documents.ActivateDocument(first);
+    EXPECT_EQ(second->GetFxDatabase()->getDBMOD(), 1);
+    CFxDatabaseEnvironment::Install(CFxDocumentDatabaseEnvironment::Program());
 }
 
 TEST_F(FxAppTest, MainWindowEventsRefuseAnEditorOfAnotherClass) {
