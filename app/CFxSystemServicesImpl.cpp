@@ -6,6 +6,7 @@
 #include "FxDbExtensions.h"
 #include "CFxBagFiler.h"
 #include "CFxExtendedApiModule.h"
+#include "CZuDUDIDImpl.h"
 #include "CFxFileDialog.h"
 #include "CFxFontNames.h"
 #include "CFxSettingsImpl.h"
@@ -97,6 +98,10 @@ OdCodePageId ProcessCodePage() {
 
 CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {
     m_folders.SetProfileFolders(&m_profileFolders);
+    m_documentManager.SetResourceModuleSetter([this](void* module) {
+        if (m_mfcBridge)
+            m_mfcBridge->SetResourceModule(module);
+    });
 }
 
 // Shutdown has run before; what `Startup` created and `Shutdown` did not get to
@@ -163,6 +168,7 @@ void CFxSystemServicesImpl::Startup() {
     m_hostServices = OdRxObjectImpl<CFxHostAppServicesImpl>::createObject(
         CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
     RegisterClassGroup(FxClassGroup::kCore);
+    m_documentManager.AddReactor(&m_documentReactor);
     OdRxOverrule::setIsOverruling(true);
     OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, true);
     RegisterClassGroup(FxClassGroup::kEditor);
@@ -260,6 +266,7 @@ void CFxSystemServicesImpl::ShowModuleFailure() {
 void CFxSystemServicesImpl::Shutdown() {
     // Documents still open when there was no main window to close them.
     RunShutdownStep("close documents", [&] { m_documentManager.CloseAllDocuments(); });
+    RunShutdownStep("document reactor", [&] { m_documentManager.RemoveReactor(&m_documentReactor); });
     RunShutdownStep("command history", [] { ClearHistoryCommands(); });
     RunShutdownStep("geometry utilities", [&] { m_geomUtils.reset(); });
     RunShutdownStep("transform class", [] { UnregisterClassGroup(FxClassGroup::kTransform); });
@@ -472,7 +479,7 @@ bool CFxSystemServicesImpl::CheckFileAccess(const CFxString& path) {
 }
 
 CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() {
-    return nullptr;
+    return &m_documentManager;
 }
 
 CFxHostAppServicesImpl* CFxSystemServicesImpl::GetHostAppServices() {

@@ -13,6 +13,7 @@
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxViewExtensions.h"
 #include "CFxDocumentManagerImpl.h"
+#include "CFxDocumentManagerReactorImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxRememberedFolders.h"
 #include "CFxSupportFileSearch.h"
@@ -177,6 +178,8 @@ private:
     // The drawing SDK's system services; embedded, so counting never frees them.
     OdStaticRxObject<CODASystemServices> m_sdkServices;
     CFxDocumentManagerImpl m_documentManager;
+    // Registered with the document manager from start-up to shutdown.
+    OdStaticRxObject<CFxDocumentManagerReactorImpl> m_documentReactor;
     CFxProfileManagerImpl m_profileManager;
     OdSmartPtr<CFxEditor> m_kernelEditor;
     OdEditorPtr m_sdkEditor;

@@ -8,6 +8,7 @@
 #include "CFxHostAppServices.h"
 #include "CFxSysVariable.h"
 #include "FxVariableTable.h"
+#include "OdDbLayoutManager.h"
 #include "OdRxObjectImpl.h"
 
 #include <functional>
@@ -78,6 +79,10 @@ public:
 
     OdHatchPatternManager* patternManager() override {
         return m_patternManager.get();
+    }
+    // Changes plot settings for the program's own code; no plotting module replaces it.
+    OdDbPlotSettingsValidator* plotSettingsValidator() override {
+        return &m_plotSettingsValidator;
     }
     // The process-wide layout manager, whose reactors the documents are.
     OdDbLayoutManagerPtr layoutManager() override {
@@ -184,6 +189,7 @@ private:
     CFxString SearchFontFile(const CFxString& fileName) const;
 
     OdHatchPatternManagerPtr m_patternManager;
+    OdStaticRxObject<OdDbPlotSettingsValidator> m_plotSettingsValidator;
     std::unique_ptr<OdDbHostAppProgressMeter> m_progressMeter;
     std::map<CFxString, CFxString> m_fontMap;
     // False until the first load, which gives the registry variables their defaults before the

@@ -103,6 +103,8 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
                             const CFxExpressionParserData* options, OdResBufPtr chain) {
     if (chain.isNull())
         return OdResBuf::newRb(OdResBuf::kRtNone);
+    // A command may close the document it runs in; the document outlives the run.
+    const CFxDocumentPtr hold(document);
     CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
     CFxExpressionParser* waiting = points ? points->GetParameterParser() : nullptr;
 

@@ -1,6 +1,8 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
 // HELP opens the help file; SETVAR asks for a variable's name, then for its new value; EXPLODE
-// breaks an object into the objects it is made of.
+// breaks an object into the objects it is made of. The document commands (initialising a
+// document, opening, creating, saving, closing and switching drawings, quitting) are carried out
+// by the program, which owns the documents.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -14,8 +16,14 @@
 extern "C" void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) __attribute__((weak));
 extern "C" void FxModuleOpenHelp(const OdString& topic) __attribute__((weak));
 extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
+extern "C" void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name)
+    __attribute__((weak));
 
 namespace {
+
+// Flags of the maker's commands beyond the SDK's own.
+constexpr OdInt32 kRunsWithoutDocument = 0x40000000;
+constexpr OdInt32 kDocumentInitializing = static_cast<OdInt32>(0x80000000u);
 
 void printLine(const char16_t* text) {
     if (FxModulePrintLine)
@@ -76,8 +84,33 @@ void explode(OdEdCommandContext* context) {
     entity->erase();
 }
 
+template <const char16_t* Name> void documentCommand(OdEdCommandContext* context) {
+    if (!FxModuleRunDocumentCommand)
+        throw OdEdCancel();
+    FxModuleRunDocumentCommand(context, OdString(Name));
+}
+
+constexpr char16_t kDocInit[] = u"DOCINIT";
+constexpr char16_t kOpen[] = u"OPEN";
+constexpr char16_t kNew[] = u"NEW";
+constexpr char16_t kQSave[] = u"QSAVE";
+constexpr char16_t kSaveAs[] = u"SAVEAS";
+constexpr char16_t kClose[] = u"CLOSE";
+constexpr char16_t kQuit[] = u"QUIT";
+constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
+
 } // namespace
 
 FX_DEFINE_COMMAND_MODULE(Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
                          {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
-                         {u"EXPLODE", u"EXPLODE", OdEdCommand::kModal, explode})
+                         {u"EXPLODE", u"EXPLODE", OdEdCommand::kModal, explode},
+                         {kDocInit, kDocInit,
+                          kDocumentInitializing | OdEdCommand::kNoHistory | OdEdCommand::kNoUndoMarker,
+                          documentCommand<kDocInit>},
+                         {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
+                         {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>},
+                         {kQSave, kQSave, 0, documentCommand<kQSave>},
+                         {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>},
+                         {kClose, kClose, 0, documentCommand<kClose>},
+                         {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+                         {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>})
