@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QLocale>
 
 namespace {
 
@@ -97,4 +98,39 @@ bool CFxUtils::IsModelModeActive(const OdDbDatabase* database) {
 
 CFxString CFxUtils::quoteString(const CFxString& text, bool escapeMarkup) {
     return escapeMarkup ? text.EncodeHTML() : text;
+}
+
+CFxString CFxUtils::getBaseString(int number) {
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("CFxUtils", "Yes"),
+        QT_TRANSLATE_NOOP("CFxUtils", "No"),
+        QT_TRANSLATE_NOOP("CFxUtils", "Error"),
+        QT_TRANSLATE_NOOP("CFxUtils", "Command failed."),
+    };
+    if (number < 0 || number >= static_cast<int>(sizeof(texts) / sizeof(texts[0])))
+        return CFxString();
+    return CFxString(QCoreApplication::translate("CFxUtils", texts[number]));
+}
+
+bool CFxUtils::isChineseSimplified() {
+    return isChineseSimplified(QLocale::system());
+}
+
+bool CFxUtils::isChineseSimplified(const QLocale& locale) {
+    switch (locale.script()) {
+    case QLocale::SimplifiedHanScript:
+        return true;
+    case QLocale::TraditionalHanScript:
+        return false;
+    default:
+        break;
+    }
+    switch (locale.country()) {
+    case QLocale::Taiwan:
+    case QLocale::HongKong:
+    case QLocale::Macau:
+        return false;
+    default:
+        return true;
+    }
 }

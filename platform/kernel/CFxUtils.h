@@ -4,6 +4,7 @@
 #include "CFxString.h"
 
 class OdDbDatabase;
+class QLocale;
 
 // The program hands its folder and file path to the kernel at start-up; until
 // then the getters fall back on what Qt reports. Tests set them to a folder of their own.
@@ -29,4 +30,13 @@ public:
     // The text prepared for the command window, which shows rich text: with escapeMarkup its
     // markup characters are written as entities so that the text shows as typed.
     static CFxString quoteString(const CFxString& text, bool escapeMarkup);
+
+    // The kernel's short general texts, translated; empty for a number without a text.
+    // 3 is the line written when a command fails.
+    static CFxString getBaseString(int number);
+
+    // Whether Chinese is written with simplified characters where the locale is used: explicit
+    // script first, else the country (Taiwan, Hong Kong and Macao write traditional characters).
+    static bool isChineseSimplified();
+    static bool isChineseSimplified(const QLocale& locale);
 };
