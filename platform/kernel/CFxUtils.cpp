@@ -100,6 +100,13 @@ CFxString CFxUtils::quoteString(const CFxString& text, bool escapeMarkup) {
     return escapeMarkup ? text.EncodeHTML() : text;
 }
 
+int CFxUtils::ConvertToOSMODE(int snapMode) {
+    static const int bits[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 0, 16384};
+    if (snapMode < 0 || snapMode >= static_cast<int>(sizeof(bits) / sizeof(bits[0])))
+        return 0;
+    return bits[snapMode];
+}
+
 CFxString CFxUtils::getBaseString(int number) {
     static const char* const texts[] = {
         QT_TRANSLATE_NOOP("CFxUtils", "Yes"),

@@ -31,6 +31,12 @@ public:
     // markup characters are written as entities so that the text shows as typed.
     static CFxString quoteString(const CFxString& text, bool escapeMarkup);
 
+    // The OSMODE bit of an object-snap mode: 0 endpoint 1, 1 midpoint 2, 2 center 4, 3 node 8,
+    // 4 quadrant 16, 5 intersection 32, 6 insertion 64, 7 perpendicular 128, 8 tangent 256,
+    // 9 nearest 512, 10 quick 1024, 11 apparent intersection 2048, 12 extension 4096, 13 parallel
+    // 8192, 15 running snaps suspended 16384. Mode 14 (none) and unknown modes give 0.
+    static int ConvertToOSMODE(int snapMode);
+
     // The kernel's short general texts, translated; empty for a number without a text.
     // 3 is the line written when a command fails.
     static CFxString getBaseString(int number);
