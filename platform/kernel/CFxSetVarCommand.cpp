@@ -166,6 +166,11 @@ void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) {
     CFxSetVarCommand::Create(name)->execute(context);
 }
 
+void FxModuleReport(OdEdCommandContext* context, const char* message) {
+    if (message)
+        Report(context, QCoreApplication::translate("FxCommandModule", message));
+}
+
 void FxModuleOpenHelp(const OdString& topic) {
     if (CFxSystemServices* services = GetFxSystemServices())
         services->OpenHelp(CFxString(topic));

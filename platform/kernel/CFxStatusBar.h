@@ -4,6 +4,9 @@
 
 #include "CFxString.h"
 
+class OdDbDatabase;
+class OdString;
+
 class CFxStatusBar {
 public:
     virtual ~CFxStatusBar() = default;
@@ -17,4 +20,16 @@ public:
     // The mode text when modeText is true, else the message text.
     virtual CFxString GetText(bool modeText) = 0;
     virtual void SetText(const CFxString& text, bool modeText) = 0;
+
+    // The drawing-aid buttons follow the variables behind them. A bar without the button ignores
+    // the call.
+    virtual void UpdateORTHOButton(bool /*on*/) {}
+    virtual void UpdatePOLARButton(bool /*on*/) {}
+    virtual void UpdateETRACKButton(bool /*on*/) {}
+    virtual void UpdateDYNButton(bool /*on*/) {}
+    // on: running snaps active; anyMode: some snap mode is chosen at all.
+    virtual void UpdateESNAPButton(bool /*on*/, bool /*anyMode*/) {}
+    // Re-evaluates the mode macro shown in the bar after a variable changed (database null for a
+    // variable of the program).
+    virtual void UpdateModeMacro(OdDbDatabase* /*database*/, const OdString& /*name*/) {}
 };
