@@ -4,6 +4,7 @@
 #include "CFxEditorReactorImpl.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxSetVarCommand.h"
 #include "CFxUtils.h"
 #include "CommandParserFixture.h"
 #include "FakeSystemServices.h"
@@ -290,6 +291,28 @@ TEST_F(MerrionUndoTest, EveryCommandIsOneStepThatUAndRedoWalk) {
     EXPECT_DOUBLE_EQ(CircleRad(d), 0.0);
     Type(d, "_U");
     EXPECT_EQ(IO(d).written, (std::vector<std::string>{"Nothing to redo", "Nothing to undo"}));
+}
+
+TEST_F(MerrionUndoTest, UAndRedoTakeBackAndBringBackDrawingVariablesOfEveryKind) {
+    CFxDocumentImpl* d = Open();
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {{"CIRCLERAD", "2.5"}, {"LTSCALE", "4"}, {"USERS1", "abc"}};
+    for (const auto& c : cases) {
+        const auto shown = [&] {
+            return CFxString(CFxSetVarCommand::FormatValue(*FxGetSysVarByName(OdString(c.name), Drawing(d))))
+                .toUtf8();
+        };
+        const std::string before = shown();
+        Type(d, (std::string(c.name) + " " + c.value).c_str());
+        const std::string after = shown();
+        ASSERT_NE(after, before) << c.name;
+        Type(d, "_U");
+        EXPECT_EQ(shown(), before) << c.name;
+        Type(d, "_REDO");
+        EXPECT_EQ(shown(), after) << c.name;
+    }
 }
 
 TEST_F(EditorReactorTest, NestedAttachKeepsTheOuterDrawingUntilTheOuterEnd) {
