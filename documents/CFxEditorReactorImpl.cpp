@@ -294,22 +294,14 @@ void CFxEditorReactorImpl::OnDYNASNAP(OdDbDatabase*) {
     if (bar)
         bar->UpdatePOLARButton(polar);
     if (polar) {
-        bool switchedOff = false;
         if (CFxDocumentManager* manager = DocumentManager()) {
             const int count = manager->GetDocumentCount();
             for (int i = 0; i < count; ++i) {
                 CFxDocument* document = manager->GetDocument(static_cast<std::uint16_t>(i));
-                CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
-                if (database && database->getORTHOMODE()) {
+                if (CFxDatabase* database = document ? document->GetFxDatabase() : nullptr)
                     database->setORTHOMODE(false);
-                    switchedOff = true;
-                }
             }
         }
-        // Setting the drawing's header directly tells no editor reactor, so the button is
-        // brought in line here.
-        if (bar && switchedOff)
-            bar->UpdateORTHOButton(false);
     }
     if (bar)
         bar->UpdateETRACKButton(tracking);

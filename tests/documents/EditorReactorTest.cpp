@@ -355,8 +355,8 @@ TEST_F(EditorReactorTest, OrthoAndPolarTrackingExcludeEachOtherAcrossDrawings) {
     frame.statusBar.calls.clear();
     out.posted.clear();
 
+    // The drawing's header change reaches the editor's reactors as a typed ORTHOMODE would.
     Drawing(first)->setORTHOMODE(true);
-    FireChanged(Drawing(first), "ORTHOMODE");
     EXPECT_EQ(host.getDYNASNAP(), 55);
     EXPECT_TRUE(Aids(first).IsOrthoCalculationEnabled());
     EXPECT_EQ(out.posted, std::vector<int>{1272});
@@ -372,7 +372,8 @@ TEST_F(EditorReactorTest, OrthoAndPolarTrackingExcludeEachOtherAcrossDrawings) {
     EXPECT_TRUE(Aids(first).IsOtrackCalculationEnabled());
     EXPECT_FALSE(Aids(first).IsOrthoCalculationEnabled());
     EXPECT_EQ(frame.statusBar.calls,
-              (std::vector<std::string>{"POLAR 1", "ORTHO 0", "ETRACK 1", "MODEMACRO DYNASNAP"}));
+              (std::vector<std::string>{"POLAR 1", "ORTHO 0", "MODEMACRO ORTHOMODE", "ORTHO 0",
+                                        "MODEMACRO ORTHOMODE", "ETRACK 1", "MODEMACRO DYNASNAP"}));
 }
 
 struct VariableCase {
