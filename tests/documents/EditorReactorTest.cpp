@@ -7,7 +7,7 @@
 #include "CFxSetVarCommand.h"
 #include "CFxUtils.h"
 #include "CommandParserFixture.h"
-#include "FakeSystemServices.h"
+#include "EditorReactorServices.h"
 #include "FxHostVariableAccessors.h"
 #include "FxSysVarByName.h"
 #include "OdEditorImpl.h"
@@ -101,7 +101,7 @@ protected:
     }
 
     OdStaticRxObject<CFxHostAppServicesImpl> host;
-    FakeSystemServices services;
+    EditorReactorServices services;
     RecordingMainFrame frame;
     CFxEditorReactorImplPtr reactor;
     bool registeredClass = false;

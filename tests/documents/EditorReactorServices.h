@@ -124,7 +124,7 @@ public:
     CFxString menuFile = CFxString("before.xml");
 };
 
-class FakeSystemServices : public CFxSystemServices {
+class EditorReactorServices : public CFxSystemServices {
 public:
     CFxMainFrame* GetMainFrame() override { return mainFrame; }
     CFxDocumentManager* GetDocumentManager() override { return &manager; }
