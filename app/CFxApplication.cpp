@@ -1,5 +1,7 @@
 #include "CFxApplication.h"
 
+#include "CFxDocumentCommands.h"
+
 #include "CFxDocument.h"
 #include "CFxEditor.h"
 #include "CFxWindowsStyle.h"
@@ -145,11 +147,18 @@ void CFxApplication::SetTranslators(const std::vector<QTranslator*>& translators
 
 void CFxApplication::CreateNewDocument(const QString& fileName) {
     CFxDocumentManagerImpl& documents = m_systemServices.GetDocumentManagerImpl();
-    if (!fileName.isEmpty() && documents.OpenDocument(fileName, 0, FxOpenOptions(), QString()))
-        return;
+    if (!fileName.isEmpty()) {
+        // Opened as from the user interface: input pending in the active drawing goes on there.
+        CFxOpenDocumentRecord record;
+        record.mode = 32;
+        if (documents.OpenDocument(CFxString(fileName), nullptr, CFxDocumentManager::RecordArgument(&record),
+                                   OdString()))
+            return;
+    }
     const FxStartupHooks& hooks = GetFxStartupHooks();
     const QString templateName = hooks.getAutoNew() ? hooks.lastNewFileTemplate() : QString();
-    documents.NewDocument(templateName, 0, QString(), QString());
+    documents.NewDocument(CFxString(templateName), CFxDocumentCommands::NewDrawingUnits(), OdString(),
+                          CFxString());
 }
 
 void CFxApplication::SetMainWindow(CFxMainWindowImpl* window) {

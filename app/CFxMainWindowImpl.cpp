@@ -2,13 +2,16 @@
 
 #include "CFxApplication.h"
 #include "CFxCustomEvent.h"
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxFileData.h"
 #include "FxMessageHooks.h"
 #include "CFxStartupSwitches.h"
 #include "CFxSystemServices.h"
 #include "OdResBuf.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QTimer>
@@ -86,8 +89,18 @@ void CFxMainWindowImpl::OnStartupFinished() {
     if (!qEnvironmentVariableIsSet(QuitAfterStartupVariable()))
         return;
     Report(QStringLiteral("TARVEKQT: start-up finished"));
+    Report(QStringLiteral("TARVEKQT: active drawing ") + ActiveDrawingName());
     if (qgetenv(QuitAfterStartupVariable()) != "forward")
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+QString CFxMainWindowImpl::ActiveDrawingName() {
+    CFxDocument* document = GetFxMessageHooks().activeDocument();
+    CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db)
+        return QStringLiteral("(none)");
+    const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
+    return db->GetFileData()->IsNewFile() ? name + QStringLiteral(" (untitled)") : name;
 }
 
 void CFxMainWindowImpl::Report(const QString& line) {

@@ -35,7 +35,9 @@ public:
 
     // Test and benchmark aid: when the environment variable
     // "TARVEKQT_QUIT_AFTER_STARTUP" is set, event 1279 prints
-    // "TARVEKQT: start-up finished" to standard output and closes the window.
+    // "TARVEKQT: start-up finished" and "TARVEKQT: active drawing <name>" (the file name of the
+    // active drawing, marked "(untitled)" for a new one, or "(none)") to standard output and
+    // closes the window.
     // With the value "forward" the window stays open until a second start
     // forwards a drawing; it then prints "TARVEKQT: forwarded <drawing>" and closes.
     static const char* QuitAfterStartupVariable() { return "TARVEKQT_QUIT_AFTER_STARTUP"; }
@@ -53,6 +55,7 @@ protected:
 private:
     void OnStartupFinished();
     static void Report(const QString& line);
+    static QString ActiveDrawingName();
     void RunQueuedCommand();
     static bool IsViewEvent(int type);
     // Sends the event on to the view of its document (the active one when it names none).

@@ -6,8 +6,10 @@
 #include "FxDbExtensions.h"
 #include "CFxBagFiler.h"
 #include "CFxExtendedApiModule.h"
+#include "CZuDUDIDImpl.h"
 #include "CFxFileDialog.h"
 #include "CFxFontNames.h"
+#include "CFxSettingsImpl.h"
 #include "CFxGeomUtils.h"
 #include "CFxGeometryClipperImpl.h"
 #include "CFxGraphicsServices.h"
@@ -106,6 +108,10 @@ CFxSystemServicesImpl::CFxSystemServicesImpl()
     : m_editorReactor(OdRxObjectImpl<CFxEditorReactorImpl>::createObject()), m_codePage(ProcessCodePage()),
       m_fileSearch(FileSearchEnvironment(m_editorReactor.get())) {
     m_folders.SetProfileFolders(&m_profileFolders);
+    m_documentManager.SetResourceModuleSetter([this](void* module) {
+        if (m_mfcBridge)
+            m_mfcBridge->SetResourceModule(module);
+    });
 }
 
 // Shutdown has run before; what `Startup` created and `Shutdown` did not get to
@@ -172,8 +178,9 @@ void CFxSystemServicesImpl::Startup() {
     m_hostServices = OdRxObjectImpl<CFxHostAppServicesImpl>::createObject(
         CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
     RegisterClassGroup(FxClassGroup::kCore);
+    m_documentManager.AddReactor(&m_documentReactor);
     OdRxOverrule::setIsOverruling(true);
-    OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, false);
+    OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, true);
     RegisterClassGroup(FxClassGroup::kEditor);
     ReplaceSdkEditor();
     // Before the first variable notification, so that the start-up language reaches it.
@@ -187,6 +194,9 @@ void CFxSystemServicesImpl::Startup() {
     if (!LoadStartupModules(FxModuleBatch::kEarly))
         startupFailed = true;
     CFxApplication* app = GetFxApplication();
+    m_profileManager.SetSettingsFactory(
+        [](const QString& path) { return std::make_unique<CFxSettingsImpl>(0, CFxString(path), false); });
+    m_profileManager.SetHostVariables(m_hostServices.get());
     m_profileManager.Initialize(app ? app->GetStartupSwitches().GetProfileName() : QString());
     FxTraceServiceStep(QStringLiteral("network manager"));
     m_networkManager = std::make_unique<CFxNetworkAccessManagerImpl>();
@@ -206,6 +216,8 @@ void CFxSystemServicesImpl::Startup() {
         registerOleServer();
     RegisterClassGroup(FxClassGroup::kTransform);
     m_geomUtils = std::make_unique<CFxGeomUtilsImpl>();
+    m_objectManager = std::make_unique<CFxObjectManager>();
+    CFxObjectManager::SetObjectManager(m_objectManager.get());
     FxTraceServiceStep(QStringLiteral("register OdCrypt"));
     RegisterCryptService();
     if (startupFailed)
@@ -266,6 +278,7 @@ void CFxSystemServicesImpl::ShowModuleFailure() {
 void CFxSystemServicesImpl::Shutdown() {
     // Documents still open when there was no main window to close them.
     RunShutdownStep("close documents", [&] { m_documentManager.CloseAllDocuments(); });
+    RunShutdownStep("document reactor", [&] { m_documentManager.RemoveReactor(&m_documentReactor); });
     RunShutdownStep("command history", [] { ClearHistoryCommands(); });
     RunShutdownStep("geometry utilities", [&] { m_geomUtils.reset(); });
     RunShutdownStep("transform class", [] { UnregisterClassGroup(FxClassGroup::kTransform); });
@@ -306,6 +319,10 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("editor classes", [] { UnregisterClassGroup(FxClassGroup::kEditor); });
     RunShutdownStep("raster overrule",
                     [&] { OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule); });
+    RunShutdownStep("object manager", [&] {
+        CFxObjectManager::SetObjectManager(nullptr);
+        m_objectManager.reset();
+    });
     RunShutdownStep("core classes", [] { UnregisterClassGroup(FxClassGroup::kCore); });
     RunShutdownStep("host services", [&] { m_hostServices.release(); });
     RunShutdownStep("unregister OdCrypt", [] { UnregisterCryptService(); });
@@ -478,7 +495,7 @@ bool CFxSystemServicesImpl::CheckFileAccess(const CFxString& path) {
 }
 
 CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() {
-    return nullptr;
+    return &m_documentManager;
 }
 
 CFxHostAppServicesImpl* CFxSystemServicesImpl::GetHostAppServices() {
@@ -630,7 +647,7 @@ void CFxSystemServicesImpl::SetLastSaveFile(const CFxString& filePath) {
 }
 
 CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() {
-    return nullptr;
+    return m_objectManager.get();
 }
 
 // The filer comes from the extension-API host, which registers the class

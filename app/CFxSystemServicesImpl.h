@@ -8,11 +8,13 @@
 #include "CFxEditor.h"
 #include "CFxEditorReactorImpl.h"
 #include "CFxIOImpl.h"
+#include "CFxObjectManager.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxViewExtensions.h"
 #include "CFxDocumentManagerImpl.h"
+#include "CFxDocumentManagerReactorImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxRememberedFolders.h"
 #include "CFxSupportFileSearch.h"
@@ -180,6 +182,8 @@ private:
     // The drawing SDK's system services; embedded, so counting never frees them.
     OdStaticRxObject<CODASystemServices> m_sdkServices;
     CFxDocumentManagerImpl m_documentManager;
+    // Registered with the document manager from start-up to shutdown.
+    OdStaticRxObject<CFxDocumentManagerReactorImpl> m_documentReactor;
     CFxProfileManagerImpl m_profileManager;
     OdSmartPtr<CFxEditor> m_kernelEditor;
     OdEditorPtr m_sdkEditor;
@@ -201,6 +205,8 @@ private:
     // The one host-services object, from the second start-up stage to shutdown.
     OdSmartPtr<CFxHostAppServicesImpl> m_hostServices;
     OdStaticRxObject<CFxRasterImageExplodeOverrule> m_rasterExplodeOverrule;
+    // The kernel's register of objects with kept data (entity boxes), from start-up to shutdown.
+    std::unique_ptr<CFxObjectManager> m_objectManager;
     CFxViewExtensions m_viewExtensions;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;

@@ -50,6 +50,11 @@ void CZuDUDIDImpl::SetResourceHandle(std::int32_t handle) {
         bridge->SetValue(handle);
 }
 
+void CZuDUDIDImpl::SetResourceModule(void* module) {
+    if (IsLoaded())
+        m_resourceModule = module;
+}
+
 std::int32_t CZuDUDIDImpl::ForwardValueA(std::int32_t value) {
     CPerrowApp* bridge = GetBridge();
     return bridge ? bridge->ValueA(value) : 0;

@@ -20,6 +20,11 @@ public:
     virtual void InitializeBridge();
     virtual void UninitializeBridge();
     virtual void SetResourceHandle(std::int32_t handle);
+    // Makes the module the bridge's current resource module while the bridge is loaded; does
+    // nothing otherwise. Module handles are pointer-sized in this 64-bit build, wider than the
+    // bridge's 32-bit value, so the bridge keeps the handle here.
+    virtual void SetResourceModule(void* module);
+    void* GetResourceModule() const { return m_resourceModule; }
     virtual std::int32_t ForwardValueA(std::int32_t value);
     virtual std::int32_t ForwardValueB(std::int32_t value);
     virtual std::int32_t ForwardValueC(std::int32_t value);
@@ -30,4 +35,5 @@ public:
 private:
     // Destroying the QLibrary object leaves the library mapped.
     std::unique_ptr<QLibrary> m_library;
+    void* m_resourceModule = nullptr;
 };

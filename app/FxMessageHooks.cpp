@@ -7,7 +7,8 @@
 #include "FxRunCommand.h"
 
 namespace {
-// The kernel's active document; while the kernel has no document manager, the shell's.
+// The active document of the system services' document manager; before the services are handed
+// to the kernel, the application's.
 CFxDocument* ActiveDocument() {
     if (CFxDocument* document = ACTIVE_DOCUMENT())
         return document;

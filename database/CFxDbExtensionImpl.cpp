@@ -4,6 +4,7 @@
 #include "CFxFileData.h"
 #include "CFxLayoutManagerReactor.h"
 #include "CFxObjectCache.h"
+#include "CFxObjectManager.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 
@@ -136,6 +137,9 @@ void CFxDbExtensionImpl::InvalidateObjectGraphics(void* context, OdDbObject* obj
 
 void CFxDbExtensionImpl::ResetObjectCache(void*, OdDbObject* object) {
     CFxObjectCache::Reset(object);
+    // The kept box no longer describes a changed object, nor anything once the object goes.
+    if (CFxObjectManager* manager = CFxObjectManager::GetObjectManager())
+        manager->RemoveObj(object);
 }
 
 CFxString CFxDbExtensionImpl::findXrefFile(const CFxString& name, OdDbDatabase* database) {

@@ -6,8 +6,11 @@
 #include "CFxDbExtension.h"
 #include "CFxString.h"
 
+#include <functional>
 #include <set>
 
+class CFxDetailedSubentPath;
+class CFxSubentPaths;
 class OdDbXrefGraphNode;
 
 class CFxDbExtensionImpl : public CFxDbExtension {
@@ -31,6 +34,25 @@ public:
     void NoOpObjectEvent2(void*, OdDbObject*) override {}
     void NoOpObjectEvent3(void*, OdDbObject*) override {}
     void NoOpObjectEvent4(void*, OdDbObject*) override {}
+    OdResult GetEntityExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                              bool useCache) override;
+    // Block references, through the boxes of their parts.
+    OdResult GetComplexEntityExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                                     bool useCache) override;
+    OdResult GetSplineExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                              bool useCache) override;
+    OdResult Get3dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
+    OdResult Get2dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
+    OdResult GetPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
+    OdResult GetEllipseExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                               bool useCache) override;
+    OdResult GetCircleExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
+    OdResult GetArcExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended, bool useCache) override;
+    OdResult GetRayExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended) override;
+    OdResult GetXlineExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended) override;
+    OdResult GetLineExtents(OdDbObject* object, OdGeExtents3d& extents) override;
+    // The box the graphics system's node of the object keeps.
+    OdResult GetGsNodeExtents(OdDbObject* object, OdGeExtents3d& extents) override;
     void SetOptionFlag(bool flag) override { m_optionFlag = flag; }
     bool GetOptionFlag() override { return m_optionFlag; }
     // Tells the user about an xref whose drawing refers back to itself.
@@ -46,12 +68,21 @@ public:
     int32_t GetCounter() override { return m_counter; }
 
 protected:
+    // The parts of the block reference the path names, as paths (the kernel's aperture filter).
+    virtual int collectParts(const CFxDetailedSubentPath& path, CFxSubentPaths& parts);
     // The xref drawing's file as the system services find it; empty when not found.
     virtual CFxString findXrefFile(const CFxString& name, OdDbDatabase* database);
     // A new line in the command window.
     virtual void printLine(const CFxString& text);
 
 private:
+    // The steps the curve kinds share: the kept record, the graphics node, then compute (which
+    // fills the empty box it is given, false on failure), keeping the result. testModified: the
+    // kind ignores the cache for an object changed in its open.
+    OdResult cachedCurveExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended, bool useCache,
+                                bool testModified, const std::function<bool(OdGeExtents3d&)>& compute);
+    // The fast extents calculator's box of what the object draws.
+    OdResult fastExtents(OdDbObject* object, OdGeExtents3d& extents);
     // Whether a drawing reached from node is the file at path; visited ends cycles that miss it.
     bool reaches(OdDbXrefGraphNode* node, const CFxString& path, OdDbDatabase* host,
                  std::set<OdDbXrefGraphNode*>& visited);

@@ -190,6 +190,8 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
     }
     data.SetDwgVersion(db->originalFileVersion());
     data.SetReadOnly(!m_env.CanWrite(data.GetFilename()));
+    // Read from a file of its own: saving goes back there without asking for a name.
+    data.SetNewFile(false);
     if (!partialLoad)
         db->closeInput();
     CFxDatabasePtr fxDb = CFxDatabase::cast(db);
@@ -280,6 +282,7 @@ OdDbDatabasePtr CFxDrawingReader::RecoverFile(OdStreamBuf* stream, OdDbAuditInfo
             return db;
         db->closeInput();
         data.SetDwgVersion(db->originalFileVersion());
+        data.SetNewFile(false);
         if (CFxDatabasePtr fxDb = CFxDatabase::cast(db))
             *fxDb->GetFileData() = data;
         if (data.GetDwgVersion() < kPlotStyleVersion)

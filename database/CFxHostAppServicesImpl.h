@@ -8,6 +8,7 @@
 #include "CFxHostAppServices.h"
 #include "CFxSysVariable.h"
 #include "FxVariableTable.h"
+#include "OdDbLayoutManager.h"
 #include "OdRxObjectImpl.h"
 
 #include <functional>
@@ -79,6 +80,10 @@ public:
     OdHatchPatternManager* patternManager() override {
         return m_patternManager.get();
     }
+    // Changes plot settings for the program's own code; no plotting module replaces it.
+    OdDbPlotSettingsValidator* plotSettingsValidator() override {
+        return &m_plotSettingsValidator;
+    }
     // The process-wide layout manager, whose reactors the documents are.
     OdDbLayoutManagerPtr layoutManager() override {
         return OdDbLayoutManagerPtr(odDbLayoutManager());
@@ -141,7 +146,42 @@ public:
 #undef FX_HOST_VISIT_ROW
     }
 
+    // The host variables in a profile's settings, section "variables": stored rows go straight
+    // into their values and back (no check, no notification), fixed rows are reset and never
+    // read or written, and the SDK's registry variables go through their setters and getters.
+    // A missing or unreadable key touches only its own variable. The load ends with the
+    // first-run template choice when the store carries the first-run marker.
+    void LoadHostVariables(CFxSettings* settings) override;
+    // Keys of the section that belong to no saved variable stay as they are.
+    void SaveHostVariables(CFxSettings* settings) override;
+    // True when the section held the first-run marker "firstrun", which is then removed.
+    bool TakeFirstRunFlag(CFxSettings* settings);
+    // Sets QXTEMPLATE, through its setter, to the imperial template ("standard.dwt") under an
+    // imperial locale and to the metric one ("standardiso.dwt") otherwise; the open/save
+    // preferences "MetricTemplate" and "ImperialTemplate" override the names.
+    void DefaultTemplateName(CFxSettings* settings);
+
+    // The user's measurement system as a QLocale::MeasurementSystem value. Only 1 (US imperial)
+    // counts as imperial. Replaceable for tests; null restores QLocale::system().
+    using MeasurementSystemSource = int (*)();
+    static void SetMeasurementSystemSource(MeasurementSystemSource source);
+
+    // The work for one variable, one member per value type (see CFxHostAppServicesImplSettings.cpp).
+    template <class T>
+    void LoadTypedVariable(bool fixed, T& value, const CFxString& name, CFxSettings* settings, const T& def);
+    template <class T>
+    void LoadVariableThroughSetter(const CFxString& name, CFxSettings* settings,
+                                   T (*convert)(const CFxString&), bool (CFxHostAppServicesImpl::*setter)(T),
+                                   const T& def);
+    template <class T> void SaveTypedVariable(const CFxString& name, CFxSettings* settings, const T& value);
+    template <class T>
+    void SaveVariableThroughGetter(const CFxString& name, CFxSettings* settings,
+                                   T (CFxHostAppServicesImpl::*getter)() const);
+
 private:
+    // The key of a variable for a save: the mapped key, or the name when the mapping says "NoOp".
+    CFxString SaveKey(const CFxString& name);
+
     static constexpr bool IsReadOnlyByName_RO = true;
     static constexpr bool IsReadOnlyByName_RW = false;
 
@@ -149,8 +189,12 @@ private:
     CFxString SearchFontFile(const CFxString& fileName) const;
 
     OdHatchPatternManagerPtr m_patternManager;
+    OdStaticRxObject<OdDbPlotSettingsValidator> m_plotSettingsValidator;
     std::unique_ptr<OdDbHostAppProgressMeter> m_progressMeter;
     std::map<CFxString, CFxString> m_fontMap;
+    // False until the first load, which gives the registry variables their defaults before the
+    // stored values, so that a refused value never leaves a construction value behind.
+    bool m_hostVariablesLoaded = false;
 };
 
 typedef OdSmartPtr<CFxHostAppServicesImpl> CFxHostAppServicesImplPtr;

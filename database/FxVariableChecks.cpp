@@ -24,5 +24,9 @@ bool IsValidAcisOutVersion(short value) {
 }
 
 bool IsValidSaveFilePath(const OdString& path) {
-    return QDir(CFxString(path).toQString()).exists();
+    return DirectoryExists(CFxString(path));
+}
+
+bool DirectoryExists(CFxString path) {
+    return QDir(path.toQString()).exists();
 }

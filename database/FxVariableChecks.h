@@ -6,6 +6,8 @@
 #include "OdDbObjectId.h"
 #include "OdString.h"
 
+class CFxString;
+
 // Both ends are included.
 inline bool IsInRange(double value, double low, double high) {
     return low <= value && value <= high;
@@ -26,8 +28,11 @@ bool IsOpenableObjectId(const OdDbObjectId& id);
 bool IsValidLineWeight(OdDb::LineWeight value);
 // A version of the solid-modelling data that drawings can be saved with.
 bool IsValidAcisOutVersion(short value);
-// A path that names an existing folder; the empty path names the working folder.
+// A path that names an existing folder (DirectoryExists).
 bool IsValidSaveFilePath(const OdString& path);
+// Whether the path names an existing folder; a file is not one, and the empty path names the
+// working folder. Nothing is created.
+bool DirectoryExists(CFxString path);
 
 struct FxAcceptAny {
     template <class T> bool operator()(const T&) const { return true; }

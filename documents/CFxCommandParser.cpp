@@ -8,6 +8,7 @@
 #include "CFxDocumentOutput.h"
 #include "CFxHistoryCommandStore.h"
 #include "CFxInputPointManager.h"
+#include "CFxKeywordsResolver.h"
 #include "CFxScriptEngineImpl.h"
 #include "CFxSelectionSet.h"
 #include "CFxUtils.h"

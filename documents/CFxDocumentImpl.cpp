@@ -7,6 +7,7 @@
 #include "CFxDocumentDatabaseEnvironment.h"
 #include "CFxDocumentImplClass.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentFrame.h"
 #include "CFxDocumentOutput.h"
 #include "CFxDocumentPartFactories.h"
@@ -311,7 +312,8 @@ void CFxDocumentImpl::AttachSteps(CFxDatabase* database, bool attachedBefore) {
         m_userIO->AddTracker(GetLastPointTracker());
     }
     database->setDBMOD(0);
-    // DatabaseAttached reaches the document-manager reactors once the document manager fires it.
+    if (CFxDocumentManagerImpl* manager = CFxDocumentManagerImpl::Instance())
+        manager->FireDatabaseAttached(this);
     if (m_window && GetFxSystemServices() && GetFxSystemServices()->GetMainFrame())
         m_window->RefreshStatusBar();
     WriteIdlePrompt();
@@ -347,7 +349,8 @@ void CFxDocumentImpl::DestroyDisplayDevice() {
 
 void CFxDocumentImpl::DetachDatabase() {
     if (m_database) {
-        // DatabaseDetached reaches the document-manager reactors once the document manager fires it.
+        if (CFxDocumentManagerImpl* manager = CFxDocumentManagerImpl::Instance())
+            manager->FireDatabaseDetached(this);
         if (m_api)
             m_api->AttachDocument(nullptr);
         if (m_userIO)

@@ -3,6 +3,7 @@
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
 #include "CFxDocument.h"
+#include "CFxKeywordsResolver.h"
 #include "CFxUserIO.h"
 
 #include <QString>

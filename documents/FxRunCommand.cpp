@@ -1,6 +1,7 @@
 #include "FxRunCommand.h"
 
 #include "CFxCommandParser.h"
+#include "CFxMacroParser.h"
 #include "CFxCustomEvent.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -102,11 +103,15 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
                             const CFxExpressionParserData* options, OdResBufPtr chain) {
     if (chain.isNull())
         return OdResBuf::newRb(OdResBuf::kRtNone);
+    // A command may close the document it runs in; the document outlives the run.
+    const CFxDocumentPtr hold(document);
     CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
     CFxExpressionParser* waiting = points ? points->GetParameterParser() : nullptr;
 
-    // Macro symbols are read by the same parser until the menu-macro parser has its own class.
-    auto parser = std::make_unique<CFxCommandParser>(document, chain);
+    // Menu macros go through the macro parser, which reads their control symbols.
+    std::unique_ptr<CFxCommandParser> parser = ignoreMacroSymbols
+                                                   ? std::make_unique<CFxCommandParser>(document, chain)
+                                                   : std::make_unique<CFxMacroParser>(document, chain);
     parser->SetIgnoreMacroSymbols(ignoreMacroSymbols);
     parser->ApplyOptions(options);
 

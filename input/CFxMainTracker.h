@@ -7,7 +7,7 @@ class CFxDocument;
 
 class CFxMainTracker : public CFxTracker {
 public:
-    explicit CFxMainTracker(CFxDocument* document) : m_document(document) {}
+    explicit CFxMainTracker(CFxDocument* document) : CFxTracker("CFxMainTracker"), m_document(document) {}
     CFxDocument* GetDocument() const { return m_document; }
 
 private:

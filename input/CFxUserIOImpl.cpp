@@ -11,17 +11,9 @@ namespace {
 const int kRTNORM = 5100;
 const int kRTCAN = -5002;
 
-template <class T> void addOnce(std::vector<T*>& list, T* item) {
-    if (item && std::find(list.begin(), list.end(), item) == list.end())
-        list.push_back(item);
-}
-
-template <class T> void removeAll(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 } // namespace
 
-CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document) : m_document(document) {
+CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document) : m_document(document), m_pointManager(document) {
     m_contexts.emplace_back();
 }
 
@@ -30,30 +22,30 @@ CFxUserIOImpl::~CFxUserIOImpl() {
 }
 
 void CFxUserIOImpl::AddTracker(CFxTracker* tracker) {
-    addOnce(m_trackers, tracker);
+    m_pointManager.AddTracker(tracker);
 }
 
 void CFxUserIOImpl::RemoveTracker(CFxTracker* tracker) {
-    removeAll(m_trackers, tracker);
+    m_pointManager.RemoveTracker(tracker);
 }
 
 void CFxUserIOImpl::AddInputContextReactor(CFxInputContextReactor* reactor) {
-    addOnce(m_reactors, reactor);
+    m_pointManager.AddInputContextReactor(reactor);
 }
 
 void CFxUserIOImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor) {
-    removeAll(m_reactors, reactor);
+    m_pointManager.RemoveInputContextReactor(reactor);
 }
 
 // A copy is walked, so that a reactor may remove itself.
 void CFxUserIOImpl::FireBeginQuiescentState() {
-    const auto reactors = m_reactors;
+    const auto reactors = GetInputContextReactors();
     for (CFxInputContextReactor* reactor : reactors)
         reactor->BeginQuiescentState(this);
 }
 
 void CFxUserIOImpl::FireEndQuiescentState() {
-    const auto reactors = m_reactors;
+    const auto reactors = GetInputContextReactors();
     for (CFxInputContextReactor* reactor : reactors)
         reactor->EndQuiescentState(this);
 }
@@ -87,7 +79,7 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
         if (CFxSystemServices* services = GetFxSystemServices())
             services->PrintLine(CFxString(prompt), m_document);
     }
-    auto reactors = m_reactors;
+    auto reactors = GetInputContextReactors();
     for (CFxInputContextReactor* reactor : reactors)
         reactor->BeginGetString(this);
     CFxString token;
@@ -96,7 +88,7 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
     if (answered && token.isEmpty())
         token = CFxString(defaultValue);
     const bool refused = !answered || (token.isEmpty() && (options & kInpThrowEmpty));
-    reactors = m_reactors;
+    reactors = GetInputContextReactors();
     for (CFxInputContextReactor* reactor : reactors)
         reactor->EndGetString(refused ? kRTCAN : kRTNORM, this, token);
     if (refused)

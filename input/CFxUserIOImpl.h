@@ -62,14 +62,14 @@ public:
     // Cached object-snap points become invalid; counted for the views that compute them again.
     void InvalidateOsnapNodes() { ++m_osnapGeneration; }
     int GetOsnapGeneration() const { return m_osnapGeneration; }
-    const std::vector<CFxTracker*>& GetTrackers() const { return m_trackers; }
-    const std::vector<CFxInputContextReactor*>& GetInputContextReactors() const { return m_reactors; }
+    const std::vector<CFxTracker*>& GetTrackers() const { return m_pointManager.GetTrackers(); }
+    const std::vector<CFxInputContextReactor*>& GetInputContextReactors() const {
+        return m_pointManager.GetInputContextReactors();
+    }
 
 private:
     CFxDocument* m_document;
     std::vector<CFxUserIOContext> m_contexts;
-    std::vector<CFxTracker*> m_trackers;
-    std::vector<CFxInputContextReactor*> m_reactors;
     CFxInputPointManagerImpl m_pointManager;
     std::vector<CFxString> m_nextGlobalKeywords;
     std::vector<CFxString> m_nextLocalKeywords;

@@ -1,8 +1,10 @@
-// The preference groups of one profile, kept in memory with their defaults until the profile
-// files hold them.
+// The preference groups of one profile. The display and system options load from and save to
+// the profile's settings; the open/save options are kept in memory with their defaults.
 #pragma once
 
 #include "CFxPreferences.h"
+#include "CFxPreferencesDisplayImpl.h"
+#include "CFxPreferencesSystemImpl.h"
 
 class CFxPreferencesOpenSaveImpl : public CFxPreferencesOpenSave {
 public:
@@ -20,7 +22,20 @@ private:
 class CFxPreferencesImpl : public CFxPreferences {
 public:
     CFxPreferencesOpenSave* GetOpenSavePreferences() override { return &m_openSave; }
+    CFxPreferencesDisplay* GetDisplayPreferences() override { return &m_display; }
+    CFxPreferencesSystem* GetSystemPreferences() override { return &m_system; }
+
+    void Load(const CFxSettings& settings) {
+        m_system.Load(settings);
+        m_display.Load(settings);
+    }
+    void Save(CFxSettings& settings) const {
+        m_system.Save(settings);
+        m_display.Save(settings);
+    }
 
 private:
     CFxPreferencesOpenSaveImpl m_openSave;
+    CFxPreferencesDisplayImpl m_display;
+    CFxPreferencesSystemImpl m_system;
 };

@@ -1,14 +1,18 @@
-// Minimal profile manager: the current profile with its support files and open/save options, and
-// the system preferences that start-up reads, all in memory with their defaults. The preferences
-// subsystem's profile files replace it.
+// Minimal profile manager: the current profile with its support files and preference groups, and
+// the system preferences that start-up reads. A profile's display and system options and the host
+// variables live in its file, Profiles/<name>/profile.xml in the application-data folder; the
+// rest is kept in memory with its defaults. The preferences subsystem's profile files replace it.
 #pragma once
 
 #include "CFxProfileImpl.h"
 #include "CFxProfileManager.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
+
+class CFxHostAppServices;
 
 class CFxProfileManagerImpl : public CFxProfileManager {
 public:
@@ -20,14 +24,31 @@ public:
         int savedSystemLanguage = 0;
     };
 
-    // Chooses the current profile: the start-up switch's name, else "Default".
+    // Makes the store of a profile's file. Without one, profiles live in memory only.
+    using SettingsFactory = std::function<std::unique_ptr<CFxSettings>(const QString& path)>;
+    // Start-up hands over the store maker and the host services whose variables each profile
+    // loads and saves, before Initialize.
+    void SetSettingsFactory(SettingsFactory factory) { m_settingsFactory = std::move(factory); }
+    void SetHostVariables(CFxHostAppServices* host) { m_hostVariables = host; }
+
+    // Chooses the current profile, the start-up switch's name, else "Default", and loads it.
     void Initialize(const QString& profileName);
-    // No profile is current afterwards; the profiles made so far are kept for a later Initialize.
+    // Saves the current profile; no profile is current afterwards. The profiles made so far are
+    // kept for a later Initialize.
     void Terminate();
 
     CFxProfile* GetCurrentProfile() override { return m_current; }
-    // Makes the named profile current, with the defaults when it is new.
+    // Saves the current profile, then makes the named one current and loads it; a profile
+    // without a file, or whose file is missing or malformed, takes the defaults.
     void SetCurrentProfile(const QString& profileName);
+    // Writes the current profile's options and the host variables into its file.
+    void SaveCurrentProfile();
+
+    // The file of a profile: Profiles/<folder>/profile.xml in the application-data folder, where
+    // the folder is the name with the characters no file name may hold replaced by "_". The
+    // folder is created; empty when it cannot be.
+    static QString ProfileSettingsPath(const QString& profileName);
+    static QString SanitizeProfileFolderName(const QString& profileName);
 
     QString GetCurrentProfileName() const { return m_profileName; }
     SystemPreferences& GetSystemPreferences() { return m_system; }
@@ -39,6 +60,10 @@ public:
     void SetSavedSystemLanguage(int language) { m_system.savedSystemLanguage = language; }
 
 private:
+    void LoadCurrentProfile();
+
+    SettingsFactory m_settingsFactory;
+    CFxHostAppServices* m_hostVariables = nullptr;
     QString m_profileName;
     SystemPreferences m_system;
     std::map<QString, std::unique_ptr<CFxProfileImpl>> m_profiles;

@@ -124,7 +124,7 @@
     X(4506, TEXTFILL, bool, true, Setter, Any, Stored, Standard, RW, Replay)                                 \
     X(4507, PREVIEW_WIDTH, unsigned long, 180UL, Setter, Any, Stored, Standard, RW, Replay)                  \
     X(4508, PREVIEW_HEIGHT, unsigned long, 85UL, Setter, Any, Stored, Standard, RW, Replay)                  \
-    X(4509, GRIPHOVER, short, 3, Setter, Any, Stored, Standard, RW, Replay)                                  \
+    X(4509, GRIPHOVER, short, 3, Setter, Range(1, 255), Stored, Standard, RW, Replay)                        \
     X(4510, GRIPOBJLIMIT, short, 100, Setter, Any, Stored, Standard, RW, Replay)                             \
     X(4511, GRIPTIPS, short, 1, Setter, Any, Stored, Standard, RW, Replay)                                   \
     X(4512, HPASSOC, short, 1, Setter, Any, Stored, Standard, RW, Replay)                                    \
@@ -138,9 +138,9 @@
     X(4520, UCSVIEW, short, 1, Setter, Any, Stored, Standard, RW, Replay)                                    \
     X(4521, SAVEDWGCHECKSUM, bool, true, Setter, Any, Stored, Standard, RW, Replay)                          \
     X(4522, GRIPBLOCK, short, 0, Setter, Any, Stored, Standard, RW, Replay)                                  \
-    X(4523, GRIPCOLOR, short, 160, Setter, Any, Stored, Standard, RW, Replay)                                \
-    X(4524, GRIPDYNCOLOR, short, 140, Setter, Any, Stored, Standard, RW, Replay)                             \
-    X(4525, GRIPHOT, short, 1, Setter, Any, Stored, Standard, RW, Replay)                                    \
+    X(4523, GRIPCOLOR, short, 160, Setter, Range(1, 255), Stored, Standard, RW, Replay)                      \
+    X(4524, GRIPDYNCOLOR, short, 140, Setter, Range(1, 255), Stored, Standard, RW, Replay)                   \
+    X(4525, GRIPHOT, short, 1, Setter, Range(1, 255), Stored, Standard, RW, Replay)                          \
     X(4526, GRIPS, short, 1, Setter, Any, Stored, Standard, RW, Replay)                                      \
     X(4527, GRIPSIZE, short, 5, Setter, Any, Stored, Standard, RW, Replay)                                   \
     X(4528, SAVEFIDELITY, short, 1, Setter, Any, Stored, Standard, RW, Replay)                               \

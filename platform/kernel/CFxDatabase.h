@@ -113,6 +113,9 @@ public:
     static OdDbDatabasePtr LoadFile(const CFxString& fileName, OdCodePageId* codePage,
                                     const CFxString& password);
 
+    // Whether the model tab is active (TILEMODE on) rather than a sheet.
+    bool IsModelLayoutActive() const { return getTILEMODE(); }
+
     // The database's own operations.
     // Saves the drawing to the target record, or to its own record when target is null; true
     // when the drawing now stands under the target name. noBackup skips the ".bak" copy.

@@ -15,6 +15,32 @@ class CFxDocumentIterator;
 class CFxDocumentManagerReactor;
 class QWidget;
 
+// The record that NewDocument takes in place of a bare units flag (any value but 0 and 1).
+// The document is pointer-sized in this 64-bit build; the other fields keep their 32-bit width.
+struct CFxNewDocumentRecord {
+    // 0 or 1 as a bare flag, 38 or 40 to start a new document, 44 to make its drawing.
+    std::int32_t mode = 0;
+    // Low byte: 1 English units, 0 metric.
+    std::int32_t units = 0;
+    CFxDocument* document = nullptr;
+    // The number of the document active before the new one was started, or -1.
+    std::int32_t previousNumber = -1;
+};
+
+// The record that OpenDocument takes in place of bare open flags (any value but 0 to 3).
+struct CFxOpenDocumentRecord {
+    // 0 to 3 as bare flags; 32, 34, 35 or 36 to start a document from the user interface;
+    // 43 to read its drawing.
+    std::int32_t mode = 0;
+    std::int32_t flags = 0;
+    CFxDocument* document = nullptr;
+    std::int32_t previousNumber = -1;
+    // Handed through to the document-initialising command.
+    std::int32_t extra = 0;
+
+    enum Flags { kRecover = 1, kReadOnly = 2 };
+};
+
 class CFxDocumentManager {
 public:
     virtual ~CFxDocumentManager() = default;
@@ -42,6 +68,11 @@ public:
     virtual CFxDocument* ActivateDocumentByWindow(QWidget* widget) = 0;
     virtual CFxDocument* ActivateDocument(CFxDocument* document) = 0;
     virtual CFxDocument* GetDocumentByFileName(const CFxString& fileName) = 0;
+
+    // The value that passes a record where a bare flag may stand.
+    static std::intptr_t RecordArgument(const void* record) {
+        return reinterpret_cast<std::intptr_t>(record);
+    }
 };
 
 // The active document of the system services' document manager; null without either.

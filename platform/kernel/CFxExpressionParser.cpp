@@ -19,6 +19,19 @@ bool Separates(char16_t c, bool whiteSpaceIgnored) {
     return IsLineFeed(c) || (!whiteSpaceIgnored && IsBlank(c));
 }
 
+// The length of the macro symbol at position, or 0: ";" (Enter), "\\" (pause), a control pair
+// "^X", and "*" (repeat) in front of a control pair.
+int MacroSymbolLength(const CFxString& input, int position) {
+    const char16_t c = input[position];
+    const bool pairFollows = position + 1 < input.length() && input[position + 1] == u'^';
+    if (c == u';' || c == u'\\' || (c == u'*' && pairFollows))
+        return 1;
+    if (c == u'^' && position + 1 < input.length() && !IsBlank(input[position + 1]) &&
+        !IsLineFeed(input[position + 1]))
+        return 2;
+    return 0;
+}
+
 // Copies the items from head on into a new chain.
 OdResBufPtr CopyChain(const OdResBufPtr& head) {
     OdResBufPtr first;
@@ -189,8 +202,18 @@ CFxString CFxExpressionParser::ExtractToken(const CFxString& input, int& positio
         }
         if (Separates(c, whiteSpaceIgnored))
             break;
-        if (c == u';' && !macroSymbolsIgnored)
-            break;
+        if (!macroSymbolsIgnored) {
+            const int symbol = MacroSymbolLength(input, position);
+            if (symbol > 0) {
+                // A macro symbol is a token of its own: it ends the token before it.
+                if (token.empty()) {
+                    token.assign(input.str(), static_cast<std::size_t>(position),
+                                 static_cast<std::size_t>(symbol));
+                    position += symbol;
+                }
+                break;
+            }
+        }
         if (c == u'(' && !lispIgnored && token.empty()) {
             depth = 1;
             token += c;
@@ -201,8 +224,7 @@ CFxString CFxExpressionParser::ExtractToken(const CFxString& input, int& positio
         ++position;
     }
     // The separator that ended the token, and blanks after it, belong to no token.
-    if (position < length &&
-        (Separates(input[position], whiteSpaceIgnored) || (!macroSymbolsIgnored && input[position] == u';')))
+    if (position < length && Separates(input[position], whiteSpaceIgnored))
         ++position;
     if (!whiteSpaceIgnored)
         while (position < length && IsBlank(input[position]))

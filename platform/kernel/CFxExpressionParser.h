@@ -100,7 +100,9 @@ public:
     // past the blanks that follow. Blanks and line feeds separate tokens unless white space is
     // ignored (then only line feeds do); a double-quoted run is kept together without its quotes
     // unless double quotes are ignored; a balanced parenthesised expression is one token (a LISP
-    // expression) unless LISP is ignored; with macro symbols, ";" ends a token as Enter does.
+    // expression) unless LISP is ignored. With macro symbols, ";", "\\", each control pair "^X"
+    // and a "*" in front of one are tokens of their own ("^C^C_LINE;" gives "^C", "^C", "_LINE",
+    // ";").
     // skipLeadingBlanks drops blanks before the token.
     static CFxString ExtractToken(const CFxString& input, int& position, bool whiteSpaceIgnored,
                                   bool macroSymbolsIgnored, bool doubleQuotesIgnored, bool skipLeadingBlanks,

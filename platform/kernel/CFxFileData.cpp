@@ -78,6 +78,11 @@ CFxFileData::~CFxFileData() {
     Lock(false);
 }
 
+CFxString CFxFileData::GetAutoName() {
+    static int count = 0;
+    return CFxString(QStringLiteral("Drawing%1.dwg").arg(++count));
+}
+
 CFxString CFxFileData::LockFileName(const CFxString& fileName) {
     return CFxString(fileName.toQString() + QStringLiteral(".lock"));
 }

@@ -55,6 +55,10 @@ public:
     // Whether another process, here or on another host, holds the file.
     bool IsLockedGlobal() const;
 
+    // The name of a new drawing that has no file yet: "Drawing1.dwg", "Drawing2.dwg" and so on,
+    // counted for the process.
+    static CFxString GetAutoName();
+
     // The name of the lock file of a drawing file.
     static CFxString LockFileName(const CFxString& fileName);
 

@@ -7,6 +7,8 @@
 #include "CFxString.h"
 #include "OdDbHostAppServices2.h"
 
+class CFxSettings;
+
 class CFxHostAppServices : public OdDbHostAppServices2 {
 public:
     // The file that replaces the font, from the substitutions made so far; with fallback, the SDK's
@@ -26,6 +28,10 @@ public:
     // The key under which the variable persists in the settings section "variables".
     virtual CFxString GetVariableSettingsKey(const CFxString& name) = 0;
     virtual CFxString MapVariableNameBack(const CFxString& mappedName) = 0;
+    // Reads every host variable from the section "variables" of a profile's settings, or writes
+    // them back into it. The caller has opened the store and closes it again.
+    virtual void LoadHostVariables(CFxSettings* settings) = 0;
+    virtual void SaveHostVariables(CFxSettings* settings) = 0;
     // Prints the text as a new line on the command window; the first argument is not used.
     virtual void ShowMessage(int unused, const OdString& text, int unusedToo) = 0;
 };

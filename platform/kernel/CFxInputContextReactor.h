@@ -1,9 +1,12 @@
 #pragma once
 // Hears of every input request of a document's user input: a Begin when the request starts and
 // an End with the status (5100 for an answer) and the value answered. The quiescent pair tells
-// that the document is idle at the command prompt, or no longer.
+// that the document is idle at the command prompt, or no longer. The scale-factor and colour
+// pairs and the drag pair are part of the interface, although no request of the program fires
+// them.
 
 #include "CFxString.h"
+#include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 #include "OdRxObject.h"
 
@@ -38,11 +41,11 @@ public:
     virtual void BeginGetReal(CFxUserIO*) {}
     virtual void EndGetReal(int, CFxUserIO*, double) {}
     virtual void BeginEntsel(CFxUserIO*) {}
-    virtual void EndEntsel(int, CFxUserIO*) {}
+    virtual void EndEntsel(int, CFxUserIO*, const OdDbObjectIdArray&) {}
     virtual void BeginNentsel(CFxUserIO*) {}
-    virtual void EndNentsel(int, CFxUserIO*) {}
+    virtual void EndNentsel(int, CFxUserIO*, const OdDbObjectId&) {}
     virtual void BeginSSGet(CFxUserIO*) {}
-    virtual void EndSSGet(int, CFxUserIO*) {}
+    virtual void EndSSGet(int, CFxUserIO*, const OdDbObjectIdArray&) {}
     virtual void BeginDragSequence(CFxUserIO*) {}
     virtual void EndDragSequence(int, CFxUserIO*) {}
 };

@@ -1,9 +1,17 @@
 #pragma once
-// The input point manager of a document's user input: hit testing and point calculation in the
-// drawing views. Its hit-test information names the document it tests in.
+// The input point manager of a document's user input: it turns the events of the drawing views
+// into hit-test information for the trackers and keeps the points a request works with (the
+// cursor point, the base point, the rubber-line point) on the working plane. The defaults stand
+// for a document without drawing views.
+
+#include "OdGeMatrix3d.h"
+#include "OdGePlane.h"
+#include "OdGePoint3d.h"
 
 class CFxDocument;
 class CFxExpressionParser;
+class CFxHitTestInfo;
+class CFxTracker;
 
 class CFxInputPointManager {
 public:
@@ -16,4 +24,37 @@ public:
     virtual void SetParameterParser(CFxExpressionParser*) {}
     // Whether a request of the document waits for input.
     virtual bool IsPending() const { return false; }
+    virtual void SetPending(bool) {}
+
+    // Trackers see every input event and draw at each repaint, in the order they were added.
+    virtual void AddTracker(CFxTracker*) {}
+    virtual void RemoveTracker(CFxTracker*) {}
+    // The current input event; null without drawing views.
+    virtual CFxHitTestInfo* GetHitTestInfo() { return nullptr; }
+
+    // The cursor on the working plane, snapped to the grid while snapping is on. notify asks the
+    // trackers to be drawn again.
+    virtual OdGePoint3d GetPrimaryPoint() const { return OdGePoint3d::kOrigin; }
+    virtual void SetPrimaryPoint(const OdGePoint3d&, bool /*notify*/) {}
+    // The point a rubber band starts from; false while there is none. Null clears it.
+    virtual bool GetBasePoint(OdGePoint3d&) const { return false; }
+    virtual void SetBasePoint(const OdGePoint3d*) {}
+    // The primary point, held to the working plane's axes through the base point in ortho mode.
+    virtual OdGePoint3d GetRubberLinePoint() const { return GetPrimaryPoint(); }
+    // The object-snap point found for the cursor, when there is one.
+    virtual bool GetOsnapPoint(OdGePoint3d&) const { return false; }
+
+    virtual void SetWorkingPlane(const OdGePlane&) {}
+    virtual OdGePlane GetWorkingPlane() const { return OdGePlane(); }
+    // Takes world points into the working plane's own coordinates (its origin at 0, its axes x, y).
+    virtual OdGeMatrix3d WorldToWorkingPlaneMatrix() const { return OdGeMatrix3d(); }
+    // The working plane's origin, its x axis and its normal.
+    virtual void GetWorkingPlaneSystem(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& normal) const {
+        origin = OdGePoint3d::kOrigin;
+        xAxis = OdGeVector3d::kXAxis;
+        normal = OdGeVector3d::kZAxis;
+    }
+
+    // True when the user did something that should stop a long regeneration.
+    virtual bool CheckRegenAbort() const { return false; }
 };

@@ -1,6 +1,8 @@
 // The preference groups of a profile, as far as the program reads them through the kernel.
 #pragma once
 
+#include "CFxString.h"
+
 class CFxPreferencesOpenSave {
 public:
     virtual ~CFxPreferencesOpenSave() = default;
@@ -13,10 +15,45 @@ public:
     virtual void SetForceOpenWithCtbPrintMode(bool on) = 0;
 };
 
+// The display group (settings group "preferences_display"): what the shell's command window,
+// option toolbar, drawing windows and properties palette read. Colours are 0x00BBGGRR.
+class CFxPreferencesDisplay {
+public:
+    virtual ~CFxPreferencesDisplay() = default;
+
+    virtual bool GetDisplayScrollBars() const = 0;
+    virtual void SetDisplayScrollBars(const bool& on) = 0;
+    virtual int GetTextFontSize() const = 0;
+    virtual void SetTextFontSize(const int& size) = 0;
+    virtual int GetTextWinBackgrndColor() const = 0;
+    virtual void SetTextWinBackgrndColor(const int& color) = 0;
+    virtual int GetTextWinTextColor() const = 0;
+    virtual void SetTextWinTextColor(const int& color) = 0;
+    // 0 icons only, 1 labels only, 2 icons and labels.
+    virtual int GetPropertiesWindowDisplayMode() const = 0;
+    virtual void SetPropertiesWindowDisplayMode(const int& mode) = 0;
+    virtual CFxString GetTextFont() const = 0;
+    virtual void SetTextFont(const CFxString& family) = 0;
+    virtual int GetOptionsToolbarMode() const = 0;
+    virtual void SetOptionsToolbarMode(const int& mode) = 0;
+};
+
+// The system group (settings group "preferences_system").
+class CFxPreferencesSystem {
+public:
+    virtual ~CFxPreferencesSystem() = default;
+
+    // Whether drawings open as top-level windows rather than sub-windows of the main window.
+    virtual bool GetTopLevelMode() const = 0;
+    virtual void SetTopLevelMode(const bool& on) = 0;
+};
+
 class CFxPreferences {
 public:
     virtual ~CFxPreferences() = default;
 
     // The open/save group (settings group "preferences_opensave").
     virtual CFxPreferencesOpenSave* GetOpenSavePreferences() = 0;
+    virtual CFxPreferencesDisplay* GetDisplayPreferences() = 0;
+    virtual CFxPreferencesSystem* GetSystemPreferences() = 0;
 };

@@ -4,6 +4,7 @@
 #include "CFxString.h"
 
 class CFxPreferences;
+class CFxSettings;
 class CFxSystemFiles;
 
 class CFxProfile {
@@ -14,6 +15,8 @@ public:
     // The profile's support files and preferences; null when it has none.
     virtual CFxSystemFiles* GetSystemFiles() = 0;
     virtual CFxPreferences* GetPreferences() = 0;
+    // The profile's settings store, not opened; null when the profile has no file.
+    virtual CFxSettings* GetSettings() = 0;
 };
 
 class CFxProfileManager {

@@ -166,9 +166,9 @@ void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) {
     CFxSetVarCommand::Create(name)->execute(context);
 }
 
-void FxModuleReport(OdEdCommandContext* context, const char* message) {
-    if (message)
-        Report(context, QCoreApplication::translate("FxCommandModule", message));
+void FxModulePrintLine(const OdString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(text), nullptr);
 }
 
 void FxModuleOpenHelp(const OdString& topic) {

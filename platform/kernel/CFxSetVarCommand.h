@@ -39,6 +39,5 @@ private:
 extern "C" void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name);
 // Opens the help file at the topic.
 extern "C" void FxModuleOpenHelp(const OdString& topic);
-// Writes a message of a command module, translated, on the command line of the context's
-// document.
-extern "C" void FxModuleReport(OdEdCommandContext* context, const char* message);
+// Writes a line to the command window.
+extern "C" void FxModulePrintLine(const OdString& text);

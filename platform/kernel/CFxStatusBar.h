@@ -20,6 +20,13 @@ public:
     // The mode text when modeText is true, else the message text.
     virtual CFxString GetText(bool modeText) = 0;
     virtual void SetText(const CFxString& text, bool modeText) = 0;
+    // The ORTHO button's handler: sets ORTHOMODE of the active drawing and checks the button to
+    // match. Returns false when this status bar has no such button, and the caller then sets the
+    // variable itself.
+    virtual bool OnORTHOButton(bool on) {
+        (void)on;
+        return false;
+    }
 
     // The drawing-aid buttons follow the variables behind them. A bar without the button ignores
     // the call.

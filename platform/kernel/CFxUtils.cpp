@@ -1,17 +1,57 @@
 #include "CFxUtils.h"
 
 #include "CFxDatabase.h"
+#include "CFxUnitsFormatter.h"
+#include "OdResBuf.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
 CFxString g_applicationDirPath;
 CFxString g_applicationFilePath;
+
+// The shortest decimal text that reads back to exactly this double, without group separators.
+QString ShortestReal(double value) {
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+CFxString RealText(double value, const CFxUnitsFormatter* formatter) {
+    CFxString text;
+    if (formatter && formatter->RealToString(text, value) == 5100)
+        return text;
+    return CFxString(ShortestReal(value));
+}
+
+CFxString PointText(const OdGePoint3d& point, bool is2d, const CFxUnitsFormatter* formatter) {
+    CFxString text;
+    if (formatter) {
+        const int status =
+            is2d ? formatter->PointToString(text, OdGePoint2d(point.x, point.y), false,
+                                            CFxUnitsFormatter::kUseDrawing, CFxUnitsFormatter::kUseDrawing)
+                 : formatter->PointToString(text, point, false, CFxUnitsFormatter::kUseDrawing,
+                                            CFxUnitsFormatter::kUseDrawing);
+        if (status == 5100)
+            return text;
+    }
+    QString joined = ShortestReal(point.x) + QLatin1Char(',') + ShortestReal(point.y);
+    if (!is2d)
+        joined += QLatin1Char(',') + ShortestReal(point.z);
+    return CFxString(joined);
+}
+
+CFxString IntegerText(OdInt64 value, const CFxUnitsFormatter* formatter) {
+    CFxString text;
+    if (formatter && value >= INT32_MIN && value <= INT32_MAX &&
+        formatter->IntToString(text, static_cast<int>(value)) == 5100)
+        return text;
+    return CFxString(QString::number(value));
+}
 
 } // namespace
 
@@ -100,11 +140,59 @@ CFxString CFxUtils::quoteString(const CFxString& text, bool escapeMarkup) {
     return escapeMarkup ? text.EncodeHTML() : text;
 }
 
+void CFxUtils::ConvertToString(CFxString& text, const OdResBuf* value, const CFxUnitsFormatter* formatter,
+                               int /*format*/) {
+    text = CFxString();
+    if (!value)
+        return;
+    switch (value->kind()) {
+    case OdResBuf::kString:
+        text = CFxString(value->getString());
+        break;
+    case OdResBuf::kDouble:
+        text = RealText(value->getDouble(), formatter);
+        break;
+    case OdResBuf::kBool:
+    case OdResBuf::kInt8:
+    case OdResBuf::kInt16:
+    case OdResBuf::kInt32:
+    case OdResBuf::kInt64:
+        text = IntegerText(value->getInt64(), formatter);
+        break;
+    case OdResBuf::kPoint:
+        text = PointText(value->getPoint3d(), value->restype() == OdResBuf::kRtPoint2d, formatter);
+        break;
+    case OdResBuf::kHandle:
+        text = CFxString(value->getHandle().ascii());
+        break;
+    case OdResBuf::kObjectId:
+        text = CFxString(value->getObjectId().getHandle().ascii());
+        break;
+    default:
+        break;
+    }
+}
+
 int CFxUtils::ConvertToOSMODE(int snapMode) {
-    static const int bits[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 0, 16384};
-    if (snapMode < 0 || snapMode >= static_cast<int>(sizeof(bits) / sizeof(bits[0])))
-        return 0;
-    return bits[snapMode];
+    const int kLastMode = 15;
+    return snapMode >= 1 && snapMode <= kLastMode ? 1 << (snapMode - 1) : 0;
+}
+
+int CFxUtils::ConvertAngle(double& angle, int angleUnits) {
+    const double pi = 3.14159265358979323846;
+    const double radiansPerUnit[] = {pi / 180.0, pi / 180.0, pi / 200.0, 1.0, pi / 180.0};
+    if (angleUnits < 0 || angleUnits > 4 || !std::isfinite(angle))
+        return -5001;
+    angle *= radiansPerUnit[angleUnits];
+    return 5100;
+}
+
+double CFxUtils::getRemAngleOf(double angle, bool clockwise, double base) {
+    const double turn = 2.0 * 3.14159265358979323846;
+    double result = std::fmod(clockwise ? base - angle : angle - base, turn);
+    if (result < 0.0)
+        result += turn;
+    return result >= turn ? 0.0 : result;
 }
 
 CFxString CFxUtils::getBaseString(int number) {

@@ -3,7 +3,9 @@
 
 #include "CFxString.h"
 
+class CFxUnitsFormatter;
 class OdDbDatabase;
+class OdResBuf;
 class QLocale;
 
 // The program hands its folder and file path to the kernel at start-up; until
@@ -31,11 +33,26 @@ public:
     // markup characters are written as entities so that the text shows as typed.
     static CFxString quoteString(const CFxString& text, bool escapeMarkup);
 
-    // The OSMODE bit of an object-snap mode: 0 endpoint 1, 1 midpoint 2, 2 center 4, 3 node 8,
-    // 4 quadrant 16, 5 intersection 32, 6 insertion 64, 7 perpendicular 128, 8 tangent 256,
-    // 9 nearest 512, 10 quick 1024, 11 apparent intersection 2048, 12 extension 4096, 13 parallel
-    // 8192, 15 running snaps suspended 16384. Mode 14 (none) and unknown modes give 0.
+    // The value of a result buffer as text, by the kind of value it holds. With a units
+    // formatter, reals, integers and points take the drawing's units and precision; without one,
+    // integers are written in decimal and reals in the shortest text that reads back to the same
+    // double, so that a saved value loads unchanged. Texts are copied as they are, ids show their
+    // handle, and a null or empty buffer gives an empty text. format 0 is the plain form, the
+    // only one there is; other values write the same.
+    static void ConvertToString(CFxString& text, const OdResBuf* value, const CFxUnitsFormatter* formatter,
+                                int format);
+
+    // Input helpers: snap modes and angles.
+    // The OSMODE bit of an object-snap mode: modes 1 (end point) to 14 (parallel) give the bits 1
+    // to 8192 in order, mode 15 the bit 16384 that turns running snaps off; 0 for any other mode.
     static int ConvertToOSMODE(int snapMode);
+    // An angle given in the angle units (0, 1 and 4 degrees, 2 grads, 3 radians) turned into
+    // radians in place. RTNORM (5100), or RTERROR (-5001) for other units or a value that is not
+    // finite, leaving the value as it was.
+    static int ConvertAngle(double& angle, int angleUnits);
+    // The absolute angle as measured from the base angle, clockwise or counter-clockwise, within
+    // one turn [0, 2 pi).
+    static double getRemAngleOf(double angle, bool clockwise, double base);
 
     // The kernel's short general texts, translated; empty for a number without a text.
     // 3 is the line written when a command fails.

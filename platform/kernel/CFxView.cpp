@@ -1,5 +1,6 @@
 #include "CFxView.h"
 
+#include "CFxDbExtension.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
 #include "OdDbObjectIterator.h"
@@ -146,12 +147,23 @@ bool CFxView::GetExtents(OdGeExtents3d& eyeBox) const {
         return false;
     OdGiExtentsSink sink;
     OdGiSinkWorldDraw draw(&sink);
+    // The database extension answers boxes from what it kept; entities it cannot measure, and
+    // every entity without it, are drawn into the sink. Unbounded and empty ones add nothing.
+    CFxDbExtension* extension = GetFxDbExtension();
+    OdGeExtents3d world;
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
         OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
-        if (!entity.isNull())
+        if (entity.isNull())
+            continue;
+        OdGeExtents3d box;
+        const OdResult res =
+            extension ? extension->GetEntityExtents(entity.get(), box, false, true) : eNotApplicable;
+        if (res == eOk)
+            world.addExt(box);
+        else if (res == eNotApplicable)
             draw.drawAll(entity.get());
     }
-    const OdGeExtents3d& world = sink.extents();
+    world.addExt(sink.extents());
     if (!world.isValidExtents())
         return false;
     const OdGeMatrix3d toEye = worldToEye();

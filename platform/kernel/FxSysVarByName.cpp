@@ -5,10 +5,7 @@
 #include "OdRxInit.h"
 #include "OdSysVarInfo.h"
 
-namespace {
-
-// The dictionary's entry of the name; null when there is none.
-OdSysVarInfoPtr EntryOf(const OdString& name) {
+OdSysVarInfoPtr FxSysVarEntry(const OdString& name) {
     OdRxDictionary* registry = odrxSysRegistry();
     if (!registry)
         return OdSysVarInfoPtr();
@@ -19,10 +16,8 @@ OdSysVarInfoPtr EntryOf(const OdString& name) {
     return OdSysVarInfoPtr(static_cast<OdSysVarInfo*>(dictionary->getAt(name).get()));
 }
 
-} // namespace
-
 OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db) {
-    OdSysVarInfoPtr info = EntryOf(name);
+    OdSysVarInfoPtr info = FxSysVarEntry(name);
     if (info.isNull() || !info->getFn)
         return OdResBufPtr();
     try {
@@ -53,7 +48,7 @@ long long FxSysVarInteger(const OdString& name, long long fallback, const OdDbDa
 }
 
 bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase* db) {
-    OdSysVarInfoPtr info = EntryOf(name);
+    OdSysVarInfoPtr info = FxSysVarEntry(name);
     if (info.isNull() || !info->setFn)
         return false;
     try {
@@ -65,10 +60,10 @@ bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase
 }
 
 bool FxIsSysVarBound(const OdString& name) {
-    return !name.isEmpty() && !EntryOf(name).isNull();
+    return !name.isEmpty() && !FxSysVarEntry(name).isNull();
 }
 
 bool FxIsSysVarWritable(const OdString& name) {
-    OdSysVarInfoPtr info = EntryOf(name);
+    OdSysVarInfoPtr info = FxSysVarEntry(name);
     return !info.isNull() && info->setFn;
 }

@@ -4,9 +4,12 @@
 
 #include "OdResBuf.h"
 #include "OdString.h"
+#include "OdSysVarInfo.h"
 
 class OdDbDatabase;
 
+// The dictionary's entry of the name; null when the SDK is not running or there is none.
+OdSysVarInfoPtr FxSysVarEntry(const OdString& name);
 // The variable's value in the drawing (null for variables of the program); null when the SDK is
 // not running, the name is not bound or its getter fails.
 OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db = nullptr);

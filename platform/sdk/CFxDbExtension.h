@@ -15,6 +15,7 @@ class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbObject;
 class OdDbPlotSettings;
+class OdGeExtents3d;
 class OdRxObject;
 
 class CFxDbExtension {
@@ -43,6 +44,28 @@ public:
     virtual void NoOpObjectEvent2(void* context, OdDbObject* object) = 0;
     virtual void NoOpObjectEvent3(void* context, OdDbObject* object) = 0;
     virtual void NoOpObjectEvent4(void* context, OdDbObject* object) = 0;
+    // The box of an entity in world coordinates. extended asks for the box of the curve extended
+    // (rays and xlines have no other); useCache lets the answer come from, and go into, what was
+    // kept from earlier calls. Results: eOk, eNotApplicable (this way cannot measure it: try
+    // another), eInvalidExtents, eNullExtents (the entity has no extents).
+    virtual OdResult GetEntityExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                                      bool useCache) = 0;
+    virtual OdResult GetComplexEntityExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                                             bool useCache) = 0;
+    virtual OdResult GetSplineExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                                      bool useCache) = 0;
+    virtual OdResult Get3dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
+    virtual OdResult Get2dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
+    virtual OdResult GetPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
+    virtual OdResult GetEllipseExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                                       bool useCache) = 0;
+    virtual OdResult GetCircleExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
+    virtual OdResult GetArcExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended,
+                                   bool useCache) = 0;
+    virtual OdResult GetRayExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended) = 0;
+    virtual OdResult GetXlineExtents(OdDbObject* object, OdGeExtents3d& extents, bool extended) = 0;
+    virtual OdResult GetLineExtents(OdDbObject* object, OdGeExtents3d& extents) = 0;
+    virtual OdResult GetGsNodeExtents(OdDbObject* object, OdGeExtents3d& extents) = 0;
     virtual void SetOptionFlag(bool flag) = 0;
     virtual bool GetOptionFlag() = 0;
     virtual bool HasCircularXref(OdDbDatabase* database, OdDbBlockTableRecord* xrefBlock) = 0;

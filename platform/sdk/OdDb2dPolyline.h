@@ -45,6 +45,8 @@ public:
     OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
 
 protected:
+    // A line or an arc for each segment.
+    OdResult subExplode(OdRxObjectPtrArray& entitySet) const override { return explodeToPieces(entitySet); }
     OdDb2dPolyline() : OdDbVertexListCurve(0) {}
     // Segment n runs over the parameters n to n + 1; spline frame points are not on the curve.
     void buildSegments(OdGeCurveSegments& segments) const override;

@@ -24,6 +24,8 @@ public:
     OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
 
 protected:
+    // A line or an arc for each segment.
+    OdResult subExplode(OdRxObjectPtrArray& entitySet) const override { return explodeToPieces(entitySet); }
     OdDb3dPolyline() : OdDbVertexListCurve(k3dPolyline) {}
     void buildSegments(OdGeCurveSegments& segments) const override;
 

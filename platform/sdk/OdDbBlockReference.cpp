@@ -2,6 +2,7 @@
 
 #include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbObjectIterator.h"
 #include "OdDbOcs.h"
 #include "OdGiSinkWorldDraw.h"
 
@@ -172,4 +173,26 @@ OdGeMatrix3d OdDbFullSubentPath::blockTransform() const {
         if (OdDbBlockReferencePtr ref = OdDbBlockReference::cast(m_ids[i].openObject()))
             xform = xform * ref->blockTransform();
     return xform;
+}
+
+OdResult OdDbBlockReference::subExplode(OdRxObjectPtrArray& entitySet) const {
+    assertReadEnabled();
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockTableRecord.openObject());
+    if (block.isNull())
+        return eNotApplicable;
+    const OdGeMatrix3d xform = blockTransform();
+    OdRxObjectPtrArray pieces;
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
+        if (entity.isNull())
+            continue;
+        OdDbEntityPtr copy;
+        const OdResult res = entity->getTransformedCopy(xform, copy);
+        if (res != eOk)
+            return res;
+        pieces.append(OdRxObjectPtr(copy));
+    }
+    for (unsigned i = 0; i < pieces.size(); ++i)
+        entitySet.append(pieces[i]);
+    return eOk;
 }

@@ -50,6 +50,9 @@ class OdDbBlockReference : public OdDbEntity {
 
 protected:
     OdDbBlockReference() = default;
+    // The block's entities, each a copy through the block transform; the first that cannot
+    // follow the transform ends the explode with its error and nothing appended.
+    OdResult subExplode(OdRxObjectPtrArray& entitySet) const override;
     // The attributes and their end marker are erased and unerased with the reference.
     OdResult subErase(bool erasing) override;
 

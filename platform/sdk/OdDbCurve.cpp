@@ -292,3 +292,25 @@ bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
     flush();
     return true;
 }
+
+OdResult OdDbCurve::explodeToPieces(OdRxObjectPtrArray& entitySet) const {
+    assertReadEnabled();
+    OdGeCurveSegments segments;
+    buildSegments(segments);
+    for (const OdGeCurveSegment& s : segments) {
+        if (s.isDegenerate())
+            continue;
+        OdDbEntityPtr piece;
+        if (s.kind == OdGeCurveSegment::kArc) {
+            piece = OdDbArc::fromSegment(s);
+        } else {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(s.p0);
+            line->setEndPoint(s.p1);
+            piece = line;
+        }
+        piece->setPropertiesFrom(this);
+        entitySet.append(OdRxObjectPtr(piece));
+    }
+    return eOk;
+}

@@ -41,6 +41,9 @@ protected:
     OdDbCurve() = default;
     // The curve's pieces in world coordinates, in order, with their parameters.
     virtual void buildSegments(OdGeCurveSegments& segments) const = 0;
+    // Explode for the kinds made of several pieces: a line or an arc per piece (pieces of no
+    // length left out), with this curve's layer, colour and line type.
+    OdResult explodeToPieces(OdRxObjectPtrArray& entitySet) const;
 };
 
 typedef OdSmartPtr<OdDbCurve> OdDbCurvePtr;

@@ -1,5 +1,7 @@
 #include "OdDbDatabase.h"
 
+#include "CFxDbExtension.h"
+
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabaseReactor.h"
 #include "OdDbAuditInfo.h"
@@ -57,8 +59,12 @@ OdDbDatabase::OdDbDatabase() : m_undo(new OdDbUndoHistory(this)) {
 OdDbDatabase::~OdDbDatabase() {
     notifyReactors(m_reactors, [this](OdDbDatabaseReactor* r) { r->goodbye(this); });
     m_reactors.clear();
+    CFxDbExtension* extension = GetFxDbExtension();
     for (OdDbStub* stub : m_stubOrder) {
         OdDbObject* object = stub->object;
+        // The program forgets what it kept under the object's id while the id still names it.
+        if (extension)
+            extension->ResetObjectCache(nullptr, object);
         object->m_stub = nullptr;
         OdDbStub::retire(stub);
         object->release();

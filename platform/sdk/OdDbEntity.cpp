@@ -1,5 +1,7 @@
 #include "OdDbEntity.h"
 
+#include "OdDbTransformOverrule.h"
+
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
 #include "OdDbSymbolTable.h"
@@ -150,6 +152,20 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const {
         return eInvalidExtents;
     extents = sink.extents();
     return eOk;
+}
+
+OdResult OdDbEntity::explode(OdRxObjectPtrArray& entitySet) const {
+    assertReadEnabled();
+    if (OdRxOverrule::isOverruling())
+        for (const OdRxOverrulePtr& overrule : OdRxOverrule::overrulesFor(isA()))
+            if (OdDbTransformOverrule* transform = dynamic_cast<OdDbTransformOverrule*>(overrule.get()))
+                if (transform->isApplicable(this))
+                    return transform->explode(this, entitySet);
+    return subExplode(entitySet);
+}
+
+OdResult OdDbEntity::subExplode(OdRxObjectPtrArray&) const {
+    return eNotApplicable;
 }
 
 OdResult OdDbEntity::transformBy(const OdGeMatrix3d&) {

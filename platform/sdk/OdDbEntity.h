@@ -13,6 +13,7 @@ class OdGePlane;
 class OdDbEntity;
 typedef OdSmartPtr<OdDbEntity> OdDbEntityPtr;
 typedef OdArray<int> OdIntArray;
+typedef OdArray<OdRxObjectPtr> OdRxObjectPtrArray;
 
 namespace OdDb {
 // Object snap modes.
@@ -90,6 +91,11 @@ class OdDbEntity : public OdDbObject {
     OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect intType, const OdGePlane& projPlane,
                            OdGePoint3dArray& points, OdGsMarker thisGsMarker = 0,
                            OdGsMarker otherGsMarker = 0) const;
+    // Appends the simpler entities that make up this one to the set, outside the database; the
+    // entity itself stays. While overruling is on, the first applicable transform overrule of the
+    // entity's class answers instead. eNotApplicable for kinds that do not break up.
+    OdResult explode(OdRxObjectPtrArray& entitySet) const;
+
     // The part of the entity the path names, as an entity of its own outside the database; null
     // when the entity has no such part.
     virtual OdDbEntityPtr subentPtr(const OdDbFullSubentPath& path) const;
@@ -105,6 +111,9 @@ class OdDbEntity : public OdDbObject {
 
 protected:
     OdDbEntity() = default;
+    // The entity's own explode, without overrules.
+    virtual OdResult subExplode(OdRxObjectPtrArray& entitySet) const;
+    friend class OdDbTransformOverrule;
     // Erases or unerases the entities this one owns (attributes, vertices, their end marker)
     // along with it. Each goes through its own erase, so each leaves its own undo record; those
     // already in the asked state are left alone.

@@ -9,6 +9,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
+#include "OdDbEllipse.h"
 #include "OdDbGroup.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
@@ -22,6 +23,8 @@
 #include "OdDbProxyObject.h"
 #include "OdDbRasterImage.h"
 #include "OdDbRasterImageDef.h"
+#include "OdDbRay.h"
+#include "OdDbSpline.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbSysVarTable.h"
 #include "OdDbTableStyle.h"
@@ -31,6 +34,7 @@
 #include "OdDbViewTableRecord.h"
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdDbXline.h"
 #include "OdDbXrecord.h"
 
 namespace {
@@ -57,6 +61,10 @@ const ClassRow kClasses[] = {
     {"LINE", &OdDbLine::desc},
     {"ARC", &OdDbArc::desc},
     {"CIRCLE", &OdDbCircle::desc},
+    {"ELLIPSE", &OdDbEllipse::desc},
+    {"SPLINE", &OdDbSpline::desc},
+    {"RAY", &OdDbRay::desc},
+    {"XLINE", &OdDbXline::desc},
     {"LWPOLYLINE", &OdDbPolyline::desc},
     {"POLYLINE", &OdDb2dPolyline::desc},
     {"", &OdDb3dPolyline::desc},

@@ -3,6 +3,7 @@
 // entities, with its page set-up. Files name that block with a 330 group in the layout's own
 // section (AcDbLayout), which follows the page set-up's section.
 
+#include "OdDbObjectId.h"
 #include "OdDbPlotSettings.h"
 
 #define ODDB_LAYOUT_FIELDS(X)                                                                                \
@@ -27,6 +28,10 @@ class OdDbLayout : public OdDbPlotSettings {
     ODDB_DECLARE_FIELDS(ODDB_LAYOUT_FIELDS)
 
     OdString dxfName() const override { return OdString("LAYOUT"); }
+
+    // The viewports of the layout's block, in the block's order (the sheet's own viewport first
+    // once it has one); erased ones are left out.
+    OdDbObjectIdArray getViewportArray() const;
 
 protected:
     OdDbLayout() = default;

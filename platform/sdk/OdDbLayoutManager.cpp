@@ -1,6 +1,7 @@
 #include "OdDbLayoutManager.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbPlotSettings.h"
 #include "OdError.h"
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
@@ -11,6 +12,14 @@ ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManagerReactor, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManager, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidator, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidatorEx, OdDbPlotSettingsValidator)
+
+OdResult OdDbPlotSettingsValidator::setCurrentStyleSheet(OdDbPlotSettings* settings,
+                                                         const OdString& styleSheetName) {
+    if (!settings)
+        return eNullObjectPointer;
+    settings->setCurrentStyleSheet(styleSheetName);
+    return eOk;
+}
 
 OdResult OdDbPlotSettingsValidatorEx::setExtendedOption(OdDbPlotSettings*, OdInt32) {
     return eNotImplementedYet;

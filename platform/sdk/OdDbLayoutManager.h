@@ -48,11 +48,16 @@ typedef OdSmartPtr<OdDbLayoutManager> OdDbLayoutManagerPtr;
 // The process-wide layout manager, which the program's host services hand out.
 OdDbLayoutManager* odDbLayoutManager();
 
+class OdDbPlotSettings;
+
 class OdDbPlotSettingsValidator : public OdRxObject {
     ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidator);
 
 public:
     ~OdDbPlotSettingsValidator() override = default;
+    // Makes the style sheet the settings' current one; the settings are open for write. An
+    // empty name leaves the settings without a style sheet.
+    virtual OdResult setCurrentStyleSheet(OdDbPlotSettings* settings, const OdString& styleSheetName);
 };
 typedef OdSmartPtr<OdDbPlotSettingsValidator> OdDbPlotSettingsValidatorPtr;
 

@@ -1,5 +1,7 @@
 #include "OdDbObject.h"
 
+#include "CFxDbExtension.h"
+
 #include "OdDbDatabase.h"
 #include "OdDbMemoryDxfFiler.h"
 #include "OdDbStub.h"
@@ -93,7 +95,19 @@ OdDbObjectPtr OdDbObjectId::safeOpenObject(OdDb::OpenMode mode, bool openErased)
 
 OdDbObject::OdDbObject() = default;
 
-OdDbObject::~OdDbObject() = default;
+OdDbObject::~OdDbObject() {
+    // The program's caches are keyed by the object; a later object at the same place must not
+    // find them.
+    if (CFxDbExtension* extension = GetFxDbExtension())
+        extension->ResetObjectCache(nullptr, this);
+}
+
+void OdDbObject::dropCachedState() {
+    if (m_gsNode)
+        m_gsNode->invalidate();
+    if (CFxDbExtension* extension = GetFxDbExtension())
+        extension->ResetObjectCache(nullptr, this);
+}
 
 void OdDbObject::addRef() {
     ++m_refs;
@@ -115,6 +129,9 @@ void OdDbObject::close() {
         return;
     m_closing = true;
     subClose();
+    // Undo replay changes objects without a write open of their own; the close catches them.
+    if (m_modifiedInOpen)
+        dropCachedState();
     bool notify = m_modifiedInOpen && !m_newInOpen;
     m_openMode = OdDb::kNotOpen;
     m_newInOpen = false;
@@ -176,8 +193,13 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
     if (m_stub && m_openMode != OdDb::kForWrite)
         throw OdError(eNotOpenForWrite);
     OdDbDatabase* db = database();
-    if (!db || !recordModified)
+    if (!db || !recordModified) {
+        if (recordModified && !db)
+            dropCachedState();
         return;
+    }
+    if (!m_modifiedInOpen)
+        dropCachedState();
     m_modifiedInOpen = true;
     OdDbUndoHistory& history = db->undoHistory();
     // The database's own flag is the recording switch, which the history holds still while it

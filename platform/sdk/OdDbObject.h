@@ -13,6 +13,7 @@
 #include "OdDbDxfFiler.h"
 #include "OdDbObjectId.h"
 #include "OdGiDrawable.h"
+#include "OdGsCache.h"
 #include "OdResBuf.h"
 
 #include <atomic>
@@ -48,6 +49,15 @@ public:
     bool isErased() const { return m_erased; }
     // True from the object's addition to a database until it is first closed.
     bool isNewObject() const { return m_newInOpen; }
+    // True while the object is open and has been changed in this open. Graphics follow every
+    // change, so both answer alike.
+    bool isModified() const { return m_modifiedInOpen; }
+    bool isModifiedGraphics() const { return m_modifiedInOpen; }
+
+    // The graphics system's node of the object, or null; a change of the object marks the
+    // node's box stale.
+    OdGsCache* gsNode() const { return m_gsNode.get(); }
+    void setGsNode(OdGsCache* node) { m_gsNode = node; }
 
     // Turns a read open into a write open; eLockViolation on a read-only database.
     OdResult upgradeOpen();
@@ -116,6 +126,9 @@ private:
     friend class OdDbObjectIdAccess;
 
     void close();
+    // What is kept about the object outside it (its graphics node's box, the program's caches)
+    // no longer describes it.
+    void dropCachedState();
     void readXData(OdDbDxfFiler* filer);
     void writeXData(OdDbDxfFiler* filer) const;
     void setErasedFlag(bool erased) { m_erased = erased; }
@@ -134,6 +147,7 @@ private:
     bool m_closing = false;
     // Extended data per registered application, without the leading 1001 group.
     std::map<OdString, OdResBufPtr, OdStringLessNoCase> m_xdata;
+    OdGsCachePtr m_gsNode;
 };
 
 typedef OdSmartPtr<OdDbObject> OdDbObjectPtr;

@@ -54,6 +54,8 @@ public:
     OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
 
 protected:
+    // A line or an arc for each segment.
+    OdResult subExplode(OdRxObjectPtrArray& entitySet) const override { return explodeToPieces(entitySet); }
     OdDbPolyline() = default;
     // The parameter of segment n runs from n to n + 1.
     void buildSegments(OdGeCurveSegments& segments) const override;

@@ -28,7 +28,7 @@ class OdDbRasterImage : public OdDbEntity {
 
     // The corners of the image frame, closed: origin, origin + u, origin + u + v, origin + v and
     // the origin again.
-    void getVertices(OdGePoint3dArray& vertices) const;
+    virtual void getVertices(OdGePoint3dArray& vertices) const;
 
     OdString dxfName() const override { return OdString("IMAGE"); }
 

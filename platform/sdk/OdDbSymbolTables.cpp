@@ -1,6 +1,7 @@
 #include "OdDbSymbolTables.h"
 
 #include "OdDbFieldIo.h"
+#include "OdDbSymbolTableRecord.h"
 
 ODDB_DEFINE_MEMBERS(OdDbBlockTable, OdDbSymbolTable)
 ODDB_DEFINE_MEMBERS(OdDbLayerTable, OdDbSymbolTable)
@@ -16,6 +17,34 @@ ODDB_DEFINE_MEMBERS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord)
 
 bool OdDbViewportTable::allowsSharedName(const OdString& name) const {
     return name.iCompare(OdString("*ACTIVE")) == 0;
+}
+
+OdDbObjectIdArray OdDbViewportTable::getActiveViewportIds() const {
+    OdDbObjectIdArray tiles;
+    for (OdDbSymbolTableIteratorPtr it = newIterator(true, true); !it->done(); it->step()) {
+        OdDbSymbolTableRecordPtr record = it->getRecord();
+        if (!record.isNull() && allowsSharedName(record->getName()))
+            tiles.push_back(it->getRecordId());
+    }
+    return tiles;
+}
+
+OdDbObjectId OdDbViewportTable::getActiveViewportId() const {
+    const OdDbObjectIdArray tiles = getActiveViewportIds();
+    for (const OdDbObjectId& id : tiles)
+        if (id == m_currentTile)
+            return id;
+    return tiles.empty() ? OdDbObjectId() : tiles[0];
+}
+
+bool OdDbViewportTable::setActiveViewportId(const OdDbObjectId& id) {
+    for (const OdDbObjectId& tile : getActiveViewportIds()) {
+        if (tile == id) {
+            m_currentTile = id;
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -38,12 +38,21 @@ class OdDbViewportTable : public OdDbSymbolTable {
     ODRX_DECLARE_MEMBERS(OdDbViewportTable);
 
 public:
-    // The first live "*ACTIVE" record; null when there is none.
-    OdDbObjectId getActiveViewportId() const { return getAt(OdString("*ACTIVE")); }
+    // The current tile: the record chosen last with setActiveViewportId while it is still a live
+    // "*ACTIVE" record, else the first live "*ACTIVE" record; null when there is none.
+    OdDbObjectId getActiveViewportId() const;
+    // The live "*ACTIVE" records in table order.
+    OdDbObjectIdArray getActiveViewportIds() const;
+    // Makes a live "*ACTIVE" record the current tile; false (and no change) for any other id. The
+    // choice lives with the open drawing; files keep the first record as the current one.
+    bool setActiveViewportId(const OdDbObjectId& id);
 
 protected:
     OdDbViewportTable() = default;
     bool allowsSharedName(const OdString& name) const override;
+
+private:
+    OdDbObjectId m_currentTile;
 };
 typedef OdSmartPtr<OdDbViewportTable> OdDbViewportTablePtr;
 

@@ -7,6 +7,7 @@
 #include "OdRxObjectImpl.h"
 #include "OdSysVarInfo.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -212,6 +213,22 @@ template <class F> void changeViewport(OdDbDatabase* db, const char* name, F cha
     db->fireHeaderSysVarChanged(varName);
 }
 
+// The number of the current viewport: 1 on a sheet, else 2 + the current tile's place among the
+// tiles.
+int currentViewportNumber(const OdDbDatabase* db) {
+    if (!db->getTILEMODE())
+        return 1;
+    OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().openObject());
+    if (!table)
+        return 2;
+    const OdDbObjectIdArray tiles = table->getActiveViewportIds();
+    const OdDbObjectId current = table->getActiveViewportId();
+    for (unsigned i = 0; i < tiles.size(); ++i)
+        if (tiles[i] == current)
+            return static_cast<int>(2 + i);
+    return 2;
+}
+
 OdString fileNamePart(const OdString& path, bool folder) {
     int slash = std::max(path.reverseFind(u'/'), path.reverseFind(u'\\'));
     return folder ? path.left(slash + 1) : path.mid(slash + 1);
@@ -297,11 +314,25 @@ std::vector<OdDbSysVarTable::Entry> makeEntries() {
              else
                  throw OdError(eInvalidInput);
          }},
-        {"CVPORT", [](const OdDbDatabase* db) { return short_(db->getTILEMODE() ? 2 : 1); },
+        {"CVPORT", [](const OdDbDatabase* db) { return short_(currentViewportNumber(db)); },
          [](OdDbDatabase* db, const OdResBuf* rb) {
-             // Model space has the one tiled viewport 2; paper space is viewport 1.
-             if (numberIn(rb, 1, 2) != (db->getTILEMODE() ? 2 : 1))
+             // Model space numbers its tiles 2, 3, ... in table order; paper space is viewport 1.
+             if (!db->getTILEMODE()) {
+                 if (numberIn(rb, 1, 1) != 1)
+                     throw OdError(eInvalidInput);
+                 return;
+             }
+             OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().openObject());
+             const OdDbObjectIdArray tiles = table ? table->getActiveViewportIds() : OdDbObjectIdArray();
+             const double number = numberIn(rb, 2, 1.0 + static_cast<double>(tiles.size()));
+             if (number != std::floor(number))
                  throw OdError(eInvalidInput);
+             const OdDbObjectId tile = tiles[static_cast<unsigned>(number) - 2];
+             if (tile == table->getActiveViewportId())
+                 return;
+             db->fireHeaderSysVarWillChange(OdString("CVPORT"));
+             table->setActiveViewportId(tile);
+             db->fireHeaderSysVarChanged(OdString("CVPORT"));
          }},
         {"DWGNAME",
          [](const OdDbDatabase* db) {

@@ -125,6 +125,10 @@ void OdEditorImpl::fire_endAttach(OdDbDatabase* toDb) {
     walk([&](OdRxEventReactor* r) { toEditorReactor(r, [&](OdEditorReactor* e) { e->endAttach(toDb); }); });
 }
 
+void OdEditorImpl::fire_beginClose(OdDbDatabase* db) {
+    walk([&](OdRxEventReactor* r) { toEditorReactor(r, [&](OdEditorReactor* e) { e->beginClose(db); }); });
+}
+
 void OdEditorImpl::fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context) {
     walkMixin<OdEdCommandStackReactor>(
         [&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });

@@ -45,6 +45,8 @@ public:
     void fire_otherAttach(OdDbDatabase* toDb, OdDbDatabase* fromDb);
     void fire_abortAttach(OdDbDatabase* fromDb);
     void fire_endAttach(OdDbDatabase* toDb);
+    // Closing reaches the OdEditorReactors.
+    void fire_beginClose(OdDbDatabase* db);
 
     // Command and LISP notifications reach the reactors that are also command-stack or LISP-engine
     // reactors.

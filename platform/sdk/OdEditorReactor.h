@@ -20,6 +20,8 @@ public:
     // The database is null for variables that do not belong to a drawing.
     virtual void sysVarChanged(OdDbDatabase*, const OdString& /*varName*/) {}
     virtual void sysVarWillChange(OdDbDatabase*, const OdString& /*varName*/) {}
+    // The drawing's document is about to close.
+    virtual void beginClose(OdDbDatabase* /*db*/) {}
 };
 
 typedef OdSmartPtr<OdEditorReactor> OdEditorReactorPtr;

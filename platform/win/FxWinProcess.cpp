@@ -5,6 +5,8 @@
 
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
+#include <dlfcn.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -51,4 +53,13 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status) {
 void ExitProcess(UINT exitCode) {
     std::fflush(nullptr);
     ::_exit(static_cast<int>(exitCode & 0xFF));
+}
+
+HMODULE GetModuleHandleW(const char16_t* moduleName) {
+    if (!moduleName)
+        return ::dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    std::string name;
+    for (const char16_t* c = moduleName; *c; ++c)
+        name.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
+    return ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
 }

@@ -24,3 +24,7 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 // Ends the process at once with `exitCode`, without running destructors. The
 // system keeps only the low 8 bits of the code as the exit status.
 [[noreturn]] void ExitProcess(UINT exitCode);
+
+// The handle of a module loaded into the process; a null name gives the program itself. Null when
+// no module of that name is loaded.
+HMODULE GetModuleHandleW(const char16_t* moduleName);

@@ -14,6 +14,8 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using DWORDLONG = uint64_t;
+// A loaded module: the handle the dynamic loader gives for it.
+using HMODULE = void*;
 
 using HANDLE = void*;
 struct HWND__;

@@ -5,6 +5,7 @@
 
 #include "CFxCommandOutput.h"
 #include "CFxCommandParser.h"
+#include "CFxKeywordsResolver.h"
 #include "DocumentFixture.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"

@@ -119,6 +119,7 @@ public:
     CFxString GetName() const override { return CFxString("test"); }
     CFxSystemFiles* GetSystemFiles() override { return this; }
     CFxPreferences* GetPreferences() override { return nullptr; }
+    CFxSettings* GetSettings() override { return nullptr; }
     CFxProfile* GetCurrentProfile() override { return this; }
 
     CFxString menuFile = CFxString("before.xml");
@@ -131,7 +132,7 @@ public:
     CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
     CFxProfileManager* GetProfileManager() override { return profiles; }
     void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
+    void PrintLine(const CFxString& text, CFxDocument*) override { printedLines.push_back(text.toUtf8()); }
 
     bool GetPassword(const CFxString&, bool, OdString&) override { return {}; }
     void PrintMessage(int, const CFxString&) override {}
@@ -215,6 +216,7 @@ public:
     void UnloadApplications() override {}
 
     FakeDocumentManager manager;
+    std::vector<std::string> printedLines;
     CFxMainFrame* mainFrame = nullptr;
     CFxHostAppServicesImpl* host = nullptr;
     CFxProfileManager* profiles = nullptr;

@@ -284,13 +284,13 @@ TEST_F(MerrionUndoTest, EveryCommandIsOneStepThatUAndRedoWalk) {
     Type(d, "_REDO");
     EXPECT_DOUBLE_EQ(CircleRad(d), 9.0);
     Type(d, "_REDO");
-    EXPECT_EQ(IO(d).written, std::vector<std::string>{"Nothing to redo"});
+    EXPECT_EQ(services.printedLines, std::vector<std::string>{"Nothing to redo"});
 
     for (int i = 0; i < 3; ++i)
         Type(d, "_U");
     EXPECT_DOUBLE_EQ(CircleRad(d), 0.0);
     Type(d, "_U");
-    EXPECT_EQ(IO(d).written, (std::vector<std::string>{"Nothing to redo", "Nothing to undo"}));
+    EXPECT_EQ(services.printedLines, (std::vector<std::string>{"Nothing to redo", "Nothing to undo"}));
 }
 
 TEST_F(MerrionUndoTest, UAndRedoTakeBackAndBringBackDrawingVariablesOfEveryKind) {

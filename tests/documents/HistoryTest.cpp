@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "CFxHistoryCommandStore.h"
+#include "CFxKeywordsResolver.h"
 #include "CFxUnitsFormatter.h"
 
 namespace {

@@ -92,6 +92,32 @@ TEST(StartupEndToEnd, ReachesTheEventLoopAndExitsCleanly) {
     }
 }
 
+TEST(StartupEndToEnd, TheDrawingNamedOnTheCommandLineBecomesTheActiveDocument) {
+    PrivateHome home;
+    QFile plan(QDir(home.path()).filePath("plan.dxf"));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nEOF\n");
+    plan.close();
+    const struct {
+        const char* what;
+        QStringList args;
+        const char* active;
+    } cases[] = {
+        {"an existing drawing opens", {"-nologo", "plan.dxf"}, "TARVEKQT: active drawing plan.dxf\n"},
+        {"a missing drawing gives an untitled one", {"-nologo", "missing.dxf"}, "(untitled)\n"},
+        {"no drawing gives an untitled one",
+         {"-nologo"},
+         "TARVEKQT: active drawing Drawing1.dwg (untitled)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult run = RunProgram(c.args, QString(), home);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.active))) << run.output.toStdString();
+    }
+}
+
 TEST(StartupEndToEnd, PerfmonWritesTheStartupTimers) {
     PrivateHome home;
     const QString tmp = QDir(home.path()).filePath("tmp");

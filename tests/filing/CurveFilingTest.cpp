@@ -9,9 +9,13 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbEllipse.h"
 #include "OdDbMText.h"
 #include "OdDbPolyline.h"
+#include "OdDbRay.h"
+#include "OdDbSpline.h"
 #include "OdDbText.h"
+#include "OdDbXline.h"
 
 #include <cmath>
 #include <map>
@@ -354,6 +358,56 @@ TEST_F(CurveFilingTest, NewKindsSurviveEachFormat) {
     EXPECT_NE(text.find("\n 50\n350.0\n"), std::string::npos);
     EXPECT_NE(text.find("\nAcDb2dVertex\n"), std::string::npos);
     EXPECT_NE(text.find("\nSEQEND\n"), std::string::npos);
+}
+
+// Ellipses, splines, rays and construction lines come back as themselves from each format.
+TEST_F(CurveFilingTest, EllipsesSplinesRaysAndXlinesSurviveEachFormat) {
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->setCenter(OdGePoint3d(1, 2, 3));
+    ellipse->setMajorAxis(OdGeVector3d(0, 5, 0));
+    ellipse->setRadiusRatio(0.25);
+    ellipse->setStartParam(0.5);
+    ellipse->setEndParam(2.5);
+    const OdDbObjectId ellipseId = append(db, ellipse);
+    OdDbSplinePtr spline = OdDbSpline::createObject();
+    spline->setNurbsData(2, {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}}, {0, 0, 0, 0.5, 1, 1, 1},
+                         {1, 0.5, 2, 1});
+    spline->setFitPoints({{0, 0, 0}, {4, 0, 0}});
+    const OdDbObjectId splineId = append(db, spline);
+    OdDbRayPtr ray = OdDbRay::createObject();
+    ray->setBasePoint(OdGePoint3d(-1, 0, 0));
+    ray->setUnitDir(OdGeVector3d(0, -1, 0));
+    const OdDbObjectId rayId = append(db, ray);
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setBasePoint(OdGePoint3d(7, 7, 0));
+    const OdDbObjectId xlineId = append(db, xline);
+    ellipse.release();
+    spline.release();
+    ray.release();
+    xline.release();
+
+    const struct {
+        OdDb::SaveType type;
+        const char* name;
+    } cases[] = {{OdDb::kDxf, "DXF"}, {OdDb::kDxb, "binary DXF"}, {OdDb::kDwg, "DWG"}};
+    for (const auto& c : cases) {
+        OdDbDatabasePtr copy = read(write(db, c.type));
+        expectSameDrawing(db, copy, c.name);
+        auto e = open<OdDbEllipse>(copy->getOdDbObjectId(ellipseId.getHandle()));
+        EXPECT_EQ(e->majorAxis(), OdGeVector3d(0, 5, 0)) << c.name;
+        EXPECT_EQ(e->radiusRatio(), 0.25) << c.name;
+        auto s = open<OdDbSpline>(copy->getOdDbObjectId(splineId.getHandle()));
+        EXPECT_TRUE(s->isRational()) << c.name;
+        EXPECT_EQ(s->weights()[2], 2.0) << c.name;
+        EXPECT_EQ(s->knots().size(), 7u) << c.name;
+        EXPECT_EQ(s->fitPoints().size(), 2u) << c.name;
+        EXPECT_EQ(open<OdDbRay>(copy->getOdDbObjectId(rayId.getHandle()))->unitDir(), OdGeVector3d(0, -1, 0));
+        EXPECT_EQ(open<OdDbXline>(copy->getOdDbObjectId(xlineId.getHandle()))->basePoint(),
+                  OdGePoint3d(7, 7, 0));
+    }
+    const std::string text = write(db, OdDb::kDxf);
+    for (const char* marker : {"\nAcDbEllipse\n", "\nAcDbSpline\n", "\nAcDbRay\n", "\nAcDbXline\n"})
+        EXPECT_NE(text.find(marker), std::string::npos) << marker;
 }
 
 // Undo takes back a vertex added to a polyline in the database.

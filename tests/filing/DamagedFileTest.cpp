@@ -112,7 +112,8 @@ TEST_F(FilingTest, RecoveryReadsACutDxfUpToTheCut) {
     ASSERT_TRUE(d);
     EXPECT_GT(audit.numErrors(), 0);
     auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
-    EXPECT_EQ(model->entityIds().size(), 5u) << "line, text, insertion, image and OLE frame";
+    EXPECT_EQ(model->entityIds().size(), 9u)
+        << "line, text, insertion, ellipse, spline, ray, construction line, image and OLE frame";
     EXPECT_FALSE(d->currentLayoutId().isNull()) << "the lost layouts are made again";
 }
 

@@ -4,6 +4,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
+#include "OdDbEllipse.h"
 #include "OdDbFileAccess.h"
 #include "OdDbGroup.h"
 #include "OdDbLayerTableRecord.h"
@@ -13,6 +14,8 @@
 #include "OdDbOle2Frame.h"
 #include "OdDbRasterImage.h"
 #include "OdDbRasterImageDef.h"
+#include "OdDbRay.h"
+#include "OdDbSpline.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTableStyle.h"
 #include "OdDbText.h"
@@ -20,6 +23,7 @@
 #include "OdDbUCSTableRecord.h"
 #include "OdDbViewTableRecord.h"
 #include "OdDbViewport.h"
+#include "OdDbXline.h"
 #include "OdDbXrecord.h"
 #include "OdRxClass.h"
 
@@ -155,6 +159,25 @@ void FilingTest::buildRichDrawing() {
     viewport->setNumber(2);
     OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite))
         ->appendOdDbEntity(viewport);
+
+    // An ellipse, a spline, a ray and a construction line.
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->setDatabaseDefaults(db);
+    ellipse->setCenter(OdGePoint3d(30, 5, 0));
+    ellipse->setMajorAxis(OdGeVector3d(4, 0, 0));
+    ellipse->setRadiusRatio(0.5);
+    OdDbSplinePtr spline = OdDbSpline::createObject();
+    spline->setDatabaseDefaults(db);
+    spline->setNurbsData(3, {{0, 0, 0}, {1, 3, 0}, {4, 3, 0}, {5, 0, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+    OdDbRayPtr ray = OdDbRay::createObject();
+    ray->setDatabaseDefaults(db);
+    ray->setBasePoint(OdGePoint3d(-5, 0, 0));
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setDatabaseDefaults(db);
+    xline->setUnitDir(OdGeVector3d(0, 1, 0));
+    for (OdDbEntity* curve : std::initializer_list<OdDbEntity*>{ellipse, spline, ray, xline})
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite))
+            ->appendOdDbEntity(curve);
 
     // An image and its definition in the image dictionary, and an OLE frame.
     OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();

@@ -15,6 +15,7 @@ struct TokenizeCase {
     bool whiteSpaceIgnored = false;
     bool doubleQuotesIgnored = false;
     bool lispIgnored = false;
+    bool macroSymbolsIgnored = true;
 };
 
 std::vector<std::string> Tokenize(const TokenizeCase& c) {
@@ -22,8 +23,9 @@ std::vector<std::string> Tokenize(const TokenizeCase& c) {
     std::vector<std::string> tokens;
     int position = 0;
     do {
-        tokens.push_back(CFxExpressionParser::ExtractToken(input, position, c.whiteSpaceIgnored, true,
-                                                           c.doubleQuotesIgnored, true, c.lispIgnored)
+        tokens.push_back(CFxExpressionParser::ExtractToken(input, position, c.whiteSpaceIgnored,
+                                                           c.macroSymbolsIgnored, c.doubleQuotesIgnored, true,
+                                                           c.lispIgnored)
                              .toUtf8());
     } while (position < input.length());
     return tokens;
@@ -45,6 +47,22 @@ TEST(CFxExpressionParser, ExtractTokenTable) {
         {"LISP ignored splits at blanks", "(+ 1 2)", {"(+", "1", "2)"}, false, false, true},
         {"prefixes belong to the token", "'_.ZOOM _W", {"'_.ZOOM", "_W"}},
         {"white space ignored keeps blanks", "Some text here\nnext", {"Some text here", "next"}, true},
+        {"macro symbols are plain text when ignored", "^C^C_LINE;", {"^C^C_LINE;"}},
+        {"macro symbols are tokens of their own",
+         "*^C^C_LINE;0,0 \\;^p'_ZOOM",
+         {"*", "^C", "^C", "_LINE", ";", "0,0", "\\", ";", "^p", "'_ZOOM"},
+         false,
+         false,
+         false,
+         false},
+        {"a caret at the end is plain text", "A^", {"A^"}, false, false, false, false},
+        {"macro symbols inside quotes and LISP stay",
+         "\"a;b\" (c ^C)",
+         {"a;b", "(c ^C)"},
+         false,
+         false,
+         false,
+         false},
     };
     for (const TokenizeCase& c : cases)
         EXPECT_EQ(Tokenize(c), c.tokens) << c.name;

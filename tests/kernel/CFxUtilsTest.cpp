@@ -14,14 +14,6 @@ TEST(CFxUtils, ChineseScriptFollowsScriptThenCountry) {
             << c.locale;
 }
 
-TEST(CFxUtils, SnapModesMapToSingleOsmodeBits) {
-    EXPECT_EQ(CFxUtils::ConvertToOSMODE(0), 1);
-    EXPECT_EQ(CFxUtils::ConvertToOSMODE(13), 8192);
-    EXPECT_EQ(CFxUtils::ConvertToOSMODE(15), 16384);
-    for (int outside : {-1, 14, 16})
-        EXPECT_EQ(CFxUtils::ConvertToOSMODE(outside), 0) << outside;
-}
-
 TEST(CFxUtils, BaseStringThreeIsTheFailureLineAndUnknownNumbersAreEmpty) {
     EXPECT_EQ(CFxUtils::getBaseString(3).toUtf8(), "Command failed.");
     EXPECT_TRUE(CFxUtils::getBaseString(-1).isEmpty());

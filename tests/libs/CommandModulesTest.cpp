@@ -1,7 +1,17 @@
 // The command modules are real shared objects in the program folder, loaded through the module
 // linker by the names the start-up stages use.
 
+#include "OdDbArc.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCommandContext.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLine.h"
+#include "OdDbObjectIterator.h"
+#include "OdDbPolyline.h"
+#include "OdDbSymbolTable.h"
 #include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
 #include "OdRxRasterServices.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +103,73 @@ TEST_F(CommandModules, RasterServicesModuleIsARasterServiceWithoutDecoders) {
     OdRxRasterServicesPtr services = OdRxRasterServices::cast(module.get());
     ASSERT_FALSE(services.isNull());
     EXPECT_TRUE(services->loadRasterImage(nullptr).isNull());
+}
+
+namespace {
+class DrawingContext : public OdDbCommandContext {
+public:
+    OdRxObject* baseDatabase() override { return db; }
+    OdDbDatabase* db = nullptr;
+};
+
+std::vector<OdString> kindsIn(const OdDbObjectId& space) {
+    std::vector<OdString> kinds;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(space.safeOpenObject());
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+        kinds.push_back(it->objectId().safeOpenObject()->dxfName());
+    return kinds;
+}
+} // namespace
+
+// EXPLODE replaces the newest object of the current space by its parts; an object that does not
+// break up stays.
+TEST_F(CommandModules, ExplodeReplacesTheNewestObjectByItsParts) {
+    ASSERT_FALSE(odrxDynamicLinker()->loadModule(OdString("Merrion"), false).isNull());
+    OdEdCommandPtr explode = odedRegCmds()->lookupCmd(OdString("EXPLODE"));
+    ASSERT_FALSE(explode.isNull());
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db = services.createDatabase();
+    OdStaticRxObject<DrawingContext> context;
+    context.db = db.get();
+    const OdDbObjectId model = db->getModelSpaceId();
+    auto append = [&](OdDbEntity* entity, const OdDbObjectId& space) {
+        entity->setDatabaseDefaults(db);
+        return OdDbBlockTableRecord::cast(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(entity);
+    };
+
+    OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+    polyline->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
+    polyline->addVertexAt(1, OdGePoint2d(2, 0));
+    polyline->addVertexAt(2, OdGePoint2d(2, 5));
+    polyline->setColorIndex(3);
+    append(polyline, model);
+    polyline.release();
+    explode->execute(&context);
+    EXPECT_EQ(kindsIn(model), (std::vector<OdString>{OdString("ARC"), OdString("LINE")}));
+
+    // A block reference gives copies of its block's entities, moved with it.
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString("B"));
+    const OdDbObjectId blockId =
+        OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+    block.release();
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    append(line, blockId);
+    line.release();
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(blockId);
+    reference->setPosition(OdGePoint3d(10, 0, 0));
+    append(reference, model);
+    reference.release();
+    explode->execute(&context);
+    ASSERT_EQ(kindsIn(model).size(), 3u);
+    EXPECT_EQ(kindsIn(blockId).size(), 1u) << "the block keeps its entities";
+
+    // A line does not break up: it stays.
+    explode->execute(&context);
+    EXPECT_EQ(kindsIn(model).size(), 3u);
+    explode.release();
+    db.release();
+    EXPECT_TRUE(odrxDynamicLinker()->unloadModule(OdString("Merrion")));
 }

@@ -8,6 +8,7 @@
 #include "CFxGeometryClipper.h"
 #include "CFxGiXForm.h"
 #include "CFxIOImpl.h"
+#include "CFxObjectManager.h"
 #include "CFxSetVarValidator.h"
 #include "CFxUIImplEventHandler.h"
 #include "FxCryptService.h"
@@ -74,13 +75,17 @@ TEST_F(FxServicesTest, TheKernelEditorStandsInForTheSdkEditorUntilShutdownPutsIt
 
 TEST_F(FxServicesTest, ObjectsOfStartupExistOnlyBetweenStartupAndShutdown) {
     struct State {
-        bool services, network, geomUtils, editor, validator, hostServices;
+        bool services, network, geomUtils, editor, validator, hostServices, objectManager;
     };
     auto state = [&] {
-        return State{
-            GetFxSystemServices() == &services(),          services().GetNetworkAccessManager() != nullptr,
-            services().GetGeomUtils() != nullptr,          !services().GetFxEditor().isNull(),
-            CFxSetVarValidator::GetValidator() != nullptr, services().GetHostAppServices() != nullptr};
+        return State{GetFxSystemServices() == &services(),
+                     services().GetNetworkAccessManager() != nullptr,
+                     services().GetGeomUtils() != nullptr,
+                     !services().GetFxEditor().isNull(),
+                     CFxSetVarValidator::GetValidator() != nullptr,
+                     services().GetHostAppServices() != nullptr,
+                     services().GetObjectManager() != nullptr &&
+                         CFxObjectManager::GetObjectManager() == services().GetObjectManager()};
     };
     auto expectState = [&](bool on) {
         const State s = state();
@@ -90,8 +95,8 @@ TEST_F(FxServicesTest, ObjectsOfStartupExistOnlyBetweenStartupAndShutdown) {
         EXPECT_EQ(s.editor, on);
         EXPECT_EQ(s.validator, on);
         EXPECT_EQ(s.hostServices, on);
+        EXPECT_EQ(s.objectManager, on);
         // Never provided, or not before their subsystems exist.
-        EXPECT_EQ(services().GetObjectManager(), nullptr);
         EXPECT_EQ(services().GetHttp(), nullptr);
         EXPECT_EQ(services().GetPointFilterService(), nullptr);
     };

@@ -272,7 +272,8 @@ TEST_F(FxServicesTest, LanguageNotificationsOnEveryStartAndResetOnlyWhenTheLangu
         };
         Initialize();
         EXPECT_EQ(resets, sameLanguage ? 0 : 1);
-        EXPECT_EQ(recorder.heard, (QStringList{"will LANGUAGE", "changed LANGUAGE"}));
+        // The first load of the host variables announces the registry variables as well.
+        EXPECT_EQ(recorder.heard.filter("LANGUAGE"), (QStringList{"will LANGUAGE", "changed LANGUAGE"}));
 
         recorder.heard.clear();
         services().OnMainWindowCreated();

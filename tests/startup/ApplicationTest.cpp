@@ -1,8 +1,15 @@
 // The application object: document lifetime during events, the command queue,
 // opening the start-up drawing, translators, locale and window style.
 #include "CFxCustomEvent.h"
+#include "CFxDocumentDatabaseEnvironment.h"
 #include "CFxDocumentImpl.h"
+#include "CFxDocumentManagerImpl.h"
+#include "CFxFileData.h"
+#include "CFxHostAppServicesImpl.h"
+#include "OdFileStreamBuf.h"
+#include "OdRxObjectImpl.h"
 #include "CFxDocumentPartFactories.h"
+#include "FxInputParts.h"
 #include "FxUIParts.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxWindowsStyle.h"
@@ -11,6 +18,7 @@
 #include "FxAppFixture.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -53,14 +61,42 @@ OdResBufPtr Chain(const char16_t* command) {
     return OdResBuf::newRb(5005, OdString(command));
 }
 
+// The services up, with the command modules of the program folder, for the span of a test that
+// makes documents: a drawing becomes a document through the module's initialising command.
+class RunningServices {
+public:
+    explicit RunningServices(CFxApplication& application) : m_application(application) {
+        OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
+        m_application.InitializeDWGDirect(nullptr, nullptr, nullptr);
+        // The initialising command reads its items through the document's user input.
+        FxRegisterInputParts();
+    }
+    ~RunningServices() {
+        m_application.GetSystemServices().GetDocumentManagerImpl().CloseAllDocuments();
+        GetFxDocumentPartFactories() = CFxDocumentPartFactories();
+        m_application.UninitializeDWGDirect();
+        OdRxSystemServices::setModuleFolders({});
+        OdRxSystemServices::clearAbsentModules();
+    }
+    RunningServices(const RunningServices&) = delete;
+    RunningServices& operator=(const RunningServices&) = delete;
+
+private:
+    CFxApplication& m_application;
+};
+
+CFxDocument* NewDrawing(CFxDocumentManagerImpl& documents) {
+    return documents.NewDocument(CFxString(), 0, OdString(), CFxString());
+}
+
 } // namespace
 
 TEST_F(FxAppTest, DocumentClosedDuringItsEventLivesUntilTheHandlerReturns) {
     CFxApplication& application = MakeApp();
     CFxSystemServicesImpl& services = application.GetSystemServices();
-    SetFxSystemServices(&services);
+    RunningServices running(application);
     const std::size_t live = CFxDocumentImpl::GetLiveDocumentCount();
-    ASSERT_NE(services.GetDocumentManagerImpl().NewDocument(QString(), 0, QString(), QString()), nullptr);
+    ASSERT_NE(NewDrawing(services.GetDocumentManagerImpl()), nullptr);
 
     ClosingReceiver receiver;
     receiver.documents = &services.GetDocumentManagerImpl();
@@ -126,9 +162,9 @@ private:
 TEST_F(FxAppTest, MainWindowPassesDocumentEventsToTheDocumentsView) {
     CFxApplication& application = MakeApp();
     CFxSystemServicesImpl& services = application.GetSystemServices();
-    SetFxSystemServices(&services);
+    RunningServices running(application);
     FxRegisterUIParts();
-    CFxDocument* document = services.GetDocumentManagerImpl().NewDocument(QString(), 0, QString(), QString());
+    CFxDocument* document = NewDrawing(services.GetDocumentManagerImpl());
     ASSERT_NE(document, nullptr);
     ASSERT_NE(document->GetViewWidget(), nullptr);
     EventCounter ready(CFxCustomEvent::kInputTextReady);
@@ -148,6 +184,54 @@ TEST_F(FxAppTest, MainWindowPassesDocumentEventsToTheDocumentsView) {
     GetFxDocumentPartFactories() = CFxDocumentPartFactories();
 }
 
+TEST_F(FxAppTest, TheViewOfANewOrActivatedDrawingIsEnabledWithTheBlankCursor) {
+    CFxApplication& application = MakeApp();
+    RunningServices running(application);
+    FxRegisterUIParts();
+    CFxDocumentManagerImpl& documents = application.GetSystemServices().GetDocumentManagerImpl();
+    CFxDocument* first = NewDrawing(documents);
+    ASSERT_NE(first, nullptr);
+    QWidget* view = first->GetViewWidget();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+    view->setCursor(Qt::ArrowCursor);
+    ASSERT_NE(NewDrawing(documents), nullptr);
+    documents.ActivateDocument(first);
+    EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+}
+
+// A clock that moves one second on each reading.
+class TickingEnvironment : public CFxDocumentDatabaseEnvironment {
+public:
+    OdTimeStamp Now() const override {
+        ++m_ticks;
+        return OdTimeStamp(2460000, m_ticks * 1000);
+    }
+
+private:
+    mutable OdInt32 m_ticks = 0;
+};
+
+TEST_F(FxAppTest, RestartingTheUserTimerOnActivationLeavesTheDrawingUnmodified) {
+    CFxApplication& application = MakeApp();
+    RunningServices running(application);
+    TickingEnvironment clock;
+    CFxDatabaseEnvironment::Install(&clock);
+    CFxDocumentManagerImpl& documents = application.GetSystemServices().GetDocumentManagerImpl();
+    CFxDocument* first = NewDrawing(documents);
+    CFxDocument* second = NewDrawing(documents);
+    ASSERT_TRUE(first && second);
+    documents.ActivateDocument(first);
+    documents.ActivateDocument(second);
+    EXPECT_EQ(first->GetFxDatabase()->getDBMOD(), 0);
+    EXPECT_EQ(second->GetFxDatabase()->getDBMOD(), 0);
+    second->GetFxDatabase()->setDBMOD(1);
+    documents.ActivateDocument(first);
+    EXPECT_EQ(second->GetFxDatabase()->getDBMOD(), 1);
+    CFxDatabaseEnvironment::Install(CFxDocumentDatabaseEnvironment::Program());
+}
+
 TEST_F(FxAppTest, MainWindowEventsRefuseAnEditorOfAnotherClass) {
     CFxApplication& application = MakeApp();
     odInitialize(nullptr); // the SDK's own editor, not the program's
@@ -159,29 +243,34 @@ TEST_F(FxAppTest, MainWindowEventsRefuseAnEditorOfAnotherClass) {
 
 TEST_F(FxAppTest, CreateNewDocumentOpensOrCreates) {
     QTemporaryDir dir;
-    const QString existing = dir.filePath("site.dwg");
-    QFile file(existing);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
     bool autoNew = true;
     GetFxStartupHooks().getAutoNew = [&] { return autoNew; };
-    GetFxStartupHooks().lastNewFileTemplate = [] { return QStringLiteral("/templates/metric.dwt"); };
+    const QString missingTemplate = dir.filePath("metric.dwt");
+    GetFxStartupHooks().lastNewFileTemplate = [&] { return missingTemplate; };
 
     CFxApplication& application = MakeApp();
+    RunningServices running(application);
+    CFxScriptedAnswers::SetHandler([](QDialog*) { return std::optional<int>(QMessageBox::Ok); });
     CFxDocumentManagerImpl& documents = application.GetSystemServices().GetDocumentManagerImpl();
+    const QString existing = dir.filePath("site.dwg");
+    {
+        OdDbDatabasePtr made = application.GetSystemServices().GetHostAppServices()->createDatabase(true);
+        OdFileStreamBufPtr out = OdRxObjectImpl<OdFileStreamBuf>::createObject();
+        ASSERT_TRUE(out->open(CFxString(existing).toOdString(), Oda::kFileRead | Oda::kFileWrite,
+                              Oda::kCreateAlways));
+        made->writeFile(out, OdDb::kDwg, OdDb::vAC24);
+    }
     struct Case {
         const char* what;
         QString name;
         bool autoNew;
-        QString expectedFile;
-        QString expectedTemplate;
+        bool untitled;
     };
     const Case cases[] = {
-        {"existing drawing opens", existing, true, existing, ""},
-        {"empty name makes a new drawing from the last template", "", true, "", "/templates/metric.dwt"},
-        {"a name that does not open makes a new drawing", dir.filePath("gone.dwg"), true, "",
-         "/templates/metric.dwt"},
-        {"AUTONEW off uses no template", "", false, "", ""},
+        {"existing drawing opens", existing, true, false},
+        {"empty name makes a new drawing; a template that cannot be read gives the default", "", true, true},
+        {"a name that does not open makes a new drawing", dir.filePath("gone.dwg"), true, true},
+        {"AUTONEW off uses no template", "", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,11 +278,16 @@ TEST_F(FxAppTest, CreateNewDocumentOpensOrCreates) {
         application.CreateNewDocument(c.name);
         CFxDocument* active = documents.GetActiveDocument();
         ASSERT_NE(active, nullptr);
-        EXPECT_EQ(documents.GetFileName(active), c.expectedFile);
-        EXPECT_EQ(documents.GetTemplateName(active), c.expectedTemplate);
+        ASSERT_NE(active->GetFxDatabase(), nullptr);
+        CFxFileData* file = active->GetFxDatabase()->GetFileData();
+        EXPECT_EQ(file->IsNewFile(), c.untitled);
+        if (!c.untitled) {
+            EXPECT_EQ(file->GetFilename().toQString(), existing);
+        }
         EXPECT_EQ(active->GetFxNumber(), documents.GetDocumentCount() - 1);
     }
     EXPECT_EQ(documents.GetDocumentCount(), 4);
+    documents.CloseAllDocuments();
 }
 
 TEST_F(FxAppTest, SetTranslatorsDeletesTheReplacedOnes) {

@@ -1,4 +1,5 @@
 // The loader of the user-interface bridge library: forwarding with and without it.
+#include "CFxDocumentManagerImpl.h"
 #include "CZuDUDIDImpl.h"
 #include "FxAppFixture.h"
 
@@ -31,4 +32,29 @@ TEST_F(FxAppTest, BridgeLoaderForwardsToTheLoadedBridgeOnly) {
     loader.Unload();
     EXPECT_FALSE(loader.IsLoaded());
     EXPECT_EQ(loader.ForwardValueC(1), 0);
+}
+
+// The document manager's resource modules reach the bridge through the services, and only a
+// loaded bridge keeps them.
+TEST_F(FxAppTest, ResourceModulesOfTheDocumentManagerReachTheLoadedBridge) {
+    CFxApplication& application = MakeApp();
+    CZuDUDIDImpl loader;
+    int module = 0;
+    loader.SetResourceModule(&module);
+    EXPECT_EQ(loader.GetResourceModule(), nullptr);
+
+    ASSERT_TRUE(loader.Load());
+    application.InitializeDWGDirect(nullptr, &loader, nullptr);
+    CFxDocumentManagerImpl& documents = application.GetSystemServices().GetDocumentManagerImpl();
+    documents.PushResourceHandle(&module);
+    EXPECT_EQ(loader.GetResourceModule(), &module);
+    documents.PushDefaultResourceHandle();
+    EXPECT_NE(loader.GetResourceModule(), &module);
+    EXPECT_NE(loader.GetResourceModule(), nullptr);
+    documents.PopResourceHandle();
+    EXPECT_EQ(loader.GetResourceModule(), &module);
+    documents.PopResourceHandle();
+    EXPECT_EQ(loader.GetResourceModule(), &module);
+    application.UninitializeDWGDirect();
+    loader.Unload();
 }

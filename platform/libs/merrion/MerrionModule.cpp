@@ -1,19 +1,36 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
-// HELP opens the help file; SETVAR asks for a variable's name, then for its new value; U and REDO
-// take back the drawing's newest step and bring back the last one taken back.
+// HELP opens the help file; SETVAR asks for a variable's name, then for its new value; EXPLODE
+// breaks an object into the objects it is made of; U and REDO take back the drawing's newest step
+// and bring back the last one taken back. The document commands (initialising a document,
+// opening, creating, saving, closing and switching drawings, quitting) are carried out by the
+// program, which owns the documents.
 
 #include "FxCommandModule.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbCommandContext.h"
 #include "OdDbDatabase.h"
+#include "OdDbEntity.h"
+#include "OdDbObjectIterator.h"
 #include "OdEdCancel.h"
 #include "OdEdUserIO.h"
 
 // The program's kernel entry points; weak, so that the module also loads into a host without them.
 extern "C" void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) __attribute__((weak));
 extern "C" void FxModuleOpenHelp(const OdString& topic) __attribute__((weak));
-extern "C" void FxModuleReport(OdEdCommandContext* context, const char* message) __attribute__((weak));
+extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
+extern "C" void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name)
+    __attribute__((weak));
 
 namespace {
+
+// Flags of the maker's commands beyond the SDK's own.
+constexpr OdInt32 kRunsWithoutDocument = 0x40000000;
+constexpr OdInt32 kDocumentInitializing = static_cast<OdInt32>(0x80000000u);
+
+void printLine(const char16_t* text) {
+    if (FxModulePrintLine)
+        FxModulePrintLine(OdString(text));
+}
 
 void help(OdEdCommandContext*) {
     if (FxModuleOpenHelp)
@@ -28,6 +45,7 @@ void setvar(OdEdCommandContext* context) {
     FxModuleRunSetVar(context, name);
 }
 
+// The drawing a command works in; a command without one is cancelled.
 OdDbDatabase* drawingOf(OdEdCommandContext* context) {
     OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
     OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
@@ -36,9 +54,42 @@ OdDbDatabase* drawingOf(OdEdCommandContext* context) {
     return db;
 }
 
-void report(OdEdCommandContext* context, const char* message) {
-    if (FxModuleReport)
-        FxModuleReport(context, message);
+// The newest entity of the current space: the object the command works on until objects can
+// be selected.
+OdDbObjectId newestEntity(OdDbBlockTableRecord* space) {
+    OdDbObjectId newest;
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+        newest = it->objectId();
+    return newest;
+}
+
+// The object's parts go into its space in its place. Parts that come without a layer take the
+// object's layer, colour and line type.
+void explode(OdEdCommandContext* context) {
+    OdDbDatabase* db = drawingOf(context);
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject(OdDb::kForWrite));
+    if (space.isNull())
+        throw OdEdCancel();
+    OdDbEntityPtr entity = OdDbEntity::cast(newestEntity(space).openObject(OdDb::kForWrite));
+    if (entity.isNull()) {
+        printLine(u"No object to explode.");
+        return;
+    }
+    OdRxObjectPtrArray parts;
+    if (entity->explode(parts) != eOk) {
+        printLine(u"1 object could not be exploded.");
+        return;
+    }
+    for (unsigned i = 0; i < parts.size(); ++i) {
+        OdDbEntityPtr part = OdDbEntity::cast(parts[i].get());
+        if (part.isNull())
+            continue;
+        if (part->layerId().isNull())
+            part->setPropertiesFrom(entity);
+        space->appendOdDbEntity(part);
+    }
+    entity->erase();
 }
 
 // Both run without an undo group of their own: one would close the step they take back and drop
@@ -46,7 +97,7 @@ void report(OdEdCommandContext* context, const char* message) {
 void undo(OdEdCommandContext* context) {
     OdDbDatabase* db = drawingOf(context);
     if (!db->hasUndo()) {
-        report(context, "Nothing to undo");
+        printLine(u"Nothing to undo");
         return;
     }
     db->undo();
@@ -55,15 +106,38 @@ void undo(OdEdCommandContext* context) {
 void redo(OdEdCommandContext* context) {
     OdDbDatabase* db = drawingOf(context);
     if (!db->hasRedo()) {
-        report(context, "Nothing to redo");
+        printLine(u"Nothing to redo");
         return;
     }
     db->redo();
 }
 
+template <const char16_t* Name> void documentCommand(OdEdCommandContext* context) {
+    if (!FxModuleRunDocumentCommand)
+        throw OdEdCancel();
+    FxModuleRunDocumentCommand(context, OdString(Name));
+}
+
+constexpr char16_t kDocInit[] = u"DOCINIT";
+constexpr char16_t kOpen[] = u"OPEN";
+constexpr char16_t kNew[] = u"NEW";
+constexpr char16_t kQSave[] = u"QSAVE";
+constexpr char16_t kSaveAs[] = u"SAVEAS";
+constexpr char16_t kClose[] = u"CLOSE";
+constexpr char16_t kQuit[] = u"QUIT";
+constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
+
 } // namespace
 
-FX_DEFINE_COMMAND_MODULE(Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
-                         {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
-                         {u"U", u"U", OdEdCommand::kNoUndoMarker, undo},
-                         {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo})
+FX_DEFINE_COMMAND_MODULE(
+    Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
+    {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
+    {u"EXPLODE", u"EXPLODE", OdEdCommand::kModal, explode},
+    {kDocInit, kDocInit, kDocumentInitializing | OdEdCommand::kNoHistory | OdEdCommand::kNoUndoMarker,
+     documentCommand<kDocInit>},
+    {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
+    {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
+    {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
+    {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+    {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
+    {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo})

@@ -6,6 +6,7 @@
 
 class CFxLastPointTracker : public CFxTracker {
 public:
+    CFxLastPointTracker() : CFxTracker("CFxLastPointTracker") {}
     // A point shows the marker there; null hides it.
     void SetVertexPoint(const OdGePoint3d* point) {
         m_visible = point != nullptr;

@@ -1,24 +1,96 @@
 #pragma once
-// The input point manager of a document's user input: the document its hit test works in, whether
-// a request waits, the parameter parser from which requests take queued answers, the drawing aids
-// that point calculation applies (running snaps, object tracking, ortho) and the grips shown.
+// The input point manager of a document: it turns the events of the document's drawing views
+// into hit-test information, hands it to the registered trackers in order (Update, then
+// FinalUpdate) and has them draw at every repaint (DrawTracker, then DrawDDTracker). It keeps the
+// points a request works with on the working plane: the cursor point (snapped to the grid under
+// SNAPMODE), the base point and the rubber-line point (held to the axes under ORTHOMODE). A
+// button held still produces one continuous event through the hold timer. It also keeps the
+// request's parameter parser, whether a request waits, the input-context reactors, the drawing
+// aids that point calculation applies (running snaps, object tracking, ortho) and the grips shown.
 
+#include "CFxDeviceReactor.h"
+#include "CFxHitTestInfoImpl.h"
+#include "CFxHoldTimer.h"
 #include "CFxGripPointsImpl.h"
 #include "CFxInputPointManager.h"
 
-class CFxExpressionParser;
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
 
-class CFxInputPointManagerImpl : public CFxInputPointManager {
+class CFxDrawContext;
+class CFxInputContextReactor;
+class CFxLayoutViews;
+class CFxOverallWindow;
+class CFxView;
+class QEvent;
+class QPainter;
+class QWidget;
+
+class CFxInputPointManagerImpl : public QObject, public CFxInputPointManager, public CFxDeviceReactor {
 public:
-    CFxDocument* GetHitTestDocument() const override { return m_hitTestDocument; }
-    void SetHitTestDocument(CFxDocument* document) override { m_hitTestDocument = document; }
+    // How long a button must be held still before the continuous event.
+    static constexpr int kHoldMilliseconds = 600;
+
+    explicit CFxInputPointManagerImpl(CFxDocument* document = nullptr);
+    ~CFxInputPointManagerImpl() override;
+
+    CFxDocument* GetHitTestDocument() const override { return m_hitTest.GetDocument(); }
+    void SetHitTestDocument(CFxDocument* document) override { m_hitTest.SetDocument(document); }
+    // Forgets the document: its events are dropped from now on.
+    void Uninit();
 
     // The parser that feeds the document's requests; not owned, null when none is set.
     CFxExpressionParser* GetParameterParser() const override { return m_parameterParser; }
     void SetParameterParser(CFxExpressionParser* parser) override { m_parameterParser = parser; }
-
     bool IsPending() const override { return m_pending; }
-    void SetPending(bool pending) { m_pending = pending; }
+    void SetPending(bool pending) override { m_pending = pending; }
+
+    // A tracker is added once; removing one during a walk leaves the rest of the walk intact.
+    void AddTracker(CFxTracker* tracker) override;
+    void RemoveTracker(CFxTracker* tracker) override;
+    const std::vector<CFxTracker*>& GetTrackers() const { return m_trackers; }
+
+    void AddInputContextReactor(CFxInputContextReactor* reactor);
+    void RemoveInputContextReactor(CFxInputContextReactor* reactor);
+    const std::vector<CFxInputContextReactor*>& GetInputContextReactors() const { return m_reactors; }
+
+    CFxHitTestInfo* GetHitTestInfo() override { return &m_hitTest; }
+    CFxHitTestInfoImpl* GetHitTestInfoImpl() { return &m_hitTest; }
+
+    // An event of a view widget of the document's overall window: recorded, the cursor point
+    // computed, the trackers told, a repaint asked for. True when a tracker acknowledged it.
+    // Events arriving while no document is set, or after the document closed, are dropped.
+    bool ProcessViewEvent(CFxOverallWindow* window, QEvent* event);
+    // Around a wait for input (the begin and end events of a request, handed over directly): a
+    // program event of this document starts a fresh record; an input event is processed.
+    void InitializeHitTestInfo(CFxDrawContext* displayContext, QEvent* event);
+    // The trackers are drawn again in the context's view.
+    void RecalculateTrackers(CFxDrawContext* displayContext);
+    // The trackers' pass of a repaint, after the drawing.
+    void DrawTrackers(CFxOverallWindow* window, QPainter& painter);
+
+    OdGePoint3d GetPrimaryPoint() const override { return m_primaryPoint; }
+    void SetPrimaryPoint(const OdGePoint3d& point, bool notify) override;
+    bool GetBasePoint(OdGePoint3d& point) const override;
+    void SetBasePoint(const OdGePoint3d* point) override;
+    OdGePoint3d GetRubberLinePoint() const override;
+
+    void SetWorkingPlane(const OdGePlane& plane) override;
+    OdGePlane GetWorkingPlane() const override { return m_workingPlane; }
+    OdGeMatrix3d WorldToWorkingPlaneMatrix() const override;
+    void GetWorkingPlaneSystem(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& normal) const override;
+    // The cursor at a window position of a view, on the working plane and snapped under SNAPMODE.
+    OdGePoint3d CursorPoint(const CFxView& view, int x, int y) const;
+
+    // True when a tracker reports user activity.
+    bool CheckRegenAbort() const override;
+
+    // The hold timer; tests put in one they fire themselves.
+    void SetHoldTimer(std::unique_ptr<CFxHoldTimer> timer);
+    void StopContinuousEventTimer();
+    bool IsContinuousEventTimerActive() const { return m_holdTimer && m_holdTimer->IsActive(); }
 
     // The running object-snap modes (OSMODE bits) that picked points snap to.
     void SetCurrentOSMODE(int osmode) { m_osmode = osmode; }
@@ -32,9 +104,29 @@ public:
     CFxGripPointsImpl* GetGripPointsImpl() { return &m_grips; }
 
 private:
-    CFxDocument* m_hitTestDocument = nullptr;
+    struct DrawingModes;
+    DrawingModes ReadDrawingModes() const;
+    bool AcceptsEvents() const;
+    bool IsRegistered(const CFxTracker* tracker) const;
+    CFxOverallWindow* Window() const;
+    void Dispatch(const CFxLayoutViews* views);
+    void OnHold();
+    void FollowButtons();
+    CFxView* CurrentView(const CFxLayoutViews& views) const;
+
+    CFxDocument* m_document;
+    CFxHitTestInfoImpl m_hitTest;
     CFxExpressionParser* m_parameterParser = nullptr;
     bool m_pending = false;
+    std::vector<CFxTracker*> m_trackers;
+    std::vector<CFxInputContextReactor*> m_reactors;
+    OdGePoint3d m_primaryPoint;
+    bool m_hasBasePoint = false;
+    OdGePoint3d m_basePoint;
+    OdGePlane m_workingPlane;
+    std::unique_ptr<CFxHoldTimer> m_holdTimer;
+    // The widget of the overall window that sent the last event; followed safely.
+    QPointer<QWidget> m_viewWidget;
     int m_osmode = 0;
     bool m_otrack = false;
     bool m_ortho = false;

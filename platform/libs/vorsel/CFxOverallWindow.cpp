@@ -4,8 +4,13 @@
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxInputPointManagerImpl.h"
+#include "CFxUserIO.h"
+
+#include "OdError.h"
 
 #include <QDragMoveEvent>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QVariant>
 #include <QWidget>
@@ -42,13 +47,44 @@ void CFxOverallWindow::Attach(QWidget* widget) {
     widget->setFocusPolicy(Qt::StrongFocus);
 }
 
+CFxOverallWindow* CFxOverallWindow::FromContext(CFxDrawContext* context) {
+    auto* own = dynamic_cast<Context*>(context);
+    return own ? own->Owner() : nullptr;
+}
+
+CFxInputPointManagerImpl* CFxOverallWindow::InputPointManager() const {
+    return m_document ? dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetFxInputPointManager())
+                      : nullptr;
+}
+
 bool CFxOverallWindow::ProcessEvent(QEvent* event) {
-    return event && m_eventHandler && m_eventHandler(event);
+    if (!event)
+        return false;
+    if (m_eventHandler)
+        return m_eventHandler(event);
+    CFxInputPointManagerImpl* manager = InputPointManager();
+    return manager && manager->ProcessViewEvent(this, event);
+}
+
+bool CFxOverallWindow::ProcessWidgetEvent(QEvent* event) {
+    try {
+        return ProcessEvent(event);
+    } catch (const OdError& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.description()));
+    } catch (const std::exception& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.what()));
+    }
+    return true;
 }
 
 void CFxOverallWindow::DragMove(QDragMoveEvent* event) {
-    if (event)
-        event->ignore();
+    if (!event)
+        return;
+    // The trackers draw the preview of dragged geometry; whether the drop is taken stays the
+    // document window's decision.
+    const bool accepted = event->isAccepted();
+    ProcessWidgetEvent(event);
+    event->setAccepted(accepted);
 }
 
 bool CFxOverallWindow::CanDrop(const QMimeData*) const {
@@ -56,12 +92,12 @@ bool CFxOverallWindow::CanDrop(const QMimeData*) const {
 }
 
 void CFxOverallWindow::View(int, int) {
-    RequestRepaint();
+    InvalidateScene();
 }
 
 void CFxOverallWindow::Context::Refresh(bool immediate, bool regenerate) {
     CFxDrawContext::Refresh(immediate, regenerate);
-    m_owner->RequestRepaint();
+    m_owner->InvalidateScene();
 }
 
 // The surface is the window's widget, so the size follows every resize.
@@ -106,13 +142,46 @@ QColor CFxOverallWindow::GetForeground() const {
     return m_background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+std::vector<double> CFxOverallWindow::SceneKey() const {
+    std::vector<double> key;
+    key.reserve(m_views.GetViews().size() * 16);
+    for (const auto& view : m_views.GetViews()) {
+        const OdGePoint3d& t = view->GetTarget();
+        const OdGeVector3d& d = view->GetViewDirection();
+        const OdGeVector3d& u = view->GetUpVector();
+        const QRect& r = view->GetScreenRect();
+        key.insert(key.end(), {t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z, view->GetFieldWidth(),
+                               view->GetFieldHeight(), double(r.x()), double(r.y()), double(r.width()),
+                               double(r.height()), double(view->GetViewportNumber())});
+    }
+    return key;
+}
+
 void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
-    painter.fillRect(QRect(0, 0, width, height), m_background);
-    if (m_painting)
+    if (m_painting) {
+        painter.fillRect(QRect(0, 0, width, height), m_background);
         return;
+    }
     m_painting = true;
     Rebuild(width, height);
-    m_views.Paint(painter, GetForeground());
+    // The drawing is painted into a picture that is reused while neither the drawing nor the
+    // views changed, so that a repaint for the trackers alone (every cursor move) is cheap.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(std::max(1, qRound(width * ratio)), std::max(1, qRound(height * ratio)));
+    std::vector<double> key = SceneKey();
+    if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey) {
+        m_scene = QImage(pixels, QImage::Format_RGB32);
+        m_scene.setDevicePixelRatio(ratio);
+        QPainter scene(&m_scene);
+        scene.fillRect(QRect(0, 0, width, height), m_background);
+        m_views.Paint(scene, GetForeground());
+        m_sceneKey = std::move(key);
+        m_sceneValid = true;
+        ++m_scenePaints;
+    }
+    painter.drawImage(QPointF(0, 0), m_scene);
+    if (CFxInputPointManagerImpl* manager = InputPointManager())
+        manager->DrawTrackers(this, painter);
     if (m_paintHook)
         m_paintHook(painter);
     m_painting = false;
@@ -121,25 +190,25 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
 bool CFxOverallWindow::ZoomExtents() {
     GetLayoutViews();
     const bool zoomed = m_views.ZoomExtents();
-    RequestRepaint();
+    InvalidateScene();
     return zoomed;
 }
 
 bool CFxOverallWindow::ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2) {
     GetLayoutViews();
     const bool zoomed = m_views.ZoomWindow(corner1, corner2);
-    RequestRepaint();
+    InvalidateScene();
     return zoomed;
 }
 
 void CFxOverallWindow::ZoomAbout(double factor, int x, int y) {
     GetLayoutViews();
     m_views.ZoomAbout(factor, x, y);
-    RequestRepaint();
+    InvalidateScene();
 }
 
 void CFxOverallWindow::PanPixels(double dx, double dy) {
     GetLayoutViews();
     m_views.PanPixels(dx, dy);
-    RequestRepaint();
+    InvalidateScene();
 }

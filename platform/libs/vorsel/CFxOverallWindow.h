@@ -11,9 +11,12 @@
 #include "OdRxObjectImpl.h"
 
 #include <QColor>
+#include <QImage>
 #include <functional>
+#include <vector>
 
 class CFxDocument;
+class CFxInputPointManagerImpl;
 class CFxView;
 class QDragMoveEvent;
 class QEvent;
@@ -27,12 +30,25 @@ public:
     static CFxOverallWindow* CreateOverallWindow(QWidget* parent, CFxDocument* document, bool flag);
     // The host that owns a widget made by either factory; null for any other widget.
     static CFxOverallWindow* FromWidget(QWidget* widget);
+    // The host whose display context this is; null for any other context.
+    static CFxOverallWindow* FromContext(CFxDrawContext* context);
 
     virtual ~CFxOverallWindow();
 
     virtual QWidget* GetWidget() = 0;
-    // A widget event for the document's input processing; true when it was taken.
+    // A widget event for the document's input processing (the installed handler, else the
+    // document's input point manager); true when it was taken.
     virtual bool ProcessEvent(QEvent* event);
+    // Asks the widget to paint again at the next chance; the drawing's picture is reused when
+    // nothing of the drawing or the views changed.
+    void ScheduleRepaint() { RequestRepaint(); }
+    // The drawing changed: it is painted afresh at the next repaint, which is asked for.
+    void InvalidateScene() {
+        m_sceneValid = false;
+        RequestRepaint();
+    }
+    // A drag over the document window: handed to the input processing for the preview; the
+    // event's accepted state is left as it was.
     virtual void DragMove(QDragMoveEvent* event);
     // The view itself never takes a drop; the document window does.
     virtual bool CanDrop(const QMimeData* data) const;
@@ -48,6 +64,8 @@ public:
     CFxView* GetFxViewForZoomPan();
     CFxView* GetActiveView() { return GetFxViewForZoomPan(); }
     const CFxLayoutViews& GetLayoutViews();
+    // How often the drawing itself was painted (not the reused picture).
+    int GetScenePaintCount() const { return m_scenePaints; }
     // True while the views are being drawn.
     bool IsSceneUpdatingActive() const { return m_painting; }
     // Zooms of the stand-in commands: to the drawing's extents, to a window of two world points,
@@ -57,7 +75,10 @@ public:
     void ZoomAbout(double factor, int x, int y);
     void PanPixels(double dx, double dy);
 
-    void SetBackground(const QColor& color) { m_background = color; }
+    void SetBackground(const QColor& color) {
+        m_background = color;
+        InvalidateScene();
+    }
     // Index 7 is drawn in the colour that stands out from the background.
     QColor GetForeground() const;
     // Whether the GL form fell back to painting without OpenGL.
@@ -65,10 +86,14 @@ public:
 
 protected:
     explicit CFxOverallWindow(CFxDocument* document);
-    // Paints the background, the views and the tracker pass.
+    // Paints the background, the views and the tracker pass of the document's input point
+    // manager.
     void PaintScene(QPainter& painter, int width, int height);
     // Asks the widget to paint again.
     virtual void RequestRepaint() = 0;
+    // ProcessEvent for the widget's own event handler: an error raised by a tracker is written
+    // to the command line and goes no further, so that it never crosses the event loop.
+    bool ProcessWidgetEvent(QEvent* event);
     // Widget glue: sets the object name and remembers the widget for FromWidget.
     void Attach(QWidget* widget);
 
@@ -79,6 +104,7 @@ private:
         void Refresh(bool immediate, bool regenerate) override;
         int GetWidth() const override;
         int GetHeight() const override;
+        CFxOverallWindow* Owner() const { return m_owner; }
 
     private:
         CFxOverallWindow* m_owner;
@@ -86,19 +112,23 @@ private:
     class Reactor : public OdDbDatabaseReactor {
     public:
         CFxOverallWindow* owner = nullptr;
-        void objectAppended(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
-        void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
-        void objectReAppended(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
-        void objectModified(const OdDbDatabase*, const OdDbObject*) override { owner->RequestRepaint(); }
-        void objectErased(const OdDbDatabase*, const OdDbObject*, bool) override { owner->RequestRepaint(); }
-        void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { owner->RequestRepaint(); }
+        void objectAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
+        void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
+        void objectReAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
+        void objectModified(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
+        void objectErased(const OdDbDatabase*, const OdDbObject*, bool) override { owner->InvalidateScene(); }
+        void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { owner->InvalidateScene(); }
         void goodbye(const OdDbDatabase*) override { owner->m_watched = nullptr; }
     };
 
     OdDbDatabase* Database() const;
+    // The document's own input point manager; null when the document has another kind.
+    CFxInputPointManagerImpl* InputPointManager() const;
     // Follows the document's drawing: the reactor moves to the drawing attached now.
     void Watch(OdDbDatabase* database);
     void Rebuild(int width, int height);
+    // What the views show and where: the picture is painted again when it changes.
+    std::vector<double> SceneKey() const;
 
     CFxDocument* m_document;
     Context m_context;
@@ -107,6 +137,10 @@ private:
     CFxLayoutViews m_views;
     QColor m_background = Qt::black;
     bool m_painting = false;
+    QImage m_scene;
+    std::vector<double> m_sceneKey;
+    bool m_sceneValid = false;
+    int m_scenePaints = 0;
     std::function<bool(QEvent*)> m_eventHandler;
     std::function<void(QPainter&)> m_paintHook;
     QWidget* m_widget = nullptr;

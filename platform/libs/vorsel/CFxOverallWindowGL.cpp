@@ -56,7 +56,7 @@ void CFxOverallWindowGL::paintGL() {
 }
 
 bool CFxOverallWindowGL::event(QEvent* event) {
-    if (event->type() != QEvent::Paint && ProcessEvent(event))
+    if (event->type() != QEvent::Paint && ProcessWidgetEvent(event))
         return true;
     return QOpenGLWidget::event(event);
 }

@@ -15,7 +15,7 @@ void CFxOverallWindowRaster::paintEvent(QPaintEvent*) {
 }
 
 bool CFxOverallWindowRaster::event(QEvent* event) {
-    if (event->type() != QEvent::Paint && ProcessEvent(event))
+    if (event->type() != QEvent::Paint && ProcessWidgetEvent(event))
         return true;
     return QWidget::event(event);
 }

@@ -109,7 +109,10 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
     else if (color == kColorByBlock)
         color = 7;
     if (color != m_penColor) {
-        m_painter->setPen(QPen(IndexColor(color, m_foreground), 0));
+        QPen pen(IndexColor(color, m_foreground), 0);
+        if (m_dashed)
+            pen.setStyle(Qt::DashLine);
+        m_painter->setPen(pen);
         m_penColor = color;
     }
     return true;
@@ -140,6 +143,17 @@ void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
 
 void CFxViewPainter::DrawEntity(const OdDbEntity* entity) {
     m_draw.drawAll(entity);
+}
+
+void CFxViewPainter::DrawDrawable(const OdGiDrawable* drawable) {
+    if (drawable)
+        m_draw.drawAll(drawable);
+}
+
+void CFxViewPainter::SetDashed(bool dashed) {
+    m_dashed = dashed;
+    // The pen is made again at the next primitive.
+    m_penColor = -1;
 }
 
 void CFxViewPainter::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) {

@@ -22,6 +22,10 @@ public:
 
     // Draws one entity and what it nests.
     void DrawEntity(const OdDbEntity* entity);
+    // Draws transient geometry (a tracker's drawable) the same way.
+    void DrawDrawable(const OdGiDrawable* drawable);
+    // Highlighted geometry is drawn with dashed lines.
+    void SetDashed(bool dashed);
     // The colour of an index of the standard 256-colour table (1 to 255; 7 is the foreground).
     static QColor IndexColor(int index, const QColor& foreground);
 
@@ -50,6 +54,7 @@ private:
     double m_pixelSize;
     std::unordered_map<OdDbStub*, LayerLook> m_layers;
     int m_penColor = -1;
+    bool m_dashed = false;
     // Reused for every entity and primitive, so that painting allocates little.
     OdGiSinkWorldDraw m_draw;
     std::vector<QPointF> m_points;

@@ -1,7 +1,0 @@
-#include "CFxRasterImageExplodeOverrule.h"
-
-#include "OdDbRasterImage.h"
-
-bool CFxRasterImageExplodeOverrule::isApplicable(const OdRxObject* subject) const {
-    return subject && subject->isKindOf(OdDbRasterImage::desc());
-}

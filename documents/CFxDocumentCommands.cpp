@@ -1,0 +1,324 @@
+#include "CFxDocumentCommands.h"
+
+#include "CFxCommandContext.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManagerImpl.h"
+#include "CFxExpressionParser.h"
+#include "CFxFileData.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxInputPointManager.h"
+#include "CFxMainFrame.h"
+#include "CFxMessageBox.h"
+#include "CFxSystemServices.h"
+#include "CFxUserIO.h"
+#include "OdEdCancel.h"
+#include "OdError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMetaObject>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CFxDocumentCommands", text);
+}
+
+CFxDocumentManagerImpl& Manager() {
+    CFxDocumentManagerImpl* manager = CFxDocumentManagerImpl::Instance();
+    if (!manager)
+        throw OdError(eNotInitializedYet);
+    return *manager;
+}
+
+CFxDocument* DocumentOf(OdEdCommandContext* context) {
+    auto* fx = dynamic_cast<CFxCommandContext*>(context);
+    return fx ? fx->GetFxDocument() : nullptr;
+}
+
+CFxDatabase* DrawingOf(OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db)
+        throw OdEdCancel();
+    return db;
+}
+
+void Message(OdEdCommandContext* context, const QString& text) {
+    auto* io = dynamic_cast<CFxUserIO*>(context ? context->userIO() : nullptr);
+    if (io)
+        io->Write(CFxString(text));
+    else
+        CFxUserIO::WriteToCommandLine(CFxString(text));
+}
+
+// Asks through the document's string request; without a document the answer is the next word of
+// the input being run. An empty answer cancels.
+QString AskString(OdEdCommandContext* context, const QString& prompt) {
+    if (OdEdUserIO* io = context ? context->userIO() : nullptr)
+        return CFxString(io->getString(CFxString(prompt).toOdString(), OdEdUserIO::kInpThrowEmpty))
+            .toQString();
+    CFxString answer;
+    CFxExpressionParser* parser = CFxExpressionParser::GetStaticExpressionParser();
+    if (!parser || !parser->GetToken(answer) || answer.isEmpty())
+        throw OdEdCancel();
+    return answer.toQString();
+}
+
+// The items of "_.DOCINIT" come from the parser that runs it, each of the type the manager gave.
+OdResBufPtr NextItem(CFxExpressionParser* parser) {
+    OdResBufPtr item;
+    if (!parser || !parser->GetToken(item) || item.isNull())
+        throw OdError(eInvalidInput);
+    return item;
+}
+
+OdInt32 NextInt(CFxExpressionParser* parser) {
+    const OdResBufPtr item = NextItem(parser);
+    if (item->restype() == OdResBuf::kRtInt16)
+        return item->getInt16();
+    if (item->restype() == OdResBuf::kRtInt32)
+        return item->getInt32();
+    throw OdError(eInvalidInput);
+}
+
+OdString NextText(CFxExpressionParser* parser) {
+    const OdResBufPtr item = NextItem(parser);
+    if (item->restype() != OdResBuf::kRtString)
+        throw OdError(eInvalidInput);
+    return item->getString();
+}
+
+int FileTypeOf(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("dxf"))
+        return CFxFileData::kDxf;
+    if (suffix == QLatin1String("dwt"))
+        return CFxFileData::kDwt;
+    return CFxFileData::kDwg;
+}
+
+// What the user-interface open modes ask of the drawing: 34 read-only, 35 recover, 36 both.
+std::int32_t OpenFlagsOfMode(int mode) {
+    switch (mode) {
+    case 34:
+        return CFxOpenDocumentRecord::kReadOnly;
+    case 35:
+        return CFxOpenDocumentRecord::kRecover;
+    case 36:
+        return CFxOpenDocumentRecord::kRecover | CFxOpenDocumentRecord::kReadOnly;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool CFxDocumentCommands::Run(OdEdCommandContext* context, const OdString& name) {
+    static const struct {
+        const char16_t* name;
+        void (*run)(OdEdCommandContext*);
+    } commands[] = {
+        {u"DOCINIT", &DocInit}, {u"OPEN", &Open},
+        {u"NEW", &New},         {u"QSAVE", &QSave},
+        {u"SAVEAS", &SaveAs},   {u"CLOSE", &Close},
+        {u"QUIT", &Quit},       {u"SETACTIVEDOCUMENT", &SetActiveDocument},
+    };
+    for (const auto& command : commands) {
+        if (name.iCompare(OdString(command.name)) == 0) {
+            command.run(context);
+            return true;
+        }
+    }
+    return false;
+}
+
+int CFxDocumentCommands::NewDrawingUnits() {
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host && host->getMEASUREINIT() == 0 ? 1 : 0;
+}
+
+void CFxDocumentCommands::DocInit(OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
+    CFxExpressionParser* parser = points ? points->GetParameterParser() : nullptr;
+    if (!parser)
+        throw OdError(eInvalidInput);
+    CFxDocumentManagerImpl& manager = Manager();
+    const int mode = NextInt(parser);
+    const std::int32_t previous = NextInt(parser);
+    const std::int32_t extra = NextInt(parser);
+    CFxDocument* made = nullptr;
+    if (mode == 42 || mode == 38 || mode == 40) {
+        CFxNewDocumentRecord record;
+        record.mode = 44;
+        record.document = document;
+        record.previousNumber = previous;
+        record.units = NewDrawingUnits();
+        OdString text, fileName, templatePath;
+        if (mode == 42) {
+            NextInt(parser); // the code page slot, unused by a new drawing
+            record.units = NextInt(parser);
+            text = NextText(parser);
+            fileName = NextText(parser);
+            templatePath = NextText(parser);
+        }
+        made = manager.NewDocument(CFxString(templatePath), CFxDocumentManager::RecordArgument(&record), text,
+                                   CFxString(fileName));
+    } else if (mode == 41 || mode == 32 || mode == 34 || mode == 35 || mode == 36) {
+        CFxOpenDocumentRecord record;
+        record.mode = 43;
+        record.document = document;
+        record.previousNumber = previous;
+        record.extra = extra;
+        OdCodePageId codePage = OdCodePageId();
+        bool hasCodePage = false;
+        OdString password, fileName;
+        if (mode == 41) {
+            const OdInt32 page = NextInt(parser);
+            hasCodePage = page != -1;
+            codePage = static_cast<OdCodePageId>(page);
+            record.flags = NextInt(parser);
+            password = NextText(parser);
+            NextText(parser); // an empty text
+            fileName = NextText(parser);
+        } else {
+            record.flags = OpenFlagsOfMode(mode);
+            // The file name is there unless it was empty; what follows is input taken over from
+            // the previous drawing, which runs in this one afterwards.
+            const OdResBufPtr rest = parser->GetBuffer();
+            if (!rest.isNull() && rest->restype() == OdResBuf::kRtString)
+                fileName = NextText(parser);
+        }
+        made = manager.OpenDocument(CFxString(fileName), hasCodePage ? &codePage : nullptr,
+                                    CFxDocumentManager::RecordArgument(&record), password);
+    } else {
+        throw OdError(eInvalidInput);
+    }
+    if (!made)
+        throw OdError(eCantOpenFile);
+}
+
+void CFxDocumentCommands::Open(OdEdCommandContext* context) {
+    const QString name = AskString(context, Tr("Enter name of drawing to open: "));
+    CFxOpenDocumentRecord record;
+    record.mode = 32;
+    Manager().OpenDocument(CFxString(name), nullptr, CFxDocumentManager::RecordArgument(&record), OdString());
+}
+
+void CFxDocumentCommands::New(OdEdCommandContext*) {
+    Manager().NewDocument(CFxString(), NewDrawingUnits(), OdString(), CFxString());
+}
+
+bool CFxDocumentCommands::SaveDrawingAs(CFxDocument* document, const QString& fileName) {
+    CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db || fileName.isEmpty())
+        return false;
+    CFxFileData target(*db->GetFileData());
+    target.SetFilename(CFxString(QFileInfo(fileName).absoluteFilePath()));
+    target.SetType(FileTypeOf(fileName));
+    target.SetReadOnly(false);
+    if (!db->Save(&target, false))
+        return false;
+    db->setDBMOD(0);
+    return true;
+}
+
+void CFxDocumentCommands::QSave(OdEdCommandContext* context) {
+    CFxDatabase* db = DrawingOf(context);
+    CFxDocument* document = DocumentOf(context);
+    bool saved;
+    if (db->GetFileData()->IsNewFile()) {
+        saved = SaveDrawingAs(document, AskString(context, Tr("Save drawing as: ")));
+    } else {
+        saved = db->Save(nullptr, false);
+        if (saved)
+            db->setDBMOD(0);
+    }
+    if (!saved)
+        Message(context, Tr("The drawing was not saved."));
+}
+
+void CFxDocumentCommands::SaveAs(OdEdCommandContext* context) {
+    DrawingOf(context);
+    if (!SaveDrawingAs(DocumentOf(context), AskString(context, Tr("Save drawing as: "))))
+        Message(context, Tr("The drawing was not saved."));
+}
+
+bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument* document) {
+    CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db || db->getDBMOD() == 0)
+        return true;
+    const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
+    const auto answer = CFxMessageBox::question(
+        nullptr, QCoreApplication::applicationName(), Tr("Save changes to %1?").arg(name),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    const bool saved = db->GetFileData()->IsNewFile()
+                           ? SaveDrawingAs(document, AskString(context, Tr("Save drawing as: ")))
+                           : db->Save(nullptr, false);
+    if (!saved) {
+        Message(context, Tr("The drawing was not saved."));
+        return false;
+    }
+    db->setDBMOD(0);
+    return true;
+}
+
+void CFxDocumentCommands::Close(OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    if (!document)
+        throw OdEdCancel();
+    if (!ConfirmClose(context, document))
+        throw OdEdCancel();
+    Manager().CloseDocument(document);
+}
+
+void CFxDocumentCommands::Quit(OdEdCommandContext* context) {
+    CFxDocumentManagerImpl& manager = Manager();
+    for (int i = manager.GetDocumentCount() - 1; i >= 0; --i) {
+        CFxDocument* document = manager.GetDocument(static_cast<std::uint16_t>(i));
+        if (!ConfirmClose(document == DocumentOf(context) ? context : nullptr, document))
+            throw OdEdCancel();
+    }
+    // The window closes once the event loop has control again, after this command has ended.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    if (QMainWindow* window = frame ? frame->GetMainWindow() : nullptr)
+        QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+    else if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+}
+
+void CFxDocumentCommands::SetActiveDocument(OdEdCommandContext* context) {
+    const QString option = AskString(context, Tr("Enter an option [NUmber]: "));
+    QString keyword = option;
+    if (keyword.startsWith(QLatin1Char('_')))
+        keyword.remove(0, 1);
+    if (keyword.size() < 2 || !QStringLiteral("NUMBER").startsWith(keyword, Qt::CaseInsensitive)) {
+        Message(context, Tr("Invalid option keyword."));
+        return;
+    }
+    const QString text = AskString(context, Tr("Enter document number: "));
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    CFxDocumentManagerImpl& manager = Manager();
+    CFxDocument* document = ok && number >= 0 && number <= 0x7FFF
+                                ? manager.GetDocumentByNumber(static_cast<std::int16_t>(number))
+                                : nullptr;
+    if (!document) {
+        Message(context, Tr("No document has the number %1.").arg(text));
+        return;
+    }
+    manager.ActivateDocument(document);
+}
+
+void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name) {
+    if (!CFxDocumentCommands::Run(context, name))
+        throw OdError(eNotApplicable);
+}

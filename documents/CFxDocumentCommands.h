@@ -1,0 +1,41 @@
+#pragma once
+// The program's side of the document commands of the drawing-command module: initialising a
+// document ("_.DOCINIT"), opening, creating, saving, closing and switching drawings, and quitting.
+// The module reaches them through the unmangled entry point below, by the command's global name.
+
+#include "OdEdCommand.h"
+#include "OdString.h"
+
+#include <QString>
+
+class CFxDocument;
+class CFxDocumentManagerImpl;
+
+class CFxDocumentCommands {
+public:
+    // Runs the command of that global name; false for a name it does not know.
+    static bool Run(OdEdCommandContext* context, const OdString& name);
+
+    // "_.DOCINIT": reads every item the document manager handed it, then calls the manager back
+    // with the record that reads or makes the drawing. Raises OdError when no drawing results.
+    static void DocInit(OdEdCommandContext* context);
+    static void Open(OdEdCommandContext* context);
+    static void New(OdEdCommandContext* context);
+    static void QSave(OdEdCommandContext* context);
+    static void SaveAs(OdEdCommandContext* context);
+    static void Close(OdEdCommandContext* context);
+    static void Quit(OdEdCommandContext* context);
+    static void SetActiveDocument(OdEdCommandContext* context);
+
+    // Saves the drawing under the name; the file type follows the suffix (".dxf", ".dwt", else
+    // a DWG file). On success the drawing counts as unmodified.
+    static bool SaveDrawingAs(CFxDocument* document, const QString& fileName);
+    // Asks whether the changes of a modified drawing are saved first: false when the user cancels
+    // or the save fails. An unmodified drawing needs no question.
+    static bool ConfirmClose(OdEdCommandContext* context, CFxDocument* document);
+    // The units flag of a new drawing: 1 English, 0 metric, from MEASUREINIT.
+    static int NewDrawingUnits();
+};
+
+// Entry point for the command module. Runs the document command of that global name.
+extern "C" void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name);

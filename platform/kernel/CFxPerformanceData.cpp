@@ -1,0 +1,7 @@
+#include "CFxPerformanceData.h"
+
+#include "CFxIncrementalTimerManager.h"
+
+void CFxPerformanceData::Clear() {
+    CFxIncrementalTimerManager::resetAll();
+}

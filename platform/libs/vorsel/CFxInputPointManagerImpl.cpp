@@ -1,0 +1,338 @@
+#include "CFxInputPointManagerImpl.h"
+
+#include "CFxCustomEvent.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxInputContextReactor.h"
+#include "CFxLayoutViews.h"
+#include "CFxOverallWindow.h"
+#include "CFxTracker.h"
+#include "CFxTrackerContextImpl.h"
+#include "CFxUserIO.h"
+#include "CFxView.h"
+
+#include "OdError.h"
+#include "OdGePoint2d.h"
+#include "OdResBuf.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <class T> void addOnce(std::vector<T*>& list, T* item) {
+    if (item && std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+template <class T> void removeAll(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Runs tracker code started by a timer or a repaint: an error it raises is written to the
+// command line, as nothing above could catch it before the event loop.
+template <class F> void Guarded(F run) {
+    try {
+        run();
+    } catch (const OdError& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.description()));
+    } catch (const std::exception& error) {
+        CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.what()));
+    }
+}
+
+// A snap spacing that cannot be used leaves that direction unsnapped.
+double SnapTo(double value, double unit) {
+    if (!(unit > 0.0) || !std::isfinite(unit))
+        return value;
+    return std::round(value / unit) * unit;
+}
+
+} // namespace
+
+// The drawing's drafting modes that shape the cursor point, read afresh for each point.
+struct CFxInputPointManagerImpl::DrawingModes {
+    bool snap = false;
+    bool ortho = false;
+    OdGePoint2d snapBase;
+    OdGePoint2d snapUnit{0.5, 0.5};
+    double snapAngle = 0.0;
+};
+
+CFxInputPointManagerImpl::CFxInputPointManagerImpl(CFxDocument* document)
+    : m_document(document), m_holdTimer(CFxHoldTimer::CreateQtTimer()) {
+    m_hitTest.SetDocument(document);
+}
+
+CFxInputPointManagerImpl::~CFxInputPointManagerImpl() = default;
+
+void CFxInputPointManagerImpl::Uninit() {
+    StopContinuousEventTimer();
+    m_hitTest.Uninit();
+}
+
+void CFxInputPointManagerImpl::AddTracker(CFxTracker* tracker) {
+    addOnce(m_trackers, tracker);
+}
+
+void CFxInputPointManagerImpl::RemoveTracker(CFxTracker* tracker) {
+    removeAll(m_trackers, tracker);
+}
+
+void CFxInputPointManagerImpl::AddInputContextReactor(CFxInputContextReactor* reactor) {
+    addOnce(m_reactors, reactor);
+}
+
+void CFxInputPointManagerImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor) {
+    removeAll(m_reactors, reactor);
+}
+
+bool CFxInputPointManagerImpl::IsRegistered(const CFxTracker* tracker) const {
+    return std::find(m_trackers.begin(), m_trackers.end(), tracker) != m_trackers.end();
+}
+
+CFxInputPointManagerImpl::DrawingModes CFxInputPointManagerImpl::ReadDrawingModes() const {
+    DrawingModes modes;
+    CFxDocument* document = m_hitTest.GetDocument();
+    OdDbDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!database)
+        return modes;
+    try {
+        modes.snap = database->getSysVar(OD_T("SNAPMODE"))->getBool();
+        modes.ortho = database->getSysVar(OD_T("ORTHOMODE"))->getBool();
+        if (modes.snap || modes.ortho)
+            modes.snapAngle = database->getSysVar(OD_T("SNAPANG"))->getDouble();
+        if (modes.snap) {
+            modes.snapBase = database->getSysVar(OD_T("SNAPBASE"))->getPoint2d();
+            modes.snapUnit = database->getSysVar(OD_T("SNAPUNIT"))->getPoint2d();
+        }
+    } catch (const OdError&) {
+        // A drawing without these settings is drawn without snap and ortho.
+        return DrawingModes();
+    }
+    return modes;
+}
+
+bool CFxInputPointManagerImpl::AcceptsEvents() const {
+    CFxDocument* document = m_hitTest.GetDocument();
+    return document && document->IsValid();
+}
+
+CFxOverallWindow* CFxInputPointManagerImpl::Window() const {
+    return CFxOverallWindow::FromWidget(m_viewWidget.data());
+}
+
+CFxView* CFxInputPointManagerImpl::CurrentView(const CFxLayoutViews& views) const {
+    if (CFxView* view = views.GetViewAt(m_hitTest.GetScreenX(), m_hitTest.GetScreenY()))
+        return view;
+    return views.GetMainView();
+}
+
+OdGePoint3d CFxInputPointManagerImpl::CursorPoint(const CFxView& view, int x, int y) const {
+    const OdGePoint3d world = view.ScreenToWorld(x, y);
+    OdGePoint3d onPlane;
+    if (!m_workingPlane.project(world, view.GetViewDirection(), onPlane))
+        onPlane = m_workingPlane.closestPointTo(world);
+    const DrawingModes modes = ReadDrawingModes();
+    if (!modes.snap)
+        return onPlane;
+    // Snapped in the plane's own axes, turned by the snap angle about the snap base.
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    m_workingPlane.getCoordSystem(origin, u, v);
+    u.normalize();
+    v = m_workingPlane.normal().crossProduct(u);
+    const double c = std::cos(modes.snapAngle), s = std::sin(modes.snapAngle);
+    const OdGeVector3d su = u * c + v * s, sv = v * c - u * s;
+    const OdGePoint3d base = origin + u * modes.snapBase.x + v * modes.snapBase.y;
+    const OdGeVector3d d = onPlane - base;
+    return base + su * SnapTo(d.dotProduct(su), modes.snapUnit.x) +
+           sv * SnapTo(d.dotProduct(sv), modes.snapUnit.y);
+}
+
+bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent* event) {
+    if (!AcceptsEvents() || !m_hitTest.SetFromEvent(event))
+        return false;
+    // The views are brought up to date once per event.
+    const CFxLayoutViews* views = window ? &window->GetLayoutViews() : nullptr;
+    if (window)
+        m_viewWidget = window->GetWidget();
+    if (views && m_hitTest.HasPosition()) {
+        if (CFxView* view = CurrentView(*views))
+            m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+    }
+    FollowButtons();
+    Dispatch(views);
+    if (window && m_hitTest.HasPosition())
+        window->ScheduleRepaint();
+    return m_hitTest.IsAcknowledged();
+}
+
+// A press starts the hold timer at the press point; a release of the last button or Escape
+// stops it.
+void CFxInputPointManagerImpl::FollowButtons() {
+    if (!m_holdTimer)
+        return;
+    if (m_hitTest.IsCancelKey() || (m_hitTest.IsPointerEvent() && m_hitTest.GetHeldButtons() == 0)) {
+        m_holdTimer->Stop();
+        return;
+    }
+    const bool pressed = m_hitTest.IsButtonPressed(CFxHitTestInfo::kLeftButton) ||
+                         m_hitTest.IsButtonPressed(CFxHitTestInfo::kRightButton) ||
+                         m_hitTest.IsButtonPressed(CFxHitTestInfo::kMiddleButton);
+    if (pressed) {
+        m_hitTest.SetContinuousEventPoint(m_primaryPoint);
+        m_holdTimer->Start(kHoldMilliseconds, [this] { OnHold(); });
+    }
+}
+
+void CFxInputPointManagerImpl::OnHold() {
+    if (!AcceptsEvents() || m_hitTest.GetHeldButtons() == 0)
+        return;
+    m_hitTest.SetContinuousEvent();
+    CFxOverallWindow* window = Window();
+    Guarded([&] { Dispatch(window ? &window->GetLayoutViews() : nullptr); });
+    if (window)
+        window->ScheduleRepaint();
+}
+
+void CFxInputPointManagerImpl::Dispatch(const CFxLayoutViews* views) {
+    CFxTrackerContextImpl context(this, views, views ? CurrentView(*views) : nullptr, nullptr);
+    // The walk goes over a copy: a tracker may add or remove trackers, itself included. A tracker
+    // removed during the walk is not called any more; one added joins at the next event.
+    const std::vector<CFxTracker*> trackers = m_trackers;
+    for (CFxTracker* tracker : trackers)
+        if (IsRegistered(tracker))
+            tracker->Update(&context, &m_hitTest);
+    for (CFxTracker* tracker : trackers)
+        if (IsRegistered(tracker))
+            tracker->FinalUpdate(&context, &m_hitTest);
+}
+
+void CFxInputPointManagerImpl::InitializeHitTestInfo(CFxDrawContext* displayContext, QEvent* event) {
+    if (!event || !AcceptsEvents())
+        return;
+    CFxOverallWindow* window = CFxOverallWindow::FromContext(displayContext);
+    const int type = event->type();
+    if (type >= CFxCustomEvent::kInputTextReady && type <= 5378) {
+        // Only this document's program events count; one naming a closed document is dropped.
+        auto* custom = static_cast<CFxCustomEvent*>(event);
+        if (custom->GetDocument() != m_hitTest.GetDocument())
+            return;
+        if (window)
+            m_viewWidget = window->GetWidget();
+        StopContinuousEventTimer();
+        m_hitTest.SetProgramEvent();
+        return;
+    }
+    ProcessViewEvent(window, event);
+}
+
+void CFxInputPointManagerImpl::RecalculateTrackers(CFxDrawContext* displayContext) {
+    CFxOverallWindow* window = CFxOverallWindow::FromContext(displayContext);
+    if (!window)
+        window = Window();
+    if (window)
+        window->ScheduleRepaint();
+}
+
+void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& painter) {
+    if (!window || !AcceptsEvents() || m_trackers.empty())
+        return;
+    const CFxLayoutViews& views = window->GetLayoutViews();
+    CFxTrackerContextImpl context(this, &views, CurrentView(views), &painter, window->GetForeground());
+    const std::vector<CFxTracker*> trackers = m_trackers;
+    Guarded([&] {
+        for (CFxTracker* tracker : trackers)
+            if (IsRegistered(tracker))
+                tracker->DrawTracker(&context, &m_hitTest);
+        for (CFxTracker* tracker : trackers)
+            if (IsRegistered(tracker))
+                tracker->DrawDDTracker(&context, &m_hitTest);
+    });
+}
+
+void CFxInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool notify) {
+    m_primaryPoint = point;
+    if (notify)
+        RecalculateTrackers(nullptr);
+}
+
+bool CFxInputPointManagerImpl::GetBasePoint(OdGePoint3d& point) const {
+    if (m_hasBasePoint)
+        point = m_basePoint;
+    return m_hasBasePoint;
+}
+
+void CFxInputPointManagerImpl::SetBasePoint(const OdGePoint3d* point) {
+    m_hasBasePoint = point != nullptr;
+    if (point)
+        m_basePoint = *point;
+}
+
+OdGePoint3d CFxInputPointManagerImpl::GetRubberLinePoint() const {
+    if (!m_hasBasePoint)
+        return m_primaryPoint;
+    const DrawingModes modes = ReadDrawingModes();
+    if (!modes.ortho)
+        return m_primaryPoint;
+    // Held to the snap-angle axes of the working plane through the base point, along the axis
+    // on which the cursor has gone further.
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    m_workingPlane.getCoordSystem(origin, u, v);
+    u.normalize();
+    v = m_workingPlane.normal().crossProduct(u);
+    const double c = std::cos(modes.snapAngle), s = std::sin(modes.snapAngle);
+    const OdGeVector3d su = u * c + v * s, sv = v * c - u * s;
+    const OdGeVector3d d = m_primaryPoint - m_basePoint;
+    const double along = d.dotProduct(su), across = d.dotProduct(sv);
+    return std::fabs(along) >= std::fabs(across) ? m_basePoint + su * along : m_basePoint + sv * across;
+}
+
+void CFxInputPointManagerImpl::SetWorkingPlane(const OdGePlane& plane) {
+    // A plane without two independent axes cannot hold points; the old plane stays.
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    plane.getCoordSystem(origin, u, v);
+    if (u.crossProduct(v).length() <= 1e-12)
+        return;
+    m_workingPlane = plane;
+}
+
+OdGeMatrix3d CFxInputPointManagerImpl::WorldToWorkingPlaneMatrix() const {
+    OdGePoint3d origin;
+    OdGeVector3d xAxis, normal;
+    GetWorkingPlaneSystem(origin, xAxis, normal);
+    OdGeMatrix3d planeToWorld;
+    planeToWorld.setCoordSystem(origin, xAxis, normal.crossProduct(xAxis), normal);
+    return planeToWorld.inverse();
+}
+
+void CFxInputPointManagerImpl::GetWorkingPlaneSystem(OdGePoint3d& origin, OdGeVector3d& xAxis,
+                                                     OdGeVector3d& normal) const {
+    OdGeVector3d u, v;
+    m_workingPlane.getCoordSystem(origin, u, v);
+    xAxis = u.normal();
+    normal = m_workingPlane.normal();
+}
+
+bool CFxInputPointManagerImpl::CheckRegenAbort() const {
+    const std::vector<CFxTracker*> trackers = m_trackers;
+    for (CFxTracker* tracker : trackers)
+        if (IsRegistered(tracker) && tracker->CheckRegenAbort(this))
+            return true;
+    return false;
+}
+
+void CFxInputPointManagerImpl::SetHoldTimer(std::unique_ptr<CFxHoldTimer> timer) {
+    if (m_holdTimer)
+        m_holdTimer->Stop();
+    m_holdTimer = std::move(timer);
+}
+
+void CFxInputPointManagerImpl::StopContinuousEventTimer() {
+    if (m_holdTimer)
+        m_holdTimer->Stop();
+}

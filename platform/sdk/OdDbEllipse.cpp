@@ -1,0 +1,77 @@
+#include "OdDbEllipse.h"
+
+#include "OdGeEllipArc3d.h"
+
+#include <algorithm>
+#include <cmath>
+
+ODDB_DEFINE_MEMBERS(OdDbEllipse, OdDbCurve)
+ODDB_DEFINE_FIELD_FILING(OdDbEllipse, OdDbCurve, "AcDbEllipse", ODDB_ELLIPSE_FIELDS)
+
+namespace {
+const double kTwoPi = 6.283185307179586;
+
+bool isFinite(const OdGeVector3d& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+bool OdDbEllipse::getGeEllipse(OdGeEllipArc3d& ellipse) const {
+    assertReadEnabled();
+    const double major = m_majorAxis.length();
+    if (!(major > 0.0) || !std::isfinite(major) || !isFinite(m_normal) || !(m_radiusRatio > 0.0) ||
+        !(m_radiusRatio <= 1.0) || !std::isfinite(m_startParam) || !std::isfinite(m_endParam) ||
+        !std::isfinite(m_center.x) || !std::isfinite(m_center.y) || !std::isfinite(m_center.z))
+        return false;
+    const OdGeVector3d majorDir = m_majorAxis / major;
+    OdGeVector3d minorDir = m_normal.crossProduct(majorDir);
+    if (minorDir.isZeroLength())
+        return false;
+    minorDir.normalize();
+    double end = m_endParam;
+    while (end <= m_startParam)
+        end += kTwoPi;
+    ellipse = OdGeEllipArc3d(m_center, majorDir, minorDir, major, major * m_radiusRatio, m_startParam, end);
+    return true;
+}
+
+bool OdDbEllipse::isClosed() const {
+    assertReadEnabled();
+    double sweep = std::fmod(m_endParam - m_startParam, kTwoPi);
+    return std::fabs(sweep) < 1e-10 || std::fabs(std::fabs(sweep) - kTwoPi) < 1e-10;
+}
+
+void OdDbEllipse::buildSegments(OdGeCurveSegments& segments) const {
+    OdGeEllipArc3d e;
+    if (!getGeEllipse(e))
+        return;
+    const double sweep = e.endAng() - e.startAng();
+    const int pieces = std::max(8, static_cast<int>(std::ceil(64 * sweep / kTwoPi)));
+    for (int i = 0; i < pieces; ++i) {
+        const double t0 = e.startAng() + sweep * i / pieces, t1 = e.startAng() + sweep * (i + 1) / pieces;
+        OdGeCurveSegment s = OdGeCurveSegment::line(e.evalPoint(t0), e.evalPoint(t1), t0, t1);
+        s.extendsBefore = s.extendsAfter = false;
+        segments.push_back(s);
+    }
+}
+
+OdResult OdDbEllipse::transformBy(const OdGeMatrix3d& xform) {
+    if (!xform.isUniScaledOrtho())
+        return eNotApplicable;
+    assertWriteEnabled();
+    m_center.transformBy(xform);
+    m_majorAxis.transformBy(xform);
+    OdGeVector3d n = xform * m_normal;
+    if (!n.isZeroLength())
+        m_normal = n.normal();
+    return eOk;
+}
+
+OdResult OdDbEllipse::getGripPoints(OdGePoint3dArray& grips) const {
+    assertReadEnabled();
+    grips.append(m_center);
+    const OdGeVector3d minor = m_normal.crossProduct(m_majorAxis) * m_radiusRatio;
+    for (const OdGeVector3d& v : {m_majorAxis, minor, -m_majorAxis, -minor})
+        grips.append(m_center + v);
+    return eOk;
+}

@@ -1,0 +1,218 @@
+#include "OdDbSpline.h"
+
+#include "OdDbUnitNormal.h"
+
+#include <algorithm>
+#include <cmath>
+
+ODDB_DEFINE_MEMBERS(OdDbSpline, OdDbCurve)
+
+namespace {
+// Files may claim any count; what they claim only reserves room up to a sane size.
+void reserveClaimed(std::vector<double>& v, OdInt32 n) {
+    if (n > 0 && n < 100000)
+        v.reserve(static_cast<size_t>(n));
+}
+} // namespace
+
+void OdDbSpline::setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
+                              const std::vector<double>& knots, const std::vector<double>& weights,
+                              bool periodic) {
+    assertWriteEnabled();
+    m_degree = static_cast<OdInt16>(std::clamp(degree, 0, 32767));
+    m_controlPoints = controlPoints;
+    m_knots = knots;
+    m_weights = weights;
+    m_flags = static_cast<OdInt16>((m_flags & (kPlanar | kLinear)) | (weights.empty() ? 0 : kRational) |
+                                   (periodic ? kPeriodic | kClosed : 0));
+}
+
+int OdDbSpline::degree() const {
+    assertReadEnabled();
+    return m_degree;
+}
+bool OdDbSpline::isRational() const {
+    assertReadEnabled();
+    return !m_weights.empty();
+}
+std::vector<OdGePoint3d> OdDbSpline::controlPoints() const {
+    assertReadEnabled();
+    return m_controlPoints;
+}
+std::vector<double> OdDbSpline::knots() const {
+    assertReadEnabled();
+    return m_knots;
+}
+std::vector<double> OdDbSpline::weights() const {
+    assertReadEnabled();
+    return m_weights;
+}
+std::vector<OdGePoint3d> OdDbSpline::fitPoints() const {
+    assertReadEnabled();
+    return m_fitPoints;
+}
+void OdDbSpline::setFitPoints(const std::vector<OdGePoint3d>& points) {
+    assertWriteEnabled();
+    m_fitPoints = points;
+}
+OdGeVector3d OdDbSpline::normal() const {
+    assertReadEnabled();
+    return m_normal;
+}
+void OdDbSpline::setNormal(const OdGeVector3d& normal) {
+    OdGeVector3d unit = odDbCheckedUnitNormal(normal);
+    assertWriteEnabled();
+    m_normal = unit;
+    m_flags |= kPlanar;
+}
+
+OdGeNurbCurve3d OdDbSpline::getNurbCurve() const {
+    assertReadEnabled();
+    return OdGeNurbCurve3d(m_degree, m_knots, m_controlPoints, m_weights);
+}
+
+bool OdDbSpline::isValid() const {
+    return getNurbCurve().isValid();
+}
+
+double OdDbSpline::startParameter() const {
+    const OdGeNurbCurve3d curve = getNurbCurve();
+    return curve.isValid() ? curve.startParam() : 0.0;
+}
+
+double OdDbSpline::endParameter() const {
+    const OdGeNurbCurve3d curve = getNurbCurve();
+    return curve.isValid() ? curve.endParam() : 0.0;
+}
+
+OdGePoint3d OdDbSpline::evaluate(double t) const {
+    const OdGeNurbCurve3d curve = getNurbCurve();
+    return curve.isValid() ? curve.evalPoint(t) : OdGePoint3d();
+}
+
+bool OdDbSpline::isClosed() const {
+    assertReadEnabled();
+    if ((m_flags & kClosed) != 0)
+        return true;
+    const OdGeNurbCurve3d curve = getNurbCurve();
+    return curve.isValid() &&
+           curve.evalPoint(curve.startParam()).isEqualTo(curve.evalPoint(curve.endParam()));
+}
+
+void OdDbSpline::buildSegments(OdGeCurveSegments& segments) const {
+    const OdGeNurbCurve3d curve = getNurbCurve();
+    if (!curve.isValid())
+        return;
+    const size_t p = static_cast<size_t>(m_degree), n = m_controlPoints.size();
+    // Sixteen pieces per non-empty knot span follow the curve closely enough to draw and pick.
+    std::vector<double> params;
+    for (size_t k = p; k < n; ++k) {
+        if (!(m_knots[k + 1] > m_knots[k]))
+            continue;
+        for (int i = 0; i < 16; ++i)
+            params.push_back(m_knots[k] + (m_knots[k + 1] - m_knots[k]) * i / 16.0);
+    }
+    params.push_back(m_knots[n]);
+    for (size_t i = 0; i + 1 < params.size(); ++i) {
+        OdGeCurveSegment s = OdGeCurveSegment::line(curve.evalPoint(params[i]),
+                                                    curve.evalPoint(params[i + 1]), params[i], params[i + 1]);
+        s.extendsBefore = s.extendsAfter = false;
+        segments.push_back(s);
+    }
+}
+
+OdResult OdDbSpline::transformBy(const OdGeMatrix3d& xform) {
+    assertWriteEnabled();
+    for (OdGePoint3d& c : m_controlPoints)
+        c.transformBy(xform);
+    for (OdGePoint3d& f : m_fitPoints)
+        f.transformBy(xform);
+    OdGeVector3d n = xform * m_normal;
+    if (!n.isZeroLength())
+        m_normal = n.normal();
+    return eOk;
+}
+
+OdResult OdDbSpline::getGripPoints(OdGePoint3dArray& grips) const {
+    assertReadEnabled();
+    for (const OdGePoint3d& c : m_controlPoints)
+        grips.append(c);
+    return eOk;
+}
+
+void OdDbSpline::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbCurve::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbSpline"));
+    if (m_flags & kPlanar)
+        filer->wrVector3d(210, m_normal);
+    filer->wrInt16(70, m_flags);
+    filer->wrInt16(71, m_degree);
+    // The counts are 16-bit groups; readers go by the lists that follow, not by the counts.
+    auto count = [](size_t n) { return static_cast<OdInt16>(std::min<size_t>(n, 32767)); };
+    filer->wrInt16(72, count(m_knots.size()));
+    filer->wrInt16(73, count(m_controlPoints.size()));
+    filer->wrInt16(74, count(m_fitPoints.size()));
+    for (double k : m_knots)
+        filer->wrDouble(40, k);
+    for (double w : m_weights)
+        filer->wrDouble(41, w);
+    for (const OdGePoint3d& c : m_controlPoints)
+        filer->wrPoint3d(10, c);
+    for (const OdGePoint3d& f : m_fitPoints)
+        filer->wrPoint3d(11, f);
+}
+
+OdResult OdDbSpline::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbCurve::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbSpline"));
+    m_flags = 0;
+    m_degree = 3;
+    m_knots.clear();
+    m_weights.clear();
+    m_controlPoints.clear();
+    m_fitPoints.clear();
+    m_normal = OdGeVector3d::kZAxis;
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+        case 210: {
+            OdGeVector3d n = filer->rdVector3d();
+            if (!n.isZeroLength() && std::isfinite(n.length()))
+                m_normal = n.normal();
+            break;
+        }
+        case 70:
+            m_flags = filer->rdInt16();
+            break;
+        case 71:
+            m_degree = filer->rdInt16();
+            break;
+        case 72:
+            reserveClaimed(m_knots, filer->rdInt16());
+            break;
+        case 73:
+        case 74:
+            filer->rdInt16(); // the lists that follow give the counts
+            break;
+        case 40:
+            m_knots.push_back(filer->rdDouble());
+            break;
+        case 41:
+            m_weights.push_back(filer->rdDouble());
+            break;
+        case 10:
+            m_controlPoints.push_back(filer->rdPoint3d());
+            break;
+        case 11:
+            m_fitPoints.push_back(filer->rdPoint3d());
+            break;
+        default:
+            break;
+        }
+    }
+    // Weights of a spline that is not marked rational are all 1 in other writers' files.
+    if (!(m_flags & kRational))
+        m_weights.clear();
+    return eOk;
+}

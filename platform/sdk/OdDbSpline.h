@@ -1,0 +1,66 @@
+#pragma once
+// A NURBS curve: degree, knots, control points and, for a rational spline, one weight per
+// control point; the fit points it was made through are kept for files. The normal is that of
+// its plane when it has one.
+
+#include "OdDbCurve.h"
+#include "OdGeNurbCurve3d.h"
+
+#include <vector>
+
+class OdDbSpline : public OdDbCurve {
+    ODRX_DECLARE_MEMBERS(OdDbSpline);
+
+public:
+    // Spline flags of drawing files.
+    enum Flags { kClosed = 1, kPeriodic = 2, kRational = 4, kPlanar = 8, kLinear = 16 };
+
+    // Sets the curve's data; weights empty for a non-rational spline. Data that does not make a
+    // curve (see isValid) is kept as given: it draws nothing and has no extents.
+    void setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
+                      const std::vector<double>& knots, const std::vector<double>& weights = {},
+                      bool periodic = false);
+    int degree() const;
+    bool isRational() const;
+    std::vector<OdGePoint3d> controlPoints() const;
+    std::vector<double> knots() const;
+    std::vector<double> weights() const;
+    std::vector<OdGePoint3d> fitPoints() const;
+    void setFitPoints(const std::vector<OdGePoint3d>& points);
+    OdGeVector3d normal() const;
+    void setNormal(const OdGeVector3d& normal);
+
+    // The curve's data as geometry.
+    OdGeNurbCurve3d getNurbCurve() const;
+    // Whether the data makes a curve (OdGeNurbCurve3d::isValid).
+    bool isValid() const;
+    // The point at a parameter, clamped to the range; the origin for data that makes no curve.
+    OdGePoint3d evaluate(double param) const;
+    // The parameter range: knots[degree] to knots[count of control points]; 0 to 0 without a curve.
+    double startParameter() const;
+    double endParameter() const;
+
+    bool isClosed() const override;
+    OdString dxfName() const override { return OdString("SPLINE"); }
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Grips: the control points.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+
+protected:
+    OdDbSpline() = default;
+    // Straight pieces through points of the curve, over the spline's own parameter.
+    void buildSegments(OdGeCurveSegments& segments) const override;
+
+private:
+    OdInt16 m_flags = 0;
+    OdInt16 m_degree = 3;
+    std::vector<double> m_knots;
+    std::vector<double> m_weights;
+    std::vector<OdGePoint3d> m_controlPoints;
+    std::vector<OdGePoint3d> m_fitPoints;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+};
+
+typedef OdSmartPtr<OdDbSpline> OdDbSplinePtr;

@@ -1,0 +1,28 @@
+// The display options of a profile that the shell reads, in the order they load and save.
+#pragma once
+
+#include "CFxPreferences.h"
+#include "FxPreferenceOptions.h"
+
+// (Type, NAME, DEFAULT). The command-window text defaults to white so that it shows on the
+// default black background.
+#define FX_PREFERENCES_DISPLAY(X)                                                                            \
+    X(bool, DisplayScrollBars, false)                                                                        \
+    X(int, TextFontSize, 10)                                                                                 \
+    X(int, TextWinBackgrndColor, 0)                                                                          \
+    X(int, TextWinTextColor, 16777215)                                                                       \
+    X(int, PropertiesWindowDisplayMode, 2)                                                                   \
+    X(CFxString, TextFont, CFxString(u"Courier"))                                                            \
+    X(int, OptionsToolbarMode, 0)
+
+class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
+public:
+    FX_PREFERENCES_DISPLAY(FX_PREFERENCE_ACCESSORS)
+
+    // Every option from the group "preferences_display", its default when the key is missing.
+    void Load(const CFxSettings& settings);
+    void Save(CFxSettings& settings) const;
+
+private:
+    FX_PREFERENCES_DISPLAY(FX_PREFERENCE_MEMBER)
+};

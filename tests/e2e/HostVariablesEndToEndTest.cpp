@@ -1,0 +1,140 @@
+// Starts the real program offscreen in a private home whose default profile was prepared outside
+// the program, and checks what its host variables look like in the profile file after it exits.
+#include "FxVariableTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
+// The default profile's file in the program's application-data folder.
+const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+
+const char kPreparedProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="variables">
+        <setting name="firstrun" type="QString" value=""/>
+        <setting name="PICKBOX" type="int" value="7"/>
+        <setting name="APERTURE" type="int" value="100"/>
+        <setting name="RETIREDVARIABLE" type="QString" value="kept"/>
+    </group>
+</settings>
+)";
+
+// Key to value of one group of a settings file.
+QMap<QString, QString> ReadGroup(const QString& path, const QString& group) {
+    QMap<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    QXmlStreamReader xml(&file);
+    QString current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("group"))
+            current = xml.attributes().value("name").toString();
+        else if (xml.name() == QLatin1String("setting") && current == group)
+            keys.insert(xml.attributes().value("name").toString(),
+                        xml.attributes().value("value").toString());
+    }
+    return keys;
+}
+
+struct ProfileRun {
+    bool finished = false;
+    int exitCode = -1;
+    QMap<QString, QString> variables;
+};
+
+// A private home whose default profile holds the prepared first-run file.
+class PreparedHome {
+public:
+    PreparedHome() {
+        QDir(m_home.path()).mkpath("runtime");
+        QFile::setPermissions(m_home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(QFileInfo(ProfilePath()).path());
+        QFile seeded(ProfilePath());
+        if (seeded.open(QIODevice::WriteOnly))
+            seeded.write(kPreparedProfile);
+    }
+    QString ProfilePath() const { return m_home.filePath(kProfileFile); }
+
+    // Runs the program once under the locale, quitting after start-up.
+    ProfileRun Run(const char* locale) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+        env.insert("LC_ALL", locale);
+        env.insert("LANG", locale);
+        env.remove("TarvekArgs");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
+        process.start(kProgram, {"-nologo"});
+        ProfileRun run;
+        if (!process.waitForStarted(10000))
+            return run;
+        run.finished = process.waitForFinished(60000);
+        if (!run.finished)
+            process.kill();
+        run.exitCode = process.exitCode();
+        run.variables = ReadGroup(ProfilePath(), "variables");
+        return run;
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+} // namespace
+
+TEST(HostVariablesEndToEnd, FirstRunPicksTheLocaleTemplateAndTheExitSavesEveryVariable) {
+    const struct {
+        const char* locale;
+        const char* qxtemplate;
+    } cases[] = {{"en_US.UTF-8", "standard.dwt"}, {"de_DE.UTF-8", "standardiso.dwt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const PreparedHome home;
+        const ProfileRun run = home.Run(c.locale);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        const QMap<QString, QString>& saved = run.variables;
+        EXPECT_EQ(saved.value("QXTEMPLATE"), c.qxtemplate);
+        EXPECT_EQ(saved.value("PICKBOX"), "7");
+        EXPECT_EQ(saved.value("APERTURE"), "100"); // taken as stored, outside its setter's range
+        EXPECT_EQ(saved.value("RETIREDVARIABLE"), "kept");
+        EXPECT_FALSE(saved.contains("firstrun"));
+#define FX_CHECK_KEY(ID, NAME, Type, DEFAULT, LOAD, ...)                                                     \
+    EXPECT_EQ(saved.contains(#NAME), std::string(#LOAD) != "Fixed") << #NAME;
+        FX_SYSVARS_HOST_SERVICES(FX_CHECK_KEY)
+#undef FX_CHECK_KEY
+    }
+}
+
+// Without the marker the second start keeps the saved template whatever the locale, and every
+// value the first start saved.
+TEST(HostVariablesEndToEnd, ValuesSurviveARestart) {
+    const PreparedHome home;
+    const ProfileRun first = home.Run("en_US.UTF-8");
+    ASSERT_TRUE(first.finished);
+    const ProfileRun second = home.Run("de_DE.UTF-8");
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.variables.value("QXTEMPLATE"), "standard.dwt");
+    EXPECT_EQ(second.variables, first.variables);
+}

@@ -1,0 +1,124 @@
+// A profile's display and system options in its file: defaults, a round trip through a restart,
+// what a switch and a damaged file do, and where the file lives.
+
+#include "../common/FxTempUserFolders.h"
+#include "CFxProfileManagerImpl.h"
+#include "CFxSettingsImpl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    // A manager as start-up sets it up, over the real settings store.
+    static std::unique_ptr<CFxProfileManagerImpl> NewManager() {
+        auto manager = std::make_unique<CFxProfileManagerImpl>();
+        manager->SetSettingsFactory(
+            [](const QString& path) { return std::make_unique<CFxSettingsImpl>(0, CFxString(path), false); });
+        return manager;
+    }
+    static CFxPreferencesDisplay* Display(CFxProfileManagerImpl& manager) {
+        return manager.GetCurrentProfile()->GetPreferences()->GetDisplayPreferences();
+    }
+    static CFxPreferencesSystem* System(CFxProfileManagerImpl& manager) {
+        return manager.GetCurrentProfile()->GetPreferences()->GetSystemPreferences();
+    }
+    static QString ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static void WriteFile(const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    FxTempUserFolders m_home;
+};
+} // namespace
+
+TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
+    {
+        auto manager = NewManager();
+        manager->Initialize(QString());
+        CFxPreferencesDisplay* display = Display(*manager);
+        EXPECT_FALSE(display->GetDisplayScrollBars());
+        EXPECT_EQ(display->GetTextFontSize(), 10);
+        EXPECT_EQ(display->GetTextWinBackgrndColor(), 0);
+        EXPECT_EQ(display->GetTextWinTextColor(), 16777215); // white on the black background
+        EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 2);
+        EXPECT_EQ(display->GetTextFont(), CFxString(u"Courier"));
+        EXPECT_EQ(display->GetOptionsToolbarMode(), 0);
+        EXPECT_FALSE(System(*manager)->GetTopLevelMode());
+
+        display->SetDisplayScrollBars(true);
+        display->SetTextFontSize(14);
+        display->SetTextWinBackgrndColor(0xFFFFFF);
+        display->SetTextWinTextColor(255);
+        display->SetPropertiesWindowDisplayMode(1);
+        display->SetTextFont(CFxString(u8"DejaVu Sans Mono Ω"));
+        display->SetOptionsToolbarMode(3);
+        System(*manager)->SetTopLevelMode(true);
+        manager->Terminate();
+        EXPECT_EQ(manager->GetCurrentProfile(), nullptr);
+    }
+    auto manager = NewManager();
+    manager->Initialize(QString());
+    CFxPreferencesDisplay* display = Display(*manager);
+    EXPECT_TRUE(display->GetDisplayScrollBars());
+    EXPECT_EQ(display->GetTextFontSize(), 14);
+    EXPECT_EQ(display->GetTextWinBackgrndColor(), 0xFFFFFF);
+    EXPECT_EQ(display->GetTextWinTextColor(), 255);
+    EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 1);
+    EXPECT_EQ(display->GetTextFont(), CFxString(u8"DejaVu Sans Mono Ω"));
+    EXPECT_EQ(display->GetOptionsToolbarMode(), 3);
+    EXPECT_TRUE(System(*manager)->GetTopLevelMode());
+}
+
+// The file lives in the application-data folder under the profile's folder name; keys that no
+// option owns stay in it, and a switch saves the outgoing profile first.
+TEST_F(ProfileStoreTest, FileKeepsForeignKeysAndSwitchSavesTheOutgoingProfile) {
+    const QString path = CFxProfileManagerImpl::ProfileSettingsPath("a/b:c");
+    EXPECT_EQ(QDir::fromNativeSeparators(path),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                  "/Profiles/a_b_c/profile.xml");
+    WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
+                    "    <group name=\"preferences_display\">\n"
+                    "        <setting name=\"TextFontSize\" type=\"int\" value=\"12\"/>\n"
+                    "        <setting name=\"CrosshairTintMode\" type=\"int\" value=\"0\"/>\n"
+                    "    </group>\n</settings>\n");
+    auto manager = NewManager();
+    manager->Initialize("a/b:c");
+    EXPECT_EQ(Display(*manager)->GetTextFontSize(), 12);
+    EXPECT_EQ(Display(*manager)->GetPropertiesWindowDisplayMode(), 2);
+    Display(*manager)->SetPropertiesWindowDisplayMode(0);
+
+    manager->SetCurrentProfile("Other");
+    EXPECT_EQ(Display(*manager)->GetPropertiesWindowDisplayMode(), 2);
+    const QString text = ReadFile(path);
+    EXPECT_TRUE(text.contains("name=\"PropertiesWindowDisplayMode\" type=\"int\" value=\"0\""))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("CrosshairTintMode")) << text.toStdString();
+    EXPECT_TRUE(text.contains("name=\"TopLevelMode\"")) << text.toStdString();
+
+    for (const char* name : {"..", "."})
+        EXPECT_TRUE(CFxProfileManagerImpl::ProfileSettingsPath(name).endsWith("/profile.xml"));
+    EXPECT_NE(QFileInfo(CFxProfileManagerImpl::ProfileSettingsPath("..")).dir().dirName(), "..");
+}
+
+TEST_F(ProfileStoreTest, MalformedFileLoadsAsEmpty) {
+    const QString path = CFxProfileManagerImpl::ProfileSettingsPath("Default");
+    WriteFile(path,
+              "<settings><group name=\"preferences_display\"><setting name=\"TextFontSize\" type=\"int\" "
+              "value=\"30\"");
+    auto manager = NewManager();
+    manager->Initialize(QString());
+    EXPECT_EQ(Display(*manager)->GetTextFontSize(), 10);
+    EXPECT_EQ(Display(*manager)->GetTextWinTextColor(), 16777215);
+    manager->Terminate();
+    EXPECT_TRUE(ReadFile(path).contains("name=\"TextWinTextColor\"")) << ReadFile(path).toStdString();
+}
