@@ -19,6 +19,10 @@ public:
     // Sends a message to every loaded extension, with a text (may be null) or a 16-bit integer.
     virtual void NotifyAppsStr(int message, const char16_t* text) = 0;
     virtual void NotifyAppsInt(int message, short value) = 0;
+    // Clear the flag that an undo record was written for the running LISP evaluation: at its
+    // start, and again when it ends or is cancelled.
+    virtual void ResetUndoGroup() {}
+    virtual void ResetUndoGroupAgain() {}
     // The program's own class behind the interface.
     virtual CKVTWrapper* GetKVTWrapper() = 0;
 };
