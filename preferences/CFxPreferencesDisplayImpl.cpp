@@ -38,7 +38,8 @@ void CFxPreferencesDisplayImpl::SetDisplayLayoutTabs(const bool& on) {
     if (CFxDocumentManager* documents = services->GetDocumentManager()) {
         for (int i = 0; i < documents->GetDocumentCount(); ++i) {
             CFxDocument* document = documents->GetDocument(std::uint16_t(i));
-            if (QObject* window = document ? document->GetDocumentWindow() : nullptr)
+            QObject* window = document ? document->GetDocumentWindow() : nullptr;
+            if (window && window->metaObject()->indexOfMethod("ShowLayoutTabs(bool)") >= 0)
                 QMetaObject::invokeMethod(window, "ShowLayoutTabs", Q_ARG(bool, on));
         }
     }

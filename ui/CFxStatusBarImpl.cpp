@@ -48,10 +48,13 @@ struct ToggleRow {
 };
 
 const ToggleRow kToggles[] = {
-    {"SNAP", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "Snap"), 1, "OnSNAPButton(bool)", "^P'_+DRAFTINGOPTIONS 0 ^P"},
-    {"GRID", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "Grid"), 1, "OnGRIDButton(bool)", "^P'_+DRAFTINGOPTIONS 1 ^P"},
+    {"SNAP", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "Snap"), 1, "OnSNAPButton(bool)",
+     "^P'_+DRAFTINGOPTIONS 0 ^P"},
+    {"GRID", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "Grid"), 1, "OnGRIDButton(bool)",
+     "^P'_+DRAFTINGOPTIONS 1 ^P"},
     {"ORTHO", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "Ortho"), 1, "OnORTHOButton(bool)", nullptr},
-    {"POLAR", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "Polar"), 2, "OnPOLARButton(bool)", "^P'_+DRAFTINGOPTIONS 2 ^P"},
+    {"POLAR", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "Polar"), 2, "OnPOLARButton(bool)",
+     "^P'_+DRAFTINGOPTIONS 2 ^P"},
     {"ESNAP", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "ESnap"), 2, "OnENTSNAPButton(bool)",
      "^P'_+DRAFTINGOPTIONS 3 ^P"},
     {"ETRACK", QT_TRANSLATE_NOOP("CFxStatusBarImpl", "ETrack"), 2, "OnENTTRACKButton(bool)",
@@ -106,7 +109,8 @@ CFxPreferencesDisplay* DisplayPreferences() {
 // The label's width for the text, as its size hint would give it, without making a widget.
 int TextWidth(const QLabel* label, const QString& text) {
     const QMargins margins = label->contentsMargins();
-    return label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * label->margin();
+    return label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() +
+           2 * label->margin();
 }
 
 OdDbLayoutPtr OpenLayout(const OdDbObjectId& id) {
@@ -198,7 +202,8 @@ CFxStatusBarImpl::CFxStatusBarImpl(QMainWindow* parent) : QStatusBar(parent) {
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, SIGNAL(toggled(bool)), this, QByteArray("1") + row.slot);
         if (qstrcmp(row.name, "MODEL") != 0)
-            connect(button, &QWidget::customContextMenuRequested, this, &CFxStatusBarImpl::DisplayContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, this,
+                    &CFxStatusBarImpl::DisplayContextMenu);
     }
     connect(m_rightLabel, &QWidget::customContextMenuRequested, this, &CFxStatusBarImpl::DisplayContextMenu);
     setFocusPolicy(Qt::NoFocus);
@@ -333,7 +338,8 @@ void CFxStatusBarImpl::UpdateModeMacro() {
     SetText(m_modeText, true);
 }
 
-void CFxStatusBarImpl::ShowCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* reference) {
+void CFxStatusBarImpl::ShowCoordinates(const OdGePoint3d& point, bool relative,
+                                       const OdGePoint3d* reference) {
     CFxDatabase* database = ActiveDatabase();
     CFxUnitsFormatter* units = database ? database->GetUnitsFormatter() : nullptr;
     CFxHostAppServices* host = Host();
