@@ -15,6 +15,7 @@
 #include "CFxView.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
+#include "FxUIParts.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
@@ -476,6 +477,29 @@ TEST_F(StatusBarTest, ButtonMenusSetSnapTypeAndRunTheSettings) {
                                                   "^P'_+DRAFTINGOPTIONS 2 ^P", "^P'_+DRAFTINGOPTIONS 3 ^P",
                                                   "^P'_+DRAFTINGOPTIONS 4 ^P", "^P'_LINEWEIGHT ^P"}));
     EXPECT_EQ(bar->BuildContextMenu(Button("MODEL")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The program's drawing window passes its document's variable changes on to the bar.
+TEST_F(StatusBarTest, TheDrawingWindowForwardsVariableChangesOfTheActiveDrawing) {
+    FxRegisterUIParts();
+    CFxDocumentImpl* shown = NewDocument();
+    CFxDatabaseImplPtr shownDrawing = NewDrawing();
+    shown->AttachDatabase(shownDrawing.get());
+    services.documents.active = shown;
+    shownDrawing->setGRIDMODE(true);
+    shownDrawing->setLWDISPLAY(true);
+    EXPECT_TRUE(Button("GRID")->isChecked());
+    EXPECT_TRUE(Button("LWT")->isChecked());
+    shownDrawing->setTILEMODE(false);
+    EXPECT_EQ(Button("MODEL")->text(), "SHEET");
+
+    services.documents.active = document;
+    shownDrawing->setGRIDMODE(false);
+    EXPECT_TRUE(Button("GRID")->isChecked()) << "a drawing in the background leaves the bar alone";
 }
 
 } // namespace
