@@ -2,7 +2,6 @@
 
 #include "CFxDatabaseHistory.h"
 #include "CFxDocumentDatabaseEnvironment.h"
-#include "CFxDocumentManager.h"
 #include "FxHostVariableAccessors.h"
 #include "CFxHistoryStack.h"
 #include "CFxHostAppServicesImpl.h"
@@ -15,6 +14,7 @@
 #include "CFxView.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
+#include "FxFakeDocumentManager.h"
 #include "FxUIParts.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
@@ -28,42 +28,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-#include <stdexcept>
-
 namespace {
-
-class FakeDocuments : public CFxDocumentManager {
-public:
-    CFxDocument* NewDocument(const CFxString&, std::intptr_t, const OdString&, const CFxString&) override {
-        return nullptr;
-    }
-    CFxDocument* OpenDocument(const CFxString&, OdCodePageId*, std::intptr_t, const OdString&) override {
-        return nullptr;
-    }
-    void CloseDocument(CFxDocument*) override {}
-    CFxDocument* GetActiveDocument() override { return active; }
-    CFxDocument* ActivateDocumentByWidget(QWidget*) override { return nullptr; }
-    CFxDocument* SetActiveDocument(CFxDocument* d) override { return active = d; }
-    int GetDocumentCount() override { return int(documents.size()); }
-    CFxDocument* GetDocument(std::uint16_t i) override {
-        return i < documents.size() ? documents[i] : nullptr;
-    }
-    CFxDocument* GetDocumentByNumber(std::int16_t) override { return nullptr; }
-    CFxDocument* GetDocumentByDatabase(CFxDatabase*) override { return nullptr; }
-    void AddReactor(CFxDocumentManagerReactor*) override {}
-    void RemoveReactor(CFxDocumentManagerReactor*) override {}
-    // The bar never walks the documents this way.
-    OdSmartPtr<CFxDocumentIterator> NewIterator() override { throw std::logic_error("not used"); }
-    void PushResourceHandle(void*) override {}
-    void PushDefaultResourceHandle() override {}
-    void PopResourceHandle() override {}
-    CFxDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
-    CFxDocument* ActivateDocument(CFxDocument* d) override { return active = d; }
-    CFxDocument* GetDocumentByFileName(const CFxString&) override { return nullptr; }
-
-    CFxDocument* active = nullptr;
-    std::vector<CFxDocument*> documents;
-};
 
 class FakeProfile : public CFxProfile, public CFxProfileManager {
 public:
@@ -88,7 +53,7 @@ public:
     CFxStatusBar* GetFxStatusBar() override { return bar; }
     QMainWindow* GetMainWindow() override { return window; }
 
-    FakeDocuments documents;
+    FxFakeDocumentManager documents;
     FakeProfile profile;
     CFxHostAppServicesImpl* host = nullptr;
     CFxStatusBar* bar = nullptr;
