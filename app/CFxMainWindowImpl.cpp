@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -86,8 +87,21 @@ void CFxMainWindowImpl::OnStartupFinished() {
     if (!qEnvironmentVariableIsSet(QuitAfterStartupVariable()))
         return;
     Report(QStringLiteral("TARVEKQT: start-up finished"));
+    ReportStatusBarButtons();
     if (qgetenv(QuitAfterStartupVariable()) != "forward")
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void CFxMainWindowImpl::ReportStatusBarButtons() const {
+    QStatusBar* bar = GetStatusBar();
+    if (!bar)
+        return;
+    QStringList shown;
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        if (button->isVisibleTo(bar))
+            shown << button->objectName();
+    }
+    Report(QStringLiteral("TARVEKQT: status bar ") + shown.join(QLatin1Char(' ')));
 }
 
 void CFxMainWindowImpl::Report(const QString& line) {

@@ -35,7 +35,8 @@ public:
 
     // Test and benchmark aid: when the environment variable
     // "TARVEKQT_QUIT_AFTER_STARTUP" is set, event 1279 prints
-    // "TARVEKQT: start-up finished" to standard output and closes the window.
+    // "TARVEKQT: start-up finished" and "TARVEKQT: status bar " with the names of the
+    // status bar's shown buttons to standard output and closes the window.
     // With the value "forward" the window stays open until a second start
     // forwards a drawing; it then prints "TARVEKQT: forwarded <drawing>" and closes.
     static const char* QuitAfterStartupVariable() { return "TARVEKQT_QUIT_AFTER_STARTUP"; }
@@ -53,6 +54,7 @@ protected:
 private:
     void OnStartupFinished();
     static void Report(const QString& line);
+    void ReportStatusBarButtons() const;
     void RunQueuedCommand();
     static bool IsViewEvent(int type);
     // Sends the event on to the view of its document (the active one when it names none).

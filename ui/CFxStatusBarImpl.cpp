@@ -176,7 +176,11 @@ CFxStatusBarImpl::CFxStatusBarImpl(QMainWindow* parent) : QStatusBar(parent) {
         layoutBox->addWidget(button, 0);
     }
     addWidget(m_layoutButtons, 0);
-    m_layoutButtons->setVisible(!DisplayLayoutTabs());
+    // Exactly one of MODEL and the layout buttons shows: the latter only while the sheet tabs are hidden.
+    const bool tabs = DisplayLayoutTabs();
+    m_layoutButtons->setVisible(!tabs);
+    if (!tabs)
+        Button("MODEL")->hide();
 
     m_rightLabel = new QLabel(QString());
     m_rightLabel->setObjectName("right_label");
