@@ -461,12 +461,15 @@ void CFxStatusBarImpl::OnGRIDButton(bool bOptionActivated) {
     database->setGRIDMODE(bOptionActivated);
 }
 
+// Answers whether ORTHOMODE was set here: without an active drawing the macro parser, which
+// calls this directly, sets the variable of its own drawing instead.
 bool CFxStatusBarImpl::OnORTHOButton(bool bOptionActivated) {
-    if (CFxDatabase* database = ActiveDatabase())
+    CFxDatabase* database = ActiveDatabase();
+    if (database)
         database->setORTHOMODE(bOptionActivated);
     SetChecked("ORTHO", bOptionActivated);
     Echo(bOptionActivated ? QT_TR_NOOP("Ortho On") : QT_TR_NOOP("Ortho Off"));
-    return true;
+    return database != nullptr;
 }
 
 void CFxStatusBarImpl::OnPOLARButton(bool bOptionActivated) {

@@ -235,6 +235,19 @@ TEST_F(StatusBarTest, TogglesSetTheirVariablesAndEcho) {
     EXPECT_EQ(services.printedFor[0], document);
 }
 
+TEST_F(StatusBarTest, WithoutADrawingTheTogglesOnlyEchoAndOrthoIsLeftToTheCaller) {
+    services.documents.active = nullptr;
+    Button("SNAP")->toggle();
+    Button("GRID")->toggle();
+    EXPECT_FALSE(drawing->getSNAPMODE());
+    EXPECT_FALSE(drawing->getGRIDMODE());
+    EXPECT_EQ(services.printed, (std::vector<std::string>{"<Snap On>\n", "<Grid On>\n"}));
+    EXPECT_FALSE(bar->OnORTHOButton(true));
+    EXPECT_TRUE(Button("ORTHO")->isChecked());
+    services.documents.active = document;
+    EXPECT_TRUE(bar->OnORTHOButton(false));
+}
+
 TEST_F(StatusBarTest, GridTooDenseWarnsAndUnchecksButStillSetsGridmode) {
     ViewFrame& frame = static_cast<ViewFrame&>(Frame(document));
     frame.view.SetScreenRect(QRect(0, 0, 200, 200));
