@@ -334,6 +334,32 @@ TEST_F(StatusBarTest, SheetMenuListsSheetsSortedAndActivatesWithoutRebuilding) {
     EXPECT_EQ(commands.back(), "CAN|CAN|_.SHEET_CONTROL|_ACTIVATE|Model");
 }
 
+TEST_F(StatusBarTest, AnErasedSheetStartsNothing) {
+    const OdDbObjectId zeta = AddSheet("Zeta");
+    services.profile.preferences.GetDisplayPreferences()->SetDisplayLayoutTabs(false);
+    QMenu* menu = Button("Sheet")->menu();
+    ASSERT_NE(menu, nullptr);
+    zeta.safeOpenObject(OdDb::kForWrite)->erase();
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(StatusBarTest, HiddenButtonsLeaveOnlyTheLeftLabel) {
+    services.profile.preferences.GetDisplayPreferences()->SetDisplayLayoutTabs(false);
+    bar->SetText(CFxString("Ready"), true);
+    bar->SetButtonsVisible(false);
+    for (QToolButton* button : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
+    EXPECT_FALSE(Label("right_label")->isVisible());
+    EXPECT_TRUE(bar->GetText(true).isEmpty());
+
+    bar->SetButtonsVisible(true);
+    EXPECT_TRUE(Button("SNAP")->isVisible());
+    EXPECT_TRUE(Label("right_label")->isVisible());
+    EXPECT_FALSE(Button("MODEL")->isVisible()) << "the tabs are hidden, so Model and Sheet stand in";
+    EXPECT_TRUE(Button("Sheet")->isVisible());
+}
+
 TEST_F(StatusBarTest, LayoutButtonMenuShowsTheTabsAgain) {
     services.profile.preferences.GetDisplayPreferences()->SetDisplayLayoutTabs(false);
     EXPECT_EQ(Entries(Button("Model")), std::vector<std::string>{"Display Sheet and Model Tabs"});
