@@ -46,7 +46,7 @@ public:
     void UpdateORTHOButton(bool on) override;
     void UpdatePOLARButton(bool on) override;
     // The check state is what the button shows; anyModes only tells why it is off.
-    void UpdateESNAPButton(bool on, bool anyModes = true) override;
+    void UpdateESNAPButton(bool on, bool anyModes) override;
     void UpdateETRACKButton(bool on) override;
     void UpdateDYNButton(bool on) override;
     void UpdateLWTButton(bool on) override;
