@@ -12,6 +12,7 @@
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxViewExtensions.h"
+#include "CFxApplicationsImpl.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentManagerReactorImpl.h"
 #include "CFxProfileManagerImpl.h"
@@ -181,6 +182,7 @@ private:
     // Registered with the document manager from start-up to shutdown.
     OdStaticRxObject<CFxDocumentManagerReactorImpl> m_documentReactor;
     CFxProfileManagerImpl m_profileManager;
+    CFxApplicationsImpl m_applications;
     OdSmartPtr<CFxEditor> m_kernelEditor;
     OdEditorPtr m_sdkEditor;
     CFxUIImpl m_ui;

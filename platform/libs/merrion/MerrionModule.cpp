@@ -2,7 +2,7 @@
 // HELP opens the help file; SETVAR asks for a variable's name, then for its new value; EXPLODE
 // breaks an object into the objects it is made of. The document commands (initialising a
 // document, opening, creating, saving, closing and switching drawings, quitting) are carried out
-// by the program, which owns the documents.
+// by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -98,6 +98,8 @@ constexpr char16_t kSaveAs[] = u"SAVEAS";
 constexpr char16_t kClose[] = u"CLOSE";
 constexpr char16_t kQuit[] = u"QUIT";
 constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
+constexpr char16_t kLoadScript[] = u"LOADSCRIPT";
+constexpr char16_t kScript[] = u"SCRIPT";
 
 } // namespace
 
@@ -113,4 +115,6 @@ FX_DEFINE_COMMAND_MODULE(Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kT
                          {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>},
                          {kClose, kClose, 0, documentCommand<kClose>},
                          {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
-                         {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>})
+                         {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
+                         {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
+                         {kScript, kScript, 0, documentCommand<kScript>})

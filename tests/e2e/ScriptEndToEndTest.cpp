@@ -1,0 +1,116 @@
+// Starts the real program offscreen with a start-up script and a drawing, and checks the drawings
+// the script saved: the script goes on in the drawings it opens and after the one it closes.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+};
+
+class ScriptHome {
+public:
+    ScriptHome() {
+        QDir(m_home.path()).mkpath("runtime");
+        QFile::setPermissions(m_home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString Path(const QString& name) const { return m_home.filePath(name); }
+
+    void Write(const QString& name, const QString& text) const {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toLatin1());
+    }
+
+    ProgramRun Start(const QStringList& arguments) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", Path("config"));
+        env.insert("XDG_DATA_HOME", Path("data"));
+        env.insert("XDG_CACHE_HOME", Path("cache"));
+        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        env.remove("TARVEKQT_QUIT_AFTER_STARTUP");
+        env.remove("TarvekArgs");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
+        process.start(kProgram, QStringList{"-nologo"} + arguments);
+        ProgramRun run;
+        if (!process.waitForStarted(10000))
+            return run;
+        run.finished = process.waitForFinished(60000);
+        if (!run.finished)
+            process.kill();
+        run.exitCode = process.exitCode();
+        return run;
+    }
+
+    // A drawing saved by the program itself, as the start of the runs below.
+    void MakeDrawing(const QString& name) const {
+        Write("make.scr", QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(Path(name)));
+        const ProgramRun run = Start({"/b", "make.scr"});
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(QFile::exists(Path(name)));
+    }
+
+    // The value of a header variable of a DXF drawing; empty when it is not there.
+    QString HeaderValue(const QString& drawing, const QString& variable) const {
+        QFile file(Path(drawing));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QString();
+        QStringList lines;
+        QTextStream in(&file);
+        while (!in.atEnd())
+            lines << in.readLine().trimmed();
+        const int at = lines.indexOf(variable);
+        return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+    }
+
+    QStringList UndoFiles() const {
+        QStringList found;
+        for (QDirIterator it(m_home.path(), {"*.und", "*.UND"}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            found << it.next();
+        return found;
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+} // namespace
+
+TEST(ScriptEndToEnd, StartupScriptGoesOnInTheDrawingItOpens) {
+    const ScriptHome home;
+    home.MakeDrawing("plan.dxf");
+    ASSERT_TRUE(QFile::copy(home.Path("plan.dxf"), home.Path("second.dxf")));
+    home.Write("main.scr", QStringLiteral("; the main road\n"
+                                          "_SETVAR\nUSERS1\nfirst\n"
+                                          "LTSCALE\n2\n"
+                                          "_SAVEAS\n%1\n"
+                                          "_OPEN\n%2\n"
+                                          "_SETVAR\nUSERS2\nsecond\n"
+                                          "_QSAVE\n"
+                                          "_QUIT\n")
+                               .arg(home.Path("out.dxf"), home.Path("second.dxf")));
+    const ProgramRun run = home.Start({"/b", "main.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(home.HeaderValue("out.dxf", "$USERS1"), "first");
+    EXPECT_EQ(home.HeaderValue("out.dxf", "$LTSCALE").toDouble(), 2.0);
+    EXPECT_EQ(home.HeaderValue("second.dxf", "$USERS2"), "second");
+    EXPECT_EQ(home.HeaderValue("second.dxf", "$USERS1"), "");
+    EXPECT_EQ(home.UndoFiles(), QStringList());
+}
