@@ -94,9 +94,19 @@ OdCodePageId ProcessCodePage() {
     return CP_ANSI_1252;
 }
 
+// The support-file search also looks beside the drawing that attaches a reference, as the
+// program's editor reactor tracks it.
+CFxSupportFileSearch::Environment FileSearchEnvironment(const CFxEditorReactorImpl* reactor) {
+    CFxSupportFileSearch::Environment env = CFxSupportFileSearch::DefaultEnvironment();
+    env.attachingDatabase = [reactor]() -> OdDbDatabase* { return reactor->GetAttachingDatabase(); };
+    return env;
+}
+
 } // namespace
 
-CFxSystemServicesImpl::CFxSystemServicesImpl() : m_codePage(ProcessCodePage()) {
+CFxSystemServicesImpl::CFxSystemServicesImpl()
+    : m_editorReactor(OdRxObjectImpl<CFxEditorReactorImpl>::createObject()), m_codePage(ProcessCodePage()),
+      m_fileSearch(FileSearchEnvironment(m_editorReactor.get())) {
     m_folders.SetProfileFolders(&m_profileFolders);
     m_documentManager.SetResourceModuleSetter([this](void* module) {
         if (m_mfcBridge)
@@ -173,6 +183,8 @@ void CFxSystemServicesImpl::Startup() {
     OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m_rasterExplodeOverrule, true);
     RegisterClassGroup(FxClassGroup::kEditor);
     ReplaceSdkEditor();
+    // Before the first variable notification, so that the start-up language reaches it.
+    odedEditor()->addReactor(m_editorReactor.get());
     m_viewExtensions.InstallLayoutPaper();
     RegisterClassGroup(FxClassGroup::kViewExtensions);
     m_viewExtensions.InstallViews();
@@ -307,6 +319,10 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("automation", [] {
         if (void (*revokeApplication)() = GetFxAutomationHooks().revokeApplication)
             revokeApplication();
+    });
+    RunShutdownStep("editor reactor", [&] {
+        if (OdEditor* editor = odedEditor())
+            editor->removeReactor(m_editorReactor.get());
     });
     RunShutdownStep("restore editor", [&] { RestoreSdkEditor(); });
     RunShutdownStep("network manager", [&] {

@@ -6,6 +6,7 @@
 
 #include "CODASystemServices.h"
 #include "CFxEditor.h"
+#include "CFxEditorReactorImpl.h"
 #include "CFxIOImpl.h"
 #include "CFxObjectManager.h"
 #include "CFxHostAppServicesImpl.h"
@@ -141,6 +142,9 @@ public:
     // The editor that stands in for the SDK's own while the program runs; null
     // before `Startup` and after `Shutdown`.
     OdSmartPtr<CFxEditor> GetFxEditor() const { return m_kernelEditor; }
+    // The program's one editor reactor: it lives with the services and hears the editor's events
+    // from `Startup` to `Shutdown`.
+    CFxEditorReactorImpl* GetEditorReactor() const { return m_editorReactor.get(); }
     // Keeps one open placeholder file ("XXXXXX.tmp" made unique) in the folder,
     // in place of the previous one; it is removed with the services.
     void SetTempFolder(const CFxString& folder);
@@ -185,6 +189,7 @@ private:
     CFxApplicationsImpl m_applications;
     OdSmartPtr<CFxEditor> m_kernelEditor;
     OdEditorPtr m_sdkEditor;
+    CFxEditorReactorImplPtr m_editorReactor;
     CFxUIImpl m_ui;
     CFxExtendedApiModule* m_extendedApi = nullptr;
     CZuDUDIDImpl* m_mfcBridge = nullptr;

@@ -271,7 +271,7 @@ int TarvekMain(int argc, char** argv) {
                                     QStringLiteral("resource.rcc"));
     }
     FxTraceStartupStep("LoadTranslations");
-    LoadTranslations(false);
+    LoadStartupTranslations();
 
     auto splash = std::make_unique<QSplashScreen>(QPixmap());
     ShowSplash(*app, splash.get());

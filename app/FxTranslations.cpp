@@ -1,28 +1,31 @@
 #include "FxTranslations.h"
 
 #include "CFxApplication.h"
+#include "CFxEditorReactorImpl.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// Without an application object there is nothing to install into; the translators are freed.
+void InstallInApplication(const std::vector<QTranslator*>& translators) {
+    if (CFxApplication* app = GetFxApplication()) {
+        app->SetTranslators(translators);
+        return;
+    }
+    for (QTranslator* translator : translators)
+        delete translator;
+}
+
+} // namespace
+
 QString LanguageFolderName() {
     return QLocale::system().name() + QDir::separator();
 }
 
-void LoadTranslations(bool) {
-    CFxApplication* app = GetFxApplication();
-    if (!app)
-        return;
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/messages/") +
-                      LanguageFolderName());
-    std::vector<QTranslator*> translators;
-    for (const QString& file : folder.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name)) {
-        auto* translator = new QTranslator;
-        if (translator->load(folder.filePath(file)))
-            translators.push_back(translator);
-        else
-            delete translator;
-    }
-    app->SetTranslators(translators);
+void LoadStartupTranslations() {
+    SetFxTranslatorsInstaller(&InstallInApplication);
+    LoadTranslations(0);
 }

@@ -1,4 +1,5 @@
-// Loading of the translation files of the current language.
+// The program's translations: the application object installs the translators that the
+// translation loading hands over.
 #pragma once
 
 #include <QString>
@@ -7,6 +8,6 @@
 // a trailing separator.
 QString LanguageFolderName();
 
-// Loads every translation file of the current language's folder and installs the
-// set through the application object (replacing the installed ones).
-void LoadTranslations(bool reload);
+// Makes the application object the receiver of every translation load, then loads the
+// translations of the system locale's language.
+void LoadStartupTranslations();

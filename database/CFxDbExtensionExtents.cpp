@@ -110,6 +110,15 @@ template <class Polyline> bool polylineBox(const Polyline* polyline, OdGeExtents
     return true;
 }
 
+// A flat polyline's pieces, then its thickness along its normal.
+template <class Polyline> bool thickPolylineBox(const Polyline* polyline, OdGeExtents3d& box) {
+    if (!polylineBox(polyline, box))
+        return false;
+    if (box.isValidExtents())
+        addThickness(box, polyline->thickness(), polyline->normal());
+    return true;
+}
+
 // Block references nest; a block that holds itself must end somewhere.
 const int kMaxNesting = 64;
 int g_nesting = 0;
@@ -290,13 +299,8 @@ OdResult CFxDbExtensionImpl::GetPolylineExtents(OdDbObject* object, OdGeExtents3
     const OdDbPolyline* polyline = dynamic_cast<const OdDbPolyline*>(object);
     if (!polyline)
         return eNotApplicable;
-    return cachedCurveExtents(object, extents, false, useCache, true, [&](OdGeExtents3d& box) {
-        if (!polylineBox(polyline, box))
-            return false;
-        if (box.isValidExtents())
-            addThickness(box, polyline->thickness(), polyline->normal());
-        return true;
-    });
+    return cachedCurveExtents(object, extents, false, useCache, true,
+                              [&](OdGeExtents3d& box) { return thickPolylineBox(polyline, box); });
 }
 
 OdResult CFxDbExtensionImpl::Get2dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) {
@@ -304,13 +308,8 @@ OdResult CFxDbExtensionImpl::Get2dPolylineExtents(OdDbObject* object, OdGeExtent
     const OdDb2dPolyline* polyline = dynamic_cast<const OdDb2dPolyline*>(object);
     if (!polyline)
         return eNotApplicable;
-    return cachedCurveExtents(object, extents, false, useCache, true, [&](OdGeExtents3d& box) {
-        if (!polylineBox(polyline, box))
-            return false;
-        if (box.isValidExtents())
-            addThickness(box, polyline->thickness(), polyline->normal());
-        return true;
-    });
+    return cachedCurveExtents(object, extents, false, useCache, true,
+                              [&](OdGeExtents3d& box) { return thickPolylineBox(polyline, box); });
 }
 
 OdResult CFxDbExtensionImpl::Get3dPolylineExtents(OdDbObject* object, OdGeExtents3d& extents, bool useCache) {

@@ -29,8 +29,8 @@ public:
     OdDbObjectId GetEntWalkCursor() const override { return m_entWalkCursor; }
 
     // Both clear the undo-record flag: at the start and at the end of a LISP evaluation.
-    void ResetUndoGroup() { m_undoRecorded = false; }
-    void ResetUndoGroupAgain() { m_undoRecorded = false; }
+    void ResetUndoGroup() override { m_undoRecorded = false; }
+    void ResetUndoGroupAgain() override { m_undoRecorded = false; }
     void SetUndoRecorded() { m_undoRecorded = true; }
     bool IsUndoRecorded() const { return m_undoRecorded; }
 

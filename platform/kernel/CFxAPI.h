@@ -28,6 +28,10 @@ public:
     virtual int RelRbW(OdResBufPtr& chain) = 0;
     virtual int LoadExtensionW(const char16_t* file) = 0;
     virtual int UnloadExtensionW(const char16_t* file) = 0;
+    // Clear the flag that an undo record was written for the running LISP evaluation: at its
+    // start, and again when it ends or is cancelled.
+    virtual void ResetUndoGroup() {}
+    virtual void ResetUndoGroupAgain() {}
     // The program's own class behind the interface.
     virtual CKVTWrapper* GetKVTWrapper() = 0;
 };

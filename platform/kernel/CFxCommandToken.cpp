@@ -54,6 +54,10 @@ bool CFxCommandToken::IsQuoted() const {
     return !m_text.isEmpty() && m_text[0] == u'\'';
 }
 
+bool CFxCommandToken::IsSelectionSetModificationsAllowed() const {
+    return !IsQuoted() && !IsLISP() && !m_selectionSet;
+}
+
 bool CFxCommandToken::IsLISPRegisteredCommand() const {
     return m_command && m_command->groupName().find(OdString("LISP")) >= 0;
 }

@@ -36,6 +36,9 @@ public:
     bool IsQuoted() const;
     bool IsLISP() const { return m_kind == kLISP; }
     bool IsSetVarCommand() const { return m_kind == kSetVar; }
+    // Whether the token's command may change the pick-first set: a command typed in its own right,
+    // not a transparent command, a LISP expression or a selection given as input.
+    bool IsSelectionSetModificationsAllowed() const;
     // A command that a LISP program defined: it lives in a LISP command group.
     bool IsLISPRegisteredCommand() const;
     // A selection set given as input rather than a typed word.

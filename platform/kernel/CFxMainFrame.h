@@ -16,4 +16,12 @@ public:
     virtual QMainWindow* GetMainWindow() = 0;
     // The command window, or null when the window has none.
     virtual CFxCommandOutput* GetCommandWindow() const { return nullptr; }
+
+    // The properties palette shows the current selection again; a window without the palette
+    // ignores both.
+    virtual void RefreshProperties() {}
+    // The palette's pick-add button follows PICKADD.
+    virtual void UpdatePickAddButton() {}
+    // The window's docks and toolbars follow LOCKUI.
+    virtual void OnLockUIChanged() {}
 };

@@ -33,6 +33,9 @@ public:
     virtual int GetRemoveFlags() const { return 0; }
     virtual void RemoveByFlags(int /*flags*/, CFxUserIO* /*userIO*/, bool /*redraw*/) {}
     virtual bool Remove(const OdDbObjectId& id) = 0;
+    // In remove mode, picked objects leave the set instead of entering it.
+    virtual void SetRemoveMode(bool removeMode) { m_removeMode = removeMode; }
+    virtual bool IsRemoveMode() const { return m_removeMode; }
     virtual void Clear() = 0;
     virtual bool IsMember(const OdDbObjectId& id) const = 0;
     virtual unsigned GetCount() const = 0;
@@ -50,4 +53,7 @@ public:
 
     virtual void OnObjectAppended(const OdDbObjectId& id) = 0;
     virtual void OnObjectRemoved(const OdDbObjectId& id) = 0;
+
+private:
+    bool m_removeMode = false;
 };

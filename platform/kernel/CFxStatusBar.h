@@ -4,6 +4,9 @@
 
 #include "CFxString.h"
 
+class OdDbDatabase;
+class OdString;
+
 class CFxStatusBar {
 public:
     virtual ~CFxStatusBar() = default;
@@ -24,4 +27,16 @@ public:
         (void)on;
         return false;
     }
+
+    // The drawing-aid buttons follow the variables behind them. A bar without the button ignores
+    // the call.
+    virtual void UpdateORTHOButton(bool /*on*/) {}
+    virtual void UpdatePOLARButton(bool /*on*/) {}
+    virtual void UpdateETRACKButton(bool /*on*/) {}
+    virtual void UpdateDYNButton(bool /*on*/) {}
+    // on: running snaps active; anyMode: some snap mode is chosen at all.
+    virtual void UpdateESNAPButton(bool /*on*/, bool /*anyMode*/) {}
+    // Re-evaluates the mode macro shown in the bar after a variable changed (database null for a
+    // variable of the program).
+    virtual void UpdateModeMacro(OdDbDatabase* /*database*/, const OdString& /*name*/) {}
 };

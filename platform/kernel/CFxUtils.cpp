@@ -194,3 +194,38 @@ double CFxUtils::getRemAngleOf(double angle, bool clockwise, double base) {
         result += turn;
     return result >= turn ? 0.0 : result;
 }
+
+CFxString CFxUtils::getBaseString(int number) {
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("CFxUtils", "Yes"),
+        QT_TRANSLATE_NOOP("CFxUtils", "No"),
+        QT_TRANSLATE_NOOP("CFxUtils", "Error"),
+        QT_TRANSLATE_NOOP("CFxUtils", "Command failed."),
+    };
+    if (number < 0 || number >= static_cast<int>(sizeof(texts) / sizeof(texts[0])))
+        return CFxString();
+    return CFxString(QCoreApplication::translate("CFxUtils", texts[number]));
+}
+
+bool CFxUtils::isChineseSimplified() {
+    return isChineseSimplified(QLocale::system());
+}
+
+bool CFxUtils::isChineseSimplified(const QLocale& locale) {
+    switch (locale.script()) {
+    case QLocale::SimplifiedHanScript:
+        return true;
+    case QLocale::TraditionalHanScript:
+        return false;
+    default:
+        break;
+    }
+    switch (locale.country()) {
+    case QLocale::Taiwan:
+    case QLocale::HongKong:
+    case QLocale::Macau:
+        return false;
+    default:
+        return true;
+    }
+}

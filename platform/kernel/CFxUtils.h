@@ -6,6 +6,7 @@
 class CFxUnitsFormatter;
 class OdDbDatabase;
 class OdResBuf;
+class QLocale;
 
 // The program hands its folder and file path to the kernel at start-up; until
 // then the getters fall back on what Qt reports. Tests set them to a folder of their own.
@@ -52,4 +53,13 @@ public:
     // The absolute angle as measured from the base angle, clockwise or counter-clockwise, within
     // one turn [0, 2 pi).
     static double getRemAngleOf(double angle, bool clockwise, double base);
+
+    // The kernel's short general texts, translated; empty for a number without a text.
+    // 3 is the line written when a command fails.
+    static CFxString getBaseString(int number);
+
+    // Whether Chinese is written with simplified characters where the locale is used: explicit
+    // script first, else the country (Taiwan, Hong Kong and Macao write traditional characters).
+    static bool isChineseSimplified();
+    static bool isChineseSimplified(const QLocale& locale);
 };

@@ -21,6 +21,8 @@
 #include "OdDbUndoHistory.h"
 #include "OdDbValueIo.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdEditorImpl.h"
+#include "OdRxInit.h"
 
 #include <algorithm>
 
@@ -422,11 +424,17 @@ void OdDbDatabase::fireObjectModified(const OdDbObject* o) {
 void OdDbDatabase::fireObjectErased(const OdDbObject* o, bool erased) {
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectErased(this, o, erased); });
 }
+// A header variable is a system variable of the drawing: after the drawing's own reactors, the
+// editor's reactors hear of the change with the drawing.
 void OdDbDatabase::fireHeaderSysVarWillChange(const OdString& name) {
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarWillChange(this, name); });
+    if (OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor()))
+        editor->fire_sysVarWillChange(this, name);
 }
 void OdDbDatabase::fireHeaderSysVarChanged(const OdString& name) {
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarChanged(this, name); });
+    if (OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor()))
+        editor->fire_sysVarChanged(this, name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,6 +99,8 @@ TEST(ScriptEndToEnd, StartupScriptGoesOnInTheDrawingItOpens) {
     home.Write("main.scr", QStringLiteral("; the main road\n"
                                           "_SETVAR\nUSERS1\nfirst\n"
                                           "LTSCALE\n2\n"
+                                          "LTSCALE\n3\n"
+                                          "U\nREDO\nU\n"
                                           "_SAVEAS\n%1\n"
                                           "_OPEN\n%2\n"
                                           "_SETVAR\nUSERS2\nsecond\n"

@@ -1,10 +1,12 @@
 #include "SdkDbFixture.h"
 
+#include "OdDbDatabaseReactor.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdEditorReactor.h"
 #include "OdRxInit.h"
 #include "OdSysVarInfo.h"
 
@@ -173,4 +175,44 @@ TEST_F(SdkDbTest, EveryViewDerivedVariableHasAGetterAndTheRightAccess) {
         ASSERT_TRUE(value) << name;
         EXPECT_EQ(errorOf([&] { db->setSysVar(OdString(name), value); }), eNotApplicable) << name;
     }
+}
+
+namespace {
+// Hears variable changes as "<who> <will|changed> <name>".
+class VariableLog : public OdEditorReactor, public OdDbDatabaseReactor {
+public:
+    void sysVarWillChange(OdDbDatabase* d, const OdString& name) override { log("editor will", d, name); }
+    void sysVarChanged(OdDbDatabase* d, const OdString& name) override { log("editor changed", d, name); }
+    void headerSysVarWillChange(const OdDbDatabase* d, const OdString& name) override {
+        log("drawing will", d, name);
+    }
+    void headerSysVarChanged(const OdDbDatabase* d, const OdString& name) override {
+        log("drawing changed", d, name);
+    }
+    void addRef() override {}
+    void release() override {}
+
+    const OdDbDatabase* expected = nullptr;
+    std::vector<std::string> heard;
+
+private:
+    void log(const char* what, const OdDbDatabase* d, const OdString& name) {
+        heard.push_back(std::string(what) + " " + name.toUtf8() + (d == expected ? "" : " (other drawing)"));
+    }
+};
+} // namespace
+
+TEST_F(SdkDbTest, HeaderChangeReachesTheDrawingsReactorsThenTheEditors) {
+    odInitialize(nullptr);
+    VariableLog log;
+    log.expected = db.get();
+    db->addReactor(&log);
+    odedEditor()->addReactor(&log);
+    db->setORTHOMODE(true);
+    db->setORTHOMODE(true); // unchanged: nobody hears of it
+    EXPECT_EQ(log.heard, (std::vector<std::string>{"drawing will ORTHOMODE", "editor will ORTHOMODE",
+                                                   "drawing changed ORTHOMODE", "editor changed ORTHOMODE"}));
+    odedEditor()->removeReactor(&log);
+    db->removeReactor(&log);
+    odUninitialize();
 }

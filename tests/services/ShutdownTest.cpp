@@ -2,7 +2,9 @@
 // objects the services hand out, and shutdown steps that fail.
 #include "FxServicesFixture.h"
 
+#include "CFxDatabase.h"
 #include "CFxEditor.h"
+#include "CFxSystemServicesImpl.h"
 #include "CFxGeometryClipper.h"
 #include "CFxGiXForm.h"
 #include "CFxIOImpl.h"
@@ -201,3 +203,31 @@ TEST_F(FxServicesTest, FormatLibrariesAreFreedBetweenNetworkAndCommandModules) {
     EXPECT_LT(network, libraries);
     EXPECT_EQ(trace.indexOf("command modules"), libraries + 1);
 }
+
+namespace {
+
+TEST_F(FxServicesTest, EditorReactorHearsTheEditorFromStartupToShutdown) {
+    CFxEditorReactorImpl* reactor = services().GetEditorReactor();
+    ASSERT_NE(reactor, nullptr);
+    bool heldAfterShutdown = true;
+    GetFxStartupHooks().serviceTrace = [&](const QString& step) {
+        if (step == "command modules") // after the editor steps of shutdown
+            heldAfterShutdown = Holds(ReactorsOf(odedEditor()), reactor);
+    };
+    Initialize();
+    OdSmartPtr<CFxEditor> kernelEditor = services().GetFxEditor();
+    ASSERT_FALSE(kernelEditor.isNull());
+    EXPECT_TRUE(Holds(kernelEditor->reactors(), reactor));
+
+    OdDbDatabasePtr drawing = services().GetHostAppServices()->createDatabase();
+    kernelEditor->fire_beginAttach(drawing.get(), OdString("part.dwg"), nullptr);
+    EXPECT_EQ(reactor->GetAttachingDatabase(), CFxDatabase::cast(drawing.get()).get());
+    kernelEditor->fire_endAttach(drawing.get());
+    EXPECT_EQ(reactor->GetAttachingDatabase(), nullptr);
+    drawing.release();
+
+    services().Uninitialize();
+    EXPECT_FALSE(heldAfterShutdown);
+}
+
+} // namespace

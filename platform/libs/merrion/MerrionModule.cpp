@@ -1,12 +1,14 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
 // HELP opens the help file; SETVAR asks for a variable's name, then for its new value; EXPLODE
-// breaks an object into the objects it is made of. The document commands (initialising a
-// document, opening, creating, saving, closing and switching drawings, quitting) are carried out
-// by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files.
+// breaks an object into the objects it is made of; U and REDO take back the drawing's newest step
+// and bring back the last one taken back. The document commands (initialising a document,
+// opening, creating, saving, closing and switching drawings, quitting) are carried out by the
+// program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCommandContext.h"
+#include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbObjectIterator.h"
 #include "OdEdCancel.h"
@@ -43,6 +45,15 @@ void setvar(OdEdCommandContext* context) {
     FxModuleRunSetVar(context, name);
 }
 
+// The drawing a command works in; a command without one is cancelled.
+OdDbDatabase* drawingOf(OdEdCommandContext* context) {
+    OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
+    OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
+    if (!db)
+        throw OdEdCancel();
+    return db;
+}
+
 // The newest entity of the current space: the object the command works on until objects can
 // be selected.
 OdDbObjectId newestEntity(OdDbBlockTableRecord* space) {
@@ -55,10 +66,7 @@ OdDbObjectId newestEntity(OdDbBlockTableRecord* space) {
 // The object's parts go into its space in its place. Parts that come without a layer take the
 // object's layer, colour and line type.
 void explode(OdEdCommandContext* context) {
-    OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
-    OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
-    if (!db)
-        throw OdEdCancel();
+    OdDbDatabase* db = drawingOf(context);
     OdDbBlockTableRecordPtr space =
         OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject(OdDb::kForWrite));
     if (space.isNull())
@@ -84,6 +92,26 @@ void explode(OdEdCommandContext* context) {
     entity->erase();
 }
 
+// Both run without an undo group of their own: one would close the step they take back and drop
+// what can be redone.
+void undo(OdEdCommandContext* context) {
+    OdDbDatabase* db = drawingOf(context);
+    if (!db->hasUndo()) {
+        printLine(u"Nothing to undo");
+        return;
+    }
+    db->undo();
+}
+
+void redo(OdEdCommandContext* context) {
+    OdDbDatabase* db = drawingOf(context);
+    if (!db->hasRedo()) {
+        printLine(u"Nothing to redo");
+        return;
+    }
+    db->redo();
+}
+
 template <const char16_t* Name> void documentCommand(OdEdCommandContext* context) {
     if (!FxModuleRunDocumentCommand)
         throw OdEdCancel();
@@ -103,18 +131,17 @@ constexpr char16_t kScript[] = u"SCRIPT";
 
 } // namespace
 
-FX_DEFINE_COMMAND_MODULE(Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
-                         {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
-                         {u"EXPLODE", u"EXPLODE", OdEdCommand::kModal, explode},
-                         {kDocInit, kDocInit,
-                          kDocumentInitializing | OdEdCommand::kNoHistory | OdEdCommand::kNoUndoMarker,
-                          documentCommand<kDocInit>},
-                         {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
-                         {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>},
-                         {kQSave, kQSave, 0, documentCommand<kQSave>},
-                         {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>},
-                         {kClose, kClose, 0, documentCommand<kClose>},
-                         {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
-                         {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
-                         {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
-                         {kScript, kScript, 0, documentCommand<kScript>})
+FX_DEFINE_COMMAND_MODULE(
+    Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
+    {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
+    {u"EXPLODE", u"EXPLODE", OdEdCommand::kModal, explode},
+    {kDocInit, kDocInit, kDocumentInitializing | OdEdCommand::kNoHistory | OdEdCommand::kNoUndoMarker,
+     documentCommand<kDocInit>},
+    {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
+    {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
+    {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
+    {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+    {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
+    {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},
+    {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
+    {kScript, kScript, 0, documentCommand<kScript>})

@@ -5,11 +5,13 @@
 // points a request works with on the working plane: the cursor point (snapped to the grid under
 // SNAPMODE), the base point and the rubber-line point (held to the axes under ORTHOMODE). A
 // button held still produces one continuous event through the hold timer. It also keeps the
-// request's parameter parser, whether a request waits, and the input-context reactors.
+// request's parameter parser, whether a request waits, the input-context reactors, the drawing
+// aids that point calculation applies (running snaps, object tracking, ortho) and the grips shown.
 
 #include "CFxDeviceReactor.h"
 #include "CFxHitTestInfoImpl.h"
 #include "CFxHoldTimer.h"
+#include "CFxGripPointsImpl.h"
 #include "CFxInputPointManager.h"
 
 #include <QObject>
@@ -90,6 +92,17 @@ public:
     void StopContinuousEventTimer();
     bool IsContinuousEventTimerActive() const { return m_holdTimer && m_holdTimer->IsActive(); }
 
+    // The running object-snap modes (OSMODE bits) that picked points snap to.
+    void SetCurrentOSMODE(int osmode) { m_osmode = osmode; }
+    int GetCurrentOSMODE() const { return m_osmode; }
+    // Whether points are tracked from acquired snap points, and forced orthogonal.
+    void EnableOtrackCalculation(bool enable) { m_otrack = enable; }
+    bool IsOtrackCalculationEnabled() const { return m_otrack; }
+    void EnableOrthoCalculation(bool enable) { m_ortho = enable; }
+    bool IsOrthoCalculationEnabled() const { return m_ortho; }
+
+    CFxGripPointsImpl* GetGripPointsImpl() { return &m_grips; }
+
 private:
     struct DrawingModes;
     DrawingModes ReadDrawingModes() const;
@@ -114,4 +127,8 @@ private:
     std::unique_ptr<CFxHoldTimer> m_holdTimer;
     // The widget of the overall window that sent the last event; followed safely.
     QPointer<QWidget> m_viewWidget;
+    int m_osmode = 0;
+    bool m_otrack = false;
+    bool m_ortho = false;
+    CFxGripPointsImpl m_grips;
 };

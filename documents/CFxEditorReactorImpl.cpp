@@ -1,0 +1,432 @@
+#include "CFxEditorReactorImpl.h"
+
+#include "CFxAPI.h"
+#include "CFxCustomEvent.h"
+#include "CFxDatabase.h"
+#include "CFxDisplayDevice.h"
+#include "CFxDocumentFrame.h"
+#include "CFxDocumentImpl.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentOutput.h"
+#include "CFxDrawContext.h"
+#include "CFxFileData.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxInputPointManagerImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxProfileManager.h"
+#include "CFxSelectionSet.h"
+#include "CFxStatusBar.h"
+#include "CFxSystemFiles.h"
+#include "CFxSystemServices.h"
+#include "CFxUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+const OdInt32 kNoUndoMarker = OdEdCommand::kNoUndoMarker;
+const OdInt32 kUsesPickFirst = OdEdCommand::kUsePickset;
+// DYNASNAP bits: polar tracking and object-snap tracking.
+const short kPolarTracking = 8;
+const short kObjectTracking = 16;
+
+bool Contains(const OdString& text, const char* part) {
+    return text.find(OdString(part)) >= 0;
+}
+
+CFxDocument* ActiveDocument() {
+    return ACTIVE_DOCUMENT();
+}
+
+CFxMainFrame* MainFrame() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetMainFrame() : nullptr;
+}
+
+CFxStatusBar* StatusBar() {
+    CFxMainFrame* frame = MainFrame();
+    return frame ? frame->GetFxStatusBar() : nullptr;
+}
+
+CFxHostAppServicesImpl* HostServices() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetHostAppServices() : nullptr;
+}
+
+CFxDocumentManager* DocumentManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+// The drawing aids of a document's point input; null when its input has none.
+CFxInputPointManagerImpl* PointManagerOf(CFxDocument* document) {
+    return document ? dynamic_cast<CFxInputPointManagerImpl*>(document->GetFxInputPointManager()) : nullptr;
+}
+
+CFxInputPointManagerImpl* ActivePointManager() {
+    return PointManagerOf(ActiveDocument());
+}
+
+CFxCommandContext* CommandContextOf(CFxDocument* document) {
+    return document ? document->GetFxCommandContext() : nullptr;
+}
+
+void NotifyExtensions(int message, const OdString& text) {
+    if (CFxAPI* api = FXAPI())
+        api->NotifyAppsStr(message, reinterpret_cast<const char16_t*>(text.c_str()));
+}
+
+// Whether the running command's token allows the pick-first set to be changed at this depth: the
+// outermost command alone, or inside a LISP evaluation.
+bool MayChangeSelection(const CFxCommandContext& context, bool atStart) {
+    const CFxCommandToken* token = context.GetCurrentCommandToken();
+    if (!token || !token->IsSelectionSetModificationsAllowed())
+        return false;
+    const unsigned count = context.GetCommandCount();
+    if (count == 1)
+        return true;
+    if (!context.IsLISPActive())
+        return false;
+    return atStart ? count == 3 : count > 1;
+}
+
+} // namespace
+
+const CFxEditorReactorImpl::VariableReaction CFxEditorReactorImpl::s_reactions[] = {
+    {"OSMODE", &CFxEditorReactorImpl::OnOSMODE},     {"ORTHOMODE", &CFxEditorReactorImpl::OnORTHOMODE},
+    {"LANGUAGE", &CFxEditorReactorImpl::OnLANGUAGE}, {"DYNASNAP", &CFxEditorReactorImpl::OnDYNASNAP},
+    {"DYNMODE", &CFxEditorReactorImpl::OnDYNMODE},   {"LOCKUI", &CFxEditorReactorImpl::OnLOCKUI},
+    {"PICKADD", &CFxEditorReactorImpl::OnPICKADD},   {"LWDISPSCALE", &CFxEditorReactorImpl::OnLWDISPSCALE},
+};
+
+CFxDocument* CFxEditorReactorImpl::DocumentOf(OdRxObject* context) {
+    if (CFxDocument* document = dynamic_cast<CFxDocument*>(context))
+        return document;
+    return ActiveDocument();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    CFxCommandContext* commands = CommandContextOf(document);
+    if (!command || !commands)
+        return;
+    const OdInt32 flags = command->flags();
+    if (!(flags & kNoUndoMarker)) {
+        CFxDatabase* database = document->GetFxDatabase();
+        if (database && !commands->IsTransparentCommandActive())
+            database->StartUndoRecord(CFxString(command->localName()));
+    }
+    if (Contains(command->globalName(), "_MAINSELECT"))
+        return;
+    if (!MayChangeSelection(*commands, true) || (flags & kUsesPickFirst))
+        return;
+    CFxSelectionSet* selection = document->GetFxSelectionSet();
+    if (!selection)
+        return;
+    const unsigned held = selection->GetCount();
+    selection->Clear();
+    if (held > 0) {
+        if (CFxMainFrame* frame = MainFrame())
+            frame->RefreshProperties();
+    }
+}
+
+void CFxEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    CFxCommandContext* commands = CommandContextOf(document);
+    if (!command || !commands)
+        return;
+    CFxSelectionSet* selection = document->GetFxSelectionSet();
+    CFxInputPointManagerImpl* points = PointManagerOf(document);
+    const OdString name = command->globalName();
+    if (Contains(name, "GRIP") && commands->GetCommandCount() == 1 && selection && points)
+        points->GetGripPointsImpl()->UpdateAll(selection->GetIdArray(), true);
+    if (!Contains(name, "_MAINSELECT") && MayChangeSelection(*commands, false) &&
+        !commands->GetCurrentCommandToken()->IsLISPRegisteredCommand()) {
+        if (!selection)
+            return;
+        selection->Clear();
+    }
+    if (selection)
+        selection->SetRemoveMode(false);
+}
+
+void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) {
+    CFxDocumentOutput::Get()->PrintLine(CFxUtils::getBaseString(3), DocumentOf(context));
+}
+
+OdEdCommandPtr CFxEditorReactorImpl::unknownCommand(const OdString&, OdEdCommandContext*) {
+    return OdEdCommandPtr();
+}
+
+// ---------------------------------------------------------------------------------------------
+// LISP: the document's extension object forgets its undo record of the evaluation.
+
+void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString&) {
+    CFxDocument* document = DocumentOf(context);
+    if (CFxAPI* api = document ? document->GetFxAPI() : nullptr)
+        api->ResetUndoGroup();
+}
+
+void CFxEditorReactorImpl::lispEnded(OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    if (CFxAPI* api = document ? document->GetFxAPI() : nullptr)
+        api->ResetUndoGroupAgain();
+}
+
+void CFxEditorReactorImpl::lispCancelled(OdEdCommandContext* context) {
+    lispEnded(context);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving and attaching
+
+void CFxEditorReactorImpl::beginSave(OdDbDatabase*, const OdString& intendedName) {
+    NotifyExtensions(4, intendedName);
+}
+
+void CFxEditorReactorImpl::saveComplete(OdDbDatabase* database, const OdString& actualName) {
+    CFxDocumentImpl* active = dynamic_cast<CFxDocumentImpl*>(ActiveDocument());
+    if (active && database && static_cast<OdDbDatabase*>(active->GetFxDatabase()) == database) {
+        if (CFxDocumentFrame* window = active->DocumentWindow())
+            window->RefreshTitle();
+    }
+    NotifyExtensions(5, actualName);
+}
+
+void CFxEditorReactorImpl::beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase*) {
+    if (m_attachDepth == 0)
+        m_attachingDatabase = dynamic_cast<CFxDatabase*>(toDb);
+    ++m_attachDepth;
+    NotifyExtensions(15, fileName);
+}
+
+void CFxEditorReactorImpl::EndOneAttach() {
+    // An end without a begin leaves the count at 0 rather than below it.
+    if (m_attachDepth > 0)
+        --m_attachDepth;
+    if (m_attachDepth == 0)
+        m_attachingDatabase = nullptr;
+}
+
+void CFxEditorReactorImpl::abortAttach(OdDbDatabase*) {
+    EndOneAttach();
+}
+
+void CFxEditorReactorImpl::endAttach(OdDbDatabase*) {
+    EndOneAttach();
+    NotifyExtensions(16, OdString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Variables
+
+void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase* database, const OdString& name) {
+    for (const VariableReaction& reaction : s_reactions) {
+        if (name == OdString(reaction.name)) {
+            (this->*reaction.react)(database);
+            break;
+        }
+    }
+    if (CFxStatusBar* bar = StatusBar())
+        bar->UpdateModeMacro(database, name);
+}
+
+void CFxEditorReactorImpl::OnOSMODE(OdDbDatabase*) {
+    CFxHostAppServicesImpl* host = HostServices();
+    if (!host)
+        return;
+    const int osmode = host->getOSMODE();
+    const bool suspended = (osmode & CFxUtils::ConvertToOSMODE(15)) != 0;
+    if (CFxStatusBar* bar = StatusBar())
+        bar->UpdateESNAPButton(osmode != 0 && !suspended, osmode != 0);
+    if (CFxInputPointManagerImpl* points = ActivePointManager())
+        points->SetCurrentOSMODE(osmode);
+}
+
+void CFxEditorReactorImpl::OnORTHOMODE(OdDbDatabase* database) {
+    if (!database)
+        return;
+    const bool ortho = database->getORTHOMODE();
+    if (CFxStatusBar* bar = StatusBar())
+        bar->UpdateORTHOButton(ortho);
+    CFxHostAppServicesImpl* host = HostServices();
+    if (ortho && host)
+        host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() & ~kPolarTracking));
+    if (CFxInputPointManagerImpl* points = ActivePointManager())
+        points->EnableOrthoCalculation(ortho);
+    CFxDocumentManager* manager = DocumentManager();
+    CFxDatabase* drawing = dynamic_cast<CFxDatabase*>(database);
+    CFxDocument* document = manager && drawing ? manager->GetDocumentByDatabase(drawing) : nullptr;
+    CFxDocumentOutput::Get()->PostToMainWindow(
+        new CFxCustomEvent(document, CFxCustomEvent::kSystemVariableChanged));
+}
+
+void CFxEditorReactorImpl::OnLANGUAGE(OdDbDatabase*) {
+    CFxSystemServices* services = GetFxSystemServices();
+    if (services && services->GetMainFrame()) {
+        // The translations in use stay; the menus are rebuilt from the customization of the new
+        // language when the program next starts.
+        CFxProfileManager* profiles = services->GetProfileManager();
+        CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+        if (CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr)
+            files->SetMenuFile(CFxString());
+        return;
+    }
+    if (CFxHostAppServicesImpl* host = HostServices())
+        LoadTranslations(static_cast<int>(host->getLANGUAGE()));
+}
+
+void CFxEditorReactorImpl::OnDYNASNAP(OdDbDatabase*) {
+    CFxHostAppServicesImpl* host = HostServices();
+    if (!host)
+        return;
+    const short dynasnap = host->getDYNASNAP();
+    const bool polar = (dynasnap & kPolarTracking) != 0;
+    const bool tracking = (dynasnap & kObjectTracking) != 0;
+    CFxStatusBar* bar = StatusBar();
+    if (bar)
+        bar->UpdatePOLARButton(polar);
+    if (polar) {
+        if (CFxDocumentManager* manager = DocumentManager()) {
+            const int count = manager->GetDocumentCount();
+            for (int i = 0; i < count; ++i) {
+                CFxDocument* document = manager->GetDocument(static_cast<std::uint16_t>(i));
+                if (CFxDatabase* database = document ? document->GetFxDatabase() : nullptr)
+                    database->setORTHOMODE(false);
+            }
+        }
+    }
+    if (bar)
+        bar->UpdateETRACKButton(tracking);
+    if (CFxInputPointManagerImpl* points = ActivePointManager()) {
+        points->EnableOtrackCalculation(tracking);
+        if (polar)
+            points->EnableOrthoCalculation(false);
+    }
+}
+
+void CFxEditorReactorImpl::OnDYNMODE(OdDbDatabase*) {
+    CFxHostAppServicesImpl* host = HostServices();
+    CFxStatusBar* bar = StatusBar();
+    if (host && bar)
+        bar->UpdateDYNButton(host->getDYNMODE() > 0);
+}
+
+void CFxEditorReactorImpl::OnLOCKUI(OdDbDatabase*) {
+    if (CFxMainFrame* frame = MainFrame())
+        frame->OnLockUIChanged();
+}
+
+void CFxEditorReactorImpl::OnPICKADD(OdDbDatabase*) {
+    if (CFxMainFrame* frame = MainFrame())
+        frame->UpdatePickAddButton();
+}
+
+void CFxEditorReactorImpl::OnLWDISPSCALE(OdDbDatabase*) {
+    CFxDocument* document = ActiveDocument();
+    CFxDisplayDevice* device = document ? document->GetFxDisplayDevice() : nullptr;
+    if (CFxDrawContext* context = device ? device->GetDrawContext() : nullptr)
+        context->Refresh(false, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Translations
+
+namespace {
+
+struct LanguageRow {
+    int code;
+    const char* folder;
+    QLocale::Language language;
+    QLocale::Country country;
+};
+
+// Codes 1 to 20 in order; the two Chinese rows keep their script in a sub-folder of "chinese".
+const LanguageRow kLanguages[] = {
+    {1, "german", QLocale::German, QLocale::AnyCountry},
+    {2, "english", QLocale::English, QLocale::AnyCountry},
+    {3, "turkish", QLocale::Turkish, QLocale::AnyCountry},
+    {4, "hungarian", QLocale::Hungarian, QLocale::AnyCountry},
+    {5, "polish", QLocale::Polish, QLocale::AnyCountry},
+    {6, "japanese", QLocale::Japanese, QLocale::AnyCountry},
+    {7, "french", QLocale::French, QLocale::AnyCountry},
+    {8, "chinese/traditional", QLocale::Chinese, QLocale::China},
+    {9, "chinese/simplified", QLocale::Chinese, QLocale::China},
+    {10, "italian", QLocale::Italian, QLocale::AnyCountry},
+    {11, "spanish", QLocale::Spanish, QLocale::AnyCountry},
+    {12, "greek", QLocale::Greek, QLocale::AnyCountry},
+    {13, "korean", QLocale::Korean, QLocale::AnyCountry},
+    {14, "vietnamese", QLocale::Vietnamese, QLocale::AnyCountry},
+    {15, "catalan", QLocale::Catalan, QLocale::AnyCountry},
+    {16, "thai", QLocale::Thai, QLocale::AnyCountry},
+    {17, "dutch", QLocale::Dutch, QLocale::AnyCountry},
+    {18, "russian", QLocale::Russian, QLocale::AnyCountry},
+    {19, "portuguese", QLocale::Portuguese, QLocale::Brazil},
+    {20, "czech", QLocale::Czech, QLocale::AnyCountry},
+};
+
+const char* const kTranslationFiles[] = {"kernel", "commands", "gui", "properties", "qt", "harrowby"};
+
+FxTranslatorsInstaller g_installer = nullptr;
+
+void Install(const std::vector<QTranslator*>& translators) {
+    if (g_installer) {
+        g_installer(translators);
+        return;
+    }
+    for (QTranslator* translator : translators)
+        delete translator;
+}
+
+} // namespace
+
+void SetFxTranslatorsInstaller(FxTranslatorsInstaller installer) {
+    g_installer = installer;
+}
+
+int LanguageCodeForLocale(const QLocale& locale) {
+    if (locale.language() == QLocale::Chinese)
+        return CFxUtils::isChineseSimplified(locale) ? 9 : 8;
+    for (const LanguageRow& row : kLanguages) {
+        if (row.language == locale.language())
+            return row.code;
+    }
+    return 2;
+}
+
+void LoadTranslations(int languageCode) {
+    LoadTranslations(languageCode, QLocale::system());
+}
+
+void LoadTranslations(int languageCode, const QLocale& systemLocale) {
+    const int code = languageCode == 0 ? LanguageCodeForLocale(systemLocale) : languageCode;
+    if (code < 1 || code > 20)
+        return;
+    const LanguageRow& row = kLanguages[code - 1];
+    QLocale::setDefault(QLocale(row.language, row.country));
+
+    const QString base =
+        CFxUtils::applicationDirPath().toQString() + QDir::separator() + QStringLiteral("messages");
+    QString folder = QDir::toNativeSeparators(base + QLatin1Char('/') + QLatin1String(row.folder));
+    if (!QFileInfo(folder).isDir()) {
+        folder = QDir::toNativeSeparators(base);
+        if (!QFileInfo(folder).isDir())
+            return;
+    }
+    std::vector<QTranslator*> translators;
+    bool loading = true;
+    for (const char* file : kTranslationFiles) {
+        auto* translator = new QTranslator;
+        if (loading)
+            loading = translator->load(QLatin1String(file), folder);
+        translators.push_back(translator);
+    }
+    Install(translators);
+}
