@@ -116,3 +116,16 @@ TEST(ScriptEndToEnd, StartupScriptGoesOnInTheDrawingItOpens) {
     EXPECT_EQ(home.HeaderValue("second.dxf", "$USERS1"), "");
     EXPECT_EQ(home.UndoFiles(), QStringList());
 }
+
+// After "_CLOSE" no drawing is left: the rest of the script runs without one, where a drawing's
+// command does nothing while "_QUIT", which needs no drawing, still ends the program.
+TEST(ScriptEndToEnd, ScriptGoesOnWithoutADrawingAfterClosingIt) {
+    const ScriptHome home;
+    home.MakeDrawing("plan.dxf");
+    home.Write("close.scr", "_SETVAR\nUSERS1\nx\n_QSAVE\n_CLOSE\n_SETVAR\nUSERS1\ny\n_QSAVE\n_QUIT\n");
+    const ProgramRun run = home.Start({"/b", "close.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS1"), "x");
+    EXPECT_EQ(home.UndoFiles(), QStringList());
+}
