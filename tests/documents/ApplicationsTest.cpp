@@ -1,6 +1,7 @@
 // Add-on application records and their registry: naming and typing, the profile texts, loading
 // through a document's extension interface or the module linker, and the registry's policy.
 #include "DocumentFixture.h"
+#include "FakeSystemServices.h"
 
 #include "CFxAppInfoImpl.h"
 #include "CFxApplicationsImpl.h"
@@ -8,6 +9,10 @@
 #include "OdRxDynamicLinker.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <utility>
 
 namespace {
 
@@ -176,5 +181,80 @@ TEST_F(DocumentTest, RegistryFindsLoadsAndRemovesRecords) {
     EXPECT_EQ(registry.GetAt(0), untyped);
     EXPECT_EQ(registry.GetFileTypeName(CFxString("a.FAS")).toQString(), QString("Lisp file"));
     EXPECT_EQ(registry.GetFileTypeName(CFxString("a.arx")).toQString(), QString("arx"));
+    d->Uninitialize();
+}
+
+namespace {
+
+// A support folder with files, found by name as the program's file search finds them.
+class SupportFolder {
+public:
+    void Write(const QString& name, const QByteArray& text) {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    CFxString Find(const CFxString& name) const {
+        const QString path = m_dir.filePath(name.toQString());
+        return QFile::exists(path) ? CFxString(path) : CFxString();
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(ApplicationsTest, StartupListRegistersTheModulesItNames) {
+    SupportFolder support;
+    FakeSystemServices services;
+    services.findFile = [&](const CFxString& name) { return support.Find(name); };
+    SetFxSystemServices(&services);
+    CFxApplicationsImpl registry;
+    registry.ReadStartupList(nullptr); // no "startup.rx": nothing added
+    EXPECT_EQ(registry.GetCount(), 0);
+
+    support.Write("mymod.tx", "");
+    support.Write("mymod.arx.tx", "");
+    support.Write("startup.rx", "mymod\r\nmymod.arx\nMYMOD.TX\nmissing\n\n");
+    registry.ReadStartupList(nullptr);
+    ASSERT_EQ(registry.GetCount(), 2);
+    CFxAppInfo* bare = registry.GetAt(0);
+    EXPECT_EQ(bare->GetName().toQString(), QString("MYMOD.TX"));
+    EXPECT_EQ(bare->GetFile().toQString(), support.Path("mymod.tx"));
+    EXPECT_EQ(bare->GetType(), CFxAppInfo::kTx);
+    EXPECT_EQ(bare->GetReasons(), CFxAppInfo::kLoad);
+    EXPECT_EQ(registry.GetAt(1)->GetName().toQString(), QString("MYMOD.ARX.TX"));
+    registry.ReadStartupList(nullptr); // read again: all known
+    EXPECT_EQ(registry.GetCount(), 2);
+    SetFxSystemServices(nullptr);
+}
+
+TEST_F(DocumentTest, InitialisedDrawingLoadsItsApplicationsAndRunsTheStartupScriptOnce) {
+    FakeSystemServices services;
+    SetFxSystemServices(&services);
+    CFxDocumentImpl* d = NewDocument();
+    CFxApplicationsImpl registry;
+    QString script = QStringLiteral("/x/main.scr");
+    registry.SetStartupScriptSource([&script] { return std::exchange(script, QString()); });
+    registry.LoadStartupApplications();
+    registry.AddApplication(CFxString("/x/startup.lsp"))->SetReasons(CFxAppInfo::kStartup);
+    registry.AddApplication(CFxString("/x/later.lsp"));
+
+    registry.OnDocumentInitialized(d); // no drawing yet: nothing happens
+    EXPECT_TRUE(services.macros.empty());
+    EXPECT_TRUE(API(d).calls.empty());
+
+    CFxDatabaseImplPtr drawing = NewDrawing();
+    d->AttachDatabase(drawing.get());
+    drawing->setLSPALOAD(OdString("/x/per drawing.lsp"));
+    registry.OnDocumentInitialized(d);
+    registry.OnDocumentInitialized(d);
+    EXPECT_EQ(services.macros, std::vector<std::string>{"quiet _LOADSCRIPT /x/main.scr\n"});
+    EXPECT_EQ(API(d).calls,
+              (std::vector<std::string>{"lisp /x/startup.lsp", "eval (load \"/x/per drawing.lsp\")",
+                                        "lisp /x/startup.lsp", "eval (load \"/x/per drawing.lsp\")"}));
+    SetFxSystemServices(nullptr);
     d->Uninitialize();
 }
