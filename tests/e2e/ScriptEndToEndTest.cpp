@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -128,4 +129,38 @@ TEST(ScriptEndToEnd, ScriptGoesOnWithoutADrawingAfterClosingIt) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS1"), "x");
     EXPECT_EQ(home.UndoFiles(), QStringList());
+}
+
+// A STARTUP LISP record seeded in the profile file is read at start-up and written back at exit,
+// numbered afresh.
+TEST(ScriptEndToEnd, StartupApplicationInTheProfileSurvivesARestart) {
+    const ScriptHome home;
+    const QString profile = home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+    QDir().mkpath(QFileInfo(profile).path());
+    home.Write("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml",
+               R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="Applications">
+        <group name="Item7">
+            <setting name="Name" type="QString" value="/opt/tools/startup.lsp"/>
+            <setting name="Type" type="QString" value="LISP"/>
+            <setting name="Reasons" type="QString" value="STARTUP"/>
+            <setting name="File" type="QString" value="/opt/tools/startup.lsp"/>
+        </group>
+    </group>
+</settings>
+)");
+    home.Write("quit.scr", "_QUIT\n");
+    for (int start = 0; start < 2; ++start) {
+        const ProgramRun run = home.Start({"/b", "quit.scr"});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(R"(<group name="Item1">)"));
+    EXPECT_FALSE(text.contains(R"(<group name="Item7">)"));
+    EXPECT_TRUE(text.contains(R"(value="/opt/tools/startup.lsp")"));
+    EXPECT_TRUE(text.contains(R"(<setting name="Reasons" type="QString" value="STARTUP"/>)"));
 }
