@@ -195,7 +195,9 @@ void CFxApplicationsImpl::RunStartupScript() {
     CFxExpressionParserData options;
     options.Set(CFxExpressionParserData::kSuppressSystemOutput, true);
     options.Set(CFxExpressionParserData::kSuppressCommandOutput, true);
-    services->RunMacro(CFxString(QStringLiteral("_LOADSCRIPT %1\n").arg(script)), &options);
+    // A blank would end the name in a macro, so a name with blanks is quoted.
+    const QString name = script.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(script) : script;
+    services->RunMacro(CFxString(QStringLiteral("_LOADSCRIPT %1\n").arg(name)), &options);
 }
 
 void CFxApplicationsImpl::ReadStartupList(CFxDatabase* drawing) {

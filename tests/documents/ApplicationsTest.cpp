@@ -255,6 +255,12 @@ TEST_F(DocumentTest, InitialisedDrawingLoadsItsApplicationsAndRunsTheStartupScri
     EXPECT_EQ(API(d).calls,
               (std::vector<std::string>{"lisp /x/startup.lsp", "eval (load \"/x/per drawing.lsp\")",
                                         "lisp /x/startup.lsp", "eval (load \"/x/per drawing.lsp\")"}));
+
+    // A script whose name has blanks is quoted, so that the macro reads the whole name.
+    CFxApplicationsImpl other;
+    other.SetStartupScriptSource([] { return QStringLiteral("/x/my scripts/a.scr"); });
+    other.OnDocumentInitialized(d);
+    EXPECT_EQ(services.macros.back(), "quiet _LOADSCRIPT \"/x/my scripts/a.scr\"\n");
     SetFxSystemServices(nullptr);
     d->Uninitialize();
 }
