@@ -264,3 +264,22 @@ TEST_F(DocumentTest, InitialisedDrawingLoadsItsApplicationsAndRunsTheStartupScri
     SetFxSystemServices(nullptr);
     d->Uninitialize();
 }
+
+TEST_F(DocumentTest, ClosingDrawingTellsTheExtensionsAndUnloadsItsLibraries) {
+    CFxDocumentImpl* d = NewDocument();
+    FakeAPI& api = API(d);
+    CFxApplicationsImpl registry;
+    registry.LoadStartupApplications();
+    CFxAppInfo* library = registry.LoadApplication(d, CFxString("/x/ext.dll"));
+    registry.DocumentToBeDestroyed(d); // no drawing: no message, but its libraries unload
+    EXPECT_EQ(library->GetState(), CFxAppInfo::kNotLoaded);
+    EXPECT_TRUE(api.messages.empty());
+
+    CFxDatabaseImplPtr drawing = NewDrawing();
+    d->AttachDatabase(drawing.get());
+    registry.DocumentToBeDestroyed(d);
+    registry.DocumentDestroyed(d, CFxString("/x/plan.dwg"));
+    EXPECT_EQ(api.messages, (std::vector<int>{6, 7}));
+    EXPECT_EQ(api.calls, (std::vector<std::string>{"load /x/ext.dll", "unload /x/ext.dll"}));
+    d->Uninitialize();
+}
