@@ -2,9 +2,13 @@
 // one it names; it opens and creates nothing.
 #pragma once
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 
-#include <stdexcept>
+#include "OdError.h"
+
+#include <algorithm>
 #include <vector>
 
 class FxFakeDocumentManager : public CFxDocumentManager {
@@ -17,23 +21,32 @@ public:
     }
     void CloseDocument(CFxDocument*) override {}
     CFxDocument* GetActiveDocument() override { return active; }
-    CFxDocument* ActivateDocumentByWidget(QWidget*) override { return nullptr; }
-    CFxDocument* SetActiveDocument(CFxDocument* d) override { return active = d; }
+    CFxDocument* ActivateDocumentByWidget(QWidget*) override { return active; }
+    CFxDocument* SetActiveDocument(CFxDocument* d) override { return ActivateDocument(d); }
     int GetDocumentCount() override { return int(documents.size()); }
     CFxDocument* GetDocument(std::uint16_t i) override {
         return i < documents.size() ? documents[i] : nullptr;
     }
     CFxDocument* GetDocumentByNumber(std::int16_t) override { return nullptr; }
-    CFxDocument* GetDocumentByDatabase(CFxDatabase*) override { return nullptr; }
+    CFxDocument* GetDocumentByDatabase(CFxDatabase* database) override {
+        auto found = std::find_if(documents.begin(), documents.end(),
+                                  [&](CFxDocument* d) { return d->GetFxDatabase() == database; });
+        return found == documents.end() ? nullptr : *found;
+    }
     void AddReactor(CFxDocumentManagerReactor*) override {}
     void RemoveReactor(CFxDocumentManagerReactor*) override {}
-    // The bar never walks the documents this way.
-    OdSmartPtr<CFxDocumentIterator> NewIterator() override { throw std::logic_error("not used"); }
+    // Callers under test walk the documents by index; iterators are not served here.
+    OdSmartPtr<CFxDocumentIterator> NewIterator() override { throw OdError(eNotImplemented); }
     void PushResourceHandle(void*) override {}
     void PushDefaultResourceHandle() override {}
     void PopResourceHandle() override {}
-    CFxDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
-    CFxDocument* ActivateDocument(CFxDocument* d) override { return active = d; }
+    // Both answer the document that was active before.
+    CFxDocument* ActivateDocumentByWindow(QWidget*) override { return active; }
+    CFxDocument* ActivateDocument(CFxDocument* d) override {
+        CFxDocument* before = active;
+        active = d;
+        return before;
+    }
     CFxDocument* GetDocumentByFileName(const CFxString&) override { return nullptr; }
 
     CFxDocument* active = nullptr;

@@ -6,6 +6,7 @@
 #include "CFxBagFiler.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "FxFakeDocumentManager.h"
 #include "CFxMainFrame.h"
 #include "CFxProfileManager.h"
 #include "CFxStatusBar.h"
@@ -19,47 +20,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-class FakeDocumentManager : public CFxDocumentManager {
-public:
-    CFxDocument* NewDocument(const CFxString&, std::intptr_t, const OdString&, const CFxString&) override {
-        return nullptr;
-    }
-    CFxDocument* OpenDocument(const CFxString&, OdCodePageId*, std::intptr_t, const OdString&) override {
-        return nullptr;
-    }
-    void CloseDocument(CFxDocument*) override {}
-    CFxDocument* GetActiveDocument() override { return active; }
-    CFxDocument* ActivateDocumentByWidget(QWidget*) override { return active; }
-    CFxDocument* SetActiveDocument(CFxDocument* document) override { return ActivateDocument(document); }
-    int GetDocumentCount() override { return static_cast<int>(documents.size()); }
-    CFxDocument* GetDocument(std::uint16_t index) override {
-        return index < documents.size() ? documents[index] : nullptr;
-    }
-    CFxDocument* GetDocumentByNumber(std::int16_t) override { return nullptr; }
-    CFxDocument* GetDocumentByDatabase(CFxDatabase* database) override {
-        auto found = std::find_if(documents.begin(), documents.end(),
-                                  [&](CFxDocument* d) { return d->GetFxDatabase() == database; });
-        return found == documents.end() ? nullptr : *found;
-    }
-    void AddReactor(CFxDocumentManagerReactor*) override {}
-    void RemoveReactor(CFxDocumentManagerReactor*) override {}
-    // The reactor walks the documents by index; iterators are not served here.
-    OdSmartPtr<CFxDocumentIterator> NewIterator() override { throw OdError(eNotImplemented); }
-    void PushResourceHandle(void*) override {}
-    void PushDefaultResourceHandle() override {}
-    void PopResourceHandle() override {}
-    CFxDocument* ActivateDocumentByWindow(QWidget*) override { return active; }
-    CFxDocument* ActivateDocument(CFxDocument* document) override {
-        CFxDocument* before = active;
-        active = document;
-        return before;
-    }
-    CFxDocument* GetDocumentByFileName(const CFxString&) override { return nullptr; }
-
-    std::vector<CFxDocument*> documents;
-    CFxDocument* active = nullptr;
-};
 
 // Records each call as "NAME value" in calls.
 class RecordingStatusBar : public CFxStatusBar {
@@ -215,7 +175,7 @@ public:
     void LoadStartupApplications() override {}
     void UnloadApplications() override {}
 
-    FakeDocumentManager manager;
+    FxFakeDocumentManager manager;
     std::vector<std::string> printedLines;
     CFxMainFrame* mainFrame = nullptr;
     CFxHostAppServicesImpl* host = nullptr;
