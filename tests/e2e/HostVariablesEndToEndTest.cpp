@@ -1,5 +1,6 @@
 // Starts the real program offscreen in a private home whose default profile was prepared outside
 // the program, and checks what its host variables look like in the profile file after it exits.
+#include "FxProgramHome.h"
 #include "FxVariableTable.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
 // The default profile's file in the program's application-data folder.
 const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
 
@@ -56,50 +56,30 @@ struct ProfileRun {
 };
 
 // A private home whose default profile holds the prepared first-run file.
-class PreparedHome {
+class PreparedHome : public FxProgramHome {
 public:
     explicit PreparedHome(const char* profile = kPreparedProfile) {
-        QDir(m_home.path()).mkpath("runtime");
-        QFile::setPermissions(m_home.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(QFileInfo(ProfilePath()).path());
         QFile seeded(ProfilePath());
         if (seeded.open(QIODevice::WriteOnly))
             seeded.write(profile);
     }
-    QString ProfilePath() const { return m_home.filePath(kProfileFile); }
+    QString ProfilePath() const { return Path(kProfileFile); }
 
     // Runs the program once under the locale, quitting after start-up.
     ProfileRun Run(const char* locale) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", m_home.path());
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
-        env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        QProcessEnvironment env = Environment();
         env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
         env.insert("LC_ALL", locale);
         env.insert("LANG", locale);
-        env.remove("TarvekArgs");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home.path());
-        process.start(kProgram, {"-nologo"});
+        const FxProgramHome::Run started = Start({"-nologo"}, env);
         ProfileRun run;
-        if (!process.waitForStarted(10000))
-            return run;
-        run.finished = process.waitForFinished(60000);
-        if (!run.finished)
-            process.kill();
-        run.exitCode = process.exitCode();
-        run.output = QString::fromUtf8(process.readAllStandardOutput());
+        run.finished = started.finished;
+        run.exitCode = started.exitCode;
+        run.output = started.output;
         run.variables = ReadGroup(ProfilePath(), "variables");
         return run;
     }
-
-private:
-    QTemporaryDir m_home;
 };
 
 } // namespace

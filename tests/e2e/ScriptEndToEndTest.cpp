@@ -1,5 +1,7 @@
 // Starts the real program offscreen with a start-up script and a drawing, and checks the drawings
 // the script saved: the script goes on in the drawings it opens and after the one it closes.
+#include "FxProgramHome.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,22 +14,10 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
+using ProgramRun = FxProgramHome::Run;
 
-struct ProgramRun {
-    bool finished = false;
-    int exitCode = -1;
-};
-
-class ScriptHome {
+class ScriptHome : public FxProgramHome {
 public:
-    ScriptHome() {
-        QDir(m_home.path()).mkpath("runtime");
-        QFile::setPermissions(m_home.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QString Path(const QString& name) const { return m_home.filePath(name); }
-
     void Write(const QString& name, const QString& text) const {
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -35,27 +25,7 @@ public:
     }
 
     ProgramRun Start(const QStringList& arguments) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", m_home.path());
-        env.insert("XDG_CONFIG_HOME", Path("config"));
-        env.insert("XDG_DATA_HOME", Path("data"));
-        env.insert("XDG_CACHE_HOME", Path("cache"));
-        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
-        env.remove("TARVEKQT_QUIT_AFTER_STARTUP");
-        env.remove("TarvekArgs");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home.path());
-        process.start(kProgram, QStringList{"-nologo"} + arguments);
-        ProgramRun run;
-        if (!process.waitForStarted(10000))
-            return run;
-        run.finished = process.waitForFinished(60000);
-        if (!run.finished)
-            process.kill();
-        run.exitCode = process.exitCode();
-        return run;
+        return FxProgramHome::Start(QStringList{"-nologo"} + arguments, Environment());
     }
 
     // A drawing saved by the program itself, as the start of the runs below.
@@ -81,7 +51,7 @@ public:
 
     QStringList UndoFiles() const {
         QStringList found;
-        for (QDirIterator it(m_home.path(), {"*.und", "*.UND"}, QDir::Files, QDirIterator::Subdirectories);
+        for (QDirIterator it(Path(), {"*.und", "*.UND"}, QDir::Files, QDirIterator::Subdirectories);
              it.hasNext();)
             found << it.next();
         return found;

@@ -1,5 +1,7 @@
 // Starts the real program offscreen in a private home and checks that it reaches
 // the event loop (event 1279 is handled) and shuts down cleanly.
+#include "FxProgramHome.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,40 +10,20 @@
 
 namespace {
 
-// A private home with the user folders the program may touch.
-class PrivateHome {
+// The home with the environment of a run: quitMode is the test aid's switch.
+class PrivateHome : public FxProgramHome {
 public:
-    PrivateHome() {
-        QDir(m_home.path()).mkpath("runtime");
-        QFile::setPermissions(m_home.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QString path() const { return m_home.path(); }
+    QString path() const { return Path(); }
     QProcessEnvironment Environment(const QString& quitMode) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", m_home.path());
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
-        env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        QProcessEnvironment env = FxProgramHome::Environment();
         env.insert("TARVEKQT_QUIT_AFTER_STARTUP", quitMode);
-        env.remove("TarvekArgs");
         return env;
     }
-
-private:
-    QTemporaryDir m_home;
 };
 
 const QString kProgram = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
 
-struct RunResult {
-    bool finished = false;
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString output;
-};
+using RunResult = FxProgramHome::Run;
 
 // Runs TARVEKQT with the arguments; a test-only variable makes its main window
 // report the end of start-up and close, which ends the program.
@@ -50,21 +32,7 @@ RunResult RunProgram(const QStringList& args, const QString& tarvekArgs = QStrin
     QProcessEnvironment env = home.Environment("1");
     if (!tarvekArgs.isNull())
         env.insert("TarvekArgs", tarvekArgs);
-
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home.path());
-    process.start(kProgram, args);
-    RunResult result;
-    if (!process.waitForStarted(10000))
-        return result;
-    result.finished = process.waitForFinished(30000);
-    if (!result.finished)
-        process.kill();
-    result.exitCode = process.exitCode();
-    result.status = process.exitStatus();
-    result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return result;
+    return home.Start(args, env, 30000);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// A private home for runs of the real program: its own user folders, so that no run touches the
+// real home, and the start of the program in it with a clean environment.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class FxProgramHome {
+public:
+    struct Run {
+        bool finished = false;
+        int exitCode = -1;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        QString output;
+    };
+
+    FxProgramHome() {
+        QDir(m_home.path()).mkpath("runtime");
+        QFile::setPermissions(m_home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString Path() const { return m_home.path(); }
+    QString Path(const QString& name) const { return m_home.filePath(name); }
+
+    // The environment of a run: offscreen, the home's user folders, no test-aid switch and no
+    // replaced arguments.
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", Path("config"));
+        env.insert("XDG_DATA_HOME", Path("data"));
+        env.insert("XDG_CACHE_HOME", Path("cache"));
+        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        env.remove("TARVEKQT_QUIT_AFTER_STARTUP");
+        env.remove("TarvekArgs");
+        return env;
+    }
+
+    // Starts TARVEKQT in the home with the arguments and waits for it to end; a run that does not
+    // end within the time is killed and reported unfinished.
+    Run Start(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 60000) const {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
+        process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), arguments);
+        Run run;
+        if (!process.waitForStarted(10000))
+            return run;
+        run.finished = process.waitForFinished(timeoutMs);
+        if (!run.finished)
+            process.kill();
+        run.exitCode = process.exitCode();
+        run.status = process.exitStatus();
+        run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        return run;
+    }
+
+private:
+    QTemporaryDir m_home;
+};
