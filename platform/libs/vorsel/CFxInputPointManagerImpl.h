@@ -11,6 +11,7 @@
 #include "CFxHitTestInfoImpl.h"
 #include "CFxHoldTimer.h"
 #include "CFxInputPointManager.h"
+#include "CFxOsnapPointImpl.h"
 
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,39 @@ public:
     // The cursor at a window position of a view, on the working plane and snapped under SNAPMODE.
     OdGePoint3d CursorPoint(const CFxView& view, int x, int y) const;
 
+    // Running object snaps. While calculation is on, each cursor move looks for the snap point of
+    // the current OSMODE within APERTURE pixels of the cursor; GetFinalPoint then takes it. An input
+    // modifier of type 1 forces its own snap mode (1 end point to 14 parallel) until it is reset
+    // with type 0; other types are only recorded.
+    void EnableOsnapCalculation(bool enable);
+    bool IsOsnapCalculationEnabled() const { return m_osnapEnabled; }
+    void EnableOtrackCalculation(bool enable);
+    bool IsOtrackCalculationEnabled() const { return m_otrackEnabled; }
+    void SetInputModifier(int type, int mode);
+    int GetInputModifierType() const { return m_modifierType; }
+    int GetInputModifierMode() const { return m_modifierMode; }
+    // The OSMODE in force: the one set here, else the host's.
+    int GetCurrentOSMODE() const;
+    void SetCurrentOSMODE(int osmode) { m_osmode = osmode; }
+    // The aperture in pixels: the one set here, else the host's APERTURE (10 without one).
+    int GetAperture() const;
+    void SetAperture(int pixels) { m_aperture = pixels; }
+    bool GetOsnapPoint(OdGePoint3d& point) const override;
+    // The snap found for the cursor; null when there is none.
+    const CFxOsnapPoint* GetOsnap() const { return m_hasOsnap ? &m_osnap : nullptr; }
+    // A tracker's own snap point (an OdDb::OsnapMode; intersection by default), or none for null.
+    void SetOsnapPoint(const OdGePoint3d* point, int mode = 6);
+    // Tracking points: the cursor is aligned horizontally or vertically (in the view) through them
+    // when no snap is found. The newest kOtrackPoints are kept.
+    static const int kOtrackPoints = 7;
+    void AddOtrackBasePoint(const OdGePoint3d& point);
+    void ClearOtrackBasePoints() { m_otrackPoints.clear(); }
+    const std::vector<OdGePoint3d>& GetOtrackBasePoints() const { return m_otrackPoints; }
+    // Looks for the snap at the primary point in what the view shows.
+    void UpdateOsnap(const CFxView& view);
+    // Draws the snap marker, a square around the point, in the view.
+    void DrawOsnapMarker(QPainter& painter, const CFxView& view) const;
+
     // True when a tracker reports user activity.
     bool CheckRegenAbort() const override;
 
@@ -111,6 +145,15 @@ private:
     bool m_hasBasePoint = false;
     OdGePoint3d m_basePoint;
     OdGePlane m_workingPlane;
+    bool m_osnapEnabled = true;
+    bool m_otrackEnabled = true;
+    int m_modifierType = 0;
+    int m_modifierMode = 0;
+    int m_osmode = -1;
+    int m_aperture = -1;
+    bool m_hasOsnap = false;
+    CFxOsnapPointImpl m_osnap;
+    std::vector<OdGePoint3d> m_otrackPoints;
     std::unique_ptr<CFxHoldTimer> m_holdTimer;
     // The widget of the overall window that sent the last event; followed safely.
     QPointer<QWidget> m_viewWidget;
