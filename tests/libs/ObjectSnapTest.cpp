@@ -4,6 +4,7 @@
 
 #include "CFxCursor.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxSelectionSetImplPrivate.h"
 #include "CFxView.h"
 
 #include "OdDbArc.h"
@@ -207,6 +208,55 @@ TEST_F(ObjectSnapTest, MarkerIsDrawnOnTheSnapPoint) {
     const int size = manager.GetOsnap()->GetOsnapSize();
     EXPECT_NE(image.pixel(int(at.x) + size, int(at.y)), QColor(Qt::black).rgb()) << "the square's side";
     EXPECT_EQ(image.pixel(int(at.x), int(at.y)), QColor(Qt::black).rgb()) << "the square is hollow";
+}
+
+} // namespace
+
+namespace {
+
+// Grips of a selected line and circle, drawn as squares, and the hot grip under the cursor.
+TEST_F(ObjectSnapTest, GripsOfTheSelectedObjectsAndTheHotGrip) {
+    CFxSelectionSetImplPrivate set(nullptr, false);
+    set.SetSpace(db.get());
+    set.SelectByPoint(P(5, 0, 0), 0.1, nullptr, nullptr);  // the line
+    set.SelectByPoint(P(32, 0, 0), 0.1, nullptr, nullptr); // the circle
+    manager.UpdateOnMainSelectionChanged(&set);
+    std::vector<OdGePoint3d> points;
+    for (const auto& grip : manager.GetGripPointsImpl()->GetGrips())
+        points.push_back(grip.point);
+    const std::vector<OdGePoint3d> expected = {P(0, 0, 0),  P(5, 0, 0),  P(10, 0, 0), P(30, 0, 0),
+                                               P(32, 0, 0), P(30, 2, 0), P(28, 0, 0), P(30, -2, 0)};
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(points[i].isEqualTo(expected[i])) << i;
+
+    // Within the grip size of a grip makes it hot; away from every grip none is.
+    OdGePoint3d hot;
+    manager.SetPrimaryPoint(P(32.3, 0.2, 0), false);
+    manager.UpdateHotGrip(view);
+    ASSERT_TRUE(manager.GetGripPoint(hot));
+    EXPECT_TRUE(hot.isEqualTo(P(32, 0, 0)));
+    manager.SetPrimaryPoint(P(31, 1, 0), false);
+    manager.UpdateHotGrip(view);
+    EXPECT_FALSE(manager.GetGripPoint(hot));
+
+    // The hot grip is red, the others blue.
+    const P grip(32, 0, 0);
+    manager.SetGripPoint(&grip);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    manager.DrawGrips(painter, view);
+    painter.end();
+    const OdGePoint3d hotAt = view.WorldToScreen(grip), coldAt = view.WorldToScreen(P(30, 2, 0));
+    EXPECT_EQ(QColor(image.pixel(int(hotAt.x), int(hotAt.y))), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(int(coldAt.x), int(coldAt.y))), QColor(0, 0, 255));
+
+    // Leaving the set takes an object's grips away, and a hot grip on it goes cold.
+    set.Remove(set.GetIdArray().back());
+    manager.UpdateOnMainSelectionChanged(&set);
+    EXPECT_EQ(manager.GetGripPointsImpl()->GetGrips().size(), 3u);
+    EXPECT_FALSE(manager.GetGripPoint(hot));
 }
 
 } // namespace

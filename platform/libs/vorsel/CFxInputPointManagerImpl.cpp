@@ -8,6 +8,7 @@
 #include "CFxInputContextReactor.h"
 #include "CFxLayoutViews.h"
 #include "CFxOverallWindow.h"
+#include "CFxSelectionSet.h"
 #include "CFxTracker.h"
 #include "CFxTrackerContextImpl.h"
 #include "CFxUserIO.h"
@@ -165,6 +166,7 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
         if (CFxView* view = CurrentView(*views)) {
             m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
             UpdateOsnap(*view);
+            UpdateHotGrip(*view);
         }
     }
     FollowButtons();
@@ -246,8 +248,10 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
     if (!window || !AcceptsEvents())
         return;
     const CFxLayoutViews& views = window->GetLayoutViews();
-    if (CFxView* view = CurrentView(views))
+    if (CFxView* view = CurrentView(views)) {
+        DrawGrips(painter, *view);
         DrawOsnapMarker(painter, *view);
+    }
     if (m_trackers.empty())
         return;
     CFxTrackerContextImpl context(this, &views, CurrentView(views), &painter, window->GetForeground());
@@ -455,5 +459,65 @@ void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const CFxView&
     painter.setPen(QPen(QColor(255, 200, 0), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(at.x - size, at.y - size, 2.0 * size, 2.0 * size));
+    painter.restore();
+}
+
+// ---- grips ----
+
+void CFxInputPointManagerImpl::UpdateOnMainSelectionChanged(CFxSelectionSet* set) {
+    CFxDocument* document = m_hitTest.GetDocument() ? m_hitTest.GetDocument() : m_document;
+    if (!set && document)
+        set = document->GetFxSelectionSet();
+    if (set)
+        m_grips.UpdateAll(set->GetIdArray());
+    else
+        m_grips.Clear();
+    // A hot grip that no longer belongs to a selected object goes cold.
+    if (m_hasHotGrip) {
+        const auto& grips = m_grips.GetGrips();
+        m_hasHotGrip = std::any_of(grips.begin(), grips.end(),
+                                   [&](const auto& grip) { return grip.point == m_hotGrip; });
+    }
+    RecalculateTrackers(nullptr);
+}
+
+bool CFxInputPointManagerImpl::GetGripPoint(OdGePoint3d& point) const {
+    if (m_hasHotGrip)
+        point = m_hotGrip;
+    return m_hasHotGrip;
+}
+
+void CFxInputPointManagerImpl::SetGripPoint(const OdGePoint3d* point) {
+    m_hasHotGrip = point != nullptr;
+    if (point)
+        m_hotGrip = *point;
+}
+
+void CFxInputPointManagerImpl::UpdateHotGrip(const CFxView& view) {
+    const OdGePoint3d cursor = view.WorldToScreen(m_primaryPoint);
+    m_hasHotGrip = false;
+    double best = kGripSize;
+    for (const auto& grip : m_grips.GetGrips()) {
+        const OdGePoint3d at = view.WorldToScreen(grip.point);
+        const double distance = std::max(std::fabs(at.x - cursor.x), std::fabs(at.y - cursor.y));
+        if (distance <= best) {
+            best = distance;
+            m_hotGrip = grip.point;
+            m_hasHotGrip = true;
+        }
+    }
+}
+
+void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const CFxView& view) const {
+    if (m_grips.GetGrips().empty())
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (const auto& grip : m_grips.GetGrips()) {
+        const bool hot = m_hasHotGrip && grip.point == m_hotGrip;
+        const OdGePoint3d at = view.WorldToScreen(grip.point);
+        painter.setBrush(hot ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        painter.drawRect(QRectF(at.x - kGripSize, at.y - kGripSize, 2.0 * kGripSize, 2.0 * kGripSize));
+    }
     painter.restore();
 }

@@ -11,6 +11,7 @@
 #include "CFxHitTestInfoImpl.h"
 #include "CFxHoldTimer.h"
 #include "CFxInputPointManager.h"
+#include "CFxGripPointsImpl.h"
 #include "CFxOsnapPointImpl.h"
 
 #include <QObject>
@@ -22,6 +23,7 @@ class CFxDrawContext;
 class CFxInputContextReactor;
 class CFxLayoutViews;
 class CFxOverallWindow;
+class CFxSelectionSet;
 class CFxView;
 class QEvent;
 class QPainter;
@@ -116,6 +118,18 @@ public:
     // Draws the snap marker, a square around the point, in the view.
     void DrawOsnapMarker(QPainter& painter, const CFxView& view) const;
 
+    // Grips of the main selection set, drawn as squares; the hot grip is the one under the cursor
+    // (within the grip size) or the one set here.
+    static const int kGripSize = 5;
+    CFxGripPointsImpl* GetGripPointsImpl() { return &m_grips; }
+    // The grips follow the set; null takes the document's main selection set.
+    void UpdateOnMainSelectionChanged(CFxSelectionSet* set = nullptr);
+    bool GetGripPoint(OdGePoint3d& point) const;
+    void SetGripPoint(const OdGePoint3d* point);
+    // Makes the grip under the primary point hot, or none.
+    void UpdateHotGrip(const CFxView& view);
+    void DrawGrips(QPainter& painter, const CFxView& view) const;
+
     // True when a tracker reports user activity.
     bool CheckRegenAbort() const override;
 
@@ -154,6 +168,9 @@ private:
     bool m_hasOsnap = false;
     CFxOsnapPointImpl m_osnap;
     std::vector<OdGePoint3d> m_otrackPoints;
+    CFxGripPointsImpl m_grips;
+    bool m_hasHotGrip = false;
+    OdGePoint3d m_hotGrip;
     std::unique_ptr<CFxHoldTimer> m_holdTimer;
     // The widget of the overall window that sent the last event; followed safely.
     QPointer<QWidget> m_viewWidget;
