@@ -77,8 +77,8 @@ public:
     // Whether a pick selects the entity nested in a block reference rather than the reference.
     void SetNestedEntitySelection(bool nested) { m_nested = nested; }
     bool IsNestedEntitySelection() const { return m_nested; }
-    void SetNestedEntSelect(bool nested) { m_nested = nested; }
-    bool IsNestedEntSelect() const { return m_nested; }
+    void SetNestedEntSelect(bool nested) override { m_nested = nested; }
+    bool IsNestedEntSelect() const override { return m_nested; }
     // The cached id array is built again on the next GetIdArray.
     void InvalidateIdArray() { m_idArrayValid = false; }
     bool IsIdArrayValid() const { return m_idArrayValid; }
@@ -97,67 +97,69 @@ public:
     // The nearest entity within pickbox (half the side of the pick square, in drawing units) of
     // the point. In nested mode the nearest entity inside block references, with its path.
     int SelectByPoint(const OdGePoint3d& point, double pickbox, const CFxView* view, const OdResBuf* filter,
-                      bool single = true);
+                      bool single = true) override;
     // A window when the second corner lies right of the first, else a crossing window.
     int SelectByBox(const OdGePoint3d& first, const OdGePoint3d& second, const CFxView* view,
-                    const OdResBuf* filter);
+                    const OdResBuf* filter) override;
     int SelectByWindow(const OdGePoint3d& a, const OdGePoint3d& b, const CFxView* view,
-                       const OdResBuf* filter);
+                       const OdResBuf* filter) override;
     int SelectByCrossingWindow(const OdGePoint3d& a, const OdGePoint3d& b, const CFxView* view,
-                               const OdResBuf* filter);
-    int SelectByPolygon(const std::vector<OdGePoint3d>& points, const CFxView* view, const OdResBuf* filter);
+                               const OdResBuf* filter) override;
+    int SelectByPolygon(const std::vector<OdGePoint3d>& points, const CFxView* view,
+                        const OdResBuf* filter) override;
     int SelectByCrossingPolygon(const std::vector<OdGePoint3d>& points, const CFxView* view,
-                                const OdResBuf* filter);
-    int SelectByFence(const std::vector<OdGePoint3d>& points, const CFxView* view, const OdResBuf* filter);
-    int SelectAll(const OdResBuf* filter);
+                                const OdResBuf* filter) override;
+    int SelectByFence(const std::vector<OdGePoint3d>& points, const CFxView* view,
+                      const OdResBuf* filter) override;
+    int SelectAll(const OdResBuf* filter) override;
     // The newest entity of the space that is not erased.
-    int SelectLast(CFxDocument* document);
+    int SelectLast(CFxDocument* document) override;
     // The members of a group of the drawing.
-    int SelectGroup(const OdDbObjectId& groupId, const OdResBuf* filter);
+    int SelectGroup(const OdDbObjectId& groupId, const OdResBuf* filter) override;
     // The document's previous selection; 0 when there is none.
-    int SelectPrevious(CFxDocument* document, const OdResBuf* filter);
+    int SelectPrevious(CFxDocument* document, const OdResBuf* filter) override;
 
     // Filters from a result-buffer chain of (group, value) pairs; unknown groups are ignored.
     void SetObjectFilters(const OdResBuf* filter);
-    void ClearObjectFilters();
+    void ClearObjectFilters() override;
     // Whether an entity passes the object filters.
     bool PassesFilters(const OdDbEntity* entity) const;
 
     // The path of a picked entity: with nested selection the chain through block references and
     // the transform of the innermost entity; else the entity alone. Null when not held.
-    CFxSubentPathPtr GetEntityData(const OdDbObjectId& id) const;
+    CFxSubentPathPtr GetEntityData(const OdDbObjectId& id) const override;
 
     // The ids of another set, or an id array, in place of this set's. merge keeps what the set
     // holds and adds to it; highlight draws the new members highlighted. Stale ids are skipped.
-    void SetIdArray(CFxSelectionSet* source, bool merge, bool highlight);
-    void SetIdArray_obsolete(const std::vector<OdDbObjectId>& ids, bool merge, bool highlight);
+    void SetIdArray(CFxSelectionSet* source, bool merge, bool highlight) override;
+    void SetIdArray_obsolete(const std::vector<OdDbObjectId>& ids, bool merge, bool highlight) override;
     void SetIdArrayImpl(const std::vector<OdDbObjectId>& ids, bool merge, bool highlight);
 
-    unsigned GetTotal() const { return GetCount(); }
-    int GetFound() const { return m_found; }
+    unsigned GetTotal() const override { return GetCount(); }
+    int GetFound() const override { return m_found; }
 
-    bool IsRemoveMode() const { return m_mode == kRemove; }
-    void SetRemoveMode(bool remove) { m_mode = remove ? kRemove : kAdd; }
+    bool IsRemoveMode() const override { return m_mode == kRemove; }
+    void SetRemoveMode(bool remove) override { m_mode = remove ? kRemove : kAdd; }
     bool IsToggleMode() const { return m_mode == kToggle; }
-    void SetToggleMode(bool toggle) { m_mode = toggle ? kToggle : kAdd; }
+    void SetToggleMode(bool toggle) override { m_mode = toggle ? kToggle : kAdd; }
 
     int GetRemoveFlags() const override { return m_removeFlags; }
-    void SetRemoveFlags(int flags) { m_removeFlags = flags; }
+    void SetRemoveFlags(int flags) override { m_removeFlags = flags; }
     // Prunes the members the flags name; redraw draws the views again afterwards.
     void RemoveByFlags(int flags, CFxUserIO* userIO, bool redraw) override;
     void Remove(int flags, CFxUserIO* userIO, bool redraw) { RemoveByFlags(flags, userIO, redraw); }
 
     // While redraw is disabled, members are not highlighted as they enter or leave; enabling it
     // again highlights the set as it is.
-    void SetDisableRedraw(bool disable);
+    void SetDisableRedraw(bool disable) override;
     bool IsRedrawDisabled() const { return m_redrawDisabled; }
-    bool IsHighlightEnabled() const { return !m_redrawDisabled; }
+    bool IsHighlightEnabled() const override { return !m_redrawDisabled; }
     // Draws every member highlighted.
-    void Highlight();
+    void Highlight() override;
     bool IsHighlighted(const OdDbObjectId& id) const;
 
     // Writes "<n> found" for the last selection to the user's command line.
-    void PrintResults(CFxUserIO* userIO) const;
+    void PrintResults(CFxUserIO* userIO) const override;
     static CFxString FormatResults(int found);
 
 protected:
