@@ -110,10 +110,13 @@ bool CFxSelectionSetImplPrivate::Append(const OdDbObjectId& id, bool) {
 }
 
 bool CFxSelectionSetImplPrivate::Remove(const OdDbObjectId& id) {
+    if (!IsMember(id))
+        return false;
     const auto it = std::find(m_ids.begin(), m_ids.end(), id);
     if (it == m_ids.end())
         return false;
     m_ids.erase(it);
+    m_members.erase(id);
     m_paths.erase(id);
     InvalidateIdArray();
     OnObjectRemoved(id);
@@ -125,6 +128,7 @@ void CFxSelectionSetImplPrivate::Clear() {
     while (!m_ids.empty()) {
         const OdDbObjectId id = m_ids.back();
         m_ids.pop_back();
+        m_members.erase(id);
         m_paths.erase(id);
         OnObjectRemoved(id);
     }
@@ -132,7 +136,7 @@ void CFxSelectionSetImplPrivate::Clear() {
 }
 
 bool CFxSelectionSetImplPrivate::IsMember(const OdDbObjectId& id) const {
-    return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end();
+    return m_members.count(id) != 0;
 }
 
 const std::vector<OdDbObjectId>& CFxSelectionSetImplPrivate::GetIdArray() {
@@ -192,6 +196,7 @@ void CFxSelectionSetImplPrivate::AddIds(const std::vector<OdDbObjectId>& ids) {
         if (!m_watched)
             Watch(id.database());
         m_ids.push_back(id);
+        m_members.insert(id);
         OnObjectAppended(id);
     }
 }
@@ -632,15 +637,14 @@ void CFxSelectionSetImplPrivate::Highlight() {
 }
 
 bool CFxSelectionSetImplPrivate::IsHighlighted(const OdDbObjectId& id) const {
-    return std::find(m_highlighted.begin(), m_highlighted.end(), id) != m_highlighted.end();
+    return m_highlighted.count(id) != 0;
 }
 
 void CFxSelectionSetImplPrivate::SetHighlight(const OdDbObjectId& id, bool on) {
-    const auto it = std::find(m_highlighted.begin(), m_highlighted.end(), id);
-    if (on && it == m_highlighted.end())
-        m_highlighted.push_back(id);
-    else if (!on && it != m_highlighted.end())
-        m_highlighted.erase(it);
+    if (on)
+        m_highlighted.insert(id);
+    else
+        m_highlighted.erase(id);
     auto* database = dynamic_cast<CFxDatabase*>(GetDatabase());
     if (CFxGsModel* model = database ? database->GetGsModel() : nullptr)
         model->RedrawEntity(id, on ? 1 : 0, on ? 0 : 1, -1);

@@ -19,6 +19,7 @@
 #include "OdString.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 class CFxDocument;
@@ -199,6 +200,8 @@ private:
     bool m_flag;
     bool m_nested = false;
     std::vector<OdDbObjectId> m_ids;
+    // The same ids, for quick membership tests.
+    std::set<OdDbObjectId> m_members;
     std::vector<OdDbObjectId> m_idArray;
     bool m_idArrayValid = false;
     std::vector<CFxSelectionSetReactor*> m_reactors;
@@ -208,7 +211,7 @@ private:
     OdDbDatabase* m_watched = nullptr;
     std::vector<Filter> m_filters;
     std::map<OdDbObjectId, CFxSubentPathPtr> m_paths;
-    std::vector<OdDbObjectId> m_highlighted;
+    std::set<OdDbObjectId> m_highlighted;
     Mode m_mode = kAdd;
     int m_found = 0;
     int m_removeFlags = 0;
