@@ -260,3 +260,30 @@ TEST_F(ObjectSnapTest, GripsOfTheSelectedObjectsAndTheHotGrip) {
 }
 
 } // namespace
+
+namespace {
+
+// Both lines of an intersection come with the snap point, and the objects under the aperture are
+// the two lines there.
+TEST_F(ObjectSnapTest, IntersectionNamesBothLinesUnderTheAperture) {
+    manager.SetCurrentOSMODE(32);
+    OdGePoint3d result;
+    ASSERT_TRUE(snap(P(73.3, 0.2, 0), result));
+    const CFxOsnapPointImpl* found = static_cast<const CFxOsnapPointImpl*>(manager.GetOsnap());
+    ASSERT_NE(found->GetPaths().first().subentPath(), nullptr);
+    ASSERT_NE(found->GetPaths().second().subentPath(), nullptr);
+    const OdDbObjectId first = found->GetPaths().first().subentPath()->objectId(0);
+    const OdDbObjectId second = found->GetPaths().second().subentPath()->objectId(0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(found->GetObjectId(), first);
+
+    const CFxSubentPaths under = manager.GetSelectionSet(1, view);
+    ASSERT_EQ(under.size(), 2u);
+    EXPECT_EQ(under.at(0)->objectId(0), first);
+    EXPECT_EQ(under.at(1)->objectId(0), second);
+    EXPECT_TRUE(manager.GetSelectionSet(2, view).isEmpty());
+    manager.SetPrimaryPoint(P(73, 8, 0), false);
+    EXPECT_TRUE(manager.GetSelectionSet(1, view).isEmpty());
+}
+
+} // namespace

@@ -399,6 +399,25 @@ void CFxInputPointManagerImpl::SetOsnapPoint(const OdGePoint3d* point, int mode)
         m_osnap = CFxOsnapPointImpl(*point, mode, OdDbObjectId());
 }
 
+void CFxInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point,
+                                             const CFxDetailedSubentPathPair& paths) {
+    m_osnap = CFxOsnapPointImpl(mode, point, paths);
+    m_hasOsnap = true;
+}
+
+CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode, const CFxView& view) const {
+    CFxSubentPaths paths;
+    if (mode != 1)
+        return paths;
+    OdDbObjectId space = view.GetBlockId();
+    if (space.isNull() && view.GetDatabase())
+        space = view.GetDatabase()->getModelSpaceId();
+    const CFxOsnapPointImpl::Query query{
+        space, view.worldToEye(), m_primaryPoint, nullptr, GetAperture() * view.GetPixelSize(), 0};
+    CFxOsnapPointImpl::FindUnderAperture(query, paths);
+    return paths;
+}
+
 void CFxInputPointManagerImpl::AddOtrackBasePoint(const OdGePoint3d& point) {
     m_otrackPoints.erase(std::remove(m_otrackPoints.begin(), m_otrackPoints.end(), point),
                          m_otrackPoints.end());

@@ -107,12 +107,17 @@ public:
     const CFxOsnapPoint* GetOsnap() const { return m_hasOsnap ? &m_osnap : nullptr; }
     // A tracker's own snap point (an OdDb::OsnapMode; intersection by default), or none for null.
     void SetOsnapPoint(const OdGePoint3d* point, int mode = 6);
+    void SetOsnapPoint(int mode, const OdGePoint3d& point, const CFxDetailedSubentPathPair& paths);
     // Tracking points: the cursor is aligned horizontally or vertically (in the view) through them
     // when no snap is found. The newest kOtrackPoints are kept.
     static const int kOtrackPoints = 7;
     void AddOtrackBasePoint(const OdGePoint3d& point);
+    void AddOtrackBasePoint(const CFxOsnapPointImpl& point) { AddOtrackBasePoint(point.GetPoint()); }
     void ClearOtrackBasePoints() { m_otrackPoints.clear(); }
     const std::vector<OdGePoint3d>& GetOtrackBasePoints() const { return m_otrackPoints; }
+    // Mode 1: the entities under the aperture at the primary point in the view, each as a path of
+    // its own id (in a sheet's paper view, those of the sheet). Other modes select nothing.
+    CFxSubentPaths GetSelectionSet(int mode, const CFxView& view) const;
     // Looks for the snap at the primary point in what the view shows.
     void UpdateOsnap(const CFxView& view);
     // Draws the snap marker, a square around the point, in the view.

@@ -7,6 +7,7 @@
 #include "OdDbEntity.h"
 #include "OdDbObjectIterator.h"
 #include "OdGiSinkWorldDraw.h"
+#include "OdRxObjectImpl.h"
 
 #include <cmath>
 #include <vector>
@@ -33,7 +34,8 @@ public:
     }
 
     // Adds the entity when it passes within reach; block references add what they nest.
-    void Visit(const OdDbEntityPtr& entity, const OdDbObjectId& id, int depth) {
+    // nested: also the entities block references nest.
+    void Visit(const OdDbEntityPtr& entity, const OdDbObjectId& id, int depth, bool nested = true) {
         if (entity.isNull() || depth > OdGiSinkWorldDraw::kMaxNesting || !NearBox(entity))
             return;
         CFxSelectionGeometry geometry(m_query.toPlane);
@@ -42,7 +44,7 @@ public:
             return;
         m_found.push_back({entity, id});
         OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
-        if (reference.isNull())
+        if (reference.isNull() || !nested)
             return;
         OdDbBlockTableRecordPtr block =
             OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
@@ -84,6 +86,36 @@ private:
 
 } // namespace
 
+namespace {
+CFxDetailedSubentPath pathOf(const OdDbObjectId& id) {
+    if (id.isNull())
+        return CFxDetailedSubentPath();
+    CFxSubentPathPtr path = OdRxObjectImpl<CFxSubentPath>::createObject();
+    OdDbObjectIdArray chain;
+    chain.append(id);
+    path->set(OdDbFullSubentPath(chain, OdDbSubentId()), nullptr, nullptr, 0);
+    return CFxDetailedSubentPath(path.get());
+}
+} // namespace
+
+CFxOsnapPointImpl::CFxOsnapPointImpl(int mode, const OdGePoint3d& point,
+                                     const CFxDetailedSubentPathPair& paths)
+    : m_point(point), m_mode(mode), m_paths(paths) {
+    if (CFxSubentPath* first = paths.first().subentPath())
+        m_id = first->objectId(0);
+}
+
+void CFxOsnapPointImpl::FindUnderAperture(const Query& query, CFxSubentPaths& paths) {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(query.spaceId.openObject());
+    if (space.isNull() || !(query.aperture > 0))
+        return;
+    Collector collector(query);
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+        collector.Visit(it->entity(), it->objectId(), 0, false);
+    for (const Candidate& candidate : collector.Found())
+        paths.append(pathOf(candidate.id).subentPath());
+}
+
 int CFxOsnapPointImpl::ModeOfBit(int bit) {
     switch (bit) {
     case 2048:
@@ -114,7 +146,8 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     bool foundIsNear = true;
     double best = HUGE_VAL;
     // Nearest-point snaps lose to any other mode in reach.
-    auto consider = [&](const OdGePoint3d& point, int mode, const OdDbObjectId& id) {
+    auto consider = [&](const OdGePoint3d& point, int mode, const OdDbObjectId& id,
+                        const OdDbObjectId& other = OdDbObjectId()) {
         const OdGePoint2d p = Collector::Flatten(query.toPlane, point);
         const double distance = std::hypot(p.x - cursor.x, p.y - cursor.y);
         // A centre counts once its curve is under the aperture, wherever the centre lies.
@@ -126,7 +159,9 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
         found = true;
         foundIsNear = isNear;
         best = distance;
-        result = CFxOsnapPointImpl(point, mode, id, result.m_size);
+        const int size = result.m_size;
+        result = CFxOsnapPointImpl(mode, point, CFxDetailedSubentPathPair(pathOf(id), pathOf(other)));
+        result.m_size = size;
     };
 
     const OdGePoint3d& last = query.lastPoint ? *query.lastPoint : query.cursor;
@@ -152,7 +187,7 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
                                                         points) != eOk)
                     continue;
                 for (unsigned k = 0; k < points.size(); ++k)
-                    consider(points[k], OdDb::kOsModeIntersec, candidates[i].id);
+                    consider(points[k], OdDb::kOsModeIntersec, candidates[i].id, candidates[j].id);
             }
     return found;
 }

@@ -6,6 +6,7 @@
 // of them, and keeps the point nearest the cursor, a nearest-point snap only when no other mode
 // found one. Entities inside block references snap as the reference places them.
 
+#include "CFxDetailedSubentPath.h"
 #include "CFxOsnapPoint.h"
 
 #include "OdGeMatrix3d.h"
@@ -16,7 +17,11 @@ public:
     CFxOsnapPointImpl(const OdGePoint3d& point, int mode, const OdDbObjectId& id, int size = kDefaultSize)
         : m_point(point), m_mode(mode), m_id(id), m_size(size) {}
 
+    // A point of a snap mode on the entities of the pair; the object id is the first entity's.
+    CFxOsnapPointImpl(int mode, const OdGePoint3d& point, const CFxDetailedSubentPathPair& paths);
+
     static const int kDefaultSize = 5;
+    const CFxDetailedSubentPathPair& GetPaths() const { return m_paths; }
 
     OdGePoint3d GetPoint() const override { return m_point; }
     int GetMode() const override { return m_mode; }
@@ -34,6 +39,8 @@ public:
     };
     // The best snap point for the query; false (result untouched) when none lies in reach.
     static bool Find(const Query& query, CFxOsnapPointImpl& result);
+    // The entities of the space under the aperture, each as a path of its own id.
+    static void FindUnderAperture(const Query& query, CFxSubentPaths& paths);
     // The snap mode of one OSMODE bit; 0 for bits that are not modes.
     static int ModeOfBit(int bit);
 
@@ -42,4 +49,5 @@ private:
     int m_mode = 0;
     OdDbObjectId m_id;
     int m_size = kDefaultSize;
+    CFxDetailedSubentPathPair m_paths;
 };
