@@ -2,6 +2,7 @@
 // fences and picks over a small drawing, the modes, the previous and last selections, filters,
 // and objects leaving the set as they are erased.
 
+#include "CFxGsModel.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "CFxView.h"
 
@@ -307,6 +308,26 @@ TEST_F(SelectionSetTest, ResultsAndHighlight) {
     EXPECT_TRUE(set->IsHighlighted(line));
     set->Remove(line);
     EXPECT_FALSE(set->IsHighlighted(line));
+}
+
+} // namespace
+
+namespace {
+
+// The graphics model keeps the highlight each entity is drawn with; the views dash those, and a
+// change redraws the cached picture.
+TEST_F(SelectionSetTest, GraphicsModelKeepsTheHighlightState) {
+    CFxGsModel model(db.get());
+    model.RedrawEntity(line, 1, 0, -1);
+    model.RedrawEntities({line, circle}, 4, 0);
+    EXPECT_EQ(model.GetHighlightFlags(line), 5);
+    EXPECT_EQ(model.GetHighlightFlags(circle), 4);
+    const int generation = model.GetHighlightGeneration();
+    model.RedrawEntity(line, 1, 0, -1);
+    EXPECT_EQ(model.GetHighlightGeneration(), generation) << "no change, no new picture";
+    model.RedrawEntity(line, 0, 5, -1);
+    EXPECT_EQ(model.GetHighlightFlags(line), 0);
+    EXPECT_GT(model.GetHighlightGeneration(), generation);
 }
 
 } // namespace
