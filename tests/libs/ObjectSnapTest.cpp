@@ -4,6 +4,7 @@
 
 #include "CFxCursor.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxLayoutViews.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "CFxView.h"
 
@@ -17,6 +18,7 @@
 #include "OdDbPolyline.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
+#include "OdDbViewport.h"
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 
@@ -284,6 +286,44 @@ TEST_F(ObjectSnapTest, IntersectionNamesBothLinesUnderTheAperture) {
     EXPECT_TRUE(manager.GetSelectionSet(2, view).isEmpty());
     manager.SetPrimaryPoint(P(73, 8, 0), false);
     EXPECT_TRUE(manager.GetSelectionSet(1, view).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// In a sheet, the objects under the aperture are those of the paper and those of the model seen
+// through the viewport under the cursor, each flagged with the view that showed it.
+TEST_F(ObjectSnapTest, ObjectsUnderTheApertureInASheetComePerViewport) {
+    db->setTILEMODE(false);
+    const OdDbObjectId paper = db->getPaperSpaceId();
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(P(50, 50, 0));
+    viewport->setWidth(80);
+    viewport->setHeight(80);
+    viewport->setNumber(OdInt16(2));
+    viewport->setViewCenter(OdGePoint2d(5, 0));
+    viewport->setViewHeight(10);
+    add(viewport, paper);
+    viewport.release();
+    const OdDbObjectId border = addLine(P(0, 50, 0), P(100, 50, 0), paper); // crosses the viewport
+
+    CFxLayoutViews views;
+    views.Update(db.get(), QSize(400, 300));
+    ASSERT_EQ(views.GetViews().size(), 2u);
+    const CFxView& sheet = *views.GetViews()[0];
+    const CFxView& through = *views.GetViews()[1];
+    // Where the paper line crosses the model's line seen through the viewport.
+    const OdGePoint3d at = sheet.WorldToScreen(P(50, 50, 0));
+    ASSERT_TRUE(through.IsPointInView(int(at.x), int(at.y)));
+    const OdGePoint3d modelPoint = through.ScreenToWorld(at.x, at.y);
+    ASSERT_NEAR(modelPoint.y, 0, 0.5) << "the model's line lies under the cursor";
+
+    const CFxSubentPaths under = manager.GetSelectionSet(1, views, int(at.x), int(at.y));
+    ASSERT_GE(under.size(), 2u);
+    EXPECT_EQ(under.at(0)->objectId(0), border);
+    EXPECT_EQ(under.at(0)->flags(), 1);
+    EXPECT_EQ(under.at(under.size() - 1)->flags(), 2);
 }
 
 } // namespace

@@ -405,17 +405,45 @@ void CFxInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point,
     m_hasOsnap = true;
 }
 
-CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode, const CFxView& view) const {
-    CFxSubentPaths paths;
-    if (mode != 1)
-        return paths;
+void CFxInputPointManagerImpl::CollectUnderAperture(const CFxView& view, const OdGePoint3d& cursor,
+                                                    CFxSubentPaths& paths) const {
     OdDbObjectId space = view.GetBlockId();
     if (space.isNull() && view.GetDatabase())
         space = view.GetDatabase()->getModelSpaceId();
     const CFxOsnapPointImpl::Query query{
-        space, view.worldToEye(), m_primaryPoint, nullptr, GetAperture() * view.GetPixelSize(), 0};
-    CFxOsnapPointImpl::FindUnderAperture(query, paths);
+        space, view.worldToEye(), cursor, nullptr, GetAperture() * view.GetPixelSize(), 0};
+    CFxSubentPaths found;
+    CFxOsnapPointImpl::FindUnderAperture(query, found);
+    for (size_t i = 0; i < found.size(); ++i) {
+        CFxSubentPath* path = found.at(i);
+        path->set(path->subentPath(), nullptr, nullptr, static_cast<int>(view.GetViewportNumber()));
+        paths.append(path);
+    }
+}
+
+CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode, const CFxView& view) const {
+    CFxSubentPaths paths;
+    if (mode == 1)
+        CollectUnderAperture(view, m_primaryPoint, paths);
     return paths;
+}
+
+CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode, const CFxLayoutViews& views, int x,
+                                                         int y) const {
+    CFxSubentPaths paths;
+    if (mode != 1)
+        return paths;
+    for (const auto& view : views.GetViews())
+        if (view->IsPointInView(x, y))
+            CollectUnderAperture(*view, view->ScreenToWorld(x, y), paths);
+    return paths;
+}
+
+CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode) const {
+    CFxOverallWindow* window = Window();
+    if (!window)
+        return CFxSubentPaths();
+    return GetSelectionSet(mode, window->GetLayoutViews(), m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
 }
 
 void CFxInputPointManagerImpl::AddOtrackBasePoint(const OdGePoint3d& point) {

@@ -118,6 +118,12 @@ public:
     // Mode 1: the entities under the aperture at the primary point in the view, each as a path of
     // its own id (in a sheet's paper view, those of the sheet). Other modes select nothing.
     CFxSubentPaths GetSelectionSet(int mode, const CFxView& view) const;
+    // Mode 1 at a window position of a layout: in a sheet, the entities of the paper view and
+    // then those seen through each viewport under the position, each path flagged with the
+    // number of the view it was seen in.
+    CFxSubentPaths GetSelectionSet(int mode, const CFxLayoutViews& views, int x, int y) const;
+    // The same at the cursor in the document's views.
+    CFxSubentPaths GetSelectionSet(int mode) const;
     // Looks for the snap at the primary point in what the view shows.
     void UpdateOsnap(const CFxView& view);
     // Draws the snap marker, a square around the point, in the view.
@@ -145,6 +151,7 @@ public:
 
 private:
     struct DrawingModes;
+    void CollectUnderAperture(const CFxView& view, const OdGePoint3d& cursor, CFxSubentPaths& paths) const;
     DrawingModes ReadDrawingModes() const;
     bool AcceptsEvents() const;
     bool IsRegistered(const CFxTracker* tracker) const;
