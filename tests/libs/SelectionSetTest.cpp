@@ -234,6 +234,17 @@ TEST_F(SelectionSetTest, PreviousAndLast) {
     other.Clear();
     other.SelectLast(nullptr);
     EXPECT_EQ(other.GetIdArray(), std::vector<OdDbObjectId>{circle}) << "the newest that is not erased";
+
+    // The previous selection belongs to its drawing and goes with it.
+    OdDbDatabasePtr second = services.createDatabase();
+    other.SetSpace(second.get());
+    EXPECT_EQ(other.SelectPrevious(nullptr, nullptr), 0);
+    set->SetSpace(second.get());
+    set->OnSelectionEnded();
+    other.SetSpace(nullptr);
+    second.release();
+    set->SetSpace(db.get());
+    EXPECT_EQ(set->SelectPrevious(nullptr, nullptr), 2) << "the first drawing keeps its own";
 }
 
 TEST_F(SelectionSetTest, ErasedObjectsLeaveEverySetAndStaleIdsAreSkipped) {
@@ -297,6 +308,23 @@ TEST_F(SelectionSetTest, RemoveFlagsPruneTheSet) {
     set->SetRemoveFlags(CFxSelectionSetImplPrivate::kRemoveLockedLayers);
     set->Clear();
     EXPECT_EQ(set->SelectAll(nullptr), 2) << "selections leave out what the set's flags prune";
+
+    // At the end of a request the set's own flags prune: here the locked circle set in by id.
+    set->SetIdArray_obsolete({circle}, true, false);
+    EXPECT_EQ(set->GetTotal(), 3u);
+    set->Remove(CFxSelectionSetImplPrivate::kRemoveAtEnd, nullptr, false);
+    EXPECT_EQ(ids(), (std::vector<OdDbObjectId>{line, text}));
+
+    // Entities picked inside block references leave under the nested bit; the space's stay.
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString("B"));
+    const OdDbObjectId blockId =
+        OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+    block.release();
+    const OdDbObjectId inner = addLine(P(0, 0, 0), P(1, 0, 0), blockId);
+    set->SetIdArray_obsolete({inner}, true, false);
+    set->Remove(CFxSelectionSetImplPrivate::kRemoveNested, nullptr, false);
+    EXPECT_EQ(ids(), (std::vector<OdDbObjectId>{line, text}));
 }
 
 TEST_F(SelectionSetTest, ResultsAndHighlight) {

@@ -24,10 +24,35 @@
 
 namespace {
 
-// The previous selection of each document (or drawing, for sets without a document).
-std::map<const void*, std::vector<OdDbObjectId>>& previousSelections() {
-    static std::map<const void*, std::vector<OdDbObjectId>> previous;
+// The previous selection of each drawing (a document has one drawing). A drawing's entry goes
+// with the drawing, so that a later drawing never sees ids of one that is gone.
+class PreviousSelections : public OdDbDatabaseReactor {
+public:
+    void Keep(OdDbDatabase* database, const std::vector<OdDbObjectId>& ids) {
+        if (m_previous.find(database) == m_previous.end())
+            database->addReactor(this);
+        m_previous[database] = ids;
+    }
+    const std::vector<OdDbObjectId>* Find(const OdDbDatabase* database) const {
+        const auto it = m_previous.find(database);
+        return it == m_previous.end() ? nullptr : &it->second;
+    }
+    void goodbye(const OdDbDatabase* database) override {
+        if (m_previous.erase(database))
+            const_cast<OdDbDatabase*>(database)->removeReactor(this);
+    }
+
+private:
+    std::map<const OdDbDatabase*, std::vector<OdDbObjectId>> m_previous;
+};
+
+PreviousSelections& previousSelections() {
+    static OdStaticRxObject<PreviousSelections> previous;
     return previous;
+}
+
+OdDbDatabase* databaseOf(CFxDocument* document) {
+    return document ? document->GetFxDatabase() : nullptr;
 }
 
 OdGeMatrix3d planeOf(const CFxView* view) {
@@ -164,11 +189,9 @@ void CFxSelectionSetImplPrivate::OnSelectionStarted(int method, const std::vecto
 }
 
 void CFxSelectionSetImplPrivate::OnSelectionEnded() {
-    if (!m_ids.empty()) {
-        const void* key = m_document ? static_cast<const void*>(m_document) : GetDatabase();
-        if (key)
-            previousSelections()[key] = m_ids;
-    }
+    if (!m_ids.empty())
+        if (OdDbDatabase* database = GetDatabase())
+            previousSelections().Keep(database, m_ids);
     const auto reactors = m_reactors;
     for (CFxSelectionSetReactor* reactor : reactors)
         reactor->OnSelectionEnded(this);
@@ -512,9 +535,10 @@ int CFxSelectionSetImplPrivate::SelectAll(const OdResBuf* filter) {
 }
 
 int CFxSelectionSetImplPrivate::SelectLast(CFxDocument* document) {
-    if (document && !m_database && document != m_document)
-        m_document = document;
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(GetSpaceId().openObject());
+    // Another document's last entity comes from its model space.
+    OdDbDatabase* other = document && document != m_document ? databaseOf(document) : nullptr;
+    const OdDbObjectId spaceId = other ? other->getModelSpaceId() : GetSpaceId();
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
     if (space.isNull())
         return Take({});
     OdDbObjectIteratorPtr it = space->newIterator(false);
@@ -540,13 +564,12 @@ int CFxSelectionSetImplPrivate::SelectGroup(const OdDbObjectId& groupId, const O
 int CFxSelectionSetImplPrivate::SelectPrevious(CFxDocument* document, const OdResBuf* filter) {
     if (filter)
         SetObjectFilters(filter);
-    const void* key = document ? static_cast<const void*>(document)
-                               : (m_document ? static_cast<const void*>(m_document) : GetDatabase());
-    const auto it = previousSelections().find(key);
-    if (it == previousSelections().end())
+    OdDbDatabase* database = document ? databaseOf(document) : GetDatabase();
+    const std::vector<OdDbObjectId>* previous = database ? previousSelections().Find(database) : nullptr;
+    if (!previous)
         return Take({});
     std::vector<OdDbObjectId> found;
-    for (const OdDbObjectId& id : it->second) {
+    for (const OdDbObjectId& id : *previous) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
         if (!entity.isNull() && PassesFilters(entity))
             found.push_back(id);

@@ -63,7 +63,7 @@ public:
     void AddReactor(CFxSelectionSetReactor* reactor) override;
     void RemoveReactor(CFxSelectionSetReactor* reactor) override;
     void OnSelectionStarted(int method, const std::vector<OdGePoint3d>& points, CFxView* view) override;
-    // Also keeps the set, when it holds objects, as the document's previous selection.
+    // Also keeps the set, when it holds objects, as its drawing's previous selection.
     void OnSelectionEnded() override;
 
     // Bookkeeping of the base when an object enters or leaves; subclasses call it.
@@ -113,11 +113,11 @@ public:
     int SelectByFence(const std::vector<OdGePoint3d>& points, const CFxView* view,
                       const OdResBuf* filter) override;
     int SelectAll(const OdResBuf* filter) override;
-    // The newest entity of the space that is not erased.
+    // The newest entity of the space that is not erased; for another document, of its model space.
     int SelectLast(CFxDocument* document) override;
     // The members of a group of the drawing.
     int SelectGroup(const OdDbObjectId& groupId, const OdResBuf* filter) override;
-    // The document's previous selection; 0 when there is none.
+    // The previous selection of the document's drawing (null: this set's); 0 when there is none.
     int SelectPrevious(CFxDocument* document, const OdResBuf* filter) override;
 
     // Filters from a result-buffer chain of (group, value) pairs; unknown groups are ignored.
