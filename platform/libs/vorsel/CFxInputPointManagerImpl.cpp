@@ -165,7 +165,11 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
     if (views && m_hitTest.HasPosition()) {
         if (CFxView* view = CurrentView(*views)) {
             m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
-            UpdateOsnap(*view);
+            // Snaps serve a request that waits for a point; at the idle prompt there are none.
+            if (m_pending)
+                UpdateOsnap(*view);
+            else
+                m_hasOsnap = false;
             UpdateHotGrip(*view);
         }
     }

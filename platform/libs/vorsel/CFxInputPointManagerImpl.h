@@ -85,10 +85,10 @@ public:
     // The cursor at a window position of a view, on the working plane and snapped under SNAPMODE.
     OdGePoint3d CursorPoint(const CFxView& view, int x, int y) const;
 
-    // Running object snaps. While calculation is on, each cursor move looks for the snap point of
-    // the current OSMODE within APERTURE pixels of the cursor; GetFinalPoint then takes it. An input
-    // modifier of type 1 forces its own snap mode (1 end point to 14 parallel) until it is reset
-    // with type 0; other types are only recorded.
+    // Running object snaps. While a request waits (IsPending) and calculation is on, each cursor
+    // move looks for the snap point of the current OSMODE within APERTURE pixels of the cursor;
+    // GetFinalPoint then takes it. An input modifier of type 1 forces its own snap mode (1 end
+    // point to 14 parallel) until it is reset with type 0; other types are only recorded.
     void EnableOsnapCalculation(bool enable);
     bool IsOsnapCalculationEnabled() const { return m_osnapEnabled; }
     void EnableOtrackCalculation(bool enable);
