@@ -325,6 +325,16 @@ TEST_F(SelectionSetTest, RemoveFlagsPruneTheSet) {
     set->SetIdArray_obsolete({inner}, true, false);
     set->Remove(CFxSelectionSetImplPrivate::kRemoveNested, nullptr, false);
     EXPECT_EQ(ids(), (std::vector<OdDbObjectId>{line, text}));
+
+    // The frozen-layer bit prunes the text once its layer is frozen.
+    OdDbLayerTableRecordPtr frozen = OdDbLayerTableRecord::createObject();
+    frozen->setName(OdString("Frozen"));
+    frozen->setIsFrozen(true);
+    OdDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(OdDb::kForWrite))->add(frozen);
+    frozen.release();
+    OdDbEntity::cast(text.safeOpenObject(OdDb::kForWrite))->setLayer(OdString("Frozen"));
+    set->Remove(CFxSelectionSetImplPrivate::kRemoveFrozenLayers, nullptr, false);
+    EXPECT_EQ(ids(), std::vector<OdDbObjectId>{line});
 }
 
 TEST_F(SelectionSetTest, ResultsAndHighlight) {

@@ -338,10 +338,10 @@ std::vector<OdDbObjectId> CFxSelectionSetImplPrivate::Scan(const CFxView*, const
         OdDbEntityPtr entity = it->entity();
         if (entity.isNull() || !PassesFilters(entity))
             continue;
-        if (m_removeFlags & (kRemoveLockedLayers | kRemoveOtherSpaces)) {
+        if (m_removeFlags & (kRemoveLockedLayers | kRemoveFrozenLayers)) {
             OdDbLayerTableRecordPtr layer = layerOf(entity);
             if (!layer.isNull() && (((m_removeFlags & kRemoveLockedLayers) && layer->isLocked()) ||
-                                    ((m_removeFlags & kRemoveOtherSpaces) && layer->isFrozen())))
+                                    ((m_removeFlags & kRemoveFrozenLayers) && layer->isFrozen())))
                 continue;
         }
         if (test(entity.get()))
@@ -637,7 +637,7 @@ void CFxSelectionSetImplPrivate::RemoveByFlags(int flags, CFxUserIO*, bool redra
         if (!entity.isNull()) {
             OdDbLayerTableRecordPtr layer = layerOf(entity);
             prune = ((flags & kRemoveLockedLayers) && !layer.isNull() && layer->isLocked()) ||
-                    ((flags & kRemoveOtherSpaces) && !layer.isNull() && layer->isFrozen()) ||
+                    ((flags & kRemoveFrozenLayers) && !layer.isNull() && layer->isFrozen()) ||
                     ((flags & kRemoveNested) && entity->ownerId() != space);
         }
         if (prune)

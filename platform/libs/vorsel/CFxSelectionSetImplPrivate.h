@@ -33,13 +33,14 @@ class OdGePoint2d;
 
 class CFxSelectionSetImplPrivate : public CFxSelectionSet {
 public:
-    // Bits of the remove flags: what RemoveByFlags prunes.
+    // Bits of the remove flags. Selections leave out what bits 0x2 and 0x4 of the set's own flags
+    // name; RemoveByFlags prunes what the given bits name. Other bits mean nothing.
     enum RemoveFlag {
         kRemoveErased = 0x1,       // erased or stale ids
         kRemoveLockedLayers = 0x2, // entities on locked layers
-        kRemoveOtherSpaces = 0x4,  // entities outside the space the set selects in
-        kRemoveNested = 0x8,       // paths picked inside block references: the reference stays
-        kRemoveAtEnd = 0x10,       // the combination asked for at the end of a request: 1 | 2
+        kRemoveFrozenLayers = 0x4, // entities on frozen layers
+        kRemoveNested = 0x8,       // entities outside the space (picked inside block references)
+        kRemoveAtEnd = 0x10,       // the set's own flags, and erased ids, at the end of a request
     };
     // How what a selection finds combines with the set.
     enum Mode { kAdd, kRemove, kToggle };
