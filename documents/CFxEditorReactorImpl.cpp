@@ -146,7 +146,7 @@ void CFxEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
     CFxInputPointManagerImpl* points = PointManagerOf(document);
     const OdString name = command->globalName();
     if (Contains(name, "GRIP") && commands->GetCommandCount() == 1 && selection && points)
-        points->GetGripPointsImpl()->UpdateAll(selection->GetIdArray(), true);
+        points->GetGripPointsImpl()->UpdateAll(selection->GetIdArray());
     if (!Contains(name, "_MAINSELECT") && MayChangeSelection(*commands, false) &&
         !commands->GetCurrentCommandToken()->IsLISPRegisteredCommand()) {
         if (!selection)

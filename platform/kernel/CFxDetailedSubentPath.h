@@ -21,6 +21,21 @@ private:
     CFxSubentRxPathPtr m_objects;
 };
 
+// The two entities a point lies on, as an intersection snap finds them; the second is empty for
+// a point on one entity.
+class CFxDetailedSubentPathPair {
+public:
+    CFxDetailedSubentPathPair() = default;
+    CFxDetailedSubentPathPair(const CFxDetailedSubentPath& first, const CFxDetailedSubentPath& second)
+        : m_first(first), m_second(second) {}
+    const CFxDetailedSubentPath& first() const { return m_first; }
+    const CFxDetailedSubentPath& second() const { return m_second; }
+
+private:
+    CFxDetailedSubentPath m_first;
+    CFxDetailedSubentPath m_second;
+};
+
 // A collection of paths in the order they were found.
 class CFxSubentPaths {
 public:

@@ -4,14 +4,18 @@
 // OnObjectAppended and each that leaves through OnObjectRemoved, and tells its reactors when a
 // selection starts and ends.
 
+#include "CFxSubentPath.h"
+
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 
 #include <vector>
 
+class CFxDocument;
 class CFxSelectionSet;
 class CFxUserIO;
 class CFxView;
+class OdResBuf;
 
 class CFxSelectionSetReactor {
 public:
@@ -53,6 +57,53 @@ public:
 
     virtual void OnObjectAppended(const OdDbObjectId& id) = 0;
     virtual void OnObjectRemoved(const OdDbObjectId& id) = 0;
+
+    // Selections of the render library; a set without them finds nothing. Each answers how many
+    // entities it found. The view gives the plane the drawing is seen in (null: the world XY
+    // plane); the filter, a chain of (DXF group, value) pairs, replaces the object filters.
+    virtual int SelectByPoint(const OdGePoint3d&, double /*pickbox*/, const CFxView*, const OdResBuf*,
+                              bool /*single*/ = true) {
+        return 0;
+    }
+    virtual int SelectByBox(const OdGePoint3d&, const OdGePoint3d&, const CFxView*, const OdResBuf*) {
+        return 0;
+    }
+    virtual int SelectByWindow(const OdGePoint3d&, const OdGePoint3d&, const CFxView*, const OdResBuf*) {
+        return 0;
+    }
+    virtual int SelectByCrossingWindow(const OdGePoint3d&, const OdGePoint3d&, const CFxView*,
+                                       const OdResBuf*) {
+        return 0;
+    }
+    virtual int SelectByPolygon(const std::vector<OdGePoint3d>&, const CFxView*, const OdResBuf*) {
+        return 0;
+    }
+    virtual int SelectByCrossingPolygon(const std::vector<OdGePoint3d>&, const CFxView*, const OdResBuf*) {
+        return 0;
+    }
+    virtual int SelectByFence(const std::vector<OdGePoint3d>&, const CFxView*, const OdResBuf*) { return 0; }
+    virtual int SelectAll(const OdResBuf*) { return 0; }
+    virtual int SelectLast(CFxDocument*) { return 0; }
+    virtual int SelectGroup(const OdDbObjectId&, const OdResBuf*) { return 0; }
+    virtual int SelectPrevious(CFxDocument*, const OdResBuf*) { return 0; }
+    virtual void ClearObjectFilters() {}
+    // The path of a picked entity; null when the set does not hold it.
+    virtual CFxSubentPathPtr GetEntityData(const OdDbObjectId&) const { return CFxSubentPathPtr(); }
+
+    // Another set's ids, or an id array, in place of this set's (merge: added to them).
+    virtual void SetIdArray(CFxSelectionSet*, bool /*merge*/, bool /*highlight*/) {}
+    virtual void SetIdArray_obsolete(const std::vector<OdDbObjectId>&, bool /*merge*/, bool /*highlight*/) {}
+    virtual unsigned GetTotal() const { return GetCount(); }
+    // How many entities the last selection found.
+    virtual int GetFound() const { return 0; }
+    virtual void SetToggleMode(bool) {}
+    virtual void SetRemoveFlags(int) {}
+    virtual void SetDisableRedraw(bool) {}
+    virtual bool IsHighlightEnabled() const { return false; }
+    virtual void Highlight() {}
+    virtual void PrintResults(CFxUserIO*) const {}
+    virtual bool IsNestedEntSelect() const { return false; }
+    virtual void SetNestedEntSelect(bool) {}
 
 private:
     bool m_removeMode = false;

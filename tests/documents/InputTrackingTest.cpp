@@ -583,3 +583,25 @@ TEST(GeometryDragData, ReadsTheDragFormatAndRefusesDamagedData) {
     EXPECT_FALSE(CFxHitTestInfoImpl::ReadDragData(&text, untouched));
     EXPECT_TRUE(untouched.IsEmpty());
 }
+
+// While a request waits, moving near the end of a line snaps the final point to it and draws the
+// marker; at the idle prompt the cursor point stays as it is.
+TEST_F(InputTrackingTest, ARequestsCursorSnapsToObjectsInTheView) {
+    const OdDbObjectId line = AddLine(db.get());
+    const OdGePoint3d end = MainView().ScreenToWorld(150, 60);
+    {
+        OdDbLinePtr open = OdDbLine::cast(line.safeOpenObject(OdDb::kForWrite));
+        open->setStartPoint(MainView().ScreenToWorld(20, 60));
+        open->setEndPoint(end);
+    }
+    Manager().SetCurrentOSMODE(1);
+    Manager().SetAperture(10);
+    Move(147, 57);
+    EXPECT_FALSE(Near(CFxCursor::GetFinalPoint(&Manager()), end, 1e-6)) << "no request waits";
+
+    Manager().SetPending(true);
+    Move(147, 57);
+    EXPECT_TRUE(Near(CFxCursor::GetFinalPoint(&Manager()), end, 1e-6));
+    Move(100, 20);
+    EXPECT_FALSE(Near(CFxCursor::GetFinalPoint(&Manager()), end, 1e-6)) << "out of the aperture";
+}

@@ -1,23 +1,36 @@
 #pragma once
-// The grips of a document's views: the objects whose grips are shown. The views read the ids to
-// draw the grips; a refresh replaces the whole set at once.
+// The grips of the selected objects: the grip points of each entity, kept in the order the
+// entities were selected. The input point manager draws them as squares and tracks the hot grip.
 
 #include "OdDbObjectId.h"
+#include "OdGePoint3d.h"
 
 #include <vector>
 
 class CFxGripPointsImpl {
 public:
-    // Shows the grips of exactly these objects; refresh asks the views to redraw them now.
-    void UpdateAll(const std::vector<OdDbObjectId>& ids, bool refresh) {
-        m_ids = ids;
-        if (refresh)
-            ++m_refreshes;
+    struct Grip {
+        OdDbObjectId id;
+        OdGePoint3d point;
+    };
+
+    // The grips of these entities in place of the ones held; stale and erased ids have none.
+    void UpdateAll(const std::vector<OdDbObjectId>& ids);
+    // Adds the grips of one more entity (none when it is held already, stale or erased).
+    void Add(const OdDbObjectId& id);
+    // Drops the grips of one entity.
+    void Remove(const OdDbObjectId& id);
+    void Clear() { m_grips.clear(); }
+    const std::vector<Grip>& GetGrips() const { return m_grips; }
+    // The entities that have grips, each once, in the order they were added.
+    std::vector<OdDbObjectId> GetIds() const {
+        std::vector<OdDbObjectId> ids;
+        for (const Grip& grip : m_grips)
+            if (ids.empty() || !(ids.back() == grip.id))
+                ids.push_back(grip.id);
+        return ids;
     }
-    const std::vector<OdDbObjectId>& GetIds() const { return m_ids; }
-    int GetRefreshCount() const { return m_refreshes; }
 
 private:
-    std::vector<OdDbObjectId> m_ids;
-    int m_refreshes = 0;
+    std::vector<Grip> m_grips;
 };

@@ -7,6 +7,23 @@ void CFxGsModel::ReleaseCachedGraphics(OdDbDatabase* database) {
 
 void CFxGsModel::RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, int clear) {
     m_redraws.push_back({ids, set, clear});
+    for (const OdDbObjectId& id : ids) {
+        const auto it = m_highlights.find(id);
+        const int before = it == m_highlights.end() ? 0 : it->second;
+        const int after = (before | set) & ~clear;
+        if (after == before)
+            continue;
+        ++m_highlightGeneration;
+        if (after)
+            m_highlights[id] = after;
+        else
+            m_highlights.erase(id);
+    }
+}
+
+int CFxGsModel::GetHighlightFlags(const OdDbObjectId& id) const {
+    const auto it = m_highlights.find(id);
+    return it == m_highlights.end() ? 0 : it->second;
 }
 
 CFxGsModel* CreateModel(OdDbDatabase* database) {

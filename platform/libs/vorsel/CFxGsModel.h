@@ -4,6 +4,7 @@
 
 #include "OdDbObjectId.h"
 
+#include <map>
 #include <vector>
 
 class OdDbDatabase;
@@ -29,6 +30,10 @@ public:
     // requests until the views take them.
     virtual void RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, int clear);
     const std::vector<Redraw>& GetRedraws() const { return m_redraws; }
+    // The highlight flags an entity is drawn with now; 0 for none.
+    int GetHighlightFlags(const OdDbObjectId& id) const;
+    // Counts the changes of highlight flags, so that a cached picture knows when it is stale.
+    int GetHighlightGeneration() const { return m_highlightGeneration; }
     // One entity; the last argument (the viewport, -1 for all) is not used by this model.
     void RedrawEntity(const OdDbObjectId& id, int set, int clear, int viewport);
 
@@ -41,6 +46,8 @@ private:
     int m_releaseCount = 0;
     int m_preparations = 0;
     std::vector<Redraw> m_redraws;
+    std::map<OdDbObjectId, int> m_highlights;
+    int m_highlightGeneration = 0;
 };
 
 // A new graphics model for the drawing, owned by the caller.

@@ -3,9 +3,12 @@
 #include "CFxCustomEvent.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxHostAppServices.h"
+#include "CFxUtils.h"
 #include "CFxInputContextReactor.h"
 #include "CFxLayoutViews.h"
 #include "CFxOverallWindow.h"
+#include "CFxSelectionSet.h"
 #include "CFxTracker.h"
 #include "CFxTrackerContextImpl.h"
 #include "CFxUserIO.h"
@@ -15,6 +18,7 @@
 #include "OdGePoint2d.h"
 #include "OdResBuf.h"
 
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -159,8 +163,15 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
     if (window)
         m_viewWidget = window->GetWidget();
     if (views && m_hitTest.HasPosition()) {
-        if (CFxView* view = CurrentView(*views))
+        if (CFxView* view = CurrentView(*views)) {
             m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+            // Snaps serve a request that waits for a point; at the idle prompt there are none.
+            if (m_pending)
+                UpdateOsnap(*view);
+            else
+                m_hasOsnap = false;
+            UpdateHotGrip(*view);
+        }
     }
     FollowButtons();
     Dispatch(views);
@@ -238,9 +249,15 @@ void CFxInputPointManagerImpl::RecalculateTrackers(CFxDrawContext* displayContex
 }
 
 void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& painter) {
-    if (!window || !AcceptsEvents() || m_trackers.empty())
+    if (!window || !AcceptsEvents())
         return;
     const CFxLayoutViews& views = window->GetLayoutViews();
+    if (CFxView* view = CurrentView(views)) {
+        DrawGrips(painter, *view);
+        DrawOsnapMarker(painter, *view);
+    }
+    if (m_trackers.empty())
+        return;
     CFxTrackerContextImpl context(this, &views, CurrentView(views), &painter, window->GetForeground());
     const std::vector<CFxTracker*> trackers = m_trackers;
     Guarded([&] {
@@ -335,4 +352,223 @@ void CFxInputPointManagerImpl::SetHoldTimer(std::unique_ptr<CFxHoldTimer> timer)
 void CFxInputPointManagerImpl::StopContinuousEventTimer() {
     if (m_holdTimer)
         m_holdTimer->Stop();
+}
+
+// ---- object snaps and tracking ----
+
+void CFxInputPointManagerImpl::EnableOsnapCalculation(bool enable) {
+    m_osnapEnabled = enable;
+    if (!enable && m_modifierType != 1)
+        m_hasOsnap = false;
+}
+
+void CFxInputPointManagerImpl::EnableOtrackCalculation(bool enable) {
+    m_otrackEnabled = enable;
+}
+
+void CFxInputPointManagerImpl::SetInputModifier(int type, int mode) {
+    m_modifierType = type;
+    m_modifierMode = mode;
+    if (type == 0)
+        m_hasOsnap = false;
+}
+
+int CFxInputPointManagerImpl::GetCurrentOSMODE() const {
+    if (m_osmode >= 0)
+        return m_osmode;
+    CFxDocument* document = m_hitTest.GetDocument();
+    OdDbDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    return database && database->appServices() ? database->appServices()->getOSMODE() : 0;
+}
+
+int CFxInputPointManagerImpl::GetAperture() const {
+    if (m_aperture > 0)
+        return m_aperture;
+    CFxDocument* document = m_hitTest.GetDocument();
+    OdDbDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    auto* services = database ? dynamic_cast<CFxHostAppServices*>(database->appServices()) : nullptr;
+    const int aperture = services ? services->getAPERTURE() : 0;
+    return aperture > 0 ? aperture : 10;
+}
+
+bool CFxInputPointManagerImpl::GetOsnapPoint(OdGePoint3d& point) const {
+    if (m_hasOsnap)
+        point = m_osnap.GetPoint();
+    return m_hasOsnap;
+}
+
+void CFxInputPointManagerImpl::SetOsnapPoint(const OdGePoint3d* point, int mode) {
+    m_hasOsnap = point != nullptr;
+    if (point)
+        m_osnap = CFxOsnapPointImpl(*point, mode, OdDbObjectId());
+}
+
+void CFxInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point,
+                                             const CFxDetailedSubentPathPair& paths) {
+    m_osnap = CFxOsnapPointImpl(mode, point, paths);
+    m_hasOsnap = true;
+}
+
+void CFxInputPointManagerImpl::CollectUnderAperture(const CFxView& view, const OdGePoint3d& cursor,
+                                                    CFxSubentPaths& paths) const {
+    OdDbObjectId space = view.GetBlockId();
+    if (space.isNull() && view.GetDatabase())
+        space = view.GetDatabase()->getModelSpaceId();
+    const CFxOsnapPointImpl::Query query{
+        space, view.worldToEye(), cursor, nullptr, GetAperture() * view.GetPixelSize(), 0};
+    CFxSubentPaths found;
+    CFxOsnapPointImpl::FindUnderAperture(query, found);
+    for (size_t i = 0; i < found.size(); ++i) {
+        CFxSubentPath* path = found.at(i);
+        path->set(path->subentPath(), nullptr, nullptr, static_cast<int>(view.GetViewportNumber()));
+        paths.append(path);
+    }
+}
+
+CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode, const CFxView& view) const {
+    CFxSubentPaths paths;
+    if (mode == 1)
+        CollectUnderAperture(view, m_primaryPoint, paths);
+    return paths;
+}
+
+CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode, const CFxLayoutViews& views, int x,
+                                                         int y) const {
+    CFxSubentPaths paths;
+    if (mode != 1)
+        return paths;
+    for (const auto& view : views.GetViews())
+        if (view->IsPointInView(x, y))
+            CollectUnderAperture(*view, view->ScreenToWorld(x, y), paths);
+    return paths;
+}
+
+CFxSubentPaths CFxInputPointManagerImpl::GetSelectionSet(int mode) const {
+    CFxOverallWindow* window = Window();
+    if (!window)
+        return CFxSubentPaths();
+    return GetSelectionSet(mode, window->GetLayoutViews(), m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+}
+
+void CFxInputPointManagerImpl::AddOtrackBasePoint(const OdGePoint3d& point) {
+    m_otrackPoints.erase(std::remove(m_otrackPoints.begin(), m_otrackPoints.end(), point),
+                         m_otrackPoints.end());
+    m_otrackPoints.push_back(point);
+    if (m_otrackPoints.size() > static_cast<size_t>(kOtrackPoints))
+        m_otrackPoints.erase(m_otrackPoints.begin());
+}
+
+void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view) {
+    m_hasOsnap = false;
+    const bool forced = m_modifierType == 1;
+    const int osmode = forced ? CFxUtils::ConvertToOSMODE(m_modifierMode) : GetCurrentOSMODE();
+    const bool runningOff = !forced && (!m_osnapEnabled || (osmode & 16384));
+    const double aperture = GetAperture() * view.GetPixelSize();
+    OdDbObjectId space = view.GetBlockId();
+    if (space.isNull() && view.GetDatabase())
+        space = view.GetDatabase()->getModelSpaceId();
+    if (!runningOff && osmode > 0) {
+        OdGePoint3d last;
+        const bool hasLast = GetBasePoint(last);
+        const CFxOsnapPointImpl::Query query{
+            space, view.worldToEye(), m_primaryPoint, hasLast ? &last : nullptr, aperture, osmode & 16383};
+        m_hasOsnap = CFxOsnapPointImpl::Find(query, m_osnap);
+    }
+    if (m_hasOsnap || forced || !m_otrackEnabled || !m_osnapEnabled || m_otrackPoints.empty())
+        return;
+    // Alignment through the tracking points, in the view's plane.
+    const OdGeMatrix3d toEye = view.worldToEye();
+    const OdGePoint3d cursor = toEye * m_primaryPoint;
+    OdGePoint3d aligned = cursor;
+    bool horizontal = false, vertical = false;
+    double bestH = aperture, bestV = aperture;
+    for (const OdGePoint3d& base : m_otrackPoints) {
+        const OdGePoint3d p = toEye * base;
+        if (std::fabs(p.y - cursor.y) <= bestH) {
+            bestH = std::fabs(p.y - cursor.y);
+            aligned.y = p.y;
+            horizontal = true;
+        }
+        if (std::fabs(p.x - cursor.x) <= bestV) {
+            bestV = std::fabs(p.x - cursor.x);
+            aligned.x = p.x;
+            vertical = true;
+        }
+    }
+    if (horizontal || vertical) {
+        const OdGePoint3d world = view.eyeToWorld() * aligned;
+        SetOsnapPoint(&world, 0);
+    }
+}
+
+void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const CFxView& view) const {
+    if (!m_hasOsnap)
+        return;
+    const OdGePoint3d at = view.WorldToScreen(m_osnap.GetPoint());
+    const int size = m_osnap.GetOsnapSize();
+    painter.save();
+    painter.setPen(QPen(QColor(255, 200, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(at.x - size, at.y - size, 2.0 * size, 2.0 * size));
+    painter.restore();
+}
+
+// ---- grips ----
+
+void CFxInputPointManagerImpl::UpdateOnMainSelectionChanged(CFxSelectionSet* set) {
+    CFxDocument* document = m_hitTest.GetDocument() ? m_hitTest.GetDocument() : m_document;
+    if (!set && document)
+        set = document->GetFxSelectionSet();
+    if (set)
+        m_grips.UpdateAll(set->GetIdArray());
+    else
+        m_grips.Clear();
+    // A hot grip that no longer belongs to a selected object goes cold.
+    if (m_hasHotGrip) {
+        const auto& grips = m_grips.GetGrips();
+        m_hasHotGrip = std::any_of(grips.begin(), grips.end(),
+                                   [&](const auto& grip) { return grip.point == m_hotGrip; });
+    }
+    RecalculateTrackers(nullptr);
+}
+
+bool CFxInputPointManagerImpl::GetGripPoint(OdGePoint3d& point) const {
+    if (m_hasHotGrip)
+        point = m_hotGrip;
+    return m_hasHotGrip;
+}
+
+void CFxInputPointManagerImpl::SetGripPoint(const OdGePoint3d* point) {
+    m_hasHotGrip = point != nullptr;
+    if (point)
+        m_hotGrip = *point;
+}
+
+void CFxInputPointManagerImpl::UpdateHotGrip(const CFxView& view) {
+    const OdGePoint3d cursor = view.WorldToScreen(m_primaryPoint);
+    m_hasHotGrip = false;
+    double best = kGripSize;
+    for (const auto& grip : m_grips.GetGrips()) {
+        const OdGePoint3d at = view.WorldToScreen(grip.point);
+        const double distance = std::max(std::fabs(at.x - cursor.x), std::fabs(at.y - cursor.y));
+        if (distance <= best) {
+            best = distance;
+            m_hotGrip = grip.point;
+            m_hasHotGrip = true;
+        }
+    }
+}
+
+void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const CFxView& view) const {
+    if (m_grips.GetGrips().empty())
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (const auto& grip : m_grips.GetGrips()) {
+        const bool hot = m_hasHotGrip && grip.point == m_hotGrip;
+        const OdGePoint3d at = view.WorldToScreen(grip.point);
+        painter.setBrush(hot ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        painter.drawRect(QRectF(at.x - kGripSize, at.y - kGripSize, 2.0 * kGripSize, 2.0 * kGripSize));
+    }
+    painter.restore();
 }

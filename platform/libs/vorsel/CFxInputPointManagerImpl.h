@@ -5,14 +5,14 @@
 // points a request works with on the working plane: the cursor point (snapped to the grid under
 // SNAPMODE), the base point and the rubber-line point (held to the axes under ORTHOMODE). A
 // button held still produces one continuous event through the hold timer. It also keeps the
-// request's parameter parser, whether a request waits, the input-context reactors, the drawing
-// aids that point calculation applies (running snaps, object tracking, ortho) and the grips shown.
+// request's parameter parser, whether a request waits, and the input-context reactors.
 
 #include "CFxDeviceReactor.h"
 #include "CFxHitTestInfoImpl.h"
 #include "CFxHoldTimer.h"
-#include "CFxGripPointsImpl.h"
 #include "CFxInputPointManager.h"
+#include "CFxGripPointsImpl.h"
+#include "CFxOsnapPointImpl.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +23,7 @@ class CFxDrawContext;
 class CFxInputContextReactor;
 class CFxLayoutViews;
 class CFxOverallWindow;
+class CFxSelectionSet;
 class CFxView;
 class QEvent;
 class QPainter;
@@ -84,6 +85,65 @@ public:
     // The cursor at a window position of a view, on the working plane and snapped under SNAPMODE.
     OdGePoint3d CursorPoint(const CFxView& view, int x, int y) const;
 
+    // Running object snaps. While a request waits (IsPending) and calculation is on, each cursor
+    // move looks for the snap point of the current OSMODE within APERTURE pixels of the cursor;
+    // GetFinalPoint then takes it. An input modifier of type 1 forces its own snap mode (1 end
+    // point to 14 parallel) until it is reset with type 0; other types are only recorded.
+    void EnableOsnapCalculation(bool enable);
+    bool IsOsnapCalculationEnabled() const { return m_osnapEnabled; }
+    void EnableOtrackCalculation(bool enable);
+    bool IsOtrackCalculationEnabled() const { return m_otrackEnabled; }
+    void SetInputModifier(int type, int mode);
+    int GetInputModifierType() const { return m_modifierType; }
+    int GetInputModifierMode() const { return m_modifierMode; }
+    // The OSMODE in force: the one set here, else the host's.
+    int GetCurrentOSMODE() const;
+    void SetCurrentOSMODE(int osmode) { m_osmode = osmode; }
+    // Whether the rubber-line point is held to the axes (ortho), as the drawing aids ask.
+    void EnableOrthoCalculation(bool enable) { m_ortho = enable; }
+    bool IsOrthoCalculationEnabled() const { return m_ortho; }
+    // The aperture in pixels: the one set here, else the host's APERTURE (10 without one).
+    int GetAperture() const;
+    void SetAperture(int pixels) { m_aperture = pixels; }
+    bool GetOsnapPoint(OdGePoint3d& point) const override;
+    // The snap found for the cursor; null when there is none.
+    const CFxOsnapPoint* GetOsnap() const { return m_hasOsnap ? &m_osnap : nullptr; }
+    // A tracker's own snap point (an OdDb::OsnapMode; intersection by default), or none for null.
+    void SetOsnapPoint(const OdGePoint3d* point, int mode = 6);
+    void SetOsnapPoint(int mode, const OdGePoint3d& point, const CFxDetailedSubentPathPair& paths);
+    // Tracking points: the cursor is aligned horizontally or vertically (in the view) through them
+    // when no snap is found. The newest kOtrackPoints are kept.
+    static const int kOtrackPoints = 7;
+    void AddOtrackBasePoint(const OdGePoint3d& point);
+    void AddOtrackBasePoint(const CFxOsnapPointImpl& point) { AddOtrackBasePoint(point.GetPoint()); }
+    void ClearOtrackBasePoints() { m_otrackPoints.clear(); }
+    const std::vector<OdGePoint3d>& GetOtrackBasePoints() const { return m_otrackPoints; }
+    // Mode 1: the entities under the aperture at the primary point in the view, each as a path of
+    // its own id (in a sheet's paper view, those of the sheet). Other modes select nothing.
+    CFxSubentPaths GetSelectionSet(int mode, const CFxView& view) const;
+    // Mode 1 at a window position of a layout: in a sheet, the entities of the paper view and
+    // then those seen through each viewport under the position, each path flagged with the
+    // number of the view it was seen in.
+    CFxSubentPaths GetSelectionSet(int mode, const CFxLayoutViews& views, int x, int y) const;
+    // The same at the cursor in the document's views.
+    CFxSubentPaths GetSelectionSet(int mode) const;
+    // Looks for the snap at the primary point in what the view shows.
+    void UpdateOsnap(const CFxView& view);
+    // Draws the snap marker, a square around the point, in the view.
+    void DrawOsnapMarker(QPainter& painter, const CFxView& view) const;
+
+    // Grips of the main selection set, drawn as squares; the hot grip is the one under the cursor
+    // (within the grip size) or the one set here.
+    static const int kGripSize = 5;
+    CFxGripPointsImpl* GetGripPointsImpl() { return &m_grips; }
+    // The grips follow the set; null takes the document's main selection set.
+    void UpdateOnMainSelectionChanged(CFxSelectionSet* set = nullptr);
+    bool GetGripPoint(OdGePoint3d& point) const;
+    void SetGripPoint(const OdGePoint3d* point);
+    // Makes the grip under the primary point hot, or none.
+    void UpdateHotGrip(const CFxView& view);
+    void DrawGrips(QPainter& painter, const CFxView& view) const;
+
     // True when a tracker reports user activity.
     bool CheckRegenAbort() const override;
 
@@ -92,19 +152,9 @@ public:
     void StopContinuousEventTimer();
     bool IsContinuousEventTimerActive() const { return m_holdTimer && m_holdTimer->IsActive(); }
 
-    // The running object-snap modes (OSMODE bits) that picked points snap to.
-    void SetCurrentOSMODE(int osmode) { m_osmode = osmode; }
-    int GetCurrentOSMODE() const { return m_osmode; }
-    // Whether points are tracked from acquired snap points, and forced orthogonal.
-    void EnableOtrackCalculation(bool enable) { m_otrack = enable; }
-    bool IsOtrackCalculationEnabled() const { return m_otrack; }
-    void EnableOrthoCalculation(bool enable) { m_ortho = enable; }
-    bool IsOrthoCalculationEnabled() const { return m_ortho; }
-
-    CFxGripPointsImpl* GetGripPointsImpl() { return &m_grips; }
-
 private:
     struct DrawingModes;
+    void CollectUnderAperture(const CFxView& view, const OdGePoint3d& cursor, CFxSubentPaths& paths) const;
     DrawingModes ReadDrawingModes() const;
     bool AcceptsEvents() const;
     bool IsRegistered(const CFxTracker* tracker) const;
@@ -124,11 +174,20 @@ private:
     bool m_hasBasePoint = false;
     OdGePoint3d m_basePoint;
     OdGePlane m_workingPlane;
+    bool m_osnapEnabled = true;
+    bool m_otrackEnabled = true;
+    bool m_ortho = false;
+    int m_modifierType = 0;
+    int m_modifierMode = 0;
+    int m_osmode = -1;
+    int m_aperture = -1;
+    bool m_hasOsnap = false;
+    CFxOsnapPointImpl m_osnap;
+    std::vector<OdGePoint3d> m_otrackPoints;
+    CFxGripPointsImpl m_grips;
+    bool m_hasHotGrip = false;
+    OdGePoint3d m_hotGrip;
     std::unique_ptr<CFxHoldTimer> m_holdTimer;
     // The widget of the overall window that sent the last event; followed safely.
     QPointer<QWidget> m_viewWidget;
-    int m_osmode = 0;
-    bool m_otrack = false;
-    bool m_ortho = false;
-    CFxGripPointsImpl m_grips;
 };

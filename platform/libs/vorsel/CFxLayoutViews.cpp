@@ -1,5 +1,8 @@
 #include "CFxLayoutViews.h"
 
+#include "CFxDatabase.h"
+#include "CFxGsModel.h"
+
 #include "CFxViewPainter.h"
 
 #include "OdDbBlockTableRecord.h"
@@ -145,6 +148,9 @@ CFxView* CFxLayoutViews::GetViewAt(int x, int y) const {
 }
 
 void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
+    // Highlighted entities (selected ones) are drawn dashed.
+    auto* database = dynamic_cast<CFxDatabase*>(m_database);
+    const CFxGsModel* model = database ? database->GetGsModel() : nullptr;
     for (const auto& view : m_views) {
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view->GetBlockId().openObject());
         if (block.isNull())
@@ -154,8 +160,11 @@ void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
         CFxViewPainter sink(&painter, view.get(), foreground);
         for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
             OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
-            if (!entity.isNull())
-                sink.DrawEntity(entity.get());
+            if (entity.isNull())
+                continue;
+            if (model)
+                sink.SetDashed(model->GetHighlightFlags(it->objectId()) != 0);
+            sink.DrawEntity(entity.get());
         }
         painter.restore();
     }

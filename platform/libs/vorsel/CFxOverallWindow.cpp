@@ -4,6 +4,7 @@
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxGsModel.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxUserIO.h"
 
@@ -154,6 +155,10 @@ std::vector<double> CFxOverallWindow::SceneKey() const {
                                view->GetFieldHeight(), double(r.x()), double(r.y()), double(r.width()),
                                double(r.height()), double(view->GetViewportNumber())});
     }
+    // A change of highlight draws the picture again.
+    auto* database = m_document ? dynamic_cast<CFxDatabase*>(m_document->GetFxDatabase()) : nullptr;
+    if (const CFxGsModel* model = database ? database->GetGsModel() : nullptr)
+        key.push_back(double(model->GetHighlightGeneration()));
     return key;
 }
 

@@ -2,15 +2,49 @@
 // The render library's selection set of one document: the ids in the order they entered, the
 // reactors told when a selection starts and ends, and a cached id array for callers that want
 // the ids as one array.
+//
+// Selections look at the entities of one space of a drawing (the document's model space unless
+// set otherwise) as a view shows them: through the view's eye plane, or the world XY plane
+// without a view. What a selection finds is added to the set, taken out of it in remove mode, or
+// swapped in toggle mode; GetFound counts what the last selection found. Object filters keep only
+// entities whose DXF groups 0 (kind), 8 (layer) and 62 (colour index) equal the filter's values;
+// other groups are not filtered on. Erased objects leave the set as they are erased, and stale
+// ids are skipped wherever ids come in.
 
 #include "CFxSelectionSet.h"
+#include "CFxSubentPath.h"
 
+#include "OdDbDatabaseReactor.h"
+#include "OdRxObjectImpl.h"
+#include "OdString.h"
+
+#include <map>
+#include <set>
 #include <vector>
 
 class CFxDocument;
+class CFxSelectionGeometry;
+class CFxView;
+class OdDbDatabase;
+class OdDbEntity;
+class OdResBuf;
+class CFxString;
+class OdGePoint2d;
 
 class CFxSelectionSetImplPrivate : public CFxSelectionSet {
 public:
+    // Bits of the remove flags. Selections leave out what bits 0x2 and 0x4 of the set's own flags
+    // name; RemoveByFlags prunes what the given bits name. Other bits mean nothing.
+    enum RemoveFlag {
+        kRemoveErased = 0x1,       // erased or stale ids
+        kRemoveLockedLayers = 0x2, // entities on locked layers
+        kRemoveFrozenLayers = 0x4, // entities on frozen layers
+        kRemoveNested = 0x8,       // entities outside the space (picked inside block references)
+        kRemoveAtEnd = 0x10,       // the set's own flags, and erased ids, at the end of a request
+    };
+    // How what a selection finds combines with the set.
+    enum Mode { kAdd, kRemove, kToggle };
+
     // flag: the set belongs to the document's own selection (main or working set) rather than
     // to one command.
     CFxSelectionSetImplPrivate(CFxDocument* document, bool flag);
@@ -30,20 +64,105 @@ public:
     void AddReactor(CFxSelectionSetReactor* reactor) override;
     void RemoveReactor(CFxSelectionSetReactor* reactor) override;
     void OnSelectionStarted(int method, const std::vector<OdGePoint3d>& points, CFxView* view) override;
+    // Also keeps the set, when it holds objects, as its drawing's previous selection.
     void OnSelectionEnded() override;
 
     // Bookkeeping of the base when an object enters or leaves; subclasses call it.
     void OnObjectAppended(const OdDbObjectId& id) override;
     void OnObjectRemoved(const OdDbObjectId& id) override;
+    // An object of the set changed: it is drawn again with its highlight.
+    virtual void OnObjectModified(const OdDbObjectId& id);
+    void Update(const OdDbObjectId& id) override { OnObjectModified(id); }
 
     CFxDocument* GetDocument() const { return m_document; }
     bool GetFlag() const { return m_flag; }
     // Whether a pick selects the entity nested in a block reference rather than the reference.
     void SetNestedEntitySelection(bool nested) { m_nested = nested; }
     bool IsNestedEntitySelection() const { return m_nested; }
+    void SetNestedEntSelect(bool nested) override { m_nested = nested; }
+    bool IsNestedEntSelect() const override { return m_nested; }
     // The cached id array is built again on the next GetIdArray.
     void InvalidateIdArray() { m_idArrayValid = false; }
     bool IsIdArrayValid() const { return m_idArrayValid; }
+
+    // Where selections look: a drawing and one of its block table records. Without a space the
+    // drawing's model space; without a drawing the document's.
+    void SetSpace(OdDbDatabase* database, const OdDbObjectId& spaceId = OdDbObjectId());
+    OdDbDatabase* GetDatabase() const;
+    OdDbObjectId GetSpaceId() const;
+
+    // Selections. The view (may be null) gives the plane the entities are seen in; the filter
+    // (may be null) replaces the object filters for the selection. Each answers how many
+    // entities it found. Polygons of fewer than 3 points, fences of fewer than 2 and windows
+    // whose corners coincide find nothing.
+    //
+    // The nearest entity within pickbox (half the side of the pick square, in drawing units) of
+    // the point. In nested mode the nearest entity inside block references, with its path.
+    int SelectByPoint(const OdGePoint3d& point, double pickbox, const CFxView* view, const OdResBuf* filter,
+                      bool single = true) override;
+    // A window when the second corner lies right of the first, else a crossing window.
+    int SelectByBox(const OdGePoint3d& first, const OdGePoint3d& second, const CFxView* view,
+                    const OdResBuf* filter) override;
+    int SelectByWindow(const OdGePoint3d& a, const OdGePoint3d& b, const CFxView* view,
+                       const OdResBuf* filter) override;
+    int SelectByCrossingWindow(const OdGePoint3d& a, const OdGePoint3d& b, const CFxView* view,
+                               const OdResBuf* filter) override;
+    int SelectByPolygon(const std::vector<OdGePoint3d>& points, const CFxView* view,
+                        const OdResBuf* filter) override;
+    int SelectByCrossingPolygon(const std::vector<OdGePoint3d>& points, const CFxView* view,
+                                const OdResBuf* filter) override;
+    int SelectByFence(const std::vector<OdGePoint3d>& points, const CFxView* view,
+                      const OdResBuf* filter) override;
+    int SelectAll(const OdResBuf* filter) override;
+    // The newest entity of the space that is not erased; for another document, of its model space.
+    int SelectLast(CFxDocument* document) override;
+    // The members of a group of the drawing.
+    int SelectGroup(const OdDbObjectId& groupId, const OdResBuf* filter) override;
+    // The previous selection of the document's drawing (null: this set's); 0 when there is none.
+    int SelectPrevious(CFxDocument* document, const OdResBuf* filter) override;
+
+    // Filters from a result-buffer chain of (group, value) pairs; unknown groups are ignored.
+    void SetObjectFilters(const OdResBuf* filter);
+    void ClearObjectFilters() override;
+    // Whether an entity passes the object filters.
+    bool PassesFilters(const OdDbEntity* entity) const;
+
+    // The path of a picked entity: with nested selection the chain through block references and
+    // the transform of the innermost entity; else the entity alone. Null when not held.
+    CFxSubentPathPtr GetEntityData(const OdDbObjectId& id) const override;
+
+    // The ids of another set, or an id array, in place of this set's. merge keeps what the set
+    // holds and adds to it; highlight draws the new members highlighted. Stale ids are skipped.
+    void SetIdArray(CFxSelectionSet* source, bool merge, bool highlight) override;
+    void SetIdArray_obsolete(const std::vector<OdDbObjectId>& ids, bool merge, bool highlight) override;
+    void SetIdArrayImpl(const std::vector<OdDbObjectId>& ids, bool merge, bool highlight);
+
+    unsigned GetTotal() const override { return GetCount(); }
+    int GetFound() const override { return m_found; }
+
+    bool IsRemoveMode() const override { return m_mode == kRemove; }
+    void SetRemoveMode(bool remove) override { m_mode = remove ? kRemove : kAdd; }
+    bool IsToggleMode() const { return m_mode == kToggle; }
+    void SetToggleMode(bool toggle) override { m_mode = toggle ? kToggle : kAdd; }
+
+    int GetRemoveFlags() const override { return m_removeFlags; }
+    void SetRemoveFlags(int flags) override { m_removeFlags = flags; }
+    // Prunes the members the flags name; redraw draws the views again afterwards.
+    void RemoveByFlags(int flags, CFxUserIO* userIO, bool redraw) override;
+    void Remove(int flags, CFxUserIO* userIO, bool redraw) { RemoveByFlags(flags, userIO, redraw); }
+
+    // While redraw is disabled, members are not highlighted as they enter or leave; enabling it
+    // again highlights the set as it is.
+    void SetDisableRedraw(bool disable) override;
+    bool IsRedrawDisabled() const { return m_redrawDisabled; }
+    bool IsHighlightEnabled() const override { return !m_redrawDisabled; }
+    // Draws every member highlighted.
+    void Highlight() override;
+    bool IsHighlighted(const OdDbObjectId& id) const;
+
+    // Writes "<n> found" for the last selection to the user's command line.
+    void PrintResults(CFxUserIO* userIO) const override;
+    static CFxString FormatResults(int found);
 
 protected:
     // Adds the ids that are not held yet, in order, reporting each through OnObjectAppended.
@@ -51,14 +170,53 @@ protected:
 
 private:
     friend class CFxTemporarySet;
+    class Watcher : public OdDbDatabaseReactor {
+    public:
+        CFxSelectionSetImplPrivate* owner = nullptr;
+        void objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased) override;
+        void objectModified(const OdDbDatabase*, const OdDbObject* object) override;
+        void goodbye(const OdDbDatabase*) override;
+    };
+    struct Filter {
+        int group;
+        OdString text;
+        int number;
+    };
+
+    void Watch(OdDbDatabase* database);
+    // Applies the found ids by the mode and remembers the count.
+    int Take(const std::vector<OdDbObjectId>& found);
+    // Every entity of the space that passes the filters and the test, in order.
+    template <class Test>
+    std::vector<OdDbObjectId> Scan(const CFxView* view, const OdResBuf* filter, Test test);
+    void SetHighlight(const OdDbObjectId& id, bool on);
+    // Entities wholly inside the polygon; for an axis-aligned rectangle the entity's box decides.
+    int SelectInside(const std::vector<OdGePoint3d>& points, const CFxView* view, const OdResBuf* filter,
+                     bool rectangle);
+    void PickNested(const OdDbObjectId& id, const OdGePoint2d& point, const OdGeMatrix3d& toPlane,
+                    OdDbObjectIdArray chain, const OdGeMatrix3d& xform, double& best,
+                    CFxSubentPathPtr& path) const;
 
     CFxDocument* m_document;
     bool m_flag;
     bool m_nested = false;
     std::vector<OdDbObjectId> m_ids;
+    // The same ids, for quick membership tests.
+    std::set<OdDbObjectId> m_members;
     std::vector<OdDbObjectId> m_idArray;
     bool m_idArrayValid = false;
     std::vector<CFxSelectionSetReactor*> m_reactors;
+    OdDbDatabase* m_database = nullptr;
+    OdDbObjectId m_spaceId;
+    OdStaticRxObject<Watcher> m_watcher;
+    OdDbDatabase* m_watched = nullptr;
+    std::vector<Filter> m_filters;
+    std::map<OdDbObjectId, CFxSubentPathPtr> m_paths;
+    std::set<OdDbObjectId> m_highlighted;
+    Mode m_mode = kAdd;
+    int m_found = 0;
+    int m_removeFlags = 0;
+    bool m_redrawDisabled = false;
 };
 
 // A set of objects gathered for one selection step, merged into its target set at the end.

@@ -1,0 +1,187 @@
+#include "CFxSelectionGeometry.h"
+
+#include "OdGiSinkWorldDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+// Chords per full turn: the chord of a circle strays from it by less than 0.0004 of its radius.
+const int kChordsPerTurn = 128;
+
+double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool onSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// Whether the closed segments ab and cd share a point.
+bool segmentsMeet(const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint2d& c, const OdGePoint2d& d) {
+    const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    return (d1 == 0 && onSegment(a, c, d)) || (d2 == 0 && onSegment(b, c, d)) ||
+           (d3 == 0 && onSegment(c, a, b)) || (d4 == 0 && onSegment(d, a, b));
+}
+
+// Even-odd rule; points on the border count as inside.
+bool inPolygon(const OdGePoint2d& p, const std::vector<OdGePoint2d>& polygon) {
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const OdGePoint2d& a = polygon[i];
+        const OdGePoint2d& b = polygon[j];
+        if (cross(a, b, p) == 0 && onSegment(p, a, b))
+            return true;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Whether some edge of the closed polygon meets the chain's segment ab.
+bool crossesBorder(const OdGePoint2d& a, const OdGePoint2d& b, const std::vector<OdGePoint2d>& polygon) {
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+        if (segmentsMeet(a, b, polygon[j], polygon[i]))
+            return true;
+    return false;
+}
+
+double distanceToSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double lengthSq = dx * dx + dy * dy;
+    double t = lengthSq > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSq : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+} // namespace
+
+void CFxSelectionGeometry::Collect(const OdGiDrawable* drawable) {
+    m_shapes.clear();
+    if (!drawable)
+        return;
+    OdGiSinkWorldDraw draw(this);
+    draw.drawAll(drawable);
+}
+
+OdGePoint2d CFxSelectionGeometry::Flatten(const OdGePoint3d& point) const {
+    const OdGePoint3d p = m_toPlane * point;
+    return OdGePoint2d(p.x, p.y);
+}
+
+void CFxSelectionGeometry::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits&) {
+    if (count == 0)
+        return;
+    Shape shape;
+    shape.points.reserve(count);
+    for (OdUInt32 i = 0; i < count; ++i)
+        shape.points.push_back(Flatten(points[i]));
+    m_shapes.push_back(std::move(shape));
+}
+
+void CFxSelectionGeometry::arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                               const OdGeVector3d& startVector, double sweep, const Traits&) {
+    const OdGeVector3d x = startVector * radius;
+    const OdGeVector3d y = normal.crossProduct(startVector) * radius;
+    const int chords =
+        std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
+    Shape shape;
+    shape.points.reserve(chords + 1);
+    for (int i = 0; i <= chords; ++i) {
+        const double angle = sweep * i / chords;
+        shape.points.push_back(Flatten(center + x * std::cos(angle) + y * std::sin(angle)));
+    }
+    m_shapes.push_back(std::move(shape));
+}
+
+void CFxSelectionGeometry::text(const OdGePoint3d& position, const OdGeVector3d& direction,
+                                const OdGeVector3d& normal, double height, double widthFactor, double oblique,
+                                const OdString& msg, const Traits&) {
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    odGiTextBox(msg, height, widthFactor, oblique, xMin, xMax, yMin, yMax);
+    const OdGeVector3d up = normal.crossProduct(direction);
+    Shape shape;
+    shape.filled = true;
+    for (const auto& corner :
+         {std::make_pair(xMin, yMin), std::make_pair(xMax, yMin), std::make_pair(xMax, yMax),
+          std::make_pair(xMin, yMax), std::make_pair(xMin, yMin)})
+        shape.points.push_back(Flatten(position + direction * corner.first + up * corner.second));
+    m_shapes.push_back(std::move(shape));
+}
+
+bool CFxSelectionGeometry::IsInside(const std::vector<OdGePoint2d>& polygon) const {
+    if (polygon.size() < 3 || m_shapes.empty())
+        return false;
+    for (const Shape& shape : m_shapes) {
+        for (const OdGePoint2d& p : shape.points)
+            if (!inPolygon(p, polygon))
+                return false;
+        // A concave polygon may cut between two points that both lie inside it.
+        for (size_t i = 1; i < shape.points.size(); ++i)
+            for (size_t k = 0, j = polygon.size() - 1; k < polygon.size(); j = k++) {
+                const double d1 = cross(polygon[j], polygon[k], shape.points[i - 1]);
+                const double d2 = cross(polygon[j], polygon[k], shape.points[i]);
+                const double d3 = cross(shape.points[i - 1], shape.points[i], polygon[j]);
+                const double d4 = cross(shape.points[i - 1], shape.points[i], polygon[k]);
+                if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+                    return false;
+            }
+    }
+    return true;
+}
+
+bool CFxSelectionGeometry::Touches(const std::vector<OdGePoint2d>& polygon) const {
+    if (polygon.size() < 3)
+        return false;
+    for (const Shape& shape : m_shapes) {
+        for (const OdGePoint2d& p : shape.points)
+            if (inPolygon(p, polygon))
+                return true;
+        for (size_t i = 1; i < shape.points.size(); ++i)
+            if (crossesBorder(shape.points[i - 1], shape.points[i], polygon))
+                return true;
+        if (shape.filled && inPolygon(polygon.front(), shape.points))
+            return true;
+    }
+    return false;
+}
+
+bool CFxSelectionGeometry::IsCutBy(const std::vector<OdGePoint2d>& chain) const {
+    for (const Shape& shape : m_shapes) {
+        if (shape.points.size() == 1) {
+            for (size_t k = 1; k < chain.size(); ++k)
+                if (segmentsMeet(shape.points[0], shape.points[0], chain[k - 1], chain[k]))
+                    return true;
+            continue;
+        }
+        for (size_t i = 1; i < shape.points.size(); ++i)
+            for (size_t k = 1; k < chain.size(); ++k)
+                if (segmentsMeet(shape.points[i - 1], shape.points[i], chain[k - 1], chain[k]))
+                    return true;
+    }
+    return false;
+}
+
+double CFxSelectionGeometry::DistanceTo(const OdGePoint2d& point) const {
+    double best = HUGE_VAL;
+    for (const Shape& shape : m_shapes) {
+        if (shape.filled && inPolygon(point, shape.points))
+            return 0.0;
+        if (shape.points.size() == 1)
+            best = std::min(best, distanceToSegment(point, shape.points[0], shape.points[0]));
+        for (size_t i = 1; i < shape.points.size(); ++i)
+            best = std::min(best, distanceToSegment(point, shape.points[i - 1], shape.points[i]));
+    }
+    return best;
+}
+
+std::vector<OdGePoint2d> CFxSelectionGeometry::Window(const OdGePoint2d& a, const OdGePoint2d& b) {
+    const double x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return {OdGePoint2d(x0, y0), OdGePoint2d(x1, y0), OdGePoint2d(x1, y1), OdGePoint2d(x0, y1)};
+}
