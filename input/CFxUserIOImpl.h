@@ -1,7 +1,7 @@
 #pragma once
 // The user input of one document: its input contexts (the base one always present), trackers,
 // input-context reactors and input point manager. Requests take their answers from the parameter
-// parser; a request that finds no queued answer is cancelled, as no interactive wait exists yet.
+// parser; a request that finds no queued answer waits in a nested event loop of its own.
 
 #include "CFxDeviceReactor.h"
 #include "CFxInputPointManagerImpl.h"
@@ -22,8 +22,9 @@ public:
     void release() override {}
 
     // Shows the prompt, then answers with the parameter parser's next token (the default for an
-    // empty one). Begin and EndGetString reach the input-context reactors; an exhausted parser
-    // ends the request with RTCAN and raises OdEdCancel.
+    // empty one), waiting for typed text when none is queued. Begin and EndGetString reach the
+    // input-context reactors; a cancelled or failed wait ends the request with RTCAN and raises
+    // OdEdCancel.
     OdString getString(const OdString& prompt, int options = kInpDefault,
                        const OdString& defaultValue = OdString()) override;
 
@@ -41,6 +42,15 @@ public:
     CFxKeywordsResolver* GetKeywordsResolver() override { return nullptr; }
     bool IsHistoryDisabled() const override;
     CFxUserIOImpl* GetUserIOImpl() override { return this; }
+
+    // Waits in a nested event loop until a left pick in the document's view (when accepted) or
+    // typed text answers; RTCAN at once while the application quits. An error raised while the
+    // answer is processed leaves the wait after the loop has ended.
+    void WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace, CFxTracker* tracker,
+                      OdSmartPtr<OdResBuf>& result, const std::vector<CFxTracker*>* extraTrackers) override;
+    // The trackers of the innermost wait are the only ones registered with the point manager.
+    void PushInputTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers);
+    void PopInputTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers);
 
     CFxDocument* GetDocument() const { return m_document; }
     const CFxUserIOContext& GetInputContext() const { return m_contexts.back(); }
@@ -68,7 +78,17 @@ public:
     }
 
 private:
+    struct TrackerEntry {
+        const std::vector<CFxTracker*>* extraTrackers;
+        CFxTracker* tracker;
+    };
+    void AddTrackers(const TrackerEntry& entry);
+    void RemoveTrackers(const TrackerEntry& entry);
+    void NotifyWait(int eventType);
+    bool TakeStringAnswer(CFxString& answer);
+
     CFxDocument* m_document;
+    std::vector<TrackerEntry> m_trackerStack;
     std::vector<CFxUserIOContext> m_contexts;
     CFxInputPointManagerImpl m_pointManager;
     std::vector<CFxString> m_nextGlobalKeywords;

@@ -1,0 +1,208 @@
+// Waits for input in nested event loops: typed text (event 1264) answers the innermost wait of the
+// document the event names, errors leave the wait after its loop, and the filter swallows nothing.
+// Each wait is answered from a single-shot timer; a watchdog cancels a wait that nobody answers.
+#include "CFxCustomEvent.h"
+#include "CFxDocument.h"
+#include "CFxEventFilter.h"
+#include "CFxExpressionParser.h"
+#include "CFxModalEventLoop.h"
+#include "CFxTracker.h"
+#include "CFxUserIOImpl.h"
+#include "OdError.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A document with real user input and nothing else.
+class WaitDocument : public CFxDocument {
+public:
+    WaitDocument() : io(this) { io.SetParameterParser(&parser); }
+    void addRef() override {}
+    void release() override {}
+    CFxAPI* GetFxAPI() override { return nullptr; }
+    CFxUserIO* GetFxUserIO() override { return &io; }
+    CFxView* GetActiveFxView() override { return nullptr; }
+    CFxSelectionSet* GetFxSelectionSet() override { return nullptr; }
+    CFxSelectionSet* GetWorkingSelectionSet() override { return nullptr; }
+    CFxSelectionSet* CreateSelectionSet(int, bool) override { return nullptr; }
+    CFxInputPointManager* GetFxInputPointManager() override { return io.GetInputPointManager(); }
+    CFxHistoryCommandStore* GetHistoryCommands() override { return nullptr; }
+    CFxString GetHistoryText() override { return CFxString(); }
+    void AttachDatabase(CFxDatabase*) override {}
+    QWidget* GetViewWidget() override { return nullptr; }
+    QWidget* GetDocumentWindow() override { return nullptr; }
+    CFxScriptEngine* GetFxScriptEngine() override { return nullptr; }
+    CFxCommandContext* GetFxCommandContext() override { return nullptr; }
+    bool IsEntitySelectionActive() override { return false; }
+    bool IsSingleEntitySelectionActive() override { return false; }
+    bool IsCrosslineSelectionActive() override { return false; }
+    bool IsValid() override { return true; }
+    void Redraw() override {}
+    void UnloadRasterImages() override {}
+    CKVTWrapper* GetKVTWrapper() override { return nullptr; }
+    OdRxObject* GetLISPEngine() override { return nullptr; }
+    CDaVIRIKernelImpl* GetLISPKernel() override { return nullptr; }
+    CFxUserIOImpl* GetUserIOImpl() override { return &io; }
+    QWidget* GetOverallWindowWidget() override { return nullptr; }
+    void* QueryOverallWindow(int) override { return nullptr; }
+    bool IsCommandActive() override { return false; }
+    void DetachDatabase() override {}
+    void Uninitialize() override {}
+    void Initialize() override {}
+
+    // Queues typed words and tells the waiting request, as the command line does.
+    void Type(const char* words) {
+        parser.SetNextParser(new CFxExpressionParser(nullptr, OdResBuf::newRb(1000, OdString(words))));
+        CFxCustomEvent ready(this, CFxCustomEvent::kInputTextReady);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &ready);
+    }
+
+    CFxExpressionParser parser{nullptr, OdResBufPtr()};
+    CFxUserIOImpl io;
+};
+
+// A parser whose token processing fails.
+class FailingParser : public CFxExpressionParser {
+public:
+    FailingParser() : CFxExpressionParser(nullptr, OdResBufPtr()) {}
+    void ProcessToken(const OdResBufPtr&, OdResBufPtr&) override { throw OdError(eInvalidInput); }
+};
+
+class ModalWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        filter.InstallOn(QCoreApplication::instance());
+        // Ends any wait left unanswered, so that a fault fails the test instead of hanging it.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            for (auto* loop : filter.GetLoops())
+                loop->exit(0);
+            ++watchdogFired;
+        });
+        watchdog.start(5000);
+    }
+    void TearDown() override { QCoreApplication::instance()->removeEventFilter(&filter); }
+
+    static void Later(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+    static OdString Answer(const OdResBufPtr& result) {
+        return result.isNull() || result->kind() != OdResBuf::kString ? OdString() : result->getString();
+    }
+
+    CFxEventFilter filter;
+    QTimer watchdog;
+    int watchdogFired = 0;
+};
+
+TEST_F(ModalWaitTest, TypedTextAnswersTheInnermostWaitOfItsDocument) {
+    WaitDocument a;
+    WaitDocument b;
+    OdResBufPtr outer;
+    OdResBufPtr inner;
+    OdResBufPtr other;
+    // Waits: a (outer), then b, then a again (inner). Text for a answers only a's inner wait, even
+    // with b's wait between them; the outer wait then takes the next text.
+    Later([&] {
+        Later([&] {
+            Later([&] {
+                EXPECT_EQ(filter.GetLoops().size(), 3u);
+                a.Type("first");
+                b.Type("second");
+            });
+            a.io.WaitForInput(false, false, false, nullptr, inner, nullptr);
+            EXPECT_EQ(filter.GetLoops().size(), 2u) << "the answered wait left the stack";
+        });
+        b.io.WaitForInput(false, false, false, nullptr, other, nullptr);
+        a.Type("third");
+    });
+    a.io.WaitForInput(false, false, false, nullptr, outer, nullptr);
+
+    EXPECT_EQ(Answer(inner), OdString("first"));
+    EXPECT_EQ(Answer(other), OdString("second"));
+    EXPECT_EQ(Answer(outer), OdString("third"));
+    EXPECT_TRUE(filter.GetLoops().empty());
+    EXPECT_EQ(watchdogFired, 0);
+}
+
+TEST_F(ModalWaitTest, EventsThatAreNotAnAnswerLeaveTheWaitWaiting) {
+    WaitDocument a;
+    OdResBufPtr result;
+    Later([&] {
+        // Text ready without a queued token, and a plain Qt event of the program's range.
+        CFxCustomEvent empty(&a, CFxCustomEvent::kInputTextReady);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &empty);
+        QEvent plain(static_cast<QEvent::Type>(1274));
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &plain);
+        EXPECT_EQ(filter.GetLoops().size(), 1u);
+        a.Type("late");
+    });
+    a.io.WaitForInput(false, false, true, nullptr, result, nullptr);
+    EXPECT_EQ(Answer(result), OdString("late"));
+    EXPECT_FALSE(a.parser.IsWhiteSpaceIgnored()) << "the parser's whitespace flag is restored";
+}
+
+TEST_F(ModalWaitTest, AnErrorWhileATokenIsProcessedReachesTheCallerAfterTheLoop) {
+    WaitDocument a;
+    FailingParser failing;
+    a.io.SetParameterParser(&failing);
+    CFxTracker* none = nullptr;
+    OdResBufPtr result;
+    Later([&] {
+        failing.SetNextParser(new CFxExpressionParser(nullptr, OdResBuf::newRb(1000, OdString("x"))));
+        CFxCustomEvent ready(&a, CFxCustomEvent::kInputTextReady);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &ready);
+    });
+    EXPECT_THROW(a.io.WaitForInput(false, false, false, none, result, nullptr), OdError);
+    EXPECT_TRUE(filter.GetLoops().empty());
+    EXPECT_EQ(watchdogFired, 0);
+}
+
+TEST_F(ModalWaitTest, StringRequestWaitsForTypedTextWhenNothingIsQueued) {
+    WaitDocument a;
+    Later([&] {
+        EXPECT_TRUE(a.io.IsPending());
+        a.Type("typed");
+    });
+    EXPECT_EQ(a.io.getString(OdString()), OdString("typed"));
+    EXPECT_FALSE(a.io.IsPending());
+}
+
+TEST_F(ModalWaitTest, NoWaitWithoutAnInstalledFilterOrDocument) {
+    OdResBufPtr result;
+    CFxUserIOImpl orphan(nullptr);
+    orphan.WaitForInput(true, true, false, nullptr, result, nullptr);
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result->restype(), OdResBuf::kRtCancel);
+}
+
+class NamedTracker : public CFxTracker {
+public:
+    explicit NamedTracker(int id) : id(id) {}
+    int id;
+};
+
+TEST(InputTrackers, OnlyTheInnermostWaitsTrackersAreRegistered) {
+    CFxUserIOImpl io(nullptr);
+    NamedTracker outer(1), outerExtra(2), inner(3);
+    const std::vector<CFxTracker*> extras{&outerExtra};
+    auto ids = [&] {
+        std::vector<int> out;
+        for (CFxTracker* t : io.GetTrackers())
+            out.push_back(static_cast<NamedTracker*>(t)->id);
+        return out;
+    };
+    io.PushInputTrackers(&outer, &extras);
+    EXPECT_EQ(ids(), (std::vector<int>{2, 1}));
+    io.PushInputTrackers(&inner, nullptr);
+    EXPECT_EQ(ids(), (std::vector<int>{3}));
+    io.PopInputTrackers(&inner, nullptr);
+    EXPECT_EQ(ids(), (std::vector<int>{2, 1}));
+    io.PopInputTrackers(&outer, &extras);
+    EXPECT_TRUE(ids().empty());
+}
+
+} // namespace
