@@ -10,7 +10,15 @@
 #include "CFxModalEventLoop.h"
 #include "CFxOverallWindow.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
+#include "CFxUtils.h"
 #include "CFxView.h"
+#include "CFxDatabase.h"
+#include "CFxHitTestInfoImpl.h"
+#include "FxSysVarByName.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include "OdEdCancel.h"
 
 #include <algorithm>
@@ -51,11 +59,163 @@ bool CanWait(CFxDocument* document) {
 } // namespace
 
 CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document) : m_document(document), m_pointManager(document) {
-    m_contexts.emplace_back();
+    // DEVOPTIONS bit 64 keeps long operations from ever polling for a user break.
+    m_breakCheckDisabled = (FxSysVarInteger(OdString("DEVOPTIONS"), 0) & 64) != 0;
+    PushInputContext();
 }
 
 CFxUserIOImpl::~CFxUserIOImpl() {
     m_contexts.clear();
+}
+
+void CFxUserIOImpl::PushInputContext() {
+    const CFxUserIOContext* parent = m_contexts.empty() ? nullptr : m_contexts.back().get();
+    auto context = std::make_unique<CFxUserIOContext>();
+    if (parent)
+        context->inputOptions = parent->inputOptions;
+    m_contexts.push_back(std::move(context));
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    if (database) {
+        m_pointManager.SetCurrentOSMODE(static_cast<int>(FxSysVarInteger(OdString("OSMODE"), 0, database)));
+        OdResBufPtr last = FxGetSysVarByName(OdString("LASTPOINT"), database);
+        if (!last.isNull() && last->kind() == OdResBuf::kPoint)
+            m_pointManager.SetPrimaryPoint(last->getPoint3d(), false);
+    }
+}
+
+void CFxUserIOImpl::PopInputContext() {
+    const OdGePoint3d primary = m_pointManager.GetPrimaryPoint();
+    if (m_contexts.size() <= 1)
+        return;
+    m_contexts.pop_back();
+    // The point the request set survives its context.
+    m_pointManager.SetPrimaryPoint(primary, false);
+}
+
+void CFxUserIOImpl::ReleaseInputContexts() {
+    for (auto& context : m_contexts)
+        context->selectionSet = nullptr;
+    m_pointManager.GetHitTestInfoImpl()->Uninit();
+}
+
+void CFxUserIOImpl::SetInputObjectIds(const OdArray<OdDbObjectId>& ids) {
+    if (!ids.isEmpty())
+        m_inputObjectIds = ids;
+}
+
+template <typename Event, typename... Args> void CFxUserIOImpl::Fire(Event event, const Args&... args) {
+    const auto reactors = GetInputContextReactors();
+    for (CFxInputContextReactor* reactor : reactors)
+        (reactor->*event)(args...);
+}
+
+#define FX_FIRE_PAIR(Name, ValueType)                                                                        \
+    void CFxUserIOImpl::FireBegin##Name() {                                                                  \
+        Fire(&CFxInputContextReactor::Begin##Name, static_cast<CFxUserIO*>(this));                           \
+    }                                                                                                        \
+    void CFxUserIOImpl::FireEnd##Name(int status, ValueType value) {                                         \
+        Fire(&CFxInputContextReactor::End##Name, status, static_cast<CFxUserIO*>(this), value);              \
+    }
+FX_FIRE_PAIR(GetPoint, const OdGePoint3d&)
+FX_FIRE_PAIR(GetAngle, double)
+FX_FIRE_PAIR(GetDistance, double)
+FX_FIRE_PAIR(GetOrientation, double)
+FX_FIRE_PAIR(GetCorner, const OdGePoint3d&)
+FX_FIRE_PAIR(GetScaleFactor, double)
+FX_FIRE_PAIR(GetString, const CFxString&)
+FX_FIRE_PAIR(GetKeyword, const CFxString&)
+FX_FIRE_PAIR(GetInteger, int)
+FX_FIRE_PAIR(GetFileName, const CFxString&)
+FX_FIRE_PAIR(GetColor, int)
+FX_FIRE_PAIR(GetReal, double)
+FX_FIRE_PAIR(Entsel, const OdDbObjectIdArray&)
+FX_FIRE_PAIR(Nentsel, const OdDbObjectId&)
+FX_FIRE_PAIR(SSGet, const OdDbObjectIdArray&)
+#undef FX_FIRE_PAIR
+
+namespace {
+std::uint32_t SteadyMilliseconds() {
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return static_cast<std::uint32_t>(timer.elapsed());
+}
+
+std::function<std::uint32_t()>& MonotonicClock() {
+    static std::function<std::uint32_t()> clock = SteadyMilliseconds;
+    return clock;
+}
+
+// One last poll for all documents: a long operation in one drawing does not poll more often
+// because several are open.
+std::uint32_t g_lastPollTick = 0;
+} // namespace
+
+void CFxUserIOImpl::SetMonotonicClock(std::function<std::uint32_t()> clock) {
+    MonotonicClock() = clock ? std::move(clock) : std::function<std::uint32_t()>(SteadyMilliseconds);
+    g_lastPollTick = MonotonicClock()();
+}
+
+void CFxUserIOImpl::EnableBreakCheck(bool enable) {
+    if (m_breakCheckDisabled) {
+        m_breakCheckLevel = -1;
+        return;
+    }
+    m_breakCheckLevel += enable ? 1 : -1;
+    if (m_breakCheckLevel < 0)
+        m_userBreak = false;
+}
+
+bool CFxUserIOImpl::IsUserBreak() {
+    if (m_userBreak)
+        return true;
+    if (m_breakCheckLevel < 0)
+        return false;
+    if (m_pollInterval >= 0) {
+        const std::uint32_t now = MonotonicClock()();
+        if (now - g_lastPollTick <= static_cast<std::uint32_t>(m_pollInterval))
+            return m_userBreak;
+        g_lastPollTick = now;
+    }
+    if (m_pointManager.CheckRegenAbort())
+        SetUserBreak(true, 0);
+    if (m_pollInterval < 0)
+        m_pollInterval = -m_pollInterval;
+    return m_userBreak;
+}
+
+void CFxUserIOImpl::SetUserBreak(bool on, int interval) {
+    if (interval != 0)
+        m_pollInterval = interval;
+    // The next check polls at once.
+    if (m_pollInterval > 0)
+        m_pollInterval = -m_pollInterval;
+    m_userBreak = on;
+    if (!on) {
+        CFxSystemServices* services = GetFxSystemServices();
+        if (CFxUI* ui = services ? services->GetUI() : nullptr)
+            ui->ResetUserActivity();
+        g_lastPollTick = MonotonicClock()();
+    }
+}
+
+void CFxUserIOImpl::EchoInput(const OdResBufPtr& answer) {
+    CFxExpressionParser* parser = GetParameterParser();
+    if ((parser && parser->IsSystemOutputSuppressed()) || answer.isNull())
+        return;
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!services)
+        return;
+    const int type = answer->restype();
+    if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
+        const char* text = type == OdResBuf::kRtCancel ? "Cancel" : "Error";
+        const QString translated = QCoreApplication::translate("CFxMainTracker", text);
+        services->PrintLine(CFxUtils::quoteString(CFxString(translated), true), m_document);
+        return;
+    }
+    CFxString text;
+    CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
+    services->PrintLine(text.EncodeHTML(), nullptr);
 }
 
 void CFxUserIOImpl::AddTracker(CFxTracker* tracker) {
@@ -116,17 +276,14 @@ bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
 }
 
 OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defaultValue) {
-    CFxUserIOContext context;
+    PushInputContext();
+    auto popContext = OnScopeExit([this] { PopInputContext(); });
+    CFxUserIOContext& context = *m_contexts.back();
     context.prompt = CFxString(prompt);
     context.inputOptions = m_nextOptions;
     context.globalKeywords.swap(m_nextGlobalKeywords);
     context.localKeywords.swap(m_nextLocalKeywords);
     m_nextOptions = 0;
-    m_contexts.push_back(context);
-    struct PopContext {
-        std::vector<CFxUserIOContext>& contexts;
-        ~PopContext() { contexts.pop_back(); }
-    } pop{m_contexts};
 
     if (!prompt.isEmpty()) {
         if (CFxSystemServices* services = GetFxSystemServices())

@@ -8,6 +8,9 @@
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CFxDocument;
@@ -36,7 +39,7 @@ public:
     void FireEndQuiescentState() override;
     void InvalidateOsnapCache() override { InvalidateOsnapNodes(); }
     int GetInputContextFlags() const override { return GetInputContext().flags; }
-    void OnLayoutSwitched() override { m_contexts.back().layoutValid = false; }
+    void OnLayoutSwitched() override { m_contexts.back()->layoutValid = false; }
     CFxInputPointManager* GetInputPointManager() override { return &m_pointManager; }
     CFxDeviceReactor* GetDeviceReactor() override { return this; }
     CFxKeywordsResolver* GetKeywordsResolver() override { return nullptr; }
@@ -53,17 +56,77 @@ public:
     void PopInputTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers);
 
     CFxDocument* GetDocument() const { return m_document; }
-    const CFxUserIOContext& GetInputContext() const { return m_contexts.back(); }
-    const CFxUserIOContext& GetCurrentInputContextConst() const { return m_contexts.back(); }
-    CFxUserIOContext& GetCurrentInputContext() { return m_contexts.back(); }
+    const CFxUserIOContext& GetInputContext() const { return *m_contexts.back(); }
+    const CFxUserIOContext& GetCurrentInputContextConst() const { return *m_contexts.back(); }
+    CFxUserIOContext& GetCurrentInputContext() { return *m_contexts.back(); }
     bool IsPending() const { return m_pointManager.IsPending(); }
-    const CFxString& GetPrompt() const override { return m_contexts.back().prompt; }
-    void RestorePrompt(const CFxString& prompt) override { m_contexts.back().prompt = prompt; }
-    int GetInputOptions() const override { return m_contexts.back().inputOptions; }
+    const CFxString& GetPrompt() const override { return m_contexts.back()->prompt; }
+    void RestorePrompt(const CFxString& prompt) override { m_contexts.back()->prompt = prompt; }
+    int GetInputOptions() const override { return m_contexts.back()->inputOptions; }
     void SetKeywordLists(int options, const std::vector<CFxString>& global,
                          const std::vector<CFxString>& local) override;
     // The selection set of the current context, or null (the document's main set then applies).
-    CFxSelectionSet* GetInputView() const override { return m_contexts.back().selectionSet; }
+    CFxSelectionSet* GetInputView() const override { return m_contexts.back()->selectionSet; }
+
+    // Every request runs in a context of its own, pushed at its start and popped at its end. A new
+    // context inherits the options of the one below; popping keeps the primary point the request
+    // set. The base context is never popped.
+    void PushInputContext();
+    void PopInputContext();
+    int GetInputContextCount() const { return static_cast<int>(m_contexts.size()); }
+    // The document's drawing goes away: the contexts drop what they hold of it.
+    void ReleaseInputContexts();
+
+    // The input-context reactor events, each sent to a copy of the reactor list so that a reactor
+    // may add or remove reactors while it is called.
+    void FireBeginGetPoint();
+    void FireEndGetPoint(int status, const OdGePoint3d& value);
+    void FireBeginGetAngle();
+    void FireEndGetAngle(int status, double value);
+    void FireBeginGetDistance();
+    void FireEndGetDistance(int status, double value);
+    void FireBeginGetOrientation();
+    void FireEndGetOrientation(int status, double value);
+    void FireBeginGetCorner();
+    void FireEndGetCorner(int status, const OdGePoint3d& value);
+    void FireBeginGetScaleFactor();
+    void FireEndGetScaleFactor(int status, double value);
+    void FireBeginGetString();
+    void FireEndGetString(int status, const CFxString& value);
+    void FireBeginGetKeyword();
+    void FireEndGetKeyword(int status, const CFxString& value);
+    void FireBeginGetInteger();
+    void FireEndGetInteger(int status, int value);
+    void FireBeginGetFileName();
+    void FireEndGetFileName(int status, const CFxString& value);
+    void FireBeginGetColor();
+    void FireEndGetColor(int status, int value);
+    void FireBeginGetReal();
+    void FireEndGetReal(int status, double value);
+    void FireBeginEntsel();
+    void FireEndEntsel(int status, const OdDbObjectIdArray& value);
+    void FireBeginNentsel();
+    void FireEndNentsel(int status, const OdDbObjectId& value);
+    void FireBeginSSGet();
+    void FireEndSSGet(int status, const OdDbObjectIdArray& value);
+
+    // User-break polling for long operations. Polls of all documents share one last-poll tick,
+    // taken from the monotonic clock (milliseconds), which tests replace; null restores it.
+    void EnableBreakCheck(bool enable) override;
+    bool IsUserBreak() override;
+    void SetUserBreak(bool on, int interval) override;
+    static void SetMonotonicClock(std::function<std::uint32_t()> clock);
+    bool IsBreakCheckDisabled() const { return m_breakCheckDisabled; }
+
+    // Writes a request's answer to the command window, unless the parser feeding the request
+    // suppresses system output.
+    void EchoInput(const OdSmartPtr<OdResBuf>& answer);
+
+    // Whether the selection requests report what they selected.
+    void SetReservedFlag(bool report) { m_reportSelection = report; }
+    bool IsSelectionReportOn() const { return m_reportSelection; }
+    const OdArray<OdDbObjectId>& GetInputObjectIds() const override { return m_inputObjectIds; }
+    void SetInputObjectIds(const OdArray<OdDbObjectId>& ids) override;
 
     // The parser the document's requests read their answers from; not owned.
     CFxExpressionParser* GetParameterParser() const { return m_pointManager.GetParameterParser(); }
@@ -85,14 +148,21 @@ private:
     void AddTrackers(const TrackerEntry& entry);
     void RemoveTrackers(const TrackerEntry& entry);
     void NotifyWait(int eventType);
+    template <typename Event, typename... Args> void Fire(Event event, const Args&... args);
     bool TakeStringAnswer(CFxString& answer);
 
     CFxDocument* m_document;
     std::vector<TrackerEntry> m_trackerStack;
-    std::vector<CFxUserIOContext> m_contexts;
+    std::vector<std::unique_ptr<CFxUserIOContext>> m_contexts;
     CFxInputPointManagerImpl m_pointManager;
     std::vector<CFxString> m_nextGlobalKeywords;
     std::vector<CFxString> m_nextLocalKeywords;
     int m_nextOptions = 0;
     int m_osnapGeneration = 0;
+    OdArray<OdDbObjectId> m_inputObjectIds;
+    bool m_reportSelection = true;
+    bool m_userBreak = false;
+    int m_breakCheckLevel = -1;
+    int m_pollInterval = 5;
+    bool m_breakCheckDisabled = false;
 };

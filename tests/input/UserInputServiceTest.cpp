@@ -1,0 +1,122 @@
+// The user-input service's own state: input contexts, reactor events, user-break polling.
+#include "CFxInputContextReactor.h"
+#include "CFxTracker.h"
+#include "CFxUserIOImpl.h"
+
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A tracker that reports user activity while asked to.
+class ActivityTracker : public CFxTracker {
+public:
+    bool CheckRegenAbort(const CFxInputPointManager*) const override {
+        ++polls;
+        return active;
+    }
+    bool active = false;
+    mutable int polls = 0;
+};
+
+class UserBreakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CFxUserIOImpl::SetMonotonicClock([this] { return now; });
+        io.AddTracker(&activity);
+    }
+    void TearDown() override { CFxUserIOImpl::SetMonotonicClock(nullptr); }
+
+    std::uint32_t now = 1000;
+    CFxUserIOImpl io{nullptr};
+    ActivityTracker activity;
+};
+
+TEST_F(UserBreakTest, PollsAtMostOncePerIntervalWhileEnabled) {
+    activity.active = true;
+    EXPECT_FALSE(io.IsUserBreak()) << "no polling before the check is enabled";
+    EXPECT_EQ(activity.polls, 0);
+
+    io.EnableBreakCheck(true);
+    now += 5;
+    EXPECT_FALSE(io.IsUserBreak()) << "not yet 5 ms since the last poll";
+    EXPECT_EQ(activity.polls, 0);
+    now += 1;
+    EXPECT_TRUE(io.IsUserBreak());
+    EXPECT_EQ(activity.polls, 1);
+    EXPECT_TRUE(io.IsUserBreak()) << "a break stays until cleared";
+    EXPECT_EQ(activity.polls, 1);
+}
+
+TEST_F(UserBreakTest, NestedEnablingAndAClearThatPollsAtOnce) {
+    io.EnableBreakCheck(true);
+    io.EnableBreakCheck(true);
+    io.EnableBreakCheck(false);
+    io.SetUserBreak(true, 0);
+    EXPECT_TRUE(io.IsUserBreak());
+    io.EnableBreakCheck(false);
+    EXPECT_FALSE(io.IsUserBreak()) << "leaving the outermost level clears the break";
+
+    io.EnableBreakCheck(true);
+    io.SetUserBreak(false, 0);
+    activity.active = true;
+    EXPECT_TRUE(io.IsUserBreak()) << "the check after a clear polls without waiting";
+    EXPECT_EQ(activity.polls, 1);
+    io.SetUserBreak(false, 0);
+    activity.active = false;
+    EXPECT_FALSE(io.IsUserBreak());
+    activity.active = true;
+    EXPECT_FALSE(io.IsUserBreak()) << "the interval applies again after the immediate poll";
+    EXPECT_EQ(activity.polls, 2);
+}
+
+class RecordingReactor : public CFxInputContextReactor {
+public:
+    void addRef() override {}
+    void release() override {}
+    void BeginGetPoint(CFxUserIO*) override { trace->push_back(name + " begin"); }
+    void EndGetPoint(int status, CFxUserIO* io, const OdGePoint3d& p) override {
+        trace->push_back(name + " end " + std::to_string(status) + " " + std::to_string(int(p.x)));
+        if (removeSelf)
+            io->RemoveInputContextReactor(this);
+    }
+    std::string name;
+    std::vector<std::string>* trace = nullptr;
+    bool removeSelf = false;
+};
+
+TEST(InputContextReactors, AReactorMayRemoveItselfWhileAnEventIsSent) {
+    CFxUserIOImpl io(nullptr);
+    std::vector<std::string> trace;
+    RecordingReactor first, second;
+    first.name = "a";
+    second.name = "b";
+    first.trace = second.trace = &trace;
+    first.removeSelf = true;
+    io.AddInputContextReactor(&first);
+    io.AddInputContextReactor(&second);
+
+    io.FireBeginGetPoint();
+    io.FireEndGetPoint(5100, OdGePoint3d(7, 0, 0));
+    io.FireEndGetPoint(-5002, OdGePoint3d(1, 0, 0));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a begin", "b begin", "a end 5100 7", "b end 5100 7",
+                                               "b end -5002 1"}));
+}
+
+TEST(InputContexts, OptionsAreInheritedAndThePrimaryPointOutlivesTheRequest) {
+    CFxUserIOImpl io(nullptr);
+    io.GetCurrentInputContext().inputOptions = 1;
+    io.PushInputContext();
+    EXPECT_EQ(io.GetInputOptions(), 1);
+    io.GetCurrentInputContext().inputOptions = 8;
+    io.GetInputPointManager()->SetPrimaryPoint(OdGePoint3d(3, 4, 0), false);
+    io.PopInputContext();
+    EXPECT_EQ(io.GetInputOptions(), 1) << "the enclosing context keeps its own options";
+    EXPECT_EQ(io.GetInputPointManager()->GetPrimaryPoint(), OdGePoint3d(3, 4, 0));
+    io.PopInputContext();
+    EXPECT_EQ(io.GetInputContextCount(), 1) << "the base context is never popped";
+}
+
+} // namespace
