@@ -389,3 +389,70 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
     if (loop.GetError())
         std::rethrow_exception(loop.GetError());
 }
+
+CFxString CFxUserIOImpl::GetValidationMessage(int kind) const {
+    const int options = GetInputOptions();
+    const bool noZero = (options & 2) != 0;
+    const bool noNegative = (options & 4) != 0;
+    auto tr = [](const char* text) { return CFxString(QCoreApplication::translate("CFxUserIOImpl", text)); };
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+        if (noZero && noNegative)
+            return tr("\nValue must be positive and nonzero.");
+        if (noZero)
+            return tr("\nValue must be nonzero.");
+        if (noNegative)
+            return tr("\nValue must be positive.");
+        break;
+    case 3:
+    case 4:
+        if (noZero)
+            return tr("\nValue must be nonzero.");
+        break;
+    case 5:
+    case 6: {
+        CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+        if (database && FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1)
+            return tr("\nOutside drawing boundaries") + CFxString("\n");
+        break;
+    }
+    default:
+        break;
+    }
+    return CFxString("\nERROR!");
+}
+
+bool CFxUserIOImpl::IsWithinLimits(const OdGePoint3d& point, bool limitsChecked, const OdGePoint2d& lower,
+                                   const OdGePoint2d& upper, int inputOptions, bool paperSpaceView) {
+    if (paperSpaceView || !limitsChecked || (inputOptions & 8))
+        return true;
+    return lower.x <= point.x && point.x <= upper.x && lower.y <= point.y && point.y <= upper.y;
+}
+
+bool CFxUserIOImpl::CheckDrawingLimits(const OdGePoint3d& point) const {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    if (!database)
+        return true;
+    CFxView* view = m_document->GetActiveFxView();
+    const bool checked = FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1;
+    return IsWithinLimits(point, checked, database->getLIMMIN(), database->getLIMMAX(), GetInputOptions(),
+                          view && view->IsPaperSpace());
+}
+
+CFxSelectionSet* CFxUserIOImpl::GetInputSelectionSet() {
+    if (CFxSelectionSet* set = GetInputView())
+        return set;
+    return m_document ? m_document->GetFxSelectionSet() : nullptr;
+}
+
+CFxUnitsFormatter* CFxUserIOImpl::GetUnitsFormatter() {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    return database ? database->GetUnitsFormatter() : nullptr;
+}
+
+const CFxUnitsFormatter* CFxUserIOImpl::GetUnitsFormatterConst() const {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    return database ? database->GetUnitsFormatter() : nullptr;
+}

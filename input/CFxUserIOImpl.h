@@ -7,6 +7,7 @@
 #include "CFxInputPointManagerImpl.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
+#include "OdGePoint2d.h"
 
 #include <cstdint>
 #include <functional>
@@ -121,6 +122,26 @@ public:
     // Writes a request's answer to the command window, unless the parser feeding the request
     // suppresses system output.
     void EchoInput(const OdSmartPtr<OdResBuf>& answer);
+
+    // The message with which a request refuses a value of a kind: 0 integer, 1 real, 2 distance,
+    // 3 and 4 angles, 5 and 6 points.
+    CFxString GetValidationMessage(int kind) const;
+    // Whether a point may be used under the drawing-limits check.
+    bool CheckDrawingLimits(const OdGePoint3d& point) const;
+    // The limits rule itself: bounds included, z not tested.
+    static bool IsWithinLimits(const OdGePoint3d& point, bool limitsChecked, const OdGePoint2d& lower,
+                               const OdGePoint2d& upper, int inputOptions, bool paperSpaceView);
+
+    // The set the running selection request fills, else the document's main selection set.
+    CFxSelectionSet* GetInputSelectionSet() override;
+    CFxUnitsFormatter* GetUnitsFormatter() override;
+    const CFxUnitsFormatter* GetUnitsFormatterConst() const override;
+    bool IsEntitySelectionActive() const { return (GetInputContextFlags() & kEntitySelection) != 0; }
+    bool IsSingleEntitySelectionActive() const {
+        return (GetInputContextFlags() & kSingleEntitySelection) != 0;
+    }
+    bool IsNestedEntitySelectionActive() const { return GetInputContext().nestedPick; }
+    bool IsCrosslineSelectionActive() const { return (GetInputContextFlags() & kCrosslineSelection) != 0; }
 
     // Whether the selection requests report what they selected.
     void SetReservedFlag(bool report) { m_reportSelection = report; }

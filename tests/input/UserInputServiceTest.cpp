@@ -120,3 +120,54 @@ TEST(InputContexts, OptionsAreInheritedAndThePrimaryPointOutlivesTheRequest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DrawingLimits, BoundsIncludedZIgnoredAndTheExemptions) {
+    const OdGePoint2d lower(0, 0), upper(12, 9);
+    struct Case {
+        OdGePoint3d point;
+        bool checked;
+        int options;
+        bool paperSpace;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {OdGePoint3d(12, 9, 5), true, 0, false, true},
+        {OdGePoint3d(12.001, 0, 0), true, 0, false, false},
+        {OdGePoint3d(0, -0.001, 0), true, 0, false, false},
+        {OdGePoint3d(12.001, 0, 0), true, 0, true, true},
+        {OdGePoint3d(12.001, 0, 0), true, 8, false, true},
+        {OdGePoint3d(12.001, 0, 0), false, 0, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFxUserIOImpl::IsWithinLimits(c.point, c.checked, lower, upper, c.options, c.paperSpace),
+                  c.accepted)
+            << c.point.x << "," << c.point.y << " options " << c.options << " paper " << c.paperSpace;
+}
+
+TEST(ValidationMessages, ByKindAndOptionBits) {
+    CFxUserIOImpl io(nullptr);
+    struct Case {
+        int kind;
+        int options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 6, "\nValue must be positive and nonzero."},
+        {1, 2, "\nValue must be nonzero."},
+        {2, 4, "\nValue must be positive."},
+        {0, 0, "\nERROR!"},
+        {3, 2, "\nValue must be nonzero."},
+        {3, 4, "\nERROR!"},
+        {5, 0, "\nERROR!"},
+        {9, 6, "\nERROR!"},
+    };
+    for (const Case& c : cases) {
+        io.GetCurrentInputContext().inputOptions = c.options;
+        EXPECT_EQ(io.GetValidationMessage(c.kind).toUtf8(), std::string(c.message))
+            << c.kind << " " << c.options;
+    }
+}
+
+} // namespace
