@@ -3,6 +3,9 @@
 // Each wait is answered from a single-shot timer; a watchdog cancels a wait that nobody answers.
 #include "CFxCustomEvent.h"
 #include "CFxDocument.h"
+#include "CFxDocumentIterator.h"
+#include "CFxDocumentManager.h"
+#include "FakeSystemServices.h"
 #include "CFxEventFilter.h"
 #include "CFxExpressionParser.h"
 #include "CFxModalEventLoop.h"
@@ -10,7 +13,9 @@
 #include "CFxUserIOImpl.h"
 #include "OdError.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -34,7 +39,7 @@ public:
     CFxHistoryCommandStore* GetHistoryCommands() override { return nullptr; }
     CFxString GetHistoryText() override { return CFxString(); }
     void AttachDatabase(CFxDatabase*) override {}
-    QWidget* GetViewWidget() override { return nullptr; }
+    QWidget* GetViewWidget() override { return &view; }
     QWidget* GetDocumentWindow() override { return nullptr; }
     CFxScriptEngine* GetFxScriptEngine() override { return nullptr; }
     CFxCommandContext* GetFxCommandContext() override { return nullptr; }
@@ -64,6 +69,66 @@ public:
 
     CFxExpressionParser parser{nullptr, OdResBufPtr()};
     CFxUserIOImpl io;
+    QWidget view;
+};
+
+// Open documents in a list; the first is active.
+class ListIterator : public CFxDocumentIterator {
+public:
+    explicit ListIterator(std::vector<CFxDocument*> documents) : m_documents(std::move(documents)) {}
+    void addRef() override { ++m_refs; }
+    void release() override {
+        if (--m_refs == 0)
+            delete this;
+    }
+    bool IsDone() override { return m_position >= m_documents.size(); }
+    void Next() override { ++m_position; }
+    CFxDocument* GetDocument() override { return IsDone() ? nullptr : m_documents[m_position]; }
+    void Seek(CFxDocument* document) override {
+        for (m_position = 0; m_position < m_documents.size() && m_documents[m_position] != document;)
+            ++m_position;
+    }
+    void Start() override { m_position = 0; }
+
+private:
+    std::vector<CFxDocument*> m_documents;
+    std::size_t m_position = 0;
+    int m_refs = 0;
+};
+
+class ListManager : public CFxDocumentManager {
+public:
+    CFxDocument* NewDocument(const CFxString&, std::intptr_t, const OdString&, const CFxString&) override {
+        return nullptr;
+    }
+    CFxDocument* OpenDocument(const CFxString&, OdCodePageId*, std::intptr_t, const OdString&) override {
+        return nullptr;
+    }
+    void CloseDocument(CFxDocument*) override {}
+    CFxDocument* GetActiveDocument() override { return documents.empty() ? nullptr : documents.front(); }
+    CFxDocument* ActivateDocumentByWidget(QWidget*) override { return nullptr; }
+    CFxDocument* SetActiveDocument(CFxDocument*) override { return nullptr; }
+    int GetDocumentCount() override { return static_cast<int>(documents.size()); }
+    CFxDocument* GetDocument(std::uint16_t) override { return nullptr; }
+    CFxDocument* GetDocumentByNumber(std::int16_t) override { return nullptr; }
+    CFxDocument* GetDocumentByDatabase(CFxDatabase*) override { return nullptr; }
+    void AddReactor(CFxDocumentManagerReactor*) override {}
+    void RemoveReactor(CFxDocumentManagerReactor*) override {}
+    OdSmartPtr<CFxDocumentIterator> NewIterator() override { return new ListIterator(documents); }
+    void PushResourceHandle(void*) override {}
+    void PushDefaultResourceHandle() override {}
+    void PopResourceHandle() override {}
+    CFxDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
+    CFxDocument* ActivateDocument(CFxDocument*) override { return nullptr; }
+    CFxDocument* GetDocumentByFileName(const CFxString&) override { return nullptr; }
+
+    std::vector<CFxDocument*> documents;
+};
+
+class ManagedServices : public FakeSystemServices {
+public:
+    CFxDocumentManager* GetDocumentManager() override { return &manager; }
+    ListManager manager;
 };
 
 // A parser whose token processing fails.
@@ -203,6 +268,74 @@ TEST(InputTrackers, OnlyTheInnermostWaitsTrackersAreRegistered) {
     EXPECT_EQ(ids(), (std::vector<int>{2, 1}));
     io.PopInputTrackers(&outer, &extras);
     EXPECT_TRUE(ids().empty());
+}
+
+} // namespace
+
+namespace {
+
+class PickTest : public ModalWaitTest {
+protected:
+    void SetUp() override {
+        ModalWaitTest::SetUp();
+        services.manager.documents = {&active, &other};
+        SetFxSystemServices(&services);
+    }
+    void TearDown() override {
+        SetFxSystemServices(nullptr);
+        ModalWaitTest::TearDown();
+    }
+    static void Release(QWidget& view, Qt::MouseButton button) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), view.mapToGlobal(QPoint(4, 4)), button,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &release);
+    }
+
+    ManagedServices services;
+    WaitDocument active;
+    WaitDocument other;
+};
+
+TEST_F(PickTest, OnlyALeftReleaseInTheActiveDocumentsViewAnswersAWaitThatAcceptsIt) {
+    OdResBufPtr result;
+    Later([&] {
+        Release(active.view, Qt::RightButton);
+        Release(active.view, Qt::MiddleButton);
+        Release(other.view, Qt::LeftButton);
+        EXPECT_EQ(filter.GetLoops().size(), 1u) << "none of these answers";
+        Release(active.view, Qt::LeftButton);
+    });
+    active.io.WaitForInput(true, true, false, nullptr, result, nullptr);
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result->restype(), OdResBuf::kRtPoint3d);
+    EXPECT_EQ(watchdogFired, 0);
+}
+
+TEST_F(PickTest, AStringWaitIsNotAnsweredByPicksButByTextNamingItsDocument) {
+    OdResBufPtr result;
+    Later([&] {
+        Release(other.view, Qt::LeftButton);
+        Release(active.view, Qt::LeftButton);
+        EXPECT_EQ(filter.GetLoops().size(), 1u);
+        // Text for the other (not active) document reaches its wait.
+        other.Type("name");
+    });
+    other.io.WaitForInput(false, false, false, nullptr, result, nullptr);
+    EXPECT_EQ(Answer(result), OdString("name"));
+    EXPECT_EQ(watchdogFired, 0);
+}
+
+TEST_F(PickTest, AnAnswerForAClosedDocumentGoesToTheActiveOne) {
+    WaitDocument closed;
+    OdResBufPtr result;
+    Later([&] {
+        active.parser.SetNextParser(
+            new CFxExpressionParser(nullptr, OdResBuf::newRb(1000, OdString("mine"))));
+        CFxCustomEvent ready(&closed, CFxCustomEvent::kInputTextReady);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &ready);
+    });
+    active.io.WaitForInput(false, false, false, nullptr, result, nullptr);
+    EXPECT_EQ(Answer(result), OdString("mine"));
 }
 
 } // namespace
