@@ -1,6 +1,7 @@
 // Waits for input in nested event loops: typed text (event 1264) answers the innermost wait of the
 // document the event names, errors leave the wait after its loop, and the filter swallows nothing.
 // Each wait is answered from a single-shot timer; a watchdog cancels a wait that nobody answers.
+#include "CFxCommandContext.h"
 #include "CFxCustomEvent.h"
 #include "CFxDocument.h"
 #include "CFxDocumentIterator.h"
@@ -23,6 +24,39 @@
 
 namespace {
 
+// A command context that keeps only the macro-repeat flag.
+class RepeatContext : public CFxCommandContext {
+public:
+    void addRef() override {}
+    void release() override {}
+    OdEdUserIO* userIO() override { return nullptr; }
+    OdRxObject* baseDatabase() override { return nullptr; }
+    CFxDocument* GetFxDocument() override { return nullptr; }
+    CFxDocument* GetOwnerDocument() override { return nullptr; }
+    CFxSelectionSet* GetFxSelectionSet() override { return nullptr; }
+    CFxString GetCurrentCommandName() const override { return CFxString(); }
+    const CFxString& GetCommandGroup() const override { return group; }
+    void SetCommandGroup(const CFxString&) override {}
+    bool IsIdle() const override { return true; }
+    bool IsSetVarActive() const override { return false; }
+    bool IsCommandActive() const override { return false; }
+    bool IsLISPActive() const override { return false; }
+    bool IsTransparentCommandActive() const override { return false; }
+    bool IsScriptActive() const override { return false; }
+    unsigned GetCommandCount() const override { return 0; }
+    const CFxCommandToken* GetCurrentCommandToken() const override { return nullptr; }
+    const CFxCommandToken* GetCommandToken(unsigned) const override { return nullptr; }
+    int GetCommandState() const override { return 0; }
+    void SetScriptInput(OdResBufPtr) override {}
+    void PushCommandToken(const CFxCommandToken&) override {}
+    void PopCommandToken() override {}
+    bool GetRepeatFlag() const override { return repeat; }
+    void SetRepeatFlag(bool on) override { repeat = on; }
+
+    CFxString group;
+    bool repeat = false;
+};
+
 // A document with real user input and nothing else.
 class WaitDocument : public CFxDocument {
 public:
@@ -42,7 +76,7 @@ public:
     QWidget* GetViewWidget() override { return &view; }
     QWidget* GetDocumentWindow() override { return nullptr; }
     CFxScriptEngine* GetFxScriptEngine() override { return nullptr; }
-    CFxCommandContext* GetFxCommandContext() override { return nullptr; }
+    CFxCommandContext* GetFxCommandContext() override { return &context; }
     bool IsEntitySelectionActive() override { return false; }
     bool IsSingleEntitySelectionActive() override { return false; }
     bool IsCrosslineSelectionActive() override { return false; }
@@ -70,6 +104,7 @@ public:
     CFxExpressionParser parser{nullptr, OdResBufPtr()};
     CFxUserIOImpl io;
     QWidget view;
+    RepeatContext context;
 };
 
 // Open documents in a list; the first is active.
@@ -224,6 +259,21 @@ TEST_F(ModalWaitTest, AnErrorWhileATokenIsProcessedReachesTheCallerAfterTheLoop)
     EXPECT_THROW(a.io.WaitForInput(false, false, false, none, result, nullptr), OdError);
     EXPECT_TRUE(filter.GetLoops().empty());
     EXPECT_EQ(watchdogFired, 0);
+}
+
+TEST_F(ModalWaitTest, ACancelledWaitEndsARepeatingMacro) {
+    WaitDocument a;
+    a.context.repeat = true;
+    OdResBufPtr result;
+    Later([&] {
+        a.parser.SetNextParser(new CFxExpressionParser(nullptr, OdResBuf::newRb(OdResBuf::kRtCancel)));
+        CFxCustomEvent ready(&a, CFxCustomEvent::kInputTextReady);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &ready);
+    });
+    a.io.WaitForInput(false, false, false, nullptr, result, nullptr);
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result->restype(), OdResBuf::kRtCancel);
+    EXPECT_FALSE(a.context.repeat);
 }
 
 TEST_F(ModalWaitTest, StringRequestWaitsForTypedTextWhenNothingIsQueued) {
