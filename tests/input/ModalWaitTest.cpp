@@ -15,6 +15,7 @@
 #include "OdError.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QTimer>
@@ -386,6 +387,22 @@ TEST_F(PickTest, AnAnswerForAClosedDocumentGoesToTheActiveOne) {
     });
     active.io.WaitForInput(false, false, false, nullptr, result, nullptr);
     EXPECT_EQ(Answer(result), OdString("mine"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModalWaitTest, ThePressThatClosesAPopupIsNotReplayed) {
+    QMenu menu;
+    menu.addAction("item");
+    menu.popup(QPoint(0, 0));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    QWidget below;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    EXPECT_FALSE(filter.eventFilter(&below, &press)) << "the filter never swallows an event";
+    EXPECT_TRUE(menu.testAttribute(Qt::WA_NoMouseReplay));
 }
 
 } // namespace
