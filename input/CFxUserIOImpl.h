@@ -60,7 +60,8 @@ public:
     const CFxUserIOContext& GetInputContext() const { return *m_contexts.back(); }
     const CFxUserIOContext& GetCurrentInputContextConst() const { return *m_contexts.back(); }
     CFxUserIOContext& GetCurrentInputContext() { return *m_contexts.back(); }
-    bool IsPending() const { return m_pointManager.IsPending(); }
+    bool IsPending() const override { return m_pointManager.IsPending(); }
+    bool IsInputPending() const { return IsPending(); }
     const CFxString& GetPrompt() const override { return m_contexts.back()->prompt; }
     void RestorePrompt(const CFxString& prompt) override { m_contexts.back()->prompt = prompt; }
     int GetInputOptions() const override { return m_contexts.back()->inputOptions; }

@@ -2,6 +2,7 @@
 #include "CFxInputContextReactor.h"
 #include "CFxTracker.h"
 #include "CFxUserIOImpl.h"
+#include "assign_ptr.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>
@@ -168,6 +169,28 @@ TEST(ValidationMessages, ByKindAndOptionBits) {
         EXPECT_EQ(io.GetValidationMessage(c.kind).toUtf8(), std::string(c.message))
             << c.kind << " " << c.options;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AssignPtr, CopiesOnlyWhenOutputAndValueAreThere) {
+    double target = 1;
+    double* output = &target;
+    double* none = nullptr;
+    const double value = 2.5;
+    assign_ptr<double>(&output, &value)();
+    EXPECT_EQ(target, 2.5);
+    EXPECT_FALSE(assign_ptr<double>(&none, &value).check());
+    assign_ptr<double>(&none, &value)();
+    const OdGePoint3d point(1, 2, 3);
+    OdGePoint3d kept(9, 9, 9);
+    OdGePoint3d* keptOut = &kept;
+    assign_ptr<OdGePoint3d>(&keptOut, nullptr)();
+    EXPECT_EQ(kept, OdGePoint3d(9, 9, 9));
+    assign_ptr<OdGePoint3d>(&keptOut, &point)();
+    EXPECT_EQ(kept, point);
 }
 
 } // namespace
