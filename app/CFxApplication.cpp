@@ -107,7 +107,7 @@ bool CFxApplication::notify(QObject* receiver, QEvent* event) {
 void CFxApplication::InitializeDWGDirect(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,
                                          CDaVIRIModule* lisp) {
     m_systemServices.Initialize(extendedApi, mfcBridge, lisp);
-    installEventFilter(&m_eventFilter);
+    m_eventFilter.InstallOn(this);
 }
 
 void CFxApplication::UninitializeDWGDirect() {

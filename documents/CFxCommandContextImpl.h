@@ -32,8 +32,8 @@ public:
     // names without separator ("LINE'ZOOM").
     CFxString GetCommandNames() const;
 
-    bool GetRepeatFlag() const { return m_repeat; }
-    void SetRepeatFlag(bool repeat) { m_repeat = repeat; }
+    bool GetRepeatFlag() const override { return m_repeat; }
+    void SetRepeatFlag(bool repeat) override { m_repeat = repeat; }
     void SetCommandState(int state) { m_commandState = state; }
     const OdResBufPtr& GetScriptInput() const { return m_scriptInput; }
 

@@ -67,8 +67,12 @@ void CFxDocumentOutput::WriteToCommandWindow(const CFxString& text, CFxDocument*
 }
 
 void CFxDocumentOutput::SendToMainWindow(QEvent* event) {
+    // Without a main window the application itself receives it, so that a waiting request
+    // still sees the event through the application's event filter.
     if (QMainWindow* window = MainWindow())
         QCoreApplication::sendEvent(window, event);
+    else if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::sendEvent(application, event);
 }
 
 CFxCommandOutput* CFxDocumentOutput::CommandWindow() {

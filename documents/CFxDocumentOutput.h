@@ -30,7 +30,8 @@ public:
 
     // Writes to the command window without the quiet check (echo of what was typed).
     virtual void WriteToCommandWindow(const CFxString& text, CFxDocument* document);
-    // Sends the event to the main window and returns once it is handled; nothing without one.
+    // Sends the event to the main window (the application without one) and returns once it is
+    // handled.
     virtual void SendToMainWindow(QEvent* event);
     // The main window's command window, or null (also while there is no main window).
     virtual CFxCommandOutput* CommandWindow();

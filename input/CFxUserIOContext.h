@@ -18,4 +18,6 @@ struct CFxUserIOContext {
     std::vector<CFxString> globalKeywords;
     std::vector<CFxString> localKeywords;
     CFxSelectionSet* selectionSet = nullptr;
+    // A nested (through block references) entity pick is running.
+    bool nestedPick = false;
 };

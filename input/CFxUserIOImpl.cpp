@@ -1,24 +1,221 @@
 #include "CFxUserIOImpl.h"
 
+#include "CFxCommandContext.h"
+#include "CFxCustomEvent.h"
+#include "CFxDocument.h"
+#include "CFxEventFilter.h"
 #include "CFxExpressionParser.h"
+#include "CFxHitTestInfo.h"
 #include "CFxInputContextReactor.h"
+#include "CFxModalEventLoop.h"
+#include "CFxOverallWindow.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
+#include "CFxUtils.h"
+#include "CFxView.h"
+#include "CFxDatabase.h"
+#include "CFxHitTestInfoImpl.h"
+#include "FxSysVarByName.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include "OdEdCancel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const int kRTNORM = 5100;
 const int kRTCAN = -5002;
 
+// Runs its action when the scope ends, on every path, exceptions included.
+template <typename Action> class ScopeExit {
+public:
+    explicit ScopeExit(Action action) : m_action(std::move(action)) {}
+    ~ScopeExit() { m_action(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Action m_action;
+};
+
+template <typename Action> ScopeExit<Action> OnScopeExit(Action action) {
+    return ScopeExit<Action>(std::move(action));
+}
+
+bool IsApplicationQuitting() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services && services->IsQuitting();
+}
+
+// Without a document or without the application's event filter no event could ever answer a
+// wait, so it would never end.
+bool CanWait(CFxDocument* document) {
+    CFxEventFilter* filter = CFxEventFilter::GetInstance();
+    return document && filter && filter->IsInstalled() && !IsApplicationQuitting();
+}
+
 } // namespace
 
 CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document) : m_document(document), m_pointManager(document) {
-    m_contexts.emplace_back();
+    // DEVOPTIONS bit 64 keeps long operations from ever polling for a user break.
+    m_breakCheckDisabled = (FxSysVarInteger(OdString("DEVOPTIONS"), 0) & 64) != 0;
+    PushInputContext();
 }
 
 CFxUserIOImpl::~CFxUserIOImpl() {
     m_contexts.clear();
+}
+
+void CFxUserIOImpl::PushInputContext() {
+    const CFxUserIOContext* parent = m_contexts.empty() ? nullptr : m_contexts.back().get();
+    auto context = std::make_unique<CFxUserIOContext>();
+    if (parent)
+        context->inputOptions = parent->inputOptions;
+    m_contexts.push_back(std::move(context));
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    if (database) {
+        m_pointManager.SetCurrentOSMODE(static_cast<int>(FxSysVarInteger(OdString("OSMODE"), 0, database)));
+        OdResBufPtr last = FxGetSysVarByName(OdString("LASTPOINT"), database);
+        if (!last.isNull() && last->kind() == OdResBuf::kPoint)
+            m_pointManager.SetPrimaryPoint(last->getPoint3d(), false);
+    }
+}
+
+void CFxUserIOImpl::PopInputContext() {
+    const OdGePoint3d primary = m_pointManager.GetPrimaryPoint();
+    if (m_contexts.size() <= 1)
+        return;
+    m_contexts.pop_back();
+    // The point the request set survives its context.
+    m_pointManager.SetPrimaryPoint(primary, false);
+}
+
+void CFxUserIOImpl::ReleaseInputContexts() {
+    for (auto& context : m_contexts)
+        context->selectionSet = nullptr;
+    m_pointManager.GetHitTestInfoImpl()->Uninit();
+}
+
+void CFxUserIOImpl::SetInputObjectIds(const OdArray<OdDbObjectId>& ids) {
+    if (!ids.isEmpty())
+        m_inputObjectIds = ids;
+}
+
+template <typename Event, typename... Args> void CFxUserIOImpl::Fire(Event event, const Args&... args) {
+    const auto reactors = GetInputContextReactors();
+    for (CFxInputContextReactor* reactor : reactors)
+        (reactor->*event)(args...);
+}
+
+#define FX_FIRE_PAIR(Name, ValueType)                                                                        \
+    void CFxUserIOImpl::FireBegin##Name() {                                                                  \
+        Fire(&CFxInputContextReactor::Begin##Name, static_cast<CFxUserIO*>(this));                           \
+    }                                                                                                        \
+    void CFxUserIOImpl::FireEnd##Name(int status, ValueType value) {                                         \
+        Fire(&CFxInputContextReactor::End##Name, status, static_cast<CFxUserIO*>(this), value);              \
+    }
+FX_FIRE_PAIR(GetPoint, const OdGePoint3d&)
+FX_FIRE_PAIR(GetAngle, double)
+FX_FIRE_PAIR(GetDistance, double)
+FX_FIRE_PAIR(GetOrientation, double)
+FX_FIRE_PAIR(GetCorner, const OdGePoint3d&)
+FX_FIRE_PAIR(GetScaleFactor, double)
+FX_FIRE_PAIR(GetString, const CFxString&)
+FX_FIRE_PAIR(GetKeyword, const CFxString&)
+FX_FIRE_PAIR(GetInteger, int)
+FX_FIRE_PAIR(GetFileName, const CFxString&)
+FX_FIRE_PAIR(GetColor, int)
+FX_FIRE_PAIR(GetReal, double)
+FX_FIRE_PAIR(Entsel, const OdDbObjectIdArray&)
+FX_FIRE_PAIR(Nentsel, const OdDbObjectId&)
+FX_FIRE_PAIR(SSGet, const OdDbObjectIdArray&)
+#undef FX_FIRE_PAIR
+
+namespace {
+std::uint32_t SteadyMilliseconds() {
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return static_cast<std::uint32_t>(timer.elapsed());
+}
+
+std::function<std::uint32_t()>& MonotonicClock() {
+    static std::function<std::uint32_t()> clock = SteadyMilliseconds;
+    return clock;
+}
+
+// One last poll for all documents: a long operation in one drawing does not poll more often
+// because several are open.
+std::uint32_t g_lastPollTick = 0;
+} // namespace
+
+void CFxUserIOImpl::SetMonotonicClock(std::function<std::uint32_t()> clock) {
+    MonotonicClock() = clock ? std::move(clock) : std::function<std::uint32_t()>(SteadyMilliseconds);
+    g_lastPollTick = MonotonicClock()();
+}
+
+void CFxUserIOImpl::EnableBreakCheck(bool enable) {
+    if (m_breakCheckDisabled) {
+        m_breakCheckLevel = -1;
+        return;
+    }
+    m_breakCheckLevel += enable ? 1 : -1;
+    if (m_breakCheckLevel < 0)
+        m_userBreak = false;
+}
+
+bool CFxUserIOImpl::IsUserBreak() {
+    if (m_userBreak)
+        return true;
+    if (m_breakCheckLevel < 0)
+        return false;
+    if (m_pollInterval >= 0) {
+        const std::uint32_t now = MonotonicClock()();
+        if (now - g_lastPollTick <= static_cast<std::uint32_t>(m_pollInterval))
+            return m_userBreak;
+        g_lastPollTick = now;
+    }
+    if (m_pointManager.CheckRegenAbort())
+        SetUserBreak(true, 0);
+    if (m_pollInterval < 0)
+        m_pollInterval = -m_pollInterval;
+    return m_userBreak;
+}
+
+void CFxUserIOImpl::SetUserBreak(bool on, int interval) {
+    if (interval != 0)
+        m_pollInterval = interval;
+    // The next check polls at once.
+    if (m_pollInterval > 0)
+        m_pollInterval = -m_pollInterval;
+    m_userBreak = on;
+    if (!on) {
+        CFxSystemServices* services = GetFxSystemServices();
+        if (CFxUI* ui = services ? services->GetUI() : nullptr)
+            ui->ResetUserActivity();
+        g_lastPollTick = MonotonicClock()();
+    }
+}
+
+void CFxUserIOImpl::EchoInput(const OdResBufPtr& answer) {
+    CFxExpressionParser* parser = GetParameterParser();
+    if ((parser && parser->IsSystemOutputSuppressed()) || answer.isNull())
+        return;
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!services)
+        return;
+    const int type = answer->restype();
+    if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
+        const char* text = type == OdResBuf::kRtCancel ? "Cancel" : "Error";
+        const QString translated = QCoreApplication::translate("CFxMainTracker", text);
+        services->PrintLine(CFxUtils::quoteString(CFxString(translated), true), m_document);
+        return;
+    }
+    CFxString text;
+    CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
+    services->PrintLine(text.EncodeHTML(), nullptr);
 }
 
 void CFxUserIOImpl::AddTracker(CFxTracker* tracker) {
@@ -62,18 +259,31 @@ void CFxUserIOImpl::SetKeywordLists(int options, const std::vector<CFxString>& g
     m_nextLocalKeywords = local;
 }
 
+// A queued token answers at once; otherwise typed text is waited for. Picks do not answer.
+bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
+    CFxExpressionParser* parser = GetParameterParser();
+    if (parser && parser->GetToken(answer))
+        return true;
+    m_pointManager.SetPending(true);
+    auto clearPending = OnScopeExit([this] { m_pointManager.SetPending(false); });
+    OdResBufPtr result;
+    WaitForInput(false, false, true, nullptr, result, nullptr);
+    if (result.isNull() || result->restype() == OdResBuf::kRtCancel ||
+        result->restype() == OdResBuf::kRtError)
+        return false;
+    answer = result->kind() == OdResBuf::kString ? CFxString(result->getString()) : CFxString();
+    return true;
+}
+
 OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defaultValue) {
-    CFxUserIOContext context;
+    PushInputContext();
+    auto popContext = OnScopeExit([this] { PopInputContext(); });
+    CFxUserIOContext& context = *m_contexts.back();
     context.prompt = CFxString(prompt);
     context.inputOptions = m_nextOptions;
     context.globalKeywords.swap(m_nextGlobalKeywords);
     context.localKeywords.swap(m_nextLocalKeywords);
     m_nextOptions = 0;
-    m_contexts.push_back(context);
-    struct PopContext {
-        std::vector<CFxUserIOContext>& contexts;
-        ~PopContext() { contexts.pop_back(); }
-    } pop{m_contexts};
 
     if (!prompt.isEmpty()) {
         if (CFxSystemServices* services = GetFxSystemServices())
@@ -83,8 +293,7 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
     for (CFxInputContextReactor* reactor : reactors)
         reactor->BeginGetString(this);
     CFxString token;
-    CFxExpressionParser* parser = GetParameterParser();
-    const bool answered = parser && parser->GetToken(token);
+    const bool answered = TakeStringAnswer(token);
     if (answered && token.isEmpty())
         token = CFxString(defaultValue);
     const bool refused = !answered || (token.isEmpty() && (options & kInpThrowEmpty));
@@ -94,4 +303,156 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
     if (refused)
         throw OdEdCancel();
     return token.toOdString();
+}
+
+void CFxUserIOImpl::AddTrackers(const TrackerEntry& entry) {
+    if (entry.extraTrackers)
+        for (CFxTracker* extra : *entry.extraTrackers)
+            if (extra)
+                AddTracker(extra);
+    if (entry.tracker)
+        AddTracker(entry.tracker);
+}
+
+void CFxUserIOImpl::RemoveTrackers(const TrackerEntry& entry) {
+    if (entry.tracker)
+        RemoveTracker(entry.tracker);
+    if (entry.extraTrackers)
+        for (CFxTracker* extra : *entry.extraTrackers)
+            if (extra)
+                RemoveTracker(extra);
+}
+
+void CFxUserIOImpl::PushInputTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers) {
+    if (!m_trackerStack.empty())
+        RemoveTrackers(m_trackerStack.back());
+    m_trackerStack.push_back({extraTrackers, tracker});
+    AddTrackers(m_trackerStack.back());
+}
+
+void CFxUserIOImpl::PopInputTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers) {
+    RemoveTrackers({extraTrackers, tracker});
+    if (m_trackerStack.size() >= 2)
+        AddTrackers(m_trackerStack[m_trackerStack.size() - 2]);
+    if (!m_trackerStack.empty())
+        m_trackerStack.pop_back();
+}
+
+// The begin and end of a wait reach the point manager directly, not through the event queue.
+void CFxUserIOImpl::NotifyWait(int eventType) {
+    QWidget* widget = m_document ? m_document->GetOverallWindowWidget() : nullptr;
+    CFxOverallWindow* window = CFxOverallWindow::FromWidget(widget);
+    CFxDrawContext* context = window ? window->GetDisplayContext() : nullptr;
+    CFxCustomEvent event(m_document, eventType);
+    m_pointManager.InitializeHitTestInfo(context, &event);
+    m_pointManager.RecalculateTrackers(context);
+}
+
+void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace,
+                                 CFxTracker* tracker, OdResBufPtr& result,
+                                 const std::vector<CFxTracker*>* extraTrackers) {
+    if (!CanWait(m_document)) {
+        result = OdResBuf::newRb(OdResBuf::kRtCancel);
+        return;
+    }
+    CFxExpressionParser* parser = GetParameterParser();
+    const bool whiteSpaceIgnored = parser && parser->IsWhiteSpaceIgnored();
+    if (parser)
+        parser->SetIgnoreWhiteSpace(ignoreWhiteSpace);
+    auto restoreWhiteSpace = OnScopeExit([parser, whiteSpaceIgnored] {
+        if (parser)
+            parser->SetIgnoreWhiteSpace(whiteSpaceIgnored);
+    });
+    PushInputTrackers(tracker, extraTrackers);
+    auto popTrackers =
+        OnScopeExit([this, tracker, extraTrackers] { PopInputTrackers(tracker, extraTrackers); });
+
+    if (m_document && m_document->GetActiveFxView()) {
+        // Each wait starts from the origin as its pointing state.
+        m_pointManager.SetPrimaryPoint(OdGePoint3d::kOrigin, false);
+    }
+    NotifyWait(CFxCustomEvent::kInputBegins);
+
+    CFxModalEventLoop loop;
+    loop.SetDocument(m_document);
+    loop.SetAcceptPress(acceptPress);
+    loop.SetAcceptRelease(acceptRelease);
+    loop.exec();
+
+    NotifyWait(CFxCustomEvent::kInputEnds);
+    result = loop.GetResult();
+    if (!result.isNull() && result->restype() == OdResBuf::kRtCancel && m_document) {
+        // A cancelled input also ends a repeating menu macro.
+        if (CFxCommandContext* context = m_document->GetFxCommandContext())
+            context->SetRepeatFlag(false);
+    }
+    if (loop.GetError())
+        std::rethrow_exception(loop.GetError());
+}
+
+CFxString CFxUserIOImpl::GetValidationMessage(int kind) const {
+    const int options = GetInputOptions();
+    const bool noZero = (options & 2) != 0;
+    const bool noNegative = (options & 4) != 0;
+    auto tr = [](const char* text) { return CFxString(QCoreApplication::translate("CFxUserIOImpl", text)); };
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+        if (noZero && noNegative)
+            return tr("\nValue must be positive and nonzero.");
+        if (noZero)
+            return tr("\nValue must be nonzero.");
+        if (noNegative)
+            return tr("\nValue must be positive.");
+        break;
+    case 3:
+    case 4:
+        if (noZero)
+            return tr("\nValue must be nonzero.");
+        break;
+    case 5:
+    case 6: {
+        CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+        if (database && FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1)
+            return tr("\nOutside drawing boundaries") + CFxString("\n");
+        break;
+    }
+    default:
+        break;
+    }
+    return CFxString("\nERROR!");
+}
+
+bool CFxUserIOImpl::IsWithinLimits(const OdGePoint3d& point, bool limitsChecked, const OdGePoint2d& lower,
+                                   const OdGePoint2d& upper, int inputOptions, bool paperSpaceView) {
+    if (paperSpaceView || !limitsChecked || (inputOptions & 8))
+        return true;
+    return lower.x <= point.x && point.x <= upper.x && lower.y <= point.y && point.y <= upper.y;
+}
+
+bool CFxUserIOImpl::CheckDrawingLimits(const OdGePoint3d& point) const {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    if (!database)
+        return true;
+    CFxView* view = m_document->GetActiveFxView();
+    const bool checked = FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1;
+    return IsWithinLimits(point, checked, database->getLIMMIN(), database->getLIMMAX(), GetInputOptions(),
+                          view && view->IsPaperSpace());
+}
+
+CFxSelectionSet* CFxUserIOImpl::GetInputSelectionSet() {
+    if (CFxSelectionSet* set = GetInputView())
+        return set;
+    return m_document ? m_document->GetFxSelectionSet() : nullptr;
+}
+
+CFxUnitsFormatter* CFxUserIOImpl::GetUnitsFormatter() {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    return database ? database->GetUnitsFormatter() : nullptr;
+}
+
+const CFxUnitsFormatter* CFxUserIOImpl::GetUnitsFormatterConst() const {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    return database ? database->GetUnitsFormatter() : nullptr;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The user input of one document: its input contexts (the base one always present), trackers,
 // input-context reactors and input point manager. Requests take their answers from the parameter
-// parser; a request that finds no queued answer is cancelled, as no interactive wait exists yet.
+// parser; a request that finds no queued answer waits in a nested event loop of its own.
 
 #include "CFxDeviceReactor.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
+#include "OdGePoint2d.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CFxDocument;
@@ -22,8 +26,9 @@ public:
     void release() override {}
 
     // Shows the prompt, then answers with the parameter parser's next token (the default for an
-    // empty one). Begin and EndGetString reach the input-context reactors; an exhausted parser
-    // ends the request with RTCAN and raises OdEdCancel.
+    // empty one), waiting for typed text when none is queued. Begin and EndGetString reach the
+    // input-context reactors; a cancelled or failed wait ends the request with RTCAN and raises
+    // OdEdCancel.
     OdString getString(const OdString& prompt, int options = kInpDefault,
                        const OdString& defaultValue = OdString()) override;
 
@@ -35,25 +40,115 @@ public:
     void FireEndQuiescentState() override;
     void InvalidateOsnapCache() override { InvalidateOsnapNodes(); }
     int GetInputContextFlags() const override { return GetInputContext().flags; }
-    void OnLayoutSwitched() override { m_contexts.back().layoutValid = false; }
+    void OnLayoutSwitched() override { m_contexts.back()->layoutValid = false; }
     CFxInputPointManager* GetInputPointManager() override { return &m_pointManager; }
     CFxDeviceReactor* GetDeviceReactor() override { return this; }
     CFxKeywordsResolver* GetKeywordsResolver() override { return nullptr; }
     bool IsHistoryDisabled() const override;
     CFxUserIOImpl* GetUserIOImpl() override { return this; }
 
+    // Waits in a nested event loop until a left pick in the document's view (when accepted) or
+    // typed text answers; RTCAN at once while the application quits. An error raised while the
+    // answer is processed leaves the wait after the loop has ended.
+    void WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace, CFxTracker* tracker,
+                      OdSmartPtr<OdResBuf>& result, const std::vector<CFxTracker*>* extraTrackers) override;
+    // The trackers of the innermost wait are the only ones registered with the point manager.
+    void PushInputTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers);
+    void PopInputTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers);
+
     CFxDocument* GetDocument() const { return m_document; }
-    const CFxUserIOContext& GetInputContext() const { return m_contexts.back(); }
-    const CFxUserIOContext& GetCurrentInputContextConst() const { return m_contexts.back(); }
-    CFxUserIOContext& GetCurrentInputContext() { return m_contexts.back(); }
-    bool IsPending() const { return m_pointManager.IsPending(); }
-    const CFxString& GetPrompt() const override { return m_contexts.back().prompt; }
-    void RestorePrompt(const CFxString& prompt) override { m_contexts.back().prompt = prompt; }
-    int GetInputOptions() const override { return m_contexts.back().inputOptions; }
+    const CFxUserIOContext& GetInputContext() const { return *m_contexts.back(); }
+    const CFxUserIOContext& GetCurrentInputContextConst() const { return *m_contexts.back(); }
+    CFxUserIOContext& GetCurrentInputContext() { return *m_contexts.back(); }
+    bool IsPending() const override { return m_pointManager.IsPending(); }
+    bool IsInputPending() const { return IsPending(); }
+    const CFxString& GetPrompt() const override { return m_contexts.back()->prompt; }
+    void RestorePrompt(const CFxString& prompt) override { m_contexts.back()->prompt = prompt; }
+    int GetInputOptions() const override { return m_contexts.back()->inputOptions; }
     void SetKeywordLists(int options, const std::vector<CFxString>& global,
                          const std::vector<CFxString>& local) override;
     // The selection set of the current context, or null (the document's main set then applies).
-    CFxSelectionSet* GetInputView() const override { return m_contexts.back().selectionSet; }
+    CFxSelectionSet* GetInputView() const override { return m_contexts.back()->selectionSet; }
+
+    // Every request runs in a context of its own, pushed at its start and popped at its end. A new
+    // context inherits the options of the one below; popping keeps the primary point the request
+    // set. The base context is never popped.
+    void PushInputContext();
+    void PopInputContext();
+    int GetInputContextCount() const { return static_cast<int>(m_contexts.size()); }
+    // The document's drawing goes away: the contexts drop what they hold of it.
+    void ReleaseInputContexts();
+
+    // The input-context reactor events, each sent to a copy of the reactor list so that a reactor
+    // may add or remove reactors while it is called.
+    void FireBeginGetPoint();
+    void FireEndGetPoint(int status, const OdGePoint3d& value);
+    void FireBeginGetAngle();
+    void FireEndGetAngle(int status, double value);
+    void FireBeginGetDistance();
+    void FireEndGetDistance(int status, double value);
+    void FireBeginGetOrientation();
+    void FireEndGetOrientation(int status, double value);
+    void FireBeginGetCorner();
+    void FireEndGetCorner(int status, const OdGePoint3d& value);
+    void FireBeginGetScaleFactor();
+    void FireEndGetScaleFactor(int status, double value);
+    void FireBeginGetString();
+    void FireEndGetString(int status, const CFxString& value);
+    void FireBeginGetKeyword();
+    void FireEndGetKeyword(int status, const CFxString& value);
+    void FireBeginGetInteger();
+    void FireEndGetInteger(int status, int value);
+    void FireBeginGetFileName();
+    void FireEndGetFileName(int status, const CFxString& value);
+    void FireBeginGetColor();
+    void FireEndGetColor(int status, int value);
+    void FireBeginGetReal();
+    void FireEndGetReal(int status, double value);
+    void FireBeginEntsel();
+    void FireEndEntsel(int status, const OdDbObjectIdArray& value);
+    void FireBeginNentsel();
+    void FireEndNentsel(int status, const OdDbObjectId& value);
+    void FireBeginSSGet();
+    void FireEndSSGet(int status, const OdDbObjectIdArray& value);
+
+    // User-break polling for long operations. Polls of all documents share one last-poll tick,
+    // taken from the monotonic clock (milliseconds), which tests replace; null restores it.
+    void EnableBreakCheck(bool enable) override;
+    bool IsUserBreak() override;
+    void SetUserBreak(bool on, int interval) override;
+    static void SetMonotonicClock(std::function<std::uint32_t()> clock);
+    bool IsBreakCheckDisabled() const { return m_breakCheckDisabled; }
+
+    // Writes a request's answer to the command window, unless the parser feeding the request
+    // suppresses system output.
+    void EchoInput(const OdSmartPtr<OdResBuf>& answer);
+
+    // The message with which a request refuses a value of a kind: 0 integer, 1 real, 2 distance,
+    // 3 and 4 angles, 5 and 6 points.
+    CFxString GetValidationMessage(int kind) const;
+    // Whether a point may be used under the drawing-limits check.
+    bool CheckDrawingLimits(const OdGePoint3d& point) const;
+    // The limits rule itself: bounds included, z not tested.
+    static bool IsWithinLimits(const OdGePoint3d& point, bool limitsChecked, const OdGePoint2d& lower,
+                               const OdGePoint2d& upper, int inputOptions, bool paperSpaceView);
+
+    // The set the running selection request fills, else the document's main selection set.
+    CFxSelectionSet* GetInputSelectionSet() override;
+    CFxUnitsFormatter* GetUnitsFormatter() override;
+    const CFxUnitsFormatter* GetUnitsFormatterConst() const override;
+    bool IsEntitySelectionActive() const { return (GetInputContextFlags() & kEntitySelection) != 0; }
+    bool IsSingleEntitySelectionActive() const {
+        return (GetInputContextFlags() & kSingleEntitySelection) != 0;
+    }
+    bool IsNestedEntitySelectionActive() const { return GetInputContext().nestedPick; }
+    bool IsCrosslineSelectionActive() const { return (GetInputContextFlags() & kCrosslineSelection) != 0; }
+
+    // Whether the selection requests report what they selected.
+    void SetReservedFlag(bool report) { m_reportSelection = report; }
+    bool IsSelectionReportOn() const { return m_reportSelection; }
+    const OdArray<OdDbObjectId>& GetInputObjectIds() const override { return m_inputObjectIds; }
+    void SetInputObjectIds(const OdArray<OdDbObjectId>& ids) override;
 
     // The parser the document's requests read their answers from; not owned.
     CFxExpressionParser* GetParameterParser() const { return m_pointManager.GetParameterParser(); }
@@ -68,11 +163,28 @@ public:
     }
 
 private:
+    struct TrackerEntry {
+        const std::vector<CFxTracker*>* extraTrackers;
+        CFxTracker* tracker;
+    };
+    void AddTrackers(const TrackerEntry& entry);
+    void RemoveTrackers(const TrackerEntry& entry);
+    void NotifyWait(int eventType);
+    template <typename Event, typename... Args> void Fire(Event event, const Args&... args);
+    bool TakeStringAnswer(CFxString& answer);
+
     CFxDocument* m_document;
-    std::vector<CFxUserIOContext> m_contexts;
+    std::vector<TrackerEntry> m_trackerStack;
+    std::vector<std::unique_ptr<CFxUserIOContext>> m_contexts;
     CFxInputPointManagerImpl m_pointManager;
     std::vector<CFxString> m_nextGlobalKeywords;
     std::vector<CFxString> m_nextLocalKeywords;
     int m_nextOptions = 0;
     int m_osnapGeneration = 0;
+    OdArray<OdDbObjectId> m_inputObjectIds;
+    bool m_reportSelection = true;
+    bool m_userBreak = false;
+    int m_breakCheckLevel = -1;
+    int m_pollInterval = 5;
+    bool m_breakCheckDisabled = false;
 };

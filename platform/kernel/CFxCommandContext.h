@@ -26,6 +26,9 @@ public:
     virtual CFxDocument* GetFxDocument() = 0;
     virtual CFxDocument* GetOwnerDocument() = 0;
     virtual CFxSelectionSet* GetFxSelectionSet() = 0;
+    // The macro-repeat flag: set by a menu macro that repeats; a cancelled input clears it.
+    virtual bool GetRepeatFlag() const { return false; }
+    virtual void SetRepeatFlag(bool) {}
     virtual CFxString GetCurrentCommandName() const = 0;
     virtual const CFxString& GetCommandGroup() const = 0;
     virtual void SetCommandGroup(const CFxString& group) = 0;

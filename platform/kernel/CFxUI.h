@@ -37,6 +37,9 @@ class CFxUI {
 public:
     virtual ~CFxUI() = default;
 
+    // Forgets the user activity seen so far (a cleared user break starts watching afresh).
+    virtual void ResetUserActivity() {}
+
     // The menu registered under a menu number: only number 0, the cursor menu, is kept; other
     // numbers give null.
     virtual CFxUIMenuItem* GetPopMenu(int number) = 0;

@@ -228,8 +228,9 @@ void CFxInputPointManagerImpl::InitializeHitTestInfo(CFxDrawContext* displayCont
     const int type = event->type();
     if (type >= CFxCustomEvent::kInputTextReady && type <= 5378) {
         // Only this document's program events count; one naming a closed document is dropped.
-        auto* custom = static_cast<CFxCustomEvent*>(event);
-        if (custom->GetDocument() != m_hitTest.GetDocument())
+        // Plain Qt events of this range carry no document and are dropped as well.
+        auto* custom = dynamic_cast<CFxCustomEvent*>(event);
+        if (!custom || custom->GetDocument() != m_hitTest.GetDocument())
             return;
         if (window)
             m_viewWidget = window->GetWidget();
