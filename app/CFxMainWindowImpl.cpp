@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -90,6 +91,7 @@ void CFxMainWindowImpl::OnStartupFinished() {
         return;
     Report(QStringLiteral("TARVEKQT: start-up finished"));
     Report(QStringLiteral("TARVEKQT: active drawing ") + ActiveDrawingName());
+    ReportStatusBarButtons();
     if (qgetenv(QuitAfterStartupVariable()) != "forward")
         QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -101,6 +103,18 @@ QString CFxMainWindowImpl::ActiveDrawingName() {
         return QStringLiteral("(none)");
     const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
     return db->GetFileData()->IsNewFile() ? name + QStringLiteral(" (untitled)") : name;
+}
+
+void CFxMainWindowImpl::ReportStatusBarButtons() const {
+    QStatusBar* bar = GetStatusBar();
+    if (!bar)
+        return;
+    QStringList shown;
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        if (button->isVisibleTo(bar))
+            shown << button->objectName();
+    }
+    Report(QStringLiteral("TARVEKQT: status bar ") + shown.join(QLatin1Char(' ')));
 }
 
 void CFxMainWindowImpl::Report(const QString& line) {

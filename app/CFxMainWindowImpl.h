@@ -35,9 +35,9 @@ public:
 
     // Test and benchmark aid: when the environment variable
     // "TARVEKQT_QUIT_AFTER_STARTUP" is set, event 1279 prints
-    // "TARVEKQT: start-up finished" and "TARVEKQT: active drawing <name>" (the file name of the
-    // active drawing, marked "(untitled)" for a new one, or "(none)") to standard output and
-    // closes the window.
+    // "TARVEKQT: start-up finished", "TARVEKQT: active drawing <name>" (the file name of the
+    // active drawing, marked "(untitled)" for a new one, or "(none)") and "TARVEKQT: status bar "
+    // with the names of the status bar's shown buttons to standard output and closes the window.
     // With the value "forward" the window stays open until a second start
     // forwards a drawing; it then prints "TARVEKQT: forwarded <drawing>" and closes.
     static const char* QuitAfterStartupVariable() { return "TARVEKQT_QUIT_AFTER_STARTUP"; }
@@ -56,6 +56,7 @@ private:
     void OnStartupFinished();
     static void Report(const QString& line);
     static QString ActiveDrawingName();
+    void ReportStatusBarButtons() const;
     void RunQueuedCommand();
     static bool IsViewEvent(int type);
     // Sends the event on to the view of its document (the active one when it names none).

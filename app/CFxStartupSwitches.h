@@ -49,6 +49,8 @@ public:
     // found is reported once and then reads as empty.
     QString GetDrawingFile();
     QString GetScriptFile();
+    // Forgets the script, once it has been run.
+    void ClearScriptFile() { m_scriptFile.clear(); }
 
     bool IsNoLogo() const;
     bool IsIconic() const;

@@ -196,9 +196,22 @@ void CFxSystemServicesImpl::Startup() {
     if (!LoadStartupModules(FxModuleBatch::kEarly))
         startupFailed = true;
     CFxApplication* app = GetFxApplication();
+    // The script of the command line runs once, in the first drawing that is initialised.
+    m_applications.SetStartupScriptSource([app]() {
+        if (!app)
+            return QString();
+        CFxStartupSwitches& switches = app->GetStartupSwitches();
+        const QString script = switches.GetScriptFile();
+        switches.ClearScriptFile();
+        return script;
+    });
     m_profileManager.SetSettingsFactory(
         [](const QString& path) { return std::make_unique<CFxSettingsImpl>(0, CFxString(path), false); });
     m_profileManager.SetHostVariables(m_hostServices.get());
+    // The add-on applications are read from the profile as it loads.
+    m_profileManager.AddReactor(&m_applications);
+    m_applications.SetDocumentManager(&m_documentManager);
+    m_documentManager.AddReactor(&m_applications);
     m_profileManager.Initialize(app ? app->GetStartupSwitches().GetProfileName() : QString());
     FxTraceServiceStep(QStringLiteral("network manager"));
     m_networkManager = std::make_unique<CFxNetworkAccessManagerImpl>();
@@ -280,7 +293,10 @@ void CFxSystemServicesImpl::ShowModuleFailure() {
 void CFxSystemServicesImpl::Shutdown() {
     // Documents still open when there was no main window to close them.
     RunShutdownStep("close documents", [&] { m_documentManager.CloseAllDocuments(); });
-    RunShutdownStep("document reactor", [&] { m_documentManager.RemoveReactor(&m_documentReactor); });
+    RunShutdownStep("document reactor", [&] {
+        m_documentManager.RemoveReactor(&m_documentReactor);
+        m_documentManager.RemoveReactor(&m_applications);
+    });
     RunShutdownStep("command history", [] { ClearHistoryCommands(); });
     RunShutdownStep("geometry utilities", [&] { m_geomUtils.reset(); });
     RunShutdownStep("transform class", [] { UnregisterClassGroup(FxClassGroup::kTransform); });
@@ -289,7 +305,11 @@ void CFxSystemServicesImpl::Shutdown() {
         m_profileManager.SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
     });
     RunShutdownStep("plot", [] { CFxPlotMain::uninit(); });
-    RunShutdownStep("profiles", [&] { m_profileManager.Terminate(); });
+    // The last save of the profile still writes the add-on applications.
+    RunShutdownStep("profiles", [&] {
+        m_profileManager.Terminate();
+        m_profileManager.RemoveReactor(&m_applications);
+    });
     RunShutdownStep("macro integration", [] {
         if (void (*releaseVSTA)() = GetFxAutomationHooks().releaseVSTA)
             releaseVSTA();
@@ -350,9 +370,13 @@ void CFxSystemServicesImpl::OnMainWindowClosing() {
     dlg_uninitialize();
 }
 
-void CFxSystemServicesImpl::LoadStartupApplications() {}
+void CFxSystemServicesImpl::LoadStartupApplications() {
+    m_applications.LoadStartupApplications();
+}
 
-void CFxSystemServicesImpl::UnloadApplications() {}
+void CFxSystemServicesImpl::UnloadApplications() {
+    m_applications.UnloadAllApplications();
+}
 
 void CFxSystemServicesImpl::SetTempFolder(const CFxString& folder) {
     const QString pattern = QDir::cleanPath(QDir::toNativeSeparators(folder.toQString()) + QDir::separator() +
@@ -538,7 +562,7 @@ OdDbHostAppServices* CFxSystemServicesImpl::GetDbHostAppServices() {
 }
 
 CFxApplications* CFxSystemServicesImpl::GetApplications() {
-    return nullptr;
+    return &m_applications;
 }
 
 CFxVSTA* CFxSystemServicesImpl::GetVSTA() {
@@ -694,5 +718,5 @@ void CFxSystemServicesImpl::DisableUserInterface(bool disable, bool includeComma
 void CFxSystemServicesImpl::ShowPropertiesWindow(bool) {}
 
 CFxApplicationsImpl* CFxSystemServicesImpl::GetApplicationsImpl() {
-    return nullptr;
+    return &m_applications;
 }

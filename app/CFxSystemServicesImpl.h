@@ -13,6 +13,7 @@
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxViewExtensions.h"
+#include "CFxApplicationsImpl.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentManagerReactorImpl.h"
 #include "CFxProfileManagerImpl.h"
@@ -185,6 +186,7 @@ private:
     // Registered with the document manager from start-up to shutdown.
     OdStaticRxObject<CFxDocumentManagerReactorImpl> m_documentReactor;
     CFxProfileManagerImpl m_profileManager;
+    CFxApplicationsImpl m_applications;
     OdSmartPtr<CFxEditor> m_kernelEditor;
     OdEditorPtr m_sdkEditor;
     CFxEditorReactorImplPtr m_editorReactor;

@@ -1,6 +1,7 @@
 #include "CFxCommandParser.h"
 
 #include "CFxAPI.h"
+#include "CFxApplicationsImpl.h"
 #include "CFxCommand.h"
 #include "CFxCommandOutput.h"
 #include "CFxCommandToken.h"
@@ -11,6 +12,7 @@
 #include "CFxKeywordsResolver.h"
 #include "CFxScriptEngineImpl.h"
 #include "CFxSelectionSet.h"
+#include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"
@@ -394,7 +396,9 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
         if (impl && IsGlobalName(command, "REPEAT"))
             impl->SetRepeatFlag(true);
         if (initializing) {
-            // The add-on applications of the drawing load here once their registry exists.
+            CFxSystemServices* services = GetFxSystemServices();
+            if (CFxApplicationsImpl* applications = services ? services->GetApplicationsImpl() : nullptr)
+                applications->OnDocumentInitialized(document);
             if (CFxCommandOutput* initWindow = Output().CommandWindow())
                 initWindow->PopInputState();
         }

@@ -10,6 +10,7 @@
 #include "CFxInputPointManager.h"
 #include "CFxMainFrame.h"
 #include "CFxMessageBox.h"
+#include "CFxScriptEngine.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 #include "OdEdCancel.h"
@@ -121,10 +122,16 @@ bool CFxDocumentCommands::Run(OdEdCommandContext* context, const OdString& name)
         const char16_t* name;
         void (*run)(OdEdCommandContext*);
     } commands[] = {
-        {u"DOCINIT", &DocInit}, {u"OPEN", &Open},
-        {u"NEW", &New},         {u"QSAVE", &QSave},
-        {u"SAVEAS", &SaveAs},   {u"CLOSE", &Close},
-        {u"QUIT", &Quit},       {u"SETACTIVEDOCUMENT", &SetActiveDocument},
+        {u"DOCINIT", &DocInit},
+        {u"OPEN", &Open},
+        {u"NEW", &New},
+        {u"QSAVE", &QSave},
+        {u"SAVEAS", &SaveAs},
+        {u"CLOSE", &Close},
+        {u"QUIT", &Quit},
+        {u"SETACTIVEDOCUMENT", &SetActiveDocument},
+        {u"LOADSCRIPT", &LoadScript},
+        {u"SCRIPT", &Script},
     };
     for (const auto& command : commands) {
         if (name.iCompare(OdString(command.name)) == 0) {
@@ -316,6 +323,29 @@ void CFxDocumentCommands::SetActiveDocument(OdEdCommandContext* context) {
         return;
     }
     manager.ActivateDocument(document);
+}
+
+namespace {
+
+void RunScriptFile(OdEdCommandContext* context, const QString& file) {
+    CFxDocument* document = DocumentOf(context);
+    if (!document)
+        document = Manager().GetActiveDocument();
+    CFxScriptEngine* engine = document ? document->GetFxScriptEngine() : nullptr;
+    if (!engine)
+        throw OdEdCancel();
+    if (!engine->RunScript(CFxString(file).c_str()))
+        Message(context, Tr("Cannot read script file \"%1\".").arg(file));
+}
+
+} // namespace
+
+void CFxDocumentCommands::LoadScript(OdEdCommandContext* context) {
+    RunScriptFile(context, AskString(context, Tr("Script file: ")));
+}
+
+void CFxDocumentCommands::Script(OdEdCommandContext* context) {
+    RunScriptFile(context, AskString(context, Tr("Enter name of script file: ")));
 }
 
 void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's side of the document commands of the drawing-command module: initialising a
-// document ("_.DOCINIT"), opening, creating, saving, closing and switching drawings, and quitting.
+// document ("_.DOCINIT"), opening, creating, saving, closing and switching drawings, quitting, and
+// running script files.
 // The module reaches them through the unmangled entry point below, by the command's global name.
 
 #include "OdEdCommand.h"
@@ -26,6 +27,10 @@ public:
     static void Close(OdEdCommandContext* context);
     static void Quit(OdEdCommandContext* context);
     static void SetActiveDocument(OdEdCommandContext* context);
+    // "_LOADSCRIPT" and "_SCRIPT": read the named script into the active document's pending input;
+    // a script that cannot be read is reported and nothing runs.
+    static void LoadScript(OdEdCommandContext* context);
+    static void Script(OdEdCommandContext* context);
 
     // Saves the drawing under the name; the file type follows the suffix (".dxf", ".dwt", else
     // a DWG file). On success the drawing counts as unmodified.

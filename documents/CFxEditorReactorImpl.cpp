@@ -235,7 +235,7 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase* database, const OdString&
         }
     }
     if (CFxStatusBar* bar = StatusBar())
-        bar->UpdateModeMacro(database, name);
+        bar->UpdateModeMacro(dynamic_cast<CFxDatabase*>(database), CFxString(name));
 }
 
 void CFxEditorReactorImpl::OnOSMODE(OdDbDatabase*) {

@@ -99,8 +99,23 @@ OdResBufPtr RunCommandVa(bool ignoreMacroSymbols, CFxDocument* document,
     return RunCommandChain(ignoreMacroSymbols, document, options, chain);
 }
 
+namespace {
+
+// Runs the chain; script is true for the rest of a script that started in another drawing.
+OdResBufPtr RunChain(bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData* options,
+                     OdResBufPtr chain, bool script);
+
+} // namespace
+
 OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
                             const CFxExpressionParserData* options, OdResBufPtr chain) {
+    return RunChain(ignoreMacroSymbols, document, options, chain, false);
+}
+
+namespace {
+
+OdResBufPtr RunChain(bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData* options,
+                     OdResBufPtr chain, bool script) {
     if (chain.isNull())
         return OdResBuf::newRb(OdResBuf::kRtNone);
     // A command may close the document it runs in; the document outlives the run.
@@ -123,7 +138,7 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
         return OdResBuf::newRb(OdResBuf::kRtNone);
     }
 
-    const bool script = IsScriptRunning(document);
+    script = script || IsScriptRunning(document);
     OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
     OdResBufPtr token;
     while (parser->GetToken(token)) {
@@ -133,15 +148,20 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
             break;
         }
         CFxDocument* active = ACTIVE_DOCUMENT();
-        if (script && active && active != document) {
-            // A script that opened or switched drawings goes on in the drawing that became active.
+        // A script that opened or switched drawings goes on in the drawing that became active; one
+        // that closed the last drawing goes on without a drawing, where only the commands that need
+        // none run.
+        const bool closed = document && !active && !document->IsValid();
+        if (script && active != document && (active || closed)) {
             OdResBufPtr rest = parser->GetBuffer();
             parser->ClearBuffer();
-            result = RunCommandChain(ignoreMacroSymbols, active, options, rest);
+            result = RunChain(ignoreMacroSymbols, active, options, rest, true);
         }
     }
     return result;
 }
+
+} // namespace
 
 bool IsCommandOutputSuppressed(CFxDocument* document) {
     CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;

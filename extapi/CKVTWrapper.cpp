@@ -1,6 +1,10 @@
 #include "CKVTWrapper.h"
 
+#include "CDaVIRIKernelImpl.h"
 #include "CFxDocument.h"
+#include "CFxString.h"
+
+#include <QString>
 
 void CKVTWrapper::AttachDocument(CFxDocument* document) {
     m_document = document;
@@ -33,4 +37,26 @@ void CKVTWrapper::NotifyAppsStr(int, const char16_t*) {
 
 void CKVTWrapper::NotifyAppsInt(int, short) {
     ++m_notifications;
+}
+
+int CKVTWrapper::LoadLispFileW(const char16_t* file) {
+    // The file name becomes a LISP string: backslashes and quotes are escaped.
+    QString name = CFxString(file ? file : u"").toQString();
+    name.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    OdResBufPtr result;
+    const int status = EvaluateLispW(CFxString(QStringLiteral("(load \"%1\")").arg(name)).c_str(), result);
+    return status;
+}
+
+int CKVTWrapper::EvaluateLispW(const char16_t* expression, OdResBufPtr& result) {
+    CDaVIRIKernelImpl* kernel = m_document ? m_document->GetLISPKernel() : nullptr;
+    if (!kernel || !kernel->GetEngine() || !expression)
+        return kRtError;
+    kernel->Evaluate(CFxString(expression), result, true);
+    return !result.isNull() && result->restype() == OdResBuf::kRtError ? kRtError : kRtNorm;
+}
+
+int CKVTWrapper::RelRbW(OdResBufPtr& chain) {
+    chain = OdResBufPtr();
+    return kRtNorm;
 }

@@ -12,6 +12,9 @@ class CFxDatabase;
 
 class CKVTWrapper : public CFxAPI {
 public:
+    static constexpr int kRtNorm = 5100;
+    static constexpr int kRtError = -5001;
+
     // A registered database hook: reason (1 modified, 2 erased, 4 appended) and object.
     typedef std::function<void(int, const OdDbObjectId&)> Hook;
 
@@ -41,6 +44,14 @@ public:
     void NotifyAppsStr(int message, const char16_t* text) override;
     void NotifyAppsInt(int message, short value) override;
     int GetNotificationCount() const { return m_notifications; }
+
+    // LISP goes through the document's LISP kernel and fails with -5001 while it has no engine;
+    // no extension library can be loaded yet, so those calls answer -5001.
+    int LoadLispFileW(const char16_t* file) override;
+    int EvaluateLispW(const char16_t* expression, OdResBufPtr& result) override;
+    int RelRbW(OdResBufPtr& chain) override;
+    int LoadExtensionW(const char16_t*) override { return kRtError; }
+    int UnloadExtensionW(const char16_t*) override { return kRtError; }
 
     CKVTWrapper* GetKVTWrapper() override { return this; }
 

@@ -1,5 +1,15 @@
 #include "CFxPreferencesDisplayImpl.h"
 
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxStatusBar.h"
+#include "CFxSystemServices.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QWidget>
+
 namespace {
 const char16_t kGroup[] = u"preferences_display";
 }
@@ -8,10 +18,32 @@ void CFxPreferencesDisplayImpl::Load(const CFxSettings& settings) {
 #define FX_LOAD(Type, NAME, DEFAULT) FxLoadOption(settings, kGroup, #NAME, m_##NAME, DEFAULT);
     FX_PREFERENCES_DISPLAY(FX_LOAD)
 #undef FX_LOAD
+    FxLoadOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs, true);
 }
 
 void CFxPreferencesDisplayImpl::Save(CFxSettings& settings) const {
 #define FX_SAVE(Type, NAME, DEFAULT) FxSaveOption(settings, kGroup, #NAME, m_##NAME);
     FX_PREFERENCES_DISPLAY(FX_SAVE)
 #undef FX_SAVE
+    FxSaveOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs);
+}
+
+void CFxPreferencesDisplayImpl::SetDisplayLayoutTabs(const bool& on) {
+    m_DisplayLayoutTabs = on;
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!services)
+        return;
+    // Each drawing window shows or hides its tab bar; windows of the shell answer the call by
+    // name, so this group needs no link to the shell.
+    if (CFxDocumentManager* documents = services->GetDocumentManager()) {
+        for (int i = 0; i < documents->GetDocumentCount(); ++i) {
+            CFxDocument* document = documents->GetDocument(std::uint16_t(i));
+            QObject* window = document ? document->GetDocumentWindow() : nullptr;
+            if (window && window->metaObject()->indexOfMethod("ShowLayoutTabs(bool)") >= 0)
+                QMetaObject::invokeMethod(window, "ShowLayoutTabs", Q_ARG(bool, on));
+        }
+    }
+    CFxMainFrame* frame = services->GetMainFrame();
+    if (CFxStatusBar* bar = frame ? frame->GetFxStatusBar() : nullptr)
+        bar->ShowLayoutButtons(!on);
 }

@@ -19,10 +19,15 @@ class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
 public:
     FX_PREFERENCES_DISPLAY(FX_PREFERENCE_ACCESSORS)
 
+    // The sheet tabs have effects beyond the stored value, so their pair is written by hand.
+    bool GetDisplayLayoutTabs() const override { return m_DisplayLayoutTabs; }
+    void SetDisplayLayoutTabs(const bool& on) override;
+
     // Every option from the group "preferences_display", its default when the key is missing.
     void Load(const CFxSettings& settings);
     void Save(CFxSettings& settings) const;
 
 private:
     FX_PREFERENCES_DISPLAY(FX_PREFERENCE_MEMBER)
+    bool m_DisplayLayoutTabs = true;
 };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 // Keeps a settings store open for the span of one load or save, also when an exception leaves.
@@ -19,6 +20,23 @@ private:
 };
 } // namespace
 
+void CFxProfileManagerImpl::AddReactor(CFxProfileManagerReactor* reactor) {
+    if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+        m_reactors.push_back(reactor);
+}
+
+void CFxProfileManagerImpl::RemoveReactor(CFxProfileManagerReactor* reactor) {
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+}
+
+// A reactor that removes itself during the pass is not called afterwards.
+template <class Call> void CFxProfileManagerImpl::Notify(Call call) {
+    const std::vector<CFxProfileManagerReactor*> reactors = m_reactors;
+    for (CFxProfileManagerReactor* reactor : reactors)
+        if (std::find(m_reactors.begin(), m_reactors.end(), reactor) != m_reactors.end())
+            call(reactor);
+}
+
 void CFxProfileManagerImpl::Initialize(const QString& profileName) {
     SetCurrentProfile(profileName.isEmpty() ? QStringLiteral("Default") : profileName);
 }
@@ -30,6 +48,10 @@ void CFxProfileManagerImpl::Terminate() {
 }
 
 void CFxProfileManagerImpl::SetCurrentProfile(const QString& profileName) {
+    const bool switching = m_current != nullptr;
+    const CFxString name(profileName);
+    if (switching)
+        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileWillChange(name); });
     SaveCurrentProfile();
     std::unique_ptr<CFxProfileImpl>& profile = m_profiles[profileName];
     if (!profile) {
@@ -40,26 +62,38 @@ void CFxProfileManagerImpl::SetCurrentProfile(const QString& profileName) {
     m_profileName = profileName;
     m_current = profile.get();
     LoadCurrentProfile();
+    if (switching)
+        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileChanged(name); });
 }
 
 void CFxProfileManagerImpl::LoadCurrentProfile() {
     CFxSettings* settings = m_current ? m_current->GetSettings() : nullptr;
     if (!settings)
         return;
-    FxOpenSettingsScope open(*settings);
-    m_current->Load(*settings);
-    if (m_hostVariables)
-        m_hostVariables->LoadHostVariables(settings);
+    const CFxString name(m_profileName);
+    {
+        FxOpenSettingsScope open(*settings);
+        m_current->Load(*settings);
+        if (m_hostVariables)
+            m_hostVariables->LoadHostVariables(settings);
+        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileWillBeLoaded(name, settings); });
+    }
+    Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileLoaded(name); });
 }
 
 void CFxProfileManagerImpl::SaveCurrentProfile() {
     CFxSettings* settings = m_current ? m_current->GetSettings() : nullptr;
     if (!settings)
         return;
-    FxOpenSettingsScope open(*settings);
-    m_current->Save(*settings);
-    if (m_hostVariables)
-        m_hostVariables->SaveHostVariables(settings);
+    const CFxString name(m_profileName);
+    {
+        FxOpenSettingsScope open(*settings);
+        m_current->Save(*settings);
+        if (m_hostVariables)
+            m_hostVariables->SaveHostVariables(settings);
+        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileWillBeSaved(name, settings); });
+    }
+    Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileSaved(name); });
 }
 
 QString CFxProfileManagerImpl::SanitizeProfileFolderName(const QString& profileName) {

@@ -6,11 +6,13 @@
 
 #include "CFxProfileImpl.h"
 #include "CFxProfileManager.h"
+#include "CFxProfileManagerReactor.h"
 
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CFxHostAppServices;
 
@@ -30,6 +32,11 @@ public:
     // loads and saves, before Initialize.
     void SetSettingsFactory(SettingsFactory factory) { m_settingsFactory = std::move(factory); }
     void SetHostVariables(CFxHostAppServices* host) { m_hostVariables = host; }
+
+    // Reactors hear of the current profile's switches, loads and saves, in the order of adding;
+    // each is added at most once. Not owned.
+    void AddReactor(CFxProfileManagerReactor* reactor);
+    void RemoveReactor(CFxProfileManagerReactor* reactor);
 
     // Chooses the current profile, the start-up switch's name, else "Default", and loads it.
     void Initialize(const QString& profileName);
@@ -61,6 +68,7 @@ public:
 
 private:
     void LoadCurrentProfile();
+    template <class Call> void Notify(Call call);
 
     SettingsFactory m_settingsFactory;
     CFxHostAppServices* m_hostVariables = nullptr;
@@ -68,4 +76,5 @@ private:
     SystemPreferences m_system;
     std::map<QString, std::unique_ptr<CFxProfileImpl>> m_profiles;
     CFxProfileImpl* m_current = nullptr;
+    std::vector<CFxProfileManagerReactor*> m_reactors;
 };

@@ -3,9 +3,14 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxFileData.h"
+#include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
 
 #include <QFileInfo>
+
+#include <cstring>
 
 CFxDocumentWindow::CFxDocumentWindow(CFxDocument* document)
     : m_document(document), m_overallWindow(CFxOverallWindow::CreateOverallWindow(this, document, false)),
@@ -40,4 +45,48 @@ void CFxDocumentWindow::resizeEvent(QResizeEvent* event) {
 void CFxDocumentWindow::WriteToCommandWindow(const QString& text) {
     if (CFxSystemServices* services = GetFxSystemServices())
         services->Print(CFxString(text), m_document);
+}
+
+namespace {
+
+CFxStatusBar* MainStatusBar() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetFxStatusBar() : nullptr;
+}
+
+// The toggles a document reports by name, and the bar's update for each.
+struct ToggleUpdate {
+    const char* name;
+    void (CFxStatusBar::*update)(bool);
+};
+const ToggleUpdate kToggleUpdates[] = {
+    {"GRID", &CFxStatusBar::UpdateGRIDButton},
+    {"SNAP", &CFxStatusBar::UpdateSNAPButton},
+    {"LWT", &CFxStatusBar::UpdateLWTButton},
+    {"ORTHO", &CFxStatusBar::UpdateORTHOButton},
+};
+
+} // namespace
+
+void CFxDocumentWindow::RefreshStatusBar() {
+    if (CFxStatusBar* bar = MainStatusBar())
+        bar->UpdateButtons(m_document);
+}
+
+void CFxDocumentWindow::SetModelButton(bool model) {
+    CFxStatusBar* bar = MainStatusBar();
+    if (bar && m_document && m_document == ACTIVE_DOCUMENT())
+        bar->UpdateMODELButton(!model);
+}
+
+void CFxDocumentWindow::SetStatusToggle(const char* name, bool on) {
+    CFxStatusBar* bar = MainStatusBar();
+    // Only the active drawing's state shows in the bar.
+    if (!bar || !name || !m_document || m_document != ACTIVE_DOCUMENT())
+        return;
+    for (const ToggleUpdate& row : kToggleUpdates) {
+        if (std::strcmp(row.name, name) == 0)
+            (bar->*row.update)(on);
+    }
 }

@@ -30,10 +30,10 @@ public:
     void UpdateTitle(const QString& path, bool readOnly);
     // Lays the view out over the whole window.
     void UpdateLayout();
-    // The shell's status bar has no toggle buttons yet: nothing to refresh.
-    void RefreshStatusBar() override {}
-    void SetModelButton(bool) override {}
-    void SetStatusToggle(const char*, bool) override {}
+    // The main window's status bar follows this document's variables.
+    void RefreshStatusBar() override;
+    void SetModelButton(bool model) override;
+    void SetStatusToggle(const char* name, bool on) override;
     void WriteToCommandWindow(const QString& text) override;
 
 protected:

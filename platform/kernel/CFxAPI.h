@@ -2,6 +2,7 @@
 // The extension-API interface of one document: what loaded extension programs reach of it.
 
 #include "OdDbObjectId.h"
+#include "OdResBuf.h"
 
 class CFxDocument;
 class CKVTWrapper;
@@ -19,6 +20,14 @@ public:
     // Sends a message to every loaded extension, with a text (may be null) or a 16-bit integer.
     virtual void NotifyAppsStr(int message, const char16_t* text) = 0;
     virtual void NotifyAppsInt(int message, short value) = 0;
+    // LISP through the document's LISP kernel, and extension libraries: 5100 on success, -5001
+    // when it cannot be done (no engine, no such extension). The result of an evaluation goes to
+    // result; RelRbW releases such a chain.
+    virtual int LoadLispFileW(const char16_t* file) = 0;
+    virtual int EvaluateLispW(const char16_t* expression, OdResBufPtr& result) = 0;
+    virtual int RelRbW(OdResBufPtr& chain) = 0;
+    virtual int LoadExtensionW(const char16_t* file) = 0;
+    virtual int UnloadExtensionW(const char16_t* file) = 0;
     // Clear the flag that an undo record was written for the running LISP evaluation: at its
     // start, and again when it ends or is cancelled.
     virtual void ResetUndoGroup() {}

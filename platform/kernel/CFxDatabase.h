@@ -115,6 +115,13 @@ public:
 
     // Whether the model tab is active (TILEMODE on) rather than a sheet.
     bool IsModelLayoutActive() const { return getTILEMODE(); }
+    // The block the user draws in: model space on the model tab and inside a sheet's viewport
+    // (CVPORT above 1), else the active sheet's paper-space block.
+    OdDbObjectId GetActiveBlockId() const {
+        if (IsModelLayoutActive() || getCVPORT() > 1)
+            return getModelSpaceId();
+        return getActiveLayoutBTRId();
+    }
 
     // The database's own operations.
     // Saves the drawing to the target record, or to its own record when target is null; true

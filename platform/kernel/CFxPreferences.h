@@ -36,6 +36,11 @@ public:
     virtual void SetTextFont(const CFxString& family) = 0;
     virtual int GetOptionsToolbarMode() const = 0;
     virtual void SetOptionsToolbarMode(const int& mode) = 0;
+    // Whether the drawing windows show their sheet tabs (key "DisplayLayoutTabs"). Setting it
+    // shows or hides the tabs of every drawing window, and the status bar's Model and Sheet
+    // buttons the other way round.
+    virtual bool GetDisplayLayoutTabs() const = 0;
+    virtual void SetDisplayLayoutTabs(const bool& on) = 0;
 };
 
 // The system group (settings group "preferences_system").

@@ -104,8 +104,26 @@ public:
     void FireHooks(int reason, const OdDbObjectId&) override { hooks.push_back(reason); }
     void NotifyAppsStr(int message, const char16_t*) override { messages.push_back(message); }
     void NotifyAppsInt(int message, short) override { messages.push_back(message); }
+    int LoadLispFileW(const char16_t* file) override { return Record("lisp", file); }
+    int EvaluateLispW(const char16_t* expression, OdResBufPtr&) override {
+        return Record("eval", expression);
+    }
+    int RelRbW(OdResBufPtr& chain) override {
+        chain = OdResBufPtr();
+        return 5100;
+    }
+    int LoadExtensionW(const char16_t* file) override { return Record("load", file); }
+    int UnloadExtensionW(const char16_t* file) override { return Record("unload", file); }
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
 
+    // Records "what file" and answers with the next result.
+    int Record(const char* what, const char16_t* text) {
+        calls.push_back(std::string(what) + " " + CFxString(text).toUtf8());
+        return result;
+    }
+
+    std::vector<std::string> calls;
+    int result = 5100;
     CFxDocument* attached = nullptr;
     OdDbObjectId cursor;
     std::vector<int> hooks;

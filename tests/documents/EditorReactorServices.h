@@ -76,8 +76,8 @@ public:
     void UpdateESNAPButton(bool on, bool anyMode) override {
         calls.push_back(std::string("ESNAP ") + (on ? "1" : "0") + (anyMode ? "1" : "0"));
     }
-    void UpdateModeMacro(OdDbDatabase*, const OdString& name) override {
-        calls.push_back("MODEMACRO " + std::string(name.c_str(), name.c_str() + name.getLength()));
+    void UpdateModeMacro(CFxDatabase*, const CFxString& name) override {
+        calls.push_back("MODEMACRO " + name.toQString().toStdString());
     }
 
     // The names of the buttons that were updated and the mode-macro refreshes, in order.

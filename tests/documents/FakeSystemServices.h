@@ -1,19 +1,28 @@
 #pragma once
-// System services whose every answer is empty, except the parts a test sets: the UI model and the
-// main window.
+// System services whose every answer is empty, except the parts a test sets: the UI model, the
+// main window and the file search; macros run through them are recorded.
 
 #include "CFxBagFiler.h"
+#include "CFxExpressionParserData.h"
 #include "CFxGeometryClipper.h"
 #include "CFxSystemServices.h"
 #include "CFxVectorizeDevice.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 class FakeSystemServices : public CFxSystemServices {
 public:
+    std::function<CFxString(const CFxString&)> findFile;
+    std::vector<std::string> macros;
+
     bool GetPassword(const CFxString&, bool, OdString&) override { return {}; }
     void PrintMessage(int, const CFxString&) override {}
-    CFxString FindFile(const CFxString&, bool, OdDbDatabase*, int) override { return {}; }
+    CFxString FindFile(const CFxString& name, bool, OdDbDatabase*, int) override {
+        return findFile ? findFile(name) : CFxString();
+    }
     bool CheckFileAccess(const CFxString&) override { return {}; }
     void Print(const CFxString&, CFxDocument*) override {}
     void PrintLine(const CFxString&, CFxDocument*) override {}
@@ -25,7 +34,12 @@ public:
     OdRxSystemServices* GetOdaSystemServices() override { return {}; }
     OdResBufPtr RunCommandChain(const CFxExpressionParserData*, OdResBufPtr) override { return {}; }
     OdResBufPtr RunCommandV(const CFxExpressionParserData*, ...) override { return {}; }
-    OdResBufPtr RunMacro(const CFxString&, const CFxExpressionParserData*) override { return {}; }
+    OdResBufPtr RunMacro(const CFxString& text, const CFxExpressionParserData* options) override {
+        const bool quiet = options && options->Get(CFxExpressionParserData::kSuppressSystemOutput) &&
+                           options->Get(CFxExpressionParserData::kSuppressCommandOutput);
+        macros.push_back((quiet ? "quiet " : "") + text.toUtf8());
+        return {};
+    }
     void PostCommandV(int, ...) override {}
     void PostCommandChain(OdResBufPtr) override {}
     OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override { return {}; }

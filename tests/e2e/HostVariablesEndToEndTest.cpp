@@ -52,19 +52,20 @@ struct ProfileRun {
     bool finished = false;
     int exitCode = -1;
     QMap<QString, QString> variables;
+    QString output;
 };
 
 // A private home whose default profile holds the prepared first-run file.
 class PreparedHome {
 public:
-    PreparedHome() {
+    explicit PreparedHome(const char* profile = kPreparedProfile) {
         QDir(m_home.path()).mkpath("runtime");
         QFile::setPermissions(m_home.filePath("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(QFileInfo(ProfilePath()).path());
         QFile seeded(ProfilePath());
         if (seeded.open(QIODevice::WriteOnly))
-            seeded.write(kPreparedProfile);
+            seeded.write(profile);
     }
     QString ProfilePath() const { return m_home.filePath(kProfileFile); }
 
@@ -92,6 +93,7 @@ public:
         if (!run.finished)
             process.kill();
         run.exitCode = process.exitCode();
+        run.output = QString::fromUtf8(process.readAllStandardOutput());
         run.variables = ReadGroup(ProfilePath(), "variables");
         return run;
     }
@@ -137,4 +139,29 @@ TEST(HostVariablesEndToEnd, ValuesSurviveARestart) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.variables.value("QXTEMPLATE"), "standard.dwt");
     EXPECT_EQ(second.variables, first.variables);
+}
+
+// The status bar shows its toggles with MODEL while the sheet tabs show, and the Model and Sheet
+// buttons in MODEL's place when the profile hides the tabs.
+TEST(StatusBarEndToEnd, TheProfileChoosesBetweenModelAndTheLayoutButtons) {
+    const char hiddenTabs[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="preferences_display">
+        <setting name="DisplayLayoutTabs" type="int" value="0"/>
+    </group>
+</settings>
+)";
+    const struct {
+        const char* profile;
+        const char* line;
+    } cases[] = {
+        {kPreparedProfile, "TARVEKQT: status bar SNAP GRID ORTHO POLAR ESNAP ETRACK LWT MODEL\n"},
+        {hiddenTabs, "TARVEKQT: status bar SNAP GRID ORTHO POLAR ESNAP ETRACK LWT Model Sheet\n"},
+    };
+    for (const auto& c : cases) {
+        const PreparedHome home(c.profile);
+        const ProfileRun run = home.Run("en_US.UTF-8");
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(run.output.contains(c.line)) << run.output.toStdString();
+    }
 }

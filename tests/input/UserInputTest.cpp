@@ -94,3 +94,15 @@ TEST(ExtensionApi, HooksSeeTheReasonAndObjectOnlyWhileTheyRun) {
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(wrapper.GetHookReason(), 0);
 }
+
+// Until the document has a LISP engine and extensions can be loaded, those calls fail cleanly.
+TEST(ExtensionApi, LispAndExtensionCallsFailWithoutAnEngine) {
+    CKVTWrapper wrapper;
+    OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+    EXPECT_EQ(wrapper.LoadLispFileW(u"/x/tools.lsp"), -5001);
+    EXPECT_EQ(wrapper.EvaluateLispW(u"(+ 1 2)", result), -5001);
+    EXPECT_EQ(wrapper.LoadExtensionW(u"/x/ext.dll"), -5001);
+    EXPECT_EQ(wrapper.UnloadExtensionW(u"/x/ext.dll"), -5001);
+    EXPECT_EQ(wrapper.RelRbW(result), 5100);
+    EXPECT_TRUE(result.isNull());
+}

@@ -53,6 +53,7 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 2);
         EXPECT_EQ(display->GetTextFont(), CFxString(u"Courier"));
         EXPECT_EQ(display->GetOptionsToolbarMode(), 0);
+        EXPECT_TRUE(display->GetDisplayLayoutTabs());
         EXPECT_FALSE(System(*manager)->GetTopLevelMode());
 
         display->SetDisplayScrollBars(true);
@@ -62,6 +63,7 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         display->SetPropertiesWindowDisplayMode(1);
         display->SetTextFont(CFxString(u8"DejaVu Sans Mono Ω"));
         display->SetOptionsToolbarMode(3);
+        display->SetDisplayLayoutTabs(false);
         System(*manager)->SetTopLevelMode(true);
         manager->Terminate();
         EXPECT_EQ(manager->GetCurrentProfile(), nullptr);
@@ -76,6 +78,7 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
     EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 1);
     EXPECT_EQ(display->GetTextFont(), CFxString(u8"DejaVu Sans Mono Ω"));
     EXPECT_EQ(display->GetOptionsToolbarMode(), 3);
+    EXPECT_FALSE(display->GetDisplayLayoutTabs());
     EXPECT_TRUE(System(*manager)->GetTopLevelMode());
 }
 

@@ -14,6 +14,7 @@
 #include "FxInputParts.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
+#include "CFxScriptEngine.h"
 #include "FxRunCommand.h"
 #include "OdDbPlotSettings.h"
 #include "OdFileStreamBuf.h"
@@ -249,6 +250,29 @@ TEST_F(DocumentCommandsTest, SetActiveDocumentSwitchesByNumberAndIgnoresUnknownN
         Type(first, line);
         EXPECT_EQ(Manager().GetActiveDocument(), first);
     }
+}
+
+TEST_F(DocumentCommandsTest, LoadScriptRunsTheFileInTheDrawingAndAMissingOneChangesNothing) {
+    CFxDocument* d = New();
+    ASSERT_NE(d, nullptr);
+    const QString script = dir.filePath("my script.scr");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; names the drawing\n_SETVAR\nUSERS1\nscripted\n");
+    file.close();
+    Type(d, QStringLiteral("_LOADSCRIPT \"%1\"").arg(script));
+    EXPECT_EQ(d->GetFxDatabase()->getUSERS1(), OdString("scripted"));
+    EXPECT_FALSE(d->GetFxScriptEngine()->IsScriptActive());
+
+    // The start-up script comes as a macro; a name with blanks is quoted.
+    d->GetFxDatabase()->setUSERS1(OdString());
+    services().RunMacro(CFxString(QStringLiteral("_LOADSCRIPT \"%1\"\n").arg(script)), nullptr);
+    EXPECT_EQ(d->GetFxDatabase()->getUSERS1(), OdString("scripted"));
+
+    d->GetFxDatabase()->setUSERS1(OdString("kept"));
+    Type(d, QStringLiteral("_LOADSCRIPT \"%1\" _SETVAR USERS2 after").arg(dir.filePath("missing.scr")));
+    EXPECT_EQ(d->GetFxDatabase()->getUSERS1(), OdString("kept"));
+    EXPECT_EQ(d->GetFxDatabase()->getUSERS2(), OdString("after"));
 }
 
 TEST_F(DocumentCommandsTest, OpeningAndNewRunWithoutADocument) {

@@ -3,7 +3,7 @@
 // breaks an object into the objects it is made of; U and REDO take back the drawing's newest step
 // and bring back the last one taken back. The document commands (initialising a document,
 // opening, creating, saving, closing and switching drawings, quitting) are carried out by the
-// program, which owns the documents.
+// program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -126,6 +126,8 @@ constexpr char16_t kSaveAs[] = u"SAVEAS";
 constexpr char16_t kClose[] = u"CLOSE";
 constexpr char16_t kQuit[] = u"QUIT";
 constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
+constexpr char16_t kLoadScript[] = u"LOADSCRIPT";
+constexpr char16_t kScript[] = u"SCRIPT";
 
 } // namespace
 
@@ -140,4 +142,6 @@ FX_DEFINE_COMMAND_MODULE(
     {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
     {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
-    {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo})
+    {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},
+    {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
+    {kScript, kScript, 0, documentCommand<kScript>})

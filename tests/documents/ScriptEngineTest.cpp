@@ -1,0 +1,117 @@
+#include "DocumentFixture.h"
+
+#include "CFxScriptEngineImpl.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+std::vector<std::pair<int, std::string>> Items(OdResBufPtr chain) {
+    std::vector<std::pair<int, std::string>> items;
+    for (; !chain.isNull(); chain = chain->next())
+        items.emplace_back(chain->restype(), chain->restype() == OdResBuf::kRtNone
+                                                 ? std::string()
+                                                 : CFxString(chain->getString()).toQString().toStdString());
+    return items;
+}
+
+using ItemList = std::vector<std::pair<int, std::string>>;
+
+struct ScriptCase {
+    const char* name;
+    QByteArray text;
+    ItemList items;
+};
+
+// A device that hands out its first line, then fails.
+class FailingDevice : public QBuffer {
+public:
+    explicit FailingDevice(QByteArray* data) : QBuffer(data) {}
+    bool atEnd() const override { return false; }
+
+protected:
+    qint64 readLineData(char* data, qint64 maxSize) override {
+        if (pos() > 0)
+            return -1;
+        return QBuffer::readLineData(data, maxSize);
+    }
+};
+
+} // namespace
+
+TEST(ScriptReaderTest, LinesBecomeItems) {
+    const ScriptCase cases[] = {
+        {"three lines with an empty one",
+         "LINE\n0,0\n\n",
+         {{1000, "LINE\n"}, {1000, "0,0\n"}, {1000, "\n"}, {5000, ""}}},
+        {"comment left out, indented comment kept", ";note\n  ;kept\n", {{1000, "  ;kept\n"}, {5000, ""}}},
+        {"trailing blanks and returns removed, leading kept",
+         "  ZOOM  \r\nE \r\n",
+         {{1000, "  ZOOM\n"}, {1000, "E\n"}, {5000, ""}}},
+        {"last line without line feed", "_QUIT", {{1000, "_QUIT\n"}, {5000, ""}}},
+        {"empty file", "", {}},
+        {"only comments", ";a\n;b\n", {}},
+    };
+    for (const ScriptCase& c : cases) {
+        QByteArray data = c.text;
+        QBuffer device(&data);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
+        OdResBufPtr chain = OdResBuf::newRb(1000, "stale");
+        EXPECT_TRUE(CFxScriptEngineImpl::ReadScript(device, chain)) << c.name;
+        EXPECT_EQ(Items(chain), c.items) << c.name;
+    }
+}
+
+TEST(ScriptReaderTest, LongLineIsReadInPieces) {
+    QByteArray data(10000, 'x');
+    data += '\n';
+    QBuffer device(&data);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
+    OdResBufPtr chain;
+    ASSERT_TRUE(CFxScriptEngineImpl::ReadScript(device, chain));
+    const ItemList items = Items(chain);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].second.size(), 8191u + 1);
+    EXPECT_EQ(items[1].second.size(), 1809u + 1);
+    EXPECT_EQ(items[2].first, 5000);
+}
+
+TEST(ScriptReaderTest, ReadErrorOrMissingFileGivesNothing) {
+    QByteArray data("LINE\n0,0\n");
+    FailingDevice device(&data);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    OdResBufPtr chain;
+    EXPECT_FALSE(CFxScriptEngineImpl::ReadScript(device, chain));
+    EXPECT_TRUE(chain.isNull());
+    EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(QStringLiteral("/nonexistent/x.scr"), chain));
+    EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(QString(), chain));
+}
+
+TEST_F(DocumentTest, RunScriptHandsTheLinesToTheDocument) {
+    CFxDocumentImpl* d = NewDocument();
+    auto* engine = static_cast<CFxScriptEngineImpl*>(d->GetFxScriptEngine());
+    EXPECT_TRUE(engine->RepeatScript());
+    EXPECT_TRUE(d->GetScriptInput().isNull());
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.scr");
+    EXPECT_FALSE(engine->RunScript(CFxString(missing).c_str()));
+    EXPECT_TRUE(d->GetScriptInput().isNull());
+    EXPECT_EQ(engine->GetLastScriptFile().toQString(), missing);
+    EXPECT_FALSE(engine->RepeatScript());
+
+    const QString script = dir.filePath("main.scr");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("_LINE\r\n0,0\r\n");
+    file.close();
+    EXPECT_TRUE(engine->RunScript(CFxString(script).c_str()));
+    EXPECT_EQ(Items(d->GetScriptInput()), (ItemList{{1000, "_LINE\n"}, {1000, "0,0\n"}, {5000, ""}}));
+    d->SetScriptInput(OdResBufPtr());
+    EXPECT_TRUE(engine->RepeatScript());
+    EXPECT_EQ(Items(d->GetScriptInput()).size(), 3u);
+    d->Uninitialize();
+}

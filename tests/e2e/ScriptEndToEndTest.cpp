@@ -1,0 +1,166 @@
+// Starts the real program offscreen with a start-up script and a drawing, and checks the drawings
+// the script saved: the script goes on in the drawings it opens and after the one it closes.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+};
+
+class ScriptHome {
+public:
+    ScriptHome() {
+        QDir(m_home.path()).mkpath("runtime");
+        QFile::setPermissions(m_home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString Path(const QString& name) const { return m_home.filePath(name); }
+
+    void Write(const QString& name, const QString& text) const {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toLatin1());
+    }
+
+    ProgramRun Start(const QStringList& arguments) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", Path("config"));
+        env.insert("XDG_DATA_HOME", Path("data"));
+        env.insert("XDG_CACHE_HOME", Path("cache"));
+        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        env.remove("TARVEKQT_QUIT_AFTER_STARTUP");
+        env.remove("TarvekArgs");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
+        process.start(kProgram, QStringList{"-nologo"} + arguments);
+        ProgramRun run;
+        if (!process.waitForStarted(10000))
+            return run;
+        run.finished = process.waitForFinished(60000);
+        if (!run.finished)
+            process.kill();
+        run.exitCode = process.exitCode();
+        return run;
+    }
+
+    // A drawing saved by the program itself, as the start of the runs below.
+    void MakeDrawing(const QString& name) const {
+        Write("make.scr", QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(Path(name)));
+        const ProgramRun run = Start({"/b", "make.scr"});
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(QFile::exists(Path(name)));
+    }
+
+    // The value of a header variable of a DXF drawing; empty when it is not there.
+    QString HeaderValue(const QString& drawing, const QString& variable) const {
+        QFile file(Path(drawing));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QString();
+        QStringList lines;
+        QTextStream in(&file);
+        while (!in.atEnd())
+            lines << in.readLine().trimmed();
+        const int at = lines.indexOf(variable);
+        return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+    }
+
+    QStringList UndoFiles() const {
+        QStringList found;
+        for (QDirIterator it(m_home.path(), {"*.und", "*.UND"}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            found << it.next();
+        return found;
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+} // namespace
+
+TEST(ScriptEndToEnd, StartupScriptGoesOnInTheDrawingItOpens) {
+    const ScriptHome home;
+    home.MakeDrawing("plan.dxf");
+    ASSERT_TRUE(QFile::copy(home.Path("plan.dxf"), home.Path("second.dxf")));
+    home.Write("main.scr", QStringLiteral("; the main road\n"
+                                          "_SETVAR\nUSERS1\nfirst\n"
+                                          "LTSCALE\n2\n"
+                                          "LTSCALE\n3\n"
+                                          "U\nREDO\nU\n"
+                                          "_SAVEAS\n%1\n"
+                                          "_OPEN\n%2\n"
+                                          "_SETVAR\nUSERS2\nsecond\n"
+                                          "_QSAVE\n"
+                                          "_QUIT\n")
+                               .arg(home.Path("out.dxf"), home.Path("second.dxf")));
+    const ProgramRun run = home.Start({"/b", "main.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(home.HeaderValue("out.dxf", "$USERS1"), "first");
+    EXPECT_EQ(home.HeaderValue("out.dxf", "$LTSCALE").toDouble(), 2.0);
+    EXPECT_EQ(home.HeaderValue("second.dxf", "$USERS2"), "second");
+    EXPECT_EQ(home.HeaderValue("second.dxf", "$USERS1"), "");
+    EXPECT_EQ(home.UndoFiles(), QStringList());
+}
+
+// After "_CLOSE" no drawing is left: the rest of the script runs without one, where a drawing's
+// command does nothing while "_QUIT", which needs no drawing, still ends the program.
+TEST(ScriptEndToEnd, ScriptGoesOnWithoutADrawingAfterClosingIt) {
+    const ScriptHome home;
+    home.MakeDrawing("plan.dxf");
+    home.Write("close.scr", "_SETVAR\nUSERS1\nx\n_QSAVE\n_CLOSE\n_SETVAR\nUSERS1\ny\n_QSAVE\n_QUIT\n");
+    const ProgramRun run = home.Start({"/b", "close.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS1"), "x");
+    EXPECT_EQ(home.UndoFiles(), QStringList());
+}
+
+// A STARTUP LISP record seeded in the profile file is read at start-up and written back at exit,
+// numbered afresh.
+TEST(ScriptEndToEnd, StartupApplicationInTheProfileSurvivesARestart) {
+    const ScriptHome home;
+    const QString profile = home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+    QDir().mkpath(QFileInfo(profile).path());
+    home.Write("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml",
+               R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="Applications">
+        <group name="Item7">
+            <setting name="Name" type="QString" value="/opt/tools/startup.lsp"/>
+            <setting name="Type" type="QString" value="LISP"/>
+            <setting name="Reasons" type="QString" value="STARTUP"/>
+            <setting name="File" type="QString" value="/opt/tools/startup.lsp"/>
+        </group>
+    </group>
+</settings>
+)");
+    home.Write("quit.scr", "_QUIT\n");
+    for (int start = 0; start < 2; ++start) {
+        const ProgramRun run = home.Start({"/b", "quit.scr"});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(R"(<group name="Item1">)"));
+    EXPECT_FALSE(text.contains(R"(<group name="Item7">)"));
+    EXPECT_TRUE(text.contains(R"(value="/opt/tools/startup.lsp")"));
+    EXPECT_TRUE(text.contains(R"(<setting name="Reasons" type="QString" value="STARTUP"/>)"));
+}
