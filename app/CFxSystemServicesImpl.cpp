@@ -177,6 +177,8 @@ void CFxSystemServicesImpl::Startup() {
     InstallHostVariableImpls();
     m_hostServices = OdRxObjectImpl<CFxHostAppServicesImpl>::createObject(
         CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
+    // The SDK's registry variables reach the host services by name from here on.
+    BindHostVariables();
     RegisterClassGroup(FxClassGroup::kCore);
     m_documentManager.AddReactor(&m_documentReactor);
     OdRxOverrule::setIsOverruling(true);

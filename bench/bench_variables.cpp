@@ -1,7 +1,15 @@
 // 10^5 by-name get/set pairs of a per-drawing variable, with three database reactors attached,
 // against direct access to the variable's member, in the same run. Each set is a real change, so
 // it notifies and records undo. Prints nanoseconds per pair and their ratio last.
+//
+// Then the same for the host variable PICKBOX with a drawing active: by name against its typed
+// getter and setter, which run the same set body. The ratio is the cost of the dictionary and the
+// buffer conversions.
+#include "../tests/documents/FakeSystemServices.h"
+#include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseReactor.h"
+#include "CFxHostAppServicesImpl.h"
+#include "FxHostVariableAccessors.h"
 
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
@@ -66,8 +74,81 @@ void BM_DirectMember(benchmark::State& state) {
     }
 }
 
+// The host services reached by name, and the bench drawing as the active one, so that every
+// change of a host variable is announced and recorded for undo.
+class HostServicesOnly : public FakeSystemServices {
+public:
+    CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
+    CFxHostAppServicesImpl* host = nullptr;
+};
+
+class ActiveDrawing : public CFxDatabaseEnvironment {
+public:
+    bool HasActiveDocument() const override { return true; }
+    OdDbDatabase* ActiveDocumentDatabase() const override { return drawing().db.get(); }
+};
+
+struct Host {
+    Host() {
+        InstallHostVariableImpls();
+        services.host = &host;
+        SetFxSystemServices(&services);
+        BindHostVariables();
+        CFxDatabaseEnvironment::Install(&environment);
+    }
+    OdStaticRxObject<CFxHostAppServicesImpl> host;
+    HostServicesOnly services;
+    ActiveDrawing environment;
+};
+
+Host& host() {
+    drawing(); // the SDK runs before the host services are made
+    static Host h;
+    return h;
+}
+
+void BM_HostByName(benchmark::State& state) {
+    host();
+    CFxDatabaseImpl* db = drawing().db.get();
+    const OdString name("PICKBOX");
+    const OdResBufPtr values[2] = {OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(7)),
+                                   OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(10))};
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->clearUndo();
+        state.ResumeTiming();
+        for (int i = 0; i < kPairs; ++i) {
+            OdResBufPtr value = db->getSysVar(name);
+            benchmark::DoNotOptimize(value.get());
+            db->setSysVar(name, values[i & 1]);
+        }
+    }
+    if (!db->hasUndo())
+        state.SkipWithError("the changes were not recorded");
+}
+
+void BM_HostTyped(benchmark::State& state) {
+    CFxHostAppServicesImpl& h = host().host;
+    CFxDatabaseImpl* db = drawing().db.get();
+    const short values[2] = {7, 10};
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->clearUndo();
+        state.ResumeTiming();
+        for (int i = 0; i < kPairs; ++i) {
+            short value = h.getPICKBOX();
+            benchmark::DoNotOptimize(value);
+            h.setPICKBOX(values[i & 1]);
+        }
+    }
+    if (!db->hasUndo())
+        state.SkipWithError("the changes were not recorded");
+}
+
 BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectMember)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostTyped)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -81,5 +162,13 @@ int main(int argc, char** argv) {
         std::printf(
             "%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair, ratio %.0f\n",
             kPairs, byNameNs, directNs, byNameNs / directNs);
+        FxTimingReporter::Times hostByName, hostTyped;
+        if (!reporter.Find("BM_HostByName", hostByName) || !reporter.Find("BM_HostTyped", hostTyped))
+            return;
+        const double hostByNameNs = hostByName.real * 1e9 / kPairs;
+        const double hostTypedNs = hostTyped.real * 1e9 / kPairs;
+        std::printf("%d PICKBOX get/set pairs: by name %.1f ns per pair, typed %.1f ns per pair, ratio %.2f "
+                    "(goal: at most 1.5)\n",
+                    kPairs, hostByNameNs, hostTypedNs, hostByNameNs / hostTypedNs);
     });
 }

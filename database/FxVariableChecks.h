@@ -52,6 +52,7 @@ struct FxAcceptRange {
         return IsInRange(value, static_cast<short>(low), static_cast<short>(high));
     }
     bool operator()(long value) const { return low <= value && value <= high; }
+    bool operator()(OdDb::ProxyImage value) const { return low <= value && value <= high; }
 };
 struct FxAcceptLineWeight {
     bool operator()(OdDb::LineWeight value) const { return IsValidLineWeight(value); }

@@ -41,8 +41,8 @@ template <class Int> bool Within(long double value) {
 }
 
 // Integer variables take integers in the range of their type and reals whose integer part is in
-// that range; a bool is kept as a 16-bit flag and enumerations as 32-bit codes, so those are
-// their ranges. Longs are 32-bit in the drawing's data.
+// that range; enumerations are 32-bit codes, so that is their range. Longs are 32-bit in the
+// drawing's data.
 bool FitsNumber(const OdResBuf* rb, CFxResBufVariant::Type type) {
     bool integral = true;
     long double value = 0;
@@ -51,8 +51,9 @@ bool FitsNumber(const OdResBuf* rb, CFxResBufVariant::Type type) {
     const long double whole = integral ? value : std::trunc(value);
     switch (type) {
     case CFxResBufVariant::kShort:
-    case CFxResBufVariant::kBool:
         return Within<OdInt16>(whole);
+    case CFxResBufVariant::kBool:
+        return whole == 0 || whole == 1;
     case CFxResBufVariant::kInt8:
         return Within<OdInt8>(whole);
     case CFxResBufVariant::kLong:
@@ -60,7 +61,7 @@ bool FitsNumber(const OdResBuf* rb, CFxResBufVariant::Type type) {
     case CFxResBufVariant::kProxyImage:
         return Within<OdInt32>(whole);
     case CFxResBufVariant::kULong: // read back as the signed 32-bit word of the same bits
-        return Within<OdUInt32>(whole) || Within<OdInt32>(whole);
+        return rb->kind() == OdResBuf::kInt32 || Within<OdUInt32>(whole);
     default: // reals and dates, which LISP's T and nil are not
         return rb->kind() != OdResBuf::kNone;
     }

@@ -51,11 +51,13 @@ inline void FxConvert(const CFxResBufVariant& v, long& out) {
 inline void FxConvert(const CFxResBufVariant& v, unsigned long& out) {
     out = v.toULong();
 }
+// The enumerations take the value's 32 bits as they are: the variable's rule decides whether it
+// is one of theirs, instead of an unknown value quietly becoming the first one.
 inline void FxConvert(const CFxResBufVariant& v, OdDb::LineWeight& out) {
-    out = v.toLineWeight();
+    out = static_cast<OdDb::LineWeight>(static_cast<OdInt32>(v.toLong()));
 }
 inline void FxConvert(const CFxResBufVariant& v, OdDb::ProxyImage& out) {
-    out = v.toProxyImage();
+    out = static_cast<OdDb::ProxyImage>(static_cast<OdInt32>(v.toLong()));
 }
 
 template <class T> T FxFromVariant(const CFxResBufVariant& v) {
@@ -80,6 +82,8 @@ template <class T> T FxFromResBuf(const OdResBuf* rb, const CFxDatabase* db) {
 // Whether a result buffer holds a value of T's kind that T can hold without loss of its integer
 // part: a number for a number (an integer one within T's range, a finite one for a real), a
 // text for a text or code page, a point for a point or vector, an id, handle or name for an id.
+// A bool takes only 0 or 1. An unsigned long takes a 32-bit integer buffer as its bit pattern
+// (so that what a read gives writes back unchanged) and other numbers only when not negative.
 // A by-name set refuses any other buffer instead of converting it to zero or cutting its bits.
 bool FxResBufFits(const OdResBuf* rb, CFxResBufVariant::Type type);
 template <class T> bool FxResBufFits(const OdResBuf* rb) {

@@ -1,5 +1,6 @@
 #include "FxVariableBinding.h"
 
+#include "CFxSystemServices.h"
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 
@@ -28,6 +29,26 @@ OdSysVarInfoPtr FxFindSysVarInfo(OdRxDictionary* dictionary, const OdString& key
     return OdSysVarInfoPtr(info);
 }
 
+CFxHostAppServicesImpl* FxHostVariableOwner() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+    if (!host)
+        throw OdError(eNotInitializedYet);
+    return host;
+}
+
+namespace {
+OdRxDictionaryPtr SysVarDictionary() {
+    OdRxDictionary* registry = odrxSysRegistry();
+    if (!registry)
+        throw OdError(eNotInitializedYet);
+    OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    if (dictionary.isNull())
+        throw OdError(eNotInitializedYet);
+    return dictionary;
+}
+} // namespace
+
 void BindDatabaseVariables(OdRxDictionary* dictionary) {
     OdRxDictionaryPtr dict(dictionary);
     OdSysVarInfoPtr entry;
@@ -42,11 +63,18 @@ void BindDatabaseVariables(OdRxDictionary* dictionary) {
 }
 
 void BindDatabaseVariables() {
-    OdRxDictionary* registry = odrxSysRegistry();
-    if (!registry)
-        throw OdError(eNotInitializedYet);
-    OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
-    if (dictionary.isNull())
-        throw OdError(eNotInitializedYet);
-    BindDatabaseVariables(dictionary.get());
+    BindDatabaseVariables(SysVarDictionary().get());
+}
+
+void BindHostVariables(OdRxDictionary* dictionary) {
+    OdRxDictionaryPtr dict(dictionary);
+    OdSysVarInfoPtr entry;
+#define FX_BIND_ROW(ID, NAME, ...)                                                                           \
+    BindSysVar<FxSysVarRow_##NAME>(FxSysVarRow_##NAME::readOnly, dict, entry, CFxString(u"" #NAME));
+    FX_SYSVARS_REGISTRY(FX_BIND_ROW)
+#undef FX_BIND_ROW
+}
+
+void BindHostVariables() {
+    BindHostVariables(SysVarDictionary().get());
 }

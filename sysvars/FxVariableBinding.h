@@ -5,6 +5,7 @@
 // dictionary's result buffers and the owner's typed accessors and hold no logic of their own.
 
 #include "CFxDatabase.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxString.h"
 #include "FxSavedSdkAccessors.h"
 #include "FxVariableTable.h"
@@ -88,9 +89,32 @@ void HookSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
 FX_SYSVARS_DATABASE(FX_SYSVAR_DATABASE_ROW)
 #undef FX_SYSVAR_DATABASE_ROW
 
+// The host services a by-name request on a host variable reaches, fetched anew on every call so that
+// a request never reaches services that shutdown destroyed. Before start-up has made them, and after
+// shutdown, raises OdError(eNotInitializedYet).
+CFxHostAppServicesImpl* FxHostVariableOwner();
+
+// One row class per variable the host services hold. The drawing a request concerns does not
+// matter (it may be null): every drawing reads and writes the one value.
+#define FX_SYSVAR_HOST_ROW(ID, NAME, Type, DEFAULT, LOAD, CHECK, GET, SET, BYNAME, UNDO)                     \
+    struct FxSysVarRow_##NAME {                                                                              \
+        static constexpr int id = ID;                                                                        \
+        static constexpr bool readOnly = FX_READONLY_##BYNAME;                                               \
+        typedef Type ValueType;                                                                              \
+        static ValueType get(const OdDbDatabase*) { return FxHostVariableOwner()->get##NAME(); }             \
+        static void set(OdDbDatabase*, const ValueType& value) { FxHostVariableOwner()->set##NAME(value); }  \
+    };
+FX_SYSVARS_HOST_SERVICES(FX_SYSVAR_HOST_ROW)
+#undef FX_SYSVAR_HOST_ROW
+
 // Binds the 33 per-drawing variables, then hooks and binds the 32 view-derived variables, in id
 // order, into the dictionary: every name then reaches the drawing database passed by the caller.
 // Start-up runs it before any drawing opens (a second run changes nothing); the no-argument form
 // uses the SDK's "ODDB_SYSVARDICT" and raises eNotInitializedYet before the SDK runs.
 void BindDatabaseVariables(OdRxDictionary* dictionary);
 void BindDatabaseVariables();
+
+// Binds the 50 registry variables the SDK reads through the host services, in id order; an entry
+// already in the dictionary is reused. The no-argument form uses "ODDB_SYSVARDICT" as above.
+void BindHostVariables(OdRxDictionary* dictionary);
+void BindHostVariables();

@@ -120,7 +120,8 @@
     X(4502, FONTALT, OdString, OdString("simplex.shx"), Setter, Any, Stored, Standard, RW, Replay)           \
     X(4503, PLINETYPE, short, 2, Setter, Any, Stored, Standard, RW, Replay)                                  \
     X(4504, SAVEROUNDTRIP, bool, true, Setter, Any, Stored, Standard, RW, Replay)                            \
-    X(4505, PROXYSHOW, OdDb::ProxyImage, OdDb::ProxyImage(1), Setter, Any, Stored, Standard, RW, Replay)     \
+    X(4505, PROXYSHOW, OdDb::ProxyImage, OdDb::ProxyImage(1), Setter, Range(0, 2), Stored, Standard, RW,     \
+      Replay)                                                                                                \
     X(4506, TEXTFILL, bool, true, Setter, Any, Stored, Standard, RW, Replay)                                 \
     X(4507, PREVIEW_WIDTH, unsigned long, 180UL, Setter, Any, Stored, Standard, RW, Replay)                  \
     X(4508, PREVIEW_HEIGHT, unsigned long, 85UL, Setter, Any, Stored, Standard, RW, Replay)                  \

@@ -1,10 +1,13 @@
 #pragma once
 // Enumerations of the drawing database that value types and filers need.
 
+#include <cstdint>
+
 namespace OdDb {
 
-// Line weights in hundredths of a millimetre, and the three special values.
-enum LineWeight {
+// Line weights in hundredths of a millimetre, and the three special values. Both enumerations that
+// variables hold are 32 bits wide, so that any 32-bit value can be held and then judged by a rule.
+enum LineWeight : int32_t {
     kLnWt000 = 0,
     kLnWt005 = 5,
     kLnWt009 = 9,
@@ -35,7 +38,7 @@ enum LineWeight {
 };
 
 // How objects of classes the program does not know are shown.
-enum ProxyImage { kProxyNotShow = 0, kProxyShow = 1, kProxyBoundingBox = 2 };
+enum ProxyImage : int32_t { kProxyNotShow = 0, kProxyShow = 1, kProxyBoundingBox = 2 };
 
 // How an object is opened through its id.
 enum OpenMode { kNotOpen = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };

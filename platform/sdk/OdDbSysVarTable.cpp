@@ -409,8 +409,13 @@ namespace {
 // dictionary lacks raises eKeyNotFound, an entry of another kind eNotThatKindOfClass.
 const OdSysVarInfo* dictionaryEntry(const OdString& name, OdRxObjectPtr& holder) {
     OdRxDictionary* registry = odrxSysRegistry();
-    OdRxDictionaryPtr dict =
-        registry ? OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY))) : OdRxDictionaryPtr();
+    if (!registry)
+        return nullptr;
+    // Every by-name access passes here: the key is made once, and the registry's reference keeps
+    // the dictionary alive for the call.
+    static const OdString key(ODDB_SYSVARDICT_KEY);
+    const OdRxObjectPtr found = registry->getAt(key);
+    OdRxDictionary* dict = dynamic_cast<OdRxDictionary*>(found.get());
     if (!dict)
         return nullptr;
     holder = dict->getAt(name);

@@ -194,6 +194,9 @@ int OdString::compare(const OdString& other) const {
 int OdString::iCompare(const OdString& other) const {
     size_t n = std::min(m_text.size(), other.m_text.size());
     for (size_t i = 0; i < n; ++i) {
+        // Dictionary keys are compared this way on every lookup: equal code units need no folding.
+        if (m_text[i] == other.m_text[i])
+            continue;
         OdChar a = odToUpper(m_text[i]), b = odToUpper(other.m_text[i]);
         if (a != b)
             return a < b ? -1 : 1;

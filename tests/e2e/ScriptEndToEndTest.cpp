@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -133,4 +134,28 @@ TEST(ScriptEndToEnd, StartupApplicationInTheProfileSurvivesARestart) {
     EXPECT_FALSE(text.contains(R"(<group name="Item7">)"));
     EXPECT_TRUE(text.contains(R"(value="/opt/tools/startup.lsp")"));
     EXPECT_TRUE(text.contains(R"(<setting name="Reasons" type="QString" value="STARTUP"/>)"));
+}
+
+// Registry variables typed by name in a script: a change is recorded in the drawing and U takes it
+// back, a value outside the variable's range is ignored, and the exit saves them to the profile.
+TEST(ScriptEndToEnd, RegistryVariablesSetByNameReachTheProfile) {
+    const ScriptHome home;
+    home.MakeDrawing("plan.dxf");
+    home.Write("vars.scr", "PICKBOX\n7\nPICKBOX\n10\nU\nPICKBOX\n60\nLWDEFAULT\n211\nFONTALT\ntxt.shx\n"
+                           "_QSAVE\n_QUIT\n");
+    const ProgramRun run = home.Start({"/b", "vars.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    QFile file(home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const auto saved = [&](const char* name) {
+        const QRegularExpression setting(
+            QStringLiteral(R"re(<setting name="%1" type="[^"]*" value="([^"]*)"/>)re")
+                .arg(QLatin1String(name)));
+        return setting.match(text).captured(1);
+    };
+    EXPECT_EQ(saved("PICKBOX"), "7");
+    EXPECT_EQ(saved("LWDEFAULT"), "211");
+    EXPECT_EQ(saved("FONTALT"), "txt.shx");
 }

@@ -7,6 +7,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServicesImpl.h"
 #include "FxServicesFixture.h"
+#include "OdDbSysVarTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,4 +81,18 @@ TEST_F(FxServicesTest, RememberedFoldersAreHostVariables) {
     EXPECT_EQ(folder, CFxString("/scripts/"));
     host->setOPENFILTERINDEX(1);
     EXPECT_EQ(services().GetRememberedFolders().GetHostVariables().GetInt("OPENFILTERINDEX"), 1);
+}
+
+// Start-up binds the registry variables once the host services exist: by name, with or without a
+// drawing, they are the running host services' values.
+TEST_F(FxServicesTest, RegistryVariablesAreReachableByNameAfterStartup) {
+    Initialize();
+    CFxHostAppServicesImpl* host = services().GetHostAppServices();
+    ASSERT_NE(host, nullptr);
+    OdDbDatabasePtr db = host->createDatabase();
+    db->setSysVar(OdString("PICKBOX"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(10)).get());
+    EXPECT_EQ(host->getPICKBOX(), 10);
+    EXPECT_EQ(host->OdDbHostAppServices::getPICKBOX(), 10);
+    EXPECT_EQ(OdDbSysVarTable::get(nullptr, OdString("PICKBOX"))->getInt16(), 10);
+    EXPECT_EQ(OdDbSysVarTable::get(nullptr, OdString("FONTALT"))->getString(), host->getFONTALT());
 }
