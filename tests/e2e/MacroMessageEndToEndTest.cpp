@@ -1,0 +1,95 @@
+// Another program sends macro text to the running program as a data record: the program runs it
+// on the active drawing, DIESEL expression included, and the drawing it saves shows the result.
+#include "FxPrivateRuntimeDir.h"
+#include "FxProgramHome.h"
+#include "FxWinMessages.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The value of a header variable of a DXF drawing; empty when it is not there.
+QString HeaderValue(const QString& path, const QString& variable) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    const int at = lines.indexOf(variable);
+    return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+}
+
+// The running program's published window, once it has made it; null after the wait.
+HWND FindProgramWindow() {
+    const QString title = QStringLiteral("CAD Application_CFxSingleApplicationWindow");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (HWND window = FindWindowW(u"QWidget", reinterpret_cast<const char16_t*>(title.utf16())))
+            return window;
+        QThread::msleep(100);
+    }
+    return nullptr;
+}
+
+// Sends text with a tag other than the single-instance one: the program takes it as a macro.
+bool SendMacro(HWND window, const QByteArray& macro) {
+    QByteArray data = macro;
+    data.append('\0');
+    COPYDATASTRUCT record;
+    record.dwData = 1;
+    record.cbData = static_cast<DWORD>(data.size());
+    record.lpData = data.data();
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG,
+                               10000, &answer) != 0;
+}
+
+// Points this process's window look-up at the home's runtime folder for one scope.
+class RuntimeDirScope {
+public:
+    explicit RuntimeDirScope(const QString& dir) { FxSetPrivateRuntimeDir(dir); }
+    ~RuntimeDirScope() { FxSetPrivateRuntimeDir(QString()); }
+};
+
+} // namespace
+
+TEST(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) {
+    const FxProgramHome home;
+    // A drawing the program saved itself.
+    QFile make(home.Path("make.scr"));
+    ASSERT_TRUE(make.open(QIODevice::WriteOnly));
+    make.write(QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(home.Path("plan.dxf")).toLocal8Bit());
+    make.close();
+    ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
+    ASSERT_TRUE(QFile::exists(home.Path("plan.dxf")));
+
+    // The program stays open (the test aid's "forward" mode) until the macro quits it.
+    QProcessEnvironment env = home.Environment();
+    env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "forward");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", "plan.dxf"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("start-up finished") && program.waitForReadyRead(30000))
+        output += program.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("active drawing plan.dxf")) << output.constData();
+
+    {
+        const RuntimeDirScope scope(home.Path("runtime/tarvekqt"));
+        HWND window = FindProgramWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(SendMacro(window, "$M=$(if,1,_SETVAR USERS1 fromdiesel _QSAVE _QUIT)"));
+    }
+    const bool finished = program.waitForFinished(30000);
+    if (!finished)
+        program.kill();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(HeaderValue(home.Path("plan.dxf"), "$USERS1"), "fromdiesel");
+}
