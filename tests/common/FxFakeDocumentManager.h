@@ -4,12 +4,39 @@
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
 
 #include "OdError.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+// Walks a copy of the documents the manager held when it was made.
+class FxFakeDocumentIterator : public CFxDocumentIterator {
+public:
+    explicit FxFakeDocumentIterator(std::vector<CFxDocument*> documents)
+        : m_documents(std::move(documents)) {}
+    void addRef() override { ++m_refs; }
+    void release() override {
+        if (--m_refs == 0)
+            delete this;
+    }
+    bool IsDone() override { return m_position >= m_documents.size(); }
+    void Next() override { ++m_position; }
+    CFxDocument* GetDocument() override { return IsDone() ? nullptr : m_documents[m_position]; }
+    void Seek(CFxDocument* document) override {
+        for (m_position = 0; m_position < m_documents.size() && m_documents[m_position] != document;)
+            ++m_position;
+    }
+    void Start() override { m_position = 0; }
+
+private:
+    std::vector<CFxDocument*> m_documents;
+    std::size_t m_position = 0;
+    int m_refs = 0;
+};
 
 class FxFakeDocumentManager : public CFxDocumentManager {
 public:
@@ -35,8 +62,7 @@ public:
     }
     void AddReactor(CFxDocumentManagerReactor*) override {}
     void RemoveReactor(CFxDocumentManagerReactor*) override {}
-    // Callers under test walk the documents by index; iterators are not served here.
-    OdSmartPtr<CFxDocumentIterator> NewIterator() override { throw OdError(eNotImplemented); }
+    OdSmartPtr<CFxDocumentIterator> NewIterator() override { return new FxFakeDocumentIterator(documents); }
     void PushResourceHandle(void*) override {}
     void PushDefaultResourceHandle() override {}
     void PopResourceHandle() override {}

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 class FxProgramHome {
 public:
@@ -64,3 +65,16 @@ public:
 private:
     QTemporaryDir m_home;
 };
+
+// The value of a header variable of a DXF drawing; empty when it is not there.
+inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    const int at = lines.indexOf(variable);
+    return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+}

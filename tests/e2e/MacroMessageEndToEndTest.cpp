@@ -11,19 +11,6 @@
 
 namespace {
 
-// The value of a header variable of a DXF drawing; empty when it is not there.
-QString HeaderValue(const QString& path, const QString& variable) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    const int at = lines.indexOf(variable);
-    return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
-}
-
 // The running program's published window, once it has made it; null after the wait.
 HWND FindProgramWindow() {
     const QString title = QStringLiteral("CAD Application_CFxSingleApplicationWindow");
@@ -91,5 +78,5 @@ TEST(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) {
         program.kill();
     ASSERT_TRUE(finished);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(HeaderValue(home.Path("plan.dxf"), "$USERS1"), "fromdiesel");
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("plan.dxf"), "$USERS1"), "fromdiesel");
 }

@@ -37,17 +37,9 @@ public:
         ASSERT_TRUE(QFile::exists(Path(name)));
     }
 
-    // The value of a header variable of a DXF drawing; empty when it is not there.
+    // The value of a header variable of a DXF drawing of the home; empty when it is not there.
     QString HeaderValue(const QString& drawing, const QString& variable) const {
-        QFile file(Path(drawing));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return QString();
-        QStringList lines;
-        QTextStream in(&file);
-        while (!in.atEnd())
-            lines << in.readLine().trimmed();
-        const int at = lines.indexOf(variable);
-        return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+        return FxDxfHeaderValue(Path(drawing), variable);
     }
 
     QStringList UndoFiles() const {

@@ -7,6 +7,7 @@
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
 #include "FakeSystemServices.h"
+#include "FxFakeDocumentManager.h"
 #include "CFxEventFilter.h"
 #include "CFxExpressionParser.h"
 #include "CFxModalEventLoop.h"
@@ -108,63 +109,10 @@ public:
     RepeatContext context;
 };
 
-// Open documents in a list; the first is active.
-class ListIterator : public CFxDocumentIterator {
-public:
-    explicit ListIterator(std::vector<CFxDocument*> documents) : m_documents(std::move(documents)) {}
-    void addRef() override { ++m_refs; }
-    void release() override {
-        if (--m_refs == 0)
-            delete this;
-    }
-    bool IsDone() override { return m_position >= m_documents.size(); }
-    void Next() override { ++m_position; }
-    CFxDocument* GetDocument() override { return IsDone() ? nullptr : m_documents[m_position]; }
-    void Seek(CFxDocument* document) override {
-        for (m_position = 0; m_position < m_documents.size() && m_documents[m_position] != document;)
-            ++m_position;
-    }
-    void Start() override { m_position = 0; }
-
-private:
-    std::vector<CFxDocument*> m_documents;
-    std::size_t m_position = 0;
-    int m_refs = 0;
-};
-
-class ListManager : public CFxDocumentManager {
-public:
-    CFxDocument* NewDocument(const CFxString&, std::intptr_t, const OdString&, const CFxString&) override {
-        return nullptr;
-    }
-    CFxDocument* OpenDocument(const CFxString&, OdCodePageId*, std::intptr_t, const OdString&) override {
-        return nullptr;
-    }
-    void CloseDocument(CFxDocument*) override {}
-    CFxDocument* GetActiveDocument() override { return documents.empty() ? nullptr : documents.front(); }
-    CFxDocument* ActivateDocumentByWidget(QWidget*) override { return nullptr; }
-    CFxDocument* SetActiveDocument(CFxDocument*) override { return nullptr; }
-    int GetDocumentCount() override { return static_cast<int>(documents.size()); }
-    CFxDocument* GetDocument(std::uint16_t) override { return nullptr; }
-    CFxDocument* GetDocumentByNumber(std::int16_t) override { return nullptr; }
-    CFxDocument* GetDocumentByDatabase(CFxDatabase*) override { return nullptr; }
-    void AddReactor(CFxDocumentManagerReactor*) override {}
-    void RemoveReactor(CFxDocumentManagerReactor*) override {}
-    OdSmartPtr<CFxDocumentIterator> NewIterator() override { return new ListIterator(documents); }
-    void PushResourceHandle(void*) override {}
-    void PushDefaultResourceHandle() override {}
-    void PopResourceHandle() override {}
-    CFxDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
-    CFxDocument* ActivateDocument(CFxDocument*) override { return nullptr; }
-    CFxDocument* GetDocumentByFileName(const CFxString&) override { return nullptr; }
-
-    std::vector<CFxDocument*> documents;
-};
-
 class ManagedServices : public FakeSystemServices {
 public:
     CFxDocumentManager* GetDocumentManager() override { return &manager; }
-    ListManager manager;
+    FxFakeDocumentManager manager;
 };
 
 // A parser whose token processing fails.
@@ -330,6 +278,7 @@ protected:
     void SetUp() override {
         ModalWaitTest::SetUp();
         services.manager.documents = {&active, &other};
+        services.manager.active = &active;
         SetFxSystemServices(&services);
     }
     void TearDown() override {
