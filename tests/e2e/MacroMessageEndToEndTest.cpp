@@ -63,7 +63,12 @@ TEST(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) {
     program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", "plan.dxf"});
     ASSERT_TRUE(program.waitForStarted(10000));
     QByteArray output;
-    while (!output.contains("start-up finished") && program.waitForReadyRead(30000))
+    // The test aid names the active drawing on the line after "start-up finished".
+    const auto reported = [&output] {
+        const int at = output.indexOf("active drawing ");
+        return at >= 0 && output.indexOf('\n', at) >= 0;
+    };
+    while (!reported() && program.waitForReadyRead(30000))
         output += program.readAllStandardOutput();
     ASSERT_TRUE(output.contains("active drawing plan.dxf")) << output.constData();
 
