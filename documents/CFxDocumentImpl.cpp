@@ -266,6 +266,9 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database) {
     CFxIncrementalTimerHelper timer(CFxString("AttachDatabase"));
     const bool attachedBefore = m_database != nullptr;
     DetachDatabase();
+    // No drawing: the document is left without one.
+    if (!database)
+        return;
     try {
         AttachSteps(database, attachedBefore);
     } catch (...) {

@@ -77,6 +77,18 @@ TEST_F(DocumentTest, AFailingAttachLeavesTheDocumentDetachedAndUsable) {
     EXPECT_NE(d->GetFxSelectionSet(), nullptr);
 }
 
+TEST_F(DocumentTest, AttachingNoDrawingDetachesTheOneHeld) {
+    CFxDocumentImpl* d = NewDocument();
+    CFxDatabaseImplPtr db = NewDrawing();
+    d->AttachDatabase(db.get());
+    d->AttachDatabase(nullptr);
+    EXPECT_EQ(d->GetFxDatabase(), nullptr);
+    EXPECT_EQ(d->GetFxDisplayDevice(), nullptr);
+    EXPECT_EQ(db->numRefs(), 1);
+    d->AttachDatabase(db.get());
+    EXPECT_EQ(d->GetFxDatabase(), db.get());
+}
+
 TEST_F(DocumentTest, DbmodBitsFollowTheKindOfChange) {
     struct Case {
         const char* name;
