@@ -3,7 +3,7 @@
 // window whose status bar and palette record what they were asked, and the host services the test
 // gives. Every other service answers neutrally.
 
-#include "CFxBagFiler.h"
+#include "FakeSystemServices.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "FxFakeDocumentManager.h"
@@ -85,95 +85,15 @@ public:
     CFxString menuFile = CFxString("before.xml");
 };
 
-class EditorReactorServices : public CFxSystemServices {
+// The empty services with a document manager, a main window, host services, a profile and the
+// printed lines that the editor reactor reaches.
+class EditorReactorServices : public FakeSystemServices {
 public:
     CFxMainFrame* GetMainFrame() override { return mainFrame; }
     CFxDocumentManager* GetDocumentManager() override { return &manager; }
     CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
     CFxProfileManager* GetProfileManager() override { return profiles; }
-    void Print(const CFxString&, CFxDocument*) override {}
     void PrintLine(const CFxString& text, CFxDocument*) override { printedLines.push_back(text.toUtf8()); }
-
-    bool GetPassword(const CFxString&, bool, OdString&) override { return {}; }
-    void PrintMessage(int, const CFxString&) override {}
-    CFxString FindFile(const CFxString&, bool, OdDbDatabase*, int) override { return {}; }
-    bool CheckFileAccess(const CFxString&) override { return {}; }
-    void PrintWithPrompt(const CFxString&, CFxDocument*) override {}
-    int MessageBox(const CFxString&, const CFxString&, int) override { return {}; }
-    OdRxSystemServices* GetOdaSystemServices() override { return {}; }
-    OdResBufPtr RunCommandChain(const CFxExpressionParserData*, OdResBufPtr) override { return {}; }
-    OdResBufPtr RunCommandV(const CFxExpressionParserData*, ...) override { return {}; }
-    OdResBufPtr RunMacro(const CFxString&, const CFxExpressionParserData*) override { return {}; }
-    void PostCommandV(int, ...) override {}
-    void PostCommandChain(OdResBufPtr) override {}
-    OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override { return {}; }
-    OdSmartPtr<CFxVectorizeDevice> CreateGLDevice(bool, QGLWidget*) override { return {}; }
-    OdSmartPtr<OdRxObject> GetRasterServices() override { return {}; }
-    OdArray<CFxString> GetFontNames(int) override { return {}; }
-    CFxIO* GetIO() override { return {}; }
-    CFxApplications* GetApplications() override { return {}; }
-    CFxVSTA* GetVSTA() override { return {}; }
-    IDispatch* GetApplicationDispatch() override { return {}; }
-    int GetFileNames(CFxUserIO::_FileNameRetVal*, std::vector<CFxString>*, HWND, CFxUserIO::_FileNameType,
-                     const CFxString&, const CFxString&, const CFxString&, const CFxString&, int*, CFxString*,
-                     CFxUserIO::_FileNameFlags, OdCodePageId**) override {
-        return {};
-    }
-    int GetFileName(CFxUserIO::_FileNameRetVal*, CFxString*, HWND, CFxUserIO::_FileNameType, const CFxString&,
-                    const CFxString&, const CFxString&, const CFxString&, int*, CFxString*,
-                    CFxUserIO::_FileNameFlags, OdCodePageId**) override {
-        return {};
-    }
-    CFxUI* GetUI() override { return {}; }
-    void OpenHelp(const CFxString&) override {}
-    void Quit() override {}
-    bool IsQuitting() override { return {}; }
-    QHttp* GetHttp() override { return {}; }
-    CFxNetworkAccessManager* GetNetworkAccessManager() override { return {}; }
-    OdSmartPtr<CFxGeometryClipper> CreateGeometryClipper() override { return {}; }
-    void GetLastOpenFolder(CFxString&) override {}
-    void GetLastAttachFolder(CFxString&) override {}
-    void GetLastInsertFolder(CFxString&) override {}
-    void GetLastShapeFolder(CFxString&) override {}
-    void GetLastScriptFolder(CFxString&) override {}
-    void GetLastLispFolder(CFxString&) override {}
-    void SetLastOpenFolder(const CFxString&) override {}
-    void SetLastAttachFolder(const CFxString&) override {}
-    void SetLastInsertFolder(const CFxString&) override {}
-    void SetLastShapeFolder(const CFxString&) override {}
-    void SetLastScriptFolder(const CFxString&) override {}
-    void SetLastLispFolder(const CFxString&) override {}
-    void GetDefaultSaveFolder(CFxString&, CFxFileData*) override {}
-    void SetLastSaveFile(const CFxString&) override {}
-    CFxObjectManager* GetObjectManager() override { return {}; }
-    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase*, int, OdResBufPtr, bool) override { return {}; }
-    bool PollUserBreak() override { return {}; }
-    void* GetPointFilterService() override { return {}; }
-    OdCodePageId GetSystemCodePage() override { return {}; }
-    void SetSystemCodePage(OdCodePageId) override {}
-    bool ActivateOleItem(const OdDbObjectId&) override { return {}; }
-    bool CopySelectionToClipboard(QMimeData*, OdSmartPtr<CFxDatabase>, std::int32_t, std::int32_t) override {
-        return {};
-    }
-    CFxGeomUtils* GetGeomUtils() override { return {}; }
-    int GetModelerType() override { return {}; }
-    CFxString GetProductVersion() override { return {}; }
-    bool GetProductVersionNumbers(int*, int*, int*) override { return {}; }
-    CFxString GetOpenFilterExtension() override { return {}; }
-    void DisableUserInterface(bool, bool) override {}
-    void SetAuxFlag(bool) override {}
-    bool GetAuxFlag() override { return {}; }
-    void ShowPropertiesWindow(bool) override {}
-    int QueryExtendedApi() override { return {}; }
-    CZuDUDIDImpl* GetMFCUIModule() override { return {}; }
-    CDaVIRIModule* GetLISPModule() override { return {}; }
-    CFxApplicationsImpl* GetApplicationsImpl() override { return {}; }
-    void Startup() override {}
-    void Shutdown() override {}
-    void OnMainWindowCreated() override {}
-    void OnMainWindowClosing() override {}
-    void LoadStartupApplications() override {}
-    void UnloadApplications() override {}
 
     FxFakeDocumentManager manager;
     std::vector<std::string> printedLines;
