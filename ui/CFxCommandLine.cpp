@@ -11,6 +11,7 @@
 #include "CFxOverallWindow.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "CFxUtils.h"
 #include "CViRuvavudaHistoryImpl.h"
 #include "FxRunCommand.h"
@@ -71,8 +72,14 @@ CFxCommandOutput* MainFrameCommandWindow() {
 
 // The drawing view sees the key first; a tracker may take it for itself.
 bool ViewTakesKey(CFxDocument* document, QKeyEvent* event) {
-    if (CFxOverallWindow* view = CFxOverallWindow::FromWidget(document->GetViewWidget()))
-        view->ProcessEvent(event);
+    if (CFxOverallWindow* view = CFxOverallWindow::FromWidget(document->GetViewWidget())) {
+        // A failing tracker is reported like one of the view's own events; the key goes on.
+        try {
+            view->ProcessEvent(event);
+        } catch (const OdError& error) {
+            CFxUserIO::WriteToCommandLine(CFxString("Error: ") + CFxString(error.description()));
+        }
+    }
     CFxInputPointManager* points = document->GetFxInputPointManager();
     auto* info = dynamic_cast<CFxHitTestInfoImpl*>(points ? points->GetHitTestInfo() : nullptr);
     return info && info->GetSkipKeyboardInput();

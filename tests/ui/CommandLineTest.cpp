@@ -4,6 +4,7 @@
 #include "CFxExpressionParser.h"
 #include "CFxHitTestInfoImpl.h"
 #include "CFxMainFrame.h"
+#include "CFxOverallWindow.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 #include "DocumentFixture.h"
@@ -55,6 +56,14 @@ public:
     CFxCommandOutput* window = nullptr;
 };
 
+// A document window whose drawing view is a real view host; tests install its input handling.
+class ViewFrame : public FakeFrame {
+public:
+    explicit ViewFrame(CFxDocument* d) : overall(CFxOverallWindow::CreateOverallWindow(&widget, d, false)) {}
+    QWidget* GetViewWidget() override { return overall->GetWidget(); }
+    CFxOverallWindow* overall;
+};
+
 struct TypedRun {
     CFxDocument* document;
     CFxExpressionParserData options;
@@ -70,6 +79,7 @@ public:
     void SetUp() override {
         DocumentTest::SetUp();
         GetFxDocumentPartFactories().userIO = [](CFxDocument*) { return std::make_unique<LineUserIO>(); };
+        GetFxDocumentPartFactories().window = [](CFxDocument* d) { return std::make_unique<ViewFrame>(d); };
         document = NewDocument();
         drawing = NewDrawing();
         document->AttachDatabase(drawing.get());
@@ -154,6 +164,9 @@ TEST_F(CommandLineTest, TypedTextRunsWholeOnceItHoldsACompleteToken) {
          },
          {"LINE\n"}},
         {"a bare Enter", [](CommandLineTest& t) { t.Key(Qt::Key_Return); }, {"\n"}},
+        {"text posted with key code 0",
+         [](CommandLineTest& t) { t.Key(0, Qt::NoModifier, "LINE "); },
+         {"LINE "}},
         {"Shift+Enter acts as Enter",
          [](CommandLineTest& t) {
              t.Type("LINE");
@@ -322,14 +335,31 @@ TEST_F(CommandLineTest, ShortcutOverrideLeavesCopyCutAndEmptyDeleteToTheApplicat
     EXPECT_FALSE(Keeps(Qt::Key_Delete, Qt::NoModifier)) << "Delete on an empty line";
 }
 
-TEST_F(CommandLineTest, AKeyTheViewTakesReachesTheViewOnly) {
-    QKeyEvent taken(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    Input().hitTest.SetFromEvent(&taken);
-    Input().hitTest.PrepareEvent();
-    Type("a ");
+TEST_F(CommandLineTest, TheViewSeesEveryKeyFirstAndAKeyItTakesGoesNoFurther) {
+    CFxOverallWindow* view = static_cast<ViewFrame&>(Frame(document)).overall;
+    std::vector<int> seen;
+    bool take = false;
+    view->SetEventHandler([&](QEvent* e) {
+        seen.push_back(static_cast<QKeyEvent*>(e)->key());
+        if (take) {
+            Input().hitTest.SetFromEvent(e);
+            Input().hitTest.PrepareEvent();
+        }
+        return take;
+    });
+    Type("a");
+    take = true;
+    Type("b ");
     Key(Qt::Key_Return);
-    EXPECT_EQ(line->CurrentInputText(), "");
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(line->CurrentInputText(), "a");
     EXPECT_TRUE(runs.empty());
+
+    // A failing tracker stops at the line; the key is still typed.
+    Input().hitTest = CFxHitTestInfoImpl();
+    view->SetEventHandler([](QEvent*) -> bool { throw OdError(OdString("tracker failed")); });
+    Type("c ");
+    EXPECT_EQ(RunTexts(), std::vector<std::string>{"ac "});
 }
 
 TEST_F(CommandLineTest, UpAndDownRecallEarlierInputSilently) {
