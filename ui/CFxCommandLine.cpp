@@ -199,8 +199,9 @@ void CFxCommandLine::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->modifiers() & Qt::ShiftModifier) {
-        // Shift+Enter acts as Enter, Shift+Up as Up: the keys work without the modifier.
+    if ((event->modifiers() & Qt::ShiftModifier) && !event->matches(QKeySequence::Paste)) {
+        // Shift+Enter acts as Enter, Shift+Up as Up: the keys work without the modifier. Shift+Insert
+        // keeps it, since it pastes.
         QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, event->text(), false, 1);
         HandleKey(&plain, document);
     } else {

@@ -335,6 +335,14 @@ TEST_F(CommandLineTest, ShortcutOverrideLeavesCopyCutAndEmptyDeleteToTheApplicat
     EXPECT_FALSE(Keeps(Qt::Key_Delete, Qt::NoModifier)) << "Delete on an empty line";
 }
 
+TEST_F(CommandLineTest, ShiftInsertPastesLikeCtrlV) {
+    QApplication::clipboard()->setText(QStringLiteral("ZOOM "));
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    EXPECT_EQ(RunTexts(), (std::vector<std::string>{"ZOOM ", "ZOOM ZOOM "}));
+    QApplication::clipboard()->clear();
+}
+
 TEST_F(CommandLineTest, TheViewSeesEveryKeyFirstAndAKeyItTakesGoesNoFurther) {
     CFxOverallWindow* view = static_cast<ViewFrame&>(Frame(document)).overall;
     std::vector<int> seen;
