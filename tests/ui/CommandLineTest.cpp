@@ -452,3 +452,14 @@ TEST_F(CommandLineTest, AResizeKeepsTheScrollBarInTheMiddle) {
     QScrollBar* bar = line->verticalScrollBar();
     EXPECT_EQ(bar->value(), (bar->maximum() + bar->minimum()) / 2);
 }
+
+TEST_F(CommandLineTest, WithoutARunnerTheEntryGoesToTheDocumentsCommandParser) {
+    CFxCommandLine own(&window);
+    own.SetPrompt(kPrompt);
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("NOSUCHCMD "));
+    QApplication::sendEvent(&own, &typed);
+    std::string printed;
+    for (const std::string& text : output.printed)
+        printed += text;
+    EXPECT_NE(printed.find("NOSUCHCMD"), std::string::npos) << printed;
+}
