@@ -5,6 +5,7 @@
 #include "CFxString.h"
 
 class CFxDocument;
+class QTextEdit;
 
 class CFxCommandOutput {
 public:
@@ -26,4 +27,11 @@ public:
     // inside another's command is pushed for the time of its start-up.
     virtual void PushInputState(CFxDocument*) {}
     virtual void PopInputState() {}
+
+    // The command line keeps the text typed after the prompt as the document's input text.
+    virtual void StoreInputText(const CFxString&, CFxDocument*) {}
+    // Lays the input line and the output area out again after the input text changed.
+    virtual void UpdateInputLayout() {}
+    // The command line of the detached text window, or null while there is none.
+    virtual QTextEdit* GetTextWindowCommandLine() { return nullptr; }
 };

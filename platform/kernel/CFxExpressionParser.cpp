@@ -171,9 +171,16 @@ void CFxExpressionParser::SetStaticExpressionParser(CFxExpressionParser* parser)
     g_current = parser;
 }
 
-CFxString CFxExpressionParser::ExtractToken(const CFxString& input, int& position, bool whiteSpaceIgnored,
-                                            bool macroSymbolsIgnored, bool doubleQuotesIgnored,
-                                            bool skipLeadingBlanks, bool lispIgnored) {
+namespace {
+
+// Reads one token as ExtractToken describes; complete tells whether a separator or a macro symbol
+// ended it (false when the input ran out first, also inside open quotes or parentheses), and
+// ender is the separator that ended it.
+CFxString ReadToken(const CFxString& input, int& position, bool whiteSpaceIgnored, bool macroSymbolsIgnored,
+                    bool doubleQuotesIgnored, bool skipLeadingBlanks, bool lispIgnored, bool& complete,
+                    char16_t& ender) {
+    complete = false;
+    ender = 0;
     const int length = input.length();
     if (skipLeadingBlanks && !whiteSpaceIgnored)
         while (position < length && IsBlank(input[position]))
@@ -200,8 +207,11 @@ CFxString CFxExpressionParser::ExtractToken(const CFxString& input, int& positio
             ++position;
             continue;
         }
-        if (Separates(c, whiteSpaceIgnored))
+        if (Separates(c, whiteSpaceIgnored)) {
+            complete = true;
+            ender = c;
             break;
+        }
         if (!macroSymbolsIgnored) {
             const int symbol = MacroSymbolLength(input, position);
             if (symbol > 0) {
@@ -211,6 +221,7 @@ CFxString CFxExpressionParser::ExtractToken(const CFxString& input, int& positio
                                  static_cast<std::size_t>(symbol));
                     position += symbol;
                 }
+                complete = true;
                 break;
             }
         }
@@ -230,6 +241,32 @@ CFxString CFxExpressionParser::ExtractToken(const CFxString& input, int& positio
         while (position < length && IsBlank(input[position]))
             ++position;
     return CFxString(token);
+}
+
+} // namespace
+
+CFxString CFxExpressionParser::ExtractToken(const CFxString& input, int& position, bool whiteSpaceIgnored,
+                                            bool macroSymbolsIgnored, bool doubleQuotesIgnored,
+                                            bool skipLeadingBlanks, bool lispIgnored) {
+    bool complete = false;
+    char16_t ender = 0;
+    return ReadToken(input, position, whiteSpaceIgnored, macroSymbolsIgnored, doubleQuotesIgnored,
+                     skipLeadingBlanks, lispIgnored, complete, ender);
+}
+
+CFxString CFxExpressionParser::ExtractToken(const CFxString& input, bool whiteSpaceIgnored,
+                                            bool macroSymbolsIgnored, bool doubleQuotesIgnored,
+                                            bool skipLeadingBlanks, bool lispIgnored) {
+    int position = 0;
+    bool complete = false;
+    char16_t ender = 0;
+    const CFxString token = ReadToken(input, position, whiteSpaceIgnored, macroSymbolsIgnored,
+                                      doubleQuotesIgnored, skipLeadingBlanks, lispIgnored, complete, ender);
+    if (!complete)
+        return CFxString();
+    // An empty entry (a bare line break, an empty quoted text) is complete too: its separator
+    // stands for it.
+    return token.isEmpty() ? CFxString(std::u16string(1, ender)) : token;
 }
 
 std::deque<CFxString> CFxExpressionParser::SplitTokens(const CFxString& text) {

@@ -107,6 +107,11 @@ public:
     static CFxString ExtractToken(const CFxString& input, int& position, bool whiteSpaceIgnored,
                                   bool macroSymbolsIgnored, bool doubleQuotesIgnored, bool skipLeadingBlanks,
                                   bool lispIgnored);
+    // The first token of a typed entry once it is complete, that is ended by a separator or a
+    // macro symbol; empty while the entry still grows (no separator yet, or open quotes or
+    // parentheses). An empty complete token, such as a bare line break, gives its separator.
+    static CFxString ExtractToken(const CFxString& input, bool whiteSpaceIgnored, bool macroSymbolsIgnored,
+                                  bool doubleQuotesIgnored, bool skipLeadingBlanks, bool lispIgnored);
     // Splits a whole line with the default settings.
     static std::deque<CFxString> SplitTokens(const CFxString& text);
 

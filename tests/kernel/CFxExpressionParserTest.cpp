@@ -68,6 +68,42 @@ TEST(CFxExpressionParser, ExtractTokenTable) {
         EXPECT_EQ(Tokenize(c), c.tokens) << c.name;
 }
 
+// A typed entry runs once its first token is complete; until then the complete-token form gives
+// nothing.
+TEST(CFxExpressionParser, CompleteTokenOfATypedEntry) {
+    struct Case {
+        const char* input;
+        const char* token;
+        bool whiteSpaceIgnored = false;
+        bool doubleQuotesIgnored = false;
+        bool lispIgnored = false;
+    } const cases[] = {
+        {"LIN", ""},
+        {"LINE ", "LINE"},
+        {"LINE\n", "LINE"},
+        {"\n", "\n"},
+        {"", ""},
+        {"  ", ""},
+        {"\"a b", ""},
+        {"\"a b\" ", "a b"},
+        {"\"\"\n", "\n"},
+        {"(+ 1\n", ""},
+        {"(+ 1 2)", ""},
+        {"(+ 1 2)\n", "(+ 1 2)"},
+        {"(+ 1 ", "(+", false, false, true},
+        {"\"a ", "\"a", false, true},
+        {"Some text ", "", true},
+        {"Some text\n", "Some text", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CFxExpressionParser::ExtractToken(CFxString(c.input), c.whiteSpaceIgnored, true,
+                                                    c.doubleQuotesIgnored, true, c.lispIgnored)
+                      .toUtf8(),
+                  c.token)
+            << c.input;
+    }
+}
+
 std::vector<std::string> Drain(CFxExpressionParser& parser) {
     std::vector<std::string> out;
     OdResBufPtr token;

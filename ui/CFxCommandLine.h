@@ -1,0 +1,80 @@
+#pragma once
+// The one-line editor at the bottom of the command window: it shows the current prompt and takes
+// what the user types after it. Every change of the text is examined; once the input holds a
+// complete token, the whole input goes to the run-command entry, which hands it to the document's
+// command parser or to the request that waits for input. The line itself neither interprets nor
+// splits the input, and it keeps the cursor and every edit out of the prompt.
+
+#include <QString>
+#include <QTextEdit>
+#include <functional>
+
+class CFxCommandOutput;
+class CFxDocument;
+class CFxExpressionParserData;
+class CFxString;
+
+class CFxCommandLine : public QTextEdit {
+    Q_OBJECT
+
+public:
+    // Runs one typed entry on the document: one string item of type 1000 with the whole input.
+    using CommandRunner = std::function<void(CFxDocument*, const CFxExpressionParserData&, const CFxString&)>;
+
+    explicit CFxCommandLine(QWidget* parent = nullptr);
+    ~CFxCommandLine() override;
+
+    // The line shows a text document that another command line owns (the detached text window).
+    void SetDocumentShared(bool shared) { m_sharedDocument = shared; }
+    bool IsDocumentShared() const { return m_sharedDocument; }
+    // The line of the text window: it shares the main line's document; true also runs the entries
+    // typed into its current document.
+    void SetTextWindowMode(bool textWindow);
+
+    // Replaces the line by the prompt (HTML); the input starts after it. Nothing runs.
+    void SetPrompt(const QString& html);
+    // Replaces the input after the prompt by html; a silent change runs nothing.
+    void SetInputText(const QString& html, bool silent);
+    void SetInputHtml(const QString& html, bool silent) { SetInputText(html, silent); }
+    // The plain text after the prompt: empty for an empty line, the whole text when the text is
+    // shorter than the prompt.
+    QString CurrentInputText() const;
+
+    const QString& GetPrompt() const { return m_prompt; }
+    int GetPromptPosition() const { return m_promptPosition; }
+    int GetPromptLength() const { return m_promptLength; }
+
+    // The run-command entry the line uses; tests hand a recording one.
+    void SetCommandRunner(CommandRunner runner) { m_runCommand = std::move(runner); }
+
+public slots:
+    virtual void OnTextChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The command window that holds the line (for its current document), and the main frame's
+    // command window (for the stored input text and the layout); each falls back to the other.
+    CFxCommandOutput* OwnCommandWindow() const;
+    CFxCommandOutput* MainCommandWindow() const;
+    CFxDocument* CurrentDocument() const;
+
+    // The key table, on the received event or on its copy without modifiers.
+    void HandleKey(QKeyEvent* event, CFxDocument* document);
+    void MoveBack(QKeyEvent* event);
+    void RecallHistory(CFxDocument* document, bool previous);
+    void ShortcutOverride(QKeyEvent* event);
+
+    bool m_sharedDocument = false;
+    int m_promptPosition = 0;
+    int m_promptLength = 0;
+    QString m_prompt;
+    CommandRunner m_runCommand;
+};
