@@ -4,6 +4,7 @@
 #include "CDaZedLayoutMoveCopy.h"
 #include "CDaZedLayoutRename.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxDocumentWindow.h"
 #include "CFxLayoutRenameControl.h"
 #include "CFxMainFrame.h"
 #include "CFxMenu.h"
@@ -15,6 +16,7 @@
 #include "FakeSystemServices.h"
 #include "FxFakeDocumentManager.h"
 #include "FxSheetCommand.h"
+#include "FxUIParts.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
@@ -173,6 +175,33 @@ protected:
     std::vector<std::string> commands;
     std::vector<std::string> boxes;
 };
+
+// A drawing window shows the sheets a command made once the command line is back at its idle
+// prompt; the rebuild sends nothing, and the tabs preference shows and hides the bar.
+TEST_F(TabBarTest, TheWindowRebuildsItsTabsAtTheIdlePrompt) {
+    FxRegisterUIParts();
+    CFxDocumentImpl* shown = NewDocument();
+    shown->AttachDatabase(drawing.get());
+    services.documents.documents.push_back(shown);
+    auto* frame = qobject_cast<CFxDocumentWindow*>(shown->GetDocumentWindow());
+    ASSERT_NE(frame, nullptr);
+    CFxTabBar* tabs = frame->GetTabBar();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    AddSheet("Plan", 2);
+    EXPECT_EQ(tabs->count(), 2);
+    shown->BeginQuiescentState(nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), "Plan");
+    EXPECT_TRUE(commands.empty());
+    frame->resize(600, 400);
+    frame->show();
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_EQ(frame->GetViewWidget()->height(), 400 - tabs->height());
+    services.profile.preferences.GetDisplayPreferences()->SetDisplayLayoutTabs(false);
+    EXPECT_FALSE(tabs->isVisible());
+    EXPECT_EQ(frame->GetViewWidget()->height(), 400);
+}
 
 TEST_F(TabBarTest, StartsWithTheModelTabAlongTheBottom) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"Model"});
