@@ -290,6 +290,27 @@ TEST_F(TabBarTest, PickingATabActivatesItsLayoutAndRemembersTheSheetBefore) {
     EXPECT_EQ(commands.back(), "CAN|CAN|_.SHEET_CONTROL|_ACTIVATE|Model");
 }
 
+// The activation runs at once and ends at the idle prompt, which rebuilds the tabs while the
+// bar is still handling the click.
+TEST_F(TabBarTest, AClickWhoseCommandRebuildsTheTabsLeavesTheBarWhole) {
+    AddSheet("Second", 2);
+    bar->UpdateTabs();
+    window->show();
+    FxSetShellCommandRunner([this](bool ignore, CFxDocument*, OdResBufPtr chain) {
+        commands.push_back(Describe(ignore, chain));
+        drawing->setCurrentLayout(drawing->findLayoutNamed(OdString("Second")));
+        bar->UpdateTabs();
+    });
+    const QPoint at = bar->tabRect(2).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    EXPECT_EQ(commands, std::vector<std::string>{"CAN|CAN|_.SHEET_CONTROL|_ACTIVATE|Second"});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Model", "Layout1", "Second"}));
+    EXPECT_EQ(bar->currentIndex(), 2);
+}
+
 TEST_F(TabBarTest, MenuEntriesFollowTheClickedAndTheCurrentTab) {
     bar->UpdateTabs();
     // The Model tab is current.
