@@ -1,9 +1,13 @@
 #include "CFxUserInterfaceLock.h"
 
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 
 namespace {
@@ -55,9 +59,16 @@ std::vector<CFxUserInterfaceLock::ToolbarItem> WindowToolbars(QMainWindow* windo
     return items;
 }
 
+// The sheet tabs of the active drawing's window: the window's own tab bar.
+QWidget* ActiveWindowTabBar() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    QWidget* window = document ? document->GetDocumentWindow() : nullptr;
+    return window ? window->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 } // namespace
 
-CFxUserInterfaceLock::CFxUserInterfaceLock() : m_toolbars(WindowToolbars), m_tabBar([] { return nullptr; }) {}
+CFxUserInterfaceLock::CFxUserInterfaceLock() : m_toolbars(WindowToolbars), m_tabBar(ActiveWindowTabBar) {}
 
 int CFxUserInterfaceLock::GetLockCount() {
     return g_lockCount;

@@ -31,7 +31,8 @@ public:
     // The toolbars to lock; by default each named toolbar of the window, visible
     // when it is not hidden.
     void SetToolbarSource(ToolbarSource source) { m_toolbars = std::move(source); }
-    // The layout tab bar of the active drawing's window; by default none.
+    // The layout tab bar of the active drawing's window; by default the tab bar among the
+    // window's children.
     void SetTabBarSource(TabBarSource source) { m_tabBar = std::move(source); }
 
     // Locks (disable true) or unlocks the window, which may be null. Without the

@@ -6,7 +6,10 @@
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
 #include "CFxStatusBar.h"
+#include "CFxPreferences.h"
 #include "CFxSystemServices.h"
+#include "CFxTabBar.h"
+#include "FxSheetCommand.h"
 
 #include <QFileInfo>
 
@@ -14,7 +17,7 @@
 
 CFxDocumentWindow::CFxDocumentWindow(CFxDocument* document)
     : m_document(document), m_overallWindow(CFxOverallWindow::CreateOverallWindow(this, document, false)),
-      m_view(m_overallWindow->GetWidget()) {
+      m_view(m_overallWindow->GetWidget()), m_tabBar(new CFxTabBar(document, this)) {
     UpdateLayout();
 }
 
@@ -24,6 +27,8 @@ void CFxDocumentWindow::RefreshTitle() {
     CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
     CFxFileData* file = db ? db->GetFileData() : nullptr;
     UpdateTitle(file ? file->GetFilename().toQString() : QString(), file && file->IsReadOnly());
+    if (db)
+        m_tabBar->UpdateTabs();
 }
 
 void CFxDocumentWindow::UpdateTitle(const QString& path, bool readOnly) {
@@ -34,7 +39,21 @@ void CFxDocumentWindow::UpdateTitle(const QString& path, bool readOnly) {
 }
 
 void CFxDocumentWindow::UpdateLayout() {
-    m_view->setGeometry(rect());
+    const int tabs = m_tabBar->count();
+    const int h = tabs > 0 ? m_tabBar->tabRect(tabs - 1).height() : m_tabBar->height();
+    int t = 0;
+    for (int i = 0; i < tabs; ++i)
+        t += m_tabBar->tabSizeHint(i).width();
+    t = qMin(t, width());
+    m_tabBar->setGeometry(0, height() - h, t, h);
+    CFxPreferencesDisplay* display = FxShellDisplayPreferences();
+    const bool showTabs = display ? display->GetDisplayLayoutTabs() : true;
+    m_view->setGeometry(0, 0, width(), showTabs ? height() - h : height());
+}
+
+void CFxDocumentWindow::ShowLayoutTabs(bool show) {
+    m_tabBar->setVisible(show);
+    UpdateLayout();
 }
 
 void CFxDocumentWindow::resizeEvent(QResizeEvent* event) {

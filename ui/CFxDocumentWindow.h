@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CFxDocument;
+class CFxTabBar;
 
 class CFxDocumentWindow : public QWidget, public CFxDocumentFrame {
     Q_OBJECT
@@ -28,13 +29,18 @@ public:
     void RefreshTitle() override;
     // The title from a path ("Drawing" for a drawing never saved), marked when read-only.
     void UpdateTitle(const QString& path, bool readOnly);
-    // Lays the view out over the whole window.
+    // Lays the view out over the window, above the sheet tabs while they are shown.
     void UpdateLayout();
+    CFxTabBar* GetTabBar() const { return m_tabBar; }
     // The main window's status bar follows this document's variables.
     void RefreshStatusBar() override;
     void SetModelButton(bool model) override;
     void SetStatusToggle(const char* name, bool on) override;
     void WriteToCommandWindow(const QString& text) override;
+
+public slots:
+    // The display preference of the sheet tabs calls it on every drawing window.
+    void ShowLayoutTabs(bool show);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -44,4 +50,5 @@ private:
     // The drawing-view host; its widget is a child of this window and goes with it.
     CFxOverallWindow* m_overallWindow;
     QWidget* m_view;
+    CFxTabBar* m_tabBar;
 };

@@ -1,5 +1,8 @@
 #include "CFxUserInterfaceLock.h"
 
+#include "../common/FxFakeDocumentManager.h"
+#include "../documents/FakeSystemServices.h"
+
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -136,4 +139,69 @@ TEST(UserInterfaceLockDefaults, EveryVisibleNamedToolbarOfTheWindowIsLocked) {
     EXPECT_TRUE(hidden->isEnabled());
     lock.Disable(&window, false, true);
     EXPECT_TRUE(shown->isEnabled());
+}
+
+namespace {
+
+// A document that has a window and nothing else.
+class WindowDocument : public CFxDocument {
+public:
+    void addRef() override {}
+    void release() override {}
+    CFxAPI* GetFxAPI() override { return nullptr; }
+    CFxUserIO* GetFxUserIO() override { return nullptr; }
+    CFxView* GetActiveFxView() override { return nullptr; }
+    CFxSelectionSet* GetFxSelectionSet() override { return nullptr; }
+    CFxSelectionSet* GetWorkingSelectionSet() override { return nullptr; }
+    CFxSelectionSet* CreateSelectionSet(int, bool) override { return nullptr; }
+    CFxInputPointManager* GetFxInputPointManager() override { return nullptr; }
+    CFxHistoryCommandStore* GetHistoryCommands() override { return nullptr; }
+    CFxString GetHistoryText() override { return CFxString(); }
+    void AttachDatabase(CFxDatabase*) override {}
+    QWidget* GetViewWidget() override { return nullptr; }
+    QWidget* GetDocumentWindow() override { return &window; }
+    CFxScriptEngine* GetFxScriptEngine() override { return nullptr; }
+    CFxCommandContext* GetFxCommandContext() override { return nullptr; }
+    bool IsEntitySelectionActive() override { return false; }
+    bool IsSingleEntitySelectionActive() override { return false; }
+    bool IsCrosslineSelectionActive() override { return false; }
+    bool IsValid() override { return true; }
+    void Redraw() override {}
+    void UnloadRasterImages() override {}
+    CKVTWrapper* GetKVTWrapper() override { return nullptr; }
+    OdRxObject* GetLISPEngine() override { return nullptr; }
+    CDaVIRIKernelImpl* GetLISPKernel() override { return nullptr; }
+    CFxUserIOImpl* GetUserIOImpl() override { return nullptr; }
+    QWidget* GetOverallWindowWidget() override { return nullptr; }
+    void* QueryOverallWindow(int) override { return nullptr; }
+    bool IsCommandActive() override { return false; }
+    void DetachDatabase() override {}
+    void Uninitialize() override {}
+    void Initialize() override {}
+
+    QWidget window;
+};
+
+class ActiveDocumentServices : public FakeSystemServices {
+public:
+    CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    FxFakeDocumentManager documents;
+};
+
+} // namespace
+
+TEST(UserInterfaceLockDefaults, TheActiveDrawingsSheetTabsAreLocked) {
+    WindowDocument document;
+    auto* tabs = new QTabBar(&document.window);
+    ActiveDocumentServices services;
+    services.documents.documents.push_back(&document);
+    services.documents.active = &document;
+    SetFxSystemServices(&services);
+    QMainWindow window;
+    CFxUserInterfaceLock lock;
+    lock.Disable(&window, true, true);
+    EXPECT_FALSE(tabs->isEnabled());
+    lock.Disable(&window, false, true);
+    EXPECT_TRUE(tabs->isEnabled());
+    SetFxSystemServices(nullptr);
 }

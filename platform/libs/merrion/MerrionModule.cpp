@@ -131,6 +131,10 @@ constexpr char16_t kScript[] = u"SCRIPT";
 
 } // namespace
 
+namespace merrion {
+void sheetControl(OdEdCommandContext* context); // MerrionSheets.cpp
+}
+
 FX_DEFINE_COMMAND_MODULE(
     Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
     {u"SETVAR", u"SETVAR", OdEdCommand::kTransparent, setvar},
@@ -144,4 +148,5 @@ FX_DEFINE_COMMAND_MODULE(
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
     {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},
     {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
-    {kScript, kScript, 0, documentCommand<kScript>})
+    {kScript, kScript, 0, documentCommand<kScript>},
+    {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl})

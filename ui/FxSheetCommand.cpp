@@ -1,0 +1,71 @@
+#include "FxSheetCommand.h"
+
+#include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
+#include "CFxString.h"
+#include "CFxSystemServices.h"
+#include "FxRunCommand.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+
+namespace {
+
+FxShellCommandRunner& Runner() {
+    static FxShellCommandRunner runner;
+    return runner;
+}
+
+void Append(OdResBufPtr& first, OdResBufPtr& last, OdResBufPtr item) {
+    if (first.isNull())
+        first = item;
+    else
+        last->setNext(item.get());
+    last = item;
+}
+
+} // namespace
+
+void FxSetShellCommandRunner(FxShellCommandRunner runner) {
+    Runner() = std::move(runner);
+}
+
+void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
+    if (Runner())
+        Runner()(ignoreMacroSymbols, document, chain);
+    else
+        RunCommandChain(ignoreMacroSymbols, document, nullptr, chain);
+}
+
+void FxSendSheetControl(CFxDocument* document, std::initializer_list<CFxString> arguments) {
+    OdResBufPtr first, last;
+    Append(first, last, OdResBuf::newRb(OdResBuf::kRtCancel));
+    Append(first, last, OdResBuf::newRb(OdResBuf::kRtCancel));
+    Append(first, last, OdResBuf::newRb(OdResBuf::kRtString, OdString(u"_.SHEET_CONTROL")));
+    for (const CFxString& argument : arguments)
+        Append(first, last, OdResBuf::newRb(OdResBuf::kRtString, argument.toOdString()));
+    Append(first, last, OdResBuf::newRb(OdResBuf::kRtNone));
+    FxRunShellCommand(true, document, first);
+}
+
+QWidget* FxShellMainWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetMainWindow() : nullptr;
+}
+
+CFxPreferencesDisplay* FxShellDisplayPreferences() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    return preferences ? preferences->GetDisplayPreferences() : nullptr;
+}
+
+CFxString FxShellProgramName() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+    return host ? CFxString(host->program()) : CFxString(QCoreApplication::applicationName());
+}
