@@ -12,8 +12,8 @@
 //         variables Stored (read and written straight from the profile), Fixed (never stored, reset
 //         by every load) or Setter (the SDK's registry variables, loaded through their setters).
 // CHECK   which new values a setter accepts: Any, NonNegative, ZeroOrOne, Range(low, high) with
-//         both ends included, OpenableId (an object id that opens for read), LineWeight,
-//         AcisOutVersion, SaveFilePath (the named validators of FxVariableChecks.h).
+//         both ends included and compared in the row's own type, OpenableId (an object id that opens for
+//         read), LineWeight, AcisOutVersion, SaveFilePath (the named validators of FxVariableChecks.h).
 // GET     how the owner's getter reads it: Stored (the member's value), Impl (a hand-written
 //         Get<NAME>Impl), Quasi (the SDK's saved getter, else the member), Sdk (the SDK's saved
 //         getter as a bool, off when the SDK fails).
