@@ -8,13 +8,17 @@
 
 class CFxString;
 
-// Both ends are included.
+// Both ends are included; a NaN is in no range.
 inline bool IsInRange(double value, double low, double high) {
     return low <= value && value <= high;
 }
 inline bool IsInRange(short value, short low, short high) {
     return low <= value && value <= high;
 }
+inline bool IsInRange(long value, long low, long high) {
+    return low <= value && value <= high;
+}
+// -0.0 is not negative; a NaN is refused.
 inline bool IsNonNegative(double value) {
     return value >= 0.0;
 }
@@ -44,6 +48,9 @@ struct FxAcceptNonNegative {
 struct FxAcceptZeroOrOne {
     template <class T> bool operator()(T value) const { return value == T(0) || value == T(1); }
 };
+// Low to high, both ends included, compared as a signed number of the variable's own type: every
+// negative value fails a range that starts at 0. A long is compared whole (it is 64-bit in this
+// build), so that no value beyond 32 bits wraps into a range; the bounds of each row fit its type.
 struct FxAcceptRange {
     double low;
     double high;
@@ -51,8 +58,12 @@ struct FxAcceptRange {
     bool operator()(short value) const {
         return IsInRange(value, static_cast<short>(low), static_cast<short>(high));
     }
-    bool operator()(long value) const { return low <= value && value <= high; }
-    bool operator()(OdDb::ProxyImage value) const { return low <= value && value <= high; }
+    bool operator()(long value) const {
+        return IsInRange(value, static_cast<long>(low), static_cast<long>(high));
+    }
+    bool operator()(OdDb::ProxyImage value) const {
+        return IsInRange(static_cast<long>(value), static_cast<long>(low), static_cast<long>(high));
+    }
 };
 struct FxAcceptLineWeight {
     bool operator()(OdDb::LineWeight value) const { return IsValidLineWeight(value); }

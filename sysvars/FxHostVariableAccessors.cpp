@@ -131,7 +131,9 @@ template <class Var> bool SetOSNAPHATCHImpl(Var&, const long& value, const CFxSt
     CFxHostAppServicesImpl* services = CFxHostAppServicesImpl::Current();
     if (!valid || !services)
         return false;
-    services->setOSOPTIONS(services->getOSOPTIONS() ^ value);
+    // Hatches are snapped to while the value-1 bit is clear.
+    const long options = services->getOSOPTIONS();
+    services->setOSOPTIONS(value == 1 ? options & ~1L : options | 1L);
     return true;
 }
 

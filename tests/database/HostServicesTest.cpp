@@ -173,9 +173,18 @@ TEST_F(HostServicesTest, VariablesThatFollowOthers) {
         host.setOSOPTIONS(c.first);
         EXPECT_EQ(host.getOSNAPHATCH(), c.second) << "OSOPTIONS " << c.first;
     }
-    host.setOSOPTIONS(0);
-    EXPECT_TRUE(host.setOSNAPHATCH(1));
-    EXPECT_EQ(host.getOSOPTIONS(), 1);
+    // Setting OSNAPHATCH sets or clears OSOPTIONS's value-1 bit, whatever it was before.
+    const struct {
+        long options;
+        long hatch;
+        long expected;
+    } writes[] = {{0, 1, 0}, {0, 0, 1}, {3, 1, 2}, {3, 0, 3}, {2, 1, 2}, {1, 0, 1}};
+    for (const auto& c : writes) {
+        host.setOSOPTIONS(c.options);
+        EXPECT_TRUE(host.setOSNAPHATCH(c.hatch));
+        EXPECT_EQ(host.getOSOPTIONS(), c.expected) << c.options << " " << c.hatch;
+        EXPECT_EQ(host.getOSNAPHATCH(), c.hatch);
+    }
     EXPECT_FALSE(host.setOSNAPHATCH(2)) << "0 or 1 only";
     EXPECT_EQ(host.getOSOPTIONS(), 1);
 }

@@ -238,7 +238,9 @@ TEST_F(HostSetPathTest, EveryValueType) {
                             [&] { return sdk.OdDbHostAppServices::getLWDEFAULT(); });
     Check<OdDb::ProxyImage>("PROXYSHOW", &H::setPROXYSHOW, &H::getPROXYSHOW, OdDb::ProxyImage(1), nullptr,
                             [&] { return sdk.OdDbHostAppServices::getPROXYSHOW(); });
-    Check<double>("LWDISPSCALE", &H::setLWDISPSCALE, &H::getLWDISPSCALE, 0.55, nullptr,
+    host.m_LWDISPSCALE.value = 1.0; // the objects start at zero, outside LWDISPSCALE's rule
+    const double thinner = 0.09;
+    Check<double>("LWDISPSCALE", &H::setLWDISPSCALE, &H::getLWDISPSCALE, 0.55, &thinner,
                   [&] { return sdk.OdDbHostAppServices::getLWDISPSCALE(); });
     Check<OdString>("FONTALT", &H::setFONTALT, &H::getFONTALT, OdString("simplex.shx"), nullptr,
                     [&] { return sdk.OdDbHostAppServices::getFONTALT(); });

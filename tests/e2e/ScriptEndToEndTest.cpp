@@ -17,6 +17,8 @@ namespace {
 
 using ProgramRun = FxProgramHome::Run;
 
+const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+
 class ScriptHome : public FxProgramHome {
 public:
     void Write(const QString& name, const QString& text) const {
@@ -40,6 +42,17 @@ public:
     // The value of a header variable of a DXF drawing of the home; empty when it is not there.
     QString HeaderValue(const QString& drawing, const QString& variable) const {
         return FxDxfHeaderValue(Path(drawing), variable);
+    }
+
+    // The value of a host variable in the default profile's file; empty when it is not there.
+    QString ProfileValue(const char* name) const {
+        QFile file(Path(kProfileFile));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QRegularExpression setting(
+            QStringLiteral(R"re(<setting name="%1" type="[^"]*" value="([^"]*)"/>)re")
+                .arg(QLatin1String(name)));
+        return setting.match(QString::fromUtf8(file.readAll())).captured(1);
     }
 
     QStringList UndoFiles() const {
@@ -150,4 +163,30 @@ TEST(ScriptEndToEnd, RegistryVariablesSetByNameReachTheProfile) {
     EXPECT_EQ(saved("PICKBOX"), "7");
     EXPECT_EQ(saved("LWDEFAULT"), "211");
     EXPECT_EQ(saved("FONTALT"), "txt.shx");
+}
+
+// Every way into a registry variable meets its rule: a value the profile holds outside the rule is
+// refused on load, and values typed by name outside the rule change nothing.
+TEST(ScriptEndToEnd, RegistryVariablesAcceptOnlyTheirOwnValues) {
+    const ScriptHome home;
+    home.MakeDrawing("plan.dxf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(home.Path(kProfileFile)).path()));
+    home.Write(kProfileFile, R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="variables">
+        <setting name="GRIPHOT" type="int" value="0"/>
+    </group>
+</settings>
+)");
+    home.Write("vars.scr", "GRIPSIZE\n255\nGRIPSIZE\n0\nGRIPCOLOR\n256\nXFADECTL\n91\nLWDISPSCALE\n0.09\n"
+                           "OSMODE\n-1\n_QSAVE\n_QUIT\n");
+    const ProgramRun run = home.Start({"/b", "vars.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(home.ProfileValue("GRIPHOT"), "1");
+    EXPECT_EQ(home.ProfileValue("GRIPSIZE"), "255");
+    EXPECT_EQ(home.ProfileValue("GRIPCOLOR"), "160");
+    EXPECT_EQ(home.ProfileValue("XFADECTL"), "50");
+    EXPECT_EQ(home.ProfileValue("LWDISPSCALE"), "0.55");
+    EXPECT_EQ(home.ProfileValue("OSMODE"), "37");
 }

@@ -215,7 +215,7 @@ TEST_F(HostVariableSettingsTest, FirstRunPicksTheTemplateOfTheLocale) {
 }
 
 namespace {
-// A value off the row's default that its setter accepts.
+// A value off the row's default; a registry short may need the other neighbour (below).
 short Off(short def, bool registry) {
     if (registry)
         return static_cast<short>(def + 1);
@@ -255,9 +255,13 @@ TEST_F(HostVariableSettingsTest, SaveLoadsBackEveryValue) {
     Load(saved);
     saved.VisitVariables([&](const Row& row, auto& variable, const auto& def, auto, auto setter) {
         const auto off = Off(def, row.load == LoadMode::Setter);
-        if (row.load == LoadMode::Setter)
-            EXPECT_TRUE((saved.*setter)(off)) << row.name;
-        else
+        if (row.load == LoadMode::Setter) {
+            // A registry short takes the neighbour of its default that its rule accepts.
+            bool taken = (saved.*setter)(off);
+            if constexpr (std::is_same_v<std::decay_t<decltype(def)>, short>)
+                taken = taken || (saved.*setter)(static_cast<short>(def - 1));
+            EXPECT_TRUE(taken) << row.name;
+        } else
             variable.value = off;
     });
     EXPECT_EQ(saved.getSCREENMODE(), 300);
