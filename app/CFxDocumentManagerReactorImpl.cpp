@@ -3,10 +3,20 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentWindow.h"
+#include "CFxDocumentWindowManager.h"
+#include "CFxMainFrame.h"
 #include "CFxModuleEvents.h"
 #include "CFxPerformanceData.h"
+#include "CFxStatusBar.h"
+#include "CFxSystemServices.h"
+#include "CFxWorkspaceImpl.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace {
@@ -43,6 +53,50 @@ void FireModuleEvent(CFxDocument* document, int event) {
     CFxModuleEvents::Fire_Event(event, &data);
 }
 
+CFxMainFrame* MainFrame() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetMainFrame() : nullptr;
+}
+
+// The main window's document-window manager, a child object of the window; null before the
+// window exists or while it has none.
+CFxDocumentWindowManager* WindowManager() {
+    CFxMainFrame* frame = MainFrame();
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    return window ? window->findChild<CFxDocumentWindowManager*>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void RefreshStatusBar(CFxDocument* document) {
+    CFxMainFrame* frame = MainFrame();
+    if (CFxStatusBar* bar = frame ? frame->GetFxStatusBar() : nullptr)
+        bar->UpdateButtons(document);
+}
+
+void RemoveWindow(CFxDocument* document) {
+    CFxDocumentWindowManager* manager = WindowManager();
+    if (QWidget* window = manager ? document->GetDocumentWindow() : nullptr)
+        manager->DocumentToBeDestroyed(window);
+}
+
+// A hidden frame is shown as the drawing becomes current: in the workspace maximized when it is
+// the only drawing or the drawing before it was maximized.
+void ShowFrame(CFxDocumentWindowManager* manager, QWidget* frame) {
+    if (!frame || frame->isVisible())
+        return;
+    if (manager->IsTopLevelMode()) {
+        frame->show();
+        return;
+    }
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    QMdiSubWindow* active = manager->GetWorkspace()->activeSubWindow();
+    if ((documents && documents->GetDocumentCount() <= 1) || !active || active->isMaximized())
+        frame->showMaximized();
+    else
+        frame->showNormal();
+}
+
 } // namespace
 
 void CFxDocumentManagerReactorImpl::DocumentCreateStarted(CFxDocument*) {
@@ -52,9 +106,27 @@ void CFxDocumentManagerReactorImpl::DocumentCreateStarted(CFxDocument*) {
 void CFxDocumentManagerReactorImpl::DocumentCreated(CFxDocument* document) {
     if (!document)
         return;
+    CFxDocumentWindowManager* manager = WindowManager();
+    QWidget* window = document->GetDocumentWindow();
+    if (QWidget* frame = manager && window ? manager->DocumentCreated(window) : nullptr) {
+        frame->setWindowIcon(QApplication::windowIcon());
+        if (auto* documentWindow = qobject_cast<CFxDocumentWindow*>(window))
+            documentWindow->UpdateLayout();
+    }
     ShowView(document, false);
+    RefreshStatusBar(document);
     ResetUserTimer(document);
     Repaint(document);
+}
+
+void CFxDocumentManagerReactorImpl::DocumentCreateCanceled(CFxDocument* document) {
+    if (document)
+        RemoveWindow(document);
+}
+
+void CFxDocumentManagerReactorImpl::DocumentDestroyed(CFxDocument* document, const CFxString&) {
+    if (document)
+        RemoveWindow(document);
 }
 
 void CFxDocumentManagerReactorImpl::DatabaseAttached(CFxDocument* document) {
@@ -81,11 +153,18 @@ void CFxDocumentManagerReactorImpl::DocumentActivated(CFxDocument*) {
     if (!active)
         return;
     QWidget* window = active->GetDocumentWindow();
+    if (CFxDocumentWindowManager* manager = window ? WindowManager() : nullptr) {
+        // The activation comes from the document manager: it is not reported back as a switch.
+        const QSignalBlocker blocker(manager);
+        ShowFrame(manager, window->parentWidget());
+        manager->ActivateWindow(window);
+    }
     if (QWidget* frame = window ? window->parentWidget() : nullptr)
         frame->setEnabled(true);
     if (!active->GetFxDatabase())
         return;
     ShowView(active, true);
+    RefreshStatusBar(active);
     ResetUserTimer(active);
     Repaint(active);
 }

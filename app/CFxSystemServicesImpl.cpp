@@ -30,6 +30,7 @@
 #include "FxDialogDefinitions.h"
 #include "FxHostVariableAccessors.h"
 #include "FxRuntimeClasses.h"
+#include "FxShortcuts.h"
 #include "FxStartupHooks.h"
 #include "FxStartupModules.h"
 #include "FxVariableBinding.h"
@@ -355,8 +356,10 @@ void CFxSystemServicesImpl::Shutdown() {
 void CFxSystemServicesImpl::OnMainWindowCreated() {
     dlg_initialize();
     CFxApplication* app = GetFxApplication();
-    if (app && app->GetMainWindow())
+    if (app && app->GetMainWindow()) {
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
+        InstallShortcuts(app->GetMainWindow());
+    }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
         FireVariableNotifications(name, true);
     FireVariableNotifications("LOCKUI", false);

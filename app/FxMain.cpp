@@ -18,6 +18,7 @@
 #include "FxTranslations.h"
 #include "FxExtApiParts.h"
 #include "FxInputParts.h"
+#include "FxShortcuts.h"
 #include "FxUIParts.h"
 
 #include <QDir>
@@ -222,6 +223,7 @@ int TarvekMain(int argc, char** argv) {
     // The parts of a document that user input, the shell and the extension API make.
     FxRegisterInputParts();
     FxRegisterUIParts();
+    FxRegisterCustomizationParts();
     FxRegisterExtApiParts();
     FxTraceStartupStep("loaders");
     auto loaders = std::make_unique<Loaders>();

@@ -11,6 +11,7 @@
 #include "CFxTabBar.h"
 #include "FxSheetCommand.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 
 #include <cstring>
@@ -59,6 +60,19 @@ void CFxDocumentWindow::ShowLayoutTabs(bool show) {
 void CFxDocumentWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     UpdateLayout();
+}
+
+void CFxDocumentWindow::closeEvent(QCloseEvent* event) {
+    if (!m_document || !m_document->IsValid()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    CFxDocument* active = ACTIVE_DOCUMENT();
+    if (m_document == active)
+        m_runCommand(true, m_document, FxCloseDocumentChain());
+    else if (active)
+        m_runCommand(true, active, FxActivateDocumentChain(m_document->GetFxNumber()));
 }
 
 void CFxDocumentWindow::WriteToCommandWindow(const QString& text) {

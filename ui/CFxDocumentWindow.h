@@ -5,6 +5,7 @@
 #include "CFxDocumentFrame.h"
 #include "CFxDrawContext.h"
 #include "CFxOverallWindow.h"
+#include "FxShellCommand.h"
 
 #include <QWidget>
 
@@ -23,6 +24,11 @@ public:
     QWidget* GetViewWidget() override { return m_view; }
     CFxDrawContext* GetDrawContext() override { return m_overallWindow->GetDisplayContext(); }
     CFxOverallWindow* GetOverallWindow() { return m_overallWindow; }
+    CFxDocument* GetDocument() const { return m_document; }
+    // The window state (Qt::WindowStates bits) of the enclosing MDI sub-window before it was
+    // minimized; restoring the sub-window brings this state back.
+    int GetRestoreState() const { return m_restoreState; }
+    void SetRestoreState(int state) { m_restoreState = state; }
     CFxView* GetActiveView() override { return m_overallWindow->GetActiveView(); }
     void* QueryOverallWindow(int) override { return nullptr; }
     // Reads the drawing's file name and read-only state and shows them in the title.
@@ -37,6 +43,8 @@ public:
     void SetModelButton(bool model) override;
     void SetStatusToggle(const char* name, bool on) override;
     void WriteToCommandWindow(const QString& text) override;
+    // Runs the commands a close request turns into; tests record them.
+    void SetCommandRunner(FxShellCommandRunner runner) { m_runCommand = std::move(runner); }
 
 public slots:
     // The display preference of the sheet tabs calls it on every drawing window.
@@ -44,6 +52,10 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // While the drawing is open a close request becomes a command: "_CLOSE" for the active
+    // drawing, "_SETACTIVEDOCUMENT" for one in the background. The document closes the window
+    // itself once it is gone, so the window never goes away under its document.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CFxDocument* m_document;
@@ -51,4 +63,6 @@ private:
     CFxOverallWindow* m_overallWindow;
     QWidget* m_view;
     CFxTabBar* m_tabBar;
+    int m_restoreState = Qt::WindowMaximized;
+    FxShellCommandRunner m_runCommand = FxRunShellCommand;
 };

@@ -24,4 +24,8 @@ public:
     virtual void UpdatePickAddButton() {}
     // The window's docks and toolbars follow LOCKUI.
     virtual void OnLockUIChanged() {}
+    // Whether the command window's detached text window has the keyboard focus; showing or
+    // hiding that text window. A window without a command window answers false and ignores it.
+    virtual bool IsCommandWindowFocused() { return false; }
+    virtual void ShowTextWindow(bool show) { (void)show; }
 };

@@ -1,0 +1,5 @@
+#include "CFxMenuBarImpl.h"
+
+CFxMenuBarImpl::CFxMenuBarImpl(QWidget* parent) : QMenuBar(parent) {}
+
+CFxMenuBarImpl::~CFxMenuBarImpl() = default;

@@ -1,0 +1,14 @@
+// The main window's menu bar. The UI-customization subsystem builds its menus from the
+// customization model; the menus are child objects and go with the bar.
+#pragma once
+
+#include "CFxMenuBar.h"
+
+#include <QMenuBar>
+
+class CFxMenuBarImpl : public QMenuBar, public CFxMenuBar {
+    Q_OBJECT
+public:
+    explicit CFxMenuBarImpl(QWidget* parent);
+    ~CFxMenuBarImpl() override;
+};

@@ -1,0 +1,52 @@
+#include "FxShellCommand.h"
+
+#include "CFxCommandContext.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentWindowManager.h"
+#include "CFxExpressionParserData.h"
+#include "FxRunCommand.h"
+
+#include <QKeyEvent>
+#include <QString>
+
+void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
+    CFxExpressionParserData options;
+    RunCommandChain(ignoreMacroSymbols, document, &options, chain);
+}
+
+OdResBufPtr FxActivateDocumentChain(int number) {
+    const QString text = QString::asprintf("%i", number);
+    return BuildResbufChain(-5002, -5002, 5005, u"_SETACTIVEDOCUMENT", 5005, u"_NU", 5005,
+                            reinterpret_cast<const char16_t*>(text.utf16()), 5000);
+}
+
+OdResBufPtr FxCloseDocumentChain() {
+    return BuildResbufChain(-5002, -5002, 5005, u"_CLOSE", 5000);
+}
+
+bool FxHandleDocumentKey(QKeyEvent* event, const FxShellCommandRunner& run) {
+    CFxDocument* active = ACTIVE_DOCUMENT();
+    if (!active || !(event->modifiers() & Qt::ControlModifier))
+        return false;
+    CFxCommandContext* context = active->GetFxCommandContext();
+    const bool acts = event->type() == QEvent::KeyPress && context && context->IsIdle() && run;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (acts) {
+            const bool forward = !(event->modifiers() & Qt::ShiftModifier);
+            run(true, active,
+                FxActivateDocumentChain(CFxDocumentWindowManager::GetAdjacentDocumentNumber(forward)));
+        }
+        break;
+    case Qt::Key_F4:
+        if (acts)
+            run(true, active, FxCloseDocumentChain());
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    return true;
+}
