@@ -2,18 +2,10 @@
 // program-wide run-command entry. Widgets hold a runner so that tests can record the chains.
 #pragma once
 
-#include "OdResBuf.h"
+// FxShellCommandRunner and FxRunShellCommand, the runner every shell widget defaults to.
+#include "FxSheetCommand.h"
 
-#include <functional>
-
-class CFxDocument;
 class QKeyEvent;
-
-// (ignoreMacroSymbols, target document, chain).
-using FxShellCommandRunner = std::function<void(bool, CFxDocument*, OdResBufPtr)>;
-
-// Runs the chain on the document with default parser options and releases the result.
-void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain);
 
 // RTCAN, RTCAN, then the strings "_SETACTIVEDOCUMENT", "_NU" and the number formatted "%i":
 // cancels what runs and makes the document with that number current.
