@@ -7,6 +7,7 @@
 #include "CFxBagFiler.h"
 #include "CFxExtendedApiModule.h"
 #include "CZuDUDIDImpl.h"
+#include "CFxDocumentWindowManager.h"
 #include "CFxFileDialog.h"
 #include "CFxFontNames.h"
 #include "CFxSettingsImpl.h"
@@ -357,6 +358,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
     dlg_initialize();
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow()) {
+        if (CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(app->GetMainWindow()))
+            windows->LoadWindowGeometry();
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
         InstallShortcuts(app->GetMainWindow());
     }
@@ -367,6 +370,9 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
 
 void CFxSystemServicesImpl::OnMainWindowClosing() {
     CFxApplication* app = GetFxApplication();
+    if (CFxDocumentWindowManager* windows =
+            app ? CFxDocumentWindowManager::FindIn(app->GetMainWindow()) : nullptr)
+        windows->SaveWindowGeometry();
     m_documentManager.CloseAllDocuments();
     if (app && app->GetMainWindow())
         m_ui.SaveMainWindowGeometry(app->GetMainWindow());
