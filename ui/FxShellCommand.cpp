@@ -10,7 +10,24 @@
 #include <QKeyEvent>
 #include <QString>
 
+namespace {
+
+FxShellCommandRunner& OverrideRunner() {
+    static FxShellCommandRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void FxSetShellCommandRunner(FxShellCommandRunner runner) {
+    OverrideRunner() = std::move(runner);
+}
+
 void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
+    if (OverrideRunner()) {
+        OverrideRunner()(ignoreMacroSymbols, document, chain);
+        return;
+    }
     CFxExpressionParserData options;
     RunCommandChain(ignoreMacroSymbols, document, &options, chain);
 }
