@@ -79,8 +79,8 @@ struct CycleCase {
     std::vector<short> to;
 };
 
-// F4 swaps TABMODE 0 and 1 (its only values), F6 walks COORDS 0, 1, 2; other values stay.
-TEST_F(PredefinedShortcutTest, F4AndF6CycleTheirVariablesAndLeaveOtherValues) {
+// F4 swaps TABMODE 0 and 1, F6 walks COORDS 0, 1, 2 (the values their range rules allow).
+TEST_F(PredefinedShortcutTest, F4AndF6CycleTheirVariables) {
     CFxHostAppServicesImpl& h = hostServices;
     const CycleCase cases[] = {
         {"TABMODE",
@@ -93,8 +93,8 @@ TEST_F(PredefinedShortcutTest, F4AndF6CycleTheirVariablesAndLeaveOtherValues) {
          Qt::Key_F6,
          [&](short v) { h.setCOORDS(v); },
          [&] { return h.getCOORDS(); },
-         {0, 1, 2, 3},
-         {1, 2, 0, 3}},
+         {0, 1, 2},
+         {1, 2, 0}},
     };
     for (const CycleCase& c : cases) {
         for (std::size_t i = 0; i < c.from.size(); ++i) {
