@@ -4,16 +4,12 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindowManager.h"
-#include "CFxExpressionParserData.h"
 #include "FxRunCommand.h"
 
 #include <QKeyEvent>
 #include <QString>
 
-void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
-    CFxExpressionParserData options;
-    RunCommandChain(ignoreMacroSymbols, document, &options, chain);
-}
+// FxRunShellCommand itself is defined once, with the sheet commands (FxSheetCommand.cpp).
 
 OdResBufPtr FxActivateDocumentChain(int number) {
     const QString text = QString::asprintf("%i", number);
