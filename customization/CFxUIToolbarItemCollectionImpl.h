@@ -21,6 +21,8 @@ public:
     bool Add(CFxUIToolbarItem* item) override;
     bool Remove(CFxUIToolbarItem* item) override;
     CFxUIToolbarItem* FindByUID(const CFxString& uid) const override;
+    // The group that items added from now on join.
+    void SetGroup(CFxUIGroup* group) { m_group = group; }
 
 private:
     bool m_owning;

@@ -68,6 +68,7 @@ bool CFxUIToolbarItemImpl::IsSeparator() const {
 
 void CFxUIToolbarItemImpl::SetGroup(CFxUIGroup* group) {
     m_group = group;
+    m_subItems.SetGroup(group);
     if (group && !m_uid.isEmpty())
         m_alias = group->GetId() + CFxString(u"_") + m_uid;
     for (int i = 0; i < m_subItems.GetCount(); ++i) {

@@ -30,6 +30,7 @@ bool CFxFlyoutToolBar::event(QEvent* e) {
     }
     if (e->type() == QEvent::Show)
         ClearChoice();
+
     return QToolBar::event(e);
 }
 

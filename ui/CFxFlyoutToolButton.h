@@ -24,7 +24,7 @@ public:
     // a flyout never contains itself, directly or through nested flyouts.
     bool IsFlyoutInChain(const CFxString& reference) const;
     CFxFlyoutToolBar* GetFlyout() const { return m_flyout; }
-    // The press-and-hold timer's id; -1 while it does not run.
+    // The press-and-hold timer's id; 0 while it does not run.
     int PressTimerId() const { return m_pressTimer.timerId(); }
 
 public slots:
