@@ -30,7 +30,6 @@ bool CFxFlyoutToolBar::event(QEvent* e) {
     }
     if (e->type() == QEvent::Show)
         ClearChoice();
-
     return QToolBar::event(e);
 }
 
