@@ -77,7 +77,11 @@ int CFxFlowLayout::ColumnCount(int width) const {
         return 0;
     const int cell = CellSize().width();
     const int margin = contentsMargins().left();
-    return std::max(width - 2 * margin - cell, 0) / (spacing() + cell) + 1;
+    // Zero-sized cells without spacing would divide by zero: they all fit in one row.
+    const int step = spacing() + cell;
+    if (step <= 0)
+        return VisibleItemCount() > 0 ? VisibleItemCount() : 1;
+    return std::max(width - 2 * margin - cell, 0) / step + 1;
 }
 
 int CFxFlowLayout::VisibleItemCount() const {

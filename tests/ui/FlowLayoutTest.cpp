@@ -86,6 +86,18 @@ TEST(FlowLayoutTest, ItemsOutsideTheListAreNull) {
     EXPECT_TRUE(flow.layout->hasHeightForWidth());
 }
 
+// Cells of size 0 without spacing all share one row instead of dividing by zero.
+TEST(FlowLayoutTest, ZeroSizedCellsWithoutSpacingShareOneRow) {
+    QWidget parent;
+    auto* layout = new CFxFlowLayout(&parent, 0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        layout->addWidget(new QWidget(&parent));
+    EXPECT_EQ(layout->ColumnCount(50), 3);
+    EXPECT_EQ(layout->RowCount(50), 1);
+    EXPECT_EQ(layout->heightForWidth(50), 0);
+    EXPECT_EQ(layout->DoLayout(QRect(0, 0, 50, 50)), 0);
+}
+
 // A negative cell size measures a tool button, the same size on every call.
 TEST(FlowLayoutTest, AMeasuredCellIsAToolButtonsSize) {
     QWidget parent;
