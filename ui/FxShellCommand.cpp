@@ -10,10 +10,7 @@
 #include <QKeyEvent>
 #include <QString>
 
-void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
-    CFxExpressionParserData options;
-    RunCommandChain(ignoreMacroSymbols, document, &options, chain);
-}
+// FxRunShellCommand itself is defined with the replaceable runner of FxSheetCommand.cpp.
 
 OdResBufPtr FxActivateDocumentChain(int number) {
     const QString text = QString::asprintf("%i", number);

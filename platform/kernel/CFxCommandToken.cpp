@@ -34,13 +34,19 @@ OdEdCommand* CFxCommandToken::Resolve() {
         return nullptr;
     // The "_" marks a global name; it may stand before or after the "'" and "." prefixes.
     bool global = false;
+    bool builtIn = false;
     const QString typed = m_text.toQString().trimmed();
-    for (int i = 0; i < typed.size() && (typed[i] == '\'' || typed[i] == '_' || typed[i] == '.'); ++i)
+    for (int i = 0; i < typed.size() && (typed[i] == '\'' || typed[i] == '_' || typed[i] == '.'); ++i) {
         global = global || typed[i] == '_';
+        builtIn = builtIn || typed[i] == '.';
+    }
     if (OdEdCommandStack* stack = odedRegCmds()) {
         const int lookup = global ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kLocalNames;
         m_command = stack->lookupCmd(name.toOdString(), lookup);
     }
+    // An undefined command answers only to its name with a leading ".".
+    if (!m_command.isNull() && (m_command->flags() & OdEdCommand::kUndefined) && !builtIn)
+        m_command = OdEdCommandPtr();
     if (!m_command.isNull()) {
         m_kind = kCommand;
     } else if (CFxSetVarCommand::IsVariable(name.toOdString())) {
