@@ -168,7 +168,7 @@ int CDaVIRIKernelImpl::DefineCommand(const char16_t* name, short flags) {
         if (!old.isNull())
             stack->removeCmd(old->groupName(), old->globalName());
         stack->addCommand(CDaVIRICommand::Create(upper, flags, this).get());
-    } catch (const OdError&) {
+    } catch (...) {
         return -1;
     }
     return 0;
@@ -249,8 +249,14 @@ bool CDaVIRIKernelImpl::SetErrno(int value) {
     return drawing && drawing->setERRNO(static_cast<short>(value));
 }
 
+// The engine calls in from its own library: nothing the command input raises goes back there.
 int CDaVIRIKernelImpl::ExecuteCommand(kvt_resbufW* chain) {
-    const int status = m_api ? m_api->CmdW(chain) : -5001;
+    int status = -5001;
+    try {
+        status = m_api ? m_api->CmdW(chain) : -5001;
+    } catch (...) {
+        status = -5001;
+    }
     switch (status) {
     case kRtNone:
         return -3;
