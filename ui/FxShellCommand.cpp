@@ -10,7 +10,27 @@
 #include <QKeyEvent>
 #include <QString>
 
-// FxRunShellCommand itself is defined with the replaceable runner of FxSheetCommand.cpp.
+namespace {
+
+FxShellCommandRunner& OverrideRunner() {
+    static FxShellCommandRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void FxSetShellCommandRunner(FxShellCommandRunner runner) {
+    OverrideRunner() = std::move(runner);
+}
+
+void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
+    if (OverrideRunner()) {
+        OverrideRunner()(ignoreMacroSymbols, document, chain);
+        return;
+    }
+    CFxExpressionParserData options;
+    RunCommandChain(ignoreMacroSymbols, document, &options, chain);
+}
 
 OdResBufPtr FxActivateDocumentChain(int number) {
     const QString text = QString::asprintf("%i", number);

@@ -3,8 +3,10 @@
 #pragma once
 
 class CFxCommandOutput;
+class CFxMatrixToolbar;
 class CFxStatusBar;
 class QMainWindow;
+class QWidget;
 
 class CFxMainFrame {
 public:
@@ -28,4 +30,10 @@ public:
     // hiding that text window. A window without a command window answers false and ignores it.
     virtual bool IsCommandWindowFocused() { return false; }
     virtual void ShowTextWindow(bool show) { (void)show; }
+    // Whether the window has built its user interface; toolbars stay hidden until then.
+    virtual bool IsUIReady() const { return true; }
+    // The command line that typed keys go to, or null.
+    virtual QWidget* GetCommandLine() { return nullptr; }
+    // The Tool Matrix palette, or null when the window has none.
+    virtual CFxMatrixToolbar* GetMatrixToolbar() { return nullptr; }
 };
