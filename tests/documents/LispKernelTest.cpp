@@ -14,6 +14,9 @@
 #include "CQuollEngine.h"
 #include "CommandParserFixture.h"
 #include "FakeSystemServices.h"
+#include "OdError.h"
+#include "OdRxDictionary.h"
+#include "OdSysVarInfo.h"
 #include "kvt_resbufW.h"
 
 #include <QDir>
@@ -336,6 +339,44 @@ TEST_F(LispKernelTest, VariablesErrnoAndHelpFiles) {
     EXPECT_EQ(Kernel(d).CheckHelpFile(nullptr), 1);
     EXPECT_EQ(Kernel(d).GetModeCharacter(), '1');
     EXPECT_EQ(Kernel(d).QueryReserved(), 0);
+}
+
+// Dictionary entries of variables made for the test: a boolean read as 290 and mapped in place,
+// one whose read fails and one whose map fails.
+int g_mapDirection = -1;
+OdResBufPtr ReadBool(const OdDbDatabase*) {
+    return OdResBuf::newRb(290, true);
+}
+OdResBufPtr ReadFails(const OdDbDatabase*) {
+    throw OdError(eInvalidInput);
+}
+void MapRecords(const OdDbDatabase*, OdResBuf*, int direction) {
+    g_mapDirection = direction;
+}
+void MapFails(const OdDbDatabase*, OdResBuf*, int) {
+    throw OdError(eInvalidInput);
+}
+
+TEST_F(LispKernelTest, SysVarTypeReportsBooleansAsShortsAndErrorsAsTheRulesSay) {
+    OdRxDictionaryPtr dictionary =
+        OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    ASSERT_FALSE(dictionary.isNull());
+    const auto add = [&](const char* name, OdSysVarInfo::GetFn get, OdSysVarInfo::MapFn map) {
+        OdSysVarInfoPtr info = OdRxObjectImpl<OdSysVarInfo>::createObject();
+        info->getFn = get;
+        info->mapFn = map;
+        dictionary->putAt(OdString(name), info.get());
+    };
+    add("FXLISPBOOL", ReadBool, MapRecords);
+    add("FXLISPREADFAILS", ReadFails, nullptr);
+    add("FXLISPMAPFAILS", ReadBool, MapFails);
+    CFxDocumentImpl* d = ReadyDocument();
+    EXPECT_EQ(Kernel(d).GetSysVarType(0, u"FXLISPBOOL"), 5003);
+    EXPECT_EQ(g_mapDirection, 0);
+    EXPECT_EQ(Kernel(d).GetSysVarType(0, u"FXLISPREADFAILS"), -1);
+    EXPECT_EQ(Kernel(d).GetSysVarType(0, u"FXLISPMAPFAILS"), 5000);
+    for (const char* name : {"FXLISPBOOL", "FXLISPREADFAILS", "FXLISPMAPFAILS"})
+        dictionary->remove(OdString(name));
 }
 
 TEST_F(LispKernelTest, ExecuteCommandMapsTheStatusOfTheCommandInput) {
