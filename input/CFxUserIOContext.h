@@ -1,6 +1,6 @@
 #pragma once
-// One input context of a document's user input: what kind of request runs, its prompt, its
-// keywords and the selection set it works on. The base context stays for the document's life.
+// One input context of a document's user input: what kind of request runs, its options and
+// the selection set it works on. The base context stays for the document's life.
 
 #include "CFxString.h"
 
@@ -14,9 +14,6 @@ struct CFxUserIOContext {
     // Set while the request runs in the layout it started in; cleared by a layout switch.
     bool layoutValid = true;
     int inputOptions = 0;
-    CFxString prompt;
-    std::vector<CFxString> globalKeywords;
-    std::vector<CFxString> localKeywords;
     CFxSelectionSet* selectionSet = nullptr;
     // A nested (through block references) entity pick is running.
     bool nestedPick = false;

@@ -85,6 +85,8 @@ void CFxUserIOImpl::PushInputContext() {
 
 void CFxUserIOImpl::PopInputContext() {
     const OdGePoint3d primary = m_pointManager.GetPrimaryPoint();
+    // Keywords last for one request.
+    m_keywords.SetKeywords(CFxKeywordArray());
     if (m_contexts.size() <= 1)
         return;
     m_contexts.pop_back();
@@ -252,13 +254,6 @@ bool CFxUserIOImpl::IsHistoryDisabled() const {
     return parser && parser->IsHistoryDisabled();
 }
 
-void CFxUserIOImpl::SetKeywordLists(int options, const std::vector<CFxString>& global,
-                                    const std::vector<CFxString>& local) {
-    m_nextOptions = options;
-    m_nextGlobalKeywords = global;
-    m_nextLocalKeywords = local;
-}
-
 // A queued token answers at once; otherwise typed text is waited for. Picks do not answer.
 bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
     CFxExpressionParser* parser = GetParameterParser();
@@ -278,28 +273,19 @@ bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
 OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defaultValue) {
     PushInputContext();
     auto popContext = OnScopeExit([this] { PopInputContext(); });
-    CFxUserIOContext& context = *m_contexts.back();
-    context.prompt = CFxString(prompt);
-    context.inputOptions = m_nextOptions;
-    context.globalKeywords.swap(m_nextGlobalKeywords);
-    context.localKeywords.swap(m_nextLocalKeywords);
-    m_nextOptions = 0;
+    m_requestPrompt = CFxString(prompt);
 
     if (!prompt.isEmpty()) {
         if (CFxSystemServices* services = GetFxSystemServices())
             services->PrintLine(CFxString(prompt), m_document);
     }
-    auto reactors = GetInputContextReactors();
-    for (CFxInputContextReactor* reactor : reactors)
-        reactor->BeginGetString(this);
+    FireBeginGetString();
     CFxString token;
     const bool answered = TakeStringAnswer(token);
     if (answered && token.isEmpty())
         token = CFxString(defaultValue);
     const bool refused = !answered || (token.isEmpty() && (options & kInpThrowEmpty));
-    reactors = GetInputContextReactors();
-    for (CFxInputContextReactor* reactor : reactors)
-        reactor->EndGetString(refused ? kRTCAN : kRTNORM, this, token);
+    FireEndGetString(refused ? kRTCAN : kRTNORM, token);
     if (refused)
         throw OdEdCancel();
     return token.toOdString();
