@@ -400,7 +400,7 @@ CFxString CFxUserIOImpl::GetValidationMessage(int kind) const {
     case 5:
     case 6: {
         CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
-        if (database && FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1)
+        if (database && database->getLIMCHECK() == 1)
             return tr("\nOutside drawing boundaries") + CFxString("\n");
         break;
     }
@@ -422,7 +422,7 @@ bool CFxUserIOImpl::CheckDrawingLimits(const OdGePoint3d& point) const {
     if (!database)
         return true;
     CFxView* view = m_document->GetActiveFxView();
-    const bool checked = FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1;
+    const bool checked = database->getLIMCHECK() == 1;
     return IsWithinLimits(point, checked, database->getLIMMIN(), database->getLIMMAX(), GetInputOptions(),
                           view && view->IsPaperSpace());
 }
