@@ -3,10 +3,27 @@
 // the selection set it works on. The base context stays for the document's life.
 
 #include "CFxString.h"
+#include "OdGePoint3d.h"
+#include "OdResBuf.h"
 
 #include <vector>
 
 class CFxSelectionSet;
+class CFxSelectionSetImplPrivate;
+class CFxUserIOImpl;
+
+// What a selection request's input hook received from a handed-over answer: objects put into the
+// request's set, and a point. The set belongs to the request's caller.
+struct CFxSelectionInput {
+    CFxSelectionSetImplPrivate* set = nullptr;
+    OdGePoint3d point;
+    bool receivedSet = false;
+    bool receivedPoint = false;
+};
+
+// Takes an answer of a kind the point loop does not read (a chain from LISP or the extension
+// interface); true when the chain was consumed, the status then filled.
+using CFxInputHook = bool (*)(const OdResBufPtr& chain, int* status, CFxUserIOImpl* io);
 
 struct CFxUserIOContext {
     // CFxUserIO::InputContextFlags of the request.
@@ -17,4 +34,8 @@ struct CFxUserIOContext {
     CFxSelectionSet* selectionSet = nullptr;
     // A nested (through block references) entity pick is running.
     bool nestedPick = false;
+    // Set by the selection requests; cleared whenever a point loop returns.
+    CFxInputHook inputHook = nullptr;
+    void* inputHookData = nullptr;
+    CFxSelectionInput selectionInput;
 };

@@ -15,6 +15,8 @@
 #include "CFxView.h"
 #include "CFxDatabase.h"
 #include "CFxHitTestInfoImpl.h"
+#include "CFxSelectionSetImplPrivate.h"
+#include "OdDbSelectionSet.h"
 #include "FxSysVarByName.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 namespace {
 const int kRTNORM = 5100;
 const int kRTCAN = -5002;
+const int kRTERROR = -5001;
 
 // Runs its action when the scope ends, on every path, exceptions included.
 template <typename Action> class ScopeExit {
@@ -95,8 +98,11 @@ void CFxUserIOImpl::PopInputContext() {
 }
 
 void CFxUserIOImpl::ReleaseInputContexts() {
-    for (auto& context : m_contexts)
+    for (auto& context : m_contexts) {
         context->selectionSet = nullptr;
+        context->selectionInput = CFxSelectionInput();
+        context->inputHook = nullptr;
+    }
     m_pointManager.GetHitTestInfoImpl()->Uninit();
 }
 
@@ -374,6 +380,43 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
     }
     if (loop.GetError())
         std::rethrow_exception(loop.GetError());
+}
+
+bool CFxUserIOImpl::SelectionInputHook(const OdResBufPtr& chain, int* status, CFxUserIOImpl* io) {
+    CFxSelectionInput& record = io->GetCurrentInputContext().selectionInput;
+    record.receivedSet = false;
+    record.receivedPoint = false;
+    for (OdResBufPtr item = chain; !item.isNull(); item = item->next()) {
+        switch (item->restype()) {
+        case OdResBuf::kRtListBeg:
+        case OdResBuf::kRtListEnd:
+            break;
+        case OdResBuf::kRtPoint3d:
+            record.receivedPoint = true;
+            record.point = item->getPoint3d();
+            break;
+        case OdResBuf::kRtPickSet: {
+            record.receivedSet = true;
+            OdDbSelectionSetPtr handed = OdDbSelectionSet::cast(item->getPickSet());
+            if (record.set && !handed.isNull()) {
+                const OdDbObjectIdArray& ids = handed->objectIdArray();
+                record.set->SetIdArrayImpl(std::vector<OdDbObjectId>(ids.begin(), ids.end()), false, true);
+            }
+            break;
+        }
+        case OdResBuf::kRtEntName: {
+            record.receivedSet = true;
+            if (record.set)
+                record.set->SetIdArray_obsolete({item->getObjectId(record.set->GetDatabase())}, false, true);
+            break;
+        }
+        default:
+            *status = kRTERROR;
+            return false;
+        }
+    }
+    *status = kRTERROR;
+    return true;
 }
 
 CFxString CFxUserIOImpl::GetValidationMessage(int kind) const {

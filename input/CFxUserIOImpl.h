@@ -140,7 +140,7 @@ public:
     void PopInputContext();
     int GetInputContextCount() const { return static_cast<int>(m_contexts.size()); }
     // The document's drawing goes away: the contexts drop what they hold of it.
-    void ReleaseInputContexts();
+    void ReleaseInputContexts() override;
 
     // The input-context reactor events, each sent to a copy of the reactor list so that a reactor
     // may add or remove reactors while it is called.
@@ -186,6 +186,11 @@ public:
     // Writes a request's answer to the command window, unless the parser feeding the request
     // suppresses system output.
     void EchoInput(const OdSmartPtr<OdResBuf>& answer);
+
+    // The input hook of the selection requests: entity names and pick sets go into the record's
+    // set, a point is kept; any other item refuses the chain (false). A consumed chain answers
+    // true with RTERROR as status, the request then reads the record's flags.
+    static bool SelectionInputHook(const OdResBufPtr& chain, int* status, CFxUserIOImpl* io);
 
     // The message with which a request refuses a value of a kind: 0 integer, 1 real, 2 distance,
     // 3 and 4 angles, 5 and 6 points.

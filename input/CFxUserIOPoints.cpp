@@ -214,6 +214,8 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
                                   const std::vector<CFxTracker*>* extraTrackers) {
     m_requestPrompt = prompt;
     assign_ptr<OdGePoint3d> defaultAssigner(&result, defaultPoint);
+    // The hook serves one request.
+    auto clearHook = OnScopeExit([this] { m_contexts.back()->inputHook = nullptr; });
     for (;;) {
         m_inputText.empty();
         CFxExpressionParser* parser = GetParameterParser();
@@ -258,6 +260,10 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
             const double value = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
             answer = OdResBuf::newRb(OdResBuf::kRtDouble, value);
         } else if (!IsPointType(type)) {
+            int hookStatus = kRTERROR;
+            CFxInputHook hook = m_contexts.back()->inputHook;
+            if (hook && hook(answer, &hookStatus, this))
+                return hookStatus;
             CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
             if (m_inputText.isEmpty())
                 return kRTERROR;

@@ -169,6 +169,8 @@ public:
     virtual void WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace,
                               CFxTracker* tracker, OdSmartPtr<OdResBuf>& result,
                               const std::vector<CFxTracker*>* extraTrackers);
+    // The document's drawing goes away: the input contexts drop what they hold of it.
+    virtual void ReleaseInputContexts() {}
     // The input context of the running request; null only while the service is taken down.
     virtual CFxInputContext* GetInputContext() { return nullptr; }
     virtual const CFxInputContext* GetInputContextConst() const { return nullptr; }

@@ -8,7 +8,13 @@
 #include "CFxInputContextReactor.h"
 #include "CFxKeywordsResolver.h"
 #include "CFxUserIOImpl.h"
+#include "CFxCustomEvent.h"
+#include "CFxEventFilter.h"
+#include "CFxModalEventLoop.h"
+#include "CFxTracker.h"
 #include "FakeSystemServices.h"
+#include "FxFakeDocumentManager.h"
+#include "OdSysVarInfo.h"
 #include "FxKeywords.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCommandContext.h"
@@ -18,7 +24,12 @@
 #include "OdEdCommandStack.h"
 #include "OdRxObjectImpl.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +60,9 @@ class PrintingServices : public FakeSystemServices {
 public:
     void Print(const CFxString& text, CFxDocument*) override { printed += text.toUtf8(); }
     void PrintLine(const CFxString& text, CFxDocument*) override { printed += "\n" + text.toUtf8(); }
+    CFxDocumentManager* GetDocumentManager() override { return &manager; }
     std::string printed;
+    FxFakeDocumentManager manager;
 };
 
 // A drawing with real user input and no window; the parser holds the queued answers.
@@ -71,7 +84,7 @@ public:
     CFxHistoryCommandStore* GetHistoryCommands() override { return &history; }
     CFxString GetHistoryText() override { return CFxString(); }
     void AttachDatabase(CFxDatabase* db) override { m_database = db; }
-    QWidget* GetViewWidget() override { return nullptr; }
+    QWidget* GetViewWidget() override { return &view; }
     QWidget* GetDocumentWindow() override { return nullptr; }
     CFxScriptEngine* GetFxScriptEngine() override { return nullptr; }
     CFxCommandContext* GetFxCommandContext() override { return nullptr; }
@@ -102,6 +115,7 @@ public:
     CFxExpressionParser parser{nullptr, OdResBufPtr()};
     CFxHistoryCommandStore history;
     CFxUserIOImpl io;
+    QWidget view;
 };
 
 // Puts the cursor where a test wants it once a request has begun.
@@ -128,6 +142,8 @@ protected:
         OdDbDatabasePtr made = host.createDatabase();
         db = CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(made.get()));
         document = std::make_unique<DrawingDocument>(db.get());
+        services.manager.documents = {document.get()};
+        services.manager.active = document.get();
     }
     void TearDown() override {
         document.reset();
@@ -433,6 +449,151 @@ TEST_F(PointRequestTest, FullTurnByAngleUnits) {
     EXPECT_EQ(io().FormatAnglePrompt(CFxString("Angle"), &near, false).toUtf8(),
               "\nDefault: <font color=\"#F89828\"><b>359.94</b></font><br> <b>Angle&raquo;</b> ")
         << "the formatter's own text for a value next to a full turn";
+}
+
+TEST_F(PointRequestTest, SelectionInputHookTakesNamesAndPointsAndRefusesOtherItems) {
+    OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtEntName);
+    chain->setNext(OdResBuf::newRb(OdResBuf::kRtEntName).get());
+    chain->next()->setNext(OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(1, 2, 3)).get());
+    int status = 0;
+    EXPECT_TRUE(CFxUserIOImpl::SelectionInputHook(chain, &status, &io()));
+    EXPECT_EQ(status, kRTERROR);
+    const CFxSelectionInput& record = io().GetCurrentInputContext().selectionInput;
+    EXPECT_TRUE(record.receivedSet);
+    EXPECT_TRUE(record.receivedPoint);
+    EXPECT_EQ(record.point, OdGePoint3d(1, 2, 3));
+
+    status = 0;
+    EXPECT_FALSE(
+        CFxUserIOImpl::SelectionInputHook(OdResBuf::newRb(OdResBuf::kRtString, "x"), &status, &io()));
+    EXPECT_EQ(status, kRTERROR);
+    EXPECT_FALSE(io().GetCurrentInputContext().selectionInput.receivedSet) << "the flags start cleared";
+
+    // A point request hands answers it does not read to the hook, once.
+    io().GetCurrentInputContext().inputHook = CFxUserIOImpl::SelectionInputHook;
+    document->Queue(OdResBuf::newRb(OdResBuf::kRtEntName));
+    OdGePoint3d point;
+    EXPECT_EQ(io().PointInputLoop(false, CFxString("P"), nullptr, &point, nullptr, CFxString(), nullptr),
+              kRTERROR);
+    EXPECT_TRUE(io().GetCurrentInputContext().selectionInput.receivedSet);
+    EXPECT_EQ(io().GetCurrentInputContext().inputHook, nullptr);
+
+    io().ReleaseInputContexts();
+    EXPECT_FALSE(io().GetCurrentInputContext().selectionInput.receivedSet);
+}
+
+TEST_F(PointRequestTest, EchoWritesTheAnswerUnlessTheParserIsQuiet) {
+    io().EchoInput(OdResBuf::newRb(OdResBuf::kRtString, "a<b"));
+    io().EchoInput(OdResBuf::newRb(OdResBuf::kRtCancel));
+    EXPECT_EQ(services.printed, "\na&lt;b\nCancel");
+    services.printed.clear();
+    document->parser.SuppressSystemOutput();
+    io().EchoInput(OdResBuf::newRb(OdResBuf::kRtString, "quiet"));
+    EXPECT_EQ(services.printed, "");
+}
+
+// DEVOPTIONS bit 64, read when the user input is made, keeps it from ever polling.
+TEST(UserBreak, DevOptionsBit64TurnsPollingOff) {
+    struct ActivityTracker : CFxTracker {
+        bool CheckRegenAbort(const CFxInputPointManager*) const override {
+            ++polls;
+            return true;
+        }
+        mutable int polls = 0;
+    } activity;
+    OdRxDictionaryPtr dictionary =
+        OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    ASSERT_FALSE(dictionary.isNull());
+    OdSmartPtr<OdSysVarInfo> entry = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    entry->getFn = [](const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(64 | 1)); };
+    dictionary->putAt(OdString("DEVOPTIONS"), entry.get());
+    {
+        CFxUserIOImpl io(nullptr);
+        io.AddTracker(&activity);
+        io.EnableBreakCheck(true);
+        io.SetUserBreak(false, 0);
+        EXPECT_TRUE(io.IsBreakCheckDisabled());
+        EXPECT_FALSE(io.IsUserBreak());
+        EXPECT_EQ(activity.polls, 0);
+    }
+    dictionary->remove(OdString("DEVOPTIONS"));
+    CFxUserIOImpl enabled(nullptr);
+    EXPECT_FALSE(enabled.IsBreakCheckDisabled());
+}
+
+// Requests answered by picks in the document's view, in a nested event loop.
+class PickRequestTest : public PointRequestTest {
+protected:
+    void SetUp() override {
+        PointRequestTest::SetUp();
+        filter.InstallOn(QCoreApplication::instance());
+        document->view.resize(50, 50);
+        document->view.show();
+        // Cancels a wait nobody answers, so that a fault fails the test instead of hanging it.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            ++watchdogFired;
+            Cancel();
+        });
+        watchdog.start(3000);
+    }
+    void TearDown() override {
+        QCoreApplication::instance()->removeEventFilter(&filter);
+        PointRequestTest::TearDown();
+    }
+    static void Later(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+    // Escape typed: a cancel for the waiting request.
+    void Cancel() {
+        document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
+        CFxCustomEvent ready(document.get(), CFxCustomEvent::kInputTextReady);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &ready);
+    }
+    void Mouse(QEvent::Type type, Qt::MouseButton button) {
+        const QPoint local(10, 10);
+        QMouseEvent event(type, local, document->view.mapToGlobal(local), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&document->view, &event);
+    }
+
+    CFxEventFilter filter;
+    QTimer watchdog;
+    int watchdogFired = 0;
+};
+
+TEST_F(PickRequestTest, ALeftPressAnswersAPointRequest) {
+    OdGePoint3d point(9, 9, 9);
+    Later([&] {
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+        EXPECT_EQ(filter.GetLoops().size(), 1u) << "neither a right press nor a release answers";
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    });
+    EXPECT_EQ(GetPoint(point), kRTNORM);
+    EXPECT_EQ(watchdogFired, 0);
+    EXPECT_EQ(db->getLASTPOINT(), point);
+}
+
+TEST_F(PickRequestTest, AReleaseAnswersOnlyWithThePickDragEnabler) {
+    CFxTracker enabler(CFxString("CFxPickDragEnablerTracker"));
+    const std::vector<CFxTracker*> extras{&enabler};
+    OdGePoint3d point;
+    Later([&] { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton); });
+    EXPECT_EQ(io().GetPoint(CFxString("P"), nullptr, nullptr, &point, nullptr, CFxString(), false, &extras,
+                            nullptr),
+              kRTNORM);
+    EXPECT_EQ(watchdogFired, 0);
+
+    std::vector<CFxTracker*> corner{&enabler};
+    Later([&] {
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+        EXPECT_EQ(filter.GetLoops().size(), 1u) << "still waiting";
+        Cancel();
+    });
+    EXPECT_EQ(io().GetCorner(CFxString("C"), nullptr, OdGePoint3d(), &point, nullptr, CFxString(), &corner,
+                             nullptr),
+              kRTCAN)
+        << "a corner request never takes a release";
+    EXPECT_EQ(watchdogFired, 0);
 }
 
 // LINE of the Merrion module, driven by a typed line as a script would queue it.
