@@ -218,12 +218,12 @@ void CFxUserIOImpl::EchoInput(const OdResBufPtr& answer) {
     if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
         const char* text = type == OdResBuf::kRtCancel ? "Cancel" : "Error";
         const QString translated = QCoreApplication::translate("CFxMainTracker", text);
-        services->PrintLine(CFxUtils::quoteString(CFxString(translated), true), m_document);
+        services->Print(CFxUtils::quoteString(CFxString(translated), true), m_document);
         return;
     }
     CFxString text;
     CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
-    services->PrintLine(text.EncodeHTML(), nullptr);
+    services->Print(text.EncodeHTML(), nullptr);
 }
 
 void CFxUserIOImpl::AddTracker(CFxTracker* tracker) {

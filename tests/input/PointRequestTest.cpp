@@ -485,7 +485,7 @@ TEST_F(PointRequestTest, SelectionInputHookTakesNamesAndPointsAndRefusesOtherIte
 TEST_F(PointRequestTest, EchoWritesTheAnswerUnlessTheParserIsQuiet) {
     io().EchoInput(OdResBuf::newRb(OdResBuf::kRtString, "a<b"));
     io().EchoInput(OdResBuf::newRb(OdResBuf::kRtCancel));
-    EXPECT_EQ(services.printed, "\na&lt;b\nCancel");
+    EXPECT_EQ(services.printed, "a&lt;bCancel") << "on the prompt's line, no line feed added";
     services.printed.clear();
     document->parser.SuppressSystemOutput();
     io().EchoInput(OdResBuf::newRb(OdResBuf::kRtString, "quiet"));
