@@ -61,7 +61,8 @@ bool CanWait(CFxDocument* document) {
 
 } // namespace
 
-CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document) : m_document(document), m_pointManager(document) {
+CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document)
+    : CFxInputPointManagerImpl(document), m_document(document) {
     // DEVOPTIONS bit 64 keeps long operations from ever polling for a user break.
     m_breakCheckDisabled = (FxSysVarInteger(OdString("DEVOPTIONS"), 0) & 64) != 0;
     PushInputContext();
@@ -79,22 +80,23 @@ void CFxUserIOImpl::PushInputContext() {
     m_contexts.push_back(std::move(context));
     CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
     if (database) {
-        m_pointManager.SetCurrentOSMODE(static_cast<int>(FxSysVarInteger(OdString("OSMODE"), 0, database)));
+        CFxInputPointManagerImpl::SetCurrentOSMODE(
+            static_cast<int>(FxSysVarInteger(OdString("OSMODE"), 0, database)));
         OdResBufPtr last = FxGetSysVarByName(OdString("LASTPOINT"), database);
         if (!last.isNull() && last->kind() == OdResBuf::kPoint)
-            m_pointManager.SetPrimaryPoint(last->getPoint3d(), false);
+            CFxInputPointManagerImpl::SetPrimaryPoint(last->getPoint3d(), false);
     }
 }
 
 void CFxUserIOImpl::PopInputContext() {
-    const OdGePoint3d primary = m_pointManager.GetPrimaryPoint();
+    const OdGePoint3d primary = CFxInputPointManagerImpl::GetPrimaryPoint();
     // Keywords last for one request.
     m_keywords.SetKeywords(CFxKeywordArray());
     if (m_contexts.size() <= 1)
         return;
     m_contexts.pop_back();
     // The point the request set survives its context.
-    m_pointManager.SetPrimaryPoint(primary, false);
+    CFxInputPointManagerImpl::SetPrimaryPoint(primary, false);
 }
 
 void CFxUserIOImpl::ReleaseInputContexts() {
@@ -103,7 +105,7 @@ void CFxUserIOImpl::ReleaseInputContexts() {
         context->selectionInput = CFxSelectionInput();
         context->inputHook = nullptr;
     }
-    m_pointManager.GetHitTestInfoImpl()->Uninit();
+    CFxInputPointManagerImpl::GetHitTestInfoImpl()->Uninit();
 }
 
 void CFxUserIOImpl::SetInputObjectIds(const OdArray<OdDbObjectId>& ids) {
@@ -185,7 +187,7 @@ bool CFxUserIOImpl::IsUserBreak() {
             return m_userBreak;
         g_lastPollTick = now;
     }
-    if (m_pointManager.CheckRegenAbort())
+    if (CFxInputPointManagerImpl::CheckRegenAbort())
         SetUserBreak(true, 0);
     if (m_pollInterval < 0)
         m_pollInterval = -m_pollInterval;
@@ -227,19 +229,19 @@ void CFxUserIOImpl::EchoInput(const OdResBufPtr& answer) {
 }
 
 void CFxUserIOImpl::AddTracker(CFxTracker* tracker) {
-    m_pointManager.AddTracker(tracker);
+    CFxInputPointManagerImpl::AddTracker(tracker);
 }
 
 void CFxUserIOImpl::RemoveTracker(CFxTracker* tracker) {
-    m_pointManager.RemoveTracker(tracker);
+    CFxInputPointManagerImpl::RemoveTracker(tracker);
 }
 
 void CFxUserIOImpl::AddInputContextReactor(CFxInputContextReactor* reactor) {
-    m_pointManager.AddInputContextReactor(reactor);
+    CFxInputPointManagerImpl::AddInputContextReactor(reactor);
 }
 
 void CFxUserIOImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor) {
-    m_pointManager.RemoveInputContextReactor(reactor);
+    CFxInputPointManagerImpl::RemoveInputContextReactor(reactor);
 }
 
 // A copy is walked, so that a reactor may remove itself.
@@ -265,8 +267,8 @@ bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
     CFxExpressionParser* parser = GetParameterParser();
     if (parser && parser->GetToken(answer))
         return true;
-    m_pointManager.SetPending(true);
-    auto clearPending = OnScopeExit([this] { m_pointManager.SetPending(false); });
+    CFxInputPointManagerImpl::SetPending(true);
+    auto clearPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
     OdResBufPtr result;
     WaitForInput(false, false, true, nullptr, result, nullptr);
     if (result.isNull() || result->restype() == OdResBuf::kRtCancel ||
@@ -336,8 +338,8 @@ void CFxUserIOImpl::NotifyWait(int eventType) {
     CFxOverallWindow* window = CFxOverallWindow::FromWidget(widget);
     CFxDrawContext* context = window ? window->GetDisplayContext() : nullptr;
     CFxCustomEvent event(m_document, eventType);
-    m_pointManager.InitializeHitTestInfo(context, &event);
-    m_pointManager.RecalculateTrackers(context);
+    CFxInputPointManagerImpl::InitializeHitTestInfo(context, &event);
+    CFxInputPointManagerImpl::RecalculateTrackers(context);
 }
 
 void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace,
@@ -361,7 +363,7 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
 
     if (m_document && m_document->GetActiveFxView()) {
         // Each wait starts from the origin as its pointing state.
-        m_pointManager.SetPrimaryPoint(OdGePoint3d::kOrigin, false);
+        CFxInputPointManagerImpl::SetPrimaryPoint(OdGePoint3d::kOrigin, false);
     }
     NotifyWait(CFxCustomEvent::kInputBegins);
 

@@ -19,7 +19,8 @@
 
 class CFxDocument;
 
-class CFxUserIOImpl : public CFxUserIO, public CFxDeviceReactor {
+// The object is at the same time the document's input point manager, its second base.
+class CFxUserIOImpl : public CFxUserIO, public CFxInputPointManagerImpl {
 public:
     explicit CFxUserIOImpl(CFxDocument* document);
     ~CFxUserIOImpl() override;
@@ -44,7 +45,7 @@ public:
     void InvalidateOsnapCache() override { InvalidateOsnapNodes(); }
     int GetInputContextFlags() const override { return GetInputContext().flags; }
     void OnLayoutSwitched() override { m_contexts.back()->layoutValid = false; }
-    CFxInputPointManager* GetInputPointManager() override { return &m_pointManager; }
+    CFxInputPointManager* GetInputPointManager() override { return this; }
     CFxDeviceReactor* GetDeviceReactor() override { return this; }
     // The keywords of the coming or running request.
     CFxKeywordsResolver* GetKeywordsResolver() override { return &m_keywords; }
@@ -65,7 +66,7 @@ public:
     const CFxUserIOContext& GetInputContext() const { return *m_contexts.back(); }
     const CFxUserIOContext& GetCurrentInputContextConst() const { return *m_contexts.back(); }
     CFxUserIOContext& GetCurrentInputContext() { return *m_contexts.back(); }
-    bool IsPending() const override { return m_pointManager.IsPending(); }
+    bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
     bool IsInputPending() const { return IsPending(); }
     const CFxString& GetPrompt() const override { return m_requestPrompt; }
     void RestorePrompt(const CFxString& prompt) override { m_requestPrompt = prompt; }
@@ -219,16 +220,18 @@ public:
     void SetInputObjectIds(const OdArray<OdDbObjectId>& ids) override;
 
     // The parser the document's requests read their answers from; not owned.
-    CFxExpressionParser* GetParameterParser() const { return m_pointManager.GetParameterParser(); }
-    void SetParameterParser(CFxExpressionParser* parser) { m_pointManager.SetParameterParser(parser); }
+    CFxExpressionParser* GetParameterParser() const override {
+        return CFxInputPointManagerImpl::GetParameterParser();
+    }
+    void SetParameterParser(CFxExpressionParser* parser) override {
+        CFxInputPointManagerImpl::SetParameterParser(parser);
+    }
 
     // Cached object-snap points become invalid; counted for the views that compute them again.
     void InvalidateOsnapNodes() { ++m_osnapGeneration; }
     int GetOsnapGeneration() const { return m_osnapGeneration; }
-    const std::vector<CFxTracker*>& GetTrackers() const { return m_pointManager.GetTrackers(); }
-    const std::vector<CFxInputContextReactor*>& GetInputContextReactors() const {
-        return m_pointManager.GetInputContextReactors();
-    }
+    using CFxInputPointManagerImpl::GetInputContextReactors;
+    using CFxInputPointManagerImpl::GetTrackers;
 
 private:
     struct TrackerEntry {
@@ -256,7 +259,6 @@ private:
     CFxDocument* m_document;
     std::vector<TrackerEntry> m_trackerStack;
     std::vector<std::unique_ptr<CFxUserIOContext>> m_contexts;
-    CFxInputPointManagerImpl m_pointManager;
     CFxKeywordsResolver m_keywords;
     CFxString m_inputText;
     CFxString m_requestPrompt;

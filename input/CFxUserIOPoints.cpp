@@ -93,8 +93,8 @@ void CFxUserIOImpl::RecordHistoryArgument(const OdResBufPtr& answer) {
 void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
                                   CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
                                   OdResBufPtr& answer) {
-    m_pointManager.SetPending(true);
-    auto notPending = OnScopeExit([this] { m_pointManager.SetPending(false); });
+    CFxInputPointManagerImpl::SetPending(true);
+    auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
     answer = OdResBufPtr();
     while (answer.isNull() || answer->restype() == OdResBuf::kRtNone) {
         CFxExpressionParser* parser = GetParameterParser();
@@ -113,7 +113,7 @@ void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, boo
         if (answer.isNull())
             answer = OdResBuf::newRb(OdResBuf::kRtCancel);
     }
-    m_pointManager.SetPending(false);
+    CFxInputPointManagerImpl::SetPending(false);
     RecordHistoryArgument(answer);
 }
 
@@ -171,9 +171,9 @@ int CFxUserIOImpl::GetPoint(const CFxString& prompt, const OdGePoint3d* defaultP
     PushInputContext();
     auto popContext = OnScopeExit([this] { PopInputContext(); });
     FireBeginGetPoint();
-    m_pointManager.SetBasePoint(basePoint);
+    CFxInputPointManagerImpl::SetBasePoint(basePoint);
     if (workingPlane)
-        m_pointManager.SetWorkingPlane(*workingPlane);
+        CFxInputPointManagerImpl::SetWorkingPlane(*workingPlane);
     if (!m_document || !m_document->GetFxDatabase()) {
         FireEndGetPoint(kRTERROR, *result);
         return kRTERROR;
@@ -286,9 +286,10 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
             if (options & 128)
                 return kRTKWORD;
             OdGePoint3d base;
-            if (!m_pointManager.GetBasePoint(base))
+            if (!CFxInputPointManagerImpl::GetBasePoint(base))
                 base = LastPoint();
-            *result = AlongRubberBand(base, m_pointManager.GetRubberLinePoint(), answer->getDouble());
+            *result =
+                AlongRubberBand(base, CFxInputPointManagerImpl::GetRubberLinePoint(), answer->getDouble());
             break;
         }
         case OdDxfCode::String:
@@ -333,7 +334,7 @@ int CFxUserIOImpl::GetCorner(const CFxString& prompt, const OdGePoint3d* default
     PushInputContext();
     auto popContext = OnScopeExit([this] { PopInputContext(); });
     if (workingPlane)
-        m_pointManager.SetWorkingPlane(*workingPlane);
+        CFxInputPointManagerImpl::SetWorkingPlane(*workingPlane);
     FireBeginGetCorner();
     m_requestPrompt = prompt;
     if (!m_document || !m_document->GetFxDatabase()) {
@@ -435,7 +436,8 @@ int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* d
         case OdDxfCode::Angle:
             if (options & 128)
                 return kRTKWORD;
-            *result = AlongRubberBand(firstCorner, m_pointManager.GetRubberLinePoint(), answer->getDouble());
+            *result = AlongRubberBand(firstCorner, CFxInputPointManagerImpl::GetRubberLinePoint(),
+                                      answer->getDouble());
             if (CheckDrawingLimits(*result))
                 return kRTNORM;
             Print(GetValidationMessage(5), nullptr);
