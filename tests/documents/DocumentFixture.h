@@ -44,6 +44,7 @@ public:
     void InvalidateOsnapCache() override { ++osnapInvalidations; }
     int GetInputContextFlags() const override { return flags; }
     void OnLayoutSwitched() override { ++layoutSwitches; }
+    void ReleaseInputContexts() override { ++releases; }
     CFxInputPointManager* GetInputPointManager() override { return this; }
     CFxDeviceReactor* GetDeviceReactor() override { return this; }
     CFxKeywordsResolver* GetKeywordsResolver() override { return resolver; }
@@ -56,6 +57,7 @@ public:
     std::vector<CFxInputContextReactor*> reactors;
     int osnapInvalidations = 0;
     int layoutSwitches = 0;
+    int releases = 0;
     int flags = 0;
     bool historyDisabled = false;
     CFxKeywordsResolver* resolver = nullptr;
@@ -115,6 +117,7 @@ public:
     int LoadExtensionW(const char16_t* file) override { return Record("load", file); }
     int UnloadExtensionW(const char16_t* file) override { return Record("unload", file); }
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
+    int CmdW(const kvt_resbufW*) override { return cmdResult; }
 
     // Records "what file" and answers with the next result.
     int Record(const char* what, const char16_t* text) {
@@ -124,6 +127,7 @@ public:
 
     std::vector<std::string> calls;
     int result = 5100;
+    int cmdResult = 5100;
     CFxDocument* attached = nullptr;
     OdDbObjectId cursor;
     std::vector<int> hooks;
