@@ -1,5 +1,6 @@
 #include "FxSheetCommand.h"
 
+#include "CFxExpressionParserData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxPreferences.h"
@@ -35,8 +36,10 @@ void FxSetShellCommandRunner(FxShellCommandRunner runner) {
 void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
     if (Runner())
         Runner()(ignoreMacroSymbols, document, chain);
-    else
-        RunCommandChain(ignoreMacroSymbols, document, nullptr, chain);
+    else {
+        CFxExpressionParserData options;
+        RunCommandChain(ignoreMacroSymbols, document, &options, chain);
+    }
 }
 
 void FxSendSheetControl(CFxDocument* document, std::initializer_list<CFxString> arguments) {

@@ -10,11 +10,6 @@
 #include <QKeyEvent>
 #include <QString>
 
-void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
-    CFxExpressionParserData options;
-    RunCommandChain(ignoreMacroSymbols, document, &options, chain);
-}
-
 OdResBufPtr FxActivateDocumentChain(int number) {
     const QString text = QString::asprintf("%i", number);
     return BuildResbufChain(-5002, -5002, 5005, u"_SETACTIVEDOCUMENT", 5005, u"_NU", 5005,

@@ -79,7 +79,7 @@ struct CycleCase {
     std::vector<short> to;
 };
 
-// F4 swaps TABMODE 0 and 1, F6 walks COORDS 0, 1, 2; other values stay.
+// F4 swaps TABMODE 0 and 1, F6 walks COORDS 0, 1, 2 (their setters refuse any other value).
 TEST_F(PredefinedShortcutTest, F4AndF6CycleTheirVariablesAndLeaveOtherValues) {
     CFxHostAppServicesImpl& h = hostServices;
     const CycleCase cases[] = {
@@ -87,14 +87,14 @@ TEST_F(PredefinedShortcutTest, F4AndF6CycleTheirVariablesAndLeaveOtherValues) {
          Qt::Key_F4,
          [&](short v) { h.setTABMODE(v); },
          [&] { return h.getTABMODE(); },
-         {0, 1, 2},
-         {1, 0, 2}},
+         {0, 1},
+         {1, 0}},
         {"COORDS",
          Qt::Key_F6,
          [&](short v) { h.setCOORDS(v); },
          [&] { return h.getCOORDS(); },
-         {0, 1, 2, 3},
-         {1, 2, 0, 3}},
+         {0, 1, 2},
+         {1, 2, 0}},
     };
     for (const CycleCase& c : cases) {
         for (std::size_t i = 0; i < c.from.size(); ++i) {
