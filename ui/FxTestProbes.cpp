@@ -36,11 +36,12 @@ QString Geometry(const QWidget* widget) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// "palette <name> form dock|window area <area> floating 0|1 visible 0|1 index <n>", then
-// "document <number> frame subwindow|window geometry <x>,<y> <w>x<h> maximized 0|1 visible 0|1",
-// then the status bar's holder.
+// "main title <title>", "palette <name> form dock|window area <area> floating 0|1 visible 0|1 index <n>",
+// then "document <number> frame subwindow|window geometry <x>,<y> <w>x<h> maximized 0|1 visible 0|1", then
+// the status bar's holder.
 QStringList ProbeWindows(CFxMainWindowImpl& window) {
     QStringList lines;
+    lines << QStringLiteral("main title %1").arg(window.windowTitle());
     for (CFxDockWidgetImpl* palette : window.GetDockWidgets()) {
         QWidget* widget = palette->GetWidget();
         auto* dock = qobject_cast<QDockWidget*>(widget);
