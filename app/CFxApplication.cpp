@@ -177,6 +177,7 @@ void CFxApplication::SetMainWindowHooks() {
         return switches.GetDrawingFile();
     };
     hooks.createNewDocument = [this](const QString& drawing) { CreateNewDocument(drawing); };
+    hooks.dequeueCommand = [this] { return DequeueCommand(); };
     hooks.releaseKeptResult = [this] { SetCurrentCommandChain(OdResBufPtr()); };
     CFxUIImpl& ui = m_systemServices.GetUIImpl();
     hooks.saveMainWindowGeometry = [&ui](QMainWindow* window) { ui.SaveMainWindowGeometry(window); };

@@ -434,7 +434,11 @@ bool CFxMainWindowImpl::event(QEvent* event) {
 void CFxMainWindowImpl::RunQueuedCommand() {
     const FxMainWindowHooks& hooks = GetFxMainWindowHooks();
     CFxSystemServices* services = Services();
-    const OdResBufPtr chain = services ? services->DequeueCommand() : OdResBufPtr();
+    OdResBufPtr chain;
+    if (hooks.dequeueCommand)
+        chain = hooks.dequeueCommand();
+    else if (services)
+        chain = services->DequeueCommand();
     if (hooks.releaseKeptResult)
         hooks.releaseKeptResult();
     if (chain && services)

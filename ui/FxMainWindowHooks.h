@@ -4,6 +4,8 @@
 // it creates the window; tests replace single hooks. Unset hooks do nothing.
 #pragma once
 
+#include "OdResBuf.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,8 @@ struct FxMainWindowHooks {
     std::function<QString(const QString& message)> forwardedDrawing;
     // Opens the drawing, or makes a new one when the name is empty or the drawing does not open.
     std::function<void(const QString& drawing)> createNewDocument;
+    // Removes and returns the first posted command chain; null when none waits.
+    std::function<OdResBufPtr()> dequeueCommand;
     // Forgets the result the command parser kept of its last token.
     std::function<void()> releaseKeptResult;
     // The UI state's copy of the window geometry.
