@@ -11,6 +11,7 @@
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxStatusBarImpl.h"
+#include "CFxTestEventPlayer.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
 #include "FxFakeDocumentManager.h"
@@ -20,6 +21,9 @@
 #include "ShellTestSupport.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -254,6 +258,10 @@ TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {
         EXPECT_EQ(frame.GetCommandLine()->toPlainText(), QString::fromLatin1(c.line));
     }
     EXPECT_EQ(frame.GetCommandLineText(), CFxString(u"ab"));
+    // Text posted to the line arrives as a key without a code, inserted as if typed.
+    frame.PostCommandLineText(CFxString(u"c d"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(frame.GetCommandLine()->toPlainText(), "abc d");
 }
 
 TEST_F(MainWindowTest, CloseRunsExitAndClosesOnlyWhenQuitting) {
@@ -297,6 +305,47 @@ TEST_F(MainWindowTest, PowerBroadcastsBecomeSuspendAndResume) {
         EXPECT_EQ(suspends, c.suspends);
         EXPECT_EQ(resumes, c.resumes);
     }
+}
+
+// The test aid plays each line from its own timer: a line that starts a nested wait does not stop
+// the next lines, which reach the wait.
+TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
+    CFxMainWindowImpl& frame = MakeWindow();
+    frame.show();
+    QTemporaryDir folder;
+    QFile events(folder.filePath("events.txt"));
+    ASSERT_TRUE(events.open(QIODevice::WriteOnly));
+    events.write("# a comment\ntype a\n\ntype bc\n");
+    events.close();
+
+    CFxCommandLine* line = frame.GetCommandLine();
+    QString seenInsideWait;
+    bool waited = false;
+    QObject::connect(line, &QTextEdit::textChanged, [&] {
+        if (waited || line->toPlainText() != "a")
+            return;
+        // The first typed key starts a wait, as a command asking for input does.
+        waited = true;
+        QEventLoop wait;
+        QObject::connect(line, &QTextEdit::textChanged, &wait, [&] {
+            if (line->toPlainText() == "abc")
+                wait.quit();
+        });
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        wait.exec();
+        seenInsideWait = line->toPlainText();
+    });
+    CFxTestEventPlayer player(&frame);
+    player.Start(events.fileName());
+    QEventLoop outer;
+    QTimer::singleShot(10000, &outer, &QEventLoop::quit);
+    QObject::connect(line, &QTextEdit::textChanged, &outer, [&] {
+        if (!seenInsideWait.isEmpty())
+            outer.quit();
+    });
+    if (seenInsideWait.isEmpty())
+        outer.exec();
+    EXPECT_EQ(seenInsideWait, "abc");
 }
 
 } // namespace
