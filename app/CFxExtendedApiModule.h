@@ -1,6 +1,6 @@
-// Minimal loader of the optional extended-API library Moreth: load, initialise,
-// uninitialise and free; each does nothing while the library is absent. The
-// documents subsystem completes it.
+// The process-wide loader of the optional extended-API library Moreth: it loads and frees the
+// library, reaches the library's API object through the export "GetMoreth" and tells it when to
+// initialise and when to shut down. Without the library every operation quietly does nothing.
 #pragma once
 
 #include <memory>
@@ -10,20 +10,27 @@ class QLibrary;
 
 class CFxExtendedApiModule {
 public:
-    CFxExtendedApiModule();
-    ~CFxExtendedApiModule();
+    // Bit 0 of the flags: set while the API object is initialised.
+    enum { kInitialized = 0x1 };
 
+    CFxExtendedApiModule();
+    virtual ~CFxExtendedApiModule();
+
+    // Loads "MORETH.DLL" from the program folder; whether a handle was obtained.
     bool Load();
-    void Initialize();
-    void Uninitialize();
-    void Unload();
+    // Frees a loaded library: 1 when it was freed, 0 when it could not be or none was loaded.
+    int Unload();
     // The library's API object, or null when the library or its export is absent.
-    void* GetApi();
+    CMoreth* GetApi();
+    // With the API object: initialises it and sets bit 0; otherwise nothing.
+    void Initialize();
+    // With the API object: shuts it down and clears bit 0, also when Initialize never ran.
+    void Uninitialize();
+
     bool IsLoaded() const { return m_library != nullptr; }
+    unsigned GetFlags() const { return m_flags; }
 
 private:
-    // The library's API object from its export "GetMoreth", or null.
-    CMoreth* GetMoreth();
-
     std::unique_ptr<QLibrary> m_library;
+    unsigned m_flags = 0;
 };

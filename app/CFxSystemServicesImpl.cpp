@@ -602,7 +602,7 @@ int CFxSystemServicesImpl::GetFileName(CFxUserIO::_FileNameRetVal* retVal, CFxSt
 }
 
 CFxUI* CFxSystemServicesImpl::GetUI() {
-    return nullptr;
+    return &m_ui;
 }
 
 void CFxSystemServicesImpl::OpenHelp(const CFxString&) {}

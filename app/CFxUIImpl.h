@@ -1,21 +1,25 @@
-// Minimal UI manager of the start-up shell: whether a main-window geometry is
-// stored, the start-up menu mode and the user-activity monitor that it owns. The
-// UI-customization subsystem replaces it.
+// Minimal UI manager of the start-up shell: whether a main-window geometry is stored, the
+// start-up menu mode, the user-activity monitor that it owns, the cursor menu, and the toolbar
+// side of the UI model (its groups, the toolbar-widget map, the workspace's toolbar list, the
+// icon size and the toolbar actions). The UI-customization subsystem grows it; until it loads the
+// customization files the model holds no groups, and tests fill it through AddGroup.
 #pragma once
 
+#include "CFxUI.h"
 #include "CFxUIImplEventHandler.h"
 
 #include <QByteArray>
 #include <memory>
+#include <vector>
 
 class CFxDockWidgetImpl;
 class QMainWindow;
 
-class CFxUIImpl {
+class CFxUIImpl : public CFxUI {
 public:
     // Creates the user-activity monitor, which watches input from here on.
     CFxUIImpl();
-    ~CFxUIImpl();
+    ~CFxUIImpl() override;
     CFxUIImpl(const CFxUIImpl&) = delete;
     CFxUIImpl& operator=(const CFxUIImpl&) = delete;
 
@@ -32,8 +36,30 @@ public:
     // The user-activity monitor; null when it could not be created.
     CFxUIImplEventHandler* GetEventHandler() const { return m_eventHandler.get(); }
 
+    CFxUIMenuItem* GetPopMenu(int number) override;
+    void SetPopMenu(int number, CFxUIMenuItem* item) override;
+
+    // Groups, kept in ascending name order; the manager owns them.
+    void AddGroup(std::unique_ptr<CFxUIGroup> group);
+    // Deletes every group, and with them their toolbar items.
+    void UnloadAll();
+    CFxUIGroupIterator* GetGroups() override;
+
+    ToolbarWidgetMap* GetToolbarWidgets() override { return &m_toolbarWidgets; }
+    CFxUIToolbarItemCollection* GetCurrentToolbars() override { return m_currentToolbars; }
+    // The list that toolbars shown by the user join: the current workspace's; null in full screen.
+    void SetCurrentToolbars(CFxUIToolbarItemCollection* toolbars) { m_currentToolbars = toolbars; }
+    QSize ToolbarIconSize() override;
+    bool UseLargeToolbarButtons() override;
+    QAction* CreateToolbarAction(CFxUIItemDefinition* definition) override;
+    void ApplyToolbarLocks() override;
+
 private:
     QByteArray m_geometry;
     bool m_startupMenuMode = false;
     std::unique_ptr<CFxUIImplEventHandler> m_eventHandler;
+    CFxUIMenuItem* m_cursorMenu = nullptr;
+    std::vector<std::unique_ptr<CFxUIGroup>> m_groups;
+    ToolbarWidgetMap m_toolbarWidgets;
+    CFxUIToolbarItemCollection* m_currentToolbars = nullptr;
 };

@@ -1,33 +1,76 @@
 #pragma once
-// The LISP kernel of a document: the host side that the LISP engine talks to. So far it only
-// keeps whether the engine is attached; the engine itself comes with the LISP hosting.
+// The LISP kernel of a document: the host side that the document's LISP engine talks to. It
+// makes the engine when the document gets its first drawing, hands itself to it as the host
+// interface, and forwards evaluation, start and stop to it. Without the engine library every
+// forwarding call quietly does nothing.
 
+#include "CDaVIRIKernel.h"
+#include "OdEdCommand.h"
 #include "OdResBuf.h"
 
+class CDaVIRIModule;
 class CFxAPI;
-class CFxString;
 class CFxDocument;
-class OdRxObject;
+class CFxSystemFiles;
+class CFxUnitsFormatter;
 
-class CDaVIRIKernelImpl {
+class CDaVIRIKernelImpl : public CDaVIRIKernel {
 public:
     explicit CDaVIRIKernelImpl(CFxDocument* document) : m_document(document) {}
+    // Deletes the engine through the module that made it.
+    virtual ~CDaVIRIKernelImpl();
+    CDaVIRIKernelImpl(const CDaVIRIKernelImpl&) = delete;
+    CDaVIRIKernelImpl& operator=(const CDaVIRIKernelImpl&) = delete;
 
-    // Hands the document's extension interface to the LISP engine.
+    // Keeps the document's extension interface and makes the engine through the system services'
+    // LISP module; a made engine is attached to this kernel.
     void AttachLispEngine(CFxAPI* api);
-    void StopEngine();
-    // Evaluates the expression; the value goes to result when nested (the value answers a waiting
-    // request). Without an engine nothing is evaluated and the result is RTERROR.
+    // Hands the expression to the engine; without one the result stays as it was.
     void Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested);
-    // The engine object; null while no engine runs.
-    OdRxObject* GetEngine() const { return nullptr; }
+    void StartEngine();
+    void StopEngine();
 
     CFxDocument* GetDocument() const { return m_document; }
-    bool IsAttached() const { return m_api != nullptr; }
-    int GetAttachCount() const { return m_attachCount; }
+    CFxAPI* GetAPI() const { return m_api; }
+
+    // The host interface.
+    void* GetMainWindowHandle() override;
+    int RealToString(double value, char16_t* buffer, int size) override;
+    int FindFile(const CFxString& name, CFxString& path, int unused) override;
+    int UndefineCommand(const char16_t* name, short mode) override;
+    int DefineCommand(const char16_t* name, short flags) override;
+    int RemoveCommand(const char16_t* name) override;
+    int SetCommandNames(const char16_t* name, const char16_t* globalName, const char16_t* localName) override;
+    short GetSysVarType(int unused, const char16_t* name) override;
+    int QueryReserved() override { return 0; }
+    void* LoadExtensionLibrary(const char16_t* path) override;
+    long GetLanguage() override;
+    int GetErrno() override;
+    bool SetErrno(int value) override;
+    int ExecuteCommand(kvt_resbufW* chain) override;
+    int CheckHelpFile(const char16_t* file) override;
+    int GetSpecialPath(short kind, char16_t* buffer, short size) override;
+    char GetModeCharacter() override { return '1'; }
+    int WriteMessage(int first, const char16_t* text, int third, int fourth) override;
+    void NoOperation() override {}
+    int WriteText(const char16_t* text) override;
+    CQuollEngine* GetEngine() override { return m_engine; }
+    CKVTWrapper* GetKVTWrapper() override;
+
+    // RealToString's work on a given formatter: units mode 1 for 0 < |value| < 0.001, else 2;
+    // precision 8 and suppress 8 for a value with a fraction, else precision 1 and suppress -1.
+    static int FormatReal(const CFxUnitsFormatter* formatter, double value, char16_t* buffer, int size);
+    // GetSpecialPath's work on given support files (may be null).
+    static int SpecialPath(short kind, const CFxSystemFiles* files, char16_t* buffer, short size);
+    // Copies the text, cut to size code units with the terminator; nothing for a size below 1.
+    static void CopyToBuffer(const CFxString& text, char16_t* buffer, int size);
 
 private:
+    // The command of the name in the document's LISP group, or null; SDK errors count as none.
+    OdEdCommandPtr FindLispCommand(const CFxString& upperName) const;
+
     CFxDocument* m_document;
     CFxAPI* m_api = nullptr;
-    int m_attachCount = 0;
+    CQuollEngine* m_engine = nullptr;
+    CDaVIRIModule* m_module = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "CFxApplicationsImpl.h"
 
+#include "CDaVIRIKernelImpl.h"
+
 #include "CFxAPI.h"
 #include "CFxAppInfoImpl.h"
 #include "CFxDatabase.h"
@@ -170,7 +172,8 @@ void CFxApplicationsImpl::OnDocumentInitialized(CFxDocument* document) {
     CFxDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
     if (!drawing)
         return;
-    // The LISP engine is started by the document's LISP kernel once it has one.
+    if (CDaVIRIKernelImpl* kernel = document->GetLISPKernel())
+        kernel->StartEngine();
     LoadApplications(document, CFxAppInfo::kLisp, CFxAppInfo::kStartup);
     ReadStartupList(drawing);
     LoadApplications(document, CFxAppInfo::kTx, CFxAppInfo::kLoad);

@@ -75,7 +75,7 @@ public:
     void Redraw() override;
     void UnloadRasterImages() override;
     CKVTWrapper* GetKVTWrapper() override;
-    OdRxObject* GetLISPEngine() override { return m_lispKernel.GetEngine(); }
+    CQuollEngine* GetLISPEngine() override { return m_lispKernel.GetEngine(); }
     CDaVIRIKernelImpl* GetLISPKernel() override { return &m_lispKernel; }
     CFxUserIOImpl* GetUserIOImpl() override;
     QWidget* GetOverallWindowWidget() override { return GetViewWidget(); }

@@ -18,6 +18,7 @@
 #include "CFxStatusBar.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CFxUtils.h"
 
 #include <QDir>
@@ -320,6 +321,9 @@ void CFxEditorReactorImpl::OnDYNMODE(OdDbDatabase*) {
 }
 
 void CFxEditorReactorImpl::OnLOCKUI(OdDbDatabase*) {
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxUI* ui = services ? services->GetUI() : nullptr)
+        ui->ApplyToolbarLocks();
     if (CFxMainFrame* frame = MainFrame())
         frame->OnLockUIChanged();
 }

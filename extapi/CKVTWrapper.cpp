@@ -4,7 +4,51 @@
 #include "CFxDocument.h"
 #include "CFxString.h"
 
+#include "CQuollEngine.h"
+#include "FxRunCommand.h"
+#include "kvt_resbufW.h"
+
+#include <QLocale>
 #include <QString>
+
+namespace {
+
+QString Number(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+OdResBufPtr Text(const QString& text) {
+    return OdResBuf::newRb(OdResBuf::kRtString, CFxString(text).toOdString());
+}
+
+// One record of an extension's chain as an item of the run-command entry; null for a type that
+// is no command input.
+OdResBufPtr CommandItem(const kvt_resbufW& rb) {
+    switch (rb.restype) {
+    case 5005:
+    case 5023:
+        return OdResBuf::newRb(OdResBuf::kRtString, OdString(rb.value.string ? rb.value.string : u""));
+    case 5003:
+        return Text(QString::number(rb.value.shortValue));
+    case 5010:
+        return Text(QString::number(rb.value.longValue));
+    case 5001:
+        return Text(Number(rb.value.real));
+    case 5004:
+        return Text(Number(rb.value.real) + QLatin1Char('r'));
+    case 5002:
+        return Text(Number(rb.value.point[0]) + QLatin1Char(',') + Number(rb.value.point[1]));
+    case 5009:
+        return Text(Number(rb.value.point[0]) + QLatin1Char(',') + Number(rb.value.point[1]) +
+                    QLatin1Char(',') + Number(rb.value.point[2]));
+    case -5002:
+        return OdResBuf::newRb(OdResBuf::kRtCancel);
+    default:
+        return OdResBufPtr();
+    }
+}
+
+} // namespace
 
 void CKVTWrapper::AttachDocument(CFxDocument* document) {
     m_document = document;
@@ -40,12 +84,35 @@ void CKVTWrapper::NotifyAppsInt(int, short) {
 }
 
 int CKVTWrapper::LoadLispFileW(const char16_t* file) {
-    // The file name becomes a LISP string: backslashes and quotes are escaped.
-    QString name = CFxString(file ? file : u"").toQString();
-    name.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    OdResBufPtr result;
-    const int status = EvaluateLispW(CFxString(QStringLiteral("(load \"%1\")").arg(name)).c_str(), result);
-    return status;
+    CDaVIRIKernelImpl* kernel = m_document ? m_document->GetLISPKernel() : nullptr;
+    CQuollEngine* engine = kernel ? kernel->GetEngine() : nullptr;
+    if (!engine || !file)
+        return kRtError;
+    return engine->LoadFile(CFxString(file)) ? kRtNorm : kRtError;
+}
+
+int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
+    if (!chain)
+        return kRtNone;
+    OdResBufPtr first, last;
+    int count = 0;
+    for (const kvt_resbufW* rb = chain; rb; rb = rb->next) {
+        if (++count > kMaxCommandItems)
+            return kRtError;
+        OdResBufPtr item = CommandItem(*rb);
+        if (item.isNull())
+            return kRtError;
+        if (first.isNull())
+            first = item;
+        else
+            last->setNext(item.get());
+        last = item;
+    }
+    const OdResBufPtr result = RunCommandChain(true, m_document, nullptr, first);
+    const int type = result.isNull() ? kRtNone : result->restype();
+    if (type == kRtCancel)
+        return kRtCancel;
+    return type == kRtError ? kRtError : kRtNorm;
 }
 
 int CKVTWrapper::EvaluateLispW(const char16_t* expression, OdResBufPtr& result) {

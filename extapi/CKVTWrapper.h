@@ -14,6 +14,10 @@ class CKVTWrapper : public CFxAPI {
 public:
     static constexpr int kRtNorm = 5100;
     static constexpr int kRtError = -5001;
+    static constexpr int kRtNone = 5000;
+    static constexpr int kRtCancel = -5002;
+    // Longer chains are refused: no typed input is that long, and a chain that loops never ends.
+    static constexpr int kMaxCommandItems = 4096;
 
     // A registered database hook: reason (1 modified, 2 erased, 4 appended) and object.
     typedef std::function<void(int, const OdDbObjectId&)> Hook;
@@ -44,6 +48,12 @@ public:
     void NotifyAppsStr(int message, const char16_t* text) override;
     void NotifyAppsInt(int message, short value) override;
     int GetNotificationCount() const { return m_notifications; }
+
+    // The chain as command input on the document through the run-command entry: 5100 done,
+    // 5000 for an empty chain, -5002 cancelled, -5001 for any other failure (also a chain with a
+    // type that is no command input, or one too long to be real input). Numbers and points are
+    // handed on as the text a user would type for them.
+    int CmdW(const kvt_resbufW* chain) override;
 
     // LISP goes through the document's LISP kernel and fails with -5001 while it has no engine;
     // no extension library can be loaded yet, so those calls answer -5001.

@@ -5,9 +5,12 @@
 #include "CFxMainFrame.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QObject>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -19,6 +22,9 @@ void CFxPreferencesDisplayImpl::Load(const CFxSettings& settings) {
     FX_PREFERENCES_DISPLAY(FX_LOAD)
 #undef FX_LOAD
     FxLoadOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs, true);
+    bool large = false;
+    FxLoadOption(settings, kGroup, "UseLargeToolbarsButtons", large, false);
+    SetUseLargeToolbarsButtons(large);
 }
 
 void CFxPreferencesDisplayImpl::Save(CFxSettings& settings) const {
@@ -26,6 +32,34 @@ void CFxPreferencesDisplayImpl::Save(CFxSettings& settings) const {
     FX_PREFERENCES_DISPLAY(FX_SAVE)
 #undef FX_SAVE
     FxSaveOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs);
+    FxSaveOption(settings, kGroup, "UseLargeToolbarsButtons", m_UseLargeToolbarsButtons);
+}
+
+void CFxPreferencesDisplayImpl::SetUseLargeToolbarsButtons(const bool& on) {
+    if (on == m_UseLargeToolbarsButtons)
+        return;
+    m_UseLargeToolbarsButtons = on;
+    ApplyToolbarIconSize();
+}
+
+void ApplyToolbarIconSize() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    if (!window || !ui)
+        return;
+    QList<QToolBar*> toolbars;
+    for (QToolBar* toolbar : window->findChildren<QToolBar*>()) {
+        if (toolbar->inherits("CFxToolBarImpl"))
+            toolbars << toolbar;
+    }
+    const QSize size = ui->ToolbarIconSize();
+    if (!size.isValid())
+        return;
+    ui->UpdateGroupToolbars();
+    for (QToolBar* toolbar : toolbars)
+        toolbar->setIconSize(size);
 }
 
 void CFxPreferencesDisplayImpl::SetDisplayLayoutTabs(const bool& on) {

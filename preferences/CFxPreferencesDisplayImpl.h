@@ -13,7 +13,9 @@
     X(int, TextWinTextColor, 16777215)                                                                       \
     X(int, PropertiesWindowDisplayMode, 2)                                                                   \
     X(CFxString, TextFont, CFxString(u"Courier"))                                                            \
-    X(int, OptionsToolbarMode, 0)
+    X(int, OptionsToolbarMode, 0)                                                                            \
+    X(int, LargeToolbarsIconSize, 24)                                                                        \
+    X(int, SmallToolbarsIconSize, 20)
 
 class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
 public:
@@ -22,6 +24,9 @@ public:
     // The sheet tabs have effects beyond the stored value, so their pair is written by hand.
     bool GetDisplayLayoutTabs() const override { return m_DisplayLayoutTabs; }
     void SetDisplayLayoutTabs(const bool& on) override;
+    // A new value resizes the toolbar icons; the stored value changes nothing.
+    bool GetUseLargeToolbarsButtons() const override { return m_UseLargeToolbarsButtons; }
+    void SetUseLargeToolbarsButtons(const bool& on) override;
 
     // Every option from the group "preferences_display", its default when the key is missing.
     void Load(const CFxSettings& settings);
@@ -30,4 +35,9 @@ public:
 private:
     FX_PREFERENCES_DISPLAY(FX_PREFERENCE_MEMBER)
     bool m_DisplayLayoutTabs = true;
+    bool m_UseLargeToolbarsButtons = false;
 };
+
+// Gives every main-window toolbar the current toolbar icon size, after the UI model refreshed the
+// toolbars of its groups; nothing without a main window or a current profile.
+void ApplyToolbarIconSize();

@@ -4,6 +4,7 @@
 // it hosts every palette of the program. Other subsystems reach it through CFxMainFrame.
 #pragma once
 
+#include "CFxCommandLine.h"
 #include "CFxCommandWindow.h"
 #include "CFxMainFrame.h"
 #include "FxShellCommand.h"

@@ -1,23 +1,16 @@
 #include "FxSheetCommand.h"
 
-#include "CFxExpressionParserData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
-#include "FxRunCommand.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 
 namespace {
-
-FxShellCommandRunner& Runner() {
-    static FxShellCommandRunner runner;
-    return runner;
-}
 
 void Append(OdResBufPtr& first, OdResBufPtr& last, OdResBufPtr item) {
     if (first.isNull())
@@ -28,19 +21,6 @@ void Append(OdResBufPtr& first, OdResBufPtr& last, OdResBufPtr item) {
 }
 
 } // namespace
-
-void FxSetShellCommandRunner(FxShellCommandRunner runner) {
-    Runner() = std::move(runner);
-}
-
-void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
-    if (Runner())
-        Runner()(ignoreMacroSymbols, document, chain);
-    else {
-        CFxExpressionParserData options;
-        RunCommandChain(ignoreMacroSymbols, document, &options, chain);
-    }
-}
 
 void FxSendSheetControl(CFxDocument* document, std::initializer_list<CFxString> arguments) {
     OdResBufPtr first, last;

@@ -3,20 +3,11 @@
 // sheet-control command, behind two cancels, through the run-command entry. Tests replace the
 // runner to see the chains.
 
-#include "OdResBuf.h"
+#include "FxShellCommand.h"
 
-#include <functional>
 #include <initializer_list>
 
-class CFxDocument;
 class CFxString;
-
-// Runs a command chain (ignoreMacroSymbols, document, chain).
-using FxShellCommandRunner = std::function<void(bool, CFxDocument*, OdResBufPtr)>;
-
-// Replaces the runner; an empty one restores the run-command entry.
-void FxSetShellCommandRunner(FxShellCommandRunner runner);
-void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain);
 
 // RTCAN, RTCAN, "_.SHEET_CONTROL", the arguments as strings, RTNONE on the document, macro
 // symbols ignored.

@@ -10,6 +10,28 @@
 #include <QKeyEvent>
 #include <QString>
 
+namespace {
+
+FxShellCommandRunner& OverrideRunner() {
+    static FxShellCommandRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void FxSetShellCommandRunner(FxShellCommandRunner runner) {
+    OverrideRunner() = std::move(runner);
+}
+
+void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
+    if (OverrideRunner()) {
+        OverrideRunner()(ignoreMacroSymbols, document, chain);
+        return;
+    }
+    CFxExpressionParserData options;
+    RunCommandChain(ignoreMacroSymbols, document, &options, chain);
+}
+
 OdResBufPtr FxActivateDocumentChain(int number) {
     const QString text = QString::asprintf("%i", number);
     return BuildResbufChain(-5002, -5002, 5005, u"_SETACTIVEDOCUMENT", 5005, u"_NU", 5005,

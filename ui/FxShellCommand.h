@@ -12,8 +12,12 @@ class QKeyEvent;
 // (ignoreMacroSymbols, target document, chain).
 using FxShellCommandRunner = std::function<void(bool, CFxDocument*, OdResBufPtr)>;
 
-// Runs the chain on the document with default parser options and releases the result.
+// Runs the chain on the document with default parser options and releases the result, or hands
+// it to the runner set below.
 void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain);
+// Replaces the program-wide runner behind FxRunShellCommand; an empty one restores the
+// run-command entry. Tests record the chains of widgets they cannot reach this way.
+void FxSetShellCommandRunner(FxShellCommandRunner runner);
 
 // RTCAN, RTCAN, then the strings "_SETACTIVEDOCUMENT", "_NU" and the number formatted "%i":
 // cancels what runs and makes the document with that number current.

@@ -6,6 +6,7 @@
 
 class CFxDocument;
 class CKVTWrapper;
+struct kvt_resbufW;
 
 class CFxAPI {
 public:
@@ -28,6 +29,12 @@ public:
     virtual int RelRbW(OdResBufPtr& chain) = 0;
     virtual int LoadExtensionW(const char16_t* file) = 0;
     virtual int UnloadExtensionW(const char16_t* file) = 0;
+    // Runs the chain as command input on the document: 5100 done, 5000 for an empty chain, -5002
+    // cancelled, -5001 for any other failure.
+    virtual int CmdW(const kvt_resbufW* chain) {
+        (void)chain;
+        return -5001;
+    }
     // Clear the flag that an undo record was written for the running LISP evaluation: at its
     // start, and again when it ends or is cancelled.
     virtual void ResetUndoGroup() {}

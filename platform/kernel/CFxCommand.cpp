@@ -1,6 +1,7 @@
 #include "CFxCommand.h"
 
 #include "CFxDocument.h"
+#include "OdEdCancel.h"
 
 #include <QString>
 
@@ -11,4 +12,13 @@ CFxString CFxCommand::GetBuiltInGroupName() {
 CFxString CFxCommand::GetLISPGroupName(const CFxDocument* document) {
     const unsigned number = document ? document->GetFxNumber() : 0u;
     return CFxString(QStringLiteral("FX_LISP_%1").arg(number));
+}
+
+void CFxCommand::execute(OdEdCommandContext* context) {
+    if (Execute(context) == -5002)
+        throw OdEdCancel();
+}
+
+void CFxCommand::undefine(bool undefineIt) {
+    m_flags = undefineIt ? (m_flags | kUndefined) : (m_flags & ~OdInt32(kUndefined));
 }

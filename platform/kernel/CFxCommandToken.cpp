@@ -1,5 +1,8 @@
 #include "CFxCommandToken.h"
 
+#include "CFxCommand.h"
+#include "CFxDocument.h"
+#include "CFxExpressionParser.h"
 #include "CFxSetVarCommand.h"
 #include "OdEdCommandStack.h"
 #include "OdRxInit.h"
@@ -34,13 +37,33 @@ OdEdCommand* CFxCommandToken::Resolve() {
         return nullptr;
     // The "_" marks a global name; it may stand before or after the "'" and "." prefixes.
     bool global = false;
+    bool builtIn = false;
     const QString typed = m_text.toQString().trimmed();
-    for (int i = 0; i < typed.size() && (typed[i] == '\'' || typed[i] == '_' || typed[i] == '.'); ++i)
+    for (int i = 0; i < typed.size() && (typed[i] == '\'' || typed[i] == '_' || typed[i] == '.'); ++i) {
         global = global || typed[i] == '_';
+        builtIn = builtIn || typed[i] == '.';
+    }
     if (OdEdCommandStack* stack = odedRegCmds()) {
         const int lookup = global ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kLocalNames;
         m_command = stack->lookupCmd(name.toOdString(), lookup);
+        // Several documents may define a LISP command of one name, each in its own group: the
+        // document's own is the one meant, never another document's.
+        const CFxDocument* document = m_parser ? m_parser->GetFxDocument() : nullptr;
+        const OdString ownGroup = CFxCommand::GetLISPGroupName(document).toOdString();
+        const auto otherDocuments = [&](const OdString& group) {
+            return group.find(OdString("LISP")) >= 0 && group != ownGroup;
+        };
+        if (!m_command.isNull() && otherDocuments(m_command->groupName())) {
+            m_command = OdEdCommandPtr();
+            const std::vector<OdString> groups = stack->groupNames();
+            for (auto group = groups.rbegin(); group != groups.rend() && m_command.isNull(); ++group)
+                if (!otherDocuments(*group))
+                    m_command = stack->lookupCmd(name.toOdString(), lookup, *group);
+        }
     }
+    // An undefined command answers only to its name with a leading ".".
+    if (!m_command.isNull() && (m_command->flags() & OdEdCommand::kUndefined) && !builtIn)
+        m_command = OdEdCommandPtr();
     if (!m_command.isNull()) {
         m_kind = kCommand;
     } else if (CFxSetVarCommand::IsVariable(name.toOdString())) {

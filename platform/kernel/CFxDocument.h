@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CDaVIRIKernelImpl;
+class CQuollEngine;
 class CFxAPI;
 class CFxCommandContext;
 class CFxDatabase;
@@ -58,7 +59,7 @@ public:
     virtual void Redraw() = 0;
     virtual void UnloadRasterImages() = 0;
     virtual CKVTWrapper* GetKVTWrapper() = 0;
-    virtual OdRxObject* GetLISPEngine() = 0;
+    virtual CQuollEngine* GetLISPEngine() = 0;
     virtual CDaVIRIKernelImpl* GetLISPKernel() = 0;
     virtual CFxUserIOImpl* GetUserIOImpl() = 0;
     virtual QWidget* GetOverallWindowWidget() = 0;

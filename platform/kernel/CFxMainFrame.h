@@ -5,8 +5,8 @@
 
 #include "CFxString.h"
 
-class CFxCommandLine;
 class CFxCommandOutput;
+class CFxMatrixToolbar;
 class CFxMenuBar;
 class CFxStatusBar;
 class QMainWindow;
@@ -41,7 +41,8 @@ public:
     virtual QMainWindow* GetMainWindow() = 0;
     // The MDI area of the drawings; null in top-level mode.
     virtual QMdiArea* GetMdiArea() { return nullptr; }
-    virtual CFxCommandLine* GetCommandLine() { return nullptr; }
+    // The command line that typed keys go to, or null.
+    virtual QWidget* GetCommandLine() { return nullptr; }
     // The scroll bars of the active drawing's window; null without one.
     virtual QScrollBar* GetHorizontalScrollBar() { return nullptr; }
     virtual QScrollBar* GetVerticalScrollBar() { return nullptr; }
@@ -77,8 +78,11 @@ public:
 
     // The command window, or null when the window has none.
     virtual CFxCommandOutput* GetCommandWindow() const { return nullptr; }
-    // Set once the window has been shown; toolbars and palettes wait for it before they show.
-    virtual bool IsUIReady() const { return false; }
+    // Whether the window has built its user interface (the main window: once it has been shown);
+    // toolbars and palettes stay hidden until then.
+    virtual bool IsUIReady() const { return true; }
+    // The Tool Matrix palette, or null when the window has none.
+    virtual CFxMatrixToolbar* GetMatrixToolbar() { return nullptr; }
     // The properties palette shows the current selection again; a window without the palette
     // ignores both.
     virtual void RefreshProperties() {}

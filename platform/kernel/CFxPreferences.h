@@ -41,6 +41,15 @@ public:
     // buttons the other way round.
     virtual bool GetDisplayLayoutTabs() const = 0;
     virtual void SetDisplayLayoutTabs(const bool& on) = 0;
+    // Whether toolbar buttons show large icons (key "UseLargeToolbarsButtons"). Setting a new
+    // value gives the main window's toolbars the new icon size.
+    virtual bool GetUseLargeToolbarsButtons() const = 0;
+    virtual void SetUseLargeToolbarsButtons(const bool& on) = 0;
+    // The edges of large and small toolbar icons, in pixels.
+    virtual int GetLargeToolbarsIconSize() const = 0;
+    virtual void SetLargeToolbarsIconSize(const int& size) = 0;
+    virtual int GetSmallToolbarsIconSize() const = 0;
+    virtual void SetSmallToolbarsIconSize(const int& size) = 0;
 };
 
 // The system group (settings group "preferences_system").

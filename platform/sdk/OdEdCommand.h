@@ -57,6 +57,9 @@ public:
     virtual void execute(OdEdCommandContext* context) = 0;
     // The module that added the command, or null.
     virtual OdRxModule* module() const { return nullptr; }
+    // Hides the command (true) or brings it back (false); a command that keeps no flags of its
+    // own ignores it.
+    virtual void undefine(bool undefineIt) { (void)undefineIt; }
 };
 
 typedef OdSmartPtr<OdEdCommand> OdEdCommandPtr;

@@ -115,6 +115,7 @@ public:
     int LoadExtensionW(const char16_t* file) override { return Record("load", file); }
     int UnloadExtensionW(const char16_t* file) override { return Record("unload", file); }
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
+    int CmdW(const kvt_resbufW*) override { return cmdResult; }
 
     // Records "what file" and answers with the next result.
     int Record(const char* what, const char16_t* text) {
@@ -124,6 +125,7 @@ public:
 
     std::vector<std::string> calls;
     int result = 5100;
+    int cmdResult = 5100;
     CFxDocument* attached = nullptr;
     OdDbObjectId cursor;
     std::vector<int> hooks;

@@ -49,7 +49,7 @@ TEST_F(DocumentTest, AttachingASecondDrawingDetachesTheFirst) {
     d->AttachDatabase(second.get());
     EXPECT_EQ(d->GetFxDatabase(), second.get());
     EXPECT_EQ(second->getDBMOD(), 0);
-    EXPECT_EQ(d->GetLISPKernel()->GetAttachCount(), 1);
+    EXPECT_EQ(d->GetLISPKernel()->GetAPI(), d->GetFxAPI());
     EXPECT_EQ(UserIO(d).reactors.size(), 1u) << "the history listens once";
     auto* device = static_cast<CFxDisplayDeviceImpl*>(d->GetFxDisplayDevice());
     EXPECT_EQ(device->GetReactors().size(), 2u);

@@ -17,6 +17,7 @@ class FakeSystemServices : public CFxSystemServices {
 public:
     std::function<CFxString(const CFxString&)> findFile;
     std::vector<std::string> macros;
+    CDaVIRIModule* lispModule = nullptr;
 
     bool GetPassword(const CFxString&, bool, OdString&) override { return {}; }
     void PrintMessage(int, const CFxString&) override {}
@@ -103,7 +104,7 @@ public:
     void ShowPropertiesWindow(bool) override {}
     int QueryExtendedApi() override { return {}; }
     CZuDUDIDImpl* GetMFCUIModule() override { return {}; }
-    CDaVIRIModule* GetLISPModule() override { return {}; }
+    CDaVIRIModule* GetLISPModule() override { return lispModule; }
     CFxApplicationsImpl* GetApplicationsImpl() override { return {}; }
     void Startup() override {}
     void Shutdown() override {}

@@ -173,8 +173,8 @@ TEST_F(CommandParserTest, LISPExpressionIsEchoedAndFramedByTheEditorsEvents) {
     LispTrace trace;
     odedEditor()->addReactor(&trace);
     CFxDocumentImpl* d = ReadyDocument();
-    // Without a LISP engine nothing is evaluated: the expression fails.
-    EXPECT_EQ(Type(d, "(+ 1 (* 2 3))")->restype(), OdResBuf::kRtError);
+    // Without a LISP engine nothing is evaluated and nothing comes back.
+    EXPECT_EQ(Type(d, "(+ 1 (* 2 3))")->restype(), OdResBuf::kRtNone);
     odedEditor()->removeReactor(&trace);
     EXPECT_EQ(trace.trace, (std::vector<std::string>{"start (+ 1 (* 2 3))", "ended"}));
     EXPECT_EQ(out.window.echo, "(+ 1 (* 2 3))\n");

@@ -3,7 +3,6 @@
 
 #include "CMoreth.h"
 #include "CPerrowApp.h"
-#include "CQuollEngine.h"
 #include "DwfIo.h"
 #include "ShpIo.h"
 #include "ZvkIo.h"
@@ -103,23 +102,6 @@ TEST(NamedLibraries, BridgeAndExtendedApiKeepTheirState) {
     EXPECT_TRUE(api->IsInitialized());
     api->Uninitialize();
     EXPECT_FALSE(api->IsInitialized());
-}
-
-TEST(NamedLibraries, LispEngineCountsExpressionsAndGivesNoValue) {
-    QLibrary quoll(QString::fromLocal8Bit(FX_LIB_QUOLL));
-    ASSERT_TRUE(quoll.load());
-    CQuollEngine* engine = resolve<CreateQuollFunc>(quoll, "CreateQuoll")();
-    ASSERT_NE(engine, nullptr);
-    engine->Attach(nullptr);
-    engine->Start();
-    EXPECT_TRUE(engine->IsStarted());
-    OdResBufPtr result;
-    engine->Evaluate(OdString("(+ 1 2)"), result, 0);
-    EXPECT_TRUE(result.isNull());
-    EXPECT_EQ(engine->EvaluationCount(), 1);
-    engine->Stop();
-    EXPECT_FALSE(engine->IsStarted());
-    resolve<DeleteQuollFunc>(quoll, "DeleteQuoll")(engine);
 }
 
 TEST(NamedLibraries, ReaderWritersReportFailureAndLeaveTheVersionAlone) {

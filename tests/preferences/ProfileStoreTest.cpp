@@ -54,6 +54,9 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         EXPECT_EQ(display->GetTextFont(), CFxString(u"Courier"));
         EXPECT_EQ(display->GetOptionsToolbarMode(), 0);
         EXPECT_TRUE(display->GetDisplayLayoutTabs());
+        EXPECT_FALSE(display->GetUseLargeToolbarsButtons());
+        EXPECT_EQ(display->GetLargeToolbarsIconSize(), 24);
+        EXPECT_EQ(display->GetSmallToolbarsIconSize(), 20);
         EXPECT_FALSE(System(*manager)->GetTopLevelMode());
 
         display->SetDisplayScrollBars(true);
@@ -64,6 +67,9 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         display->SetTextFont(CFxString(u8"DejaVu Sans Mono Ω"));
         display->SetOptionsToolbarMode(3);
         display->SetDisplayLayoutTabs(false);
+        display->SetUseLargeToolbarsButtons(true);
+        display->SetLargeToolbarsIconSize(32);
+        display->SetSmallToolbarsIconSize(16);
         System(*manager)->SetTopLevelMode(true);
         manager->Terminate();
         EXPECT_EQ(manager->GetCurrentProfile(), nullptr);
@@ -79,6 +85,9 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
     EXPECT_EQ(display->GetTextFont(), CFxString(u8"DejaVu Sans Mono Ω"));
     EXPECT_EQ(display->GetOptionsToolbarMode(), 3);
     EXPECT_FALSE(display->GetDisplayLayoutTabs());
+    EXPECT_TRUE(display->GetUseLargeToolbarsButtons());
+    EXPECT_EQ(display->GetLargeToolbarsIconSize(), 32);
+    EXPECT_EQ(display->GetSmallToolbarsIconSize(), 16);
     EXPECT_TRUE(System(*manager)->GetTopLevelMode());
 }
 

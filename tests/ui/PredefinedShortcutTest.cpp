@@ -79,8 +79,8 @@ struct CycleCase {
     std::vector<short> to;
 };
 
-// F4 swaps TABMODE 0 and 1, F6 walks COORDS 0, 1, 2 (their setters refuse any other value).
-TEST_F(PredefinedShortcutTest, F4AndF6CycleTheirVariablesAndLeaveOtherValues) {
+// F4 swaps TABMODE 0 and 1, F6 walks COORDS 0, 1, 2 (the values their range rules allow).
+TEST_F(PredefinedShortcutTest, F4AndF6CycleTheirVariables) {
     CFxHostAppServicesImpl& h = hostServices;
     const CycleCase cases[] = {
         {"TABMODE",

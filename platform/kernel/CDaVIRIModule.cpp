@@ -7,12 +7,13 @@
 
 CDaVIRIModule::CDaVIRIModule() = default;
 
-// Destroying the QLibrary object leaves the library mapped; `Unload` frees it.
+// Destroying the QLibrary object leaves the library mapped; `Unload` frees it. Unload also
+// forgets the handle, so that no engine is made from a library that is gone.
 CDaVIRIModule::~CDaVIRIModule() = default;
 
 bool CDaVIRIModule::Load() {
     if (!m_library)
-        m_library = LoadModuleLibrary(QStringLiteral("Quoll"));
+        m_library = LoadModuleLibrary(QStringLiteral("QUOLL.DLL"));
     return IsLoaded();
 }
 

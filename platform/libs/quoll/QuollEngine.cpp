@@ -1,0 +1,598 @@
+#include "QuollEngine.h"
+
+#include "CDaVIRIKernel.h"
+#include "QuollReader.h"
+#include "kvt_resbufW.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Evaluation deeper than this (runaway recursion) ends with an error instead of a crash.
+constexpr int kMaxDepth = 1000;
+// LISP files larger than this are refused.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+std::string Name(const std::u16string& name) {
+    return quoll::Utf8(name);
+}
+
+[[noreturn]] void BadArgument(const char* check, QuollEngine& engine, const QuollPtr& value) {
+    throw QuollError(std::string("bad argument type: ") + check + " " + Name(engine.Show(value, false)));
+}
+
+void Arity(const QuollArgs& args, size_t least, size_t most) {
+    if (args.size() < least)
+        throw QuollError("too few arguments");
+    if (args.size() > most)
+        throw QuollError("too many arguments");
+}
+
+const QuollValue& NumberArg(QuollEngine& engine, const QuollPtr& value) {
+    if (!value->IsNumber())
+        BadArgument("numberp:", engine, value);
+    return *value;
+}
+
+const std::u16string& StringArg(QuollEngine& engine, const QuollPtr& value) {
+    if (value->kind != QuollValue::kString)
+        BadArgument("stringp", engine, value);
+    return value->text;
+}
+
+// Integer arithmetic stays integral while the result fits 32 bits; otherwise it becomes real.
+QuollPtr Arithmetic(QuollEngine& engine, const QuollArgs& args, char op) {
+    if (args.empty())
+        return quoll::Int(0);
+    const QuollValue& first = NumberArg(engine, args[0]);
+    bool integral = first.kind == QuollValue::kInt;
+    long long whole = first.integer;
+    double real = first.Number();
+    if (args.size() == 1 && op == '-') {
+        whole = -whole;
+        real = -real;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        const QuollValue& next = NumberArg(engine, args[i]);
+        integral = integral && next.kind == QuollValue::kInt;
+        if (op == '/' && next.Number() == 0.0)
+            throw QuollError("divide by zero");
+        switch (op) {
+        case '+':
+            whole += next.integer, real += next.Number();
+            break;
+        case '-':
+            whole -= next.integer, real -= next.Number();
+            break;
+        case '*':
+            whole *= next.integer, real *= next.Number();
+            break;
+        default:
+            if (integral)
+                whole /= next.integer;
+            real /= next.Number();
+            break;
+        }
+        if (integral && (whole < INT32_MIN || whole > INT32_MAX)) {
+            integral = false;
+            real = static_cast<double>(whole);
+        }
+    }
+    return integral ? quoll::Int(static_cast<int32_t>(whole)) : quoll::Real(real);
+}
+
+QuollPtr Plus(QuollEngine& e, const QuollArgs& a) {
+    return Arithmetic(e, a, '+');
+}
+QuollPtr Minus(QuollEngine& e, const QuollArgs& a) {
+    return Arithmetic(e, a, '-');
+}
+QuollPtr Times(QuollEngine& e, const QuollArgs& a) {
+    return Arithmetic(e, a, '*');
+}
+QuollPtr Divide(QuollEngine& e, const QuollArgs& a) {
+    return Arithmetic(e, a, '/');
+}
+
+// Numbers compare with numbers, strings with strings; each neighbouring pair must hold.
+QuollPtr Compare(QuollEngine& engine, const QuollArgs& args, int wanted) {
+    Arity(args, 1, std::numeric_limits<size_t>::max());
+    for (size_t i = 1; i < args.size(); ++i) {
+        const QuollPtr& a = args[i - 1];
+        const QuollPtr& b = args[i];
+        int order;
+        if (a->kind == QuollValue::kString && b->kind == QuollValue::kString)
+            order = a->text.compare(b->text);
+        else
+            order = NumberArg(engine, a).Number() < NumberArg(engine, b).Number()   ? -1
+                    : NumberArg(engine, a).Number() > NumberArg(engine, b).Number() ? 1
+                                                                                    : 0;
+        order = order < 0 ? -1 : order > 0 ? 1 : 0;
+        if (order != wanted)
+            return quoll::Nil();
+    }
+    return quoll::T();
+}
+
+QuollPtr Equal(QuollEngine& e, const QuollArgs& a) {
+    return Compare(e, a, 0);
+}
+QuollPtr Less(QuollEngine& e, const QuollArgs& a) {
+    return Compare(e, a, -1);
+}
+QuollPtr Greater(QuollEngine& e, const QuollArgs& a) {
+    return Compare(e, a, 1);
+}
+
+QuollPtr Strcat(QuollEngine& engine, const QuollArgs& args) {
+    std::u16string text;
+    for (const QuollPtr& arg : args)
+        text += StringArg(engine, arg);
+    return quoll::String(std::move(text));
+}
+
+QuollPtr Princ(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 0, 1);
+    if (args.empty())
+        return quoll::Quiet();
+    if (CDaVIRIKernel* kernel = engine.Kernel())
+        kernel->WriteText(engine.Show(args[0], true).c_str());
+    return args[0];
+}
+
+QuollPtr Prompt(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    const std::u16string& text = StringArg(engine, args[0]);
+    if (CDaVIRIKernel* kernel = engine.Kernel())
+        kernel->WriteText(text.c_str());
+    return quoll::Nil();
+}
+
+// A list of two or three numbers is a point.
+bool IsPoint(const QuollPtr& value) {
+    if (value->kind != QuollValue::kList || value->items.size() < 2 || value->items.size() > 3)
+        return false;
+    for (const QuollPtr& item : value->items)
+        if (!item->IsNumber())
+            return false;
+    return true;
+}
+
+// The arguments become command input: strings, integers (16 or 32 bits), reals and points.
+QuollPtr Command(QuollEngine& engine, const QuollArgs& args) {
+    std::vector<kvt_resbufW> chain(args.size());
+    std::vector<std::u16string> texts(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        kvt_resbufW& rb = chain[i];
+        rb = kvt_resbufW{};
+        const QuollValue& arg = *args[i];
+        if (arg.kind == QuollValue::kString) {
+            texts[i] = arg.text;
+            rb.restype = 5005;
+            rb.value.string = texts[i].data();
+        } else if (arg.kind == QuollValue::kInt && arg.integer >= SHRT_MIN && arg.integer <= SHRT_MAX) {
+            rb.restype = 5003;
+            rb.value.shortValue = static_cast<short>(arg.integer);
+        } else if (arg.kind == QuollValue::kInt) {
+            rb.restype = 5010;
+            rb.value.longValue = arg.integer;
+        } else if (arg.kind == QuollValue::kReal) {
+            rb.restype = 5001;
+            rb.value.real = arg.real;
+        } else if (IsPoint(args[i])) {
+            rb.restype = 5009;
+            for (size_t k = 0; k < arg.items.size(); ++k)
+                rb.value.point[k] = arg.items[k]->Number();
+        } else {
+            BadArgument("command:", engine, args[i]);
+        }
+        if (i > 0)
+            chain[i - 1].next = &rb;
+    }
+    CDaVIRIKernel* kernel = engine.Kernel();
+    const int status = kernel ? kernel->ExecuteCommand(chain.empty() ? nullptr : chain.data()) : -1;
+    if (status == -1000)
+        throw QuollError("Function cancelled");
+    if (status != 0 && status != -3)
+        throw QuollError("command failed");
+    return quoll::Nil();
+}
+
+QuollPtr Load(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    return engine.Load(StringArg(engine, args[0]));
+}
+
+struct BuiltinRow {
+    const char16_t* name;
+    QuollBuiltin function;
+};
+
+const BuiltinRow kBuiltins[] = {
+    {u"+", Plus},      {u"-", Minus},       {u"*", Times},         {u"/", Divide},
+    {u"=", Equal},     {u"<", Less},        {u">", Greater},       {u"STRCAT", Strcat},
+    {u"PRINC", Princ}, {u"PROMPT", Prompt}, {u"COMMAND", Command}, {u"LOAD", Load},
+};
+
+QuollPtr MakeBuiltin(const BuiltinRow& row) {
+    auto value = std::make_shared<QuollValue>();
+    value->kind = QuollValue::kBuiltin;
+    value->text = row.name;
+    value->builtin = row.function;
+    return value;
+}
+
+std::u16string Quoted(const std::u16string& text) {
+    std::u16string out = u"\"";
+    for (char16_t c : text) {
+        switch (c) {
+        case u'"':
+            out += u"\\\"";
+            break;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\t':
+            out += u"\\t";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out + u"\"";
+}
+
+} // namespace
+
+// Counts the depth of evaluation for the span of one step, also when an error leaves it.
+class QuollDepthGuard {
+public:
+    explicit QuollDepthGuard(QuollEngine& engine) : m_engine(engine) {
+        if (++m_engine.m_depth > kMaxDepth) {
+            --m_engine.m_depth;
+            throw QuollError("stack overflow");
+        }
+    }
+    ~QuollDepthGuard() { --m_engine.m_depth; }
+    QuollDepthGuard(const QuollDepthGuard&) = delete;
+    QuollDepthGuard& operator=(const QuollDepthGuard&) = delete;
+
+private:
+    QuollEngine& m_engine;
+};
+
+QuollEngine::QuollEngine() {
+    for (const BuiltinRow& row : kBuiltins)
+        m_globals[row.name] = MakeBuiltin(row);
+}
+
+void QuollEngine::Evaluate(const CFxString& expression, OdResBufPtr& result, int flag) {
+    try {
+        const QuollArgs forms = quoll::ReadForms(expression.str());
+        if (forms.empty())
+            return;
+        QuollPtr value = quoll::Nil();
+        for (const QuollPtr& form : forms)
+            value = Eval(form);
+        switch (value->kind) {
+        case QuollValue::kInt:
+            result = value->integer >= SHRT_MIN && value->integer <= SHRT_MAX
+                         ? OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<OdInt16>(value->integer))
+                         : OdResBuf::newRb(OdResBuf::kRtInt32, static_cast<OdInt32>(value->integer));
+            break;
+        case QuollValue::kReal:
+            result = OdResBuf::newRb(OdResBuf::kRtDouble, value->real);
+            break;
+        case QuollValue::kString:
+            result = OdResBuf::newRb(OdResBuf::kRtString, OdString(value->text.c_str()));
+            break;
+        case QuollValue::kT:
+            result = OdResBuf::newRb(OdResBuf::kRtT);
+            break;
+        default:
+            if (quoll::IsNil(value)) {
+                result = OdResBuf::newRb(OdResBuf::kRtNil);
+            } else if (IsPoint(value)) {
+                const auto& p = value->items;
+                result =
+                    OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(p[0]->Number(), p[1]->Number(),
+                                                                      p.size() > 2 ? p[2]->Number() : 0.0));
+            } else {
+                result = OdResBuf::newRb(OdResBuf::kRtNone);
+            }
+        }
+        if (flag == 0 && value->kind != QuollValue::kQuiet && m_kernel)
+            m_kernel->WriteMessage(0, Show(value, false).c_str(), 0, 0);
+    } catch (const QuollError& error) {
+        Report(error.what());
+        result = OdResBuf::newRb(OdResBuf::kRtError);
+    } catch (...) {
+        Report("internal error");
+        result = OdResBuf::newRb(OdResBuf::kRtError);
+    }
+}
+
+bool QuollEngine::LoadFile(const CFxString& file) {
+    try {
+        Load(file.str());
+        return true;
+    } catch (const QuollError& error) {
+        Report(error.what());
+    } catch (...) {
+        Report("internal error");
+    }
+    return false;
+}
+
+QuollPtr QuollEngine::Load(const std::u16string& file) {
+    const QString name = QString::fromStdU16String(file);
+    QString path = QFileInfo(name).isFile() ? name : QString();
+    if (path.isEmpty() && m_kernel && !name.isEmpty()) {
+        CFxString found;
+        if (m_kernel->FindFile(CFxString(file), found, 0) == 0)
+            path = QString::fromStdU16String(found.str());
+    }
+    QFile in(path);
+    if (path.isEmpty() || in.size() > kMaxFileSize || !in.open(QIODevice::ReadOnly))
+        throw QuollError("LOAD failed: " + Name(Quoted(file)));
+    const QString text = QString::fromUtf8(in.readAll());
+    QuollPtr value = quoll::Nil();
+    for (const QuollPtr& form : quoll::ReadForms(text.toStdU16String()))
+        value = Eval(form);
+    return value;
+}
+
+QuollPtr QuollEngine::Eval(const QuollPtr& form) {
+    QuollDepthGuard depth(*this);
+    switch (form->kind) {
+    case QuollValue::kSymbol:
+        return Lookup(form->text);
+    case QuollValue::kList:
+        return EvalList(form);
+    default:
+        return form;
+    }
+}
+
+QuollPtr QuollEngine::EvalList(const QuollPtr& form) {
+    const QuollArgs& items = form->items;
+    const QuollPtr& head = items[0];
+    if (head->kind == QuollValue::kSymbol) {
+        const std::u16string& name = head->text;
+        if (name == u"QUOTE") {
+            Arity(items, 2, 2);
+            return items[1];
+        }
+        if (name == u"PROGN")
+            return EvalBody(items, 1);
+        if (name == u"IF") {
+            Arity(items, 3, 4);
+            if (!quoll::IsNil(Eval(items[1])))
+                return Eval(items[2]);
+            return items.size() > 3 ? Eval(items[3]) : quoll::Nil();
+        }
+        if (name == u"SETQ")
+            return Setq(items);
+        if (name == u"DEFUN")
+            return Defun(items);
+    }
+    const QuollPtr function = head->kind == QuollValue::kSymbol ? Lookup(head->text) : Eval(head);
+    if (function->kind != QuollValue::kBuiltin && function->kind != QuollValue::kFunction) {
+        if (head->kind == QuollValue::kSymbol)
+            throw QuollError("no function definition: " + Name(head->text));
+        throw QuollError("bad function: " + Name(Show(function, false)));
+    }
+    QuollArgs args;
+    args.reserve(items.size() - 1);
+    for (size_t i = 1; i < items.size(); ++i)
+        args.push_back(Eval(items[i]));
+    return Call(function, args, function->text);
+}
+
+QuollPtr QuollEngine::Call(const QuollPtr& function, const QuollArgs& args, const std::u16string&) {
+    if (function->kind == QuollValue::kBuiltin)
+        return function->builtin(*this, args);
+    Arity(args, function->parameters.size(), function->parameters.size());
+    // The parameters and locals are bound for the span of the call; the old values come back
+    // afterwards, also when an error leaves the call.
+    struct Binding {
+        QuollEngine& engine;
+        std::vector<std::pair<std::u16string, QuollPtr>> saved;
+        ~Binding() {
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+                engine.Set(it->first, it->second);
+        }
+    } binding{*this, {}};
+    for (size_t i = 0; i < args.size(); ++i) {
+        binding.saved.emplace_back(function->parameters[i], Lookup(function->parameters[i]));
+        Set(function->parameters[i], args[i]);
+    }
+    for (const std::u16string& local : function->locals) {
+        binding.saved.emplace_back(local, Lookup(local));
+        Set(local, quoll::Nil());
+    }
+    return EvalBody(function->items, 0);
+}
+
+QuollPtr QuollEngine::EvalBody(const QuollArgs& body, size_t from) {
+    QuollPtr value = quoll::Nil();
+    for (size_t i = from; i < body.size(); ++i)
+        value = Eval(body[i]);
+    return value;
+}
+
+// (defun NAME (parameters / locals) body...): a function named C:X also becomes the command X.
+QuollPtr QuollEngine::Defun(const QuollArgs& form) {
+    Arity(form, 3, std::numeric_limits<size_t>::max());
+    if (form[1]->kind != QuollValue::kSymbol)
+        BadArgument("symbolp", *this, form[1]);
+    if (!quoll::IsNil(form[2]) && form[2]->kind != QuollValue::kList)
+        BadArgument("listp", *this, form[2]);
+    auto function = std::make_shared<QuollValue>();
+    function->kind = QuollValue::kFunction;
+    function->text = form[1]->text;
+    bool locals = false;
+    for (const QuollPtr& item : form[2]->items) {
+        if (item->kind != QuollValue::kSymbol)
+            BadArgument("symbolp", *this, item);
+        if (item->text == u"/" && !locals)
+            locals = true;
+        else
+            (locals ? function->locals : function->parameters).push_back(item->text);
+    }
+    function->items.assign(form.begin() + 3, form.end());
+    m_globals[function->text] = function;
+    const std::u16string& name = function->text;
+    if (name.size() > 2 && name.compare(0, 2, u"C:") == 0 && m_kernel)
+        m_kernel->DefineCommand(name.substr(2).c_str(), 0);
+    return quoll::Symbol(name);
+}
+
+QuollPtr QuollEngine::Setq(const QuollArgs& form) {
+    if (form.size() < 3 || form.size() % 2 == 0)
+        throw QuollError("too few arguments");
+    QuollPtr value = quoll::Nil();
+    for (size_t i = 1; i + 1 < form.size(); i += 2) {
+        if (form[i]->kind != QuollValue::kSymbol)
+            BadArgument("symbolp", *this, form[i]);
+        value = Eval(form[i + 1]);
+        Set(form[i]->text, value);
+    }
+    return value;
+}
+
+QuollPtr QuollEngine::Lookup(const std::u16string& name) const {
+    const auto it = m_globals.find(name);
+    return it == m_globals.end() ? quoll::Nil() : it->second;
+}
+
+void QuollEngine::Set(const std::u16string& name, QuollPtr value) {
+    if (quoll::IsNil(value))
+        m_globals.erase(name);
+    else
+        m_globals[name] = std::move(value);
+}
+
+void QuollEngine::Report(const std::string& reason) {
+    if (!m_kernel)
+        return;
+    const std::u16string text = QString::fromStdString("; error: " + reason).toStdU16String();
+    m_kernel->WriteMessage(0, text.c_str(), 0, 0);
+}
+
+std::u16string QuollEngine::Show(const QuollPtr& value, bool plainStrings) {
+    switch (value->kind) {
+    case QuollValue::kNil:
+        return u"nil";
+    case QuollValue::kT:
+        return u"T";
+    case QuollValue::kInt:
+        return QString::number(value->integer).toStdU16String();
+    case QuollValue::kReal:
+        return ShowReal(value->real);
+    case QuollValue::kString:
+        return plainStrings ? value->text : Quoted(value->text);
+    case QuollValue::kSymbol:
+        return value->text;
+    case QuollValue::kBuiltin:
+        return u"#<SUBR " + value->text + u">";
+    case QuollValue::kFunction:
+        return u"#<USUBR " + value->text + u">";
+    case QuollValue::kQuiet:
+        return std::u16string();
+    case QuollValue::kList:
+        break;
+    }
+    if (value->items.empty())
+        return u"nil";
+    std::u16string text = u"(";
+    for (size_t i = 0; i < value->items.size(); ++i)
+        text += (i ? u" " : u"") + Show(value->items[i], false);
+    return text + u")";
+}
+
+// Reals are shown as the drawing's units show them; without a host, with six significant digits.
+std::u16string QuollEngine::ShowReal(double value) {
+    char16_t buffer[64] = {};
+    if (m_kernel && m_kernel->RealToString(value, buffer, 64) == 0)
+        return buffer;
+    return QString::number(value, 'g', 6).toStdU16String();
+}
+
+namespace quoll {
+
+QuollPtr Nil() {
+    static const QuollPtr nil = std::make_shared<QuollValue>();
+    return nil;
+}
+
+QuollPtr T() {
+    static const QuollPtr t = [] {
+        auto value = std::make_shared<QuollValue>();
+        value->kind = QuollValue::kT;
+        return value;
+    }();
+    return t;
+}
+
+QuollPtr Quiet() {
+    static const QuollPtr quiet = [] {
+        auto value = std::make_shared<QuollValue>();
+        value->kind = QuollValue::kQuiet;
+        return value;
+    }();
+    return quiet;
+}
+
+QuollPtr Int(int32_t integer) {
+    auto value = std::make_shared<QuollValue>();
+    value->kind = QuollValue::kInt;
+    value->integer = integer;
+    return value;
+}
+
+QuollPtr Real(double real) {
+    auto value = std::make_shared<QuollValue>();
+    value->kind = QuollValue::kReal;
+    value->real = real;
+    return value;
+}
+
+QuollPtr String(std::u16string text) {
+    auto value = std::make_shared<QuollValue>();
+    value->kind = QuollValue::kString;
+    value->text = std::move(text);
+    return value;
+}
+
+QuollPtr Symbol(std::u16string name) {
+    auto value = std::make_shared<QuollValue>();
+    value->kind = QuollValue::kSymbol;
+    value->text = std::move(name);
+    return value;
+}
+
+QuollPtr List(QuollArgs items) {
+    auto value = std::make_shared<QuollValue>();
+    value->kind = QuollValue::kList;
+    value->items = std::move(items);
+    return value;
+}
+
+std::string Utf8(const std::u16string& text) {
+    return QString::fromStdU16String(text).toStdString();
+}
+
+} // namespace quoll

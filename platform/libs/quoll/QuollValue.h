@@ -1,0 +1,57 @@
+// The values of the LISP engine: nil, T, 32-bit integers, reals, strings, symbols, lists and
+// functions (built-in and defined by defun). Values are shared and never changed once made.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QuollEngine;
+struct QuollValue;
+using QuollPtr = std::shared_ptr<const QuollValue>;
+using QuollArgs = std::vector<QuollPtr>;
+using QuollBuiltin = QuollPtr (*)(QuollEngine& engine, const QuollArgs& args);
+
+struct QuollValue {
+    enum Kind { kNil, kT, kInt, kReal, kString, kSymbol, kList, kBuiltin, kFunction, kQuiet };
+
+    Kind kind = kNil;
+    int32_t integer = 0;
+    double real = 0.0;
+    // The text of a string, the upper-cased name of a symbol or function.
+    std::u16string text;
+    // The items of a list; the body of a defined function.
+    QuollArgs items;
+    // A defined function's parameters and its locals (after "/").
+    std::vector<std::u16string> parameters;
+    std::vector<std::u16string> locals;
+    QuollBuiltin builtin = nullptr;
+
+    bool IsNumber() const { return kind == kInt || kind == kReal; }
+    double Number() const { return kind == kInt ? integer : real; }
+};
+
+// An error of reading or evaluation: the reason after "; error: ".
+class QuollError : public std::runtime_error {
+public:
+    explicit QuollError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+namespace quoll {
+QuollPtr Nil();
+QuollPtr T();
+// The value that (princ) returns: nothing is shown for it.
+QuollPtr Quiet();
+QuollPtr Int(int32_t value);
+QuollPtr Real(double value);
+QuollPtr String(std::u16string text);
+QuollPtr Symbol(std::u16string name);
+QuollPtr List(QuollArgs items);
+// nil for an empty list.
+inline bool IsNil(const QuollPtr& value) {
+    return value->kind == QuollValue::kNil || (value->kind == QuollValue::kList && value->items.empty());
+}
+std::string Utf8(const std::u16string& text);
+} // namespace quoll

@@ -1,0 +1,66 @@
+// Starts the real program offscreen with a profile that loads a start-up LISP file, and checks
+// that the command it defines and a typed LISP expression both reach the saved drawing.
+#include "FxProgramHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+
+class LispHome : public FxProgramHome {
+public:
+    void Write(const QString& name, const QString& text) const {
+        QDir().mkpath(QFileInfo(Path(name)).path());
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+
+    Run Start(const QStringList& arguments) const {
+        return FxProgramHome::Start(QStringList{"-nologo"} + arguments, Environment());
+    }
+
+    // A profile whose add-on list loads the file at the start of every drawing.
+    void SeedStartupLisp(const QString& file) const {
+        Write(kProfileFile, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="Applications">
+        <group name="Item1">
+            <setting name="Name" type="QString" value="%1"/>
+            <setting name="Type" type="QString" value="LISP"/>
+            <setting name="Reasons" type="QString" value="STARTUP"/>
+            <setting name="File" type="QString" value="%1"/>
+        </group>
+    </group>
+</settings>
+)")
+                                .arg(file));
+    }
+};
+
+} // namespace
+
+TEST(LispEndToEnd, StartupLispDefinesACommandThatAScriptRuns) {
+    const LispHome home;
+    home.Write("make.scr", QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(home.Path("plan.dxf")));
+    ASSERT_TRUE(home.Start({"/b", "make.scr"}).finished);
+    ASSERT_TRUE(QFile::exists(home.Path("plan.dxf")));
+
+    home.Write("tools/hello.lsp", "; defines HELLO\n"
+                                  "(defun C:HELLO () (command \"USERS1\" \"hello\") (princ))\n");
+    home.SeedStartupLisp(home.Path("tools/hello.lsp"));
+    home.Write("run.scr", QStringLiteral("HELLO\n"
+                                         "(command \"USERS2\" \"lisp\")\n"
+                                         "_SAVEAS\n%1\n"
+                                         "_QUIT\n")
+                              .arg(home.Path("out.dxf")));
+    const FxProgramHome::Run run = home.Start({"/b", "run.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("out.dxf"), "$USERS1"), "hello");
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("out.dxf"), "$USERS2"), "lisp");
+}

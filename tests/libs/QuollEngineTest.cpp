@@ -1,0 +1,354 @@
+// The LISP engine library through its exports and its host interface: a table of readings and
+// evaluations, errors that end in "; error: " and RTERROR, commands defined and run through the
+// host, and files loaded as named or found by the host.
+
+#include "CDaVIRIKernel.h"
+#include "CQuollEngine.h"
+#include "kvt_resbufW.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString Q(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// A host that records what the engine asks of it.
+class RecordingKernel : public CDaVIRIKernel {
+public:
+    void* GetMainWindowHandle() override { return nullptr; }
+    int RealToString(double value, char16_t* buffer, int size) override {
+        const std::u16string text = QString::number(value, 'f', 4).toStdU16String();
+        if (size < 1)
+            return -1;
+        const int n = std::min<int>(size - 1, static_cast<int>(text.size()));
+        std::copy(text.begin(), text.begin() + n, buffer);
+        buffer[n] = 0;
+        return 0;
+    }
+    int FindFile(const CFxString& name, CFxString& path, int) override {
+        const auto it = files.find(QString::fromStdU16String(name.str()));
+        if (it == files.end())
+            return -1;
+        path = CFxString(it->second.toStdU16String());
+        return 0;
+    }
+    int UndefineCommand(const char16_t*, short) override { return 0; }
+    int DefineCommand(const char16_t* name, short) override {
+        defined.push_back(Q(name));
+        return 0;
+    }
+    int RemoveCommand(const char16_t*) override { return 0; }
+    int SetCommandNames(const char16_t*, const char16_t*, const char16_t*) override { return -1; }
+    short GetSysVarType(int, const char16_t*) override { return -1; }
+    int QueryReserved() override { return 0; }
+    void* LoadExtensionLibrary(const char16_t*) override { return nullptr; }
+    long GetLanguage() override { return 0; }
+    int GetErrno() override { return 0; }
+    bool SetErrno(int) override { return true; }
+    // Each call is recorded as "type:value" items joined by blanks.
+    int ExecuteCommand(kvt_resbufW* chain) override {
+        QStringList items;
+        for (const kvt_resbufW* rb = chain; rb; rb = rb->next) {
+            QString value;
+            switch (rb->restype) {
+            case 5005:
+                value = Q(rb->value.string);
+                break;
+            case 5003:
+                value = QString::number(rb->value.shortValue);
+                break;
+            case 5010:
+                value = QString::number(rb->value.longValue);
+                break;
+            case 5001:
+                value = QString::number(rb->value.real);
+                break;
+            case 5009:
+                value = QStringLiteral("%1,%2,%3")
+                            .arg(rb->value.point[0])
+                            .arg(rb->value.point[1])
+                            .arg(rb->value.point[2]);
+                break;
+            }
+            items << QStringLiteral("%1:%2").arg(rb->restype).arg(value);
+        }
+        commands << items.join(' ');
+        return commandResult;
+    }
+    int CheckHelpFile(const char16_t*) override { return 1; }
+    int GetSpecialPath(short, char16_t* buffer, short size) override {
+        if (size > 0)
+            buffer[0] = 0;
+        return 0;
+    }
+    char GetModeCharacter() override { return '1'; }
+    int WriteMessage(int, const char16_t* text, int, int) override {
+        messages << Q(text);
+        return -1;
+    }
+    void NoOperation() override {}
+    int WriteText(const char16_t* text) override {
+        texts << Q(text);
+        return 0;
+    }
+    CQuollEngine* GetEngine() override { return nullptr; }
+    CKVTWrapper* GetKVTWrapper() override { return nullptr; }
+
+    std::map<QString, QString> files;
+    QStringList defined, commands, messages, texts;
+    int commandResult = 0;
+};
+
+class QuollEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_library.load()) << m_library.errorString().toStdString();
+        m_create = reinterpret_cast<CreateQuollFunc>(m_library.resolve("CreateQuoll"));
+        m_delete = reinterpret_cast<DeleteQuollFunc>(m_library.resolve("DeleteQuoll"));
+        ASSERT_TRUE(m_create && m_delete);
+        engine = m_create();
+        ASSERT_NE(engine, nullptr);
+        engine->Attach(&kernel);
+    }
+    void TearDown() override {
+        if (engine)
+            m_delete(engine);
+    }
+
+    // Evaluates as a request's value (no echo).
+    OdResBufPtr Eval(const char* text, int flag = 1) {
+        OdResBufPtr result;
+        engine->Evaluate(CFxString(text), result, flag);
+        return result;
+    }
+
+    RecordingKernel kernel;
+    CQuollEngine* engine = nullptr;
+
+private:
+    QLibrary m_library{QString::fromLocal8Bit(FX_LIB_QUOLL)};
+    CreateQuollFunc m_create = nullptr;
+    DeleteQuollFunc m_delete = nullptr;
+};
+
+// The result as "type value".
+std::string Describe(const OdResBufPtr& rb) {
+    if (rb.isNull())
+        return "null";
+    QString value;
+    switch (rb->restype()) {
+    case OdResBuf::kRtInt16:
+    case OdResBuf::kRtInt32:
+        value = QString::number(rb->getInt32());
+        break;
+    case OdResBuf::kRtDouble:
+        value = QString::number(rb->getDouble(), 'g', 12);
+        break;
+    case OdResBuf::kRtString:
+        value = QString::fromStdU16String(std::u16string(rb->getString().c_str()));
+        break;
+    case OdResBuf::kRtPoint3d: {
+        const OdGePoint3d p = rb->getPoint3d();
+        value = QStringLiteral("%1,%2,%3").arg(p.x).arg(p.y).arg(p.z);
+        break;
+    }
+    default:
+        break;
+    }
+    return (QString::number(rb->restype()) + ' ' + value).trimmed().toStdString();
+}
+
+struct EvalCase {
+    const char* name;
+    const char* input;
+    const char* result;
+};
+
+const EvalCase kEvalCases[] = {
+    {"integer sum", "(+ 1 2)", "5003 3"},
+    {"mixed sum is real", "(+ 1 2.5)", "5001 3.5"},
+    {"negation", "(- 5)", "5003 -5"},
+    {"integer division truncates", "(/ 7 2)", "5003 3"},
+    {"real division", "(/ 7 2.0)", "5001 3.5"},
+    {"overflow becomes real", "(* 100000 100000)", "5001 10000000000"},
+    {"long integer", "100000", "5010 100000"},
+    {"beyond 32 bits reads as real", "3000000000", "5001 3000000000"},
+    {"reals in every form", "(+ .5 1. 1e1 -2.5E-1)", "5001 11.25"},
+    {"strcat with escapes", R"((strcat "a" "b\"c" "\\" "\101"))", "5005 ab\"c\\A"},
+    {"if then", R"((if (< 1 2) "yes" "no"))", "5005 yes"},
+    {"if without else", "(if (> 1 2) 1)", "5019"},
+    {"numbers compare across kinds", "(= 1 1.0)", "5021"},
+    {"chains compare pairwise", "(< 1 2 2)", "5019"},
+    {"strings compare", R"((= "ab" "ab"))", "5021"},
+    {"several forms give the last", "(setq a 1 b (+ a 1)) b", "5003 2"},
+    {"progn", "(progn 1 2 3)", "5003 3"},
+    {"quoted list of three numbers is a point", "'(1 2 3)", "5009 1,2,3"},
+    {"two numbers are a point in the plane", "(quote (1 2.5))", "5009 1,2.5,0"},
+    {"comments", "; leading\n(+ 1 1) ; trailing", "5003 2"},
+    {"nil and T", "nil t", "5021"},
+    {"nil", "NIL", "5019"},
+    {"unbound symbol is nil", "nothing-here", "5019"},
+    {"defun with locals", "(defun f (x / y) (setq y (* x 2)) y) (f 21)", "5003 42"},
+    {"symbols ignore case", "(DeFun g () 5) (G)", "5003 5"},
+    {"locals come back after the call", "(setq y 7) (defun h (/ y) (setq y 1)) (h) y", "5003 7"},
+};
+
+void PrintTo(const EvalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuollEvalTable : public QuollEngineTest, public ::testing::WithParamInterface<EvalCase> {};
+
+TEST_P(QuollEvalTable, Evaluates) {
+    EXPECT_EQ(Describe(Eval(GetParam().input)), GetParam().result);
+    EXPECT_TRUE(kernel.messages.isEmpty()) << kernel.messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuollEvalTable, ::testing::ValuesIn(kEvalCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+struct ErrorCase {
+    const char* name;
+    std::string input;
+    const char* message;
+};
+
+const std::vector<ErrorCase>& ErrorCases() {
+    static const std::vector<ErrorCase> cases = {
+        {"open list", "(+ 1", "; error: malformed list on input"},
+        {"extra paren", ")", "; error: extra right paren on input"},
+        {"open string", "\"abc", "; error: malformed string on input"},
+        {"unknown function", "(foo 1)", "; error: no function definition: FOO"},
+        {"not a number", R"((+ 1 "a"))", "; error: bad argument type: numberp: \"a\""},
+        {"divide by zero", "(/ 1 0)", "; error: divide by zero"},
+        {"too few arguments", "(defun f (x) x) (f)", "; error: too few arguments"},
+        {"too many arguments", "(defun f (x) x) (f 1 2)", "; error: too many arguments"},
+        {"runaway recursion", "(defun r () (r)) (r)", "; error: stack overflow"},
+        {"nesting beyond the bound", std::string(5000, '(') + std::string(5000, ')'),
+         "; error: nesting too deep on input"},
+        {"a number is no function", "(1 2)", "; error: bad function: 1"},
+        {"strcat of a number", "(strcat \"a\" 1)", "; error: bad argument type: stringp 1"},
+    };
+    return cases;
+}
+
+TEST_F(QuollEngineTest, ErrorsAreReportedAndGiveRtError) {
+    for (const ErrorCase& c : ErrorCases()) {
+        SCOPED_TRACE(c.name);
+        kernel.messages.clear();
+        EXPECT_EQ(Describe(Eval(c.input.c_str())), "-5001");
+        EXPECT_EQ(kernel.messages, QStringList{QString::fromUtf8(c.message)});
+    }
+    // The engine is still usable after every error.
+    EXPECT_EQ(Describe(Eval("(+ 2 2)")), "5003 4");
+}
+
+TEST_F(QuollEngineTest, AnEmptyTextLeavesTheResultAlone) {
+    OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+    engine->Evaluate(CFxString(" ; only a comment"), result, 1);
+    EXPECT_EQ(Describe(result), "5000");
+}
+
+TEST_F(QuollEngineTest, DefiningCommandFunctionsDefinesCommandsAndRedefinitionReplaces) {
+    Eval("(defun C:hello () 1) (defun helper () 2)");
+    EXPECT_EQ(kernel.defined, QStringList{"HELLO"});
+    Eval("(defun c:HELLO () 3)");
+    EXPECT_EQ(kernel.defined, (QStringList{"HELLO", "HELLO"}));
+    EXPECT_EQ(Describe(Eval("(C:HELLO)")), "5003 3");
+}
+
+TEST_F(QuollEngineTest, PrincAndPromptWriteTextAndTypedValuesAreEchoed) {
+    Eval(R"((princ "a<b") (princ 12) (princ 1.5) (prompt "\nnext"))");
+    EXPECT_EQ(kernel.texts, (QStringList{"a<b", "12", "1.5000", "\nnext"}));
+    // A typed expression shows its value; (princ) shows nothing; a request's value is not shown.
+    Eval("(+ 1 2)", 0);
+    Eval("(princ)", 0);
+    Eval(R"((strcat "x" "y"))", 0);
+    Eval("(+ 5 5)", 1);
+    EXPECT_EQ(kernel.messages, (QStringList{"3", "\"xy\""}));
+}
+
+TEST_F(QuollEngineTest, CommandArgumentsBecomeTypedCommandInput) {
+    const OdResBufPtr result = Eval(R"((command "_LINE" 1 70000 2.5 '(1 2) '(1 2 3) ""))");
+    EXPECT_EQ(Describe(result), "5019");
+    EXPECT_EQ(kernel.commands,
+              QStringList{"5005:_LINE 5003:1 5010:70000 5001:2.5 5009:1,2,0 5009:1,2,3 5005:"});
+    Eval("(command)");
+    EXPECT_EQ(kernel.commands.last(), "");
+}
+
+TEST_F(QuollEngineTest, CommandCancelledOrFailedEndsTheEvaluation) {
+    kernel.commandResult = -1000;
+    EXPECT_EQ(Describe(Eval(R"((command "_LINE") (princ "after"))")), "-5001");
+    EXPECT_EQ(kernel.messages, QStringList{"; error: Function cancelled"});
+    EXPECT_TRUE(kernel.texts.isEmpty());
+    kernel.commandResult = -1;
+    EXPECT_EQ(Describe(Eval(R"((command "_LINE"))")), "-5001");
+    kernel.commandResult = -3;
+    EXPECT_EQ(Describe(Eval(R"((command "_LINE"))")), "5019");
+    EXPECT_EQ(Describe(Eval(R"((command 'x))")), "-5001");
+}
+
+TEST_F(QuollEngineTest, FilesLoadAsNamedOrThroughTheHostSearch) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("tools.lsp");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("; tools\n(defun C:TOOL () (princ \"tool\") (princ))\n(setq loaded 5)\n");
+    out.close();
+
+    EXPECT_TRUE(engine->LoadFile(CFxString(file.toStdU16String())));
+    EXPECT_EQ(kernel.defined, QStringList{"TOOL"});
+    EXPECT_EQ(Describe(Eval("loaded")), "5003 5");
+
+    kernel.files["tools.lsp"] = file;
+    EXPECT_EQ(Describe(Eval(R"((setq loaded 0) (load "tools.lsp") loaded)")), "5003 5");
+
+    EXPECT_FALSE(engine->LoadFile(CFxString("missing.lsp")));
+    EXPECT_EQ(kernel.messages, QStringList{"; error: LOAD failed: \"missing.lsp\""});
+    EXPECT_EQ(Describe(Eval(R"((load "missing.lsp"))")), "-5001");
+}
+
+TEST_F(QuollEngineTest, AFileWithAnErrorStopsThereAndReportsIt) {
+    QTemporaryDir folder;
+    QFile out(folder.filePath("bad.lsp"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("(setq first 1)\n(undefined-call)\n(setq second 2)\n");
+    out.close();
+    EXPECT_FALSE(engine->LoadFile(CFxString(out.fileName().toStdU16String())));
+    EXPECT_EQ(kernel.messages, QStringList{"; error: no function definition: UNDEFINED-CALL"});
+    EXPECT_EQ(Describe(Eval("first")), "5003 1");
+    EXPECT_EQ(Describe(Eval("second")), "5019");
+}
+
+TEST_F(QuollEngineTest, WithoutAHostNothingIsWrittenAndNothingThrows) {
+    engine->Attach(nullptr);
+    EXPECT_EQ(Describe(Eval(R"((princ "x") (defun C:X () 1) (+ 1 "a"))")), "-5001");
+    EXPECT_FALSE(engine->LoadFile(CFxString("nowhere.lsp")));
+}
+
+TEST_F(QuollEngineTest, StartAndStopKeepTheState) {
+    EXPECT_FALSE(engine->IsStarted());
+    engine->Start();
+    EXPECT_TRUE(engine->IsStarted());
+    engine->Stop();
+    EXPECT_FALSE(engine->IsStarted());
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "FxShellAccess.h"
+
+#include "CFxDocumentManager.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxStatusBar.h"
+#include "CFxSystemServices.h"
+
+#include <QStatusTipEvent>
+
+namespace FxShell {
+
+CFxMainFrame* Frame() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetMainFrame() : nullptr;
+}
+
+CFxStatusBar* StatusBar() {
+    CFxMainFrame* frame = Frame();
+    return frame ? frame->GetFxStatusBar() : nullptr;
+}
+
+CFxMatrixToolbar* Matrix() {
+    CFxMainFrame* frame = Frame();
+    return frame ? frame->GetMatrixToolbar() : nullptr;
+}
+
+CFxUI* UI() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetUI() : nullptr;
+}
+
+short LockUI() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+    return host ? host->getLOCKUI() : short(0);
+}
+
+bool AnyDrawingOpen() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    return documents && documents->GetDocumentCount() > 0;
+}
+
+void ForwardStatusTip(QEvent* e) {
+    if (CFxStatusBar* bar = StatusBar())
+        bar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
+    else
+        e->ignore();
+}
+
+} // namespace FxShell
