@@ -95,7 +95,7 @@ public:
     void Redraw() override {}
     void UnloadRasterImages() override {}
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
-    OdRxObject* GetLISPEngine() override { return nullptr; }
+    CQuollEngine* GetLISPEngine() override { return nullptr; }
     CDaVIRIKernelImpl* GetLISPKernel() override { return nullptr; }
     CFxUserIOImpl* GetUserIOImpl() override { return &io; }
     QWidget* GetOverallWindowWidget() override { return nullptr; }

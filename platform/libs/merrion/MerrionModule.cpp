@@ -125,6 +125,7 @@ constexpr char16_t kQSave[] = u"QSAVE";
 constexpr char16_t kSaveAs[] = u"SAVEAS";
 constexpr char16_t kClose[] = u"CLOSE";
 constexpr char16_t kQuit[] = u"QUIT";
+constexpr char16_t kExit[] = u"EXIT";
 constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
 constexpr char16_t kLoadScript[] = u"LOADSCRIPT";
 constexpr char16_t kScript[] = u"SCRIPT";
@@ -146,6 +147,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
     {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
     {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+    {kExit, kExit, kRunsWithoutDocument, documentCommand<kExit>},
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
     {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},
     {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
