@@ -5,6 +5,8 @@
 #include "CFxDockWidgetWin.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
+#include "CFxPreferencesImpl.h"
+#include "CFxProfileManager.h"
 #include "CFxScriptedAnswers.h"
 
 #include "ShellTestSupport.h"
@@ -19,10 +21,22 @@
 
 namespace {
 
+class PaletteProfile : public CFxProfile, public CFxProfileManager {
+public:
+    CFxString GetName() const override { return CFxString("test"); }
+    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
+    CFxPreferences* GetPreferences() override { return &preferences; }
+    CFxSettings* GetSettings() override { return nullptr; }
+    CFxProfile* GetCurrentProfile() override { return this; }
+    CFxPreferencesImpl preferences;
+};
+
 class PaletteServices : public ShellServices {
 public:
     CFxMainFrame* GetMainFrame() override { return mainFrame; }
+    CFxProfileManager* GetProfileManager() override { return &profile; }
     CFxMainFrame* mainFrame = nullptr;
+    PaletteProfile profile;
 };
 
 class PaletteTest : public ShellTest {
@@ -242,6 +256,36 @@ TEST_F(PaletteTest, ToggleActionShowsAndClosesThroughTheConfirmation) {
     EXPECT_EQ(CFxScriptedAnswers::Pending(), 0);
     CFxScriptedAnswers::Push(QMessageBox::Yes);
     toggle->setChecked(true);
+    toggle->trigger();
+    EXPECT_FALSE(palette->isVisible());
+}
+
+// In top-level mode the palettes are windows of their own: the bytes place, size and show them,
+// but only once the user interface is ready.
+TEST_F(PaletteTest, TopLevelPalettesRestoreFullyOnceTheInterfaceIsReady) {
+    delete main;
+    paletteServices.profile.preferences.GetSystemPreferences()->SetTopLevelMode(true);
+    main = new CFxMainWindowImpl();
+    paletteServices.mainFrame = main;
+    auto* palette = qobject_cast<CFxDockWidgetMac*>(
+        main->AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CFxString(u"Tools"),
+                            CFxString(u"Tools"), -1, -1, -1, -1, -1, -1, false));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(palette->testAttribute(Qt::WA_QuitOnClose));
+    const QByteArray shown = Bytes({0x01, 0x01, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00,
+                                    0x01, 0x2C, 0x00, 0x00, 0x00, 0xC8, 0x00});
+    palette->RestoreState(shown);
+    EXPECT_EQ(palette->size(), QSize(300, 200));
+    EXPECT_FALSE(palette->isVisible()) << "not before the interface is ready";
+    ShowMain();
+    main->SetUIReady(true);
+    palette->RestoreState(shown);
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->pos(), QPoint(10, 20));
+
+    QAction* toggle = palette->GetToggleViewAction();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_EQ(toggle->text(), "Tools");
     toggle->trigger();
     EXPECT_FALSE(palette->isVisible());
 }
