@@ -15,6 +15,7 @@
 #include "CFxGraphicsServices.h"
 #include "CFxInteractionServices.h"
 #include "CFxMainWindowImpl.h"
+#include "FxToolbarBuilder.h"
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
 #include "CFxNetworkAccessManagerImpl.h"
@@ -358,6 +359,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow()) {
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
+        // The UI model's toolbars join the frame before it is shown.
+        FxCreateMainWindowToolbars(app->GetMainWindow());
         InstallShortcuts(app->GetMainWindow());
     }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
