@@ -66,10 +66,17 @@ CFxPlotPreviewScrollArea::CFxPlotPreviewScrollArea(CFxPlPreviewEngine* engine, Q
     if (m_horizontal)
         connect(m_horizontal, &QScrollBar::valueChanged, this, &CFxPlotPreviewScrollArea::onHSliderChanged);
     const QPixmap zoom(QStringLiteral(":/images/dzoom.png"));
-    m_zoomCursor = QCursor(zoom, zoom.width() / 2, zoom.height() / 2);
+    m_zoomCursor =
+        zoom.isNull() ? QCursor(Qt::CrossCursor) : QCursor(zoom, zoom.width() / 2, zoom.height() / 2);
     SetTool(kZoom);
     m_pageHolder = new QLabel;
-    m_pageHolder->setPixmap(QPixmap(QStringLiteral(":/images/nopreview.png")));
+    // The canvas draws only while the holder has a pixmap: without the resource, blank paper.
+    QPixmap placeholder(QStringLiteral(":/images/nopreview.png"));
+    if (placeholder.isNull()) {
+        placeholder = QPixmap(160, 120);
+        placeholder.fill(Qt::white);
+    }
+    m_pageHolder->setPixmap(placeholder);
     m_engine = engine;
     RescalePageImage();
 }
