@@ -129,6 +129,15 @@ TEST_F(PlotPreviewTest, FittingSizesThePageToFourFifthsOfTheHeightAndCentresIt) 
     EXPECT_FALSE(vertical.isEnabled());
 }
 
+TEST_F(PlotPreviewTest, WithoutAPageImageTheCanvasKeepsItsPlaceholder) {
+    MakeCanvas(QPixmap());
+    const QRect page = canvas->GetPageRect();
+    EXPECT_EQ(page.height(), 240) << "the placeholder is fitted";
+    Wheel(-120, QPoint(200, 150));
+    canvas->FitPage();
+    EXPECT_EQ(canvas->GetPageRect(), page);
+}
+
 TEST_F(PlotPreviewTest, WheelNotchesZoomByTheZoomFactorAndSmallTurnsAddUp) {
     const struct {
         const char* name;
