@@ -169,7 +169,6 @@ void LoadOptionalLibraries(CFxApplication& app, Loaders& loaders) {
 CFxMainWindowImpl* CreateMainWindow(CFxApplication& app) {
     StartupStep step("main: pMainWindow");
     auto* window = new CFxMainWindowImpl(nullptr, Qt::WindowFlags());
-    window->SetFxStatusBar(FxCreateStatusBar(window));
     app.OnMainWindowCreated(window);
     QObject::connect(&app, &CFxApplication::messageReceived, window, &CFxMainWindowImpl::handleMessage);
     app.setActivationWindow(window);
