@@ -7,6 +7,7 @@
 #include "CFxProfileManager.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
+#include "FxTestProbes.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -40,6 +41,15 @@ public:
 private:
     CFxSettings& m_settings;
 };
+
+// How the last preview window ended, for the test aid's probe "plotpreview".
+QString g_lastRun = QStringLiteral("none");
+
+QStringList ProbeLastPreview(CFxMainWindowImpl&) {
+    return {QStringLiteral("last ") + g_lastRun};
+}
+
+const bool g_probeRegistered = (FxRegisterTestProbe(QStringLiteral("plotpreview"), ProbeLastPreview), true);
 
 } // namespace
 
@@ -187,6 +197,11 @@ int CDaZedPlotPreview::exec() {
         m_canvas->FitPage();
     }
     const int result = CFxDialog::exec();
+    g_lastRun = QStringLiteral("title %1 visible %2 maximized %3 result %4")
+                    .arg(windowTitle())
+                    .arg(isVisible() ? 1 : 0)
+                    .arg(isMaximized() ? 1 : 0)
+                    .arg(result);
     // A nested run reports -1 and leaves the geometry to the outer one.
     if (result == -1)
         return result;

@@ -3,6 +3,7 @@
 #include "FxProgramHome.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,11 @@ QString ProfileSetting(const QString& path, const QStringList& groups, const QSt
     return QString();
 }
 
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace
 
 TEST(PlotPreviewEndToEnd, ThePreviewCommandKeepsTheWindowGeometryInTheProfile) {
@@ -44,4 +50,33 @@ TEST(PlotPreviewEndToEnd, ThePreviewCommandKeepsTheWindowGeometryInTheProfile) {
     const QString geometry =
         ProfileSetting(home.Path(kProfileFile), {"dialog_data", "cfxdlgplotpreview"}, "geometry");
     EXPECT_FALSE(geometry.isEmpty());
+}
+
+// Offscreen, modal windows answer at once as closed (no user can answer them there), so the
+// Escape after the preview reaches the command line, which shows its prompt again.
+TEST(PlotPreviewEndToEnd, TypedPreviewShowsTheWindowAndEscapeReturnsToThePrompt) {
+    const FxProgramHome home;
+    const QStringList events = {
+        "probe plotpreview",
+        "type PREVIEW",
+        "key Return",
+        "probe plotpreview",
+        "key Escape",
+        "output " + home.Path("output.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string output = run.output.toStdString();
+    for (const char* line : {
+             "probe plotpreview: last none\n",
+             "probe plotpreview: last title Print Preview visible 1 maximized 1 result 0\n",
+         })
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    const QString commandText = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(commandText.contains(QRegularExpression("PREVIEW\\s+Command: $")))
+        << commandText.toStdString();
+    EXPECT_FALSE(
+        ProfileSetting(home.Path(kProfileFile), {"dialog_data", "cfxdlgplotpreview"}, "geometry").isEmpty());
 }
