@@ -19,6 +19,7 @@
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
 #include "CFxNetworkAccessManagerImpl.h"
+#include "CFxPlPreviewEngine.h"
 #include "CFxPlotMain.h"
 #include "CFxProductVersion.h"
 #include "CFxProgressor.h"
@@ -227,6 +228,7 @@ void CFxSystemServicesImpl::Startup() {
         startupFailed = true;
     CFxFileDialog::Create();
     CFxPlotMain::init();
+    CFxPlPreviewEngine::SetPreviewDialog(&m_previewDialog);
     if (void (*registerApplication)() = GetFxAutomationHooks().registerApplication)
         registerApplication();
     if (void (*registerOleServer)() = GetFxAutomationHooks().registerOleServer)
@@ -306,7 +308,10 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("save system language", [&] {
         m_profileManager.SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
     });
-    RunShutdownStep("plot", [] { CFxPlotMain::uninit(); });
+    RunShutdownStep("plot", [] {
+        CFxPlPreviewEngine::SetPreviewDialog(nullptr);
+        CFxPlotMain::uninit();
+    });
     // The last save of the profile still writes the add-on applications.
     RunShutdownStep("profiles", [&] {
         m_profileManager.Terminate();
