@@ -57,7 +57,7 @@ public:
     void release() override {}
     CFxAPI* GetFxAPI() override { return nullptr; }
     CFxUserIO* GetFxUserIO() override { return &io; }
-    CFxView* GetActiveFxView() override { return nullptr; }
+    CFxView* GetActiveFxView() override { return activeView; }
     CFxSelectionSet* GetFxSelectionSet() override { return nullptr; }
     CFxSelectionSet* GetWorkingSelectionSet() override { return nullptr; }
     CFxSelectionSet* CreateSelectionSet(int, bool) override { return nullptr; }
@@ -94,6 +94,8 @@ public:
     void Queue(OdResBufPtr item) { parser.SetNextParser(new CFxExpressionParser(nullptr, item)); }
 
     CFxExpressionParser parser{nullptr, OdResBufPtr()};
+    // The drawing view the commands zoom; none unless a test sets one.
+    CFxView* activeView = nullptr;
     CFxHistoryCommandStore history;
     CFxUserIOImpl io;
     QWidget view;

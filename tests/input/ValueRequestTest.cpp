@@ -3,6 +3,11 @@
 #include "CFxView.h"
 #include "FxRequestTestFixture.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbCommandContext.h"
+#include "OdDbObjectIterator.h"
+#include "OdEdCommandStack.h"
+#include "OdRxDynamicLinker.h"
 #include "OdDbViewport.h"
 #include "OdGePlane.h"
 
@@ -361,6 +366,113 @@ TEST_F(ValueRequestTest, AnyInputHandsTheAnswerOverAsItIs) {
     EXPECT_EQ(result->restype(), OdResBuf::kRtPoint3d);
     EXPECT_EQ(services.printed, "") << "no prompt, no echo";
     EXPECT_EQ(io().GetInputContextCount(), 1);
+}
+
+// CIRCLE and ZOOM of the Merrion module, driven by typed lines as a script would queue them.
+class CircleZoomCommandTest : public ValueRequestTest {
+protected:
+    class Context : public OdDbCommandContext {
+    public:
+        void addRef() override {}
+        void release() override {}
+        OdRxObject* baseDatabase() override { return db; }
+        OdEdUserIO* userIO() override { return io; }
+        OdDbDatabase* db = nullptr;
+        OdEdUserIO* io = nullptr;
+    };
+
+    void SetUp() override {
+        ValueRequestTest::SetUp();
+        ASSERT_FALSE(odrxDynamicLinker()->loadModule(OdString("Merrion"), false).isNull());
+        context.db = db.get();
+        context.io = &io();
+        view.SetContent(db.get(), db->getModelSpaceId());
+        view.SetScreenRect(QRect(0, 0, 400, 300));
+        view.SetCamera(OdGePoint3d(6, 4.5, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 12, 9);
+        document->activeView = &view;
+    }
+    void TearDown() override {
+        document->activeView = nullptr;
+        odrxDynamicLinker()->unloadModule(OdString("Merrion"));
+        ValueRequestTest::TearDown();
+    }
+    void Run(const char* name) {
+        OdEdCommandPtr command = odedRegCmds()->lookupCmd(OdString(name));
+        ASSERT_FALSE(command.isNull()) << name;
+        command->execute(&context);
+    }
+    std::vector<std::string> Circles() {
+        std::vector<std::string> circles;
+        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+            OdDbCirclePtr circle = OdDbCircle::cast(it->objectId().openObject());
+            if (!circle.isNull())
+                circles.push_back(QString("%1,%2 r%3")
+                                      .arg(circle->center().x)
+                                      .arg(circle->center().y)
+                                      .arg(circle->radius())
+                                      .toStdString());
+        }
+        return circles;
+    }
+
+    Context context;
+    CFxView view;
+};
+
+TEST_F(CircleZoomCommandTest, CircleByRadiusAndByDiameter) {
+    document->Queue({"5,5 2"});
+    Run("CIRCLE");
+    document->Queue({"1,1 D 6"});
+    Run("CIRCLE");
+    document->Queue(Pick(10, 10));
+    document->Queue(Pick(13, 14));
+    Run("CIRCLE");
+    document->Queue({"0,0 -1 0 Diameter 3"});
+    Run("CIRCLE");
+    EXPECT_EQ(Circles(), (std::vector<std::string>{"5,5 r2", "1,1 r3", "10,10 r5", "0,0 r1.5"}));
+    EXPECT_TRUE(Printed("\nValue must be positive and nonzero.")) << services.printed;
+    document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
+    Run("CIRCLE");
+    EXPECT_EQ(Circles().size(), 4u) << "a cancelled CIRCLE draws nothing";
+}
+
+TEST_F(CircleZoomCommandTest, ZoomScalesWindowsAndExtents) {
+    struct Case {
+        const char* typed;
+        double fieldHeight;
+    };
+    db->setLIMMIN(OdGePoint2d(0, 0));
+    db->setLIMMAX(OdGePoint2d(12, 9));
+    const Case cases[] = {
+        {"2x", 4.5}, {"2X", 2.25}, {"1", 9}, {"2xp", 4.5}, {"W 0,0 4,3", 3}, {"0,0 8,6", 6}, {"A", 9},
+    };
+    for (const Case& c : cases) {
+        document->Queue({c.typed});
+        Run("ZOOM");
+        EXPECT_NEAR(view.GetFieldHeight(), c.fieldHeight, 1e-9) << c.typed;
+    }
+    services.printed.clear();
+    document->Queue({"abc"});
+    Run("ZOOM");
+    EXPECT_NEAR(view.GetFieldHeight(), 9, 1e-9) << "a bad scale changes nothing";
+    EXPECT_TRUE(Printed("Requires a positive scale factor")) << services.printed;
+    document->Queue({"0x"});
+    Run("ZOOM");
+    EXPECT_NEAR(view.GetFieldHeight(), 9, 1e-9);
+
+    document->Queue({"E"});
+    Run("ZOOM");
+    EXPECT_TRUE(Printed("Nothing to zoom to.")) << "an empty drawing has no extents";
+    document->Queue({"20,20 D 4"});
+    Run("CIRCLE");
+    for (const char* extents : {"E", "_FIT"}) {
+        view.Zoom(0.1);
+        document->Queue({extents});
+        Run("ZOOM");
+        EXPECT_NEAR(view.GetFieldHeight(), 4, 1e-9) << extents;
+        EXPECT_NEAR(view.GetTarget().x, 20, 1e-9) << extents;
+    }
 }
 
 } // namespace
