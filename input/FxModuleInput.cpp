@@ -4,12 +4,15 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxKeywordArray.h"
+#include "CFxOverallWindow.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOImpl.h"
 #include "CFxView.h"
 #include "FxKeywords.h"
 #include "OdDbCommandContext.h"
 #include "OdGeExtents3d.h"
+
+#include <cmath>
 
 namespace {
 const int kRTNORM = 5100;
@@ -113,33 +116,49 @@ extern "C" int FxModuleGetDistance(OdEdCommandContext* context, const OdString& 
 
 // Zooms the active view of the command's document: mode 0 all (drawing and limits), 1 extents,
 // 2 the window of the two corners, 3 by the typed scale ("2", "2x", "2xp"). RTERROR without a
-// view, for a bad scale or when there is nothing to show.
+// view, for a bad scale or when there is nothing to show. In a document window the window's own
+// zoom operations are used: they keep the new view in the drawing and paint it afresh.
 extern "C" int FxModuleZoom(OdEdCommandContext* context, int mode, const OdString& scale,
                             const OdGePoint3d* corner1, const OdGePoint3d* corner2) {
     CFxDocument* document = DocumentOf(context);
     CFxView* view = document ? document->GetActiveFxView() : nullptr;
     if (!view)
         return kRTERROR;
+    CFxOverallWindow* window = CFxOverallWindow::FromWidget(document->GetOverallWindowWidget());
+    auto zoomWindow = [&](const OdGePoint3d& a, const OdGePoint3d& b) {
+        return window ? window->ZoomWindow(a, b) : view->ZoomWindow(a, b);
+    };
     bool zoomed = false;
     OdGeExtents3d eyeBox;
     switch (mode) {
     case 0:
         view->GetExtents(eyeBox);
         AddLimits(*view, eyeBox);
-        zoomed = view->ZoomExtents(eyeBox, 1.0);
+        if (eyeBox.isValidExtents()) {
+            const OdGeMatrix3d toWorld = view->eyeToWorld();
+            zoomed = zoomWindow(toWorld * eyeBox.minPoint(), toWorld * eyeBox.maxPoint());
+        }
         break;
     case 1:
-        zoomed = view->GetExtents(eyeBox) && view->ZoomExtents(eyeBox, 1.0);
+        if (window)
+            zoomed = window->ZoomExtents();
+        else
+            zoomed = view->GetExtents(eyeBox) && view->ZoomExtents(eyeBox, 1.0);
         break;
     case 2:
-        zoomed = corner1 && corner2 && view->ZoomWindow(*corner1, *corner2);
+        zoomed = corner1 && corner2 && zoomWindow(*corner1, *corner2);
         break;
     case 3: {
         double factor = 0;
         CFxUserIO* io = UserIOOf(context);
-        zoomed = io && io->ParseScaleFactor(&factor, CFxString(scale), view) == kRTNORM && factor > 0;
-        if (zoomed)
+        zoomed = io && io->ParseScaleFactor(&factor, CFxString(scale), view) == kRTNORM && factor > 0 &&
+                 std::isfinite(factor);
+        if (zoomed && window) {
+            const QPoint centre = view->GetScreenRect().center();
+            window->ZoomAbout(factor, centre.x(), centre.y());
+        } else if (zoomed) {
             view->Zoom(factor);
+        }
         break;
     }
     default:
