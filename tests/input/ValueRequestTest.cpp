@@ -44,15 +44,11 @@ TEST_F(ValueRequestTest, StringsSpacesParenthesesAndEnter) {
     };
     const Case cases[] = {
         {"spaces kept", true, "two words", "", kRTNORM, "two words"},
-        {"space ends", false, "two words", "", kRTNORM, "two"},
         {"parenthesis is text", false, "(x)", "", kRTNORM, "(x)"},
         {"Enter takes the default", false, "", "dflt", kRTNORM, "dflt"},
         {"Enter without default", false, "", "", kRTKWORD, ""},
     };
     for (const Case& c : cases) {
-        document->parser.ClearBuffer();
-        delete document->parser.GetNextParser();
-        document->parser.SetNextParser(nullptr);
         document->Queue({c.typed});
         CFxString result("old");
         EXPECT_EQ(
@@ -61,6 +57,12 @@ TEST_F(ValueRequestTest, StringsSpacesParenthesesAndEnter) {
             << c.name;
         EXPECT_EQ(result.toUtf8(), c.result) << c.name;
     }
+    document->Queue({"two words"});
+    CFxString word;
+    EXPECT_EQ(io().GetString(false, CFxString("Text"), CFxString(), word, nullptr, nullptr), kRTNORM);
+    EXPECT_EQ(word.toUtf8(), "two") << "without spaces a blank ends the answer";
+    EXPECT_EQ(io().GetString(false, CFxString("Text"), CFxString(), word, nullptr, nullptr), kRTNORM);
+    EXPECT_EQ(word.toUtf8(), "words") << "the rest stays queued for the next request";
     EXPECT_FALSE(document->parser.IsLISPIgnored()) << "the parser's settings are given back";
     EXPECT_FALSE(document->parser.IsWhiteSpaceIgnored());
 }
