@@ -159,6 +159,10 @@ TEST_F(ValueRequestTest, DistanceByTwoPicksAndTheOptionBits) {
     EXPECT_DOUBLE_EQ(distance, 13);
     EXPECT_TRUE(Printed("Specify second point: "));
 
+    document->Queue({"1,1 @3,4"});
+    EXPECT_EQ(Distance(distance), kRTNORM);
+    EXPECT_DOUBLE_EQ(distance, 5) << "a typed second point is relative to the first";
+
     io().ResetKeywords(64);
     document->Queue(Pick(0, 0, 0));
     document->Queue(Pick(3, 4, 12));
