@@ -90,6 +90,14 @@ protected:
             [this](bool, CFxDocument*, OdResBufPtr chain) { commands.push_back(DescribeChain(chain)); });
         return *window;
     }
+    // An active drawing, shown by the command window: without one its line takes no keys.
+    void ShowActiveDocument() {
+        CFxDocumentImpl* document = NewDocument();
+        services.documents.documents.push_back(document);
+        services.documents.active = document;
+        window->GetCommandWindowWidget()->ShowCurrentDocument();
+        window->GetCommandWindowWidget()->SetPrompt(CFxString(), document);
+    }
     std::vector<std::string> PaletteNames() const {
         std::vector<std::string> names;
         for (CFxDockWidgetImpl* palette : window->GetDockWidgets())
@@ -246,6 +254,11 @@ TEST_F(MainWindowTest, BadPaletteRequestsAreReportedAndChangeNothing) {
 TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {
     CFxMainWindowImpl& frame = MakeWindow();
     frame.show();
+    // Without a drawing the disabled line takes nothing, and the key does not come back.
+    QKeyEvent early(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QCoreApplication::sendEvent(&frame, &early);
+    EXPECT_EQ(frame.GetCommandLine()->toPlainText(), QString());
+    ShowActiveDocument();
     const struct {
         int key;
         const char* text;
@@ -312,6 +325,7 @@ TEST_F(MainWindowTest, PowerBroadcastsBecomeSuspendAndResume) {
 TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
     CFxMainWindowImpl& frame = MakeWindow();
     frame.show();
+    ShowActiveDocument();
     QTemporaryDir folder;
     QFile events(folder.filePath("events.txt"));
     ASSERT_TRUE(events.open(QIODevice::WriteOnly));
