@@ -6,6 +6,7 @@
 #include "CFxCommandWindow.h"
 #include "CFxMenu.h"
 #include "CFxOutputWindow.h"
+#include "CFxUIItemDefinitionImpl.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
@@ -233,6 +234,21 @@ TEST_F(CommandWindowTest, OptionsRunOnTheShownDocumentOnly) {
     window.OnOptions();
     FxSetShellCommandRunner(nullptr);
     EXPECT_EQ(commands, (std::vector<std::string>{"CAN|CAN|'_OPTIONS", "CAN|CAN|'_DRAFTINGOPTIONS"}));
+}
+
+// A customized action carries its command definition's address; anything else runs nothing.
+TEST_F(CommandWindowTest, AcceleratorActionsExecuteTheirDefinition) {
+    CFxUIItemDefinitionImpl definition(CFxString(u"ID_Line"), CFxString(u"Line"), CFxString(u"^C^C_LINE"));
+    QAction action;
+    action.setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(&definition))));
+    QObject::connect(&action, &QAction::triggered, &window, &CFxCommandWindow::OnAcceleratorAction);
+    action.trigger();
+    QObject notAnAction;
+    QObject::connect(&notAnAction, &QObject::objectNameChanged, &window,
+                     &CFxCommandWindow::OnAcceleratorAction);
+    notAnAction.setObjectName("x");
+    window.OnAcceleratorAction();
+    EXPECT_EQ(services.macros, (std::vector<std::string>{"^C^C_LINE"}));
 }
 
 TEST_F(CommandWindowTest, TheHistoryPaneHandsTypingToTheCommandLine) {

@@ -8,6 +8,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxMenuBarImpl.h"
 #include "CFxOptionToolBar.h"
+#include "CFxOutputWindow.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxStatusBarImpl.h"
@@ -275,6 +276,22 @@ TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {
     frame.PostCommandLineText(CFxString(u"c d"));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame.GetCommandLine()->toPlainText(), "abc d");
+}
+
+// Colours are stored as 0x00BBGGRR: red in the lowest byte, blue in the third.
+TEST_F(MainWindowTest, CommandWindowFontAndColoursComeFromTheDisplayPreferences) {
+    CFxMainWindowImpl& frame = MakeWindow();
+    CFxPreferencesDisplay* display = Preferences().GetDisplayPreferences();
+    display->SetTextWinBackgrndColor(16711680);
+    display->SetTextWinTextColor(255);
+    display->SetTextFont(CFxString(u"Courier"));
+    display->SetTextFontSize(13);
+    CFxCommandWindow* window = frame.GetCommandWindowWidget();
+    window->ApplyDisplayPreferences();
+    EXPECT_EQ(window->GetOutputWindow()->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(window->GetCommandLine()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(window->GetOutputWindow()->font().pointSize(), 13);
+    EXPECT_EQ(window->font().family(), "Courier");
 }
 
 TEST_F(MainWindowTest, CloseRunsExitAndClosesOnlyWhenQuitting) {
