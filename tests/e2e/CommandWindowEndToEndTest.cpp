@@ -52,3 +52,24 @@ TEST(CommandWindowEndToEnd, TypedCommandsLandInTheHistoryAfterThePrompt) {
     EXPECT_EQ(lines[bar + 1], "Unrecognized command BAR. Press F1 for help.");
     EXPECT_EQ(lines.last(), "Command: ") << text.toStdString();
 }
+
+// F2 shows the text window; its geometry is written to the profile when the program ends.
+TEST(CommandWindowEndToEnd, TheTextWindowGeometryIsKeptInTheProfile) {
+    const FxProgramHome home;
+    QDir().mkpath(QFileInfo(home.Path(kProfileFile)).path());
+    QFile profile(home.Path(kProfileFile));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(kProfile);
+    profile.close();
+
+    const QStringList events = {"key F2", "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString saved = ReadText(home.Path(kProfileFile));
+    const int group = saved.indexOf(QStringLiteral("<group name=\"window\""));
+    ASSERT_GE(group, 0) << saved.toStdString();
+    const int key = saved.indexOf(QStringLiteral("name=\"second_cmdwnd_geometry\""), group);
+    ASSERT_GT(key, group) << saved.toStdString();
+    const int value = saved.indexOf(QStringLiteral("value=\""), key) + 7;
+    EXPECT_GT(saved.indexOf(QLatin1Char('"'), value), value) << "an empty geometry";
+}
