@@ -77,7 +77,7 @@ public:
     // Sizes the input pane to its text and gives the output pane the rest.
     void LayoutPanes();
     // Font and colours of both panes from the current profile's display preferences.
-    void ApplyDisplayPreferences();
+    void ApplyDisplayPreferences() override;
     int GetCommandWindowState(CFxCommandWindowStateRecord* state) const;
     void GetState(CFxCommandWindowState& state) const;
 

@@ -286,8 +286,8 @@ TEST_F(MainWindowTest, CommandWindowFontAndColoursComeFromTheDisplayPreferences)
     display->SetTextWinTextColor(255);
     display->SetTextFont(CFxString(u"Courier"));
     display->SetTextFontSize(13);
+    // The setters apply a changed value at once.
     CFxCommandWindow* window = frame.GetCommandWindowWidget();
-    window->ApplyDisplayPreferences();
     EXPECT_EQ(window->GetOutputWindow()->palette().color(QPalette::Base), QColor(0, 0, 255));
     EXPECT_EQ(window->GetCommandLine()->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(window->GetOutputWindow()->font().pointSize(), 13);
