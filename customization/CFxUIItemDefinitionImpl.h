@@ -3,7 +3,7 @@
 // reading and writing definitions, their use count and CUI import come with the group files.
 #pragma once
 
-#include "CFxUI.h"
+#include "CFxUIContextImpl.h"
 
 class CFxUIItemDefinitionImpl : public CFxUIItemDefinition {
 public:
@@ -19,6 +19,11 @@ public:
     QIcon GetSmallIcon() const override { return m_smallIcon; }
     void SetLargeIcon(const QIcon& icon) { m_largeIcon = icon; }
     void SetSmallIcon(const QIcon& icon) { m_smallIcon = icon; }
+    // A copied definition executes itself, not the one it was copied from.
+    CFxUIContext* GetContext() override {
+        m_context = CFxUIContextImpl(this);
+        return &m_context;
+    }
 
 private:
     CFxString m_id;
@@ -27,4 +32,5 @@ private:
     CFxString m_description;
     QIcon m_largeIcon;
     QIcon m_smallIcon;
+    CFxUIContextImpl m_context;
 };

@@ -20,6 +20,11 @@ OdEditorImpl* FxHostVariableWillChange(const CFxString& name);
 void FxRecordHostVariableUndo(OdInt16 id, const CFxResBufVariant& oldValue);
 void FxHostVariableChanged(OdEditorImpl* editor, const CFxString& name);
 
+// LASTPROMPT takes every line the command window prints. Printing is no edit of the drawing: the
+// line is neither recorded for undo nor does it mark the active drawing modified, so that a drawing
+// only looked at does not ask to be saved.
+constexpr int kLastPromptVariableId = 4394;
+
 template <int ID, class T>
 bool SetRegistryVariable(CFxSysVariable<ID, T>& variable, T value, const CFxString& name, bool allowed,
                          T* out) {
@@ -28,7 +33,8 @@ bool SetRegistryVariable(CFxSysVariable<ID, T>& variable, T value, const CFxStri
     if (!allowed)
         return false;
     OdEditorImpl* editor = FxHostVariableWillChange(name);
-    FxRecordHostVariableUndo(static_cast<OdInt16>(ID), FxToVariant(variable.value));
+    if constexpr (ID != kLastPromptVariableId)
+        FxRecordHostVariableUndo(static_cast<OdInt16>(ID), FxToVariant(variable.value));
     if (out)
         *out = value;
     variable.value = value;

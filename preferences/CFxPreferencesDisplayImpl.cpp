@@ -1,5 +1,6 @@
 #include "CFxPreferencesDisplayImpl.h"
 
+#include "CFxCommandOutput.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
@@ -80,4 +81,18 @@ void CFxPreferencesDisplayImpl::SetDisplayLayoutTabs(const bool& on) {
     CFxMainFrame* frame = services->GetMainFrame();
     if (CFxStatusBar* bar = frame ? frame->GetFxStatusBar() : nullptr)
         bar->ShowLayoutButtons(!on);
+}
+
+bool CFxPreferencesDisplayImpl::IsCommandWindowOption(const char* name) {
+    for (const char* option : {"TextFont", "TextFontSize", "TextWinBackgrndColor", "TextWinTextColor"})
+        if (qstrcmp(name, option) == 0)
+            return true;
+    return false;
+}
+
+void CFxPreferencesDisplayImpl::ApplyCommandWindowPreferences() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    if (CFxCommandOutput* window = frame ? frame->GetCommandWindow() : nullptr)
+        window->ApplyDisplayPreferences();
 }

@@ -17,9 +17,21 @@
     X(int, LargeToolbarsIconSize, 24)                                                                        \
     X(int, SmallToolbarsIconSize, 20)
 
+// A changed font or colour of the command window's text is applied to the window at once.
+#define FX_DISPLAY_PREFERENCE_ACCESSORS(Type, NAME, DEFAULT)                                                 \
+    Type Get##NAME() const override {                                                                        \
+        return m_##NAME;                                                                                     \
+    }                                                                                                        \
+    void Set##NAME(const Type& value) override {                                                             \
+        const bool changed = !(m_##NAME == value);                                                           \
+        m_##NAME = value;                                                                                    \
+        if (changed && IsCommandWindowOption(#NAME))                                                         \
+            ApplyCommandWindowPreferences();                                                                 \
+    }
+
 class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
 public:
-    FX_PREFERENCES_DISPLAY(FX_PREFERENCE_ACCESSORS)
+    FX_PREFERENCES_DISPLAY(FX_DISPLAY_PREFERENCE_ACCESSORS)
 
     // The sheet tabs have effects beyond the stored value, so their pair is written by hand.
     bool GetDisplayLayoutTabs() const override { return m_DisplayLayoutTabs; }
@@ -33,6 +45,11 @@ public:
     void Save(CFxSettings& settings) const;
 
 private:
+    // TextFont, TextFontSize, TextWinBackgrndColor and TextWinTextColor.
+    static bool IsCommandWindowOption(const char* name);
+    // The main window's command window takes the options again; nothing without one.
+    static void ApplyCommandWindowPreferences();
+
     FX_PREFERENCES_DISPLAY(FX_PREFERENCE_MEMBER)
     bool m_DisplayLayoutTabs = true;
     bool m_UseLargeToolbarsButtons = false;

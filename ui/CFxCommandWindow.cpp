@@ -1,256 +1,733 @@
 #include "CFxCommandWindow.h"
 
 #include "CFxCommandLine.h"
+#include "CFxDocumentImpl.h"
 #include "CFxDocumentManager.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxMenu.h"
+#include "CFxOutputWindow.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
+#include "CFxSettings.h"
+#include "CFxSystemServices.h"
+#include "CFxUI.h"
+#include "FxSheetCommand.h"
+#include "FxRunCommand.h"
+#include "FxShellCommand.h"
+#include "OdEdCommand.h"
+#include "OdEditor.h"
+#include "OdRxInit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextEdit>
-#include <QVBoxLayout>
+#include <QTextLayout>
+
+std::map<CFxDocument*, CFxString> CFxCommandWindow::s_prompts;
+std::map<CFxDocument*, CFxString> CFxCommandWindow::s_inputTexts;
 
 namespace {
 
-// The command line holds at most this many lines before it scrolls.
-constexpr int kMaxInputLines = 5;
+// LASTPROMPT holds at most this many characters of a line.
+constexpr int kLastPromptLength = 32767;
+const char16_t kCheckCommand[] = u"_CHECK";
 
-QString PlainText(const QString& html) {
+CFxDocumentManager* DocumentManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+CFxHostAppServicesImpl* HostServices() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetHostAppServices() : nullptr;
+}
+
+CFxSettings* ProfileSettings() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetSettings() : nullptr;
+}
+
+CFxCommandWindow* MainCommandWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? dynamic_cast<CFxCommandWindow*>(frame->GetCommandWindow()) : nullptr;
+}
+
+const CFxString kWindowGroup(u"window");
+const CFxString kTextWindowGeometryKey(u"second_cmdwnd_geometry");
+
+// A colour stored as 0x00BBGGRR.
+QColor ColorFromPreference(int value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF, 255);
+}
+
+bool IsCheckCommand(const OdEdCommand* command) {
+    return command && CFxString(command->globalName()) == CFxString(kCheckCommand);
+}
+
+QString PlainToHtml(const QString& plain) {
+    return CFxString(plain).EncodeHTML().toQString();
+}
+
+QString HtmlToPlain(const QString& html) {
     return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
 
-QString InputHtml(const QString& plain) {
-    return CFxString(plain).EncodeHTML().toQString();
+void StripTrailingSpaces(QString& line) {
+    int end = line.size();
+    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
+        --end;
+    line.truncate(end);
 }
 
 } // namespace
 
 CFxCommandWindow::CFxCommandWindow(bool isTextWindow, QWidget* parent)
-    : QWidget(parent), m_isTextWindow(isTextWindow), m_output(new QTextEdit(this)),
-      m_line(new CFxCommandLine(this)) {
-    setObjectName(isTextWindow ? QStringLiteral("TextWindow") : QStringLiteral("CFxCommandWindow"));
-    m_output->setObjectName(QStringLiteral("CommandOutput"));
-    m_output->setReadOnly(true);
-    m_output->setFocusPolicy(Qt::NoFocus);
-    m_line->setObjectName(QStringLiteral("CFxCommandLine"));
-    m_line->SetDocumentShared(isTextWindow);
-    m_line->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_line->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_output, 1);
-    layout->addWidget(m_line);
-    setFocusProxy(m_line);
-    UpdateInputLayout();
+    : QWidget(parent), input(new CFxCommandLine(this)), output(new CFxOutputWindow(this)),
+      m_isTextWindow(isTextWindow), m_emptyHistory(new QTextDocument(this)) {
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CFxCommandWindow"));
+    resize(607, 335);
+    setMinimumSize(320, 70);
+    setWindowTitle(tr("Command Window"));
+    input->setObjectName(QStringLiteral("input"));
+    input->setGeometry(10, 293, 581, 31);
+    input->setContextMenuPolicy(Qt::NoContextMenu);
+    input->setAcceptDrops(false);
+    input->setFrameShape(QFrame::NoFrame);
+    input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    input->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    input->setUndoRedoEnabled(false);
+    input->setAcceptRichText(false);
+    output->setObjectName(QStringLiteral("output"));
+    output->setGeometry(10, 10, 581, 271);
+    output->setFocusPolicy(Qt::ClickFocus);
+    output->setAcceptDrops(false);
+    setEnabled(false);
+
+    output->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    output->setAcceptRichText(false);
+    output->setReadOnly(false);
+    output->setUndoRedoEnabled(false);
+    output->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    output->setLineWrapMode(QTextEdit::WidgetWidth);
+    output->setDocument(m_emptyHistory);
+    output->SetCommandLine(input);
+    input->SetTextWindowMode(isTextWindow);
+
+    for (QWidget* pane : {static_cast<QWidget*>(input), static_cast<QWidget*>(output)}) {
+        pane->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(pane, &QWidget::customContextMenuRequested, this, &CFxCommandWindow::DisplayContextMenu);
+    }
+    if (isTextWindow) {
+        setFocusProxy(input);
+    } else {
+        if (CFxDocumentManager* documents = DocumentManager())
+            documents->AddReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
+        if (OdEditor* editor = odedEditor())
+            editor->addReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
+        if (CFxSettings* settings = ProfileSettings()) {
+            settings->Open();
+            m_textWindowGeometry = settings->GetBytes(kWindowGroup, kTextWindowGeometryKey);
+            settings->Close();
+        }
+    }
+    setAttribute(Qt::WA_QuitOnClose, false);
+    ApplyDisplayPreferences();
+    LayoutPanes();
 }
 
 CFxCommandWindow::~CFxCommandWindow() {
-    // The text window shows this window's documents; it goes first.
-    delete m_textWindow;
-}
-
-CFxDocument* CFxCommandWindow::GetCurrentDocument() {
-    if (m_owner)
-        return m_owner->GetCurrentDocument();
-    if (!m_inputStates.empty())
-        return m_inputStates.back();
-    return ACTIVE_DOCUMENT();
-}
-
-void CFxCommandWindow::ShowCurrentDocument() {
-    if (m_owner) {
-        m_owner->ShowCurrentDocument();
+    if (m_isTextWindow) {
+        if (CFxCommandWindow* window = MainCommandWindow(); window && window != this)
+            window->m_textWindowGeometry = saveGeometry();
+        // The input document belongs to the main instance's command line.
+        input->setDocument(new QTextDocument(input));
         return;
     }
-    CFxDocument* current = GetCurrentDocument();
-    if (current != m_shownDocument)
-        ShowDocument(current);
+    if (CFxDocumentManager* documents = DocumentManager())
+        documents->RemoveReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
+    if (OdEditor* editor = odedEditor())
+        editor->removeReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
+    if (CFxCommandWindow* textWindow = GetTextWindow()) {
+        m_textWindowGeometry = textWindow->saveGeometry();
+        textWindow->hide();
+        delete textWindow;
+    }
+    if (CFxSettings* settings = ProfileSettings()) {
+        settings->Open();
+        settings->SetBytes(kWindowGroup, kTextWindowGeometryKey, m_textWindowGeometry);
+        settings->Close();
+    }
+    s_prompts.clear();
+    s_inputTexts.clear();
 }
 
-// The line keeps the prompt and input of the document it showed; the new document's come back.
-void CFxCommandWindow::ShowDocument(CFxDocument* document) {
-    DocumentState& old = m_states[m_shownDocument];
-    old.prompt = m_line->GetPrompt();
-    old.input = m_line->CurrentInputText();
-    m_shownDocument = document;
-    const DocumentState& now = m_states[document];
-    m_line->SetPrompt(now.prompt);
-    m_line->SetInputText(InputHtml(now.input), true);
-}
+// ---------------------------------------------------------------------------------------------
+// Output
 
 void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document) {
-    if (m_owner) {
-        m_owner->WriteOutput(text, document);
-        return;
-    }
-    ShowCurrentDocument();
-    CFxDocument* target = document ? document : GetCurrentDocument();
-    const bool shown = target == m_shownDocument;
-    DocumentState& state = m_states[target];
-    const QString prompt = shown ? m_line->GetPrompt() : state.prompt;
-    QString input = shown ? m_line->CurrentInputText() : state.input;
+    if (!document)
+        document = m_document;
     const QString html = text.toQString();
-    if (html.isEmpty())
+    QString working = (m_deferred ? m_pendingPrompt : GetPrompt(document)).toQString();
+    // An entry taken from the line (ended by Enter) that nobody echoed before this output ends the
+    // line stays in the history after its prompt, so that typed answers are not lost. An echo
+    // arrives without a line end and clears the entry first.
+    const QString typed = InputTextOf(document).toQString();
+    if (typed.endsWith(QLatin1Char('\n')) &&
+        (html.contains(QLatin1Char('\n')) || html.contains(QLatin1Char('\r'))))
+        working += PlainToHtml(typed.trimmed());
+    working += html;
+    QString line;
+    bool emitted = false;
+    for (const QChar unit : working) {
+        if (unit == QLatin1Char('\n')) {
+            StripTrailingSpaces(line);
+            if (!line.isEmpty()) {
+                EmitOutputLine(CFxString(line), document);
+                line.clear();
+                emitted = true;
+            }
+            m_lineReset = false;
+        } else if (unit == QLatin1Char('\r')) {
+            m_lineReset = true;
+        } else {
+            if (m_lineReset)
+                line.clear();
+            line.append(unit);
+            m_lineReset = false;
+        }
+    }
+    const int inputHeight = input->height();
+    // Output always closes the line the user was typing.
+    if (!InputTextOf(document).isEmpty()) {
+        if (m_deferred) {
+            m_pendingInput = CFxString();
+            update();
+        } else {
+            SetInputText(CFxString(), true, document);
+        }
+    }
+    if (m_deferred) {
+        m_pendingPrompt = CFxString(line);
+        update();
         return;
-    // An entry (input ended by a line break) has been taken. Command names are echoed by the
-    // command processing, which continues the prompt; an answer nobody echoed goes to the output
-    // pane with its prompt once the line ends. Input still being typed stays below the prompt.
-    const bool endsLine = html.contains(QLatin1Char('\n')) || html.contains(QLatin1Char('\r'));
-    QString pending = prompt;
-    if (input.endsWith(QLatin1Char('\n'))) {
-        if (endsLine)
-            pending += InputHtml(input.trimmed());
-        input.clear();
     }
-    int start = 0;
-    for (int i = 0; i < html.size(); ++i) {
-        const QChar c = html.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+    SetPrompt(CFxString(line), document);
+    RepaintNow(!emitted && input->height() == inputHeight ? static_cast<QWidget*>(input) : this);
+}
+
+// Paints the widget now, so that output shows while a command keeps the event loop busy.
+void CFxCommandWindow::RepaintNow(QWidget* widget) {
+    widget->update();
+    if (widget->isVisible())
+        widget->repaint();
+}
+
+void CFxCommandWindow::EmitOutputLine(const CFxString& line, CFxDocument* document) {
+    if (line.isEmpty())
+        return;
+    for (CFxCommandWindow* window : {this, GetTextWindow()}) {
+        if (!window)
             continue;
-        pending += html.mid(start, i - start);
-        start = i + 1;
-        if (c == QLatin1Char('\n'))
-            AppendOutputLine(pending);
-        pending.clear();
+        if (window->m_deferred) {
+            window->m_pendingLines.push_back(line);
+            window->update();
+        } else {
+            window->AppendOutputLine(line, document);
+        }
     }
-    pending += html.mid(start);
-    state.prompt = pending;
-    state.input = input;
-    if (shown) {
-        m_line->SetPrompt(pending);
-        if (!input.isEmpty())
-            m_line->SetInputText(InputHtml(input), true);
+}
+
+void CFxCommandWindow::SetLastPrompt(const CFxString& line) const {
+    if (CFxHostAppServicesImpl* host = HostServices())
+        host->setLASTPROMPT(CFxString(line.toQString().left(kLastPromptLength)).toOdString());
+}
+
+void CFxCommandWindow::AppendOutputLine(const CFxString& line, CFxDocument* document) {
+    AppendOutputLines({line}, document);
+}
+
+// The main instance writes into the document's history; the text window shows the same text.
+void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CFxDocument* document) {
+    if (lines.empty())
+        return;
+    if (!document)
+        document = m_document;
+    if (!m_deferred)
+        SetLastPrompt(lines.back());
+    if (!m_isTextWindow) {
+        // A drawing not shown keeps its lines in its own history, to be seen when it is shown.
+        QTextDocument* history = document == m_document ? output->document() : HistoryOf(document);
+        if (history) {
+            QTextCursor cursor(history);
+            cursor.movePosition(QTextCursor::End);
+            cursor.beginEditBlock();
+            for (const CFxString& line : lines) {
+                if (!history->isEmpty() || cursor.position() > 0 || &line != &lines.front())
+                    cursor.insertBlock();
+                cursor.insertHtml(line.toQString());
+            }
+            cursor.endEditBlock();
+            if (history == output->document()) {
+                output->setTextCursor(cursor);
+                output->ensureCursorVisible();
+            }
+        }
     }
+    ScrollOutputToEnd();
+}
+
+void CFxCommandWindow::ScrollOutputToEnd() {
+    QScrollBar* bar = output->verticalScrollBar();
+    if (bar->isVisible())
+        bar->setValue(bar->maximum());
 }
 
 void CFxCommandWindow::WriteMessage(const CFxString& text, CFxDocument* document) {
-    CFxDocument* target = document ? document : GetCurrentDocument();
-    const QString prompt = target == m_shownDocument ? m_line->GetPrompt() : m_states[target].prompt;
-    WriteOutput(text + CFxString(u"\n") + CFxString(prompt), document);
+    if (!document)
+        document = m_document;
+    if (!document)
+        return;
+    const CFxString prompt = GetPrompt(document);
+    WriteOutput(text, document);
+    WriteOutput(prompt, document);
 }
 
-void CFxCommandWindow::AppendOutputLine(const QString& html) {
-    QTextCursor cursor(m_output->document());
-    cursor.movePosition(QTextCursor::End);
-    if (!m_output->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertHtml(html);
-    m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
+// ---------------------------------------------------------------------------------------------
+// Prompt and input
+
+CFxString& CFxCommandWindow::GetPrompt(CFxDocument* document) {
+    auto it = s_prompts.find(document);
+    if (it == s_prompts.end()) {
+        CFxHostAppServicesImpl* host = HostServices();
+        const CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
+        it = s_prompts.emplace(document, name + CFxString(u": ")).first;
+    }
+    return it->second;
 }
 
-CFxString CFxCommandWindow::GetInputText(CFxDocument* document) {
-    if (m_owner)
-        return m_owner->GetInputText(document);
-    if (document == m_shownDocument || !document)
-        return CFxString(m_line->CurrentInputText());
-    return CFxString(m_states[document].input);
+CFxString& CFxCommandWindow::InputTextOf(CFxDocument* document) {
+    return s_inputTexts[document];
 }
 
-void CFxCommandWindow::RestoreInputText(const CFxString& html, bool silent, CFxDocument* document) {
-    if (m_owner) {
-        m_owner->RestoreInputText(html, silent, document);
+void CFxCommandWindow::SetPrompt(const CFxString& text, CFxDocument* document) {
+    if (!document)
+        document = m_document;
+    if (!m_isTextWindow)
+        s_prompts[document] = text;
+    if (document == m_document)
+        input->SetPrompt(text.toQString());
+    LayoutPanes();
+}
+
+void CFxCommandWindow::SetInputText(const CFxString& text, bool blockSignals, CFxDocument* document) {
+    if (!document)
+        document = m_document;
+    // The stored input is plain text, as the command line stores what is typed.
+    if (!m_isTextWindow)
+        s_inputTexts[document] = CFxString(HtmlToPlain(text.toQString()));
+    if (document == m_document)
+        input->SetInputHtml(text.toQString(), blockSignals);
+}
+
+void CFxCommandWindow::RestoreInputText(const CFxString& html, bool blockSignals, CFxDocument* document) {
+    if (m_deferred) {
+        m_pendingInput = html;
+        update();
         return;
     }
-    if (document == m_shownDocument || !document)
-        m_line->SetInputText(html.toQString(), silent);
-    else
-        m_states[document].input = PlainText(html.toQString());
+    SetInputText(html, blockSignals, document);
+}
+
+// The command line keeps what is typed after the prompt as the document's input text.
+void CFxCommandWindow::StoreInputText(const CFxString& text, CFxDocument* document) {
+    if (!document)
+        document = m_document;
+    s_inputTexts[document] = text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+QTextDocument* CFxCommandWindow::HistoryOf(CFxDocument* document) {
+    auto* impl = dynamic_cast<CFxDocumentImpl*>(document);
+    return impl ? impl->GetHistoryTextDocument() : nullptr;
+}
+
+void CFxCommandWindow::AttachHistoryDocument(CFxDocument* document) {
+    QTextDocument* history = HistoryOf(document);
+    if (!history)
+        history = m_emptyHistory;
+    history->setDefaultFont(font());
+    output->setDocument(history);
+    output->setTabStopDistance(CFxOutputWindow::kTabStopWidth);
+    output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
+}
+
+void CFxCommandWindow::ShowNoDocument() {
+    m_document = nullptr;
+    m_emptyHistory->clear();
+    output->setDocument(m_emptyHistory);
+    setEnabled(false);
+}
+
+void CFxCommandWindow::ShowDocument(CFxDocument* document) {
+    if (CFxCommandWindow* textWindow = GetTextWindow())
+        textWindow->ShowDocument(document);
+    if (!document) {
+        ShowNoDocument();
+        return;
+    }
+    if (document == m_document)
+        return;
+    m_document = document;
+    AttachHistoryDocument(document);
+    const CFxString prompt = GetPrompt(document);
+    const CFxString inputText = InputTextOf(document);
+    if (m_deferred) {
+        m_pendingPrompt = prompt;
+        m_pendingInput = CFxString(PlainToHtml(inputText.toQString()));
+        update();
+    } else {
+        SetPrompt(prompt, document);
+        SetInputText(CFxString(PlainToHtml(inputText.toQString())), true, document);
+    }
+    setEnabled(true);
+}
+
+void CFxCommandWindow::ShowCurrentDocument() {
+    if (CFxDocument* active = ACTIVE_DOCUMENT(); active && active != m_document)
+        ShowDocument(active);
 }
 
 void CFxCommandWindow::PushInputState(CFxDocument* document) {
-    if (m_owner)
-        m_owner->PushInputState(document);
-    else
-        m_inputStates.push_back(document);
+    m_documentStack.push_back(document);
 }
 
 void CFxCommandWindow::PopInputState() {
-    if (m_owner)
-        m_owner->PopInputState();
-    else if (!m_inputStates.empty())
-        m_inputStates.pop_back();
+    if (m_documentStack.empty())
+        return;
+    m_documentStack.pop_back();
+    if (!m_documentStack.empty() && m_documentStack.back() != m_document)
+        ShowDocument(m_documentStack.back());
 }
 
-void CFxCommandWindow::StoreInputText(const CFxString& text, CFxDocument* document) {
-    if (m_owner)
-        m_owner->StoreInputText(text, document);
-    else if (document && document != m_shownDocument)
-        m_states[document].input = text.toQString();
+void CFxCommandWindow::DocumentCreateStarted(CFxDocument* document) {
+    ShowDocument(document);
+    m_pendingPrompt = GetPrompt(document);
 }
 
-// The line grows with the lines of its input, up to a few, then scrolls.
-void CFxCommandWindow::UpdateInputLayout() {
-    const int lines = qBound(1, m_line->document()->blockCount(), kMaxInputLines);
-    const int margins = 2 * (m_line->frameWidth() + int(m_line->document()->documentMargin()));
-    const int height = lines * m_line->fontMetrics().lineSpacing() + margins;
-    if (m_line->height() != height || m_line->minimumHeight() != height)
-        m_line->setFixedHeight(height);
-    if (m_textWindow)
-        m_textWindow->UpdateInputLayout();
+void CFxCommandWindow::DocumentActivated(CFxDocument* document) {
+    ShowDocument(document);
+}
+
+void CFxCommandWindow::DocumentDestroyed(CFxDocument* document, const CFxString&) {
+    s_prompts.erase(document);
+    s_inputTexts.erase(document);
+    m_documentStack.erase(std::remove(m_documentStack.begin(), m_documentStack.end(), document),
+                          m_documentStack.end());
+    CFxDocumentManager* documents = DocumentManager();
+    // Until the next drawing is activated the window must not keep a destroyed drawing's text.
+    const bool othersRemain = documents && documents->GetDocumentCount() > 0;
+    if (othersRemain && document != m_document)
+        return;
+    if (CFxCommandWindow* textWindow = GetTextWindow())
+        textWindow->ShowNoDocument();
+    ShowNoDocument();
+}
+
+void CFxCommandWindow::DocumentCreateCanceled(CFxDocument*) {
+    CFxDocumentManager* documents = DocumentManager();
+    ShowDocument(documents ? documents->GetActiveDocument() : nullptr);
+    if (m_deferred) {
+        m_deferred = false;
+        FlushDeferredOutput();
+    }
+}
+
+void CFxCommandWindow::DatabaseAttached(CFxDocument*) {
+    if (m_deferred) {
+        m_deferred = false;
+        FlushDeferredOutput();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check command's output is collected and shown when the window paints.
+
+void CFxCommandWindow::commandWillStart(OdEdCommand* command, OdEdCommandContext*) {
+    if (IsCheckCommand(command))
+        m_deferred = true;
+}
+
+void CFxCommandWindow::EndDeferral(OdEdCommand* command) {
+    if (!IsCheckCommand(command) || !m_deferred)
+        return;
+    m_deferred = false;
+    FlushDeferredOutput();
+}
+
+void CFxCommandWindow::commandEnded(OdEdCommand* command, OdEdCommandContext*) {
+    EndDeferral(command);
+}
+
+void CFxCommandWindow::commandCancelled(OdEdCommand* command, OdEdCommandContext*) {
+    EndDeferral(command);
+}
+
+void CFxCommandWindow::commandFailed(OdEdCommand* command, OdEdCommandContext*) {
+    EndDeferral(command);
+}
+
+void CFxCommandWindow::FlushDeferredOutput() {
+    if (!m_document)
+        return;
+    // Shown through the plain paths: the pending text must not be deferred again.
+    const bool deferred = m_deferred;
+    m_deferred = false;
+    SetInputText(m_pendingInput, true, m_document);
+    SetPrompt(m_pendingPrompt, m_document);
+    AppendOutputLines(m_pendingLines, m_document);
+    m_deferred = deferred;
+    m_pendingInput = CFxString();
+    m_pendingLines.clear();
+    if (!m_deferred)
+        m_pendingPrompt = CFxString();
+}
+
+bool CFxCommandWindow::event(QEvent* event) {
+    return QWidget::event(event);
+}
+
+void CFxCommandWindow::paintEvent(QPaintEvent* event) {
+    if (m_deferred)
+        FlushDeferredOutput();
+    QWidget::paintEvent(event);
+}
+
+void CFxCommandWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutPanes();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout, text window, state
+
+void CFxCommandWindow::LayoutPanes() {
+    int textHeight = 0;
+    QTextDocument* text = input->document();
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
+        if (QTextLayout* layout = block.layout())
+            textHeight = int(textHeight + layout->boundingRect().height());
+    const QString typed = input->CurrentInputText();
+    if (!typed.endsWith(QStringLiteral("<br>")) && !typed.endsWith(QLatin1Char('\n'))) {
+        const int h = qMin(height(), textHeight);
+        input->setGeometry(0, height() - h, width(), h);
+        output->setGeometry(0, 0, width(), height() - h);
+    }
+    if (CFxCommandWindow* textWindow = GetTextWindow(); textWindow && textWindow != this)
+        textWindow->LayoutPanes();
 }
 
 QTextEdit* CFxCommandWindow::GetTextWindowCommandLine() {
-    if (m_owner)
-        return m_line;
-    return m_textWindow ? m_textWindow->m_line : nullptr;
-}
-
-QString CFxCommandWindow::GetText() const {
-    QString text = m_output->toPlainText();
-    if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    return text + m_line->toPlainText();
-}
-
-bool CFxCommandWindow::IsTextWindowFocused() const {
-    return m_textWindow && m_textWindow->isVisible() && m_textWindow->isActiveWindow();
-}
-
-void CFxCommandWindow::ClearOutput() {
-    m_output->clear();
+    if (m_isTextWindow)
+        return input;
+    CFxCommandWindow* textWindow = GetTextWindow();
+    return textWindow ? textWindow->input : nullptr;
 }
 
 void CFxCommandWindow::ShowTextWindow(bool show) {
-    if (m_owner)
+    if (m_isTextWindow)
         return;
+    CFxCommandWindow* textWindow = GetTextWindow();
+    if (!textWindow) {
+        if (!show)
+            return;
+        textWindow = new CFxCommandWindow(true, nullptr);
+        textWindow->setWindowTitle(tr("Text Window"));
+        textWindow->ShowDocument(m_document);
+        textWindow->input->setDocument(input->document());
+        textWindow->input->SetTextWindowMode(true);
+        textWindow->input->moveCursor(QTextCursor::End);
+        // Its line edits the same text; the prompt bounds come along.
+        input->SetPrompt(input->GetPrompt());
+        input->SetInputHtml(InputTextOf(m_document).toQString(), true);
+        textWindow->LayoutPanes();
+        m_textWindowHandle = textWindow;
+    }
     if (!show) {
-        if (m_textWindow)
-            m_textWindow->hide();
+        m_textWindowGeometry = textWindow->saveGeometry();
+        textWindow->hide();
         return;
     }
-    if (!m_textWindow) {
-        m_textWindow = new CFxCommandWindow(true, nullptr);
-        m_textWindow->m_owner = this;
-        m_textWindow->setWindowTitle(tr("Text Window"));
-        m_textWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        m_textWindow->m_output->setDocument(m_output->document());
-        m_textWindow->m_line->setDocument(m_line->document());
-        m_textWindow->m_line->SetTextWindowMode(true);
-        m_line->SetPrompt(m_line->GetPrompt());
-        m_textWindow->resize(640, 400);
+    if (!m_textWindowGeometry.isEmpty() && textWindow->isHidden())
+        textWindow->restoreGeometry(m_textWindowGeometry);
+    if (textWindow->windowState() & Qt::WindowMaximized)
+        textWindow->showMaximized();
+    else
+        textWindow->showNormal();
+    textWindow->activateWindow();
+    textWindow->setEnabled(true);
+    textWindow->setFocus();
+    textWindow->output->verticalScrollBar()->setValue(textWindow->output->verticalScrollBar()->maximum());
+}
+
+bool CFxCommandWindow::IsTextWindowFocused() const {
+    CFxCommandWindow* textWindow = GetTextWindow();
+    return textWindow && textWindow->isVisible() && textWindow->isActiveWindow();
+}
+
+void CFxCommandWindow::ClearOutput() {
+    output->clear();
+}
+
+int CFxCommandWindow::GetCommandWindowState(CFxCommandWindowStateRecord* state) const {
+    state->visible = isVisible();
+    state->textWindowVisible = false;
+    state->visibleLines = output->GetVisibleLineCount();
+    state->textWindowVisibleLines = -1;
+    if (CFxCommandWindow* textWindow = GetTextWindow()) {
+        state->textWindowVisible = textWindow->isVisible();
+        state->textWindowVisibleLines = textWindow->output->GetVisibleLineCount();
     }
-    m_textWindow->show();
-    m_textWindow->raise();
+    return 5100; // RTNORM
 }
 
 void CFxCommandWindow::GetState(CFxCommandWindowState& state) const {
+    CFxCommandWindowStateRecord record;
+    GetCommandWindowState(&record);
     state = CFxCommandWindowState();
     const QWidget* palette = parentWidget();
-    state.visible = palette ? palette->isVisible() : isVisible();
+    state.visible = palette ? palette->isVisible() : record.visible;
     state.floating = palette && palette->isWindow();
-    state.textWindowVisible = m_textWindow && m_textWindow->isVisible();
-    state.outputLines = m_output->document()->isEmpty() ? 0 : m_output->document()->blockCount();
+    state.textWindowVisible = record.textWindowVisible;
+    state.outputLines = record.visibleLines;
 }
 
-CFxCommandWindow* CFxCommandWindow::CommandWindowFromHandle(HWND handle) {
-    if (!handle)
-        return nullptr;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* window = qobject_cast<CFxCommandWindow*>(widget);
-        if (window && reinterpret_cast<HWND>(window->internalWinId()) == handle)
-            return window;
+QString CFxCommandWindow::GetText() const {
+    QString text = output->toPlainText();
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    return text + input->toPlainText();
+}
+
+void CFxCommandWindow::ApplyDisplayPreferences() {
+    CFxPreferencesDisplay* display = FxShellDisplayPreferences();
+    if (!display)
+        return;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ColorFromPreference(display->GetTextWinBackgrndColor()));
+    colours.setColor(QPalette::Text, ColorFromPreference(display->GetTextWinTextColor()));
+    QFont textFont;
+    textFont.setFamily(display->GetTextFont().toQString());
+    if (display->GetTextFontSize() > 0)
+        textFont.setPointSize(display->GetTextFontSize());
+    textFont.setWeight(50);
+    textFont.setBold(false);
+    textFont.setItalic(false);
+    textFont.setUnderline(false);
+    textFont.setStrikeOut(false);
+    setFont(textFont);
+    setPalette(colours);
+    if (CFxCommandWindow* textWindow = GetTextWindow(); textWindow && textWindow != this) {
+        textWindow->input->setPalette(colours);
+        textWindow->output->setPalette(colours);
+        textWindow->setFont(textFont);
     }
-    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu and actions
+
+void CFxCommandWindow::DisplayContextMenu(const QPoint& pos) {
+    auto* pane = qobject_cast<QWidget*>(sender());
+    if (!pane)
+        return;
+    auto* menu = new CFxMenu(FxShellMainWindow());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool selection = output->textCursor().hasSelection();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    struct Entry {
+        const char* label;
+        void (CFxCommandWindow::*slot)();
+        bool enabled;
+    };
+    const Entry entries[] = {
+        {QT_TR_NOOP("Copy"), &CFxCommandWindow::OnCopy, selection},
+        {QT_TR_NOOP("Copy History"), &CFxCommandWindow::OnCopyHistory, !output->toPlainText().isEmpty()},
+        {QT_TR_NOOP("Paste"), &CFxCommandWindow::OnPaste, clip && clip->hasText()},
+        {QT_TR_NOOP("Paste into command"), &CFxCommandWindow::OnPasteToCmd, selection},
+        {nullptr, nullptr, true},
+        {QT_TR_NOOP("Options..."), &CFxCommandWindow::OnOptions, true},
+        {QT_TR_NOOP("Drafting Options..."), &CFxCommandWindow::OnDSettings, true},
+    };
+    for (const Entry& entry : entries) {
+        if (!entry.label) {
+            menu->addSeparator();
+            continue;
+        }
+        auto* action = new QAction(tr(entry.label), this);
+        action->setToolTip(action->text());
+        action->setEnabled(entry.enabled);
+        connect(action, &QAction::triggered, this, entry.slot);
+        connect(menu, &QObject::destroyed, action, &QObject::deleteLater);
+        menu->addAction(action);
+    }
+    menu->popup(pane->mapToGlobal(pos));
+}
+
+void CFxCommandWindow::OnAcceleratorAction() {
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    auto* definition = reinterpret_cast<CFxUIItemDefinition*>(action->data().toULongLong());
+    if (CFxUIContext* context = definition ? definition->GetContext() : nullptr)
+        context->Execute();
+}
+
+void CFxCommandWindow::OnHorizontalScroll(int) {}
+
+void CFxCommandWindow::OnCopy() {
+    output->copy();
+}
+
+void CFxCommandWindow::OnCopyHistory() {
+    QApplication::clipboard()->setText(output->toPlainText());
+}
+
+void CFxCommandWindow::AppendToInput(const QString& text) {
+    input->SetInputHtml(CFxString(input->CurrentInputText() + text).EncodeHTML().toQString(), false);
+}
+
+void CFxCommandWindow::OnPaste() {
+    AppendToInput(QApplication::clipboard()->text());
+}
+
+void CFxCommandWindow::OnPasteToCmd() {
+    const QString selected = output->textCursor().selection().toPlainText();
+    QApplication::clipboard()->setText(selected);
+    AppendToInput(selected);
+}
+
+void CFxCommandWindow::RunForShownDocument(const char16_t* command) {
+    if (m_document)
+        FxRunShellCommand(true, m_document, BuildResbufChain(-5002, -5002, 5005, command, 5000));
+}
+
+void CFxCommandWindow::OnOptions() {
+    RunForShownDocument(u"'_OPTIONS");
+}
+
+void CFxCommandWindow::OnDSettings() {
+    RunForShownDocument(u"'_DRAFTINGOPTIONS");
 }

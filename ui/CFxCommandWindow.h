@@ -1,23 +1,45 @@
-// The command window: the output pane above and the command line below. What the program writes
-// arrives as text with line breaks: complete lines go to the output pane, the unfinished last
-// line becomes the prompt of the command line. Each drawing keeps its own prompt and typed input;
-// the window shows those of the current document. The detached text window shows the same output
-// and the same line in a window of its own.
+// The command window: the output pane above with the shown drawing's history, the command line
+// below with the prompt and what the user types. What the program writes arrives as HTML text:
+// complete lines go into the history, the unfinished last line becomes the prompt. Every drawing
+// owns its history text; the window keeps each drawing's prompt and typed input and switches all
+// three when another drawing becomes active, following the document manager's notifications.
+// The main instance may make a second one, the detached text window, that shows the same history
+// and edits the same input.
 #pragma once
 
 #include "CFxCommandOutput.h"
+#include "CFxDocumentManagerReactor.h"
+#include "CFxEditorReactor.h"
 #include "CFxMainFrame.h"
+#include "OdRxObjectImpl.h"
 
+#include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <deque>
 #include <map>
 #include <vector>
 
 class CFxCommandLine;
+class CFxOutputWindow;
+class QTextDocument;
 class QTextEdit;
 
-class CFxCommandWindow : public QWidget, public CFxCommandOutput {
+// What GetCommandWindowState reports: the window's and the text window's visibility and visible
+// output lines (-1 for the text window while there is none).
+struct CFxCommandWindowStateRecord {
+    bool visible = false;
+    bool textWindowVisible = false;
+    int visibleLines = 0;
+    int textWindowVisibleLines = -1;
+};
+
+class CFxCommandWindow : public QWidget,
+                         public OdStaticRxObject<CFxDocumentManagerReactor>,
+                         public OdStaticRxObject<CFxEditorReactor>,
+                         public CFxCommandOutput {
     Q_OBJECT
 public:
     CFxCommandWindow(bool isTextWindow, QWidget* parent);
@@ -26,47 +48,105 @@ public:
     // CFxCommandOutput
     void WriteOutput(const CFxString& text, CFxDocument* document) override;
     void WriteMessage(const CFxString& text, CFxDocument* document) override;
-    // The document whose initialisation is pushed, else the active drawing; null without one.
-    CFxDocument* GetCurrentDocument() override;
-    CFxString GetInputText(CFxDocument* document) override;
-    void RestoreInputText(const CFxString& html, bool silent, CFxDocument* document) override;
+    CFxDocument* GetCurrentDocument() override { return m_document; }
+    CFxString GetInputText(CFxDocument* document) override { return InputTextOf(document); }
+    void RestoreInputText(const CFxString& html, bool blockSignals, CFxDocument* document) override;
     void PushInputState(CFxDocument* document) override;
     void PopInputState() override;
     void StoreInputText(const CFxString& text, CFxDocument* document) override;
-    void UpdateInputLayout() override;
+    void UpdateInputLayout() override { LayoutPanes(); }
     QTextEdit* GetTextWindowCommandLine() override;
 
-    CFxCommandLine* GetCommandLine() const { return m_line; }
-    // The output pane's lines, then the command line, as plain text.
-    QString GetText() const;
+    // Switches to the document's history, prompt and input; also in the text window. Null shows
+    // nothing and disables the window.
+    void ShowDocument(CFxDocument* document);
+    // Shows the active drawing when the window shows another one.
+    void ShowCurrentDocument();
+
+    // The document's prompt and input text, made (CMDLNTEXT and ": ", or empty) when missing.
+    CFxString& GetPrompt(CFxDocument* document);
+    CFxString& InputTextOf(CFxDocument* document);
+    void SetPrompt(const CFxString& text, CFxDocument* document);
+    void SetInputText(const CFxString& text, bool blockSignals, CFxDocument* document);
+
+    void ShowTextWindow(bool show);
+    CFxCommandWindow* GetTextWindow() const { return m_textWindowHandle.data(); }
     bool IsTextWindow() const { return m_isTextWindow; }
     bool IsTextWindowFocused() const;
     void ClearOutput();
-    // Shows the detached text window, made on first use, or hides it.
-    void ShowTextWindow(bool show);
+    // Sizes the input pane to its text and gives the output pane the rest.
+    void LayoutPanes();
+    // Font and colours of both panes from the current profile's display preferences.
+    void ApplyDisplayPreferences() override;
+    int GetCommandWindowState(CFxCommandWindowStateRecord* state) const;
     void GetState(CFxCommandWindowState& state) const;
-    // The command window whose native window has the handle; null for any other.
-    static CFxCommandWindow* CommandWindowFromHandle(HWND handle);
 
-    // The line shows the prompt and input of the current document, switching when it changed.
-    void ShowCurrentDocument();
+    CFxCommandLine* GetCommandLine() const { return input; }
+    CFxOutputWindow* GetOutputWindow() const { return output; }
+    // The history lines, then the command line, as plain text.
+    QString GetText() const;
+    bool IsDeferred() const { return m_deferred; }
+
+    // Document-manager notifications.
+    void DocumentCreateStarted(CFxDocument* document) override;
+    void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
+    void DatabaseAttached(CFxDocument* document) override;
+    void DocumentActivated(CFxDocument* document) override;
+    void DocumentCreateCanceled(CFxDocument* document) override;
+    // Command-stack notifications: output of the check command is shown at paint time.
+    void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandCancelled(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
+
+public slots:
+    void DisplayContextMenu(const QPoint& pos);
+    void OnAcceleratorAction();
+    void OnHorizontalScroll(int iValue);
+    void OnCopy();
+    void OnCopyHistory();
+    void OnPaste();
+    void OnPasteToCmd();
+    void OnOptions();
+    void OnDSettings();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct DocumentState {
-        QString prompt;
-        QString input;
-    };
+    void EmitOutputLine(const CFxString& line, CFxDocument* document);
+    void AppendOutputLine(const CFxString& line, CFxDocument* document);
+    void AppendOutputLines(const std::vector<CFxString>& lines, CFxDocument* document);
+    void SetLastPrompt(const CFxString& line) const;
+    void ScrollOutputToEnd();
+    void AttachHistoryDocument(CFxDocument* document);
+    QTextDocument* HistoryOf(CFxDocument* document);
+    void ShowNoDocument();
+    void FlushDeferredOutput();
+    void EndDeferral(OdEdCommand* command);
+    void RepaintNow(QWidget* widget);
+    void AppendToInput(const QString& text);
+    void RunForShownDocument(const char16_t* command);
 
-    void ShowDocument(CFxDocument* document);
-    void AppendOutputLine(const QString& html);
-
+    CFxCommandLine* input;
+    CFxOutputWindow* output;
+    // The text window, looked up again on every use; a deleted one counts as absent.
+    QPointer<CFxCommandWindow> m_textWindowHandle;
     bool m_isTextWindow;
-    QTextEdit* m_output;
-    CFxCommandLine* m_line;
-    // The main command window of a detached text window.
-    CFxCommandWindow* m_owner = nullptr;
-    CFxCommandWindow* m_textWindow = nullptr;
-    CFxDocument* m_shownDocument = nullptr;
-    std::map<CFxDocument*, DocumentState> m_states;
-    std::vector<CFxDocument*> m_inputStates;
+    QByteArray m_textWindowGeometry;
+    bool m_lineReset = false;
+    bool m_deferred = false;
+    CFxString m_pendingInput;
+    CFxString m_pendingPrompt;
+    std::vector<CFxString> m_pendingLines;
+    CFxDocument* m_document = nullptr;
+    std::deque<CFxDocument*> m_documentStack;
+    // The history shown while no drawing is: never a destroyed drawing's text.
+    QTextDocument* m_emptyHistory;
+
+    // Shared by the main instance and the text window.
+    static std::map<CFxDocument*, CFxString> s_prompts;
+    static std::map<CFxDocument*, CFxString> s_inputTexts;
 };

@@ -509,6 +509,9 @@ void CFxMainWindowImpl::keyPressEvent(QKeyEvent* event) {
     if (!line)
         return;
     m_commandWindow->ShowCurrentDocument();
+    // Without a drawing the line is disabled; a disabled line would hand the key back here.
+    if (!line->isEnabled())
+        return;
     line->setFocus();
     QCoreApplication::sendEvent(line, event);
 }

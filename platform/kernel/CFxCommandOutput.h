@@ -34,4 +34,6 @@ public:
     virtual void UpdateInputLayout() {}
     // The command line of the detached text window, or null while there is none.
     virtual QTextEdit* GetTextWindowCommandLine() { return nullptr; }
+    // Takes the text font and colours from the current profile's display preferences again.
+    virtual void ApplyDisplayPreferences() {}
 };

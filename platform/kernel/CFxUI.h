@@ -24,6 +24,14 @@ public:
     virtual CFxString GetCaption() const = 0;
 };
 
+// Where a command definition runs: executing it runs the definition's command on the active
+// drawing.
+class CFxUIContext {
+public:
+    virtual ~CFxUIContext() = default;
+    virtual void Execute() = 0;
+};
+
 // A command definition: the named command macro behind a button, with its texts and icons.
 class CFxUIItemDefinition {
 public:
@@ -37,6 +45,8 @@ public:
     virtual CFxString GetCommand() const = 0;
     virtual QIcon GetLargeIcon() const = 0;
     virtual QIcon GetSmallIcon() const = 0;
+    // The context that executes the definition; null runs nothing.
+    virtual CFxUIContext* GetContext() { return nullptr; }
 };
 
 // A toolbar of the model (a top-level item) or one of its buttons, separators, controls and

@@ -450,6 +450,18 @@ TEST_F(HostVariableRulesTest, ComputedAndReadOnlyVariablesStoreThroughTheirSette
     EXPECT_EQ(trace, Announced("ACADVER"));
 }
 
+// Every printed line lands in LASTPROMPT; printing must not make a drawing that is only viewed
+// ask to be saved, nor leave undo steps behind. The change is still announced.
+TEST_F(HostVariableRulesTest, LastPromptNeitherRecordsUndoNorMarksTheDrawingModified) {
+    environment.active = db.get();
+    const short modifiedBefore = db->getDBMOD();
+    host.setLASTPROMPT(OdString("Command: LINE"));
+    EXPECT_EQ(host.getLASTPROMPT(), OdString("Command: LINE"));
+    EXPECT_EQ(trace, Announced("LASTPROMPT"));
+    EXPECT_FALSE(db->hasUndo());
+    EXPECT_EQ(db->getDBMOD(), modifiedBefore);
+}
+
 TEST_F(HostVariableRulesTest, NamesAreAnnouncedAsTheyAreWritten) {
     host.setRE_INIT(16);
     host.setRE_INIT(17);

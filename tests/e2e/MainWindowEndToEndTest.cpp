@@ -48,7 +48,7 @@ TEST(MainWindowEndToEnd, TypedTextRunsACommandAndTheCloseButtonEndsTheProgram) {
              "probe windows: palette OptionToolBar form dock area top floating 0 visible 1 index 2\n",
              "probe windows: document 0 frame subwindow",
              "probe windows: statusbar in MainWindow\n",
-             "probe focus: focus CFxCommandLine CFxCommandLine\n",
+             "probe focus: focus CFxCommandLine input\n",
              "probe nosuch: unknown probe\n",
              "unknown test event: bogus line\n",
          })

@@ -1,91 +1,284 @@
-// The command window: complete lines of what the program writes go to the output pane, the
-// unfinished last line becomes the command line's prompt, and each drawing keeps its own prompt
-// and typed input.
+// The command window: complete lines of what the program writes go into the shown drawing's
+// history, the unfinished last line becomes its prompt, and each drawing keeps its own history,
+// prompt and typed input. Also the check command's deferred output, the nesting stack, the text
+// window, the context menu and the history pane's keys.
 #include "CFxCommandLine.h"
 #include "CFxCommandWindow.h"
+#include "CFxMenu.h"
+#include "CFxOutputWindow.h"
+#include "CFxUIItemDefinitionImpl.h"
 #include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextCursor>
 
 namespace {
 
-class CommandWindowTest : public ShellTest {
-protected:
-    // The output pane: the window's text without its last line, the command line.
-    std::string Output() const {
-        const QString text = window.GetText();
-        const int end = text.lastIndexOf(QLatin1Char('\n'));
-        return end < 0 ? std::string() : text.left(end).toStdString();
-    }
-    std::string Line() const { return window.GetCommandLine()->toPlainText().toStdString(); }
-    // What the user typed, as the line holds it once Enter was pressed, without running it.
-    void Entered(const char* text) {
-        window.GetCommandLine()->SetInputText(QString::fromLatin1(text) + QStringLiteral("<br>"), true);
-    }
+class CheckCommand : public OdEdCommand {
+public:
+    explicit CheckCommand(const char16_t* name) : m_name(name) {}
+    const OdString groupName() const override { return OdString(u"TEST"); }
+    const OdString globalName() const override { return m_name; }
+    void execute(OdEdCommandContext*) override {}
 
-    CFxCommandWindow window{false, nullptr};
+private:
+    OdString m_name;
 };
 
-TEST_F(CommandWindowTest, LinesGoToTheOutputAndTheLastOneBecomesThePrompt) {
-    CFxDocumentImpl* document = AddDocument(1, true);
-    window.WriteOutput(CFxString(u"\nCommand: "), document);
-    EXPECT_EQ(Line(), "Command: ");
+class CommandWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        document = AddDocument(1, true);
+        window.ShowDocument(document);
+    }
+    std::string History(CFxDocumentImpl* d) const { return d->GetHistoryText().toUtf8(); }
+    std::string Line() const { return window.GetCommandLine()->toPlainText().toStdString(); }
+    void SetPrompt(const char16_t* prompt) { window.SetPrompt(CFxString(prompt), document); }
 
-    // A command name is echoed by the command processing; an answer nobody echoed is kept with
-    // its prompt; input still being typed stays below the next prompt.
-    Entered("LINE");
+    CFxCommandWindow window{false, nullptr};
+    CFxDocumentImpl* document = nullptr;
+};
+
+struct OutputCase {
+    const char* name;
+    const char16_t* prompt;
+    const char16_t* typed;
+    const char16_t* text;
+    const char* history;
+    const char* prompt_after;
+};
+
+const OutputCase kOutputCases[] = {
+    {"LineFeedEndsTheLineTheRestIsThePrompt", u"P", u"", u"LINE\nQ?", "PLINE", "Q?"},
+    {"CarriageReturnRestartsTheLine", u"", u"", u"abc\rdef\n", "def", ""},
+    {"TrailingSpacesAreCut", u"", u"", u"abc   \n", "abc", ""},
+    {"EmptyLinesAreDropped", u"", u"", u"\n\n\n", "", ""},
+    {"OutputClearsTheTypedText", u"Command: ", u"CIR", u"CIRCLE", "", "Command: CIRCLE"},
+};
+
+TEST_F(CommandWindowTest, WriteOutputTable) {
+    for (const OutputCase& c : kOutputCases) {
+        SCOPED_TRACE(c.name);
+        CFxDocumentImpl* d = AddDocument(7, true);
+        window.ShowDocument(d);
+        window.SetPrompt(CFxString(c.prompt), d);
+        window.GetCommandLine()->SetInputHtml(QString::fromUtf16(c.typed), true);
+        window.StoreInputText(CFxString(c.typed), d);
+        window.WriteOutput(CFxString(c.text), d);
+        EXPECT_EQ(History(d), c.history);
+        EXPECT_EQ(window.GetPrompt(d).toUtf8(), c.prompt_after);
+        EXPECT_EQ(window.GetInputText(d), CFxString());
+        EXPECT_EQ(Line(), c.prompt_after);
+    }
+}
+
+TEST_F(CommandWindowTest, AnOverLongLineStaysWholeAndLastPromptIsCut) {
+    SetPrompt(u"");
+    const QString line(40000, QLatin1Char('x'));
+    window.WriteOutput(CFxString(line + QLatin1Char('\n')), document);
+    EXPECT_EQ(document->GetHistoryText().toQString(), line);
+    EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()).toQString(), line.left(32767));
+}
+
+TEST_F(CommandWindowTest, AMessageShowsThePromptAgainAndANewDocumentGetsCmdlntext) {
+    SetPrompt(u"P");
+    window.WriteMessage(CFxString(u"Palette closed.\n"), document);
+    EXPECT_EQ(History(document), "PPalette closed.");
+    EXPECT_EQ(Line(), "P");
+
+    hostServices.m_CMDLNTEXT.value = OdString(u"Command");
+    CFxDocumentImpl* fresh = AddDocument(2, false);
+    EXPECT_EQ(window.GetPrompt(fresh), CFxString(u"Command: "));
+    // Without a document a message does nothing.
+    window.ShowDocument(nullptr);
+    EXPECT_FALSE(window.isEnabled());
+    window.WriteMessage(CFxString(u"lost\n"), nullptr);
+    EXPECT_EQ(window.GetOutputWindow()->toPlainText(), "");
+}
+
+// An entry ended by Enter that no one echoed stays with its prompt; an echoed one appears once.
+TEST_F(CommandWindowTest, ATakenEntryStaysInTheHistoryOnce) {
+    SetPrompt(u"Command: ");
+    window.StoreInputText(CFxString(u"LINE\n"), document);
     window.WriteOutput(CFxString(u"LINE"), document);
     window.WriteOutput(CFxString(u"\nFirst point: "), document);
-    Entered("0,0");
-    window.WriteOutput(CFxString(u"\nNext point: "), document);
-    window.GetCommandLine()->SetInputText(QStringLiteral("1,"), true);
-    window.WriteOutput(CFxString(u"\n&lt;Ortho on&gt;\nNext point: "), document);
-    EXPECT_EQ(Output(), "Command: LINE\nFirst point: 0,0\nNext point: \n<Ortho on>");
-    EXPECT_EQ(Line(), "Next point: 1,");
-    EXPECT_EQ(window.GetInputText(document), CFxString(u"1,"));
-
-    // A carriage return starts the line afresh.
-    window.WriteOutput(CFxString(u"\r50%"), document);
-    EXPECT_EQ(Line(), "50%1,");
-    window.ClearOutput();
-    EXPECT_EQ(Output(), "");
-}
-
-TEST_F(CommandWindowTest, EachDrawingKeepsItsPromptAndInput) {
-    CFxDocumentImpl* first = AddDocument(1, true);
-    CFxDocumentImpl* second = AddDocument(2, false);
-    window.WriteOutput(CFxString(u"\nCommand: "), first);
-    window.GetCommandLine()->SetInputText(QStringLiteral("CIR"), true);
-    window.WriteOutput(CFxString(u"\nRadius: "), second);
-    EXPECT_EQ(Line(), "Command: CIR");
-    window.StoreInputText(CFxString(u"12"), second);
-
-    services.documents.active = second;
-    window.ShowCurrentDocument();
-    EXPECT_EQ(Line(), "Radius: 12");
-    EXPECT_EQ(window.GetInputText(first), CFxString(u"CIR"));
-
-    // A drawing that starts inside another's command is current while it is pushed.
-    window.PushInputState(first);
-    EXPECT_EQ(window.GetCurrentDocument(), first);
-    window.ShowCurrentDocument();
-    EXPECT_EQ(Line(), "Command: CIR");
-    window.PopInputState();
-    EXPECT_EQ(window.GetCurrentDocument(), second);
-}
-
-TEST_F(CommandWindowTest, TheTextWindowSharesOutputAndLine) {
-    CFxDocumentImpl* document = AddDocument(1, true);
-    EXPECT_EQ(window.GetTextWindowCommandLine(), nullptr);
-    window.ShowTextWindow(true);
-    QTextEdit* textLine = window.GetTextWindowCommandLine();
-    ASSERT_NE(textLine, nullptr);
+    window.StoreInputText(CFxString(u"0,0\n"), document);
     window.WriteOutput(CFxString(u"\nCommand: "), document);
-    EXPECT_EQ(textLine->toPlainText(), "Command: ");
-    CFxCommandWindowState state;
-    window.GetState(state);
-    EXPECT_TRUE(state.textWindowVisible);
-    window.ShowTextWindow(false);
-    window.GetState(state);
+    EXPECT_EQ(History(document), "Command: LINE\nFirst point: 0,0");
+    EXPECT_EQ(Line(), "Command: ");
+}
+
+TEST_F(CommandWindowTest, EachDrawingKeepsItsHistoryPromptAndInput) {
+    CFxDocumentImpl* second = AddDocument(2, false);
+    window.WriteOutput(CFxString(u"one\nCommand: "), document);
+    window.StoreInputText(CFxString(u"CIR"), document);
+    window.WriteOutput(CFxString(u"two\nRadius: "), second);
+    EXPECT_EQ(Line(), "Command: ");
+
+    window.DocumentActivated(second);
+    EXPECT_EQ(window.GetCurrentDocument(), second);
+    EXPECT_EQ(Line(), "Radius: ");
+    EXPECT_EQ(History(second), ": two");
+    EXPECT_EQ(window.GetOutputWindow()->document(), second->GetHistoryTextDocument());
+
+    window.DocumentActivated(document);
+    EXPECT_EQ(Line(), "Command: CIR");
+    EXPECT_EQ(History(document), ": one");
+    EXPECT_EQ(window.GetInputText(document), CFxString(u"CIR"));
+
+    // The last drawing gone: nothing shown, the window disabled, no destroyed history kept.
+    services.documents.documents.clear();
+    window.DocumentDestroyed(document, CFxString());
+    EXPECT_EQ(window.GetCurrentDocument(), nullptr);
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_NE(window.GetOutputWindow()->document(), document->GetHistoryTextDocument());
+}
+
+TEST_F(CommandWindowTest, PopShowsTheOuterDocumentAgain) {
+    CFxDocumentImpl* inner = AddDocument(2, false);
+    window.PopInputState(); // an empty stack changes nothing
+    EXPECT_EQ(window.GetCurrentDocument(), document);
+    window.PushInputState(document);
+    window.PushInputState(inner);
+    window.ShowDocument(inner);
+    window.PopInputState();
+    EXPECT_EQ(window.GetCurrentDocument(), document);
+}
+
+TEST_F(CommandWindowTest, CheckOutputIsShownAtPaintTime) {
+    SetPrompt(u"");
+    OdStaticRxObject<CheckCommand> check(u"_CHECK");
+    OdStaticRxObject<CheckCommand> other(u"_LINE");
+    window.commandWillStart(&other, nullptr);
+    EXPECT_FALSE(window.IsDeferred());
+    window.commandWillStart(&check, nullptr);
+    ASSERT_TRUE(window.IsDeferred());
+    window.WriteOutput(CFxString(u"1 error found\n2 fixed\nChecking "), document);
+    EXPECT_EQ(History(document), "");
+    window.grab(); // paints
+    EXPECT_EQ(History(document), "1 error found\n2 fixed");
+    EXPECT_EQ(Line(), "Checking ");
+    window.WriteOutput(CFxString(u"done\nCommand: "), document);
+    window.commandEnded(&check, nullptr);
+    EXPECT_FALSE(window.IsDeferred());
+    EXPECT_EQ(History(document), "1 error found\n2 fixed\nChecking done");
+    EXPECT_EQ(Line(), "Command: ");
+    EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()), CFxString(u"Checking done"));
+}
+
+TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndLineAndCloseOnlyHides) {
+    SetPrompt(u"");
+    EXPECT_EQ(window.GetTextWindowCommandLine(), nullptr);
+    CFxCommandWindowStateRecord state;
+    EXPECT_EQ(window.GetCommandWindowState(&state), 5100);
     EXPECT_FALSE(state.textWindowVisible);
+    EXPECT_EQ(state.textWindowVisibleLines, -1);
+    EXPECT_EQ(state.visibleLines, window.GetOutputWindow()->GetVisibleLineCount());
+
+    window.ShowTextWindow(true);
+    CFxCommandWindow* text = window.GetTextWindow();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->testAttribute(Qt::WA_QuitOnClose));
+    window.WriteOutput(CFxString(u"hello\nCommand: "), document);
+    EXPECT_EQ(text->GetCommandLine()->toPlainText(), "Command: ");
+    EXPECT_EQ(text->GetOutputWindow()->toPlainText(), "hello");
+    window.GetCommandWindowState(&state);
+    EXPECT_TRUE(state.textWindowVisible);
+    EXPECT_GE(state.textWindowVisibleLines, 0);
+
+    text->setGeometry(40, 50, 400, 300);
+    text->close();
+    EXPECT_EQ(window.GetTextWindow(), text);
+    window.ShowTextWindow(false);
+    window.ShowTextWindow(true);
+    EXPECT_EQ(text->size(), QSize(400, 300));
+}
+
+TEST_F(CommandWindowTest, ContextMenuEnablementAndPasteIntoCommand) {
+    SetPrompt(u"");
+    window.WriteOutput(CFxString(u"LINE\nCommand: "), document);
+    QApplication::clipboard()->clear();
+    auto menuState = [&] {
+        emit window.GetOutputWindow()->customContextMenuRequested(QPoint(1, 1));
+        QList<CFxMenu*> menus = services.window->findChildren<CFxMenu*>();
+        std::string states;
+        if (menus.isEmpty())
+            return states;
+        for (QAction* action : menus.back()->actions())
+            states += action->isSeparator() ? "|" : action->isEnabled() ? "1" : "0";
+        delete menus.back();
+        return states;
+    };
+    EXPECT_EQ(menuState(), "0100|11");
+
+    QTextCursor cursor(window.GetOutputWindow()->document());
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    window.GetOutputWindow()->setTextCursor(cursor);
+    EXPECT_EQ(menuState(), "1101|11");
+
+    window.OnPasteToCmd();
+    EXPECT_EQ(Line(), "Command: LINE");
+    EXPECT_EQ(QApplication::clipboard()->text(), "LINE");
+    EXPECT_EQ(menuState(), "1111|11");
+}
+
+TEST_F(CommandWindowTest, OptionsRunOnTheShownDocumentOnly) {
+    FxSetShellCommandRunner(Recorder());
+    window.OnOptions();
+    window.OnDSettings();
+    window.ShowDocument(nullptr);
+    window.OnOptions();
+    FxSetShellCommandRunner(nullptr);
+    EXPECT_EQ(commands, (std::vector<std::string>{"CAN|CAN|'_OPTIONS", "CAN|CAN|'_DRAFTINGOPTIONS"}));
+}
+
+// A customized action carries its command definition's address; anything else runs nothing.
+TEST_F(CommandWindowTest, AcceleratorActionsExecuteTheirDefinition) {
+    CFxUIItemDefinitionImpl definition(CFxString(u"ID_Line"), CFxString(u"Line"), CFxString(u"^C^C_LINE"));
+    QAction action;
+    action.setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(&definition))));
+    QObject::connect(&action, &QAction::triggered, &window, &CFxCommandWindow::OnAcceleratorAction);
+    action.trigger();
+    QObject notAnAction;
+    QObject::connect(&notAnAction, &QObject::objectNameChanged, &window,
+                     &CFxCommandWindow::OnAcceleratorAction);
+    notAnAction.setObjectName("x");
+    window.OnAcceleratorAction();
+    EXPECT_EQ(services.macros, (std::vector<std::string>{"^C^C_LINE"}));
+}
+
+TEST_F(CommandWindowTest, TheHistoryPaneHandsTypingToTheCommandLine) {
+    window.resize(400, 200);
+    window.show();
+    SetPrompt(u"Command: ");
+    for (int i = 0; i < 100; ++i)
+        window.WriteOutput(CFxString(QStringLiteral("line %1\nCommand: ").arg(i)), document);
+    CFxOutputWindow* pane = window.GetOutputWindow();
+    QScrollBar* bar = pane->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane, &pageUp);
+    EXPECT_LT(bar->value(), bar->maximum());
+
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("l"));
+    QCoreApplication::sendEvent(pane, &letter);
+    EXPECT_EQ(Line(), "Command: l");
+    QApplication::clipboard()->setText(QStringLiteral("ine"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(pane, &paste);
+    EXPECT_EQ(Line(), "Command: line");
+}
+
+TEST(OutputWindowTest, VisibleLinesAreTheHeightOverTheLineSpacing) {
+    CFxOutputWindow pane;
+    const int spacing = pane.fontMetrics().lineSpacing();
+    pane.resize(200, 6 * spacing + spacing / 4);
+    EXPECT_EQ(pane.GetVisibleLineCount(), 6);
+    EXPECT_DOUBLE_EQ(pane.tabStopDistance(), 20.0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxMenuBarImpl.h"
 #include "CFxOptionToolBar.h"
+#include "CFxOutputWindow.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxStatusBarImpl.h"
@@ -89,6 +90,14 @@ protected:
         window->SetCommandRunner(
             [this](bool, CFxDocument*, OdResBufPtr chain) { commands.push_back(DescribeChain(chain)); });
         return *window;
+    }
+    // An active drawing, shown by the command window: without one its line takes no keys.
+    void ShowActiveDocument() {
+        CFxDocumentImpl* document = NewDocument();
+        services.documents.documents.push_back(document);
+        services.documents.active = document;
+        window->GetCommandWindowWidget()->ShowCurrentDocument();
+        window->GetCommandWindowWidget()->SetPrompt(CFxString(), document);
     }
     std::vector<std::string> PaletteNames() const {
         std::vector<std::string> names;
@@ -249,6 +258,11 @@ TEST_F(MainWindowTest, BadPaletteRequestsAreReportedAndChangeNothing) {
 TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {
     CFxMainWindowImpl& frame = MakeWindow();
     frame.show();
+    // Without a drawing the disabled line takes nothing, and the key does not come back.
+    QKeyEvent early(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QCoreApplication::sendEvent(&frame, &early);
+    EXPECT_EQ(frame.GetCommandLine()->toPlainText(), QString());
+    ShowActiveDocument();
     const struct {
         int key;
         const char* text;
@@ -265,6 +279,22 @@ TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {
     frame.PostCommandLineText(CFxString(u"c d"));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame.GetCommandLine()->toPlainText(), "abc d");
+}
+
+// Colours are stored as 0x00BBGGRR: red in the lowest byte, blue in the third.
+TEST_F(MainWindowTest, CommandWindowFontAndColoursComeFromTheDisplayPreferences) {
+    CFxMainWindowImpl& frame = MakeWindow();
+    CFxPreferencesDisplay* display = Preferences().GetDisplayPreferences();
+    display->SetTextWinBackgrndColor(16711680);
+    display->SetTextWinTextColor(255);
+    display->SetTextFont(CFxString(u"Courier"));
+    display->SetTextFontSize(13);
+    // The setters apply a changed value at once.
+    CFxCommandWindow* window = frame.GetCommandWindowWidget();
+    EXPECT_EQ(window->GetOutputWindow()->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(window->GetCommandLine()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(window->GetOutputWindow()->font().pointSize(), 13);
+    EXPECT_EQ(window->font().family(), "Courier");
 }
 
 TEST_F(MainWindowTest, CloseRunsExitAndClosesOnlyWhenQuitting) {
@@ -315,6 +345,7 @@ TEST_F(MainWindowTest, PowerBroadcastsBecomeSuspendAndResume) {
 TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
     CFxMainWindowImpl& frame = MakeWindow();
     frame.show();
+    ShowActiveDocument();
     QTemporaryDir folder;
     QFile events(folder.filePath("events.txt"));
     ASSERT_TRUE(events.open(QIODevice::WriteOnly));

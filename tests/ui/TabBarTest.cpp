@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -432,6 +433,22 @@ TEST_F(TabBarTest, RenameControlCommitsOrRestores) {
         control->close();
     }
     EXPECT_TRUE(commands.empty());
+}
+
+// Switching tabs closes the editor; the focus it loses on closing commits nothing.
+TEST_F(TabBarTest, RenameControlClosesOnATabChange) {
+    AddSheet("Second", 2);
+    bar->UpdateTabs();
+    window->show();
+    QPointer<CFxLayoutRenameControl> control = new CFxLayoutRenameControl(CFxString("Layout1"), 1, bar);
+    control->show();
+    control->setFocus();
+    control->setText("Plan");
+    bar->setCurrentIndex(bar->currentIndex() == 2 ? 0 : 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(control.isNull());
+    for (const std::string& command : commands)
+        EXPECT_EQ(command.find("_RENAME"), std::string::npos) << command;
 }
 
 struct RenameCase {

@@ -1,0 +1,75 @@
+// The real program's command window: with CMDLNTEXT set in the profile, typed commands land in
+// the history after the prompt, the parser's replies follow, and the idle prompt stays below.
+#include "FxProgramHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+
+const char kProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="variables">
+        <setting name="firstrun" type="QString" value=""/>
+        <setting name="CMDLNTEXT" type="QString" value="Command"/>
+    </group>
+</settings>
+)";
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(CommandWindowEndToEnd, TypedCommandsLandInTheHistoryAfterThePrompt) {
+    const FxProgramHome home;
+    QDir().mkpath(QFileInfo(home.Path(kProfileFile)).path());
+    QFile profile(home.Path(kProfileFile));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(kProfile);
+    profile.close();
+
+    const QStringList events = {
+        "type FOO", "key Return", "type BAR", "key Return", "output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    const QString text = ReadText(home.Path("output.txt"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the file ends with a line feed
+    const int foo = lines.indexOf("Command: FOO");
+    const int bar = lines.indexOf("Command: BAR");
+    ASSERT_GE(foo, 0) << text.toStdString();
+    ASSERT_EQ(bar, foo + 2) << text.toStdString();
+    EXPECT_EQ(lines[foo + 1], "Unrecognized command FOO. Press F1 for help.");
+    EXPECT_EQ(lines[bar + 1], "Unrecognized command BAR. Press F1 for help.");
+    EXPECT_EQ(lines.last(), "Command: ") << text.toStdString();
+}
+
+// F2 shows the text window; its geometry is written to the profile when the program ends.
+TEST(CommandWindowEndToEnd, TheTextWindowGeometryIsKeptInTheProfile) {
+    const FxProgramHome home;
+    QDir().mkpath(QFileInfo(home.Path(kProfileFile)).path());
+    QFile profile(home.Path(kProfileFile));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(kProfile);
+    profile.close();
+
+    const QStringList events = {"key F2", "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString saved = ReadText(home.Path(kProfileFile));
+    const int group = saved.indexOf(QStringLiteral("<group name=\"window\""));
+    ASSERT_GE(group, 0) << saved.toStdString();
+    const int key = saved.indexOf(QStringLiteral("name=\"second_cmdwnd_geometry\""), group);
+    ASSERT_GT(key, group) << saved.toStdString();
+    const int value = saved.indexOf(QStringLiteral("value=\""), key) + 7;
+    EXPECT_GT(saved.indexOf(QLatin1Char('"'), value), value) << "an empty geometry";
+}
