@@ -4,6 +4,8 @@
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentManager.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxOptionToolBar.h"
 #include "CFxMenu.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
@@ -328,6 +330,11 @@ void CFxCommandWindow::SetPrompt(const CFxString& text, CFxDocument* document) {
     if (document == m_document)
         input->SetPrompt(text.toQString());
     LayoutPanes();
+    // The option toolbar shows the keywords of the prompt just set.
+    if (auto* frame = dynamic_cast<CFxMainWindowImpl*>(FxShellMainWindow())) {
+        if (CFxOptionToolBar* options = frame->GetOptionToolBar())
+            options->UpdateOptions();
+    }
 }
 
 void CFxCommandWindow::SetInputText(const CFxString& text, bool blockSignals, CFxDocument* document) {

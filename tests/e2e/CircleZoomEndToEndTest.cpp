@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -32,43 +33,35 @@ std::map<QString, double> FirstCircle(const QString& path) {
     return values;
 }
 
-// The box of what is drawn on the drawing view of a grab. The view is the largest area of one
-// colour, its background; only long runs of a colour count, so that text and frames of the same
-// colour elsewhere do not. The drawing is what differs from the background inside the view.
-QRect DrawnBox(const QImage& image) {
-    const int longRun = image.width() / 4;
+// The boxes of the drawing in two grabs that differ only by a zoom: only the drawing's pixels
+// change between them. The background is the colour the first grab shows most where the two
+// differ (there the second draws more); each drawing is what differs from it there.
+std::pair<QRect, QRect> ZoomedBoxes(const QImage& before, const QImage& after) {
     std::map<QRgb, int> counts;
-    std::map<QRgb, QRect> boxes;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width();) {
-            const QRgb colour = image.pixel(x, y);
-            int end = x;
-            while (end < image.width() && image.pixel(end, y) == colour)
-                ++end;
-            if (end - x >= longRun) {
-                counts[colour] += end - x;
-                boxes[colour] |= QRect(x, y, end - x, 1);
-            }
-            x = end;
-        }
-    }
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++counts[before.pixel(x, y)];
     QRgb background = 0;
-    double best = 0;
+    int best = -1;
     for (const auto& [colour, count] : counts) {
-        const QRect& box = boxes[colour];
-        const double fill = double(count) / (double(box.width()) * box.height());
-        if (count * 10 > image.width() * image.height() && fill > best) {
+        if (count > best) {
             background = colour;
-            best = fill;
+            best = count;
         }
     }
-    QRect drawn;
-    const QRect inside = boxes[background].adjusted(2, 2, -2, -2);
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (image.pixel(x, y) != background)
-                drawn |= QRect(x, y, 1, 1);
-    return drawn;
+    QRect small, large;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            if (before.pixel(x, y) != background)
+                small |= QRect(x, y, 1, 1);
+            if (after.pixel(x, y) != background)
+                large |= QRect(x, y, 1, 1);
+        }
+    }
+    return {small, large};
 }
 
 } // namespace
@@ -113,8 +106,7 @@ TEST(CircleZoomEndToEnd, ClickedCircleByDiameterThenZoomTwice) {
     QImage after(home.Path("after.png"));
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(before.size(), after.size());
-    const QRect small = DrawnBox(before);
-    const QRect large = DrawnBox(after);
+    const auto [small, large] = ZoomedBoxes(before, after);
     ASSERT_GT(small.width(), 20) << "the circle is on the view";
     EXPECT_NEAR(double(large.width()) / small.width(), 2.0, 0.05);
     EXPECT_NEAR(double(large.height()) / small.height(), 2.0, 0.05);
