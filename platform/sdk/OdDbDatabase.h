@@ -160,9 +160,18 @@ public:
         return m_header.TDUSRTIMER;
     }
 
+    // The legacy dimension fit setting (0 to 5), kept as the header variable DIMFIT. A value
+    // outside 0 to 5 raises eInvalidInput and changes nothing.
+    OdInt16 dimfit() const {
+        return getDIMFIT();
+    }
+    void setDimfit(OdInt16 value);
+
     // Variables by name, through the system-variable dictionary: header variables and the
-    // variables computed from the active viewport. Unknown names raise eKeyNotFound, a
-    // read-only variable eNotApplicable, an unsuitable value eInvalidInput.
+    // variables computed from the active viewport. A dictionary entry's map function turns the
+    // value read into its by-name form (direction 0) and a value to set into its stored form
+    // (direction 1) first; CTAB's maps between layout names and layout ids. Unknown names raise eKeyNotFound,
+    // a read-only variable eNotApplicable, an unsuitable value eInvalidInput.
     OdResBufPtr getSysVar(const OdString& name) const;
     void setSysVar(const OdString& name, const OdResBuf* value);
 

@@ -93,4 +93,5 @@
     X(OdDbDate, TDINDWG, OdDbDate(), RO)                                                                     \
     X(OdDbDate, TDUSRTIMER, OdDbDate(), VGET)                                                                \
     X(OdCodePageId, DWGCODEPAGE, CP_ANSI_1252, RO)                                                          \
-    X(OdInt16, REGENMODE, 1, RW)
+    X(OdInt16, REGENMODE, 1, RW)                                                                             \
+    X(OdInt16, DIMFIT, 3, RW)

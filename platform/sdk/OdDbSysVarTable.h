@@ -27,7 +27,8 @@ public:
     static void registerEntries(OdRxDictionary* sysVarDictionary);
 
     // By name through the system-variable dictionary while the runtime is initialised (so that
-    // entries a host replaced are the ones used), else straight from this table.
+    // entries a host replaced are the ones used), else straight from this table. An entry's map
+    // function maps the value read with direction 0 and a copy of the value to set with 1.
     // Raises eKeyNotFound for an unknown name.
     static OdResBufPtr get(const OdDbDatabase* db, const OdString& name);
     // Raises eKeyNotFound for an unknown name, eNotApplicable for a read-only one and
