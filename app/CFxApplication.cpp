@@ -7,6 +7,7 @@
 #include "CFxWindowsStyle.h"
 #include "CFxMacroMessageFilter.h"
 #include "CFxMainWindowImpl.h"
+#include "FxMainWindowHooks.h"
 #include "FxStartupHooks.h"
 #include "OdError.h"
 #include "OdRxInit.h"
@@ -85,9 +86,11 @@ CFxApplication::CFxApplication(int& argc, char** argv)
             services->RunMacro(macro, nullptr);
     });
     installNativeEventFilter(m_macroFilter.get());
+    SetMainWindowHooks();
 }
 
 CFxApplication::~CFxApplication() {
+    GetFxMainWindowHooks() = FxMainWindowHooks();
     removeNativeEventFilter(m_macroFilter.get());
     for (QTranslator* translator : m_translators) {
         QCoreApplication::removeTranslator(translator);
@@ -159,6 +162,27 @@ void CFxApplication::CreateNewDocument(const QString& fileName) {
     const QString templateName = hooks.getAutoNew() ? hooks.lastNewFileTemplate() : QString();
     documents.NewDocument(CFxString(templateName), CFxDocumentCommands::NewDrawingUnits(), OdString(),
                           CFxString());
+}
+
+// What the main window asks of the application object and of the UI manager.
+void CFxApplication::SetMainWindowHooks() {
+    FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    hooks.setMainWindow = [this](CFxMainWindowImpl* window) { SetMainWindow(window); };
+    hooks.startupDrawing = [this] { return GetStartupSwitches().GetDrawingFile(); };
+    hooks.forwardedDrawing = [](const QString& message) {
+        // The arguments come back exactly as sent: blanks inside a path are kept.
+        const QStringList arguments = CFxSingleApplication::SplitMessage(message);
+        int count = arguments.size();
+        CFxStartupSwitches switches(count, nullptr, arguments);
+        return switches.GetDrawingFile();
+    };
+    hooks.createNewDocument = [this](const QString& drawing) { CreateNewDocument(drawing); };
+    hooks.dequeueCommand = [this] { return DequeueCommand(); };
+    hooks.releaseKeptResult = [this] { SetCurrentCommandChain(OdResBufPtr()); };
+    CFxUIImpl& ui = m_systemServices.GetUIImpl();
+    hooks.saveMainWindowGeometry = [&ui](QMainWindow* window) { ui.SaveMainWindowGeometry(window); };
+    hooks.restoreMainWindowGeometry = [&ui](QMainWindow* window) { ui.RestoreMainWindowGeometry(window); };
+    hooks.restoreDockWidget = [&ui](CFxDockWidgetImpl* palette) { return ui.RestoreDockWidget(palette); };
 }
 
 void CFxApplication::SetMainWindow(CFxMainWindowImpl* window) {

@@ -74,6 +74,7 @@ public:
 
 private:
     void PostRunQueuedCommand();
+    void SetMainWindowHooks();
 
     CFxEventFilter m_eventFilter;
     CFxMainWindowImpl* m_mainWindow = nullptr;

@@ -15,9 +15,11 @@
 #include "CFxGraphicsServices.h"
 #include "CFxInteractionServices.h"
 #include "CFxMainWindowImpl.h"
+#include "FxToolbarBuilder.h"
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
 #include "CFxNetworkAccessManagerImpl.h"
+#include "CFxPlPreviewEngine.h"
 #include "CFxPlotMain.h"
 #include "CFxProductVersion.h"
 #include "CFxProgressor.h"
@@ -226,6 +228,7 @@ void CFxSystemServicesImpl::Startup() {
         startupFailed = true;
     CFxFileDialog::Create();
     CFxPlotMain::init();
+    CFxPlPreviewEngine::SetPreviewDialog(&m_previewDialog);
     if (void (*registerApplication)() = GetFxAutomationHooks().registerApplication)
         registerApplication();
     if (void (*registerOleServer)() = GetFxAutomationHooks().registerOleServer)
@@ -305,7 +308,10 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("save system language", [&] {
         m_profileManager.SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
     });
-    RunShutdownStep("plot", [] { CFxPlotMain::uninit(); });
+    RunShutdownStep("plot", [] {
+        CFxPlPreviewEngine::SetPreviewDialog(nullptr);
+        CFxPlotMain::uninit();
+    });
     // The last save of the profile still writes the add-on applications.
     RunShutdownStep("profiles", [&] {
         m_profileManager.Terminate();
@@ -358,6 +364,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow()) {
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
+        // The UI model's toolbars join the frame before it is shown.
+        FxCreateMainWindowToolbars(app->GetMainWindow());
         InstallShortcuts(app->GetMainWindow());
     }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})

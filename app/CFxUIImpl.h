@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CFxDockWidgetImpl;
 class QMainWindow;
 
 class CFxUIImpl : public CFxUI {
@@ -25,6 +26,11 @@ public:
     bool IsGeometryEmpty() const { return m_geometry.isEmpty(); }
     void SaveMainWindowGeometry(QMainWindow* window);
     void RestoreMainWindowGeometry(QMainWindow* window);
+    // Applies the saved state of a palette; no palette state is saved yet, so always false.
+    bool RestoreDockWidget(CFxDockWidgetImpl* palette) const {
+        (void)palette;
+        return false;
+    }
     void SetStartupMenuMode(bool on) { m_startupMenuMode = on; }
     bool IsStartupMenuMode() const { return m_startupMenuMode; }
     // Full-screen (clean screen) mode: off until the customization's clean-screen switch turns it on.

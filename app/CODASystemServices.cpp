@@ -3,6 +3,7 @@
 #include "CFxApplication.h"
 #include "CFxMainFrame.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxStatusBarImpl.h"
 #include "CFxSdkMessageTexts.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,7 +52,12 @@ double TimeToStartupFinished(const QString& program, const QStringList& args, co
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("XDG_DATA_HOME", home + "/data");
     env.insert("XDG_RUNTIME_DIR", home);
-    env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+    // The test aid ends the program once start-up has finished.
+    QFile events(home + "/events.txt");
+    if (events.open(QIODevice::WriteOnly))
+        events.write("quit\n");
+    events.close();
+    env.insert("TARVEKQT_TEST_EVENTS", events.fileName());
     env.remove("TarvekArgs");
     QProcess process;
     process.setProcessEnvironment(env);

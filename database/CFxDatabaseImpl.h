@@ -86,7 +86,7 @@ public:
     CFxDocumentView* FindViewByViewport(OdInt32 viewport) override;
 
     // Stores LASTPOINT without an undo record or a notification.
-    bool StoreLastPoint(const OdGePoint3d& point);
+    bool StoreLastPoint(const OdGePoint3d& point) override;
 
 #define FX_DATABASE_HEADER_PAIR(Type, NAME)                                                                  \
     Type get##NAME() const override;                                                                         \

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMetaObject>
 
 namespace {
@@ -129,6 +130,7 @@ bool CFxDocumentCommands::Run(OdEdCommandContext* context, const OdString& name)
         {u"SAVEAS", &SaveAs},
         {u"CLOSE", &Close},
         {u"QUIT", &Quit},
+        {u"EXIT", &Quit},
         {u"SETACTIVEDOCUMENT", &SetActiveDocument},
         {u"LOADSCRIPT", &LoadScript},
         {u"SCRIPT", &Script},
@@ -293,13 +295,23 @@ void CFxDocumentCommands::Quit(OdEdCommandContext* context) {
         if (!ConfirmClose(document == DocumentOf(context) ? context : nullptr, document))
             throw OdEdCancel();
     }
-    // The window closes once the event loop has control again, after this command has ended.
+    // The program quits once the event loop has control again, after this command has ended: the
+    // system services say so first, so that the main window lets its close go through.
     CFxSystemServices* services = GetFxSystemServices();
     CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-    if (QMainWindow* window = frame ? frame->GetMainWindow() : nullptr)
-        QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
-    else if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+    QPointer<QMainWindow> window = frame ? frame->GetMainWindow() : nullptr;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [window] {
+                if (CFxSystemServices* services = GetFxSystemServices())
+                    services->Quit();
+                if (window)
+                    window->close();
+                else
+                    QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
 }
 
 void CFxDocumentCommands::SetActiveDocument(OdEdCommandContext* context) {

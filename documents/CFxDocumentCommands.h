@@ -25,6 +25,7 @@ public:
     static void QSave(OdEdCommandContext* context);
     static void SaveAs(OdEdCommandContext* context);
     static void Close(OdEdCommandContext* context);
+    // "_QUIT" and "_EXIT": close every drawing (asking to save changes) and end the program.
     static void Quit(OdEdCommandContext* context);
     static void SetActiveDocument(OdEdCommandContext* context);
     // "_LOADSCRIPT" and "_SCRIPT": read the named script into the active document's pending input;

@@ -365,6 +365,7 @@ void CFxDocumentImpl::DetachDatabase() {
         if (m_userIO) {
             m_userIO->RemoveInputContextReactor(this);
             m_userIO->InvalidateOsnapCache();
+            m_userIO->ReleaseInputContexts();
         }
     }
     m_mainSelectionSet.reset();

@@ -15,6 +15,8 @@
 #include "CFxView.h"
 #include "CFxDatabase.h"
 #include "CFxHitTestInfoImpl.h"
+#include "CFxSelectionSetImplPrivate.h"
+#include "OdDbSelectionSet.h"
 #include "FxSysVarByName.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 namespace {
 const int kRTNORM = 5100;
 const int kRTCAN = -5002;
+const int kRTERROR = -5001;
 
 // Runs its action when the scope ends, on every path, exceptions included.
 template <typename Action> class ScopeExit {
@@ -58,7 +61,8 @@ bool CanWait(CFxDocument* document) {
 
 } // namespace
 
-CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document) : m_document(document), m_pointManager(document) {
+CFxUserIOImpl::CFxUserIOImpl(CFxDocument* document)
+    : CFxInputPointManagerImpl(document), m_document(document) {
     // DEVOPTIONS bit 64 keeps long operations from ever polling for a user break.
     m_breakCheckDisabled = (FxSysVarInteger(OdString("DEVOPTIONS"), 0) & 64) != 0;
     PushInputContext();
@@ -76,26 +80,32 @@ void CFxUserIOImpl::PushInputContext() {
     m_contexts.push_back(std::move(context));
     CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
     if (database) {
-        m_pointManager.SetCurrentOSMODE(static_cast<int>(FxSysVarInteger(OdString("OSMODE"), 0, database)));
+        CFxInputPointManagerImpl::SetCurrentOSMODE(
+            static_cast<int>(FxSysVarInteger(OdString("OSMODE"), 0, database)));
         OdResBufPtr last = FxGetSysVarByName(OdString("LASTPOINT"), database);
         if (!last.isNull() && last->kind() == OdResBuf::kPoint)
-            m_pointManager.SetPrimaryPoint(last->getPoint3d(), false);
+            CFxInputPointManagerImpl::SetPrimaryPoint(last->getPoint3d(), false);
     }
 }
 
 void CFxUserIOImpl::PopInputContext() {
-    const OdGePoint3d primary = m_pointManager.GetPrimaryPoint();
+    const OdGePoint3d primary = CFxInputPointManagerImpl::GetPrimaryPoint();
+    // Keywords last for one request.
+    m_keywords.SetKeywords(CFxKeywordArray());
     if (m_contexts.size() <= 1)
         return;
     m_contexts.pop_back();
     // The point the request set survives its context.
-    m_pointManager.SetPrimaryPoint(primary, false);
+    CFxInputPointManagerImpl::SetPrimaryPoint(primary, false);
 }
 
 void CFxUserIOImpl::ReleaseInputContexts() {
-    for (auto& context : m_contexts)
+    for (auto& context : m_contexts) {
         context->selectionSet = nullptr;
-    m_pointManager.GetHitTestInfoImpl()->Uninit();
+        context->selectionInput = CFxSelectionInput();
+        context->inputHook = nullptr;
+    }
+    CFxInputPointManagerImpl::GetHitTestInfoImpl()->Uninit();
 }
 
 void CFxUserIOImpl::SetInputObjectIds(const OdArray<OdDbObjectId>& ids) {
@@ -177,7 +187,7 @@ bool CFxUserIOImpl::IsUserBreak() {
             return m_userBreak;
         g_lastPollTick = now;
     }
-    if (m_pointManager.CheckRegenAbort())
+    if (CFxInputPointManagerImpl::CheckRegenAbort())
         SetUserBreak(true, 0);
     if (m_pollInterval < 0)
         m_pollInterval = -m_pollInterval;
@@ -210,28 +220,28 @@ void CFxUserIOImpl::EchoInput(const OdResBufPtr& answer) {
     if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
         const char* text = type == OdResBuf::kRtCancel ? "Cancel" : "Error";
         const QString translated = QCoreApplication::translate("CFxMainTracker", text);
-        services->PrintLine(CFxUtils::quoteString(CFxString(translated), true), m_document);
+        services->Print(CFxUtils::quoteString(CFxString(translated), true), m_document);
         return;
     }
     CFxString text;
     CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
-    services->PrintLine(text.EncodeHTML(), nullptr);
+    services->Print(text.EncodeHTML(), nullptr);
 }
 
 void CFxUserIOImpl::AddTracker(CFxTracker* tracker) {
-    m_pointManager.AddTracker(tracker);
+    CFxInputPointManagerImpl::AddTracker(tracker);
 }
 
 void CFxUserIOImpl::RemoveTracker(CFxTracker* tracker) {
-    m_pointManager.RemoveTracker(tracker);
+    CFxInputPointManagerImpl::RemoveTracker(tracker);
 }
 
 void CFxUserIOImpl::AddInputContextReactor(CFxInputContextReactor* reactor) {
-    m_pointManager.AddInputContextReactor(reactor);
+    CFxInputPointManagerImpl::AddInputContextReactor(reactor);
 }
 
 void CFxUserIOImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor) {
-    m_pointManager.RemoveInputContextReactor(reactor);
+    CFxInputPointManagerImpl::RemoveInputContextReactor(reactor);
 }
 
 // A copy is walked, so that a reactor may remove itself.
@@ -252,20 +262,13 @@ bool CFxUserIOImpl::IsHistoryDisabled() const {
     return parser && parser->IsHistoryDisabled();
 }
 
-void CFxUserIOImpl::SetKeywordLists(int options, const std::vector<CFxString>& global,
-                                    const std::vector<CFxString>& local) {
-    m_nextOptions = options;
-    m_nextGlobalKeywords = global;
-    m_nextLocalKeywords = local;
-}
-
 // A queued token answers at once; otherwise typed text is waited for. Picks do not answer.
 bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
     CFxExpressionParser* parser = GetParameterParser();
     if (parser && parser->GetToken(answer))
         return true;
-    m_pointManager.SetPending(true);
-    auto clearPending = OnScopeExit([this] { m_pointManager.SetPending(false); });
+    CFxInputPointManagerImpl::SetPending(true);
+    auto clearPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
     OdResBufPtr result;
     WaitForInput(false, false, true, nullptr, result, nullptr);
     if (result.isNull() || result->restype() == OdResBuf::kRtCancel ||
@@ -278,28 +281,19 @@ bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
 OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defaultValue) {
     PushInputContext();
     auto popContext = OnScopeExit([this] { PopInputContext(); });
-    CFxUserIOContext& context = *m_contexts.back();
-    context.prompt = CFxString(prompt);
-    context.inputOptions = m_nextOptions;
-    context.globalKeywords.swap(m_nextGlobalKeywords);
-    context.localKeywords.swap(m_nextLocalKeywords);
-    m_nextOptions = 0;
+    m_requestPrompt = CFxString(prompt);
 
     if (!prompt.isEmpty()) {
         if (CFxSystemServices* services = GetFxSystemServices())
             services->PrintLine(CFxString(prompt), m_document);
     }
-    auto reactors = GetInputContextReactors();
-    for (CFxInputContextReactor* reactor : reactors)
-        reactor->BeginGetString(this);
+    FireBeginGetString();
     CFxString token;
     const bool answered = TakeStringAnswer(token);
     if (answered && token.isEmpty())
         token = CFxString(defaultValue);
     const bool refused = !answered || (token.isEmpty() && (options & kInpThrowEmpty));
-    reactors = GetInputContextReactors();
-    for (CFxInputContextReactor* reactor : reactors)
-        reactor->EndGetString(refused ? kRTCAN : kRTNORM, this, token);
+    FireEndGetString(refused ? kRTCAN : kRTNORM, token);
     if (refused)
         throw OdEdCancel();
     return token.toOdString();
@@ -344,8 +338,8 @@ void CFxUserIOImpl::NotifyWait(int eventType) {
     CFxOverallWindow* window = CFxOverallWindow::FromWidget(widget);
     CFxDrawContext* context = window ? window->GetDisplayContext() : nullptr;
     CFxCustomEvent event(m_document, eventType);
-    m_pointManager.InitializeHitTestInfo(context, &event);
-    m_pointManager.RecalculateTrackers(context);
+    CFxInputPointManagerImpl::InitializeHitTestInfo(context, &event);
+    CFxInputPointManagerImpl::RecalculateTrackers(context);
 }
 
 void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace,
@@ -369,7 +363,7 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
 
     if (m_document && m_document->GetActiveFxView()) {
         // Each wait starts from the origin as its pointing state.
-        m_pointManager.SetPrimaryPoint(OdGePoint3d::kOrigin, false);
+        CFxInputPointManagerImpl::SetPrimaryPoint(OdGePoint3d::kOrigin, false);
     }
     NotifyWait(CFxCustomEvent::kInputBegins);
 
@@ -388,6 +382,43 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
     }
     if (loop.GetError())
         std::rethrow_exception(loop.GetError());
+}
+
+bool CFxUserIOImpl::SelectionInputHook(const OdResBufPtr& chain, int* status, CFxUserIOImpl* io) {
+    CFxSelectionInput& record = io->GetCurrentInputContext().selectionInput;
+    record.receivedSet = false;
+    record.receivedPoint = false;
+    for (OdResBufPtr item = chain; !item.isNull(); item = item->next()) {
+        switch (item->restype()) {
+        case OdResBuf::kRtListBeg:
+        case OdResBuf::kRtListEnd:
+            break;
+        case OdResBuf::kRtPoint3d:
+            record.receivedPoint = true;
+            record.point = item->getPoint3d();
+            break;
+        case OdResBuf::kRtPickSet: {
+            record.receivedSet = true;
+            OdDbSelectionSetPtr handed = OdDbSelectionSet::cast(item->getPickSet());
+            if (record.set && !handed.isNull()) {
+                const OdDbObjectIdArray& ids = handed->objectIdArray();
+                record.set->SetIdArrayImpl(std::vector<OdDbObjectId>(ids.begin(), ids.end()), false, true);
+            }
+            break;
+        }
+        case OdResBuf::kRtEntName: {
+            record.receivedSet = true;
+            if (record.set)
+                record.set->SetIdArray_obsolete({item->getObjectId(record.set->GetDatabase())}, false, true);
+            break;
+        }
+        default:
+            *status = kRTERROR;
+            return false;
+        }
+    }
+    *status = kRTERROR;
+    return true;
 }
 
 CFxString CFxUserIOImpl::GetValidationMessage(int kind) const {
@@ -414,7 +445,7 @@ CFxString CFxUserIOImpl::GetValidationMessage(int kind) const {
     case 5:
     case 6: {
         CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
-        if (database && FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1)
+        if (database && database->getLIMCHECK() == 1)
             return tr("\nOutside drawing boundaries") + CFxString("\n");
         break;
     }
@@ -436,7 +467,7 @@ bool CFxUserIOImpl::CheckDrawingLimits(const OdGePoint3d& point) const {
     if (!database)
         return true;
     CFxView* view = m_document->GetActiveFxView();
-    const bool checked = FxSysVarInteger(OdString("LIMCHECK"), 0, database) == 1;
+    const bool checked = database->getLIMCHECK() == 1;
     return IsWithinLimits(point, checked, database->getLIMMIN(), database->getLIMMAX(), GetInputOptions(),
                           view && view->IsPaperSpace());
 }

@@ -5,9 +5,12 @@
 
 #include "CFxDeviceReactor.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxKeywordsResolver.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
+#include "assign_ptr.h"
 #include "OdGePoint2d.h"
+#include "OdResBuf.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +19,8 @@
 
 class CFxDocument;
 
-class CFxUserIOImpl : public CFxUserIO, public CFxDeviceReactor {
+// The object is at the same time the document's input point manager, its second base.
+class CFxUserIOImpl : public CFxUserIO, public CFxInputPointManagerImpl {
 public:
     explicit CFxUserIOImpl(CFxDocument* document);
     ~CFxUserIOImpl() override;
@@ -41,9 +45,11 @@ public:
     void InvalidateOsnapCache() override { InvalidateOsnapNodes(); }
     int GetInputContextFlags() const override { return GetInputContext().flags; }
     void OnLayoutSwitched() override { m_contexts.back()->layoutValid = false; }
-    CFxInputPointManager* GetInputPointManager() override { return &m_pointManager; }
+    CFxInputPointManager* GetInputPointManager() override { return this; }
     CFxDeviceReactor* GetDeviceReactor() override { return this; }
-    CFxKeywordsResolver* GetKeywordsResolver() override { return nullptr; }
+    // The keywords of the coming or running request.
+    CFxKeywordsResolver* GetKeywordsResolver() override { return &m_keywords; }
+    const CFxKeywordsResolver& GetKeywordsResolverConst() const { return m_keywords; }
     bool IsHistoryDisabled() const override;
     CFxUserIOImpl* GetUserIOImpl() override { return this; }
 
@@ -60,13 +66,71 @@ public:
     const CFxUserIOContext& GetInputContext() const { return *m_contexts.back(); }
     const CFxUserIOContext& GetCurrentInputContextConst() const { return *m_contexts.back(); }
     CFxUserIOContext& GetCurrentInputContext() { return *m_contexts.back(); }
-    bool IsPending() const override { return m_pointManager.IsPending(); }
+    bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
     bool IsInputPending() const { return IsPending(); }
-    const CFxString& GetPrompt() const override { return m_contexts.back()->prompt; }
-    void RestorePrompt(const CFxString& prompt) override { m_contexts.back()->prompt = prompt; }
+    const CFxString& GetPrompt() const override { return m_requestPrompt; }
+    void RestorePrompt(const CFxString& prompt) override { m_requestPrompt = prompt; }
     int GetInputOptions() const override { return m_contexts.back()->inputOptions; }
+
+    // Keywords. The options go to the current context, so that the next request inherits them;
+    // the keywords last until that request's context is popped.
     void SetKeywordLists(int options, const std::vector<CFxString>& global,
                          const std::vector<CFxString>& local) override;
+    void ResetKeywords(int options) override;
+    // The last answer's text: a typed value, or the global name of the chosen keyword.
+    const CFxString& GetInputText() const override { return m_inputText; }
+    void SetInputText(const CFxString& text) { m_inputText = text; }
+    bool IsInputKeyword() const override;
+
+    // Prompt texts in HTML: a line break, the default in bold colour, the keywords and the
+    // prompt in bold closed by a double angle quote. Empty when the default cannot be formatted.
+    void SetPrompt(const CFxString& keywordPrompt) override { m_customKeywordPrompt = keywordPrompt; }
+    CFxString FormatPromptInline(const CFxString& prompt, const CFxString& inlineText) override;
+    CFxString FormatPrompt(const CFxString& prompt) override;
+    CFxString FormatPointPrompt(const CFxString& prompt, const OdGePoint3d* defaultPoint) override;
+    CFxString FormatPoint2dPrompt(const CFxString& prompt, const OdGePoint2d* defaultPoint) override;
+    CFxString FormatStringPromptInline(const CFxString& prompt, const CFxString* defaultText,
+                                       const CFxString& inlineText) override;
+    CFxString FormatStringPrompt(const CFxString& prompt, const CFxString* defaultText) override;
+    CFxString FormatDistancePrompt(const CFxString& prompt, const double* defaultValue) override;
+    CFxString FormatRealPrompt(const CFxString& prompt, const double* defaultValue) override;
+    CFxString FormatAnglePrompt(const CFxString& prompt, const double* defaultValue, bool measure) override;
+    CFxString FormatIntegerPromptInline(const CFxString& prompt, const int* defaultValue,
+                                        const CFxString& inlineText) override;
+    CFxString FormatIntegerPrompt(const CFxString& prompt, const int* defaultValue) override;
+    CFxString FormatConfirmPrompt(const CFxString& confirmation, const CFxString* defaultText) override;
+    CFxString FormatOptionPrompt(const CFxString* defaultText, const CFxString* prompt) override;
+
+    // Point requests: a pick, a typed point ("3,4", "@5<0"), a direct distance along the rubber
+    // band, a keyword, or (with option bit 128) any text. Bad text is refused with a message and
+    // asked again; the request ends only with an answer, a cancel or an error.
+    int GetPoint(const CFxString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d* basePoint,
+                 OdGePoint3d* result, CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
+                 bool lineFlag, const std::vector<CFxTracker*>* extraTrackers,
+                 const OdGePlane* workingPlane) override;
+    // The opposite corner of a rectangle from firstCorner; only presses answer.
+    int GetCorner(const CFxString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d& firstCorner,
+                  OdGePoint3d* result, CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
+                  std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane) override;
+    // The answer loop the point-style requests share.
+    int PointInputLoop(bool acceptRelease, const CFxString& prompt, const OdGePoint3d* defaultPoint,
+                       OdGePoint3d* result, CFxTracker* tracker, const CFxString& errorMessage,
+                       const std::vector<CFxTracker*>* extraTrackers);
+    // One answer while the request is pending: a queued token the parser answers with, else a
+    // pick or typed entry waited for. The prompt is written for either; the answer is recorded in
+    // the running command's history. Never null afterwards.
+    void AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease, CFxTracker* tracker,
+                       const std::vector<CFxTracker*>* extraTrackers, OdResBufPtr& answer);
+    // The answer loop of GetCorner: as PointInputLoop, with the first corner as the base of
+    // relative input and direct distances, and no UCS conversion.
+    int CornerInputLoop(const CFxString& prompt, const OdGePoint3d* defaultPoint,
+                        const OdGePoint3d& firstCorner, OdGePoint3d* result, CFxDWGDirectTracker* dragTracker,
+                        const CFxString& errorMessage, const std::vector<CFxTracker*>* trackers,
+                        CFxTracker* frame);
+    // Point modifiers (object snaps, filters) typed at a point prompt. True when the text was
+    // one; status then tells how the request goes on. None are known yet.
+    bool ParsePointModifier(const CFxString& text, OdGePoint3d* result, int* status, CFxTracker* tracker,
+                            const std::vector<CFxTracker*>* extraTrackers, assign* defaultAssigner);
     // The selection set of the current context, or null (the document's main set then applies).
     CFxSelectionSet* GetInputView() const override { return m_contexts.back()->selectionSet; }
 
@@ -77,7 +141,7 @@ public:
     void PopInputContext();
     int GetInputContextCount() const { return static_cast<int>(m_contexts.size()); }
     // The document's drawing goes away: the contexts drop what they hold of it.
-    void ReleaseInputContexts();
+    void ReleaseInputContexts() override;
 
     // The input-context reactor events, each sent to a copy of the reactor list so that a reactor
     // may add or remove reactors while it is called.
@@ -124,6 +188,11 @@ public:
     // suppresses system output.
     void EchoInput(const OdSmartPtr<OdResBuf>& answer);
 
+    // The input hook of the selection requests: entity names and pick sets go into the record's
+    // set, a point is kept; any other item refuses the chain (false). A consumed chain answers
+    // true with RTERROR as status, the request then reads the record's flags.
+    static bool SelectionInputHook(const OdResBufPtr& chain, int* status, CFxUserIOImpl* io);
+
     // The message with which a request refuses a value of a kind: 0 integer, 1 real, 2 distance,
     // 3 and 4 angles, 5 and 6 points.
     CFxString GetValidationMessage(int kind) const;
@@ -151,16 +220,18 @@ public:
     void SetInputObjectIds(const OdArray<OdDbObjectId>& ids) override;
 
     // The parser the document's requests read their answers from; not owned.
-    CFxExpressionParser* GetParameterParser() const { return m_pointManager.GetParameterParser(); }
-    void SetParameterParser(CFxExpressionParser* parser) { m_pointManager.SetParameterParser(parser); }
+    CFxExpressionParser* GetParameterParser() const override {
+        return CFxInputPointManagerImpl::GetParameterParser();
+    }
+    void SetParameterParser(CFxExpressionParser* parser) override {
+        CFxInputPointManagerImpl::SetParameterParser(parser);
+    }
 
     // Cached object-snap points become invalid; counted for the views that compute them again.
     void InvalidateOsnapNodes() { ++m_osnapGeneration; }
     int GetOsnapGeneration() const { return m_osnapGeneration; }
-    const std::vector<CFxTracker*>& GetTrackers() const { return m_pointManager.GetTrackers(); }
-    const std::vector<CFxInputContextReactor*>& GetInputContextReactors() const {
-        return m_pointManager.GetInputContextReactors();
-    }
+    using CFxInputPointManagerImpl::GetInputContextReactors;
+    using CFxInputPointManagerImpl::GetTrackers;
 
 private:
     struct TrackerEntry {
@@ -172,14 +243,26 @@ private:
     void NotifyWait(int eventType);
     template <typename Event, typename... Args> void Fire(Event event, const Args&... args);
     bool TakeStringAnswer(CFxString& answer);
+    void RecordHistoryArgument(const OdResBufPtr& answer);
+    void WritePrompt(const CFxString& prompt);
+    CFxString KeywordText(bool inclOr);
+    CFxString PromptWithDefault(const CFxString& value, const CFxString& optionsLabel, const CFxString& tail);
+    OdGePoint3d LastPoint() const;
+    void StoreLastPoint(const OdGePoint3d& point);
+    void RejectPoint(const CFxString& errorMessage);
+    // A typed point (true; answer becomes the point) or a number (answer becomes the value);
+    // otherwise the answer stays as it is. Architectural forms always with architectural, else
+    // by the drawing's LUNITS.
+    bool ParsePointOrDistance(const CFxString& text, const OdGePoint3d* base, bool architectural,
+                              OdResBufPtr& answer);
 
     CFxDocument* m_document;
     std::vector<TrackerEntry> m_trackerStack;
     std::vector<std::unique_ptr<CFxUserIOContext>> m_contexts;
-    CFxInputPointManagerImpl m_pointManager;
-    std::vector<CFxString> m_nextGlobalKeywords;
-    std::vector<CFxString> m_nextLocalKeywords;
-    int m_nextOptions = 0;
+    CFxKeywordsResolver m_keywords;
+    CFxString m_inputText;
+    CFxString m_requestPrompt;
+    CFxString m_customKeywordPrompt;
     int m_osnapGeneration = 0;
     OdArray<OdDbObjectId> m_inputObjectIds;
     bool m_reportSelection = true;

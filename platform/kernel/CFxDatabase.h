@@ -137,6 +137,8 @@ public:
     virtual CFxRecentlyErased* GetRecentlyErased() = 0;
     // Opens the undo group of a command that starts and records its name in it.
     virtual void StartUndoRecord(const CFxString& commandName) = 0;
+    // Stores LASTPOINT without an undo record or a notification (a request's temporary base).
+    virtual bool StoreLastPoint(const OdGePoint3d& point) = 0;
     // Restarts the user timer when this is the active document's drawing.
     virtual void ResetUserTimer() = 0;
     virtual CFxDatabaseHistory* GetDatabaseHistory() = 0;

@@ -163,12 +163,14 @@ public:
     // Whether a request waits for input.
     virtual bool IsPending() const { return false; }
     virtual const CFxUnitsFormatter* GetUnitsFormatterConst() const { return nullptr; }
-    // The keyword resolver of the current keyword request; null when none waits.
+    // The keywords of the coming or running request; null for user input without keywords.
     virtual CFxKeywordsResolver* GetKeywordsResolver() = 0;
     // Waits for one pick or typed entry; the answer is left in result (null when none came).
     virtual void WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace,
                               CFxTracker* tracker, OdSmartPtr<OdResBuf>& result,
                               const std::vector<CFxTracker*>* extraTrackers);
+    // The document's drawing goes away: the input contexts drop what they hold of it.
+    virtual void ReleaseInputContexts() {}
     // The input context of the running request; null only while the service is taken down.
     virtual CFxInputContext* GetInputContext() { return nullptr; }
     virtual const CFxInputContext* GetInputContextConst() const { return nullptr; }

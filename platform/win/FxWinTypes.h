@@ -44,6 +44,11 @@ struct COPYDATASTRUCT {
 constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// The power broadcast and its events: suspend, critical resume, resume after a suspend.
+constexpr UINT WM_POWERBROADCAST = 0x0218;
+constexpr WPARAM PBT_APMSUSPEND = 4;
+constexpr WPARAM PBT_APMRESUMECRITICAL = 6;
+constexpr WPARAM PBT_APMRESUMESUSPEND = 7;
 constexpr UINT SMTO_NORMAL = 0x0000;
 constexpr UINT SMTO_BLOCK = 0x0001;
 constexpr UINT SMTO_ABORTIFHUNG = 0x0002;

@@ -44,6 +44,7 @@ public:
     void InvalidateOsnapCache() override { ++osnapInvalidations; }
     int GetInputContextFlags() const override { return flags; }
     void OnLayoutSwitched() override { ++layoutSwitches; }
+    void ReleaseInputContexts() override { ++releases; }
     CFxInputPointManager* GetInputPointManager() override { return this; }
     CFxDeviceReactor* GetDeviceReactor() override { return this; }
     CFxKeywordsResolver* GetKeywordsResolver() override { return resolver; }
@@ -56,6 +57,7 @@ public:
     std::vector<CFxInputContextReactor*> reactors;
     int osnapInvalidations = 0;
     int layoutSwitches = 0;
+    int releases = 0;
     int flags = 0;
     bool historyDisabled = false;
     CFxKeywordsResolver* resolver = nullptr;

@@ -238,6 +238,7 @@ TEST_F(DocumentTest, ClosingSwallowsAnErrorRemovingTheLispGroupAndDetaches) {
     EXPECT_EQ(db->numRefs(), 1);
     EXPECT_TRUE(d->GetRecord(CViRuvavudaHistoryImpl::kCommandLines).empty());
     EXPECT_TRUE(UserIO(d).trackers.empty()) << "main tracker and last-point marker removed";
+    EXPECT_EQ(UserIO(d).releases, 1) << "the input contexts let go of the drawing";
 }
 
 TEST_F(DocumentTest, LayoutSwitchesReachOnlyTheDocumentOfThatDrawing) {

@@ -38,8 +38,19 @@ public:
         env.insert("XDG_DATA_HOME", Path("data"));
         env.insert("XDG_CACHE_HOME", Path("cache"));
         env.insert("XDG_RUNTIME_DIR", Path("runtime"));
-        env.remove("TARVEKQT_QUIT_AFTER_STARTUP");
+        env.remove("TARVEKQT_TEST_EVENTS");
         env.remove("TarvekArgs");
+        return env;
+    }
+
+    // The environment with the test aid playing the lines once start-up has finished; the lines
+    // go to a new file in the home.
+    QProcessEnvironment WithTestEvents(QProcessEnvironment env, const QStringList& lines) const {
+        const QString path = Path(QStringLiteral("events-%1.txt").arg(++m_eventFiles));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+            file.write((lines.join('\n') + '\n').toUtf8());
+        env.insert("TARVEKQT_TEST_EVENTS", path);
         return env;
     }
 
@@ -64,6 +75,7 @@ public:
 
 private:
     QTemporaryDir m_home;
+    mutable int m_eventFiles = 0;
 };
 
 // The value of a header variable of a DXF drawing; empty when it is not there.

@@ -68,8 +68,7 @@ public:
 
     // Runs the program once under the locale, quitting after start-up.
     ProfileRun Run(const char* locale) const {
-        QProcessEnvironment env = Environment();
-        env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "1");
+        QProcessEnvironment env = WithTestEvents(Environment(), {"quit"});
         env.insert("LC_ALL", locale);
         env.insert("LANG", locale);
         const FxProgramHome::Run started = Start({"-nologo"}, env);

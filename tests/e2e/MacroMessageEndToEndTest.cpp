@@ -55,8 +55,7 @@ TEST(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) {
     ASSERT_TRUE(QFile::exists(home.Path("plan.dxf")));
 
     // The program stays open (the test aid's "forward" mode) until the macro quits it.
-    QProcessEnvironment env = home.Environment();
-    env.insert("TARVEKQT_QUIT_AFTER_STARTUP", "forward");
+    const QProcessEnvironment env = home.WithTestEvents(home.Environment(), {"quit forward"});
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(home.Path());

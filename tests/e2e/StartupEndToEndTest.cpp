@@ -10,14 +10,15 @@
 
 namespace {
 
-// The home with the environment of a run: quitMode is the test aid's switch.
+// The home with the environment of a run: the test aid quits after start-up, or with "forward"
+// waits for a second start to hand over a drawing first.
 class PrivateHome : public FxProgramHome {
 public:
     QString path() const { return Path(); }
     QProcessEnvironment Environment(const QString& quitMode) const {
-        QProcessEnvironment env = FxProgramHome::Environment();
-        env.insert("TARVEKQT_QUIT_AFTER_STARTUP", quitMode);
-        return env;
+        return WithTestEvents(
+            FxProgramHome::Environment(),
+            {quitMode == "forward" ? QStringLiteral("quit forward") : QStringLiteral("quit")});
     }
 };
 

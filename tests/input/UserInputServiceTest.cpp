@@ -194,3 +194,18 @@ TEST(AssignPtr, CopiesOnlyWhenOutputAndValueAreThere) {
 }
 
 } // namespace
+
+namespace {
+
+// The service is the document's input point manager itself: a pending request seen through
+// either face is the same state.
+TEST(UserInputService, IsItsOwnInputPointManager) {
+    CFxUserIOImpl io(nullptr);
+    CFxInputPointManagerImpl& manager = io;
+    EXPECT_EQ(io.GetInputPointManager(), static_cast<CFxInputPointManager*>(&manager));
+    manager.SetPending(true);
+    EXPECT_TRUE(static_cast<CFxUserIO&>(io).IsPending());
+    EXPECT_EQ(io.GetInputContextCount(), 1);
+}
+
+} // namespace

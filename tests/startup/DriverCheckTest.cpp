@@ -41,10 +41,15 @@ FxDriverReport Report(bool blackListed, bool backBuffer, bool intel) {
 
 TEST(DriverChecks, Table) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TARVEKQT_QUIT_AFTER_STARTUP", "1");
     const FxTempUserFolders userFolders;
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The test aid ends each run once start-up has finished.
+    QFile events(runtime.filePath("events.txt"));
+    ASSERT_TRUE(events.open(QIODevice::WriteOnly));
+    events.write("quit\n");
+    events.close();
+    qputenv("TARVEKQT_TEST_EVENTS", events.fileName().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
 
@@ -138,5 +143,5 @@ TEST(DriverChecks, Table) {
     }
     GetFxStartupHooks() = FxStartupHooks();
     OdRxSystemServices::setModuleFolders({});
-    qunsetenv("TARVEKQT_QUIT_AFTER_STARTUP");
+    qunsetenv("TARVEKQT_TEST_EVENTS");
 }

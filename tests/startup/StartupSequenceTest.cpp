@@ -23,9 +23,13 @@ class StartupSequence : public ::testing::Test {
 protected:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("TARVEKQT_QUIT_AFTER_STARTUP", "1");
         // A private runtime folder keeps instances of parallel tests apart.
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The test aid ends the program once start-up has finished.
+        QFile events(m_runtime.filePath("events.txt"));
+        if (events.open(QIODevice::WriteOnly))
+            events.write("quit\n");
+        qputenv("TARVEKQT_TEST_EVENTS", events.fileName().toLocal8Bit());
         m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         qunsetenv("TarvekArgs");
@@ -34,7 +38,7 @@ protected:
         OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
     }
     void TearDown() override {
-        qunsetenv("TARVEKQT_QUIT_AFTER_STARTUP");
+        qunsetenv("TARVEKQT_TEST_EVENTS");
         qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
         qunsetenv("TarvekArgs");
         GetFxStartupHooks() = FxStartupHooks();

@@ -1,7 +1,7 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
-// HELP opens the help file; SETVAR asks for a variable's name, then for its new value; EXPLODE
-// breaks an object into the objects it is made of; U and REDO take back the drawing's newest step
-// and bring back the last one taken back. The document commands (initialising a document,
+// HELP opens the help file; LINE draws lines (MerrionLine.cpp); SETVAR asks for a variable's name, then for
+// its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take back the drawing's
+// newest step and bring back the last one taken back. The document commands (initialising a document,
 // opening, creating, saving, closing and switching drawings, quitting) are carried out by the
 // program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files.
 
@@ -125,6 +125,7 @@ constexpr char16_t kQSave[] = u"QSAVE";
 constexpr char16_t kSaveAs[] = u"SAVEAS";
 constexpr char16_t kClose[] = u"CLOSE";
 constexpr char16_t kQuit[] = u"QUIT";
+constexpr char16_t kExit[] = u"EXIT";
 constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
 constexpr char16_t kLoadScript[] = u"LOADSCRIPT";
 constexpr char16_t kScript[] = u"SCRIPT";
@@ -133,7 +134,8 @@ constexpr char16_t kScript[] = u"SCRIPT";
 
 namespace merrion {
 void sheetControl(OdEdCommandContext* context); // MerrionSheets.cpp
-}
+void line(OdEdCommandContext* context);         // MerrionLine.cpp
+} // namespace merrion
 
 FX_DEFINE_COMMAND_MODULE(
     Merrion, u"MERRION", {u"HELP", u"HELP", OdEdCommand::kTransparent, help},
@@ -145,8 +147,10 @@ FX_DEFINE_COMMAND_MODULE(
     {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
     {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
     {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+    {kExit, kExit, kRunsWithoutDocument, documentCommand<kExit>},
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
     {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},
     {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
     {kScript, kScript, 0, documentCommand<kScript>},
-    {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl})
+    {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl},
+    {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line})

@@ -1,0 +1,470 @@
+// Point and corner requests and the answer loop they share.
+#include "CFxDWGDirectTracker.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxExpressionParser.h"
+#include "CFxFrameTracker.h"
+#include "CFxHistoryCommandStore.h"
+#include "CFxSystemServices.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserIOImpl.h"
+#include "CFxUserIOLineTracker.h"
+#include "CFxUserIOTracker.h"
+#include "CFxUtils.h"
+#include "FxKeywords.h"
+#include "OdDxfCode.h"
+#include "OdGeContext.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const int kRTNORM = 5100;
+const int kRTERROR = -5001;
+const int kRTCAN = -5002;
+const int kRTKWORD = -5005;
+
+CFxString Tr(const char* text) {
+    return CFxString(QCoreApplication::translate("CFxUserIOImpl", text));
+}
+
+// Runs its action when the scope ends, also when an exception leaves it.
+template <typename Action> class ScopeExit {
+public:
+    explicit ScopeExit(Action action) : m_action(std::move(action)) {}
+    ~ScopeExit() { m_action(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Action m_action;
+};
+
+template <typename Action> ScopeExit<Action> OnScopeExit(Action action) {
+    return ScopeExit<Action>(std::move(action));
+}
+
+void Print(const CFxString& text, CFxDocument* document) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->Print(text, document);
+}
+
+// A typed text without the blanks, then the line feeds, at its end.
+CFxString TrimmedAnswer(const CFxString& text) {
+    CFxString trimmed = text;
+    trimmed.trimRight(CFxString(u" "));
+    trimmed.trimRight(CFxString(u"\n"));
+    return trimmed;
+}
+
+bool IsPointType(int type) {
+    return type == OdResBuf::kRtPoint2d || type == OdResBuf::kRtPoint3d;
+}
+
+// base + the unit direction towards target × distance; base itself when target is on it.
+OdGePoint3d AlongRubberBand(const OdGePoint3d& base, const OdGePoint3d& target, double distance) {
+    const OdGeVector3d direction = target - base;
+    if (direction.length() > OdGeContext::gTol.equalPoint())
+        return base + direction.normal() * distance;
+    return base;
+}
+
+bool EnablesPickDrag(const std::vector<CFxTracker*>* trackers) {
+    if (!trackers)
+        return false;
+    return std::any_of(trackers->begin(), trackers->end(), [](const CFxTracker* tracker) {
+        return tracker && tracker->GetName().compare(CFxString("CFxPickDragEnablerTracker")) == 0;
+    });
+}
+} // namespace
+
+void CFxUserIOImpl::WritePrompt(const CFxString& prompt) {
+    Print(prompt, m_document);
+}
+
+void CFxUserIOImpl::RecordHistoryArgument(const OdResBufPtr& answer) {
+    CFxHistoryCommandStore* store = m_document ? m_document->GetHistoryCommands() : nullptr;
+    if (CFxHistoryCommand* command = store ? store->GetCurrent() : nullptr)
+        command->AddInput(answer);
+}
+
+void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
+                                  CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
+                                  OdResBufPtr& answer) {
+    CFxInputPointManagerImpl::SetPending(true);
+    auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
+    answer = OdResBufPtr();
+    while (answer.isNull() || answer->restype() == OdResBuf::kRtNone) {
+        CFxExpressionParser* parser = GetParameterParser();
+        OdResBufPtr token;
+        if (parser && parser->GetToken(token)) {
+            answer = OdResBufPtr();
+            parser->ProcessToken(token, answer);
+            if (!answer.isNull() && answer->restype() != OdResBuf::kRtNone &&
+                !parser->IsSystemOutputSuppressed())
+                WritePrompt(prompt);
+            continue;
+        }
+        WritePrompt(prompt);
+        WaitForInput(acceptPress, acceptRelease, false, tracker, answer, extraTrackers);
+        // A wait that ends without an answer would ask again for ever.
+        if (answer.isNull())
+            answer = OdResBuf::newRb(OdResBuf::kRtCancel);
+    }
+    CFxInputPointManagerImpl::SetPending(false);
+    RecordHistoryArgument(answer);
+}
+
+OdGePoint3d CFxUserIOImpl::LastPoint() const {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    return database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
+}
+
+void CFxUserIOImpl::StoreLastPoint(const OdGePoint3d& point) {
+    if (CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr)
+        database->StoreLastPoint(point);
+}
+
+void CFxUserIOImpl::RejectPoint(const CFxString& errorMessage) {
+    if (!errorMessage.isEmpty())
+        Print(errorMessage, nullptr);
+    else if (!m_keywords.GetKeywords().empty())
+        Print(Tr("\nPoint or option keyword required."), nullptr);
+    else
+        Print(Tr("\nInvalid point."), nullptr);
+}
+
+bool CFxUserIOImpl::ParsePointOrDistance(const CFxString& text, const OdGePoint3d* base, bool architectural,
+                                         OdResBufPtr& answer) {
+    CFxUnitsFormatter* formatter = GetUnitsFormatter();
+    if (!formatter)
+        return false;
+    OdGePoint3d point;
+    if (formatter->StringToPoint(point, text, 0, base) == kRTNORM) {
+        answer = OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
+        return true;
+    }
+    if (!architectural) {
+        CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+        architectural = database && (database->getLUNITS() == 3 || database->getLUNITS() == 4);
+    }
+    double value = 0;
+    if (formatter->StringToReal(value, text, false, architectural) == kRTNORM)
+        answer = OdResBuf::newRb(OdResBuf::kRtDouble, value);
+    return false;
+}
+
+bool CFxUserIOImpl::ParsePointModifier(const CFxString&, OdGePoint3d*, int*, CFxTracker*,
+                                       const std::vector<CFxTracker*>*, assign*) {
+    return false;
+}
+
+int CFxUserIOImpl::GetPoint(const CFxString& prompt, const OdGePoint3d* defaultPoint,
+                            const OdGePoint3d* basePoint, OdGePoint3d* result,
+                            CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage, bool lineFlag,
+                            const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane) {
+    OdGePoint3d scratch;
+    if (!result)
+        result = &scratch;
+    PushInputContext();
+    auto popContext = OnScopeExit([this] { PopInputContext(); });
+    FireBeginGetPoint();
+    CFxInputPointManagerImpl::SetBasePoint(basePoint);
+    if (workingPlane)
+        CFxInputPointManagerImpl::SetWorkingPlane(*workingPlane);
+    if (!m_document || !m_document->GetFxDatabase()) {
+        FireEndGetPoint(kRTERROR, *result);
+        return kRTERROR;
+    }
+    std::unique_ptr<CFxUserIOTracker> tracker;
+    if (basePoint)
+        tracker = std::make_unique<CFxUserIOLineTracker>(dragTracker, *basePoint,
+                                                         (GetInputOptions() & 32) != 0, lineFlag);
+    else
+        tracker = std::make_unique<CFxUserIOTracker>(dragTracker);
+
+    // Relative input refers to the base point while the request runs.
+    const OdGePoint3d remembered = LastPoint();
+    bool keepLastPoint = false;
+    auto restoreLastPoint = OnScopeExit([&] {
+        if (!keepLastPoint)
+            StoreLastPoint(remembered);
+    });
+    if (basePoint)
+        StoreLastPoint(*basePoint);
+
+    const int status = PointInputLoop(EnablesPickDrag(extraTrackers), prompt, defaultPoint, result,
+                                      tracker.get(), errorMessage, extraTrackers);
+    if (status == kRTNORM) {
+        if (dragTracker)
+            dragTracker->SetPoint(*result);
+        StoreLastPoint(*result);
+        keepLastPoint = true;
+    }
+    tracker.reset();
+    FireEndGetPoint(status, *result);
+    return status;
+}
+
+int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
+                                  const OdGePoint3d* defaultPoint, OdGePoint3d* result, CFxTracker* tracker,
+                                  const CFxString& errorMessage,
+                                  const std::vector<CFxTracker*>* extraTrackers) {
+    m_requestPrompt = prompt;
+    assign_ptr<OdGePoint3d> defaultAssigner(&result, defaultPoint);
+    // The hook serves one request.
+    auto clearHook = OnScopeExit([this] { m_contexts.back()->inputHook = nullptr; });
+    for (;;) {
+        m_inputText.empty();
+        CFxExpressionParser* parser = GetParameterParser();
+        const bool ucs = parser && parser->IsUCS();
+        OdResBufPtr answer;
+        AcquireAnswer(prompt, true, acceptRelease, tracker, extraTrackers, answer);
+
+        std::vector<int> matches;
+        bool typedPoint = false;
+        const int type = answer->restype();
+        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
+            EchoInput(answer);
+            return type;
+        }
+        if (type == OdResBuf::kRtString) {
+            EchoInput(answer);
+            const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+            if (!text.isEmpty()) {
+                m_inputText = text;
+                m_keywords.FindKeyword(text, m_inputText, matches);
+                answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
+                int modifierStatus = kRTERROR;
+                if (ParsePointModifier(text, result, &modifierStatus, tracker, extraTrackers,
+                                       &defaultAssigner)) {
+                    if (modifierStatus == OdResBuf::kRtNone || modifierStatus == kRTERROR)
+                        continue;
+                    return modifierStatus;
+                }
+                const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
+                const bool typedKeyword = matches.size() == 1 && text.equalNoCase(local[matches.front()]);
+                if (!typedKeyword)
+                    typedPoint = ParsePointOrDistance(text, nullptr, false, answer);
+            } else {
+                answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
+            }
+        } else if (type == OdResBuf::kRtDouble) {
+            EchoInput(answer);
+            CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
+        } else if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
+            EchoInput(answer);
+            CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
+            const double value = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
+            answer = OdResBuf::newRb(OdResBuf::kRtDouble, value);
+        } else if (!IsPointType(type)) {
+            int hookStatus = kRTERROR;
+            CFxInputHook hook = m_contexts.back()->inputHook;
+            if (hook && hook(answer, &hookStatus, this))
+                return hookStatus;
+            CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
+            if (m_inputText.isEmpty())
+                return kRTERROR;
+            answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
+        }
+
+        const int options = GetInputOptions();
+        switch (OdDxfCode::_getType(answer->restype())) {
+        case OdDxfCode::Point: {
+            OdGePoint3d point = answer->getPoint3d();
+            CFxUnitsFormatter* formatter = GetUnitsFormatter();
+            // Typed points are read as world points already.
+            if (ucs && formatter && !typedPoint)
+                formatter->PointFromUCS(point, point);
+            *result = point;
+            break;
+        }
+        case OdDxfCode::Double:
+        case OdDxfCode::Angle: {
+            if (options & 128)
+                return kRTKWORD;
+            OdGePoint3d base;
+            if (!CFxInputPointManagerImpl::GetBasePoint(base))
+                base = LastPoint();
+            *result =
+                AlongRubberBand(base, CFxInputPointManagerImpl::GetRubberLinePoint(), answer->getDouble());
+            break;
+        }
+        case OdDxfCode::String:
+            if (m_inputText.isEmpty()) {
+                if (defaultPoint) {
+                    *result = *defaultPoint;
+                    return kRTNORM;
+                }
+                if ((options & 128) || !(options & 1))
+                    return kRTKWORD;
+                RejectPoint(errorMessage);
+                continue;
+            }
+            if (matches.size() == 1)
+                return kRTKWORD;
+            if (matches.size() > 1) {
+                const int status = MatchKeyword(this, m_keywords, matches, m_inputText);
+                if (status != kRTERROR)
+                    return status;
+            } else if (options & 128) {
+                return kRTKWORD;
+            }
+            RejectPoint(errorMessage);
+            continue;
+        default:
+            RejectPoint(errorMessage);
+            continue;
+        }
+        if (CheckDrawingLimits(*result))
+            return kRTNORM;
+        Print(GetValidationMessage(5), nullptr);
+    }
+}
+
+int CFxUserIOImpl::GetCorner(const CFxString& prompt, const OdGePoint3d* defaultPoint,
+                             const OdGePoint3d& firstCorner, OdGePoint3d* result,
+                             CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
+                             std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane) {
+    OdGePoint3d scratch;
+    if (!result)
+        result = &scratch;
+    PushInputContext();
+    auto popContext = OnScopeExit([this] { PopInputContext(); });
+    if (workingPlane)
+        CFxInputPointManagerImpl::SetWorkingPlane(*workingPlane);
+    FireBeginGetCorner();
+    m_requestPrompt = prompt;
+    if (!m_document || !m_document->GetFxDatabase()) {
+        FireEndGetCorner(kRTERROR, *result);
+        return kRTERROR;
+    }
+    // The rectangle follows the cursor for the whole request.
+    OdArray<OdGePoint3d> corners;
+    corners.append(firstCorner);
+    CFxFrameTracker frame(CFxFrameTracker::kRectangle, (GetInputOptions() & 32) ? -1 : -2, corners);
+    std::vector<CFxTracker*> ownTrackers;
+    std::vector<CFxTracker*>* trackers = extraTrackers ? extraTrackers : &ownTrackers;
+    trackers->push_back(&frame);
+    auto removeFrame = OnScopeExit([trackers, &frame] {
+        trackers->erase(std::remove(trackers->begin(), trackers->end(), &frame), trackers->end());
+    });
+
+    const OdGePoint3d remembered = LastPoint();
+    bool keepLastPoint = false;
+    auto restoreLastPoint = OnScopeExit([&] {
+        if (!keepLastPoint)
+            StoreLastPoint(remembered);
+    });
+    StoreLastPoint(firstCorner);
+
+    const int status = CornerInputLoop(prompt, defaultPoint, firstCorner, result, dragTracker, errorMessage,
+                                       trackers, &frame);
+    // A chosen corner leaves the first corner as the last point.
+    keepLastPoint = status == kRTNORM;
+    FireEndGetCorner(status, *result);
+    return status;
+}
+
+int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* defaultPoint,
+                                   const OdGePoint3d& firstCorner, OdGePoint3d* result,
+                                   CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
+                                   const std::vector<CFxTracker*>* trackers, CFxTracker* frame) {
+    assign_ptr<OdGePoint3d> defaultAssigner(&result, defaultPoint);
+    for (;;) {
+        m_inputText.empty();
+        OdResBufPtr answer;
+        {
+            // Only presses answer a corner request.
+            CFxUserIOTracker tracker(dragTracker);
+            AcquireAnswer(prompt, true, false, &tracker, trackers, answer);
+        }
+        std::vector<int> matches;
+        const int type = answer->restype();
+        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
+            EchoInput(answer);
+            return type;
+        }
+        if (type == OdResBuf::kRtString) {
+            EchoInput(answer);
+            const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+            if (!text.isEmpty()) {
+                m_inputText = text;
+                m_keywords.FindKeyword(text, m_inputText, matches);
+                answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
+                int modifierStatus = kRTERROR;
+                const bool modifier =
+                    ParsePointModifier(text, result, &modifierStatus, frame, trackers, &defaultAssigner);
+                if (modifier && modifierStatus == OdResBuf::kRtNone)
+                    continue;
+                if (modifier && modifierStatus != kRTERROR)
+                    return modifierStatus;
+                const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
+                if (!(matches.size() == 1 && text.equalNoCase(local[matches.front()])))
+                    ParsePointOrDistance(text, &firstCorner, true, answer);
+            } else {
+                answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
+            }
+        } else if (type == OdResBuf::kRtDouble) {
+            EchoInput(answer);
+        } else if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
+            EchoInput(answer);
+            const double value = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
+            answer = OdResBuf::newRb(OdResBuf::kRtDouble, value);
+        } else if (!IsPointType(type)) {
+            CFxString text;
+            CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
+            if (text.isEmpty())
+                return kRTERROR;
+            answer = OdResBuf::newRb(OdResBuf::kRtString, text.toOdString());
+        }
+        if (m_inputText.isEmpty())
+            CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
+
+        const int options = GetInputOptions();
+        switch (OdDxfCode::_getType(answer->restype())) {
+        case OdDxfCode::Point:
+            *result = answer->getPoint3d();
+            if (CheckDrawingLimits(*result))
+                return kRTNORM;
+            Print(GetValidationMessage(5), nullptr);
+            RejectPoint(errorMessage);
+            continue;
+        case OdDxfCode::Double:
+        case OdDxfCode::Angle:
+            if (options & 128)
+                return kRTKWORD;
+            *result = AlongRubberBand(firstCorner, CFxInputPointManagerImpl::GetRubberLinePoint(),
+                                      answer->getDouble());
+            if (CheckDrawingLimits(*result))
+                return kRTNORM;
+            Print(GetValidationMessage(5), nullptr);
+            continue;
+        case OdDxfCode::String:
+            if (m_inputText.isEmpty()) {
+                if (defaultPoint) {
+                    *result = *defaultPoint;
+                    return kRTNORM;
+                }
+                if ((options & 128) || !(options & 1))
+                    return kRTKWORD;
+                break;
+            }
+            if (matches.size() == 1)
+                return kRTKWORD;
+            if (matches.size() > 1) {
+                const int status = MatchKeyword(this, m_keywords, matches, m_inputText);
+                if (status != kRTERROR)
+                    return status;
+            } else if (options & 128) {
+                return kRTKWORD;
+            }
+            break;
+        default:
+            break;
+        }
+        RejectPoint(errorMessage);
+    }
+}

@@ -1,0 +1,3 @@
+#include "CFxUIControl.h"
+
+CFxUIControl::~CFxUIControl() = default;

@@ -1,0 +1,540 @@
+#include "CFxMainWindowImpl.h"
+
+#include "CDeZurerevoziWindow.h"
+#include "CFxCommandContext.h"
+#include "CFxCommandLine.h"
+#include "CFxCustomEvent.h"
+#include "CFxDatabase.h"
+#include "CFxDockWidgetMac.h"
+#include "CFxDockWidgetWin.h"
+#include "CFxDocument.h"
+#include "CFxDocumentIterator.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentWindowManager.h"
+#include "CFxMenuBarImpl.h"
+#include "CFxOptionToolBar.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
+#include "CFxStatusBarImpl.h"
+#include "CFxSystemServices.h"
+#include "CFxTestEventPlayer.h"
+#include "CFxWorkspaceImpl.h"
+#include "FxMainWindowHooks.h"
+#include "FxRunCommand.h"
+#include "FxSheetCommand.h"
+#include "FxWinTypes.h"
+#include "FxNativeWindow.h"
+#include "OdResBuf.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScrollBar>
+#include <QStatusTipEvent>
+
+namespace {
+
+// The result-buffer type of a cancel request (RTCAN).
+constexpr int kCancelItem = -5002;
+// The warning icon of a message box.
+constexpr int kWarningBox = 0x30;
+
+CFxSystemServices* Services() {
+    return GetFxSystemServices();
+}
+
+CFxPreferences* CurrentPreferences() {
+    CFxSystemServices* services = Services();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetPreferences() : nullptr;
+}
+
+bool TopLevelModePreference() {
+    CFxPreferences* preferences = CurrentPreferences();
+    CFxPreferencesSystem* system = preferences ? preferences->GetSystemPreferences() : nullptr;
+    return system && system->GetTopLevelMode();
+}
+
+int OptionsToolbarModePreference() {
+    CFxPreferencesDisplay* display = FxShellDisplayPreferences();
+    return display ? display->GetOptionsToolbarMode() : 0;
+}
+
+int DocumentCount() {
+    CFxSystemServices* services = Services();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    return documents ? documents->GetDocumentCount() : 0;
+}
+
+QScrollBar* ActiveDocumentScrollBar(Qt::Orientation orientation) {
+    CFxDocument* active = ACTIVE_DOCUMENT();
+    QWidget* window = active ? active->GetDocumentWindow() : nullptr;
+    if (!window)
+        return nullptr;
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>()) {
+        if (bar->orientation() == orientation)
+            return bar;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    if (hooks.setMainWindow)
+        hooks.setMainWindow(this);
+    const bool topLevelMode = TopLevelModePreference();
+    m_documentWindowManager = new CFxDocumentWindowManager(this, topLevelMode);
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(FxShellProgramName().toQString());
+
+    m_commandWindow = new CFxCommandWindow(false, nullptr);
+    m_commandOutput = m_commandWindow;
+    m_propertiesWindow = new CDeZurerevoziWindow(nullptr);
+    m_propertiesWindow->SetDisabledOnCommand(true);
+    m_menuBar = new CFxMenuBarImpl(this);
+    setMenuBar(m_menuBar);
+    const int optionsToolbarMode = OptionsToolbarModePreference();
+    m_optionToolBar = new CFxOptionToolBar(nullptr);
+
+    setDockNestingEnabled(false);
+    setDockOptions(QMainWindow::ForceTabbedDocks);
+    m_propertiesPalette = AddDockWidget(m_propertiesWindow, Qt::RightDockWidgetArea,
+                                        Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Properties"),
+                                        CFxString(u"PropertyWindow"), 174, 142, -1, -1, -1, -1, false);
+    m_commandPalette = AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea,
+                                     Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, tr("Command window"),
+                                     CFxString(u"CommandWindow"), 344, 20, -1, -1, -1, -1, false);
+    AddOptionToolBar(optionsToolbarMode);
+    for (QWidget* palette : {m_propertiesPalette, m_commandPalette, m_optionPalette})
+        ShowByDefault(palette);
+
+    m_statusBar = new CFxStatusBarImpl(this);
+    m_fxStatusBar = m_statusBar;
+    PlaceStatusBar();
+
+    setAcceptDrops(true);
+    setAnimated(false);
+    connect(m_documentWindowManager, &CFxDocumentWindowManager::subWindowActivated, this,
+            &CFxMainWindowImpl::OnActiveDocumentChanged);
+    if (QLayout* frameLayout = layout())
+        frameLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    // Until the profile's layout says otherwise the window has a usable size.
+    resize(1024, 768);
+}
+
+CFxMainWindowImpl::~CFxMainWindowImpl() {
+    FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    if (hooks.setMainWindow)
+        hooks.setMainWindow(nullptr);
+}
+
+void CFxMainWindowImpl::AddOptionToolBar(int optionsToolbarMode) {
+    if (optionsToolbarMode == 1) {
+        // A floating dock of its own that can neither be closed nor docked.
+        m_optionsDock = new QDockWidget(tr("Options"), this);
+        m_optionsDock->setObjectName(QStringLiteral("OptionsWidget"));
+        m_optionsDock->setWidget(m_optionToolBar);
+        m_optionsDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        m_optionsDock->hide();
+        addDockWidget(Qt::LeftDockWidgetArea, m_optionsDock);
+        m_optionsDock->setFloating(true);
+        m_optionsDock->setAllowedAreas(Qt::NoDockWidgetArea);
+        return;
+    }
+    m_optionPalette =
+        AddDockWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, tr("Options Toolbar"),
+                      CFxString(u"OptionToolBar"), -1, -1, -1, -1, -1, -1, false);
+    m_optionToolBar->AttachToDock(CastToDockWidget(m_optionPalette));
+}
+
+// In top-level mode the status bar sits at the bottom of the floating command palette, which
+// grows by the bar's height; otherwise it is the frame's own.
+void CFxMainWindowImpl::PlaceStatusBar() {
+    auto* palette =
+        m_documentWindowManager->IsTopLevelMode() ? qobject_cast<QMainWindow*>(m_commandPalette) : nullptr;
+    CFxDockWidgetImpl* part = CastToDockWidget(palette);
+    if (!palette || !part) {
+        setStatusBar(m_statusBar);
+        return;
+    }
+    part->SetMinimumSize(palette->minimumWidth(), palette->minimumHeight() + m_statusBar->height());
+    palette->setStatusBar(m_statusBar);
+}
+
+CFxStatusBar* CFxMainWindowImpl::GetFxStatusBar() {
+    return m_fxStatusBar;
+}
+
+CFxMenuBar* CFxMainWindowImpl::GetFxMenuBar() {
+    return m_menuBar;
+}
+
+HWND CFxMainWindowImpl::GetWindowHandle() {
+    return reinterpret_cast<HWND>(winId());
+}
+
+QMdiArea* CFxMainWindowImpl::GetMdiArea() {
+    return m_documentWindowManager->GetWorkspace();
+}
+
+CFxCommandLine* CFxMainWindowImpl::GetCommandLine() {
+    return m_commandWindow ? qobject_cast<CFxCommandLine*>(m_commandWindow->GetCommandLine()) : nullptr;
+}
+
+QScrollBar* CFxMainWindowImpl::GetHorizontalScrollBar() {
+    return ActiveDocumentScrollBar(Qt::Horizontal);
+}
+
+QScrollBar* CFxMainWindowImpl::GetVerticalScrollBar() {
+    return ActiveDocumentScrollBar(Qt::Vertical);
+}
+
+CFxString CFxMainWindowImpl::GetCommandLineText() {
+    return m_commandWindow->GetInputText(ACTIVE_DOCUMENT());
+}
+
+void CFxMainWindowImpl::PostCommandLineText(const CFxString& text) {
+    if (CFxCommandLine* line = GetCommandLine())
+        QCoreApplication::postEvent(line,
+                                    new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, text.toQString()));
+}
+
+void CFxMainWindowImpl::ShowPropertiesWindow(bool show) {
+    if (!m_propertiesPalette)
+        return;
+    if (show) {
+        m_propertiesPalette->show();
+        m_propertiesPalette->raise();
+    } else {
+        m_propertiesPalette->hide();
+    }
+}
+
+void CFxMainWindowImpl::ShowCommandWindow(bool show) {
+    if (!m_commandPalette)
+        return;
+    if (show)
+        m_commandPalette->show();
+    else
+        m_commandPalette->close();
+}
+
+// The Tool Matrix is not part of the frame yet.
+void CFxMainWindowImpl::ShowMatrixToolbar(bool) {}
+
+bool CFxMainWindowImpl::IsCommandWindowFocused() {
+    return m_commandWindow->IsTextWindowFocused();
+}
+
+void CFxMainWindowImpl::ClearCommandWindow() {
+    m_commandWindow->ClearOutput();
+}
+
+void CFxMainWindowImpl::ShowTextWindow(bool show) {
+    m_commandWindow->ShowTextWindow(show);
+}
+
+void CFxMainWindowImpl::GetCommandWindowState(CFxCommandWindowState& state) {
+    m_commandWindow->GetState(state);
+}
+
+void CFxMainWindowImpl::OnFrameNotify(int) {}
+
+void CFxMainWindowImpl::OnFocusChanged(QWidget*, QWidget*) {}
+
+std::vector<CFxDockWidgetImpl*> CFxMainWindowImpl::GetDockWidgets() const {
+    std::vector<CFxDockWidgetImpl*> palettes;
+    if (m_documentWindowManager && m_documentWindowManager->IsTopLevelMode()) {
+        for (CFxDockWidgetMac* palette : findChildren<CFxDockWidgetMac*>(QString()))
+            palettes.push_back(palette);
+    } else {
+        for (CFxDockWidgetWin* palette : findChildren<CFxDockWidgetWin*>(QString()))
+            palettes.push_back(palette);
+    }
+    return palettes;
+}
+
+CFxDockWidgetImpl* CFxMainWindowImpl::CastToDockWidget(QObject* object) const {
+    if (m_documentWindowManager && m_documentWindowManager->IsTopLevelMode())
+        return qobject_cast<CFxDockWidgetMac*>(object);
+    return qobject_cast<CFxDockWidgetWin*>(object);
+}
+
+int CFxMainWindowImpl::GetDockWidgetArea(CFxDockWidgetImpl* palette) const {
+    auto* dock = palette ? qobject_cast<QDockWidget*>(palette->GetWidget()) : nullptr;
+    return dock ? static_cast<int>(dockWidgetArea(dock)) : 0;
+}
+
+QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* widget, int area, int allowedAreas, const CFxString& title,
+                                          const CFxString& objectName, int minWidth, int minHeight,
+                                          int maxWidth, int maxHeight, int defaultWidth, int defaultHeight,
+                                          bool showPending) {
+    if (!widget) {
+        qWarning("CFxMainWindowImpl::AddDockWidget: no widget for the palette \"%s\"",
+                 qPrintable(objectName.toQString()));
+        return nullptr;
+    }
+    if (objectName.isEmpty()) {
+        if (CFxSystemServices* services = Services())
+            services->MessageBox(
+                CFxString(tr("Object name is empty for %1 Docking Widget").arg(title.toQString())),
+                CFxString(QCoreApplication::applicationName()), kWarningBox);
+    }
+    const std::vector<CFxDockWidgetImpl*> palettes = GetDockWidgets();
+    for (CFxDockWidgetImpl* palette : palettes) {
+        if (palette->GetName().compare(objectName) != 0)
+            continue;
+        QWidget* paletteWidget = palette->GetWidget();
+        palette->SetContentWidget(widget);
+        paletteWidget->setWindowTitle(title.toQString());
+        if (auto* dock = qobject_cast<QDockWidget*>(paletteWidget))
+            dock->setAllowedAreas(Qt::DockWidgetAreas(allowedAreas));
+        palette->ForceSize(paletteWidget->width(), paletteWidget->height());
+        return paletteWidget;
+    }
+
+    // Adding a dock would change the size of the frame around open drawings.
+    const bool drawingsOpen = DocumentCount() != 0;
+    FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    if (drawingsOpen && hooks.saveMainWindowGeometry)
+        hooks.saveMainWindowGeometry(this);
+    const int index = static_cast<int>(palettes.size());
+    CFxDockWidgetImpl* palette = nullptr;
+    if (m_documentWindowManager->IsTopLevelMode()) {
+        auto* window = new CFxDockWidgetMac(this);
+        window->setWindowFlags(Qt::Tool);
+        window->setWindowFlags(window->windowFlags() | Qt::CustomizeWindowHint);
+        palette = window;
+    } else {
+        palette = new CFxDockWidgetWin(this);
+    }
+    QWidget* paletteWidget = palette->GetWidget();
+    palette->SetName(objectName);
+    paletteWidget->setWindowTitle(title.toQString());
+    paletteWidget->hide();
+    widget->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    palette->SetContentWidget(widget);
+    auto* dock = qobject_cast<QDockWidget*>(paletteWidget);
+    if (dock)
+        dock->setAllowedAreas(Qt::DockWidgetAreas(allowedAreas));
+    paletteWidget->setProperty("index", index);
+    palette->SetMinimumSize(minWidth, minHeight);
+    palette->SetMaximumSize(maxWidth, maxHeight);
+    if (QSize(minWidth, minHeight).isValid())
+        widget->setMinimumSize(minWidth, minHeight);
+    if (QSize(maxWidth, maxHeight).isValid())
+        widget->setMaximumSize(maxWidth, maxHeight);
+    if (dock)
+        addDockWidget(Qt::DockWidgetArea(area), dock);
+    const bool restored = hooks.restoreDockWidget && hooks.restoreDockWidget(palette);
+    m_paletteRestored[paletteWidget] = restored;
+    if (!restored) {
+        if (showPending)
+            palette->SetShowPending(true);
+        if (defaultWidth != -1 || defaultHeight != -1)
+            palette->ForceSize(defaultWidth != -1 ? defaultWidth : paletteWidget->width(),
+                               defaultHeight != -1 ? defaultHeight : paletteWidget->height());
+    }
+    if (drawingsOpen && hooks.restoreMainWindowGeometry)
+        hooks.restoreMainWindowGeometry(this);
+    if (paletteWidget->property("on_top").toInt() == 1 && paletteWidget->isVisible()) {
+        paletteWidget->raise();
+        paletteWidget->setProperty("on_top", 0);
+    }
+    return paletteWidget;
+}
+
+bool CFxMainWindowImpl::RemoveDockWidget(QObject* object) {
+    CFxDockWidgetImpl* palette = CastToDockWidget(object);
+    if (!palette)
+        return false;
+    palette->SetContentWidget(nullptr);
+    if (auto* dock = qobject_cast<QDockWidget*>(palette->GetWidget()))
+        removeDockWidget(dock);
+    palette->GetWidget()->setParent(nullptr);
+    return true;
+}
+
+// Until the customization subsystem lays the palettes out, the shell's own palettes whose state
+// nobody restored appear once the window is shown.
+void CFxMainWindowImpl::ShowByDefault(QWidget* paletteWidget) {
+    CFxDockWidgetImpl* palette = CastToDockWidget(paletteWidget);
+    if (palette && !m_paletteRestored[paletteWidget])
+        palette->SetShowPending(true);
+}
+
+void CFxMainWindowImpl::SetUIReady(bool ready) {
+    m_uiReady = ready;
+    if (!ready)
+        return;
+    for (CFxDockWidgetImpl* palette : GetDockWidgets()) {
+        if (!palette->IsShowPending())
+            continue;
+        palette->SetShowPending(false);
+        palette->GetWidget()->show();
+        palette->GetWidget()->raise();
+    }
+}
+
+// The document events that the drawing view handles: input text ready, input begins and ends,
+// and the others of the document's range.
+bool CFxMainWindowImpl::IsViewEvent(int type) {
+    return (type >= 1257 && type <= 1266) || type == 1270 || type == CFxCustomEvent::kSystemVariableChanged;
+}
+
+bool CFxMainWindowImpl::PassToView(QEvent* event) {
+    auto* custom = dynamic_cast<CFxCustomEvent*>(event);
+    CFxDocument* document = custom && custom->GetDocument() ? custom->GetDocument() : ACTIVE_DOCUMENT();
+    QWidget* view = document ? document->GetViewWidget() : nullptr;
+    if (view)
+        QCoreApplication::sendEvent(view, event);
+    return true;
+}
+
+bool CFxMainWindowImpl::event(QEvent* event) {
+    const int type = static_cast<int>(event->type());
+    if (IsViewEvent(type))
+        return PassToView(event);
+    switch (type) {
+    case kStartupFinished:
+        OnStartupFinished();
+        return true;
+    case kRunQueuedCommand:
+        RunQueuedCommand();
+        return true;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_mousePressed = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (layout())
+                layout()->update();
+            m_mousePressed = false;
+        }
+        break;
+    case QEvent::StatusTip:
+        if (m_statusBar)
+            m_statusBar->SetText(CFxString(static_cast<QStatusTipEvent*>(event)->tip()), true);
+        else
+            event->ignore();
+        return true;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void CFxMainWindowImpl::RunQueuedCommand() {
+    const FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    CFxSystemServices* services = Services();
+    OdResBufPtr chain;
+    if (hooks.dequeueCommand)
+        chain = hooks.dequeueCommand();
+    else if (services)
+        chain = services->DequeueCommand();
+    if (hooks.releaseKeptResult)
+        hooks.releaseKeptResult();
+    if (chain && services)
+        services->RunCommandChain(nullptr, chain);
+}
+
+void CFxMainWindowImpl::OnStartupFinished() {
+    const FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    if (hooks.createNewDocument)
+        hooks.createNewDocument(hooks.startupDrawing ? hooks.startupDrawing() : QString());
+    m_commandWindow->ShowCurrentDocument();
+    const QString events = qEnvironmentVariable(TestEventsVariable());
+    if (events.isEmpty() || m_testPlayer)
+        return;
+    m_testPlayer = new CFxTestEventPlayer(this);
+    m_testPlayer->Start(events);
+}
+
+void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled) {
+    handled = false;
+    const FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    const QString drawing = hooks.forwardedDrawing ? hooks.forwardedDrawing(message) : QString();
+    if (drawing.isEmpty())
+        return;
+    // Cancel what the active document is running before the drawing opens.
+    if (CFxSystemServices* services = Services())
+        services->RunCommandChain(nullptr, OdResBuf::newRb(kCancelItem));
+    if (hooks.createNewDocument)
+        hooks.createNewDocument(drawing);
+    handled = true;
+    emit needToShow();
+    if (m_testPlayer)
+        m_testPlayer->OnForwarded(drawing);
+}
+
+// A drawing window activated from the workspace becomes the active drawing through the command,
+// and only while the active drawing is idle.
+void CFxMainWindowImpl::OnActiveDocumentChanged(QWidget* window) {
+    CFxDocument* active = ACTIVE_DOCUMENT();
+    if (!window || (active && active->GetDocumentWindow() == window))
+        return;
+    CFxSystemServices* services = Services();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (!documents)
+        return;
+    CFxDocument* match = nullptr;
+    for (CFxDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->IsDone(); it->Next()) {
+        if (it->GetDocument() && it->GetDocument()->GetDocumentWindow() == window) {
+            match = it->GetDocument();
+            break;
+        }
+    }
+    if (!match)
+        return;
+    CFxCommandContext* context = active ? active->GetFxCommandContext() : nullptr;
+    if (active && active->GetFxDatabase() && context && context->IsIdle())
+        m_runCommand(true, active, FxActivateDocumentChain(match->GetFxNumber()));
+    QCoreApplication::sendPostedEvents();
+}
+
+void CFxMainWindowImpl::keyPressEvent(QKeyEvent* event) {
+    QWidget::keyPressEvent(event);
+    if (event->isAccepted())
+        return;
+    const bool forCommandLine =
+        !event->text().isEmpty() || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    CFxCommandLine* line = forCommandLine ? GetCommandLine() : nullptr;
+    if (!line)
+        return;
+    m_commandWindow->ShowCurrentDocument();
+    line->setFocus();
+    QCoreApplication::sendEvent(line, event);
+}
+
+void CFxMainWindowImpl::closeEvent(QCloseEvent* event) {
+    // Once the program quits, the close that the quit makes goes through; any other close asks
+    // the exit command, which decides.
+    CFxSystemServices* services = Services();
+    if (services && services->IsQuitting()) {
+        QMainWindow::closeEvent(event);
+        event->accept();
+        return;
+    }
+    event->ignore();
+    m_runCommand(true, ACTIVE_DOCUMENT(), BuildResbufChain(kCancelItem, kCancelItem, 5005, u"_EXIT", 5000));
+}
+
+bool CFxMainWindowImpl::nativeEvent(const QByteArray& eventType, void* message, long* result) {
+    if (eventType == FxNativeWindow::NativeEventType() && message) {
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_POWERBROADCAST) {
+            if (msg->wParam == PBT_APMSUSPEND)
+                emit suspendOS();
+            else if (msg->wParam == PBT_APMRESUMECRITICAL || msg->wParam == PBT_APMRESUMESUSPEND)
+                emit resumeOS();
+        }
+    }
+    return QMainWindow::nativeEvent(eventType, message, result);
+}

@@ -1,0 +1,320 @@
+#include "CFxTestEventPlayer.h"
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentCommands.h"
+#include "CFxDocumentManager.h"
+#include "CFxFileData.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxStatusBarImpl.h"
+#include "CFxSystemServices.h"
+#include "CFxView.h"
+#include "FxTestProbes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cstdio>
+
+namespace {
+
+QString ActiveDrawingName() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db)
+        return QStringLiteral("(none)");
+    const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
+    return db->GetFileData()->IsNewFile() ? name + QStringLiteral(" (untitled)") : name;
+}
+
+// Where typed keys go: an open popup, else the focus of a modal dialog, else the focus widget,
+// else the main window, which hands text to the command line.
+QWidget* KeyTarget(QWidget* mainWindow) {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal->focusWidget() ? modal->focusWidget() : modal;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return mainWindow;
+}
+
+// The text a named key types.
+QString KeyText(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QString(QChar(0x1b));
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QString(QChar(0x08));
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    default:
+        return QString();
+    }
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    // The press may have closed the target (a dialog) or started a nested wait that ended it.
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    if (QApplication::allWidgets().contains(target))
+        QCoreApplication::sendEvent(target, &release);
+}
+
+bool WriteFile(const QString& fileName, const QByteArray& data) {
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+} // namespace
+
+const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
+    {"type", &CFxTestEventPlayer::Type},   {"key", &CFxTestEventPlayer::Key},
+    {"press", &CFxTestEventPlayer::Press}, {"release", &CFxTestEventPlayer::Release},
+    {"click", &CFxTestEventPlayer::Click}, {"move", &CFxTestEventPlayer::Move},
+    {"wheel", &CFxTestEventPlayer::Wheel}, {"grab", &CFxTestEventPlayer::Grab},
+    {"save", &CFxTestEventPlayer::Save},   {"output", &CFxTestEventPlayer::Output},
+    {"close", &CFxTestEventPlayer::Close}, {"probe", &CFxTestEventPlayer::Probe},
+    {"quit", &CFxTestEventPlayer::Quit},
+};
+
+CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
+
+CFxTestEventPlayer::~CFxTestEventPlayer() = default;
+
+void CFxTestEventPlayer::Report(const QString& line) {
+    std::fputs(qPrintable(QStringLiteral("TARVEKQT: ") + line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+void CFxTestEventPlayer::Start(const QString& fileName) {
+    Report(QStringLiteral("start-up finished"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Report(QStringLiteral("test events cannot be read from %1").arg(fileName));
+        EndProgram();
+        return;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    while (!in.atEnd())
+        m_lines << in.readLine();
+    QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
+}
+
+void CFxTestEventPlayer::PlayNext() {
+    if (m_ended || m_waitingForForward || m_next >= m_lines.size())
+        return;
+    const QString line = m_lines.at(m_next++);
+    // The next line is due from the next timer, also while this one's command waits for input.
+    QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
+    Play(line);
+}
+
+void CFxTestEventPlayer::Play(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        return;
+    const int blank = trimmed.indexOf(QLatin1Char(' '));
+    const QString verb = blank < 0 ? trimmed : trimmed.left(blank);
+    // "type" keeps the blanks of its text; the other arguments are trimmed.
+    QString argument = blank < 0 ? QString() : line.mid(line.indexOf(verb) + verb.size() + 1);
+    if (verb != QLatin1String("type"))
+        argument = argument.trimmed();
+    for (const VerbRow& row : kVerbs) {
+        if (verb == QLatin1String(row.name)) {
+            (this->*row.play)(argument);
+            return;
+        }
+    }
+    Report(QStringLiteral("unknown test event: %1").arg(trimmed));
+}
+
+void CFxTestEventPlayer::Type(const QString& text) {
+    for (const QChar c : text) {
+        const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        SendKey(KeyTarget(m_window), key, Qt::NoModifier, QString(c));
+    }
+}
+
+void CFxTestEventPlayer::Key(const QString& name) {
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    if (sequence.isEmpty() || sequence[0] == Qt::Key_unknown) {
+        Report(QStringLiteral("unknown key: %1").arg(name));
+        return;
+    }
+    const int combination = sequence[0];
+    const int key = combination & ~int(Qt::KeyboardModifierMask);
+    const auto modifiers = Qt::KeyboardModifiers(combination & int(Qt::KeyboardModifierMask));
+    SendKey(KeyTarget(m_window), key, modifiers, modifiers & Qt::ControlModifier ? QString() : KeyText(key));
+}
+
+bool CFxTestEventPlayer::ViewPoint(const QString& argument, QWidget*& view, QPoint& point) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    view = document ? document->GetViewWidget() : nullptr;
+    QStringList parts = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool pixels = parts.size() == 2 && parts.at(1) == QLatin1String("px");
+    const QStringList xy = parts.isEmpty() ? QStringList() : parts.at(0).split(QLatin1Char(','));
+    bool okX = false, okY = false;
+    const double x = xy.size() == 2 ? xy.at(0).toDouble(&okX) : 0.0;
+    const double y = xy.size() == 2 ? xy.at(1).toDouble(&okY) : 0.0;
+    if (!okX || !okY || parts.size() > 2 || (parts.size() == 2 && !pixels)) {
+        Report(QStringLiteral("bad point: %1").arg(argument));
+        return false;
+    }
+    if (!view) {
+        Report(QStringLiteral("no drawing view for: %1").arg(argument));
+        return false;
+    }
+    if (pixels) {
+        point = QPoint(qRound(x), qRound(y));
+        return true;
+    }
+    CFxView* fxView = document->GetActiveFxView();
+    if (!fxView) {
+        Report(QStringLiteral("no drawing view for: %1").arg(argument));
+        return false;
+    }
+    const OdGePoint3d screen = fxView->WorldToScreen(OdGePoint3d(x, y, 0.0));
+    point = QPoint(qRound(screen.x), qRound(screen.y));
+    return true;
+}
+
+void CFxTestEventPlayer::Mouse(const QString& argument, int type) {
+    QWidget* view = nullptr;
+    QPoint point;
+    if (!ViewPoint(argument, view, point))
+        return;
+    const auto eventType = QEvent::Type(type);
+    Qt::MouseButton button = Qt::NoButton;
+    if (eventType == QEvent::MouseButtonPress) {
+        button = Qt::LeftButton;
+        m_buttons |= Qt::LeftButton;
+    } else if (eventType == QEvent::MouseButtonRelease) {
+        button = Qt::LeftButton;
+        m_buttons &= ~Qt::LeftButton;
+    }
+    QMouseEvent event(eventType, point, view->mapToGlobal(point), button, m_buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+void CFxTestEventPlayer::Press(const QString& argument) {
+    Mouse(argument, QEvent::MouseButtonPress);
+}
+
+void CFxTestEventPlayer::Release(const QString& argument) {
+    Mouse(argument, QEvent::MouseButtonRelease);
+}
+
+void CFxTestEventPlayer::Click(const QString& argument) {
+    Mouse(argument, QEvent::MouseButtonPress);
+    Mouse(argument, QEvent::MouseButtonRelease);
+}
+
+void CFxTestEventPlayer::Move(const QString& argument) {
+    Mouse(argument, QEvent::MouseMove);
+}
+
+void CFxTestEventPlayer::Wheel(const QString& argument) {
+    const int blank = argument.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    const int delta = blank < 0 ? 0 : argument.left(blank).toInt(&ok);
+    QWidget* view = nullptr;
+    QPoint point;
+    if (!ok) {
+        Report(QStringLiteral("bad wheel: %1").arg(argument));
+        return;
+    }
+    if (!ViewPoint(argument.mid(blank + 1).trimmed(), view, point))
+        return;
+    QWheelEvent event(QPointF(point), QPointF(view->mapToGlobal(point)), QPoint(), QPoint(0, delta),
+                      m_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+void CFxTestEventPlayer::Grab(const QString& fileName) {
+    if (!m_window->grab().save(fileName, "PNG"))
+        Report(QStringLiteral("grab failed: %1").arg(fileName));
+}
+
+void CFxTestEventPlayer::Save(const QString& fileName) {
+    if (!CFxDocumentCommands::SaveDrawingAs(ACTIVE_DOCUMENT(), fileName))
+        Report(QStringLiteral("save failed: %1").arg(fileName));
+}
+
+void CFxTestEventPlayer::Output(const QString& fileName) {
+    CFxCommandWindow* commandWindow = m_window->GetCommandWindowWidget();
+    const QString text = commandWindow ? commandWindow->GetText() : QString();
+    if (!WriteFile(fileName, text.toUtf8() + '\n'))
+        Report(QStringLiteral("output failed: %1").arg(fileName));
+}
+
+void CFxTestEventPlayer::Close(const QString&) {
+    m_window->close();
+}
+
+void CFxTestEventPlayer::Probe(const QString& name) {
+    const FxTestProbe probe = FxFindTestProbe(name);
+    if (!probe) {
+        Report(QStringLiteral("probe %1: unknown probe").arg(name));
+        return;
+    }
+    for (const QString& line : probe(*m_window))
+        Report(QStringLiteral("probe %1: %2").arg(name, line));
+}
+
+void CFxTestEventPlayer::Quit(const QString& argument) {
+    ReportEnd();
+    if (argument == QLatin1String("forward")) {
+        m_waitingForForward = true;
+        return;
+    }
+    EndProgram();
+}
+
+void CFxTestEventPlayer::OnForwarded(const QString& drawing) {
+    if (!m_waitingForForward)
+        return;
+    m_waitingForForward = false;
+    Report(QStringLiteral("forwarded ") + drawing);
+    EndProgram();
+}
+
+void CFxTestEventPlayer::ReportEnd() {
+    Report(QStringLiteral("active drawing ") + ActiveDrawingName());
+    QStringList shown;
+    if (QStatusBar* bar = m_window->GetStatusBar()) {
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->isVisibleTo(bar))
+                shown << button->objectName();
+        }
+    }
+    Report(QStringLiteral("status bar ") + shown.join(QLatin1Char(' ')));
+}
+
+// The program quits as it would after the quit command: the window then closes for good. This
+// happens from the event loop, after the line that asked for it.
+void CFxTestEventPlayer::EndProgram() {
+    m_ended = true;
+    QTimer::singleShot(0, m_window, [window = m_window] {
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->Quit();
+        window->close();
+    });
+}

@@ -1,0 +1,81 @@
+// The program's one test aid, switched on by the environment variable "TARVEKQT_TEST_EVENTS",
+// which names a file of lines. Once start-up has finished the lines are played one by one, each
+// from a zero-delay timer, so that they also reach a command that waits in a nested event loop.
+// Everything the aid reports goes to standard output on lines that start with "TARVEKQT: ".
+//
+//   type <text>                       keys that type the text
+//   key <name>                        one key, named as a key sequence ("Return", "Ctrl+Z")
+//   press|release|click|move <x>,<y>  the left mouse button in the active drawing's view at a
+//                                     world point, or at pixels of the view with "px" after it
+//   wheel <delta> <x>,<y> [px]        the mouse wheel there
+//   grab <png>                        an image of the main window
+//   save <file>                       the active drawing under that name
+//   output <file>                     the command window's text
+//   close                             the window's close button
+//   probe <name>                      what the named probe reports
+//   quit [forward]                    reports the active drawing and the status bar and ends the
+//                                     program; with "forward" it first waits until a second start
+//                                     hands over a drawing, and reports it
+//
+// Empty lines and lines starting with "#" are skipped; an unknown line is reported and the run
+// goes on.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+
+class CFxMainWindowImpl;
+class QWidget;
+
+class CFxTestEventPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit CFxTestEventPlayer(CFxMainWindowImpl* window);
+    ~CFxTestEventPlayer() override;
+
+    // Reports the end of start-up and starts playing the file's lines.
+    void Start(const QString& fileName);
+    // A second start handed over a drawing; ends a waiting "quit forward".
+    void OnForwarded(const QString& drawing);
+
+    static void Report(const QString& line);
+
+private:
+    using Verb = void (CFxTestEventPlayer::*)(const QString& argument);
+    struct VerbRow {
+        const char* name;
+        Verb play;
+    };
+    static const VerbRow kVerbs[];
+
+    void PlayNext();
+    void Play(const QString& line);
+    void Type(const QString& text);
+    void Key(const QString& name);
+    void Press(const QString& argument);
+    void Release(const QString& argument);
+    void Click(const QString& argument);
+    void Move(const QString& argument);
+    void Wheel(const QString& argument);
+    void Grab(const QString& fileName);
+    void Save(const QString& fileName);
+    void Output(const QString& fileName);
+    void Close(const QString& argument);
+    void Probe(const QString& name);
+    void Quit(const QString& argument);
+
+    // The mouse at a point of the active view: false with a report when the point or the view is
+    // missing.
+    bool ViewPoint(const QString& argument, QWidget*& view, QPoint& point);
+    void Mouse(const QString& argument, int type);
+    void ReportEnd();
+    void EndProgram();
+
+    CFxMainWindowImpl* m_window;
+    QStringList m_lines;
+    int m_next = 0;
+    bool m_waitingForForward = false;
+    bool m_ended = false;
+    Qt::MouseButtons m_buttons = Qt::NoButton;
+};

@@ -1,0 +1,6 @@
+#include "FxMainWindowHooks.h"
+
+FxMainWindowHooks& GetFxMainWindowHooks() {
+    static FxMainWindowHooks hooks;
+    return hooks;
+}

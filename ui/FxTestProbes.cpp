@@ -1,0 +1,114 @@
+#include "FxTestProbes.h"
+
+#include "CFxDockWidgetImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentIterator.h"
+#include "CFxDocumentManager.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxSystemServices.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+#include <map>
+
+namespace {
+
+QString AreaName(int area) {
+    switch (area) {
+    case Qt::LeftDockWidgetArea:
+        return QStringLiteral("left");
+    case Qt::RightDockWidgetArea:
+        return QStringLiteral("right");
+    case Qt::TopDockWidgetArea:
+        return QStringLiteral("top");
+    case Qt::BottomDockWidgetArea:
+        return QStringLiteral("bottom");
+    default:
+        return QStringLiteral("none");
+    }
+}
+
+QString Geometry(const QWidget* widget) {
+    const QRect r = widget->geometry();
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// "main title <title>", "palette <name> form dock|window area <area> floating 0|1 visible 0|1 index <n>",
+// then "document <number> frame subwindow|window geometry <x>,<y> <w>x<h> maximized 0|1 visible 0|1", then
+// the status bar's holder.
+QStringList ProbeWindows(CFxMainWindowImpl& window) {
+    QStringList lines;
+    lines << QStringLiteral("main title %1").arg(window.windowTitle());
+    for (CFxDockWidgetImpl* palette : window.GetDockWidgets()) {
+        QWidget* widget = palette->GetWidget();
+        auto* dock = qobject_cast<QDockWidget*>(widget);
+        const bool floating = dock ? dock->isFloating() : true;
+        lines << QStringLiteral("palette %1 form %2 area %3 floating %4 visible %5 index %6")
+                     .arg(palette->GetName().toQString(),
+                          dock ? QStringLiteral("dock") : QStringLiteral("window"),
+                          floating ? QStringLiteral("none") : AreaName(window.GetDockWidgetArea(palette)))
+                     .arg(floating ? 1 : 0)
+                     .arg(widget->isVisible() ? 1 : 0)
+                     .arg(widget->property("index").toInt());
+    }
+    if (auto* options = window.findChild<QDockWidget*>(QStringLiteral("OptionsWidget"))) {
+        lines << QStringLiteral("dock OptionsWidget floating %1 visible %2 closable %3 areas %4")
+                     .arg(options->isFloating() ? 1 : 0)
+                     .arg(options->isVisible() ? 1 : 0)
+                     .arg(options->features().testFlag(QDockWidget::DockWidgetClosable) ? 1 : 0)
+                     .arg(int(options->allowedAreas()));
+    }
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    for (CFxDocumentIteratorPtr it = documents ? documents->NewIterator() : CFxDocumentIteratorPtr();
+         !it.isNull() && !it->IsDone(); it->Next()) {
+        CFxDocument* document = it->GetDocument();
+        QWidget* documentWindow = document ? document->GetDocumentWindow() : nullptr;
+        QWidget* frame = documentWindow ? documentWindow->parentWidget() : nullptr;
+        if (!frame)
+            continue;
+        lines << QStringLiteral("document %1 frame %2 geometry %3 maximized %4 visible %5")
+                     .arg(document->GetFxNumber())
+                     .arg(qobject_cast<QMdiSubWindow*>(frame) ? QStringLiteral("subwindow")
+                                                              : QStringLiteral("window"),
+                          Geometry(frame))
+                     .arg(frame->isMaximized() ? 1 : 0)
+                     .arg(frame->isVisible() ? 1 : 0);
+    }
+    if (QStatusBar* bar = window.findChild<QStatusBar*>()) {
+        QWidget* holder = bar->parentWidget();
+        lines << QStringLiteral("statusbar in %1").arg(holder ? holder->objectName() : QString());
+    }
+    return lines;
+}
+
+// "focus <class> <object name>" of the widget with the keyboard focus; "focus none" without one.
+QStringList ProbeFocus(CFxMainWindowImpl&) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return {QStringLiteral("focus none")};
+    return {QStringLiteral("focus %1 %2")
+                .arg(QString::fromLatin1(focus->metaObject()->className()), focus->objectName())};
+}
+
+std::map<QString, FxTestProbe>& Probes() {
+    static std::map<QString, FxTestProbe> probes = {
+        {QStringLiteral("windows"), ProbeWindows},
+        {QStringLiteral("focus"), ProbeFocus},
+    };
+    return probes;
+}
+
+} // namespace
+
+void FxRegisterTestProbe(const QString& name, FxTestProbe probe) {
+    Probes()[name.toLower()] = std::move(probe);
+}
+
+FxTestProbe FxFindTestProbe(const QString& name) {
+    const auto found = Probes().find(name.toLower());
+    return found == Probes().end() ? FxTestProbe() : found->second;
+}
