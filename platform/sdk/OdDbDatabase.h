@@ -168,10 +168,10 @@ public:
     void setDimfit(OdInt16 value);
 
     // Variables by name, through the system-variable dictionary: header variables and the
-    // variables computed from the active viewport. A dictionary entry's map function turns the
-    // value read into its by-name form (direction 0) and a value to set into its stored form
-    // (direction 1) first; CTAB's maps between layout names and layout ids. Unknown names raise eKeyNotFound,
-    // a read-only variable eNotApplicable, an unsuitable value eInvalidInput.
+    // variables computed from the active viewport. A value to set goes through the dictionary
+    // entry's map function first (direction 1: CTAB's turns a layout name into the layout's id);
+    // a value read is in its stored form, which by-name readers map with direction 0. Unknown names raise
+    // eKeyNotFound, a read-only variable eNotApplicable, an unsuitable value eInvalidInput.
     OdResBufPtr getSysVar(const OdString& name) const;
     void setSysVar(const OdString& name, const OdResBuf* value);
 

@@ -433,10 +433,7 @@ OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
     if (const OdSysVarInfo* info = dictionaryEntry(name, holder)) {
         if (!info->getFn)
             throw OdError(eNotApplicable);
-        OdResBufPtr value = info->getFn(db);
-        if (info->mapFn && !value.isNull())
-            info->mapFn(db, value.get(), 0);
-        return value;
+        return info->getFn(db);
     }
     const Entry* e = find(name);
     if (!e)

@@ -200,14 +200,23 @@ TEST_F(DatabaseVariablesTest, ByNameOnADatabaseOfAnotherClassFailsCleanly) {
               eNotThatKindOfClass);
 }
 
-// By name CTAB is the current layout's name, and a layout's name switches to it; a name that no
-// layout has is refused and changes nothing.
+namespace {
+// CTAB as by-name readers show it: read, then mapped for showing.
+OdString ShownCtab(OdDbDatabase* db) {
+    OdResBufPtr value = db->getSysVar(OdString("CTAB"));
+    entryOf("CTAB")->mapFn(db, value.get(), 0);
+    return value->getString();
+}
+} // namespace
+
+// By name CTAB shows the current layout's name, and a layout's name switches to it; a name that
+// no layout has is refused and changes nothing.
 TEST_F(DatabaseVariablesTest, CurrentLayoutByNameIsTheLayoutsName) {
     EXPECT_EQ(entryOf("CTAB")->mapFn, &MapCTAB);
-    EXPECT_EQ(db->getSysVar(OdString("CTAB"))->getString(), OdString("Model"));
+    EXPECT_EQ(ShownCtab(db.get()), OdString("Model"));
     db->setSysVar(OdString("CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString("layout1")).get());
     EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString("Layout1")));
-    EXPECT_EQ(db->getSysVar(OdString("CTAB"))->getString(), OdString("Layout1"));
+    EXPECT_EQ(ShownCtab(db.get()), OdString("Layout1"));
     EXPECT_NE(FxErrorOf([&] {
                   db->setSysVar(OdString("CTAB"),
                                 OdResBuf::newRb(OdResBuf::kRtString, OdString("Nowhere")).get());

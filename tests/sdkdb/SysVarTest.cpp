@@ -165,20 +165,19 @@ void mapLayouts(const OdDbDatabase* db, OdResBuf* value, int direction) {
 }
 } // namespace
 
-// An entry's map function turns the value read into its by-name form and a value to set into the
-// stored form; the caller's buffer is not changed.
+// A value to set goes through the entry's map function into the stored form, on a copy; a value
+// read stays in the stored form for the reader to map.
 TEST_F(SdkDbTest, ByNameAccessAppliesTheEntrysMapFunction) {
     odInitialize(nullptr);
     OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
     OdSysVarInfo* ctab = dynamic_cast<OdSysVarInfo*>(dict->getAt(OdString("CTAB")).get());
     ASSERT_NE(ctab, nullptr);
     ctab->mapFn = &mapLayouts;
-    EXPECT_EQ(db->getSysVar(OdString("CTAB"))->getString(), OdString("Model"));
+    EXPECT_EQ(db->getSysVar(OdString("CTAB"))->getObjectId(), db->findLayoutNamed(OdString("Model")));
     const OdResBufPtr name = OdResBuf::newRb(OdResBuf::kRtString, OdString("LAYOUT1"));
     db->setSysVar(OdString("CTAB"), name);
     EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString("Layout1")));
     EXPECT_EQ(name->getString(), OdString("LAYOUT1"));
-    EXPECT_EQ(db->getSysVar(OdString("CTAB"))->getString(), OdString("Layout1"));
     ctab->mapFn = nullptr;
     odUninitialize();
 }
