@@ -33,6 +33,9 @@ public:
     }
     void SetStartupMenuMode(bool on) { m_startupMenuMode = on; }
     bool IsStartupMenuMode() const { return m_startupMenuMode; }
+    // Full-screen (clean screen) mode: off until the customization's clean-screen switch turns it on.
+    bool IsFullScreen() const override { return m_fullScreen; }
+    void SetFullScreen(bool on) { m_fullScreen = on; }
     // The user-activity monitor; null when it could not be created.
     CFxUIImplEventHandler* GetEventHandler() const { return m_eventHandler.get(); }
 
@@ -57,6 +60,7 @@ public:
 private:
     QByteArray m_geometry;
     bool m_startupMenuMode = false;
+    bool m_fullScreen = false;
     std::unique_ptr<CFxUIImplEventHandler> m_eventHandler;
     CFxUIMenuItem* m_cursorMenu = nullptr;
     std::vector<std::unique_ptr<CFxUIGroup>> m_groups;

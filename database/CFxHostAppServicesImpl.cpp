@@ -129,8 +129,10 @@ const OdString CFxHostAppServicesImpl::companyName() {
     return CFxString(CRaDuvuzarer().getManufacturer()).toOdString();
 }
 
+// The SDK's system services write warnings to the command window.
 void CFxHostAppServicesImpl::warning(const OdString& message) {
-    OdDbHostAppServices::warning(message);
+    if (OdRxSystemServices* services = odSystemServices())
+        services->warning(message);
 }
 
 // Every call makes a new store for one drawing's undo data.

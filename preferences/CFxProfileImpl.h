@@ -21,11 +21,16 @@ public:
     CFxSystemFilesImpl& GetSystemFilesImpl() { return m_systemFiles; }
     CFxPreferencesImpl& GetPreferencesImpl() { return m_preferences; }
 
-    // The preference groups from an open store, and the name and groups into one.
-    void Load(const CFxSettings& settings) { m_preferences.Load(settings); }
+    // The preference groups and support files from an open store, and the name, groups and
+    // support files into one.
+    void Load(const CFxSettings& settings) {
+        m_preferences.Load(settings);
+        m_systemFiles.Load(settings);
+    }
     void Save(CFxSettings& settings) const {
         settings.SetString(CFxString(u"profile"), CFxString(u"name"), m_name);
         m_preferences.Save(settings);
+        m_systemFiles.Save(settings);
     }
 
 private:

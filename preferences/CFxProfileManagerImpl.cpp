@@ -1,6 +1,7 @@
 #include "CFxProfileManagerImpl.h"
 
 #include "CFxHostAppServices.h"
+#include "FxUserAppDataFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -94,6 +95,10 @@ void CFxProfileManagerImpl::SaveCurrentProfile() {
         Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileWillBeSaved(name, settings); });
     }
     Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileSaved(name); });
+}
+
+CFxString CFxProfileManagerImpl::GetUserAppDataFolder(bool create) {
+    return UserAppDataFolder(create);
 }
 
 QString CFxProfileManagerImpl::SanitizeProfileFolderName(const QString& profileName) {

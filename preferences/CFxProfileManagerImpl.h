@@ -45,6 +45,7 @@ public:
     void Terminate();
 
     CFxProfile* GetCurrentProfile() override { return m_current; }
+    CFxString GetUserAppDataFolder(bool create) override;
     // Saves the current profile, then makes the named one current and loads it; a profile
     // without a file, or whose file is missing or malformed, takes the defaults.
     void SetCurrentProfile(const QString& profileName);

@@ -8,25 +8,29 @@
 #include "CFxDocumentManager.h"
 #include "CFxDrawContext.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
 #include "CFxProfileManager.h"
 #include "CFxRefEditHistory.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CRaDuvuzarer.h"
 #include "FxHostVariableImpls.h"
+#include "FxHostVariableSet.h"
+#include "FxWinSystemInfo.h"
+#include "OdDbSysVarMaps.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <cwchar>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 namespace {
 // ---------------------------------------------------------------------------------------------
@@ -56,10 +60,24 @@ bool SetSystemFile(const char* key, const OdString& value) {
     return true;
 }
 
+CFxMainFrame* MainFrame() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetMainFrame() : nullptr;
+}
+
+CFxDocumentManager* DocumentManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+// The drawing of the active document; null without one.
+OdDbDatabase* ActiveDrawing() {
+    return CFxDatabaseEnvironment::Get()->ActiveDocumentDatabase();
+}
+
 // The "REFEDIT" stack of the active document's drawing; null without one.
 CFxRefEditHistory* ActiveRefEditHistory() {
-    OdDbDatabase* db = CFxDatabaseEnvironment::Get()->ActiveDocumentDatabase();
-    CFxDatabase* drawing = dynamic_cast<CFxDatabase*>(db);
+    CFxDatabase* drawing = dynamic_cast<CFxDatabase*>(ActiveDrawing());
     CFxDatabaseHistory* history = drawing ? drawing->GetDatabaseHistory() : nullptr;
     return history ? dynamic_cast<CFxRefEditHistory*>(history->GetHistory(CFxString("REFEDIT"))) : nullptr;
 }
@@ -70,16 +88,6 @@ OdString Joined(const std::vector<CFxString>& first, const std::vector<CFxString
         for (const CFxString& entry : *list)
             entries << entry.toQString();
     return CFxString(entries.join(QLatin1Char(';'))).toOdString();
-}
-
-// The process's address space in bytes, from the kernel's account of it; 0 when unreadable.
-long CommittedMemorySize() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const long pages = QString::fromLatin1(statm.readLine(256)).section(QLatin1Char(' '), 0, 0).toLong();
-    const long long bytes = static_cast<long long>(pages) * sysconf(_SC_PAGESIZE);
-    return bytes > 0x7fffffffLL ? 0x7fffffffL : static_cast<long>(bytes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -99,7 +107,8 @@ template <class Var> OdString GetMTEXTEDImpl(const Var&, const CFxHostAppService
     return SystemFile("text_editor");
 }
 template <class Var> OdString GetTEMPPREFIXImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return SystemFile("temp_path");
+    CFxSystemFiles* files = GetFxSystemServices() ? CurrentSystemFiles() : nullptr;
+    return files ? files->GetTempPath().toOdString() : OdString();
 }
 template <class Var> bool SetDCTCUSTImpl(Var&, const OdString& value, const CFxString&, bool, OdString*) {
     return SetSystemFile("custom_dictionary", value);
@@ -114,12 +123,18 @@ template <class Var> bool SetMTEXTEDImpl(Var&, const OdString& value, const CFxS
     return SetSystemFile("text_editor", value);
 }
 
-// The drawing keeps no DIMFIT of its own yet: it reads 0 and refuses changes.
+// DIMFIT is the active drawing's; without a drawing it reads 0 and refuses changes. The drawing
+// announces the change and records it for undo.
 template <class Var> short GetDIMFITImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return 0;
+    OdDbDatabase* drawing = ActiveDrawing();
+    return drawing ? drawing->dimfit() : 0;
 }
-template <class Var> bool SetDIMFITImpl(Var&, const short&, const CFxString&, bool, short*) {
-    return false;
+template <class Var> bool SetDIMFITImpl(Var&, const short& value, const CFxString&, bool valid, short*) {
+    OdDbDatabase* drawing = ActiveDrawing();
+    if (!valid || !drawing)
+        return false;
+    drawing->setDimfit(value);
+    return true;
 }
 
 // OSNAPHATCH is bit 1 of OSOPTIONS turned round: 1 when hatches are snapped to.
@@ -140,8 +155,12 @@ template <class Var> bool SetOSNAPHATCHImpl(Var&, const long& value, const CFxSt
 template <class Var> long GetSELECTBOXImpl(const Var&, const CFxHostAppServicesImpl* services) {
     return services->getPICKBOX();
 }
+// PICKBOX decides and records the change. A value beyond PICKBOX's 16 bits never reaches it: once
+// narrowed it could wrap into PICKBOX's range (65543 would become 7). Either way SELECTBOX answers
+// true, as the setters of variables that follow others do.
 template <class Var> bool SetSELECTBOXImpl(Var&, const long& value, const CFxString&, bool, long*) {
-    if (CFxHostAppServicesImpl* services = CFxHostAppServicesImpl::Current())
+    CFxHostAppServicesImpl* services = CFxHostAppServicesImpl::Current();
+    if (services && value >= SHRT_MIN && value <= SHRT_MAX)
         services->setPICKBOX(static_cast<short>(value));
     return true;
 }
@@ -151,12 +170,34 @@ template <class Var> OdString GetACADPREFIXImpl(const Var&, const CFxHostAppServ
     return files ? Joined(files->GetSupportPaths(), files->GetDriversPath()) : OdString();
 }
 
-// The documents are not reachable through the kernel yet: no document is ever active.
+// The number of the active document; -1 without documents or without an active one.
 template <class Var> short GetACTDBImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return -1;
+    CFxDocumentManager* manager = DocumentManager();
+    if (!manager || static_cast<std::uint16_t>(manager->GetDocumentCount()) == 0)
+        return -1;
+    CFxDocument* active = manager->GetActiveDocument();
+    return active ? static_cast<short>(active->GetFxNumber()) : -1;
 }
-template <class Var> bool SetACTDBImpl(Var&, const short&, const CFxString&, bool, short*) {
-    return false;
+// Activates the document with that number between the editor's will-change and changed
+// notifications of ACTDB, and keeps the number; false without such a document. No undo record:
+// switching documents is not undone.
+template <class Var>
+bool SetACTDBImpl(Var& variable, const short& value, const CFxString&, bool, short* out) {
+    CFxDocumentManager* manager = DocumentManager();
+    if (!manager || static_cast<std::uint16_t>(manager->GetDocumentCount()) == 0)
+        return false;
+    CFxDocument* document = manager->GetDocumentByNumber(value);
+    if (!document)
+        return false;
+    // The name is this function's own: ACTDB is announced whatever name the caller built.
+    const CFxString name(u"ACTDB");
+    OdEditorImpl* editor = FxHostVariableWillChange(name);
+    manager->SetActiveDocument(document);
+    if (out)
+        *out = value;
+    variable.value = value;
+    FxHostVariableChanged(editor, name);
+    return true;
 }
 
 // The local time as yyyymmdd.hhmmss and the hundredths of a second, read back as a number. The
@@ -177,8 +218,11 @@ template <class Var> OdString GetCPROFILEImpl(const Var&, const CFxHostAppServic
 template <class Var> OdString GetLOCALEImpl(const Var&, const CFxHostAppServicesImpl*) {
     return CFxString(QLocale::system().name()).toOdString();
 }
+// The variable holds 32 bits wherever it goes (settings, by-name buffers): a larger size reads as
+// the largest such value rather than turning negative.
 template <class Var> long GetMEMORYSIZEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return CommittedMemorySize();
+    const DWORDLONG size = CommittedMemorySize(GetCurrentProcessId());
+    return size > static_cast<DWORDLONG>(INT32_MAX) ? static_cast<long>(INT32_MAX) : static_cast<long>(size);
 }
 template <class Var> OdString GetMYDOCUMENTSPREFIXImpl(const Var&, const CFxHostAppServicesImpl*) {
     return CFxString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).toOdString();
@@ -197,9 +241,13 @@ template <class Var> bool SetREFEDITNAMEImpl(Var&, const OdString& value, const 
     history->SetRefEditName(value);
     return true;
 }
+// The per-user application-data folder with a separator after it; the separator alone when the
+// folder is unknown.
 template <class Var> OdString GetROAMABLEROOTPREFIXImpl(const Var&, const CFxHostAppServicesImpl*) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return CFxString(QDir::toNativeSeparators(folder + QLatin1Char('/'))).toOdString();
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    const QString folder = profiles ? profiles->GetUserAppDataFolder(false).toQString() : QString();
+    return CFxString(QDir::toNativeSeparators(folder + QDir::separator())).toOdString();
 }
 // The drawing surface of the active document's window as (width, height); (0, 0) without an active
 // document, a display device or a surface.
@@ -213,32 +261,43 @@ template <class Var> OdString GetPROGRAMImpl(const Var&, const CFxHostAppService
     return CFxString(CRaDuvuzarer().getProgramNamePretty()).toOdString();
 }
 
-// The shell's windows do not report their state to the host services yet: all read 0.
 template <class Var> short GetCLEANSCREENSTATEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return 0;
-}
-template <class Var> short GetOPMSTATEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return 0;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    return ui && ui->IsFullScreen() ? 1 : 0;
 }
 template <class Var> short GetVPMAXIMIZEDSTATEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return 0;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDisplayDevice* device = document ? document->GetFxDisplayDevice() : nullptr;
+    return device && device->GetMaximizedView() ? 1 : 0;
+}
+
+// The palettes of the main window; 0 before it exists.
+template <class Var> short GetOPMSTATEImpl(const Var&, const CFxHostAppServicesImpl*) {
+    CFxMainFrame* frame = MainFrame();
+    return frame && frame->IsPropertiesWindowShown() ? 1 : 0;
 }
 template <class Var> short GetCLISTATEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return 0;
+    CFxMainFrame* frame = MainFrame();
+    if (!frame)
+        return 0;
+    CFxCommandWindowState state;
+    frame->GetCommandWindowState(state);
+    return state.visible ? 1 : 0;
 }
 } // namespace
 
 QString PlatformString() {
-    struct utsname system;
-    if (uname(&system) != 0)
-        return QString();
-    const QRegularExpressionMatch version =
-        QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)")).match(QString::fromLocal8Bit(system.release));
-    if (!version.hasMatch())
-        return QString();
+    FxSystemVersion version;
+    return GetSystemVersion(version) ? PlatformString(version) : QString();
+}
+
+QString PlatformString(const FxSystemVersion& version) {
     QString text = QStringLiteral("%1 Version %2.%3")
-                       .arg(QString::fromLocal8Bit(system.sysname), version.captured(1), version.captured(2));
-    const QString machine = QString::fromLatin1(system.machine);
+                       .arg(QString::fromLocal8Bit(version.systemName.c_str()))
+                       .arg(version.major)
+                       .arg(version.minor);
+    const QString machine = QString::fromLatin1(version.machine.c_str());
     if (machine == QLatin1String("x86_64"))
         text += QStringLiteral(" (x64)");
     else if (QRegularExpression(QStringLiteral("^i[3-6]86$")).match(machine).hasMatch())
@@ -246,6 +305,13 @@ QString PlatformString() {
     else if (machine.startsWith(QLatin1String("arm")) || machine == QLatin1String("aarch64"))
         text += QStringLiteral(" (ARM)");
     return text;
+}
+
+void MapCTAB(const OdDbDatabase* db, OdResBuf* value, int direction) {
+    // Mapping may have to make the layout dictionary, which changes the drawing.
+    OdDbDatabase* drawing = const_cast<OdDbDatabase*>(db);
+    if (drawing)
+        map_type_DICT_ITEM_ID(drawing->getLayoutDictionaryId(true), value, direction);
 }
 
 void InstallHostVariableImpls() {

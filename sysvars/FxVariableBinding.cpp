@@ -1,6 +1,7 @@
 #include "FxVariableBinding.h"
 
 #include "CFxSystemServices.h"
+#include "FxHostVariableAccessors.h"
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 
@@ -60,6 +61,10 @@ void BindDatabaseVariables(OdRxDictionary* dictionary) {
     FX_SYSVARS_VIEW(FX_HOOK_ROW)
 #undef FX_BIND_ROW
 #undef FX_HOOK_ROW
+    // CTAB is read and set by name as the layout's name.
+    entry = FxFindSysVarInfo(dict.get(), OdString("CTAB"));
+    if (!entry.isNull())
+        entry->mapFn = &MapCTAB;
 }
 
 void BindDatabaseVariables() {

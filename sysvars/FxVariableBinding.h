@@ -109,6 +109,7 @@ FX_SYSVARS_HOST_SERVICES(FX_SYSVAR_HOST_ROW)
 
 // Binds the 33 per-drawing variables, then hooks and binds the 32 view-derived variables, in id
 // order, into the dictionary: every name then reaches the drawing database passed by the caller.
+// CTAB's entry then maps by name between layout names and layout ids (MapCTAB).
 // Start-up runs it before any drawing opens (a second run changes nothing); the no-argument form
 // uses the SDK's "ODDB_SYSVARDICT" and raises eNotInitializedYet before the SDK runs.
 void BindDatabaseVariables(OdRxDictionary* dictionary);

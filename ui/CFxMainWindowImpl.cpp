@@ -243,6 +243,19 @@ void CFxMainWindowImpl::GetCommandWindowState(CFxCommandWindowState& state) {
     m_commandWindow->GetState(state);
 }
 
+// A docked palette tabbed behind another is visible to Qt but not to the user: its last reported
+// visibility tells.
+bool CFxMainWindowImpl::IsPropertiesWindowShown() {
+    QWidget* parent = m_propertiesWindow ? m_propertiesWindow->parentWidget() : nullptr;
+    CFxDockWidgetImpl* palette = CastToDockWidget(parent);
+    if (!palette)
+        return false;
+    const QWidget* widget = palette->GetWidget();
+    if (widget->isWindow())
+        return widget->isVisible();
+    return widget->isVisible() && palette->IsDockVisible();
+}
+
 void CFxMainWindowImpl::OnFrameNotify(int) {}
 
 void CFxMainWindowImpl::OnFocusChanged(QWidget*, QWidget*) {}

@@ -54,6 +54,7 @@ public:
                            int maxHeight, int defaultWidth, int defaultHeight, bool showPending) override;
     bool RemoveDockWidget(QObject* palette) override;
     void GetCommandWindowState(CFxCommandWindowState& state) override;
+    bool IsPropertiesWindowShown() override;
     void OnFrameNotify(int notification) override;
     // Where the program's command-window writes go: the command window unless replaced.
     CFxCommandOutput* GetCommandWindow() const override { return m_commandOutput; }

@@ -6,6 +6,7 @@
 
 class CFxDeviceReactor;
 class CFxDrawContext;
+class CFxView;
 
 class CFxDisplayDevice {
 public:
@@ -19,4 +20,6 @@ public:
     virtual CFxDrawContext* GetDrawContext() const = 0;
     virtual void AddReactor(CFxDeviceReactor* reactor) = 0;
     virtual void RemoveReactor(CFxDeviceReactor* reactor) = 0;
+    // The view of the viewport that is maximized in the current layout; null when none is.
+    virtual CFxView* GetMaximizedView() const { return nullptr; }
 };

@@ -74,6 +74,9 @@ public:
         return false;
     }
     virtual void GetCommandWindowState(CFxCommandWindowState& state) { state = CFxCommandWindowState(); }
+    // Whether the properties palette shows: as a visible window of its own (floating, or in
+    // top-level mode), or docked, visible and not tabbed behind another palette.
+    virtual bool IsPropertiesWindowShown() { return false; }
     virtual void OnFrameNotify(int notification) { (void)notification; }
 
     // The command window, or null when the window has none.

@@ -25,4 +25,11 @@ public:
 
     // The current profile: present while the application runs, null before and after.
     virtual CFxProfile* GetCurrentProfile() = 0;
+    // The per-user application-data folder of the program, in native separators and without a
+    // trailing one; made when create is set. Empty when it does not exist (and create is clear)
+    // or cannot be made.
+    virtual CFxString GetUserAppDataFolder(bool create) {
+        (void)create;
+        return CFxString();
+    }
 };

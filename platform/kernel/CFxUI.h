@@ -140,6 +140,8 @@ public:
 
     // Forgets the user activity seen so far (a cleared user break starts watching afresh).
     virtual void ResetUserActivity() {}
+    // Whether the user interface is in full-screen (clean screen) mode.
+    virtual bool IsFullScreen() const { return false; }
 
     // The menu registered under a menu number: only number 0, the cursor menu, is kept; other
     // numbers give null.

@@ -350,6 +350,12 @@ void OdDbDatabase::setHeaderValue(int row, const char* name, T& slot, const T& v
 ODDB_HEADER_VARIABLES(ODDB_HV_SETTER)
 #undef ODDB_HV_SETTER
 
+void OdDbDatabase::setDimfit(OdInt16 value) {
+    if (value < 0 || value > 5)
+        throw OdError(eInvalidInput);
+    setDIMFIT(value);
+}
+
 void OdDbDatabase::setCLAYER(OdDbObjectId layerId) {
     OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject());
     if (!layer || layerId.database() != this)

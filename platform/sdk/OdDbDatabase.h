@@ -160,9 +160,18 @@ public:
         return m_header.TDUSRTIMER;
     }
 
+    // The legacy dimension fit setting (0 to 5), kept as the header variable DIMFIT. A value
+    // outside 0 to 5 raises eInvalidInput and changes nothing.
+    OdInt16 dimfit() const {
+        return getDIMFIT();
+    }
+    void setDimfit(OdInt16 value);
+
     // Variables by name, through the system-variable dictionary: header variables and the
-    // variables computed from the active viewport. Unknown names raise eKeyNotFound, a
-    // read-only variable eNotApplicable, an unsuitable value eInvalidInput.
+    // variables computed from the active viewport. A value to set goes through the dictionary
+    // entry's map function first (direction 1: CTAB's turns a layout name into the layout's id);
+    // a value read is in its stored form, which by-name readers map with direction 0. Unknown names raise
+    // eKeyNotFound, a read-only variable eNotApplicable, an unsuitable value eInvalidInput.
     OdResBufPtr getSysVar(const OdString& name) const;
     void setSysVar(const OdString& name, const OdResBuf* value);
 

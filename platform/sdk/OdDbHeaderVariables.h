@@ -94,4 +94,5 @@
     X(OdDbDate, TDUSRTIMER, OdDbDate(), VGET)                                                                \
     X(OdCodePageId, DWGCODEPAGE, CP_ANSI_1252, RO)                                                          \
     X(OdInt16, REGENMODE, 1, RW)                                                                             \
-    X(OdInt16, LIMCHECK, 0, RW)
+    X(OdInt16, LIMCHECK, 0, RW)                                                                              \
+    X(OdInt16, DIMFIT, 3, RW)

@@ -444,8 +444,16 @@ OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
 void OdDbSysVarTable::set(OdDbDatabase* db, const OdString& name, const OdResBuf* value) {
     OdRxObjectPtr holder;
     SetFn setFn = nullptr;
+    // The setter receives the stored form: a mapped variable gets a mapped copy of the value.
+    OdResBufPtr mapped;
     if (const OdSysVarInfo* info = dictionaryEntry(name, holder)) {
         setFn = info->setFn;
+        if (setFn && info->mapFn && value) {
+            mapped = OdResBuf::newRb();
+            mapped->copyFrom(value);
+            info->mapFn(db, mapped.get(), 1);
+            value = mapped.get();
+        }
     } else {
         const Entry* e = find(name);
         if (!e)

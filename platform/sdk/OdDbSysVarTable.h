@@ -27,7 +27,9 @@ public:
     static void registerEntries(OdRxDictionary* sysVarDictionary);
 
     // By name through the system-variable dictionary while the runtime is initialised (so that
-    // entries a host replaced are the ones used), else straight from this table.
+    // entries a host replaced are the ones used), else straight from this table. A value is read in
+    // its stored form (callers map it for showing); a value to set is first mapped to the stored
+    // form with the entry's map function (direction 1), on a copy.
     // Raises eKeyNotFound for an unknown name.
     static OdResBufPtr get(const OdDbDatabase* db, const OdString& name);
     // Raises eKeyNotFound for an unknown name, eNotApplicable for a read-only one and

@@ -54,7 +54,11 @@ public:
     CFxDocument* GetDocument(std::uint16_t i) override {
         return i < documents.size() ? documents[i] : nullptr;
     }
-    CFxDocument* GetDocumentByNumber(std::int16_t) override { return nullptr; }
+    CFxDocument* GetDocumentByNumber(std::int16_t number) override {
+        auto found = std::find_if(documents.begin(), documents.end(),
+                                  [&](CFxDocument* d) { return d->GetFxNumber() == number; });
+        return found == documents.end() ? nullptr : *found;
+    }
     CFxDocument* GetDocumentByDatabase(CFxDatabase* database) override {
         auto found = std::find_if(documents.begin(), documents.end(),
                                   [&](CFxDocument* d) { return d->GetFxDatabase() == database; });

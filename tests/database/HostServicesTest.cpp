@@ -187,6 +187,59 @@ TEST_F(HostServicesTest, VariablesThatFollowOthers) {
     }
     EXPECT_FALSE(host.setOSNAPHATCH(2)) << "0 or 1 only";
     EXPECT_EQ(host.getOSOPTIONS(), 1);
+
+    // 1, 1, 0, 2 in a row: the value-1 bit cleared, kept clear, set, left alone.
+    host.setOSOPTIONS(3);
+    const std::vector<std::pair<long, long>> inARow = {{1, 2}, {1, 2}, {0, 3}, {2, 3}};
+    for (const auto& step : inARow) {
+        host.setOSNAPHATCH(step.first);
+        EXPECT_EQ(host.getOSOPTIONS(), step.second) << "OSNAPHATCH " << step.first;
+    }
+}
+
+// SELECTBOX is PICKBOX: a value PICKBOX refuses changes neither, also one that would wrap into
+// PICKBOX's range once cut to 16 bits; an accepted one is announced and undone as PICKBOX.
+TEST_F(HostServicesTest, SelectBoxSetsPickBoxThroughItsRule) {
+    std::vector<std::string> trace;
+    OdStaticRxObject<FxTraceEditorReactor> reactor(trace);
+    editor()->addReactor(&reactor);
+    environment.active = db.get();
+    host.setPICKBOX(3);
+    db->startUndoRecord();
+    for (long refused : {60L, 65543L, -1L, -65533L}) {
+        EXPECT_TRUE(host.setSELECTBOX(refused)) << "SELECTBOX answers yes whatever PICKBOX does";
+        EXPECT_EQ(host.getPICKBOX(), 3) << refused;
+        EXPECT_EQ(host.getSELECTBOX(), 3) << refused;
+    }
+    trace.clear();
+    EXPECT_TRUE(host.setSELECTBOX(10));
+    EXPECT_EQ(host.getPICKBOX(), 10);
+    EXPECT_EQ(host.getSELECTBOX(), 10);
+    EXPECT_EQ(trace, (std::vector<std::string>{"editor will PICKBOX (no drawing)",
+                                               "editor changed PICKBOX (no drawing)"}));
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_EQ(host.getPICKBOX(), 3) << "the drawing's undo record is PICKBOX's";
+    editor()->removeReactor(&reactor);
+}
+
+// DIMFIT belongs to the active drawing: 0 to 3 are taken there alone, and the drawing undoes them.
+TEST_F(HostServicesTest, DimfitIsTheActiveDrawings) {
+    CFxDatabaseImplPtr other = newDatabase();
+    environment.active = db.get();
+    EXPECT_EQ(host.getDIMFIT(), 3);
+    db->startUndoRecord();
+    EXPECT_TRUE(host.setDIMFIT(2));
+    EXPECT_EQ(db->dimfit(), 2);
+    EXPECT_EQ(other->dimfit(), 3);
+    EXPECT_FALSE(host.setDIMFIT(4));
+    EXPECT_FALSE(host.setDIMFIT(-1));
+    EXPECT_EQ(host.getDIMFIT(), 2);
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_EQ(host.getDIMFIT(), 3);
+    environment.active = other.get();
+    EXPECT_EQ(host.getDIMFIT(), 3);
 }
 
 // Without documents, the variables of the active document read neutrally and refuse changes.

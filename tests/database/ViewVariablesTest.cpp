@@ -2,7 +2,9 @@
 // drawing's name and folder, and the dictionary entries that replace the SDK's.
 
 #include "DatabaseVariablesFixture.h"
+#include "FxHostVariableAccessors.h"
 #include "FxVariableBinding.h"
+#include "OdDbDictionary.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,4 +198,64 @@ TEST_F(DatabaseVariablesTest, ByNameOnADatabaseOfAnotherClassFailsCleanly) {
                   plain->setSysVar(OdString("CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString("Model")));
               }),
               eNotThatKindOfClass);
+}
+
+namespace {
+// CTAB as by-name readers show it: read, then mapped for showing.
+OdString ShownCtab(OdDbDatabase* db) {
+    OdResBufPtr value = db->getSysVar(OdString("CTAB"));
+    entryOf("CTAB")->mapFn(db, value.get(), 0);
+    return value->getString();
+}
+} // namespace
+
+// By name CTAB shows the current layout's name, and a layout's name switches to it; a name that
+// no layout has is refused and changes nothing.
+TEST_F(DatabaseVariablesTest, CurrentLayoutByNameIsTheLayoutsName) {
+    EXPECT_EQ(entryOf("CTAB")->mapFn, &MapCTAB);
+    EXPECT_EQ(ShownCtab(db.get()), OdString("Model"));
+    db->setSysVar(OdString("CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString("layout1")).get());
+    EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString("Layout1")));
+    EXPECT_EQ(ShownCtab(db.get()), OdString("Layout1"));
+    EXPECT_NE(FxErrorOf([&] {
+                  db->setSysVar(OdString("CTAB"),
+                                OdResBuf::newRb(OdResBuf::kRtString, OdString("Nowhere")).get());
+              }),
+              eOk);
+    EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString("Layout1")));
+}
+
+TEST_F(DatabaseVariablesTest, LayoutNamesMapToLayoutIdsBothWays) {
+    const OdDbObjectId layout1 = db->findLayoutNamed(OdString("Layout1"));
+    ASSERT_FALSE(layout1.isNull());
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, OdString("Layout1"));
+    MapCTAB(db.get(), value.get(), 1);
+    ASSERT_EQ(value->kind(), OdResBuf::kObjectId);
+    EXPECT_EQ(value->getObjectId(), layout1);
+    MapCTAB(db.get(), value.get(), 1);
+    EXPECT_EQ(value->getObjectId(), layout1) << "an id stays an id";
+    MapCTAB(db.get(), value.get(), 0);
+    EXPECT_EQ(value->restype(), OdResBuf::kRtString);
+    EXPECT_EQ(value->getString(), OdString("Layout1"));
+
+    OdResBufPtr unknown = OdResBuf::newRb(OdResBuf::kRtString, OdString("Nowhere"));
+    MapCTAB(db.get(), unknown.get(), 1);
+    EXPECT_EQ(unknown->getString(), OdString("Nowhere"));
+    OdResBufPtr notALayout = OdResBuf::newRb(OdResBuf::kRtEntName);
+    notALayout->setObjectId(db->getModelSpaceId());
+    MapCTAB(db.get(), notALayout.get(), 0);
+    EXPECT_EQ(notALayout->getObjectId(), db->getModelSpaceId());
+}
+
+TEST_F(DatabaseVariablesTest, MappingMakesAMissingLayoutDictionary) {
+    {
+        OdDbDictionaryPtr named =
+            OdDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite));
+        named->remove(OdString("ACAD_LAYOUT"));
+    }
+    ASSERT_TRUE(db->getLayoutDictionaryId(false).isNull());
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, OdString("Layout1"));
+    MapCTAB(db.get(), value.get(), 1);
+    EXPECT_EQ(value->getString(), OdString("Layout1")) << "the new dictionary holds no layout";
+    EXPECT_FALSE(db->getLayoutDictionaryId(false).isNull());
 }

@@ -1,10 +1,12 @@
 // The SDK's system services: file access probe, streams, file times and sizes,
 // the module cache with its status text, warnings and the fixed answers.
+#include "CFxHostAppServicesImpl.h"
 #include "CODASystemServices.h"
 #include "MessagesFixture.h"
 
 #include "OdAssert.h"
 #include "OdError.h"
+#include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 
 #include <QDateTime>
@@ -289,6 +291,19 @@ TEST_F(MessagesTest, WarningReachesTheCommandWindowWithoutClassPrefixAndWithChec
     SetFxSystemServices(nullptr);
     Services().GetOdaSystemServicesImpl().warning(OdString("dropped"));
     EXPECT_EQ(commandWindow.entries.size(), 1u);
+}
+
+// The host services hand their warnings to the SDK's system services, which write them.
+TEST_F(MessagesTest, HostServicesWarningReachesTheCommandWindowAsOneLine) {
+    MakeMainWindow();
+    odInitialize(&Services().GetOdaSystemServicesImpl());
+    {
+        OdStaticRxObject<CFxHostAppServicesImpl> host;
+        host.warning(OdString("AcDbLine failed AUDIT"));
+    }
+    odUninitialize();
+    ASSERT_EQ(commandWindow.entries.size(), 1u);
+    EXPECT_EQ(commandWindow.entries[0].text, "\nLine failed CHECK\n");
 }
 
 TEST_F(MessagesTest, CodePageIsTheSystemServicesOne) {

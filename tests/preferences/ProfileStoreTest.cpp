@@ -4,6 +4,7 @@
 #include "../common/FxTempUserFolders.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxSettingsImpl.h"
+#include "FxUserAppDataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,4 +134,64 @@ TEST_F(ProfileStoreTest, MalformedFileLoadsAsEmpty) {
     EXPECT_EQ(Display(*manager)->GetTextWinTextColor(), 16777215);
     manager->Terminate();
     EXPECT_TRUE(ReadFile(path).contains("name=\"TextWinTextColor\"")) << ReadFile(path).toStdString();
+}
+
+// The support files live in the profile's group "files": set values survive a restart, stored
+// lists lose repeated entries (letter case ignored), and keys the file lacks keep their defaults.
+TEST_F(ProfileStoreTest, SupportFilesSurviveARestartInTheirGroup) {
+    const QString path = CFxProfileManagerImpl::ProfileSettingsPath("Default");
+    WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
+                    "    <group name=\"files\">\n"
+                    "        <setting name=\"FONTS_PATHS\" type=\"QString\" value=\"/a;;/A/;/b;/a\"/>\n"
+                    "        <setting name=\"main_dictionary\" type=\"QString\" value=\"deu\"/>\n"
+                    "    </group>\n</settings>\n");
+    {
+        auto manager = NewManager();
+        manager->Initialize(QString());
+        auto* files = static_cast<CFxSystemFilesImpl*>(manager->GetCurrentProfile()->GetSystemFiles());
+        EXPECT_EQ(files->GetFontsPaths(),
+                  (std::vector<CFxString>{CFxString("/a/"), CFxString("/A/"), CFxString("/b/")}))
+            << "\"/a\" and \"/A/\" differ as written; the second \"/a\" is dropped";
+        EXPECT_EQ(files->GetMainDictionary(), CFxString("deu"));
+        EXPECT_FALSE(files->GetSupportPaths().empty()) << "a key the file lacks keeps its default";
+        files->SetCustomDictionary(CFxString("mine.cus"));
+        files->SetTextEditor(CFxString("Internal"));
+        files->SetFile(CFxString("temp_path"), CFxString("/scratch/x//"));
+        manager->Terminate();
+    }
+    const QString text = ReadFile(path);
+    EXPECT_TRUE(text.contains("<group name=\"files\">")) << text.toStdString();
+    EXPECT_TRUE(text.contains("name=\"custom_dictionary\" type=\"QString\" value=\"mine.cus\""))
+        << text.toStdString();
+    auto manager = NewManager();
+    manager->Initialize(QString());
+    auto* files = static_cast<CFxSystemFilesImpl*>(manager->GetCurrentProfile()->GetSystemFiles());
+    EXPECT_EQ(files->GetCustomDictionary(), CFxString("mine.cus"));
+    EXPECT_EQ(files->GetTextEditor(), CFxString("Internal"));
+    EXPECT_EQ(files->GetTempPath(), CFxString("/scratch/x/"));
+}
+
+TEST_F(ProfileStoreTest, FolderSettingsEndWithOneSeparator) {
+    CFxSystemFilesImpl files;
+    const std::pair<const char*, const char*> cases[] = {{"/tmp/work", "/tmp/work/"},
+                                                         {"/tmp/work//", "/tmp/work/"},
+                                                         {"/tmp/work\\/", "/tmp/work/"},
+                                                         {"", ""},
+                                                         {"/", "/"}};
+    for (const auto& c : cases) {
+        files.SetFile(CFxString("temp_path"), CFxString(c.first));
+        EXPECT_EQ(files.GetTempPath(), CFxString(c.second)) << c.first;
+    }
+}
+
+// The application-data folder is made only when asked for, and named without a separator after it.
+TEST_F(ProfileStoreTest, UserAppDataFolderIsMadeWhenAsked) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir(folder).removeRecursively();
+    EXPECT_EQ(UserAppDataFolder(false), CFxString());
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_EQ(UserAppDataFolder(true), CFxString(QDir::toNativeSeparators(folder)));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(CFxProfileManagerImpl().GetUserAppDataFolder(false),
+              CFxString(QDir::toNativeSeparators(folder)));
 }

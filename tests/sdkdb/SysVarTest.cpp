@@ -7,6 +7,7 @@
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdEditorReactor.h"
+#include "OdDbSysVarMaps.h"
 #include "OdRxInit.h"
 #include "OdSysVarInfo.h"
 
@@ -155,6 +156,74 @@ TEST_F(SdkDbTest, InitialisedRuntimeServesVariablesThroughTheDictionary) {
         eNotApplicable);
     odUninitialize();
     EXPECT_EQ(db->getSysVar(OdString("VIEWSIZE"))->getDouble(), 9.0);
+}
+
+namespace {
+// Maps CTAB between layout names and ids, through the drawing's layout dictionary.
+void mapLayouts(const OdDbDatabase* db, OdResBuf* value, int direction) {
+    map_type_DICT_ITEM_ID(const_cast<OdDbDatabase*>(db)->getLayoutDictionaryId(), value, direction);
+}
+} // namespace
+
+// A value to set goes through the entry's map function into the stored form, on a copy; a value
+// read stays in the stored form for the reader to map.
+TEST_F(SdkDbTest, ByNameAccessAppliesTheEntrysMapFunction) {
+    odInitialize(nullptr);
+    OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    OdSysVarInfo* ctab = dynamic_cast<OdSysVarInfo*>(dict->getAt(OdString("CTAB")).get());
+    ASSERT_NE(ctab, nullptr);
+    ctab->mapFn = &mapLayouts;
+    EXPECT_EQ(db->getSysVar(OdString("CTAB"))->getObjectId(), db->findLayoutNamed(OdString("Model")));
+    const OdResBufPtr name = OdResBuf::newRb(OdResBuf::kRtString, OdString("LAYOUT1"));
+    db->setSysVar(OdString("CTAB"), name);
+    EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString("Layout1")));
+    EXPECT_EQ(name->getString(), OdString("LAYOUT1"));
+    ctab->mapFn = nullptr;
+    odUninitialize();
+}
+
+TEST_F(SdkDbTest, DictionaryItemsMapBetweenNamesAndIds) {
+    const OdDbObjectId layouts = db->getLayoutDictionaryId();
+    const OdDbObjectId model = db->findLayoutNamed(OdString("Model"));
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtEntName);
+    value->setObjectId(model);
+    map_type_DICT_ITEM_ID(layouts, value, 0);
+    EXPECT_EQ(value->restype(), OdResBuf::kRtString);
+    EXPECT_EQ(value->getString(), OdString("Model"));
+    map_type_DICT_ITEM_ID(layouts, value, 0);
+    EXPECT_EQ(value->getString(), OdString("Model")) << "a name read again stays that name";
+    map_type_DICT_ITEM_ID(layouts, value, 1);
+    EXPECT_EQ(value->restype(), OdResBuf::kRtEntName);
+    EXPECT_EQ(value->getObjectId(), model);
+
+    // Unknown values stay as they are, or take the default's form when one is given.
+    const OdString fallback("Layout1");
+    OdResBufPtr unknown = OdResBuf::newRb(OdResBuf::kRtString, OdString("Nowhere"));
+    map_type_DICT_ITEM_ID(layouts, unknown, 1);
+    EXPECT_EQ(unknown->getString(), OdString("Nowhere"));
+    map_type_DICT_ITEM_ID(layouts, unknown, 1, &fallback);
+    EXPECT_EQ(unknown->getObjectId(), db->findLayoutNamed(fallback));
+    OdResBufPtr stranger = OdResBuf::newRb(OdResBuf::kRtEntName);
+    stranger->setObjectId(db->getModelSpaceId());
+    map_type_DICT_ITEM_ID(layouts, stranger, 0);
+    EXPECT_EQ(stranger->getObjectId(), db->getModelSpaceId());
+    map_type_DICT_ITEM_ID(layouts, stranger, 0, &fallback);
+    EXPECT_EQ(stranger->getString(), fallback);
+    map_type_DICT_ITEM_ID(OdDbObjectId(), value, 0);
+    EXPECT_EQ(value->getObjectId(), model) << "without a dictionary nothing changes";
+}
+
+TEST_F(SdkDbTest, DimfitIsAHeaderVariableThatUndoes) {
+    EXPECT_EQ(db->dimfit(), 3);
+    db->startUndoRecord();
+    db->setDimfit(5);
+    EXPECT_EQ(db->dimfit(), 5);
+    EXPECT_EQ(errorOf([&] { db->setDimfit(6); }), eInvalidInput);
+    EXPECT_EQ(errorOf([&] { db->setDimfit(-1); }), eInvalidInput);
+    EXPECT_EQ(db->dimfit(), 5);
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_EQ(db->dimfit(), 3);
 }
 
 TEST_F(SdkDbTest, EveryViewDerivedVariableHasAGetterAndTheRightAccess) {

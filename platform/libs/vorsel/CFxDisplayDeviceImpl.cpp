@@ -18,11 +18,13 @@ void CFxDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layoutId, CFxDra
     m_layoutId = layoutId;
     m_context = context;
     m_hasLayout = true;
+    m_maximizedView = nullptr;
 }
 
 void CFxDisplayDeviceImpl::DestroyLayout() {
     m_layoutId = OdDbObjectId();
     m_hasLayout = false;
+    m_maximizedView = nullptr;
 }
 
 void CFxDisplayDeviceImpl::Update(int width, int height, bool, bool redraw) {

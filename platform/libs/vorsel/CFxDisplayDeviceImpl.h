@@ -23,6 +23,10 @@ public:
     CFxDrawContext* GetDrawContext() const override { return m_context; }
     void AddReactor(CFxDeviceReactor* reactor) override;
     void RemoveReactor(CFxDeviceReactor* reactor) override;
+    CFxView* GetMaximizedView() const override { return m_maximizedView; }
+    // Marks the view of the viewport that now fills the layout (null: none does). The layout's
+    // views go with it, so a new or dropped layout has none maximized.
+    void SetMaximizedView(CFxView* view) { m_maximizedView = view; }
 
     CFxDocument* GetDocument() const { return m_document; }
     const OdDbObjectId& GetLayoutId() const { return m_layoutId; }
@@ -38,6 +42,7 @@ private:
     CFxDrawContext* m_context = nullptr;
     OdDbObjectId m_layoutId;
     bool m_hasLayout = false;
+    CFxView* m_maximizedView = nullptr;
     int m_width = 0;
     int m_height = 0;
     int m_updates = 0;

@@ -1,0 +1,112 @@
+// OPMSTATE and CLISTATE read the main window's properties and command palettes: docked and
+// shown, tabbed behind another palette, floating, hidden, and before the window exists.
+#include "CFxDockWidgetWin.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxPreferencesImpl.h"
+#include "CFxProfileManager.h"
+#include "DocumentFixture.h"
+#include "FakeSystemServices.h"
+#include "FxFakeDocumentManager.h"
+#include "FxHostVariableAccessors.h"
+#include "FxMainWindowHooks.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+
+#include <memory>
+
+namespace {
+class PaletteProfile : public CFxProfile, public CFxProfileManager {
+public:
+    CFxString GetName() const override { return CFxString("test"); }
+    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
+    CFxPreferences* GetPreferences() override { return &preferences; }
+    CFxSettings* GetSettings() override { return nullptr; }
+    CFxProfile* GetCurrentProfile() override { return this; }
+    CFxPreferencesImpl preferences;
+};
+
+class PaletteServices : public FakeSystemServices {
+public:
+    CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    CFxProfileManager* GetProfileManager() override { return &profile; }
+    FxFakeDocumentManager documents;
+    PaletteProfile profile;
+};
+
+class PaletteVariablesTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        InstallHostVariableImpls();
+        SetFxSystemServices(&services);
+    }
+    void TearDown() override {
+        window.reset();
+        GetFxMainWindowHooks() = FxMainWindowHooks();
+        SetFxSystemServices(nullptr);
+        DocumentTest::TearDown();
+    }
+    CFxMainWindowImpl& ShowWindow() {
+        window = std::make_unique<CFxMainWindowImpl>();
+        services.frame = window.get();
+        window->SetUIReady(true);
+        window->show();
+        Settle();
+        return *window;
+    }
+    // Lets the docks report their visibility.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QDockWidget* Palette(const char* name) { return window->findChild<CFxDockWidgetWin*>(name); }
+
+    PaletteServices services;
+    OdStaticRxObject<CFxHostAppServicesImpl> host;
+    std::unique_ptr<CFxMainWindowImpl> window;
+};
+} // namespace
+
+TEST_F(PaletteVariablesTest, PropertiesPaletteStates) {
+    EXPECT_EQ(host.getOPMSTATE(), 0) << "no main window";
+    CFxMainWindowImpl& frame = ShowWindow();
+    QDockWidget* properties = Palette("PropertyWindow");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(host.getOPMSTATE(), 1) << "docked and shown";
+
+    QWidget* other =
+        frame.AddDockWidget(new QLabel, Qt::RightDockWidgetArea, Qt::RightDockWidgetArea, CFxString(u"Tools"),
+                            CFxString(u"ToolPalette"), -1, -1, -1, -1, -1, -1, false);
+    auto* tools = static_cast<QDockWidget*>(other);
+    tools->show();
+    frame.tabifyDockWidget(properties, tools);
+    tools->raise();
+    Settle();
+    EXPECT_TRUE(properties->isVisible());
+    EXPECT_EQ(host.getOPMSTATE(), 0) << "tabbed behind another palette";
+    properties->raise();
+    Settle();
+    EXPECT_EQ(host.getOPMSTATE(), 1) << "its tab chosen again";
+
+    properties->setFloating(true);
+    Settle();
+    EXPECT_EQ(host.getOPMSTATE(), 1) << "floating";
+    frame.ShowPropertiesWindow(false);
+    Settle();
+    EXPECT_EQ(host.getOPMSTATE(), 0) << "hidden";
+}
+
+TEST_F(PaletteVariablesTest, CommandWindowState) {
+    EXPECT_EQ(host.getCLISTATE(), 0) << "no main window";
+    CFxMainWindowImpl& frame = ShowWindow();
+    EXPECT_EQ(host.getCLISTATE(), 1);
+    frame.ShowCommandWindow(false);
+    Settle();
+    EXPECT_EQ(host.getCLISTATE(), 0);
+    frame.ShowCommandWindow(true);
+    Settle();
+    EXPECT_EQ(host.getCLISTATE(), 1);
+}
