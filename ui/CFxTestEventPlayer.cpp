@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
@@ -91,9 +92,10 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"press", &CFxTestEventPlayer::Press},   {"release", &CFxTestEventPlayer::Release},
     {"click", &CFxTestEventPlayer::Click},   {"move", &CFxTestEventPlayer::Move},
     {"wheel", &CFxTestEventPlayer::Wheel},   {"tab", &CFxTestEventPlayer::Tab},
-    {"grab", &CFxTestEventPlayer::Grab},     {"save", &CFxTestEventPlayer::Save},
-    {"output", &CFxTestEventPlayer::Output}, {"close", &CFxTestEventPlayer::Close},
-    {"probe", &CFxTestEventPlayer::Probe},   {"quit", &CFxTestEventPlayer::Quit},
+    {"scroll", &CFxTestEventPlayer::Scroll}, {"grab", &CFxTestEventPlayer::Grab},
+    {"save", &CFxTestEventPlayer::Save},     {"output", &CFxTestEventPlayer::Output},
+    {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
+    {"quit", &CFxTestEventPlayer::Quit},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -266,6 +268,24 @@ void CFxTestEventPlayer::Tab(const QString& argument) {
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(bar, &event);
     }
+}
+
+void CFxTestEventPlayer::Scroll(const QString& argument) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    auto* window = qobject_cast<CFxDocumentWindow*>(document ? document->GetDocumentWindow() : nullptr);
+    const QStringList parts = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool ok = false;
+    const int value = parts.size() == 2 ? parts.at(1).toInt(&ok) : 0;
+    QScrollBar* bar = nullptr;
+    if (window && ok && parts.at(0) == QLatin1String("h"))
+        bar = window->GetHorizontalScrollBar();
+    else if (window && ok && parts.at(0) == QLatin1String("v"))
+        bar = window->GetVerticalScrollBar();
+    if (!bar) {
+        Report(QStringLiteral("no scroll bar: %1").arg(argument));
+        return;
+    }
+    bar->setValue(value);
 }
 
 void CFxTestEventPlayer::Grab(const QString& fileName) {

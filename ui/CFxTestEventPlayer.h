@@ -9,6 +9,7 @@
 //                                     world point, or at pixels of the view with "px" after it
 //   wheel <delta> <x>,<y> [px]        the mouse wheel there
 //   tab <index>                       a click on the active drawing's sheet tab of that index
+//   scroll <h|v> <value>              moves the active drawing's horizontal or vertical scroll bar
 //   grab <png>                        an image of the main window
 //   save <file>                       the active drawing under that name
 //   output <file>                     the command window's text
@@ -60,6 +61,7 @@ private:
     void Move(const QString& argument);
     void Wheel(const QString& argument);
     void Tab(const QString& argument);
+    void Scroll(const QString& argument);
     void Grab(const QString& fileName);
     void Save(const QString& fileName);
     void Output(const QString& fileName);

@@ -3,7 +3,9 @@
 // second drawing.
 #include "FxProgramHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
@@ -73,6 +75,7 @@ ViewPlace ViewOf(const QString& output, int n = 0) {
     static const QRegularExpression pattern("probe drawings: view (\\d+),(\\d+) (\\d+)x(\\d+) corner "
                                             "([-\\d.e]+),([-\\d.e]+) pixel ([\\d.e-]+) bars (\\d)");
     ViewPlace place;
+    place.found = false;
     QRegularExpressionMatchIterator it = pattern.globalMatch(output);
     for (int i = 0; it.hasNext(); ++i) {
         const QRegularExpressionMatch match = it.next();
@@ -221,4 +224,41 @@ TEST_F(DocumentWindowEndToEnd, SheetTabShowsPaperSpaceAndOpenAddsASecondWindow) 
     EXPECT_FALSE(drawings.isEmpty()) << output;
     EXPECT_TRUE(drawings.contains("probe drawings: drawing 1 active 1 title shed.dxf\n")) << output;
     EXPECT_TRUE(drawings.contains("probe drawings: drawing 0 active 1 title house.dxf\n")) << output;
+}
+
+TEST_F(DocumentWindowEndToEnd, ScrollBarsPanTheViewInEqualSteps) {
+    const QString profile = home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(profile).path()));
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="preferences_display">
+        <setting name="DisplayScrollBars" type="int" value="1"/>
+    </group>
+</settings>
+)");
+    file.close();
+    const FxProgramHome::Run run = Play({
+        "probe drawings",
+        "scroll h 1000",
+        "probe drawings",
+        "scroll h 750",
+        "probe drawings",
+        "scroll h 500",
+        "probe drawings",
+        "scroll v 0",
+        "probe drawings",
+    });
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const ViewPlace start = ViewOf(run.output, 0), right = ViewOf(run.output, 1),
+                    between = ViewOf(run.output, 2), middle = ViewOf(run.output, 3),
+                    top = ViewOf(run.output, 4);
+    ASSERT_TRUE(top.found) << run.output.toStdString();
+    EXPECT_EQ(start.barsShown, 1);
+    EXPECT_GT(right.cornerX, middle.cornerX + 10 * start.pixel);
+    // The pan follows the bar's value linearly; the vertical bar's start is the top.
+    EXPECT_NEAR(right.cornerX - between.cornerX, between.cornerX - middle.cornerX, 1e-6);
+    EXPECT_NEAR(top.cornerX, middle.cornerX, 1e-9);
+    EXPECT_GT(top.cornerY, middle.cornerY);
 }

@@ -5,6 +5,8 @@
 #include "CFxIncrementalTimerManager.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
+#include "CFxRefEditHistory.h"
+#include "CFxDatabaseHistory.h"
 #include "CFxScriptedAnswers.h"
 #include "CFxTabBar.h"
 #include "CFxView.h"
@@ -119,6 +121,19 @@ TEST_F(DocumentWindowTest, TitleMarksReadOnlyAndKeepsItWithoutADrawing) {
     // No drawing attached: the title stays as it is.
     window.RefreshTitle();
     EXPECT_EQ(window.windowTitle(), "/no/such/folder/house.dwg[*]");
+}
+
+TEST_F(DocumentWindowTest, TitleNamesTheReferenceEditedInPlace) {
+    CFxDocumentWindow* window = DrawingWindow(300, 200);
+    auto* stack =
+        dynamic_cast<CFxRefEditHistory*>(drawing->GetDatabaseHistory()->GetHistory(CFxString(u"REFEDIT")));
+    ASSERT_NE(stack, nullptr);
+    stack->SetRefEditName(OdString("DOOR"));
+    window->UpdateTitle("/no/such/folder/house.dwg", true);
+    EXPECT_EQ(window->windowTitle(), "DOOR-in-house.dwg[*]- Read Only");
+    stack->SetRefEditName(OdString());
+    window->UpdateTitle("/no/such/folder/house.dwg", false);
+    EXPECT_EQ(window->windowTitle(), "house.dwg[*]");
 }
 
 TEST_F(DocumentWindowTest, NewWindowShowsBarsInTheMiddleOnlyWhenThePreferenceSaysSo) {
