@@ -30,6 +30,9 @@ public:
     // Where the centre of a view of the field size goes for a scroll bar value (0..1000, 500 the
     // centre of the box), along one axis of eye coordinates.
     static double ScrolledCentre(double field, double boxMin, double boxMax, int value);
+    // The bar value under a position of the bar, as a click on its groove would set it ("Scroll
+    // here" of the bar's menu).
+    static int ValueAt(QScrollBar* bar, const QPoint& pos);
 
     explicit CFxDocumentWindow(CFxDocument* document);
     ~CFxDocumentWindow() override;
@@ -94,8 +97,6 @@ private:
     // Pans the active view so that the bar's value shows its part of the extents; a bar moved
     // from 0 snaps back to the middle instead.
     void OnScrollBarMoved(QScrollBar* bar, bool vertical, int value, int& lastValue);
-    // The bar value under a position of the bar, as a click on its groove would set it.
-    static int ValueAt(QScrollBar* bar, const QPoint& pos);
 
     QString m_filePath;
     CFxDocument* m_document;

@@ -343,3 +343,20 @@ TEST_F(PerformanceDataTest, SaveAllWritesTheTimersAndReportsAFailedWrite) {
     dialog.saveAll();
     EXPECT_EQ(reported, 1);
 }
+
+TEST(DocumentWindowScrollHere, ValueFollowsThePositionAlongTheGroove) {
+    QScrollBar horizontal(Qt::Horizontal);
+    horizontal.setRange(0, 1000);
+    horizontal.setGeometry(0, 0, 400, 20);
+    EXPECT_EQ(CFxDocumentWindow::ValueAt(&horizontal, QPoint(0, 10)), 0);
+    EXPECT_EQ(CFxDocumentWindow::ValueAt(&horizontal, QPoint(399, 10)), 1000);
+    const int middle = CFxDocumentWindow::ValueAt(&horizontal, QPoint(200, 10));
+    EXPECT_NEAR(middle, 500, 60);
+    // Right to left: the sense turns round.
+    horizontal.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(CFxDocumentWindow::ValueAt(&horizontal, QPoint(0, 10)), 1000);
+    QScrollBar vertical(Qt::Vertical);
+    vertical.setRange(0, 1000);
+    vertical.setGeometry(0, 0, 20, 300);
+    EXPECT_EQ(CFxDocumentWindow::ValueAt(&vertical, QPoint(10, 299)), 1000);
+}
