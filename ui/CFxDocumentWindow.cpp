@@ -141,7 +141,8 @@ CFxDocumentWindow::CFxDocumentWindow(CFxDocument* document)
     : m_document(document), m_tabBar(new CFxTabBar(document, this)),
       m_overallWindow(CreateView(this, document)), m_view(m_overallWindow->GetWidget()),
       m_horizontalBar(MakeScrollBar(Qt::Horizontal)), m_verticalBar(MakeScrollBar(Qt::Vertical)) {
-    setAttribute(Qt::WA_DeleteOnClose);
+    // The document owns its window and frees it when it goes, so a close never deletes it: a
+    // window that deleted itself on close would leave its document holding a freed window.
     setAttribute(Qt::WA_QuitOnClose, false);
     // The GL surface is painted afresh when the system wakes up.
     if (qobject_cast<CFxOverallWindowGL*>(m_view)) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -223,6 +224,19 @@ TEST_F(DocumentWindowTest, ClosingABackgroundWindowActivatesItsDrawing) {
     EXPECT_FALSE(window.close());
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], "CAN|CAN|_SETACTIVEDOCUMENT|_NU|2");
+}
+
+TEST_F(DocumentWindowTest, AClosedDrawingsWindowClosesButStaysWithItsDocument) {
+    CFxDocumentImpl* document = AddDocument(1, true);
+    auto* window = static_cast<CFxDocumentWindow*>(document->GetDocumentWindow());
+    window->SetCommandRunner(Recorder());
+    document->Uninitialize();
+    QPointer<QWidget> alive(window);
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The document frees its window itself; a close must not free it first.
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_TRUE(commands.empty());
 }
 
 namespace {
