@@ -8,12 +8,12 @@ class QLineEdit;
 class CDaZedPassword : public CFxDialog {
     Q_OBJECT
 public:
-    explicit CDaZedPassword(const QString& drawingName, QWidget* parent = nullptr);
+    CDaZedPassword(const QString& drawingName, QWidget* parent = nullptr);
 
     // The entry, upper-cased: drawing passwords do not depend on letter case.
     QString GetPassword() const;
     QLineEdit* GetPasswordEdit() const { return m_edit; }
 
 private:
-    QLineEdit* m_edit;
+    QLineEdit* m_edit = nullptr;
 };

@@ -119,14 +119,26 @@ void CFxDocumentManagerReactorImpl::DocumentCreated(CFxDocument* document) {
     Repaint(document);
 }
 
+// After a canceled drawing, and after the last drawing of the workspace has gone, the next one
+// opens at the top left corner again. (The UI-customization manager takes this over once it
+// watches the documents.)
 void CFxDocumentManagerReactorImpl::DocumentCreateCanceled(CFxDocument* document) {
-    if (document)
-        RemoveWindow(document);
+    if (!document)
+        return;
+    RemoveWindow(document);
+    if (CFxDocumentWindowManager* manager = WindowManager())
+        manager->ResetCascadePosition();
 }
 
 void CFxDocumentManagerReactorImpl::DocumentDestroyed(CFxDocument* document, const CFxString&) {
-    if (document)
-        RemoveWindow(document);
+    if (!document)
+        return;
+    RemoveWindow(document);
+    CFxDocumentWindowManager* manager = WindowManager();
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (manager && !manager->IsTopLevelMode() && documents && documents->GetDocumentCount() == 0)
+        manager->ResetCascadePosition();
 }
 
 void CFxDocumentManagerReactorImpl::DatabaseAttached(CFxDocument* document) {

@@ -7,6 +7,7 @@
 #include "CFxBagFiler.h"
 #include "CFxExtendedApiModule.h"
 #include "CZuDUDIDImpl.h"
+#include "CFxDocumentWindowManager.h"
 #include "CFxFileDialog.h"
 #include "CFxFontNames.h"
 #include "CFxSettingsImpl.h"
@@ -19,6 +20,7 @@
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
 #include "CFxNetworkAccessManagerImpl.h"
+#include "CFxPlPreviewEngine.h"
 #include "CFxPlotMain.h"
 #include "CFxProductVersion.h"
 #include "CFxProgressor.h"
@@ -227,6 +229,7 @@ void CFxSystemServicesImpl::Startup() {
         startupFailed = true;
     CFxFileDialog::Create();
     CFxPlotMain::init();
+    CFxPlPreviewEngine::SetPreviewDialog(&m_previewDialog);
     if (void (*registerApplication)() = GetFxAutomationHooks().registerApplication)
         registerApplication();
     if (void (*registerOleServer)() = GetFxAutomationHooks().registerOleServer)
@@ -306,7 +309,10 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("save system language", [&] {
         m_profileManager.SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
     });
-    RunShutdownStep("plot", [] { CFxPlotMain::uninit(); });
+    RunShutdownStep("plot", [] {
+        CFxPlPreviewEngine::SetPreviewDialog(nullptr);
+        CFxPlotMain::uninit();
+    });
     // The last save of the profile still writes the add-on applications.
     RunShutdownStep("profiles", [&] {
         m_profileManager.Terminate();
@@ -358,6 +364,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
     dlg_initialize();
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow()) {
+        if (CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(app->GetMainWindow()))
+            windows->LoadWindowGeometry();
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
         // The UI model's toolbars join the frame before it is shown.
         FxCreateMainWindowToolbars(app->GetMainWindow());
@@ -370,6 +378,9 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
 
 void CFxSystemServicesImpl::OnMainWindowClosing() {
     CFxApplication* app = GetFxApplication();
+    if (CFxDocumentWindowManager* windows =
+            app ? CFxDocumentWindowManager::FindIn(app->GetMainWindow()) : nullptr)
+        windows->SaveWindowGeometry();
     m_documentManager.CloseAllDocuments();
     if (app && app->GetMainWindow())
         m_ui.SaveMainWindowGeometry(app->GetMainWindow());

@@ -9,6 +9,7 @@
 #include "CFxEditorReactorImpl.h"
 #include "CFxIOImpl.h"
 #include "CFxObjectManager.h"
+#include "CFxPreviewDialogImp.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxHostServicesFolderSources.h"
 #include "CFxRasterImageExplodeOverrule.h"
@@ -212,6 +213,8 @@ private:
     CFxViewExtensions m_viewExtensions;
     std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
+    // Handed to the plot library at start-up and taken back at shutdown.
+    CFxPreviewDialogImp m_previewDialog;
     // The loader of the ZVK, DWF and SHP libraries; they are freed in shutdown.
     CFxIOImpl m_io;
 };

@@ -141,7 +141,8 @@ struct Loaders {
 };
 
 void ShowSplash(CFxApplication& app, QSplashScreen* splash) {
-    if (!app.GetStartupSwitches().IsNoLogo() && !app.IsEmbedding()) {
+    const bool shown = !app.GetStartupSwitches().IsNoLogo() && !app.IsEmbedding();
+    if (shown) {
         StartupStep step("main: doSplash");
         ShowSplashScreen(splash);
     }
@@ -153,7 +154,7 @@ void ShowSplash(CFxApplication& app, QSplashScreen* splash) {
         StartupStep step("main: splash.showMessage");
         splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
     }
-    GetFxStartupHooks().setSplashScreen(splash);
+    GetFxStartupHooks().setSplashScreen(shown ? splash : nullptr);
 }
 
 // A missing library leaves its feature off without a message.
@@ -293,6 +294,7 @@ int TarvekMain(int argc, char** argv) {
     UseCustomAssert(false);
     app->UninitializeDWGDirect();
     FxTraceStartupStep("destroy application");
+    GetFxStartupHooks().setSplashScreen(nullptr);
     splash.reset();
     app.reset();
     // Cleared so that a late caller finds no application rather than a destroyed one.

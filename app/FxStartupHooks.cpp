@@ -1,6 +1,7 @@
 #include "FxStartupHooks.h"
 
 #include "CFxAllocImpl.h"
+#include "CFxAppDataManager.h"
 #include "CFxAutoUpdateManager.h"
 #include "CFxCrashManager.h"
 #include "CFxDriverBlacklist.h"
@@ -74,7 +75,8 @@ FxStartupHooks::FxStartupHooks()
       programFolder([] { return QCoreApplication::applicationDirPath(); }), languageChanged([] {}),
       installCrashManager(&InstallCrashManager), shutdownCrashManager(&ShutdownCrashManager),
       startAppCast([](int interval) { GetFxAutoUpdateManager()->StartAppCast(interval); }),
-      setSplashScreen([](QSplashScreen*) {}) {}
+      setSplashScreen([](QSplashScreen* splash) { CFxAppDataManager::Instance()->SetSplashScreen(splash); }) {
+}
 
 FxStartupHooks& GetFxStartupHooks() {
     static FxStartupHooks hooks;

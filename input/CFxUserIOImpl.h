@@ -120,13 +120,68 @@ public:
     // pick or typed entry waited for. The prompt is written for either; the answer is recorded in
     // the running command's history. Never null afterwards.
     void AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease, CFxTracker* tracker,
-                       const std::vector<CFxTracker*>* extraTrackers, OdResBufPtr& answer);
+                       const std::vector<CFxTracker*>* extraTrackers, OdResBufPtr& answer,
+                       bool ignoreWhiteSpace = false);
     // The answer loop of GetCorner: as PointInputLoop, with the first corner as the base of
     // relative input and direct distances, and no UCS conversion.
     int CornerInputLoop(const CFxString& prompt, const OdGePoint3d* defaultPoint,
                         const OdGePoint3d& firstCorner, OdGePoint3d* result, CFxDWGDirectTracker* dragTracker,
                         const CFxString& errorMessage, const std::vector<CFxTracker*>* trackers,
                         CFxTracker* frame);
+    // Typed answers; picks never answer these. GetString keeps blanks inside the text when
+    // allowSpaces is set; a typed "(" is text, never a LISP expression. GetKeyword answers RTNORM
+    // with the chosen keyword's global name. GetReal and GetInteger refuse text that is no number,
+    // values outside the range (minimum, maximum) and what option bits 2 and 4 forbid, and ask
+    // again. All answer RTERROR for a null result pointer.
+    int GetString(bool allowSpaces, const CFxString& prompt, const CFxString& defaultValue, CFxString& result,
+                  CFxDWGDirectTracker* dragTracker, const std::vector<CFxTracker*>* extraTrackers) override;
+    int GetKeyword(const CFxString& prompt, const CFxString& defaultKeyword, CFxString& result,
+                   CFxDWGDirectTracker* dragTracker, const std::vector<CFxTracker*>* extraTrackers) override;
+    int GetReal(const CFxString& prompt, const double* defaultValue, double* result, const double* range,
+                CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
+                const std::vector<CFxTracker*>* extraTrackers) override;
+    int GetInteger(const CFxString& prompt, const int* defaultValue, int* result, const int* range,
+                   CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
+                   const std::vector<CFxTracker*>* extraTrackers) override;
+    // The next answer as it comes, a token or a pick; no prompt, no echo.
+    void GetAnyInput(bool acceptPress, bool ignoreWhiteSpace, CFxTracker* tracker,
+                     OdSmartPtr<OdResBuf>& result, const std::vector<CFxTracker*>* extraTrackers) override;
+
+    // Numbers typed or shown by two points. The distance request refuses values outside the
+    // range; angles ignore it. GetOrientation answers the absolute direction in the working
+    // plane, GetAngle the same measured from ANGBASE in the sense of ANGDIR.
+    int GetDistance(const CFxString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
+                    double* result, const double* range, CFxDWGDirectTracker* dragTracker,
+                    const CFxString& errorMessage, bool lineFlag, std::vector<CFxTracker*>* extraTrackers,
+                    const OdGePlane* workingPlane) override;
+    int GetAngle(const CFxString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
+                 double* result, const double* range, CFxDWGDirectTracker* dragTracker,
+                 const CFxString& errorMessage, bool lineFlag, std::vector<CFxTracker*>* extraTrackers,
+                 const OdGePlane* workingPlane) override;
+    int GetOrientation(const CFxString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
+                       double* result, const double* range, CFxDWGDirectTracker* dragTracker,
+                       const CFxString& errorMessage, bool lineFlag, std::vector<CFxTracker*>* extraTrackers,
+                       const OdGePlane* workingPlane) override;
+    int OrientationInputLoop(const CFxString& prompt, const double* defaultValue,
+                             const OdGePoint3d* basePoint, double* result, CFxDWGDirectTracker* dragTracker,
+                             const CFxString& errorMessage, bool lineFlag,
+                             const std::vector<CFxTracker*>* extraTrackers, CFxString* rawText);
+    int AngleInputLoop(const CFxString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
+                       double* result, CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
+                       bool lineFlag, const std::vector<CFxTracker*>* extraTrackers, CFxString* rawText);
+    // An angle in a plane (null: the working plane), answered in the arbitrary-axis frame of its
+    // normal.
+    int GetAngleInPlane(const CFxString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
+                        double* result, int unused, CFxDWGDirectTracker* dragTracker,
+                        const CFxString& errorMessage, int first, int second,
+                        const OdGePlanarEnt* plane) override;
+
+    // A question with buttons: as the system services' dialog, or as keywords on the command line.
+    // The chosen button's global name is left in the input text.
+    int MessageBox(bool asDialog, const CFxString& text, const CFxString& caption, unsigned flags) override;
+    // "2" (relative to the limits), "2x" (of the current view) or "2xp" (of the sheet).
+    int ParseScaleFactor(double* result, const CFxString& text, OdGsView* view) override;
+
     // Point modifiers (object snaps, filters) typed at a point prompt. True when the text was
     // one; status then tells how the request goes on. None are known yet.
     bool ParsePointModifier(const CFxString& text, OdGePoint3d* result, int* status, CFxTracker* tracker,
@@ -255,6 +310,28 @@ private:
     // by the drawing's LUNITS.
     bool ParsePointOrDistance(const CFxString& text, const OdGePoint3d* base, bool architectural,
                               OdResBufPtr& answer);
+
+    // One answer of a stage of the distance and angle requests, read as a point, a number or text.
+    struct StageAnswer;
+    enum class NumberKind { kDistance, kOrientation, kAngle };
+    void ReadStageAnswer(const CFxString& prompt, CFxTracker* tracker,
+                         const std::vector<CFxTracker*>* extraTrackers, const OdGePoint3d* pointBase,
+                         NumberKind numbers, StageAnswer& out);
+    // Enter or a word at a number prompt: the status to end with, or RTERROR to refuse it.
+    int TextAnswerStatus(const StageAnswer& answer, bool hasDefault);
+    int TwoPointAngleLoop(bool relativeToBase, const CFxString& prompt, const double* defaultValue,
+                          const OdGePoint3d* basePoint, double* result, CFxDWGDirectTracker* dragTracker,
+                          const CFxString& errorMessage, const std::vector<CFxTracker*>* extraTrackers,
+                          CFxString* rawText);
+    int DistanceStages(const CFxString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
+                       double* result, const double* range, CFxDWGDirectTracker* dragTracker,
+                       const CFxString& errorMessage, bool lineFlag,
+                       const std::vector<CFxTracker*>* extraTrackers);
+    int AngleRequest(bool relativeToBase, const CFxString& prompt, const double* defaultValue,
+                     const OdGePoint3d* basePoint, double* result, CFxDWGDirectTracker* dragTracker,
+                     const CFxString& errorMessage, bool lineFlag, std::vector<CFxTracker*>* extraTrackers,
+                     const OdGePlane* workingPlane);
+    bool HasKeywords() const { return !m_keywords.GetKeywords().empty(); }
 
     CFxDocument* m_document;
     std::vector<TrackerEntry> m_trackerStack;

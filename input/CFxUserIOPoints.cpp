@@ -92,7 +92,7 @@ void CFxUserIOImpl::RecordHistoryArgument(const OdResBufPtr& answer) {
 
 void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
                                   CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
-                                  OdResBufPtr& answer) {
+                                  OdResBufPtr& answer, bool ignoreWhiteSpace) {
     CFxInputPointManagerImpl::SetPending(true);
     auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
     answer = OdResBufPtr();
@@ -108,7 +108,7 @@ void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, boo
             continue;
         }
         WritePrompt(prompt);
-        WaitForInput(acceptPress, acceptRelease, false, tracker, answer, extraTrackers);
+        WaitForInput(acceptPress, acceptRelease, ignoreWhiteSpace, tracker, answer, extraTrackers);
         // A wait that ends without an answer would ask again for ever.
         if (answer.isNull())
             answer = OdResBuf::newRb(OdResBuf::kRtCancel);

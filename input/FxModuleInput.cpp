@@ -1,13 +1,21 @@
-// The program's point request for the command modules, which reach the program only through
-// plain entry points: the request runs on the user input of the command's document.
+// The program's requests for the command modules, which reach the program only through plain
+// entry points: each request runs on the user input of the command's document.
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxKeywordArray.h"
+#include "CFxOverallWindow.h"
 #include "CFxUserIO.h"
+#include "CFxUserIOImpl.h"
+#include "CFxView.h"
 #include "FxKeywords.h"
 #include "OdDbCommandContext.h"
+#include "OdGeExtents3d.h"
+
+#include <cmath>
 
 namespace {
+const int kRTNORM = 5100;
 const int kRTERROR = -5001;
 const int kRTKWORD = -5005;
 
@@ -17,22 +25,147 @@ CFxUserIO* UserIOOf(OdEdCommandContext* context) {
     CFxDocument* document = ACTIVE_DOCUMENT();
     return document ? document->GetFxUserIO() : nullptr;
 }
+
+CFxDocument* DocumentOf(OdEdCommandContext* context) {
+    CFxUserIO* io = UserIOOf(context);
+    CFxUserIOImpl* impl = io ? io->GetUserIOImpl() : nullptr;
+    return impl ? impl->GetDocument() : nullptr;
+}
+
+// States the option bits and the keywords of an SDK keyword string ("Undo Close") for the next
+// request, and gives its prompt.
+CFxString PrepareRequest(CFxUserIO* io, int options, const OdString& prompt, const OdString& keywords) {
+    CFxKeywordArray array;
+    ParseKeywordList(CFxString(keywords), array);
+    io->SetKeywords(options, array);
+    return io->FormatPrompt(CFxString(prompt).EncodeHTML());
+}
+
+// The answer's text for RTKWORD: a keyword's global name, or with option bit 128 the typed text.
+void TakeKeyword(CFxUserIO* io, int status, OdString* keyword) {
+    if (status == kRTKWORD && keyword)
+        *keyword = io->GetInputText().toOdString();
+}
+
+// The box of the drawing limits (the sheet's on a sheet view) in the view's eye coordinates.
+void AddLimits(const CFxView& view, OdGeExtents3d& eyeBox) {
+    const CFxDatabase* database = dynamic_cast<const CFxDatabase*>(view.GetDatabase());
+    if (!database)
+        return;
+    const bool paper = view.IsPaperSpace();
+    const OdGePoint2d lower = paper ? database->getPLIMMIN() : database->getLIMMIN();
+    const OdGePoint2d upper = paper ? database->getPLIMMAX() : database->getLIMMAX();
+    const OdGeMatrix3d toEye = view.worldToEye();
+    for (int i = 0; i < 4; ++i)
+        eyeBox.addPoint(toEye * OdGePoint3d(i & 1 ? upper.x : lower.x, i & 2 ? upper.y : lower.y, 0.0));
+}
 } // namespace
 
-// Asks for a point with the keywords of an SDK keyword string ("Undo Close"), from basePoint
-// (null for none). Returns the request's status; a chosen keyword's global name goes to keyword.
+// Asks for a point with the keywords of an SDK keyword string, from basePoint (null for none).
+// Returns the request's status; a chosen keyword's global name goes to keyword.
 extern "C" int FxModuleGetPoint(OdEdCommandContext* context, const OdString& prompt, const OdString& keywords,
                                 const OdGePoint3d* basePoint, OdGePoint3d* result, OdString* keyword) {
     CFxUserIO* io = UserIOOf(context);
     if (!io || !result)
         return kRTERROR;
-    CFxKeywordArray array;
-    ParseKeywordList(CFxString(keywords), array);
-    io->SetKeywords(0, array);
-    const CFxString text = io->FormatPrompt(CFxString(prompt).EncodeHTML());
+    const CFxString text = PrepareRequest(io, 0, prompt, keywords);
     const int status =
         io->GetPoint(text, nullptr, basePoint, result, nullptr, CFxString(), false, nullptr, nullptr);
-    if (status == kRTKWORD && keyword)
-        *keyword = io->GetInputText().toOdString();
+    TakeKeyword(io, status, keyword);
     return status;
+}
+
+// The same with option bits; with 128 any text answers RTKWORD with the text in keyword.
+extern "C" int FxModuleGetPointWithOptions(OdEdCommandContext* context, const OdString& prompt,
+                                           const OdString& keywords, int options,
+                                           const OdGePoint3d* basePoint, OdGePoint3d* result,
+                                           OdString* keyword) {
+    CFxUserIO* io = UserIOOf(context);
+    if (!io || !result)
+        return kRTERROR;
+    const CFxString text = PrepareRequest(io, options, prompt, keywords);
+    const int status =
+        io->GetPoint(text, nullptr, basePoint, result, nullptr, CFxString(), false, nullptr, nullptr);
+    TakeKeyword(io, status, keyword);
+    return status;
+}
+
+// The opposite corner of a rectangle from first.
+extern "C" int FxModuleGetCorner(OdEdCommandContext* context, const OdString& prompt,
+                                 const OdGePoint3d* first, OdGePoint3d* result) {
+    CFxUserIO* io = UserIOOf(context);
+    if (!io || !first || !result)
+        return kRTERROR;
+    const CFxString text = PrepareRequest(io, 0, prompt, OdString());
+    return io->GetCorner(text, nullptr, *first, result, nullptr, CFxString(), nullptr, nullptr);
+}
+
+// A distance, typed or shown from basePoint (null: two points), under the option bits.
+extern "C" int FxModuleGetDistance(OdEdCommandContext* context, const OdString& prompt,
+                                   const OdString& keywords, int options, const OdGePoint3d* basePoint,
+                                   double* result, OdString* keyword) {
+    CFxUserIO* io = UserIOOf(context);
+    if (!io || !result)
+        return kRTERROR;
+    const CFxString text = PrepareRequest(io, options, prompt, keywords);
+    const int status = io->GetDistance(text, nullptr, basePoint, result, nullptr, nullptr, CFxString(), false,
+                                       nullptr, nullptr);
+    TakeKeyword(io, status, keyword);
+    return status;
+}
+
+// Zooms the active view of the command's document: mode 0 all (drawing and limits), 1 extents,
+// 2 the window of the two corners, 3 by the typed scale ("2", "2x", "2xp"). RTERROR without a
+// view, for a bad scale or when there is nothing to show. In a document window the window's own
+// zoom operations are used: they keep the new view in the drawing and paint it afresh.
+extern "C" int FxModuleZoom(OdEdCommandContext* context, int mode, const OdString& scale,
+                            const OdGePoint3d* corner1, const OdGePoint3d* corner2) {
+    CFxDocument* document = DocumentOf(context);
+    CFxView* view = document ? document->GetActiveFxView() : nullptr;
+    if (!view)
+        return kRTERROR;
+    CFxOverallWindow* window = CFxOverallWindow::FromWidget(document->GetOverallWindowWidget());
+    auto zoomWindow = [&](const OdGePoint3d& a, const OdGePoint3d& b) {
+        return window ? window->ZoomWindow(a, b) : view->ZoomWindow(a, b);
+    };
+    bool zoomed = false;
+    OdGeExtents3d eyeBox;
+    switch (mode) {
+    case 0:
+        view->GetExtents(eyeBox);
+        AddLimits(*view, eyeBox);
+        if (eyeBox.isValidExtents()) {
+            const OdGeMatrix3d toWorld = view->eyeToWorld();
+            zoomed = zoomWindow(toWorld * eyeBox.minPoint(), toWorld * eyeBox.maxPoint());
+        }
+        break;
+    case 1:
+        if (window)
+            zoomed = window->ZoomExtents();
+        else
+            zoomed = view->GetExtents(eyeBox) && view->ZoomExtents(eyeBox, 1.0);
+        break;
+    case 2:
+        zoomed = corner1 && corner2 && zoomWindow(*corner1, *corner2);
+        break;
+    case 3: {
+        double factor = 0;
+        CFxUserIO* io = UserIOOf(context);
+        zoomed = io && io->ParseScaleFactor(&factor, CFxString(scale), view) == kRTNORM && factor > 0 &&
+                 std::isfinite(factor);
+        if (zoomed && window) {
+            const QPoint centre = view->GetScreenRect().center();
+            window->ZoomAbout(factor, centre.x(), centre.y());
+        } else if (zoomed) {
+            view->Zoom(factor);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (!zoomed)
+        return kRTERROR;
+    document->Redraw();
+    return kRTNORM;
 }

@@ -1,5 +1,6 @@
-// A palette as a floating window of its own (top-level mode): a tool window whose central
-// widget is the content. It reports moves, shows and hides like a dock does.
+// A palette as a floating window of its own (top-level mode), where there is no main-window dock
+// area to hold it. It shows only once the user interface is ready, and closing it never ends the
+// program.
 #pragma once
 
 #include "CFxDockWidgetImpl.h"
@@ -13,18 +14,31 @@ public:
     explicit CFxDockWidgetMac(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFxDockWidgetMac() override;
 
+    void setVisible(bool visible) override;
+    QWidget* GetWidget() const override { return const_cast<CFxDockWidgetMac*>(this); }
     void SetContentWidget(QWidget* content) override;
     QWidget* GetContentWidget() const override { return centralWidget(); }
-    QAction* GetToggleViewAction() override { return m_toggleViewAction; }
+    // The palette's action, titled and checked as the palette is now.
+    QAction* GetToggleViewAction() override;
 
 signals:
-    void positionChanged(QPoint oldPosition, QPoint newPosition);
-    void tabified(bool tabbed);
-    void topLevelChanged(bool topLevel);
-    void visibilityChanged(bool visible);
+    void tabified(bool bTabified);
+    void positionChanged(QPoint fromPos, QPoint toPos);
+
+public slots:
+    virtual void OnToggleViewAction();
+
+protected slots:
+    void OnTopLevelChanged(bool bFloating) override { (void)bFloating; }
+    void OnVisibilityChanged(bool bVisible) override { CFxDockWidgetImpl::OnVisibilityChanged(bVisible); }
 
 protected:
     bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:

@@ -3,6 +3,8 @@
 #include "CFxDocument.h"
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
+#include "CFxProfileManager.h"
+#include "CFxSettings.h"
 #include "CFxSystemServices.h"
 #include "CFxWorkspaceImpl.h"
 
@@ -13,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -25,6 +28,28 @@ CFxDocumentWindowManager::ShortcutInstaller& Installer() {
     static CFxDocumentWindowManager::ShortcutInstaller installer;
     return installer;
 }
+
+// Where the geometry of the last top-level document window is kept between runs.
+const char16_t* const kGeometryGroup = u"window";
+
+CFxSettings* ProfileSettings() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetSettings() : nullptr;
+}
+
+// Opens the store for the span of one read or write.
+class FxSettingsOpenScope {
+public:
+    explicit FxSettingsOpenScope(CFxSettings& settings) : m_settings(settings) { m_settings.Open(); }
+    ~FxSettingsOpenScope() { m_settings.Close(); }
+    FxSettingsOpenScope(const FxSettingsOpenScope&) = delete;
+    FxSettingsOpenScope& operator=(const FxSettingsOpenScope&) = delete;
+
+private:
+    CFxSettings& m_settings;
+};
 
 std::vector<std::uint16_t> DocumentNumbers() {
     std::vector<std::uint16_t> numbers;
@@ -145,14 +170,60 @@ void CFxDocumentWindowManager::DocumentToBeDestroyed(QWidget* window) {
         if (!m_windows.isEmpty())
             m_windows.at(index)->activateWindow();
     }
-    if (m_windows.isEmpty()) {
-        m_lastWidth = frame->width();
-        m_lastHeight = frame->height();
-        m_lastX = frame->x();
-        m_lastY = frame->y();
-    }
+    if (m_windows.isEmpty())
+        RememberGeometry(frame);
     frame->close();
     frame->deleteLater();
+}
+
+void CFxDocumentWindowManager::RememberGeometry(const QWidget* frame) {
+    m_lastWidth = frame->width();
+    m_lastHeight = frame->height();
+    m_lastX = frame->x();
+    m_lastY = frame->y();
+}
+
+void CFxDocumentWindowManager::ResetCascadePosition() {
+    m_cascadeX = 0;
+    m_cascadeY = 0;
+}
+
+std::array<CFxDocumentWindowManager::GeometryField, 4> CFxDocumentWindowManager::GeometryFields() {
+    return {{{u"last_document_x", &m_lastX},
+             {u"last_document_y", &m_lastY},
+             {u"last_document_width", &m_lastWidth},
+             {u"last_document_height", &m_lastHeight}}};
+}
+
+void CFxDocumentWindowManager::LoadWindowGeometry() {
+    CFxSettings* settings = m_topLevelMode ? ProfileSettings() : nullptr;
+    if (!settings)
+        return;
+    FxSettingsOpenScope open(*settings);
+    for (const GeometryField& field : GeometryFields()) {
+        if (settings->Contains(kGeometryGroup, field.key))
+            *field.value = settings->GetInt(kGeometryGroup, field.key);
+    }
+}
+
+// A drawing still open at exit keeps its place: the active window's geometry is remembered as
+// it would be when that window closed last.
+bool CFxDocumentWindowManager::SaveWindowGeometry() {
+    CFxSettings* settings = m_topLevelMode ? ProfileSettings() : nullptr;
+    if (!settings)
+        return false;
+    if (QWidget* open = m_activeWindow ? m_activeWindow : (m_windows.isEmpty() ? nullptr : m_windows.last()))
+        RememberGeometry(open);
+    FxSettingsOpenScope scope(*settings);
+    for (const GeometryField& field : GeometryFields())
+        settings->SetInt(kGeometryGroup, field.key, *field.value);
+    return true;
+}
+
+CFxDocumentWindowManager* CFxDocumentWindowManager::FindIn(QObject* mainWindow) {
+    return mainWindow
+               ? mainWindow->findChild<CFxDocumentWindowManager*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
 void CFxDocumentWindowManager::ActivateWindow(QWidget* window) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -43,6 +44,16 @@ public:
     // Takes the document window out of its frame and closes the frame.
     void DocumentToBeDestroyed(QWidget* window);
     void ActivateWindow(QWidget* window);
+    // The next new window opens at the top left corner of the area again.
+    void ResetCascadePosition();
+
+    // Top-level mode: the remembered size and place of the document windows, read from and
+    // written to the current profile ("window", "last_document_*"). Loading takes only the keys
+    // present; saving returns false in MDI mode or without a profile store.
+    void LoadWindowGeometry();
+    bool SaveWindowGeometry();
+    // The manager that the main window made, a direct child of it; null when there is none.
+    static CFxDocumentWindowManager* FindIn(QObject* mainWindow);
 
     // The number of the document after (forward) or before the active one in the document
     // manager's order, wrapping around; forward gives 0 and backward the last number when the
@@ -67,6 +78,12 @@ private:
     bool FrameKey(QKeyEvent* event);
     bool FrameActivated(QMainWindow* frame, QEvent* event);
     void Place(QWidget* frame);
+    void RememberGeometry(const QWidget* frame);
+    struct GeometryField {
+        const char16_t* key;
+        int* value;
+    };
+    std::array<GeometryField, 4> GeometryFields();
 
     bool m_topLevelMode;
     CFxWorkspaceImpl* m_workspace = nullptr;

@@ -149,7 +149,7 @@ void CFxMainWindowImpl::AddOptionToolBar(int optionsToolbarMode) {
     m_optionPalette =
         AddDockWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, tr("Options Toolbar"),
                       CFxString(u"OptionToolBar"), -1, -1, -1, -1, -1, -1, false);
-    m_optionToolBar->AttachToDock(CastToDockWidget(m_optionPalette));
+    m_optionToolBar->AttachToPalette(CastToDockWidget(m_optionPalette));
 }
 
 // In top-level mode the status bar sits at the bottom of the floating command palette, which
@@ -294,7 +294,7 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* widget, int area, int allowed
         paletteWidget->setWindowTitle(title.toQString());
         if (auto* dock = qobject_cast<QDockWidget*>(paletteWidget))
             dock->setAllowedAreas(Qt::DockWidgetAreas(allowedAreas));
-        palette->ForceSize(paletteWidget->width(), paletteWidget->height());
+        palette->PinSize(paletteWidget->width(), paletteWidget->height());
         return paletteWidget;
     }
 
@@ -338,8 +338,8 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* widget, int area, int allowed
         if (showPending)
             palette->SetShowPending(true);
         if (defaultWidth != -1 || defaultHeight != -1)
-            palette->ForceSize(defaultWidth != -1 ? defaultWidth : paletteWidget->width(),
-                               defaultHeight != -1 ? defaultHeight : paletteWidget->height());
+            palette->PinSize(defaultWidth != -1 ? defaultWidth : paletteWidget->width(),
+                             defaultHeight != -1 ? defaultHeight : paletteWidget->height());
     }
     if (drawingsOpen && hooks.restoreMainWindowGeometry)
         hooks.restoreMainWindowGeometry(this);

@@ -1,36 +1,170 @@
 #include "CFxOptionToolBar.h"
 
 #include "CFxDockWidgetImpl.h"
+#include "CFxMainWindowImpl.h"
+#include "FxPaletteHost.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
 
-CFxOptionToolBar::CFxOptionToolBar(QWidget* parent) : QToolBar(parent) {
-    setObjectName(QStringLiteral("CFxOptionToolBar"));
-    setMovable(false);
-    setFloatable(false);
+namespace {
+
+CFxOptionToolBar::KeywordActionBuilder& Builder() {
+    static CFxOptionToolBar::KeywordActionBuilder builder;
+    return builder;
 }
+
+QString NoOptionsText() {
+    return QCoreApplication::translate("CFxOptionToolBar", "No command options available");
+}
+
+QList<QAction*> KeywordActions() {
+    QList<QAction*> actions;
+    if (Builder())
+        Builder()(actions, true);
+    return actions;
+}
+
+// A widget's real size once it has been rendered.
+QSize RenderedSize(QWidget& widget) {
+    QPixmap pixmap(widget.size());
+    widget.render(&pixmap);
+    return widget.size();
+}
+
+} // namespace
+
+void CFxOptionToolBar::SetKeywordActionBuilder(KeywordActionBuilder builder) {
+    Builder() = std::move(builder);
+}
+
+CFxOptionToolBar::CFxOptionToolBar(QWidget* parent) : QToolBar(parent) {}
 
 CFxOptionToolBar::~CFxOptionToolBar() = default;
 
-void CFxOptionToolBar::AttachToDock(CFxDockWidgetImpl* palette) {
-    m_dock = palette;
-    QWidget* widget = palette ? palette->GetWidget() : nullptr;
-    if (!widget)
+CFxDockWidgetImpl* CFxOptionToolBar::Palette() const {
+    auto* main = dynamic_cast<CFxMainWindowImpl*>(FxPaletteHost::MainWindow());
+    return main ? main->CastToDockWidget(parentWidget()) : nullptr;
+}
+
+void CFxOptionToolBar::AttachToPalette(CFxDockWidgetImpl* palette) {
+    if (!palette)
         return;
-    if (palette->GetContentWidget() != this)
-        palette->SetContentWidget(this);
-    if (auto* dock = qobject_cast<QDockWidget*>(widget)) {
+    m_standalone = false;
+    QWidget* paletteWidget = palette->GetWidget();
+    if (parentWidget() != paletteWidget)
+        setParent(paletteWidget);
+    palette->SetMaximumSize(QWIDGETSIZE_MAX, paletteWidget->isWindow() ? m_barHeight : QWIDGETSIZE_MAX);
+    if (auto* dock = qobject_cast<QDockWidget*>(paletteWidget)) {
         connect(dock, &QDockWidget::topLevelChanged, this, &CFxOptionToolBar::OnTopLevelChanged);
-        connect(dock, &QDockWidget::dockLocationChanged, this, &CFxOptionToolBar::OnDockLocationChanged);
+        connect(dock, &QDockWidget::dockLocationChanged, this, &CFxOptionToolBar::OnLocationChanged);
+    }
+
+    // The bar is as high as the taller of a label and a button.
+    QLabel probeLabel(NoOptionsText());
+    QPushButton probeButton(QStringLiteral("Test"));
+    const QSize labelSize = RenderedSize(probeLabel);
+    const int height = std::max(labelSize.height(), RenderedSize(probeButton).height());
+    setMinimumHeight(height);
+    setMaximumHeight(height);
+    setMovable(false);
+
+    m_label = new QLabel(NoOptionsText(), this);
+    m_label->setMinimumWidth(labelSize.width());
+    m_label->setMaximumHeight(height);
+    m_label->move(m_margin, 0);
+    resize(width(), height);
+}
+
+void CFxOptionToolBar::UpdateOptions() {
+    if (m_standalone)
+        UpdateStandalone(KeywordActions());
+    else
+        UpdateAttached();
+}
+
+// The box shows the options as one column and nothing at all while there are none.
+void CFxOptionToolBar::UpdateStandalone(const QList<QAction*>& actions) {
+    QWidget* box = parentWidget();
+    if (!box)
+        return;
+    if (actions.isEmpty()) {
+        box->hide();
+        return;
+    }
+    box->setVisible(true);
+    box->setMinimumSize(0, 0);
+    box->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setUpdatesEnabled(false);
+    setOrientation(Qt::Vertical);
+    clear();
+    addActions(actions);
+    resize(sizeHint());
+    setUpdatesEnabled(true);
+    box->resize(sizeHint());
+    box->setMinimumSize(sizeHint());
+    box->setMaximumSize(sizeHint());
+}
+
+void CFxOptionToolBar::UpdateAttached() {
+    if (!isVisible())
+        return;
+    for (QAction* action : actions()) {
+        removeAction(action);
+        delete action;
+    }
+    if (m_label) {
+        m_label->move(m_margin, 0);
+        m_label->resize(width(), height());
+    }
+    const QList<QAction*> keywords = KeywordActions();
+    CFxDockWidgetImpl* palette = Palette();
+    if (!palette)
+        return;
+    if (!keywords.isEmpty()) {
+        addActions(keywords);
+        if (m_label)
+            m_label->hide();
+        palette->SetMinimumSize(sizeHint().width(), m_barHeight);
+    } else {
+        if (m_label)
+            m_label->show();
+        const int labelWidth = m_label ? m_label->sizeHint().width() : 0;
+        palette->SetMinimumSize(labelWidth + 2 * m_margin, m_barHeight);
+    }
+    auto* dock = qobject_cast<QDockWidget*>(palette->GetWidget());
+    if (dock && dock->isFloating())
+        repaint();
+}
+
+void CFxOptionToolBar::OnTopLevelChanged(bool bValue) {
+    CFxDockWidgetImpl* palette = Palette();
+    if (!palette)
+        return;
+    const bool labelShown = m_label && m_label->isVisible();
+    const int width = labelShown ? m_label->sizeHint().width() + 2 * m_margin : sizeHint().width();
+    palette->SetMinimumSize(width, m_barHeight);
+    if (bValue) {
+        palette->SetMaximumSize(QWIDGETSIZE_MAX, m_barHeight);
+        if (m_label) {
+            m_label->move(10, 0);
+            m_label->resize(geometry().width(), geometry().height());
+        }
+    } else {
+        palette->SetMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
 }
 
-void CFxOptionToolBar::OnTopLevelChanged(bool floating) {
-    if (floating)
-        setOrientation(Qt::Horizontal);
-}
-
-void CFxOptionToolBar::OnDockLocationChanged(Qt::DockWidgetArea area) {
+void CFxOptionToolBar::OnLocationChanged(Qt::DockWidgetArea area) {
     const bool side = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
     setOrientation(side ? Qt::Vertical : Qt::Horizontal);
+}
+
+void CFxOptionToolBar::showEvent(QShowEvent* event) {
+    QToolBar::showEvent(event);
+    if (!m_standalone)
+        UpdateOptions();
 }

@@ -1,25 +1,53 @@
-// The toolbar of the current prompt's keyword actions. It lives in a palette of the main window
-// and turns vertical when that palette docks at the left or the right.
+// The toolbar of the keyword options of the active drawing's current prompt: one button each, or
+// "No command options available" when the prompt has none. Attached to its palette it is one bar
+// high and turns vertical in a side dock area; standalone it sizes and shows the "OptionsWidget"
+// box around it, which is hidden while there are no options.
 #pragma once
 
+#include <QList>
 #include <QToolBar>
 
+#include <functional>
+
 class CFxDockWidgetImpl;
+class QAction;
+class QLabel;
 
 class CFxOptionToolBar : public QToolBar {
     Q_OBJECT
 public:
+    // Fills the list with the keyword actions of the active drawing's current prompt (the flag
+    // says the option toolbar asks); true when there are any. The UI-customization subsystem
+    // registers it at start-up; unset, there are never options.
+    using KeywordActionBuilder = std::function<bool(QList<QAction*>& actions, bool forOptionToolbar)>;
+    static void SetKeywordActionBuilder(KeywordActionBuilder builder);
+
     explicit CFxOptionToolBar(QWidget* parent = nullptr);
     ~CFxOptionToolBar() override;
 
-    // Moves into the palette's widget and follows its floating state and dock area.
-    void AttachToDock(CFxDockWidgetImpl* palette);
-    CFxDockWidgetImpl* GetDock() const { return m_dock; }
+    // Moves into the palette, one bar high, and follows its floating state and dock area; null
+    // does nothing.
+    void AttachToPalette(CFxDockWidgetImpl* palette);
+    // Shows the options of the current prompt.
+    void UpdateOptions();
+    bool IsStandalone() const { return m_standalone; }
+    QLabel* GetLabel() const { return m_label; }
+    int GetBarHeight() const { return m_barHeight; }
 
-private slots:
-    void OnTopLevelChanged(bool floating);
-    void OnDockLocationChanged(Qt::DockWidgetArea area);
+public slots:
+    void OnTopLevelChanged(bool bValue);
+    void OnLocationChanged(Qt::DockWidgetArea area);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    CFxDockWidgetImpl* m_dock = nullptr;
+    void UpdateStandalone(const QList<QAction*>& actions);
+    void UpdateAttached();
+    CFxDockWidgetImpl* Palette() const;
+
+    QLabel* m_label = nullptr;
+    int m_barHeight = 30;
+    int m_margin = 10;
+    bool m_standalone = true;
 };

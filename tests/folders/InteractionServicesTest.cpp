@@ -2,6 +2,7 @@
 #include "CFxDatabase.h"
 #include "CFxInteractionServices.h"
 #include "CFxOleHost.h"
+#include "CFxQtDialogButtonBox.h"
 #include "CFxScriptedAnswers.h"
 
 #include "CRaDuvuzarer.h"
@@ -13,6 +14,10 @@
 #include "OdFlatMemStream.h"
 #include "OdRxObjectImpl.h"
 
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -50,6 +55,39 @@ TEST_F(Password, ACancelledPromptLeavesThePasswordAsItWas) {
     OdString password("old");
     EXPECT_FALSE(CFxInteractionServices::GetPassword("a.dwg", password));
     EXPECT_EQ(password, OdString("old"));
+}
+
+TEST_F(Password, AnEmptyEntryWithOkIsAnEmptyPasswordAndEscapeIsNone) {
+    AnswerPassword("", QDialog::Accepted);
+    OdString password("old");
+    EXPECT_TRUE(CFxInteractionServices::GetPassword("a.dwg", password));
+    EXPECT_TRUE(password.isEmpty());
+
+    CFxScriptedAnswers::SetHandler([](QDialog* dialog) -> std::optional<int> {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog, &escape);
+        return dialog->result();
+    });
+    EXPECT_FALSE(CFxInteractionServices::GetPassword("a.dwg", password));
+}
+
+TEST_F(Password, TheFormNamesItsWidgetsAndWrapsTheDrawingName) {
+    const QString path = "/projects/" + QString(40, 'x') + "/site plan.dwg";
+    CDaZedPassword dialog(path);
+    EXPECT_EQ(dialog.objectName(), QString("CDaZedPasswordClass"));
+    EXPECT_EQ(dialog.windowTitle(), QString("Password"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("label")->text(), QString("Enter password to open drawing:"));
+    auto* name = dialog.findChild<QLabel*>("label_drawingName");
+    EXPECT_EQ(name->text(), path);
+    EXPECT_TRUE(name->wordWrap());
+    auto* edit = dialog.findChild<QLineEdit*>("lePassword");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.focusWidget(), edit);
+    auto* buttons = dialog.findChild<CFxQtDialogButtonBox*>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_NE(dialog.findChild<QGridLayout*>("gridLayout"), nullptr);
 }
 
 namespace {

@@ -173,3 +173,11 @@ TEST_F(CommandModules, ExplodeReplacesTheNewestObjectByItsParts) {
     db.release();
     EXPECT_TRUE(odrxDynamicLinker()->unloadModule(OdString("Merrion")));
 }
+
+TEST_F(CommandModules, KestrumBringsThePlotPreviewCommand) {
+    OdRxModulePtr kestrum = odrxDynamicLinker()->loadModule(OdString("Kestrum"), true);
+    ASSERT_FALSE(kestrum.isNull());
+    OdEdCommandPtr preview = odedRegCmds()->lookupCmd(OdString("preview"));
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_EQ(preview->groupName(), OdString("KESTRUM"));
+}

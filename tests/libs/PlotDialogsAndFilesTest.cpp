@@ -23,12 +23,18 @@ TEST(PlotAndDialogLibraries, StartAndEndNest) {
 }
 
 TEST(PlotAndDialogLibraries, PreviewGoesThroughTheProgramsDialog) {
-    EXPECT_EQ(CFxPlPreviewEngine::ShowPreview(nullptr), 0);
+    CFxPlPreviewEngine engine{CFxPlotterPreview(CFxExportSettings{}, QPixmap{})};
+    EXPECT_EQ(engine.ShowPreview(), 0) << "no dialog handed over";
     struct Dialog : CFxPreviewDialog {
-        int ShowPreview(OdRxObject*) override { return 2; }
+        int ShowPreview(CFxPlPreviewEngine* shown) override {
+            engine = shown;
+            return 2;
+        }
+        CFxPlPreviewEngine* engine = nullptr;
     } dialog;
     CFxPlPreviewEngine::SetPreviewDialog(&dialog);
-    EXPECT_EQ(CFxPlPreviewEngine::ShowPreview(nullptr), 2);
+    EXPECT_EQ(engine.ShowPreview(), 2);
+    EXPECT_EQ(dialog.engine, &engine);
     CFxPlPreviewEngine::SetPreviewDialog(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "CFxDocumentWindowManager.h"
 #include "CFxWorkspaceImpl.h"
 
+#include "MemorySettings.h"
 #include "ShellTestSupport.h"
 
 #include <QKeyEvent>
@@ -15,6 +16,23 @@ protected:
         ShellTest::TearDown();
     }
     QWidget* NewWindow(std::uint16_t number) { return AddDocument(number, true)->GetDocumentWindow(); }
+    // The offscreen screen: h = 2 * 600 / 3 and w = |800 - 600 + h + 30|.
+    static QSize DefaultTopLevelSize() { return {630, 400}; }
+    void UseProfile() { services.profiles = &profile; }
+    QString Stored(const char* key) const { return profile.settings.values.value(QString("window/") + key); }
+
+    MemoryProfile profile;
+};
+
+// Records the key presses that reach a widget.
+class KeyRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+    std::vector<int> keys;
 };
 
 TEST_F(WindowManagerTest, MdiModeMakesTheWorkspaceTheCentralWidget) {
@@ -120,6 +138,147 @@ TEST_F(WindowManagerTest, TopLevelFramesTurnKeysActivationAndCloseIntoCommands) 
     EXPECT_FALSE(secondFrame->close());
     EXPECT_EQ(second->parentWidget(), secondFrame);
     EXPECT_EQ(commands, std::vector<std::string>{"CAN|CAN|_CLOSE"});
+}
+
+// The first top-level frame opens maximized over its cascaded normal geometry; the next takes the
+// size of the active frame and the next cascade place.
+TEST_F(WindowManagerTest, TopLevelFramesTakeTheActiveFramesSizeAndCascade) {
+    CFxDocumentWindowManager manager(&window, true);
+    QWidget* first = NewWindow(1);
+    QWidget* firstFrame = manager.DocumentCreated(first);
+    EXPECT_EQ(firstFrame->pos(), QPoint(0, 0));
+    EXPECT_EQ(firstFrame->size(), DefaultTopLevelSize());
+    EXPECT_TRUE(firstFrame->windowState() & Qt::WindowMaximized);
+
+    manager.ActivateWindow(first);
+    firstFrame->overrideWindowState(Qt::WindowNoState);
+    firstFrame->resize(500, 300);
+    QWidget* secondFrame = manager.DocumentCreated(NewWindow(2));
+    EXPECT_EQ(secondFrame->pos(), QPoint(30, 30));
+    EXPECT_EQ(secondFrame->size(), QSize(500, 300));
+    EXPECT_FALSE(secondFrame->windowState() & Qt::WindowMaximized);
+}
+
+// The last frame to go leaves its size and place to the next first frame, which then opens
+// there without being maximized.
+TEST_F(WindowManagerTest, LastTopLevelFrameLeavesItsGeometryToTheNext) {
+    CFxDocumentWindowManager manager(&window, true);
+    QWidget* first = NewWindow(1);
+    QWidget* second = NewWindow(2);
+    QWidget* firstFrame = manager.DocumentCreated(first);
+    manager.DocumentCreated(second);
+    manager.ActivateWindow(first);
+    firstFrame->move(40, 50);
+    firstFrame->resize(500, 300);
+    manager.DocumentToBeDestroyed(first);
+    EXPECT_EQ(manager.GetActiveWindow(), nullptr);
+    manager.DocumentToBeDestroyed(second);
+
+    QWidget* next = manager.DocumentCreated(NewWindow(3));
+    EXPECT_EQ(next->size(), DefaultTopLevelSize()) << "the frame closed last was the second one";
+    EXPECT_FALSE(next->windowState() & Qt::WindowMaximized);
+
+    manager.ActivateWindow(next->findChild<CFxDocumentWindow*>());
+    next->move(70, 80);
+    next->resize(450, 250);
+    manager.DocumentToBeDestroyed(next->findChild<CFxDocumentWindow*>());
+    QWidget* again = manager.DocumentCreated(NewWindow(4));
+    EXPECT_EQ(again->geometry(), QRect(70, 80, 450, 250));
+    EXPECT_FALSE(again->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(WindowManagerTest, ResetCascadePositionStartsAtTheTopLeftAgain) {
+    CFxDocumentWindowManager manager(&window, false);
+    manager.GetWorkspace()->resize(1000, 600);
+    manager.DocumentCreated(NewWindow(1));
+    EXPECT_EQ(manager.DocumentCreated(NewWindow(2))->pos(), QPoint(30, 30));
+    manager.ResetCascadePosition();
+    EXPECT_EQ(manager.DocumentCreated(NewWindow(3))->pos(), QPoint(0, 0));
+}
+
+// Top-level mode keeps the geometry in the profile; MDI mode neither reads nor writes it.
+TEST_F(WindowManagerTest, WindowGeometryIsKeptInTheProfileInTopLevelModeOnly) {
+    UseProfile();
+    profile.settings.values = {{"window/last_document_x", "50"},
+                               {"window/last_document_y", "60"},
+                               {"window/last_document_width", "400"},
+                               {"window/last_document_height", "300"}};
+    {
+        CFxDocumentWindowManager mdi(&window, false);
+        mdi.LoadWindowGeometry();
+        profile.settings.values.clear();
+        EXPECT_FALSE(mdi.SaveWindowGeometry());
+        EXPECT_TRUE(profile.settings.values.isEmpty());
+    }
+    profile.settings.values = {{"window/last_document_width", "400"}, {"window/last_document_height", "300"}};
+    CFxDocumentWindowManager manager(&window, true);
+    manager.LoadWindowGeometry();
+    QWidget* documentWindow = NewWindow(1);
+    QWidget* frame = manager.DocumentCreated(documentWindow);
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, 400, 300)) << "absent keys keep their start values";
+    EXPECT_FALSE(frame->windowState() & Qt::WindowMaximized);
+
+    // A drawing still open at exit keeps the place of its window.
+    manager.ActivateWindow(documentWindow);
+    frame->move(15, 25);
+    frame->resize(640, 480);
+    EXPECT_TRUE(manager.SaveWindowGeometry());
+    EXPECT_EQ(Stored("last_document_x"), "15");
+    EXPECT_EQ(Stored("last_document_y"), "25");
+    EXPECT_EQ(Stored("last_document_width"), "640");
+    EXPECT_EQ(Stored("last_document_height"), "480");
+    EXPECT_EQ(profile.settings.openCount, 0);
+    EXPECT_EQ(profile.settings.closedAccesses, 0);
+
+    CFxDocumentWindowManager nextRun(&window, true);
+    nextRun.LoadWindowGeometry();
+    EXPECT_EQ(nextRun.DocumentCreated(NewWindow(2))->geometry(), QRect(15, 25, 640, 480));
+}
+
+TEST_F(WindowManagerTest, WithoutAProfileTheGeometryIsNeitherReadNorWritten) {
+    CFxDocumentWindowManager manager(&window, true);
+    manager.LoadWindowGeometry();
+    EXPECT_FALSE(manager.SaveWindowGeometry());
+    EXPECT_TRUE(manager.DocumentCreated(NewWindow(1))->windowState() & Qt::WindowMaximized);
+}
+
+// Keys of a frame: the document keys are swallowed while a command runs, ordinary without an
+// active drawing, and typing goes to the main window, whose command line takes it.
+TEST_F(WindowManagerTest, TopLevelFrameKeysWhileBusyWithoutADrawingAndTyping) {
+    CFxDocumentWindowManager manager(&window, true);
+    manager.SetCommandRunner(Recorder());
+    QWidget* documentWindow = NewWindow(1);
+    QWidget* frame = manager.DocumentCreated(documentWindow);
+    KeyRecorder mainWindowKeys;
+    window.installEventFilter(&mainWindowKeys);
+    auto* active = static_cast<CFxDocumentImpl*>(services.documents.active);
+
+    Busy(active);
+    QKeyEvent closeKey(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(manager.eventFilter(frame, &closeKey));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(manager.eventFilter(frame, &tab));
+    EXPECT_TRUE(commands.empty()) << "nothing runs during a command";
+    active->GetFxCommandContext()->PopCommandToken();
+
+    services.documents.active = nullptr;
+    EXPECT_FALSE(manager.eventFilter(frame, &closeKey));
+    EXPECT_FALSE(manager.eventFilter(frame, &tab));
+    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(mainWindowKeys.keys.empty());
+
+    services.documents.active = active;
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, "l");
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QKeyEvent typedRelease(QEvent::KeyRelease, Qt::Key_L, Qt::NoModifier, "l");
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(manager.eventFilter(frame, &typed));
+    EXPECT_TRUE(manager.eventFilter(frame, &up));
+    EXPECT_FALSE(manager.eventFilter(frame, &typedRelease));
+    EXPECT_FALSE(manager.eventFilter(frame, &shift));
+    EXPECT_EQ(mainWindowKeys.keys, (std::vector<int>{Qt::Key_L, Qt::Key_Up}));
+    EXPECT_FALSE(manager.eventFilter(&window, &typed)) << "only the document frames are watched";
+    window.removeEventFilter(&mainWindowKeys);
 }
 
 struct AdjacentCase {

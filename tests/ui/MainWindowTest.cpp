@@ -157,7 +157,8 @@ TEST_F(MainWindowTest, TheOptionToolbarModeChoosesAFloatingDockOrATopPalette) {
         } else {
             ASSERT_NE(palette, nullptr);
             EXPECT_EQ(frame.GetDockWidgetArea(frame.CastToDockWidget(palette)), int(Qt::TopDockWidgetArea));
-            EXPECT_EQ(frame.GetOptionToolBar()->GetDock(), frame.CastToDockWidget(palette));
+            EXPECT_EQ(frame.GetOptionToolBar()->parentWidget(), palette);
+            EXPECT_FALSE(frame.GetOptionToolBar()->IsStandalone());
         }
     }
 }
@@ -194,6 +195,8 @@ TEST_F(MainWindowTest, ARestoredPaletteKeepsItsStateAndOthersGetTheDefaults) {
     // The forced size holds until the posted event gives the palette its limits back.
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame.findChild<QWidget*>("Fresh")->minimumSize(), QSize(0, 0));
+    // The window is ready once shown; a palette shows only over a shown main window.
+    frame.show();
     frame.SetUIReady(true);
     EXPECT_FALSE(frame.findChild<QWidget*>("Fresh")->isHidden());
     EXPECT_TRUE(frame.findChild<QWidget*>("Restored")->isHidden());

@@ -34,6 +34,7 @@ public:
     void PrintWithPrompt(const CFxString& text, CFxDocument*) override { printed.push_back(text.toUtf8()); }
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
     CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
+    CFxProfileManager* GetProfileManager() override { return profiles; }
     CFxMainFrame* GetMainFrame() override { return hasFrame ? this : nullptr; }
     CFxStatusBar* GetFxStatusBar() override { return bar; }
     QMainWindow* GetMainWindow() override { return window; }
@@ -42,6 +43,7 @@ public:
 
     FxFakeDocumentManager documents;
     CFxHostAppServicesImpl* host = nullptr;
+    CFxProfileManager* profiles = nullptr;
     CFxStatusBar* bar = nullptr;
     QMainWindow* window = nullptr;
     bool hasFrame = true;

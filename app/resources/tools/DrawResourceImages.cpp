@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -158,6 +159,59 @@ QImage ProgramIcon(int size) {
     return image;
 }
 
+// A magnifying glass; the lens holds what the tool does.
+QImage Magnifier(int size, const std::function<void(QPainter&)>& lens) {
+    QImage image = Canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    p.setPen(QPen(kInk, 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10.5, 10.5), QPointF(14.5, 14.5));
+    p.setPen(QPen(kInk, 1.3));
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawEllipse(QPointF(6.5, 6.5), 5, 5);
+    lens(p);
+    return image;
+}
+
+QImage Printer() {
+    QImage image = Canvas(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(0xb0, 0xb8, 0xc4));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    p.setPen(kAccent);
+    p.drawPoint(QPointF(12.5, 8.5));
+    return image;
+}
+
+QImage Hand() {
+    QImage image = Canvas(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(QColor(0xf4, 0xd8, 0xb8));
+    for (int i = 0; i < 4; ++i)
+        p.drawRoundedRect(QRectF(3.5 + 2.5 * i, 2.5 + (i == 0 || i == 3 ? 2 : 0), 2.5, 8), 1.2, 1.2);
+    p.drawRoundedRect(QRectF(3.5, 8.5, 10, 6.5), 2.5, 2.5);
+    return image;
+}
+
+QImage Cancel() {
+    QImage image = Canvas(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xc0, 0x30, 0x30), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +226,36 @@ int main(int argc, char** argv) {
     Save(PickAddMulti(), root + "/images/PICKADD_Multi.png");
     Save(SelectEntities(), root + "/images/Select_Entities.png");
     Save(QuickSelect(), root + "/images/QSELECT.png");
+    Save(Printer(), root + "/images/plot/print.png");
+    Save(Hand(), root + "/images/plot/realtime.png");
+    Save(Magnifier(16,
+                   [](QPainter& p) {
+                       p.setPen(QPen(kAccent, 1.3));
+                       p.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
+                       p.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
+                   }),
+         root + "/images/plot/zoom2.png");
+    Save(Magnifier(16,
+                   [](QPainter& p) {
+                       p.setPen(QPen(kAccent, 1));
+                       p.setBrush(Qt::NoBrush);
+                       p.drawRect(QRectF(4, 4.5, 5, 4));
+                   }),
+         root + "/images/plot/ZOOMWIN.png");
+    Save(Magnifier(16,
+                   [](QPainter& p) {
+                       p.setPen(QPen(kAccent, 1));
+                       p.drawText(QRectF(1.5, 1.5, 10, 10), Qt::AlignCenter, QStringLiteral("1"));
+                   }),
+         root + "/images/plot/zoom3.png");
+    Save(Cancel(), root + "/images/shared/cancel.png");
+    // The zoom cursor of the plot preview: its hot spot is the centre of the image.
+    Save(Magnifier(32,
+                   [](QPainter& p) {
+                       p.setPen(QPen(Qt::black, 0.8));
+                       p.drawLine(QPointF(6.5, 3), QPointF(6.5, 10));
+                   }),
+         root + "/images/dzoom.png");
     Save(Splash(), root + "/rcc/images/splash.png");
     QImageWriter ico(root + "/rcc/icon/program.ico", "ico");
     QDir().mkpath(root + "/rcc/icon");
