@@ -22,6 +22,7 @@ void CFxPreferencesDisplayImpl::Load(const CFxSettings& settings) {
 #define FX_LOAD(Type, NAME, DEFAULT) FxLoadOption(settings, kGroup, #NAME, m_##NAME, DEFAULT);
     FX_PREFERENCES_DISPLAY(FX_LOAD)
 #undef FX_LOAD
+    FxLoadOption(settings, kGroup, "DisplayScrollBars", m_DisplayScrollBars, false);
     FxLoadOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs, true);
     bool large = false;
     FxLoadOption(settings, kGroup, "UseLargeToolbarsButtons", large, false);
@@ -32,6 +33,7 @@ void CFxPreferencesDisplayImpl::Save(CFxSettings& settings) const {
 #define FX_SAVE(Type, NAME, DEFAULT) FxSaveOption(settings, kGroup, #NAME, m_##NAME);
     FX_PREFERENCES_DISPLAY(FX_SAVE)
 #undef FX_SAVE
+    FxSaveOption(settings, kGroup, "DisplayScrollBars", m_DisplayScrollBars);
     FxSaveOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs);
     FxSaveOption(settings, kGroup, "UseLargeToolbarsButtons", m_UseLargeToolbarsButtons);
 }
@@ -63,22 +65,34 @@ void ApplyToolbarIconSize() {
         toolbar->setIconSize(size);
 }
 
+namespace {
+
+// Each drawing window answers the call by name, so that this group needs no link to the shell.
+void CallOnDocumentWindows(const char* slot, const char* signature, bool on) {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (!documents)
+        return;
+    for (int i = 0; i < documents->GetDocumentCount(); ++i) {
+        CFxDocument* document = documents->GetDocument(std::uint16_t(i));
+        QObject* window = document ? document->GetDocumentWindow() : nullptr;
+        if (window && window->metaObject()->indexOfMethod(signature) >= 0)
+            QMetaObject::invokeMethod(window, slot, Q_ARG(bool, on));
+    }
+}
+
+} // namespace
+
+void CFxPreferencesDisplayImpl::SetDisplayScrollBars(const bool& on) {
+    m_DisplayScrollBars = on;
+    CallOnDocumentWindows("ShowScrollBars", "ShowScrollBars(bool)", on);
+}
+
 void CFxPreferencesDisplayImpl::SetDisplayLayoutTabs(const bool& on) {
     m_DisplayLayoutTabs = on;
+    CallOnDocumentWindows("ShowLayoutTabs", "ShowLayoutTabs(bool)", on);
     CFxSystemServices* services = GetFxSystemServices();
-    if (!services)
-        return;
-    // Each drawing window shows or hides its tab bar; windows of the shell answer the call by
-    // name, so this group needs no link to the shell.
-    if (CFxDocumentManager* documents = services->GetDocumentManager()) {
-        for (int i = 0; i < documents->GetDocumentCount(); ++i) {
-            CFxDocument* document = documents->GetDocument(std::uint16_t(i));
-            QObject* window = document ? document->GetDocumentWindow() : nullptr;
-            if (window && window->metaObject()->indexOfMethod("ShowLayoutTabs(bool)") >= 0)
-                QMetaObject::invokeMethod(window, "ShowLayoutTabs", Q_ARG(bool, on));
-        }
-    }
-    CFxMainFrame* frame = services->GetMainFrame();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
     if (CFxStatusBar* bar = frame ? frame->GetFxStatusBar() : nullptr)
         bar->ShowLayoutButtons(!on);
 }

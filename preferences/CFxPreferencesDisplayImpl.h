@@ -7,7 +7,6 @@
 // (Type, NAME, DEFAULT). The command-window text defaults to white so that it shows on the
 // default black background.
 #define FX_PREFERENCES_DISPLAY(X)                                                                            \
-    X(bool, DisplayScrollBars, false)                                                                        \
     X(int, TextFontSize, 10)                                                                                 \
     X(int, TextWinBackgrndColor, 0)                                                                          \
     X(int, TextWinTextColor, 16777215)                                                                       \
@@ -33,6 +32,9 @@ class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
 public:
     FX_PREFERENCES_DISPLAY(FX_DISPLAY_PREFERENCE_ACCESSORS)
 
+    // The scroll bars of every drawing window follow a new value.
+    bool GetDisplayScrollBars() const override { return m_DisplayScrollBars; }
+    void SetDisplayScrollBars(const bool& on) override;
     // The sheet tabs have effects beyond the stored value, so their pair is written by hand.
     bool GetDisplayLayoutTabs() const override { return m_DisplayLayoutTabs; }
     void SetDisplayLayoutTabs(const bool& on) override;
@@ -51,6 +53,7 @@ private:
     static void ApplyCommandWindowPreferences();
 
     FX_PREFERENCES_DISPLAY(FX_PREFERENCE_MEMBER)
+    bool m_DisplayScrollBars = false;
     bool m_DisplayLayoutTabs = true;
     bool m_UseLargeToolbarsButtons = false;
 };

@@ -1,10 +1,11 @@
-// The preference groups of one profile. The display and system options load from and save to
+// The preference groups of one profile. The display, system and user options load from and save to
 // the profile's settings; the open/save options are kept in memory with their defaults.
 #pragma once
 
 #include "CFxPreferences.h"
 #include "CFxPreferencesDisplayImpl.h"
 #include "CFxPreferencesSystemImpl.h"
+#include "CFxPreferencesUserImpl.h"
 
 class CFxPreferencesOpenSaveImpl : public CFxPreferencesOpenSave {
 public:
@@ -24,18 +25,22 @@ public:
     CFxPreferencesOpenSave* GetOpenSavePreferences() override { return &m_openSave; }
     CFxPreferencesDisplay* GetDisplayPreferences() override { return &m_display; }
     CFxPreferencesSystem* GetSystemPreferences() override { return &m_system; }
+    CFxPreferencesUser* GetUserPreferences() override { return &m_user; }
 
     void Load(const CFxSettings& settings) {
         m_system.Load(settings);
         m_display.Load(settings);
+        m_user.Load(settings);
     }
     void Save(CFxSettings& settings) const {
         m_system.Save(settings);
         m_display.Save(settings);
+        m_user.Save(settings);
     }
 
 private:
     CFxPreferencesOpenSaveImpl m_openSave;
     CFxPreferencesDisplayImpl m_display;
     CFxPreferencesSystemImpl m_system;
+    CFxPreferencesUserImpl m_user;
 };

@@ -1,21 +1,39 @@
 #pragma once
 // The window of one drawing: the drawing view inside, whose display context is the draw context
-// of the document's display device, and a title that names the drawing.
+// of the document's display device, the sheet tabs, two scroll bars that pan the active view, and
+// a title that names the drawing.
 
 #include "CFxDocumentFrame.h"
 #include "CFxDrawContext.h"
 #include "CFxOverallWindow.h"
 #include "FxShellCommand.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class CFxDocument;
 class CFxTabBar;
+class QScrollBar;
 
 class CFxDocumentWindow : public QWidget, public CFxDocumentFrame {
     Q_OBJECT
 
 public:
+    // The kind of drawing view a RENDERENGINE value asks for.
+    enum class ViewKind { Painted, PaintedFlagged, OpenGL };
+    static ViewKind ViewKindForRenderEngine(int renderEngine);
+    // The title text of a path: the file name when the limit is 0 or less, the path itself when it
+    // fits the limit or has fewer than three parts, else its head and last part around "...".
+    static QString ShortenedPath(const QString& path, int limit);
+    // Where the centre of a view of the field size goes for a scroll bar value (0..1000, 500 the
+    // centre of the box), along one axis of eye coordinates.
+    static double ScrolledCentre(double field, double boxMin, double boxMax, int value);
+    // The bar value under a position of the bar, as a click on its groove would set it ("Scroll
+    // here" of the bar's menu).
+    static int ValueAt(QScrollBar* bar, const QPoint& pos);
+
     explicit CFxDocumentWindow(CFxDocument* document);
     ~CFxDocumentWindow() override;
 
@@ -25,17 +43,23 @@ public:
     CFxDrawContext* GetDrawContext() override { return m_overallWindow->GetDisplayContext(); }
     CFxOverallWindow* GetOverallWindow() { return m_overallWindow; }
     CFxDocument* GetDocument() const { return m_document; }
+    QScrollBar* GetHorizontalScrollBar() const { return m_horizontalBar; }
+    QScrollBar* GetVerticalScrollBar() const { return m_verticalBar; }
     // The window state (Qt::WindowStates bits) of the enclosing MDI sub-window before it was
     // minimized; restoring the sub-window brings this state back.
     int GetRestoreState() const { return m_restoreState; }
     void SetRestoreState(int state) { m_restoreState = state; }
     CFxView* GetActiveView() override { return m_overallWindow->GetActiveView(); }
     void* QueryOverallWindow(int) override { return nullptr; }
-    // Reads the drawing's file name and read-only state and shows them in the title.
+    // Reads the drawing's file name and read-only state and shows them in the title; nothing
+    // without a drawing.
     void RefreshTitle() override;
-    // The title from a path ("Drawing" for a drawing never saved), marked when read-only.
+    // The title from a path, shortened to the user's length limit, marked when read-only and
+    // named after the reference being edited in place.
     void UpdateTitle(const QString& path, bool readOnly);
-    // Lays the view out over the window, above the sheet tabs while they are shown.
+    // The file name of the path the title was made from.
+    QString GetFileName() const;
+    // Lays out the view, the sheet tabs and the scroll bars.
     void UpdateLayout();
     CFxTabBar* GetTabBar() const { return m_tabBar; }
     // The main window's status bar follows this document's variables.
@@ -45,24 +69,45 @@ public:
     void WriteToCommandWindow(const QString& text) override;
     // Runs the commands a close request turns into; tests record them.
     void SetCommandRunner(FxShellCommandRunner runner) { m_runCommand = std::move(runner); }
+    // Opens the performance timers; tests replace it.
+    static void SetTimersDialogOpener(std::function<void()> opener);
 
 public slots:
     // The display preference of the sheet tabs calls it on every drawing window.
     void ShowLayoutTabs(bool show);
+    // The display preference of the scroll bars calls it on every drawing window.
+    void ShowScrollBars(bool show);
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // While the drawing is open a close request becomes a command: "_CLOSE" for the active
     // drawing, "_SETACTIVEDOCUMENT" for one in the background. The document closes the window
     // itself once it is gone, so the window never goes away under its document.
     void closeEvent(QCloseEvent* event) override;
 
+private slots:
+    void DisplayScrollBarContextMenu(const QPoint& pos);
+    void OnHorizontalScrollBarMoved(int value);
+    void OnVerticalScrollBarMoved(int value);
+
 private:
+    QScrollBar* MakeScrollBar(Qt::Orientation orientation);
+    // Pans the active view so that the bar's value shows its part of the extents; a bar moved
+    // from 0 snaps back to the middle instead.
+    void OnScrollBarMoved(QScrollBar* bar, bool vertical, int value, int& lastValue);
+
+    QString m_filePath;
     CFxDocument* m_document;
+    CFxTabBar* m_tabBar;
     // The drawing-view host; its widget is a child of this window and goes with it.
     CFxOverallWindow* m_overallWindow;
     QWidget* m_view;
-    CFxTabBar* m_tabBar;
+    QScrollBar* m_horizontalBar;
+    int m_lastHorizontalValue = 500;
+    QScrollBar* m_verticalBar;
+    int m_lastVerticalValue = 500;
     int m_restoreState = Qt::WindowMaximized;
     FxShellCommandRunner m_runCommand = FxRunShellCommand;
 };

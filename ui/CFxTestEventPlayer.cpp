@@ -4,10 +4,12 @@
 #include "CFxDocument.h"
 #include "CFxDocumentCommands.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentWindow.h"
 #include "CFxFileData.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
+#include "CFxTabBar.h"
 #include "CFxView.h"
 #include "FxTestProbes.h"
 
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
@@ -85,12 +88,13 @@ bool WriteFile(const QString& fileName, const QByteArray& data) {
 } // namespace
 
 const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
-    {"type", &CFxTestEventPlayer::Type},   {"key", &CFxTestEventPlayer::Key},
-    {"press", &CFxTestEventPlayer::Press}, {"release", &CFxTestEventPlayer::Release},
-    {"click", &CFxTestEventPlayer::Click}, {"move", &CFxTestEventPlayer::Move},
-    {"wheel", &CFxTestEventPlayer::Wheel}, {"grab", &CFxTestEventPlayer::Grab},
-    {"save", &CFxTestEventPlayer::Save},   {"output", &CFxTestEventPlayer::Output},
-    {"close", &CFxTestEventPlayer::Close}, {"probe", &CFxTestEventPlayer::Probe},
+    {"type", &CFxTestEventPlayer::Type},     {"key", &CFxTestEventPlayer::Key},
+    {"press", &CFxTestEventPlayer::Press},   {"release", &CFxTestEventPlayer::Release},
+    {"click", &CFxTestEventPlayer::Click},   {"move", &CFxTestEventPlayer::Move},
+    {"wheel", &CFxTestEventPlayer::Wheel},   {"tab", &CFxTestEventPlayer::Tab},
+    {"scroll", &CFxTestEventPlayer::Scroll}, {"grab", &CFxTestEventPlayer::Grab},
+    {"save", &CFxTestEventPlayer::Save},     {"output", &CFxTestEventPlayer::Output},
+    {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
     {"quit", &CFxTestEventPlayer::Quit},
 };
 
@@ -246,6 +250,42 @@ void CFxTestEventPlayer::Wheel(const QString& argument) {
     QWheelEvent event(QPointF(point), QPointF(view->mapToGlobal(point)), QPoint(), QPoint(0, delta),
                       m_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view, &event);
+}
+
+void CFxTestEventPlayer::Tab(const QString& argument) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    auto* window = qobject_cast<CFxDocumentWindow*>(document ? document->GetDocumentWindow() : nullptr);
+    CFxTabBar* bar = window ? window->GetTabBar() : nullptr;
+    bool ok = false;
+    const int index = argument.toInt(&ok);
+    if (!bar || !ok || index < 0 || index >= bar->count()) {
+        Report(QStringLiteral("no sheet tab: %1").arg(argument));
+        return;
+    }
+    const QPoint point = bar->tabRect(index).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, bar->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    }
+}
+
+void CFxTestEventPlayer::Scroll(const QString& argument) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    auto* window = qobject_cast<CFxDocumentWindow*>(document ? document->GetDocumentWindow() : nullptr);
+    const QStringList parts = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool ok = false;
+    const int value = parts.size() == 2 ? parts.at(1).toInt(&ok) : 0;
+    QScrollBar* bar = nullptr;
+    if (window && ok && parts.at(0) == QLatin1String("h"))
+        bar = window->GetHorizontalScrollBar();
+    else if (window && ok && parts.at(0) == QLatin1String("v"))
+        bar = window->GetVerticalScrollBar();
+    if (!bar) {
+        Report(QStringLiteral("no scroll bar: %1").arg(argument));
+        return;
+    }
+    bar->setValue(value);
 }
 
 void CFxTestEventPlayer::Grab(const QString& fileName) {

@@ -8,6 +8,8 @@
 //   press|release|click|move <x>,<y>  the left mouse button in the active drawing's view at a
 //                                     world point, or at pixels of the view with "px" after it
 //   wheel <delta> <x>,<y> [px]        the mouse wheel there
+//   tab <index>                       a click on the active drawing's sheet tab of that index
+//   scroll <h|v> <value>              moves the active drawing's horizontal or vertical scroll bar
 //   grab <png>                        an image of the main window
 //   save <file>                       the active drawing under that name
 //   output <file>                     the command window's text
@@ -58,6 +60,8 @@ private:
     void Click(const QString& argument);
     void Move(const QString& argument);
     void Wheel(const QString& argument);
+    void Tab(const QString& argument);
+    void Scroll(const QString& argument);
     void Grab(const QString& fileName);
     void Save(const QString& fileName);
     void Output(const QString& fileName);

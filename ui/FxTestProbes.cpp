@@ -4,12 +4,15 @@
 #include "CFxDocument.h"
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentWindow.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxSystemServices.h"
+#include "CFxView.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStatusBar>
 
 #include <map>
@@ -36,12 +39,18 @@ QString Geometry(const QWidget* widget) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// A title as the window shows it: the modified mark in place of its placeholder.
+QString ShownTitle(const QWidget* widget) {
+    QString title = widget->windowTitle();
+    return title.replace(QStringLiteral("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 // "main title <title>", "palette <name> form dock|window area <area> floating 0|1 visible 0|1 index <n>",
 // then "document <number> frame subwindow|window geometry <x>,<y> <w>x<h> maximized 0|1 visible 0|1", then
 // the status bar's holder.
 QStringList ProbeWindows(CFxMainWindowImpl& window) {
     QStringList lines;
-    lines << QStringLiteral("main title %1").arg(window.windowTitle());
+    lines << QStringLiteral("main title %1").arg(ShownTitle(&window));
     for (CFxDockWidgetImpl* palette : window.GetDockWidgets()) {
         QWidget* widget = palette->GetWidget();
         auto* dock = qobject_cast<QDockWidget*>(widget);
@@ -85,6 +94,48 @@ QStringList ProbeWindows(CFxMainWindowImpl& window) {
     return lines;
 }
 
+// One line per open drawing: "drawing <number> active 0|1 title <title>", then for the active one
+// "view <x>,<y> <w>x<h> corner <x>,<y> pixel <size> bars <shown 0|1> <horizontal> <vertical>": the
+// view's place in the main window, the world point at its top left corner and the world size of a
+// pixel.
+QStringList ProbeDrawings(CFxMainWindowImpl& window) {
+    QStringList lines;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    CFxDocument* active = ACTIVE_DOCUMENT();
+    for (CFxDocumentIteratorPtr it = documents ? documents->NewIterator() : CFxDocumentIteratorPtr();
+         !it.isNull() && !it->IsDone(); it->Next()) {
+        CFxDocument* document = it->GetDocument();
+        auto* drawing = qobject_cast<CFxDocumentWindow*>(document ? document->GetDocumentWindow() : nullptr);
+        if (!drawing)
+            continue;
+        lines << QStringLiteral("drawing %1 active %2 title %3")
+                     .arg(document->GetFxNumber())
+                     .arg(document == active ? 1 : 0)
+                     .arg(ShownTitle(drawing));
+        CFxView* view = document == active ? document->GetActiveFxView() : nullptr;
+        QWidget* viewWidget = drawing->GetViewWidget();
+        if (!view || !viewWidget)
+            continue;
+        const QPoint origin = viewWidget->mapTo(&window, QPoint(0, 0));
+        const QRect rect = view->GetScreenRect();
+        const OdGePoint3d corner = view->ScreenToWorld(rect.x(), rect.y());
+        QScrollBar* horizontal = drawing->GetHorizontalScrollBar();
+        lines << QStringLiteral("view %1,%2 %3x%4 corner %5,%6 pixel %7 bars %8 %9 %10")
+                     .arg(origin.x() + rect.x())
+                     .arg(origin.y() + rect.y())
+                     .arg(rect.width())
+                     .arg(rect.height())
+                     .arg(corner.x, 0, 'g', 12)
+                     .arg(corner.y, 0, 'g', 12)
+                     .arg(view->GetPixelSize(), 0, 'g', 12)
+                     .arg(horizontal->isVisibleTo(drawing) ? 1 : 0)
+                     .arg(horizontal->value())
+                     .arg(drawing->GetVerticalScrollBar()->value());
+    }
+    return lines;
+}
+
 // "focus <class> <object name>" of the widget with the keyboard focus; "focus none" without one.
 QStringList ProbeFocus(CFxMainWindowImpl&) {
     QWidget* focus = QApplication::focusWidget();
@@ -98,6 +149,7 @@ std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
         {QStringLiteral("windows"), ProbeWindows},
         {QStringLiteral("focus"), ProbeFocus},
+        {QStringLiteral("drawings"), ProbeDrawings},
     };
     return probes;
 }

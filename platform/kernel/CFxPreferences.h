@@ -62,6 +62,15 @@ public:
     virtual void SetTopLevelMode(const bool& on) = 0;
 };
 
+class CFxPreferencesUser {
+public:
+    virtual ~CFxPreferencesUser() = default;
+    // The longest title of a drawing window in characters (key "UseFullPath"); 0 or less shows
+    // the file name only.
+    virtual int GetUseFullPath() const = 0;
+    virtual void SetUseFullPath(const int& length) = 0;
+};
+
 class CFxPreferences {
 public:
     virtual ~CFxPreferences() = default;
@@ -70,4 +79,5 @@ public:
     virtual CFxPreferencesOpenSave* GetOpenSavePreferences() = 0;
     virtual CFxPreferencesDisplay* GetDisplayPreferences() = 0;
     virtual CFxPreferencesSystem* GetSystemPreferences() = 0;
+    virtual CFxPreferencesUser* GetUserPreferences() = 0;
 };

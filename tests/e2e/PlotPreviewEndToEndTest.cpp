@@ -53,7 +53,7 @@ TEST(PlotPreviewEndToEnd, ThePreviewCommandKeepsTheWindowGeometryInTheProfile) {
 }
 
 // Offscreen, modal windows answer at once as closed (no user can answer them there), so the
-// Escape after the preview reaches the command line, which shows its prompt again.
+// Escape after the preview reaches the command line, which cancels and shows its prompt again.
 TEST(PlotPreviewEndToEnd, TypedPreviewShowsTheWindowAndEscapeReturnsToThePrompt) {
     const FxProgramHome home;
     const QStringList events = {
@@ -75,7 +75,8 @@ TEST(PlotPreviewEndToEnd, TypedPreviewShowsTheWindowAndEscapeReturnsToThePrompt)
          })
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     const QString commandText = ReadText(home.Path("output.txt"));
-    EXPECT_TRUE(commandText.contains(QRegularExpression("PREVIEW\\s+Command: $")))
+    // Escape at the idle prompt echoes the cancel and shows the prompt again.
+    EXPECT_TRUE(commandText.contains(QRegularExpression("PREVIEW\\s+Command: Cancel\\s+Command: $")))
         << commandText.toStdString();
     EXPECT_FALSE(
         ProfileSetting(home.Path(kProfileFile), {"dialog_data", "cfxdlgplotpreview"}, "geometry").isEmpty());

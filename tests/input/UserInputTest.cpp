@@ -75,8 +75,9 @@ TEST(DocumentParts, RegisteredFactoriesMakeTheProgramsParts) {
     EXPECT_NE(f.mainTracker(nullptr), nullptr);
     EXPECT_NE(f.mainSelectionSet(nullptr), nullptr);
     std::unique_ptr<CFxDocumentFrame> window = f.window(nullptr);
+    // Without a drawing there is nothing to name: the title stays empty.
     window->RefreshTitle();
-    EXPECT_EQ(window->GetWidget()->windowTitle(), QString("Drawing"));
+    EXPECT_EQ(window->GetWidget()->windowTitle(), QString());
     EXPECT_NE(window->GetDrawContext(), nullptr);
     std::unique_ptr<CFxAPI> api = f.api(nullptr);
     ASSERT_NE(api->GetKVTWrapper(), nullptr);

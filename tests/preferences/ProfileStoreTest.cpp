@@ -59,6 +59,9 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         EXPECT_EQ(display->GetLargeToolbarsIconSize(), 24);
         EXPECT_EQ(display->GetSmallToolbarsIconSize(), 20);
         EXPECT_FALSE(System(*manager)->GetTopLevelMode());
+        CFxPreferencesUser* user = manager->GetCurrentProfile()->GetPreferences()->GetUserPreferences();
+        EXPECT_EQ(user->GetUseFullPath(), 0);
+        user->SetUseFullPath(40);
 
         display->SetDisplayScrollBars(true);
         display->SetTextFontSize(14);
@@ -90,6 +93,7 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
     EXPECT_EQ(display->GetLargeToolbarsIconSize(), 32);
     EXPECT_EQ(display->GetSmallToolbarsIconSize(), 16);
     EXPECT_TRUE(System(*manager)->GetTopLevelMode());
+    EXPECT_EQ(manager->GetCurrentProfile()->GetPreferences()->GetUserPreferences()->GetUseFullPath(), 40);
 }
 
 // The file lives in the application-data folder under the profile's folder name; keys that no
