@@ -1,5 +1,6 @@
 #include "CDeZurerevoziWindow.h"
 
+#include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxMainWindowImpl.h"
 #include "FxTestProbes.h"
@@ -94,7 +95,9 @@ CDeZurerevoziWindow::CDeZurerevoziWindow(QWidget* parent) : QWidget(parent) {
     comboBox->setFocusPolicy(Qt::ClickFocus);
     connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CDeZurerevoziWindow::ClassNameChanged);
+    connect(tbSmartSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::onSmartSelectClicked);
     connect(tbPICKADD, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnPICKADDPressed);
+    connect(tbSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnSelectPressed);
 }
 
 CDeZurerevoziWindow::~CDeZurerevoziWindow() = default;
@@ -152,6 +155,20 @@ void CDeZurerevoziWindow::UpdatePickAddButton() {
     }
 }
 
+void CDeZurerevoziWindow::RunMacro(const char* macro) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->RunMacro(CFxString(macro), nullptr);
+}
+
+// Transparent, so that it also starts while a command runs.
+void CDeZurerevoziWindow::onSmartSelectClicked() {
+    RunMacro("'_SMARTSELECT");
+}
+
+void CDeZurerevoziWindow::OnSelectPressed() {
+    RunMacro("_PSELECT");
+}
+
 void CDeZurerevoziWindow::OnPICKADDPressed() {
     CFxHostAppServices* host = Host();
     if (!host)
@@ -167,6 +184,17 @@ void CDeZurerevoziWindow::SetEnabled(bool enabled) {
     for (QWidget* widget : {static_cast<QWidget*>(frame_properties), static_cast<QWidget*>(comboBox),
                             static_cast<QWidget*>(tbPICKADD), static_cast<QWidget*>(tbSelect)})
         widget->setEnabled(enabled);
+}
+
+void CDeZurerevoziWindow::UpdateEnabledState() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    if (!document) {
+        SetEnabled(false);
+        return;
+    }
+    CFxCommandContext* context = document->GetFxCommandContext();
+    SetEnabled(!context || context->IsIdle());
+    update();
 }
 
 void CDeZurerevoziWindow::ClassNameChanged(int value) {

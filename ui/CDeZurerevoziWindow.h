@@ -39,6 +39,8 @@ public:
     void UpdatePickAddButton();
     // Switches the panel, the class filter and the PICKADD and Select buttons; Smart Select stays.
     void SetEnabled(bool enabled);
+    // Enabled while the active drawing's command context is idle; disabled without a drawing.
+    void UpdateEnabledState();
     QWidget* GetWidget() override { return this; }
     void Update() override { FillClassCombo(); }
 
@@ -48,6 +50,8 @@ public:
 
 public slots:
     void ClassNameChanged(int value);
+    void onSmartSelectClicked();
+    void OnSelectPressed();
     // Toggles PICKADD between 0 and 1.
     void OnPICKADDPressed();
 
@@ -57,6 +61,7 @@ protected:
 
 private:
     void SetupUi();
+    static void RunMacro(const char* macro);
     // Chooses the objects the panel shows and fills the class filter with their classes.
     void FillClassCombo();
     // The panel of the class's properties for m_ids; empty until the property panel is built.

@@ -122,6 +122,19 @@ TEST_F(PropertiesPaletteTest, ListsTheClassesOfTheSelection) {
     EXPECT_EQ(Entries(), (Texts{"Line (3)"}));
 }
 
+TEST_F(PropertiesPaletteTest, TheSetReportsItsCommonBaseClass) {
+    EXPECT_EQ(Set().GetCommonBaseClass(), nullptr);
+    const OdDbObjectId line = Line();
+    Select({line, Line()});
+    EXPECT_EQ(Set().GetCommonBaseClass(), OdDbLine::desc());
+    Select({Circle()});
+    EXPECT_EQ(Set().GetCommonBaseClass(), OdDbCurve::desc());
+    std::vector<OdDbObjectId> lines;
+    Set().GetObjects(OdDbLine::desc(), lines);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), line);
+}
+
 TEST_F(PropertiesPaletteTest, AChosenClassShowsItsObjectsAndStaysChosen) {
     const std::vector<OdDbObjectId> ids = {Line(), Circle(), Line(), Line(), Circle()};
     Select(ids);
@@ -223,8 +236,17 @@ TEST_F(PropertiesPaletteTest, PickAddButtonShowsAndTogglesTheMode) {
     EXPECT_EQ(button->toolTip().toStdString(), "Add to current Selection Set");
 }
 
-TEST_F(PropertiesPaletteTest, SmartSelectStaysEnabled) {
-    palette.SetEnabled(false);
+TEST_F(PropertiesPaletteTest, SelectionButtonsRunTheirCommands) {
+    palette.findChild<QToolButton*>("tbSmartSelect")->click();
+    palette.findChild<QToolButton*>("tbSelect")->click();
+    EXPECT_EQ(services.macros, (Texts{"'_SMARTSELECT", "_PSELECT"}));
+}
+
+TEST_F(PropertiesPaletteTest, SmartSelectStaysEnabledWithoutADrawing) {
+    palette.UpdateEnabledState();
+    EXPECT_TRUE(palette.findChild<QWidget*>("comboBox")->isEnabled());
+    services.documents.active = nullptr;
+    palette.UpdateEnabledState();
     for (const char* name : {"frame_properties", "comboBox", "tbPICKADD", "tbSelect"})
         EXPECT_FALSE(palette.findChild<QWidget*>(name)->isEnabled()) << name;
     EXPECT_TRUE(palette.findChild<QWidget*>("tbSmartSelect")->isEnabled());
