@@ -6,6 +6,9 @@
 #include "FxTestProbes.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxMenu.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxPropertyBase.h"
@@ -42,6 +45,14 @@ QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& ic
 CFxHostAppServices* Host() {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetHostAppServices() : nullptr;
+}
+
+CFxPreferencesDisplay* DisplayPreferences() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    return preferences ? preferences->GetDisplayPreferences() : nullptr;
 }
 
 // The look of the PICKADD button for each mode the variable can hold.
@@ -95,6 +106,8 @@ CDeZurerevoziWindow::CDeZurerevoziWindow(QWidget* parent) : QWidget(parent) {
     comboBox->setFocusPolicy(Qt::ClickFocus);
     connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CDeZurerevoziWindow::ClassNameChanged);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &CDeZurerevoziWindow::OnContextMenuRequested);
     connect(tbSmartSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::onSmartSelectClicked);
     connect(tbPICKADD, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnPICKADDPressed);
     connect(tbSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnSelectPressed);
@@ -153,6 +166,36 @@ void CDeZurerevoziWindow::UpdatePickAddButton() {
         tbPICKADD->setToolTip(Tr(look.toolTip));
         tbPICKADD->setIcon(QIcon(QString::fromLatin1(look.icon)));
     }
+}
+
+CFxMenu* CDeZurerevoziWindow::BuildDisplayModeMenu() {
+    const CFxPreferencesDisplay* display = DisplayPreferences();
+    // A stored mode outside 0 to 2 marks no entry; choosing one stores a valid mode.
+    const int mode = display ? display->GetPropertiesWindowDisplayMode() : -1;
+    auto* menu = new CFxMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const char* const texts[] = {"Display only icons", "Display only labels", "Display icons and labels"};
+    for (int data = 0; data < 3; ++data) {
+        QAction* action = menu->addAction(Tr(texts[data]));
+        action->setCheckable(true);
+        action->setData(data);
+        action->setChecked(data == mode);
+        connect(action, &QAction::triggered, this, &CDeZurerevoziWindow::OnAction);
+    }
+    return menu;
+}
+
+void CDeZurerevoziWindow::OnContextMenuRequested(const QPoint& pos) {
+    BuildDisplayModeMenu()->popup(mapToGlobal(pos));
+}
+
+void CDeZurerevoziWindow::OnAction() {
+    auto* action = qobject_cast<QAction*>(sender());
+    CFxPreferencesDisplay* display = DisplayPreferences();
+    if (!action || !display)
+        return;
+    display->SetPropertiesWindowDisplayMode(action->data().toInt());
+    Invalidate();
 }
 
 void CDeZurerevoziWindow::RunMacro(const char* macro) {

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CFxMenu;
 class OdRxClass;
 class QComboBox;
 class QGridLayout;
@@ -47,10 +48,16 @@ public:
     QComboBox* ClassFilter() const { return comboBox; }
     const std::vector<OdDbObjectId>& ShownIds() const { return m_ids; }
     bool IsShowingAll() const { return m_showingAll; }
+    // The menu of the rows' display modes (icons, labels, both), the stored one checked; it
+    // deletes itself when closed.
+    CFxMenu* BuildDisplayModeMenu();
 
 public slots:
     void ClassNameChanged(int value);
     void onSmartSelectClicked();
+    void OnContextMenuRequested(const QPoint& pos);
+    // Stores the display mode of the chosen menu entry.
+    void OnAction();
     void OnSelectPressed();
     // Toggles PICKADD between 0 and 1.
     void OnPICKADDPressed();

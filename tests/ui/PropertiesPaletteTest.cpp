@@ -7,6 +7,9 @@
 #include "FxFakeDocumentManager.h"
 
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMenu.h"
+#include "CFxPreferencesImpl.h"
+#include "CFxProfileManager.h"
 
 #include "CFxPropertyBase.h"
 #include "OdDbBlockTableRecord.h"
@@ -22,8 +25,20 @@
 
 namespace {
 
+class FakeProfile : public CFxProfile, public CFxProfileManager {
+public:
+    CFxString GetName() const override { return CFxString("test"); }
+    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
+    CFxPreferences* GetPreferences() override { return &preferences; }
+    CFxSettings* GetSettings() override { return nullptr; }
+    CFxProfile* GetCurrentProfile() override { return this; }
+    CFxPreferencesImpl preferences;
+};
+
 class PaletteServices : public FakeSystemServices {
 public:
+    CFxProfileManager* GetProfileManager() override { return &profile; }
+    FakeProfile profile;
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
     CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
     FxFakeDocumentManager documents;
@@ -234,6 +249,28 @@ TEST_F(PropertiesPaletteTest, PickAddButtonShowsAndTogglesTheMode) {
     palette.UpdatePickAddButton();
     EXPECT_EQ(button->text().toStdString(), "1");
     EXPECT_EQ(button->toolTip().toStdString(), "Add to current Selection Set");
+}
+
+TEST_F(PropertiesPaletteTest, DisplayModeMenuChecksTheStoredModeAndStoresTheChosenOne) {
+    CFxPreferencesDisplay* display = services.profile.preferences.GetDisplayPreferences();
+    struct Row {
+        int stored;
+        std::vector<bool> checked;
+    };
+    for (const Row& row : {Row{1, {false, true, false}}, Row{7, {false, false, false}}}) {
+        display->SetPropertiesWindowDisplayMode(row.stored);
+        std::unique_ptr<CFxMenu> menu(palette.BuildDisplayModeMenu());
+        std::vector<bool> checked;
+        for (QAction* action : menu->actions())
+            checked.push_back(action->isChecked());
+        EXPECT_EQ(checked, row.checked) << row.stored;
+        if (row.stored == 7) {
+            palette.RefreshProperties();
+            menu->actions().at(0)->trigger();
+            EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 0);
+            EXPECT_FALSE(palette.IsValid());
+        }
+    }
 }
 
 TEST_F(PropertiesPaletteTest, SelectionButtonsRunTheirCommands) {
