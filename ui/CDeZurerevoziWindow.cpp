@@ -6,6 +6,7 @@
 #include "FxTestProbes.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
 #include "CFxMenu.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
@@ -21,7 +22,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -259,6 +262,28 @@ void CDeZurerevoziWindow::paintEvent(QPaintEvent* event) {
     // Each paint of an invalid palette asks for one refresh; Update does the work only once.
     if (!IsValid())
         QCoreApplication::postEvent(this, new CDeZurerevoziUpdateEvent);
+}
+
+void CDeZurerevoziWindow::keyPressEvent(QKeyEvent* event) {
+    QWidget::keyPressEvent(event);
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    KeyPressEvent(this, event, frame ? frame->GetCommandLine() : nullptr);
+}
+
+// Leaving the palette with the pointer returns the keyboard to the drawings, unless a value is
+// being typed into one of the palette's editors.
+void CDeZurerevoziWindow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor && isAncestorOf(editor)) {
+        editor->setFocus();
+        return;
+    }
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    if (QWidget* mdiArea = frame ? frame->GetMdiArea() : nullptr)
+        mdiArea->setFocus();
 }
 
 void CDeZurerevoziWindow::FillClassCombo() {

@@ -7,6 +7,7 @@
 #include "FxFakeDocumentManager.h"
 
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
 #include "CFxMenu.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
@@ -18,9 +19,14 @@
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 namespace {
@@ -35,8 +41,20 @@ public:
     CFxPreferencesImpl preferences;
 };
 
+class PaletteFrame : public CFxMainFrame {
+public:
+    CFxStatusBar* GetFxStatusBar() override { return nullptr; }
+    QMainWindow* GetMainWindow() override { return nullptr; }
+    QMdiArea* GetMdiArea() override { return mdiArea; }
+    QWidget* GetCommandLine() override { return commandLine; }
+    QMdiArea* mdiArea = nullptr;
+    QLineEdit* commandLine = nullptr;
+};
+
 class PaletteServices : public FakeSystemServices {
 public:
+    CFxMainFrame* GetMainFrame() override { return &frame; }
+    PaletteFrame frame;
     CFxProfileManager* GetProfileManager() override { return &profile; }
     FakeProfile profile;
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
@@ -271,6 +289,40 @@ TEST_F(PropertiesPaletteTest, DisplayModeMenuChecksTheStoredModeAndStoresTheChos
             EXPECT_FALSE(palette.IsValid());
         }
     }
+}
+
+TEST_F(PropertiesPaletteTest, KeysTypedOverThePaletteReachTheCommandLine) {
+    QLineEdit commandLine;
+    services.frame.commandLine = &commandLine;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("L"));
+    QCoreApplication::sendEvent(&palette, &key);
+    EXPECT_EQ(commandLine.text().toStdString(), "L");
+}
+
+// The palette and the drawings' area in one window, so that focus can move between them.
+TEST_F(PropertiesPaletteTest, LeavingThePaletteGivesTheDrawingsTheKeyboardUnlessAValueIsTyped) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* mdiArea = new QMdiArea;
+    auto* editor = new QLineEdit;
+    layout->addWidget(mdiArea);
+    palette.setParent(&window);
+    layout->addWidget(&palette);
+    palette.layout()->addWidget(editor);
+    services.frame.mdiArea = mdiArea;
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QEvent leave(QEvent::Leave);
+
+    editor->setFocus();
+    QCoreApplication::sendEvent(&palette, &leave);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    palette.ClassFilter()->setFocus();
+    QCoreApplication::sendEvent(&palette, &leave);
+    EXPECT_EQ(QApplication::focusWidget(), mdiArea);
+    palette.setParent(nullptr);
 }
 
 TEST_F(PropertiesPaletteTest, SelectionButtonsRunTheirCommands) {

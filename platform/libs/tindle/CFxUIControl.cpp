@@ -3,6 +3,8 @@
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,6 +15,14 @@ void CFxUIControl::Invalidate() {
     m_valid = false;
     if (QWidget* widget = GetWidget())
         widget->update();
+}
+
+void CFxUIControl::KeyPressEvent(QWidget* source, QKeyEvent* event, QWidget* commandLine) {
+    if (!event || !commandLine || commandLine == source)
+        return;
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                   static_cast<ushort>(event->count()));
+    QCoreApplication::sendEvent(commandLine, &copy);
 }
 
 namespace {

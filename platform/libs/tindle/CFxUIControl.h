@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 class CFxUIControl {
@@ -25,6 +26,10 @@ public:
     virtual void Update() {}
     // The widget repainted by Invalidate; null when the control has none.
     virtual QWidget* GetWidget() { return nullptr; }
+
+    // Hands a key typed over the control's widget to the command line, so that typing over a
+    // palette reaches the command line. Nothing happens without a command line.
+    static void KeyPressEvent(QWidget* source, QKeyEvent* event, QWidget* commandLine);
 
     // Removes from ids the objects that lie on locked layers (and those that do not open).
     static void RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids);
