@@ -204,6 +204,16 @@ void CFxMainWindowImpl::PostCommandLineText(const CFxString& text) {
                                     new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, text.toQString()));
 }
 
+void CFxMainWindowImpl::RefreshProperties() {
+    if (m_propertiesWindow)
+        m_propertiesWindow->RefreshProperties();
+}
+
+void CFxMainWindowImpl::UpdatePickAddButton() {
+    if (m_propertiesWindow)
+        m_propertiesWindow->UpdatePickAddButton();
+}
+
 void CFxMainWindowImpl::ShowPropertiesWindow(bool show) {
     if (!m_propertiesPalette)
         return;

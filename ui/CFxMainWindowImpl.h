@@ -44,6 +44,8 @@ public:
     CFxString GetCommandLineText() override;
     void PostCommandLineText(const CFxString& text) override;
     void ShowPropertiesWindow(bool show) override;
+    void RefreshProperties() override;
+    void UpdatePickAddButton() override;
     void ShowCommandWindow(bool show) override;
     void ShowMatrixToolbar(bool show) override;
     bool IsCommandWindowFocused() override;

@@ -16,6 +16,7 @@ class CFxSelectionSet;
 class CFxUserIO;
 class CFxView;
 class OdResBuf;
+class OdRxClass;
 
 class CFxSelectionSetReactor {
 public:
@@ -94,6 +95,13 @@ public:
     virtual void SetIdArray(CFxSelectionSet*, bool /*merge*/, bool /*highlight*/) {}
     virtual void SetIdArray_obsolete(const std::vector<OdDbObjectId>&, bool /*merge*/, bool /*highlight*/) {}
     virtual unsigned GetTotal() const { return GetCount(); }
+    // The nearest class that every member that opens derives from; null for an empty set.
+    virtual const OdRxClass* GetCommonBaseClass();
+    // The distinct classes of the members in the order they first appear, with how many members
+    // each has. Members that do not open are left out.
+    virtual void GetClassesFound(std::vector<const OdRxClass*>& classes, std::vector<int>& counts);
+    // Replaces ids by the members of exactly that class, in the set's order.
+    virtual void GetObjects(const OdRxClass* rxClass, std::vector<OdDbObjectId>& ids);
     // How many entities the last selection found.
     virtual int GetFound() const { return 0; }
     virtual void SetToggleMode(bool) {}

@@ -1,0 +1,86 @@
+#include "CFxVariant.h"
+
+#include <QString>
+
+CFxVariant CFxVariant::FromReal(double value) {
+    CFxVariant v;
+    v.m_type = kReal;
+    v.m_real = value;
+    return v;
+}
+
+CFxVariant CFxVariant::FromString(const CFxString& value) {
+    CFxVariant v;
+    v.m_type = kString;
+    v.m_string = value;
+    return v;
+}
+
+CFxVariant CFxVariant::FromInteger(int value) {
+    CFxVariant v;
+    v.m_type = kInteger;
+    v.m_integer = value;
+    return v;
+}
+
+CFxVariant CFxVariant::FromColor(int colorIndex) {
+    CFxVariant v = FromInteger(colorIndex);
+    v.m_type = kColor;
+    return v;
+}
+
+CFxVariant CFxVariant::FromCollection(const CFxVariantCollection& collection) {
+    CFxVariant v;
+    v.m_type = kCollection;
+    v.m_collection = std::make_shared<const CFxVariantCollection>(collection);
+    return v;
+}
+
+CFxString CFxVariant::GetString() const {
+    switch (m_type) {
+    case kReal: {
+        QString text = QString::number(m_real, 'f', 4);
+        while (text.contains(QLatin1Char('.')) &&
+               (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+            text.chop(1);
+        return text == QLatin1String("-0") ? CFxString(QStringLiteral("0")) : CFxString(text);
+    }
+    case kString:
+        return m_string;
+    case kInteger:
+    case kColor:
+        return CFxString(QString::number(m_integer));
+    case kCollection: {
+        const int current = m_collection->GetCurrentIndex();
+        return current < 0 ? CFxString() : m_collection->GetAt(current).GetValue().GetString();
+    }
+    default:
+        return CFxString();
+    }
+}
+
+bool CFxVariant::operator==(const CFxVariant& other) const {
+    if (m_type != other.m_type)
+        return false;
+    switch (m_type) {
+    case kReal:
+        return m_real == other.m_real;
+    case kString:
+        return m_string == other.m_string;
+    case kInteger:
+    case kColor:
+        return m_integer == other.m_integer;
+    case kCollection: {
+        const CFxVariantCollection& a = *m_collection;
+        const CFxVariantCollection& b = *other.m_collection;
+        if (a.GetCount() != b.GetCount() || a.GetCurrentIndex() != b.GetCurrentIndex())
+            return false;
+        for (int i = 0; i < a.GetCount(); ++i)
+            if (a.GetAt(i).GetValue() != b.GetAt(i).GetValue())
+                return false;
+        return true;
+    }
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,51 @@
+// Starts the real program offscreen on a drawing of three lines and two circles, selects
+// everything through the test aid and reads the Properties palette's class filter.
+#include "FxProgramHome.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Puts the entities before the end of the ENTITIES section of a DXF file.
+bool AddEntities(const QString& path, const QString& entities) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QRegularExpression sectionEnd(QStringLiteral("(ENTITIES\\n(?:.*\\n)*?)( *0\\nENDSEC\\n)"));
+    const QRegularExpressionMatch match = sectionEnd.match(text);
+    if (!match.hasMatch())
+        return false;
+    text.insert(match.capturedStart(2), entities);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    return file.write(text.toUtf8()) > 0;
+}
+
+} // namespace
+
+TEST(PropertiesPaletteEndToEnd, TheClassFilterListsTheSelectedClasses) {
+    FxProgramHome home;
+    QFile script(home.Path("make.scr"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("LINE 0,0 10,0\n\nLINE 0,5 10,5\n\nLINE 0,9 10,9\n\n_SAVEAS\n%1\n_QUIT\n")
+                     .arg(home.Path("plan.dxf"))
+                     .toUtf8());
+    script.close();
+    ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
+    ASSERT_TRUE(
+        AddEntities(home.Path("plan.dxf"), QStringLiteral("0\nCIRCLE\n8\n0\n10\n20\n20\n0\n30\n0\n40\n2\n"
+                                                          "0\nCIRCLE\n8\n0\n10\n30\n20\n0\n30\n0\n40\n3\n")));
+
+    const QStringList events = {"probe properties", "quit"};
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", home.Path("plan.dxf")}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const std::string output = run.output.toStdString();
+    for (const char* line :
+         {"probe properties: All (5)\n", "probe properties: Line (3)\n", "probe properties: Circle (2)\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+}

@@ -1,0 +1,344 @@
+// The Properties palette's class filter over a drawing's main selection set: which entries it
+// lists, which objects it shows, the refresh cycle and the guards that defer a refresh.
+#include "CDeZurerevoziWindow.h"
+
+#include "DocumentFixture.h"
+#include "FakeSystemServices.h"
+#include "FxFakeDocumentManager.h"
+
+#include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxMenu.h"
+#include "CFxPreferencesImpl.h"
+#include "CFxProfileManager.h"
+
+#include "CFxPropertyBase.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbSymbolTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QVBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+class FakeProfile : public CFxProfile, public CFxProfileManager {
+public:
+    CFxString GetName() const override { return CFxString("test"); }
+    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
+    CFxPreferences* GetPreferences() override { return &preferences; }
+    CFxSettings* GetSettings() override { return nullptr; }
+    CFxProfile* GetCurrentProfile() override { return this; }
+    CFxPreferencesImpl preferences;
+};
+
+class PaletteFrame : public CFxMainFrame {
+public:
+    CFxStatusBar* GetFxStatusBar() override { return nullptr; }
+    QMainWindow* GetMainWindow() override { return nullptr; }
+    QMdiArea* GetMdiArea() override { return mdiArea; }
+    QWidget* GetCommandLine() override { return commandLine; }
+    QMdiArea* mdiArea = nullptr;
+    QLineEdit* commandLine = nullptr;
+};
+
+class PaletteServices : public FakeSystemServices {
+public:
+    CFxMainFrame* GetMainFrame() override { return &frame; }
+    PaletteFrame frame;
+    CFxProfileManager* GetProfileManager() override { return &profile; }
+    FakeProfile profile;
+    CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
+    FxFakeDocumentManager documents;
+    CFxHostAppServicesImpl* host = nullptr;
+};
+
+// A palette that counts how often a refresh found work to do.
+class CountingPalette : public CDeZurerevoziWindow {
+public:
+    void Update() override {
+        const bool wasValid = IsValid();
+        CDeZurerevoziWindow::Update();
+        if (!wasValid && IsValid())
+            ++refreshes;
+    }
+    int refreshes = 0;
+};
+
+class PropertiesPaletteTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        services.host = &appHost;
+        SetFxSystemServices(&services);
+        document = NewDocument();
+        drawing = NewDrawing();
+        document->AttachDatabase(drawing.get());
+        services.documents.documents.push_back(document);
+        services.documents.active = document;
+        palette.show();
+    }
+    void TearDown() override {
+        SetFxSystemServices(nullptr);
+        DocumentTest::TearDown();
+    }
+
+    OdDbObjectId Add(OdDbEntity* entity, const char* layer = nullptr) {
+        entity->setDatabaseDefaults(drawing.get());
+        const OdDbObjectId id =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite))
+                ->appendOdDbEntity(entity);
+        if (layer)
+            OdDbEntity::cast(id.safeOpenObject(OdDb::kForWrite))->setLayer(OdString(layer));
+        return id;
+    }
+    OdDbObjectId Line(const char* layer = nullptr) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(3, 4, 0));
+        return Add(line.get(), layer);
+    }
+    OdDbObjectId Circle(const char* layer = nullptr) {
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setRadius(2);
+        return Add(circle.get(), layer);
+    }
+    void AddLayer(const char* name, bool locked) {
+        OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::createObject();
+        record->setName(OdString(name));
+        record->setIsLocked(locked);
+        OdDbSymbolTable::cast(drawing->getLayerTableId().safeOpenObject(OdDb::kForWrite))->add(record);
+    }
+    CFxSelectionSet& Set() { return *document->GetFxSelectionSet(); }
+    void Select(const std::vector<OdDbObjectId>& ids) {
+        for (const OdDbObjectId& id : ids)
+            Set().Append(id, false);
+    }
+    std::vector<std::string> Entries() {
+        std::vector<std::string> entries;
+        for (int i = 0; i < palette.ClassFilter()->count(); ++i)
+            entries.push_back(palette.ClassFilter()->itemText(i).toStdString());
+        return entries;
+    }
+
+    OdStaticRxObject<CFxHostAppServicesImpl> appHost;
+    PaletteServices services;
+    CFxDocumentImpl* document = nullptr;
+    CFxDatabaseImplPtr drawing;
+    CountingPalette palette;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(PropertiesPaletteTest, ListsTheClassesOfTheSelection) {
+    const std::vector<OdDbObjectId> lines = {Line(), Line(), Line()};
+    const std::vector<OdDbObjectId> circles = {Circle(), Circle()};
+    Select({lines[0], circles[0], lines[1], circles[1], lines[2]});
+    palette.RefreshProperties();
+    EXPECT_EQ(Entries(), (Texts{"All (5)", "Line (3)", "Circle (2)"}));
+    EXPECT_EQ(palette.ShownIds().size(), 5u);
+    EXPECT_TRUE(palette.IsShowingAll());
+
+    // Lines only: one entry and no "All".
+    Set().Clear();
+    Select(lines);
+    palette.RefreshProperties();
+    EXPECT_EQ(Entries(), (Texts{"Line (3)"}));
+}
+
+TEST_F(PropertiesPaletteTest, TheSetReportsItsCommonBaseClass) {
+    EXPECT_EQ(Set().GetCommonBaseClass(), nullptr);
+    const OdDbObjectId line = Line();
+    Select({line, Line()});
+    EXPECT_EQ(Set().GetCommonBaseClass(), OdDbLine::desc());
+    Select({Circle()});
+    EXPECT_EQ(Set().GetCommonBaseClass(), OdDbCurve::desc());
+    std::vector<OdDbObjectId> lines;
+    Set().GetObjects(OdDbLine::desc(), lines);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), line);
+}
+
+TEST_F(PropertiesPaletteTest, AChosenClassShowsItsObjectsAndStaysChosen) {
+    const std::vector<OdDbObjectId> ids = {Line(), Circle(), Line(), Line(), Circle()};
+    Select(ids);
+    palette.RefreshProperties();
+    int changes = 0;
+    QObject::connect(palette.ClassFilter(), QOverload<int>::of(&QComboBox::currentIndexChanged),
+                     [&changes](int) { ++changes; });
+    palette.ClassFilter()->setCurrentIndex(2);
+    EXPECT_FALSE(palette.IsValid());
+    palette.Update();
+    EXPECT_EQ(palette.ClassFilter()->currentIndex(), 2);
+    EXPECT_EQ(palette.ShownIds(), (std::vector<OdDbObjectId>{ids[1], ids[4]}));
+    EXPECT_FALSE(palette.IsShowingAll());
+    // The refill itself sent no change of the current entry.
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PropertiesPaletteTest, ObjectsOnLockedLayersAreLeftOut) {
+    AddLayer("Locked", true);
+    const OdDbObjectId free = Line();
+    Select({free, Line("Locked"), Circle("Locked")});
+    palette.RefreshProperties();
+    EXPECT_EQ(palette.ShownIds(), (std::vector<OdDbObjectId>{free}));
+    EXPECT_EQ(Entries().front(), "All (1)");
+}
+
+TEST_F(PropertiesPaletteTest, NothingUsableSelectedShowsTheActiveViewport) {
+    AddLayer("Locked", true);
+    // Nothing selected, then everything selected on a locked layer.
+    for (bool select : {false, true}) {
+        if (select)
+            Select({Line("Locked")});
+        palette.RefreshProperties();
+        EXPECT_EQ(Entries(), (Texts{"No Selection"}));
+        ASSERT_EQ(palette.ShownIds().size(), 1u);
+        EXPECT_FALSE(palette.ShownIds()[0].openObject().isNull());
+    }
+}
+
+TEST_F(PropertiesPaletteTest, WithoutAViewportTheFilterKeepsItsEntries) {
+    Select({Line(), Circle()});
+    palette.RefreshProperties();
+    Set().Clear();
+    OdDbSymbolTablePtr viewports =
+        OdDbSymbolTable::cast(drawing->getViewportTableId().safeOpenObject(OdDb::kForWrite));
+    std::vector<OdDbObjectId> records;
+    for (OdDbSymbolTableIteratorPtr it = viewports->newIterator(); !it->done(); it->step())
+        records.push_back(it->getRecordId());
+    for (const OdDbObjectId& id : records)
+        id.safeOpenObject(OdDb::kForWrite)->erase();
+    palette.RefreshProperties();
+    EXPECT_EQ(Entries(), (Texts{"All (2)", "Line (1)", "Circle (1)"}));
+}
+
+TEST_F(PropertiesPaletteTest, OneRefreshFollowsAnInvalidationWhateverThePaints) {
+    Select({Line()});
+    palette.RefreshProperties();
+    palette.refreshes = 0;
+    palette.Invalidate();
+    for (int paint = 0; paint < 2; ++paint)
+        palette.grab();
+    QCoreApplication::sendPostedEvents(&palette);
+    EXPECT_EQ(palette.refreshes, 1);
+    EXPECT_TRUE(palette.IsValid());
+}
+
+TEST_F(PropertiesPaletteTest, GuardsDeferTheRefresh) {
+    Select({Line()});
+    // A modal dialog: the palette stays invalid until it closes.
+    {
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        palette.RefreshProperties();
+        EXPECT_FALSE(palette.IsValid());
+    }
+    // No document: the palette stays invalid.
+    services.documents.active = nullptr;
+    palette.Update();
+    EXPECT_FALSE(palette.IsValid());
+    services.documents.active = document;
+    // Hidden: the mark clears without a refill.
+    palette.hide();
+    palette.Update();
+    EXPECT_TRUE(palette.IsValid());
+    EXPECT_EQ(palette.ClassFilter()->count(), 0);
+}
+
+TEST_F(PropertiesPaletteTest, PickAddButtonShowsAndTogglesTheMode) {
+    auto* button = palette.findChild<QToolButton*>("tbPICKADD");
+    appHost.setPICKADD(1);
+    palette.UpdatePickAddButton();
+    EXPECT_EQ(button->text().toStdString(), "+");
+    EXPECT_EQ(button->toolTip().toStdString(), "Replace current Selection Set");
+    button->click();
+    EXPECT_EQ(appHost.getPICKADD(), 0);
+    palette.UpdatePickAddButton();
+    EXPECT_EQ(button->text().toStdString(), "1");
+    EXPECT_EQ(button->toolTip().toStdString(), "Add to current Selection Set");
+}
+
+TEST_F(PropertiesPaletteTest, DisplayModeMenuChecksTheStoredModeAndStoresTheChosenOne) {
+    CFxPreferencesDisplay* display = services.profile.preferences.GetDisplayPreferences();
+    struct Row {
+        int stored;
+        std::vector<bool> checked;
+    };
+    for (const Row& row : {Row{1, {false, true, false}}, Row{7, {false, false, false}}}) {
+        display->SetPropertiesWindowDisplayMode(row.stored);
+        std::unique_ptr<CFxMenu> menu(palette.BuildDisplayModeMenu());
+        std::vector<bool> checked;
+        for (QAction* action : menu->actions())
+            checked.push_back(action->isChecked());
+        EXPECT_EQ(checked, row.checked) << row.stored;
+        if (row.stored == 7) {
+            palette.RefreshProperties();
+            menu->actions().at(0)->trigger();
+            EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 0);
+            EXPECT_FALSE(palette.IsValid());
+        }
+    }
+}
+
+TEST_F(PropertiesPaletteTest, KeysTypedOverThePaletteReachTheCommandLine) {
+    QLineEdit commandLine;
+    services.frame.commandLine = &commandLine;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("L"));
+    QCoreApplication::sendEvent(&palette, &key);
+    EXPECT_EQ(commandLine.text().toStdString(), "L");
+}
+
+// The palette and the drawings' area in one window, so that focus can move between them.
+TEST_F(PropertiesPaletteTest, LeavingThePaletteGivesTheDrawingsTheKeyboardUnlessAValueIsTyped) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* mdiArea = new QMdiArea;
+    auto* editor = new QLineEdit;
+    layout->addWidget(mdiArea);
+    palette.setParent(&window);
+    layout->addWidget(&palette);
+    palette.layout()->addWidget(editor);
+    services.frame.mdiArea = mdiArea;
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QEvent leave(QEvent::Leave);
+
+    editor->setFocus();
+    QCoreApplication::sendEvent(&palette, &leave);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    palette.ClassFilter()->setFocus();
+    QCoreApplication::sendEvent(&palette, &leave);
+    EXPECT_EQ(QApplication::focusWidget(), mdiArea);
+    palette.setParent(nullptr);
+}
+
+TEST_F(PropertiesPaletteTest, SelectionButtonsRunTheirCommands) {
+    palette.findChild<QToolButton*>("tbSmartSelect")->click();
+    palette.findChild<QToolButton*>("tbSelect")->click();
+    EXPECT_EQ(services.macros, (Texts{"'_SMARTSELECT", "_PSELECT"}));
+}
+
+TEST_F(PropertiesPaletteTest, SmartSelectStaysEnabledWithoutADrawing) {
+    palette.UpdateEnabledState();
+    EXPECT_TRUE(palette.findChild<QWidget*>("comboBox")->isEnabled());
+    services.documents.active = nullptr;
+    palette.UpdateEnabledState();
+    for (const char* name : {"frame_properties", "comboBox", "tbPICKADD", "tbSelect"})
+        EXPECT_FALSE(palette.findChild<QWidget*>(name)->isEnabled()) << name;
+    EXPECT_TRUE(palette.findChild<QWidget*>("tbSmartSelect")->isEnabled());
+}
+
+} // namespace
