@@ -67,10 +67,11 @@ CFxMatrixToolbar::CFxMatrixToolbar(QWidget* parent)
 }
 
 CFxMatrixToolbar::~CFxMatrixToolbar() {
-    // The overflow columns of a docked palette belong to the main window.
+    // The toolbar widgets go first, out of their columns; the overflow columns of a docked
+    // palette belong to the main window.
+    qDeleteAll(m_entries);
     qDeleteAll(m_columns.mid(1));
     m_columns.clear();
-    qDeleteAll(m_entries);
     if (!layout()) {
         delete m_toggleButton;
         delete m_bottomLine;
