@@ -17,6 +17,7 @@
 class CDeZurerevoziWindow;
 class CFxDockWidgetImpl;
 class CFxDocumentWindowManager;
+class CFxMatrixToolbar;
 class CFxMenuBarImpl;
 class CFxOptionToolBar;
 class CFxStatusBarImpl;
@@ -46,6 +47,7 @@ public:
     void ShowPropertiesWindow(bool show) override;
     void ShowCommandWindow(bool show) override;
     void ShowMatrixToolbar(bool show) override;
+    CFxMatrixToolbar* GetMatrixToolbar() override { return m_matrixToolbar; }
     bool IsCommandWindowFocused() override;
     void ClearCommandWindow() override;
     void ShowTextWindow(bool show) override;
@@ -116,6 +118,8 @@ private:
     void AddOptionToolBar(int optionsToolbarMode);
     void PlaceStatusBar();
     void ShowByDefault(QWidget* paletteWidget);
+    // The Tool Matrix palette and its four connections.
+    void AddMatrixPalette();
     void OnStartupFinished();
     void RunQueuedCommand();
     static bool IsViewEvent(int type);
@@ -127,6 +131,8 @@ private:
     QWidget* m_commandPalette = nullptr;
     QWidget* m_propertiesPalette = nullptr;
     QWidget* m_optionPalette = nullptr;
+    CFxMatrixToolbar* m_matrixToolbar = nullptr;
+    QWidget* m_matrixPalette = nullptr;
     QDockWidget* m_optionsDock = nullptr;
     CFxStatusBarImpl* m_statusBar = nullptr;
     CFxMenuBarImpl* m_menuBar = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CFxString.h"
+#include "CFxUIControl.h"
 
 #include <QList>
 #include <QWidget>
@@ -17,7 +18,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
-class CFxMatrixToolbar : public QWidget {
+class CFxMatrixToolbar : public QWidget, public CFxUIControl {
     Q_OBJECT
 public:
     static constexpr int kColumnGap = 3;
