@@ -294,3 +294,45 @@ TEST_F(MatrixToolbarTest, ExtendedViewListsAllToolbarsInAScrollArea) {
     EXPECT_EQ(host.minimumWidth(), CFxMatrixToolbar::ExtendedMinWidth());
     EXPECT_EQ(host.maximumWidth(), QWIDGETSIZE_MAX);
 }
+
+TEST_F(MatrixToolbarTest, AToolbarWhoseLastRowDoesNotFitContinuesInTheNextColumn) {
+    QWidget host;
+    auto* matrix = new CFxMatrixToolbar(&host);
+    CFxMatrixToolbarEntry* tall = matrix->AddToolbar(Toolbar("tall", -1, 6), -1);
+    matrix->AddToolbar(Toolbar("short", -1, 2), -1);
+    matrix->resize(200, 2000);
+    host.show();
+    matrix->setSmallView(true);
+    ASSERT_EQ(matrix->Columns().size(), 1);
+    const int h = tall->GetWidget()->heightForWidth(CFxMatrixToolbar::BaseColumnWidth());
+    const int R = matrix->ToggleButton()->sizeHint().height() + matrix->BottomLine()->sizeHint().height();
+    matrix->resize(200, R + h - 1);
+    matrix->Relayout();
+
+    ASSERT_GE(matrix->Columns().size(), 2);
+    const std::vector<QToolButton*> kept = Buttons(tall->GetWidget()->GetGroupButtonWidget());
+    const std::vector<QToolButton*> rest = Buttons(tall->GetContinuationWidget()->GetGroupButtonWidget());
+    ASSERT_EQ(kept.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i]->isVisibleTo(tall->GetWidget()->GetGroupButtonWidget()), i < 4);
+        EXPECT_EQ(rest[i]->isVisibleTo(tall->GetContinuationWidget()->GetGroupButtonWidget()), i >= 4);
+    }
+    EXPECT_TRUE(matrix->Columns().at(1)->isAncestorOf(tall->GetContinuationWidget()));
+    EXPECT_TRUE(matrix->Columns().at(0)->isAncestorOf(tall->GetWidget()));
+}
+
+TEST_F(MatrixToolbarTest, ADockedSmallViewIsOneColumnWideWhateverTheCount) {
+    QWidget frame;
+    auto* host = new QWidget(&frame); // not a window: docked
+    auto* matrix = new CFxMatrixToolbar(host);
+    frame.show();
+    matrix->setSmallView(true);
+    const QMargins m = matrix->layout()->contentsMargins();
+    for (int count : {1, 3}) {
+        matrix->SetColumnCount(count);
+        matrix->UpdateHostSize();
+        EXPECT_EQ(host->minimumWidth(), CFxMatrixToolbar::BaseColumnWidth() + m.left() + m.right());
+        EXPECT_EQ(host->maximumWidth(), host->minimumWidth());
+    }
+}
