@@ -1,5 +1,7 @@
 #include "CFxMainWindowImpl.h"
 
+#include "CFxMatrixToolbar.h"
+
 #include "CDeZurerevoziWindow.h"
 #include "CFxCommandContext.h"
 #include "CFxCommandLine.h"
@@ -11,6 +13,7 @@
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindowManager.h"
+#include "CFxMatrixToolbar.h"
 #include "CFxMenuBarImpl.h"
 #include "CFxOptionToolBar.h"
 #include "CFxPreferences.h"
@@ -96,6 +99,8 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     m_commandOutput = m_commandWindow;
     m_propertiesWindow = new CDeZurerevoziWindow(nullptr);
     m_propertiesWindow->SetDisabledOnCommand(true);
+    m_matrixToolbar = new CFxMatrixToolbar(this);
+    m_matrixToolbar->SetDisabledOnCommand(true);
     m_menuBar = new CFxMenuBarImpl(this);
     setMenuBar(m_menuBar);
     const int optionsToolbarMode = OptionsToolbarModePreference();
@@ -116,6 +121,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     m_statusBar = new CFxStatusBarImpl(this);
     m_fxStatusBar = m_statusBar;
     PlaceStatusBar();
+    AddMatrixPalette();
 
     setAcceptDrops(true);
     setAnimated(false);
@@ -234,8 +240,34 @@ void CFxMainWindowImpl::ShowCommandWindow(bool show) {
         m_commandPalette->close();
 }
 
-// The Tool Matrix is not part of the frame yet.
-void CFxMainWindowImpl::ShowMatrixToolbar(bool) {}
+void CFxMainWindowImpl::ShowMatrixToolbar(bool show) {
+    if (!m_matrixToolbar || !m_matrixPalette)
+        return;
+    if (show) {
+        m_matrixPalette->show();
+        m_matrixPalette->raise();
+    } else {
+        m_matrixPalette->hide();
+    }
+}
+
+void CFxMainWindowImpl::AddMatrixPalette() {
+    m_matrixPalette = AddDockWidget(m_matrixToolbar, Qt::LeftDockWidgetArea,
+                                    Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Tool Matrix"),
+                                    CFxString(u"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false);
+    if (!m_matrixPalette)
+        return;
+    // The floating palette of the top-level mode has no dock signals; only the present ones join.
+    const QMetaObject* meta = m_matrixPalette->metaObject();
+    auto join = [&](const char* signal, const char* slot) {
+        if (meta->indexOfSignal(QMetaObject::normalizedSignature(signal + 1)) >= 0)
+            connect(m_matrixPalette, signal, m_matrixToolbar, slot);
+    };
+    join(SIGNAL(tabified(bool)), SLOT(onDockWidgetTabified(bool)));
+    join(SIGNAL(topLevelChanged(bool)), SLOT(onDockWidgetTopLevel(bool)));
+    join(SIGNAL(visibilityChanged(bool)), SLOT(visibilityChanged(bool)));
+    join(SIGNAL(positionChanged(QPoint, QPoint)), SLOT(positionChanged(QPoint, QPoint)));
+}
 
 bool CFxMainWindowImpl::IsCommandWindowFocused() {
     return m_commandWindow->IsTextWindowFocused();

@@ -17,6 +17,7 @@
 class CDeZurerevoziWindow;
 class CFxDockWidgetImpl;
 class CFxDocumentWindowManager;
+class CFxMatrixToolbar;
 class CFxMenuBarImpl;
 class CFxOptionToolBar;
 class CFxStatusBarImpl;
@@ -48,6 +49,7 @@ public:
     void UpdatePickAddButton() override;
     void ShowCommandWindow(bool show) override;
     void ShowMatrixToolbar(bool show) override;
+    CFxMatrixToolbar* GetMatrixToolbar() override { return m_matrixToolbar; }
     bool IsCommandWindowFocused() override;
     void ClearCommandWindow() override;
     void ShowTextWindow(bool show) override;
@@ -119,6 +121,8 @@ private:
     void AddOptionToolBar(int optionsToolbarMode);
     void PlaceStatusBar();
     void ShowByDefault(QWidget* paletteWidget);
+    // The Tool Matrix palette and its four connections.
+    void AddMatrixPalette();
     void OnStartupFinished();
     void RunQueuedCommand();
     static bool IsViewEvent(int type);
@@ -130,6 +134,8 @@ private:
     QWidget* m_commandPalette = nullptr;
     QWidget* m_propertiesPalette = nullptr;
     QWidget* m_optionPalette = nullptr;
+    CFxMatrixToolbar* m_matrixToolbar = nullptr;
+    QWidget* m_matrixPalette = nullptr;
     QDockWidget* m_optionsDock = nullptr;
     CFxStatusBarImpl* m_statusBar = nullptr;
     CFxMenuBarImpl* m_menuBar = nullptr;

@@ -1,36 +1,117 @@
-// The Tool Matrix palette: a panel that hosts toolbars of the model in columns. This is its least
-// form, the calls that the toolbars, flyouts and toolbar items make of it, each with a neutral
-// answer; the palette itself grows it.
+// The Tool Matrix palette: holds toolbars of the UI model inside itself, either as one scrolling
+// list with a header per toolbar (extended view) or as columns of button groups (small view), whose
+// overflow columns open and close with arrow buttons.
 #pragma once
 
 #include "CFxString.h"
+#include "CFxUIControl.h"
 
+#include <QList>
 #include <QWidget>
 
+class CFxMatrixToolbarEntry;
+class CFxMatrixToolbarWidget;
 class CFxToolBarImpl;
 class CFxUIToolbarItem;
+class QFrame;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
 
-class CFxMatrixToolbar : public QWidget {
+class CFxMatrixToolbar : public QWidget, public CFxUIControl {
     Q_OBJECT
 public:
-    explicit CFxMatrixToolbar(QWidget* parent = nullptr) : QWidget(parent) {}
+    static constexpr int kColumnGap = 3;
+    static constexpr int kSingleColumnWidth = 96;
+    static constexpr int kMinimumHostHeight = 100;
+
+    explicit CFxMatrixToolbar(QWidget* parent = nullptr);
+    ~CFxMatrixToolbar() override;
 
     // Whether a global point lies on the palette.
     virtual bool IsPointInside(const QPoint& global) const;
     // Drop indicator of a toolbar dragged over the palette.
-    virtual void HideDropIndicator() {}
+    virtual void HideDropIndicator();
     // A toolbar is dragged over the point; true when the palette takes the move.
     virtual bool DragOver(const QPoint& global, CFxToolBarImpl* toolbar);
     // A toolbar is dropped at the point and moves into the palette.
     virtual void DropToolbar(const QPoint& global, CFxToolBarImpl* toolbar);
-    // Whether the palette shows its toolbars in the small view.
-    virtual bool IsSmallView() const { return false; }
+    virtual bool IsSmallView() const { return m_smallView; }
     // Whether the window that hosts the palette is shown.
-    virtual bool IsToolbarHostVisible() const { return isVisible(); }
+    virtual bool IsToolbarHostVisible() const;
 
     // Entries, one per toolbar item, known by the item's UID.
-    virtual bool FindToolbar(const CFxString& uid) const;
-    virtual void AddToolbar(CFxUIToolbarItem* item, int index);
+    virtual CFxMatrixToolbarEntry* FindToolbar(const CFxString& uid) const;
+    int FindToolbarIndex(const CFxString& uid) const;
+    virtual CFxMatrixToolbarEntry* AddToolbar(CFxUIToolbarItem* item, int index);
     virtual void ShowToolbar(const CFxString& uid, bool visible);
     virtual void RemoveToolbar(const CFxString& uid);
+    void SyncToolbar(const CFxString& uid);
+    void SuspendUpdates(bool suspend, bool rebuildIfPending);
+
+    void UpdateGeometry();
+    void UpdateArrowIcon();
+    void UpdateHostSize();
+    // Rebuilds the layout; a given changed widget is the only one measured anew.
+    void Relayout(QWidget* changed = nullptr);
+
+    // Width of one small-view column without gap; cached per icon width.
+    static int BaseColumnWidth();
+    static int ExtendedMinWidth();
+
+    int ColumnCount() const { return m_columnCount; }
+    void SetColumnCount(int count) { m_columnCount = count; }
+    const QList<QWidget*>& Columns() const { return m_columns; }
+    const QList<QToolButton*>& ColumnButtons() const { return m_columnButtons; }
+    const QList<CFxMatrixToolbarEntry*>& Entries() const { return m_entries; }
+    QToolButton* ToggleButton() const { return m_toggleButton; }
+    QFrame* BottomLine() const { return m_bottomLine; }
+    bool IsTabified() const { return m_tabified; }
+
+public slots:
+    void setSmallView(bool smallView);
+    void toggleSmallView();
+    void onDockWidgetTopLevel(bool toplevel);
+    void onDockWidgetTabified(bool tabified);
+    void visibilityChanged(bool visible);
+    void toggleColumn();
+    void positionChanged(QPoint fromPos, QPoint toPos);
+    void hideToolbarWidgetWrap();
+    void OnContextMenuRequested(QPoint pos);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* Host() const;
+    bool IsFloating() const;
+    int DockArea() const;
+    // Changes the view (a small view is refused while tabified) with icon and rebuild.
+    void ApplyView(bool smallView);
+    void SetTabified(bool tabified);
+    void SetHostSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    void ClearLayout();
+    void BuildExtended();
+    void BuildColumns(QWidget* changed);
+    void PositionOverflowColumns();
+    QWidget* NewOverflowColumn(QVBoxLayout** inner);
+    QToolButton* NewColumnButton(QWidget* column);
+
+    QList<CFxMatrixToolbarEntry*> m_entries;
+    QToolButton* m_toggleButton;
+    QFrame* m_bottomLine;
+    QFrame* m_dropIndicator;
+    QScrollArea* m_scrollArea = nullptr;
+    QList<QWidget*> m_columns;
+    QList<QToolButton*> m_columnButtons;
+    QList<bool> m_wasVisible;
+    int m_columnCount = 0;
+    bool m_smallView = false;
+    bool m_lastToggledSmall = false;
+    bool m_tabified = false;
+    bool m_tabifyRebuild = false;
+    bool m_firstShow = true;
+    bool m_suspended = false;
+    bool m_rebuildPending = false;
 };

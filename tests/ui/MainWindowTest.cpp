@@ -6,6 +6,7 @@
 #include "CFxDockWidgetMac.h"
 #include "CFxDockWidgetWin.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxMatrixToolbar.h"
 #include "CFxMenuBarImpl.h"
 #include "CFxOptionToolBar.h"
 #include "CFxOutputWindow.h"
@@ -117,8 +118,8 @@ TEST_F(MainWindowTest, PalettesCountInCreationOrderAndAreReusedByName) {
     CFxMainWindowImpl& frame = MakeWindow();
     EXPECT_EQ(frame.objectName(), "MainWindow");
     EXPECT_EQ(frame.windowTitle(), QCoreApplication::applicationName());
-    EXPECT_EQ(PaletteNames(),
-              (std::vector<std::string>{"PropertyWindow#0", "CommandWindow#1", "OptionToolBar#2"}));
+    EXPECT_EQ(PaletteNames(), (std::vector<std::string>{"PropertyWindow#0", "CommandWindow#1",
+                                                        "OptionToolBar#2", "MatrixToolbarWindow#3"}));
     EXPECT_EQ(frame.statusBar(), frame.GetStatusBar());
     EXPECT_EQ(frame.menuBar(), qobject_cast<QMenuBar*>(frame.findChild<CFxMenuBarImpl*>()));
     EXPECT_EQ(frame.GetCommandLine(), frame.GetCommandWindowWidget()->GetCommandLine());
@@ -134,13 +135,35 @@ TEST_F(MainWindowTest, PalettesCountInCreationOrderAndAreReusedByName) {
     EXPECT_EQ(reused->windowTitle(), "Renamed");
     EXPECT_EQ(static_cast<QDockWidget*>(reused)->widget(), replacement);
     EXPECT_EQ(static_cast<QDockWidget*>(reused)->allowedAreas(), Qt::LeftDockWidgetArea);
-    EXPECT_EQ(frame.GetDockWidgets().size(), 3u);
+    EXPECT_EQ(frame.GetDockWidgets().size(), 4u);
 
     QWidget* added =
         frame.AddDockWidget(new QLabel, Qt::LeftDockWidgetArea, Qt::LeftDockWidgetArea, CFxString(u"Tools"),
                             CFxString(u"ToolPalette"), -1, -1, -1, -1, -1, -1, false);
-    EXPECT_EQ(added->property("index").toInt(), 3);
+    EXPECT_EQ(added->property("index").toInt(), 4);
     EXPECT_EQ(frame.GetDockWidgetArea(frame.CastToDockWidget(added)), int(Qt::LeftDockWidgetArea));
+}
+
+TEST_F(MainWindowTest, TheToolMatrixLivesInItsPaletteOnTheLeft) {
+    CFxMainWindowImpl& frame = MakeWindow();
+    CFxMatrixToolbar* matrix = frame.GetMatrixToolbar();
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_TRUE(matrix->IsDisabledOnCommand());
+    auto* palette = frame.findChild<CFxDockWidgetWin*>("MatrixToolbarWindow");
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->windowTitle(), "Tool Matrix");
+    EXPECT_EQ(palette->widget(), matrix);
+    EXPECT_EQ(frame.GetDockWidgetArea(frame.CastToDockWidget(palette)), int(Qt::LeftDockWidgetArea));
+    frame.show();
+    frame.ShowMatrixToolbar(false);
+    EXPECT_TRUE(palette->isHidden());
+    frame.ShowMatrixToolbar(true);
+    EXPECT_FALSE(palette->isHidden());
+    // The palette's tabbed state reaches the matrix.
+    matrix->toggleSmallView();
+    emit palette->tabified(true);
+    EXPECT_TRUE(matrix->IsTabified());
+    EXPECT_FALSE(matrix->IsSmallView());
 }
 
 TEST_F(MainWindowTest, TheOptionToolbarModeChoosesAFloatingDockOrATopPalette) {
@@ -162,7 +185,7 @@ TEST_F(MainWindowTest, TheOptionToolbarModeChoosesAFloatingDockOrATopPalette) {
             EXPECT_TRUE(dock->isFloating());
             EXPECT_FALSE(dock->features().testFlag(QDockWidget::DockWidgetClosable));
             EXPECT_EQ(dock->allowedAreas(), Qt::NoDockWidgetArea);
-            EXPECT_EQ(frame.GetDockWidgets().size(), 2u);
+            EXPECT_EQ(frame.GetDockWidgets().size(), 3u);
         } else {
             ASSERT_NE(palette, nullptr);
             EXPECT_EQ(frame.GetDockWidgetArea(frame.CastToDockWidget(palette)), int(Qt::TopDockWidgetArea));
@@ -182,8 +205,8 @@ TEST_F(MainWindowTest, TopLevelModePutsTheStatusBarUnderTheCommandPalette) {
     EXPECT_EQ(palette->minimumHeight(), 20 + frame.GetStatusBar()->height());
     EXPECT_EQ(palette->minimumWidth(), 344);
     EXPECT_TRUE(palette->windowFlags().testFlag(Qt::Tool));
-    EXPECT_EQ(PaletteNames(),
-              (std::vector<std::string>{"PropertyWindow#0", "CommandWindow#1", "OptionToolBar#2"}));
+    EXPECT_EQ(PaletteNames(), (std::vector<std::string>{"PropertyWindow#0", "CommandWindow#1",
+                                                        "OptionToolBar#2", "MatrixToolbarWindow#3"}));
     EXPECT_EQ(frame.CastToDockWidget(frame.findChild<CFxDockWidgetWin*>()), nullptr);
 }
 
@@ -238,12 +261,12 @@ TEST_F(MainWindowTest, BadPaletteRequestsAreReportedAndChangeNothing) {
     ASSERT_NE(unnamed, nullptr);
     EXPECT_EQ(services.boxes,
               (std::vector<std::string>{"Object name is empty for Layers Docking Widget 48"}));
-    EXPECT_EQ(frame.GetDockWidgets().size(), 4u);
+    EXPECT_EQ(frame.GetDockWidgets().size(), 5u);
 
     EXPECT_EQ(frame.AddDockWidget(nullptr, Qt::LeftDockWidgetArea, Qt::LeftDockWidgetArea, CFxString(u"None"),
                                   CFxString(u"None"), -1, -1, -1, -1, -1, -1, false),
               nullptr);
-    EXPECT_EQ(frame.GetDockWidgets().size(), 4u);
+    EXPECT_EQ(frame.GetDockWidgets().size(), 5u);
 
     QLabel foreign;
     EXPECT_FALSE(frame.RemoveDockWidget(&foreign));
@@ -252,7 +275,7 @@ TEST_F(MainWindowTest, BadPaletteRequestsAreReportedAndChangeNothing) {
     EXPECT_TRUE(frame.RemoveDockWidget(unnamed));
     EXPECT_EQ(unnamed->parent(), nullptr);
     EXPECT_EQ(frame.CastToDockWidget(unnamed)->GetContentWidget(), nullptr);
-    EXPECT_EQ(frame.GetDockWidgets().size(), 3u);
+    EXPECT_EQ(frame.GetDockWidgets().size(), 4u);
 }
 
 TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {

@@ -6,6 +6,7 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxMatrixToolbar.h"
+#include "CFxMatrixToolbarEntry.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxStatusBar.h"
@@ -47,8 +48,19 @@ public:
     }
     void DropToolbar(const QPoint&, CFxToolBarImpl* toolbar) override { dropped.push_back(toolbar); }
     bool IsToolbarHostVisible() const override { return hostVisible; }
-    bool FindToolbar(const CFxString& uid) const override { return entries.count(uid.toUtf8()) > 0; }
-    void AddToolbar(CFxUIToolbarItem* item, int) override { entries[item->GetUID().toUtf8()] = true; }
+    // Any present UID answers with the same placeholder entry.
+    CFxMatrixToolbarEntry* FindToolbar(const CFxString& uid) const override {
+        return entries.count(uid.toUtf8()) > 0 ? Present() : nullptr;
+    }
+    CFxMatrixToolbarEntry* AddToolbar(CFxUIToolbarItem* item, int) override {
+        entries[item->GetUID().toUtf8()] = true;
+        return Present();
+    }
+    CFxMatrixToolbarEntry* Present() const {
+        if (!present)
+            present = std::make_unique<CFxMatrixToolbarEntry>(nullptr, false);
+        return present.get();
+    }
     void ShowToolbar(const CFxString& uid, bool visible) override { entries[uid.toUtf8()] = visible; }
     void RemoveToolbar(const CFxString& uid) override { entries.erase(uid.toUtf8()); }
 
@@ -58,6 +70,7 @@ public:
     int dragOvers = 0;
     std::vector<CFxToolBarImpl*> dropped;
     std::map<std::string, bool> entries;
+    mutable std::unique_ptr<CFxMatrixToolbarEntry> present;
 };
 
 class TestProfile : public CFxProfile, public CFxProfileManager {

@@ -1,0 +1,338 @@
+// The Tool Matrix palette, its toolbar widgets and its column layout.
+#include "CFxMatrixToolbarWidget.h"
+#include "CFxMatrixToolbarWidgetHeader.h"
+#include "CFxToolBarImpl.h"
+#include "ToolbarFixture.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<QToolButton*> Buttons(QWidget* area) {
+    std::vector<QToolButton*> buttons;
+    QLayout* layout = area->layout();
+    for (int i = 0; i < layout->count(); ++i)
+        buttons.push_back(qobject_cast<QToolButton*>(layout->itemAt(i)->widget()));
+    return buttons;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& local) {
+    QMouseEvent e(type, local, widget->mapToGlobal(local), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &e);
+}
+
+} // namespace
+
+class MatrixToolbarTest : public ToolbarTest {
+protected:
+    void SetUp() override {
+        ToolbarTest::SetUp();
+        group = AddGroup("main");
+    }
+    // A toolbar with the given matrix index and `rows` rows of two single-button groups.
+    CFxUIToolbarItemImpl* Toolbar(const char* uid, int matrixIndex = -1, int groups = 2) {
+        std::vector<const char*> buttons;
+        static const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+        for (int i = 0; i < groups; ++i) {
+            if (i)
+                buttons.push_back("");
+            buttons.push_back(names[i]);
+        }
+        CFxUIToolbarItemImpl* item = AddToolbar(group, uid, buttons);
+        item->SetMatrixIndex(matrixIndex);
+        return item;
+    }
+    std::vector<std::string> Order(const CFxMatrixToolbar& matrix) {
+        std::vector<std::string> uids;
+        for (CFxMatrixToolbarEntry* entry : matrix.Entries())
+            uids.push_back(entry->GetWidget()->objectName().toStdString());
+        return uids;
+    }
+
+    CFxUIGroupImpl* group = nullptr;
+};
+
+TEST_F(MatrixToolbarTest, GroupsFollowSeparatorsAndSkipOtherItemTypes) {
+    CFxUIToolbarItemImpl* item = AddToolbar(group, "draw", {"A", "B", "", "C"});
+    AddFlyout(item, "other"); // a flyout adds nothing and does not start a group
+    AddButton(item, "D");
+    CFxMatrixToolbarWidget widget(false);
+    widget.SetToolbarItem(item);
+
+    EXPECT_EQ(widget.objectName(), "draw");
+    EXPECT_EQ(Buttons(widget.GetButtonWidget()).size(), 4u);
+    const std::vector<QToolButton*> groups = Buttons(widget.GetGroupButtonWidget());
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_TRUE(groups[0]->menu());
+    EXPECT_EQ(groups[0]->defaultAction()->text(), "A");
+    ASSERT_EQ(groups[0]->menu()->actions().size(), 2);
+    EXPECT_EQ(groups[0]->menu()->actions().at(1)->text(), "B");
+    EXPECT_EQ(groups[0]->popupMode(), QToolButton::MenuButtonPopup);
+    ASSERT_TRUE(groups[1]->menu()); // C and D share a group across the flyout
+    EXPECT_EQ(groups[1]->menu()->actions().size(), 2);
+
+    // Choosing B from the menu makes it the button's command.
+    emit groups[0]->menu()->triggered(groups[0]->menu()->actions().at(1));
+    EXPECT_EQ(groups[0]->defaultAction()->text(), "B");
+
+    // Without an item the widget is empty.
+    CFxMatrixToolbarWidget bare(false);
+    EXPECT_EQ(bare.GetButtonWidget()->layout()->count(), 0);
+    EXPECT_TRUE(bare.IsExpanded());
+}
+
+TEST_F(MatrixToolbarTest, ContinuationKeepsItsOwnExpandedStateAndNoLine) {
+    CFxUIToolbarItemImpl* item = AddToolbar(group, "draw", {"A"});
+    item->SetExpandedInMatrix(false);
+    CFxMatrixToolbarEntry entry(item, true);
+    EXPECT_FALSE(entry.GetWidget()->IsExpanded());
+    EXPECT_TRUE(entry.GetContinuationWidget()->IsExpanded());
+    EXPECT_FALSE(entry.GetWidget()->GetSeparator()->isHidden());
+    EXPECT_TRUE(entry.GetContinuationWidget()->GetSeparator()->isHidden());
+    EXPECT_EQ(entry.GetWidget()->GetEntry(), &entry);
+
+    // Toggling stores the state in the item; expandToolbar with the current state does nothing.
+    entry.GetWidget()->toggleToolbar();
+    EXPECT_TRUE(item->IsExpandedInMatrix());
+    item->SetExpandedInMatrix(false);
+    entry.GetWidget()->expandToolbar(true);
+    EXPECT_FALSE(item->IsExpandedInMatrix());
+    entry.GetWidget()->expandToolbar(false);
+    EXPECT_FALSE(entry.GetWidget()->IsExpanded());
+    EXPECT_EQ(entry.GetWidget()->GetArrowButton()->arrowType(), Qt::DownArrow);
+}
+
+TEST_F(MatrixToolbarTest, HeaderTogglesOnlyOnAClickWithoutMovement) {
+    QWidget parent;
+    auto* widget = new CFxMatrixToolbarWidget(false, &parent);
+    parent.show();
+    CFxMatrixToolbarWidgetHeader* header = widget->GetHeader();
+    const bool before = widget->IsExpanded();
+    SendMouse(header, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(header, QEvent::MouseButtonRelease, QPoint(6, 5));
+    EXPECT_EQ(widget->IsExpanded(), before);
+    SendMouse(header, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(header, QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_NE(widget->IsExpanded(), before);
+}
+
+TEST_F(MatrixToolbarTest, ToolbarThatIsNotMovableStaysInTheMatrix) {
+    CFxUIToolbarItemImpl* item = AddToolbar(group, "draw", {"A"});
+    item->SetInMatrix(true);
+    auto* toolbar = new CFxToolBarImpl(&window, item);
+    toolbar->setMovable(false);
+    (*ui.GetToolbarWidgets())[item] = toolbar;
+    QWidget parent;
+    auto* widget = new CFxMatrixToolbarWidget(false, &parent);
+    widget->SetToolbarItem(item);
+    parent.show();
+    int hides = 0;
+    QObject::connect(widget, &CFxMatrixToolbarWidget::toolbarWidgetHide, [&] { ++hides; });
+    SendMouse(widget, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(widget, QEvent::MouseMove, QPoint(60, 5));
+    EXPECT_EQ(hides, 0);
+    EXPECT_TRUE(item->IsInMatrix());
+    EXPECT_TRUE(widget->isVisible());
+
+    // Movable, the widget hides and the toolbar leaves the matrix.
+    toolbar->setMovable(true);
+    SendMouse(widget, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(widget, QEvent::MouseMove, QPoint(60, 5));
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(item->IsInMatrix());
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_EQ(toolbar->orientation(), Qt::Horizontal);
+    ui.GetToolbarWidgets()->erase(item);
+}
+
+TEST_F(MatrixToolbarTest, AddToolbarOrdersByMatrixIndex) {
+    CFxMatrixToolbar matrix;
+    matrix.AddToolbar(Toolbar("a", 0), 0);
+    matrix.AddToolbar(Toolbar("b", 1), 1);
+    matrix.AddToolbar(Toolbar("d", 3), 3);
+    CFxUIToolbarItemImpl* c = Toolbar("c", 2);
+    CFxMatrixToolbarEntry* entry = matrix.AddToolbar(c, 2);
+    EXPECT_TRUE(c->IsInMatrix());
+    matrix.AddToolbar(Toolbar("e"), -1);
+    EXPECT_EQ(Order(matrix), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(matrix.FindToolbarIndex(CFxString("c")), 2);
+    EXPECT_EQ(matrix.FindToolbarIndex(CFxString("C")), -1);
+
+    // A present UID answers its entry and leaves the item's flags alone.
+    c->SetInMatrix(false);
+    EXPECT_EQ(matrix.AddToolbar(c, 0), entry);
+    EXPECT_FALSE(c->IsInMatrix());
+    EXPECT_EQ(matrix.Entries().size(), 5);
+
+    matrix.RemoveToolbar(CFxString("c"));
+    matrix.RemoveToolbar(CFxString("unknown"));
+    EXPECT_EQ(Order(matrix), (std::vector<std::string>{"a", "b", "d", "e"}));
+    EXPECT_EQ(matrix.FindToolbar(CFxString("c")), nullptr);
+    matrix.SyncToolbar(CFxString("unknown"));
+    matrix.ShowToolbar(CFxString("unknown"), false);
+}
+
+TEST_F(MatrixToolbarTest, RebuildsAskedWhileSuspendedRunOnceOnResume) {
+    CFxMatrixToolbar matrix;
+    matrix.AddToolbar(Toolbar("a"), -1);
+    QPointer<QLayout> first = matrix.layout();
+    ASSERT_TRUE(first);
+    matrix.SuspendUpdates(true, false);
+    matrix.AddToolbar(Toolbar("b"), -1);
+    matrix.RemoveToolbar(CFxString("a"));
+    EXPECT_TRUE(first); // no rebuild yet
+    matrix.SuspendUpdates(false, true);
+    EXPECT_FALSE(first);
+    QPointer<QLayout> second = matrix.layout();
+    matrix.SuspendUpdates(false, true); // nothing pending any more
+    EXPECT_TRUE(second);
+}
+
+TEST_F(MatrixToolbarTest, HidingReportsAllToolbarsInvisibleShowingOnlyTheVisibleOnes) {
+    CFxMatrixToolbar matrix;
+    services.matrix = &matrix;
+    CFxUIToolbarItemImpl* a = Toolbar("a");
+    CFxUIToolbarItemImpl* b = Toolbar("b");
+    matrix.AddToolbar(a, -1);
+    matrix.AddToolbar(b, -1);
+    matrix.show();
+    matrix.ShowToolbar(CFxString("b"), false);
+    EXPECT_FALSE(b->IsVisibleInMatrix());
+    matrix.visibilityChanged(false);
+    EXPECT_FALSE(a->IsVisible());
+    EXPECT_FALSE(b->IsVisible());
+    matrix.visibilityChanged(true);
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_FALSE(b->IsVisible());
+}
+
+TEST_F(MatrixToolbarTest, TabifiedPaletteStaysExtendedUntilItIsNoLongerMarked) {
+    CFxMatrixToolbar matrix;
+    matrix.show();
+    matrix.toggleSmallView();
+    EXPECT_TRUE(matrix.IsSmallView());
+    matrix.onDockWidgetTabified(true);
+    EXPECT_FALSE(matrix.IsSmallView());
+    EXPECT_TRUE(matrix.ToggleButton()->isHidden());
+    EXPECT_TRUE(matrix.BottomLine()->isHidden());
+    matrix.setSmallView(true);
+    EXPECT_FALSE(matrix.IsSmallView());
+    matrix.onDockWidgetTabified(false); // still marked tabified while the candidate is tested
+    EXPECT_FALSE(matrix.IsSmallView());
+    EXPECT_FALSE(matrix.ToggleButton()->isHidden());
+    matrix.onDockWidgetTabified(false);
+    EXPECT_TRUE(matrix.IsSmallView());
+}
+
+TEST_F(MatrixToolbarTest, FirstResizeOfAFloatingPaletteChoosesTheColumnCount) {
+    QWidget host;
+    auto* matrix = new CFxMatrixToolbar(&host);
+    matrix->setSmallView(true);
+    ASSERT_EQ(matrix->layout()->contentsMargins().left(), 1);
+    QResizeEvent first(QSize(300, 400), QSize(-1, -1));
+    QApplication::sendEvent(matrix, &first);
+    const int expected = (300 + 3 - 2) / (CFxMatrixToolbar::BaseColumnWidth() + 3);
+    // Clamped by the rebuild to the single column an empty matrix has.
+    EXPECT_EQ(matrix->ColumnCount(), std::min(expected, 1));
+    matrix->SetColumnCount(0);
+    matrix->Relayout();
+    EXPECT_EQ(matrix->ColumnCount(), 1);
+    EXPECT_EQ(matrix->ColumnButtons().size(), 1);
+    EXPECT_EQ(matrix->ColumnButtons().at(0), nullptr);
+    // Floating with one column the palette is 96 pixels wide.
+    EXPECT_EQ(host.minimumWidth(), 96);
+    EXPECT_EQ(host.maximumWidth(), 96);
+}
+
+TEST_F(MatrixToolbarTest, ColumnButtonsCloseAllLaterColumnsOrOpenTheNextOne) {
+    QWidget host;
+    auto* matrix = new CFxMatrixToolbar(&host);
+    for (const char* uid : {"a", "b", "c", "d", "e", "f", "g", "h", "i"})
+        matrix->AddToolbar(Toolbar(uid, -1, 2), -1);
+    matrix->resize(200, 160);
+    host.show();
+    matrix->setSmallView(true);
+    ASSERT_GE(matrix->Columns().size(), 3);
+    EXPECT_EQ(matrix->ColumnButtons().last(), nullptr);
+    matrix->SetColumnCount(2);
+    matrix->UpdateHostSize();
+    matrix->visibilityChanged(true);
+    EXPECT_TRUE(matrix->Columns().at(1)->isVisible());
+    matrix->ColumnButtons().at(0)->click();
+    EXPECT_EQ(matrix->ColumnCount(), 1);
+    EXPECT_FALSE(matrix->Columns().at(1)->isVisible());
+    matrix->ColumnButtons().at(0)->click();
+    EXPECT_EQ(matrix->ColumnCount(), 2);
+    EXPECT_TRUE(matrix->Columns().at(1)->isVisible());
+    EXPECT_FALSE(matrix->Columns().at(2)->isVisible());
+    // Floating: columns side by side, gaps between them.
+    const QMargins m = matrix->layout()->contentsMargins();
+    EXPECT_EQ(host.minimumWidth(), 2 * CFxMatrixToolbar::BaseColumnWidth() + m.left() + 3 + m.right());
+}
+
+TEST_F(MatrixToolbarTest, ExtendedViewListsAllToolbarsInAScrollArea) {
+    QWidget host;
+    auto* matrix = new CFxMatrixToolbar(&host);
+    matrix->AddToolbar(Toolbar("a"), -1);
+    matrix->AddToolbar(Toolbar("b"), -1);
+    host.show();
+    EXPECT_EQ(matrix->Columns().size(), 0);
+    for (CFxMatrixToolbarEntry* entry : matrix->Entries()) {
+        EXPECT_TRUE(entry->GetWidget()->isVisible());
+        EXPECT_FALSE(entry->GetContinuationWidget()->isVisible());
+    }
+    EXPECT_EQ(host.minimumWidth(), CFxMatrixToolbar::ExtendedMinWidth());
+    EXPECT_EQ(host.maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+TEST_F(MatrixToolbarTest, AToolbarWhoseLastRowDoesNotFitContinuesInTheNextColumn) {
+    QWidget host;
+    auto* matrix = new CFxMatrixToolbar(&host);
+    CFxMatrixToolbarEntry* tall = matrix->AddToolbar(Toolbar("tall", -1, 6), -1);
+    matrix->AddToolbar(Toolbar("short", -1, 2), -1);
+    matrix->resize(200, 2000);
+    host.show();
+    matrix->setSmallView(true);
+    ASSERT_EQ(matrix->Columns().size(), 1);
+    const int h = tall->GetWidget()->heightForWidth(CFxMatrixToolbar::BaseColumnWidth());
+    const int R = matrix->ToggleButton()->sizeHint().height() + matrix->BottomLine()->sizeHint().height();
+    matrix->resize(200, R + h - 1);
+    matrix->Relayout();
+
+    ASSERT_GE(matrix->Columns().size(), 2);
+    const std::vector<QToolButton*> kept = Buttons(tall->GetWidget()->GetGroupButtonWidget());
+    const std::vector<QToolButton*> rest = Buttons(tall->GetContinuationWidget()->GetGroupButtonWidget());
+    ASSERT_EQ(kept.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i]->isVisibleTo(tall->GetWidget()->GetGroupButtonWidget()), i < 4);
+        EXPECT_EQ(rest[i]->isVisibleTo(tall->GetContinuationWidget()->GetGroupButtonWidget()), i >= 4);
+    }
+    EXPECT_TRUE(matrix->Columns().at(1)->isAncestorOf(tall->GetContinuationWidget()));
+    EXPECT_TRUE(matrix->Columns().at(0)->isAncestorOf(tall->GetWidget()));
+}
+
+TEST_F(MatrixToolbarTest, ADockedSmallViewIsOneColumnWideWhateverTheCount) {
+    QWidget frame;
+    auto* host = new QWidget(&frame); // not a window: docked
+    auto* matrix = new CFxMatrixToolbar(host);
+    frame.show();
+    matrix->setSmallView(true);
+    const QMargins m = matrix->layout()->contentsMargins();
+    for (int count : {1, 3}) {
+        matrix->SetColumnCount(count);
+        matrix->UpdateHostSize();
+        EXPECT_EQ(host->minimumWidth(), CFxMatrixToolbar::BaseColumnWidth() + m.left() + m.right());
+        EXPECT_EQ(host->maximumWidth(), host->minimumWidth());
+    }
+}
