@@ -52,8 +52,9 @@ protected:
     CFxMainWindowImpl& ShowWindow() {
         window = std::make_unique<CFxMainWindowImpl>();
         services.frame = window.get();
-        window->SetUIReady(true);
+        // Palettes show only over a visible main window.
         window->show();
+        window->SetUIReady(true);
         Settle();
         return *window;
     }
