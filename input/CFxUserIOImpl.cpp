@@ -1,6 +1,7 @@
 #include "CFxUserIOImpl.h"
 
 #include "CFxCommandContext.h"
+#include "FxRequestSupport.h"
 #include "CFxCustomEvent.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
@@ -31,21 +32,7 @@ const int kRTNORM = 5100;
 const int kRTCAN = -5002;
 const int kRTERROR = -5001;
 
-// Runs its action when the scope ends, on every path, exceptions included.
-template <typename Action> class ScopeExit {
-public:
-    explicit ScopeExit(Action action) : m_action(std::move(action)) {}
-    ~ScopeExit() { m_action(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    Action m_action;
-};
-
-template <typename Action> ScopeExit<Action> OnScopeExit(Action action) {
-    return ScopeExit<Action>(std::move(action));
-}
+using fxrequest::OnScopeExit;
 
 bool IsApplicationQuitting() {
     CFxSystemServices* services = GetFxSystemServices();

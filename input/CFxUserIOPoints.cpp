@@ -1,5 +1,6 @@
 // Point and corner requests and the answer loop they share.
 #include "CFxDWGDirectTracker.h"
+#include "FxRequestSupport.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
@@ -30,21 +31,7 @@ CFxString Tr(const char* text) {
     return CFxString(QCoreApplication::translate("CFxUserIOImpl", text));
 }
 
-// Runs its action when the scope ends, also when an exception leaves it.
-template <typename Action> class ScopeExit {
-public:
-    explicit ScopeExit(Action action) : m_action(std::move(action)) {}
-    ~ScopeExit() { m_action(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    Action m_action;
-};
-
-template <typename Action> ScopeExit<Action> OnScopeExit(Action action) {
-    return ScopeExit<Action>(std::move(action));
-}
+using fxrequest::OnScopeExit;
 
 void Print(const CFxString& text, CFxDocument* document) {
     if (CFxSystemServices* services = GetFxSystemServices())
