@@ -38,6 +38,11 @@ public:
     void SetFullScreen(bool on) { m_fullScreen = on; }
     // The user-activity monitor; null when it could not be created.
     CFxUIImplEventHandler* GetEventHandler() const { return m_eventHandler.get(); }
+    // Forgets the input seen so far: a cleared user break polls for new input only.
+    void ResetUserActivity() override {
+        if (m_eventHandler)
+            m_eventHandler->ResetUserActivity();
+    }
 
     CFxUIMenuItem* GetPopMenu(int number) override;
     void SetPopMenu(int number, CFxUIMenuItem* item) override;
