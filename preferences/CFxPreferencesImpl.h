@@ -1,9 +1,10 @@
-// The preference groups of one profile. The display, system and user options load from and save to
-// the profile's settings; the open/save options are kept in memory with their defaults.
+// The preference groups of one profile. The display, system, user and Tool Matrix options load from and save
+// to the profile's settings; the open/save options are kept in memory with their defaults.
 #pragma once
 
 #include "CFxPreferences.h"
 #include "CFxPreferencesDisplayImpl.h"
+#include "CFxPreferencesMatrixToolbarImpl.h"
 #include "CFxPreferencesSystemImpl.h"
 #include "CFxPreferencesUserImpl.h"
 
@@ -26,16 +27,19 @@ public:
     CFxPreferencesDisplay* GetDisplayPreferences() override { return &m_display; }
     CFxPreferencesSystem* GetSystemPreferences() override { return &m_system; }
     CFxPreferencesUser* GetUserPreferences() override { return &m_user; }
+    CFxPreferencesMatrixToolbar* GetMatrixToolbarPreferences() override { return &m_matrixToolbar; }
 
     void Load(const CFxSettings& settings) {
         m_system.Load(settings);
         m_display.Load(settings);
         m_user.Load(settings);
+        m_matrixToolbar.Load(settings);
     }
     void Save(CFxSettings& settings) const {
         m_system.Save(settings);
         m_display.Save(settings);
         m_user.Save(settings);
+        m_matrixToolbar.Save(settings);
     }
 
 private:
@@ -43,4 +47,5 @@ private:
     CFxPreferencesDisplayImpl m_display;
     CFxPreferencesSystemImpl m_system;
     CFxPreferencesUserImpl m_user;
+    CFxPreferencesMatrixToolbarImpl m_matrixToolbar;
 };

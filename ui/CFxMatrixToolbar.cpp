@@ -6,6 +6,9 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxMatrixToolbarEntry.h"
 #include "CFxMatrixToolbarWidget.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "FxShellAccess.h"
 
@@ -35,6 +38,15 @@ CFxMainWindowImpl* MainWindow() {
 CFxDockWidgetImpl* AsPalette(QObject* object) {
     CFxMainWindowImpl* window = MainWindow();
     return window && object ? window->CastToDockWidget(object) : nullptr;
+}
+
+// The Tool Matrix options of the current profile; null before a profile is loaded.
+CFxPreferencesMatrixToolbar* MatrixPreferences() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    return preferences ? preferences->GetMatrixToolbarPreferences() : nullptr;
 }
 
 QPalette BasePalette(const QPalette& from) {
@@ -67,6 +79,7 @@ CFxMatrixToolbar::CFxMatrixToolbar(QWidget* parent)
 }
 
 CFxMatrixToolbar::~CFxMatrixToolbar() {
+    StorePreferences();
     // The toolbar widgets go first, out of their columns; the overflow columns of a docked
     // palette belong to the main window.
     qDeleteAll(m_entries);
@@ -309,6 +322,24 @@ void CFxMatrixToolbar::ApplyView(bool smallView) {
     Relayout();
 }
 
+void CFxMatrixToolbar::RestorePreferences() {
+    CFxPreferencesMatrixToolbar* preferences = MatrixPreferences();
+    if (!preferences)
+        return;
+    // A count below one would close every column; one above the columns is cut by the rebuild.
+    m_columnCount = qMax(preferences->GetPreferredColumnCount(), 1);
+    ApplyView(!preferences->GetExtendedView());
+}
+
+void CFxMatrixToolbar::StorePreferences() const {
+    // A palette never shown has not read the stored view and would only overwrite it.
+    CFxPreferencesMatrixToolbar* preferences = m_firstShow ? nullptr : MatrixPreferences();
+    if (!preferences)
+        return;
+    preferences->SetExtendedView(!m_smallView);
+    preferences->SetPreferredColumnCount(qMax(m_columnCount, 1));
+}
+
 void CFxMatrixToolbar::setSmallView(bool smallView) {
     ApplyView(smallView);
 }
@@ -413,6 +444,7 @@ void CFxMatrixToolbar::OnContextMenuRequested(QPoint pos) {
 void CFxMatrixToolbar::showEvent(QShowEvent* e) {
     if (m_firstShow) {
         m_firstShow = false;
+        RestorePreferences();
         UpdateHostSize();
     }
     UpdateArrowIcon();

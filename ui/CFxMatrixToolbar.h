@@ -90,6 +90,9 @@ private:
     // Changes the view (a small view is refused while tabified) with icon and rebuild.
     void ApplyView(bool smallView);
     void SetTabified(bool tabified);
+    // The view and column count kept in the current profile.
+    void RestorePreferences();
+    void StorePreferences() const;
     void SetHostSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
     void ClearLayout();
     void BuildExtended();

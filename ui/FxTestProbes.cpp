@@ -6,6 +6,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindow.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxMatrixToolbar.h"
 #include "CFxSystemServices.h"
 #include "CFxView.h"
 
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include <map>
 
@@ -145,11 +147,36 @@ QStringList ProbeFocus(CFxMainWindowImpl&) {
                 .arg(QString::fromLatin1(focus->metaObject()->className()), focus->objectName())};
 }
 
+// "matrix visible 0|1 small 0|1 columns <open columns> of <columns>": the Tool Matrix palette.
+QStringList ProbeMatrix(CFxMainWindowImpl& window) {
+    CFxMatrixToolbar* matrix = window.GetMatrixToolbar();
+    if (!matrix)
+        return {QStringLiteral("matrix none")};
+    return {QStringLiteral("matrix visible %1 small %2 columns %3 of %4")
+                .arg(matrix->isVisible() ? 1 : 0)
+                .arg(matrix->IsSmallView() ? 1 : 0)
+                .arg(matrix->ColumnCount())
+                .arg(matrix->Columns().size())};
+}
+
+// Shows the Tool Matrix palette, hidden at start, and reports it.
+QStringList ShowMatrix(CFxMainWindowImpl& window) {
+    window.ShowMatrixToolbar(true);
+    return ProbeMatrix(window);
+}
+
+// Clicks the palette's button that switches between the extended and the small view.
+QStringList ToggleMatrix(CFxMainWindowImpl& window) {
+    if (CFxMatrixToolbar* matrix = window.GetMatrixToolbar())
+        matrix->ToggleButton()->click();
+    return ProbeMatrix(window);
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
-        {QStringLiteral("windows"), ProbeWindows},
-        {QStringLiteral("focus"), ProbeFocus},
-        {QStringLiteral("drawings"), ProbeDrawings},
+        {QStringLiteral("windows"), ProbeWindows},   {QStringLiteral("focus"), ProbeFocus},
+        {QStringLiteral("drawings"), ProbeDrawings}, {QStringLiteral("matrix"), ProbeMatrix},
+        {QStringLiteral("showmatrix"), ShowMatrix},  {QStringLiteral("togglematrix"), ToggleMatrix},
     };
     return probes;
 }

@@ -71,6 +71,19 @@ public:
     virtual void SetUseFullPath(const int& length) = 0;
 };
 
+// The Tool Matrix group (settings group "preferences_matrixtoolbar"): the palette's view and its
+// number of open columns, read when the palette is first shown and stored when it is destroyed.
+class CFxPreferencesMatrixToolbar {
+public:
+    virtual ~CFxPreferencesMatrixToolbar() = default;
+    // False keeps the palette in small view (key "ExtendedView").
+    virtual bool GetExtendedView() const = 0;
+    virtual void SetExtendedView(const bool& on) = 0;
+    // Open small-view columns (key "PreferredColumnCount"); the palette clamps it to its columns.
+    virtual int GetPreferredColumnCount() const = 0;
+    virtual void SetPreferredColumnCount(const int& count) = 0;
+};
+
 class CFxPreferences {
 public:
     virtual ~CFxPreferences() = default;
@@ -80,4 +93,5 @@ public:
     virtual CFxPreferencesDisplay* GetDisplayPreferences() = 0;
     virtual CFxPreferencesSystem* GetSystemPreferences() = 0;
     virtual CFxPreferencesUser* GetUserPreferences() = 0;
+    virtual CFxPreferencesMatrixToolbar* GetMatrixToolbarPreferences() = 0;
 };

@@ -62,6 +62,12 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         CFxPreferencesUser* user = manager->GetCurrentProfile()->GetPreferences()->GetUserPreferences();
         EXPECT_EQ(user->GetUseFullPath(), 0);
         user->SetUseFullPath(40);
+        CFxPreferencesMatrixToolbar* matrix =
+            manager->GetCurrentProfile()->GetPreferences()->GetMatrixToolbarPreferences();
+        EXPECT_TRUE(matrix->GetExtendedView());
+        EXPECT_EQ(matrix->GetPreferredColumnCount(), 1);
+        matrix->SetExtendedView(false);
+        matrix->SetPreferredColumnCount(3);
 
         display->SetDisplayScrollBars(true);
         display->SetTextFontSize(14);
@@ -94,6 +100,12 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
     EXPECT_EQ(display->GetSmallToolbarsIconSize(), 16);
     EXPECT_TRUE(System(*manager)->GetTopLevelMode());
     EXPECT_EQ(manager->GetCurrentProfile()->GetPreferences()->GetUserPreferences()->GetUseFullPath(), 40);
+    CFxPreferencesMatrixToolbar* matrix =
+        manager->GetCurrentProfile()->GetPreferences()->GetMatrixToolbarPreferences();
+    EXPECT_FALSE(matrix->GetExtendedView());
+    EXPECT_EQ(matrix->GetPreferredColumnCount(), 3);
+    EXPECT_TRUE(ReadFile(CFxProfileManagerImpl::ProfileSettingsPath("Default"))
+                    .contains("preferences_matrixtoolbar"));
 }
 
 // The file lives in the application-data folder under the profile's folder name; keys that no

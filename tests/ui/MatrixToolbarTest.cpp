@@ -336,3 +336,43 @@ TEST_F(MatrixToolbarTest, ADockedSmallViewIsOneColumnWideWhateverTheCount) {
         EXPECT_EQ(host->maximumWidth(), host->minimumWidth());
     }
 }
+
+TEST_F(MatrixToolbarTest, FirstShowTakesTheStoredViewAndDestructionStoresIt) {
+    struct Case {
+        bool extended;
+        int stored;
+        bool show;
+        bool small;
+        int count; // -1: as many as there are columns
+    };
+    const Case cases[] = {
+        {false, 2, true, true, 2}, {false, 0, true, true, 1},   {false, 99, true, true, -1},
+        {true, 2, true, false, 2}, {false, 2, false, false, 2}, // never shown: the stored view stays
+    };
+    CFxPreferencesMatrixToolbar* stored = services.profile.preferences.GetMatrixToolbarPreferences();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.extended << " " << c.stored << " " << c.show);
+        stored->SetExtendedView(c.extended);
+        stored->SetPreferredColumnCount(c.stored);
+        int columns = 0;
+        {
+            QWidget host;
+            auto* matrix = new CFxMatrixToolbar(&host);
+            for (const char* uid : {"a", "b", "c", "d", "e", "f", "g", "h", "i"})
+                matrix->AddToolbar(Toolbar(uid, -1, 2), -1);
+            matrix->resize(200, 160);
+            if (c.show)
+                host.show();
+            EXPECT_EQ(matrix->IsSmallView(), c.small);
+            columns = static_cast<int>(matrix->Columns().size());
+            if (c.small) {
+                ASSERT_GE(columns, 3);
+            }
+            if (c.show) {
+                EXPECT_EQ(matrix->ColumnCount(), c.count < 0 ? columns : c.count);
+            }
+        }
+        EXPECT_EQ(stored->GetExtendedView(), !c.small && c.extended);
+        EXPECT_EQ(stored->GetPreferredColumnCount(), c.count < 0 ? columns : c.count);
+    }
+}
