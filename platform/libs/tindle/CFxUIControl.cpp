@@ -1,7 +1,16 @@
 #include "CFxUIControl.h"
 
+#include "CFxCommandContext.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxSelectionSet.h"
+#include "CFxSystemServices.h"
+#include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdEditor.h"
+#include "OdRxInit.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,7 +18,169 @@
 
 #include <algorithm>
 
-CFxUIControl::~CFxUIControl() = default;
+namespace {
+
+CFxDocumentManager* CurrentDocumentManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+OdEditor* CurrentEditor() {
+    return odIsInitialized() ? odedEditor() : nullptr;
+}
+
+} // namespace
+
+CFxUIControl::CFxUIControl(OdDbDatabase* database, bool /*flag*/) : m_database(database) {
+    Connect();
+}
+
+CFxUIControl::~CFxUIControl() {
+    Watch(nullptr);
+    if (m_documents && m_documents == CurrentDocumentManager())
+        m_documents->RemoveReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
+    if (m_editor && m_editor == CurrentEditor())
+        m_editor->removeReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
+}
+
+void* CFxUIControl::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CFxUIControl::operator delete(void* block) {
+    ::operator delete(block);
+}
+
+void CFxUIControl::Connect() {
+    if (!m_documents && (m_documents = CurrentDocumentManager()))
+        m_documents->AddReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
+    if (!m_editor && (m_editor = CurrentEditor()))
+        m_editor->addReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
+    WatchActiveDrawing();
+}
+
+std::vector<OdDbObjectId> CFxUIControl::GetIdArray() {
+    if (!m_watchedIds.empty())
+        return m_watchedIds;
+    std::vector<OdDbObjectId> ids;
+    if (CFxDocument* document = ACTIVE_DOCUMENT())
+        if (CFxSelectionSet* set = document->GetFxSelectionSet())
+            ids = set->GetIdArray();
+    return ids;
+}
+
+OdDbDatabase* CFxUIControl::GetFxDatabase() {
+    if (m_database)
+        return m_database;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    return document ? document->GetFxDatabase() : nullptr;
+}
+
+void CFxUIControl::SetEnabled(bool enabled) {
+    if (QWidget* widget = GetWidget())
+        widget->setEnabled(enabled);
+}
+
+void CFxUIControl::UpdateEnabledState() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    if (!document) {
+        SetEnabled(false);
+        return;
+    }
+    CFxCommandContext* context = document->GetFxCommandContext();
+    SetEnabled(!m_disabledOnCommand || !context || context->IsIdle());
+}
+
+bool CFxUIControl::IsWatched(const OdDbObjectId& id) const {
+    return std::find(m_watchedIds.begin(), m_watchedIds.end(), id) != m_watchedIds.end();
+}
+
+void CFxUIControl::Watch(OdDbDatabase* database) {
+    if (database == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+    m_watched = database;
+    if (m_watched)
+        m_watched->addReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+}
+
+void CFxUIControl::WatchActiveDrawing() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    Watch(m_database ? m_database : document ? document->GetFxDatabase() : nullptr);
+}
+
+void CFxUIControl::DocumentDestroyed(CFxDocument*, const CFxString&) {
+    WatchActiveDrawing();
+    UpdateEnabledState();
+    Invalidate();
+}
+
+void CFxUIControl::DatabaseAttached(CFxDocument*) {
+    WatchActiveDrawing();
+    Invalidate();
+}
+
+void CFxUIControl::DatabaseDetached(CFxDocument* document) {
+    if (document && static_cast<OdDbDatabase*>(document->GetFxDatabase()) == m_watched)
+        Watch(nullptr);
+    Invalidate();
+}
+
+void CFxUIControl::DocumentToBeDeactivated(CFxDocument*) {
+    if (!m_database)
+        Watch(nullptr);
+}
+
+void CFxUIControl::DocumentActivated(CFxDocument*) {
+    WatchActiveDrawing();
+    UpdateEnabledState();
+    Invalidate();
+}
+
+void CFxUIControl::objectModified(const OdDbDatabase*, const OdDbObject* object) {
+    if (object && IsWatched(object->objectId()))
+        Invalidate();
+}
+
+void CFxUIControl::headerSysVarChanged(const OdDbDatabase*, const OdString&) {
+    Invalidate();
+}
+
+void CFxUIControl::goodbye(const OdDbDatabase* database) {
+    if (database == m_watched)
+        m_watched = nullptr;
+}
+
+void CFxUIControl::BeginQuiescentState(CFxUserIO*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::EndQuiescentState(CFxUserIO*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::commandWillStart(OdEdCommand*, OdEdCommandContext*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::commandEnded(OdEdCommand*, OdEdCommandContext*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::commandCancelled(OdEdCommand*, OdEdCommandContext*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::commandFailed(OdEdCommand*, OdEdCommandContext*) {
+    CommandStateChanged();
+}
+
+// Only controls marked disabled on command follow the command state.
+void CFxUIControl::CommandStateChanged() {
+    if (m_disabledOnCommand)
+        UpdateEnabledState();
+}
 
 void CFxUIControl::Invalidate() {
     m_valid = false;
