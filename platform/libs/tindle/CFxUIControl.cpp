@@ -6,6 +6,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
@@ -36,11 +37,17 @@ CFxUIControl::CFxUIControl(OdDbDatabase* database, bool /*flag*/) : m_database(d
 }
 
 CFxUIControl::~CFxUIControl() {
-    Watch(nullptr);
+    Disconnect();
+}
+
+void CFxUIControl::Disconnect() {
+    Watch(nullptr, nullptr);
     if (m_documents && m_documents == CurrentDocumentManager())
         m_documents->RemoveReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
     if (m_editor && m_editor == CurrentEditor())
         m_editor->removeReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
+    m_documents = nullptr;
+    m_editor = nullptr;
 }
 
 void* CFxUIControl::operator new(std::size_t size) {
@@ -95,19 +102,35 @@ bool CFxUIControl::IsWatched(const OdDbObjectId& id) const {
     return std::find(m_watchedIds.begin(), m_watchedIds.end(), id) != m_watchedIds.end();
 }
 
-void CFxUIControl::Watch(OdDbDatabase* database) {
-    if (database == m_watched)
-        return;
-    if (m_watched)
-        m_watched->removeReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
-    m_watched = database;
-    if (m_watched)
-        m_watched->addReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+void CFxUIControl::Watch(OdDbDatabase* database, CFxUserIO* userIO) {
+    if (database != m_watched) {
+        if (m_watched)
+            m_watched->removeReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+        m_watched = database;
+        if (m_watched)
+            m_watched->addReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+    }
+    if (userIO != m_userIO) {
+        if (m_userIO)
+            m_userIO->RemoveInputContextReactor(static_cast<OdStaticRxObject<CFxInputContextReactor>*>(this));
+        m_userIO = userIO;
+        if (m_userIO)
+            m_userIO->AddInputContextReactor(static_cast<OdStaticRxObject<CFxInputContextReactor>*>(this));
+    }
 }
 
 void CFxUIControl::WatchActiveDrawing() {
     CFxDocument* document = ACTIVE_DOCUMENT();
-    Watch(m_database ? m_database : document ? document->GetFxDatabase() : nullptr);
+    OdDbDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
+    Watch(m_database ? m_database : drawing, document ? document->GetFxUserIO() : nullptr);
+}
+
+// The document's input goes with it: the reactor leaves it first.
+void CFxUIControl::DocumentToBeDestroyed(CFxDocument* document) {
+    if (document && document->GetFxUserIO() == m_userIO)
+        Watch(m_watched, nullptr);
+    if (document && static_cast<OdDbDatabase*>(document->GetFxDatabase()) == m_watched && !m_database)
+        Watch(nullptr, m_userIO);
 }
 
 void CFxUIControl::DocumentDestroyed(CFxDocument*, const CFxString&) {
@@ -123,13 +146,12 @@ void CFxUIControl::DatabaseAttached(CFxDocument*) {
 
 void CFxUIControl::DatabaseDetached(CFxDocument* document) {
     if (document && static_cast<OdDbDatabase*>(document->GetFxDatabase()) == m_watched)
-        Watch(nullptr);
+        Watch(nullptr, m_userIO);
     Invalidate();
 }
 
 void CFxUIControl::DocumentToBeDeactivated(CFxDocument*) {
-    if (!m_database)
-        Watch(nullptr);
+    Watch(m_database, nullptr);
 }
 
 void CFxUIControl::DocumentActivated(CFxDocument*) {
@@ -141,10 +163,6 @@ void CFxUIControl::DocumentActivated(CFxDocument*) {
 void CFxUIControl::objectModified(const OdDbDatabase*, const OdDbObject* object) {
     if (object && IsWatched(object->objectId()))
         Invalidate();
-}
-
-void CFxUIControl::headerSysVarChanged(const OdDbDatabase*, const OdString&) {
-    Invalidate();
 }
 
 void CFxUIControl::goodbye(const OdDbDatabase* database) {

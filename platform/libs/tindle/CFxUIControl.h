@@ -39,6 +39,9 @@ public:
     // Registers with the document manager and the editor once they exist and watches the active
     // drawing; harmless when already done.
     void Connect();
+    // Leaves the document manager, the editor, the watched drawing and its input; the destructor
+    // does it too.
+    void Disconnect();
 
     // The ids set by SetIdsOverride, else the active drawing's main selection set.
     virtual std::vector<OdDbObjectId> GetIdArray();
@@ -80,6 +83,7 @@ public:
     static void RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids);
 
     // Document manager.
+    void DocumentToBeDestroyed(CFxDocument* document) override;
     void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
     void DatabaseAttached(CFxDocument* document) override;
     void DatabaseDetached(CFxDocument* document) override;
@@ -87,7 +91,6 @@ public:
     void DocumentActivated(CFxDocument* document) override;
     // Database of the active drawing.
     void objectModified(const OdDbDatabase* database, const OdDbObject* object) override;
-    void headerSysVarChanged(const OdDbDatabase* database, const OdString& name) override;
     void goodbye(const OdDbDatabase* database) override;
     // Input context: the idle prompt begins and ends.
     void BeginQuiescentState(CFxUserIO* userIO) override;
@@ -102,13 +105,15 @@ protected:
     void SetValid() { m_valid = true; }
 
 private:
-    // Moves the database reactor to the given drawing.
-    void Watch(OdDbDatabase* database);
+    // Moves the database reactor to the given drawing and the input reactor to the document's
+    // input (null for none).
+    void Watch(OdDbDatabase* database, CFxUserIO* userIO);
     void WatchActiveDrawing();
     void CommandStateChanged();
 
     OdDbDatabase* m_database;
     OdDbDatabase* m_watched = nullptr;
+    CFxUserIO* m_userIO = nullptr;
     CFxDocumentManager* m_documents = nullptr;
     OdEditor* m_editor = nullptr;
     std::vector<OdDbObjectId> m_watchedIds;
