@@ -363,7 +363,7 @@ TEST_F(PropertiesPaletteTest, ControlsGreyOutWhileACommandRunsWhenMarkedSo) {
         palette.commandEnded(nullptr, nullptr);
         EXPECT_EQ(filter->isEnabled(), row.enabledWhileRunning) << row.disabledOnCommand;
         context->PopCommandToken();
-        palette.BeginQuiescentState(nullptr);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(filter->isEnabled());
     }
     // Activation updates the state too: no drawing, nothing to edit.

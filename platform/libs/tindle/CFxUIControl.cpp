@@ -6,7 +6,6 @@
 #include "CFxDocumentManager.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
-#include "CFxUserIO.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
@@ -15,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,7 +41,7 @@ CFxUIControl::~CFxUIControl() {
 }
 
 void CFxUIControl::Disconnect() {
-    Watch(nullptr, nullptr);
+    Watch(nullptr);
     if (m_documents && m_documents == CurrentDocumentManager())
         m_documents->RemoveReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
     if (m_editor && m_editor == CurrentEditor())
@@ -102,35 +102,19 @@ bool CFxUIControl::IsWatched(const OdDbObjectId& id) const {
     return std::find(m_watchedIds.begin(), m_watchedIds.end(), id) != m_watchedIds.end();
 }
 
-void CFxUIControl::Watch(OdDbDatabase* database, CFxUserIO* userIO) {
-    if (database != m_watched) {
-        if (m_watched)
-            m_watched->removeReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
-        m_watched = database;
-        if (m_watched)
-            m_watched->addReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
-    }
-    if (userIO != m_userIO) {
-        if (m_userIO)
-            m_userIO->RemoveInputContextReactor(static_cast<OdStaticRxObject<CFxInputContextReactor>*>(this));
-        m_userIO = userIO;
-        if (m_userIO)
-            m_userIO->AddInputContextReactor(static_cast<OdStaticRxObject<CFxInputContextReactor>*>(this));
-    }
+void CFxUIControl::Watch(OdDbDatabase* database) {
+    if (database == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+    m_watched = database;
+    if (m_watched)
+        m_watched->addReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
 }
 
 void CFxUIControl::WatchActiveDrawing() {
     CFxDocument* document = ACTIVE_DOCUMENT();
-    OdDbDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
-    Watch(m_database ? m_database : drawing, document ? document->GetFxUserIO() : nullptr);
-}
-
-// The document's input goes with it: the reactor leaves it first.
-void CFxUIControl::DocumentToBeDestroyed(CFxDocument* document) {
-    if (document && document->GetFxUserIO() == m_userIO)
-        Watch(m_watched, nullptr);
-    if (document && static_cast<OdDbDatabase*>(document->GetFxDatabase()) == m_watched && !m_database)
-        Watch(nullptr, m_userIO);
+    Watch(m_database ? m_database : document ? document->GetFxDatabase() : nullptr);
 }
 
 void CFxUIControl::DocumentDestroyed(CFxDocument*, const CFxString&) {
@@ -146,12 +130,12 @@ void CFxUIControl::DatabaseAttached(CFxDocument*) {
 
 void CFxUIControl::DatabaseDetached(CFxDocument* document) {
     if (document && static_cast<OdDbDatabase*>(document->GetFxDatabase()) == m_watched)
-        Watch(nullptr, m_userIO);
+        Watch(nullptr);
     Invalidate();
 }
 
 void CFxUIControl::DocumentToBeDeactivated(CFxDocument*) {
-    Watch(m_database, nullptr);
+    Watch(m_database);
 }
 
 void CFxUIControl::DocumentActivated(CFxDocument*) {
@@ -183,15 +167,15 @@ void CFxUIControl::commandWillStart(OdEdCommand*, OdEdCommandContext*) {
 }
 
 void CFxUIControl::commandEnded(OdEdCommand*, OdEdCommandContext*) {
-    CommandStateChanged();
+    CommandFinished();
 }
 
 void CFxUIControl::commandCancelled(OdEdCommand*, OdEdCommandContext*) {
-    CommandStateChanged();
+    CommandFinished();
 }
 
 void CFxUIControl::commandFailed(OdEdCommand*, OdEdCommandContext*) {
-    CommandStateChanged();
+    CommandFinished();
 }
 
 // Only controls marked disabled on command follow the command state.
@@ -232,4 +216,10 @@ bool OnLockedLayer(const OdDbObjectId& id) {
 
 void CFxUIControl::RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids) {
     ids.erase(std::remove_if(ids.begin(), ids.end(), OnLockedLayer), ids.end());
+}
+
+void CFxUIControl::CommandFinished() {
+    CommandStateChanged();
+    if (QWidget* widget = m_disabledOnCommand ? GetWidget() : nullptr)
+        QTimer::singleShot(0, widget, [this] { CommandStateChanged(); });
 }

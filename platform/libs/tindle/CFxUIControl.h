@@ -83,7 +83,6 @@ public:
     static void RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids);
 
     // Document manager.
-    void DocumentToBeDestroyed(CFxDocument* document) override;
     void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
     void DatabaseAttached(CFxDocument* document) override;
     void DatabaseDetached(CFxDocument* document) override;
@@ -105,15 +104,16 @@ protected:
     void SetValid() { m_valid = true; }
 
 private:
-    // Moves the database reactor to the given drawing and the input reactor to the document's
-    // input (null for none).
-    void Watch(OdDbDatabase* database, CFxUserIO* userIO);
+    // Moves the database reactor to the given drawing (null for none).
+    void Watch(OdDbDatabase* database);
     void WatchActiveDrawing();
     void CommandStateChanged();
+    // A command ends while its token is still on the stack: the state is taken again once the
+    // event loop is back, at the idle prompt.
+    void CommandFinished();
 
     OdDbDatabase* m_database;
     OdDbDatabase* m_watched = nullptr;
-    CFxUserIO* m_userIO = nullptr;
     CFxDocumentManager* m_documents = nullptr;
     OdEditor* m_editor = nullptr;
     std::vector<OdDbObjectId> m_watchedIds;
