@@ -88,14 +88,14 @@ void CFxUIControl::SetEnabled(bool enabled) {
         widget->setEnabled(enabled);
 }
 
+// A control marked disabled on command is off while the active drawing runs a command; with
+// no drawing nothing runs. Other controls are left alone.
 void CFxUIControl::UpdateEnabledState() {
-    CFxDocument* document = ACTIVE_DOCUMENT();
-    if (!document) {
-        SetEnabled(false);
+    if (!m_disabledOnCommand)
         return;
-    }
-    CFxCommandContext* context = document->GetFxCommandContext();
-    SetEnabled(!m_disabledOnCommand || !context || context->IsIdle());
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    SetEnabled(!context || context->IsIdle());
 }
 
 bool CFxUIControl::IsWatched(const OdDbObjectId& id) const {

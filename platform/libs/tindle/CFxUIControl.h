@@ -56,8 +56,8 @@ public:
     // Marks the control for a refresh and repaints its widget; the refresh itself happens in
     // Update, called from the widget's paint cycle.
     virtual void Invalidate();
-    // Enabled while the active drawing is at the idle prompt (or always, unless disabled on
-    // command); disabled without an active drawing.
+    // A control disabled on command is enabled unless the active drawing runs a command;
+    // other controls keep their state.
     virtual void UpdateEnabledState();
     // The step before a control writes objects: the control is brought back in step by the
     // object notifications that follow.
