@@ -243,6 +243,32 @@ void CDeZurerevoziWindow::UpdateEnabledState() {
     update();
 }
 
+void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* object) {
+    if (!IsValid() || !object)
+        return;
+    const OdDbObjectId id = object->objectId();
+    if (!GetWatchedIds().empty()) {
+        if (IsWatched(id))
+            Invalidate();
+        return;
+    }
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxSelectionSet* set = document ? document->GetFxSelectionSet() : nullptr;
+    if (set && set->IsMember(id)) {
+        Invalidate();
+        return;
+    }
+    if (document && id == ActiveViewportId(document->GetFxDatabase())) {
+        // With objects selected the viewport is not shown; when it is the one shown, its values
+        // change in place (panning and zooming) and the panel is not rebuilt.
+        if (set && set->GetTotal() > 0)
+            return;
+        if (!m_ids.empty() && m_ids.front() == id)
+            return;
+    }
+    Invalidate();
+}
+
 void CDeZurerevoziWindow::ClassNameChanged(int value) {
     if (value >= 0)
         Invalidate();

@@ -39,11 +39,14 @@ public:
     // Makes the PICKADD button show the current mode.
     void UpdatePickAddButton();
     // Switches the panel, the class filter and the PICKADD and Select buttons; Smart Select stays.
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool enabled) override;
     // Enabled while the active drawing's command context is idle; disabled without a drawing.
-    void UpdateEnabledState();
+    void UpdateEnabledState() override;
     QWidget* GetWidget() override { return this; }
     void Update() override { FillClassCombo(); }
+    // Invalidates for a watched object, a selected one, the active viewport while nothing is
+    // selected and the panel shows another object, and any other object.
+    void objectModified(const OdDbDatabase* database, const OdDbObject* object) override;
 
     QComboBox* ClassFilter() const { return comboBox; }
     const std::vector<OdDbObjectId>& ShownIds() const { return m_ids; }

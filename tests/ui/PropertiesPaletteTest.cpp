@@ -6,6 +6,8 @@
 #include "FakeSystemServices.h"
 #include "FxFakeDocumentManager.h"
 
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxMenu.h"
@@ -86,9 +88,11 @@ protected:
         document->AttachDatabase(drawing.get());
         services.documents.documents.push_back(document);
         services.documents.active = document;
+        palette.Connect();
         palette.show();
     }
     void TearDown() override {
+        palette.Disconnect();
         SetFxSystemServices(nullptr);
         DocumentTest::TearDown();
     }
@@ -339,6 +343,100 @@ TEST_F(PropertiesPaletteTest, SmartSelectStaysEnabledWithoutADrawing) {
     for (const char* name : {"frame_properties", "comboBox", "tbPICKADD", "tbSelect"})
         EXPECT_FALSE(palette.findChild<QWidget*>(name)->isEnabled()) << name;
     EXPECT_TRUE(palette.findChild<QWidget*>("tbSmartSelect")->isEnabled());
+}
+
+TEST_F(PropertiesPaletteTest, ControlsGreyOutWhileACommandRunsWhenMarkedSo) {
+    CFxCommandContext* context = document->GetFxCommandContext();
+    auto* filter = palette.findChild<QWidget*>("comboBox");
+    auto* smartSelect = palette.findChild<QWidget*>("tbSmartSelect");
+    struct Row {
+        bool disabledOnCommand;
+        bool enabledWhileRunning;
+    };
+    for (const Row& row : {Row{true, false}, Row{false, true}}) {
+        palette.SetDisabledOnCommand(row.disabledOnCommand);
+        context->PushCommandToken(CFxCommandToken());
+        palette.commandWillStart(nullptr, nullptr);
+        EXPECT_EQ(filter->isEnabled(), row.enabledWhileRunning) << row.disabledOnCommand;
+        EXPECT_TRUE(smartSelect->isEnabled());
+        // The command ends while its token is still on the stack; the idle prompt follows.
+        palette.commandEnded(nullptr, nullptr);
+        EXPECT_EQ(filter->isEnabled(), row.enabledWhileRunning) << row.disabledOnCommand;
+        context->PopCommandToken();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(filter->isEnabled());
+    }
+    // Activation updates the state too: no drawing, nothing to edit.
+    services.documents.active = nullptr;
+    palette.DocumentActivated(nullptr);
+    EXPECT_FALSE(filter->isEnabled());
+    EXPECT_EQ(palette.GetWatchedDatabase(), nullptr);
+}
+
+TEST_F(PropertiesPaletteTest, ActivatingADrawingMovesTheWatchAndInvalidates) {
+    EXPECT_EQ(palette.GetWatchedDatabase(), drawing.get());
+    CFxDocumentImpl* other = NewDocument();
+    CFxDatabaseImplPtr otherDrawing = NewDrawing();
+    other->AttachDatabase(otherDrawing.get());
+    palette.RefreshProperties();
+    services.documents.active = other;
+    palette.DocumentToBeDeactivated(document);
+    palette.DocumentActivated(other);
+    EXPECT_EQ(palette.GetWatchedDatabase(), otherDrawing.get());
+    EXPECT_FALSE(palette.IsValid());
+    services.documents.active = document;
+    palette.DocumentActivated(document);
+}
+
+TEST_F(PropertiesPaletteTest, AMovedSelectedLineInvalidatesThePalette) {
+    const OdDbObjectId line = Line();
+    Select({line});
+    palette.RefreshProperties();
+    ASSERT_TRUE(palette.IsValid());
+    OdDbLine::cast(line.safeOpenObject(OdDb::kForWrite))->setStartPoint(OdGePoint3d(1, 1, 0));
+    EXPECT_FALSE(palette.IsValid());
+}
+
+TEST_F(PropertiesPaletteTest, ObjectChangesInvalidateByTheirRole) {
+    const OdDbObjectId selected = Line();
+    const OdDbObjectId other = Circle();
+    palette.RefreshProperties();
+    const OdDbObjectId viewport = palette.ShownIds().at(0);
+    struct Row {
+        const char* name;
+        bool select;
+        std::vector<OdDbObjectId> watched;
+        OdDbObjectId modified;
+        bool invalidates;
+    };
+    const Row rows[] = {
+        {"selected object", true, {}, selected, true},
+        {"object not selected", true, {}, other, true},
+        {"shown viewport, nothing selected", false, {}, viewport, false},
+        {"viewport with a selection", true, {}, viewport, false},
+        {"watched object", true, {other}, other, true},
+        {"selected but not watched", true, {other}, selected, false},
+    };
+    for (const Row& row : rows) {
+        Set().Clear();
+        if (row.select)
+            Select({selected});
+        palette.SetIdsOverride({});
+        palette.RefreshProperties();
+        palette.SetIdsOverride(row.watched);
+        ASSERT_TRUE(palette.IsValid()) << row.name;
+        palette.objectModified(drawing.get(), row.modified.safeOpenObject().get());
+        EXPECT_EQ(!palette.IsValid(), row.invalidates) << row.name;
+    }
+    // With no viewport shown (a line is), a change of the active viewport invalidates.
+    Set().Clear();
+    palette.SetIdsOverride({});
+    palette.RefreshProperties();
+    Select({selected});
+    palette.RefreshProperties();
+    Set().Clear();
+    palette.objectModified(drawing.get(), viewport.safeOpenObject().get());
+    EXPECT_FALSE(palette.IsValid());
 }
 
 } // namespace

@@ -1,15 +1,188 @@
 #include "CFxUIControl.h"
 
+#include "CFxCommandContext.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxSelectionSet.h"
+#include "CFxSystemServices.h"
+#include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdEditor.h"
+#include "OdRxInit.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
-CFxUIControl::~CFxUIControl() = default;
+namespace {
+
+CFxDocumentManager* CurrentDocumentManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+OdEditor* CurrentEditor() {
+    return odIsInitialized() ? odedEditor() : nullptr;
+}
+
+} // namespace
+
+CFxUIControl::CFxUIControl(OdDbDatabase* database, bool /*flag*/) : m_database(database) {
+    Connect();
+}
+
+CFxUIControl::~CFxUIControl() {
+    Disconnect();
+}
+
+void CFxUIControl::Disconnect() {
+    Watch(nullptr);
+    if (m_documents && m_documents == CurrentDocumentManager())
+        m_documents->RemoveReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
+    if (m_editor && m_editor == CurrentEditor())
+        m_editor->removeReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
+    m_documents = nullptr;
+    m_editor = nullptr;
+}
+
+void* CFxUIControl::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CFxUIControl::operator delete(void* block) {
+    ::operator delete(block);
+}
+
+void CFxUIControl::Connect() {
+    if (!m_documents && (m_documents = CurrentDocumentManager()))
+        m_documents->AddReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
+    if (!m_editor && (m_editor = CurrentEditor()))
+        m_editor->addReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
+    WatchActiveDrawing();
+}
+
+std::vector<OdDbObjectId> CFxUIControl::GetIdArray() {
+    if (!m_watchedIds.empty())
+        return m_watchedIds;
+    std::vector<OdDbObjectId> ids;
+    if (CFxDocument* document = ACTIVE_DOCUMENT())
+        if (CFxSelectionSet* set = document->GetFxSelectionSet())
+            ids = set->GetIdArray();
+    return ids;
+}
+
+OdDbDatabase* CFxUIControl::GetFxDatabase() {
+    if (m_database)
+        return m_database;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    return document ? document->GetFxDatabase() : nullptr;
+}
+
+void CFxUIControl::SetEnabled(bool enabled) {
+    if (QWidget* widget = GetWidget())
+        widget->setEnabled(enabled);
+}
+
+// A control marked disabled on command is off while the active drawing runs a command; with
+// no drawing nothing runs. Other controls are left alone.
+void CFxUIControl::UpdateEnabledState() {
+    if (!m_disabledOnCommand)
+        return;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    SetEnabled(!context || context->IsIdle());
+}
+
+bool CFxUIControl::IsWatched(const OdDbObjectId& id) const {
+    return std::find(m_watchedIds.begin(), m_watchedIds.end(), id) != m_watchedIds.end();
+}
+
+void CFxUIControl::Watch(OdDbDatabase* database) {
+    if (database == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+    m_watched = database;
+    if (m_watched)
+        m_watched->addReactor(static_cast<OdStaticRxObject<CFxDatabaseReactor>*>(this));
+}
+
+void CFxUIControl::WatchActiveDrawing() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    Watch(m_database ? m_database : document ? document->GetFxDatabase() : nullptr);
+}
+
+void CFxUIControl::DocumentDestroyed(CFxDocument*, const CFxString&) {
+    WatchActiveDrawing();
+    UpdateEnabledState();
+    Invalidate();
+}
+
+void CFxUIControl::DatabaseAttached(CFxDocument*) {
+    WatchActiveDrawing();
+    Invalidate();
+}
+
+void CFxUIControl::DatabaseDetached(CFxDocument* document) {
+    if (document && static_cast<OdDbDatabase*>(document->GetFxDatabase()) == m_watched)
+        Watch(nullptr);
+    Invalidate();
+}
+
+void CFxUIControl::DocumentToBeDeactivated(CFxDocument*) {
+    Watch(m_database);
+}
+
+void CFxUIControl::DocumentActivated(CFxDocument*) {
+    WatchActiveDrawing();
+    UpdateEnabledState();
+    Invalidate();
+}
+
+void CFxUIControl::objectModified(const OdDbDatabase*, const OdDbObject* object) {
+    if (object && IsWatched(object->objectId()))
+        Invalidate();
+}
+
+void CFxUIControl::goodbye(const OdDbDatabase* database) {
+    if (database == m_watched)
+        m_watched = nullptr;
+}
+
+void CFxUIControl::BeginQuiescentState(CFxUserIO*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::EndQuiescentState(CFxUserIO*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::commandWillStart(OdEdCommand*, OdEdCommandContext*) {
+    CommandStateChanged();
+}
+
+void CFxUIControl::commandEnded(OdEdCommand*, OdEdCommandContext*) {
+    CommandFinished();
+}
+
+void CFxUIControl::commandCancelled(OdEdCommand*, OdEdCommandContext*) {
+    CommandFinished();
+}
+
+void CFxUIControl::commandFailed(OdEdCommand*, OdEdCommandContext*) {
+    CommandFinished();
+}
+
+// Only controls marked disabled on command follow the command state.
+void CFxUIControl::CommandStateChanged() {
+    if (m_disabledOnCommand)
+        UpdateEnabledState();
+}
 
 void CFxUIControl::Invalidate() {
     m_valid = false;
@@ -43,4 +216,10 @@ bool OnLockedLayer(const OdDbObjectId& id) {
 
 void CFxUIControl::RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids) {
     ids.erase(std::remove_if(ids.begin(), ids.end(), OnLockedLayer), ids.end());
+}
+
+void CFxUIControl::CommandFinished() {
+    CommandStateChanged();
+    if (QWidget* widget = m_disabledOnCommand ? GetWidget() : nullptr)
+        QTimer::singleShot(0, widget, [this] { CommandStateChanged(); });
 }
