@@ -2,6 +2,7 @@
 // and its keys; and the performance timers dialog it opens.
 
 #include "CDaZedPerformanceData.h"
+#include "FxTestProfile.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
@@ -27,15 +28,7 @@
 
 namespace {
 
-class WindowProfile : public CFxProfile, public CFxProfileManager {
-public:
-    CFxString GetName() const override { return CFxString("test"); }
-    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-    CFxPreferences* GetPreferences() override { return &preferences; }
-    CFxSettings* GetSettings() override { return nullptr; }
-    CFxProfile* GetCurrentProfile() override { return this; }
-    CFxPreferencesImpl preferences;
-};
+using WindowProfile = FxTestProfile;
 
 class WindowServices : public ShellServices {
 public:

@@ -2,6 +2,7 @@
 // both modes, the UI manager's part in adding palettes, key forwarding, the close request and
 // the power broadcast.
 #include "CFxCommandLine.h"
+#include "FxTestProfile.h"
 #include "CFxCommandWindow.h"
 #include "CFxDockWidgetMac.h"
 #include "CFxDockWidgetWin.h"
@@ -36,15 +37,7 @@
 
 namespace {
 
-class FrameProfile : public CFxProfile, public CFxProfileManager {
-public:
-    CFxString GetName() const override { return CFxString("test"); }
-    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-    CFxPreferences* GetPreferences() override { return &preferences; }
-    CFxSettings* GetSettings() override { return nullptr; }
-    CFxProfile* GetCurrentProfile() override { return this; }
-    CFxPreferencesImpl preferences;
-};
+using FrameProfile = FxTestProfile;
 
 class FrameServices : public FakeSystemServices {
 public:

@@ -2,6 +2,7 @@
 // the command window's close confirmation and the option toolbar.
 
 #include "CFxDockWidgetMac.h"
+#include "FxTestProfile.h"
 #include "CFxDockWidgetWin.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
@@ -21,15 +22,7 @@
 
 namespace {
 
-class PaletteProfile : public CFxProfile, public CFxProfileManager {
-public:
-    CFxString GetName() const override { return CFxString("test"); }
-    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-    CFxPreferences* GetPreferences() override { return &preferences; }
-    CFxSettings* GetSettings() override { return nullptr; }
-    CFxProfile* GetCurrentProfile() override { return this; }
-    CFxPreferencesImpl preferences;
-};
+using PaletteProfile = FxTestProfile;
 
 class PaletteServices : public ShellServices {
 public:

@@ -1,6 +1,7 @@
 // OPMSTATE and CLISTATE read the main window's properties and command palettes: docked and
 // shown, tabbed behind another palette, floating, hidden, and before the window exists.
 #include "CFxDockWidgetWin.h"
+#include "FxTestProfile.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxPreferencesImpl.h"
@@ -18,15 +19,7 @@
 #include <memory>
 
 namespace {
-class PaletteProfile : public CFxProfile, public CFxProfileManager {
-public:
-    CFxString GetName() const override { return CFxString("test"); }
-    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-    CFxPreferences* GetPreferences() override { return &preferences; }
-    CFxSettings* GetSettings() override { return nullptr; }
-    CFxProfile* GetCurrentProfile() override { return this; }
-    CFxPreferencesImpl preferences;
-};
+using PaletteProfile = FxTestProfile;
 
 class PaletteServices : public FakeSystemServices {
 public:

@@ -1,6 +1,7 @@
 // The Properties palette's class filter over a drawing's main selection set: which entries it
 // lists, which objects it shows, the refresh cycle and the guards that defer a refresh.
 #include "CDeZurerevoziWindow.h"
+#include "FxTestProfile.h"
 
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
@@ -33,15 +34,7 @@
 
 namespace {
 
-class FakeProfile : public CFxProfile, public CFxProfileManager {
-public:
-    CFxString GetName() const override { return CFxString("test"); }
-    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-    CFxPreferences* GetPreferences() override { return &preferences; }
-    CFxSettings* GetSettings() override { return nullptr; }
-    CFxProfile* GetCurrentProfile() override { return this; }
-    CFxPreferencesImpl preferences;
-};
+using FakeProfile = FxTestProfile;
 
 class PaletteFrame : public CFxMainFrame {
 public:
