@@ -171,21 +171,19 @@ void CFxUserIOImpl::ReadStageAnswer(const CFxString& prompt, CFxTracker* tracker
     }
 }
 
-int CFxUserIOImpl::TextAnswerStatus(const StageAnswer& answer, bool hasDefault) {
+int CFxUserIOImpl::TextAnswerStatus(const StageAnswer& answer, const double* defaultValue, double* result) {
     const int options = GetInputOptions();
     if (m_inputText.isEmpty()) {
-        if (hasDefault)
+        if (defaultValue) {
+            *result = *defaultValue;
             return kRTNORM;
+        }
         return (options & 128) || !(options & 1) ? kRTKWORD : kRTERROR;
     }
     if (answer.matches.size() == 1)
         return kRTKWORD;
-    if (answer.matches.size() > 1) {
-        const int status = MatchKeyword(this, m_keywords, answer.matches, m_inputText);
-        if (status != kRTERROR)
-            return status;
-        return kRTERROR;
-    }
+    if (answer.matches.size() > 1)
+        return MatchKeyword(this, m_keywords, answer.matches, m_inputText);
     return (options & 128) ? kRTKWORD : kRTERROR;
 }
 
@@ -267,11 +265,7 @@ int CFxUserIOImpl::DistanceStages(const CFxString& prompt, const double* default
                 *result = answer.value;
                 return kRTNORM;
             case StageAnswer::kText: {
-                const int status = TextAnswerStatus(answer, defaultValue != nullptr);
-                if (status == kRTNORM && m_inputText.isEmpty()) {
-                    *result = *defaultValue;
-                    return kRTNORM;
-                }
+                const int status = TextAnswerStatus(answer, defaultValue, result);
                 if (status != kRTERROR)
                     return status;
                 reject(kDistanceFirst);
@@ -319,11 +313,7 @@ int CFxUserIOImpl::DistanceStages(const CFxString& prompt, const double* default
             return kRTNORM;
         }
         case StageAnswer::kText: {
-            const int status = TextAnswerStatus(answer, defaultValue != nullptr);
-            if (status == kRTNORM && m_inputText.isEmpty()) {
-                *result = *defaultValue;
-                return kRTNORM;
-            }
+            const int status = TextAnswerStatus(answer, defaultValue, result);
             if (status != kRTERROR)
                 return status;
             reject(kDistanceSecond);
@@ -461,11 +451,7 @@ int CFxUserIOImpl::TwoPointAngleLoop(bool relativeToBase, const CFxString& promp
             case StageAnswer::kValue:
                 return answerAngle(answer.value);
             case StageAnswer::kText: {
-                const int status = TextAnswerStatus(answer, defaultValue != nullptr);
-                if (status == kRTNORM && m_inputText.isEmpty()) {
-                    *result = *defaultValue;
-                    return kRTNORM;
-                }
+                const int status = TextAnswerStatus(answer, defaultValue, result);
                 if (status != kRTERROR)
                     return status;
                 reject(kAngleFirst);
@@ -510,11 +496,7 @@ int CFxUserIOImpl::TwoPointAngleLoop(bool relativeToBase, const CFxString& promp
             second = answer.point;
             break;
         case StageAnswer::kText: {
-            const int status = TextAnswerStatus(answer, defaultValue != nullptr);
-            if (status == kRTNORM && m_inputText.isEmpty()) {
-                *result = *defaultValue;
-                return kRTNORM;
-            }
+            const int status = TextAnswerStatus(answer, defaultValue, result);
             if (status != kRTERROR)
                 return status;
             reject(kAngleSecond);

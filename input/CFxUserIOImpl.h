@@ -317,8 +317,9 @@ private:
     void ReadStageAnswer(const CFxString& prompt, CFxTracker* tracker,
                          const std::vector<CFxTracker*>* extraTrackers, const OdGePoint3d* pointBase,
                          NumberKind numbers, StageAnswer& out);
-    // Enter or a word at a number prompt: the status to end with, or RTERROR to refuse it.
-    int TextAnswerStatus(const StageAnswer& answer, bool hasDefault);
+    // Enter or a word at a number prompt: the status to end with (Enter with a default writes the
+    // default to the result), or RTERROR to refuse it.
+    int TextAnswerStatus(const StageAnswer& answer, const double* defaultValue, double* result);
     int TwoPointAngleLoop(bool relativeToBase, const CFxString& prompt, const double* defaultValue,
                           const OdGePoint3d* basePoint, double* result, CFxDWGDirectTracker* dragTracker,
                           const CFxString& errorMessage, const std::vector<CFxTracker*>* extraTrackers,
