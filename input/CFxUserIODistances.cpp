@@ -171,20 +171,25 @@ void CFxUserIOImpl::ReadStageAnswer(const CFxString& prompt, CFxTracker* tracker
     }
 }
 
-int CFxUserIOImpl::TextAnswerStatus(const StageAnswer& answer, const double* defaultValue, double* result) {
+int CFxUserIOImpl::WordAnswerStatus(const std::vector<int>& matches, bool hasDefault) {
     const int options = GetInputOptions();
     if (m_inputText.isEmpty()) {
-        if (defaultValue) {
-            *result = *defaultValue;
+        if (hasDefault)
             return kRTNORM;
-        }
         return (options & 128) || !(options & 1) ? kRTKWORD : kRTERROR;
     }
-    if (answer.matches.size() == 1)
+    if (matches.size() == 1)
         return kRTKWORD;
-    if (answer.matches.size() > 1)
-        return MatchKeyword(this, m_keywords, answer.matches, m_inputText);
+    if (matches.size() > 1)
+        return MatchKeyword(this, m_keywords, matches, m_inputText);
     return (options & 128) ? kRTKWORD : kRTERROR;
+}
+
+int CFxUserIOImpl::TextAnswerStatus(const StageAnswer& answer, const double* defaultValue, double* result) {
+    const int status = WordAnswerStatus(answer.matches, defaultValue != nullptr);
+    if (status == kRTNORM)
+        *result = *defaultValue;
+    return status;
 }
 
 int CFxUserIOImpl::GetDistance(const CFxString& prompt, const double* defaultValue,

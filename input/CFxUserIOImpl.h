@@ -317,7 +317,10 @@ private:
     void ReadStageAnswer(const CFxString& prompt, CFxTracker* tracker,
                          const std::vector<CFxTracker*>* extraTrackers, const OdGePoint3d* pointBase,
                          NumberKind numbers, StageAnswer& out);
-    // Enter or a word at a number prompt: the status to end with (Enter with a default writes the
+    // Enter or a word (with its keyword matches) at a number prompt: RTNORM for Enter with a
+    // default, another status to end with, or RTERROR to refuse it.
+    int WordAnswerStatus(const std::vector<int>& matches, bool hasDefault);
+    // The same for a stage answer (Enter with a default writes the
     // default to the result), or RTERROR to refuse it.
     int TextAnswerStatus(const StageAnswer& answer, const double* defaultValue, double* result);
     int TwoPointAngleLoop(bool relativeToBase, const CFxString& prompt, const double* defaultValue,

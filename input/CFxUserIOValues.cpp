@@ -334,25 +334,11 @@ int CFxUserIOImpl::GetReal(const CFxString& prompt, const double* defaultValue, 
             reject();
             continue;
         }
-        if (m_inputText.isEmpty()) {
-            if (defaultValue) {
-                value = *defaultValue;
-                return finish(kRTNORM);
-            }
-            if ((options & 128) || !(options & 1))
-                return finish(kRTKWORD);
-            reject();
-            continue;
-        }
-        if (matches.size() == 1)
-            return finish(kRTKWORD);
-        if (matches.size() > 1) {
-            const int chosen = MatchKeyword(this, m_keywords, matches, m_inputText);
-            if (chosen != kRTERROR)
-                return finish(chosen);
-        } else if (options & 128) {
-            return finish(kRTKWORD);
-        }
+        const int status = WordAnswerStatus(matches, defaultValue != nullptr);
+        if (status == kRTNORM)
+            value = *defaultValue;
+        if (status != kRTERROR)
+            return finish(status);
         reject();
     }
 }
@@ -460,25 +446,11 @@ int CFxUserIOImpl::GetInteger(const CFxString& prompt, const int* defaultValue, 
             reject();
             continue;
         }
-        if (m_inputText.isEmpty()) {
-            if (fallback) {
-                *result = *fallback;
-                return finish(kRTNORM);
-            }
-            if ((options & 128) || !(options & 1))
-                return finish(kRTKWORD);
-            reject();
-            continue;
-        }
-        if (matches.size() == 1)
-            return finish(kRTKWORD);
-        if (matches.size() > 1) {
-            const int chosen = MatchKeyword(this, m_keywords, matches, m_inputText);
-            if (chosen != kRTERROR)
-                return finish(chosen);
-        } else if (options & 128) {
-            return finish(kRTKWORD);
-        }
+        const int status = WordAnswerStatus(matches, fallback != nullptr);
+        if (status == kRTNORM)
+            *result = *fallback;
+        if (status != kRTERROR)
+            return finish(status);
         reject();
     }
 }
