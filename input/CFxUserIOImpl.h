@@ -226,8 +226,9 @@ public:
     // coordinates; a point outside the drawing limits is refused and asked again.
     kvt_resbufW* ReadInputString(const char16_t* prompt, int trackerValue);
     // One input event for the extension API: type 2 with a key's character (5003) or a typed text
-    // (5005), 3 with a picked point in the UCS, 5 with a tracked cursor point. RTERROR with
-    // ERRNO 52 without a result.
+    // (5005), 3 with a picked point in the UCS, 5 with a tracked cursor point. allKeys is the
+    // tracker's tracking switch: with it cursor moves answer. RTERROR with ERRNO 52 without a
+    // result.
     int GrRead(int trackFlags, int* type, kvt_resbufW* result, bool allKeys);
 
     // A question with buttons: as the system services' dialog, or as keywords on the command line.

@@ -143,11 +143,11 @@ kvt_resbufW* CFxUserIOImpl::ReadInputString(const char16_t* prompt, int trackerV
                     break;
                 }
                 if (matches.size() > 1) {
+                    // The clarification's status: a keyword, a cancel, or an error for a text
+                    // that chose none.
                     status = MatchKeyword(this, m_keywords, matches, m_inputText);
-                    outcome.kind = status == kRTKWORD ? InputOutcome::kKeyword : InputOutcome::kText;
+                    outcome.kind = InputOutcome::kKeyword;
                     outcome.keyword = m_inputText;
-                    if (status != kRTKWORD && status != kRTCAN)
-                        status = kRTKWORD;
                     break;
                 }
                 if (TypedPoint(text, CFxUnitsFormatter::kPointFromUCS, outcome.point)) {

@@ -114,6 +114,12 @@ TEST_F(ExtensionInputTest, ReadInputStringChainsByKindOfAnswer) {
         EXPECT_EQ(Read(), c.chain) << c.name;
         EXPECT_EQ(Errno(), 0) << c.name;
     }
+    CFxKeywordArray twoLs;
+    twoLs.push_back(CFxString("_LAyer"), CFxString("LAyer"));
+    twoLs.push_back(CFxString("_LType"), CFxString("LType"));
+    io().SetKeywords(0, twoLs);
+    document->Queue({"L", "LT"});
+    EXPECT_EQ(Read(), "5003:512 5005:L 5005:_LType 5003:1 5003:2") << "clarified";
     document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
     EXPECT_EQ(Read(), "5003:1") << "Escape";
     document->Queue(OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(4, 5, 6)));
