@@ -58,3 +58,30 @@ TEST(LineEndToEnd, ScriptDrawsAClosedTriangleAndUndoesASegment) {
               "0,0-10,0 10,0-10,10 10,10-0,0 20,0-30,0 30,0-25,5");
     EXPECT_EQ(FxDxfHeaderValue(home.Path("lines.dxf"), "$LIMCHECK"), "0");
 }
+
+// One-shot snaps with clicks in the view of the house drawing: the line from the end of its
+// ground line to the middle of its arc.
+TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
+    FxProgramHome home;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    const QStringList events = {
+        "type LINE",
+        "key Return",
+        "type end",
+        "key Return",
+        "click -39.2,-19.7",
+        "type mid",
+        "key Return",
+        "click -17,17.3",
+        "key Return",
+        "save " + home.Path("snapped.dxf"),
+        "output " + home.Path("output.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run =
+        home.Start({"/nologo", "house.dxf"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("-40,-20--20,18"))
+        << LinesOf(home.Path("snapped.dxf")).join(' ').toStdString() << run.output.toStdString();
+}
