@@ -11,6 +11,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
+#include "OdError.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,25 @@ TEST_F(PointModifierTest, OsmodeAndKeywordsComeBack) {
     ASSERT_EQ(io().PointInputLoop(false, CFxString("Point"), nullptr, &point, nullptr, CFxString(), nullptr),
               kRTNORM);
     EXPECT_EQ(io().GetCurrentOSMODE(), before);
+    ExpectOuterStateBack("Undo ", 0);
+}
+
+bool ThrowingHook(const OdResBufPtr&, int*, CFxUserIOImpl*) {
+    throw OdError(eInvalidInput);
+}
+
+// An error raised inside a modifier's request leaves with everything of the outer request back.
+TEST_F(PointModifierTest, AnErrorInsideAModifierGivesTheOuterStateBack) {
+    io().SetCurrentOSMODE(4);
+    Keywords(0, "Undo");
+    io().GetCurrentInputContext().inputHook = ThrowingHook;
+    document->Queue({".x", "end"});
+    document->Queue(OdResBuf::newRb(OdResBuf::kRtEntName));
+    OdGePoint3d point;
+    EXPECT_THROW(
+        io().PointInputLoop(false, CFxString("Point"), nullptr, &point, nullptr, CFxString(), nullptr),
+        OdError);
+    EXPECT_EQ(io().GetCurrentOSMODE(), 4);
     ExpectOuterStateBack("Undo ", 0);
 }
 
