@@ -315,8 +315,7 @@ int CFxGetPointModifier::GetOsnapPoint(int mode, OdGePoint3d* result) {
         return status;
     OdGePoint3d snapped;
     // A typed or queued point snaps as a pick there would have.
-    if (m_io->GetOsnapPoint(snapped) || m_io->UpdateOsnapAt(picked)) {
-        m_io->GetOsnapPoint(snapped);
+    if (m_io->GetOsnapPoint(snapped) || (m_io->UpdateOsnapAt(picked) && m_io->GetOsnapPoint(snapped))) {
         *result = snapped;
         return kRTNORM;
     }

@@ -40,6 +40,34 @@ QStringList LinesOf(const QString& path) {
     return found;
 }
 
+// The CIRCLE entities of a DXF drawing as "x,y r", in file order.
+QStringList CirclesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    QStringList found;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "CIRCLE")
+            continue;
+        QString x, y, r;
+        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+            const QString value = QString::number(lines[j + 1].toDouble());
+            if (lines[j] == "10")
+                x = value;
+            else if (lines[j] == "20")
+                y = value;
+            else if (lines[j] == "40")
+                r = value;
+        }
+        found << x + "," + y + " " + r;
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(LineEndToEnd, ScriptDrawsAClosedTriangleAndUndoesASegment) {
@@ -60,7 +88,7 @@ TEST(LineEndToEnd, ScriptDrawsAClosedTriangleAndUndoesASegment) {
 }
 
 // One-shot snaps with clicks in the view of the house drawing: the line from the end of its
-// ground line to the middle of its arc.
+// ground line to the middle of its arc, and a circle about the arc's centre.
 TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
     FxProgramHome home;
     ASSERT_TRUE(
@@ -75,6 +103,13 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
         "key Return",
         "click -17,17.3",
         "key Return",
+        "type CIRCLE",
+        "key Return",
+        "type cen",
+        "key Return",
+        "click -14.3,15.6",
+        "type 2",
+        "key Return",
         "save " + home.Path("snapped.dxf"),
         "output " + home.Path("output.txt"),
         "quit",
@@ -84,4 +119,6 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("-40,-20--20,18"))
         << LinesOf(home.Path("snapped.dxf")).join(' ').toStdString() << run.output.toStdString();
+    EXPECT_TRUE(CirclesOf(home.Path("snapped.dxf")).contains("-20,10 2"))
+        << CirclesOf(home.Path("snapped.dxf")).join(' ').toStdString();
 }

@@ -218,6 +218,24 @@ TEST_F(PointModifierTest, OsmodeAndKeywordsComeBack) {
     ExpectOuterStateBack("Undo ", 0);
 }
 
+// The distance and corner requests take a modified point as their second point.
+TEST_F(PointModifierTest, DistanceAndCornerRequestsTakeModifiedPoints) {
+    const OdGePoint3d origin(0, 0, 0);
+    double distance = 0;
+    document->Queue({"end", "9.5,0.3"});
+    EXPECT_EQ(io().GetDistance(CFxString("Radius"), nullptr, &origin, &distance, nullptr, nullptr,
+                               CFxString(), false, nullptr, nullptr),
+              kRTNORM);
+    EXPECT_DOUBLE_EQ(distance, 10);
+
+    OdGePoint3d corner;
+    document->Queue({"mtp", "0,0", "20,10"});
+    EXPECT_EQ(io().GetCorner(CFxString("Other corner"), nullptr, origin, &corner, nullptr, CFxString(),
+                             nullptr, nullptr),
+              kRTNORM);
+    EXPECT_TRUE(Near(corner, P(10, 5, 0)));
+}
+
 bool ThrowingHook(const OdResBufPtr&, int*, CFxUserIOImpl*) {
     throw OdError(eInvalidInput);
 }
