@@ -119,6 +119,11 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("-40,-20--20,18"))
         << LinesOf(home.Path("snapped.dxf")).join(' ').toStdString() << run.output.toStdString();
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString shown = QString::fromUtf8(output.readAll());
+    EXPECT_TRUE(shown.contains(QStringLiteral("first point\u00bb end\nof")) && shown.contains("cen\nof"))
+        << shown.toStdString();
     EXPECT_TRUE(CirclesOf(home.Path("snapped.dxf")).contains("-20,10 2"))
         << CirclesOf(home.Path("snapped.dxf")).join(' ').toStdString();
 }
