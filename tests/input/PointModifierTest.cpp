@@ -3,6 +3,7 @@
 // request around it; and the extended-intersection tracker on its own.
 #include "CFxGetPointModifier.h"
 #include "CFxUserIOExtendedIntersectionTracker.h"
+#include "CFxTrackerContextImpl.h"
 #include "CFxView.h"
 #include "FxRequestTestFixture.h"
 
@@ -13,6 +14,8 @@
 #include "OdDbSymbolTable.h"
 #include "OdError.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -287,13 +290,31 @@ TEST_F(IntersectionTrackerTest, PhasesAndWhatTheyFind) {
     EXPECT_TRUE(Near(tracker.GetResultPoint(), P(16, 10, 0)));
 }
 
-TEST_F(IntersectionTrackerTest, OverlapsParallelsAndHeights) {
-    CFxUserIOExtendedIntersectionTracker tracker(nullptr, 6);
-    const OdDbObjectId twin = AddLine(P(30, 0, 0), P(40, 0, 0));
+// Phase one marks the nearest point of the one curve under the cursor, and nothing over two.
+TEST_F(IntersectionTrackerTest, MarkerOnlyOverASingleCurve) {
+    AddLine(P(30, 0, 0), P(40, 0, 0));
     AddLine(P(30, 0.2, 0), P(40, 0.2, 0));
-    MoveTo(tracker, P(35, 0.1, 0));
-    EXPECT_TRUE(tracker.GetFirstCurve().isEmpty()) << "two curves under the cursor";
+    auto markedPixels = [&](const P& cursor) {
+        CFxUserIOExtendedIntersectionTracker tracker(nullptr, 12);
+        MoveTo(tracker, cursor);
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        CFxTrackerContextImpl context(&io(), nullptr, &view, &painter);
+        tracker.DrawTracker(&context, nullptr);
+        painter.end();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != qRgb(0, 0, 0);
+        return count;
+    };
+    EXPECT_GT(markedPixels(P(5, 0.3, 0)), 0);
+    EXPECT_EQ(markedPixels(P(35, 0.1, 0)), 0) << "two curves under the cursor";
+}
 
+TEST_F(IntersectionTrackerTest, ParallelsAndHeights) {
+    const OdDbObjectId twin = AddLine(P(30, 0, 0), P(40, 0, 0));
     const OdDbObjectId upper = AddLine(P(30, 5, 0), P(40, 5, 0));
     OdGePoint3dArray points;
     EXPECT_FALSE(CFxUserIOExtendedIntersectionTracker::IntersectExtended(
