@@ -88,7 +88,8 @@ TEST(LineEndToEnd, ScriptDrawsAClosedTriangleAndUndoesASegment) {
 }
 
 // One-shot snaps with clicks in the view of the house drawing: the line from the end of its
-// ground line to the middle of its arc, and a circle about the arc's centre.
+// ground line to the middle of its arc, one from where a short line extended meets the ground
+// line, and a circle about the arc's centre.
 TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
     FxProgramHome home;
     ASSERT_TRUE(
@@ -102,6 +103,22 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
         "type mid",
         "key Return",
         "click -17,17.3",
+        "key Return",
+        "type LINE",
+        "key Return",
+        "type 0,10",
+        "key Return",
+        "type 0,12",
+        "key Return",
+        "key Return",
+        "type LINE",
+        "key Return",
+        "type int",
+        "key Return",
+        "click 0,11",
+        "click 5,-19.9",
+        "type -10,10",
+        "key Return",
         "key Return",
         "type CIRCLE",
         "key Return",
@@ -119,6 +136,8 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("-40,-20--20,18"))
         << LinesOf(home.Path("snapped.dxf")).join(' ').toStdString() << run.output.toStdString();
+    EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("0,-20--10,10"))
+        << LinesOf(home.Path("snapped.dxf")).join(" ").toStdString();
     QFile output(home.Path("output.txt"));
     ASSERT_TRUE(output.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString shown = QString::fromUtf8(output.readAll());
