@@ -77,20 +77,16 @@ struct ModifierRow {
     const char* global;
 };
 
-// The other modifier keywords; a name with a comma is matched only as a whole.
+// The other modifier keywords, offered before the snap keywords; a name with a comma is matched
+// only as a whole.
 const ModifierRow kModifiers[] = {
-    {2, ".X,.X", "_.X,.X"},
-    {2, ".Y,.Y", "_.Y,.Y"},
-    {2, ".Z,.Z", "_.Z,.Z"},
-    {2, "TT", "_TT"},
-    {2, "TK", "_TK"},
-    {3, ".XY,.XY", "_.XY,.XY"},
-    {3, ".XZ,.XZ", "_.XZ,.XZ"},
-    {3, ".YZ,.YZ", "_.YZ,.YZ"},
-    {3, "FROm", "_FROm"},
-    {3, "MTP", "_MTP"},
-    {3, "M2P,M2P", "_M2P,M2P"},
-    {3, "TRAcking", "_TRAcking"},
+    {2, ".X,.X", "_.X,.X"},     {2, ".Y,.Y", "_.Y,.Y"},     {2, ".Z,.Z", "_.Z,.Z"},
+    {2, "TT", "_TT"},           {2, "TK", "_TK"},           {3, ".XY,.XY", "_.XY,.XY"},
+    {3, ".XZ,.XZ", "_.XZ,.XZ"}, {3, ".YZ,.YZ", "_.YZ,.YZ"}, {3, "FROm", "_FROm"},
+    {3, "MTP", "_MTP"},         {3, "M2P,M2P", "_M2P,M2P"}, {3, "TRAcking", "_TRAcking"},
+};
+// Offered after the snap keywords.
+const ModifierRow kLongModifiers[] = {
     {4, ".XYZ,.XYZ", "_.XYZ,.XYZ"},
 };
 const int kSnapKeywordLength = 3;
@@ -185,13 +181,13 @@ void CFxGetPointModifier::GetModifierKeywords(int n, std::vector<CFxString>& glo
         local.push_back(LocalKeyword(localName));
     };
     for (const ModifierRow& row : kModifiers)
-        if (n >= row.minimumLength && row.minimumLength < 4)
+        if (n >= row.minimumLength)
             add(row.global, row.local);
     if (n >= kSnapKeywordLength)
         for (const SnapRow& row : kSnaps)
             add(row.global, row.local);
-    for (const ModifierRow& row : kModifiers)
-        if (n >= row.minimumLength && row.minimumLength >= 4)
+    for (const ModifierRow& row : kLongModifiers)
+        if (n >= row.minimumLength)
             add(row.global, row.local);
 }
 
