@@ -230,6 +230,13 @@ TEST_F(PointModifierTest, DistanceAndCornerRequestsTakeModifiedPoints) {
                                CFxString(), false, nullptr, nullptr),
               kRTNORM);
     EXPECT_DOUBLE_EQ(distance, 10);
+    const double fallback = 7;
+    document->Queue({"end", ""});
+    EXPECT_EQ(io().GetDistance(CFxString("Radius"), &fallback, &origin, &distance, nullptr, nullptr,
+                               CFxString(), false, nullptr, nullptr),
+              kRTNORM)
+        << "Enter at the snap prompt takes the default distance";
+    EXPECT_DOUBLE_EQ(distance, 7);
 
     OdGePoint3d corner;
     document->Queue({"mtp", "0,0", "20,10"});
