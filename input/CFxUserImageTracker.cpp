@@ -28,15 +28,28 @@ OdGePoint3d ScreenPoint(const CFxView& view, double x, double y) {
 
 } // namespace
 
+namespace {
+
+CFxDocumentManager* DocumentManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+} // namespace
+
+// The tracker listens for its owner's end from the start, so that it never keeps a pointer to a
+// closed document; a second registration by the creator adds nothing.
 CFxUserImageTracker::CFxUserImageTracker(CFxDocument* owner)
-    : CFxTracker(CFxString("UserImageTracker")), m_owner(owner) {}
+    : CFxTracker(CFxString("UserImageTracker")), m_owner(owner) {
+    if (CFxDocumentManager* documents = DocumentManager())
+        documents->AddReactor(this);
+}
 
 CFxUserImageTracker::~CFxUserImageTracker() {
     ReleaseBitmap();
     // Neither the document manager nor the owner's views may call a freed tracker.
-    if (CFxSystemServices* services = GetFxSystemServices())
-        if (CFxDocumentManager* documents = services->GetDocumentManager())
-            documents->RemoveReactor(this);
+    if (CFxDocumentManager* documents = DocumentManager())
+        documents->RemoveReactor(this);
     if (m_owner)
         if (CFxInputPointManager* manager = m_owner->GetFxInputPointManager())
             manager->RemoveTracker(this);

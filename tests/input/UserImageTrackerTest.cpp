@@ -91,16 +91,41 @@ void PaintingCallback(void* tracker, HDC dc, int a, int height, int width, int b
     g_calls.push_back(call);
 }
 
+// Keeps the document-manager reactors and tells them of a document's end.
+class ReactorManager : public FxFakeDocumentManager {
+public:
+    void AddReactor(CFxDocumentManagerReactor* reactor) override {
+        if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end())
+            reactors.push_back(reactor);
+    }
+    void RemoveReactor(CFxDocumentManagerReactor* reactor) override {
+        reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+    }
+    void Close(CFxDocument* document) {
+        for (CFxDocumentManagerReactor* reactor : reactors)
+            reactor->DocumentToBeDestroyed(document);
+    }
+    std::vector<CFxDocumentManagerReactor*> reactors;
+};
+
+class ReactorServices : public fxinputtest::PrintingServices {
+public:
+    CFxDocumentManager* GetDocumentManager() override { return &reactorManager; }
+    ReactorManager reactorManager;
+};
+
 class UserImageTrackerTest : public PointRequestTest {
 protected:
     void SetUp() override {
         PointRequestTest::SetUp();
+        SetFxSystemServices(&reactorServices);
         g_calls.clear();
         tracker = new CFxUserImageTracker(document.get());
         document->GetFxInputPointManager()->AddTracker(tracker);
     }
     void TearDown() override {
         delete tracker;
+        EXPECT_TRUE(reactorServices.reactorManager.reactors.empty());
         PointRequestTest::TearDown();
     }
     void Show(const OdGePoint3d& first, const OdGePoint3d& second) {
@@ -108,6 +133,7 @@ protected:
         tracker->Update(&context, nullptr);
     }
 
+    ReactorServices reactorServices;
     CanvasContext context;
     CFxUserImageTracker* tracker = nullptr;
 };
@@ -243,9 +269,10 @@ TEST_F(UserImageTrackerTest, DrawsNothingWithoutAValidTrackerOrACallback) {
     // Another document's end changes nothing; its own leaves the tracker installed but idle.
     Show({50, 100, 0}, {150, 150, 0});
     DrawingDocument other(db.get());
-    tracker->DocumentToBeDestroyed(&other);
+    ReactorManager& manager = reactorServices.reactorManager;
+    manager.Close(&other);
     EXPECT_TRUE(tracker->IsValid());
-    tracker->DocumentToBeDestroyed(document.get());
+    manager.Close(document.get());
     EXPECT_FALSE(tracker->IsValid());
     EXPECT_EQ(tracker->GetOwner(), nullptr);
     context.Paint(*tracker);
