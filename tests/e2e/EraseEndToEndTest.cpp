@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -66,13 +67,31 @@ protected:
 const QString kCircle = "CIRCLE 10";
 const QString kBottomLine = "LINE -20";
 
+// The pixels of the upper part of two grabs (the drawing view, above the command window) that
+// differ.
+int ChangedViewPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    int changed = 0;
+    for (int y = 0; y < a.height() * 3 / 4; ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
 TEST_F(EraseEndToEnd, ClickOnTheCircleThenEnterErasesTheCircle) {
-    const QStringList entities = Run({"type ERASE", "key Return", "click 26,10", "key Return"});
+    const QStringList entities =
+        Run({"type ERASE", "key Return", "move 26,10", "grab " + home.Path("asking.png"), "click 26,10",
+             "grab " + home.Path("selected.png"), "key Return"});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     ASSERT_FALSE(entities.isEmpty()) << run.output.toStdString();
     EXPECT_FALSE(entities.contains(kCircle)) << entities.join(", ").toStdString();
     EXPECT_TRUE(entities.contains(kBottomLine));
     EXPECT_TRUE(Output().contains("1 found")) << Output().toStdString();
+    // The circle shows highlighted (dashed) while the selection waits for Enter; the cursor is at
+    // the same place in both grabs.
+    const int changed = ChangedViewPixels(QImage(home.Path("asking.png")), QImage(home.Path("selected.png")));
+    EXPECT_GT(changed, 20) << "pixels of the view that changed with the pick: " << changed;
 }
 
 TEST_F(EraseEndToEnd, TypedWindowAroundTheLineErasesOnlyTheLine) {
