@@ -459,6 +459,9 @@ int CFxUserIOImpl::SelectEntitiesLoop(const CFxString& prompt, const CFxString& 
     CFxShiftTracker shiftTracker;
     AddTracker(&shiftTracker);
     auto removeShift = OnScopeExit([this, &shiftTracker] { RemoveTracker(&shiftTracker); });
+    // Picks and windows do not snap; polygon and fence points do, as every later request does.
+    const bool osnapEnabled = IsOsnapCalculationEnabled();
+    auto restoreOsnap = OnScopeExit([this, osnapEnabled] { EnableOsnapCalculation(osnapEnabled); });
     const int initialState = mode;
     int state = mode;
     bool singleFlag = single;
@@ -517,8 +520,7 @@ int CFxUserIOImpl::SelectEntitiesLoop(const CFxString& prompt, const CFxString& 
         }
 
         PassTrackers passTrackers(trackers);
-        if (state != 5 && state != 6 && state != 10)
-            EnableOsnapCalculation(false);
+        EnableOsnapCalculation(state == 5 || state == 6 || state == 10 ? osnapEnabled : false);
         passTrackers.Add(cursor);
         context.inputHook = rememberedHook;
 

@@ -233,11 +233,15 @@ TEST_F(SelectionRequestTest, KeywordsThatEndTheRequest) {
     }
 }
 
+// Escape clears the set. Object snaps, off for picks and windows, are on again afterwards.
 TEST_F(SelectionRequestTest, EscapeClearsWhatWasSelected) {
+    io().EnableOsnapCalculation(true);
     Pick(P(5, 0, 0));
+    document->Queue({"W", "-1,19", "11,21"});
     Cancel();
     EXPECT_EQ(Select(), kRTCAN);
     EXPECT_TRUE(Ids().empty());
+    EXPECT_TRUE(io().IsOsnapCalculationEnabled());
 }
 
 TEST_F(SelectionRequestTest, EGroupListsAddsAllAndAsksAgainForUnknownNames) {
