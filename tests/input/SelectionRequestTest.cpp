@@ -141,23 +141,28 @@ TEST_F(SelectionRequestTest, PickfirstTakesTheMainSetAtOnceOrClearsIt) {
 }
 
 TEST_F(SelectionRequestTest, WindowThenTheCallersPromptAgainThenEnter) {
-    document->Queue({"W", "-1,-1", "11,1", ""});
+    document->Queue({"xyz", "W", "-1,-1", "11,1", ""});
     OdArray<OdGePoint3d> points;
     EXPECT_EQ(Select(1, kAllKeywords, &points), kRTNORM);
     EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lineA});
     EXPECT_EQ(points.size(), 2u) << "both corners reach the caller";
-    EXPECT_EQ(Count(services.printed, "Specify entities"), 2) << services.printed;
+    EXPECT_NE(services.printed.find("\nInvalid selection Specify a point or [Window/Last/"),
+              std::string::npos)
+        << services.printed;
+    EXPECT_EQ(Count(services.printed, "Specify entities"), 3) << "asked again after the refused text";
     EXPECT_NE(services.printed.find("Specify first corner"), std::string::npos);
     EXPECT_NE(services.printed.find("1 found"), std::string::npos);
     EXPECT_EQ(io().GetInputObjectIds().size(), 1u);
 }
 
 TEST_F(SelectionRequestTest, UndoStepsBackThroughTheSelectionsThenSaysSo) {
-    document->Queue({"W", "-1,-1", "11,1", "W", "-1,19", "11,21", "U"});
-    document->Queue({"U", ""});
+    document->Queue({"P", "W", "-1,-1", "11,1", "W", "-1,19", "11,21", "U"});
+    document->Queue({"U", "U", ""});
     EXPECT_EQ(Select(), kRTNONE);
     EXPECT_TRUE(Ids().empty());
-    EXPECT_EQ(Count(services.printed, "All selections have been undone."), 0);
+    EXPECT_EQ(Count(services.printed, "\nNo previous selection set."), 1);
+    EXPECT_EQ(Count(services.printed, "All selections have been undone."), 0)
+        << "the failed Previous was a step";
 
     set->Clear();
     services.printed.clear();
