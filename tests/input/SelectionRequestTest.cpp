@@ -274,6 +274,12 @@ TEST_F(SelectionRequestTest, EGroupListsAddsAllAndAsksAgainForUnknownNames) {
     EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lineB});
     EXPECT_EQ(Count(services.printed, "\nInvalid EGroup name."), 1);
     EXPECT_EQ(Count(services.printed, "Specify EGroup name"), 2);
+
+    document->Queue({"EG"});
+    Cancel();
+    document->Queue({""});
+    EXPECT_EQ(Select(), kRTNORM) << "Escape at the name leaves only the dialogue";
+    EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lineB});
 }
 
 TEST_F(SelectionRequestTest, DirectModesSelectWithoutAsking) {
