@@ -155,6 +155,19 @@ TEST_F(SelectionRequestTest, WindowThenTheCallersPromptAgainThenEnter) {
     EXPECT_EQ(io().GetInputObjectIds().size(), 1u);
 }
 
+// A caller silences the selection reports for exactly one request.
+TEST_F(SelectionRequestTest, ReportsCanBeSilencedForOneRequest) {
+    io().SetReservedFlag(false);
+    document->Queue({"ALL", ""});
+    EXPECT_EQ(Select(), kRTNORM);
+    EXPECT_EQ(services.printed.find("found"), std::string::npos) << services.printed;
+    EXPECT_TRUE(io().IsSelectionReportOn());
+    set->Clear();
+    document->Queue({"ALL", ""});
+    EXPECT_EQ(Select(), kRTNORM);
+    EXPECT_NE(services.printed.find("3 found"), std::string::npos);
+}
+
 TEST_F(SelectionRequestTest, UndoStepsBackThroughTheSelectionsThenSaysSo) {
     document->Queue({"P", "W", "-1,-1", "11,1", "W", "-1,19", "11,21", "U"});
     document->Queue({"U", "U", ""});
