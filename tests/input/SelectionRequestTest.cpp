@@ -252,6 +252,18 @@ TEST_F(SelectionRequestTest, KeywordsThatEndTheRequest) {
 }
 
 // Escape clears the set. Object snaps, off for picks and windows, are on again afterwards.
+// An entity name handed over (by LISP) at the interactive prompt enters the set, and the
+// interactive selection goes on.
+TEST_F(SelectionRequestTest, HandedOverNameJoinsAndTheInteractiveSelectionGoesOn) {
+    OdResBufPtr name = OdResBuf::newRb(OdResBuf::kRtEntName);
+    name->setObjectId(circle);
+    document->Queue(name);
+    Pick(P(5, 0, 0));
+    document->Queue({""});
+    EXPECT_EQ(Select(), kRTNORM);
+    EXPECT_EQ(Ids(), (std::vector<OdDbObjectId>{circle, lineA}));
+}
+
 TEST_F(SelectionRequestTest, EscapeClearsWhatWasSelected) {
     io().EnableOsnapCalculation(true);
     Pick(P(5, 0, 0));
