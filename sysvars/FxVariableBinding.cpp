@@ -5,8 +5,15 @@
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 
+#include <new>
+
 OdSysVarInfoPtr NewSysVarInfo() {
-    return OdRxObjectImpl<OdSysVarInfo>::createObject();
+    // By-name users catch OdError: a failed allocation reaches them as the SDK's own error.
+    try {
+        return OdRxObjectImpl<OdSysVarInfo>::createObject();
+    } catch (const std::bad_alloc&) {
+        throw OdError(eOutOfMemory);
+    }
 }
 
 const CFxDatabase* FxVariableOwner(const OdDbDatabase* db) {
@@ -30,6 +37,12 @@ OdSysVarInfoPtr FxFindSysVarInfo(OdRxDictionary* dictionary, const OdString& key
     return OdSysVarInfoPtr(info);
 }
 
+OdString FxSysVarRow_MENUNAME::get(const OdDbDatabase* db) {
+    if (!db)
+        throw OdError(eNoDatabase);
+    return db->getMENUNAME();
+}
+
 CFxHostAppServicesImpl* FxHostVariableOwner() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
@@ -48,11 +61,20 @@ OdRxDictionaryPtr SysVarDictionary() {
         throw OdError(eNotInitializedYet);
     return dictionary;
 }
+
+// RE_INIT is reached by name only as "RE-INIT": its entry moves there, replacing any entry that
+// stood under that key. Nothing happens when the dictionary has no "RE_INIT".
+void MoveReInitEntry(OdRxDictionary* dictionary) {
+    const OdRxObjectPtr entry = dictionary->remove(OdString("RE_INIT"));
+    if (!entry.isNull())
+        dictionary->putAt(OdString("RE-INIT"), entry.get());
+}
 } // namespace
 
 void BindDatabaseVariables(OdRxDictionary* dictionary) {
     OdRxDictionaryPtr dict(dictionary);
     OdSysVarInfoPtr entry;
+    BindSysVar<FxSysVarRow_MENUNAME>(FxSysVarRow_MENUNAME::readOnly, dict, entry, CFxString(u"MENUNAME"));
 #define FX_BIND_ROW(ID, NAME, ...)                                                                           \
     BindSysVar<FxSysVarRow_##NAME>(FxSysVarRow_##NAME::readOnly, dict, entry, CFxString(u"" #NAME));
 #define FX_HOOK_ROW(ID, NAME, ...)                                                                           \
@@ -76,8 +98,10 @@ void BindHostVariables(OdRxDictionary* dictionary) {
     OdSysVarInfoPtr entry;
 #define FX_BIND_ROW(ID, NAME, ...)                                                                           \
     BindSysVar<FxSysVarRow_##NAME>(FxSysVarRow_##NAME::readOnly, dict, entry, CFxString(u"" #NAME));
+    FX_SYSVARS_HOST(FX_BIND_ROW)
     FX_SYSVARS_REGISTRY(FX_BIND_ROW)
 #undef FX_BIND_ROW
+    MoveReInitEntry(dict.get());
 }
 
 void BindHostVariables() {

@@ -53,8 +53,11 @@ void BindSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
     }
     entry->mapFn = nullptr;
     entry->getFn = &SysVarGetter<Row>;
-    if (!readOnly)
-        entry->setFn = &SysVarSetter<Row>;
+    // A read-only row has no setter callback at all, so none can reach its owner's setter.
+    if constexpr (!Row::readOnly) {
+        if (!readOnly)
+            entry->setFn = &SysVarSetter<Row>;
+    }
 }
 
 // Takes the SDK's entry of a view-derived variable over: its getter and setter are kept for the
@@ -89,6 +92,15 @@ void HookSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
 FX_SYSVARS_DATABASE(FX_SYSVAR_DATABASE_ROW)
 #undef FX_SYSVAR_DATABASE_ROW
 
+// MENUNAME, the one row without a variable object: the drawing's menu name as the SDK keeps it. It
+// has no setter of its own; where the SDK's dictionary has an entry for it, that entry keeps its
+// setter. A null drawing raises eNoDatabase.
+struct FxSysVarRow_MENUNAME {
+    static constexpr bool readOnly = true;
+    typedef OdString ValueType;
+    static ValueType get(const OdDbDatabase* db);
+};
+
 // The host services a by-name request on a host variable reaches, fetched anew on every call so that
 // a request never reaches services that shutdown destroyed. Before start-up has made them, and after
 // shutdown, raises OdError(eNotInitializedYet).
@@ -107,7 +119,7 @@ CFxHostAppServicesImpl* FxHostVariableOwner();
 FX_SYSVARS_HOST_SERVICES(FX_SYSVAR_HOST_ROW)
 #undef FX_SYSVAR_HOST_ROW
 
-// Binds the 33 per-drawing variables, then hooks and binds the 32 view-derived variables, in id
+// Binds MENUNAME and the 33 per-drawing variables, then hooks and binds the 32 view-derived variables, in id
 // order, into the dictionary: every name then reaches the drawing database passed by the caller.
 // CTAB's entry then maps by name between layout names and layout ids (MapCTAB).
 // Start-up runs it before any drawing opens (a second run changes nothing); the no-argument form
@@ -115,7 +127,9 @@ FX_SYSVARS_HOST_SERVICES(FX_SYSVAR_HOST_ROW)
 void BindDatabaseVariables(OdRxDictionary* dictionary);
 void BindDatabaseVariables();
 
-// Binds the 50 registry variables the SDK reads through the host services, in id order; an entry
-// already in the dictionary is reused. The no-argument form uses "ODDB_SYSVARDICT" as above.
+// Binds the program's 304 host variables, then the 50 registry variables the SDK reads through the
+// host services, each group in id order; an entry already in the dictionary is reused. RE_INIT's
+// entry then moves to the key "RE-INIT" (replacing what was there), so that "RE_INIT" is no
+// longer a name. The no-argument form uses "ODDB_SYSVARDICT" as above.
 void BindHostVariables(OdRxDictionary* dictionary);
 void BindHostVariables();
