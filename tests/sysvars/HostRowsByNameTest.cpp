@@ -122,7 +122,7 @@ protected:
         services.host = &host;
         services.profiles = &profiles;
         SetFxSystemServices(&services);
-        BindHostVariables();
+        BindSystemVariables();
         editor()->addReactor(&reactor);
     }
     void TearDown() override {
@@ -343,13 +343,13 @@ TEST_F(HostRowsByNameTest, ReInitIsReachedByItsHyphenatedKey) {
 
     OdRxDictionaryPtr own = odrxCreateRxDictionary();
     own->putAt(OdString("RE-INIT"), NewSysVarInfo().get());
-    BindHostVariables(own.get());
+    BindSystemVariables(own.get());
     EXPECT_FALSE(own->has(OdString("RE_INIT")));
     EXPECT_EQ(FxFindSysVarInfo(own.get(), OdString("RE-INIT"))->getFn, &SysVarGetter<FxSysVarRow_RE_INIT>);
 }
 
 TEST_F(HostRowsByNameTest, MenunameReadsTheDrawingsMenuName) {
-    BindDatabaseVariables();
+    BindSystemVariables();
     db->setMENUNAME(OdString("custom"));
     EXPECT_EQ(db->getSysVar(OdString("MENUNAME"))->getString(), OdString("custom"));
     EXPECT_EQ(FxErrorOf([] { FxSysVarRow_MENUNAME::get(nullptr); }), eNoDatabase);
