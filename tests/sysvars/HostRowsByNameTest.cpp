@@ -9,6 +9,7 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxUtils.h"
+#include "FxDieselEvaluator.h"
 #include "FxHostVariableAccessors.h"
 #include "FxVariableBinding.h"
 #include "OdDbSysVarTable.h"
@@ -323,12 +324,20 @@ TEST_F(HostRowsByNameTest, SelectboxIsPickbox) {
     EXPECT_TRUE(db->hasUndo());
 }
 
-// Computed rows are read afresh: no document gives ACTDB -1, a clock step changes CDATE.
+// Computed rows are read afresh, by name and through DIESEL's GETVAR: no document gives ACTDB -1, a
+// clock step changes CDATE.
 TEST_F(HostRowsByNameTest, ComputedRowsAreReadAfresh) {
+    const auto diesel = [&](const char* text) {
+        return CFxString(FxDieselEvaluator(db.get()).Evaluate(CFxString(text).str())).toUtf8();
+    };
     EXPECT_EQ(Read("ACTDB"), Describe(Short(-1).get()));
+    EXPECT_EQ(diesel("$(getvar,actdb)"), "-1");
     const std::string first = Read("CDATE");
-    environment.localNow = environment.localNow + OdTimeStamp(0, 2000);
+    const std::string firstByDiesel = diesel("$(getvar,cdate)");
+    // DIESEL shows four decimals of yyyymmdd.hhmmss: a step of two hours shows.
+    environment.localNow = environment.localNow + OdTimeStamp(0, 2 * 3600 * 1000);
     EXPECT_NE(Read("CDATE"), first);
+    EXPECT_NE(diesel("$(getvar,cdate)"), firstByDiesel);
     EXPECT_EQ(Write("ACTDB", Short(1)), eNotApplicable);
     EXPECT_EQ(Write("CDATE", OdResBuf::newRb(OdResBuf::kRtDouble, 1.0)), eNotApplicable);
 }
@@ -339,6 +348,7 @@ TEST_F(HostRowsByNameTest, ReInitIsReachedByItsHyphenatedKey) {
     EXPECT_TRUE(dictionary->getAt(OdString("RE_INIT")).isNull());
     EXPECT_EQ(Write("RE-INIT", Short(16)), eOk);
     EXPECT_EQ(host.getRE_INIT(), 16);
+    EXPECT_EQ(trace.front(), "editor will RE_INIT (no drawing)") << "the setter keeps the variable's name";
     EXPECT_EQ(Write("RE_INIT", Short(1)), eKeyNotFound);
 
     OdRxDictionaryPtr own = odrxCreateRxDictionary();
