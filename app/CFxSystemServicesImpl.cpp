@@ -39,7 +39,7 @@
 #include "FxVariableBinding.h"
 #include "FxSystemVariableReport.h"
 #include "FxTestProbes.h"
-#include "CFxIncrementalTimerManager.h"
+#include "CFxIncrementalTimerHelper.h"
 #include "FxVorsel.h"
 
 #include "OdAssert.h"
@@ -184,10 +184,10 @@ void CFxSystemServicesImpl::Startup() {
         CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
     // Every variable is reachable by name before any other step, so before any command module loads.
     FxTraceServiceStep(QStringLiteral("bind variables"));
-    const CFxString bindTimer("BindSystemVariables");
-    CFxIncrementalTimerManager::startTimer(bindTimer, true);
-    BindSystemVariables();
-    CFxIncrementalTimerManager::pauseTimer(bindTimer, false);
+    {
+        const CFxIncrementalTimerHelper timer(CFxString("BindSystemVariables"));
+        BindSystemVariables();
+    }
     // So that every save of the run tells the SDK the name it writes to.
     FxTraceServiceStep(QStringLiteral("install database extensions"));
     InitDbExtensions();

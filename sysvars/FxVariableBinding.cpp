@@ -69,9 +69,7 @@ void MoveReInitEntry(OdRxDictionary* dictionary) {
     if (!entry.isNull())
         dictionary->putAt(OdString("RE-INIT"), entry.get());
 }
-} // namespace
 
-namespace {
 #define FX_COUNT_ROW(ID, NAME, ...) +1
 #define FX_COUNT_READONLY(ID, NAME, ...) +(FxSysVarRow_##NAME::readOnly ? 1 : 0)
 static_assert(0 FX_SYSVARS_REGISTRATION(FX_COUNT_ROW, FX_COUNT_ROW) == 420, "420 names by name");
