@@ -1,11 +1,12 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
 // HELP opens the help file; LINE draws lines (MerrionLine.cpp); PLINE draws polylines
-// (MerrionPline.cpp); CIRCLE draws circles and ZOOM zooms
-// the current view (MerrionCircleZoom.cpp); SETVAR asks for a variable's name, then for
-// its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take back the drawing's
-// newest step and bring back the last one taken back. The document commands (initialising a document,
-// opening, creating, saving, closing and switching drawings, quitting) are carried out by the
-// program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files.
+// (MerrionPline.cpp); CIRCLE draws circles and ZOOM zooms the current view (MerrionCircleZoom.cpp);
+// ERASE erases the objects the user selects (MerrionErase.cpp); SETVAR asks for a variable's name,
+// then for its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take
+// back the drawing's newest step and bring back the last one taken back. The document commands
+// (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
+// are carried out by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run
+// script files.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -140,6 +141,7 @@ void line(OdEdCommandContext* context);         // MerrionLine.cpp
 void pline(OdEdCommandContext* context);        // MerrionPline.cpp
 void circle(OdEdCommandContext* context);       // MerrionCircleZoom.cpp
 void zoom(OdEdCommandContext* context);         // MerrionCircleZoom.cpp
+void erase(OdEdCommandContext* context);        // MerrionErase.cpp
 } // namespace merrion
 
 FX_DEFINE_COMMAND_MODULE(
@@ -161,4 +163,5 @@ FX_DEFINE_COMMAND_MODULE(
     {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line},
     {u"PLINE", u"PLINE", OdEdCommand::kModal, merrion::pline},
     {u"CIRCLE", u"CIRCLE", OdEdCommand::kModal, merrion::circle},
-    {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom})
+    {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom},
+    {u"ERASE", u"ERASE", OdEdCommand::kModal, merrion::erase})
