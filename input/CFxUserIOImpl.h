@@ -63,6 +63,12 @@ public:
     OdCmColor getColor(const OdString& prompt, int options = kInpDefault,
                        const OdCmColor* defaultValue = nullptr, const OdString& keywords = OdString(),
                        OdEdInputTracker* tracker = nullptr) override;
+    // Objects chosen by the user as a new set of the document's drawing; Enter with nothing
+    // chosen gives an empty set.
+    OdDbSelectionSetPtr select(const OdString& prompt, int options = kInpDefault,
+                               const OdDbSelectionSet* defaultValue = nullptr,
+                               const OdString& keywords = OdString(),
+                               const OdResBuf* filter = nullptr) override;
     // The SDK's status conversion: true for RTNORM, and for RTKWORD whose text is empty or no
     // keyword; OdEdKeyword for a keyword's text, OdEdCancel for RTCAN; false otherwise.
     bool TranslateResult(int status, const CFxKeywordArray& keywords);

@@ -2,7 +2,10 @@
 // keywords of its keyword string, wraps the command's tracker for the views, runs the request and
 // turns its status into the SDK's conventions.
 #include "CFxDDUserTracker.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
 #include "CFxKeywordArray.h"
+#include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIOImpl.h"
 #include "FxKeywords.h"
@@ -10,6 +13,8 @@
 #include "FxSysVarByName.h"
 #include "OdEdCancel.h"
 #include "OdError.h"
+
+#include <memory>
 
 using namespace fxrequest;
 
@@ -27,6 +32,11 @@ CFxKeywordArray StateKeywords(CFxUserIOImpl& io, const OdString& keywords) {
 CFxString Html(const OdString& prompt) {
     return CFxString(prompt).EncodeHTML();
 }
+
+// What the SDK's selection offers: the selection modes of the mask and the set's remove flags.
+const int kSelectModeMask = 0x7F1FF;
+const int kSelectRemoveFlags = 0x79;
+const int kRTNONE = 5000;
 
 [[noreturn]] void Fail(const char* operation) {
     throw OdError(OdString((std::string("error in ") + operation + "()").c_str()));
@@ -178,4 +188,25 @@ double CFxUserIOImpl::getDist(const OdString& prompt, int, double defaultValue, 
 OdCmColor CFxUserIOImpl::getColor(const OdString&, int, const OdCmColor*, const OdString&,
                                   OdEdInputTracker*) {
     return OdCmColor();
+}
+
+OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int, const OdDbSelectionSet*,
+                                          const OdString& keywords, const OdResBuf*) {
+    CFxKeywordArray array;
+    ParseKeywordList(CFxString(keywords), array);
+    SetKeywords(8, array);
+    OdDbDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    std::unique_ptr<CFxSelectionSet> set(database ? m_document->CreateSelectionSet(0, false) : nullptr);
+    if (!set)
+        Fail("select");
+    OdArray<OdGePoint3d> noPoints;
+    const int status = GetSelectionSet(1, set.get(), kSelectModeMask, Html(prompt), CFxString(), nullptr,
+                                       &noPoints, false, kSelectRemoveFlags, nullptr);
+    // Nothing selected is an answer here: the command gets an empty set.
+    if (status != kRTNONE && !TranslateResult(status, array))
+        Fail("select");
+    OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(database);
+    for (const OdDbObjectId& id : set->GetIdArray())
+        result->append(id);
+    return result;
 }
