@@ -114,6 +114,7 @@ CDeZurerevoziWindow::CDeZurerevoziWindow(QWidget* parent) : QWidget(parent) {
     connect(tbSmartSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::onSmartSelectClicked);
     connect(tbPICKADD, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnPICKADDPressed);
     connect(tbSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnSelectPressed);
+    MakeEditorPalettes();
 }
 
 CDeZurerevoziWindow::~CDeZurerevoziWindow() = default;
@@ -263,8 +264,10 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
         // change in place (panning and zooming) and the panel is not rebuilt.
         if (set && set->GetTotal() > 0)
             return;
-        if (!m_ids.empty() && m_ids.front() == id)
+        if (!m_ids.empty() && m_ids.front() == id) {
+            RefreshViewportValues(object);
             return;
+        }
     }
     Invalidate();
 }
@@ -384,5 +387,3 @@ void CDeZurerevoziWindow::FillClassCombo() {
     BuildPropertyPanel(rxClass, m_ids);
     UpdatePickAddButton();
 }
-
-void CDeZurerevoziWindow::BuildPropertyPanel(const OdRxClass*, const std::vector<OdDbObjectId>&) {}

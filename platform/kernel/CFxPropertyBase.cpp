@@ -13,6 +13,30 @@ const char16_t* const CFxPropertyType::kLayerGUID = u"{8F6D3A10-5B2C-4E11-9A61-0
 const char16_t* const CFxPropertyType::kColorGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A02}";
 const char16_t* const CFxPropertyType::kLinetypeGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A03}";
 const char16_t* const CFxPropertyType::kVertexGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A04}";
+const char16_t* const CFxPropertyType::kLineweightGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A05}";
+const char16_t* const CFxPropertyType::kHyperlinkGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A06}";
+const char16_t* const CFxPropertyType::kVertexXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A07}";
+const char16_t* const CFxPropertyType::kVertexYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A08}";
+const char16_t* const CFxPropertyType::kVertexZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A09}";
+const char16_t* const CFxPropertyType::kVertexStartWidthGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0A}";
+const char16_t* const CFxPropertyType::kVertexEndWidthGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0B}";
+const char16_t* const CFxPropertyType::kSplineControlPointGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0C}";
+const char16_t* const CFxPropertyType::kSplineControlPointXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0D}";
+const char16_t* const CFxPropertyType::kSplineControlPointYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0E}";
+const char16_t* const CFxPropertyType::kSplineControlPointZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0F}";
+const char16_t* const CFxPropertyType::kSplineFitPointGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A10}";
+const char16_t* const CFxPropertyType::kSplineFitPointXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A11}";
+const char16_t* const CFxPropertyType::kSplineFitPointYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A12}";
+const char16_t* const CFxPropertyType::kSplineFitPointZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A13}";
+const char16_t* const CFxPropertyType::kWidthGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A14}";
+const char16_t* const CFxPropertyType::kHeightGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A15}";
+const char16_t* const CFxPropertyType::kCoordinateXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A16}";
+const char16_t* const CFxPropertyType::kCoordinateYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A17}";
+const char16_t* const CFxPropertyType::kCoordinateZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A18}";
+const char16_t* const CFxPropertyType::kBackgroundColorGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B01}";
+const char16_t* const CFxPropertyType::kPlotStyleGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B02}";
+const char16_t* const CFxPropertyType::kAngleGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B03}";
+const char16_t* const CFxPropertyType::kOrientGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B04}";
 
 namespace {
 
