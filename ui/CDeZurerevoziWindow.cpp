@@ -3,6 +3,7 @@
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxMainWindowImpl.h"
+#include "FxPropertiesProbe.h"
 #include "FxTestProbes.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -97,7 +98,8 @@ QStringList ProbeProperties(CFxMainWindowImpl& window) {
     QStringList lines;
     for (int i = 0; i < palette->ClassFilter()->count(); ++i)
         lines << palette->ClassFilter()->itemText(i);
-    return lines;
+    return lines << FxProbePropertyPanel(*palette, QStringLiteral("Circle (2)"), QStringLiteral("Radius"),
+                                         QStringLiteral("7.5"));
 }
 
 const bool g_probeRegistered = (FxRegisterTestProbe(QStringLiteral("properties"), ProbeProperties), true);

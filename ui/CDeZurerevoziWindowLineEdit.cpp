@@ -1,5 +1,6 @@
 #include "CDeZurerevoziWindowLineEdit.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 CDeZurerevoziWindowLineEdit::CDeZurerevoziWindowLineEdit(QWidget* parent) : QLineEdit(parent) {
@@ -10,4 +11,10 @@ void CDeZurerevoziWindowLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         selectAll();
+}
+
+void CDeZurerevoziWindowLineEdit::keyPressEvent(QKeyEvent* event) {
+    QLineEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }

@@ -24,4 +24,7 @@ public slots:
 protected:
     // A double click with the left button selects the whole value.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter finishes the edit here: it does not travel on to the palette, which hands the keys it
+    // gets to the command line, where it would repeat the last command.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -317,8 +318,12 @@ TEST_F(PropertiesPanelTest, TypedValuesAreWrittenToAllObjectsInOneOperation) {
     EXPECT_TRUE(recorder->log.empty());
     EXPECT_EQ(StartX(lines[2]), 2.0);
 
+    // Enter applies the text and goes no further (the palette would hand it to the command line).
     startX->setText(QStringLiteral("3"));
-    emit startX->editingFinished();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(startX, &enter);
+    EXPECT_TRUE(enter.isAccepted());
     for (const OdDbObjectId& id : lines)
         EXPECT_EQ(StartX(id), 3.0);
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"start PROPERTY_VALUE", "end PROPERTY_VALUE"}));
