@@ -89,6 +89,8 @@ void CFxUserIOImpl::ReadStageAnswer(const CFxString& prompt, CFxTracker* tracker
         if (ParsePointModifier(text, &out.point, &modifierStatus, tracker, extraTrackers, nullptr)) {
             if (modifierStatus == OdResBuf::kRtNone || modifierStatus == kRTERROR)
                 out.kind = StageAnswer::kAgain;
+            else if (modifierStatus == kRTKWORD && m_inputText.isEmpty())
+                out.kind = StageAnswer::kText; // Enter in the modifier: the request's default applies
             else if (modifierStatus == kRTNORM)
                 out.kind = StageAnswer::kPoint;
             else {

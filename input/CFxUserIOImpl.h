@@ -182,8 +182,9 @@ public:
     // "2" (relative to the limits), "2x" (of the current view) or "2xp" (of the sheet).
     int ParseScaleFactor(double* result, const CFxString& text, OdGsView* view) override;
 
-    // Point modifiers (object snaps, filters) typed at a point prompt. True when the text was
-    // one; status then tells how the request goes on. None are known yet.
+    // Point modifiers (object snaps, filters, FROm, M2P, tracking) typed at a point prompt. True
+    // when the text was one; status then tells how the request goes on: RTNORM with the point,
+    // RTNONE or RTERROR to ask again, RTCAN, or RTKWORD for a keyword of the request.
     bool ParsePointModifier(const CFxString& text, OdGePoint3d* result, int* status, CFxTracker* tracker,
                             const std::vector<CFxTracker*>* extraTrackers, assign* defaultAssigner);
     // The selection set of the current context, or null (the document's main set then applies).

@@ -143,11 +143,6 @@ bool CFxUserIOImpl::ParsePointOrDistance(const CFxString& text, const OdGePoint3
     return false;
 }
 
-bool CFxUserIOImpl::ParsePointModifier(const CFxString&, OdGePoint3d*, int*, CFxTracker*,
-                                       const std::vector<CFxTracker*>*, assign*) {
-    return false;
-}
-
 int CFxUserIOImpl::GetPoint(const CFxString& prompt, const OdGePoint3d* defaultPoint,
                             const OdGePoint3d* basePoint, OdGePoint3d* result,
                             CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage, bool lineFlag,

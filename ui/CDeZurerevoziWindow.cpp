@@ -16,6 +16,7 @@
 #include "CFxPropertyBase.h"
 #include "CFxSelectionSet.h"
 
+#include "OdDbEvalExpr.h"
 #include "OdDbObject.h"
 #include "OdDbSymbolTables.h"
 
@@ -270,7 +271,13 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
             RefreshViewportValues(object);
             return;
         }
+        Invalidate();
+        return;
     }
+    // Expression nodes of parametric blocks are written back on every evaluation; they are
+    // never shown here.
+    if (object->isKindOf(OdDbEvalExpr::desc()))
+        return;
     Invalidate();
 }
 

@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -80,6 +81,8 @@ CFxMatrixToolbar::CFxMatrixToolbar(QWidget* parent)
 
 CFxMatrixToolbar::~CFxMatrixToolbar() {
     StorePreferences();
+    // Out of any column first, so that deleting the columns does not take the indicator along.
+    HideDropIndicator();
     // The toolbar widgets go first, out of their columns; the overflow columns of a docked
     // palette belong to the main window.
     qDeleteAll(m_entries);
@@ -91,21 +94,6 @@ CFxMatrixToolbar::~CFxMatrixToolbar() {
     }
     delete m_dropIndicator;
 }
-
-bool CFxMatrixToolbar::IsPointInside(const QPoint& global) const {
-    return isVisible() && rect().contains(mapFromGlobal(global));
-}
-
-void CFxMatrixToolbar::HideDropIndicator() {
-    m_dropIndicator->hide();
-    m_dropIndicator->setParent(nullptr);
-}
-
-bool CFxMatrixToolbar::DragOver(const QPoint&, CFxToolBarImpl*) {
-    return false;
-}
-
-void CFxMatrixToolbar::DropToolbar(const QPoint&, CFxToolBarImpl*) {}
 
 bool CFxMatrixToolbar::IsToolbarHostVisible() const {
     CFxMainWindowImpl* window = MainWindow();
@@ -142,9 +130,7 @@ CFxMatrixToolbarEntry* CFxMatrixToolbar::AddToolbar(CFxUIToolbarItem* item, int 
     if (CFxMatrixToolbarEntry* present = FindToolbar(item->GetUID()))
         return present;
     item->SetInMatrix(true);
-    auto* entry = new CFxMatrixToolbarEntry(item, m_smallView);
-    connect(entry->GetWidget(), &CFxMatrixToolbarWidget::toolbarWidgetHide, this,
-            &CFxMatrixToolbar::hideToolbarWidgetWrap);
+    CFxMatrixToolbarEntry* entry = NewEntry(item);
     int at = m_entries.size();
     if (index >= 0) {
         for (int i = 0; i < m_entries.size(); ++i) {
@@ -157,6 +143,13 @@ CFxMatrixToolbarEntry* CFxMatrixToolbar::AddToolbar(CFxUIToolbarItem* item, int 
     }
     m_entries.insert(at, entry);
     Relayout();
+    return entry;
+}
+
+CFxMatrixToolbarEntry* CFxMatrixToolbar::NewEntry(CFxUIToolbarItem* item) {
+    auto* entry = new CFxMatrixToolbarEntry(item, m_smallView);
+    connect(entry->GetWidget(), &CFxMatrixToolbarWidget::toolbarWidgetHide, this,
+            &CFxMatrixToolbar::hideToolbarWidgetWrap);
     return entry;
 }
 
@@ -232,7 +225,8 @@ bool CFxMatrixToolbar::IsFloating() const {
 }
 
 int CFxMatrixToolbar::DockArea() const {
-    CFxMainWindowImpl* window = MainWindow();
+    CFxMainFrame* frame = FxShell::Frame();
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
     auto* dock = qobject_cast<QDockWidget*>(Host());
     return window && dock ? static_cast<int>(window->dockWidgetArea(dock)) : 0;
 }

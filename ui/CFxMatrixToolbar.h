@@ -28,14 +28,18 @@ public:
     explicit CFxMatrixToolbar(QWidget* parent = nullptr);
     ~CFxMatrixToolbar() override;
 
-    // Whether a global point lies on the palette.
+    // Dragging a main-window toolbar in; all points are global.
+    // Whether the point lies on the palette or on one of its overflow columns, shown or not.
     virtual bool IsPointInside(const QPoint& global) const;
-    // Drop indicator of a toolbar dragged over the palette.
+    // Hides the line that marks the insertion point and takes it out of every layout.
     virtual void HideDropIndicator();
-    // A toolbar is dragged over the point; true when the palette takes the move.
+    // Shows the line where a toolbar dropped at the point would go; false when there is no place.
+    bool ShowDropIndicator(const QPoint& global);
+    // Scrolls the extended view near its top and bottom edges, then shows the insertion point;
+    // true when one is shown.
     virtual bool DragOver(const QPoint& global, CFxToolBarImpl* toolbar);
-    // A toolbar is dropped at the point and moves into the palette.
-    virtual void DropToolbar(const QPoint& global, CFxToolBarImpl* toolbar);
+    // Takes the toolbar into the matrix where the point says; its main-window toolbar hides.
+    virtual bool DropToolbar(const QPoint& global, CFxToolBarImpl* toolbar);
     virtual bool IsSmallView() const { return m_smallView; }
     // Whether the window that hosts the palette is shown.
     virtual bool IsToolbarHostVisible() const;
@@ -66,6 +70,8 @@ public:
     const QList<CFxMatrixToolbarEntry*>& Entries() const { return m_entries; }
     QToolButton* ToggleButton() const { return m_toggleButton; }
     QFrame* BottomLine() const { return m_bottomLine; }
+    QFrame* DropIndicator() const { return m_dropIndicator; }
+    QScrollArea* ScrollArea() const { return m_scrollArea; }
     bool IsTabified() const { return m_tabified; }
 
 public slots:
@@ -84,6 +90,19 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Where a dropped toolbar goes: next to the nearest toolbar widget (null when none is
+    // visible), before or after it; not found when the point is off the palette.
+    struct DropTarget {
+        bool found = false;
+        CFxMatrixToolbarWidget* widget = nullptr;
+        bool before = false;
+    };
+    DropTarget FindDropTarget(const QPoint& global) const;
+    void AutoScroll(const QPoint& global);
+    // Takes the toolbar's present entry out of the list for reuse, or makes a new one.
+    CFxMatrixToolbarEntry* TakeOrCreateEntry(CFxUIToolbarItem* item);
+    CFxMatrixToolbarEntry* NewEntry(CFxUIToolbarItem* item);
+
     QWidget* Host() const;
     bool IsFloating() const;
     int DockArea() const;
@@ -113,7 +132,7 @@ private:
     bool m_smallView = false;
     bool m_lastToggledSmall = false;
     bool m_tabified = false;
-    bool m_tabifyRebuild = false;
+    bool m_tabifyRebuild = true;
     bool m_firstShow = true;
     bool m_suspended = false;
     bool m_rebuildPending = false;

@@ -40,6 +40,34 @@ QStringList LinesOf(const QString& path) {
     return found;
 }
 
+// The CIRCLE entities of a DXF drawing as "x,y r", in file order.
+QStringList CirclesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    QStringList found;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "CIRCLE")
+            continue;
+        QString x, y, r;
+        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+            const QString value = QString::number(lines[j + 1].toDouble());
+            if (lines[j] == "10")
+                x = value;
+            else if (lines[j] == "20")
+                y = value;
+            else if (lines[j] == "40")
+                r = value;
+        }
+        found << x + "," + y + " " + r;
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(LineEndToEnd, ScriptDrawsAClosedTriangleAndUndoesASegment) {
@@ -57,4 +85,64 @@ TEST(LineEndToEnd, ScriptDrawsAClosedTriangleAndUndoesASegment) {
     EXPECT_EQ(LinesOf(home.Path("lines.dxf")).join(' ').toStdString(),
               "0,0-10,0 10,0-10,10 10,10-0,0 20,0-30,0 30,0-25,5");
     EXPECT_EQ(FxDxfHeaderValue(home.Path("lines.dxf"), "$LIMCHECK"), "0");
+}
+
+// One-shot snaps with clicks in the view of the house drawing: the line from the end of its
+// ground line to the middle of its arc, one from where a short line extended meets the ground
+// line, and a circle about the arc's centre.
+TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
+    FxProgramHome home;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    const QStringList events = {
+        "type LINE",
+        "key Return",
+        "type end",
+        "key Return",
+        "click -39.2,-19.7",
+        "type mid",
+        "key Return",
+        "click -17,17.3",
+        "key Return",
+        "type LINE",
+        "key Return",
+        "type 0,10",
+        "key Return",
+        "type 0,12",
+        "key Return",
+        "key Return",
+        "type LINE",
+        "key Return",
+        "type int",
+        "key Return",
+        "click 0,11",
+        "click 5,-19.9",
+        "type -10,10",
+        "key Return",
+        "key Return",
+        "type CIRCLE",
+        "key Return",
+        "type cen",
+        "key Return",
+        "click -14.3,15.6",
+        "type 2",
+        "key Return",
+        "save " + home.Path("snapped.dxf"),
+        "output " + home.Path("output.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run =
+        home.Start({"/nologo", "house.dxf"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("-40,-20--20,18"))
+        << LinesOf(home.Path("snapped.dxf")).join(' ').toStdString() << run.output.toStdString();
+    EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("0,-20--10,10"))
+        << LinesOf(home.Path("snapped.dxf")).join(" ").toStdString();
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString shown = QString::fromUtf8(output.readAll());
+    EXPECT_TRUE(shown.contains(QStringLiteral("first point\u00bb end\nof")) && shown.contains("cen\nof"))
+        << shown.toStdString();
+    EXPECT_TRUE(CirclesOf(home.Path("snapped.dxf")).contains("-20,10 2"))
+        << CirclesOf(home.Path("snapped.dxf")).join(' ').toStdString();
 }

@@ -181,6 +181,28 @@ TEST_F(ObjectSnapTest, ModifierForcesItsModeUntilReset) {
     EXPECT_FALSE(snap(P(5.4, 0.2, 0), result));
 }
 
+// A one-shot override takes the nearest point of its mode on the objects under the aperture
+// wherever it lies on them.
+TEST_F(ObjectSnapTest, OverrideReachesAlongTheObjectsUnderTheAperture) {
+    OdGePoint3d result;
+    manager.SetCurrentOSMODE(1);
+    EXPECT_FALSE(snap(P(7, 0.3, 0), result)) << "a running end snap needs the end in reach";
+    manager.SetInputModifier(1, 1);
+    ASSERT_TRUE(snap(P(7, 0.3, 0), result));
+    EXPECT_TRUE(result.isEqualTo(P(10, 0, 0)));
+}
+
+TEST_F(ObjectSnapTest, ApparentIntersectionAsTheViewShowsIt) {
+    addLine(P(80, -2, 0), P(84, 2, 0));
+    addLine(P(80, 2, 6), P(84, -2, 6));
+    OdGePoint3d result;
+    manager.SetCurrentOSMODE(32);
+    EXPECT_FALSE(snap(P(82.2, 0.1, 0), result)) << "they pass each other in space";
+    manager.SetCurrentOSMODE(2048);
+    ASSERT_TRUE(snap(P(82.2, 0.1, 0), result));
+    EXPECT_TRUE(result.isEqualTo(P(82, 0, 0))) << "on the first line";
+}
+
 TEST_F(ObjectSnapTest, TrackingAlignsThroughBasePoints) {
     manager.AddOtrackBasePoint(P(10, 0, 0));
     OdGePoint3d result;

@@ -5,13 +5,19 @@
 #include "ToolbarFixture.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDockWidget>
 #include <QFrame>
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +35,27 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& local) {
     QMouseEvent e(type, local, widget->mapToGlobal(local), Qt::LeftButton,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &e);
+}
+
+// A mouse event at a global point, as a dragged toolbar gets it while the cursor is elsewhere.
+void SendGlobal(QWidget* widget, QEvent::Type type, const QPoint& global) {
+    QMouseEvent e(type, widget->mapFromGlobal(global), global, Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &e);
+}
+
+// The global point a quarter of the widget's height above (upper) or below its centre.
+QPoint Anchor(QWidget* widget, bool upper) {
+    const QRect r = widget->rect();
+    const int q = (r.bottom() - r.top() + 1) / 4;
+    const QPoint centre((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
+    return widget->mapToGlobal(centre + QPoint(0, upper ? -q : q));
+}
+
+// Lets pending layouts and deferred shows run.
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 }
 
 } // namespace
@@ -57,6 +84,25 @@ protected:
         for (CFxMatrixToolbarEntry* entry : matrix.Entries())
             uids.push_back(entry->GetWidget()->objectName().toStdString());
         return uids;
+    }
+
+    // The item's main-window toolbar, named as the UI manager names it.
+    CFxToolBarImpl* MainWindowToolbar(CFxUIToolbarItemImpl* item) {
+        auto* toolbar = new CFxToolBarImpl(&window, item);
+        toolbar->setObjectName(item->GetAlias().toQString());
+        window.addToolBar(toolbar);
+        return toolbar;
+    }
+    // A floating palette of the matrix in a small view whose first toolbar, "tall", continues in
+    // the second column, followed by "short"; both columns open.
+    void SplitTallToolbar(CFxMatrixToolbar* matrix, CFxMatrixToolbarEntry* tall) {
+        matrix->setSmallView(true);
+        const int h = tall->GetWidget()->heightForWidth(CFxMatrixToolbar::BaseColumnWidth());
+        const int R = matrix->ToggleButton()->sizeHint().height() + matrix->BottomLine()->sizeHint().height();
+        matrix->resize(200, R + h - 1);
+        matrix->SetColumnCount(2);
+        matrix->Relayout();
+        Settle();
     }
 
     CFxUIGroupImpl* group = nullptr;
@@ -375,4 +421,267 @@ TEST_F(MatrixToolbarTest, FirstShowTakesTheStoredViewAndDestructionStoresIt) {
         EXPECT_EQ(stored->GetExtendedView(), !c.small && c.extended);
         EXPECT_EQ(stored->GetPreferredColumnCount(), c.count < 0 ? columns : c.count);
     }
+}
+
+TEST_F(MatrixToolbarTest, TheFirstTabifyReportLaysOutAnEmptyPalette) {
+    CFxMatrixToolbar matrix;
+    ASSERT_EQ(matrix.layout(), nullptr);
+    matrix.onDockWidgetTabified(false);
+    QPointer<QLayout> first = matrix.layout();
+    ASSERT_TRUE(first);
+    // The view switch is in the palette, even before any toolbar joined it.
+    EXPECT_EQ(matrix.ToggleButton()->parentWidget(), &matrix);
+    matrix.onDockWidgetTabified(false);
+    EXPECT_EQ(matrix.layout(), first.data());
+}
+
+// The dragged toolbar goes next to the nearest toolbar widget: before it from its upper half, after
+// it from its lower half; a split toolbar is never separated from its continuation.
+TEST_F(MatrixToolbarTest, ADroppedToolbarGoesNextToTheNearestToolbarWidget) {
+    struct Case {
+        const char* name;
+        bool small;
+        const char* target;
+        bool continuation;
+        bool upper;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"upper half of the first", false, "tall", false, true, {"x", "tall", "short"}},
+        {"lower half of the first", false, "tall", false, false, {"tall", "x", "short"}},
+        {"lower half of the last", false, "short", false, false, {"tall", "short", "x"}},
+        {"small view, upper half of the last", true, "short", false, true, {"tall", "x", "short"}},
+        {"upper half of a continuation", true, "tall", true, true, {"tall", "x", "short"}},
+        {"lower half of a split column widget", true, "tall", false, false, {"x", "tall", "short"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group = AddGroup(c.name);
+        QWidget host;
+        auto* matrix = new CFxMatrixToolbar(&host);
+        services.matrix = matrix;
+        CFxMatrixToolbarEntry* tall = matrix->AddToolbar(Toolbar("tall", -1, 6), -1);
+        matrix->AddToolbar(Toolbar("short", -1, 2), -1);
+        matrix->resize(200, 2000);
+        host.show();
+        if (c.small)
+            SplitTallToolbar(matrix, tall);
+        Settle();
+        ASSERT_EQ(tall->GetContinuationWidget()->isVisible(), c.small);
+
+        CFxMatrixToolbarEntry* entry = matrix->FindToolbar(CFxString(c.target));
+        QWidget* widget = c.continuation ? entry->GetContinuationWidget() : entry->GetWidget();
+        const QPoint point = Anchor(widget, c.upper);
+        CFxUIToolbarItemImpl* item = Toolbar("x");
+        CFxToolBarImpl* toolbar = MainWindowToolbar(item);
+        ASSERT_TRUE(matrix->DragOver(point, toolbar));
+        const auto position = [&](const char* uid) { return std::find(c.order.begin(), c.order.end(), uid); };
+        const bool before = position("x") < position(c.target);
+        auto* box = qobject_cast<QBoxLayout*>(widget->parentWidget()->layout());
+        EXPECT_EQ(box->indexOf(matrix->DropIndicator()), box->indexOf(widget) + (before ? -1 : 1));
+
+        EXPECT_TRUE(matrix->DropToolbar(point, toolbar));
+        EXPECT_EQ(Order(*matrix), c.order);
+        EXPECT_EQ(matrix->DropIndicator()->parentWidget(), nullptr);
+        EXPECT_TRUE(item->IsInMatrix());
+        EXPECT_TRUE(item->IsVisible());
+        EXPECT_TRUE(item->IsVisibleInMatrix());
+        EXPECT_TRUE(toolbar->isHidden());
+        Settle();
+        EXPECT_TRUE(matrix->FindToolbar(CFxString("x"))->GetWidget()->isVisible());
+        services.matrix = nullptr;
+    }
+}
+
+// Without a visible toolbar the line marks the end of the list; the toolbar goes first in the small
+// view and last in the extended view, which is built anew (also the first time).
+TEST_F(MatrixToolbarTest, WithoutAVisibleToolbarTheDropGoesToAnEndOfTheList) {
+    struct Case {
+        const char* name;
+        bool small;
+        bool hiddenToolbars;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"extended, all hidden", false, true, {"a", "b", "x"}},
+        {"small, all hidden", true, true, {"x", "a", "b"}},
+        {"extended, never laid out", false, false, {"x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group = AddGroup(c.name);
+        QWidget host;
+        auto* matrix = new CFxMatrixToolbar(&host);
+        services.matrix = matrix;
+        services.profile.preferences.GetMatrixToolbarPreferences()->SetExtendedView(!c.small);
+        matrix->resize(200, 300);
+        if (c.hiddenToolbars) {
+            matrix->AddToolbar(Toolbar("a"), -1);
+            matrix->AddToolbar(Toolbar("b"), -1);
+        }
+        host.show();
+        matrix->setSmallView(c.small);
+        matrix->ShowToolbar(CFxString("a"), false);
+        matrix->ShowToolbar(CFxString("b"), false);
+        Settle();
+        QPointer<QLayout> old = matrix->layout();
+        ASSERT_EQ(old.isNull(), !c.hiddenToolbars);
+
+        const QPoint point = matrix->mapToGlobal(matrix->rect().center());
+        CFxUIToolbarItemImpl* item = Toolbar("x");
+        CFxToolBarImpl* toolbar = MainWindowToolbar(item);
+        // A palette that was never laid out has no list to mark yet.
+        EXPECT_EQ(matrix->DragOver(point, toolbar), c.hiddenToolbars);
+        if (c.hiddenToolbars) {
+            QWidget* list = c.small ? matrix->Columns().at(0) : matrix->ScrollArea()->widget();
+            EXPECT_EQ(list->layout()->indexOf(matrix->DropIndicator()), list->layout()->count() - 2);
+        }
+        EXPECT_TRUE(matrix->DropToolbar(point, toolbar));
+        EXPECT_EQ(Order(*matrix), c.order);
+        EXPECT_TRUE(old.isNull());
+        EXPECT_TRUE(matrix->layout());
+        EXPECT_TRUE(item->IsInMatrix());
+        services.matrix = nullptr;
+    }
+}
+
+TEST_F(MatrixToolbarTest, ExtendedViewScrollsNearItsTopAndBottomDuringADrag) {
+    QWidget host;
+    auto* matrix = new CFxMatrixToolbar(&host);
+    for (const char* uid : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"})
+        matrix->AddToolbar(Toolbar(uid, -1, 4), -1);
+    matrix->resize(200, 200);
+    host.show();
+    Settle();
+    const QRect frame = matrix->frameGeometry();
+    const int toggle = matrix->ToggleButton()->height();
+    const auto at = [&](int y) { return host.mapToGlobal(QPoint(frame.center().x(), y)); };
+    struct Case {
+        const char* name;
+        bool tabified; // hides the toggle button
+        int y;
+        int steps;
+    };
+    const Case cases[] = {
+        {"top edge", false, frame.top(), -1},
+        {"end of the top zone", false, frame.top() + 16, -1},
+        {"below the top zone", false, frame.top() + 17, 0},
+        {"bottom zone raised by the toggle button", false, frame.bottom() - 16 - toggle, 1},
+        {"above the bottom zone", false, frame.bottom() - 17 - toggle, 0},
+        {"bottom edge", false, frame.bottom(), 1},
+        {"without the toggle button", true, frame.bottom() - 16 - toggle, 0},
+        {"bottom zone without the toggle button", true, frame.bottom() - 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matrix->onDockWidgetTabified(c.tabified);
+        Settle();
+        QScrollBar* bar = matrix->ScrollArea()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 4 * bar->singleStep());
+        const int middle = bar->maximum() / 2;
+        bar->setValue(middle);
+        EXPECT_TRUE(matrix->DragOver(at(c.y), nullptr));
+        EXPECT_EQ(bar->value(), middle + c.steps * bar->singleStep());
+    }
+
+    // Off the palette: no line, and nothing scrolls.
+    EXPECT_FALSE(matrix->DragOver(host.mapToGlobal(QPoint(frame.right() + 40, frame.top())), nullptr));
+    EXPECT_EQ(matrix->DropIndicator()->parentWidget(), nullptr);
+    // The small view has no scroll bar to move.
+    matrix->onDockWidgetTabified(false);
+    matrix->setSmallView(true);
+    ASSERT_EQ(matrix->ScrollArea(), nullptr);
+    EXPECT_TRUE(matrix->DragOver(at(frame.top()), nullptr));
+    EXPECT_FALSE(CFxMatrixToolbar().IsPointInside(at(frame.top()))); // no host
+}
+
+TEST_F(MatrixToolbarTest, ADockedPaletteGivesUpTheEdgeItSharesWithTheSplitter) {
+    auto* dock = new QDockWidget(&window);
+    auto* matrix = new CFxMatrixToolbar;
+    dock->setWidget(matrix);
+    window.setCentralWidget(new QWidget);
+    window.resize(800, 260);
+    struct Case {
+        const char* name;
+        Qt::DockWidgetArea area; // none: floating
+        bool leftEdge;
+        bool rightEdge;
+    };
+    const Case cases[] = {
+        {"left area", Qt::LeftDockWidgetArea, false, true},
+        {"right area", Qt::RightDockWidgetArea, true, false},
+        {"floating", Qt::NoDockWidgetArea, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.area == Qt::NoDockWidgetArea)
+            dock->setFloating(true);
+        else
+            window.addDockWidget(c.area, dock);
+        window.show();
+        dock->show();
+        Settle();
+        const QRect frame = matrix->frameGeometry();
+        const int y = frame.center().y();
+        EXPECT_EQ(matrix->IsPointInside(dock->mapToGlobal(QPoint(frame.left(), y))), c.leftEdge);
+        EXPECT_EQ(matrix->IsPointInside(dock->mapToGlobal(QPoint(frame.right(), y))), c.rightEdge);
+        EXPECT_TRUE(matrix->IsPointInside(dock->mapToGlobal(frame.center())));
+        EXPECT_FALSE(
+            matrix->IsPointInside(dock->mapToGlobal(QPoint(frame.center().x(), frame.bottom() + 1))));
+    }
+
+    // Docked in the small view, a closed overflow column beside the palette still counts.
+    dock->setFloating(false);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    for (const char* uid : {"a", "b", "c", "d", "e", "f", "g", "h", "i"})
+        matrix->AddToolbar(Toolbar(uid, -1, 2), -1);
+    matrix->setSmallView(true);
+    Settle();
+    ASSERT_GE(matrix->Columns().size(), 2);
+    matrix->SetColumnCount(1);
+    matrix->UpdateHostSize();
+    QWidget* column = matrix->Columns().at(1);
+    ASSERT_TRUE(column->isHidden());
+    const QPoint point = column->parentWidget()->mapToGlobal(column->frameGeometry().center());
+    ASSERT_FALSE(matrix->frameGeometry().contains(dock->mapFromGlobal(point)));
+    EXPECT_TRUE(matrix->IsPointInside(point));
+}
+
+// The whole drag as the main-window toolbar drives it: over the matrix it may not dock and shows
+// where it would go; released, a toolbar whose entry is still in the matrix moves that entry.
+TEST_F(MatrixToolbarTest, DraggingAToolbarBackMovesItsEntry) {
+    QWidget host;
+    auto* matrix = new CFxMatrixToolbar(&host);
+    services.matrix = matrix;
+    CFxUIToolbarItemImpl* a = Toolbar("a");
+    CFxUIToolbarItemImpl* c = Toolbar("c");
+    matrix->AddToolbar(a, -1);
+    matrix->AddToolbar(Toolbar("b"), -1);
+    CFxMatrixToolbarEntry* entry = matrix->AddToolbar(c, -1);
+    matrix->resize(200, 400);
+    host.show();
+    // Dragged out earlier: the column widget hid and the item left the matrix.
+    entry->GetWidget()->hide();
+    c->SetInMatrix(false);
+    CFxToolBarImpl* toolbar = MainWindowToolbar(c);
+    toolbar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    toolbar->show();
+    Settle();
+    ASSERT_TRUE(toolbar->isVisible());
+
+    const QPoint point = Anchor(matrix->FindToolbar(CFxString("a"))->GetWidget(), true);
+    SendGlobal(toolbar, QEvent::MouseMove, point);
+    EXPECT_EQ(toolbar->allowedAreas(), Qt::ToolBarAreas());
+    EXPECT_TRUE(matrix->DropIndicator()->isVisible());
+    SendGlobal(toolbar, QEvent::MouseButtonRelease, point);
+
+    EXPECT_EQ(Order(*matrix), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(matrix->FindToolbar(CFxString("c")), entry);
+    EXPECT_TRUE(c->IsInMatrix());
+    EXPECT_TRUE(c->IsVisible());
+    EXPECT_TRUE(toolbar->isHidden());
+    EXPECT_EQ(toolbar->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_EQ(matrix->DropIndicator()->parentWidget(), nullptr);
+    Settle();
+    EXPECT_TRUE(entry->GetWidget()->isVisible());
 }

@@ -46,7 +46,10 @@ public:
         ++dragOvers;
         return true;
     }
-    void DropToolbar(const QPoint&, CFxToolBarImpl* toolbar) override { dropped.push_back(toolbar); }
+    bool DropToolbar(const QPoint&, CFxToolBarImpl* toolbar) override {
+        dropped.push_back(toolbar);
+        return true;
+    }
     bool IsToolbarHostVisible() const override { return hostVisible; }
     // Any present UID answers with the same placeholder entry.
     CFxMatrixToolbarEntry* FindToolbar(const CFxString& uid) const override {

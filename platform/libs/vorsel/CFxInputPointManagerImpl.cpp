@@ -416,7 +416,7 @@ void CFxInputPointManagerImpl::CollectUnderAperture(const CFxView& view, const O
     if (space.isNull() && view.GetDatabase())
         space = view.GetDatabase()->getModelSpaceId();
     const CFxOsnapPointImpl::Query query{
-        space, view.worldToEye(), cursor, nullptr, GetAperture() * view.GetPixelSize(), 0};
+        space, view.worldToEye(), cursor, nullptr, GetAperture() * view.GetPixelSize(), 0, false};
     CFxSubentPaths found;
     CFxOsnapPointImpl::FindUnderAperture(query, found);
     for (size_t i = 0; i < found.size(); ++i) {
@@ -471,8 +471,9 @@ void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view) {
     if (!runningOff && osmode > 0) {
         OdGePoint3d last;
         const bool hasLast = GetBasePoint(last);
-        const CFxOsnapPointImpl::Query query{
-            space, view.worldToEye(), m_primaryPoint, hasLast ? &last : nullptr, aperture, osmode & 16383};
+        const OdGePoint3d* lastPoint = hasLast ? &last : nullptr;
+        const CFxOsnapPointImpl::Query query{space,    view.worldToEye(), m_primaryPoint, lastPoint,
+                                             aperture, osmode & 16383,    forced};
         m_hasOsnap = CFxOsnapPointImpl::Find(query, m_osnap);
     }
     if (m_hasOsnap || forced || !m_otrackEnabled || !m_osnapEnabled || m_otrackPoints.empty())
@@ -500,6 +501,23 @@ void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view) {
         const OdGePoint3d world = view.eyeToWorld() * aligned;
         SetOsnapPoint(&world, 0);
     }
+}
+
+CFxView* CFxInputPointManagerImpl::GetAnswerView() const {
+    CFxDocument* document = m_hitTest.GetDocument() ? m_hitTest.GetDocument() : m_document;
+    if (CFxView* view = document ? document->GetActiveFxView() : nullptr)
+        return view;
+    CFxOverallWindow* window = Window();
+    return window ? window->GetLayoutViews().GetMainView() : nullptr;
+}
+
+bool CFxInputPointManagerImpl::UpdateOsnapAt(const OdGePoint3d& point) {
+    CFxView* view = GetAnswerView();
+    if (!view)
+        return false;
+    m_primaryPoint = point;
+    UpdateOsnap(*view);
+    return m_hasOsnap;
 }
 
 void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const CFxView& view) const {

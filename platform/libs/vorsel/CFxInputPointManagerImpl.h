@@ -129,6 +129,13 @@ public:
     CFxSubentPaths GetSelectionSet(int mode) const;
     // Looks for the snap at the primary point in what the view shows.
     void UpdateOsnap(const CFxView& view);
+    // The view that answers stand in: the document's active view, else the main view of the
+    // window that sent the last event; null without drawing views.
+    CFxView* GetAnswerView() const;
+    // A point typed or queued instead of picked: the snap is looked for as if the cursor stood
+    // at that world point in the answer view (the primary point moves there). False without a
+    // view or a snap.
+    bool UpdateOsnapAt(const OdGePoint3d& point);
     // Draws the snap marker, a square around the point, in the view.
     void DrawOsnapMarker(QPainter& painter, const CFxView& view) const;
 

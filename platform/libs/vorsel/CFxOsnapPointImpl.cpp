@@ -6,6 +6,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
 #include "OdDbObjectIterator.h"
+#include "OdGePlane.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdRxObjectImpl.h"
 
@@ -22,6 +23,7 @@ struct Candidate {
 };
 
 const int kIntersectionBit = 32;
+const int kApparentBit = 2048;
 
 class Collector {
 public:
@@ -150,8 +152,12 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
                         const OdDbObjectId& other = OdDbObjectId()) {
         const OdGePoint2d p = Collector::Flatten(query.toPlane, point);
         const double distance = std::hypot(p.x - cursor.x, p.y - cursor.y);
-        // A centre counts once its curve is under the aperture, wherever the centre lies.
-        if (distance > query.aperture && mode != OdDb::kOsModeCen)
+        // A centre counts once its curve is under the aperture, wherever the centre lies; so does
+        // every point but an intersection under a one-shot override.
+        const bool anywhere =
+            mode == OdDb::kOsModeCen ||
+            (query.wholeObjects && mode != OdDb::kOsModeIntersec && mode != OdDb::kOsModeApint);
+        if (distance > query.aperture && !anywhere)
             return;
         const bool isNear = mode == OdDb::kOsModeNear;
         if (found && (isNear > foundIsNear || (isNear == foundIsNear && distance >= best)))
@@ -179,15 +185,29 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
                 consider(points[i], mode, candidate.id);
         }
     }
-    if (query.osmode & kIntersectionBit)
+    // Pairs meet in space for INT; for APP as the view shows them, projected along the view
+    // direction onto the plane through the origin.
+    OdGeVector3d viewDirection(toEye.entry[2][0], toEye.entry[2][1], toEye.entry[2][2]);
+    if (viewDirection.isZeroLength())
+        viewDirection = OdGeVector3d::kZAxis;
+    const OdGePlane viewPlane(OdGePoint3d::kOrigin, viewDirection.normal());
+    for (const int mode : {int(OdDb::kOsModeIntersec), int(OdDb::kOsModeApint)}) {
+        if (!(query.osmode & (mode == OdDb::kOsModeIntersec ? kIntersectionBit : kApparentBit)))
+            continue;
         for (size_t i = 0; i < candidates.size(); ++i)
             for (size_t j = i + 1; j < candidates.size(); ++j) {
                 OdGePoint3dArray points;
-                if (candidates[i].entity->intersectWith(candidates[j].entity, OdDb::kOnBothOperands,
-                                                        points) != eOk)
+                const OdDbEntity* other = candidates[j].entity;
+                const OdResult res =
+                    mode == OdDb::kOsModeIntersec
+                        ? candidates[i].entity->intersectWith(other, OdDb::kOnBothOperands, points)
+                        : candidates[i].entity->intersectWith(other, OdDb::kOnBothOperands, viewPlane,
+                                                              points);
+                if (res != eOk)
                     continue;
                 for (unsigned k = 0; k < points.size(); ++k)
-                    consider(points[k], OdDb::kOsModeIntersec, candidates[i].id, candidates[j].id);
+                    consider(points[k], mode, candidates[i].id, candidates[j].id);
             }
+    }
     return found;
 }

@@ -36,6 +36,9 @@ public:
         const OdGePoint3d* lastPoint; // the point before, for perpendicular and tangent; may be null
         double aperture;              // the reach, in drawing units
         int osmode;                   // OSMODE bits
+        // A one-shot override: the points of the objects under the aperture count wherever they
+        // lie on them (intersections still within reach).
+        bool wholeObjects = false;
     };
     // The best snap point for the query; false (result untouched) when none lies in reach.
     static bool Find(const Query& query, CFxOsnapPointImpl& result);
