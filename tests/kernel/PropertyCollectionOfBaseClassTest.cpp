@@ -34,7 +34,8 @@ TEST(PropertyCollectionOfBaseClass, ABaseClassListsWhatEveryEntityHas) {
         const CFxPropertyBasePtr protocol = CFxPropertyBase::cast(line.get());
         ASSERT_TRUE(protocol);
         const std::vector<std::string> common = Names(protocol, line.get(), OdDbCurve::desc());
-        EXPECT_EQ(common, (std::vector<std::string>{"Color", "Layer", "Linetype", "Linetype scale"}));
+        EXPECT_EQ(common, (std::vector<std::string>{"Color", "Layer", "Linetype", "Linetype scale",
+                                                    "Lineweight", "Hyperlink"}));
         // The same descriptions over both kinds, so that values compare across them.
         CFxPropertyCollection* fromLine = nullptr;
         CFxPropertyCollection* fromCircle = nullptr;
@@ -45,7 +46,8 @@ TEST(PropertyCollectionOfBaseClass, ABaseClassListsWhatEveryEntityHas) {
         delete fromLine;
         delete fromCircle;
         // A registered class keeps its own list, and a class with no protocol still has none.
-        EXPECT_EQ(Names(protocol, line.get(), OdDbCircle::desc()).size(), 9u);
+        EXPECT_EQ(Names(protocol, line.get(), OdDbCircle::desc()),
+                  Names(CFxPropertyBase::cast(circle.get()), circle.get(), nullptr));
         OdDbTextPtr text = OdDbText::createObject();
         EXPECT_FALSE(CFxPropertyBase::cast(text.get()));
         EXPECT_TRUE(Names(protocol, line.get(), OdDbObject::desc()).empty());
