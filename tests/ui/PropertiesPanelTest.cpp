@@ -19,6 +19,7 @@
 #include "OdDbCircle.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbPolyline.h"
 #include "OdDbSymbolTable.h"
 #include "OdEditorImpl.h"
 #include "OdRxDictionary.h"
@@ -451,6 +452,47 @@ TEST_F(PropertiesPanelTest, AVertexIsChosenShownAndEditedAlone) {
                   ->currentText()
                   .toStdString(),
               "1");
+}
+
+TEST_F(PropertiesPanelTest, APolylinesVerticesAreSteppedThroughAndEdited) {
+    auto polyline = [this] {
+        OdDbPolylinePtr made = OdDbPolyline::createObject();
+        for (int i = 0; i < 4; ++i)
+            made->addVertexAt(static_cast<unsigned>(i), OdGePoint2d(10.0 * (i + 1), 5.0 * i));
+        return Add(made.get());
+    };
+    const OdDbObjectId first = polyline(), second = polyline();
+    const std::string selectorName = CFxString(CFxPropertyType::kVertexGUID).toUtf8();
+    const std::string xName = CFxString(CFxPropertyType::kVertexXGUID).toUtf8();
+
+    // Two polylines: no vertex rows.
+    Show({first, second});
+    EXPECT_FALSE(Editor(selectorName.c_str()));
+    EXPECT_FALSE(Editor(xName.c_str()));
+    document->GetFxSelectionSet()->Clear();
+
+    Show({first});
+    auto* selector = Editor<QComboBox>(selectorName.c_str());
+    auto* x = Editor<CDeZurerevoziWindowLineEdit>(xName.c_str());
+    ASSERT_TRUE(selector && x);
+    EXPECT_EQ(selector->count(), 4);
+    EXPECT_EQ(selector->itemText(0).toStdString(), "1");
+    EXPECT_EQ(selector->itemText(3).toStdString(), "4");
+    selector->setCurrentIndex(2);
+    EXPECT_EQ(x->text().toStdString(), "30");
+    x->setText(QStringLiteral("33"));
+    emit x->editingFinished();
+    const OdDbPolylinePtr edited = OdDbPolyline::cast(first.safeOpenObject());
+    std::vector<double> xs;
+    for (unsigned i = 0; i < edited->numVerts(); ++i) {
+        OdGePoint2d p;
+        edited->getPointAt(i, p);
+        xs.push_back(p.x);
+    }
+    EXPECT_EQ(xs, (std::vector<double>{10, 20, 33, 40}));
+
+    palette.Update();
+    EXPECT_EQ(Editor<QComboBox>(selectorName.c_str())->currentText().toStdString(), "1");
 }
 
 TEST_F(PropertiesPanelTest, TypedTextsReadByKind) {
