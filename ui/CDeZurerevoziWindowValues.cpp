@@ -408,17 +408,26 @@ void CDeZurerevoziWindow::ResetSubItemSelectors() {
 }
 
 void CDeZurerevoziWindow::RefreshViewportValues(const OdDbObject* viewport) {
-    if (!m_properties)
+    if (!m_properties || !viewport)
+        return;
+    // The notification may come as the object closes; its values are read from a fresh open.
+    const OdDbObjectPtr shown = viewport->objectId().openObject();
+    if (shown.isNull())
         return;
     const char16_t* const inPlace[] = {CFxPropertyType::kWidthGUID, CFxPropertyType::kHeightGUID,
                                        CFxPropertyType::kCoordinateXGUID, CFxPropertyType::kCoordinateYGUID,
                                        CFxPropertyType::kCoordinateZGUID};
-    for (int i = 0; i < m_properties->GetCount(); ++i) {
-        const CFxPropertyDescription* property = m_properties->GetAt(i);
-        const CFxString& guid = property->GetPropertyType().GetGUID();
-        for (const char16_t* wanted : inPlace)
-            if (!guid.isEmpty() && guid.equalNoCase(CFxString(wanted)))
-                FormatPropertyValue(FindEditor(guid.toQString()), property, m_ids,
-                                    property->GetValue(viewport));
+    try {
+        for (int i = 0; i < m_properties->GetCount(); ++i) {
+            const CFxPropertyDescription* property = m_properties->GetAt(i);
+            const CFxString& guid = property->GetPropertyType().GetGUID();
+            for (const char16_t* wanted : inPlace)
+                if (!guid.isEmpty() && guid.equalNoCase(CFxString(wanted)))
+                    FormatPropertyValue(FindEditor(guid.toQString()), property, m_ids,
+                                        property->GetValue(shown.get()));
+        }
+    } catch (const OdError&) {
+        // A value that cannot be read now is shown by the next rebuild.
+        Invalidate();
     }
 }

@@ -13,6 +13,8 @@
 #include "CFxMainFrame.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxQtLayerComboBox.h"
+#include "CFxQtPropertyColorComboBox.h"
+#include "CFxQtStandardLineWeightCombobox.h"
 #include "CFxUtils.h"
 
 #include "OdDbBlockTableRecord.h"
@@ -21,6 +23,7 @@
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbSymbolTable.h"
+#include "OdDbViewportTableRecord.h"
 #include "OdEditorImpl.h"
 #include "OdRxDictionary.h"
 #include "OdRxInit.h"
@@ -493,6 +496,69 @@ TEST_F(PropertiesPanelTest, APolylinesVerticesAreSteppedThroughAndEdited) {
 
     palette.Update();
     EXPECT_EQ(Editor<QComboBox>(selectorName.c_str())->currentText().toStdString(), "1");
+}
+
+TEST_F(PropertiesPanelTest, OwnEditorsListTheirChoicesAndWriteTheChosenOne) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString("Walls"));
+    OdDbSymbolTable::cast(drawing->getLayerTableId().safeOpenObject(OdDb::kForWrite))->add(layer);
+    const std::vector<OdDbObjectId> lines = {Line(1), Line(2)};
+    Show(lines);
+    auto* layers = qobject_cast<CFxQtLayerComboBox*>(
+        palette.FindEditor(CFxString(CFxPropertyType::kLayerGUID).toQString()));
+    auto* colors = qobject_cast<CFxQtPropertyColorComboBox*>(
+        palette.FindEditor(CFxString(CFxPropertyType::kColorGUID).toQString()));
+    auto* weights = qobject_cast<CFxQtStandardLineWeightCombobox*>(
+        palette.FindEditor(CFxString(CFxPropertyType::kLineweightGUID).toQString()));
+    ASSERT_TRUE(layers && colors && weights);
+    for (CFxQtObjectPropertyComboBox* combo :
+         std::vector<CFxQtObjectPropertyComboBox*>{layers, colors, weights})
+        combo->Update();
+    EXPECT_EQ(layers->currentText().toStdString(), "0");
+    EXPECT_NE(layers->findText(QStringLiteral("Walls")), -1);
+    EXPECT_EQ(colors->currentText().toStdString(), "ByLayer");
+    EXPECT_EQ(weights->currentText().toStdString(), "ByLayer");
+
+    layers->ApplyChoice(layers->findText(QStringLiteral("Walls")));
+    colors->ApplyChoice(colors->findText(QStringLiteral("Red")));
+    weights->ApplyChoice(weights->findText(QStringLiteral("0.25 mm")));
+    for (const OdDbObjectId& id : lines) {
+        const OdDbEntityPtr entity = OdDbEntity::cast(id.safeOpenObject());
+        EXPECT_EQ(entity->layer().toUtf8(), "Walls");
+        EXPECT_EQ(entity->colorIndex(), 1);
+        EXPECT_EQ(static_cast<int>(entity->lineWeight()), 25);
+    }
+    layers->Update();
+    EXPECT_EQ(layers->currentText().toStdString(), "Walls");
+}
+
+TEST_F(PropertiesPanelTest, OwnEditorsActOnTheChosenClassOnly) {
+    const OdDbObjectId line = Line(1);
+    const OdDbObjectId circle = Circle(2);
+    Show({line, circle});
+    auto layerEditor = [this] {
+        return qobject_cast<CFxQtLayerComboBox*>(
+            palette.FindEditor(CFxString(CFxPropertyType::kLayerGUID).toQString()));
+    };
+    ASSERT_TRUE(layerEditor());
+    EXPECT_TRUE(layerEditor()->GetWatchedIds().empty());
+    palette.ClassFilter()->setCurrentIndex(palette.ClassFilter()->findText(QStringLiteral("Circle (1)")));
+    palette.Update();
+    ASSERT_TRUE(layerEditor());
+    EXPECT_EQ(layerEditor()->GetWatchedIds(), (std::vector<OdDbObjectId>{circle}));
+}
+
+TEST_F(PropertiesPanelTest, TheShownViewportsSizeAndCentreChangeInPlace) {
+    palette.RefreshProperties();
+    const std::string widthName = CFxString(CFxPropertyType::kWidthGUID).toUtf8();
+    QLineEdit* width = Editor<QLineEdit>(widthName.c_str());
+    ASSERT_TRUE(width);
+    const OdDbObjectId viewport = palette.ShownIds().front();
+    OdDbViewportTableRecord::cast(viewport.safeOpenObject(OdDb::kForWrite))->setWidth(40.0);
+    // The same editor shows the new width, and the palette needs no rebuild.
+    EXPECT_EQ(Editor<QLineEdit>(widthName.c_str()), width);
+    EXPECT_EQ(width->text().toStdString(), "40.0000");
+    EXPECT_TRUE(palette.IsValid());
 }
 
 TEST_F(PropertiesPanelTest, TypedTextsReadByKind) {
