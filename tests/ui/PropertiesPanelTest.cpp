@@ -338,6 +338,18 @@ TEST_F(PropertiesPanelTest, TypedValuesAreWrittenToAllObjectsInOneOperation) {
     EXPECT_EQ(Editor<QLineEdit>("Start X")->text().toStdString(), "3.0000");
 }
 
+TEST_F(PropertiesPanelTest, AnObjectThatDoesNotOpenIsPassedOver) {
+    const std::vector<OdDbObjectId> lines = {Line(1), Line(1), Line(1)};
+    Show(lines);
+    lines[1].safeOpenObject(OdDb::kForWrite)->erase();
+    auto* startX = Editor<CDeZurerevoziWindowLineEdit>("Start X");
+    startX->setText(QStringLiteral("4"));
+    emit startX->editingFinished();
+    EXPECT_EQ(StartX(lines[0]), 4.0);
+    EXPECT_EQ(StartX(lines[2]), 4.0);
+    EXPECT_EQ(startX->m_committedText.toStdString(), "4");
+}
+
 TEST_F(PropertiesPanelTest, ARefusalStopsTheWalkAndKeepsWhatWasWritten) {
     std::map<OdUInt64, double> written;
     const std::vector<OdDbObjectId> lines = {Line(1), Line(1), Line(1)};
