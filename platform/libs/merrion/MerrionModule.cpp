@@ -138,6 +138,9 @@ void sheetControl(OdEdCommandContext* context); // MerrionSheets.cpp
 void line(OdEdCommandContext* context);         // MerrionLine.cpp
 void circle(OdEdCommandContext* context);       // MerrionCircleZoom.cpp
 void zoom(OdEdCommandContext* context);         // MerrionCircleZoom.cpp
+void pan(OdEdCommandContext* context);          // MerrionCircleZoom.cpp
+void insertBlock(OdEdCommandContext* context);  // MerrionDrops.cpp
+void dropGeometry(OdEdCommandContext* context); // MerrionDrops.cpp
 } // namespace merrion
 
 FX_DEFINE_COMMAND_MODULE(
@@ -158,4 +161,7 @@ FX_DEFINE_COMMAND_MODULE(
     {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl},
     {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line},
     {u"CIRCLE", u"CIRCLE", OdEdCommand::kModal, merrion::circle},
-    {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom})
+    {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom},
+    {u"PAN", u"PAN", OdEdCommand::kTransparent, merrion::pan},
+    {u"-INSERTBLOCK", u"-INSERTBLOCK", OdEdCommand::kModal, merrion::insertBlock},
+    {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry})
