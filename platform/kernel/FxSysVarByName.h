@@ -8,7 +8,7 @@
 
 class OdDbDatabase;
 
-// The dictionary's entry of the name; null when the SDK is not running or there is none.
+// The dictionary's entry of the name; null when the SDK is not running or no entry stands there.
 OdSysVarInfoPtr FxSysVarEntry(const OdString& name);
 // The variable's value in the drawing (null for variables of the program); null when the SDK is
 // not running, the name is not bound or its getter fails.

@@ -2,6 +2,8 @@
 // the view it zooms, the selection it clears), and the grips that follow the main selection set.
 #include "FxRequestTestFixture.h"
 
+#include "CFxFileBuf.h"
+#include "CFxHitTestInfoImpl.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxMainSelectionSet.h"
@@ -10,9 +12,15 @@
 #include "CFxTrackerContext.h"
 #include "CFxUI.h"
 #include "CFxView.h"
+#include "FxGeometryDragFormat.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <cmath>
 #include <sstream>
@@ -331,4 +339,110 @@ TEST_F(MainTrackerTest, GripsFollowTheMainSelectionAndAHotGripLeavesWithItsObjec
     OdGePoint3d hot;
     EXPECT_FALSE(Manager().GetGripPoint(hot));
     EXPECT_TRUE(Manager().GetGripPointsImpl()->GetGrips().empty());
+}
+
+namespace {
+
+// Counts what a preview draws.
+class DrawingContext : public Context {
+public:
+    void DrawDrawable(const OdGiDrawable*, bool allViews, bool) override { drawn += allViews ? 1 : 100; }
+    int drawn = 0;
+};
+
+// Geometry dragged over the view.
+class DragEvent : public Event {
+public:
+    DragEvent(CFxDocument* document, const FxGeometryDragData& data) : Event(document, kDragEvent) {
+        m_dragData = data;
+    }
+};
+
+} // namespace
+
+TEST(GeometryDragFormat, WritesTheObjectsAndBasePointInTheStreamFormatOfPeers) {
+    const std::vector<OdDbObjectId> ids = {OdDbObjectId(reinterpret_cast<OdDbStub*>(0x1122334455667788ull))};
+    std::unique_ptr<QMimeData> data(FxMakeGeometryDragData(
+        "/tmp/AbC123.dwg", reinterpret_cast<const void*>(0xFFFF0000ABCDull), ids, OdGePoint3d(1.5, -2, 0)));
+    EXPECT_EQ(data->text(), "._DROPGEOMETRY");
+    EXPECT_EQ(data->urls().value(0).toLocalFile(), "/tmp/AbC123.dwg");
+    EXPECT_EQ(data->data("DATABASE"), QByteArray::number(0xFFFF0000ABCDull))
+        << "all 64 bits, not sign-extended";
+    EXPECT_EQ(data->data("ENTITIES").toHex(), QByteArray("00000001"
+                                                         "00000005"
+                                                         "00"
+                                                         "1122334455667788"));
+    EXPECT_EQ(data->data("BASE_POINT").toHex(), QByteArray("00000003"
+                                                           "3ff8000000000000"
+                                                           "c000000000000000"
+                                                           "0000000000000000"));
+
+    FxGeometryDragData read;
+    ASSERT_TRUE(CFxHitTestInfoImpl::ReadDragData(data.get(), read));
+    EXPECT_TRUE(read.fromThisProcess);
+    EXPECT_EQ(read.sourceDatabase, 0xFFFF0000ABCDull);
+    EXPECT_EQ(read.objectIds, std::vector<std::uint64_t>{0x1122334455667788ull});
+    data->setData("PROCESS_ID", QByteArray::number(QCoreApplication::applicationPid() + 1));
+    ASSERT_TRUE(CFxHitTestInfoImpl::ReadDragData(data.get(), read));
+    EXPECT_FALSE(read.fromThisProcess) << "another process's addresses name nothing here";
+}
+
+TEST(GeometryDragFormat, TemporaryDrawingsAreMadeInTheFolderAndRemovedAtTheEnd) {
+    QTemporaryDir folder;
+    EXPECT_TRUE(CFxMainTracker::MakeTemporaryDrawingName(folder.filePath("missing")).isEmpty());
+    const QString name = CFxMainTracker::MakeTemporaryDrawingName(folder.path());
+    EXPECT_TRUE(name.startsWith(folder.path()) && name.endsWith(".dwg")) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(name));
+    CFxMainTracker::RemoveTemporaryDrawings();
+    EXPECT_FALSE(QFile::exists(name));
+}
+
+TEST_F(MainTrackerTest, APreviewShowsThisDrawingsObjectsOrTheDragFileButNotAnotherOpenDrawings) {
+    const OdDbObjectId a = AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
+    const OdDbObjectId b = AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(0, 4, 0));
+    QTemporaryDir folder;
+    const QString file = folder.filePath("drag.dwg");
+    {
+        OdDbObjectIdArray both;
+        both.push_back(a);
+        both.push_back(b);
+        OdDbDatabasePtr out = db->wblock(both, OdGePoint3d::kOrigin);
+        OdStaticRxObject<CFxFileBuf> stream;
+        ASSERT_TRUE(stream.open(CFxString(file).toOdString(), Oda::kFileWrite, Oda::kShareDenyNo,
+                                Oda::kCreateAlways));
+        out->writeFile(&stream, OdDb::kDwg, OdDb::vAC24, false, 16);
+        stream.close();
+    }
+    OdDbDatabasePtr other = host.createDatabase();
+    TrackerDocument otherDocument(static_cast<CFxDatabase*>(other.get()));
+
+    struct Case {
+        const char* name;
+        bool fromThisProcess;
+        const void* source;
+        std::vector<OdDbObjectId> ids;
+        QString file;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"this drawing's objects", true, db.get(), {a}, QString(), 1},
+        {"another open drawing of this process", true, other.get(), {a, b}, file, 0},
+        {"another process: the file", false, db.get(), {a}, file, 2},
+        {"another process without a readable file", false, db.get(), {a}, folder.filePath("none.dwg"), 0},
+    };
+    services.manager.documents = {document.get(), &otherDocument};
+    for (const Case& c : cases) {
+        FxGeometryDragData data;
+        data.fromThisProcess = c.fromThisProcess;
+        data.sourceDatabase = FxDragAddress(c.source);
+        for (const OdDbObjectId& id : c.ids)
+            data.objectIds.push_back(FxDragAddress(id.stub()));
+        data.fileName = CFxString(c.file);
+        DragEvent drag(document.get(), data);
+        DrawingContext drawing;
+        drawing.view = &view;
+        tracker.DrawDDTracker(&drawing, &drag);
+        EXPECT_EQ(drawing.drawn, c.drawn) << c.name;
+    }
+    CFxMainTracker::RemoveTemporaryDrawings();
 }

@@ -1,10 +1,11 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
 // HELP opens the help file; LINE draws lines (MerrionLine.cpp); CIRCLE draws circles and ZOOM zooms
-// the current view (MerrionCircleZoom.cpp); SETVAR asks for a variable's name, then for
-// its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take back the drawing's
-// newest step and bring back the last one taken back. The document commands (initialising a document,
-// opening, creating, saving, closing and switching drawings, quitting) are carried out by the
-// program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files.
+// the current view (MerrionCircleZoom.cpp); ERASE erases the objects the user selects
+// (MerrionErase.cpp); SETVAR asks for a variable's name, then for its new value; EXPLODE breaks an object
+// into the objects it is made of; U and REDO take back the drawing's newest step and bring back the last one
+// taken back. The document commands (initialising a document, opening, creating, saving, closing and
+// switching drawings, quitting) are carried out by the program, which owns the documents; so are LOADSCRIPT
+// and SCRIPT, which run script files.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -141,6 +142,7 @@ void zoom(OdEdCommandContext* context);         // MerrionCircleZoom.cpp
 void pan(OdEdCommandContext* context);          // MerrionCircleZoom.cpp
 void insertBlock(OdEdCommandContext* context);  // MerrionDrops.cpp
 void dropGeometry(OdEdCommandContext* context); // MerrionDrops.cpp
+void erase(OdEdCommandContext* context);        // MerrionErase.cpp
 } // namespace merrion
 
 FX_DEFINE_COMMAND_MODULE(
@@ -164,4 +166,5 @@ FX_DEFINE_COMMAND_MODULE(
     {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom},
     {u"PAN", u"PAN", OdEdCommand::kTransparent, merrion::pan},
     {u"-INSERTBLOCK", u"-INSERTBLOCK", OdEdCommand::kModal, merrion::insertBlock},
-    {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry})
+    {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry},
+    {u"ERASE", u"ERASE", OdEdCommand::kModal, merrion::erase})
