@@ -17,6 +17,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
