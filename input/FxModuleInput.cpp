@@ -183,17 +183,17 @@ namespace {
 // by the distance moved; the release of the button (or Escape) ends the pan.
 class PanFollower : public QObject {
 public:
-    PanFollower(CFxOverallWindow* window, QEventLoop* loop) : m_window(window), m_loop(loop) {}
+    // start: where the button went down.
+    PanFollower(CFxOverallWindow* window, QEventLoop* loop, const QPoint& start)
+        : m_window(window), m_loop(loop), m_last(start) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseMove: {
             const QPoint at = static_cast<QMouseEvent*>(event)->pos();
-            if (m_hasLast)
-                m_window->PanPixels(at.x() - m_last.x(), at.y() - m_last.y());
+            m_window->PanPixels(at.x() - m_last.x(), at.y() - m_last.y());
             m_last = at;
-            m_hasLast = true;
             return true;
         }
         case QEvent::MouseButtonRelease:
@@ -213,7 +213,6 @@ private:
     CFxOverallWindow* m_window;
     QEventLoop* m_loop;
     QPoint m_last;
-    bool m_hasLast = false;
 };
 } // namespace
 
@@ -228,7 +227,7 @@ extern "C" int FxModuleMiddleButtonPan(OdEdCommandContext* context) {
     if (!window || !event || !event->IsButtonHeld(CFxHitTestInfo::kMiddleButton))
         return kRTNORM;
     QEventLoop loop;
-    PanFollower follower(window, &loop);
+    PanFollower follower(window, &loop, QPoint(event->GetScreenX(), event->GetScreenY()));
     QWidget* widget = window->GetWidget();
     widget->installEventFilter(&follower);
     QPointer<QWidget> alive(widget);

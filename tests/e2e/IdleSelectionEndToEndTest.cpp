@@ -159,3 +159,22 @@ TEST_F(IdleSelectionEndToEnd, ADrawingDroppedOnTheWindowIsInsertedAsABlock) {
         << EntitiesOf(home.Path("dropped.dxf"), {"2", "10", "20"}).join(" | ").toStdString()
         << run.output.toStdString();
 }
+
+TEST_F(IdleSelectionEndToEnd, AMiddleDragPansTheView) {
+    const FxProgramHome::Run run = Play({
+        "probe drawings",
+        "press 100,100 px middle",
+        "move 130,100 px",
+        "move 160,80 px",
+        "release 160,80 px middle",
+        "probe drawings",
+        "quit",
+    });
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const std::vector<ViewAt> views = Views(run.output);
+    ASSERT_EQ(views.size(), 2u) << run.output.toStdString();
+    // The drawing followed the mouse 60 pixels right and 20 up: the view moved the other way.
+    EXPECT_NEAR(views[1].pixel, views[0].pixel, 1e-12);
+    EXPECT_NEAR(views[1].cornerX - views[0].cornerX, -60 * views[0].pixel, 1e-6);
+    EXPECT_NEAR(views[1].cornerY - views[0].cornerY, -20 * views[0].pixel, 1e-6);
+}
