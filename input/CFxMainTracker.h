@@ -13,8 +13,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class CFxDocument;
 class CFxView;
+class QDrag;
 
 class CFxMainTracker : public QObject, public CFxTracker {
 public:
@@ -38,6 +41,11 @@ public:
     // each zoom by 1/(1 - t) in or (1 - t) out, t = zoomFactor / 300; the remainder is kept for
     // the next turn. reversed turns the direction round.
     static double WheelZoomFactor(int delta, int zoomFactor, bool reversed);
+
+    // Runs a drag that is ready: QDrag::exec with copy, move and link offered, move the default.
+    // Tests put in a runner that records the drag instead; null restores the default.
+    using DragRunner = std::function<void(QDrag& drag)>;
+    static void SetDragRunner(DragRunner runner);
 
     // The temporary drag files this process wrote; removed at exit.
     static QString MakeTemporaryDrawingName(const QString& folder);

@@ -68,6 +68,11 @@ struct LoadedDragFile {
     OdDbDatabasePtr database;
     bool failed = false;
 };
+CFxMainTracker::DragRunner& Runner() {
+    static CFxMainTracker::DragRunner runner;
+    return runner;
+}
+
 LoadedDragFile& DragFileCache() {
     static LoadedDragFile cache;
     return cache;
@@ -171,7 +176,17 @@ void CFxMainTracker::StartGeometryDrag(const OdGePoint3d& basePoint) {
 
     auto* drag = new QDrag(document->GetDocumentWindow());
     drag->setMimeData(FxMakeGeometryDragData(fileName, database, ids, basePoint));
+    if (Runner()) {
+        Runner()(*drag);
+        delete drag;
+        return;
+    }
+    // The drag's result is not used: a drop target does with the objects what it was asked.
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+}
+
+void CFxMainTracker::SetDragRunner(DragRunner runner) {
+    Runner() = std::move(runner);
 }
 
 void CFxMainTracker::DrawDDTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const {

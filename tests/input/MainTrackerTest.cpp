@@ -18,7 +18,9 @@
 #include "OdDbLine.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -446,4 +448,44 @@ TEST_F(MainTrackerTest, APreviewShowsThisDrawingsObjectsOrTheDragFileButNotAnoth
         EXPECT_EQ(drawing.drawn, c.drawn) << c.name;
     }
     CFxMainTracker::RemoveTemporaryDrawings();
+}
+
+TEST_F(MainTrackerTest, AHoldOnTheSelectionDragsItOutUnlessThePressJustSelectedIt) {
+    const OdDbObjectId line = AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
+    std::vector<FxGeometryDragData> drags;
+    std::vector<QString> files;
+    CFxMainTracker::SetDragRunner([&](QDrag& drag) {
+        FxGeometryDragData data;
+        EXPECT_TRUE(CFxHitTestInfoImpl::ReadDragData(drag.mimeData(), data));
+        drags.push_back(data);
+        files.push_back(drag.mimeData()->urls().value(0).toLocalFile());
+    });
+    Manager().GetHitTestInfoImpl()->SetContinuousEventPoint(OdGePoint3d(2, 1, 0));
+    services.onRun = [&] { document->set.Append(line, true); };
+    Event press = New().Press(L), hold = New().Hold(L);
+    Send(press);
+    Send(hold);
+    EXPECT_TRUE(drags.empty()) << "the press selected the line";
+
+    services.onRun = nullptr;
+    Send(press);
+    Manager().SetPending(true);
+    Send(hold);
+    Manager().SetPending(false);
+    EXPECT_TRUE(drags.empty()) << "a waiting request keeps the button";
+    Send(hold);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_TRUE(drags[0].fromThisProcess);
+    EXPECT_EQ(drags[0].sourceDatabase, FxDragAddress(db.get()));
+    EXPECT_EQ(drags[0].objectIds, std::vector<std::uint64_t>{FxDragAddress(line.stub())});
+    EXPECT_EQ(drags[0].basePoint, OdGePoint3d(2, 1, 0));
+    EXPECT_GT(QFileInfo(files[0]).size(), 0) << "the objects are in the drag's drawing file";
+
+    const OdGePoint3d grip(4, 0, 0);
+    Manager().SetGripPoint(&grip);
+    Send(hold);
+    EXPECT_EQ(drags.size(), 1u) << "a hot grip is held, not the selection";
+    CFxMainTracker::SetDragRunner(nullptr);
+    CFxMainTracker::RemoveTemporaryDrawings();
+    EXPECT_FALSE(QFile::exists(files[0]));
 }
