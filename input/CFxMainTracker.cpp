@@ -199,7 +199,7 @@ void CFxMainTracker::Update(CFxTrackerContext* context, CFxHitTestInfo* event) {
     else if (event->IsButtonPressed(B::kRightButton))
         RightPress(context, event);
     else if (event->IsButtonReleased(B::kRightButton))
-        RightRelease(event, hookArmed);
+        RightRelease(context, event, hookArmed);
     else if (event->IsDoubleClicked(B::kLeftButton))
         LeftDoubleClick(context, event);
     else if (event->IsContinuousEvent())
@@ -351,9 +351,9 @@ void CFxMainTracker::RightPress(CFxTrackerContext* context, CFxHitTestInfo* even
             manager->StopContinuousEventTimer();
 }
 
-void CFxMainTracker::RightRelease(CFxHitTestInfo* event, bool hookArmed) {
+void CFxMainTracker::RightRelease(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed) {
     if (hookArmed) {
-        SendMouseHook(nullptr, CFxHitTestInfo::kRightButton);
+        SendMouseHook(context, CFxHitTestInfo::kRightButton);
         return;
     }
     if (!m_rightButtonHandled) {

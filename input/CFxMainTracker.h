@@ -8,15 +8,19 @@
 
 #include "CFxTracker.h"
 
+#include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class CFxDocument;
 class CFxView;
+class OdDbDatabase;
 class QDrag;
 
 class CFxMainTracker : public QObject, public CFxTracker {
@@ -42,6 +46,11 @@ public:
     // the next turn. reversed turns the direction round.
     static double WheelZoomFactor(int delta, int zoomFactor, bool reversed);
 
+    // The objects of the drawing that a drag names by their addresses, found among the drawing's
+    // own objects (model space and the current layout), so that no address is followed.
+    static std::vector<OdDbObjectId> ObjectsByAddress(OdDbDatabase* database,
+                                                      const std::vector<std::uint64_t>& addresses);
+
     // Runs a drag that is ready: QDrag::exec with copy, move and link offered, move the default.
     // Tests put in a runner that records the drag instead; null restores the default.
     using DragRunner = std::function<void(QDrag& drag)>;
@@ -57,7 +66,7 @@ private:
     void Cancel(CFxHitTestInfo* event);
     void MiddlePress(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);
     void RightPress(CFxTrackerContext* context, CFxHitTestInfo* event);
-    void RightRelease(CFxHitTestInfo* event, bool hookArmed);
+    void RightRelease(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);
     void LeftDoubleClick(CFxTrackerContext* context, CFxHitTestInfo* event);
     void Hold(CFxTrackerContext* context, CFxHitTestInfo* event);
     bool IsMouseHookArmed(const CFxHitTestInfo* event) const;

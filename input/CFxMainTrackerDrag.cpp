@@ -107,10 +107,10 @@ void CollectEntities(OdDbDatabase* database, const OdDbObjectId& spaceId, std::v
     (void)database;
 }
 
-// The objects of this drawing named by the drag's addresses, found among the drawing's own
-// objects so that no address is ever followed.
-std::vector<OdDbObjectId> ObjectsByAddress(OdDbDatabase* database,
-                                           const std::vector<std::uint64_t>& addresses) {
+} // namespace
+
+std::vector<OdDbObjectId> CFxMainTracker::ObjectsByAddress(OdDbDatabase* database,
+                                                           const std::vector<std::uint64_t>& addresses) {
     std::vector<OdDbObjectId> candidates, found;
     CollectEntities(database, database->getModelSpaceId(), candidates);
     if (database->getActiveLayoutBTRId() != database->getModelSpaceId())
@@ -121,8 +121,6 @@ std::vector<OdDbObjectId> ObjectsByAddress(OdDbDatabase* database,
             found.push_back(id);
     return found;
 }
-
-} // namespace
 
 QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder) {
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("XXXXXX.dwg")));

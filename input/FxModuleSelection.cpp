@@ -4,6 +4,9 @@
 // set the same way.
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxHitTestInfoImpl.h"
+#include "CFxMainTracker.h"
+#include "FxGeometryDragFormat.h"
 #include "CFxDocumentManager.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIO.h"
@@ -105,4 +108,24 @@ extern "C" int FxModuleMainSelection(OdEdCommandContext* context, OdDbObjectIdAr
 extern "C" void FxModuleMainSelectionChanged(OdEdCommandContext* context) {
     if (CFxSelectionSet* set = MainSetOf(context))
         set->OnSelectionEnded();
+}
+
+// The objects of the command's drawing that the drop in progress dragged out of that drawing,
+// the drop named by the address its command was given. None for a drag from another drawing or
+// another process, or for an address that is not the drop in progress.
+extern "C" int FxModuleDroppedObjects(OdEdCommandContext* context, const OdString& address,
+                                      OdDbObjectIdArray* ids) {
+    CFxDocument* document = DocumentOf(context);
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!database || !ids)
+        return kRTERROR;
+    ids->clear();
+    FxGeometryDragData data;
+    const QMimeData* dropped = FxDropInProgress(CFxString(address).toQString());
+    if (!dropped || !CFxHitTestInfoImpl::ReadDragData(dropped, data) || !data.fromThisProcess ||
+        data.sourceDatabase != FxDragAddress(database))
+        return kRTNORM;
+    for (const OdDbObjectId& id : CFxMainTracker::ObjectsByAddress(database, data.objectIds))
+        ids->push_back(id);
+    return kRTNORM;
 }

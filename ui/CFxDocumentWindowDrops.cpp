@@ -6,6 +6,7 @@
 #include "CFxInputPointManager.h"
 #include "CFxView.h"
 #include "CRaDuvuzarer.h"
+#include "FxGeometryDragFormat.h"
 #include "OdError.h"
 
 #include <QCursor>
@@ -43,6 +44,15 @@ bool DrawingFlag(CFxDatabase* database, const char16_t* name) {
         return false;
     }
 }
+
+// Makes the drag data reachable for the span of a drop's command.
+class DropInProgress {
+public:
+    explicit DropInProgress(const QMimeData* data) { FxSetDropInProgress(data); }
+    ~DropInProgress() { FxSetDropInProgress(nullptr); }
+    DropInProgress(const DropInProgress&) = delete;
+    DropInProgress& operator=(const DropInProgress&) = delete;
+};
 
 } // namespace
 
@@ -114,6 +124,8 @@ void CFxDocumentWindow::dropEvent(QDropEvent* event) {
             OdResBuf::kRtString,
             CFxString(QString::asprintf(" %p", static_cast<const void*>(data))).toOdString()));
         add(OdResBuf::newRb(OdResBuf::kRtNone));
+        // The command may look at the drag data while it runs, by the address it was given.
+        DropInProgress inProgress(data);
         m_runCommand(true, m_document, first);
         return;
     }

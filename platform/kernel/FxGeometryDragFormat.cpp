@@ -25,6 +25,21 @@ QByteArray Stream(const std::function<void(QDataStream&)>& write) {
 }
 } // namespace
 
+namespace {
+const QMimeData* g_dropInProgress = nullptr;
+} // namespace
+
+void FxSetDropInProgress(const QMimeData* data) {
+    g_dropInProgress = data;
+}
+
+const QMimeData* FxDropInProgress(const QString& address) {
+    if (!g_dropInProgress)
+        return nullptr;
+    const QString current = QString::asprintf(" %p", static_cast<const void*>(g_dropInProgress));
+    return address.trimmed() == current.trimmed() ? g_dropInProgress : nullptr;
+}
+
 std::uint64_t FxDragAddress(const void* pointer) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }

@@ -25,3 +25,9 @@ QMimeData* FxMakeGeometryDragData(const QString& fileName, const void* database,
 
 // Whether an open document of this process has the drawing of that address.
 bool FxIsOpenDrawingAddress(CFxDocumentManager* documents, std::uint64_t address);
+
+// The drag data of the drop being handled now, so that the command it runs can reach it by the
+// address it was given; null outside a drop. FxDropInProgress gives the data only for the
+// address of the drop in progress, as " %p" formats it, and null for any other text.
+void FxSetDropInProgress(const QMimeData* data);
+const QMimeData* FxDropInProgress(const QString& address);

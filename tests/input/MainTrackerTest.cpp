@@ -489,3 +489,28 @@ TEST_F(MainTrackerTest, AHoldOnTheSelectionDragsItOutUnlessThePressJustSelectedI
     CFxMainTracker::RemoveTemporaryDrawings();
     EXPECT_FALSE(QFile::exists(files[0]));
 }
+
+extern "C" int FxModuleDroppedObjects(OdEdCommandContext* context, const OdString& address,
+                                      OdDbObjectIdArray* ids);
+
+// A move drag dropped into its own drawing erases the originals: the drop's command finds them
+// through the address of the drop in progress, and only through that.
+TEST_F(MainTrackerTest, ADropsCommandFindsTheDraggedObjectsOnlyThroughTheDropInProgress) {
+    const OdDbObjectId line = AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
+    std::unique_ptr<QMimeData> data(FxMakeGeometryDragData("/tmp/x.dwg", db.get(), {line}, OdGePoint3d()));
+    const OdString address =
+        CFxString(QString::asprintf(" %p", static_cast<const void*>(data.get()))).toOdString();
+    OdDbObjectIdArray ids;
+    EXPECT_EQ(FxModuleDroppedObjects(nullptr, address, &ids), kRTNORM);
+    EXPECT_TRUE(ids.isEmpty()) << "no drop in progress";
+    FxSetDropInProgress(data.get());
+    FxModuleDroppedObjects(nullptr, OdString(" 0x1234"), &ids);
+    EXPECT_TRUE(ids.isEmpty()) << "another address";
+    FxModuleDroppedObjects(nullptr, address, &ids);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], line);
+    data->setData("PROCESS_ID", "1");
+    FxModuleDroppedObjects(nullptr, address, &ids);
+    EXPECT_TRUE(ids.isEmpty()) << "another process's drag";
+    FxSetDropInProgress(nullptr);
+}

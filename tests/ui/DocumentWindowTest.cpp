@@ -10,6 +10,7 @@
 #include "CFxDatabaseHistory.h"
 #include "CFxScriptedAnswers.h"
 #include "CFxTabBar.h"
+#include "CFxUIImpl.h"
 #include "CFxView.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
@@ -41,6 +42,12 @@ public:
     CFxProfileManager* GetProfileManager() override { return &profile; }
     QWidget* GetCommandLine() override { return commandLine; }
     CFxDocumentManager* GetDocumentManager() override { return shared; }
+    // The first item of each chain sent to the run-command entry.
+    OdResBufPtr RunCommandChain(const CFxExpressionParserData*, OdResBufPtr chain) override {
+        ran.push_back(chain.isNull() ? std::string() : CFxString(chain->getString()).toUtf8());
+        return {};
+    }
+    std::vector<std::string> ran;
     WindowProfile profile;
     // The fixture's documents.
     CFxDocumentManager* shared = nullptr;
@@ -523,4 +530,20 @@ TEST_F(DocumentWindowTest, NothingIsDroppedIntoARunningCommand) {
     EXPECT_FALSE(Accepts(*window, {drawing}));
     document->PopCommandToken();
     EXPECT_TRUE(Accepts(*window, {drawing}));
+}
+
+TEST_F(DocumentWindowTest, ARightClickIsEnterOnlyWhileACommandRuns) {
+    CFxDocumentImpl* document = AddDocument(1, true);
+    CFxUIImpl ui;
+    EXPECT_FALSE(ui.ShowContextMenu()) << "no menu model yet";
+    ui.RunMouseButtonAction(2, 0);
+    EXPECT_TRUE(windowServices.ran.empty()) << "at the idle prompt";
+    OdEdCommandPtr command = OdRxObjectImpl<RunningCommand>::createObject();
+    document->PushCommandToken(CFxCommandToken(CFxString("LINE"), command.get()));
+    ui.RunMouseButtonAction(2, 1);
+    ui.RunMouseButtonAction(3, 0);
+    EXPECT_TRUE(windowServices.ran.empty()) << "another button or a modifier";
+    ui.RunMouseButtonAction(2, 0);
+    EXPECT_EQ(windowServices.ran, std::vector<std::string>{" "});
+    document->PopCommandToken();
 }

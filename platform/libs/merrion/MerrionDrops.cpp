@@ -1,6 +1,7 @@
 // -INSERTBLOCK: a drawing file becomes a block of the drawing (one of that name already there is
 // used as it is) and is inserted at a point. DROPGEOMETRY: the objects of a dropped drawing file
-// are copied into the current space, moved from the file's insertion base to the drop point.
+// are copied into the current space, moved from the file's insertion base to the drop point; a
+// move within one drawing erases the objects it came from.
 
 #include "OdDbBlockReference.h"
 #include "OdDbSymbolTable.h"
@@ -20,6 +21,8 @@ extern "C" int FxModuleGetPoint(OdEdCommandContext* context, const OdString& pro
                                 const OdGePoint3d* basePoint, OdGePoint3d* result, OdString* keyword)
     __attribute__((weak));
 extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
+extern "C" int FxModuleDroppedObjects(OdEdCommandContext* context, const OdString& address,
+                                      OdDbObjectIdArray* ids) __attribute__((weak));
 
 namespace merrion {
 void insertBlock(OdEdCommandContext* context);
@@ -110,10 +113,10 @@ void merrion::dropGeometry(OdEdCommandContext* context) {
     if (FxModuleGetPoint(context, OdString(u"Specify insertion point"), OdString(), nullptr, &at, nullptr) !=
         kRTNORM)
         return;
-    // How the objects were dragged (MOVE, COPY or LINK) and where the drag data lies; the objects
-    // are copied from the file in every case.
-    io->getString(OdString(u"Enter drag mode"), OdEdUserIO::kInpDefault);
-    io->getString(OdString(u"Enter drag data"), OdEdUserIO::kGstAllowSpaces);
+    // How the objects were dragged (MOVE, COPY or LINK) and where the drag data lies. The objects
+    // are copied from the file; a move out of this same drawing also erases the originals.
+    const OdString mode = io->getString(OdString(u"Enter drag mode"), OdEdUserIO::kInpDefault);
+    const OdString address = io->getString(OdString(u"Enter drag data"), OdEdUserIO::kGstAllowSpaces);
     OdDbDatabasePtr source = readDrawing(db, path);
     if (source.isNull())
         return;
@@ -142,5 +145,14 @@ void merrion::dropGeometry(OdEdCommandContext* context) {
         OdDbEntityPtr part = OdDbEntity::cast(parts[i].get());
         if (!part.isNull())
             space->appendOdDbEntity(part);
+    }
+    OdDbObjectIdArray originals;
+    if (mode.iCompare(OdString(u"MOVE")) != 0 || !FxModuleDroppedObjects ||
+        FxModuleDroppedObjects(context, address, &originals) != kRTNORM)
+        return;
+    for (unsigned i = 0; i < originals.size(); ++i) {
+        OdDbEntityPtr original = OdDbEntity::cast(originals[i].openObject(OdDb::kForWrite));
+        if (!original.isNull())
+            original->erase();
     }
 }
