@@ -247,10 +247,14 @@ void CFxMainTracker::LeftPress(CFxTrackerContext* context, CFxHitTestInfo* event
     CFxView* under = context ? context->GetViewAt(event->GetScreenX(), event->GetScreenY()) : nullptr;
     if (active && under && active != under && !active->IsPaperSpace() && !under->IsPaperSpace() &&
         !CurrentCommandKeepsViewport(document)) {
-        if (CFxDatabase* database = document->GetFxDatabase())
-            database->setSysVar(
-                OdString(u"CVPORT"),
-                OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(under->GetViewportNumber())).get());
+        try {
+            if (CFxDatabase* database = document->GetFxDatabase())
+                database->setSysVar(
+                    OdString(u"CVPORT"),
+                    OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(under->GetViewportNumber())).get());
+        } catch (const OdError&) {
+            // A viewport the drawing refuses to make current stays as it is.
+        }
         return;
     }
     CFxHostAppServices* host = HostServices(document);

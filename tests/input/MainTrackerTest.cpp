@@ -6,9 +6,11 @@
 #include "CFxHitTestInfoImpl.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxMainFrame.h"
 #include "CFxMainSelectionSet.h"
 #include "CFxMainTracker.h"
 #include "CFxMouseWheelAccumulator.h"
+#include "CFxStatusBar.h"
 #include "CFxTrackerContext.h"
 #include "CFxUI.h"
 #include "CFxView.h"
@@ -513,4 +515,91 @@ TEST_F(MainTrackerTest, ADropsCommandFindsTheDraggedObjectsOnlyThroughTheDropInP
     FxModuleDroppedObjects(nullptr, address, &ids);
     EXPECT_TRUE(ids.isEmpty()) << "another process's drag";
     FxSetDropInProgress(nullptr);
+}
+
+namespace {
+
+// Records the coordinates shown.
+class CoordinatesBar : public CFxStatusBar {
+public:
+    void StartProgress(const CFxString&) override {}
+    void StopProgress() override {}
+    void SetProgress(double) override {}
+    CFxString GetText(bool) override { return CFxString(); }
+    void SetText(const CFxString&, bool) override {}
+    void ShowCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* reference) override {
+        std::ostringstream text;
+        text << point.x << ',' << point.y << (relative ? " relative to " : "");
+        if (reference)
+            text << reference->x << ',' << reference->y;
+        shown.push_back(text.str());
+    }
+    std::vector<std::string> shown;
+};
+
+class BarFrame : public CFxMainFrame {
+public:
+    CFxStatusBar* GetFxStatusBar() override { return &bar; }
+    QMainWindow* GetMainWindow() override { return nullptr; }
+    CoordinatesBar bar;
+};
+
+class FramedServices : public RunServices {
+public:
+    CFxMainFrame* GetMainFrame() override { return &frame; }
+    BarFrame frame;
+};
+
+// A pointer event that asks for the coordinates display.
+class Refresh : public Event {
+public:
+    Refresh(CFxDocument* document, bool leftHeld) : Event(document) {
+        m_coordinatesRefresh = true;
+        m_held = leftHeld ? kLeftButton : 0;
+    }
+};
+
+} // namespace
+
+TEST_F(MainTrackerTest, TheCoordinatesFollowCOORDS) {
+    FramedServices framed;
+    framed.manager.documents = {document.get()};
+    framed.manager.active = document.get();
+    SetFxSystemServices(&framed);
+    Manager().SetPrimaryPoint(OdGePoint3d(3, 4, 0), false);
+    struct Case {
+        int coords;
+        bool leftHeld, basePoint;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {0, false, false, {}},
+        {0, true, false, {"3,4"}},
+        {1, false, false, {"3,4"}},
+        {2, false, false, {"3,4"}},
+        {2, false, true, {"3,4 relative to 1,1"}},
+    };
+    const OdGePoint3d base(1, 1, 0);
+    for (const Case& c : cases) {
+        host.setCOORDS(short(c.coords));
+        Manager().SetBasePoint(c.basePoint ? &base : nullptr);
+        framed.frame.bar.shown.clear();
+        Refresh event(document.get(), c.leftHeld);
+        tracker.DrawTracker(&context, &event);
+        EXPECT_EQ(framed.frame.bar.shown, c.shown) << "COORDS " << c.coords;
+    }
+    Manager().SetBasePoint(nullptr);
+    SetFxSystemServices(&services);
+}
+
+TEST_F(MainTrackerTest, APressInAnotherModelViewportOnlyMakesItCurrent) {
+    CFxView other;
+    other.SetViewportNumber(3);
+    context.viewAt = &other;
+    Event press = New().Press(L);
+    Send(press);
+    EXPECT_EQ(Chains(), "") << "no selection";
+    context.viewAt = nullptr;
+    Send(press);
+    EXPECT_EQ(Chains(), "\"._MAINSELECT \" 0,0,0 END|");
 }
