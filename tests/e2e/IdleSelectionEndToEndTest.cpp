@@ -178,3 +178,24 @@ TEST_F(IdleSelectionEndToEnd, AMiddleDragPansTheView) {
     EXPECT_NEAR(views[1].cornerX - views[0].cornerX, -60 * views[0].pixel, 1e-6);
     EXPECT_NEAR(views[1].cornerY - views[0].cornerY, -20 * views[0].pixel, 1e-6);
 }
+
+// A quote in the file's name cannot end the LISP string that loads it and run the rest.
+TEST_F(IdleSelectionEndToEnd, ADroppedLispFileIsLoadedWhateverItsName) {
+    const QString lisp = home.Path("tools\") (princ \"INJECTED\") (\".lsp");
+    QFile file(lisp);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("(princ \"LOADED\")\n");
+    file.close();
+    const FxProgramHome::Run run = Play({
+        "drop " + lisp + " 0,0",
+        "output " + home.Path("output.txt"),
+        "quit",
+    });
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(output.readAll());
+    // The file ran; the text in its name was only echoed with the expression, never evaluated.
+    EXPECT_TRUE(shown.contains("\nLOADED")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("\nINJECTED")) << shown.toStdString();
+}
