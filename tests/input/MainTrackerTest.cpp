@@ -2,6 +2,8 @@
 // the view it zooms, the selection it clears), and the grips that follow the main selection set.
 #include "FxRequestTestFixture.h"
 
+#include "EditorReactorServices.h"
+
 #include "CFxFileBuf.h"
 #include "CFxHitTestInfoImpl.h"
 #include "CFxHostAppServicesImpl.h"
@@ -602,4 +604,34 @@ TEST_F(MainTrackerTest, APressInAnotherModelViewportOnlyMakesItCurrent) {
     context.viewAt = nullptr;
     Send(press);
     EXPECT_EQ(Chains(), "\"._MAINSELECT \" 0,0,0 END|");
+}
+
+namespace {
+// A profile whose temporary folder is missing.
+class MissingTempProfile : public MenuFileProfile {
+public:
+    CFxString GetTempPath() const override { return CFxString("/no/such/folder/"); }
+};
+
+class ProfileServices : public RunServices {
+public:
+    CFxProfileManager* GetProfileManager() override { return &profile; }
+    MissingTempProfile profile;
+};
+} // namespace
+
+TEST_F(MainTrackerTest, NoDragStartsWithoutATemporaryDrawing) {
+    ProfileServices withProfile;
+    withProfile.manager.documents = {document.get()};
+    withProfile.manager.active = document.get();
+    SetFxSystemServices(&withProfile);
+    document->set.Append(AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0)), true);
+    int drags = 0;
+    CFxMainTracker::SetDragRunner([&](QDrag&) { ++drags; });
+    Event hold = New().Hold(L);
+    Send(hold);
+    EXPECT_EQ(drags, 0);
+    EXPECT_EQ(withProfile.printed, "\nUnable to create temporary file.");
+    CFxMainTracker::SetDragRunner(nullptr);
+    SetFxSystemServices(&services);
 }
