@@ -21,6 +21,7 @@
 #include "CFxUserIO.h"
 #include "CFxUtils.h"
 #include "CFxView.h"
+#include "FxMouseHook.h"
 
 #include "OdEdCommand.h"
 #include "OdError.h"
@@ -158,9 +159,21 @@ double CFxMainTracker::WheelZoomFactor(int delta, int zoomFactor, bool reversed)
     return factor;
 }
 
-bool CFxMainTracker::IsMouseHookArmed(const CFxHitTestInfo*) const {
-    // No LISP mouse hook can be installed yet: the hook is never armed.
-    return false;
+bool CFxMainTracker::IsMouseHookArmed(CFxTrackerContext* context, const CFxHitTestInfo* event) const {
+    if (IsTrackingBlocked(context, event) || event->IsPickBlocked())
+        return false;
+    const FxMouseHookState hook = FxQueryMouseHook();
+    if (!hook.installed)
+        return false;
+    using B = CFxHitTestInfo;
+    int button = 0;
+    if (event->IsButtonPressed(B::kLeftButton) || event->IsButtonReleased(B::kLeftButton))
+        button = 1;
+    if (event->IsButtonPressed(B::kMiddleButton) || event->IsButtonReleased(B::kMiddleButton))
+        button = 4;
+    if (event->IsButtonPressed(B::kRightButton) || event->IsButtonReleased(B::kRightButton))
+        button = 2;
+    return (button & hook.flags) != 0;
 }
 
 void CFxMainTracker::SendMouseHook(CFxTrackerContext* context, int button) {
@@ -180,7 +193,7 @@ void CFxMainTracker::SendMouseHook(CFxTrackerContext* context, int button) {
 void CFxMainTracker::Update(CFxTrackerContext* context, CFxHitTestInfo* event) {
     if (!event)
         return;
-    const bool hookArmed = IsMouseHookArmed(event);
+    const bool hookArmed = IsMouseHookArmed(context, event);
     using B = CFxHitTestInfo;
     if (event->IsWheelEvent())
         WheelZoom(event);

@@ -69,7 +69,8 @@ private:
     void RightRelease(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);
     void LeftDoubleClick(CFxTrackerContext* context, CFxHitTestInfo* event);
     void Hold(CFxTrackerContext* context, CFxHitTestInfo* event);
-    bool IsMouseHookArmed(const CFxHitTestInfo* event) const;
+    // A LISP mouse hook wants this button's event, and no block holds.
+    bool IsMouseHookArmed(CFxTrackerContext* context, const CFxHitTestInfo* event) const;
     void SendMouseHook(CFxTrackerContext* context, int button);
     CFxDocument* EventDocument(const CFxHitTestInfo* event) const;
 

@@ -17,6 +17,7 @@
 #include "CFxUI.h"
 #include "CFxView.h"
 #include "FxGeometryDragFormat.h"
+#include "FxMouseHook.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
@@ -102,6 +103,9 @@ public:
             }
             case OdResBuf::kRtCancel:
                 text << "RTCAN ";
+                break;
+            case OdResBuf::kRtInt32:
+                text << '#' << item->getInt32() << ' ';
                 break;
             case OdResBuf::kRtNone:
                 text << "END";
@@ -634,4 +638,29 @@ TEST_F(MainTrackerTest, NoDragStartsWithoutATemporaryDrawing) {
     EXPECT_EQ(withProfile.printed, "\nUnable to create temporary file.");
     CFxMainTracker::SetDragRunner(nullptr);
     SetFxSystemServices(&services);
+}
+
+TEST_F(MainTrackerTest, AnInstalledMouseHookTakesTheButtonsItAsksFor) {
+    FxSetMouseHookQuery([] { return FxMouseHookState{true, 4 | 2}; });
+    Manager().SetPrimaryPoint(OdGePoint3d(1, 2, 0), false);
+    Event middle = New().Press(M), release = New().Release(R), left = New().Press(L);
+    Send(middle);
+    Send(release);
+    Send(left);
+    EXPECT_EQ(Chains(), "\"._MOUSEHOOK \" #4 1,2,0 1,2,0 END|\"._MOUSEHOOK \" #2 1,2,0 1,2,0 END|"
+                        "\"._MAINSELECT \" 1,2,0 END|");
+
+    FxSetMouseHookQuery([] { return FxMouseHookState{true, 1 | 4}; });
+    host.setMBUTTONPAN(1);
+    services.chains.clear();
+    host.setPICKFIRST(false);
+    Send(left);
+    host.setPICKFIRST(true);
+    Send(left);
+    Manager().SetPending(true);
+    Send(middle);
+    Manager().SetPending(false);
+    EXPECT_EQ(Chains(), "\"._MOUSEHOOK \" #1 1,2,0 1,2,0 END|\"._MAINSELECT \" 1,2,0 END|\"'._PAN\" END|")
+        << "with PICKFIRST the left button selects; a waiting request keeps the hook off";
+    FxSetMouseHookQuery(nullptr);
 }
