@@ -22,13 +22,24 @@ class CFxMenuBarImpl;
 class CFxOptionToolBar;
 class CFxStatusBarImpl;
 class CFxTestEventPlayer;
+class QContextMenuEvent;
 class QDockWidget;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMenu;
 
 class CFxMainWindowImpl : public QMainWindow, public CFxMainFrame {
     Q_OBJECT
 public:
     // Custom event types posted to the main window.
-    enum EventType { kRunQueuedCommand = 1267, kStartupFinished = 1279 };
+    enum EventType {
+        kRunQueuedCommand = 1267,
+        kFileFromSecondInstance = 1278,
+        kStartupFinished = 1279,
+        kOpenFiles = 1280
+    };
 
     explicit CFxMainWindowImpl(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFxMainWindowImpl() override;
@@ -89,7 +100,14 @@ public:
     // The dock area of a docked palette; 0 (none) for a floating window palette.
     int GetDockWidgetArea(CFxDockWidgetImpl* palette) const;
 
-    // The commands the frame sends (the close request); tests record them.
+    // Whether a drag over the frame may drop: not while the active drawing runs a command, and
+    // only when one of the files is a drawing, a LISP file, a script or a macro.
+    bool CanAcceptDrop(QDropEvent* event) const;
+    // The menu of the dock and toolbar areas: palettes, toolbar groups, the locks, the toolbar
+    // and customization dialogs; null while no drawing is open.
+    QMenu* createPopupMenu() override;
+
+    // The commands the frame sends (the close request, the menu's actions); tests record them.
     void SetCommandRunner(FxShellCommandRunner runner) { m_runCommand = std::move(runner); }
 
     // The one test aid of the program: the environment variable names a file of lines that the
@@ -106,11 +124,19 @@ public slots:
     void handleMessage(const QString& message, bool& handled);
     void OnFocusChanged(QWidget* oldWidget, QWidget* newWidget);
 
-private slots:
+    // A sub-window activated from the workspace becomes the active drawing, unless a command runs.
     void OnActiveDocumentChanged(QWidget* window);
+    void OnToolbarConfig();
+    void OnCustomize();
+    void OnLockFloatingToolbar();
+    void OnLockDockingToolbar();
 
 protected:
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A close request becomes the exit command; the window closes only once the program quits.
     void closeEvent(QCloseEvent* event) override;
@@ -125,8 +151,15 @@ private:
     void AddMatrixPalette();
     void OnStartupFinished();
     void RunQueuedCommand();
+    void OpenForwardedFile(QEvent* event);
+    void OpenFiles(QEvent* event);
+    bool IsOutsideFrame(QContextMenuEvent* event) const;
+    // True when a drawing view under the drop position takes the drop itself.
+    bool ViewTakesDrop(QDropEvent* event) const;
+    // Runs "'_LOCKUI" with LOCKUI's bit flipped; only for a menu action.
+    void ToggleLockBit(short bit);
     static bool IsViewEvent(int type);
-    // Sends the event on to the view of its document (the active one when it names none).
+    // Sends the event on to the view of its document while that is open, else the active one's.
     static bool PassToView(QEvent* event);
 
     CFxDocumentWindowManager* m_documentWindowManager = nullptr;
