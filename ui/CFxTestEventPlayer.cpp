@@ -373,7 +373,8 @@ void CFxTestEventPlayer::OnForwarded(const QString& drawing) {
     if (!m_waitingForForward)
         return;
     m_waitingForForward = false;
-    Report(QStringLiteral("forwarded ") + drawing);
+    Report(QStringLiteral("forwarded ") + drawing + QStringLiteral(", active drawing ") +
+           ActiveDrawingName());
     EndProgram();
 }
 

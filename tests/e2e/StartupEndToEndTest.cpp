@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -153,19 +154,26 @@ TEST(StartupEndToEnd, SecondStartWithADrawingHandsItToTheRunningInstance) {
     PrivateHome home;
     const QString elsewhere = QDir(home.path()).filePath("elsewhere");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
+    // An empty file does not open and gives a new drawing; a real one becomes the active drawing.
+    const QString twoBlanks = QDir(home.path()).filePath("a  b/plan.dxf");
     const struct {
         const char* what;
         QString argument;
         QString drawing;
+        const char* active;
     } cases[] = {
         {"absolute name", QDir(home.path()).filePath("site plan.dwg"),
-         QDir(home.path()).filePath("site plan.dwg")},
+         QDir(home.path()).filePath("site plan.dwg"), "(untitled)"},
         {"name relative to the second start's folder", "floor plan.dwg",
-         QDir(elsewhere).filePath("floor plan.dwg")},
+         QDir(elsewhere).filePath("floor plan.dwg"), "(untitled)"},
+        {"two blanks in a row", twoBlanks, twoBlanks, "active drawing plan.dxf"},
     };
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(twoBlanks).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf"), twoBlanks));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MakeEmptyFile(c.drawing);
+        if (!QFileInfo::exists(c.drawing))
+            MakeEmptyFile(c.drawing);
         ForwardingInstance first(home);
         ASSERT_TRUE(first.IsReady());
 
@@ -182,7 +190,10 @@ TEST(StartupEndToEnd, SecondStartWithADrawingHandsItToTheRunningInstance) {
         const QByteArray firstOutput = first.Finish();
         ASSERT_TRUE(first.Finished()) << firstOutput.toStdString();
         EXPECT_EQ(first.ExitCode(), 0);
-        EXPECT_EQ(firstOutput.count("TARVEKQT: forwarded " + c.drawing.toLocal8Bit()), 1)
+        const QByteArray forwarded = "TARVEKQT: forwarded " + c.drawing.toLocal8Bit() + ", ";
+        EXPECT_EQ(firstOutput.count(forwarded), 1) << firstOutput.toStdString();
+        const int at = firstOutput.indexOf(forwarded);
+        EXPECT_TRUE(firstOutput.mid(at, firstOutput.indexOf('\n', at) - at).contains(c.active))
             << firstOutput.toStdString();
     }
 }
