@@ -37,6 +37,9 @@
 #include "FxStartupHooks.h"
 #include "FxStartupModules.h"
 #include "FxVariableBinding.h"
+#include "FxSystemVariableReport.h"
+#include "FxTestProbes.h"
+#include "CFxIncrementalTimerHelper.h"
 #include "FxVorsel.h"
 
 #include "OdAssert.h"
@@ -57,6 +60,10 @@
 #include <QtGlobal>
 
 namespace {
+// "probe sysvars" of the test aid: every variable by name in the active drawing.
+const bool g_sysvarsProbe = (FxRegisterTestProbe(QStringLiteral("sysvars"),
+                                                 [](CFxMainWindowImpl&) { return SystemVariableReport(); }),
+                             true);
 
 // Runs one shutdown step. An SDK error ends only that step: it is reported and the
 // next step runs, so that the profiles are still saved and the SDK still ends.
@@ -141,8 +148,10 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUD
             odedRegCmds()->removeGroup(OdString("PdfUnderlay"));
             VorselInitialize();
             Startup();
-        } catch (const OdError&) {
-            // Dropped: the steps after the failing one are skipped.
+        } catch (const OdError& error) {
+            // The steps after the failing one are skipped; a program without them (without its
+            // variables by name or its modules, say) cannot work, so it says so and quits.
+            ShowStartupFailure(error);
         }
     }
     ++m_initCount;
@@ -167,22 +176,23 @@ void CFxSystemServicesImpl::Uninitialize() {
 
 void CFxSystemServicesImpl::Startup() {
     bool startupFailed = false;
-    // First of all, so that every save of the run tells the SDK the name it writes to.
-    FxTraceServiceStep(QStringLiteral("install database extensions"));
-    InitDbExtensions();
-    // The SDK's failed assertions go to the kernel's assertion handler.
-    odSetAssertFunc(&FxAssertFailed);
-    FxTraceServiceStep(QStringLiteral("bind variables"));
-    // Every variable is reachable by name before any command module loads.
-    BindDatabaseVariables();
     // The host services exist before the program's classes register, so that no database is
     // made without them.
     FxTraceServiceStep(QStringLiteral("host services"));
     InstallHostVariableImpls();
     m_hostServices = OdRxObjectImpl<CFxHostAppServicesImpl>::createObject(
         CFxHostAppServicesImpl::ProgressMeterFactory([] { return new CFxProgressor; }));
-    // The SDK's registry variables reach the host services by name from here on.
-    BindHostVariables();
+    // Every variable is reachable by name before any other step, so before any command module loads.
+    FxTraceServiceStep(QStringLiteral("bind variables"));
+    {
+        const CFxIncrementalTimerHelper timer(CFxString("BindSystemVariables"));
+        BindSystemVariables();
+    }
+    // So that every save of the run tells the SDK the name it writes to.
+    FxTraceServiceStep(QStringLiteral("install database extensions"));
+    InitDbExtensions();
+    // The SDK's failed assertions go to the kernel's assertion handler.
+    odSetAssertFunc(&FxAssertFailed);
     RegisterClassGroup(FxClassGroup::kCore);
     m_documentManager.AddReactor(&m_documentReactor);
     OdRxOverrule::setIsOverruling(true);
@@ -290,6 +300,15 @@ void CFxSystemServicesImpl::ShowModuleFailure() {
                                     "Failed to load modules. The application will close.") +
         QStringLiteral("\n") +
         QCoreApplication::translate("CFxSystemServicesImpl", "Please reinstall the application.");
+    CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
+                            QMessageBox::Ok);
+    Quit();
+}
+
+void CFxSystemServicesImpl::ShowStartupFailure(const OdError& error) {
+    const QString text = QCoreApplication::translate("CFxSystemServicesImpl",
+                                                     "Start-up failed: %1\nThe application will close.")
+                             .arg(CFxString(error.description()).toQString());
     CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
                             QMessageBox::Ok);
     Quit();

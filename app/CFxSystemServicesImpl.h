@@ -179,6 +179,8 @@ private:
     void FireVariableNotifications(const char* name, bool willChange);
     void CheckSystemLanguage();
     void ShowModuleFailure();
+    // Reports an SDK error that ended start-up early, then quits.
+    void ShowStartupFailure(const OdError& error);
 
     unsigned short m_initCount = 0;
     // The drawing SDK's system services; embedded, so counting never frees them.

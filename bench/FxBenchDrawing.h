@@ -16,7 +16,7 @@ struct FxBenchDrawing {
     FxBenchDrawing() {
         odInitialize(nullptr);
         CFxDatabaseImpl::rxInit();
-        BindDatabaseVariables();
+        BindSystemVariables();
         OdDbDatabasePtr made = services.createDatabase();
         db = CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(made.get()));
     }

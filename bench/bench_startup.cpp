@@ -1,10 +1,17 @@
 // Time from process start to the handling of event 1279 (start-up finished) for
 // TARVEKQT with the stand-in libraries, against a bare Qt program that shows one
-// QMainWindow and handles the same event, measured in the same run.
+// QMainWindow and handles the same event, measured in the same run. Then the share of that time
+// spent binding the system variables by name: BindSystemVariables timed in this process on fresh
+// copies of the SDK's seeded dictionary, and its timer from a "/perfmon" start's allTimers.txt.
 //
 //   bench_startup [runs]       prints the median of each and their ratio
 //   bench_startup --baseline   (internal) the bare Qt program
+#include "FxVariableBinding.h"
+#include "OdDbSysVarTable.h"
+#include "OdRxInit.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -79,6 +86,43 @@ double TimeToStartupFinished(const QString& program, const QStringList& args, co
     return elapsed;
 }
 
+// Milliseconds that BindSystemVariables takes on a fresh copy of the SDK's seeded dictionary,
+// median of the runs.
+double BindingTime(int runs) {
+    odInitialize(nullptr);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        OdRxDictionaryPtr dictionary = odrxCreateRxDictionary(false);
+        OdDbSysVarTable::registerEntries(dictionary.get());
+        QElapsedTimer clock;
+        clock.start();
+        BindSystemVariables(dictionary.get());
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    odUninitialize();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The total of the "BindSystemVariables" timer in the allTimers.txt of a "/perfmon" start; negative
+// when the file or the timer is missing.
+double BindingTimer(const QString& program, const QString& home) {
+    const QString tmp = home + "/tmp";
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    TimeToStartupFinished(program, {"-nologo", "/perfmon"}, home);
+    qunsetenv("TMPDIR");
+    QFile timers(tmp + "/allTimers.txt");
+    if (!timers.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    while (!timers.atEnd()) {
+        const QList<QByteArray> fields = timers.readLine().trimmed().split('\t');
+        if (fields.size() >= 4 && fields[0] == "BindSystemVariables")
+            return fields[3].toDouble();
+    }
+    return -1;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -111,5 +155,13 @@ int main(int argc, char** argv) {
     std::printf("  TARVEKQT (stand-ins)     %8.2f ms\n", t);
     std::printf("  bare QApplication window %8.2f ms\n", b);
     std::printf("  ratio                    %8.2f\n", b > 0 ? t / b : 0.0);
+    const double binding = BindingTime(201);
+    std::printf("BindSystemVariables in this process, median of 201 runs: %.3f ms (%.2f us per row), "
+                "%.2f%% of the start-up\n",
+                binding, binding * 1000 / 420, t > 0 ? 100 * binding / t : 0.0);
+    // Opening the start-up drawing clears the performance timers, so the file may hold 0.
+    const double timer = BindingTimer(program, home.path());
+    std::printf("BindSystemVariables timer of a /perfmon start: %.3f ms\n", timer);
+
     return 0;
 }

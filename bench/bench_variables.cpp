@@ -93,7 +93,7 @@ struct Host {
         InstallHostVariableImpls();
         services.host = &host;
         SetFxSystemServices(&services);
-        BindHostVariables();
+        BindSystemVariables();
         CFxDatabaseEnvironment::Install(&environment);
     }
     OdStaticRxObject<CFxHostAppServicesImpl> host;

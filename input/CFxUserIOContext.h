@@ -34,6 +34,8 @@ struct CFxUserIOContext {
     CFxSelectionSet* selectionSet = nullptr;
     // A nested (through block references) entity pick is running.
     bool nestedPick = false;
+    // The selection asks for polygon, fence or crossline points.
+    bool polygonInput = false;
     // Set by the selection requests; cleared whenever a point loop returns.
     CFxInputHook inputHook = nullptr;
     void* inputHookData = nullptr;

@@ -147,6 +147,48 @@ public:
     void GetAnyInput(bool acceptPress, bool ignoreWhiteSpace, CFxTracker* tracker,
                      OdSmartPtr<OdResBuf>& result, const std::vector<CFxTracker*>* extraTrackers) override;
 
+    // Object selection into the set. The low byte of modeWord is the mode: 1 interactive, 2 the
+    // document's pick-first set, 3 crossing, 4 nothing, 5 crossing polygon, 6 fence, 7 last,
+    // 8 previous, 9 window, 10 window polygon, 11 all, 12 box, 14 a pick; bit 0x200 selects the
+    // entities nested in block references. keywordFlags choose the selection keywords offered
+    // beside the caller's. removeFlags are the set's for the request. Answers RTNORM, RTNONE
+    // (nothing selected), RTKWORD (a caller keyword or text in the input text), RTCAN or RTERROR.
+    int GetSelectionSet(int modeWord, CFxSelectionSet* set, int keywordFlags, const CFxString& prompt,
+                        const CFxString& removePrompt, const kvt_resbufW* filter,
+                        OdArray<OdGePoint3d>* points, bool single, int removeFlags,
+                        std::vector<CFxTracker*>* extraTrackers) override;
+    // One mode: modes that come with enough points select at once, the others ask in the loop.
+    int RunSelectionMode(int mode, const CFxString& prompt, const CFxString& removePrompt,
+                         CFxSelectionSet* set, const kvt_resbufW* filter, OdArray<OdGePoint3d>* points,
+                         int keywordFlags, bool single, int removeFlags, std::vector<CFxTracker*>* trackers,
+                         bool usePickfirst);
+    // The interactive selection: picks, areas and the selection keywords until Enter, Escape, an
+    // error, a caller keyword or (single) the first selection. RTKWORD with an empty input text
+    // means the user ended the selection.
+    int SelectEntitiesLoop(const CFxString& prompt, const CFxString& removePrompt, int mode,
+                           CFxSelectionSet* set, const kvt_resbufW* filter, OdArray<OdGePoint3d>* points,
+                           int keywordFlags, bool single, int removeFlags, std::vector<CFxTracker*>* trackers,
+                           bool usePickfirst, const OdGePoint3d* presetFirstPoint);
+    // The rest of one area selection from its first point: a pick or implied window (1), box (12),
+    // crossing (3) or window (9) corner, polygon (5, 10) or fence (6) points.
+    int SelectFromFirstPoint(const OdGePoint3d& firstPoint, CFxSelectionSet* set, int state,
+                             const kvt_resbufW* filter, OdArray<OdGePoint3d>* points,
+                             std::vector<CFxTracker*>* trackers);
+    // One picked object into the set; the nested pick also gives the block references that hold
+    // it (outermost first) and its transform to the world.
+    int GetEntity(const CFxString& prompt, CFxSelectionSet* set, const kvt_resbufW* filter,
+                  OdGePoint3d* pickedPoint, bool* pointValid, int keywordFlags, int removeFlags,
+                  std::vector<CFxTracker*>* trackers) override;
+    int GetNestedEntity(const CFxString& prompt, CFxSelectionSet* set, const kvt_resbufW* filter,
+                        OdGePoint3d* point, bool usePoint, OdGeMatrix3d* transform,
+                        OdArray<OdDbObjectId>* containers, int keywordFlags, int removeFlags,
+                        std::vector<CFxTracker*>* trackers) override;
+    // The pick box in drawing units: PICKBOX pixels through the active view.
+    double GetPickboxSize() const;
+    // Writes what the last selection found, unless the report is off for this request or the
+    // parser suppresses output.
+    void ReportSelection(CFxSelectionSet* set);
+
     // Numbers typed or shown by two points. The distance request refuses values outside the
     // range; angles ignore it. GetOrientation answers the absolute direction in the working
     // plane, GetAngle the same measured from ANGBASE in the sense of ANGDIR.
@@ -337,6 +379,11 @@ private:
                      const CFxString& errorMessage, bool lineFlag, std::vector<CFxTracker*>* extraTrackers,
                      const OdGePlane* workingPlane);
     bool HasKeywords() const { return !m_keywords.GetKeywords().empty(); }
+    // Arms the selection input hook of the current context for the set.
+    void ArmSelectionHook(CFxSelectionSet* set);
+    // The group-name dialogue of the selection loop.
+    void SelectGroupDialogue(CFxSelectionSet* set, const kvt_resbufW* filter,
+                             std::vector<std::vector<OdDbObjectId>>& undoStack);
 
     CFxDocument* m_document;
     std::vector<TrackerEntry> m_trackerStack;

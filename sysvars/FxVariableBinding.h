@@ -13,6 +13,8 @@
 #include "OdRxDictionary.h"
 #include "OdSysVarInfo.h"
 
+#include <vector>
+
 // A new dictionary entry with all three functions null, held by the returned pointer alone.
 OdSysVarInfoPtr NewSysVarInfo();
 
@@ -53,8 +55,11 @@ void BindSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
     }
     entry->mapFn = nullptr;
     entry->getFn = &SysVarGetter<Row>;
-    if (!readOnly)
-        entry->setFn = &SysVarSetter<Row>;
+    // A read-only row has no setter callback at all, so none can reach its owner's setter.
+    if constexpr (!Row::readOnly) {
+        if (!readOnly)
+            entry->setFn = &SysVarSetter<Row>;
+    }
 }
 
 // Takes the SDK's entry of a view-derived variable over: its getter and setter are kept for the
@@ -89,6 +94,15 @@ void HookSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
 FX_SYSVARS_DATABASE(FX_SYSVAR_DATABASE_ROW)
 #undef FX_SYSVAR_DATABASE_ROW
 
+// MENUNAME, the one row without a variable object: the drawing's menu name as the SDK keeps it. It
+// has no setter of its own; where the SDK's dictionary has an entry for it, that entry keeps its
+// setter. A null drawing raises eNoDatabase.
+struct FxSysVarRow_MENUNAME {
+    static constexpr bool readOnly = true;
+    typedef OdString ValueType;
+    static ValueType get(const OdDbDatabase* db);
+};
+
 // The host services a by-name request on a host variable reaches, fetched anew on every call so that
 // a request never reaches services that shutdown destroyed. Before start-up has made them, and after
 // shutdown, raises OdError(eNotInitializedYet).
@@ -107,15 +121,25 @@ CFxHostAppServicesImpl* FxHostVariableOwner();
 FX_SYSVARS_HOST_SERVICES(FX_SYSVAR_HOST_ROW)
 #undef FX_SYSVAR_HOST_ROW
 
-// Binds the 33 per-drawing variables, then hooks and binds the 32 view-derived variables, in id
-// order, into the dictionary: every name then reaches the drawing database passed by the caller.
-// CTAB's entry then maps by name between layout names and layout ids (MapCTAB).
-// Start-up runs it before any drawing opens (a second run changes nothing); the no-argument form
-// uses the SDK's "ODDB_SYSVARDICT" and raises eNotInitializedYet before the SDK runs.
-void BindDatabaseVariables(OdRxDictionary* dictionary);
-void BindDatabaseVariables();
+// The registration table: every variable bound by name, in registration order. MENUNAME first, then
+// the program's host variables, the per-drawing variables, the view-derived variables (hooked: the
+// SDK's entry is taken over) and the SDK's registry variables, each group in id order. BIND and HOOK
+// receive a row's id and name first (0 for MENUNAME, which has no id).
+#define FX_SYSVARS_REGISTRATION(BIND, HOOK)                                                                  \
+    BIND(0, MENUNAME, OdString)                                                                              \
+    FX_SYSVARS_HOST(BIND) FX_SYSVARS_DRAWING(BIND) FX_SYSVARS_VIEW(HOOK) FX_SYSVARS_REGISTRY(BIND)
 
-// Binds the 50 registry variables the SDK reads through the host services, in id order; an entry
-// already in the dictionary is reused. The no-argument form uses "ODDB_SYSVARDICT" as above.
-void BindHostVariables(OdRxDictionary* dictionary);
-void BindHostVariables();
+// Binds all 420 variables of the registration table into the dictionary: every name then reaches
+// its owner, the drawing database passed by the caller or the one host-services object. Afterwards
+// RE_INIT's entry moves to the key "RE-INIT" (replacing any entry there) and CTAB's entry maps by
+// name between layout names and layout ids (MapCTAB); an absent key is skipped.
+// A name that holds another kind of object raises OdError_NotThatKindOfClass: the rows before it
+// stay bound, nothing after it runs. Binding again changes nothing. Start-up runs it right after it
+// has made the host services; the no-argument form uses the SDK's "ODDB_SYSVARDICT" and raises
+// eNotInitializedYet, binding nothing, when the SDK has none.
+void BindSystemVariables(OdRxDictionary* dictionary);
+void BindSystemVariables();
+
+// The 420 keys of the registration table in registration order, as the dictionary holds them
+// ("RE-INIT" for RE_INIT).
+std::vector<OdString> SystemVariableKeys();

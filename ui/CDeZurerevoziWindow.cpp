@@ -15,6 +15,7 @@
 #include "CFxPropertyBase.h"
 #include "CFxSelectionSet.h"
 
+#include "OdDbEvalExpr.h"
 #include "OdDbObject.h"
 #include "OdDbSymbolTables.h"
 
@@ -265,7 +266,13 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
             return;
         if (!m_ids.empty() && m_ids.front() == id)
             return;
+        Invalidate();
+        return;
     }
+    // Expression nodes of parametric blocks are written back on every evaluation; they are
+    // never shown here.
+    if (object->isKindOf(OdDbEvalExpr::desc()))
+        return;
     Invalidate();
 }
 

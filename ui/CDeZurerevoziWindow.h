@@ -45,7 +45,7 @@ public:
     QWidget* GetWidget() override { return this; }
     void Update() override { FillClassCombo(); }
     // Invalidates for a watched object, a selected one, the active viewport while nothing is
-    // selected and the panel shows another object, and any other object.
+    // selected and the panel shows another object, and any other object but an expression node.
     void objectModified(const OdDbDatabase* database, const OdDbObject* object) override;
 
     QComboBox* ClassFilter() const { return comboBox; }

@@ -2,6 +2,10 @@
 
 #include "OdDbCircle.h"
 #include "OdDbLine.h"
+#include "OdDbPolyline.h"
+#include "OdDbSpline.h"
+#include "OdDbViewport.h"
+#include "OdDbViewportTableRecord.h"
 #include "OdRxClass.h"
 
 #include <QCoreApplication>
@@ -13,6 +17,26 @@ const char16_t* const CFxPropertyType::kLayerGUID = u"{8F6D3A10-5B2C-4E11-9A61-0
 const char16_t* const CFxPropertyType::kColorGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A02}";
 const char16_t* const CFxPropertyType::kLinetypeGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A03}";
 const char16_t* const CFxPropertyType::kVertexGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A04}";
+const char16_t* const CFxPropertyType::kLineweightGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A05}";
+const char16_t* const CFxPropertyType::kHyperlinkGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A06}";
+const char16_t* const CFxPropertyType::kVertexXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A07}";
+const char16_t* const CFxPropertyType::kVertexYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A08}";
+const char16_t* const CFxPropertyType::kVertexZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A09}";
+const char16_t* const CFxPropertyType::kVertexStartWidthGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0A}";
+const char16_t* const CFxPropertyType::kVertexEndWidthGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0B}";
+const char16_t* const CFxPropertyType::kSplineControlPointGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0C}";
+const char16_t* const CFxPropertyType::kSplineControlPointXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0D}";
+const char16_t* const CFxPropertyType::kSplineControlPointYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0E}";
+const char16_t* const CFxPropertyType::kSplineControlPointZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A0F}";
+const char16_t* const CFxPropertyType::kSplineFitPointGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A10}";
+const char16_t* const CFxPropertyType::kSplineFitPointXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A11}";
+const char16_t* const CFxPropertyType::kSplineFitPointYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A12}";
+const char16_t* const CFxPropertyType::kSplineFitPointZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A13}";
+const char16_t* const CFxPropertyType::kWidthGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A14}";
+const char16_t* const CFxPropertyType::kHeightGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A15}";
+const char16_t* const CFxPropertyType::kCoordinateXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A16}";
+const char16_t* const CFxPropertyType::kCoordinateYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A17}";
+const char16_t* const CFxPropertyType::kCoordinateZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A18}";
 
 namespace {
 
@@ -22,6 +46,7 @@ CFxString Tr(const char* text) {
 
 const CFxPropertyType kRealType(CFxVariant::kReal, CFxString());
 const CFxPropertyType kTextType(CFxVariant::kString, CFxString());
+const int kMaxHyperlinkLength = 255;
 
 bool IsReal(const CFxVariant& value) {
     return value.GetType() == CFxVariant::kReal && std::isfinite(value.GetReal());
@@ -29,9 +54,10 @@ bool IsReal(const CFxVariant& value) {
 
 // A coordinate of a point property of one class: get and set through its accessor pair.
 template <class T, OdGePoint3d (T::*Get)() const, void (T::*Set)(const OdGePoint3d&)>
-CFxPropertyDescription Coordinate(const char* name, const char* category, int axis) {
+CFxPropertyDescription Coordinate(const char* name, const char* category, int axis,
+                                  const char16_t* guid = nullptr) {
     return CFxPropertyDescription(
-        Tr(name), Tr(category), kRealType,
+        Tr(name), Tr(category), guid ? CFxPropertyType(CFxVariant::kReal, CFxString(guid)) : kRealType,
         [axis](const OdDbObject* object, int) {
             const OdGePoint3d p = (static_cast<const T*>(object)->*Get)();
             return CFxVariant::FromReal(axis == 0 ? p.x : axis == 1 ? p.y : p.z);
@@ -97,7 +123,92 @@ std::vector<CFxPropertyDescription> CommonProperties() {
             static_cast<OdDbEntity*>(o)->setLinetypeScale(v.GetReal());
             return true;
         });
+    rows.emplace_back(
+        Tr("Lineweight"), general, CFxPropertyType(CFxVariant::kInteger, CFxPropertyType::kLineweightGUID),
+        [](const OdDbObject* o, int) {
+            return CFxVariant::FromInteger(static_cast<const OdDbEntity*>(o)->lineWeight());
+        },
+        [](OdDbObject* o, const CFxVariant& v, int) {
+            if (v.GetType() != CFxVariant::kInteger || !OdDb::isValidLineWeight(v.GetInteger()))
+                return false;
+            static_cast<OdDbEntity*>(o)->setLineWeight(static_cast<OdDb::LineWeight>(v.GetInteger()));
+            return true;
+        });
+    rows.emplace_back(
+        Tr("Hyperlink"), general, CFxPropertyType(CFxVariant::kString, CFxPropertyType::kHyperlinkGUID),
+        [](const OdDbObject* o, int) {
+            return CFxVariant::FromString(CFxString(static_cast<const OdDbEntity*>(o)->hyperlink()));
+        },
+        [](OdDbObject* o, const CFxVariant& v, int) {
+            // Drawing files hold at most 255 characters in one text of extended data.
+            if (v.GetType() != CFxVariant::kString || v.GetString().toQString().size() > kMaxHyperlinkLength)
+                return false;
+            static_cast<OdDbEntity*>(o)->setHyperlink(v.GetString().toOdString());
+            return true;
+        });
     return rows;
+}
+
+// The item a sub-item picks: the first one when none is picked.
+int ItemIndex(int subItem) {
+    return subItem < 0 ? 0 : subItem;
+}
+
+// The chooser of one vertex, control point or fit point: the item numbers 1 to n as choices, the
+// picked item current. Choosing an item changes nothing in the drawing; it only says which item
+// the item values show and write.
+CFxPropertyDescription ItemSelector(const char* name, const char* category, const char16_t* guid,
+                                    std::function<int(const OdDbObject*)> count) {
+    return CFxPropertyDescription(
+        Tr(name), Tr(category), CFxPropertyType(CFxVariant::kCollection, CFxString(guid)),
+        [count](const OdDbObject* o, int subItem) {
+            CFxVariantCollection items;
+            const int n = count(o);
+            for (int i = 0; i < n; ++i)
+                items.Append(CFxVariant::FromInteger(i + 1));
+            items.SetCurrentIndex(ItemIndex(subItem));
+            return CFxVariant::FromCollection(items);
+        },
+        [count](OdDbObject* o, const CFxVariant& v, int) {
+            return v.GetType() == CFxVariant::kInteger && v.GetInteger() >= 1 && v.GetInteger() <= count(o);
+        });
+}
+
+// Reads one value of the item at an index; false when the object has no such item.
+using ItemGetter = std::function<bool(const OdDbObject*, int index, double& value)>;
+// Writes it; false when the item is missing or the value does not fit.
+using ItemSetter = std::function<bool(OdDbObject*, int index, double value)>;
+
+// A value of the picked item; empty for an item the object does not have. Without a setter the
+// value is read-only.
+CFxPropertyDescription ItemValue(const char* name, const char* category, const char16_t* guid, ItemGetter get,
+                                 ItemSetter set = ItemSetter()) {
+    CFxPropertyDescription::Setter setter;
+    if (set)
+        setter = [set](OdDbObject* o, const CFxVariant& v, int subItem) {
+            return IsReal(v) && set(o, ItemIndex(subItem), v.GetReal());
+        };
+    return CFxPropertyDescription(
+        Tr(name), Tr(category), CFxPropertyType(CFxVariant::kReal, CFxString(guid)),
+        [get](const OdDbObject* o, int subItem) {
+            double value = 0.0;
+            return get(o, ItemIndex(subItem), value) ? CFxVariant::FromReal(value) : CFxVariant();
+        },
+        std::move(setter));
+}
+
+// A positive length of a class's field (a viewport's width or height).
+template <class T, double (T::*Get)() const, void (T::*Set)(const double&)>
+CFxPropertyDescription PositiveLength(const char* name, const char* category, const char16_t* guid) {
+    return CFxPropertyDescription(
+        Tr(name), Tr(category), CFxPropertyType(CFxVariant::kReal, CFxString(guid)),
+        [](const OdDbObject* o, int) { return CFxVariant::FromReal((static_cast<const T*>(o)->*Get)()); },
+        [](OdDbObject* o, const CFxVariant& v, int) {
+            if (!IsReal(v) || v.GetReal() <= 0.0)
+                return false;
+            (static_cast<T*>(o)->*Set)(v.GetReal());
+            return true;
+        });
 }
 
 std::vector<CFxPropertyDescription> LineProperties() {
@@ -146,6 +257,187 @@ std::vector<CFxPropertyDescription> CircleProperties() {
     return rows;
 }
 
+// A vertex of a lightweight polyline in the polyline's own plane: X and Y as stored, Z the
+// polyline's elevation, which all its vertices share (so it is read-only here).
+const OdDbPolyline* Polyline(const OdDbObject* o) {
+    return static_cast<const OdDbPolyline*>(o);
+}
+bool HasVertex(const OdDbObject* o, int index) {
+    return index >= 0 && static_cast<unsigned>(index) < Polyline(o)->numVerts();
+}
+
+std::vector<CFxPropertyDescription> PolylineProperties() {
+    std::vector<CFxPropertyDescription> rows = CommonProperties();
+    const char* geometry = "Geometry";
+    rows.push_back(ItemSelector("Vertex", geometry, CFxPropertyType::kVertexGUID, [](const OdDbObject* o) {
+        return static_cast<int>(Polyline(o)->numVerts());
+    }));
+    for (int axis = 0; axis < 2; ++axis)
+        rows.push_back(ItemValue(
+            axis == 0 ? "Vertex X" : "Vertex Y", geometry,
+            axis == 0 ? CFxPropertyType::kVertexXGUID : CFxPropertyType::kVertexYGUID,
+            [axis](const OdDbObject* o, int index, double& value) {
+                if (!HasVertex(o, index))
+                    return false;
+                OdGePoint2d p;
+                Polyline(o)->getPointAt(static_cast<unsigned>(index), p);
+                value = axis == 0 ? p.x : p.y;
+                return true;
+            },
+            [axis](OdDbObject* o, int index, double value) {
+                if (!HasVertex(o, index))
+                    return false;
+                OdGePoint2d p;
+                Polyline(o)->getPointAt(static_cast<unsigned>(index), p);
+                (axis == 0 ? p.x : p.y) = value;
+                static_cast<OdDbPolyline*>(o)->setPointAt(static_cast<unsigned>(index), p);
+                return true;
+            }));
+    rows.push_back(ItemValue("Vertex Z", geometry, CFxPropertyType::kVertexZGUID,
+                             [](const OdDbObject* o, int index, double& value) {
+                                 value = Polyline(o)->elevation();
+                                 return HasVertex(o, index);
+                             }));
+    for (int end = 0; end < 2; ++end)
+        rows.push_back(ItemValue(
+            end == 0 ? "Start segment width" : "End segment width", geometry,
+            end == 0 ? CFxPropertyType::kVertexStartWidthGUID : CFxPropertyType::kVertexEndWidthGUID,
+            [end](const OdDbObject* o, int index, double& value) {
+                if (!HasVertex(o, index))
+                    return false;
+                double widths[2];
+                Polyline(o)->getWidthsAt(static_cast<unsigned>(index), widths[0], widths[1]);
+                value = widths[end];
+                return true;
+            },
+            [end](OdDbObject* o, int index, double value) {
+                if (!HasVertex(o, index) || value < 0.0)
+                    return false;
+                double widths[2];
+                Polyline(o)->getWidthsAt(static_cast<unsigned>(index), widths[0], widths[1]);
+                widths[end] = value;
+                static_cast<OdDbPolyline*>(o)->setWidthsAt(static_cast<unsigned>(index), widths[0],
+                                                           widths[1]);
+                return true;
+            }));
+    rows.emplace_back(
+        Tr("Elevation"), Tr(geometry), kRealType,
+        [](const OdDbObject* o, int) { return CFxVariant::FromReal(Polyline(o)->elevation()); },
+        [](OdDbObject* o, const CFxVariant& v, int) {
+            if (!IsReal(v))
+                return false;
+            static_cast<OdDbPolyline*>(o)->setElevation(v.GetReal());
+            return true;
+        });
+    return rows;
+}
+
+// The points of a spline: control points, which move the curve, and the fit points it was made
+// through, which are shown only: moving one would call for fitting the curve anew.
+using SplinePoints = std::vector<OdGePoint3d> (OdDbSpline::*)() const;
+
+int PointCount(const OdDbObject* o, SplinePoints points) {
+    return static_cast<int>((static_cast<const OdDbSpline*>(o)->*points)().size());
+}
+
+bool SplinePoint(const OdDbObject* o, SplinePoints points, int index, int axis, double& value) {
+    const std::vector<OdGePoint3d> all = (static_cast<const OdDbSpline*>(o)->*points)();
+    if (index < 0 || static_cast<size_t>(index) >= all.size())
+        return false;
+    const OdGePoint3d& p = all[static_cast<size_t>(index)];
+    value = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    return true;
+}
+
+std::vector<CFxPropertyDescription> SplineProperties() {
+    std::vector<CFxPropertyDescription> rows = CommonProperties();
+    const char* points = "Control points";
+    const char* fit = "Fit points";
+    const char* const controlNames[] = {"Control point X", "Control point Y", "Control point Z"};
+    const char* const fitNames[] = {"Fit point X", "Fit point Y", "Fit point Z"};
+    const char16_t* const controlGUIDs[] = {CFxPropertyType::kSplineControlPointXGUID,
+                                            CFxPropertyType::kSplineControlPointYGUID,
+                                            CFxPropertyType::kSplineControlPointZGUID};
+    const char16_t* const fitGUIDs[] = {CFxPropertyType::kSplineFitPointXGUID,
+                                        CFxPropertyType::kSplineFitPointYGUID,
+                                        CFxPropertyType::kSplineFitPointZGUID};
+    rows.push_back(
+        ItemSelector("Control point", points, CFxPropertyType::kSplineControlPointGUID,
+                     [](const OdDbObject* o) { return PointCount(o, &OdDbSpline::controlPoints); }));
+    for (int axis = 0; axis < 3; ++axis)
+        rows.push_back(ItemValue(
+            controlNames[axis], points, controlGUIDs[axis],
+            [axis](const OdDbObject* o, int index, double& value) {
+                return SplinePoint(o, &OdDbSpline::controlPoints, index, axis, value);
+            },
+            [axis](OdDbObject* o, int index, double value) {
+                double unused = 0.0;
+                if (!SplinePoint(o, &OdDbSpline::controlPoints, index, axis, unused))
+                    return false;
+                auto* spline = static_cast<OdDbSpline*>(o);
+                OdGePoint3d p = spline->controlPoints()[static_cast<size_t>(index)];
+                (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = value;
+                spline->setControlPointAt(index, p);
+                return true;
+            }));
+    rows.push_back(ItemSelector("Fit point", fit, CFxPropertyType::kSplineFitPointGUID,
+                                [](const OdDbObject* o) { return PointCount(o, &OdDbSpline::fitPoints); }));
+    for (int axis = 0; axis < 3; ++axis)
+        rows.push_back(ItemValue(fitNames[axis], fit, fitGUIDs[axis],
+                                 [axis](const OdDbObject* o, int index, double& value) {
+                                     return SplinePoint(o, &OdDbSpline::fitPoints, index, axis, value);
+                                 }));
+    return rows;
+}
+
+// A paper-space viewport: its size on paper and its centre.
+std::vector<CFxPropertyDescription> ViewportProperties() {
+    std::vector<CFxPropertyDescription> rows = CommonProperties();
+    const char* geometry = "Geometry";
+    rows.push_back(PositiveLength<OdDbViewport, &OdDbViewport::width, &OdDbViewport::setWidth>(
+        "Width", geometry, CFxPropertyType::kWidthGUID));
+    rows.push_back(PositiveLength<OdDbViewport, &OdDbViewport::height, &OdDbViewport::setHeight>(
+        "Height", geometry, CFxPropertyType::kHeightGUID));
+    const char* const names[] = {"Center X", "Center Y", "Center Z"};
+    const char16_t* const guids[] = {CFxPropertyType::kCoordinateXGUID, CFxPropertyType::kCoordinateYGUID,
+                                     CFxPropertyType::kCoordinateZGUID};
+    for (int axis = 0; axis < 3; ++axis)
+        rows.push_back(Coordinate<OdDbViewport, &OdDbViewport::centerPoint, &OdDbViewport::setCenterPoint>(
+            names[axis], geometry, axis, guids[axis]));
+    return rows;
+}
+
+// The tile of model space that a drawing window shows: the size and centre of its view, which
+// zooming and panning change. Its centre lies in the view's own plane and has no Z.
+std::vector<CFxPropertyDescription> ViewportRecordProperties() {
+    using Record = OdDbViewportTableRecord;
+    std::vector<CFxPropertyDescription> rows;
+    const char* geometry = "Geometry";
+    rows.push_back(PositiveLength<Record, &Record::width, &Record::setWidth>("Width", geometry,
+                                                                             CFxPropertyType::kWidthGUID));
+    rows.push_back(PositiveLength<Record, &Record::height, &Record::setHeight>("Height", geometry,
+                                                                               CFxPropertyType::kHeightGUID));
+    for (int axis = 0; axis < 2; ++axis)
+        rows.emplace_back(
+            Tr(axis == 0 ? "Center X" : "Center Y"), Tr(geometry),
+            CFxPropertyType(CFxVariant::kReal, CFxString(axis == 0 ? CFxPropertyType::kCoordinateXGUID
+                                                                   : CFxPropertyType::kCoordinateYGUID)),
+            [axis](const OdDbObject* o, int) {
+                const OdGePoint2d c = static_cast<const Record*>(o)->centerPoint();
+                return CFxVariant::FromReal(axis == 0 ? c.x : c.y);
+            },
+            [axis](OdDbObject* o, const CFxVariant& v, int) {
+                if (!IsReal(v))
+                    return false;
+                auto* record = static_cast<Record*>(o);
+                OdGePoint2d c = record->centerPoint();
+                (axis == 0 ? c.x : c.y) = v.GetReal();
+                record->setCenterPoint(c);
+                return true;
+            });
+    return rows;
+}
+
 // One registered class: its protocol and the descriptions the protocol points into.
 struct Registered {
     std::vector<CFxPropertyDescription> rows;
@@ -167,6 +459,11 @@ const std::map<const OdRxClass*, Registered>& Registry() {
         std::map<const OdRxClass*, Registered> map;
         map.emplace(OdDbLine::desc(), Register(OdDbLine::desc(), "Line", LineProperties()));
         map.emplace(OdDbCircle::desc(), Register(OdDbCircle::desc(), "Circle", CircleProperties()));
+        map.emplace(OdDbPolyline::desc(), Register(OdDbPolyline::desc(), "Polyline", PolylineProperties()));
+        map.emplace(OdDbSpline::desc(), Register(OdDbSpline::desc(), "Spline", SplineProperties()));
+        map.emplace(OdDbViewport::desc(), Register(OdDbViewport::desc(), "Viewport", ViewportProperties()));
+        map.emplace(OdDbViewportTableRecord::desc(),
+                    Register(OdDbViewportTableRecord::desc(), "Viewport", ViewportRecordProperties()));
         return map;
     }();
     return registry;

@@ -19,8 +19,9 @@ OdSysVarInfoPtr FxSysVarEntry(const OdString& name) {
     OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
     if (dictionary.isNull())
         return OdSysVarInfoPtr();
-    // Entries have no class description of their own, so they are told apart only by the key.
-    return OdSysVarInfoPtr(static_cast<OdSysVarInfo*>(dictionary->getAt(name).get()));
+    // Entries answer with the root class, so only their C++ type tells them from other objects
+    // that may stand under a name.
+    return OdSysVarInfoPtr(dynamic_cast<OdSysVarInfo*>(dictionary->getAt(name).get()));
 }
 
 OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db) {

@@ -8,7 +8,7 @@
 
 class OdDbDatabase;
 
-// The dictionary's entry of the name; null when the SDK is not running or there is none.
+// The dictionary's entry of the name; null when the SDK is not running or no entry stands there.
 OdSysVarInfoPtr FxSysVarEntry(const OdString& name);
 // The variable's value in the drawing (null for variables of the program), in the form by-name
 // callers see (mapped through the entry's map function when it has one); null when the SDK is not

@@ -5,6 +5,7 @@
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
 #include "OdDbSymbolTable.h"
+#include "OdDbSymbolTables.h"
 #include "OdGePlane.h"
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
@@ -57,6 +58,7 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db) {
     m_linetypeId = db->getCELTYPE();
     m_colorIndex = kOdColorByLayer;
     m_linetypeScale = db->getCELTSCALE();
+    m_lineWeight = OdDb::kLnWtByLayer;
 }
 
 void OdDbEntity::setPropertiesFrom(const OdDbEntity* other) {
@@ -66,6 +68,45 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other) {
     m_colorIndex = other->m_colorIndex;
     m_linetypeId = other->m_linetypeId;
     m_linetypeScale = other->m_linetypeScale;
+    m_lineWeight = other->m_lineWeight;
+}
+
+namespace {
+const char* const kHyperlinkApp = "PE_URL";
+
+void registerApp(OdDbDatabase* db, const OdString& name) {
+    if (!db || db->isRegAppRegistered(name))
+        return;
+    OdDbRegAppTableRecordPtr record = OdDbRegAppTableRecord::createObject();
+    record->setName(name);
+    OdDbSymbolTable::cast(db->getRegAppTableId().safeOpenObject(OdDb::kForWrite))->add(record);
+}
+} // namespace
+
+OdString OdDbEntity::hyperlink() const {
+    const OdResBufPtr section = xData(OdString(kHyperlinkApp));
+    const OdResBufPtr first = section ? section->next() : OdResBufPtr();
+    return first && first->restype() == OdResBuf::kDxfXdAsciiString ? first->getString() : OdString();
+}
+
+void OdDbEntity::setHyperlink(const OdString& url) {
+    const OdString app(kHyperlinkApp);
+    assertWriteEnabled();
+    if (url.isEmpty() && xData(app).isNull())
+        return;
+    OdResBufPtr head = OdResBuf::newRb(OdResBuf::kDxfRegAppName, app);
+    if (!url.isEmpty()) {
+        // The address replaces the first text of the section; the rest of it stays.
+        const OdResBufPtr old = xData(app);
+        OdResBufPtr rest = old ? old->next() : OdResBufPtr();
+        if (rest && rest->restype() == OdResBuf::kDxfXdAsciiString)
+            rest = rest->next();
+        OdResBufPtr address = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, url);
+        address->setNext(rest);
+        head->setNext(address);
+        registerApp(database(), app);
+    }
+    setXData(head.get());
 }
 
 OdResult OdDbEntity::audit(OdDbAuditInfo* info) {

@@ -1,6 +1,6 @@
 #pragma once
-// Base of the objects a block holds: layer, colour index and line type. The owner of an entity
-// is its block table record.
+// Base of the objects a block holds: layer, colour index, line type, line weight and hyperlink.
+// The owner of an entity is its block table record.
 
 #include "OdDbFieldIo.h"
 #include "OdDbObject.h"
@@ -43,7 +43,8 @@ enum { kOdColorByBlock = 0, kOdColorByLayer = 256 };
     X(OdDbObjectId, layerId, setLayer, 8, OdDbObjectId())                                                    \
     X(OdInt16, colorIndex, setColorIndex, 62, kOdColorByLayer)                                               \
     X(OdDbObjectId, linetypeId, setLinetype, 6, OdDbObjectId())                                              \
-    X(double, linetypeScale, setLinetypeScale, 48, 1.0)
+    X(double, linetypeScale, setLinetypeScale, 48, 1.0)                                                      \
+    X(OdDb::LineWeight, lineWeight, setLineWeight, 370, OdDb::kLnWtByLayer)
 
 class OdDbEntity : public OdDbObject {
     ODRX_DECLARE_MEMBERS(OdDbEntity);
@@ -55,6 +56,13 @@ class OdDbEntity : public OdDbObject {
     void setLayer(const OdString& name);
     OdString linetype() const;
     void setLinetype(const OdString& name);
+    // The hyperlink of the entity, kept as the extended data of the application "PE_URL" (the
+    // address first, then whatever else that application stores), so that other programs find
+    // it where they look for it. Setting an empty text removes it; setting one registers the
+    // application in the entity's database when it is not yet.
+    OdString hyperlink() const;
+    void setHyperlink(const OdString& url);
+
     // Current layer and line type of the database (the entity's own, or the one given), colour
     // by layer.
     void setDatabaseDefaults(OdDbDatabase* db = nullptr);

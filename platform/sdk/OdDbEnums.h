@@ -37,6 +37,17 @@ enum LineWeight : int32_t {
     kLnWtByLwDefault = -3
 };
 
+// Whether a number is one of the line weights above: a standard weight or one of the three
+// special values.
+inline bool isValidLineWeight(int value) {
+    static const int kWeights[] = {0,  5,  9,  13,  15,  18,  20,  25,  30,  35,  40, 50, 53, 60,
+                                   70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
+    for (int weight : kWeights)
+        if (weight == value)
+            return true;
+    return false;
+}
+
 // How objects of classes the program does not know are shown.
 enum ProxyImage : int32_t { kProxyNotShow = 0, kProxyShow = 1, kProxyBoundingBox = 2 };
 

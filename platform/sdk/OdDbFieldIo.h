@@ -4,6 +4,7 @@
 // that list.
 
 #include "OdDbDxfFiler.h"
+#include "OdDbEnums.h"
 #include "OdResBuf.h"
 
 // One result buffer as a group, with the value kind its group code calls for; and back.
@@ -47,6 +48,9 @@ inline void odDbDxfWrite(OdDbDxfFiler* f, int code, const OdGeVector3d& v) {
 inline void odDbDxfWrite(OdDbDxfFiler* f, int code, const OdDbObjectId& v) {
     f->wrObjectId(code, v);
 }
+inline void odDbDxfWrite(OdDbDxfFiler* f, int code, OdDb::LineWeight v) {
+    f->wrInt16(code, static_cast<OdInt16>(v));
+}
 
 inline void odDbDxfRead(OdDbDxfFiler* f, bool& v) {
     v = f->rdBool();
@@ -77,6 +81,11 @@ inline void odDbDxfRead(OdDbDxfFiler* f, OdGeVector3d& v) {
 }
 inline void odDbDxfRead(OdDbDxfFiler* f, OdDbObjectId& v) {
     v = f->rdObjectId();
+}
+// A number that is no line weight reads as "by layer".
+inline void odDbDxfRead(OdDbDxfFiler* f, OdDb::LineWeight& v) {
+    const int value = f->rdInt16();
+    v = OdDb::isValidLineWeight(value) ? static_cast<OdDb::LineWeight>(value) : OdDb::kLnWtByLayer;
 }
 
 template <class T> inline void odDbDxfReadField(OdDbDxfFiler* f, int, T& v) {

@@ -10,6 +10,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
 #include "OdDbEllipse.h"
+#include "OdDbEvalExpr.h"
 #include "OdDbGroup.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
@@ -55,6 +56,7 @@ const ClassRow kClasses[] = {
     {"LAYOUT", &OdDbLayout::desc},
     {"GROUP", &OdDbGroup::desc},
     {"XRECORD", &OdDbXrecord::desc},
+    {"", &OdDbEvalExpr::desc},
     {"TABLESTYLE", &OdDbTableStyle::desc},
     {"IMAGEDEF", &OdDbRasterImageDef::desc},
     {"", &OdDbCurve::desc},

@@ -51,6 +51,14 @@ std::vector<OdGePoint3d> OdDbSpline::fitPoints() const {
     assertReadEnabled();
     return m_fitPoints;
 }
+void OdDbSpline::setControlPointAt(int index, const OdGePoint3d& point) {
+    if (index < 0 || static_cast<size_t>(index) >= m_controlPoints.size())
+        throw OdError(eInvalidIndex);
+    assertWriteEnabled();
+    m_controlPoints[static_cast<size_t>(index)] = point;
+    m_fitPoints.clear();
+}
+
 void OdDbSpline::setFitPoints(const std::vector<OdGePoint3d>& points) {
     assertWriteEnabled();
     m_fitPoints = points;

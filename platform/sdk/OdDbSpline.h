@@ -25,6 +25,9 @@ public:
     std::vector<OdGePoint3d> controlPoints() const;
     std::vector<double> knots() const;
     std::vector<double> weights() const;
+    // Moves one control point (an index past the end raises eInvalidIndex). The curve then no
+    // longer runs through its fit points, so they are dropped.
+    void setControlPointAt(int index, const OdGePoint3d& point);
     std::vector<OdGePoint3d> fitPoints() const;
     void setFitPoints(const std::vector<OdGePoint3d>& points);
     OdGeVector3d normal() const;

@@ -13,7 +13,7 @@ public:
     void SetUp() override {
         odInitialize(nullptr);
         CFxDatabaseImpl::rxInit();
-        BindDatabaseVariables();
+        BindSystemVariables();
     }
     void TearDown() override {
         CFxDatabaseImpl::rxUninit();

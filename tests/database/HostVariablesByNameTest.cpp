@@ -54,7 +54,7 @@ protected:
         InstallHostVariableImpls();
         services.host = &host;
         SetFxSystemServices(&services);
-        BindHostVariables();
+        BindSystemVariables();
         environment.active = db.get();
         editor()->addReactor(&reactor);
     }
@@ -228,8 +228,8 @@ TEST_F(HostVariablesByNameTest, AnEntryAlreadyThereIsReused) {
     seeded->mapFn = &SeededMap;
     dictionary->putAt(OdString("PICKBOX"), seeded.get());
 
-    BindHostVariables(dictionary.get());
-    BindHostVariables(dictionary.get());
+    BindSystemVariables(dictionary.get());
+    BindSystemVariables(dictionary.get());
     EXPECT_EQ(FxFindSysVarInfo(dictionary.get(), OdString("PICKBOX")).get(), seeded.get());
     EXPECT_EQ(seeded->mapFn, nullptr);
     host.setPICKBOX(4);

@@ -147,7 +147,7 @@ TEST_F(DatabaseVariablesTest, ViewVariablesHaveEntriesOfTheirOwn) {
 
     // Binding again keeps the SDK's functions: reads still reach the SDK.
     const OdSysVarInfo::GetFn sdkViewSize = FxSavedSdkAccessors<4473>::getter;
-    BindDatabaseVariables();
+    BindSystemVariables();
     EXPECT_EQ(FxSavedSdkAccessors<4473>::getter, sdkViewSize);
     EXPECT_GT(db->getVIEWSIZE(), 0.0);
 }

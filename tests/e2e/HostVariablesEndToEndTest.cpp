@@ -144,3 +144,39 @@ TEST(StatusBarEndToEnd, TheProfileChoosesBetweenModelAndTheLayoutButtons) {
         EXPECT_TRUE(run.output.contains(c.line)) << run.output.toStdString();
     }
 }
+
+// Host variables typed by name in a start-up script: accepted values reach the saved profile,
+// refused ones leave it, and a read-only variable says so in the command window.
+TEST(HostVariablesEndToEnd, AScriptSetsHostVariablesByName) {
+    const char seeded[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="variables">
+        <setting name="OSOPTIONS" type="int" value="3"/>
+        <setting name="ZOOMFACTOR" type="int" value="50"/>
+    </group>
+</settings>
+)";
+    const PreparedHome home(seeded);
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("plan.dxf")));
+    QFile script(home.Path("vars.scr"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("APERTURE 12\nSELECTBOX 7\nSELECTBOX 65543\nOSNAPHATCH 1\nRE-INIT 16\nZOOMFACTOR 101\n"
+                 "ACADVER x\n_QUIT\n");
+    script.close();
+    const QString output = home.Path("output.txt");
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", "/b", "vars.scr", "plan.dxf"},
+                   home.WithTestEvents(home.Environment(), {"output " + output, "quit"}));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QMap<QString, QString> saved = ReadGroup(home.ProfilePath(), "variables");
+    EXPECT_EQ(saved.value("APERTURE"), "12");
+    EXPECT_EQ(saved.value("PICKBOX"), "7");
+    EXPECT_EQ(saved.value("OSOPTIONS"), "2");
+    EXPECT_EQ(saved.value("RE_INIT"), "16");
+    EXPECT_EQ(saved.value("ZOOMFACTOR"), "50");
+    QFile shown(output);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(shown.readAll().contains("ACADVER is read-only.\n"));
+}

@@ -1,11 +1,13 @@
 #include "FilingFixture.h"
 
 #include "OdDbBlockTableRecord.h"
+#include "OdDbEvalExpr.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdFileStreamBuf.h"
 
 #include <cstdio>
+#include <regex>
 #include <unistd.h>
 
 // Every object kind and the header survive a write and a read, in each format.
@@ -94,5 +96,72 @@ TEST_F(FilingTest, LargeFileOnDiskReadsAsFromMemory) {
         file.release();
         std::remove(path);
         expectSameDrawing(read(bytes), fromDisk, "from disk");
+    }
+}
+
+// Line weight and hyperlink are stored with every entity and travel in each format; a line
+// weight that is none of the standard ones reads as by layer.
+TEST_F(FilingTest, LineWeightAndHyperlinkTravelWithTheEntity) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setDatabaseDefaults(db);
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    const OdDbObjectId id =
+        open<OdDbBlockTableRecord>(db->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(line);
+    line->setLineWeight(OdDb::kLnWt050);
+    line->setHyperlink(OdString("https://example.org/a b"));
+    line.release();
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDxb, OdDb::kDwg}) {
+        OdDbDatabasePtr copy = read(write(db, type));
+        OdDbLinePtr back = open<OdDbLine>(copy->getOdDbObjectId(id.getHandle()));
+        EXPECT_EQ(back->lineWeight(), OdDb::kLnWt050) << type;
+        EXPECT_EQ(back->hyperlink(), OdString("https://example.org/a b")) << type;
+    }
+    const std::string dxf = write(db, OdDb::kDxf);
+    EXPECT_NE(dxf.find("PE_URL"), std::string::npos) << "where other programs look for it";
+    const std::regex weight("370\r?\n *50\r?\n");
+    ASSERT_TRUE(std::regex_search(dxf, weight));
+    OdDbDatabasePtr odd = read(std::regex_replace(dxf, weight, "370\n    17\n"));
+    EXPECT_EQ(open<OdDbLine>(odd->getOdDbObjectId(id.getHandle()))->lineWeight(), OdDb::kLnWtByLayer);
+}
+
+// Changing the address keeps what else the hyperlink's application stores; an empty address
+// removes the hyperlink.
+TEST_F(FilingTest, HyperlinkKeepsItsOtherDataAndCanBeRemoved) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    open<OdDbBlockTableRecord>(db->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(line);
+    EXPECT_EQ(line->hyperlink(), OdString());
+    line->setHyperlink(OdString());
+    EXPECT_TRUE(line->xData().isNull()) << "removing none adds nothing";
+    line->setHyperlink(OdString("first"));
+    OdResBufPtr data = line->xData(OdString("PE_URL"));
+    data->next()->setNext(OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString("description")));
+    line->setXData(data);
+    line->setHyperlink(OdString("second"));
+    data = line->xData(OdString("PE_URL"));
+    EXPECT_EQ(data->next()->getString(), OdString("second"));
+    ASSERT_TRUE(data->next()->next());
+    EXPECT_EQ(data->next()->next()->getString(), OdString("description"));
+    line->setHyperlink(OdString());
+    EXPECT_EQ(line->hyperlink(), OdString());
+    EXPECT_TRUE(line->xData(OdString("PE_URL")).isNull());
+}
+
+// An expression node keeps its id and its last value through the object filing path (files,
+// undo and group access share it), whatever kind the value is.
+TEST_F(FilingTest, ExpressionNodeKeepsItsIdAndValue) {
+    const OdResBufPtr values[] = {OdResBuf::newRb(40, 2.5), OdResBuf::newRb(90, OdInt32(11)),
+                                  OdResBuf::newRb(1, "text"), OdResBufPtr()};
+    for (const OdResBufPtr& value : values) {
+        OdDbEvalExprPtr node = OdDbEvalExpr::createObject();
+        node->setNodeId(7);
+        node->setValue(value);
+        OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createNew(db);
+        node->dxfOut(filer);
+        filer->rewind();
+        OdDbEvalExprPtr copy = OdDbEvalExpr::createObject();
+        ASSERT_EQ(copy->dxfIn(filer), eOk);
+        EXPECT_EQ(copy->nodeId(), 7);
+        EXPECT_EQ(canonicalGroups(copy), canonicalGroups(node));
+        EXPECT_EQ(copy->value().isNull(), value.isNull());
     }
 }

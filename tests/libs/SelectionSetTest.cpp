@@ -209,6 +209,8 @@ TEST_F(SelectionSetTest, RemoveAndToggleModes) {
     set->SetRemoveMode(true);
     EXPECT_EQ(set->SelectByPoint(P(5, 0, 0), 0.1, nullptr, nullptr), 1);
     EXPECT_EQ(ids(), (std::vector<OdDbObjectId>{circle, text}));
+    set->SetToggleMode(false);
+    EXPECT_TRUE(set->IsRemoveMode()) << "turning toggling off leaves remove mode alone";
     set->SetToggleMode(true);
     EXPECT_FALSE(set->IsRemoveMode());
     set->SelectByCrossingWindow(P(5, -1, 0), P(21, 1, 0), nullptr, nullptr);

@@ -141,6 +141,13 @@ private:
 TEST_F(FxServicesTest, StartupAndShutdownLoadRegisterAndUnloadInOrder) {
     Initialize();
     EXPECT_EQ(Milestones(trace), kStartupMilestones);
+    // The variables are bound by name right after the host services exist, before any other step.
+    EXPECT_EQ(trace.indexOf("bind variables"), trace.indexOf("host services") + 1);
+    EXPECT_LT(trace.indexOf("bind variables"), trace.indexOf("install database extensions"));
+    const OdRxDictionaryPtr byName =
+        OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    EXPECT_TRUE(byName->has(OdString("RE-INIT")));
+    EXPECT_FALSE(byName->has(OdString("RE_INIT")));
     // Saves of the run report the name they write to through the installed extension.
     ASSERT_NE(GetFxDbExtension(), nullptr);
     EXPECT_NE(dynamic_cast<CFxDbExtensionImpl*>(GetFxDbExtension()), nullptr);
@@ -236,10 +243,15 @@ TEST_F(FxServicesTest, InitializeNestsAndOnlyTheBalancingUninitializeShutsDown) 
     EXPECT_EQ(services().GetInitializationCount(), 0);
 }
 
-TEST_F(FxServicesTest, AnSdkErrorDuringStartupIsDroppedAndTheCountStillRises) {
+TEST_F(FxServicesTest, AnSdkErrorDuringStartupIsReportedAndQuitsAndTheCountStillRises) {
     // A class registered already makes the first registration of start-up fail.
     CFxViewImpl::rxInit();
+    RecordMessageBoxes();
     Initialize();
+    ASSERT_EQ(messageBoxes.size(), 1);
+    EXPECT_TRUE(messageBoxes.front().startsWith("Start-up failed: ")) << messageBoxes.front().toStdString();
+    EXPECT_TRUE(messageBoxes.front().endsWith("\nThe application will close."));
+    EXPECT_TRUE(services().IsQuitting());
     EXPECT_EQ(services().GetInitializationCount(), 1);
     EXPECT_EQ(GetFxSystemServices(), &services());
     // The steps after the failure were skipped.

@@ -10,6 +10,7 @@
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxInputContextReactor.h"
 #include "CFxMainFrame.h"
 #include "CFxMenu.h"
 #include "CFxPreferencesImpl.h"
@@ -18,6 +19,8 @@
 #include "CFxPropertyBase.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbDictionary.h"
+#include "OdDbEvalExpr.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
@@ -31,6 +34,8 @@
 #include <QMdiArea>
 #include <QVBoxLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +121,20 @@ protected:
         OdDbSymbolTable::cast(drawing->getLayerTableId().safeOpenObject(OdDb::kForWrite))->add(record);
     }
     CFxSelectionSet& Set() { return *document->GetFxSelectionSet(); }
+    // The drawing's user input tells its reactors that it waits at the command prompt.
+    // Whether the palette is among the reactors of the drawing's user input.
+    bool Hears(CFxDocumentImpl* d) {
+        const auto& reactors = UserIO(d).reactors;
+        return std::count(reactors.begin(), reactors.end(), PaletteReactor()) == 1;
+    }
+    CFxInputContextReactor* PaletteReactor() {
+        return static_cast<OdStaticRxObject<CFxInputContextReactor>*>(&palette);
+    }
+    void IdlePrompt(CFxDocumentImpl* d) {
+        const std::vector<CFxInputContextReactor*> reactors = UserIO(d).reactors;
+        for (CFxInputContextReactor* reactor : reactors)
+            reactor->BeginQuiescentState(d->GetFxUserIO());
+    }
     void Select(const std::vector<OdDbObjectId>& ids) {
         for (const OdDbObjectId& id : ids)
             Set().Append(id, false);
@@ -356,7 +375,8 @@ TEST_F(PropertiesPaletteTest, ControlsGreyOutWhileACommandRunsWhenMarkedSo) {
         palette.commandEnded(nullptr, nullptr);
         EXPECT_EQ(filter->isEnabled(), row.enabledWhileRunning) << row.disabledOnCommand;
         context->PopCommandToken();
-        QCoreApplication::processEvents();
+        // The idle prompt reaches the palette through the drawing's user input.
+        IdlePrompt(document);
         EXPECT_TRUE(filter->isEnabled());
     }
     // Activation updates the state too: no drawing, nothing to edit.
@@ -381,6 +401,38 @@ TEST_F(PropertiesPaletteTest, ActivatingADrawingMovesTheWatchAndInvalidates) {
     palette.DocumentActivated(document);
 }
 
+// The palette hears the idle prompt of the active drawing only, and leaves a drawing's input
+// before the drawing goes; a drawing taken down without notice (the document manager going at
+// shutdown) is not touched.
+TEST_F(PropertiesPaletteTest, TheIdlePromptIsHeardFromTheActiveDrawingOnly) {
+    EXPECT_EQ(palette.GetWatchedInput(), document->GetFxUserIO());
+    EXPECT_TRUE(Hears(document));
+    CFxDocumentImpl* other = NewDocument();
+    services.documents.documents.push_back(other);
+    palette.DocumentToBeDeactivated(document);
+    services.documents.active = other;
+    palette.DocumentActivated(other);
+    EXPECT_FALSE(Hears(document));
+    EXPECT_TRUE(Hears(other));
+
+    palette.SetDisabledOnCommand(true);
+    palette.SetEnabled(false);
+    IdlePrompt(other);
+    EXPECT_TRUE(palette.findChild<QWidget*>("comboBox")->isEnabled());
+
+    palette.DocumentToBeDestroyed(other);
+    EXPECT_FALSE(Hears(other));
+    EXPECT_EQ(palette.GetWatchedInput(), nullptr);
+
+    services.documents.active = document;
+    palette.DocumentActivated(document);
+    services.documents.documents.clear();
+    palette.Disconnect();
+    EXPECT_TRUE(Hears(document)) << "a document the manager no longer lists";
+    UserIO(document).RemoveInputContextReactor(PaletteReactor());
+    services.documents.documents.push_back(document);
+}
+
 TEST_F(PropertiesPaletteTest, AMovedSelectedLineInvalidatesThePalette) {
     const OdDbObjectId line = Line();
     Select({line});
@@ -395,6 +447,11 @@ TEST_F(PropertiesPaletteTest, ObjectChangesInvalidateByTheirRole) {
     const OdDbObjectId other = Circle();
     palette.RefreshProperties();
     const OdDbObjectId viewport = palette.ShownIds().at(0);
+    OdDbEvalExprPtr node = OdDbEvalExpr::createObject();
+    const OdDbObjectId expression =
+        OdDbDictionary::cast(drawing->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite))
+            ->setAt(OdString("NODE"), node);
+    node.release();
     struct Row {
         const char* name;
         bool select;
@@ -409,6 +466,7 @@ TEST_F(PropertiesPaletteTest, ObjectChangesInvalidateByTheirRole) {
         {"viewport with a selection", true, {}, viewport, false},
         {"watched object", true, {other}, other, true},
         {"selected but not watched", true, {other}, selected, false},
+        {"expression node", true, {}, expression, false},
     };
     for (const Row& row : rows) {
         Set().Clear();

@@ -6,6 +6,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +42,7 @@ CFxUIControl::~CFxUIControl() {
 
 void CFxUIControl::Disconnect() {
     Watch(nullptr);
+    ListenToInput(nullptr);
     if (m_documents && m_documents == CurrentDocumentManager())
         m_documents->RemoveReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
     if (m_editor && m_editor == CurrentEditor())
@@ -115,6 +116,41 @@ void CFxUIControl::Watch(OdDbDatabase* database) {
 void CFxUIControl::WatchActiveDrawing() {
     CFxDocument* document = ACTIVE_DOCUMENT();
     Watch(m_database ? m_database : document ? document->GetFxDatabase() : nullptr);
+    ListenToInput(document);
+}
+
+bool CFxUIControl::IsListed(CFxDocument* document) {
+    CFxDocumentManager* documents = CurrentDocumentManager();
+    if (!documents || !document)
+        return false;
+    for (int i = 0; i < documents->GetDocumentCount(); ++i)
+        if (documents->GetDocument(static_cast<std::uint16_t>(i)) == document)
+            return true;
+    return false;
+}
+
+// Only a document the manager lists is listened to: one that is closing (still active while the
+// manager tells of its end) takes its input along. A document that went without notice (a
+// manager taken down at shutdown) is not touched.
+void CFxUIControl::ListenToInput(CFxDocument* document) {
+    CFxUserIO* input = IsListed(document) ? document->GetFxUserIO() : nullptr;
+    if (!input)
+        document = nullptr;
+    if (document == m_inputDocument && input == m_input)
+        return;
+    auto* reactor = static_cast<OdStaticRxObject<CFxInputContextReactor>*>(this);
+    if (m_input && IsListed(m_inputDocument) && m_inputDocument->GetFxUserIO() == m_input)
+        m_input->RemoveInputContextReactor(reactor);
+    m_inputDocument = document;
+    m_input = input;
+    if (m_input)
+        m_input->AddInputContextReactor(reactor);
+}
+
+// The document's user input goes with it: the reactor leaves it first.
+void CFxUIControl::DocumentToBeDestroyed(CFxDocument* document) {
+    if (document && document == m_inputDocument)
+        ListenToInput(nullptr);
 }
 
 void CFxUIControl::DocumentDestroyed(CFxDocument*, const CFxString&) {
@@ -136,6 +172,7 @@ void CFxUIControl::DatabaseDetached(CFxDocument* document) {
 
 void CFxUIControl::DocumentToBeDeactivated(CFxDocument*) {
     Watch(m_database);
+    ListenToInput(nullptr);
 }
 
 void CFxUIControl::DocumentActivated(CFxDocument*) {
@@ -166,16 +203,18 @@ void CFxUIControl::commandWillStart(OdEdCommand*, OdEdCommandContext*) {
     CommandStateChanged();
 }
 
+// A command ends while its token is still on the stack; the idle prompt that follows (the
+// input's quiescent state) takes the state again.
 void CFxUIControl::commandEnded(OdEdCommand*, OdEdCommandContext*) {
-    CommandFinished();
+    CommandStateChanged();
 }
 
 void CFxUIControl::commandCancelled(OdEdCommand*, OdEdCommandContext*) {
-    CommandFinished();
+    CommandStateChanged();
 }
 
 void CFxUIControl::commandFailed(OdEdCommand*, OdEdCommandContext*) {
-    CommandFinished();
+    CommandStateChanged();
 }
 
 // Only controls marked disabled on command follow the command state.
@@ -216,10 +255,4 @@ bool OnLockedLayer(const OdDbObjectId& id) {
 
 void CFxUIControl::RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids) {
     ids.erase(std::remove_if(ids.begin(), ids.end(), OnLockedLayer), ids.end());
-}
-
-void CFxUIControl::CommandFinished() {
-    CommandStateChanged();
-    if (QWidget* widget = m_disabledOnCommand ? GetWidget() : nullptr)
-        QTimer::singleShot(0, widget, [this] { CommandStateChanged(); });
 }

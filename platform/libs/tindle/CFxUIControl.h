@@ -2,9 +2,9 @@
 // set by Invalidate and cleared by the control's own Update, and the reactors that keep it in
 // step with the program. It hears the document manager (a drawing activated, attached, detached
 // or closed invalidates it and updates its enabled state), the active drawing's database (a
-// modified object invalidates it when it is one of the watched ids) and the editor (a widget
-// marked disabled on command is switched off while a command runs and on again at the idle
-// prompt).
+// modified object invalidates it when it is one of the watched ids), the editor (a widget marked
+// disabled on command is switched off while a command starts) and the active drawing's input (it
+// is switched on again once the drawing is idle at the command prompt).
 #pragma once
 
 #include "CFxDatabaseReactor.h"
@@ -17,6 +17,7 @@
 #include <vector>
 
 class CFxDocumentManager;
+class CFxUserIO;
 class OdDbDatabase;
 class OdEditor;
 class QKeyEvent;
@@ -74,6 +75,9 @@ public:
     bool IsWatched(const OdDbObjectId& id) const;
     // The database whose objects the control hears of now; null when none.
     OdDbDatabase* GetWatchedDatabase() const { return m_watched; }
+    // The user input whose idle state the control hears of now: the active drawing's; null when
+    // none.
+    CFxUserIO* GetWatchedInput() const { return m_input; }
 
     // Hands a key typed over the control's widget to the command line, so that typing over a
     // palette reaches the command line. Nothing happens without a command line.
@@ -83,6 +87,7 @@ public:
     static void RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids);
 
     // Document manager.
+    void DocumentToBeDestroyed(CFxDocument* document) override;
     void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
     void DatabaseAttached(CFxDocument* document) override;
     void DatabaseDetached(CFxDocument* document) override;
@@ -107,15 +112,18 @@ private:
     // Moves the database reactor to the given drawing (null for none).
     void Watch(OdDbDatabase* database);
     void WatchActiveDrawing();
+    // Moves the input-context reactor to the document's user input (null for none).
+    void ListenToInput(CFxDocument* document);
+    // Whether the current document manager lists the document.
+    static bool IsListed(CFxDocument* document);
     void CommandStateChanged();
-    // A command ends while its token is still on the stack: the state is taken again once the
-    // event loop is back, at the idle prompt.
-    void CommandFinished();
 
     OdDbDatabase* m_database;
     OdDbDatabase* m_watched = nullptr;
     CFxDocumentManager* m_documents = nullptr;
     OdEditor* m_editor = nullptr;
+    CFxDocument* m_inputDocument = nullptr;
+    CFxUserIO* m_input = nullptr;
     std::vector<OdDbObjectId> m_watchedIds;
     bool m_disabledOnCommand = false;
     bool m_valid = false;

@@ -143,7 +143,14 @@ public:
     bool IsRemoveMode() const override { return m_mode == kRemove; }
     void SetRemoveMode(bool remove) override { m_mode = remove ? kRemove : kAdd; }
     bool IsToggleMode() const { return m_mode == kToggle; }
-    void SetToggleMode(bool toggle) override { m_mode = toggle ? kToggle : kAdd; }
+    // Leaving toggle mode keeps remove mode: a selection loop turns Shift toggling off on every
+    // pass, also while objects are being removed.
+    void SetToggleMode(bool toggle) override {
+        if (toggle)
+            m_mode = kToggle;
+        else if (m_mode == kToggle)
+            m_mode = kAdd;
+    }
 
     int GetRemoveFlags() const override { return m_removeFlags; }
     void SetRemoveFlags(int flags) override { m_removeFlags = flags; }
