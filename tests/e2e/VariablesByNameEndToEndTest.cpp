@@ -110,37 +110,90 @@ public:
     }
     QMap<QString, QString> ProfileVariables() const { return ReadGroup(Path(kProfileFile), "variables"); }
 
+    // The test aid's report of every variable by name, on the drawing (or without one): name to
+    // "rw value" or "ro value".
+    QMap<QString, QString> Probe(const QStringList& drawings) const {
+        const ProgramRun run = Start(QStringList{"-nologo"} + drawings,
+                                     WithTestEvents(Environment(), {"probe sysvars", "quit"}));
+        QMap<QString, QString> values;
+        const QString prefix = QStringLiteral("TARVEKQT: probe sysvars: ");
+        for (const QString& line : run.output.split('\n')) {
+            if (!line.startsWith(prefix))
+                continue;
+            const QStringList fields = line.mid(prefix.size()).split('\t');
+            values.insert(fields[0], fields.mid(1).join('\t'));
+        }
+        return values;
+    }
+
     QString supportFolder, missingFolder, driversFolder, drawingsFolder;
 };
 
 } // namespace
 
-// Typed sets change the running program's variables: the drawing's are saved with it, the
-// program's land in the profile at exit and nothing else there changes; a read-only name is
-// answered and the script goes on.
-TEST(VariablesByNameEndToEnd, ScriptSetsSurviveInTheDrawingAndTheProfile) {
+// The variables as a script would type them: quoted, since a value may hold a blank.
+QString SetLine(const QString& name, const QString& value) {
+    return QStringLiteral("_SETVAR %1 \"%2\"").arg(name, value);
+}
+
+// Every writable variable set by name to the value it has, then a few real changes: the drawing's
+// are saved with it, the program's land in the profile at exit and nothing else there changes; a
+// read-only name is answered and the script goes on. The saved drawing then answers by name with
+// the values set, and the variables that answer from the documents and the profile with the
+// drawing's canonical folder, the existing support and driver folders and the document's number.
+TEST(VariablesByNameEndToEnd, EveryWritableVariableSetByNameFromAScript) {
     const VariablesHome home;
     const ProgramRun made = home.StartScript("make.scr", {"_SAVEAS", home.Path("plan.dxf"), "_QUIT"}, {});
     ASSERT_TRUE(made.finished);
     ASSERT_TRUE(QFile::exists(home.Path("plan.dxf")));
-    const QMap<QString, QString> before = home.ProfileVariables();
-    ASSERT_FALSE(before.isEmpty());
+    const QMap<QString, QString> before = home.Probe({"plan.dxf"});
+    ASSERT_EQ(before.size(), 420);
+    const QMap<QString, QString> profileBefore = home.ProfileVariables();
+    ASSERT_FALSE(profileBefore.isEmpty());
 
-    const ProgramRun run = home.StartScript("all.scr",
-                                            {"_SETVAR PICKBOX 7", "LWDISPSCALE 0.7", "GRIDMODE 1", "DBMOD",
-                                             "USERS1 done", "_SAVEAS", home.Path("out.dxf"), "_QUIT"},
-                                            {"plan.dxf"});
+    QStringList script;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.value().startsWith("rw\t"))
+            script << SetLine(it.key(), it.value().mid(3));
+    script << "PICKBOX 7"
+           << "LWDISPSCALE 0.7"
+           << "MODEMACRO hello"
+           << "GRIDMODE 1"
+           << "DBMOD"
+           << "USERS1 done"
+           << "_SAVEAS" << home.Path("out.dxf") << "_QUIT";
+    const ProgramRun run = home.StartScript("all.scr", script, {"plan.dxf"});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(FxDxfHeaderValue(home.Path("out.dxf"), "$USERS1"), "done");
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("out.dxf"), "$USERS1"), "done") << "no set stopped the script";
     EXPECT_EQ(ViewportValue(home.Path("out.dxf"), "*ACTIVE", 76), "1");
 
-    QMap<QString, QString> after = home.ProfileVariables();
-    EXPECT_EQ(after.value("PICKBOX"), "7");
-    EXPECT_EQ(after.value("LWDISPSCALE").toDouble(), 0.7);
-    QMap<QString, QString> expected = before;
-    expected["PICKBOX"] = after.value("PICKBOX");
-    expected["LWDISPSCALE"] = after.value("LWDISPSCALE");
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    const QMap<QString, QString> changed = {{"PICKBOX", "7"}, {"LWDISPSCALE", "0.7"}, {"MODEMACRO", "hello"}};
+    QMap<QString, QString> profileAfter = home.ProfileVariables();
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+        EXPECT_EQ(profileAfter.value(it.key()), it.value()) << it.key().toStdString();
+    for (auto it = profileBefore.cbegin(); it != profileBefore.cend(); ++it) {
+        if (!changed.contains(it.key())) {
+            EXPECT_EQ(profileAfter.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+
+    const QMap<QString, QString> after = home.Probe({"out.dxf"});
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), "rw\t" + it.value()) << it.key().toStdString();
+    EXPECT_EQ(after.value("GRIDMODE"), "rw\t1");
+    const QString drawingFolder = QDir(home.Path()).canonicalPath() + "/";
+    EXPECT_EQ(after.value("DWGPREFIX"), "ro\t" + drawingFolder);
+    EXPECT_EQ(after.value("ACADPREFIX"), "ro\t" + home.supportFolder + ";" + home.driversFolder);
+    EXPECT_EQ(after.value("ACTDB"), "ro\t0");
+    EXPECT_TRUE(after.value("UNDOCTL").startsWith("ro\t"));
+    EXPECT_TRUE(after.value("DIASTAT").startsWith("ro\t"));
+}
+
+// An untitled drawing's folder is the profile's first drawings folder, reached through a symbolic
+// link and shown as its target.
+TEST(VariablesByNameEndToEnd, UntitledDrawingFolderIsTheCanonicalDrawingsFolder) {
+    const VariablesHome home;
+    const QMap<QString, QString> values = home.Probe({});
+    EXPECT_EQ(values.value("DWGPREFIX"), "ro\t" + QDir(home.Path("drawings-real")).canonicalPath() + "/");
 }

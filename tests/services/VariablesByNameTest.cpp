@@ -83,6 +83,7 @@ TEST_F(VariablesByNameTest, TypedValuesConvertToEveryWritableType) {
     };
     const Case cases[] = {
         {"PICKBOX 7", "PICKBOX", "7"},                                   // 16-bit integer
+        {"EXPERT 3", "EXPERT", "3"},                                     // 32-bit integer
         {"_SETVAR ATTREQ 0", "ATTREQ", "0"},                             // flag
         {"LWDISPSCALE 0.7", "LWDISPSCALE", "0.7"},                       // real
         {"CIRCLERAD 2.5", "CIRCLERAD", "2.5"},                           // real of the drawing
@@ -180,7 +181,7 @@ TEST_F(VariablesByNameTest, SupportPrefixListsTheExistingFoldersInOrder) {
         SCOPED_TRACE(c.what);
         SetPaths("support_paths", c.support);
         SetPaths("drivers_path", c.drivers);
-        EXPECT_EQ(CFxString(services().GetHostAppServices()->getACADPREFIX()).toQString(), c.expected);
+        EXPECT_EQ(Shown("ACADPREFIX", nullptr), c.expected);
     }
 }
 
