@@ -322,3 +322,17 @@ TEST_F(DatabaseVariablesTest, AReactorThatRaisesBeforeTheStoreKeepsTheOldValue) 
                                                "A HPNAME will"};
     EXPECT_EQ(trace, expected);
 }
+
+// A reactor added twice is listed once and hears each change once; removed, it hears nothing.
+TEST_F(DatabaseVariablesTest, AReactorAddedTwiceHearsAChangeOnce) {
+    std::vector<std::string> trace;
+    OdStaticRxObject<FxTraceDatabaseReactor> reactor("A", trace);
+    db->addReactor(&reactor);
+    db->addReactor(&reactor);
+    EXPECT_TRUE(db->setHPNAME(OdString("DOTS")));
+    db->removeReactor(&reactor);
+    EXPECT_TRUE(db->setHPNAME(OdString("NET")));
+    const std::vector<std::string> expected = {"A will HPNAME", "A HPNAME will", "A changed HPNAME",
+                                               "A HPNAME changed"};
+    EXPECT_EQ(trace, expected);
+}
