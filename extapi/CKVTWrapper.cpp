@@ -6,6 +6,7 @@
 
 #include "CQuollEngine.h"
 #include "FxRunCommand.h"
+#include "CFxAPIImpl.h"
 #include "kvt_resbufW.h"
 
 #include <QLocale>
@@ -126,4 +127,12 @@ int CKVTWrapper::EvaluateLispW(const char16_t* expression, OdResBufPtr& result) 
 int CKVTWrapper::RelRbW(OdResBufPtr& chain) {
     chain = OdResBufPtr();
     return kRtNorm;
+}
+
+kvt_resbufW* CKVTWrapper::BuildListV(int type, va_list args) {
+    return CFxAPIImpl::BuildListV(type, args);
+}
+
+char16_t* CKVTWrapper::StrDupW(const char16_t* text) {
+    return CFxAPIImpl::StrDupW(text);
 }

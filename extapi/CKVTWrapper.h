@@ -65,6 +65,10 @@ public:
 
     CKVTWrapper* GetKVTWrapper() override { return this; }
 
+    // Chains and texts for extensions, made by CFxAPIImpl.
+    kvt_resbufW* BuildListV(int type, va_list args) override;
+    char16_t* StrDupW(const char16_t* text) override;
+
 private:
     CFxDocument* m_document;
     OdDbObjectId m_entWalkCursor;

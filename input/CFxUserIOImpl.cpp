@@ -249,43 +249,6 @@ bool CFxUserIOImpl::IsHistoryDisabled() const {
     return parser && parser->IsHistoryDisabled();
 }
 
-// A queued token answers at once; otherwise typed text is waited for. Picks do not answer.
-bool CFxUserIOImpl::TakeStringAnswer(CFxString& answer) {
-    CFxExpressionParser* parser = GetParameterParser();
-    if (parser && parser->GetToken(answer))
-        return true;
-    CFxInputPointManagerImpl::SetPending(true);
-    auto clearPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
-    OdResBufPtr result;
-    WaitForInput(false, false, true, nullptr, result, nullptr);
-    if (result.isNull() || result->restype() == OdResBuf::kRtCancel ||
-        result->restype() == OdResBuf::kRtError)
-        return false;
-    answer = result->kind() == OdResBuf::kString ? CFxString(result->getString()) : CFxString();
-    return true;
-}
-
-OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defaultValue) {
-    PushInputContext();
-    auto popContext = OnScopeExit([this] { PopInputContext(); });
-    m_requestPrompt = CFxString(prompt);
-
-    if (!prompt.isEmpty()) {
-        if (CFxSystemServices* services = GetFxSystemServices())
-            services->PrintLine(CFxString(prompt), m_document);
-    }
-    FireBeginGetString();
-    CFxString token;
-    const bool answered = TakeStringAnswer(token);
-    if (answered && token.isEmpty())
-        token = CFxString(defaultValue);
-    const bool refused = !answered || (token.isEmpty() && (options & kInpThrowEmpty));
-    FireEndGetString(refused ? kRTCAN : kRTNORM, token);
-    if (refused)
-        throw OdEdCancel();
-    return token.toOdString();
-}
-
 void CFxUserIOImpl::AddTrackers(const TrackerEntry& entry) {
     if (entry.extraTrackers)
         for (CFxTracker* extra : *entry.extraTrackers)

@@ -17,7 +17,9 @@
 #include <memory>
 #include <vector>
 
+class CFxAPI;
 class CFxDocument;
+struct kvt_resbufW;
 
 // The object is at the same time the document's input point manager, its second base.
 class CFxUserIOImpl : public CFxUserIO, public CFxInputPointManagerImpl {
@@ -29,12 +31,47 @@ public:
     void addRef() override {}
     void release() override {}
 
-    // Shows the prompt, then answers with the parameter parser's next token (the default for an
-    // empty one), waiting for typed text when none is queued. Begin and EndGetString reach the
-    // input-context reactors; a cancelled or failed wait ends the request with RTCAN and raises
-    // OdEdCancel.
+    // The drawing SDK's requests, run as the service's own requests. A chosen keyword raises
+    // OdEdKeyword with its index in the keyword string, a cancel OdEdCancel, any other failure
+    // OdError ("error in getPoint()"). Option bits are ignored, except the save bit of
+    // getFilePath and, for getString, kInpThrowEmpty (an empty answer then cancels), on which the
+    // program's commands rely.
+    int getKeyword(const OdString& prompt, const OdString& keywords, int defaultIndex = -1,
+                   int options = kInpDefault, OdEdInputTracker* tracker = nullptr) override;
+    int getInt(const OdString& prompt, int options = kInpDefault, int defaultValue = 0,
+               const OdString& keywords = OdString(), OdEdInputTracker* tracker = nullptr) override;
+    double getReal(const OdString& prompt, int options = kInpDefault, double defaultValue = 0.0,
+                   const OdString& keywords = OdString(), OdEdInputTracker* tracker = nullptr) override;
     OdString getString(const OdString& prompt, int options = kInpDefault,
-                       const OdString& defaultValue = OdString()) override;
+                       const OdString& defaultValue = OdString(), const OdString& keywords = OdString(),
+                       OdEdInputTracker* tracker = nullptr) override;
+    // Written as it is, without a line break.
+    void putString(const OdString& text) override;
+    OdString getFilePath(const OdString& prompt, int options = kInpDefault,
+                         const OdString& dialogCaption = OdString(),
+                         const OdString& defaultExtension = OdString(), const OdString& fileName = OdString(),
+                         const OdString& filter = OdString(), const OdString& keywords = OdString(),
+                         OdEdInputTracker* tracker = nullptr) override;
+    OdGePoint3d getPoint(const OdString& prompt, int options = kInpDefault,
+                         const OdGePoint3d* defaultValue = nullptr, const OdString& keywords = OdString(),
+                         OdEdPointTracker* tracker = nullptr) override;
+    double getAngle(const OdString& prompt, int options = kInpDefault, double defaultValue = 0.0,
+                    const OdString& keywords = OdString(), OdEdInputTracker* tracker = nullptr) override;
+    double getDist(const OdString& prompt, int options = kInpDefault, double defaultValue = 0.0,
+                   const OdString& keywords = OdString(), OdEdInputTracker* tracker = nullptr) override;
+    // No colour prompt: answers the default colour at once.
+    OdCmColor getColor(const OdString& prompt, int options = kInpDefault,
+                       const OdCmColor* defaultValue = nullptr, const OdString& keywords = OdString(),
+                       OdEdInputTracker* tracker = nullptr) override;
+    // Objects chosen by the user as a new set of the document's drawing; Enter with nothing
+    // chosen gives an empty set.
+    OdDbSelectionSetPtr select(const OdString& prompt, int options = kInpDefault,
+                               const OdDbSelectionSet* defaultValue = nullptr,
+                               const OdString& keywords = OdString(),
+                               const OdResBuf* filter = nullptr) override;
+    // The SDK's status conversion: true for RTNORM, and for RTKWORD whose text is empty or no
+    // keyword; OdEdKeyword for a keyword's text, OdEdCancel for RTCAN; false otherwise.
+    bool TranslateResult(int status, const CFxKeywordArray& keywords);
 
     void AddTracker(CFxTracker* tracker) override;
     void RemoveTracker(CFxTracker* tracker) override;
@@ -218,6 +255,30 @@ public:
                         const CFxString& errorMessage, int first, int second,
                         const OdGePlanarEnt* plane) override;
 
+    // File names from the system services' dialog (when *useDialog is set) or typed; a queued
+    // name comes first in both modes. Typing "~" switches to the dialog and sets *useDialog.
+    // GetFileNames appends to result (a typed name only once) and offers the CODEPAGE keyword,
+    // which chooses the code page *codePage then points to.
+    int GetFileName(bool* useDialog, const CFxString& prompt, const CFxString& defaultName,
+                    _FileNameRetVal* retVal, CFxString* result, HWND__* parent, _FileNameType type,
+                    const CFxString& s1, const CFxString& s2, const CFxString& s3, const CFxString& s4,
+                    int* index, CFxString* extra, _FileNameFlags flags) override;
+    int GetFileNames(bool* useDialog, const CFxString& prompt, const CFxString& defaultName,
+                     _FileNameRetVal* retVal, std::vector<CFxString>* result, HWND__* parent,
+                     _FileNameType type, const CFxString& s1, const CFxString& s2, const CFxString& s3,
+                     const CFxString& s4, int* index, CFxString* extra, _FileNameFlags flags,
+                     OdCodePageId** codePage) override;
+
+    // The extension API's prompted entry: a chain that starts with the kind of the answer (see
+    // the file), null with ERRNO 52 when none can be built. A point is given in world and UCS
+    // coordinates; a point outside the drawing limits is refused and asked again.
+    kvt_resbufW* ReadInputString(const char16_t* prompt, int trackerValue);
+    // One input event for the extension API: type 2 with a key's character (5003) or a typed text
+    // (5005), 3 with a picked point in the UCS, 5 with a tracked cursor point. allKeys is the
+    // tracker's tracking switch: with it cursor moves answer. RTERROR with ERRNO 52 without a
+    // result.
+    int GrRead(int trackFlags, int* type, kvt_resbufW* result, bool allKeys);
+
     // A question with buttons: as the system services' dialog, or as keywords on the command line.
     // The chosen button's global name is left in the input text.
     int MessageBox(bool asDialog, const CFxString& text, const CFxString& caption, unsigned flags) override;
@@ -340,7 +401,6 @@ private:
     void RemoveTrackers(const TrackerEntry& entry);
     void NotifyWait(int eventType);
     template <typename Event, typename... Args> void Fire(Event event, const Args&... args);
-    bool TakeStringAnswer(CFxString& answer);
     void RecordHistoryArgument(const OdResBufPtr& answer);
     void WritePrompt(const CFxString& prompt);
     CFxString KeywordText(bool inclOr);
@@ -378,6 +438,15 @@ private:
                      const OdGePoint3d* basePoint, double* result, CFxDWGDirectTracker* dragTracker,
                      const CFxString& errorMessage, bool lineFlag, std::vector<CFxTracker*>* extraTrackers,
                      const OdGePlane* workingPlane);
+    bool TakeQueuedFileName(const CFxString& defaultName, CFxString& name, int& status);
+    void ChooseCodePage(OdCodePageId** codePage);
+    void SetErrno(short value);
+    CFxAPI* GetExtensionAPI() const;
+    bool TypedPoint(const CFxString& text, int flags, OdGePoint3d& point) const;
+    OdGePoint3d ToUCS(const OdGePoint3d& world) const;
+    OdResBufPtr ExtensionAnswer(const CFxString& prompt, bool writePrompt, CFxTracker* tracker);
+    kvt_resbufW* BuildInputChain(int status, int kind, const OdGePoint3d& point, double number,
+                                 const CFxString& text, const CFxString& keyword);
     bool HasKeywords() const { return !m_keywords.GetKeywords().empty(); }
     // Arms the selection input hook of the current context for the set.
     void ArmSelectionHook(CFxSelectionSet* set);

@@ -3,6 +3,7 @@
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxMainWindowImpl.h"
+#include "FxPropertiesProbe.h"
 #include "FxTestProbes.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -98,7 +99,8 @@ QStringList ProbeProperties(CFxMainWindowImpl& window) {
     QStringList lines;
     for (int i = 0; i < palette->ClassFilter()->count(); ++i)
         lines << palette->ClassFilter()->itemText(i);
-    return lines;
+    return lines << FxProbePropertyPanel(*palette, QStringLiteral("Circle (2)"), QStringLiteral("Radius"),
+                                         QStringLiteral("7.5"));
 }
 
 const bool g_probeRegistered = (FxRegisterTestProbe(QStringLiteral("properties"), ProbeProperties), true);
@@ -115,6 +117,7 @@ CDeZurerevoziWindow::CDeZurerevoziWindow(QWidget* parent) : QWidget(parent) {
     connect(tbSmartSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::onSmartSelectClicked);
     connect(tbPICKADD, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnPICKADDPressed);
     connect(tbSelect, &QToolButton::clicked, this, &CDeZurerevoziWindow::OnSelectPressed);
+    MakeEditorPalettes();
 }
 
 CDeZurerevoziWindow::~CDeZurerevoziWindow() = default;
@@ -264,8 +267,10 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
         // change in place (panning and zooming) and the panel is not rebuilt.
         if (set && set->GetTotal() > 0)
             return;
-        if (!m_ids.empty() && m_ids.front() == id)
+        if (!m_ids.empty() && m_ids.front() == id) {
+            RefreshViewportValues(object);
             return;
+        }
         Invalidate();
         return;
     }
@@ -391,5 +396,3 @@ void CDeZurerevoziWindow::FillClassCombo() {
     BuildPropertyPanel(rxClass, m_ids);
     UpdatePickAddButton();
 }
-
-void CDeZurerevoziWindow::BuildPropertyPanel(const OdRxClass*, const std::vector<OdDbObjectId>&) {}

@@ -5,18 +5,25 @@
 // disabled while a command runs.
 #pragma once
 
+#include "CFxPropertyBase.h"
 #include "CFxUIControl.h"
 
 #include "OdDbObjectId.h"
 
 #include <QEvent>
+#include <QList>
+#include <QPalette>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
+class CDeZurerevoziWindowLineEdit;
 class CFxMenu;
+struct FxPanelBuild;
 class OdRxClass;
 class QComboBox;
+class QGroupBox;
 class QGridLayout;
 class QScrollArea;
 class QToolButton;
@@ -51,12 +58,48 @@ public:
     QComboBox* ClassFilter() const { return comboBox; }
     const std::vector<OdDbObjectId>& ShownIds() const { return m_ids; }
     bool IsShowingAll() const { return m_showingAll; }
+    QScrollArea* PropertyFrame() const { return frame_properties; }
+    const QList<QGroupBox*>& GroupBoxes() const { return m_groupBoxes; }
+    const CFxPropertyCollection* Properties() const { return m_properties.get(); }
+
+    // The panel of the class's properties for the objects: one group box per category, a row per
+    // property with its editor. The scroll position and the focused row survive it.
+    void BuildPropertyPanel(const OdRxClass* rxClass, const std::vector<OdDbObjectId>& ids);
+    // The editor class for the property and its value; null when none fits.
+    static const QMetaObject* ChooseEditorClass(const CFxPropertyDescription* property,
+                                                const CFxVariant& value);
+    // A new editor of that class for the property; null for a class that is not an editor.
+    QWidget* CreateEditor(const QMetaObject* editorClass, const CFxPropertyDescription* property);
+    // Shows the property over all the objects in the editor ("Varies" where they differ) and
+    // makes it editable or read-only as the first object's property is.
+    void FormatPropertyValue(QObject* editor, const CFxPropertyDescription* property,
+                             std::vector<OdDbObjectId>& ids, const CFxVariant& value);
+    // The first editor of that object name, searching the group boxes in order.
+    QWidget* FindEditor(const QString& name) const;
+    // Shows one coordinate of the chosen vertex or point in its editor.
+    void RefreshSubItemValue(int index, const CFxString& typeGUID);
+    // Puts each vertex and point selector on its first entry.
+    void ResetSubItemSelectors();
+    // Updates the size and centre fields of the shown viewport in place.
+    void RefreshViewportValues(const OdDbObject* viewport);
+    // Before the palette writes objects: those on locked layers leave the shown objects.
+    void ValueModified() override;
+    // What the two slots do for the editor that sent them. They raise OdError_NotThatKindOfClass,
+    // before writing anything, when the SDK's editor is not the editor implementation; the slots
+    // catch it.
+    void ApplyText(CDeZurerevoziWindowLineEdit* editor);
+    void ApplyChoice(QComboBox* combo, int itemIndex);
+
     // The menu of the rows' display modes (icons, labels, both), the stored one checked; it
     // deletes itself when closed.
     CFxMenu* BuildDisplayModeMenu();
 
 public slots:
     void ClassNameChanged(int value);
+    // Applies the text of the line editor that finished editing to every shown object.
+    void LineEditChanged();
+    // Applies the choice of the list that changed, or shows the chosen vertex or point.
+    void ComboBoxChanged(int itemIndex);
     void onSmartSelectClicked();
     void OnContextMenuRequested(const QPoint& pos);
     // Stores the display mode of the chosen menu entry.
@@ -70,14 +113,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // The property protocol of an object's class; the panel reads all properties through it.
+    virtual CFxPropertyBasePtr PropertyProtocol(const OdDbObject* object) const;
 
 private:
     void SetupUi();
     static void RunMacro(const char* macro);
     // Chooses the objects the panel shows and fills the class filter with their classes.
     void FillClassCombo();
-    // The panel of the class's properties for m_ids; empty until the property panel is built.
-    void BuildPropertyPanel(const OdRxClass* rxClass, const std::vector<OdDbObjectId>& ids);
+    // The palettes of editable and read-only line editors.
+    void MakeEditorPalettes();
+    // Makes the row of one property; false when the property is left out.
+    bool MakeRow(const CFxPropertyDescription* property, const OdDbObject* first, QGridLayout* grid, int row,
+                 FxPanelBuild& build);
+    // Shows the choices of a collection value in a list editor.
+    void FillChoices(QComboBox* editor, const CFxPropertyDescription* property, const CFxVariant& value,
+                     bool varies, bool readOnly);
+    // Brings the line editor back to its committed text, its signals blocked.
+    static void RestoreText(CDeZurerevoziWindowLineEdit* editor);
 
     QGridLayout* gridLayout = nullptr;
     QComboBox* comboBox = nullptr;
@@ -85,6 +138,11 @@ private:
     QScrollArea* frame_properties = nullptr;
     QToolButton* tbSelect = nullptr;
     QToolButton* tbPICKADD = nullptr;
+    QWidget* m_contentWidget = nullptr;
+    QPalette m_editPalette;
+    QPalette m_readOnlyPalette;
+    QList<QGroupBox*> m_groupBoxes;
     std::vector<OdDbObjectId> m_ids;
+    std::unique_ptr<CFxPropertyCollection> m_properties;
     bool m_showingAll = true;
 };

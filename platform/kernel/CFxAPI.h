@@ -2,7 +2,10 @@
 // The extension-API interface of one document: what loaded extension programs reach of it.
 
 #include "OdDbObjectId.h"
+#include "OdGePoint3d.h"
 #include "OdResBuf.h"
+
+#include <cstdarg>
 
 class CFxDocument;
 class CKVTWrapper;
@@ -41,6 +44,25 @@ public:
     virtual void ResetUndoGroupAgain() {}
     // The program's own class behind the interface.
     virtual CKVTWrapper* GetKVTWrapper() = 0;
+
+    // Chains and texts for the extension side, from (type, value) pairs ended by the type 0 (see
+    // CFxAPIImpl::BuildListW). Null when they cannot be made; without an extension-API host
+    // nothing can be.
+    virtual kvt_resbufW* BuildListV(int type, va_list args) {
+        (void)type;
+        (void)args;
+        return nullptr;
+    }
+    kvt_resbufW* BuildListW(int type, ...) {
+        va_list args;
+        va_start(args, type);
+        kvt_resbufW* chain = BuildListV(type, args);
+        va_end(args);
+        return chain;
+    }
+    virtual char16_t* StrDupW(const char16_t*) { return nullptr; }
+    // A point as the extension API's three doubles; 5100 (RTNORM), or -5001 without a target.
+    static int GetPointKVT(const OdGePoint3d& point, double* target);
 };
 
 // The extension interface of the active document, or null.

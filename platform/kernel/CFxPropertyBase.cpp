@@ -37,6 +37,10 @@ const char16_t* const CFxPropertyType::kHeightGUID = u"{8F6D3A10-5B2C-4E11-9A61-
 const char16_t* const CFxPropertyType::kCoordinateXGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A16}";
 const char16_t* const CFxPropertyType::kCoordinateYGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A17}";
 const char16_t* const CFxPropertyType::kCoordinateZGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A18}";
+const char16_t* const CFxPropertyType::kBackgroundColorGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B01}";
+const char16_t* const CFxPropertyType::kPlotStyleGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B02}";
+const char16_t* const CFxPropertyType::kAngleGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B03}";
+const char16_t* const CFxPropertyType::kOrientGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4B04}";
 
 namespace {
 
@@ -469,6 +473,13 @@ const std::map<const OdRxClass*, Registered>& Registry() {
     return registry;
 }
 
+// What a class without a protocol of its own shows; not registered, so that such classes still
+// have no protocol of their own.
+const Registered& CommonEntry() {
+    static const Registered entry = Register(OdDbEntity::desc(), "Entity", CommonProperties());
+    return entry;
+}
+
 } // namespace
 
 CFxPropertyBasePtr CFxPropertyBase::cast(const OdRxObject* object) {
@@ -489,8 +500,16 @@ void CFxPropertyBase::CreatePropertyCollection(const OdDbObject*, CFxPropertyCol
         return;
     const CFxPropertyBase* source = this;
     if (rxClass && rxClass != m_class) {
-        const auto found = Registry().find(rxClass);
-        source = found != Registry().end() ? found->second.protocol.get() : nullptr;
+        // A class without properties of its own (the common base of a mixed selection) has those
+        // of its nearest registered parent, and an entity at least the properties of every entity.
+        source = nullptr;
+        for (const OdRxClass* c = rxClass; c && !source; c = c->myParent()) {
+            const auto found = Registry().find(c);
+            if (found != Registry().end())
+                source = found->second.protocol.get();
+            else if (c == OdDbEntity::desc())
+                source = CommonEntry().protocol.get();
+        }
     }
     *collection = new CFxPropertyCollection(source ? source->m_properties
                                                    : std::vector<const CFxPropertyDescription*>());

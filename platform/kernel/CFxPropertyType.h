@@ -43,6 +43,14 @@ public:
     int GetValueKind() const { return m_valueKind; }
     const CFxString& GetGUID() const { return m_guid; }
 
+    // Properties with an editor of their own (background colour, plot style) and real values that
+    // the palette shows and reads in the drawing's angle units: an angle measured from the
+    // drawing's base angle, or an absolute orientation.
+    static const char16_t* const kBackgroundColorGUID;
+    static const char16_t* const kPlotStyleGUID;
+    static const char16_t* const kAngleGUID;
+    static const char16_t* const kOrientGUID;
+
 private:
     int m_valueKind = 0;
     CFxString m_guid;

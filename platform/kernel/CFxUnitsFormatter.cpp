@@ -427,6 +427,27 @@ int CFxUnitsFormatter::StringToInt(int& value, const CFxString& text) const {
     return kRTNORM;
 }
 
+int CFxUnitsFormatter::StringToColor(int& colorIndex, const CFxString& text) const {
+    static const char* const kNames[] = {"byblock", "red",  "yellow",  "green",
+                                         "cyan",    "blue", "magenta", "white"};
+    const QString trimmed = text.toQString().trimmed().toLower();
+    for (int index = 0; index < 8; ++index) {
+        if (trimmed == QLatin1String(kNames[index])) {
+            colorIndex = index;
+            return kRTNORM;
+        }
+    }
+    if (trimmed == QLatin1String("bylayer")) {
+        colorIndex = 256;
+        return kRTNORM;
+    }
+    int number = 0;
+    if (StringToInt(number, text) != kRTNORM || number < 0 || number > 256)
+        return kRTERROR;
+    colorIndex = number;
+    return kRTNORM;
+}
+
 int CFxUnitsFormatter::StringToReal(double& value, const CFxString& text, bool plainNumber,
                                     bool architectural) const {
     const QString trimmed = text.toQString().trimmed();

@@ -87,6 +87,9 @@ public:
                               bool* bearing = nullptr, bool measure = false) const;
     // A typed direction as an absolute angle in [0, 2 pi).
     virtual int StringToOrient(double& value, const CFxString& text, int unitsMode = kAnyAngleUnits) const;
+    // A colour index: a number from 0 to 256, "ByBlock" (0), "ByLayer" (256) or the name of one of
+    // the seven standard colours ("red" 1 to "white" 7), in any case, blanks around it allowed.
+    virtual int StringToColor(int& colorIndex, const CFxString& text) const;
 
     // World to the current UCS (the sheet's UCS on a sheet outside its viewports) and back.
     // RTERROR without a drawing or for UCS axes that do not span a plane.

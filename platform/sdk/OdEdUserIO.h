@@ -23,10 +23,12 @@ public:
                        const OdString& keywords = OdString(), OdEdInputTracker* tracker = nullptr);
     virtual double getReal(const OdString& prompt, int options = kInpDefault, double defaultValue = 0.0,
                            const OdString& keywords = OdString(), OdEdInputTracker* tracker = nullptr);
-    // Shows the prompt and returns the text the user answers. An answer that is empty and not
-    // allowed, or a cancel, raises OdEdCancel.
+    // Shows the prompt and returns the text the user answers; a cancel raises OdEdCancel, a chosen
+    // keyword OdEdKeyword.
     virtual OdString getString(const OdString& prompt, int options = kInpDefault,
-                               const OdString& defaultValue = OdString()) = 0;
+                               const OdString& defaultValue = OdString(),
+                               const OdString& keywords = OdString(),
+                               OdEdInputTracker* tracker = nullptr) = 0;
     // Writes the text for the user as it is; nothing without a place to write it.
     virtual void putString(const OdString&) {}
     // A file name, asked in a dialog or typed; the lowest bit of options asks for a file to save.

@@ -129,6 +129,18 @@ void OdEditorImpl::fire_beginClose(OdDbDatabase* db) {
     walk([&](OdRxEventReactor* r) { toEditorReactor(r, [&](OdEditorReactor* e) { e->beginClose(db); }); });
 }
 
+void OdEditorImpl::fire_modelessOperationWillStart(const OdString& contextStr) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->modelessOperationWillStart(contextStr); });
+    });
+}
+
+void OdEditorImpl::fire_modelessOperationEnded(const OdString& contextStr) {
+    walk([&](OdRxEventReactor* r) {
+        toEditorReactor(r, [&](OdEditorReactor* e) { e->modelessOperationEnded(contextStr); });
+    });
+}
+
 void OdEditorImpl::fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context) {
     walkMixin<OdEdCommandStackReactor>(
         [&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });

@@ -47,6 +47,9 @@ public:
     void fire_endAttach(OdDbDatabase* toDb);
     // Closing reaches the OdEditorReactors.
     void fire_beginClose(OdDbDatabase* db);
+    // The start and end of a change made outside any command reach the OdEditorReactors.
+    void fire_modelessOperationWillStart(const OdString& contextStr);
+    void fire_modelessOperationEnded(const OdString& contextStr);
 
     // Command and LISP notifications reach the reactors that are also command-stack or LISP-engine
     // reactors.

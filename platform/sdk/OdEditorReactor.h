@@ -22,6 +22,10 @@ public:
     virtual void sysVarWillChange(OdDbDatabase*, const OdString& /*varName*/) {}
     // The drawing's document is about to close.
     virtual void beginClose(OdDbDatabase* /*db*/) {}
+    // A change made outside any command (a value typed into a palette) begins and ends; the
+    // context names the kind of change.
+    virtual void modelessOperationWillStart(const OdString& /*contextStr*/) {}
+    virtual void modelessOperationEnded(const OdString& /*contextStr*/) {}
 };
 
 typedef OdSmartPtr<OdEditorReactor> OdEditorReactorPtr;

@@ -18,7 +18,8 @@
 // waiting, so that the parser hands it the token as input.
 class ParserUserIO : public FakeUserIO {
 public:
-    OdString getString(const OdString& text, int, const OdString&) override {
+    OdString getString(const OdString& text, int, const OdString&, const OdString&,
+                       OdEdInputTracker*) override {
         prompts.push_back(CFxString(text).toUtf8());
         prompt = CFxString(text);
         // A transparent command or a pause leaves the request waiting for the next token.

@@ -30,7 +30,9 @@ class FakeUserIO : public CFxUserIO, public CFxInputPointManager, public CFxDevi
 public:
     void addRef() override {}
     void release() override {}
-    OdString getString(const OdString&, int, const OdString&) override { return OdString(); }
+    OdString getString(const OdString&, int, const OdString&, const OdString&, OdEdInputTracker*) override {
+        return OdString();
+    }
 
     void AddTracker(CFxTracker* t) override { trackers.push_back(t); }
     void RemoveTracker(CFxTracker* t) override {

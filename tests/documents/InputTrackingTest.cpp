@@ -37,7 +37,9 @@ public:
     explicit TrackingUserIO(CFxDocument* document) : manager(document) {}
     void addRef() override {}
     void release() override {}
-    OdString getString(const OdString&, int, const OdString&) override { return OdString(); }
+    OdString getString(const OdString&, int, const OdString&, const OdString&, OdEdInputTracker*) override {
+        return OdString();
+    }
     void AddTracker(CFxTracker* t) override { manager.AddTracker(t); }
     void RemoveTracker(CFxTracker* t) override { manager.RemoveTracker(t); }
     void AddInputContextReactor(CFxInputContextReactor* r) override { manager.AddInputContextReactor(r); }

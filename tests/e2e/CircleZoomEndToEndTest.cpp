@@ -4,12 +4,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,9 +35,35 @@ std::map<QString, double> FirstCircle(const QString& path) {
     return values;
 }
 
-// The boxes of the drawing in two grabs that differ only by a zoom: only the drawing's pixels
-// change between them. The background is the colour the first grab shows most where the two
-// differ (there the second draws more); each drawing is what differs from it there.
+// The pixels of the drawing view: those reached from the middle of the window (which the view
+// fills) through pixels that show the background in either grab. Widgets that also change with
+// the zoom (the Properties palette shows the view's size) lie outside it.
+std::vector<bool> ViewMask(const QImage& before, const QImage& after, QRgb background) {
+    const int w = before.width(), h = before.height();
+    std::vector<bool> inView(size_t(w) * h, false);
+    auto open = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && !inView[size_t(y) * w + x] &&
+               (before.pixel(x, y) == background || after.pixel(x, y) == background);
+    };
+    std::vector<QPoint> todo;
+    if (open(w / 2, h / 2))
+        todo.push_back(QPoint(w / 2, h / 2));
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        if (!open(p.x(), p.y()))
+            continue;
+        inView[size_t(p.y()) * w + p.x()] = true;
+        for (const QPoint& step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (open(p.x() + step.x(), p.y() + step.y()))
+                todo.push_back(p + step);
+    }
+    return inView;
+}
+
+// The boxes of the drawing in two grabs that differ by a zoom. The background is the colour the
+// first grab shows most where the two differ (there the second draws more); each drawing is what
+// differs from it there, inside the drawing view.
 std::pair<QRect, QRect> ZoomedBoxes(const QImage& before, const QImage& after) {
     std::map<QRgb, int> counts;
     for (int y = 0; y < before.height(); ++y)
@@ -50,10 +78,11 @@ std::pair<QRect, QRect> ZoomedBoxes(const QImage& before, const QImage& after) {
             best = count;
         }
     }
+    const std::vector<bool> inView = ViewMask(before, after, background);
     QRect small, large;
     for (int y = 0; y < before.height(); ++y) {
         for (int x = 0; x < before.width(); ++x) {
-            if (before.pixel(x, y) == after.pixel(x, y))
+            if (before.pixel(x, y) == after.pixel(x, y) || !inView[size_t(y) * before.width() + x])
                 continue;
             if (before.pixel(x, y) != background)
                 small |= QRect(x, y, 1, 1);

@@ -1,5 +1,6 @@
 // Starts the real program offscreen on a drawing of three lines and two circles, selects
-// everything through the test aid and reads the Properties palette's class filter.
+// everything through the test aid, reads the Properties palette's class filter and rows, and types
+// a new radius for the two circles.
 #include "FxProgramHome.h"
 
 #include <QFile>
@@ -48,4 +49,17 @@ TEST(PropertiesPaletteEndToEnd, TheClassFilterListsTheSelectedClasses) {
     for (const char* line :
          {"probe properties: All (5)\n", "probe properties: Line (3)\n", "probe properties: Circle (2)\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+
+    // The rows of all five, then 7.5 typed into the circles' radius: both circles take it, the
+    // lines keep their geometry.
+    const size_t picked = output.find("probe properties: picked Circle (2)\n");
+    ASSERT_NE(picked, std::string::npos) << output;
+    const std::string before = output.substr(0, picked), after = output.substr(picked);
+    EXPECT_NE(before.find("probe properties: row General/Layer: 0\n"), std::string::npos) << output;
+    EXPECT_NE(after.find("probe properties: row Geometry/Radius: 7.5000\n"), std::string::npos) << output;
+    const size_t lines = after.find("probe properties: picked Line (3)\n");
+    ASSERT_NE(lines, std::string::npos) << output;
+    for (const char* row : {"row Geometry/Start X: 0.0000\n", "row Geometry/End X: 10.0000\n",
+                            "row Geometry/Length: 10.0000\n"})
+        EXPECT_NE(after.find(row, lines), std::string::npos) << row << "\n" << output;
 }

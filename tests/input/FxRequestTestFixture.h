@@ -55,7 +55,7 @@ public:
     }
     void addRef() override {}
     void release() override {}
-    CFxAPI* GetFxAPI() override { return nullptr; }
+    CFxAPI* GetFxAPI() override { return api; }
     CFxUserIO* GetFxUserIO() override { return &io; }
     CFxView* GetActiveFxView() override { return activeView; }
     CFxSelectionSet* GetFxSelectionSet() override { return nullptr; }
@@ -96,6 +96,8 @@ public:
     CFxExpressionParser parser{nullptr, OdResBufPtr()};
     // The drawing view the commands zoom; none unless a test sets one.
     CFxView* activeView = nullptr;
+    // The extension-API object; none unless a test sets one.
+    CFxAPI* api = nullptr;
     CFxHistoryCommandStore history;
     CFxUserIOImpl io;
     QWidget view;

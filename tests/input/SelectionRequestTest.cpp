@@ -13,6 +13,7 @@
 #include "OdDbGroup.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
+#include "OdEdCancel.h"
 
 #include <gtest/gtest.h>
 
@@ -522,6 +523,25 @@ TEST_F(SelectionRequestTest, NestedPickGivesTheReferencesAndTheirTransform) {
     EXPECT_EQ(containers[0], referenceId);
     EXPECT_TRUE(transform.isEqualTo(xform));
     EXPECT_FALSE(set->IsNestedEntSelect()) << "the nested flag is given back";
+}
+
+// The drawing SDK's selection: a new set of the document's drawing, empty after a bare Enter.
+TEST_F(SelectionRequestTest, SdkSelectAnswersASetAndEnterAnEmptyOne) {
+    document->Queue({""});
+    OdDbSelectionSetPtr none = io().select(OdString("Select objects"));
+    ASSERT_FALSE(none.isNull());
+    EXPECT_EQ(none->numEntities(), 0u) << "nothing selected is no error";
+
+    Pick(P(5, 0, 0));
+    document->Queue({""});
+    OdDbSelectionSetPtr picked = io().select(OdString("Select objects"));
+    ASSERT_EQ(picked->numEntities(), 1u);
+    EXPECT_EQ(picked->objectIdArray()[0], lineA);
+    EXPECT_EQ(picked->database(), db.get());
+
+    Cancel();
+    EXPECT_THROW(io().select(OdString("Select objects")), OdEdCancel);
+    EXPECT_EQ(io().GetInputContextCount(), 1);
 }
 
 } // namespace

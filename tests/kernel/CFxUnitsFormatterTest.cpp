@@ -119,6 +119,24 @@ TEST(CFxUnitsFormatterTest, ParsesNumbersInEveryLinearForm) {
     EXPECT_EQ(value, 0.0);
 }
 
+TEST(CFxUnitsFormatterTest, ParsesColors) {
+    const CFxUnitsFormatter formatter;
+    const struct {
+        const char16_t* text;
+        int index;
+    } accepted[] = {{u"0", 0},       {u" 256 ", 256}, {u"42", 42},    {u"ByLayer", 256},
+                    {u"BYBLOCK", 0}, {u"red", 1},     {u"Yellow", 2}, {u" white ", 7}};
+    for (const auto& row : accepted) {
+        int index = -1;
+        EXPECT_EQ(formatter.StringToColor(index, CFxString(row.text)), kRTNORM) << Utf8(CFxString(row.text));
+        EXPECT_EQ(index, row.index) << Utf8(CFxString(row.text));
+    }
+    int index = 9;
+    for (const char16_t* bad : {u"", u"-1", u"257", u"1.5", u"purple", u"red2"})
+        EXPECT_EQ(formatter.StringToColor(index, CFxString(bad)), kRTERROR) << Utf8(CFxString(bad));
+    EXPECT_EQ(index, 9);
+}
+
 // Every angle form is written and read back; without a drawing ANGBASE is 0, counter-clockwise.
 TEST(CFxUnitsFormatterTest, AngleUnitsBothWays) {
     const double dms = (45.0 + 30.0 / 60.0 + 15.0 / 3600.0) * kPi / 180.0;

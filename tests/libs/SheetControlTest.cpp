@@ -28,7 +28,7 @@ class WordsIO : public OdEdUserIO {
 public:
     void addRef() override {}
     void release() override {}
-    OdString getString(const OdString&, int, const OdString&) override {
+    OdString getString(const OdString&, int, const OdString&, const OdString&, OdEdInputTracker*) override {
         if (words.empty())
             throw OdError(eInvalidInput);
         OdString word = words.front();

@@ -31,6 +31,8 @@ public:
     void abortSave(OdDbDatabase* db) override { hear("abortSave", db, OdString()); }
     void databaseConstructed(OdDbDatabase* db) override { hear("constructed", db, OdString()); }
     void beginDwgOpen(const OdString& file) override { hear("beginOpen", nullptr, file); }
+    void modelessOperationWillStart(const OdString& what) override { hear("modeless", nullptr, what); }
+    void modelessOperationEnded(const OdString& what) override { hear("modelessEnded", nullptr, what); }
 
 private:
     void hear(const char* what, OdDbDatabase* db, const OdString& text) {
@@ -120,6 +122,19 @@ TEST(OdEditorImpl, NotificationWalkEdgeCases) {
              s.editor->fire_sysVarWillChange(nullptr, OdString("V"));
          },
          {"A will -:V", "C will -:V"}},
+        {"modeless operations reach the editor reactors still registered, not the others",
+         [](Scene& s) {
+             OdSmartPtr<EventOnly> n = OdRxObjectImpl<EventOnly>::createObject();
+             n->log = &s.log;
+             s.editor->addReactor(n);
+             Recorder* a = s.add("A");
+             Recorder* b = s.add("B");
+             a->onCallback = [&s, b] { s.editor->removeReactor(b); };
+             s.editor->fire_modelessOperationWillStart(OdString("PROPERTY_VALUE"));
+             a->onCallback = nullptr;
+             s.editor->fire_modelessOperationEnded(OdString("PROPERTY_VALUE"));
+         },
+         {"A modeless -:PROPERTY_VALUE", "A modelessEnded -:PROPERTY_VALUE"}},
         {"a reactor added mid-walk first hears the next notification",
          [](Scene& s) {
              Recorder* a = s.add("A");

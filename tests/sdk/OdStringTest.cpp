@@ -1,6 +1,10 @@
+#include "OdDToStr.h"
 #include "OdString.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 TEST(OdString, Utf8RoundTripKeepsNonAsciiAndSurrogatePairs) {
     const std::string utf8 = "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80";
@@ -50,4 +54,26 @@ TEST(OdString, FormatTakesUtf16StringsAndPrintfNumbers) {
                                   static_cast<const OdChar*>(nullptr)),
               OdString("1099511627776 (null)"));
     EXPECT_EQ(OdString::formatted(u"trailing %"), OdString("trailing %"));
+}
+
+TEST(OdDToStrTest, WritesInTheCLocaleWhateverTheProcessLocale) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // a decimal comma where the system has it
+    const struct {
+        double value;
+        char format;
+        int precision;
+        const char* text;
+    } rows[] = {{6.283185307179586, 'f', 4, "6.2832"},
+                {6.283185307179586, 'f', 0, "6"},
+                {-0.5, 'f', 2, "-0.50"},
+                {1234.5, 'e', 2, "1.23e+03"},
+                {0.1, 'g', 3, "0.1"},
+                {2.5, 'f', 99, "2.50000000000000000"},
+                {2.5, 'f', -3, "2"},
+                {-std::numeric_limits<double>::infinity(), 'f', 2, "-inf"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(odDToStr(row.value, row.format, row.precision).toUtf8(), row.text) << row.text;
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -1,11 +1,12 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
-// HELP opens the help file; LINE draws lines (MerrionLine.cpp); CIRCLE draws circles and ZOOM zooms
-// the current view (MerrionCircleZoom.cpp); ERASE erases the objects the user selects
-// (MerrionErase.cpp); SETVAR asks for a variable's name, then for its new value; EXPLODE breaks an object
-// into the objects it is made of; U and REDO take back the drawing's newest step and bring back the last one
-// taken back. The document commands (initialising a document, opening, creating, saving, closing and
-// switching drawings, quitting) are carried out by the program, which owns the documents; so are LOADSCRIPT
-// and SCRIPT, which run script files.
+// HELP opens the help file; LINE draws lines (MerrionLine.cpp); PLINE draws polylines
+// (MerrionPline.cpp); CIRCLE draws circles and ZOOM zooms the current view (MerrionCircleZoom.cpp);
+// ERASE erases the objects the user selects (MerrionErase.cpp); SETVAR asks for a variable's name,
+// then for its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take
+// back the drawing's newest step and bring back the last one taken back. The document commands
+// (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
+// are carried out by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run
+// script files.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -137,6 +138,7 @@ constexpr char16_t kScript[] = u"SCRIPT";
 namespace merrion {
 void sheetControl(OdEdCommandContext* context); // MerrionSheets.cpp
 void line(OdEdCommandContext* context);         // MerrionLine.cpp
+void pline(OdEdCommandContext* context);        // MerrionPline.cpp
 void circle(OdEdCommandContext* context);       // MerrionCircleZoom.cpp
 void zoom(OdEdCommandContext* context);         // MerrionCircleZoom.cpp
 void erase(OdEdCommandContext* context);        // MerrionErase.cpp
@@ -159,6 +161,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kScript, kScript, 0, documentCommand<kScript>},
     {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl},
     {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line},
+    {u"PLINE", u"PLINE", OdEdCommand::kModal, merrion::pline},
     {u"CIRCLE", u"CIRCLE", OdEdCommand::kModal, merrion::circle},
     {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom},
     {u"ERASE", u"ERASE", OdEdCommand::kModal, merrion::erase})

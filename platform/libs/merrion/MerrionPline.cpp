@@ -1,0 +1,105 @@
+// PLINE: one lightweight polyline through the points the user gives. Undo takes the last point
+// back, Close ends the polyline closed (from the third point on), Enter ends it open. The polyline
+// is added to the current space only when the command ends this way: Escape leaves none.
+// The command asks through the drawing SDK's user input alone.
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCommandContext.h"
+#include "OdDbDatabase.h"
+#include "OdDbPolyline.h"
+#include "OdDbUserIO.h"
+#include "OdEdCancel.h"
+
+#include <vector>
+
+extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
+
+namespace merrion {
+void pline(OdEdCommandContext* context);
+}
+
+namespace {
+
+enum Keyword { kClose = 0, kUndo = 1 };
+
+void printLine(const char16_t* text) {
+    if (FxModulePrintLine)
+        FxModulePrintLine(OdString(text));
+}
+
+class PlineCommand {
+public:
+    PlineCommand(OdDbDatabase* db, OdDbUserIO* io) : m_db(db), m_io(io) {}
+
+    void run() {
+        m_points.push_back(m_io->getPoint(OdString(u"Specify start point: ")));
+        for (;;) {
+            // Enter answers the default, the last point: the polyline ends there.
+            const OdGePoint3d last = m_points.back();
+            try {
+                const OdGePoint3d next =
+                    m_io->getPoint(OdString(m_points.size() >= 3 ? u"Specify next point or [Close/Undo]: "
+                                                                 : u"Specify next point or [Undo]: "),
+                                   OdEdUserIO::kInpDefault, &last, OdString(u"Close Undo"));
+                if (next.isEqualTo(last)) {
+                    finish(false);
+                    return;
+                }
+                m_points.push_back(next);
+            } catch (const OdEdKeyword& keyword) {
+                if (keyword.keywordIndex() == kUndo) {
+                    undo();
+                } else if (m_points.size() >= 3) {
+                    finish(true);
+                    return;
+                } else {
+                    printLine(u"Close needs three points.");
+                }
+            }
+        }
+    }
+
+private:
+    void undo() {
+        if (m_points.size() > 1)
+            m_points.pop_back();
+        else
+            printLine(u"All segments already undone.");
+    }
+
+    // The block the user draws in: model space on the model tab, else the active sheet's.
+    OdDbBlockTableRecordPtr currentSpace() const {
+        const OdDbObjectId id = m_db->getTILEMODE() ? m_db->getModelSpaceId() : m_db->getActiveLayoutBTRId();
+        return OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+    }
+
+    void finish(bool closed) {
+        if (m_points.size() < 2)
+            return;
+        OdDbBlockTableRecordPtr space = currentSpace();
+        if (space.isNull())
+            throw OdEdCancel();
+        OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+        polyline->setDatabaseDefaults(m_db);
+        polyline->setElevation(m_points.front().z);
+        for (const OdGePoint3d& point : m_points)
+            polyline->addVertexAt(polyline->numVerts(), OdGePoint2d(point.x, point.y));
+        polyline->setClosed(closed);
+        space->appendOdDbEntity(polyline);
+    }
+
+    OdDbDatabase* m_db;
+    OdDbUserIO* m_io;
+    std::vector<OdGePoint3d> m_points;
+};
+
+} // namespace
+
+void merrion::pline(OdEdCommandContext* context) {
+    OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
+    OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
+    OdDbUserIO* io = dynamic_cast<OdDbUserIO*>(context ? context->userIO() : nullptr);
+    if (!db || !io)
+        throw OdEdCancel();
+    PlineCommand(db, io).run();
+}

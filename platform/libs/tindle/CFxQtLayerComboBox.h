@@ -1,0 +1,14 @@
+// The layer editor: the drawing's layers, in table order; choosing one moves the objects onto it.
+#pragma once
+
+#include "CFxQtObjectPropertyComboBox.h"
+
+class CFxQtLayerComboBox : public CFxQtObjectPropertyComboBox {
+    Q_OBJECT
+public:
+    explicit CFxQtLayerComboBox(QWidget* parent = nullptr, OdDbDatabase* database = nullptr,
+                                bool flag = false);
+
+protected:
+    std::vector<Choice> Choices() override;
+};

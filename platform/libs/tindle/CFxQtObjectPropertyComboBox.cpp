@@ -1,0 +1,100 @@
+#include "CFxQtObjectPropertyComboBox.h"
+
+#include "CFxPropertyBase.h"
+#include "FxOpenObject.h"
+
+#include <QSignalBlocker>
+
+#include <memory>
+
+CFxQtObjectPropertyComboBox::CFxQtObjectPropertyComboBox(const CFxString& propertyGUID, QWidget* parent,
+                                                         OdDbDatabase* database, bool flag)
+    : CFxQtComboBox(parent), CFxUIControl(database, flag), m_guid(propertyGUID) {
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, &CFxQtObjectPropertyComboBox::ApplyChoice);
+}
+
+void CFxQtObjectPropertyComboBox::SetProperty(const CFxPropertyDescription* property) {
+    m_property = property;
+    Invalidate();
+}
+
+const CFxPropertyDescription* CFxQtObjectPropertyComboBox::PropertyOf(const OdDbObject* object) const {
+    if (m_property || !object)
+        return m_property;
+    const CFxPropertyBasePtr protocol = CFxPropertyBase::cast(object);
+    if (!protocol)
+        return nullptr;
+    CFxPropertyCollection* made = nullptr;
+    protocol->CreatePropertyCollection(object, &made);
+    const std::unique_ptr<CFxPropertyCollection> collection(made);
+    // The descriptions belong to the protocol, not to the collection.
+    for (int i = 0; collection && i < collection->GetCount(); ++i)
+        if (collection->GetAt(i)->GetPropertyType().GetGUID() == m_guid)
+            return collection->GetAt(i);
+    return nullptr;
+}
+
+void CFxQtObjectPropertyComboBox::Update() {
+    SetValid();
+    const std::vector<Choice> choices = Choices();
+    // The objects' common value; empty when they differ or none has the property.
+    CFxVariant common;
+    bool first = true;
+    for (const OdDbObjectId& id : GetIdArray()) {
+        const OdDbObjectPtr object = id.openObject();
+        const CFxPropertyDescription* property = PropertyOf(object.get());
+        const CFxVariant value = property ? property->GetValue(object.get()) : CFxVariant();
+        if (first)
+            common = value;
+        else if (value != common) {
+            common = CFxVariant();
+            break;
+        }
+        first = false;
+    }
+    const QSignalBlocker blocker(this);
+    clear();
+    m_values.clear();
+    int current = -1;
+    for (const Choice& choice : choices) {
+        if (common.GetType() != CFxVariant::kEmpty && current < 0 &&
+            (choice.value == common || choice.text == common.GetString().toQString()))
+            current = count();
+        addItem(choice.text);
+        m_values.push_back(choice.value);
+    }
+    if (current < 0 && common.GetType() != CFxVariant::kEmpty) {
+        current = count();
+        addItem(common.GetString().toQString());
+        m_values.push_back(common);
+    }
+    setCurrentIndex(current);
+}
+
+void CFxQtObjectPropertyComboBox::ApplyChoice(int index) {
+    if (index < 0 || index >= static_cast<int>(m_values.size()))
+        return;
+    const CFxVariant value = m_values[index];
+    ValueModified();
+    for (const OdDbObjectId& id : GetIdArray()) {
+        OdDbObjectPtr object;
+        if (fxOpenObject(object, id, OdDb::kForWrite) != eOk)
+            continue; // a locked or erased object keeps its value
+        if (const CFxPropertyDescription* property = PropertyOf(object.get()))
+            property->SetValue(object.get(), value);
+    }
+    Invalidate();
+}
+
+void CFxQtObjectPropertyComboBox::paintEvent(QPaintEvent* event) {
+    if (!IsValid())
+        Update();
+    CFxQtComboBox::paintEvent(event);
+}
+
+void CFxQtObjectPropertyComboBox::showPopup() {
+    if (!IsValid())
+        Update();
+    CFxQtComboBox::showPopup();
+}

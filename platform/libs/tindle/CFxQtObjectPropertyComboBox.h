@@ -1,0 +1,55 @@
+// The shared part of the combo boxes that edit one property of drawing objects on their own: the
+// layer, line type, line weight, plot style and colour editors of the properties palette. They act
+// on the ids override when one is set, else on the active drawing's main selection set. The list
+// holds the subclass's choices; the current entry is the objects' common value, none when their
+// values differ, and a common value that is not among the choices is appended. Choosing an entry
+// writes its value into every object that opens for writing.
+#pragma once
+
+#include "CFxQtComboBox.h"
+#include "CFxUIControl.h"
+#include "CFxVariant.h"
+
+#include <QString>
+
+#include <vector>
+
+class CFxPropertyDescription;
+class OdDbObject;
+
+class CFxQtObjectPropertyComboBox : public CFxQtComboBox, public CFxUIControl {
+    Q_OBJECT
+public:
+    // propertyGUID: the type GUID of the property edited, looked up in each object's protocol
+    // unless a description is given (SetProperty).
+    CFxQtObjectPropertyComboBox(const CFxString& propertyGUID, QWidget* parent, OdDbDatabase* database,
+                                bool flag);
+
+    QWidget* GetWidget() override { return this; }
+    // Refills the list from the drawing and the objects' values.
+    void Update() override;
+    // The description to read and write instead of the one found by GUID; null returns to that.
+    void SetProperty(const CFxPropertyDescription* property);
+    const CFxPropertyDescription* GetProperty() const { return m_property; }
+
+    // Writes the value of the entry at that index into the objects; what the user's choice runs.
+    void ApplyChoice(int index);
+
+protected:
+    struct Choice {
+        QString text;
+        CFxVariant value;
+    };
+    virtual std::vector<Choice> Choices() = 0;
+    // The property of an object: the given description, else the one of the GUID in its
+    // protocol; null when it has none.
+    const CFxPropertyDescription* PropertyOf(const OdDbObject* object) const;
+    // A list that is invalid is refilled before it shows.
+    void paintEvent(QPaintEvent* event) override;
+    void showPopup() override;
+
+private:
+    CFxString m_guid;
+    const CFxPropertyDescription* m_property = nullptr;
+    std::vector<CFxVariant> m_values; // the value behind each entry
+};

@@ -1,0 +1,30 @@
+// The Properties palette's line editor of real, integer, text, angle and orientation values and
+// hyperlinks. It remembers the text last shown or applied: a text that differs from it is a
+// change to apply, and a refused change brings it back.
+#pragma once
+
+#include <QLineEdit>
+
+class CFxPropertyDescription;
+
+class CDeZurerevoziWindowLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CDeZurerevoziWindowLineEdit(QWidget* parent = nullptr);
+
+    // The property edited; null until the palette fills the editor.
+    const CFxPropertyDescription* m_property = nullptr;
+    // The text last shown by the palette or last applied.
+    QString m_committedText;
+
+public slots:
+    // The tooltip follows the text.
+    void setToolTip(const QString& text) { QLineEdit::setToolTip(text); }
+
+protected:
+    // A double click with the left button selects the whole value.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter finishes the edit here: it does not travel on to the palette, which hands the keys it
+    // gets to the command line, where it would repeat the last command.
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,103 @@
+#include "FxPropertiesProbe.h"
+
+#include "CDeZurerevoziWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// What an editor shows: a line editor's text, a list's current entry. A list that fills itself
+// when it paints is filled first.
+QString Shown(QWidget* editor) {
+    if (auto* control = dynamic_cast<CFxUIControl*>(editor); control && !control->IsValid())
+        control->Update();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    if (auto* list = qobject_cast<QComboBox*>(editor))
+        return list->currentText();
+    return QString();
+}
+
+QStringList Rows(CDeZurerevoziWindow& palette) {
+    QStringList rows;
+    for (QGroupBox* box : palette.GroupBoxes()) {
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QLabel* name = nullptr;
+            QWidget* editor = nullptr;
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                QLayoutItem* item = grid->itemAtPosition(row, column);
+                QWidget* widget = item ? item->widget() : nullptr;
+                if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
+                    name = label;
+                else if (widget && !qobject_cast<QLabel*>(widget))
+                    editor = widget;
+            }
+            if (name)
+                rows << QStringLiteral("row %1/%2: %3")
+                            .arg(box->title(), name->text().trimmed(), Shown(editor));
+        }
+    }
+    return rows;
+}
+
+// The editor of the row whose name label reads the name.
+QLineEdit* RowEditor(CDeZurerevoziWindow& palette, const QString& rowName) {
+    for (QGroupBox* box : palette.GroupBoxes()) {
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            bool named = false;
+            QLineEdit* editor = nullptr;
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                QLayoutItem* item = grid->itemAtPosition(row, column);
+                QWidget* widget = item ? item->widget() : nullptr;
+                if (auto* label = qobject_cast<QLabel*>(widget))
+                    named = named || label->text().trimmed() == rowName;
+                else if (auto* line = qobject_cast<QLineEdit*>(widget))
+                    editor = line;
+            }
+            if (named && editor)
+                return editor;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList FxProbePropertyPanel(CDeZurerevoziWindow& palette, const QString& entry, const QString& rowName,
+                                 const QString& typed) {
+    QStringList lines = Rows(palette);
+    QComboBox* filter = palette.ClassFilter();
+    const int index = filter->findText(entry);
+    if (index < 0)
+        return lines << QStringLiteral("no entry %1").arg(entry);
+    filter->setCurrentIndex(index);
+    palette.Update();
+    lines << QStringLiteral("picked %1").arg(filter->currentText());
+    QLineEdit* editor = RowEditor(palette, rowName);
+    if (!editor)
+        return lines << QStringLiteral("no row %1").arg(rowName);
+    editor->setFocus();
+    editor->selectAll();
+    editor->insert(typed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    // The writes invalidated the palette; the refresh shows what the objects hold now.
+    palette.Update();
+    lines << Rows(palette);
+    for (int other = 0; other < filter->count(); ++other) {
+        if (other == filter->currentIndex())
+            continue;
+        filter->setCurrentIndex(other);
+        palette.Update();
+        lines << QStringLiteral("picked %1").arg(filter->currentText()) << Rows(palette);
+    }
+    return lines;
+}

@@ -1,0 +1,12 @@
+// The test aid's walk through the Properties palette's panel.
+#pragma once
+
+#include <QStringList>
+
+class CDeZurerevoziWindow;
+
+// Lists the panel's rows ("row <category>/<name>: <shown value>"), picks the class filter's entry
+// of that text, types the value into the row of that name and presses Enter, then lists the rows
+// of the picked entry and of every other entry of the filter.
+QStringList FxProbePropertyPanel(CDeZurerevoziWindow& palette, const QString& entry, const QString& rowName,
+                                 const QString& typed);
