@@ -132,15 +132,19 @@ void OdDbObject::close() {
     // Undo replay changes objects without a write open of their own; the close catches them.
     if (m_modifiedInOpen)
         dropCachedState();
-    bool notify = m_modifiedInOpen && !m_newInOpen;
-    m_openMode = OdDb::kNotOpen;
+    const bool notify = m_modifiedInOpen && !m_newInOpen;
     m_newInOpen = false;
     m_modifiedInOpen = false;
     m_snapshotTaken = false;
-    m_closing = false;
     OdDbDatabase* db = database();
-    if (notify && db)
+    if (notify && db) {
+        // Reactors read the object they are told about: it stays open for reading until they
+        // have heard, and a reader letting go meanwhile does not close it under them.
+        m_openMode = OdDb::kForRead;
         db->fireObjectModified(this);
+    }
+    m_openMode = OdDb::kNotOpen;
+    m_closing = false;
 }
 
 OdDbObjectId OdDbObject::objectId() const {

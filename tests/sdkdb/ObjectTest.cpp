@@ -152,6 +152,27 @@ TEST_F(SdkDbTest, ReactorsHearAppendModifyEraseAndHeaderChangesInOrder) {
                                                     "unerased LINE", "will ORTHOMODE", "changed ORTHOMODE"}));
 }
 
+// A reactor told of a modification reads the object it is handed, as it is after the change.
+TEST_F(SdkDbTest, AModifiedObjectCanBeReadByItsReactors) {
+    struct Reader : OdDbDatabaseReactor {
+        double thickness = -1;
+        OdResult reopened = eOk;
+        void objectModified(const OdDbDatabase*, const OdDbObject* o) override {
+            thickness = static_cast<const OdDbLine*>(o)->thickness();
+            OdDbObjectPtr again;
+            reopened = o->objectId().openObject(again);
+        }
+    };
+    OdStaticRxObject<Reader> reader;
+    db->addReactor(&reader);
+    OdDbObjectId lineId = addLine(db);
+    open<OdDbLine>(lineId, OdDb::kForWrite)->setThickness(2.5);
+    db->removeReactor(&reader);
+    EXPECT_EQ(reader.thickness, 2.5);
+    EXPECT_EQ(reader.reopened, eOk);
+    EXPECT_EQ(open<OdDbLine>(lineId, OdDb::kForRead)->thickness(), 2.5) << "closed afterwards";
+}
+
 TEST_F(SdkDbTest, RasterImageFrameAndImageDictionary) {
     EXPECT_TRUE(OdDbRasterImageDef::imageDictionary(db).isNull());
     OdDbObjectId dict = OdDbRasterImageDef::createImageDictionary(db);
