@@ -1,4 +1,7 @@
 #include "CFxUIImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "OdResBuf.h"
 
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
@@ -8,6 +11,7 @@
 #include "CFxUIImplEventHandlerImpl.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -43,6 +47,28 @@ const short kLockFloating = 4;
 CFxUIImpl::CFxUIImpl() : m_eventHandler(CreateUIImplEventHandler()) {}
 
 CFxUIImpl::~CFxUIImpl() = default;
+
+void CFxUIImpl::ResetUserActivity() {
+    m_cursorAtReset = QCursor::pos();
+    if (m_eventHandler)
+        m_eventHandler->ResetUserActivity();
+}
+
+bool CFxUIImpl::CheckUserActivity(bool mouse, bool wheel, bool move, bool key) {
+    if ((mouse || mouse != move) && QCursor::pos() != m_cursorAtReset)
+        return true;
+    return m_eventHandler && m_eventHandler->HasUserActivity(mouse, wheel, move, key);
+}
+
+void CFxUIImpl::RunMouseButtonAction(int button, int modifier) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxSystemServices* services = GetFxSystemServices();
+    if (button != 2 || modifier != 0 || !document || !document->IsCommandActive() || !services)
+        return;
+    OdResBufPtr enter = OdResBuf::newRb(OdResBuf::kRtString, OdString(u" "));
+    enter->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
+    services->RunCommandChain(nullptr, enter);
+}
 
 void CFxUIImpl::SaveMainWindowGeometry(QMainWindow* window) {
     if (window)

@@ -9,6 +9,7 @@
 #include "CFxUIImplEventHandler.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <memory>
 #include <vector>
 
@@ -38,11 +39,16 @@ public:
     void SetFullScreen(bool on) { m_fullScreen = on; }
     // The user-activity monitor; null when it could not be created.
     CFxUIImplEventHandler* GetEventHandler() const { return m_eventHandler.get(); }
-    // Forgets the input seen so far: a cleared user break polls for new input only.
-    void ResetUserActivity() override {
-        if (m_eventHandler)
-            m_eventHandler->ResetUserActivity();
-    }
+    // Forgets the input seen so far, and where the cursor stood: a cleared user break polls for
+    // new input only.
+    void ResetUserActivity() override;
+    bool CheckUserActivity(bool mouse, bool wheel, bool move, bool key) override;
+    // No menu model is loaded yet: no context menu is shown.
+    bool ShowContextMenu() override { return false; }
+    // Without bound actions, a plain right click is Enter while a command runs.
+    void RunMouseButtonAction(int button, int modifier) override;
+    // No double-click actions are bound yet.
+    void RunDoubleClickAction() override {}
 
     CFxUIMenuItem* GetPopMenu(int number) override;
     void SetPopMenu(int number, CFxUIMenuItem* item) override;
@@ -64,6 +70,7 @@ public:
 
 private:
     QByteArray m_geometry;
+    QPoint m_cursorAtReset;
     bool m_startupMenuMode = false;
     bool m_fullScreen = false;
     std::unique_ptr<CFxUIImplEventHandler> m_eventHandler;

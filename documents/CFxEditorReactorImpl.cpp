@@ -123,7 +123,7 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
         if (database && !commands->IsTransparentCommandActive())
             database->StartUndoRecord(CFxString(command->localName()));
     }
-    if (Contains(command->globalName(), "_MAINSELECT"))
+    if (Contains(command->globalName(), "MAINSELECT"))
         return;
     if (!MayChangeSelection(*commands, true) || (flags & kUsesPickFirst))
         return;
@@ -148,7 +148,7 @@ void CFxEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
     const OdString name = command->globalName();
     if (Contains(name, "GRIP") && commands->GetCommandCount() == 1 && selection && points)
         points->GetGripPointsImpl()->UpdateAll(selection->GetIdArray());
-    if (!Contains(name, "_MAINSELECT") && MayChangeSelection(*commands, false) &&
+    if (!Contains(name, "MAINSELECT") && MayChangeSelection(*commands, false) &&
         !commands->GetCurrentCommandToken()->IsLISPRegisteredCommand()) {
         if (!selection)
             return;

@@ -1,13 +1,35 @@
 #include "CFxMainSelectionSet.h"
 
+#include "CFxCommandContext.h"
 #include "CFxDocument.h"
+#include "CFxIncrementalTimerHelper.h"
 #include "CFxInputPointManagerImpl.h"
 
-CFxGripPointsImpl* CFxMainSelectionSet::Grips() const {
+CFxMainSelectionSet::CFxMainSelectionSet(CFxDocument* document) : CFxSelectionSetImplPrivate(document, true) {
+    SetDisableRedraw(false);
+}
+
+CFxInputPointManagerImpl* CFxMainSelectionSet::Manager() const {
     CFxDocument* document = GetDocument();
-    auto* manager =
-        document ? dynamic_cast<CFxInputPointManagerImpl*>(document->GetFxInputPointManager()) : nullptr;
+    return document ? dynamic_cast<CFxInputPointManagerImpl*>(document->GetFxInputPointManager()) : nullptr;
+}
+
+CFxGripPointsImpl* CFxMainSelectionSet::Grips() const {
+    CFxInputPointManagerImpl* manager = Manager();
     return manager ? manager->GetGripPointsImpl() : nullptr;
+}
+
+void CFxMainSelectionSet::OnSelectionEnded() {
+    CFxIncrementalTimerHelper whole(CFxString(u"Selection Ended"), true, true);
+    {
+        CFxIncrementalTimerHelper redraw(CFxString(u"Selection Ended: Redraw"), true, true);
+        CFxSelectionSetImplPrivate::OnSelectionEnded();
+    }
+    CFxIncrementalTimerHelper grips(CFxString(u"Selection Ended: Grips"), true, true);
+    if (CFxInputPointManagerImpl* manager = Manager()) {
+        manager->GetGripPointsImpl()->UpdateAll(GetIdArray());
+        manager->UpdateOnMainSelectionChanged(this);
+    }
 }
 
 void CFxMainSelectionSet::OnObjectAppended(const OdDbObjectId& id) {
@@ -18,6 +40,25 @@ void CFxMainSelectionSet::OnObjectAppended(const OdDbObjectId& id) {
 
 void CFxMainSelectionSet::OnObjectRemoved(const OdDbObjectId& id) {
     CFxSelectionSetImplPrivate::OnObjectRemoved(id);
-    if (CFxGripPointsImpl* grips = Grips())
-        grips->Remove(id);
+    CFxInputPointManagerImpl* manager = Manager();
+    if (!manager)
+        return;
+    OdGePoint3d hot;
+    if (manager->GetGripPoint(hot))
+        for (const auto& grip : manager->GetGripPointsImpl()->GetGrips())
+            if (grip.id == id && grip.point == hot) {
+                manager->SetGripPoint(nullptr);
+                break;
+            }
+    manager->GetGripPointsImpl()->Remove(id);
+}
+
+void CFxMainSelectionSet::OnObjectModified(const OdDbObjectId& id) {
+    CFxDocument* document = GetDocument();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    const bool commandActive = context ? !context->IsIdle() : document && document->IsCommandActive();
+    if (!commandActive)
+        if (CFxGripPointsImpl* grips = Grips())
+            grips->UpdateAll(GetIdArray());
+    CFxSelectionSetImplPrivate::OnObjectModified(id);
 }

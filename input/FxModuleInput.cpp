@@ -8,9 +8,17 @@
 #include "CFxUserIO.h"
 #include "CFxUserIOImpl.h"
 #include "CFxView.h"
+#include "CFxHitTestInfo.h"
+#include "CFxInputPointManager.h"
 #include "FxKeywords.h"
 #include "OdDbCommandContext.h"
 #include "OdGeExtents3d.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
 
 #include <cmath>
 
@@ -167,5 +175,64 @@ extern "C" int FxModuleZoom(OdEdCommandContext* context, int mode, const OdStrin
     if (!zoomed)
         return kRTERROR;
     document->Redraw();
+    return kRTNORM;
+}
+
+namespace {
+// Follows the mouse over a drawing view while the middle button is held: each move pans the view
+// by the distance moved; the release of the button (or Escape) ends the pan.
+class PanFollower : public QObject {
+public:
+    // start: where the button went down.
+    PanFollower(CFxOverallWindow* window, QEventLoop* loop, const QPoint& start)
+        : m_window(window), m_loop(loop), m_last(start) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const QPoint at = static_cast<QMouseEvent*>(event)->pos();
+            m_window->PanPixels(at.x() - m_last.x(), at.y() - m_last.y());
+            m_last = at;
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+                m_loop->quit();
+            return true;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                m_loop->quit();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    CFxOverallWindow* m_window;
+    QEventLoop* m_loop;
+    QPoint m_last;
+};
+} // namespace
+
+// Pans the active view of the command's document with the mouse while the middle button that
+// started it is held. Returns at once when the button is not held.
+extern "C" int FxModuleMiddleButtonPan(OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    CFxOverallWindow* window =
+        document ? CFxOverallWindow::FromWidget(document->GetOverallWindowWidget()) : nullptr;
+    CFxInputPointManager* manager = document ? document->GetFxInputPointManager() : nullptr;
+    CFxHitTestInfo* event = manager ? manager->GetHitTestInfo() : nullptr;
+    if (!window || !event || !event->IsButtonHeld(CFxHitTestInfo::kMiddleButton))
+        return kRTNORM;
+    QEventLoop loop;
+    PanFollower follower(window, &loop, QPoint(event->GetScreenX(), event->GetScreenY()));
+    QWidget* widget = window->GetWidget();
+    widget->installEventFilter(&follower);
+    QPointer<QWidget> alive(widget);
+    loop.exec();
+    if (alive)
+        widget->removeEventFilter(&follower);
     return kRTNORM;
 }

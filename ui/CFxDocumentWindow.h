@@ -7,6 +7,7 @@
 #include "CFxDrawContext.h"
 #include "CFxOverallWindow.h"
 #include "FxShellCommand.h"
+#include "OdGePoint3d.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,10 @@
 class CFxDocument;
 class CFxTabBar;
 class QScrollBar;
+class QDropEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDragLeaveEvent;
 
 class CFxDocumentWindow : public QWidget, public CFxDocumentFrame {
     Q_OBJECT
@@ -72,6 +77,17 @@ public:
     // Opens the performance timers; tests replace it.
     static void SetTimersDialogOpener(std::function<void()> opener);
 
+    // Drops. While the drawing runs a command nothing is accepted; otherwise a drag is accepted
+    // when one of its files is a drawing, a LISP file, a script or a raster image.
+    bool CanAcceptDrop(QDropEvent* event);
+    // A dropped file as a command on the drawing: a drawing (or a TIFF image) is inserted as a
+    // block, a LISP file loaded, a script run.
+    void DropFile(const QString& path);
+    // A dropped raster image is attached.
+    void DropImage(const QString& path);
+    // The LISP expression that loads a file, the path's backslashes and double quotes escaped.
+    static QString LoadExpression(const QString& path);
+
 public slots:
     // The display preference of the sheet tabs calls it on every drawing window.
     void ShowLayoutTabs(bool show);
@@ -86,6 +102,12 @@ protected:
     // drawing, "_SETACTIVEDOCUMENT" for one in the background. The document closes the window
     // itself once it is gone, so the window never goes away under its document.
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    // Geometry dragged out of a drawing view is inserted by "._DROPGEOMETRY " at the drop point;
+    // a single dropped file goes to DropFile or DropImage.
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void DisplayScrollBarContextMenu(const QPoint& pos);
@@ -97,6 +119,10 @@ private:
     // Pans the active view so that the bar's value shows its part of the extents; a bar moved
     // from 0 snaps back to the middle instead.
     void OnScrollBarMoved(QScrollBar* bar, bool vertical, int value, int& lastValue);
+    // Runs a chain of strings, ended by the end marker, on the window's drawing.
+    void RunStrings(std::initializer_list<QString> items);
+    // Where geometry dropped now lands: the snapped cursor under grid snap, else the cursor.
+    OdGePoint3d DropPoint();
 
     QString m_filePath;
     CFxDocument* m_document;

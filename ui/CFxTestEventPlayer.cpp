@@ -18,7 +18,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -95,7 +97,7 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"scroll", &CFxTestEventPlayer::Scroll}, {"grab", &CFxTestEventPlayer::Grab},
     {"save", &CFxTestEventPlayer::Save},     {"output", &CFxTestEventPlayer::Output},
     {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
-    {"quit", &CFxTestEventPlayer::Quit},
+    {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -201,20 +203,36 @@ bool CFxTestEventPlayer::ViewPoint(const QString& argument, QWidget*& view, QPoi
 }
 
 void CFxTestEventPlayer::Mouse(const QString& argument, int type) {
+    // Trailing words name the button (left by default) and the modifier.
+    QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Qt::MouseButton pressed = Qt::LeftButton;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    while (words.size() > 1) {
+        const QString word = words.last();
+        if (word == QLatin1String("middle"))
+            pressed = Qt::MiddleButton;
+        else if (word == QLatin1String("right"))
+            pressed = Qt::RightButton;
+        else if (word == QLatin1String("shift"))
+            modifiers |= Qt::ShiftModifier;
+        else
+            break;
+        words.removeLast();
+    }
     QWidget* view = nullptr;
     QPoint point;
-    if (!ViewPoint(argument, view, point))
+    if (!ViewPoint(words.join(QLatin1Char(' ')), view, point))
         return;
     const auto eventType = QEvent::Type(type);
     Qt::MouseButton button = Qt::NoButton;
     if (eventType == QEvent::MouseButtonPress) {
-        button = Qt::LeftButton;
-        m_buttons |= Qt::LeftButton;
+        button = pressed;
+        m_buttons |= pressed;
     } else if (eventType == QEvent::MouseButtonRelease) {
-        button = Qt::LeftButton;
-        m_buttons &= ~Qt::LeftButton;
+        button = pressed;
+        m_buttons &= ~pressed;
     }
-    QMouseEvent event(eventType, point, view->mapToGlobal(point), button, m_buttons, Qt::NoModifier);
+    QMouseEvent event(eventType, point, view->mapToGlobal(point), button, m_buttons, modifiers);
     QCoreApplication::sendEvent(view, &event);
 }
 
@@ -250,6 +268,29 @@ void CFxTestEventPlayer::Wheel(const QString& argument) {
     QWheelEvent event(QPointF(point), QPointF(view->mapToGlobal(point)), QPoint(), QPoint(0, delta),
                       m_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view, &event);
+}
+
+void CFxTestEventPlayer::Drop(const QString& argument) {
+    const int blank = argument.lastIndexOf(QLatin1Char(' '));
+    QWidget* view = nullptr;
+    QPoint point;
+    if (blank < 0 || !ViewPoint(argument.mid(blank + 1), view, point))
+        return;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    QWidget* window = document ? document->GetDocumentWindow() : nullptr;
+    if (!window)
+        return;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QFileInfo(argument.left(blank)).absoluteFilePath())});
+    const QPoint at = window->mapFromGlobal(view->mapToGlobal(point));
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted()) {
+        Report(QStringLiteral("drop refused: %1").arg(argument));
+        return;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
 }
 
 void CFxTestEventPlayer::Tab(const QString& argument) {

@@ -5,8 +5,12 @@
 //
 //   type <text>                       keys that type the text
 //   key <name>                        one key, named as a key sequence ("Return", "Ctrl+Z")
-//   press|release|click|move <x>,<y>  the left mouse button in the active drawing's view at a
-//                                     world point, or at pixels of the view with "px" after it
+//   press|release|click|move <x>,<y> [px] [middle|right] [shift]
+//                                     a mouse button (the left one unless named) in the active
+//                                     drawing's view at a world point, or at pixels of the view
+//                                     with "px", with Shift held when named
+//   drop <file> <x>,<y>               the file dragged onto the active drawing's window at a
+//                                     world point
 //   wheel <delta> <x>,<y> [px]        the mouse wheel there
 //   tab <index>                       a click on the active drawing's sheet tab of that index
 //   scroll <h|v> <value>              moves the active drawing's horizontal or vertical scroll bar
@@ -68,6 +72,7 @@ private:
     void Close(const QString& argument);
     void Probe(const QString& name);
     void Quit(const QString& argument);
+    void Drop(const QString& argument);
 
     // The mouse at a point of the active view: false with a report when the point or the view is
     // missing.

@@ -5,8 +5,10 @@
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindow.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxMatrixToolbar.h"
+#include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxView.h"
 
@@ -172,11 +174,23 @@ QStringList ToggleMatrix(CFxMainWindowImpl& window) {
     return ProbeMatrix(window);
 }
 
+// The active drawing's main selection: how many objects, and how many grips they show.
+QStringList ProbeSelection(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxSelectionSet* set = document ? document->GetFxSelectionSet() : nullptr;
+    auto* manager =
+        document ? dynamic_cast<CFxInputPointManagerImpl*>(document->GetFxInputPointManager()) : nullptr;
+    return {QStringLiteral("selected %1 grips %2")
+                .arg(set ? int(set->GetCount()) : -1)
+                .arg(manager ? int(manager->GetGripPointsImpl()->GetGrips().size()) : -1)};
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
-        {QStringLiteral("windows"), ProbeWindows},   {QStringLiteral("focus"), ProbeFocus},
-        {QStringLiteral("drawings"), ProbeDrawings}, {QStringLiteral("matrix"), ProbeMatrix},
-        {QStringLiteral("showmatrix"), ShowMatrix},  {QStringLiteral("togglematrix"), ToggleMatrix},
+        {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
+        {QStringLiteral("drawings"), ProbeDrawings},   {QStringLiteral("matrix"), ProbeMatrix},
+        {QStringLiteral("showmatrix"), ShowMatrix},    {QStringLiteral("togglematrix"), ToggleMatrix},
+        {QStringLiteral("selection"), ProbeSelection},
     };
     return probes;
 }

@@ -20,6 +20,8 @@ struct FxGeometryDragData {
     std::vector<std::uint64_t> objectIds;
     CFxString fileName;
     OdGePoint3d basePoint;
+    // The addresses were written by this process; from any other they name nothing here.
+    bool fromThisProcess = false;
     bool IsEmpty() const { return sourceDatabase == 0; }
 };
 

@@ -140,6 +140,19 @@ public:
 
     // Forgets the user activity seen so far (a cleared user break starts watching afresh).
     virtual void ResetUserActivity() {}
+    // Whether the user did something since the last reset: the cursor moved (looked at when mouse
+    // is asked for, or when mouse and move differ), or input of an asked kind arrived.
+    virtual bool CheckUserActivity(bool mouse, bool wheel, bool move, bool key) {
+        (void)mouse, (void)wheel, (void)move, (void)key;
+        return false;
+    }
+    // The right-click menu for the current state; true when it handled the click.
+    virtual bool ShowContextMenu() { return false; }
+    // The action bound to a mouse button (2 right, 3 middle) with a modifier (0 none, 1 Shift,
+    // 2 Ctrl, 3 both).
+    virtual void RunMouseButtonAction(int button, int modifier) { (void)button, (void)modifier; }
+    // The double-click action of the class of the single selected object.
+    virtual void RunDoubleClickAction() {}
     // Whether the user interface is in full-screen (clean screen) mode.
     virtual bool IsFullScreen() const { return false; }
 

@@ -150,6 +150,13 @@ TEST_F(EditorReactorTest, PickFirstSetIsDroppedWhereTheCommandDoesNotUseIt) {
     const PickFirstCase cases[] = {
         {"ordinary command", "PLAIN", 0, "FX_REACTOR_TEST", {{"PLAIN", cmd}}, true, true},
         {"main selection", "_MAINSELECT", 0, "FX_REACTOR_TEST", {{"_MAINSELECT", cmd}}, false, false},
+        {"main selection as the idle state names it",
+         "MAINSELECT",
+         0,
+         "FX_REACTOR_TEST",
+         {{"._MAINSELECT ", cmd}},
+         false,
+         false},
         {"pick-first command",
          "ERASE",
          OdEdCommand::kUsePickset,

@@ -10,13 +10,20 @@
 #include "CFxDatabaseHistory.h"
 #include "CFxScriptedAnswers.h"
 #include "CFxTabBar.h"
+#include "CFxUIImpl.h"
 #include "CFxView.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "CFxCommandToken.h"
+#include "OdEdCommand.h"
+#include "OdRxObjectImpl.h"
 #include "ShellTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -35,6 +42,12 @@ public:
     CFxProfileManager* GetProfileManager() override { return &profile; }
     QWidget* GetCommandLine() override { return commandLine; }
     CFxDocumentManager* GetDocumentManager() override { return shared; }
+    // The first item of each chain sent to the run-command entry.
+    OdResBufPtr RunCommandChain(const CFxExpressionParserData*, OdResBufPtr chain) override {
+        ran.push_back(chain.isNull() ? std::string() : CFxString(chain->getString()).toUtf8());
+        return {};
+    }
+    std::vector<std::string> ran;
     WindowProfile profile;
     // The fixture's documents.
     CFxDocumentManager* shared = nullptr;
@@ -366,4 +379,171 @@ TEST(DocumentWindowScrollHere, ValueFollowsThePositionAlongTheGroove) {
     vertical.setRange(0, 1000);
     vertical.setGeometry(0, 0, 20, 300);
     EXPECT_EQ(CFxDocumentWindow::ValueAt(&vertical, QPoint(10, 299)), 1000);
+}
+
+namespace {
+
+// A command that only has to be running.
+class RunningCommand : public OdEdCommand {
+public:
+    const OdString groupName() const override { return OdString(u"TEST"); }
+    const OdString globalName() const override { return OdString(u"LINE"); }
+    void execute(OdEdCommandContext*) override {}
+};
+
+// Files to drop, in a folder of their own.
+class DropFiles {
+public:
+    QString Make(const QString& name) {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        return path;
+    }
+    QString Folder() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+bool Accepts(CFxDocumentWindow& window, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QCoreApplication::sendEvent(&window, &enter);
+    return enter.isAccepted();
+}
+
+// Records the chains a drop runs: strings as they are, "P" for a point, nothing for the end.
+FxShellCommandRunner DropRecorder(std::vector<std::string>& chains) {
+    return [&chains](bool, CFxDocument*, OdResBufPtr chain) {
+        std::string text;
+        for (OdResBufPtr rb = chain; !rb.isNull(); rb = rb->next())
+            text += rb->restype() == OdResBuf::kRtPoint3d ? std::string("P|")
+                    : rb->restype() == OdResBuf::kRtNone  ? std::string()
+                                                          : CFxString(rb->getString()).toUtf8() + "|";
+        chains.push_back(text);
+    };
+}
+
+// A drag that enters the window and is dropped there.
+void Drop(CFxDocumentWindow& window, QMimeData& data, Qt::DropActions actions = Qt::CopyAction) {
+    QDragEnterEvent enter(QPoint(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    // The drag source's default action is a move, where it offers one.
+    drop.setDropAction(actions & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
+    QCoreApplication::sendEvent(&window, &drop);
+}
+
+} // namespace
+
+TEST_F(DocumentWindowTest, DroppedFilesBecomeCommandsByTheirExtension) {
+    CFxDocumentWindow* window = DrawingWindow(200, 100);
+    window->SetCommandRunner(DropRecorder(commands));
+    DropFiles files;
+    struct Case {
+        const char* file;
+        bool accepted;
+        std::string chain; // with "@" for the file's absolute path
+    };
+    const Case cases[] = {
+        {"House.DWG", true, "_-INSERTBLOCK|@|"},
+        {"plan.backup.dwg", true, "_-INSERTBLOCK|@|"},
+        {"site.dxf", true, "_-INSERTBLOCK|@|"},
+        {"scan.tif", true, "_-INSERTBLOCK|@|"},
+        {"photo.PNG", true, "_-ATTACHIMAGE|@|"},
+        {"run.scr", true, "_LOADSCRIPT|@|"},
+        {"notes.txt", false, ""},
+        {"dwg", true, "_-INSERTBLOCK|@|"},
+    };
+    for (const Case& c : cases) {
+        const QString path = files.Make(c.file);
+        EXPECT_EQ(Accepts(*window, {QUrl::fromLocalFile(path)}), c.accepted) << c.file;
+        if (!c.accepted)
+            continue;
+        commands.clear();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        Drop(*window, data);
+        std::string expected = c.chain;
+        expected.replace(expected.find('@'), 1, path.toStdString());
+        ASSERT_EQ(commands.size(), 1u) << c.file;
+        EXPECT_EQ(commands[0], expected) << c.file;
+    }
+
+    // One qualifying file among others is accepted, but a drop of two runs nothing.
+    const QList<QUrl> two = {QUrl::fromLocalFile(files.Make("a.txt")),
+                             QUrl::fromLocalFile(files.Make("b.dwg"))};
+    EXPECT_TRUE(Accepts(*window, two));
+    commands.clear();
+    QMimeData data;
+    data.setUrls(two);
+    Drop(*window, data);
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(DocumentWindowTest, ADroppedLispFileIsLoadedWithItsPathEscaped) {
+    EXPECT_EQ(CFxDocumentWindow::LoadExpression("C:\\lisp\\a\"b.lsp"),
+              "(LOAD \"C:\\\\lisp\\\\a\\\"b.lsp\")\n");
+    CFxDocumentWindow* window = DrawingWindow(200, 100);
+    window->SetCommandRunner(DropRecorder(commands));
+    DropFiles files;
+    const QString path = files.Make("tools \").lsp");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    Drop(*window, data);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], CFxDocumentWindow::LoadExpression(path).toStdString() + "|");
+    EXPECT_NE(commands[0].find("tools \\\")"), std::string::npos) << "the quote cannot end the string";
+}
+
+TEST_F(DocumentWindowTest, DraggedGeometryIsDroppedAsOneCommandWithItsFileAndMode) {
+    CFxDocumentWindow* window = DrawingWindow(200, 100);
+    window->SetCommandRunner(DropRecorder(commands));
+    DropFiles files;
+    const QString path = files.Make("AbC123.dwg");
+    QMimeData data;
+    data.setText("._dropgeometry");
+    data.setUrls({QUrl::fromLocalFile(path)});
+    Drop(*window, data, Qt::MoveAction | Qt::CopyAction);
+    ASSERT_EQ(commands.size(), 1u);
+    const std::string address = QString::asprintf(" %p", static_cast<const void*>(&data)).toStdString();
+    EXPECT_EQ(commands[0], "._DROPGEOMETRY |" + path.toStdString() + "|P|MOVE|" + address + "|");
+
+    // Without a file the text alone is no geometry drop, and no file drop either.
+    commands.clear();
+    QMimeData empty;
+    empty.setText("._DROPGEOMETRY");
+    Drop(*window, empty);
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(DocumentWindowTest, NothingIsDroppedIntoARunningCommand) {
+    CFxDocumentWindow* window = DrawingWindow(200, 100);
+    DropFiles files;
+    const QUrl drawing = QUrl::fromLocalFile(files.Make("house.dwg"));
+    OdEdCommandPtr command = OdRxObjectImpl<RunningCommand>::createObject();
+    auto* document = static_cast<CFxDocumentImpl*>(window->GetDocument());
+    document->PushCommandToken(CFxCommandToken(CFxString("LINE"), command.get()));
+    EXPECT_FALSE(Accepts(*window, {drawing}));
+    document->PopCommandToken();
+    EXPECT_TRUE(Accepts(*window, {drawing}));
+}
+
+TEST_F(DocumentWindowTest, ARightClickIsEnterOnlyWhileACommandRuns) {
+    CFxDocumentImpl* document = AddDocument(1, true);
+    CFxUIImpl ui;
+    EXPECT_FALSE(ui.ShowContextMenu()) << "no menu model yet";
+    ui.RunMouseButtonAction(2, 0);
+    EXPECT_TRUE(windowServices.ran.empty()) << "at the idle prompt";
+    OdEdCommandPtr command = OdRxObjectImpl<RunningCommand>::createObject();
+    document->PushCommandToken(CFxCommandToken(CFxString("LINE"), command.get()));
+    ui.RunMouseButtonAction(2, 1);
+    ui.RunMouseButtonAction(3, 0);
+    EXPECT_TRUE(windowServices.ran.empty()) << "another button or a modifier";
+    ui.RunMouseButtonAction(2, 0);
+    EXPECT_EQ(windowServices.ran, std::vector<std::string>{" "});
+    document->PopCommandToken();
 }

@@ -2,6 +2,7 @@
 // typed or shown with the rubber band from the centre. ZOOM: the current view shows everything
 // and the limits (All), the drawing (Extents, also "_FIT"), a window of two corners, or is scaled
 // by a typed factor: "2" relative to the limits, "2x" to the current view, "2xp" to the sheet.
+// PAN: the view follows the mouse while the middle button that started it is held.
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -25,10 +26,12 @@ extern "C" int FxModuleGetDistance(OdEdCommandContext* context, const OdString& 
 extern "C" int FxModuleZoom(OdEdCommandContext* context, int mode, const OdString& scale,
                             const OdGePoint3d* corner1, const OdGePoint3d* corner2) __attribute__((weak));
 extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
+extern "C" int FxModuleMiddleButtonPan(OdEdCommandContext* context) __attribute__((weak));
 
 namespace merrion {
 void circle(OdEdCommandContext* context);
 void zoom(OdEdCommandContext* context);
+void pan(OdEdCommandContext* context);
 } // namespace merrion
 
 namespace {
@@ -124,4 +127,11 @@ void merrion::zoom(OdEdCommandContext* context) {
     }
     if (result != kRTNORM)
         printLine(u"Nothing to zoom to.");
+}
+
+// PAN as the middle button starts it: the view follows the mouse until the button is released.
+void merrion::pan(OdEdCommandContext* context) {
+    if (!FxModuleMiddleButtonPan)
+        throw OdEdCancel();
+    FxModuleMiddleButtonPan(context);
 }

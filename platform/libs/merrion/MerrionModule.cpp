@@ -141,6 +141,9 @@ void line(OdEdCommandContext* context);         // MerrionLine.cpp
 void pline(OdEdCommandContext* context);        // MerrionPline.cpp
 void circle(OdEdCommandContext* context);       // MerrionCircleZoom.cpp
 void zoom(OdEdCommandContext* context);         // MerrionCircleZoom.cpp
+void pan(OdEdCommandContext* context);          // MerrionCircleZoom.cpp
+void insertBlock(OdEdCommandContext* context);  // MerrionDrops.cpp
+void dropGeometry(OdEdCommandContext* context); // MerrionDrops.cpp
 void erase(OdEdCommandContext* context);        // MerrionErase.cpp
 } // namespace merrion
 
@@ -164,4 +167,7 @@ FX_DEFINE_COMMAND_MODULE(
     {u"PLINE", u"PLINE", OdEdCommand::kModal, merrion::pline},
     {u"CIRCLE", u"CIRCLE", OdEdCommand::kModal, merrion::circle},
     {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom},
+    {u"PAN", u"PAN", OdEdCommand::kTransparent, merrion::pan},
+    {u"-INSERTBLOCK", u"-INSERTBLOCK", OdEdCommand::kModal, merrion::insertBlock},
+    {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry},
     {u"ERASE", u"ERASE", OdEdCommand::kModal, merrion::erase})

@@ -1,6 +1,7 @@
 #include "CFxHitTestInfoImpl.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -181,6 +182,10 @@ bool CFxHitTestInfoImpl::ReadDragData(const QMimeData* mime, FxGeometryDragData&
     if (base.status() != QDataStream::Ok)
         return false;
 
+    bool samePid = false;
+    read.fromThisProcess = mime->data(QStringLiteral("PROCESS_ID")).trimmed().toLongLong(&samePid) ==
+                               QCoreApplication::applicationPid() &&
+                           samePid;
     const QList<QUrl> urls = mime->urls();
     if (!urls.isEmpty() && urls.front().isLocalFile())
         read.fileName = CFxString(urls.front().toLocalFile());

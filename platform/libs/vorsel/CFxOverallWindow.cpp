@@ -212,6 +212,11 @@ void CFxOverallWindow::ZoomAbout(double factor, int x, int y) {
     InvalidateScene();
 }
 
+void CFxOverallWindow::CommitViewChange() {
+    m_views.StoreModelCamera();
+    InvalidateScene();
+}
+
 void CFxOverallWindow::PanPixels(double dx, double dy) {
     GetLayoutViews();
     m_views.PanPixels(dx, dy);

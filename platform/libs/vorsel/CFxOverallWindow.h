@@ -73,6 +73,9 @@ public:
     bool ZoomExtents();
     bool ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
     void ZoomAbout(double factor, int x, int y);
+    // The main view was zoomed or panned in place (wheel, pan drag): the drawing keeps the new
+    // camera and the view is painted afresh.
+    void CommitViewChange();
     void PanPixels(double dx, double dy);
 
     void SetBackground(const QColor& color) {
