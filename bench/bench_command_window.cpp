@@ -2,13 +2,12 @@
 // drawing active: once as usual (each line painted at once) and once under the check command
 // (lines collected and shown at paint time), against appending the same lines to a bare
 // QTextDocument in the same run. Prints microseconds per line and both ratios last.
-#include "../tests/common/FxFakeDocumentManager.h"
-#include "../tests/documents/FakeSystemServices.h"
 #include "CFxCommandWindow.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
 #include "CFxHostAppServicesImpl.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxInputParts.h"
 #include "FxUIParts.h"
@@ -24,20 +23,6 @@
 namespace {
 
 constexpr int kLines = 10000;
-
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
-
-class WindowServices : public FakeSystemServices {
-public:
-    CFxDocumentManager* GetDocumentManager() override { return &documents; }
-    CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
-    FxFakeDocumentManager documents;
-    CFxHostAppServicesImpl* host = nullptr;
-};
 
 class CheckCommand : public OdEdCommand {
 public:
@@ -71,9 +56,9 @@ struct Window : FxBenchDrawing {
     }
     void Clear() { History()->clear(); }
 
-    QuietOutput output;
+    FxQuietOutput output;
     OdStaticRxObject<CFxHostAppServicesImpl> host;
-    WindowServices services;
+    FxBenchSystemServices services;
     CFxDocumentPtr document;
     CFxCommandWindow* window = nullptr;
     OdStaticRxObject<CheckCommand> check;

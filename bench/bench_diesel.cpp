@@ -7,6 +7,7 @@
 #include "CFxDocumentOutput.h"
 #include "CFxHostAppServicesImpl.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxInputParts.h"
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kEvaluations = 100000;
 const CFxString kModeText("$(if,$(getvar,gridmode),GRID ,)$(substr,$(getvar,users1),1,8)");
-
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
 
 struct Document : FxBenchDrawing {
     Document() {
@@ -34,7 +29,7 @@ struct Document : FxBenchDrawing {
         db->setUSERS1(OdString("Layout of the first floor"));
         db->setGRIDMODE(true);
     }
-    QuietOutput output;
+    FxQuietOutput output;
     CFxDocumentPtr document;
     OdStaticRxObject<CFxHostAppServicesImpl> host;
 };

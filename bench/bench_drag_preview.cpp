@@ -3,13 +3,13 @@
 // whose objects are already in memory. The drag file is read once per drag, so the two should
 // take about the same time. Prints milliseconds per 1000 repaints and the ratio last.
 #include "CFxDocumentImpl.h"
-#include "CFxDocumentOutput.h"
 #include "CFxFileBuf.h"
 #include "CFxHitTestInfo.h"
 #include "CFxMainTracker.h"
 #include "CFxTrackerContext.h"
 #include "CFxView.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxGeometryDragFormat.h"
 #include "FxInputParts.h"
@@ -27,12 +27,6 @@ namespace {
 
 constexpr int kRepaints = 1000;
 constexpr int kLines = 200;
-
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
 
 // Counts what the preview draws instead of painting it.
 class CountingContext : public CFxTrackerContext {
@@ -99,7 +93,7 @@ struct Bench : FxBenchDrawing {
     char name[6] = "bench";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QApplication> app;
-    QuietOutput output;
+    FxQuietOutput output;
     CFxDocumentPtr document;
     CFxView view;
     CountingContext context;

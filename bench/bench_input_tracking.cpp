@@ -10,6 +10,7 @@
 #include "CFxShiftTracker.h"
 #include "CFxUserIOLineTracker.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxInputParts.h"
 
@@ -24,12 +25,6 @@
 namespace {
 
 constexpr int kMoves = 10000;
-
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
 
 // Takes a move, keeps the position and asks for a repaint: the least any view does.
 class BareWidget : public QWidget {
@@ -81,7 +76,7 @@ struct Bench : FxBenchDrawing {
     char name[6] = "bench";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QApplication> app;
-    QuietOutput output;
+    FxQuietOutput output;
     CFxDocumentPtr document;
     std::unique_ptr<CFxOverallWindow> window;
     std::unique_ptr<BareWidget> bare;

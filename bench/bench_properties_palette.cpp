@@ -2,14 +2,13 @@
 // 20 properties, once with every value equal (the "varies" scan reads every object) and once
 // with every value different (it stops at the second), against one refresh over a single line, in
 // the same run. Prints both ratios: the equal case must grow linearly with the objects.
-#include "../tests/common/FxFakeDocumentManager.h"
-#include "../tests/documents/FakeSystemServices.h"
 #include "CDeZurerevoziWindow.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSelectionSet.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxInputParts.h"
 #include "FxUIParts.h"
@@ -28,20 +27,6 @@ namespace {
 
 constexpr int kLines = 10000;
 constexpr int kProperties = 20;
-
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
-
-class PaletteServices : public FakeSystemServices {
-public:
-    CFxDocumentManager* GetDocumentManager() override { return &documents; }
-    CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
-    FxFakeDocumentManager documents;
-    CFxHostAppServicesImpl* host = nullptr;
-};
 
 // A line with 20 real properties, each its start X plus the property's number.
 class BenchPalette : public CDeZurerevoziWindow {
@@ -104,9 +89,9 @@ struct Palette : FxBenchDrawing {
         for (int i = from; i < to; ++i)
             set->Append(ids[i], false);
     }
-    QuietOutput output;
+    FxQuietOutput output;
     OdStaticRxObject<CFxHostAppServicesImpl> host;
-    PaletteServices services;
+    FxBenchSystemServices services;
     CFxDocumentPtr document;
     BenchPalette* palette = nullptr;
     std::vector<OdDbObjectId> ids;

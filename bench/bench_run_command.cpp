@@ -5,6 +5,7 @@
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxInputParts.h"
 #include "FxRunCommand.h"
@@ -19,12 +20,6 @@ namespace {
 constexpr int kLines = 10000;
 
 // The command window is not there: echo and messages go nowhere.
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
-
 struct Document : FxBenchDrawing {
     Document() {
         CFxDocumentOutput::Install(&output);
@@ -36,7 +31,7 @@ struct Document : FxBenchDrawing {
         for (int i = 0; i < kLines; ++i)
             lines.push_back(QStringLiteral("CIRCLERAD %1").arg(1 + i % 7).toStdU16String());
     }
-    QuietOutput output;
+    FxQuietOutput output;
     CFxDocumentPtr document;
     std::vector<std::u16string> lines;
 };

@@ -1,14 +1,13 @@
 // 10^4 cursor positions through the status bar's coordinate display (units formatting, the
 // width check and the label) against 10^4 QLabel::setText calls with the same texts, in the same
 // run: the display runs on every mouse move. Prints microseconds per call and the ratio last.
-#include "../tests/common/FxFakeDocumentManager.h"
-#include "../tests/documents/FakeSystemServices.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxUnitsFormatter.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxInputParts.h"
 #include "FxUIParts.h"
@@ -23,20 +22,6 @@
 namespace {
 
 constexpr int kPoints = 10000;
-
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
-
-class BarServices : public FakeSystemServices {
-public:
-    CFxDocumentManager* GetDocumentManager() override { return &documents; }
-    CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
-    FxFakeDocumentManager documents;
-    CFxHostAppServicesImpl* host = nullptr;
-};
 
 struct Bar : FxBenchDrawing {
     Bar() {
@@ -60,9 +45,9 @@ struct Bar : FxBenchDrawing {
             texts.push_back(text);
         }
     }
-    QuietOutput output;
+    FxQuietOutput output;
     OdStaticRxObject<CFxHostAppServicesImpl> host;
-    BarServices services;
+    FxBenchSystemServices services;
     CFxDocumentPtr document;
     QMainWindow window;
     CFxStatusBarImpl* bar = nullptr;

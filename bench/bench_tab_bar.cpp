@@ -1,13 +1,12 @@
 // The sheet tabs' rebuild (UpdateTabs) of a drawing with 300 layouts against iterating its layout
 // dictionary alone (opening each layout and reading its name and tab order), in the same run: the
 // tabs are rebuilt at every idle prompt. Prints microseconds per rebuild and the ratio last.
-#include "../tests/common/FxFakeDocumentManager.h"
-#include "../tests/documents/FakeSystemServices.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
 #include "CFxDocumentWindow.h"
 #include "CFxTabBar.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
 #include "FxInputParts.h"
 #include "FxUIParts.h"
@@ -23,18 +22,6 @@
 namespace {
 
 constexpr int kLayouts = 300;
-
-class QuietOutput : public CFxDocumentOutput {
-public:
-    void Print(const CFxString&, CFxDocument*) override {}
-    void PrintLine(const CFxString&, CFxDocument*) override {}
-};
-
-class TabServices : public FakeSystemServices {
-public:
-    CFxDocumentManager* GetDocumentManager() override { return &documents; }
-    FxFakeDocumentManager documents;
-};
 
 struct Tabs : FxBenchDrawing {
     Tabs() {
@@ -69,8 +56,8 @@ struct Tabs : FxBenchDrawing {
         window = qobject_cast<CFxDocumentWindow*>(document->GetDocumentWindow());
         window->resize(1200, 800);
     }
-    QuietOutput output;
-    TabServices services;
+    FxQuietOutput output;
+    FxBenchSystemServices services;
     CFxDocumentPtr document;
     CFxDocumentWindow* window = nullptr;
 };

@@ -33,15 +33,26 @@ short CFxDatabaseEnvironment::OpenFormatVersion(const OdDbDatabase*) const {
 
 void CFxDatabaseEnvironment::ClearCommandRepeat(const OdDbDatabase*) {}
 
-std::vector<QString> CFxDatabaseEnvironment::DrawingsPaths() const {
-    return {};
-}
-
-QString CFxDatabaseEnvironment::TempFilesPath() const {
+namespace {
+// The support files of the current profile; null before the system services or without a profile.
+CFxSystemFiles* CurrentSystemFiles() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
     CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    return profile ? profile->GetSystemFiles() : nullptr;
+}
+} // namespace
+
+std::vector<QString> CFxDatabaseEnvironment::DrawingsPaths() const {
+    std::vector<QString> paths;
+    if (CFxSystemFiles* files = CurrentSystemFiles())
+        for (const CFxString& path : files->GetDrawingsPaths())
+            paths.push_back(path.toQString());
+    return paths;
+}
+
+QString CFxDatabaseEnvironment::TempFilesPath() const {
+    CFxSystemFiles* files = CurrentSystemFiles();
     return files ? files->GetTempPath().toQString() : QString();
 }
 

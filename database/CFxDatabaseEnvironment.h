@@ -4,7 +4,8 @@
 // DIASTAT and DWGPREFIX, to run its user timer, to check CLAYER, to replay its undo records and to
 // find its views. The documents subsystem installs its own environment; until then (and in tests
 // that install none) every database answers as one that no document shows, with no active
-// document, no drawings folders and the system clock.
+// document and the system clock; the profile's folders come from the system services when there
+// are any.
 
 #include "CFxDocumentView.h"
 #include "CFxString.h"
@@ -35,7 +36,8 @@ public:
     virtual short OpenFormatVersion(const OdDbDatabase* db) const;
     // Stops the repetition of a command in the document (DIASTAT 0).
     virtual void ClearCommandRepeat(const OdDbDatabase* db);
-    // The drawings folders of the current profile, in order.
+    // The drawings folders of the current profile, in order; none without system services or a
+    // current profile.
     virtual std::vector<QString> DrawingsPaths() const;
     // The current profile's folder for temporary files (its "temp_path"); empty when the profile
     // names none, and then callers use the system's temporary folder.

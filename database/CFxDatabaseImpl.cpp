@@ -143,7 +143,8 @@ bool SetStoreOnly(Var& variable, const typename Var::ValueType& value, CFxDataba
     return true;
 }
 
-// Undo recording follows bit 1 of the new value, before the change is compared or recorded.
+// Undo recording follows the 1 bit of the new value, switched before the change is compared or
+// recorded, so it also switches when the value is unchanged or refused.
 template <class Var>
 bool SetUNDOCTLImpl(Var& variable, const typename Var::ValueType& value, CFxDatabaseImpl* db,
                     const CFxString& name, bool accepted, CFxDatabaseReactorFn willChange,

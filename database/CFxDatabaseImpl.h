@@ -99,7 +99,8 @@ public:
     FX_SYSVARS_DATABASE(FX_DATABASE_VARIABLE_PAIR)
 #undef FX_DATABASE_VARIABLE_PAIR
 
-    // A CFxDatabaseReactor also hears of the database's variables one by one.
+    // A CFxDatabaseReactor also hears of the database's variables one by one. It is listed once,
+    // however often it is added, so that it hears each change once; removing it unlists it.
     void addReactor(OdDbDatabaseReactor* reactor) override;
     void removeReactor(OdDbDatabaseReactor* reactor) override;
     // The CFxDatabaseReactors in the order they were added.

@@ -23,7 +23,8 @@ void FireDatabaseVariableChanged(CFxDatabaseImpl* db, CFxDatabaseReactorFn chang
 // The SDK's editor as the class that sends variable notifications; null before the SDK runs.
 // An editor of another class raises OdError_NotThatKindOfClass.
 OdEditorImpl* FxVariableEditor();
-// The editor's notifications; nothing without an editor.
+// The editor's notifications; skipped while the SDK has no editor (before it runs, or in a host
+// without one), since nobody could listen.
 void FireEditorVariableWillChange(OdEditorImpl* editor, OdDbDatabase* db, const OdString& name);
 void FireEditorVariableChanged(OdEditorImpl* editor, OdDbDatabase* db, const OdString& name);
 

@@ -14,15 +14,29 @@ namespace {
 
 constexpr int kMenuEchoTrace = 8;
 
+// Set while a default drawing is being made. Making one announces its variables, and a listener
+// may evaluate DIESEL again (the status bar's mode macro does): that evaluation gets no drawing
+// instead of making another, which would announce its variables in turn without end.
+bool g_makingDefaultDrawing = false;
+
+class FxMakingDefaultDrawing {
+public:
+    FxMakingDefaultDrawing() { g_makingDefaultDrawing = true; }
+    ~FxMakingDefaultDrawing() { g_makingDefaultDrawing = false; }
+    FxMakingDefaultDrawing(const FxMakingDefaultDrawing&) = delete;
+    FxMakingDefaultDrawing& operator=(const FxMakingDefaultDrawing&) = delete;
+};
+
 // The drawing GETVAR reads: the document's, or a new default imperial one that lives as long as
 // the evaluation.
 OdSmartPtr<CFxDatabase> ContextDrawing(CFxDocument* document) {
     if (document)
         return OdSmartPtr<CFxDatabase>(document->GetFxDatabase());
     CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
-    if (!host)
+    if (!host || g_makingDefaultDrawing)
         return OdSmartPtr<CFxDatabase>();
     try {
+        const FxMakingDefaultDrawing making;
         return CFxDatabase::cast(host->createDatabase(true, OdDb::kEnglish).get());
     } catch (const OdError&) {
         return OdSmartPtr<CFxDatabase>();

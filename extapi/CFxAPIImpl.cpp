@@ -1,4 +1,5 @@
 #include "CFxAPIImpl.h"
+#include "FxMouseHook.h"
 
 #include "OdAlloc.h"
 #include "kvt_resbufW.h"
@@ -115,6 +116,15 @@ void CFxAPIImpl::FreeListW(kvt_resbufW* chain) {
         chain = next;
     }
 }
+
+namespace {
+// The idle-state tracker asks the kernel whether a mouse hook is installed; the answer is ours.
+const bool kMouseHookQueryRegistered =
+    (FxSetMouseHookQuery([] {
+         return FxMouseHookState{GetMouseHookCallback() != nullptr, GetMouseHookFlags()};
+     }),
+     true);
+} // namespace
 
 FxMouseHookCallback GetMouseHookCallback() {
     return nullptr;

@@ -82,12 +82,18 @@ CFxRefEditHistory* ActiveRefEditHistory() {
     return history ? dynamic_cast<CFxRefEditHistory*>(history->GetHistory(CFxString("REFEDIT"))) : nullptr;
 }
 
-OdString Joined(const std::vector<CFxString>& first, const std::vector<CFxString>& second) {
-    QStringList entries;
+// The folders of both lists that exist, in list order, each as the list gives it and followed by
+// ';', with the trailing ';' characters dropped. A folder in both lists is named twice; an empty
+// entry is the working folder, which exists, so it adds an empty element.
+OdString ExistingFoldersJoined(const std::vector<CFxString>& first, const std::vector<CFxString>& second) {
+    QString joined;
     for (const std::vector<CFxString>* list : {&first, &second})
         for (const CFxString& entry : *list)
-            entries << entry.toQString();
-    return CFxString(entries.join(QLatin1Char(';'))).toOdString();
+            if (QDir(entry.toQString()).exists())
+                joined += entry.toQString() + QLatin1Char(';');
+    while (joined.endsWith(QLatin1Char(';')))
+        joined.chop(1);
+    return CFxString(joined).toOdString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,9 +171,10 @@ template <class Var> bool SetSELECTBOXImpl(Var&, const long& value, const CFxStr
     return true;
 }
 
+// Without a current profile there are no folders to name: empty.
 template <class Var> OdString GetACADPREFIXImpl(const Var&, const CFxHostAppServicesImpl*) {
     CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? Joined(files->GetSupportPaths(), files->GetDriversPath()) : OdString();
+    return files ? ExistingFoldersJoined(files->GetSupportPaths(), files->GetDriversPath()) : OdString();
 }
 
 // The number of the active document; -1 without documents or without an active one.

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace {
 
 QString Q(const OdString& text) {
@@ -69,6 +71,9 @@ OdSmartPtr<OdEdCommand> CFxSetVarCommand::Create(const OdString& name) {
     return OdRxObjectImpl<CFxSetVarCommand>::createObject(Od(Q(name).toUpper()));
 }
 
+// Numbers are read in the C locale. An integer answer travels in the narrowest buffer that holds
+// it and the variable decides whether it fits its own type: a flag takes only 0 or 1, an unsigned
+// 32-bit variable takes values up to 4294967295 that a signed one refuses.
 OdResBufPtr CFxSetVarCommand::ConvertAnswer(const OdString& answer, const OdResBuf& current) {
     const QString text = Q(answer).trimmed();
     bool ok = false;
@@ -81,18 +86,22 @@ OdResBufPtr CFxSetVarCommand::ConvertAnswer(const OdString& answer, const OdResB
         value->setDouble(text.toDouble(&ok));
         break;
     case OdResBuf::kBool:
-        value->setBool(text.toInt(&ok) != 0);
-        break;
     case OdResBuf::kInt8:
     case OdResBuf::kInt16: {
         const int number = text.toInt(&ok);
-        ok = ok && number >= -32768 && number <= 32767;
+        ok = ok && number >= INT16_MIN && number <= INT16_MAX;
         value->setInt16(static_cast<OdInt16>(number));
         break;
     }
-    case OdResBuf::kInt32:
-        value->setInt32(text.toInt(&ok));
+    case OdResBuf::kInt32: {
+        const qlonglong number = text.toLongLong(&ok);
+        ok = ok && number >= INT32_MIN && number <= static_cast<qlonglong>(UINT32_MAX);
+        if (number <= INT32_MAX)
+            value->setInt32(static_cast<OdInt32>(number));
+        else
+            value->setInt64(number);
         break;
+    }
     case OdResBuf::kInt64:
         value->setInt64(text.toLongLong(&ok));
         break;

@@ -5,6 +5,13 @@
 #include "OdRxInit.h"
 #include "OdSysVarInfo.h"
 
+namespace {
+// The directions of an entry's map function: to the form by-name callers see (a layout's name for
+// CTAB) and back to the form the variable stores (the layout's id).
+constexpr int kShownForm = 0;
+constexpr int kStoredForm = 1;
+} // namespace
+
 OdSysVarInfoPtr FxSysVarEntry(const OdString& name) {
     OdRxDictionary* registry = odrxSysRegistry();
     if (!registry)
@@ -22,7 +29,10 @@ OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db) {
     if (info.isNull() || !info->getFn)
         return OdResBufPtr();
     try {
-        return info->getFn(db);
+        OdResBufPtr value = info->getFn(db);
+        if (info->mapFn && !value.isNull())
+            info->mapFn(db, value.get(), kShownForm);
+        return value;
     } catch (const OdError&) {
         return OdResBufPtr();
     }
@@ -53,6 +63,14 @@ bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase
     if (info.isNull() || !info->setFn)
         return false;
     try {
+        // The setter takes the stored form: a mapped variable gets a mapped copy of the value.
+        OdResBufPtr mapped;
+        if (info->mapFn && value) {
+            mapped = OdResBuf::newRb();
+            mapped->copyFrom(value);
+            info->mapFn(db, mapped.get(), kStoredForm);
+            value = mapped.get();
+        }
         info->setFn(db, value);
         return true;
     } catch (const OdError&) {

@@ -5,6 +5,8 @@
 #include "FxVariableUndo.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 const double kTwoPi = 6.283185307179586;
@@ -267,17 +269,70 @@ TEST_F(DatabaseVariablesTest, AnEditorOfAnotherClassStopsTheChangeBeforeTheStore
         void addReactor(OdRxEventReactor*) override {}
         void removeReactor(OdRxEventReactor*) override {}
     };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"setter", [&] { db->setHPNAME(OdString("GRAVEL")); }},
+        {"by name",
+         [&] {
+             db->setSysVar(OdString("HPNAME"), OdResBuf::newRb(OdResBuf::kRtString, OdString("GRAVEL")));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        std::vector<std::string> trace;
+        OdStaticRxObject<FxTraceDatabaseReactor> reactor("A", trace);
+        db->addReactor(&reactor);
+        OdRxObjectPtr real = odrxSysRegistry()->getAt(OdString("OdEditor"));
+        OdStaticRxObject<OtherEditor> other;
+        odrxSysRegistry()->putAt(OdString("OdEditor"), &other);
+        const OdResult result = FxErrorOf(way.second);
+        odrxSysRegistry()->putAt(OdString("OdEditor"), real.get());
+        db->removeReactor(&reactor);
+        EXPECT_EQ(result, eNotThatKindOfClass);
+        EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
+        EXPECT_FALSE(db->hasUndo());
+        EXPECT_TRUE(trace.empty()) << "nobody hears of a change that cannot run";
+    }
+}
+
+// A reactor that raises while the change is announced stops it: the old value stays, nothing is
+// recorded, the reactors after it hear nothing, and the error reaches the caller, also by name.
+TEST_F(DatabaseVariablesTest, AReactorThatRaisesBeforeTheStoreKeepsTheOldValue) {
+    struct Raising : FxTraceDatabaseReactor {
+        using FxTraceDatabaseReactor::FxTraceDatabaseReactor;
+        void headerSysVar_HPNAME_WillChange(const OdDbDatabase* d) override {
+            FxTraceDatabaseReactor::headerSysVar_HPNAME_WillChange(d);
+            throw OdError(eLockViolation);
+        }
+    };
+    std::vector<std::string> trace;
+    OdStaticRxObject<Raising> first("A", trace);
+    OdStaticRxObject<FxTraceDatabaseReactor> second("B", trace);
+    db->addReactor(&first);
+    db->addReactor(&second);
+    EXPECT_EQ(FxErrorOf([&] { db->setHPNAME(OdString("SAND")); }), eLockViolation);
+    EXPECT_EQ(FxErrorOf([&] {
+                  db->setSysVar(OdString("HPNAME"), OdResBuf::newRb(OdResBuf::kRtString, OdString("SAND")));
+              }),
+              eLockViolation);
+    db->removeReactor(&first);
+    db->removeReactor(&second);
+    EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
+    EXPECT_FALSE(db->hasUndo());
+    const std::vector<std::string> expected = {"A will HPNAME", "A HPNAME will", "A will HPNAME",
+                                               "A HPNAME will"};
+    EXPECT_EQ(trace, expected);
+}
+
+// A reactor added twice is listed once and hears each change once; removed, it hears nothing.
+TEST_F(DatabaseVariablesTest, AReactorAddedTwiceHearsAChangeOnce) {
     std::vector<std::string> trace;
     OdStaticRxObject<FxTraceDatabaseReactor> reactor("A", trace);
     db->addReactor(&reactor);
-    OdRxObjectPtr real = odrxSysRegistry()->getAt(OdString("OdEditor"));
-    OdStaticRxObject<OtherEditor> other;
-    odrxSysRegistry()->putAt(OdString("OdEditor"), &other);
-    const OdResult result = FxErrorOf([&] { db->setHPNAME(OdString("GRAVEL")); });
-    odrxSysRegistry()->putAt(OdString("OdEditor"), real.get());
+    db->addReactor(&reactor);
+    EXPECT_TRUE(db->setHPNAME(OdString("DOTS")));
     db->removeReactor(&reactor);
-    EXPECT_EQ(result, eNotThatKindOfClass);
-    EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
-    EXPECT_FALSE(db->hasUndo());
-    EXPECT_TRUE(trace.empty()) << "nobody hears of a change that cannot run";
+    EXPECT_TRUE(db->setHPNAME(OdString("NET")));
+    const std::vector<std::string> expected = {"A will HPNAME", "A HPNAME will", "A changed HPNAME",
+                                               "A HPNAME changed"};
+    EXPECT_EQ(trace, expected);
 }

@@ -321,3 +321,21 @@ TEST_F(UndoReplayTest, UndoctlReplayedInAStepTakesEffectAfterTheStep) {
     EXPECT_EQ(db->getHPSCALE(), 3.0);
     EXPECT_EQ(db->getUNDOCTL() & 1, 1);
 }
+
+// DIASTAT's and UNDOCTL's changes are recorded under their own ids with the value they replaced:
+// taking a step back sets that variable back, and no other.
+TEST_F(UndoReplayTest, DiastatAndUndoctlChangesAreTakenBackUnderTheirOwnIds) {
+    EXPECT_TRUE(db->setDIASTAT(1));
+    db->startUndoRecord();
+    EXPECT_TRUE(db->setDIASTAT(0));
+    undoStep();
+    EXPECT_EQ(db->getDIASTAT(), 1);
+    EXPECT_EQ(db->getUNDOCTL() & 2, 0);
+
+    db->startUndoRecord();
+    EXPECT_TRUE(db->setUNDOCTL(23));
+    EXPECT_EQ(db->getUNDOCTL() & 2, 2);
+    undoStep();
+    EXPECT_EQ(db->getUNDOCTL() & 2, 0);
+    EXPECT_EQ(db->getDIASTAT(), 1);
+}

@@ -4,6 +4,9 @@
 #include "CFxHostAppServicesImpl.h"
 #include "FxDieselEvaluator.h"
 #include "FxDieselTime.h"
+#include "OdEditorImpl.h"
+#include "OdEditorReactor.h"
+#include "OdRxInit.h"
 
 #include <QtGlobal>
 
@@ -179,6 +182,32 @@ TEST_F(DieselTest, ParserWithoutDocumentReadsADefaultDrawing) {
     d->AttachDatabase(drawing.get());
     drawing->setUSERS3(OdString("of the document"));
     EXPECT_EQ(CFxDIESELParser(d, true).Evaluate(CFxString("$(getvar,users3)")).toUtf8(), "of the document");
+}
+
+// Making the default drawing announces its variables; a listener that evaluates DIESEL without a
+// document meanwhile (as the status bar's mode macro does) gets no drawing rather than making
+// another one, which would announce its own variables without end.
+TEST_F(DieselTest, MakingTheDefaultDrawingDoesNotMakeAnotherForAListener) {
+    struct Evaluating : OdEditorReactor {
+        void sysVarChanged(OdDbDatabase*, const OdString&) override {
+            if (++calls > 1000)
+                return; // the fault: stop the chain so that the test ends
+            shown.push_back(
+                CFxDIESELParser(nullptr, true).Evaluate(CFxString("[$(getvar,nosuch)]")).toUtf8());
+        }
+        int calls = 0;
+        std::vector<std::string> shown;
+    };
+    OdStaticRxObject<CFxHostAppServicesImpl> host;
+    OdStaticRxObject<Evaluating> listener;
+    odedEditor()->addReactor(&listener);
+    const std::string outer =
+        CFxDIESELParser(nullptr, true).Evaluate(CFxString("[$(getvar,nosuch)]")).toUtf8();
+    odedEditor()->removeReactor(&listener);
+    EXPECT_EQ(outer, "[ $(GETVAR,?\?) ") << "the outer evaluation still reads a default drawing";
+    EXPECT_LT(listener.calls, 1000);
+    for (const std::string& text : listener.shown)
+        EXPECT_EQ(text, "[]") << "a nested evaluation reads no drawing";
 }
 
 } // namespace

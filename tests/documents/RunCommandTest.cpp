@@ -59,6 +59,28 @@ TEST_F(CommandParserTest, ReadOnlyVariableIsReportedAndKept) {
     EXPECT_TRUE(IO(d).prompts.empty());
 }
 
+// Text that does not convert is reported; a value the variable refuses is not: both keep the value.
+TEST_F(CommandParserTest, UnconvertibleTextIsReportedAndARefusedValueIsSilent) {
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "CIRCLERAD 5");
+    const struct {
+        const char* line;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"CIRCLERAD five", {"Invalid value for CIRCLERAD."}}, {"CIRCLERAD -1", {}},
+        {"LASTPOINT 1", {"Invalid value for LASTPOINT."}},    {"CMDECHO 2", {}},
+        {"CMDECHO 99999", {"Invalid value for CMDECHO."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        IO(d).written.clear();
+        Type(d, c.line);
+        EXPECT_EQ(IO(d).written, c.written);
+        EXPECT_DOUBLE_EQ(FxGetSysVarByName(OdString("CIRCLERAD"), drawings.back().get())->getDouble(), 5.0);
+        EXPECT_EQ(FxSysVarInteger(OdString("CMDECHO"), -1, drawings.back().get()), 1);
+    }
+}
+
 struct DecisionCase {
     const char* name;
     const char* text;

@@ -51,6 +51,15 @@ TEST_F(SdkUserIOTest, KeywordRequestAnswersTheIndexAndOffersTheDefaultByIndex) {
     EXPECT_EQ(io().GetInputContextCount(), 1) << "every request pops its context";
 }
 
+// An SDK prompt is plain text: a default shown in angle brackets must reach the command line as
+// text, not vanish as markup.
+TEST_F(SdkUserIOTest, PromptsAreShownAsPlainText) {
+    document->Queue({"12"});
+    EXPECT_EQ(sdk().getString(OdString("Enter new value for APERTURE <10>: ")), OdString("12"));
+    EXPECT_NE(services.printed.find("Enter new value for APERTURE &lt;10&gt;: "), std::string::npos)
+        << services.printed;
+}
+
 TEST_F(SdkUserIOTest, KeywordAtAPointPromptRaisesItsIndexAndEnterGivesTheOrigin) {
     document->Queue({"Undo"});
     try {
