@@ -177,7 +177,9 @@ void CFxMainWindowImpl::RunQueuedCommand() {
         return;
     if (hooks.releaseKeptResult)
         hooks.releaseKeptResult();
-    m_runCommand(true, ACTIVE_DOCUMENT(), chain);
+    // The system services run it on the active drawing, macro symbols ignored, default options.
+    if (services)
+        services->RunCommandChain(nullptr, chain);
 }
 
 void CFxMainWindowImpl::OnStartupFinished() {

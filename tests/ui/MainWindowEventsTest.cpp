@@ -95,7 +95,12 @@ public:
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
     CFxProfileManager* GetProfileManager() override { return &profile; }
     CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
+    OdResBufPtr RunCommandChain(const CFxExpressionParserData*, OdResBufPtr chain) override {
+        queuedRuns.push_back(Chain(chain));
+        return {};
+    }
 
+    std::vector<std::string> queuedRuns;
     CFxMainFrame* frame = nullptr;
     CFxHostAppServicesImpl* host = nullptr;
     OpeningDocuments documents;
@@ -240,13 +245,13 @@ TEST_F(MainWindowEventsTest, AQueuedCommandRunsOneChainAfterTheKeptResultGoes) {
     hooks.releaseKeptResult = [&] { steps.push_back("release"); };
     QEvent run(QEvent::Type(CFxMainWindowImpl::kRunQueuedCommand));
     Send(&run);
-    EXPECT_EQ(commands, (std::vector<std::string>{"_LINE"}));
+    EXPECT_EQ(services.queuedRuns, (std::vector<std::string>{"_LINE"}));
     EXPECT_EQ(queue.size(), 1u);
     queue.clear();
     Send(&run);
     EXPECT_EQ(steps, (std::vector<std::string>{"dequeue", "release", "dequeue"}))
         << "an empty queue does nothing";
-    EXPECT_EQ(commands.size(), 1u);
+    EXPECT_EQ(services.queuedRuns.size(), 1u);
 }
 
 TEST_F(MainWindowEventsTest, ViewEventsGoToTheirDocumentWhileItIsOpenElseToTheActiveOne) {
