@@ -19,6 +19,7 @@
 #include "FxTestProfile.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -331,8 +332,19 @@ TEST_F(MainWindowEventsTest, DroppedFilesOpenInOrderButDraggedObjectsAreLeftAlon
     EXPECT_TRUE(services.documents.opened.empty());
 }
 
-TEST_F(MainWindowEventsTest, NoMenuWithoutADrawing) {
+TEST_F(MainWindowEventsTest, NoMenuWithoutADrawingNorOutsideTheFrame) {
     EXPECT_EQ(window->createPopupMenu(), nullptr);
+    window->setGeometry(100, 100, 400, 300);
+    // Outside the frame the window takes the click itself; inside it asks for the menu, which
+    // without a drawing is none, so the click goes on unanswered.
+    QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(900, 900));
+    outside.ignore();
+    EXPECT_TRUE(Send(&outside));
+    EXPECT_TRUE(outside.isAccepted());
+    QContextMenuEvent inside(QContextMenuEvent::Mouse, QPoint(50, 50));
+    inside.ignore();
+    Send(&inside);
+    EXPECT_FALSE(inside.isAccepted());
 }
 
 TEST_F(MainWindowEventsTest, TheMenuListsPalettesToolbarGroupsAndLocks) {
