@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 class FxProgramHome {
 public:
@@ -89,4 +91,25 @@ inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
         lines << in.readLine().trimmed();
     const int at = lines.indexOf(variable);
     return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+}
+
+// Key to value of one group of a settings file such as a profile; empty when it cannot be read.
+inline QMap<QString, QString> FxReadSettingsGroup(const QString& path, const QString& group) {
+    QMap<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    QXmlStreamReader xml(&file);
+    QString current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("group"))
+            current = xml.attributes().value("name").toString();
+        else if (xml.name() == QLatin1String("setting") && current == group)
+            keys.insert(xml.attributes().value("name").toString(),
+                        xml.attributes().value("value").toString());
+    }
+    return keys;
 }

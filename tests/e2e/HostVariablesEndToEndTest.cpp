@@ -27,27 +27,6 @@ const char kPreparedProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </settings>
 )";
 
-// Key to value of one group of a settings file.
-QMap<QString, QString> ReadGroup(const QString& path, const QString& group) {
-    QMap<QString, QString> keys;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return keys;
-    QXmlStreamReader xml(&file);
-    QString current;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("group"))
-            current = xml.attributes().value("name").toString();
-        else if (xml.name() == QLatin1String("setting") && current == group)
-            keys.insert(xml.attributes().value("name").toString(),
-                        xml.attributes().value("value").toString());
-    }
-    return keys;
-}
-
 struct ProfileRun {
     bool finished = false;
     int exitCode = -1;
@@ -76,7 +55,7 @@ public:
         run.finished = started.finished;
         run.exitCode = started.exitCode;
         run.output = started.output;
-        run.variables = ReadGroup(ProfilePath(), "variables");
+        run.variables = FxReadSettingsGroup(ProfilePath(), "variables");
         return run;
     }
 };
@@ -170,7 +149,7 @@ TEST(HostVariablesEndToEnd, AScriptSetsHostVariablesByName) {
                    home.WithTestEvents(home.Environment(), {"output " + output, "quit"}));
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    const QMap<QString, QString> saved = ReadGroup(home.ProfilePath(), "variables");
+    const QMap<QString, QString> saved = FxReadSettingsGroup(home.ProfilePath(), "variables");
     EXPECT_EQ(saved.value("APERTURE"), "12");
     EXPECT_EQ(saved.value("PICKBOX"), "7");
     EXPECT_EQ(saved.value("OSOPTIONS"), "2");

@@ -17,27 +17,6 @@ using ProgramRun = FxProgramHome::Run;
 
 const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
 
-// Key to value of one group of a settings file.
-QMap<QString, QString> ReadGroup(const QString& path, const QString& group) {
-    QMap<QString, QString> keys;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return keys;
-    QXmlStreamReader xml(&file);
-    QString current;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("group"))
-            current = xml.attributes().value("name").toString();
-        else if (xml.name() == QLatin1String("setting") && current == group)
-            keys.insert(xml.attributes().value("name").toString(),
-                        xml.attributes().value("value").toString());
-    }
-    return keys;
-}
-
 // The group-code/value pairs of an ASCII DXF file.
 QList<QPair<int, QString>> DxfPairs(const QString& path) {
     QList<QPair<int, QString>> pairs;
@@ -108,7 +87,9 @@ public:
         Write(script, lines.join('\n') + '\n');
         return Start(QStringList{"-nologo", "/b", script} + drawings, Environment());
     }
-    QMap<QString, QString> ProfileVariables() const { return ReadGroup(Path(kProfileFile), "variables"); }
+    QMap<QString, QString> ProfileVariables() const {
+        return FxReadSettingsGroup(Path(kProfileFile), "variables");
+    }
 
     // The test aid's report of every variable by name, on the drawing (or without one): name to
     // "rw value" or "ro value".
