@@ -410,7 +410,7 @@ void CDeZurerevoziWindow::ResetSubItemSelectors() {
 void CDeZurerevoziWindow::RefreshViewportValues(const OdDbObject* viewport) {
     if (!m_properties || !viewport)
         return;
-    // The notification may come as the object closes; its values are read from a fresh open.
+    // The notification hands the viewport as const; its values are read through a read open.
     const OdDbObjectPtr shown = viewport->objectId().openObject();
     if (shown.isNull())
         return;
