@@ -3,6 +3,7 @@
 #include "FxProgramHome.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ TEST(PlineEndToEnd, ThreeClicksAndCloseMakeAClosedPolylineEscapeLeavesNone) {
         "click 2,2",
         "click 5,5",
         "key Escape",
+        "output " + home.Path("output.txt"),
         "save " + home.Path("pline.dxf"),
         "close",
     };
@@ -68,4 +70,13 @@ TEST(PlineEndToEnd, ThreeClicksAndCloseMakeAClosedPolylineEscapeLeavesNone) {
     ASSERT_EQ(polylines.size(), 1) << run.output.toStdString();
     EXPECT_EQ(polylines[0].flags & 1, 1) << "closed";
     EXPECT_EQ(polylines[0].vertices.join(' ').toStdString(), "1,1 8,1 8,6");
+
+    // Each prompt starts a line of its own in the command window.
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(output.readAll()).split('\n');
+    const int starts = lines.filter(QRegularExpression("^Specify start point:")).size();
+    const int nexts = lines.filter(QRegularExpression("^Specify next point or \\[(Close/)?Undo\\]:")).size();
+    EXPECT_EQ(starts, 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(nexts, 5) << lines.join('\n').toStdString();
 }

@@ -32,14 +32,14 @@ public:
     PlineCommand(OdDbDatabase* db, OdDbUserIO* io) : m_db(db), m_io(io) {}
 
     void run() {
-        m_points.push_back(m_io->getPoint(OdString(u"Specify start point: ")));
+        m_points.push_back(m_io->getPoint(OdString(u"\nSpecify start point: ")));
         for (;;) {
             // Enter answers the default, the last point: the polyline ends there.
             const OdGePoint3d last = m_points.back();
             try {
                 const OdGePoint3d next =
-                    m_io->getPoint(OdString(m_points.size() >= 3 ? u"Specify next point or [Close/Undo]: "
-                                                                 : u"Specify next point or [Undo]: "),
+                    m_io->getPoint(OdString(m_points.size() >= 3 ? u"\nSpecify next point or [Close/Undo]: "
+                                                                 : u"\nSpecify next point or [Undo]: "),
                                    OdEdUserIO::kInpDefault, &last, OdString(u"Close Undo"));
                 if (next.isEqualTo(last)) {
                     finish(false);
