@@ -26,14 +26,16 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
-# Runs the settings-reader fuzz target for FUZZ_SECONDS (needs a clang compiler).
+# Runs the settings-reader fuzz target, then the drawing-reader one (read, write, read back), for
+# FUZZ_SECONDS each (needs a clang compiler).
 FUZZ_SECONDS ?= 60
 fuzz: configure
 	@command -v clang++ >/dev/null || bash scripts/install-deps.sh scripts/debian-packages-fuzz.txt
 	cmake $(BUILD) >/dev/null
-	cmake --build $(BUILD) --target fuzz_xml_settings
-	mkdir -p $(BUILD)/fuzz/corpus
+	cmake --build $(BUILD) --target fuzz_xml_settings fuzz_drawing_reader
+	mkdir -p $(BUILD)/fuzz/corpus $(BUILD)/fuzz/drawing-corpus
 	$(BUILD)/fuzz/fuzz_xml_settings -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/corpus tests/fuzz/corpus
+	$(BUILD)/fuzz/fuzz_drawing_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/drawing-corpus tests/fuzz/drawing-corpus
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -87,17 +87,12 @@ void OdDbArc::buildSegments(OdGeCurveSegments& segments) const {
 }
 
 OdResult OdDbArc::transformBy(const OdGeMatrix3d& xform) {
-    if (!xform.isUniScaledOrtho())
-        return eNotApplicable;
-    assertWriteEnabled();
     OdGeCurveSegments segs;
     buildSegments(segs);
-    std::vector<OdGeCurveSegment> moved;
-    segs.front().transformBy(xform, moved);
-    OdDbArcPtr image = fromSegment(moved.front());
-    m_center = image->m_center;
-    m_radius = image->m_radius;
-    m_normal = image->m_normal;
+    OdGeCurveSegment moved;
+    if (!transformCircular(xform, segs.front(), moved))
+        return eNotApplicable;
+    OdDbArcPtr image = fromSegment(moved);
     m_startAngle = image->m_startAngle;
     m_endAngle = image->m_endAngle;
     return eOk;

@@ -33,13 +33,10 @@ void OdDbCircle::buildSegments(OdGeCurveSegments& segments) const {
 }
 
 OdResult OdDbCircle::transformBy(const OdGeMatrix3d& xform) {
-    if (!xform.isUniScaledOrtho())
-        return eNotApplicable;
-    assertWriteEnabled();
-    m_radius *= xform.scale();
-    m_normal = odDbTransformedNormal(m_normal, xform);
-    m_center.transformBy(xform);
-    return eOk;
+    OdGeCurveSegments segments;
+    buildSegments(segments);
+    OdGeCurveSegment image;
+    return transformCircular(xform, segments.front(), image) ? eOk : eNotApplicable;
 }
 
 OdResult OdDbCircle::getGripPoints(OdGePoint3dArray& grips) const {

@@ -80,3 +80,19 @@ void OdDbCircularCurve::endDxfCircleFields() {
     m_normal = odDbReadUnitNormal(m_normal);
     m_center = odDbOcsToWcs(m_ocsCenter, m_normal);
 }
+
+bool OdDbCircularCurve::transformCircular(const OdGeMatrix3d& xform, const OdGeCurveSegment& segment,
+                                          OdGeCurveSegment& image) {
+    std::vector<OdGeCurveSegment> moved;
+    if (!segment.transformBy(xform, moved) || moved.size() != 1 ||
+        moved.front().kind != OdGeCurveSegment::kArc)
+        return false;
+    assertWriteEnabled();
+    image = moved.front();
+    // The extrusion goes through the matrix; its part along the new normal is the new thickness.
+    m_thickness *= (xform * m_normal).dotProduct(image.normal);
+    m_center = image.center;
+    m_radius = image.radius;
+    m_normal = image.normal;
+    return true;
+}

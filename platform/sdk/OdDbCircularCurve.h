@@ -26,6 +26,13 @@ protected:
     bool dxfInCircleGroup(int code, OdDbDxfFiler* filer);
     // Turns what was read into the unit normal and the world centre.
     void endDxfCircleFields();
+    // The circle or arc segment moved by the matrix: false when the matrix does not keep it
+    // circular (it scales its plane unevenly or distorts it). A uniform scaling of the plane,
+    // such as the (2, 2, 1) of a flat block reference, keeps it circular. Otherwise takes the
+    // centre, radius and normal of the image, and turns and scales the thickness with the
+    // matrix.
+    bool transformCircular(const OdGeMatrix3d& xform, const OdGeCurveSegment& segment,
+                           OdGeCurveSegment& image);
 
     OdGePoint3d m_center;
     double m_radius = 0.0;

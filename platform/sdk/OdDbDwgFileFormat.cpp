@@ -11,6 +11,9 @@ const size_t kFixedSize = 24;
 const size_t kSaltSize = 16;
 const size_t kCheckSize = 8;
 const OdUInt32 kEncrypted = 1;
+// The texts of the group streams carry control characters in caret notation, as text DXF files
+// do, so that a NUL inside a text cannot end it early.
+const OdUInt32 kEscapedTexts = 2;
 
 struct VersionRow {
     OdDb::DwgVersion version;
@@ -124,7 +127,7 @@ std::string OdDbDwgFileFormat::pack(OdDb::DwgVersion version, const std::vector<
     bool encrypt = !password.isEmpty();
     std::string head(text);
     head += kMagic;
-    putU32(head, encrypt ? kEncrypted : 0);
+    putU32(head, (encrypt ? kEncrypted : 0) | kEscapedTexts);
     putU32(head, static_cast<OdUInt32>(sections.size()));
     std::string rest; // password check and section table
     OdUInt64 key = 0;
@@ -172,10 +175,11 @@ OdDbDwgFileFormat::Unpacked OdDbDwgFileFormat::unpack(const char* data, size_t s
         fail(eNotValidDrawingFile, "The drawing was written by another program and cannot be read here");
     OdUInt32 flags = getU32(data + 12);
     OdUInt32 count = getU32(data + 16);
-    if ((flags & ~kEncrypted) != 0 || count > kMaxSections)
+    if ((flags & ~(kEncrypted | kEscapedTexts)) != 0 || count > kMaxSections)
         fail(eNotValidDrawingFile, "The file header is damaged");
     bool encrypted = (flags & kEncrypted) != 0;
     result.encrypted = encrypted;
+    result.escapedTexts = (flags & kEscapedTexts) != 0;
     size_t tableStart = kFixedSize + (encrypted ? kSaltSize + kCheckSize : 0);
     size_t tableEnd = tableStart + static_cast<size_t>(count) * 12;
     if (size < tableEnd)

@@ -5,7 +5,8 @@
 //
 //   offset 0   6 bytes  version text
 //          6   6 bytes  "FXDWG1"
-//         12   uint32   flags: bit 0 the sections are encrypted with the drawing's password
+//         12   uint32   flags: bit 0 the sections are encrypted with the drawing's password;
+//                       bit 1 their texts carry control characters in caret notation ("^@")
 //         16   uint32   number of sections (at most kMaxSections)
 //         20   uint32   CRC-32 of the header: bytes 0-19, the password check and the section table
 //         24   [encrypted only] 16 bytes salt, 8 bytes password check
@@ -40,7 +41,8 @@ public:
     // Whether the bytes start like a drawing file of any version ("AC" and four digits).
     static bool looksLikeDrawing(const char* data, size_t size);
 
-    // The whole file; with a password the sections are encrypted.
+    // The whole file; with a password the sections are encrypted. The sections' texts must be
+    // written with control characters escaped (OdDbGroupWriter::setEscapeControls).
     static std::string pack(OdDb::DwgVersion version, const std::vector<Section>& sections,
                             const OdString& password);
 
@@ -48,6 +50,8 @@ public:
         OdDb::DwgVersion version = OdDb::kDHL_Unknown;
         std::vector<Section> sections;
         bool encrypted = false;
+        // Texts escape control characters (files written before that came in do not).
+        bool escapedTexts = false;
         // Tolerant unpacking: what was wrong and has been left out.
         std::vector<OdString> problems;
     };

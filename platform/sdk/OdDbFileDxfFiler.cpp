@@ -145,12 +145,13 @@ double degreesOf(double radians) {
             bestLength = length;
         }
     }
-    return best;
+    // The steps cross zero through the subnormals: a zero angle is written as plain 0, never -0.
+    return best == 0.0 ? 0.0 : best;
 }
 } // namespace
 
 double OdDbFileDxfFiler::rdAngle() {
-    return rdDouble() * kRadiansPerDegree;
+    return rdDouble() * kRadiansPerDegree + 0.0; // "-0.0" of a file reads as 0
 }
 
 void OdDbFileDxfFiler::wrAngle(int code, double value, int prec) {

@@ -74,6 +74,28 @@ OdUInt64 handleOf(const OdDbDxfGroup& g) {
 // Codes the entity base class reads, for files whose entities carry no subclass markers.
 const int kEntityCodes[] = {6, 8, 48, 60, 62, 67, 92, 284, 310, 347, 370, 390, 420, 430, 440};
 
+// The properties every entity has (layer, colour, line type, its scale, line weight, visibility,
+// true colour, colour book name, transparency, shadows, material, plot style).
+bool odDbIsCommonEntityCode(int code) {
+    switch (code) {
+    case 6:
+    case 8:
+    case 48:
+    case 60:
+    case 62:
+    case 284:
+    case 347:
+    case 370:
+    case 390:
+    case 420:
+    case 430:
+    case 440:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct ProbeSection {
     OdString marker;
     std::set<int> codes;
@@ -101,6 +123,20 @@ const std::vector<ProbeSection>& probe(OdRxClass* cls) {
         }
     }
     return cache.emplace(cls, std::move(sections)).first->second;
+}
+
+// Names (object types, records, blocks) hold no control characters: a NUL would cut them short
+// in other readers and in binary files, and the rest cannot be typed. Each becomes "_"; true
+// when there was one.
+bool repairName(OdString& name) {
+    const std::u16string& chars = name.str();
+    if (std::none_of(chars.begin(), chars.end(), [](char16_t c) { return c < 0x20; }))
+        return false;
+    std::u16string clean = chars;
+    std::replace_if(
+        clean.begin(), clean.end(), [](char16_t c) { return c < 0x20; }, u'_');
+    name = OdString(std::move(clean));
+    return true;
 }
 
 class Reader {
@@ -187,6 +223,7 @@ private:
         eof.writeString(0, OdString("EOF"));
         stream += eof.buffer();
         m_dwgVersion = file.version;
+        m_escapedTexts = file.escapedTexts;
         parse(stream.data(), stream.size(), OdDbGroupReader::kBinary, file.version >= OdDb::vAC21);
     }
 
@@ -197,6 +234,7 @@ private:
         m_base = data;
         reader.setUtf8(utf8);
         reader.setTolerant(tolerant());
+        reader.setUnescapeControls(m_escapedTexts);
         m_reader = &reader;
         scan();
         // A DXF file with its own block records is structured like ours; its gaps are damage.
@@ -229,8 +267,8 @@ private:
     // The codes the first pass reads values of: object types, names, handles, owners, spaces and
     // application lists.
     static bool scannedCode(int code) {
-        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 || code == 67 ||
-               code == 70;
+        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 ||
+               code == 67 || code == 70;
     }
 
     // Like nextGroup, with only the values the first pass needs decoded.
@@ -275,6 +313,9 @@ private:
                 continue;
             }
             OdString type = g.text;
+            if (repairName(type))
+                report(OdString("Object type ") + type, OdString("Control character"),
+                       OdString("Replaced by _"));
             if (type == ODDB_TEXT("EOF")) {
                 sawEof = true;
                 break;
@@ -367,8 +408,13 @@ private:
                 f.paper = g.integer != 0;
             else if (g.code == 70)
                 f.flags = static_cast<OdInt32>(g.integer);
-            else if (g.code == 2 && f.name < 0 && wantsName)
-                setName(f, g.text);
+            else if (g.code == 2 && f.name < 0 && wantsName) {
+                OdString name = g.text;
+                if (repairName(name))
+                    report(dxfNameOf(f) + OdString(" ") + name, OdString("Control character"),
+                           OdString("Replaced by _"));
+                setName(f, name);
+            }
         }
         return haveGroup;
     }
@@ -516,7 +562,11 @@ private:
     OdDbSymbolTable* tableFor(const Found& f) {
         if (f.container < 0)
             return nullptr;
-        return OdDbSymbolTable::cast(m_found[static_cast<size_t>(f.container)].object).get();
+        OdDbObject* container = m_found[static_cast<size_t>(f.container)].object.get();
+        auto merged = m_mergedTables.find(container);
+        if (merged != m_mergedTables.end())
+            container = merged->second.openObject(OdDb::kForWrite).get();
+        return OdDbSymbolTable::cast(container).get();
     }
 
     void bindObjects() {
@@ -524,9 +574,18 @@ private:
         for (Found& f : m_found) {
             if (!f.object || !f.object->isKindOf(OdDbSymbolTable::desc()))
                 continue;
-            for (const auto& slot : OdDbFileAccess::tableSlots())
-                if (f.object->isKindOf(slot.tableClass()) && (m_db->*(slot.member)).isNull())
+            for (const auto& slot : OdDbFileAccess::tableSlots()) {
+                if (!f.object->isKindOf(slot.tableClass()))
+                    continue;
+                if ((m_db->*(slot.member)).isNull()) {
                     OdDbFileAccess::setTableId(m_db, slot, f.object->objectId());
+                } else {
+                    // A table given twice: its records join the first one, which alone is written.
+                    report(OdString("TABLE ") + nameOf(f), OdString("Given twice"), OdString("Merged"));
+                    m_mergedTables[f.object.get()] = m_db->*(slot.member);
+                    f.object->erase();
+                }
+            }
         }
         ensureTables();
         // Records
@@ -557,8 +616,9 @@ private:
                            OdString("Owner ") + OdDbHandle(f.owner).ascii() +
                                OdString(" names another block"),
                            OdString("Bound by name"));
-                rec = blockNamed(nameOf(f), true);
+                rec = blockForSection(nameOf(f));
             }
+            m_filledBlocks.insert(rec);
             f.object = rec.openObject(OdDb::kForWrite);
         }
         // Entities; vertices, attributes and their end markers belong to the polyline or block
@@ -598,6 +658,8 @@ private:
         if (nameOf(f).isEmpty())
             return;
         OdDbSymbolTableRecord* rec = static_cast<OdDbSymbolTableRecord*>(f.object.get());
+        if (rec->isKindOf(OdDbBlockTableRecord::desc()))
+            m_blocksByFileName[nameOf(f).str()].push_back(rec->objectId());
         OdString given = OdDbFileAccess::nameRecord(table, rec, nameOf(f));
         if (given != nameOf(f)) {
             report(OdString(dxfNameOf(f)) + OdString(" ") + nameOf(f), OdString("Name used twice"),
@@ -605,6 +667,50 @@ private:
             m_renamed[rec->objectId()] = nameOf(f);
             setName(f, given);
         }
+    }
+
+    // The block record a BLOCK section of that name fills when its owner does not say: of the
+    // records the file gave exactly that name, the first one no section filled yet; else the
+    // record of that name in any letter case, unless a section of another spelling filled it
+    // already: a twin in letter case gets a record of its own, renamed, so that the two
+    // blocks' entities stay apart.
+    OdDbObjectId blockForSection(const OdString& name) {
+        auto exact = m_blocksByFileName.find(name.str());
+        if (exact != m_blocksByFileName.end()) {
+            for (const OdDbObjectId& id : exact->second)
+                if (!m_filledBlocks.count(id))
+                    return id;
+            return exact->second.front();
+        }
+        OdDbObjectId id = blockNamed(name, true);
+        OdDbBlockTableRecordPtr rec = OdDbBlockTableRecord::cast(id.openObject());
+        if (!rec || !m_filledBlocks.count(id) || fileNameOf(rec) == name)
+            return id;
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject(OdDb::kForWrite));
+        OdString given = name;
+        for (int n = 2; !table->getAt(given).isNull(); ++n)
+            given = name + OdString::formatted(u"_%d", n);
+        OdDbBlockTableRecordPtr twin = OdDbBlockTableRecord::createObject();
+        twin->disableUndoRecording(true);
+        twin->setName(given);
+        OdDbObjectId twinId = table->add(twin);
+        report(OdString("BLOCK ") + name, OdString("Name used twice"), OdString("Renamed ") + given);
+        m_renamed[twinId] = name;
+        m_blocksByFileName[name.str()].push_back(twinId);
+        return twinId;
+    }
+
+    // The block a reference names (group 2): of the records the file gave exactly that name,
+    // the one a BLOCK section filled, so that references of a renamed twin or of a duplicate
+    // record keep pointing at the geometry; else the record of that name in any letter case.
+    OdDbObjectId blockForReference(const OdString& name) {
+        auto exact = m_blocksByFileName.find(name.str());
+        if (exact == m_blocksByFileName.end())
+            return blockNamed(name, false);
+        for (const OdDbObjectId& id : exact->second)
+            if (m_filledBlocks.count(id))
+                return id;
+        return exact->second.front();
     }
 
     // The name the file gave a record, before a renaming.
@@ -655,7 +761,9 @@ private:
         return h.isNull() ? OdDbObjectId() : m_db->getOdDbObjectId(h);
     }
 
-    OdDbObjectId byName(int code, const OdString& name) {
+    OdDbObjectId byName(int code, const OdString& given) {
+        OdString name = given;
+        repairName(name); // as the record's own name was
         switch (code) {
         case 8:
             return recordNamed(m_db->getLayerTableId(), OdDbLayerTableRecord::desc(), name, true);
@@ -664,7 +772,7 @@ private:
         case 7:
             return recordNamed(m_db->getTextStyleTableId(), OdDbTextStyleTableRecord::desc(), name, false);
         case 2:
-            return blockNamed(name, false);
+            return blockForReference(name);
         case 3:
             return recordNamed(m_db->getDimStyleTableId(), OdDbDimStyleTableRecord::desc(), name, false);
         default:
@@ -766,6 +874,111 @@ private:
         g.insert(g.end(), tail.begin(), tail.end());
     }
 
+    // Whether a section of the class (by its marker) reads the code.
+    static bool claims(const std::vector<ProbeSection>& sections, const OdString& marker, int code) {
+        for (const ProbeSection& s : sections)
+            if (s.marker == marker && s.codes.count(code))
+                return true;
+        return false;
+    }
+
+    // Where a group that its own section does not read belongs: the entity section for the
+    // common entity properties, the section that reads it for the groups of a table record;
+    // null when it stays where it is.
+    static const OdString* homeOf(const std::vector<ProbeSection>& sections, const OdString& marker, int code,
+                                  bool isEntity) {
+        if (claims(sections, marker, code))
+            return nullptr;
+        if (isEntity)
+            return odDbIsCommonEntityCode(code) ? &ODDB_TEXT("AcDbEntity") : nullptr;
+        // A record's data is its own class's, the last section: the record base section holds
+        // the name alone.
+        bool base = marker.isEmpty() || marker == ODDB_TEXT("AcDbSymbolTableRecord");
+        return base && code != 2 && sections.size() > 1 ? &sections.back().marker : nullptr;
+    }
+
+    // Many programs write an entity's layer, colour, line type and the other common properties
+    // after the subclass marker of the entity's kind, and some put a record's groups under the
+    // record marker before its own: each such group is moved to the section that reads it,
+    // so that it is read and written back once, in its place. Of an entity property given
+    // twice, the last counts.
+    static void regroup(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, bool isEntity) {
+        const std::vector<ProbeSection>& sections = probe(cls);
+        size_t end = 1;
+        while (end < g.size() && g[end].code != 1001 && g[end].code != OdDbMemoryDxfFiler::kXDataStart)
+            ++end;
+        OdString marker;
+        bool moves = false;
+        for (size_t i = 1; i < end && !moves; ++i) {
+            if (g[i].code == 100)
+                marker = g[i].text;
+            else if (g[i].code != 5 && g[i].code != 330)
+                moves = homeOf(sections, marker, g[i].code, isEntity) != nullptr;
+        }
+        if (!moves)
+            return;
+        // The groups by section, the head (before the first marker) first.
+        std::vector<std::pair<OdString, std::vector<OdDbDxfGroup>>> parts(1);
+        std::vector<std::pair<const OdString*, OdDbDxfGroup>> moved;
+        for (size_t i = 1; i < end; ++i) {
+            const OdDbDxfGroup& group = g[i];
+            if (group.code == 100) {
+                parts.emplace_back(group.text, std::vector<OdDbDxfGroup>());
+                continue;
+            }
+            const OdString* home = group.code == 5 || group.code == 330
+                                       ? nullptr
+                                       : homeOf(sections, parts.back().first, group.code, isEntity);
+            if (home)
+                moved.emplace_back(home, group);
+            else
+                parts.back().second.push_back(group);
+        }
+        if (isEntity) {
+            auto entity = std::find_if(parts.begin() + 1, parts.end(),
+                                       [](const auto& p) { return p.first == ODDB_TEXT("AcDbEntity"); });
+            if (entity == parts.end())
+                parts.insert(parts.begin() + 1, {ODDB_TEXT("AcDbEntity"), {}});
+        }
+        for (auto& m : moved)
+            for (size_t k = 1; k < parts.size(); ++k)
+                if (parts[k].first == *m.first) {
+                    parts[k].second.push_back(std::move(m.second));
+                    break;
+                }
+        if (isEntity)
+            for (auto& p : parts)
+                if (p.first == ODDB_TEXT("AcDbEntity"))
+                    keepLastOfEach(p.second);
+        std::vector<OdDbDxfGroup> out;
+        out.reserve(g.size() + 1);
+        out.push_back(std::move(g[0]));
+        for (size_t k = 0; k < parts.size(); ++k) {
+            if (k > 0) {
+                OdDbDxfGroup m;
+                m.code = 100;
+                m.kind = OdDbDxfGroup::kString;
+                m.text = parts[k].first;
+                out.push_back(std::move(m));
+            }
+            for (OdDbDxfGroup& group : parts[k].second)
+                out.push_back(std::move(group));
+        }
+        for (size_t i = end; i < g.size(); ++i)
+            out.push_back(std::move(g[i]));
+        g.swap(out);
+    }
+
+    // Of the common entity properties given more than once, only the last stays.
+    static void keepLastOfEach(std::vector<OdDbDxfGroup>& section) {
+        std::set<int> seen;
+        std::vector<OdDbDxfGroup> kept;
+        for (auto it = section.rbegin(); it != section.rend(); ++it)
+            if (!odDbIsCommonEntityCode(it->code) || seen.insert(it->code).second)
+                kept.push_back(std::move(*it));
+        section.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+    }
+
     // A record's name stands after the record marker, where the record class reads it.
     static void placeRecordName(std::vector<OdDbDxfGroup>& g) {
         size_t base = g.size(), name = g.size();
@@ -824,8 +1037,11 @@ private:
                 }
             bool proxy =
                 f.object->isKindOf(OdDbProxyObject::desc()) || f.object->isKindOf(OdDbProxyEntity::desc());
-            if (!proxy)
+            if (!proxy) {
                 addMarkers(g, f.object->isA());
+                if (isRecord || isEntity)
+                    regroup(g, f.object->isA(), isEntity);
+            }
             if (isRecord) {
                 placeRecordName(g);
                 keepRecordName(g, nameOf(f));
@@ -1075,6 +1291,10 @@ private:
     std::vector<OdString> m_names;
     std::vector<OdRxClass*> m_classOfType;
     std::map<OdDbObjectId, OdString> m_renamed; // record -> the name the file gave it
+    // Block records by the exact name the file gave them, and those a BLOCK section filled.
+    std::unordered_map<std::u16string, std::vector<OdDbObjectId>> m_blocksByFileName;
+    std::set<OdDbObjectId> m_filledBlocks;
+    std::map<const OdDbObject*, OdDbObjectId> m_mergedTables; // a table given twice -> the first
     std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
     std::vector<OdDbDxfGroup> m_headerGroups;
     std::vector<std::vector<OdDbDxfGroup>> m_classes;
@@ -1082,6 +1302,7 @@ private:
     OdDb::DwgVersion m_dwgVersion = OdDb::kDHL_Unknown;
     bool m_damagedEnd = false;
     bool m_structured = false;
+    bool m_escapedTexts = false; // texts of the drawing file's streams are in caret notation
 };
 } // namespace
 

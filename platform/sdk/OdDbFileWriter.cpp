@@ -41,6 +41,7 @@ public:
     }
 
     std::string& bytes() { return m_out.buffer(); }
+    void escapeControls() { m_out.setEscapeControls(true); }
 
     void header() {
         begin("HEADER");
@@ -409,7 +410,10 @@ std::string dwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail) 
     std::vector<OdDbDwgFileFormat::Section> sections;
     auto section = [&](OdDbDwgFileFormat::SectionId id, void (Writer::*part)()) {
         Writer w(db, OdDbGroupWriter::kBinary, version, -1);
+        w.escapeControls();
         (w.*part)();
+        if (!OdDbFileWriter::readsBack(w.bytes(), version >= OdDb::vAC21, db->getDWGCODEPAGE()))
+            throw OdError(eInvalidInput, OdString("The drawing would not read back as it was written"));
         OdDbDwgFileFormat::Section s;
         s.id = id;
         s.bytes = std::move(w.bytes());
@@ -435,6 +439,31 @@ std::string dwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail) 
     return OdDbDwgFileFormat::pack(version, sections, password);
 }
 } // namespace
+
+bool OdDbFileWriter::readsBack(const std::string& stream, bool utf8, OdCodePageId codePage) {
+    OdDbGroupReader reader(stream.data(), stream.size(), OdDbGroupReader::kBinary);
+    reader.setUnescapeControls(true);
+    reader.setUtf8(utf8);
+    reader.setCodePage(codePage);
+    OdDbGroupWriter again(OdDbGroupWriter::kBinary, -1, utf8);
+    again.setEscapeControls(true);
+    again.setCodePage(codePage);
+    std::string& out = again.buffer();
+    OdDbDxfGroup g;
+    try {
+        // Flat groups, every value decoded: points are not joined, so nothing is reshaped.
+        while (reader.skim(g, [](int) { return true; })) {
+            size_t at = out.size();
+            again.write(g);
+            if (out.size() > stream.size() ||
+                out.compare(at, std::string::npos, stream, at, out.size() - at) != 0)
+                return false;
+        }
+    } catch (const OdError&) {
+        return false;
+    }
+    return out.size() == stream.size();
+}
 
 std::string OdDbFileWriter::write(OdDbDatabase* db, OdDb::SaveType type, OdDb::DwgVersion version,
                                   bool saveThumbnail, int precision) {

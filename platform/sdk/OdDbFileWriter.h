@@ -12,4 +12,11 @@ public:
     // The file's bytes. Raises eInvalidDwgVersion for a version the format cannot carry.
     static std::string write(OdDbDatabase* db, OdDb::SaveType type, OdDb::DwgVersion version,
                              bool saveThumbnail, int precision);
+
+    // Whether the reader takes a binary group stream (a section of a drawing file, texts in
+    // caret notation) as exactly the groups it was written from: each group read and written
+    // again gives the same bytes. Drawing files are checked this way before they are handed
+    // out, so that a save never replaces a drawing by one that does not read back.
+    // utf8 and codePage: how its texts are written (OdDbGroupWriter).
+    static bool readsBack(const std::string& stream, bool utf8, OdCodePageId codePage);
 };

@@ -3,6 +3,7 @@
 #include "OdCodePageCodec.h"
 #include "OdDxfCode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -161,7 +162,7 @@ void OdDbGroupWriter::writeString(int code, const OdString& value) {
         return;
     }
     std::string text = m_utf8 ? value.toUtf8() : codePageText(value, m_codePage);
-    if (m_format == kText) {
+    if (m_format == kText || m_escape) {
         // Control characters would break the line structure: they travel in caret notation
         // ("^J" for a line feed), and a caret itself as "^ ".
         std::string escaped;
@@ -176,8 +177,10 @@ void OdDbGroupWriter::writeString(int code, const OdString& value) {
             }
         }
         text.swap(escaped);
-    } else {
-        text = text.substr(0, std::strlen(text.c_str()));
+    } else if (text.find('\0') != std::string::npos) {
+        // The NUL would end the text early and the rest would be read as groups.
+        throw OdError(eInvalidInput,
+                      OdString::formatted(u"The text of group %d holds a NUL character", code));
     }
     putText(text);
 }
@@ -218,6 +221,8 @@ void OdDbGroupWriter::writeInt(int code, OdInt64 value) {
 
 void OdDbGroupWriter::flatDouble(int code, double value) {
     putCode(code);
+    if (!std::isfinite(value) || value == 0.0)
+        value = 0.0; // no reader takes "nan" or "inf"; and a zero is "0.0", never "-0.0"
     if (m_format == kBinary) {
         OdUInt64 bits;
         std::memcpy(&bits, &value, sizeof bits);
@@ -225,8 +230,6 @@ void OdDbGroupWriter::flatDouble(int code, double value) {
         return;
     }
     char buf[64];
-    if (!std::isfinite(value))
-        value = 0.0; // no other program reads "nan" or "inf"
     size_t len;
     if (m_precision < 0 || m_precision >= 16) {
         auto res = std::to_chars(buf, buf + sizeof buf - 3, value);
@@ -246,7 +249,8 @@ void OdDbGroupWriter::flatDouble(int code, double value) {
 void OdDbGroupWriter::writeDouble(int code, double value) {
     OdDbFlatType type = odDbFlatType(code);
     if (type != OdDbFlatType::kDouble && type != OdDbFlatType::kString) {
-        writeInt(code, static_cast<OdInt64>(std::llround(value)));
+        // Clamped first: a real beyond the integers has no rounding.
+        writeInt(code, std::llround(std::isfinite(value) ? std::clamp(value, -9.2e18, 9.2e18) : 0.0));
         return;
     }
     flatDouble(code, value);
@@ -619,7 +623,8 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
             fail(eEndOfFile, "Text of group " + std::to_string(flat.code) + " cut off");
         size_t len = static_cast<size_t>(static_cast<const char*>(nul) - (m_data + m_pos));
         g.kind = OdDbDxfGroup::kString;
-        g.text = decodeText(std::string(m_data + m_pos, len));
+        std::string bytes(m_data + m_pos, len);
+        g.text = decodeText(m_unescape ? uncaret(bytes) : bytes);
         m_pos += len + 1;
         break;
     }

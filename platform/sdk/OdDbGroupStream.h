@@ -29,6 +29,10 @@ public:
     std::string& buffer() { return m_out; }
     // The code page of texts when they are not UTF-8.
     void setCodePage(OdCodePageId codePage) { m_codePage = codePage; }
+    // Binary streams whose texts carry control characters in caret notation, as text does (the
+    // sections of drawing files). Without it a binary stream cannot hold a NUL in a text, and
+    // writing one raises eInvalidInput rather than cut the text.
+    void setEscapeControls(bool escape) { m_escape = escape; }
 
 private:
     void putCode(int code);
@@ -40,6 +44,7 @@ private:
     int m_precision;
     bool m_utf8;
     OdCodePageId m_codePage = CP_ANSI_1252;
+    bool m_escape = false;
     std::string m_out;
 };
 
@@ -66,6 +71,8 @@ public:
     void setUtf8(bool utf8) { m_utf8 = utf8; }
     void setCodePage(OdCodePageId codePage) { m_codePage = codePage; }
     void setTolerant(bool tolerant) { m_tolerant = tolerant; }
+    // Binary texts in caret notation (see OdDbGroupWriter::setEscapeControls).
+    void setUnescapeControls(bool unescape) { m_unescape = unescape; }
     int badValues() const { return m_badValues; }
 
     // Position of the next group, to come back to with seek.
@@ -97,6 +104,7 @@ private:
     bool m_utf8 = true;
     OdCodePageId m_codePage = CP_ANSI_1252;
     bool m_tolerant = false;
+    bool m_unescape = false;
     int m_badValues = 0;
     bool m_pending = false;
     size_t m_pendingPos = 0;

@@ -3,6 +3,9 @@
 #include "OdDbFieldIo.h"
 #include "OdRxObjectImpl.h"
 
+#include <cmath>
+#include <cstdio>
+
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdRxObject)
 
 OdResBufPtr OdDbDxfFiler::nextRb() {
@@ -183,9 +186,18 @@ const OdDbDxfGroup& OdDbMemoryDxfFiler::current() const {
 
 OdInt64 OdDbMemoryDxfFiler::currentInt() const {
     const OdDbDxfGroup& g = current();
-    if (g.kind == OdDbDxfGroup::kDouble)
-        return static_cast<OdInt64>(g.real[0]);
-    return g.integer;
+    if (g.kind != OdDbDxfGroup::kDouble)
+        return g.integer;
+    // A real where a whole number is expected: taken when it fits, refused otherwise, with the
+    // message the file reader gives for a value that is no integer.
+    const double value = g.real[0];
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", value);
+        throw OdError(eInvalidDxfCode, OdString("Invalid integer '") + OdString(text) +
+                                           OdString::formatted(u"' for group %d", static_cast<int>(g.code)));
+    }
+    return static_cast<OdInt64>(value);
 }
 
 OdString OdDbMemoryDxfFiler::rdString() {

@@ -1,5 +1,7 @@
 #include "OdDbViewportTableRecord.h"
 
+#include <cmath>
+
 ODDB_DEFINE_MEMBERS(OdDbViewportTableRecord, OdDbSymbolTableRecord)
 
 namespace {
@@ -10,13 +12,21 @@ enum IconMode { kIconOn = 1, kIconAtOrigin = 2 };
 bool isPackedFlag(int code) {
     return code == 71 || code == 74 || (code >= 290 && code <= 293);
 }
+
+// Drawing files carry the view's aspect ratio (width / height) under 41, not its width.
+const int kAspectCode = 41;
+bool isFile(const OdDbDxfFiler* filer) {
+    return filer->filerType() == OdDbDwgFiler::kFileFiler;
+}
 } // namespace
 
 void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString("AcDbViewportTableRecord"));
 #define ODDB_VPORT_OUT(Type, get, set, code, dflt)                                                           \
-    if (!isPackedFlag(code))                                                                                 \
+    if (code == kAspectCode && isFile(filer))                                                                \
+        filer->wrDouble(code, m_height > 0.0 ? m_width / m_height : 1.0);                                    \
+    else if (!isPackedFlag(code))                                                                            \
         odDbDxfWrite(filer, code, m_##get);
     ODDB_VPORT_FIELDS(ODDB_VPORT_OUT)
 #undef ODDB_VPORT_OUT
@@ -32,9 +42,14 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     filer->atSubclassData(OdString("AcDbViewportTableRecord"));
+    double aspect = 0.0;
+    bool haveAspect = false;
     while (!filer->atEndOfObject()) {
         int code = filer->nextItem();
-        if (code == 71) {
+        if (code == kAspectCode && isFile(filer)) {
+            aspect = filer->rdDouble();
+            haveAspect = true;
+        } else if (code == 71) {
             OdInt16 mode = filer->rdInt16();
             m_perspectiveEnabled = (mode & kPerspective) != 0;
             m_frontClipEnabled = (mode & kFrontClip) != 0;
@@ -52,5 +67,8 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer) {
             }
         }
     }
+    // The height may follow the ratio in the file; an unusable ratio keeps the width it had.
+    if (haveAspect && aspect > 0.0 && std::isfinite(aspect) && m_height > 0.0)
+        m_width = m_height * aspect;
     return eOk;
 }

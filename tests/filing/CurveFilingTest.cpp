@@ -557,3 +557,38 @@ TEST_F(CurveFilingTest, PlanarPointsTravelInObjectCoordinates) {
     EXPECT_EQ(open<OdDbBlockReference>(again->getOdDbObjectId(refId.getHandle()))->position(),
               OdGePoint3d(7, 8, 9));
 }
+
+// A zero angle is written "0.0", never "-0.0", and comes back as +0 through a second read and
+// write; a file's "-0.0" reads as +0 too. So are zero coordinates that an upside-down normal
+// turns over.
+TEST_F(CurveFilingTest, ZeroAnglesAreWrittenAsPlainZero) {
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setRadius(2);
+    arc->setStartAngle(0.0);
+    arc->setEndAngle(90 * kDeg);
+    OdDbObjectId arcId = append(db, arc);
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString("flat"));
+    text->setNormal(OdGeVector3d(0, 0, -1));
+    OdDbObjectId textId = append(db, text);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(db->getModelSpaceId());
+    OdDbObjectId refId = append(db, ref);
+    std::string file = write(db, OdDb::kDxf);
+    EXPECT_EQ(file.find("\n-0.0\n"), std::string::npos);
+    EXPECT_NE(file.find("\n 50\n0.0\n 51\n90.0\n"), std::string::npos);
+    for (int round = 0; round < 2; ++round) {
+        OdDbDatabasePtr again = read(file);
+        auto a = open<OdDbArc>(again->getOdDbObjectId(arcId.getHandle()));
+        EXPECT_FALSE(std::signbit(a->startAngle())) << round;
+        EXPECT_FALSE(std::signbit(open<OdDbText>(again->getOdDbObjectId(textId.getHandle()))->rotation()));
+        EXPECT_FALSE(
+            std::signbit(open<OdDbBlockReference>(again->getOdDbObjectId(refId.getHandle()))->rotation()));
+        file = write(again, OdDb::kDxf);
+        EXPECT_EQ(file.find("\n-0.0\n"), std::string::npos) << round;
+    }
+    size_t at = file.find("\n 50\n0.0\n 51\n90.0\n");
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, 9, "\n 50\n-0.0\n");
+    EXPECT_FALSE(std::signbit(open<OdDbArc>(read(file)->getOdDbObjectId(arcId.getHandle()))->startAngle()));
+}

@@ -117,8 +117,21 @@ TEST_F(FilingTest, RecoveryReadsACutDxfUpToTheCut) {
     EXPECT_FALSE(d->currentLayoutId().isNull()) << "the lost layouts are made again";
 }
 
+namespace {
+// The live entities of the drawing's blocks and spaces.
+size_t liveEntities(OdDbDatabase* d) {
+    size_t n = 0;
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(d->getBlockTableId().openObject());
+    for (const OdDbObjectId& id : blocks->recordIds())
+        if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject()))
+            for (const OdDbObjectId& e : block->entityIds())
+                n += e.isErased() ? 0 : 1;
+    return n;
+}
+} // namespace
+
 // Bytes changed anywhere never crash a read or a recovery: either the drawing comes back or an
-// OdError says why not.
+// OdError says why not; and a recovered drawing saves and reads back.
 TEST_F(FilingTest, ChangedBytesNeverCrashReadOrRecovery) {
     buildRichDrawing();
     unsigned seed = 12345;
@@ -151,11 +164,51 @@ TEST_F(FilingTest, ChangedBytesNeverCrashReadOrRecovery) {
             }
             in->rewind();
             OdDbAuditInfo audit;
+            OdDbDatabasePtr d;
             try {
-                OdDbDatabasePtr d = services.recoverFile(in.get(), &audit);
-                write(d, OdDb::kDwg); // what recovery gives can be saved
+                d = services.recoverFile(in.get(), &audit);
             } catch (const OdError&) {
+                continue;
+            }
+            // What recovery gives can be saved, and what is saved reads back whole.
+            for (OdDb::SaveType saved : {OdDb::kDwg, OdDb::kDxf}) {
+                SCOPED_TRACE(round);
+                OdDbDatabasePtr again = read(write(d, saved));
+                EXPECT_EQ(liveEntities(again), liveEntities(d)) << "saved as type " << saved;
             }
         }
     }
+}
+
+// A real where a whole number is expected is taken when it fits and refused with the reader's
+// message when it does not; the variable keeps its value, and a recovery reports it.
+TEST_F(FilingTest, RealsBeyondTheIntegersAreRefused) {
+    OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createNew();
+    for (double v : {2.0, 1e300, -1e300, 9.3e18})
+        filer->wrDouble(40, v);
+    filer->nextItem();
+    EXPECT_EQ(filer->rdInt32(), 2);
+    for (const char* text : {"1e+300", "-1e+300", "9.3e+18"}) {
+        filer->nextItem();
+        try {
+            filer->rdInt16();
+            ADD_FAILURE() << text << " was taken";
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.description(),
+                      OdString("Invalid integer '") + OdString(text) + OdString("' for group 40"));
+        }
+    }
+
+    buildRichDrawing();
+    const std::string file =
+        replaced(write(db, OdDb::kDxf), "$ORTHOMODE\n 70\n1\n", "$ORTHOMODE\n 40\n1e300\n");
+    EXPECT_FALSE(read(file)->getORTHOMODE());
+    RecordingAudit audit;
+    OdDbDatabasePtr recovered = recover(file, &audit);
+    ASSERT_TRUE(recovered);
+    EXPECT_FALSE(recovered->getORTHOMODE());
+    bool reported = false;
+    for (const OdString& line : audit.lines)
+        reported = reported || line.find(OdString("$ORTHOMODE")) == 0;
+    EXPECT_TRUE(reported);
 }

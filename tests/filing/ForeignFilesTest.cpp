@@ -7,13 +7,16 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
+#include "OdDbFileWriter.h"
 #include "OdDbGroupStream.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
+#include "OdDbProxyEntity.h"
 #include "OdDbText.h"
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -305,4 +308,142 @@ TEST_F(FilingTest, EveryObjectCarriesItsStandardMarkers) {
         }
         EXPECT_EQ(seen.size(), expected.size()) << "every kind is in the drawing";
     }
+}
+
+namespace {
+// A drawing of the given tables and blocks whose model space holds a reference to each name.
+std::string withReferences(const std::string& tables, const std::string& blocks,
+                           const std::vector<std::string>& names) {
+    std::string inserts;
+    int handle = 0x80;
+    for (const std::string& name : names) {
+        std::ostringstream h;
+        h << std::hex << std::uppercase << handle++;
+        inserts += "0 INSERT\n5 " + h.str() + "\n100 AcDbEntity\n8 0\n100 AcDbBlockReference\n2 " + name +
+                   "\n10 0\n20 0\n30 0\n";
+    }
+    return dxf("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 SECTION\n2 TABLES\n" + tables +
+               "0 ENDSEC\n0 SECTION\n2 BLOCKS\n" + blocks + "0 ENDSEC\n0 SECTION\n2 ENTITIES\n" + inserts +
+               "0 ENDSEC\n0 EOF\n");
+}
+
+std::string blockSection(const std::string& handle, const std::string& owner, const std::string& name,
+                         int lines) {
+    std::string s = "0 BLOCK\n5 " + handle + "1\n" + (owner.empty() ? "" : "330 " + owner + "\n") +
+                    "100 AcDbEntity\n8 0\n100 AcDbBlockBegin\n2 " + name + "\n70 0\n10 0\n20 0\n30 0\n3 " +
+                    name + "\n1 \n";
+    for (int i = 0; i < lines; ++i)
+        s += "0 LINE\n5 " + handle + std::to_string(i + 2) +
+             "\n100 AcDbEntity\n8 0\n100 AcDbLine\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n";
+    return s + "0 ENDBLK\n5 " + handle + "F\n100 AcDbEntity\n8 0\n100 AcDbBlockEnd\n";
+}
+
+const std::string kBlockRecords = "0 TABLE\n2 BLOCK_RECORD\n5 1\n100 AcDbSymbolTable\n70 2\n";
+std::string blockRecord(const std::string& handle, const std::string& name) {
+    return "0 BLOCK_RECORD\n5 " + handle +
+           "\n330 1\n100 AcDbSymbolTableRecord\n100 AcDbBlockTableRecord\n2 " + name + "\n";
+}
+} // namespace
+
+// When the reader renames a twin in letter case or a duplicate block record, the references and
+// the BLOCK sections that name it keep pointing at the record that holds the geometry, also
+// after a save and a reopen, and a recovery reports the renaming.
+TEST_F(FilingTest, ReferencesToRenamedBlocksKeepTheirGeometry) {
+    // The references, in model space's order: the name each gives and the lines of its block.
+    typedef std::vector<std::pair<std::string, size_t>> References;
+    auto names = [](const References& refs) {
+        std::vector<std::string> n;
+        for (const auto& r : refs)
+            n.push_back(r.first);
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::string tables, blocks;
+        References references;
+    };
+    const References twins = {{"Door", 1}, {"DOOR", 2}};
+    const std::vector<Case> cases = {
+        {"case twins", kBlockRecords + blockRecord("30", "Door") + blockRecord("40", "DOOR") + "0 ENDTAB\n",
+         blockSection("3", "", "Door", 1) + blockSection("4", "", "DOOR", 2), twins},
+        {"duplicate records",
+         kBlockRecords + blockRecord("30", "DOOR") + blockRecord("40", "DOOR") + "0 ENDTAB\n",
+         blockSection("4", "40", "DOOR", 2),
+         {{"DOOR", 2}}},
+        {"case twins without block records", "",
+         blockSection("3", "", "Door", 1) + blockSection("4", "", "DOOR", 2), twins},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = withReferences(c.tables, c.blocks, names(c.references));
+        RecordingAudit audit;
+        OdDbDatabasePtr recovered = recover(file, &audit);
+        ASSERT_TRUE(recovered);
+        EXPECT_NE(audit.lines.find("Renamed DOOR_2"), std::string::npos) << audit.lines;
+        OdDbDatabasePtr plain = read(file);
+        for (OdDbDatabasePtr d : {plain, recovered, read(write(plain, OdDb::kDxf, OdDb::vAC15))}) {
+            auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+            ASSERT_EQ(model->entityIds().size(), c.references.size());
+            for (size_t i = 0; i < c.references.size(); ++i) {
+                auto ref = open<OdDbBlockReference>(model->entityIds()[i]);
+                auto block = open<OdDbBlockTableRecord>(ref->blockTableRecord());
+                EXPECT_EQ(block->entityIds().size(), c.references[i].second)
+                    << c.references[i].first << " -> " << block->getName().toUtf8();
+            }
+        }
+    }
+}
+
+// Control characters in names are replaced on reading: an unknown entity type "ENDSEC" with a
+// NUL, a layer name with a control character (and the line that names it). Texts may hold any
+// character, a NUL too: drawing files carry them escaped and give them back; a binary DXF file,
+// which cannot, refuses to be written rather than cut the text.
+TEST_F(FilingTest, ControlCharactersInNamesAndTexts) {
+    std::string file =
+        dxf("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n"
+            "0 ENDSEC@\n5 50\n100 AcDbEntity\n8 0\n"
+            "0 LINE\n5 51\n100 AcDbEntity\n8 WA#LLS\n100 AcDbLine\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n"
+            "0 TEXT\n5 52\n100 AcDbEntity\n8 0\n100 AcDbText\n10 0\n20 0\n30 0\n40 1\n1 A^@B\n"
+            "100 AcDbText\n0 ENDSEC\n0 EOF\n");
+    file.replace(file.find('@'), 1, std::string(1, '\0'));
+    file.replace(file.find('#'), 1, "\x01");
+    RecordingAudit audit;
+    ASSERT_TRUE(recover(file, &audit));
+    EXPECT_NE(audit.lines.find("ENDSEC_"), std::string::npos) << audit.lines;
+    OdDbDatabasePtr first = read(file);
+    const std::string dwg = write(first, OdDb::kDwg);
+    for (OdDbDatabasePtr d : {first, read(dwg), read(write(first, OdDb::kDxf))}) {
+        auto proxy = open<OdDbProxyEntity>(d->getOdDbObjectId(OdDbHandle("50")));
+        EXPECT_EQ(proxy->originalDxfName(), OdString("ENDSEC_"));
+        EXPECT_EQ(open<OdDbLine>(d->getOdDbObjectId(OdDbHandle("51")))->layer(), OdString("WA_LLS"));
+        EXPECT_EQ(open<OdDbText>(d->getOdDbObjectId(OdDbHandle("52")))->textString(),
+                  OdString(std::u16string(u"A\0B", 3)));
+        EXPECT_EQ(recordNames(d->getLayerTableId()).count("WA_LLS"), 1u);
+    }
+    try {
+        write(first, OdDb::kDxb);
+        ADD_FAILURE() << "a binary DXF file cannot hold the NUL of the text";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidInput);
+    }
+}
+
+// The check a drawing file passes before it is handed out: the reader must take each group of a
+// section as exactly what was written.
+TEST(DrawingFileCheck, StreamsThatReadOtherwiseAreCaught) {
+    auto stream = [](const std::function<void(OdDbGroupWriter&)>& fill, bool escape) {
+        OdDbGroupWriter w(OdDbGroupWriter::kBinary);
+        w.setEscapeControls(escape);
+        fill(w);
+        return w.buffer();
+    };
+    auto texts = [](OdDbGroupWriter& w) {
+        w.writeString(0, OdString("LINE"));
+        w.writeString(1, OdString(u"caret ^ and \u0007 bell"));
+        w.writeDouble(10, 1.5);
+    };
+    EXPECT_TRUE(OdDbFileWriter::readsBack(stream(texts, true), true, CP_ANSI_1252));
+    EXPECT_FALSE(OdDbFileWriter::readsBack(stream(texts, false), true, CP_ANSI_1252)) << "unescaped caret";
+    std::string cut = stream(texts, true);
+    EXPECT_FALSE(OdDbFileWriter::readsBack(cut.substr(0, cut.size() - 3), true, CP_ANSI_1252));
 }

@@ -16,6 +16,7 @@
 #include "OdGeExtents3d.h"
 #include "OdGePlane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -446,4 +447,50 @@ TEST_F(EntityGeometryTest, SubentitiesAndNestedPaths) {
     ASSERT_EQ(OdDbEntity::cast(inner.safeOpenObject())->getTransformedCopy(path.blockTransform(), copy), eOk);
     expectPoint(OdDbLine::cast(copy)->endPoint(), OdGePoint3d(3, 2, 0), "the line as placed");
     EXPECT_FALSE(copy->isDBRO()) << "a copy is in no database";
+}
+
+// A flat block reference scaled (2, 2, 1) scales its plane evenly: its circles and arcs explode
+// into circles and arcs of twice the radius. Only a plane scaled unevenly stays refused.
+TEST_F(EntityGeometryTest, EvenlyScaledPlaneExplodesCirclesAndArcs) {
+    OdDbObjectId b = block("RINGS");
+    addTo(b, circle(OdGePoint3d(1, 1, 0), 1));
+    addTo(b, arc(OdGePoint3d(0, 0, 0), 1, 0, 90));
+    struct Case {
+        const char* name;
+        OdGeVector3d scale;
+        OdResult result;
+    };
+    for (const Case& c :
+         {Case{"(2,2,1)", OdGeVector3d(2, 2, 1), eOk}, Case{"(2,2,7)", OdGeVector3d(2, 2, 7), eOk},
+          Case{"(-2,2,1)", OdGeVector3d(-2, 2, 1), eOk},
+          Case{"(2,1,1)", OdGeVector3d(2, 1, 1), eNotApplicable}}) {
+        SCOPED_TRACE(c.name);
+        OdDbBlockReferencePtr ref = insert(b, OdGePoint3d(10, 0, 0), 1, 0);
+        ref->setXScale(c.scale.x);
+        ref->setYScale(c.scale.y);
+        ref->setZScale(c.scale.z);
+        OdRxObjectPtrArray parts;
+        ASSERT_EQ(ref->explode(parts), c.result);
+        if (c.result != eOk) {
+            EXPECT_TRUE(parts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(parts.size(), 2u);
+        OdDbCirclePtr ring = OdDbCircle::cast(parts[0].get());
+        OdDbArcPtr bow = OdDbArc::cast(parts[1].get());
+        ASSERT_TRUE(ring && bow);
+        EXPECT_NEAR(ring->radius(), 2.0, 1e-12);
+        EXPECT_TRUE(ring->center().isEqualTo(OdGePoint3d(10 + c.scale.x, 2, 0)));
+        EXPECT_NEAR(bow->radius(), 2.0, 1e-12);
+        EXPECT_TRUE(bow->center().isEqualTo(OdGePoint3d(10, 0, 0)));
+        OdGePoint3d start, end;
+        bow->getStartPoint(start);
+        bow->getEndPoint(end);
+        // The ends of the quarter arc go where the reference puts them, a mirror included.
+        OdGePoint3d ends[2] = {start, end};
+        std::sort(std::begin(ends), std::end(ends),
+                  [](const OdGePoint3d& a, const OdGePoint3d& b) { return a.x < b.x; });
+        EXPECT_TRUE(ends[c.scale.x < 0 ? 0 : 1].isEqualTo(OdGePoint3d(10 + c.scale.x, 0, 0))) << ends[1].x;
+        EXPECT_TRUE(ends[c.scale.x < 0 ? 1 : 0].isEqualTo(OdGePoint3d(10, 2, 0)));
+    }
 }
