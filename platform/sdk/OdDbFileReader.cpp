@@ -76,24 +76,10 @@ const int kEntityCodes[] = {6, 8, 48, 60, 62, 67, 92, 284, 310, 347, 370, 390, 4
 
 // The properties every entity has (layer, colour, line type, its scale, line weight, visibility,
 // true colour, colour book name, transparency, shadows, material, plot style).
+const int kCommonEntityCodes[] = {6, 8, 48, 60, 62, 284, 347, 370, 390, 420, 430, 440};
 bool odDbIsCommonEntityCode(int code) {
-    switch (code) {
-    case 6:
-    case 8:
-    case 48:
-    case 60:
-    case 62:
-    case 284:
-    case 347:
-    case 370:
-    case 390:
-    case 420:
-    case 430:
-    case 440:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(kCommonEntityCodes), std::end(kCommonEntityCodes), code) !=
+           std::end(kCommonEntityCodes);
 }
 
 struct ProbeSection {

@@ -447,3 +447,21 @@ TEST(DrawingFileCheck, StreamsThatReadOtherwiseAreCaught) {
     std::string cut = stream(texts, true);
     EXPECT_FALSE(OdDbFileWriter::readsBack(cut.substr(0, cut.size() - 3), true, CP_ANSI_1252));
 }
+
+// A table given twice: the records of the second join the first, so that a save keeps them.
+TEST_F(FilingTest, RecordsOfATableGivenTwiceAreKept) {
+    auto table = [](const std::string& handle, const std::string& layer) {
+        return "0 TABLE\n2 LAYER\n5 " + handle + "\n100 AcDbSymbolTable\n70 1\n0 LAYER\n5 " + handle +
+               "1\n100 AcDbSymbolTableRecord\n100 AcDbLayerTableRecord\n2 " + layer +
+               "\n70 0\n62 3\n0 ENDTAB\n";
+    };
+    const std::string file =
+        dxf("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 SECTION\n2 TABLES\n" +
+            table("2", "WALLS") + table("3", "DOORS") + "0 ENDSEC\n0 EOF\n");
+    OdDbDatabasePtr first = read(file);
+    for (OdDbDatabasePtr d : {first, read(write(first, OdDb::kDxf)), read(write(first, OdDb::kDwg))}) {
+        std::map<std::string, int> layers = recordNames(d->getLayerTableId());
+        EXPECT_EQ(layers["WALLS"], 1);
+        EXPECT_EQ(layers["DOORS"], 1);
+    }
+}
