@@ -253,8 +253,8 @@ private:
     // The codes the first pass reads values of: object types, names, handles, owners, spaces and
     // application lists.
     static bool scannedCode(int code) {
-        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 ||
-               code == 67 || code == 70;
+        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 || code == 67 ||
+               code == 70;
     }
 
     // Like nextGroup, with only the values the first pass needs decoded.
