@@ -93,6 +93,37 @@ inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
     return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
 }
 
+// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
+inline QStringList FxDxfLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    QStringList found;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "LINE")
+            continue;
+        QString x1, y1, x2, y2;
+        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+            const QString& code = lines[j];
+            const QString value = QString::number(lines[j + 1].toDouble());
+            if (code == "10")
+                x1 = value;
+            else if (code == "20")
+                y1 = value;
+            else if (code == "11")
+                x2 = value;
+            else if (code == "21")
+                y2 = value;
+        }
+        found << x1 + "," + y1 + "-" + x2 + "," + y2;
+    }
+    return found;
+}
+
 // Key to value of one group of a settings file such as a profile; empty when it cannot be read.
 inline QMap<QString, QString> FxReadSettingsGroup(const QString& path, const QString& group) {
     QMap<QString, QString> keys;
