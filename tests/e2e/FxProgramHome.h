@@ -80,21 +80,8 @@ private:
     mutable int m_eventFiles = 0;
 };
 
-// The value of a header variable of a DXF drawing; empty when it is not there.
-inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    const int at = lines.indexOf(variable);
-    return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
-}
-
-// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
-inline QStringList FxDxfLines(const QString& path) {
+// The lines of a text file such as a DXF drawing, each trimmed; none when it cannot be read.
+inline QStringList FxTrimmedLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -102,6 +89,19 @@ inline QStringList FxDxfLines(const QString& path) {
     QTextStream in(&file);
     while (!in.atEnd())
         lines << in.readLine().trimmed();
+    return lines;
+}
+
+// The value of a header variable of a DXF drawing; empty when it is not there.
+inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
+    const QStringList lines = FxTrimmedLines(path);
+    const int at = lines.indexOf(variable);
+    return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+}
+
+// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
+inline QStringList FxDxfLines(const QString& path) {
+    const QStringList lines = FxTrimmedLines(path);
     QStringList found;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         if (lines[i] != "0" || lines[i + 1] != "LINE")

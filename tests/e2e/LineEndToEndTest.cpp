@@ -11,13 +11,7 @@ namespace {
 
 // The CIRCLE entities of a DXF drawing as "x,y r", in file order.
 QStringList CirclesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
+    const QStringList lines = FxTrimmedLines(path);
     QStringList found;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         if (lines[i] != "0" || lines[i + 1] != "CIRCLE")
