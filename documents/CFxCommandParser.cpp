@@ -6,6 +6,7 @@
 #include "CFxCommandOutput.h"
 #include "CFxCommandToken.h"
 #include "CFxDocumentImpl.h"
+#include "CFxDocumentManager.h"
 #include "CFxDocumentOutput.h"
 #include "CFxHistoryCommandStore.h"
 #include "CFxInputPointManager.h"
@@ -304,6 +305,9 @@ void CFxCommandParser::Dispatch(CFxCommandToken& token, const CFxString& text, O
     } else {
         DispatchCommand(token, text, result);
         command = token.GetCommand();
+        // Without any drawing no document asks for the next command: the prompt is shown here.
+        if (!document && !ACTIVE_DOCUMENT())
+            Output().PrintLine(Output().CommandLineText() + CFxString(u": "), nullptr);
     }
 
     if (document) {
@@ -402,8 +406,12 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
             if (CFxCommandOutput* initWindow = Output().CommandWindow())
                 initWindow->PopInputState();
         }
-    } else if (Has(command, kWithoutDocument)) {
+    } else if (!command || Has(command, kWithoutDocument)) {
+        // Without a drawing an unknown name is reported as at a drawing's prompt.
         ExecuteCommandToken(this, token, result);
+    } else {
+        PrintLine(Tr("%1 command needs an open drawing.").arg(CFxString(command->localName()).toQString()),
+                  document);
     }
 }
 

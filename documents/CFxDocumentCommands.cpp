@@ -69,6 +69,63 @@ QString AskString(OdEdCommandContext* context, const QString& prompt) {
     return answer.toQString();
 }
 
+// A typed line's parser reads to the end of the line for the span of one answer, so that a name
+// typed with blanks stays whole; a script's or a macro's blank still ends the name.
+class FxTypedLineScope {
+public:
+    explicit FxTypedLineScope(CFxExpressionParser* parser)
+        : m_parser(parser && parser->IsUserInput() ? parser : nullptr),
+          m_blanksKept(m_parser && m_parser->IsWhiteSpaceIgnored()) {
+        if (m_parser)
+            m_parser->SetIgnoreWhiteSpace(true);
+    }
+    ~FxTypedLineScope() {
+        if (m_parser)
+            m_parser->SetIgnoreWhiteSpace(m_blanksKept);
+    }
+    FxTypedLineScope(const FxTypedLineScope&) = delete;
+    FxTypedLineScope& operator=(const FxTypedLineScope&) = delete;
+
+private:
+    CFxExpressionParser* m_parser;
+    bool m_blanksKept;
+};
+
+// A file name: blanks typed at the prompt belong to the name, only Enter ends it. Without a
+// document the name is the rest of the typed line, or the next word of a script. An empty answer
+// cancels.
+QString AskFileName(OdEdCommandContext* context, const QString& prompt) {
+    if (OdEdUserIO* io = context ? context->userIO() : nullptr)
+        return CFxString(io->getString(CFxString(prompt).toOdString(),
+                                       OdEdUserIO::kInpThrowEmpty | OdEdUserIO::kGstAllowSpaces))
+            .toQString();
+    const FxTypedLineScope wholeLine(CFxExpressionParser::GetStaticExpressionParser());
+    return AskString(context, prompt);
+}
+
+// Whether a command without a document can take its answer from the input being run.
+bool CanAsk(OdEdCommandContext* context) {
+    CFxExpressionParser* parser = CFxExpressionParser::GetStaticExpressionParser();
+    return (context && context->userIO()) || (parser && parser->HasToken());
+}
+
+// A drawing chosen in the file dialog, for OPEN typed without a document and without a name.
+QString ChooseDrawingFile() {
+    constexpr int kOpenDialog = 2;
+    constexpr int kRtNorm = 5100;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxString chosen;
+    if (!services ||
+        services->GetFileName(nullptr, &chosen, nullptr, static_cast<CFxUserIO::_FileNameType>(kOpenDialog),
+                              CFxString(Tr("Select File")), CFxString(u"dwg"),
+                              CFxString(u"Drawing (*.dwg)&*.dwg&DXF (*.dxf)&*.dxf&Template (*.dwt)&*.dwt&"),
+                              CFxString(), nullptr, nullptr, static_cast<CFxUserIO::_FileNameFlags>(0),
+                              nullptr) != kRtNorm ||
+        chosen.isEmpty())
+        throw OdEdCancel();
+    return chosen.toQString();
+}
+
 // The items of "_.DOCINIT" come from the parser that runs it, each of the type the manager gave.
 OdResBufPtr NextItem(CFxExpressionParser* parser) {
     OdResBufPtr item;
@@ -211,7 +268,8 @@ void CFxDocumentCommands::DocInit(OdEdCommandContext* context) {
 }
 
 void CFxDocumentCommands::Open(OdEdCommandContext* context) {
-    const QString name = AskString(context, Tr("Enter name of drawing to open: "));
+    const QString name =
+        CanAsk(context) ? AskFileName(context, Tr("Enter name of drawing to open: ")) : ChooseDrawingFile();
     CFxOpenDocumentRecord record;
     record.mode = 32;
     Manager().OpenDocument(CFxString(name), nullptr, CFxDocumentManager::RecordArgument(&record), OdString());
@@ -240,7 +298,7 @@ void CFxDocumentCommands::QSave(OdEdCommandContext* context) {
     CFxDocument* document = DocumentOf(context);
     bool saved;
     if (db->GetFileData()->IsNewFile()) {
-        saved = SaveDrawingAs(document, AskString(context, Tr("Save drawing as: ")));
+        saved = SaveDrawingAs(document, AskFileName(context, Tr("Save drawing as: ")));
     } else {
         saved = db->Save(nullptr, false);
         if (saved)
@@ -252,7 +310,7 @@ void CFxDocumentCommands::QSave(OdEdCommandContext* context) {
 
 void CFxDocumentCommands::SaveAs(OdEdCommandContext* context) {
     DrawingOf(context);
-    if (!SaveDrawingAs(DocumentOf(context), AskString(context, Tr("Save drawing as: "))))
+    if (!SaveDrawingAs(DocumentOf(context), AskFileName(context, Tr("Save drawing as: "))))
         Message(context, Tr("The drawing was not saved."));
 }
 
@@ -269,7 +327,7 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
     if (answer != QMessageBox::Yes)
         return false;
     const bool saved = db->GetFileData()->IsNewFile()
-                           ? SaveDrawingAs(document, AskString(context, Tr("Save drawing as: ")))
+                           ? SaveDrawingAs(document, AskFileName(context, Tr("Save drawing as: ")))
                            : db->Save(nullptr, false);
     if (!saved) {
         Message(context, Tr("The drawing was not saved."));
@@ -353,11 +411,11 @@ void RunScriptFile(OdEdCommandContext* context, const QString& file) {
 } // namespace
 
 void CFxDocumentCommands::LoadScript(OdEdCommandContext* context) {
-    RunScriptFile(context, AskString(context, Tr("Script file: ")));
+    RunScriptFile(context, AskFileName(context, Tr("Script file: ")));
 }
 
 void CFxDocumentCommands::Script(OdEdCommandContext* context) {
-    RunScriptFile(context, AskString(context, Tr("Enter name of script file: ")));
+    RunScriptFile(context, AskFileName(context, Tr("Enter name of script file: ")));
 }
 
 void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name) {

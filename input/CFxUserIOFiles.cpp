@@ -109,8 +109,7 @@ int CFxUserIOImpl::GetFileName(bool* useDialog, const CFxString& prompt, const C
     int status = kRTERROR;
     {
         WholeLineScope wholeLines(GetParameterParser());
-        CFxInputPointManagerImpl::SetPending(true);
-        auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
+        PendingScope pending(*this);
         if (useDialog && *useDialog) {
             CFxString name;
             if (!TakeQueuedFileName(defaultName, name, status))
@@ -147,8 +146,7 @@ int CFxUserIOImpl::GetFileNames(bool* useDialog, const CFxString& prompt, const 
                         : kRTERROR;
     };
     WholeLineScope wholeLines(GetParameterParser());
-    CFxInputPointManagerImpl::SetPending(true);
-    auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
+    PendingScope pending(*this);
     if (useDialog && *useDialog) {
         CFxString name;
         int status = kRTERROR;

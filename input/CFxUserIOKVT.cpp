@@ -101,8 +101,7 @@ kvt_resbufW* CFxUserIOImpl::ReadInputString(const char16_t* prompt, int trackerV
         outcome = InputOutcome();
         OdResBufPtr answer;
         {
-            CFxInputPointManagerImpl::SetPending(true);
-            auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
+            PendingScope pending(*this);
             CFxKVTInputTracker tracker(static_cast<std::uint32_t>(trackerValue));
             answer = ExtensionAnswer(promptText, true, &tracker);
         }
@@ -221,8 +220,7 @@ int CFxUserIOImpl::GrRead(int trackFlags, int* type, kvt_resbufW* result, bool a
         bool moved = false;
         bool key = false;
         {
-            CFxInputPointManagerImpl::SetPending(true);
-            auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
+            PendingScope pending(*this);
             CFxKVTGrReadTracker tracker(static_cast<std::uint32_t>(trackFlags), allKeys ? 1u : 0u, result);
             answer = ExtensionAnswer(CFxString(), false, &tracker);
             moved = tracker.IsMoved();

@@ -32,6 +32,7 @@ CFxString Tr(const char* text) {
 }
 
 using fxrequest::OnScopeExit;
+using fxrequest::PendingScope;
 
 void Print(const CFxString& text, CFxDocument* document) {
     if (CFxSystemServices* services = GetFxSystemServices())
@@ -80,8 +81,7 @@ void CFxUserIOImpl::RecordHistoryArgument(const OdResBufPtr& answer) {
 void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
                                   CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
                                   OdResBufPtr& answer, bool ignoreWhiteSpace) {
-    CFxInputPointManagerImpl::SetPending(true);
-    auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
+    PendingScope pending(*this);
     answer = OdResBufPtr();
     while (answer.isNull() || answer->restype() == OdResBuf::kRtNone) {
         CFxExpressionParser* parser = GetParameterParser();
@@ -100,7 +100,7 @@ void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, boo
         if (answer.isNull())
             answer = OdResBuf::newRb(OdResBuf::kRtCancel);
     }
-    CFxInputPointManagerImpl::SetPending(false);
+    pending.Restore();
     RecordHistoryArgument(answer);
 }
 

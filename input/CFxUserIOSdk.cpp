@@ -115,10 +115,11 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
     const CFxKeywordArray array = StateKeywords(*this, keywords);
     CFxDDUserTracker wrapper(tracker);
     CFxString result;
-    // A blank ends the text, also under kGstAllowSpaces: a macro line such as
-    // "SETVAR USERS1 x _QSAVE" goes on with its next word.
-    if (!TranslateResult(GetString(false, Html(prompt), CFxString(defaultValue), result, &wrapper, nullptr),
-                         array))
+    // With kGstAllowSpaces a blank typed at the prompt belongs to the text; a script or macro line
+    // such as "SETVAR USERS1 x _QSAVE" still goes on with its next word (see GetString).
+    const bool allowSpaces = (options & kGstAllowSpaces) != 0;
+    if (!TranslateResult(
+            GetString(allowSpaces, Html(prompt), CFxString(defaultValue), result, &wrapper, nullptr), array))
         Fail("getString");
     // The program's commands ask for names this way and end on Enter.
     if (result.isEmpty() && (options & kInpThrowEmpty))

@@ -52,11 +52,15 @@ private:
 // the chain is switched.
 class StringParsingScope {
 public:
+    // Blanks allowed keep the blanks of typed input (parsers of the command line). A script, macro
+    // or program line keeps its own rule, so that "SETVAR USERS1 x _QSAVE" goes on with its next
+    // word; the wait then lets typed text keep its blanks too (WaitForInput).
     StringParsingScope(CFxExpressionParser* parser, bool allowSpaces) {
         for (; parser; parser = parser->GetNextParser()) {
             m_saved.push_back({parser, parser->IsWhiteSpaceIgnored(), parser->IsLISPIgnored(),
                                parser->IsMacroSymbolsIgnored()});
-            parser->SetIgnoreWhiteSpace(allowSpaces);
+            if (!allowSpaces || parser->IsUserInput())
+                parser->SetIgnoreWhiteSpace(allowSpaces);
             parser->SetIgnoreLISP(true);
         }
     }
@@ -459,8 +463,7 @@ void CFxUserIOImpl::GetAnyInput(bool acceptPress, bool ignoreWhiteSpace, CFxTrac
                                 OdSmartPtr<OdResBuf>& result, const std::vector<CFxTracker*>* extraTrackers) {
     PushInputContext();
     auto popContext = OnScopeExit([this] { PopInputContext(); });
-    CFxInputPointManagerImpl::SetPending(true);
-    auto notPending = OnScopeExit([this] { CFxInputPointManagerImpl::SetPending(false); });
+    PendingScope pending(*this);
     result = OdResBufPtr();
     while (result.isNull() || result->restype() == OdResBuf::kRtNone) {
         CFxExpressionParser* parser = GetParameterParser();
@@ -474,7 +477,7 @@ void CFxUserIOImpl::GetAnyInput(bool acceptPress, bool ignoreWhiteSpace, CFxTrac
         if (result.isNull())
             result = OdResBuf::newRb(OdResBuf::kRtCancel);
     }
-    CFxInputPointManagerImpl::SetPending(false);
+    pending.Restore();
     RecordHistoryArgument(result);
 }
 

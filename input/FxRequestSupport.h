@@ -2,6 +2,7 @@
 // What the request files of the user input share: the status codes, the translation context of
 // their messages, a scope guard and the trimming of typed answers.
 
+#include "CFxInputPointManager.h"
 #include "CFxString.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,30 @@ private:
 template <typename Action> ScopeExit<Action> OnScopeExit(Action action) {
     return ScopeExit<Action>(std::move(action));
 }
+
+// Marks a request as waiting for the span of its input loop and gives the previous state back
+// afterwards. A request nested in another (that of a transparent command or a LISP expression typed
+// at the outer prompt) thus leaves the outer request waiting, so that the next typed entry answers
+// it instead of running as a command.
+class PendingScope {
+public:
+    explicit PendingScope(CFxInputPointManager& manager)
+        : m_manager(&manager), m_previous(manager.IsPending()) {
+        m_manager->SetPending(true);
+    }
+    ~PendingScope() { Restore(); }
+    void Restore() {
+        if (m_manager)
+            m_manager->SetPending(m_previous);
+        m_manager = nullptr;
+    }
+    PendingScope(const PendingScope&) = delete;
+    PendingScope& operator=(const PendingScope&) = delete;
+
+private:
+    CFxInputPointManager* m_manager;
+    bool m_previous;
+};
 
 // A typed text without the blanks, then the line feeds, at its end.
 inline CFxString TrimmedAnswer(const CFxString& text) {

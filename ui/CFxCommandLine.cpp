@@ -157,14 +157,12 @@ void CFxCommandLine::OnTextChanged() {
     const CFxString input(CurrentInputText());
     CFxDocument* document = CurrentDocument();
     CFxCommandOutput* window = MainCommandWindow();
-    if (window)
+    if (window) {
         window->UpdateInputLayout();
-    if (!document)
-        return;
-    CFxInputPointManager* points = document->GetFxInputPointManager();
-    const CFxExpressionParser* parser = points ? points->GetParameterParser() : nullptr;
-    if (window)
         window->StoreInputText(input, document);
+    }
+    CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
+    const CFxExpressionParser* parser = points ? points->GetParameterParser() : nullptr;
 
     CFxExpressionParserData options;
     if (parser) {
@@ -177,7 +175,9 @@ void CFxCommandLine::OnTextChanged() {
         options.Set(Data::kIgnoreWhiteSpace, parser->IsWhiteSpaceIgnored());
     }
     options.Set(CFxExpressionParserData::kUserInput, true);
-    const bool whiteSpaceIgnored = parser && parser->IsWhiteSpaceIgnored();
+    // Without a drawing no request can ask for a further entry, so a command typed then takes the
+    // rest of its line: the line runs at Enter only.
+    const bool whiteSpaceIgnored = !document || (parser && parser->IsWhiteSpaceIgnored());
     const bool doubleQuotesIgnored = parser && parser->IsDoubleQuotesIgnored();
     const bool lispIgnored = parser && parser->IsLISPIgnored();
     if (CFxExpressionParser::ExtractToken(input, whiteSpaceIgnored, true, doubleQuotesIgnored, true,
@@ -191,6 +191,20 @@ void CFxCommandLine::OnTextChanged() {
         if (CFxSystemServices* services = GetFxSystemServices())
             services->PrintWithPrompt(CFxString(error.description()), document);
     }
+    DropTakenInput(input.toQString());
+}
+
+// The entry now belongs to the parser it was handed to, which reads its further tokens too. When
+// no prompt has replaced the line meanwhile (an answer handed to a waiting request returns at
+// once), the line drops the entry, so that further keys do not send it again.
+void CFxCommandLine::DropTakenInput(const QString& taken) {
+    const QString current = CurrentInputText();
+    if (taken.isEmpty() || !current.startsWith(taken))
+        return;
+    const QString rest = current.mid(taken.size());
+    SetInputText(InputHtml(rest), true);
+    if (CFxCommandOutput* window = MainCommandWindow())
+        window->StoreInputText(CFxString(rest), CurrentDocument());
 }
 
 void CFxCommandLine::keyPressEvent(QKeyEvent* event) {

@@ -65,6 +65,7 @@ private:
     CFxCommandOutput* OwnCommandWindow() const;
     CFxCommandOutput* MainCommandWindow() const;
     CFxDocument* CurrentDocument() const;
+    void DropTakenInput(const QString& taken);
 
     // The key table, on the received event or on its copy without modifiers.
     void HandleKey(QKeyEvent* event, CFxDocument* document);

@@ -312,7 +312,10 @@ CFxString& CFxCommandWindow::GetPrompt(CFxDocument* document) {
     auto it = s_prompts.find(document);
     if (it == s_prompts.end()) {
         CFxHostAppServicesImpl* host = HostServices();
-        const CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
+        CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
+        // The prompt never reads as a bare ": ", also before the host services know CMDLNTEXT.
+        if (name.isEmpty())
+            name = CFxString(u"Command");
         it = s_prompts.emplace(document, name + CFxString(u": ")).first;
     }
     return it->second;
@@ -381,11 +384,18 @@ void CFxCommandWindow::AttachHistoryDocument(CFxDocument* document) {
     output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
 }
 
+// Without a drawing the line still takes commands, so that NEW and OPEN can be typed.
 void CFxCommandWindow::ShowNoDocument() {
     m_document = nullptr;
     m_emptyHistory->clear();
     output->setDocument(m_emptyHistory);
-    setEnabled(false);
+    s_inputTexts.erase(nullptr);
+    s_prompts.erase(nullptr);
+    if (!m_deferred) {
+        SetPrompt(GetPrompt(nullptr), nullptr);
+        SetInputText(CFxString(), true, nullptr);
+    }
+    setEnabled(true);
 }
 
 void CFxCommandWindow::ShowDocument(CFxDocument* document) {

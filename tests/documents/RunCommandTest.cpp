@@ -171,8 +171,11 @@ TEST_F(CommandParserTest, FailuresDropTheRestOfAScriptOnly) {
 TEST_F(CommandParserTest, WithoutDocumentOnlyDocumentFreeCommandsRunAndLISPIsNotEvaluated) {
     AddCommand("NEEDS_DOC");
     AddCommand("FREE", 0x40000000);
-    RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, "NEEDS_DOC FREE"));
+    RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, "NEEDS_DOC FREE NOSUCH"));
     EXPECT_EQ(ran, (std::vector<std::string>{"FREE"}));
+    // What cannot run without a drawing says so.
+    EXPECT_NE(Printed().find("NEEDS_DOC command needs an open drawing."), std::string::npos) << Printed();
+    EXPECT_NE(Printed().find("Unrecognized command NOSUCH. Press F1 for help."), std::string::npos);
     EXPECT_EQ(RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, "(+ 1 2)"))->restype(),
               OdResBuf::kRtError);
     EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr);

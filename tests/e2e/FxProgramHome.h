@@ -80,17 +80,48 @@ private:
     mutable int m_eventFiles = 0;
 };
 
-// The value of a header variable of a DXF drawing; empty when it is not there.
-inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
+// The lines of a text file such as a DXF drawing, each trimmed; none when it cannot be read.
+inline QStringList FxTrimmedLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
+        return {};
     QStringList lines;
     QTextStream in(&file);
     while (!in.atEnd())
         lines << in.readLine().trimmed();
+    return lines;
+}
+
+// The value of a header variable of a DXF drawing; empty when it is not there.
+inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
+    const QStringList lines = FxTrimmedLines(path);
     const int at = lines.indexOf(variable);
     return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+}
+
+// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
+inline QStringList FxDxfLines(const QString& path) {
+    const QStringList lines = FxTrimmedLines(path);
+    QStringList found;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "LINE")
+            continue;
+        QString x1, y1, x2, y2;
+        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+            const QString& code = lines[j];
+            const QString value = QString::number(lines[j + 1].toDouble());
+            if (code == "10")
+                x1 = value;
+            else if (code == "20")
+                y1 = value;
+            else if (code == "11")
+                x2 = value;
+            else if (code == "21")
+                y2 = value;
+        }
+        found << x1 + "," + y1 + "-" + x2 + "," + y2;
+    }
+    return found;
 }
 
 // Key to value of one group of a settings file such as a profile; empty when it cannot be read.

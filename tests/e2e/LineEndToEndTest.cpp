@@ -9,46 +9,9 @@
 
 namespace {
 
-// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
-QStringList LinesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    QStringList found;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0" || lines[i + 1] != "LINE")
-            continue;
-        QString x1, y1, x2, y2;
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
-            const QString& code = lines[j];
-            const QString value = QString::number(lines[j + 1].toDouble());
-            if (code == "10")
-                x1 = value;
-            else if (code == "20")
-                y1 = value;
-            else if (code == "11")
-                x2 = value;
-            else if (code == "21")
-                y2 = value;
-        }
-        found << x1 + "," + y1 + "-" + x2 + "," + y2;
-    }
-    return found;
-}
-
 // The CIRCLE entities of a DXF drawing as "x,y r", in file order.
 QStringList CirclesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
+    const QStringList lines = FxTrimmedLines(path);
     QStringList found;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         if (lines[i] != "0" || lines[i + 1] != "CIRCLE")
@@ -82,7 +45,7 @@ TEST(LineEndToEnd, ScriptDrawsAClosedTriangleAndUndoesASegment) {
     script.close();
     const FxProgramHome::Run run = home.Start({"-nologo", "/b", "lines.scr"}, home.Environment());
     ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(LinesOf(home.Path("lines.dxf")).join(' ').toStdString(),
+    EXPECT_EQ(FxDxfLines(home.Path("lines.dxf")).join(' ').toStdString(),
               "0,0-10,0 10,0-10,10 10,10-0,0 20,0-30,0 30,0-25,5");
     EXPECT_EQ(FxDxfHeaderValue(home.Path("lines.dxf"), "$LIMCHECK"), "0");
 }
@@ -134,10 +97,10 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
     const FxProgramHome::Run run =
         home.Start({"/nologo", "house.dxf"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("-40,-20--20,18"))
-        << LinesOf(home.Path("snapped.dxf")).join(' ').toStdString() << run.output.toStdString();
-    EXPECT_TRUE(LinesOf(home.Path("snapped.dxf")).contains("0,-20--10,10"))
-        << LinesOf(home.Path("snapped.dxf")).join(" ").toStdString();
+    EXPECT_TRUE(FxDxfLines(home.Path("snapped.dxf")).contains("-40,-20--20,18"))
+        << FxDxfLines(home.Path("snapped.dxf")).join(' ').toStdString() << run.output.toStdString();
+    EXPECT_TRUE(FxDxfLines(home.Path("snapped.dxf")).contains("0,-20--10,10"))
+        << FxDxfLines(home.Path("snapped.dxf")).join(" ").toStdString();
     QFile output(home.Path("output.txt"));
     ASSERT_TRUE(output.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString shown = QString::fromUtf8(output.readAll());

@@ -92,6 +92,12 @@ public:
             parser.SetNextParser(new CFxExpressionParser(nullptr, OdResBuf::newRb(1000, OdString(line))));
     }
     void Queue(OdResBufPtr item) { parser.SetNextParser(new CFxExpressionParser(nullptr, item)); }
+    // Queues a line as the command line sends it: typed by the user.
+    void QueueTyped(const char* line) {
+        CFxExpressionParserData typed;
+        typed.Set(CFxExpressionParserData::kUserInput, true);
+        parser.SetNextParser(new CFxExpressionParser(nullptr, OdResBuf::newRb(1000, OdString(line)), &typed));
+    }
 
     CFxExpressionParser parser{nullptr, OdResBufPtr()};
     // The drawing view the commands zoom; none unless a test sets one.

@@ -264,6 +264,48 @@ TEST_F(PointRequestTest, LastPointRulesAndOneHistoryArgumentPerAnswer) {
     EXPECT_EQ(db->getLASTPOINT(), OdGePoint3d(3, 3, 0)) << "a cancelled corner restores it";
 }
 
+// A transparent command typed at a point prompt: its token asks a request of its own, nested in
+// the waiting one, and answers nothing. The outer request must still be waiting afterwards, so that
+// the next typed entry answers it instead of running as a command.
+class TransparentParser : public CFxExpressionParser {
+public:
+    TransparentParser(CFxUserIOImpl& io, const char* line)
+        : CFxExpressionParser(nullptr, OdResBuf::newRb(1000, OdString(line))), m_io(io) {}
+    void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override {
+        if (CFxString(token->getString()).toUtf8() != "'NESTED") {
+            result = token;
+            return;
+        }
+        CFxString answer;
+        nestedStatus = m_io.GetString(false, CFxString("Inner"), CFxString(), answer, nullptr, nullptr);
+        nestedAnswer = answer.toUtf8();
+        pendingAfterNested = m_io.IsPending();
+        result = OdResBuf::newRb(OdResBuf::kRtNone);
+    }
+    int nestedStatus = 0;
+    std::string nestedAnswer;
+    bool pendingAfterNested = false;
+
+private:
+    CFxUserIOImpl& m_io;
+};
+
+TEST_F(PointRequestTest, ARequestNestedInAWaitingOneLeavesItWaiting) {
+    // The transparent token's parser feeds the requests, the later entries are queued behind it.
+    TransparentParser transparent(io(), "'NESTED");
+    for (const char* line : {"inner", "5,5"})
+        transparent.SetNextParser(new CFxExpressionParser(nullptr, OdResBuf::newRb(1000, OdString(line))));
+    io().SetParameterParser(&transparent);
+    OdGePoint3d point;
+    EXPECT_EQ(GetPoint(point), kRTNORM);
+    io().SetParameterParser(&document->parser);
+    EXPECT_EQ(point, OdGePoint3d(5, 5, 0)) << "the next entry answers the interrupted request";
+    EXPECT_EQ(transparent.nestedStatus, kRTNORM);
+    EXPECT_EQ(transparent.nestedAnswer, "inner");
+    EXPECT_TRUE(transparent.pendingAfterNested);
+    EXPECT_FALSE(io().IsPending()) << "no request waits once the point is given";
+}
+
 TEST_F(PointRequestTest, CornerMeasuresFromTheFirstCornerAndKeepsItAsLastPoint) {
     CursorAt cursor;
     cursor.cursor = OdGePoint3d(1, 10, 0);

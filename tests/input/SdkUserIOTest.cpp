@@ -94,10 +94,13 @@ TEST_F(SdkUserIOTest, ValueRequestsReturnValuesDefaultsAndRaiseKeywords) {
 TEST_F(SdkUserIOTest, StringRequestEndsAtABlankAndCancelsEmptyAnswersOnRequest) {
     document->Queue({"two words", "", ""});
     EXPECT_EQ(sdk().getString(OdString("Name"), OdEdUserIO::kGstAllowSpaces), OdString("two"))
-        << "a blank ends the text";
+        << "a blank of a queued script line ends the text";
     EXPECT_EQ(sdk().getString(OdString("Name")), OdString("words"));
     EXPECT_EQ(sdk().getString(OdString("Name"), 0, OdString("dflt")), OdString("dflt"));
     EXPECT_THROW(sdk().getString(OdString("Name"), OdEdUserIO::kInpThrowEmpty), OdEdCancel);
+    document->QueueTyped("xy zw");
+    EXPECT_EQ(sdk().getString(OdString("Name"), OdEdUserIO::kGstAllowSpaces), OdString("xy zw"))
+        << "a typed blank belongs to the text";
 }
 
 TEST_F(SdkUserIOTest, FailuresNameTheOperationAndBadKeywordStringsAreIgnored) {

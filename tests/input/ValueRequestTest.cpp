@@ -49,7 +49,7 @@ TEST_F(ValueRequestTest, StringsSpacesParenthesesAndEnter) {
         {"Enter without default", false, "", "", kRTKWORD, ""},
     };
     for (const Case& c : cases) {
-        document->Queue({c.typed});
+        document->QueueTyped(c.typed);
         CFxString result("old");
         EXPECT_EQ(
             io().GetString(c.spaces, CFxString("Text"), CFxString(c.fallback), result, nullptr, nullptr),
@@ -63,6 +63,13 @@ TEST_F(ValueRequestTest, StringsSpacesParenthesesAndEnter) {
     EXPECT_EQ(word.toUtf8(), "two") << "without spaces a blank ends the answer";
     EXPECT_EQ(io().GetString(false, CFxString("Text"), CFxString(), word, nullptr, nullptr), kRTNORM);
     EXPECT_EQ(word.toUtf8(), "words") << "the rest stays queued for the next request";
+    // A script or macro line keeps ending its words at blanks, also where blanks are allowed, so
+    // that "SETVAR USERS1 x _QSAVE" goes on with QSAVE.
+    document->Queue({"x _QSAVE"});
+    EXPECT_EQ(io().GetString(true, CFxString("Text"), CFxString(), word, nullptr, nullptr), kRTNORM);
+    EXPECT_EQ(word.toUtf8(), "x");
+    EXPECT_EQ(io().GetString(false, CFxString("Text"), CFxString(), word, nullptr, nullptr), kRTNORM);
+    EXPECT_EQ(word.toUtf8(), "_QSAVE");
     EXPECT_FALSE(document->parser.IsLISPIgnored()) << "the parser's settings are given back";
     EXPECT_FALSE(document->parser.IsWhiteSpaceIgnored());
 }

@@ -199,18 +199,36 @@ TEST_F(CommandLineTest, IncompleteInputIsOnlyStoredAsTheDocumentsInputText) {
     EXPECT_EQ(line->CurrentInputText(), "LIN");
 }
 
-TEST_F(CommandLineTest, WithoutADocumentTextIsEditedButNothingRunsAndHistoryKeysDoNothing) {
+// Without a drawing no request can ask for more, so the line runs a whole line at Enter, with no
+// document; the history keys have no drawing to recall from.
+TEST_F(CommandLineTest, WithoutADocumentALineRunsAtEnterAndHistoryKeysDoNothing) {
     document->BeginGetString(nullptr);
     document->EndGetString(5100, nullptr, CFxString("earlier"));
     document->BeginGetString(nullptr);
     window.document = nullptr;
-    Type("LINE ");
-    Key(Qt::Key_Return);
-    EXPECT_TRUE(runs.empty());
-    EXPECT_EQ(window.stored, "<none>");
-    EXPECT_EQ(line->CurrentInputText(), "LINE \n");
+    Type("OPEN a b.dwg");
+    EXPECT_TRUE(runs.empty()) << "a blank does not end the line";
     Key(Qt::Key_Up);
-    EXPECT_EQ(line->CurrentInputText(), "LINE \n");
+    EXPECT_EQ(line->CurrentInputText(), "OPEN a b.dwg");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(RunTexts(), std::vector<std::string>{"OPEN a b.dwg\n"});
+    EXPECT_EQ(runs[0].document, nullptr);
+    EXPECT_TRUE(runs[0].options.Get(CFxExpressionParserData::kUserInput));
+    EXPECT_FALSE(runs[0].options.Get(CFxExpressionParserData::kIgnoreWhiteSpace))
+        << "the parser splits the line into the command and its words";
+}
+
+// An entry handed to a waiting request leaves the line at once; when no prompt replaces the line
+// meanwhile, the line drops what it handed over, so that further keys neither send it again nor
+// run it as a command.
+TEST_F(CommandLineTest, AnEntryTakenByAWaitingRequestLeavesTheLine) {
+    Type("USERS1 xy");
+    EXPECT_EQ(RunTexts(), std::vector<std::string>{"USERS1 "});
+    EXPECT_EQ(line->CurrentInputText(), "xy");
+    EXPECT_EQ(window.stored, "xy");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(RunTexts(), (std::vector<std::string>{"USERS1 ", "xy\n"}));
+    EXPECT_EQ(line->CurrentInputText(), "");
 }
 
 TEST_F(CommandLineTest, OptionsCarryTheParserFlagsAndTheUserInputFlag) {
@@ -339,7 +357,8 @@ TEST_F(CommandLineTest, ShiftInsertPastesLikeCtrlV) {
     QApplication::clipboard()->setText(QStringLiteral("ZOOM "));
     Key(Qt::Key_Insert, Qt::ShiftModifier);
     Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    EXPECT_EQ(RunTexts(), (std::vector<std::string>{"ZOOM ", "ZOOM ZOOM "}));
+    // The first paste was taken: the second runs alone, not behind it.
+    EXPECT_EQ(RunTexts(), (std::vector<std::string>{"ZOOM ", "ZOOM "}));
     QApplication::clipboard()->clear();
 }
 
@@ -443,7 +462,7 @@ TEST_F(CommandLineTest, TheTextWindowsLineSharesTheDocumentAndThePrompt) {
     QTextDocument* shared = line->document();
     delete textLine;
     EXPECT_EQ(line->document(), shared);
-    EXPECT_EQ(line->CurrentInputText(), "\n") << "the shared document survives";
+    EXPECT_EQ(line->toPlainText(), QStringLiteral("Next\u00bb ")) << "the shared document survives";
 }
 
 TEST_F(CommandLineTest, AResizeKeepsTheScrollBarInTheMiddle) {

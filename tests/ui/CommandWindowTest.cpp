@@ -93,9 +93,10 @@ TEST_F(CommandWindowTest, AMessageShowsThePromptAgainAndANewDocumentGetsCmdlntex
     hostServices.m_CMDLNTEXT.value = OdString(u"Command");
     CFxDocumentImpl* fresh = AddDocument(2, false);
     EXPECT_EQ(window.GetPrompt(fresh), CFxString(u"Command: "));
-    // Without a document a message does nothing.
+    // Without a document a message does nothing, but the line still takes commands.
     window.ShowDocument(nullptr);
-    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(Line(), "Command: ");
     window.WriteMessage(CFxString(u"lost\n"), nullptr);
     EXPECT_EQ(window.GetOutputWindow()->toPlainText(), "");
 }
@@ -122,19 +123,21 @@ TEST_F(CommandWindowTest, EachDrawingKeepsItsHistoryPromptAndInput) {
     window.DocumentActivated(second);
     EXPECT_EQ(window.GetCurrentDocument(), second);
     EXPECT_EQ(Line(), "Radius: ");
-    EXPECT_EQ(History(second), ": two");
+    EXPECT_EQ(History(second), "Command: two");
     EXPECT_EQ(window.GetOutputWindow()->document(), second->GetHistoryTextDocument());
 
     window.DocumentActivated(document);
     EXPECT_EQ(Line(), "Command: CIR");
-    EXPECT_EQ(History(document), ": one");
+    EXPECT_EQ(History(document), "Command: one");
     EXPECT_EQ(window.GetInputText(document), CFxString(u"CIR"));
 
-    // The last drawing gone: nothing shown, the window disabled, no destroyed history kept.
+    // The last drawing gone: no destroyed history kept, and the line, with the idle prompt and
+    // nothing typed, takes NEW or OPEN.
     services.documents.documents.clear();
     window.DocumentDestroyed(document, CFxString());
     EXPECT_EQ(window.GetCurrentDocument(), nullptr);
-    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(Line(), "Command: ");
     EXPECT_NE(window.GetOutputWindow()->document(), document->GetHistoryTextDocument());
 }
 

@@ -274,7 +274,8 @@ TEST_F(MainWindowTest, BadPaletteRequestsAreReportedAndChangeNothing) {
 TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {
     CFxMainWindowImpl& frame = MakeWindow();
     frame.show();
-    // Without a drawing the disabled line takes nothing, and the key does not come back.
+    // Before the first drawing is shown the disabled line takes nothing, and the key does not
+    // come back.
     QKeyEvent early(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QCoreApplication::sendEvent(&frame, &early);
     EXPECT_EQ(frame.GetCommandLine()->toPlainText(), QString());
@@ -292,9 +293,9 @@ TEST_F(MainWindowTest, KeysNoChildTakesGoToTheCommandLine) {
     }
     EXPECT_EQ(frame.GetCommandLineText(), CFxString(u"ab"));
     // Text posted to the line arrives as a key without a code, inserted as if typed.
-    frame.PostCommandLineText(CFxString(u"c d"));
+    frame.PostCommandLineText(CFxString(u"cd"));
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(frame.GetCommandLine()->toPlainText(), "abc d");
+    EXPECT_EQ(frame.GetCommandLine()->toPlainText(), "abcd");
 }
 
 // Colours are stored as 0x00BBGGRR: red in the lowest byte, blue in the third.
