@@ -2,6 +2,8 @@
 
 #include "CFxCustomEvent.h"
 #include "CFxScriptEngineImpl.h"
+#include "FakeSystemServices.h"
+#include "FxRunCommand.h"
 #include "OdEdLispEngineReactor.h"
 #include "OdEditor.h"
 #include "FxSysVarByName.h"
@@ -361,6 +363,59 @@ TEST_F(CommandParserTest, ScriptInputWaitingInTheContextRunsAfterTheDispatch) {
     EXPECT_EQ(ran, (std::vector<std::string>{"PLAIN", "SCRIPTED"}));
     EXPECT_TRUE(d->GetScriptInput().isNull());
     EXPECT_FALSE(d->IsScriptActive());
+}
+
+// A script that starts itself loops in the running script's frame: the stack does not grow with
+// the passes.
+TEST_F(CommandParserTest, AScriptThatStartsItselfLoopsWithAConstantStack) {
+    constexpr int kPasses = 500;
+    std::vector<std::uintptr_t> depths;
+    CFxDocumentImpl* d = nullptr;
+    AddCommand("AGAIN", 0, [&](OdEdCommandContext*) {
+        volatile char here = 0;
+        depths.push_back(reinterpret_cast<std::uintptr_t>(&here));
+        if (static_cast<int>(depths.size()) < kPasses)
+            d->SetScriptInput(OdResBuf::newRb(1000, "PLAIN\nAGAIN\n"));
+    });
+    AddCommand("PLAIN");
+    d = ReadyDocument();
+    d->SetScriptInput(OdResBuf::newRb(1000, "AGAIN\n"));
+    Type(d, "PLAIN");
+    ASSERT_EQ(depths.size(), static_cast<size_t>(kPasses));
+    EXPECT_EQ(depths[1], depths.back());
+    EXPECT_FALSE(d->IsScriptActive());
+}
+
+// Between the commands of a script the user may stop it with Escape: the rest is dropped, what
+// ran stays done.
+TEST_F(CommandParserTest, EscapeBetweenScriptLinesDropsTheRest) {
+    FakeSystemServices services;
+    int polls = 0;
+    services.pollUserBreak = [&] { return ++polls == 3; };
+    SetFxSystemServices(&services);
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = ReadyDocument();
+    d->SetScriptInput(OdResBuf::newRb(1000, "PLAIN\nPLAIN\nPLAIN\nPLAIN\nPLAIN\nPLAIN\n"));
+    Type(d, "PLAIN");
+    SetFxSystemServices(nullptr);
+    EXPECT_EQ(ran.size(), 1u + 3u);
+    EXPECT_NE(Printed().find("*Cancel*"), std::string::npos) << Printed();
+    EXPECT_FALSE(d->IsScriptActive());
+    // The document is usable afterwards.
+    Type(d, "PLAIN");
+    EXPECT_EQ(ran.size(), 5u);
+}
+
+// A line longer than an entry may be is refused as a whole, with a message; none of it runs.
+TEST_F(CommandParserTest, AnOverlongEntryIsRefused) {
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = ReadyDocument();
+    const std::string line = "PLAIN " + std::string(kMaxEntryLength, 'x');
+    EXPECT_EQ(Type(d, line.c_str())->restype(), OdResBuf::kRtError);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_NE(Printed().find("refused"), std::string::npos) << Printed();
+    EXPECT_EQ(Type(d, "PLAIN")->restype(), OdResBuf::kRtNone);
+    EXPECT_EQ(ran.size(), 1u);
 }
 
 TEST_F(CommandParserTest, EchoWritesTheTypedTextAndTheLocalName) {
