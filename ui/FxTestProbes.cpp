@@ -2,6 +2,7 @@
 
 #include "CFxCommandContext.h"
 #include "CFxDockWidgetImpl.h"
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
@@ -205,6 +206,16 @@ QStringList ProbeIdle(CFxMainWindowImpl&) {
     return {QStringLiteral("idle %1").arg(idle ? 1 : 0)};
 }
 
+// "USERI1 <value>" and "USERS1 <value>": the user variables the tests count and mark with.
+QStringList ProbeUserVariables(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    OdDbDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db)
+        return {QStringLiteral("USERI1 none"), QStringLiteral("USERS1 none")};
+    return {QStringLiteral("USERI1 %1").arg(db->getUSERI1()),
+            QStringLiteral("USERS1 %1").arg(CFxString(db->getUSERS1()).toQString())};
+}
+
 // "documents <count>": how many documents are open.
 QStringList ProbeDocuments(CFxMainWindowImpl&) {
     CFxSystemServices* services = GetFxSystemServices();
@@ -230,7 +241,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("showmatrix"), ShowMatrix},    {QStringLiteral("togglematrix"), ToggleMatrix},
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("stack"), ProbeStack},
         {QStringLiteral("idle"), ProbeIdle},           {QStringLiteral("documents"), ProbeDocuments},
-        {QStringLiteral("memory"), ProbeMemory},
+        {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
     };
     return probes;
 }

@@ -3,11 +3,14 @@
 #include "CFxCustomEvent.h"
 #include "CFxScriptEngineImpl.h"
 #include "FakeSystemServices.h"
+#include "../common/FxFakeDocumentManager.h"
 #include "FxRunCommand.h"
 #include "OdEdLispEngineReactor.h"
 #include "OdEditor.h"
 #include "FxSysVarByName.h"
 #include "OdError.h"
+
+#include <QFile>
 
 namespace {
 
@@ -384,6 +387,66 @@ TEST_F(CommandParserTest, AScriptThatStartsItselfLoopsWithAConstantStack) {
     ASSERT_EQ(depths.size(), static_cast<size_t>(kPasses));
     EXPECT_EQ(depths[1], depths.back());
     EXPECT_FALSE(d->IsScriptActive());
+}
+
+// The peak resident memory of the process so far, in kB.
+long long PeakMemoryKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+class SwitchingServices : public FakeSystemServices {
+public:
+    CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    FxFakeDocumentManager documents;
+};
+
+// A script follows the drawing that becomes active. Its rest is moved along, not copied, and the
+// run goes on in the same frame: 20,000 switches cost neither memory nor stack.
+TEST_F(CommandParserTest, AScriptFollowsTheActiveDrawingWithBoundedMemoryAndStack) {
+    constexpr int kSwitches = 20000;
+    SwitchingServices services;
+    SetFxSystemServices(&services);
+    std::vector<std::uintptr_t> depths;
+    std::vector<CFxDocument*> ranIn;
+    AddCommand("SWITCH", 0, [&](OdEdCommandContext* context) {
+        volatile char here = 0;
+        depths.push_back(reinterpret_cast<std::uintptr_t>(&here));
+        auto* fx = dynamic_cast<CFxCommandContext*>(context);
+        ranIn.push_back(fx ? fx->GetFxDocument() : nullptr);
+        auto& docs = services.documents;
+        docs.ActivateDocument(docs.active == docs.documents[0] ? docs.documents[1] : docs.documents[0]);
+    });
+    AddCommand("PLAIN");
+    CFxDocumentImpl* first = ReadyDocument();
+    CFxDocumentImpl* second = ReadyDocument();
+    services.documents.documents = {first, second};
+    services.documents.active = first;
+    // One item per line, as the script reader makes them.
+    OdResBufPtr script = OdResBuf::newRb(1000, "SWITCH\n");
+    OdResBufPtr last = script;
+    for (int i = 1; i < kSwitches; ++i) {
+        const OdResBufPtr line = OdResBuf::newRb(1000, "SWITCH\n");
+        last->setNext(line.get());
+        last = line;
+    }
+    first->SetScriptInput(script);
+    const long long before = PeakMemoryKb();
+    Type(first, "PLAIN");
+    const long long after = PeakMemoryKb();
+    SetFxSystemServices(nullptr);
+    ASSERT_EQ(depths.size(), static_cast<size_t>(kSwitches)) << ran.size() << " " << Printed();
+    EXPECT_EQ(depths[1], depths.back());
+    EXPECT_EQ(ranIn[0], first);
+    EXPECT_EQ(ranIn[1], second);
+    EXPECT_EQ(ranIn[kSwitches - 1], second);
+    EXPECT_LT(after - before, 50 * 1024);
+    EXPECT_FALSE(first->IsScriptActive());
+    EXPECT_FALSE(second->IsScriptActive());
 }
 
 // Between the commands of a script the user may stop it with Escape: the rest is dropped, what

@@ -1,6 +1,6 @@
 // Starts the real program offscreen and drives scripts and LISP the way a person meets them: a
 // script that repeats itself until Escape stops it, scripts in UTF-8, script files that are no
-// regular files, a long run of drawing switches, and a start-up file that makes drawings.
+// regular files, a long LISP evaluation, and a start-up file that makes drawings.
 #include "FxProgramHome.h"
 
 #include <QDir>
@@ -70,9 +70,9 @@ TEST(ScriptControlEndToEnd, EscapeStopsAScriptThatRepeatsItself) {
     const QString commandWindow = home.Path("window.txt");
     const ProgramRun run = home.Start(
         {}, {"type _SCRIPT", "key Return", "type " + home.Path("start.scr"), "key Return",
-             "wait sysvars USERI1 10", "probe stack", "wait sysvars USERI1 100", "probe stack", "key Escape",
-             "wait idle idle 1", "type _SETVAR", "key Return", "type USERS1", "key Return", "type after",
-             "key Return", "wait sysvars USERS1 after", "output " + commandWindow, "quit"});
+             "wait uservars USERI1 10", "probe stack", "wait uservars USERI1 100", "probe stack",
+             "key Escape", "wait idle idle 1", "type _SETVAR", "key Return", "type USERS1", "key Return",
+             "type after", "key Return", "wait uservars USERS1 after", "output " + commandWindow, "quit"});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);
     const QStringList stacks = ProbeValues(run.output, "stack");
@@ -108,29 +108,6 @@ TEST(ScriptControlEndToEnd, ScriptFilesThatAreNoRegularFilesAreRefusedAtOnce) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(home.HeaderValue("out.dxf", "$USERS1"), "after");
-}
-
-// Switching drawings 20,000 times in one script moves its rest along instead of copying it per
-// switch: the peak memory stays within a bound of that of a short script.
-TEST(ScriptControlEndToEnd, ManyDrawingSwitchesKeepMemoryBounded) {
-    const auto peakKb = [](int switches) {
-        const ScriptControlHome home;
-        QByteArray script = "_NEW\n";
-        for (int i = 0; i < switches / 2; ++i)
-            script += "_SETACTIVEDOCUMENT\n_N\n0\n_SETACTIVEDOCUMENT\n_N\n1\n";
-        home.Write("switch.scr", script + "_SETVAR\nUSERS1\ndone\n");
-        const ProgramRun run =
-            home.Start({"/b", "switch.scr"}, {"wait sysvars USERS1 done", "probe memory", "quit"}, 240000);
-        EXPECT_TRUE(run.finished);
-        const QStringList peaks = ProbeValues(run.output, "memory");
-        EXPECT_EQ(peaks.size(), 1) << run.output.toStdString();
-        return peaks.isEmpty() ? -1LL : peaks.first().toLongLong();
-    };
-    const long long shortRun = peakKb(2);
-    const long long longRun = peakKb(20000);
-    ASSERT_GT(shortRun, 0);
-    ASSERT_GT(longRun, 0);
-    EXPECT_LT(longRun - shortRun, 50 * 1024);
 }
 
 // Escape stops a LISP evaluation that would run for hours, and a string that doubles without end

@@ -121,8 +121,8 @@ TEST(ScriptEndToEnd, BatchScriptEditsEveryDrawingItOpensAndQuits) {
         {"plain", "", "", ""},
         {"start-up drawing closed first", "_CLOSE\n", "", ""},
         {"switching after an open", "",
-         "_SETACTIVEDOCUMENT\n_N\n0\n_SETVAR\nUSERS3\ndoneP\n_QSAVE\n"
-         "_SETACTIVEDOCUMENT\n_N\n1\n",
+         "_SETACTIVEDOCUMENT\n_NU\n0\n_SETVAR\nUSERS3\ndoneP\n_QSAVE\n"
+         "_SETACTIVEDOCUMENT\n_NU\n1\n",
          "doneP"},
     };
     for (const BatchCase& c : cases) {
