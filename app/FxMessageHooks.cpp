@@ -4,6 +4,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParserData.h"
+#include "CFxUserBreakPoll.h"
 #include "FxRunCommand.h"
 
 namespace {
@@ -25,7 +26,7 @@ FxMessageHooks::FxMessageHooks()
       runCommandChain(
           [](bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData& options,
              OdResBufPtr chain) { return RunCommandChain(ignoreMacroSymbols, document, &options, chain); }),
-      pollUserBreak([] { return false; }) {}
+      pollUserBreak(&CFxUserBreakPoll::Poll) {}
 
 FxMessageHooks& GetFxMessageHooks() {
     static FxMessageHooks hooks;

@@ -3,8 +3,8 @@
 // feeds a document's input, the document's windows, the run-command entry and
 // the Escape poll. The defaults: the document manager's active document; command
 // output quiet as the parser feeding the document's input asks; commands run
-// through the run-command entry; the document's own windows; no Escape until the
-// shell plugs in. Tests replace single hooks.
+// through the run-command entry; the document's own windows; Escape looked for among
+// the input waiting for the program. Tests replace single hooks.
 #pragma once
 
 #include "OdResBuf.h"

@@ -345,3 +345,8 @@ int CDaVIRIKernelImpl::WriteText(const char16_t* text) {
 CKVTWrapper* CDaVIRIKernelImpl::GetKVTWrapper() {
     return m_api ? m_api->GetKVTWrapper() : nullptr;
 }
+
+bool CDaVIRIKernelImpl::IsUserBreak() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services && services->PollUserBreak();
+}

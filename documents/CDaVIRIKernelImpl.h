@@ -56,6 +56,8 @@ public:
     int WriteText(const char16_t* text) override;
     CQuollEngine* GetEngine() override { return m_engine; }
     CKVTWrapper* GetKVTWrapper() override;
+    // Asks the system services' Escape poll.
+    bool IsUserBreak() override;
 
     // RealToString's work on a given formatter: units mode 1 for 0 < |value| < 0.001, else 2;
     // precision 8 and suppress 8 for a value with a fraction, else precision 1 and suppress -1.

@@ -423,12 +423,16 @@ void CFxCommandParser::AfterDispatch() {
     if (impl && !impl->GetScriptInput().isNull()) {
         const OdResBufPtr input = impl->GetScriptInput();
         impl->SetScriptInput(OdResBufPtr());
-        auto* engine = static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine());
-        if (engine)
-            engine->SetScriptActive(true);
-        RunCommandChain(true, document, &defaults, input);
-        if (engine)
-            engine->SetScriptActive(false);
+        // A script started from inside a running one replaces its rest: the running script's
+        // loop reads it, so a script that starts itself loops instead of nesting.
+        if (!HandOverScriptInput(input)) {
+            auto* engine = static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine());
+            if (engine)
+                engine->SetScriptActive(true);
+            RunCommandChain(true, document, &defaults, input);
+            if (engine)
+                engine->SetScriptActive(false);
+        }
     }
     CFxUserIO* io = UserIOOf(document);
     if (!context || context->IsIdle()) {

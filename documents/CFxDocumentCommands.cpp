@@ -1,4 +1,5 @@
 #include "CFxDocumentCommands.h"
+#include "CFxScriptEngineImpl.h"
 
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
@@ -404,8 +405,12 @@ void RunScriptFile(OdEdCommandContext* context, const QString& file) {
     CFxScriptEngine* engine = document ? document->GetFxScriptEngine() : nullptr;
     if (!engine)
         throw OdEdCancel();
-    if (!engine->RunScript(CFxString(file).c_str()))
-        Message(context, Tr("Cannot read script file \"%1\".").arg(file));
+    if (!engine->RunScript(CFxString(file).c_str())) {
+        const auto* impl = dynamic_cast<CFxScriptEngineImpl*>(engine);
+        const QString why = impl ? impl->GetLastError() : QString();
+        Message(context, why.isEmpty() ? Tr("Cannot read script file \"%1\".").arg(file)
+                                       : Tr("Cannot read script file \"%1\": %2.").arg(file, why));
+    }
 }
 
 } // namespace

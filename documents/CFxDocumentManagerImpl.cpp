@@ -6,6 +6,7 @@
 #include "CFxDatabaseImpl.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentIterator.h"
+#include "CFxDocumentOutput.h"
 #include "CFxExpressionParser.h"
 #include "CFxExpressionParserData.h"
 #include "CFxFileData.h"
@@ -109,6 +110,19 @@ CFxHostAppServicesImpl* Host() {
 CFxDatabase* AsFxDatabase(const OdDbDatabasePtr& db) {
     return db.isNull() ? nullptr : static_cast<CFxDatabase*>(CFxDatabase::cast(db.get()).get());
 }
+
+// A variable set for the span of a step, given its old value back also when an exception leaves.
+template <class T> class FxValueScope {
+public:
+    FxValueScope(T& variable, T value) : m_variable(variable), m_saved(variable) { m_variable = value; }
+    ~FxValueScope() { m_variable = m_saved; }
+    FxValueScope(const FxValueScope&) = delete;
+    FxValueScope& operator=(const FxValueScope&) = delete;
+
+private:
+    T& m_variable;
+    T m_saved;
+};
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("CFxDatabase", text);
@@ -374,8 +388,34 @@ CFxDocument* CFxDocumentManagerImpl::OpenDocument(const CFxString& fileName, OdC
     return StartDocument(&fileName, chain, false);
 }
 
+CFxDocument* CFxDocumentManagerImpl::DeferStart(const CFxString* openedFile, const OdResBufPtr& chain) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (++m_startsFromInitialization > kMaxStartsFromInitialization || !app) {
+        CFxDocumentOutput::Get()->PrintLine(
+            CFxString(Tr("Start-up of a drawing opened %1 drawings in a row; no more are opened.")
+                          .arg(kMaxStartsFromInitialization)),
+            m_active);
+        return nullptr;
+    }
+    const bool opens = openedFile != nullptr;
+    const CFxString file = opens ? *openedFile : CFxString();
+    QMetaObject::invokeMethod(
+        app,
+        [this, opens, file, chain] {
+            FxValueScope<bool> deferred(m_runningDeferredStart, true);
+            StartDocument(opens ? &file : nullptr, chain, false);
+        },
+        Qt::QueuedConnection);
+    return nullptr;
+}
+
 CFxDocument* CFxDocumentManagerImpl::StartDocument(const CFxString* openedFile, const OdResBufPtr& chain,
                                                    bool takeOverPendingInput) {
+    // A running script opens its drawings one after the other by itself.
+    if (m_initializing > 0 && !IsAnyScriptRunning())
+        return DeferStart(openedFile, chain);
+    if (m_initializing == 0 && !m_runningDeferredStart)
+        m_startsFromInitialization = 0;
     const CFxDocumentPtr document = CFxDocumentImpl::Create();
     FireDocumentCreateStarted(document.get());
     if (openedFile) {
@@ -392,7 +432,9 @@ CFxDocument* CFxDocumentManagerImpl::StartDocument(const CFxString* openedFile, 
         CFxInputPointManager* points = m_active ? m_active->GetFxInputPointManager() : nullptr;
         CFxExpressionParser* pending =
             points ? points->GetParameterParser() : CFxExpressionParser::GetStaticExpressionParser();
-        if (pending) {
+        // A running script keeps its rest: it follows the drawing that becomes active by itself,
+        // also through the closing of this one.
+        if (pending && !IsRunningScriptParser(pending)) {
             AppendChain(run, pending->GetBuffer());
             pending->SetBuffer(OdResBufPtr());
         }
@@ -400,6 +442,7 @@ CFxDocument* CFxDocumentManagerImpl::StartDocument(const CFxString* openedFile, 
     const CFxExpressionParserData defaults;
     OdResBufPtr result;
     try {
+        FxValueScope<int> initializing(m_initializing, m_initializing + 1);
         result = RunCommandChain(true, document.get(), &defaults, run);
     } catch (...) {
         // An exception the command run does not turn into a result (one from a reactor, say)

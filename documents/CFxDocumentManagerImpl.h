@@ -121,6 +121,11 @@ private:
     // new drawing.
     CFxDocument* StartDocument(const CFxString* openedFile, const OdResBufPtr& chain,
                                bool takeOverPendingInput);
+    // A document asked for while another one initialises (a start-up file that makes drawings)
+    // starts once the event loop has control again, not nested in that initialisation; such
+    // starts in a row stop at kMaxStartsFromInitialization with a message.
+    CFxDocument* DeferStart(const CFxString* openedFile, const OdResBufPtr& chain);
+    static constexpr int kMaxStartsFromInitialization = 8;
     // Phase 2.
     CFxDocument* MakeDrawing(const CFxString& templatePath, const CFxNewDocumentRecord& record,
                              const CFxString& fileName);
@@ -135,6 +140,10 @@ private:
     std::vector<CFxDocumentManagerReactor*> m_reactors;
     int m_firingDepth = 0;
     CFxDocument* m_active = nullptr;
+    // Documents initialising now, and deferred starts in a row (DeferStart).
+    int m_initializing = 0;
+    int m_startsFromInitialization = 0;
+    bool m_runningDeferredStart = false;
     std::deque<void*> m_resourceHandles;
     ResourceModuleSetter m_setResourceModule;
 };

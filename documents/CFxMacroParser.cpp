@@ -4,6 +4,7 @@
 #include "CFxDIESELParser.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentOutput.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxStatusBar.h"
@@ -14,6 +15,7 @@
 #include "OdDbLayout.h"
 #include "OdDbViewport.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMainWindow>
 #include <QMenu>
@@ -169,14 +171,36 @@ CFxMacroParser::~CFxMacroParser() {
     }
 }
 
+namespace {
+
+bool StartsToken(const CFxString& text, int position) {
+    if (position == 0)
+        return true;
+    const char16_t before = text[position - 1];
+    return before == u' ' || before == u'\t' || before == u'\n' || before == u'\r' || before == u';';
+}
+
+// Where the first "$M" that starts a token stands in the text, or -1.
+int FindMacroExpression(const CFxString& text) {
+    for (int at = text.find(u'$', 0); at >= 0 && at + 1 < text.length(); at = text.find(u'$', at + 1))
+        if (text[at + 1] == u'M' && StartsToken(text, at))
+            return at;
+    return -1;
+}
+
+} // namespace
+
 bool CFxMacroParser::PrepareMacroText(CFxDocument* document, CFxString& text) {
-    if (text.left(2) != CFxString("$M"))
+    // A "$M" expression later in the macro is evaluated where it stands, so that its value
+    // answers what the words before it ask for.
+    const int start = FindMacroExpression(text);
+    if (start < 0)
         return false;
-    const int expression = text.find(u'$', 1);
+    const int expression = text.find(u'$', start + 1);
     if (expression < 0)
         return false;
     CFxDIESELParser diesel(document, false);
-    text = diesel.Evaluate(text.mid(expression));
+    text = text.left(start) + diesel.Evaluate(text.mid(expression));
     return true;
 }
 
@@ -232,8 +256,18 @@ void CFxMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
         result = AnswerItem(Answer::None);
         return;
     }
-    if (text.left(2) == CFxString("$M"))
+    if (text.left(2) == CFxString("$M")) {
+        // Dropping it would let the next input answer what it was meant to answer: the macro ends.
+        CFxDocumentOutput::Get()->PrintLine(
+            CFxString(
+                QCoreApplication::translate(
+                    "CFxMacroParser", "Macro expression \"%1\" refused: no DIESEL expression follows \"$M\".")
+                    .arg(text.toQString())),
+            GetFxDocument());
+        result = AnswerItem(Answer::Cancel);
+        ClearBuffer();
         return;
+    }
     if (ContainsMenuSwap(text)) {
         ProcessMenuSwap(text);
         result = AnswerItem(Answer::None);

@@ -7,14 +7,17 @@
 #include "CFxString.h"
 #include "OdResBuf.h"
 
+#include <QString>
+
 class CFxDocument;
 class QIODevice;
-class QString;
 
 class CFxScriptEngineImpl : public CFxScriptEngine {
 public:
     // The longest piece of a line read at once; a longer line gives several items.
     static constexpr int kMaxLineBytes = 8191;
+    // The largest script read; a larger one is refused.
+    static constexpr qint64 kMaxScriptBytes = 32 * 1024 * 1024;
 
     explicit CFxScriptEngineImpl(CFxDocument* document) : m_document(document) {}
 
@@ -28,14 +31,22 @@ public:
     CFxDocument* GetDocument() const { return m_document; }
     const CFxString& GetLastScriptFile() const { return m_lastFile; }
 
+    // Why the last RunScript could not read its file; empty after a read that succeeded.
+    const QString& GetLastError() const { return m_lastError; }
+
     // Reads a script into a chain: one type-1000 item per line with a line feed appended,
     // ";" comment lines left out, trailing line feeds, returns and blanks removed, and a closing
-    // type-5000 item when there is any line. False when the file cannot be opened or a read fails.
-    static bool ReadScriptFile(const QString& file, OdResBufPtr& chain);
+    // type-5000 item when there is any line. Lines are decoded with the locale's codec. False
+    // when the file is not a regular file, is larger than kMaxScriptBytes, cannot be opened or a
+    // read fails; why then says which.
+    static bool ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why = nullptr);
     static bool ReadScript(QIODevice& device, OdResBufPtr& chain);
 
 private:
+    static bool ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why);
+
     CFxDocument* m_document;
     CFxString m_lastFile;
+    QString m_lastError;
     bool m_active = false;
 };

@@ -22,6 +22,16 @@ namespace {
 const std::u16string kOverflow = u" $(++)";
 const std::u16string kSplitFailed = u"$?";
 
+// Error markers count against the output limit too: the output is cut to leave room for the
+// marker, and a marker longer than the limit (one naming a long function name) is cut itself.
+void AppendMarker(std::u16string& output, std::u16string marker) {
+    if (marker.size() > FxDieselEvaluator::kMaxOutput)
+        marker.resize(FxDieselEvaluator::kMaxOutput);
+    if (output.size() + marker.size() > FxDieselEvaluator::kMaxOutput)
+        output.resize(FxDieselEvaluator::kMaxOutput - marker.size());
+    output += marker;
+}
+
 int g_evalDepth = 0;
 
 // One EVAL level for the span of its evaluation, also when the evaluation leaves early.
@@ -199,7 +209,7 @@ bool FxDieselEvaluator::EvaluateInto(const std::u16string& text, std::u16string&
         }
         if (output.size() + 1 > kMaxOutput) {
             // Literal text beyond the limit is cut; what was written stands.
-            output += kOverflow;
+            AppendMarker(output, kOverflow);
             return true;
         }
         output += c;
@@ -212,29 +222,29 @@ bool FxDieselEvaluator::EvaluateCall(const std::u16string& text, std::size_t& po
     Arguments items;
     std::u16string name;
     if (!SplitCall(text, position, items) || !EvaluateInto(items.front(), name)) {
-        output += kSplitFailed;
+        AppendMarker(output, kSplitFailed);
         return false;
     }
     name = ToUpper(name);
     const FunctionRow* row = FindFunction(name);
     if (!row) {
-        output += u" $(" + name + u")?? ";
+        AppendMarker(output, u" $(" + name + u")?? ");
         return false;
     }
     items.erase(items.begin());
     std::u16string result;
     switch ((this->*row->function)(items, result)) {
     case Call::Rejected:
-        output += u" $(" + name + u",?\?) ";
+        AppendMarker(output, u" $(" + name + u",?\?) ");
         return false;
     case Call::TooLong:
-        output += kOverflow;
+        AppendMarker(output, kOverflow);
         return false;
     case Call::Ok:
         break;
     }
     if (output.size() + result.size() > kMaxOutput) {
-        output += kOverflow;
+        AppendMarker(output, kOverflow);
         return false;
     }
     output += result;

@@ -8,11 +8,14 @@
 #include "CFxDocumentOutput.h"
 #include "CFxExpressionParserData.h"
 #include "CFxInputPointManager.h"
-#include "CFxScriptEngine.h"
+#include "CFxScriptEngineImpl.h"
+#include "CFxSystemServices.h"
 #include "OdGePoint3d.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -101,34 +104,160 @@ OdResBufPtr RunCommandVa(bool ignoreMacroSymbols, CFxDocument* document,
 
 namespace {
 
-// Runs the chain; script is true for the rest of a script that started in another drawing.
-OdResBufPtr RunChain(bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData* options,
-                     OdResBufPtr chain, bool script);
-
-} // namespace
-
-OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
-                            const CFxExpressionParserData* options, OdResBufPtr chain) {
-    return RunChain(ignoreMacroSymbols, document, options, chain, false);
+CFxScriptEngineImpl* ScriptEngineOf(CFxDocument* document) {
+    return document ? static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine()) : nullptr;
 }
 
-namespace {
+// The script engine of a document marked active for the span of the script's run in it.
+class FxScriptActiveScope {
+public:
+    explicit FxScriptActiveScope(CFxDocument* document) { Enter(document); }
+    ~FxScriptActiveScope() { Leave(); }
+    void Enter(CFxDocument* document) {
+        Leave();
+        m_document = document;
+        CFxScriptEngineImpl* engine = ScriptEngineOf(document);
+        m_wasActive = engine && engine->IsScriptActive();
+        if (engine)
+            engine->SetScriptActive(true);
+    }
+    FxScriptActiveScope(const FxScriptActiveScope&) = delete;
+    FxScriptActiveScope& operator=(const FxScriptActiveScope&) = delete;
 
-OdResBufPtr RunChain(bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData* options,
-                     OdResBufPtr chain, bool script) {
-    if (chain.isNull())
-        return OdResBuf::newRb(OdResBuf::kRtNone);
-    // A command may close the document it runs in; the document outlives the run.
-    const CFxDocumentPtr hold(document);
-    CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
-    CFxExpressionParser* waiting = points ? points->GetParameterParser() : nullptr;
+private:
+    void Leave() {
+        if (CFxScriptEngineImpl* engine = ScriptEngineOf(m_document.get()))
+            engine->SetScriptActive(m_wasActive);
+        m_document = CFxDocumentPtr();
+    }
+    CFxDocumentPtr m_document;
+    bool m_wasActive = false;
+};
 
+std::unique_ptr<CFxCommandParser> MakeParser(bool ignoreMacroSymbols, CFxDocument* document,
+                                             const CFxExpressionParserData* options, OdResBufPtr chain) {
     // Menu macros go through the macro parser, which reads their control symbols.
     std::unique_ptr<CFxCommandParser> parser = ignoreMacroSymbols
                                                    ? std::make_unique<CFxCommandParser>(document, chain)
                                                    : std::make_unique<CFxMacroParser>(document, chain);
     parser->SetIgnoreMacroSymbols(ignoreMacroSymbols);
     parser->ApplyOptions(options);
+    return parser;
+}
+
+// Processes one token; false when the run ends because the token left no result.
+bool ProcessNext(CFxCommandParser& parser, const OdResBufPtr& token, OdResBufPtr& result) {
+    parser.ProcessToken(token, result);
+    if (!result.isNull())
+        return true;
+    result = OdResBuf::newRb(OdResBuf::kRtError);
+    return false;
+}
+
+// The one running script. It runs in a loop of its own at the outermost level: it follows the
+// active drawing when a command opens, switches or closes drawings (moving its rest, never
+// copying it), takes over the input of a script started from inside it in place of nesting a
+// run per script, and between commands lets Escape drop the rest.
+class FxScriptRun {
+public:
+    FxScriptRun(bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData* options,
+                std::unique_ptr<CFxCommandParser> parser)
+        : m_ignoreMacroSymbols(ignoreMacroSymbols), m_document(document), m_active(document),
+          m_parser(std::move(parser)) {
+        if (options)
+            m_options = *options;
+        s_current = this;
+    }
+    ~FxScriptRun() { s_current = nullptr; }
+    FxScriptRun(const FxScriptRun&) = delete;
+    FxScriptRun& operator=(const FxScriptRun&) = delete;
+
+    static FxScriptRun* Current() { return s_current; }
+
+    bool IsParser(const CFxExpressionParser* parser) const { return parser == m_parser.get(); }
+    // The input of a script started while this one runs replaces the rest of this one.
+    void Replace(OdResBufPtr input) { m_parser->SetBuffer(input); }
+
+    OdResBufPtr Run() {
+        OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+        OdResBufPtr token;
+        while (m_parser->GetToken(token)) {
+            if (!ProcessNext(*m_parser, token, result))
+                break;
+            FollowActiveDocument();
+            if (m_parser->HasToken() && PollUserBreak()) {
+                m_parser->ClearBuffer();
+                CFxDocumentOutput::Get()->PrintLine(
+                    CFxString(QCoreApplication::translate("CFxCommandParser", "*Cancel*")), m_document.get());
+                result = OdResBuf::newRb(OdResBuf::kRtCancel);
+                break;
+            }
+        }
+        return result;
+    }
+
+private:
+    // A script that opened or switched drawings goes on in the drawing that became active; one
+    // that closed the last drawing goes on without a drawing, where only the commands that need
+    // none run.
+    void FollowActiveDocument() {
+        CFxDocument* active = ACTIVE_DOCUMENT();
+        const bool closed = m_document && !active && !m_document->IsValid();
+        if (active == m_document.get() || (!active && !closed))
+            return;
+        OdResBufPtr rest = m_parser->TakeBuffer();
+        m_parser = MakeParser(m_ignoreMacroSymbols, active, &m_options, rest);
+        m_document = active;
+        m_active.Enter(active);
+    }
+
+    static bool PollUserBreak() {
+        CFxSystemServices* services = GetFxSystemServices();
+        return services && services->PollUserBreak();
+    }
+
+    static FxScriptRun* s_current;
+    bool m_ignoreMacroSymbols;
+    CFxExpressionParserData m_options;
+    CFxDocumentPtr m_document;
+    FxScriptActiveScope m_active;
+    std::unique_ptr<CFxCommandParser> m_parser;
+};
+
+FxScriptRun* FxScriptRun::s_current = nullptr;
+
+// The length of the longest line of text in the chain.
+int LongestLine(const OdResBufPtr& chain) {
+    int longest = 0;
+    for (OdResBufPtr item = chain; !item.isNull(); item = item->next())
+        if (item->restype() == kTextLine)
+            longest = std::max(longest, static_cast<int>(item->getString().getLength()));
+    return longest;
+}
+
+} // namespace
+
+OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
+                            const CFxExpressionParserData* options, OdResBufPtr chain) {
+    if (chain.isNull())
+        return OdResBuf::newRb(OdResBuf::kRtNone);
+    // A line no person types or menu holds (a huge macro sent by another program) is refused as a
+    // whole rather than run in part.
+    const int longest = LongestLine(chain);
+    if (longest > kMaxEntryLength) {
+        CFxDocumentOutput::Get()->PrintLine(
+            CFxString(QCoreApplication::translate(
+                          "CFxCommandParser", "Input of %1 characters refused: an entry holds at most %2.")
+                          .arg(longest)
+                          .arg(kMaxEntryLength)),
+            document);
+        return OdResBuf::newRb(OdResBuf::kRtError);
+    }
+    // A command may close the document it runs in; the document outlives the run.
+    const CFxDocumentPtr hold(document);
+    CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
+    CFxExpressionParser* waiting = points ? points->GetParameterParser() : nullptr;
+    std::unique_ptr<CFxCommandParser> parser = MakeParser(ignoreMacroSymbols, document, options, chain);
 
     if (waiting && points->IsPending()) {
         // The waiting parser owns the new one from here on; the request reads its next token from it.
@@ -138,30 +267,30 @@ OdResBufPtr RunChain(bool ignoreMacroSymbols, CFxDocument* document, const CFxEx
         return OdResBuf::newRb(OdResBuf::kRtNone);
     }
 
-    script = script || IsScriptRunning(document);
+    if (IsScriptRunning(document) && !FxScriptRun::Current())
+        return FxScriptRun(ignoreMacroSymbols, document, options, std::move(parser)).Run();
     OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
     OdResBufPtr token;
-    while (parser->GetToken(token)) {
-        parser->ProcessToken(token, result);
-        if (result.isNull()) {
-            result = OdResBuf::newRb(OdResBuf::kRtError);
-            break;
-        }
-        CFxDocument* active = ACTIVE_DOCUMENT();
-        // A script that opened or switched drawings goes on in the drawing that became active; one
-        // that closed the last drawing goes on without a drawing, where only the commands that need
-        // none run.
-        const bool closed = document && !active && !document->IsValid();
-        if (script && active != document && (active || closed)) {
-            OdResBufPtr rest = parser->GetBuffer();
-            parser->ClearBuffer();
-            result = RunChain(ignoreMacroSymbols, active, options, rest, true);
-        }
+    while (parser->GetToken(token) && ProcessNext(*parser, token, result)) {
     }
     return result;
 }
 
-} // namespace
+bool HandOverScriptInput(OdResBufPtr input) {
+    FxScriptRun* run = FxScriptRun::Current();
+    if (!run)
+        return false;
+    run->Replace(input);
+    return true;
+}
+
+bool IsAnyScriptRunning() {
+    return FxScriptRun::Current() != nullptr;
+}
+
+bool IsRunningScriptParser(const CFxExpressionParser* parser) {
+    return parser && FxScriptRun::Current() && FxScriptRun::Current()->IsParser(parser);
+}
 
 bool IsCommandOutputSuppressed(CFxDocument* document) {
     CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;

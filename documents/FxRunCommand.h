@@ -12,6 +12,7 @@
 #include <cstdarg>
 
 class CFxDocument;
+class CFxExpressionParser;
 class CFxExpressionParserData;
 
 // The chain of the (type, value) pairs that start with firstType and end with 5000 or 0: 1000 and
@@ -22,6 +23,10 @@ class CFxExpressionParserData;
 OdResBufPtr BuildResbufChain(int firstType, ...);
 OdResBufPtr BuildResbufChainV(int firstType, va_list args);
 
+// The longest line of text (a type-1000 item) the entry runs; a chain with a longer one is
+// refused with a message and RTERROR.
+constexpr int kMaxEntryLength = 64 * 1024;
+
 // Runs the chain on the document (which may be null) with the command parser (ignoreMacroSymbols
 // true) or with macro symbols read (false); options switch parser settings on. Returns the result
 // of the last token: RTNONE (also for an empty chain and for a chain handed to a waiting
@@ -31,6 +36,14 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
 // BuildResbufChain and RunCommandChain in one.
 OdResBufPtr RunCommandVa(bool ignoreMacroSymbols, CFxDocument* document,
                          const CFxExpressionParserData* options, int firstType, ...);
+
+// Script input started while a script runs replaces the rest of the running script, which reads
+// it in its own loop; false when no script runs, and the caller runs the input itself.
+bool HandOverScriptInput(OdResBufPtr input);
+// Whether a script runs now.
+bool IsAnyScriptRunning();
+// Whether the parser is the one that reads the running script.
+bool IsRunningScriptParser(const CFxExpressionParser* parser);
 
 // Whether the parser that now feeds the document's input suppresses command output.
 bool IsCommandOutputSuppressed(CFxDocument* document);

@@ -1,5 +1,7 @@
 #include "CFxCommandWindow.h"
 
+#include "FxEchoLine.h"
+
 #include "CFxCommandLine.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentManager.h"
@@ -195,7 +197,7 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
         if (unit == QLatin1Char('\n')) {
             StripTrailingSpaces(line);
             if (!line.isEmpty()) {
-                EmitOutputLine(CFxString(line), document);
+                EmitOutputLine(CFxString(FxCutEchoLine(line)), document);
                 line.clear();
                 emitted = true;
             }
@@ -219,6 +221,7 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
             SetInputText(CFxString(), true, document);
         }
     }
+    line = FxCutEchoLine(line);
     if (m_deferred) {
         m_pendingPrompt = CFxString(line);
         update();

@@ -33,6 +33,9 @@
 
 namespace {
 
+// How often a "wait" line looks at its probe again.
+constexpr int kWaitPollMs = 10;
+
 QString ActiveDrawingName() {
     CFxDocument* document = ACTIVE_DOCUMENT();
     CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
@@ -98,6 +101,7 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"save", &CFxTestEventPlayer::Save},     {"output", &CFxTestEventPlayer::Output},
     {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
     {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
+    {"wait", &CFxTestEventPlayer::Wait},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -127,10 +131,36 @@ void CFxTestEventPlayer::Start(const QString& fileName) {
 void CFxTestEventPlayer::PlayNext() {
     if (m_ended || m_waitingForForward || m_next >= m_lines.size())
         return;
-    const QString line = m_lines.at(m_next++);
+    const QString line = m_lines.at(m_next);
+    if (IsUnmetWait(line)) {
+        QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
+        return;
+    }
+    ++m_next;
     // The next line is due from the next timer, also while this one's command waits for input.
     QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
     Play(line);
+}
+
+bool CFxTestEventPlayer::IsUnmetWait(const QString& line) const {
+    const QStringList words = line.simplified().split(QLatin1Char(' '));
+    if (words.size() != 4 || words.at(0) != QLatin1String("wait"))
+        return false;
+    const FxTestProbe probe = FxFindTestProbe(words.at(1));
+    if (!probe)
+        return false;
+    bool wantedIsNumber = false;
+    const double wanted = words.at(3).toDouble(&wantedIsNumber);
+    for (const QString& reported : probe(*m_window)) {
+        const QStringList fields = reported.simplified().split(QLatin1Char(' '));
+        if (fields.size() < 2 || fields.first().compare(words.at(2), Qt::CaseInsensitive) != 0)
+            continue;
+        bool isNumber = false;
+        const double value = fields.last().toDouble(&isNumber);
+        if (fields.last() == words.at(3) || (wantedIsNumber && isNumber && value >= wanted))
+            return false;
+    }
+    return true;
 }
 
 void CFxTestEventPlayer::Play(const QString& line) {

@@ -19,6 +19,9 @@
 //   output <file>                     the command window's text
 //   close                             the window's close button
 //   probe <name>                      what the named probe reports
+//   wait <probe> <name> <value>      holds the lines after it back until the probe reports a line
+//                                     that starts with the name and ends with the value, or with a
+//                                     number at least the value when both are numbers
 //   quit [forward]                    reports the active drawing and the status bar and ends the
 //                                     program; with "forward" it first waits until a second start
 //                                     hands over a drawing, and reports it
@@ -73,6 +76,9 @@ private:
     void Probe(const QString& name);
     void Quit(const QString& argument);
     void Drop(const QString& argument);
+    void Wait(const QString&) {}
+    // Whether the line is a "wait" whose condition does not hold yet.
+    bool IsUnmetWait(const QString& line) const;
 
     // The mouse at a point of the active view: false with a report when the point or the view is
     // missing.

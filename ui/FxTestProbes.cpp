@@ -1,6 +1,8 @@
 #include "FxTestProbes.h"
 
+#include "CFxCommandContext.h"
 #include "CFxDockWidgetImpl.h"
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
@@ -8,12 +10,14 @@
 #include "CFxInputPointManagerImpl.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxMatrixToolbar.h"
+#include "CFxScriptEngine.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxView.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -185,12 +189,59 @@ QStringList ProbeSelection(CFxMainWindowImpl&) {
                 .arg(manager ? int(manager->GetGripPointsImpl()->GetGrips().size()) : -1)};
 }
 
+// "stack <address>": where the stack stands while the probe runs, to compare two moments of a
+// long run of work that polls for input from the same place.
+QStringList ProbeStack(CFxMainWindowImpl&) {
+    volatile char here = 0;
+    return {QStringLiteral("stack %1").arg(reinterpret_cast<quintptr>(&here))};
+}
+
+// "idle <0|1>": whether the active drawing waits at the idle prompt, with no command, LISP
+// evaluation or script running.
+QStringList ProbeIdle(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxScriptEngine* engine = document ? document->GetFxScriptEngine() : nullptr;
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    const bool idle = context && context->IsIdle() && !(engine && engine->IsScriptActive());
+    return {QStringLiteral("idle %1").arg(idle ? 1 : 0)};
+}
+
+// "USERI1 <value>" and "USERS1 <value>": the user variables the tests count and mark with.
+QStringList ProbeUserVariables(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    OdDbDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db)
+        return {QStringLiteral("USERI1 none"), QStringLiteral("USERS1 none")};
+    return {QStringLiteral("USERI1 %1").arg(db->getUSERI1()),
+            QStringLiteral("USERS1 %1").arg(CFxString(db->getUSERS1()).toQString())};
+}
+
+// "documents <count>": how many documents are open.
+QStringList ProbeDocuments(CFxMainWindowImpl&) {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    return {QStringLiteral("documents %1").arg(documents ? documents->GetDocumentCount() : 0)};
+}
+
+// "memory <peak kB>": the peak resident memory of the program so far.
+QStringList ProbeMemory(CFxMainWindowImpl&) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return {QStringLiteral("memory %1")
+                            .arg(QString::fromLatin1(line.mid(6)).simplified().section(' ', 0, 0))};
+    return {QStringLiteral("memory unknown")};
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
         {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
         {QStringLiteral("drawings"), ProbeDrawings},   {QStringLiteral("matrix"), ProbeMatrix},
         {QStringLiteral("showmatrix"), ShowMatrix},    {QStringLiteral("togglematrix"), ToggleMatrix},
-        {QStringLiteral("selection"), ProbeSelection},
+        {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("stack"), ProbeStack},
+        {QStringLiteral("idle"), ProbeIdle},           {QStringLiteral("documents"), ProbeDocuments},
+        {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
     };
     return probes;
 }

@@ -52,6 +52,10 @@ public:
     // The document's engine object, or null.
     virtual CQuollEngine* GetEngine() = 0;
     virtual CKVTWrapper* GetKVTWrapper() = 0;
+    // Whether the user asked to stop (Escape); the engine asks every so many evaluation steps
+    // and ends the evaluation with "Function cancelled". Added after the operations above, so
+    // that their slots stay where they are.
+    virtual bool IsUserBreak() { return false; }
 
 protected:
     ~CDaVIRIKernel() = default;

@@ -141,6 +141,17 @@ OdResBufPtr CFxExpressionParser::GetBuffer() const {
     return rest;
 }
 
+OdResBufPtr CFxExpressionParser::TakeBuffer() {
+    OdResBufPtr rest = m_buffer;
+    if (m_inText && m_position < m_text.length()) {
+        OdResBufPtr line = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, m_text.mid(m_position).toOdString());
+        line->setNext(rest.get());
+        rest = line;
+    }
+    ClearBuffer();
+    return rest;
+}
+
 void CFxExpressionParser::SetBuffer(OdResBufPtr chain) {
     ClearBuffer();
     m_buffer = chain;

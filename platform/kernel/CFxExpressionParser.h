@@ -44,6 +44,9 @@ public:
     // The input not read yet: the rest of the text being split (as a line item), then the items
     // after it. A copy; the parser keeps its own.
     OdResBufPtr GetBuffer() const;
+    // The input not read yet, moved out of the parser: the items are handed over as they are, so
+    // that passing a long rest on costs no copy. The parser is left empty.
+    OdResBufPtr TakeBuffer();
     // Replaces the input not read yet.
     void SetBuffer(OdResBufPtr chain);
     // Drops the input not read yet.

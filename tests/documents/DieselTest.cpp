@@ -104,8 +104,8 @@ TEST_F(DieselTest, FunctionTable) {
 
 TEST_F(DieselTest, OutputLimits) {
     const std::string filled(230, 'x');
-    // Literal text beyond 236 characters is cut with the marker; what came before stands.
-    EXPECT_EQ(Eval(std::string(240, 'a')), std::string(236, 'a') + " $(++)");
+    // Literal text beyond 236 characters is cut with the marker, which fits in the limit too.
+    EXPECT_EQ(Eval(std::string(240, 'a')), std::string(230, 'a') + " $(++)");
     EXPECT_EQ(Eval(filled + "123456"), filled + "123456");
     // A result that does not fit replaces itself with the marker.
     EXPECT_EQ(Eval(filled + "$(strfill,ab,4)"), filled + " $(++)");
@@ -120,13 +120,17 @@ TEST_F(DieselTest, HostileInputEndsInAMarker) {
     for (int i = 0; i < 5000; ++i)
         nested += "$(+,";
     EXPECT_EQ(Eval(nested), "$?");
-    EXPECT_EQ(Eval(std::string(10000, '(')), std::string(236, '(') + " $(++)");
+    EXPECT_EQ(Eval(std::string(10000, '(')), std::string(230, '(') + " $(++)");
     // After the opening quote, each pair gives one quote character.
-    EXPECT_EQ(Eval(std::string(10001, '"')), std::string(236, '"') + " $(++)");
+    EXPECT_EQ(Eval(std::string(10001, '"')), std::string(230, '"') + " $(++)");
     std::string calls;
     for (int i = 0; i < 2000; ++i)
         calls += "$(upper,a)";
-    EXPECT_EQ(Eval(calls), std::string(236, 'A') + " $(++)");
+    EXPECT_EQ(Eval(calls), std::string(230, 'A') + " $(++)");
+    // Error markers keep the limit: one naming a long unknown function, one after a full output.
+    EXPECT_EQ(Eval("$(" + std::string(232, 'q') + ")").size(), 236u);
+    EXPECT_EQ(Eval(std::string(235, 'x') + "$(nosuch)"), std::string(223, 'x') + " $(NOSUCH)?? ");
+    EXPECT_EQ(Eval(std::string(235, 'x') + "$(+,a)"), std::string(227, 'x') + " $(+,??) ");
 }
 
 TEST_F(DieselTest, EvalStopsAtItsDepthLimit) {

@@ -17,6 +17,8 @@ class FakeSystemServices : public CFxSystemServices {
 public:
     std::function<CFxString(const CFxString&)> findFile;
     std::vector<std::string> macros;
+    // The Escape poll; none: never.
+    std::function<bool()> pollUserBreak;
     CDaVIRIModule* lispModule = nullptr;
 
     bool GetPassword(const CFxString&, bool, OdString&) override { return {}; }
@@ -85,7 +87,7 @@ public:
     void SetLastSaveFile(const CFxString&) override {}
     CFxObjectManager* GetObjectManager() override { return {}; }
     OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase*, int, OdResBufPtr, bool) override { return {}; }
-    bool PollUserBreak() override { return {}; }
+    bool PollUserBreak() override { return pollUserBreak && pollUserBreak(); }
     void* GetPointFilterService() override { return {}; }
     OdCodePageId GetSystemCodePage() override { return {}; }
     void SetSystemCodePage(OdCodePageId) override {}

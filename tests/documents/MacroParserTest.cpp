@@ -148,18 +148,28 @@ TEST_F(MacroParserTest, DieselPrepassAndRepeatFlag) {
     CFxDocumentImpl* d = ReadyDocument();
     Macro(d, "$M=$(if,$(=,1,1),PLAIN,ECHOCHECK)");
     EXPECT_EQ(ran, std::vector<std::string>{"PLAIN"});
-    // Without a second "$" the text is dropped.
+    // Without a second "$" the macro is refused as a whole: nothing after it runs, and nothing
+    // of it is left to answer what comes later.
     ran.clear();
-    EXPECT_EQ(Macro(d, "$MPLAIN")->restype(), OdResBuf::kRtNone);
-    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(Macro(d, "$MPLAIN")->restype(), OdResBuf::kRtCancel);
+    EXPECT_EQ(Macro(d, "PLAIN $M= PLAIN")->restype(), OdResBuf::kRtCancel);
+    EXPECT_EQ(ran, std::vector<std::string>{"PLAIN"});
+    // Later in the macro, the expression is evaluated where it stands.
+    ran.clear();
+    Macro(d, "PLAIN $M=$(if,$(=,1,1),PLAIN,ECHOCHECK)");
+    EXPECT_EQ(ran, (std::vector<std::string>{"PLAIN", "PLAIN"}));
 
     CFxString text("$M=$(upper,plain)");
     EXPECT_TRUE(CFxMacroParser::PrepareMacroText(d, text));
     EXPECT_EQ(text.toUtf8(), "PLAIN");
     text = CFxString("PLAIN $M=");
     EXPECT_FALSE(CFxMacroParser::PrepareMacroText(d, text));
+    text = CFxString("PLAIN $M=$(upper,plain) ");
+    EXPECT_TRUE(CFxMacroParser::PrepareMacroText(d, text));
+    EXPECT_EQ(text.toUtf8(), "PLAIN PLAIN ");
 
     // "*" repeats the command of the macro until the nesting limit.
+    ran.clear();
     Macro(d, "*^C^CPLAIN");
     EXPECT_TRUE(d->GetRepeatFlag());
     EXPECT_EQ(ran.size(), 11u);

@@ -2,10 +2,15 @@
 
 #include "CFxCustomEvent.h"
 #include "CFxScriptEngineImpl.h"
+#include "FakeSystemServices.h"
+#include "../common/FxFakeDocumentManager.h"
+#include "FxRunCommand.h"
 #include "OdEdLispEngineReactor.h"
 #include "OdEditor.h"
 #include "FxSysVarByName.h"
 #include "OdError.h"
+
+#include <QFile>
 
 namespace {
 
@@ -364,6 +369,119 @@ TEST_F(CommandParserTest, ScriptInputWaitingInTheContextRunsAfterTheDispatch) {
     EXPECT_EQ(ran, (std::vector<std::string>{"PLAIN", "SCRIPTED"}));
     EXPECT_TRUE(d->GetScriptInput().isNull());
     EXPECT_FALSE(d->IsScriptActive());
+}
+
+// A script that starts itself loops in the running script's frame: the stack does not grow with
+// the passes.
+TEST_F(CommandParserTest, AScriptThatStartsItselfLoopsWithAConstantStack) {
+    constexpr int kPasses = 500;
+    std::vector<std::uintptr_t> depths;
+    CFxDocumentImpl* d = nullptr;
+    AddCommand("AGAIN", 0, [&](OdEdCommandContext*) {
+        volatile char here = 0;
+        depths.push_back(reinterpret_cast<std::uintptr_t>(&here));
+        if (static_cast<int>(depths.size()) < kPasses)
+            d->SetScriptInput(OdResBuf::newRb(1000, "PLAIN\nAGAIN\n"));
+    });
+    AddCommand("PLAIN");
+    d = ReadyDocument();
+    d->SetScriptInput(OdResBuf::newRb(1000, "AGAIN\n"));
+    Type(d, "PLAIN");
+    ASSERT_EQ(depths.size(), static_cast<size_t>(kPasses));
+    EXPECT_EQ(depths[1], depths.back());
+    EXPECT_FALSE(d->IsScriptActive());
+}
+
+// The peak resident memory of the process so far, in kB.
+long long PeakMemoryKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+class SwitchingServices : public FakeSystemServices {
+public:
+    CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    FxFakeDocumentManager documents;
+};
+
+// A script follows the drawing that becomes active. Its rest is moved along, not copied, and the
+// run goes on in the same frame: 20,000 switches cost neither memory nor stack.
+TEST_F(CommandParserTest, AScriptFollowsTheActiveDrawingWithBoundedMemoryAndStack) {
+    constexpr int kSwitches = 20000;
+    SwitchingServices services;
+    SetFxSystemServices(&services);
+    std::vector<std::uintptr_t> depths;
+    std::vector<CFxDocument*> ranIn;
+    AddCommand("SWITCH", 0, [&](OdEdCommandContext* context) {
+        volatile char here = 0;
+        depths.push_back(reinterpret_cast<std::uintptr_t>(&here));
+        auto* fx = dynamic_cast<CFxCommandContext*>(context);
+        ranIn.push_back(fx ? fx->GetFxDocument() : nullptr);
+        auto& docs = services.documents;
+        docs.ActivateDocument(docs.active == docs.documents[0] ? docs.documents[1] : docs.documents[0]);
+    });
+    AddCommand("PLAIN");
+    CFxDocumentImpl* first = ReadyDocument();
+    CFxDocumentImpl* second = ReadyDocument();
+    services.documents.documents = {first, second};
+    services.documents.active = first;
+    // One item per line, as the script reader makes them.
+    OdResBufPtr script = OdResBuf::newRb(1000, "SWITCH\n");
+    OdResBufPtr last = script;
+    for (int i = 1; i < kSwitches; ++i) {
+        const OdResBufPtr line = OdResBuf::newRb(1000, "SWITCH\n");
+        last->setNext(line.get());
+        last = line;
+    }
+    first->SetScriptInput(script);
+    const long long before = PeakMemoryKb();
+    Type(first, "PLAIN");
+    const long long after = PeakMemoryKb();
+    SetFxSystemServices(nullptr);
+    ASSERT_EQ(depths.size(), static_cast<size_t>(kSwitches)) << ran.size() << " " << Printed();
+    EXPECT_EQ(depths[1], depths.back());
+    EXPECT_EQ(ranIn[0], first);
+    EXPECT_EQ(ranIn[1], second);
+    EXPECT_EQ(ranIn[kSwitches - 1], second);
+    EXPECT_LT(after - before, 50 * 1024);
+    EXPECT_FALSE(first->IsScriptActive());
+    EXPECT_FALSE(second->IsScriptActive());
+}
+
+// Between the commands of a script the user may stop it with Escape: the rest is dropped, what
+// ran stays done.
+TEST_F(CommandParserTest, EscapeBetweenScriptLinesDropsTheRest) {
+    FakeSystemServices services;
+    int polls = 0;
+    services.pollUserBreak = [&] { return ++polls == 3; };
+    SetFxSystemServices(&services);
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = ReadyDocument();
+    d->SetScriptInput(OdResBuf::newRb(1000, "PLAIN\nPLAIN\nPLAIN\nPLAIN\nPLAIN\nPLAIN\n"));
+    Type(d, "PLAIN");
+    SetFxSystemServices(nullptr);
+    EXPECT_EQ(ran.size(), 1u + 3u);
+    EXPECT_NE(Printed().find("*Cancel*"), std::string::npos) << Printed();
+    EXPECT_FALSE(d->IsScriptActive());
+    // The document is usable afterwards.
+    Type(d, "PLAIN");
+    EXPECT_EQ(ran.size(), 5u);
+}
+
+// A line longer than an entry may be is refused as a whole, with a message; none of it runs.
+TEST_F(CommandParserTest, AnOverlongEntryIsRefused) {
+    AddCommand("PLAIN");
+    CFxDocumentImpl* d = ReadyDocument();
+    const std::string line = "PLAIN " + std::string(kMaxEntryLength, 'x');
+    EXPECT_EQ(Type(d, line.c_str())->restype(), OdResBuf::kRtError);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_NE(Printed().find("refused"), std::string::npos) << Printed();
+    EXPECT_EQ(Type(d, "PLAIN")->restype(), OdResBuf::kRtNone);
+    EXPECT_EQ(ran.size(), 1u);
 }
 
 TEST_F(CommandParserTest, EchoWritesTheTypedTextAndTheLocalName) {

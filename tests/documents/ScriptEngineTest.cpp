@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +91,43 @@ TEST(ScriptReaderTest, ReadErrorOrMissingFileGivesNothing) {
     EXPECT_TRUE(chain.isNull());
     EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(QStringLiteral("/nonexistent/x.scr"), chain));
     EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(QString(), chain));
+}
+
+// Lines are decoded with the locale's codec, and splitting a long line never cuts a character.
+TEST(ScriptReaderTest, LinesAreDecodedWithTheLocaleCodec) {
+    QTextCodec* saved = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QByteArray data = QByteArray("_SAVEAS\nPl\xC3\xA4ne.dxf\n") + QByteArray(8190, 'x') + "\xC3\xBC\n";
+    QBuffer device(&data);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
+    OdResBufPtr chain;
+    ASSERT_TRUE(CFxScriptEngineImpl::ReadScript(device, chain));
+    QTextCodec::setCodecForLocale(saved);
+    const ItemList items = Items(chain);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[1].second, "Pl\xC3\xA4ne.dxf\n");
+    EXPECT_EQ(items[2].second, std::string(8190, 'x') + "\n");
+    EXPECT_EQ(items[3].second, "\xC3\xBC\n");
+}
+
+// Only a regular file of bounded size is read; a device, a pipe or a folder is refused at once.
+TEST(ScriptReaderTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.scr");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString huge = dir.filePath("huge.scr");
+    QFile sparse(huge);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(CFxScriptEngineImpl::kMaxScriptBytes + 1));
+    sparse.close();
+    for (const QString& file : {QStringLiteral("/dev/zero"), fifo, dir.path(), huge}) {
+        SCOPED_TRACE(file.toStdString());
+        OdResBufPtr chain;
+        QString why;
+        EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(file, chain, &why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_TRUE(chain.isNull());
+    }
 }
 
 TEST_F(DocumentTest, RunScriptHandsTheLinesToTheDocument) {

@@ -107,6 +107,47 @@ TEST(ScriptEndToEnd, ScriptGoesOnWithoutADrawingAfterClosingIt) {
     EXPECT_EQ(home.UndoFiles(), QStringList());
 }
 
+// The shape of every batch script: open each drawing in turn, change it, save it and close it,
+// then quit. The rest of the script follows whichever drawing is active, whatever opened, closed
+// or switched it.
+TEST(ScriptEndToEnd, BatchScriptEditsEveryDrawingItOpensAndQuits) {
+    struct BatchCase {
+        const char* name;
+        const char* before;         // lines before the first drawing is opened
+        const char* afterFirstOpen; // lines right after the first drawing is opened
+        const char* planValue;      // what plan.dxf holds afterwards
+    };
+    const BatchCase cases[] = {
+        {"plain", "", "", ""},
+        {"start-up drawing closed first", "_CLOSE\n", "", ""},
+        {"switching after an open", "",
+         "_SETACTIVEDOCUMENT\n_NU\n0\n_SETVAR\nUSERS3\ndoneP\n_QSAVE\n"
+         "_SETACTIVEDOCUMENT\n_NU\n1\n",
+         "doneP"},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptHome home;
+        home.MakeDrawing("plan.dxf");
+        QString script = QString::fromLatin1(c.before);
+        for (const char* drawing : {"A", "B", "C"}) {
+            ASSERT_TRUE(QFile::copy(home.Path("plan.dxf"), home.Path(QStringLiteral("%1.dxf").arg(drawing))));
+            script += QStringLiteral("_OPEN\n%1\n").arg(home.Path(QStringLiteral("%1.dxf").arg(drawing)));
+            if (QLatin1String(drawing) == QLatin1String("A"))
+                script += QString::fromLatin1(c.afterFirstOpen);
+            script += QStringLiteral("_SETVAR\nUSERS3\ndone%1\n_QSAVE\n_CLOSE\n").arg(drawing);
+        }
+        home.Write("batch.scr", script + "_QUIT\n");
+        const ProgramRun run = home.Start({"/b", "batch.scr", "plan.dxf"});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(home.HeaderValue("A.dxf", "$USERS3"), "doneA");
+        EXPECT_EQ(home.HeaderValue("B.dxf", "$USERS3"), "doneB");
+        EXPECT_EQ(home.HeaderValue("C.dxf", "$USERS3"), "doneC");
+        EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS3"), c.planValue);
+    }
+}
+
 // A STARTUP LISP record seeded in the profile file is read at start-up and written back at exit,
 // numbered afresh.
 TEST(ScriptEndToEnd, StartupApplicationInTheProfileSurvivesARestart) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,7 +105,11 @@ public:
     }
     CQuollEngine* GetEngine() override { return nullptr; }
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
+    // The user asks to stop from the breakAfter-th question on (never with -1).
+    bool IsUserBreak() override { return breakAfter >= 0 && ++breakChecks >= breakAfter; }
 
+    int breakAfter = -1;
+    int breakChecks = 0;
     std::map<QString, QString> files;
     QStringList defined, commands, messages, texts;
     int commandResult = 0;
@@ -183,6 +188,9 @@ const EvalCase kEvalCases[] = {
     {"real division", "(/ 7 2.0)", "5001 3.5"},
     {"overflow becomes real", "(* 100000 100000)", "5001 10000000000"},
     {"long integer", "100000", "5010 100000"},
+    {"negating the least integer becomes real", "(- -2147483648)", "5001 2147483648"},
+    {"negating the largest integer stays integral", "(- 2147483647)", "5010 -2147483647"},
+    {"dividing the least integer by -1 becomes real", "(/ -2147483648 -1)", "5001 2147483648"},
     {"beyond 32 bits reads as real", "3000000000", "5001 3000000000"},
     {"reals in every form", "(+ .5 1. 1e1 -2.5E-1)", "5001 11.25"},
     {"strcat with escapes", R"((strcat "a" "b\"c" "\\" "\101"))", "5005 ab\"c\\A"},
@@ -244,6 +252,18 @@ const std::vector<ErrorCase>& ErrorCases() {
          "; error: nesting too deep on input"},
         {"a number is no function", "(1 2)", "; error: bad function: 1"},
         {"strcat of a number", "(strcat \"a\" 1)", "; error: bad argument type: stringp 1"},
+        {"a string doubled without end", "(setq s \"x\") (defun d () (setq s (strcat s s)) (d)) (d)",
+         "; error: string too long"},
+        {"a list read beyond the bound",
+         "'(" +
+             [] {
+                 std::string items;
+                 for (int i = 0; i < 256 * 1024 + 1; ++i)
+                     items += "1 ";
+                 return items;
+             }() +
+             ")",
+         "; error: list too long"},
     };
     return cases;
 }
@@ -303,6 +323,31 @@ TEST_F(QuollEngineTest, CommandCancelledOrFailedEndsTheEvaluation) {
     kernel.commandResult = -3;
     EXPECT_EQ(Describe(Eval(R"((command "_LINE"))")), "5019");
     EXPECT_EQ(Describe(Eval(R"((command 'x))")), "-5001");
+}
+
+// Work that would run for hours asks the host now and then whether the user asked to stop.
+TEST_F(QuollEngineTest, ALongEvaluationEndsWhenTheUserAsksToStop) {
+    kernel.breakAfter = 3;
+    EXPECT_EQ(Describe(Eval("(defun h (n) (if (= n 0) 0 (progn (h (- n 1)) (h (- n 1))))) (h 40)")), "-5001");
+    EXPECT_EQ(kernel.messages, QStringList{"; error: Function cancelled"});
+    EXPECT_EQ(kernel.breakChecks, 3);
+    kernel.breakAfter = -1;
+    EXPECT_EQ(Describe(Eval("(h 3)")), "5003 0");
+}
+
+// Only regular files are read: a device or a pipe would hold the program in the read.
+TEST_F(QuollEngineTest, LoadRefusesWhatIsNotARegularFile) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath("pipe.lsp");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& name : {QStringLiteral("/dev/zero"), fifo, folder.path()}) {
+        SCOPED_TRACE(name.toStdString());
+        // The host's file search finds whatever exists under the name.
+        kernel.files[name] = name;
+        kernel.messages.clear();
+        EXPECT_FALSE(engine->LoadFile(CFxString(name.toStdU16String())));
+        EXPECT_EQ(kernel.messages, QStringList{QStringLiteral("; error: LOAD failed: \"%1\"").arg(name)});
+    }
 }
 
 TEST_F(QuollEngineTest, FilesLoadAsNamedOrThroughTheHostSearch) {

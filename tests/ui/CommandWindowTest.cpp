@@ -4,6 +4,7 @@
 // window, the context menu and the history pane's keys.
 #include "CFxCommandLine.h"
 #include "CFxCommandWindow.h"
+#include "FxEchoLine.h"
 #include "CFxMenu.h"
 #include "CFxOutputWindow.h"
 #include "CFxUIItemDefinitionImpl.h"
@@ -76,12 +77,25 @@ TEST_F(CommandWindowTest, WriteOutputTable) {
     }
 }
 
-TEST_F(CommandWindowTest, AnOverLongLineStaysWholeAndLastPromptIsCut) {
+// Laying out one huge line takes minutes: a line is cut where the window shows it, in the history
+// and in the prompt, however it grew.
+TEST_F(CommandWindowTest, AnOverLongLineIsCutInTheHistoryAndThePrompt) {
     SetPrompt(u"");
     const QString line(40000, QLatin1Char('x'));
     window.WriteOutput(CFxString(line + QLatin1Char('\n')), document);
-    EXPECT_EQ(document->GetHistoryText().toQString(), line);
-    EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()).toQString(), line.left(32767));
+    const QString cut = line.left(kMaxEchoLineLength) + QChar(0x2026);
+    EXPECT_EQ(document->GetHistoryText().toQString(), cut);
+    EXPECT_TRUE(
+        CFxString(hostServices.getLASTPROMPT()).toQString().startsWith(line.left(kMaxEchoLineLength)));
+    // Echoes that add to the prompt line one by one, as the answers of a one-line script do.
+    for (int i = 0; i < 3000; ++i)
+        window.WriteOutput(CFxString(u"1,2 "), document);
+    EXPECT_LE(window.GetPrompt(document).toQString().size(), kMaxEchoLineLength + 10);
+    // Tags and entities are never cut apart.
+    const QString html = QStringLiteral("<b>") + QString(kMaxEchoLineLength - 1, QLatin1Char('y')) +
+                         QStringLiteral("&amp;&lt;</b>");
+    EXPECT_EQ(FxCutEchoLine(html),
+              QStringLiteral("<b>") + QString(kMaxEchoLineLength - 1, QLatin1Char('y')) + "&amp;&hellip;");
 }
 
 TEST_F(CommandWindowTest, AMessageShowsThePromptAgainAndANewDocumentGetsCmdlntext) {

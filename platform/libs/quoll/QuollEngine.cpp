@@ -18,6 +18,8 @@ namespace {
 constexpr int kMaxDepth = 1000;
 // LISP files larger than this are refused.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+// Evaluation steps between two questions to the host whether the user asked to stop.
+constexpr std::uint32_t kStepsPerBreakCheck = 4096;
 
 std::string Name(const std::u16string& name) {
     return quoll::Utf8(name);
@@ -57,6 +59,10 @@ QuollPtr Arithmetic(QuollEngine& engine, const QuollArgs& args, char op) {
     if (args.size() == 1 && op == '-') {
         whole = -whole;
         real = -real;
+        if (integral && whole > INT32_MAX) {
+            integral = false;
+            real = static_cast<double>(whole);
+        }
     }
     for (size_t i = 1; i < args.size(); ++i) {
         const QuollValue& next = NumberArg(engine, args[i]);
@@ -131,9 +137,16 @@ QuollPtr Greater(QuollEngine& e, const QuollArgs& a) {
 }
 
 QuollPtr Strcat(QuollEngine& engine, const QuollArgs& args) {
+    size_t length = 0;
+    for (const QuollPtr& arg : args) {
+        length += StringArg(engine, arg).size();
+        if (length > quoll::kMaxStringLength)
+            throw QuollError("string too long");
+    }
     std::u16string text;
+    text.reserve(length);
     for (const QuollPtr& arg : args)
-        text += StringArg(engine, arg);
+        text += arg->text;
     return quoll::String(std::move(text));
 }
 
@@ -344,10 +357,16 @@ QuollPtr QuollEngine::Load(const std::u16string& file) {
         if (m_kernel->FindFile(CFxString(file), found, 0) == 0)
             path = QString::fromStdU16String(found.str());
     }
+    // Only a regular file is read, and at most the cap: a device or a pipe could hand out input
+    // without end, or none, and hold the program in the read.
     QFile in(path);
-    if (path.isEmpty() || in.size() > kMaxFileSize || !in.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || in.size() > kMaxFileSize ||
+        !in.open(QIODevice::ReadOnly))
         throw QuollError("LOAD failed: " + Name(Quoted(file)));
-    const QString text = QString::fromUtf8(in.readAll());
+    const QByteArray bytes = in.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        throw QuollError("LOAD failed: " + Name(Quoted(file)));
+    const QString text = QString::fromUtf8(bytes);
     QuollPtr value = quoll::Nil();
     for (const QuollPtr& form : quoll::ReadForms(text.toStdU16String()))
         value = Eval(form);
@@ -356,6 +375,8 @@ QuollPtr QuollEngine::Load(const std::u16string& file) {
 
 QuollPtr QuollEngine::Eval(const QuollPtr& form) {
     QuollDepthGuard depth(*this);
+    if (++m_steps % kStepsPerBreakCheck == 0 && m_kernel && m_kernel->IsUserBreak())
+        throw QuollError("Function cancelled");
     switch (form->kind) {
     case QuollValue::kSymbol:
         return Lookup(form->text);

@@ -8,6 +8,7 @@
 #include "CQuollEngine.h"
 #include "QuollValue.h"
 
+#include <cstdint>
 #include <map>
 
 class QuollEngine final : public CQuollEngine {
@@ -42,6 +43,8 @@ private:
     CDaVIRIKernel* m_kernel = nullptr;
     bool m_started = false;
     int m_depth = 0;
+    // Evaluation steps so far; every so many the host is asked whether the user asked to stop.
+    std::uint32_t m_steps = 0;
     std::map<std::u16string, QuollPtr> m_globals;
 
     friend class QuollDepthGuard;

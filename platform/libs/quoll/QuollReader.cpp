@@ -79,6 +79,8 @@ private:
                 ++m_pos;
                 return items.empty() ? quoll::Nil() : quoll::List(std::move(items));
             }
+            if (items.size() >= quoll::kMaxListLength)
+                throw QuollError("list too long");
             items.push_back(ReadForm(depth + 1));
         }
     }
@@ -90,6 +92,8 @@ private:
             const char16_t c = m_text[m_pos++];
             if (c == u'"')
                 return quoll::String(std::move(text));
+            if (text.size() >= quoll::kMaxStringLength)
+                throw QuollError("string too long");
             if (c != u'\\') {
                 text += c;
                 continue;

@@ -40,6 +40,10 @@ public:
 };
 
 namespace quoll {
+// The longest string and the longest list a program may make: beyond them the evaluation ends
+// with "string too long" or "list too long" instead of taking the memory.
+constexpr size_t kMaxStringLength = 4 * 1024 * 1024;
+constexpr size_t kMaxListLength = 256 * 1024;
 QuollPtr Nil();
 QuollPtr T();
 // The value that (princ) returns: nothing is shown for it.

@@ -1,0 +1,95 @@
+#include "CFxUserBreakPoll.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QThread>
+
+namespace {
+
+std::int64_t SteadyMilliseconds() {
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+std::function<std::int64_t()>& Clock() {
+    static std::function<std::int64_t()> clock = SteadyMilliseconds;
+    return clock;
+}
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Restores the flag when the poll ends, also through an exception.
+class FxPollingScope {
+public:
+    explicit FxPollingScope(bool& polling) : m_polling(polling) { m_polling = true; }
+    ~FxPollingScope() { m_polling = false; }
+    FxPollingScope(const FxPollingScope&) = delete;
+    FxPollingScope& operator=(const FxPollingScope&) = delete;
+
+private:
+    bool& m_polling;
+};
+
+} // namespace
+
+bool CFxUserBreakPoll::Poll() {
+    static bool polling = false;
+    static std::int64_t last = Clock()() - kIntervalMs;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (polling || !app || QThread::currentThread() != app->thread())
+        return false;
+    const std::int64_t now = Clock()();
+    if (now - last < kIntervalMs)
+        return false;
+    last = now;
+    FxPollingScope scope(polling);
+    CFxUserBreakPoll filter;
+    app->installEventFilter(&filter);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    app->removeEventFilter(&filter);
+    return filter.m_escape;
+}
+
+void CFxUserBreakPoll::SetClock(std::function<std::int64_t()> clock) {
+    Clock() = clock ? std::move(clock) : std::function<std::int64_t()>(SteadyMilliseconds);
+}
+
+bool CFxUserBreakPoll::eventFilter(QObject*, QEvent* event) {
+    if (!IsUserInput(event->type()))
+        return false;
+    // A key press reaches the window and then its focus widget: one press is one Escape.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        m_escape = true;
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Looks for an Escape key press while a long run of work (a script, a LISP evaluation) keeps the
+// program from returning to its event loop. A poll lets the waiting events through, at most once
+// per interval, so that the windows repaint and stay responsive; user input that arrives during a
+// poll is held back from the widgets (it would start work inside the running one), except that an
+// Escape press is remembered and reported by the poll.
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+class CFxUserBreakPoll : public QObject {
+public:
+    // The poll of the program: true once for each Escape pressed since the last poll. Without a
+    // GUI application it never polls.
+    static bool Poll();
+    // Milliseconds of a steady clock; tests replace it. Null restores the steady clock.
+    static void SetClock(std::function<std::int64_t()> clock);
+    // The least time between two polls that let events through.
+    static constexpr std::int64_t kIntervalMs = 25;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_escape = false;
+};
