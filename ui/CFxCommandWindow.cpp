@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QtMath>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -250,9 +252,10 @@ void CFxCommandWindow::EmitOutputLine(const CFxString& line, CFxDocument* docume
     }
 }
 
+// The line arrives as HTML; LASTPROMPT keeps the text the user reads.
 void CFxCommandWindow::SetLastPrompt(const CFxString& line) const {
     if (CFxHostAppServicesImpl* host = HostServices())
-        host->setLASTPROMPT(CFxString(line.toQString().left(kLastPromptLength)).toOdString());
+        host->setLASTPROMPT(CFxString(HtmlToPlain(line.toQString()).left(kLastPromptLength)).toOdString());
 }
 
 void CFxCommandWindow::AppendOutputLine(const CFxString& line, CFxDocument* document) {
@@ -313,7 +316,9 @@ CFxString& CFxCommandWindow::GetPrompt(CFxDocument* document) {
     if (it == s_prompts.end()) {
         CFxHostAppServicesImpl* host = HostServices();
         const CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
-        it = s_prompts.emplace(document, name + CFxString(u": ")).first;
+        // Without a CMDLNTEXT the first prompt is empty: a bare ": " would stay in the history as
+        // a line of its own once the idle prompt is written.
+        it = s_prompts.emplace(document, name.isEmpty() ? CFxString() : name + CFxString(u": ")).first;
     }
     return it->second;
 }
@@ -544,6 +549,14 @@ void CFxCommandWindow::LayoutPanes() {
     }
     if (CFxCommandWindow* textWindow = GetTextWindow(); textWindow && textWindow != this)
         textWindow->LayoutPanes();
+}
+
+QSize CFxCommandWindow::sizeHint() const {
+    const int line = QFontMetrics(font()).lineSpacing();
+    const int margins = 2 * qCeil(output->document()->documentMargin());
+    const int outputHeight = kDefaultOutputLines * line + margins + 2 * output->frameWidth();
+    const int inputHeight = line + margins + 2 * input->frameWidth();
+    return QSize(QWidget::sizeHint().width(), outputHeight + inputHeight);
 }
 
 QTextEdit* CFxCommandWindow::GetTextWindowCommandLine() {
