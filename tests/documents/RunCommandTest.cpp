@@ -404,4 +404,18 @@ TEST_F(MerrionSetVarTest, SetvarAsksForTheNameThenTheValue) {
     EXPECT_EQ(IO(d).written, (std::vector<std::string>{"Unknown variable name."}));
 }
 
+// A read-only variable shows its value; the message is HTML for the command window.
+TEST_F(MerrionSetVarTest, AReadOnlyVariableShowsItsValue) {
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "_SETVAR DWGTITLED");
+    ASSERT_EQ(IO(d).written.size(), 1u);
+    EXPECT_EQ(IO(d).written.front(), "DWGTITLED = 0 (read only)");
+    IO(d).written.clear();
+    Type(d, "_SETVAR CMDNAMES");
+    ASSERT_EQ(IO(d).written.size(), 1u);
+    const std::string& shown = IO(d).written.front();
+    EXPECT_EQ(shown.rfind("CMDNAMES = &quot;", 0), 0u) << shown;
+    EXPECT_NE(shown.find("&quot; (read only)"), std::string::npos) << shown;
+}
+
 } // namespace
