@@ -1,6 +1,7 @@
 #pragma once
 // A tiled viewport of model space; "*ACTIVE" is the one the drawing shows. It carries the view
-// (centre, height, direction, target, clipping), the snap and grid settings and the UCS icon.
+// (centre, height, width to height ratio, direction, target, clipping), the snap and grid settings
+// and the UCS icon.
 
 #include "OdDbFieldIo.h"
 #include "OdDbSymbolTableRecord.h"
@@ -15,7 +16,7 @@
     X(OdGeVector3d, viewDirection, setViewDirection, 16, (OdGeVector3d(0.0, 0.0, 1.0)))                      \
     X(OdGePoint3d, target, setTarget, 17, (OdGePoint3d(0.0, 0.0, 0.0)))                                      \
     X(double, height, setHeight, 40, 9.0)                                                                    \
-    X(double, width, setWidth, 41, 12.0)                                                                     \
+    X(double, aspectRatio, setAspectRatio, 41, (12.0 / 9.0))                                                 \
     X(double, lensLength, setLensLength, 42, 50.0)                                                           \
     X(double, frontClipDistance, setFrontClipDistance, 43, 0.0)                                              \
     X(double, backClipDistance, setBackClipDistance, 44, 0.0)                                                \
@@ -46,6 +47,17 @@ class OdDbViewportTableRecord : public OdDbSymbolTableRecord {
     ODDB_DECLARE_FIELDS(ODDB_VPORT_FIELDS)
 
     OdString dxfName() const override { return OdString("VPORT"); }
+
+    // The view's width: the file keeps the ratio of width to height (group 41), as other
+    // programs write it, so the width follows the height.
+    double width() const { return height() * aspectRatio(); }
+    // Keeps the height and sets the ratio; call it after setHeight. A view without height keeps
+    // its ratio.
+    void setWidth(const double& width) {
+        const double h = height();
+        if (h > 0.0)
+            setAspectRatio(width / h);
+    }
 
 protected:
     OdDbViewportTableRecord() = default;

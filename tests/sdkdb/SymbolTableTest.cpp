@@ -160,3 +160,16 @@ TEST_F(SdkDbTest, RenamedRecordsAreFoundByTheirNameAlsoAfterUndo) {
     db->redo();
     EXPECT_EQ(layers->getAt(OdString("Partitions")), walls);
 }
+
+// Group 41 of a view record is the ratio of width to height, as other programs write it; the
+// width follows the height.
+TEST_F(SdkDbTest, AViewRecordsWidthIsItsHeightTimesTheFilesRatio) {
+    OdDbViewportTableRecordPtr tile = OdDbViewportTableRecord::createObject();
+    EXPECT_DOUBLE_EQ(tile->width(), 12.0);
+    tile->setAspectRatio(1.5);
+    tile->setHeight(10.0);
+    EXPECT_DOUBLE_EQ(tile->width(), 15.0);
+    tile->setWidth(40.0);
+    EXPECT_DOUBLE_EQ(tile->aspectRatio(), 4.0);
+    EXPECT_DOUBLE_EQ(tile->height(), 10.0);
+}
