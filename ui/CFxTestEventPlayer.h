@@ -19,6 +19,9 @@
 //   output <file>                     the command window's text
 //   close                             the window's close button
 //   probe <name>                      what the named probe reports
+//   answer file <path>|cancel         answers the next file dialog with the file or cancels it;
+//                                     every file dialog is reported ("file dialog: <caption>"),
+//                                     and one without an answer is shown as usual
 //   quit [forward]                    reports the active drawing and the status bar and ends the
 //                                     program; with "forward" it first waits until a second start
 //                                     hands over a drawing, and reports it
@@ -32,6 +35,8 @@
 #include <QStringList>
 
 class CFxMainWindowImpl;
+struct FxFileDialogAnswer;
+struct FxFileDialogRequest;
 class QWidget;
 
 class CFxTestEventPlayer : public QObject {
@@ -73,6 +78,7 @@ private:
     void Probe(const QString& name);
     void Quit(const QString& argument);
     void Drop(const QString& argument);
+    void Answer(const QString& argument);
 
     // The mouse at a point of the active view: false with a report when the point or the view is
     // missing.
@@ -80,6 +86,8 @@ private:
     void Mouse(const QString& argument, int type);
     void ReportEnd();
     void EndProgram();
+    // Reports the dialog and answers it with the next queued answer, else shows it as usual.
+    FxFileDialogAnswer AnswerFileDialog(const FxFileDialogRequest& request);
 
     CFxMainWindowImpl* m_window;
     QStringList m_lines;
@@ -87,4 +95,6 @@ private:
     bool m_waitingForForward = false;
     bool m_ended = false;
     Qt::MouseButtons m_buttons = Qt::NoButton;
+    // Answers for the next file dialogs: a path, or "cancel".
+    QStringList m_fileAnswers;
 };
