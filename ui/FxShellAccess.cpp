@@ -52,5 +52,5 @@ void ForwardStatusTip(QEvent* e) {
 } // namespace FxShell
 
 CFxString FxStateEcho(const QString& state) {
-    return CFxString(QStringLiteral("<") + state + QStringLiteral(">\n")).EncodeHTML();
+    return CFxString(QStringLiteral("\n<") + state + QStringLiteral(">\n")).EncodeHTML();
 }

@@ -27,6 +27,6 @@ void ForwardStatusTip(QEvent* e);
 } // namespace FxShell
 
 // The command-window message that echoes a switched drafting state: the state between angle
-// brackets on a line of its own. The output pane reads HTML, so the brackets and the state's own
-// text are sent as entities.
+// brackets on a line of its own, below the prompt it interrupts. The output pane reads HTML, so
+// the brackets and the state's own text are sent as entities.
 CFxString FxStateEcho(const QString& state);

@@ -33,8 +33,10 @@ QStringList Probed(const QString& output, const QString& probe) {
     return lines;
 }
 
-// A drawing of one circle far from the origin, written by a simple program: no tables at all.
-const char kCircleOnly[] = "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1000\n20\n500\n30\n0\n40\n20\n"
+// A drawing of one circle far from the origin, written by a simple program: a header and the
+// entities, no tables.
+const char kCircleOnly[] = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1000\n20\n500\n30\n0\n40\n20\n"
                            "0\nENDSEC\n0\nEOF\n";
 
 class ShellReadingEndToEnd : public ::testing::Test {
@@ -111,7 +113,8 @@ TEST_F(ShellReadingEndToEnd, APickThroughTheWindowFillsThePaletteWithReadableVal
 TEST_F(ShellReadingEndToEnd, AnEditInThePaletteIsOneUndoStep) {
     ASSERT_TRUE(Write("plan.dxf", kCircleOnly));
     const FxProgramHome::Run run =
-        Play({"plan.dxf"}, {"type LINE 0,0 10,0", "key Return", "key Return", "type CIRCLE 0,0 2",
+        Play({"plan.dxf"}, {"type LINE", "key Return", "type 0,0", "key Return", "type 10,0", "key Return",
+                            "key Return", "type CIRCLE", "key Return", "type 0,0", "key Return", "type 2",
                             "key Return", "probe properties", "type U", "key Return", "probe palette",
                             "save " + home.Path("out.dxf"), "quit"});
     ASSERT_TRUE(run.finished) << run.output.toStdString();

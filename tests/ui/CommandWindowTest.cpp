@@ -88,9 +88,9 @@ TEST_F(CommandWindowTest, AnOverLongLineStaysWholeAndLastPromptIsCut) {
 // A state echo arrives as HTML: the history and LASTPROMPT hold the text the user reads.
 TEST_F(CommandWindowTest, AnEchoReadsAsTextInTheHistoryAndLastPrompt) {
     SetPrompt(u"Command: ");
-    window.WriteMessage(CFxString(u"&lt;Ortho On&gt;\n"), document);
-    EXPECT_EQ(History(document), "Command: <Ortho On>");
-    EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()), CFxString(u"Command: <Ortho On>"));
+    window.WriteMessage(CFxString(u"\n&lt;Ortho On&gt;\n"), document);
+    EXPECT_EQ(History(document), "Command:\n<Ortho On>");
+    EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()), CFxString(u"<Ortho On>"));
     EXPECT_EQ(Line(), "Command: ");
 }
 
