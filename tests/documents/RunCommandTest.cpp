@@ -409,7 +409,7 @@ TEST_F(MerrionSetVarTest, AReadOnlyVariableShowsItsValue) {
     CFxDocumentImpl* d = ReadyDocument();
     Type(d, "_SETVAR DWGTITLED");
     ASSERT_EQ(IO(d).written.size(), 1u);
-    EXPECT_EQ(IO(d).written.front(), "DWGTITLED = 0 (read only)");
+    EXPECT_EQ(IO(d).written.front(), "DWGTITLED = 1 (read only)") << "the drawing has a name";
     IO(d).written.clear();
     Type(d, "_SETVAR CMDNAMES");
     ASSERT_EQ(IO(d).written.size(), 1u);

@@ -68,7 +68,7 @@ TEST_F(ShellReadingEndToEnd, TheCommandWindowShowsThreeLinesAndTogglesEchoAsText
     const std::string shown = text.join(" | ").toStdString();
     EXPECT_TRUE(text.contains("<Ortho On>")) << shown;
     EXPECT_TRUE(text.contains("<Ortho Off>")) << shown;
-    EXPECT_TRUE(text.contains(QRegularExpression("^<IsometricPlane (Top|Right|Left)>$"))) << shown;
+    EXPECT_FALSE(text.filter(QRegularExpression("^<IsometricPlane (Top|Right|Left)>$")).isEmpty()) << shown;
     EXPECT_FALSE(text.contains(":")) << "no stray prompt line: " << shown;
 }
 
@@ -81,7 +81,8 @@ TEST_F(ShellReadingEndToEnd, EchoedAnswersEndTheirLinesAndReadOnlyVariablesShowT
     const std::string shown = text.join(" | ").toStdString();
     EXPECT_TRUE(text.contains("Enter variable name: USERS1")) << shown;
     EXPECT_TRUE(text.contains("Enter new value for USERS1 <>: abc")) << shown;
-    EXPECT_TRUE(text.contains(QRegularExpression("^CMDNAMES = \"[A-Z]*\" \\(read only\\)$"))) << shown;
+    EXPECT_FALSE(text.filter(QRegularExpression("^CMDNAMES = \"[A-Z]*\" \\(read only\\)$")).isEmpty())
+        << shown;
 }
 
 TEST_F(ShellReadingEndToEnd, TheModeMacroShowsAtOnce) {
@@ -98,7 +99,7 @@ TEST_F(ShellReadingEndToEnd, APickThroughTheWindowFillsThePaletteWithReadableVal
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const QStringList rows = Probed(run.output, "palette");
     const std::string shown = rows.join(" | ").toStdString();
-    const int second = rows.lastIndexOf(QRegularExpression("^filter "));
+    const int second = rows.lastIndexOf(QRegularExpression("filter .*"));
     ASSERT_GT(second, 0) << shown;
     const QStringList picked = rows.mid(0, second), cleared = rows.mid(second);
     EXPECT_EQ(picked.first(), "filter Line (1)") << shown;
@@ -137,7 +138,7 @@ TEST_F(ShellReadingEndToEnd, ADrawingWithoutViewTableOpensOnItsExtents) {
     EXPECT_TRUE(rows.contains("row Geometry/Center X: 1000.0000")) << shown;
     EXPECT_TRUE(rows.contains("row Geometry/Center Y: 500.0000")) << shown;
     // The width is a width, in drawing units: wider than the circle, not the ratio of the sides.
-    const int width = rows.indexOf(QRegularExpression("^row Geometry/Width: "));
+    const int width = rows.indexOf(QRegularExpression("row Geometry/Width: .*"));
     ASSERT_GE(width, 0) << shown;
     EXPECT_GT(rows[width].section(": ", 1).toDouble(), 40.0) << shown;
 }
@@ -150,34 +151,43 @@ TEST_F(ShellReadingEndToEnd, FileNamesComeFromTheDialogOrTheCommandLine) {
     const QString plain = home.Path("plain.dxf");
     struct Case {
         const char* name;
+        int fileDia;
         QStringList events;
         bool dialog;
         const char* active;
     };
     const Case cases[] = {
-        {"typed, FILEDIA 1", {"answer file " + plain, "type OPEN", "key Return"}, true, "plain.dxf"},
+        {"typed, FILEDIA 1", 1, {"answer file " + plain, "type OPEN", "key Return"}, true, "plain.dxf"},
         {"typed, FILEDIA 0",
-         {"type FILEDIA", "key Return", "type 0", "key Return", "type OPEN", "key Return", "type " + plain,
-          "key Return"},
+         0,
+         {"type OPEN", "key Return", "type " + plain, "key Return"},
          false,
          "plain.dxf"},
         {"tilde, FILEDIA 0",
-         {"type FILEDIA", "key Return", "type 0", "key Return", "answer file " + plain, "type OPEN",
-          "key Return", "type ~", "key Return"},
+         0,
+         {"answer file " + plain, "type OPEN", "key Return", "type ~", "key Return"},
          true,
          "plain.dxf"},
-        {"cancelled", {"answer file cancel", "type OPEN", "key Return"}, true, nullptr},
-        {"save as", {"answer file " + home.Path("copy.dxf"), "type SAVEAS", "key Return"}, true, "copy.dxf"},
+        {"cancelled", 1, {"answer file cancel", "type OPEN", "key Return"}, true, nullptr},
+        {"save as",
+         1,
+         {"answer file " + home.Path("copy.dxf"), "type SAVEAS", "key Return"},
+         true,
+         "copy.dxf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FxProgramHome::Run run = Play({}, c.events + QStringList{"quit"});
+        // FILEDIA is kept in the profile from run to run: each run sets it first.
+        const QStringList setFileDia = {"type FILEDIA", "key Return",
+                                        QStringLiteral("type %1").arg(c.fileDia), "key Return"};
+        const FxProgramHome::Run run = Play({}, setFileDia + c.events + QStringList{"quit"});
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_EQ(run.output.contains("TARVEKQT: file dialog: "), c.dialog) << run.output.toStdString();
         if (c.active)
             EXPECT_TRUE(run.output.contains(QStringLiteral("active drawing %1").arg(c.active)))
                 << run.output.toStdString();
     }
+    // A script answers on its next line, with FILEDIA 1 as the last run left it.
     Write("open.scr", QStringLiteral("_OPEN\n%1\n").arg(plain).toUtf8());
     const FxProgramHome::Run scripted = Play({"/b", "open.scr"}, {"quit"});
     ASSERT_TRUE(scripted.finished) << scripted.output.toStdString();

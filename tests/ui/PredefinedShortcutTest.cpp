@@ -67,7 +67,8 @@ TEST_F(PredefinedShortcutTest, F3WithoutSnapModesOpensTheSettingsElseTogglesTheR
     Press(Qt::Key_F3);
     EXPECT_EQ(hostServices.getOSMODE(), 1);
     EXPECT_TRUE(commands.empty());
-    EXPECT_EQ(services.printed, (std::vector<std::string>{"<ESnaps Off>\n", "<ESnaps On>\n"}));
+    EXPECT_EQ(services.printed,
+              (std::vector<std::string>{"\n&lt;ESnaps Off&gt;\n", "\n&lt;ESnaps On&gt;\n"}));
 }
 
 struct CycleCase {

@@ -201,8 +201,8 @@ TEST_F(StatusBarTest, EsnapTogglesTheSuppressionBitOrOpensTheSettings) {
     const EsnapCase cases[] = {
         {"no modes", 0, false, 0, false, "", "^P'_+DRAFTINGOPTIONS 3"},
         {"only the suppression bit", off, false, off, false, "", "^P'_+DRAFTINGOPTIONS 3"},
-        {"on clears the bit", 1 | 4 | off, false, 1 | 4, true, "<ESnaps On>\n", ""},
-        {"off sets the bit", 1 | 4, true, 1 | 4 | off, false, "<ESnaps Off>\n", ""},
+        {"on clears the bit", 1 | 4 | off, false, 1 | 4, true, "\n&lt;ESnaps On&gt;\n", ""},
+        {"off sets the bit", 1 | 4, true, 1 | 4 | off, false, "\n&lt;ESnaps Off&gt;\n", ""},
     };
     for (const EsnapCase& c : cases) {
         host.setOSMODE(c.osmode);
