@@ -55,7 +55,7 @@ TEST_F(CommandParserTest, ReadOnlyVariableIsReportedAndKept) {
     CFxDocumentImpl* d = ReadyDocument();
     ASSERT_FALSE(FxIsSysVarWritable(OdString("DBMOD")));
     Type(d, "dbmod 4");
-    EXPECT_EQ(IO(d).written, (std::vector<std::string>{"DBMOD is read-only."}));
+    EXPECT_EQ(IO(d).written, (std::vector<std::string>{"DBMOD = 0 (read only)"}));
     EXPECT_TRUE(IO(d).prompts.empty());
 }
 
