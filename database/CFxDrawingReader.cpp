@@ -88,6 +88,27 @@ void AdjustEntity(OdDbEntity* entity) {
             attribute->adjustAlignment();
 }
 
+// Whether the record still holds the view every new drawing starts with: a file without a view
+// table (common from simple writers) leaves the one the reader made.
+bool IsStartingView(const OdDbViewportTableRecord& record) {
+    const OdDbViewportTableRecordPtr fresh = OdDbViewportTableRecord::createObject();
+    return record.centerPoint().isEqualTo(fresh->centerPoint()) && record.height() == fresh->height() &&
+           record.width() == fresh->width() && record.target().isEqualTo(fresh->target()) &&
+           record.viewDirection().isEqualTo(fresh->viewDirection()) &&
+           record.viewTwist() == fresh->viewTwist();
+}
+
+// Zooms the view or viewport to the drawing, through the program's view extension when it is
+// registered and else through a local one of the given class.
+template <class Extension> void ZoomToDrawing(OdDbObject* view) {
+    if (OdSmartPtr<CFxAbstractViewPE> registered = CFxAbstractViewPE::cast(view)) {
+        registered->zoomExtents(view, nullptr, 1.02);
+        return;
+    }
+    OdStaticRxObject<Extension> extension;
+    extension.zoomExtents(view, nullptr, 1.02);
+}
+
 } // namespace
 
 CFxDrawingReader::CFxDrawingReader(OdDbHostAppServices& services)
@@ -359,6 +380,10 @@ void CFxDrawingReader::FixActiveViewports(OdDbDatabase* db) {
         if (count != 1)
             return;
         OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(active.openObject());
+        if (IsStartingView(*record)) {
+            record->upgradeOpen();
+            ZoomToDrawing<CFxAbstractViewportTableRecordPE>(record.get());
+        }
         const OdGePoint2d low(0.0, 0.0), high(1.0, 1.0);
         if (record->lowerLeftCorner().isEqualTo(low) && record->upperRightCorner().isEqualTo(high))
             return;
@@ -378,14 +403,8 @@ void CFxDrawingReader::FixActiveViewports(OdDbDatabase* db) {
     if (id.isNull())
         return;
     OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject(OdDb::kForWrite));
-    OdSmartPtr<CFxAbstractViewPE> view = CFxAbstractViewPE::cast(viewport.get());
-    if (view) {
-        view->zoomExtents(viewport, nullptr, 1.02);
-    } else if (viewport) {
-        // Without the program's extensions registered, the viewport extension does the zoom.
-        OdStaticRxObject<CFxAbstractViewportPE> extension;
-        extension.zoomExtents(viewport, nullptr, 1.02);
-    }
+    if (viewport)
+        ZoomToDrawing<CFxAbstractViewportPE>(viewport.get());
 }
 
 void CFxDrawingReader::AdjustTextAlignments(OdDbDatabase* db) {

@@ -49,12 +49,14 @@ CFxDatabase* DrawingOf(OdEdCommandContext* context) {
     return db;
 }
 
+// The message is plain text (it may hold a path); the command window reads HTML.
 void Message(OdEdCommandContext* context, const QString& text) {
+    const CFxString html = CFxString(text).EncodeHTML();
     auto* io = dynamic_cast<CFxUserIO*>(context ? context->userIO() : nullptr);
     if (io)
-        io->Write(CFxString(text));
+        io->Write(html);
     else
-        CFxUserIO::WriteToCommandLine(CFxString(text));
+        CFxUserIO::WriteToCommandLine(html);
 }
 
 // Asks through the document's string request; without a document the answer is the next word of
@@ -92,17 +94,53 @@ private:
     bool m_blanksKept;
 };
 
-// A file name: blanks typed at the prompt belong to the name, only Enter ends it. Without a
-// document the name is the rest of the typed line, or the next word of a script. An empty answer
-// cancels.
-QString AskFileName(OdEdCommandContext* context, const QString& prompt) {
-    if (OdEdUserIO* io = context ? context->userIO() : nullptr)
-        return CFxString(io->getString(CFxString(prompt).toOdString(),
-                                       OdEdUserIO::kInpThrowEmpty | OdEdUserIO::kGstAllowSpaces))
+// What a file-name request shows: its prompt (the request adds the default and the prompt's end),
+// and in its dialog the caption, the default extension and the filter ("description|patterns|...").
+struct FileRequest {
+    const char* prompt;
+    const char* caption;
+    const char16_t* extension;
+    const char16_t* filter;
+    bool save;
+};
+
+const char16_t kDrawingFilter[] =
+    u"Drawing (*.dwg *.dxf *.dwt)|*.dwg;*.dxf;*.dwt|DWG (*.dwg)|*.dwg|DXF (*.dxf)|*.dxf|"
+    u"Drawing template (*.dwt)|*.dwt|All files (*)|*";
+const char16_t kScriptFilter[] = u"Script (*.scr)|*.scr|All files (*)|*";
+
+// Asks for a file through the document's file-name request: the file dialog while FILEDIA is on
+// and nothing is queued, else the command line. A cancelled dialog or an empty answer cancels the
+// command. Without a document the answer is the next word of the input being run.
+QString AskFileName(OdEdCommandContext* context, const FileRequest& request) {
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
+    if (!io) {
+        // A typed line's name keeps its blanks; a script's or a macro's blank still ends it.
+        const FxTypedLineScope wholeLine(CFxExpressionParser::GetStaticExpressionParser());
+        return AskString(context, Tr(request.prompt) + QStringLiteral(": "));
+    }
+    const QString name =
+        CFxString(io->getFilePath(CFxString(Tr(request.prompt)).toOdString(), request.save ? 1 : 0,
+                                  CFxString(Tr(request.caption)).toOdString(), OdString(request.extension),
+                                  OdString(), OdString(request.filter)))
             .toQString();
-    const FxTypedLineScope wholeLine(CFxExpressionParser::GetStaticExpressionParser());
-    return AskString(context, prompt);
+    if (name.isEmpty())
+        throw OdEdCancel();
+    return name;
 }
+
+const FileRequest kOpenDrawing = {QT_TRANSLATE_NOOP("CFxDocumentCommands", "Enter name of drawing to open"),
+                                  QT_TRANSLATE_NOOP("CFxDocumentCommands", "Select File"), u"dwg",
+                                  kDrawingFilter, false};
+const FileRequest kSaveDrawing = {QT_TRANSLATE_NOOP("CFxDocumentCommands", "Save drawing as"),
+                                  QT_TRANSLATE_NOOP("CFxDocumentCommands", "Save Drawing As"), u"dwg",
+                                  kDrawingFilter, true};
+const FileRequest kScriptFile = {QT_TRANSLATE_NOOP("CFxDocumentCommands", "Enter name of script file"),
+                                 QT_TRANSLATE_NOOP("CFxDocumentCommands", "Select Script File"), u"scr",
+                                 kScriptFilter, false};
+const FileRequest kLoadScriptFile = {QT_TRANSLATE_NOOP("CFxDocumentCommands", "Script file"),
+                                     QT_TRANSLATE_NOOP("CFxDocumentCommands", "Select Script File"), u"scr",
+                                     kScriptFilter, false};
 
 // Whether a command without a document can take its answer from the input being run.
 bool CanAsk(OdEdCommandContext* context) {
@@ -119,7 +157,7 @@ QString ChooseDrawingFile() {
     if (!services ||
         services->GetFileName(nullptr, &chosen, nullptr, static_cast<CFxUserIO::_FileNameType>(kOpenDialog),
                               CFxString(Tr("Select File")), CFxString(u"dwg"),
-                              CFxString(u"Drawing (*.dwg)&*.dwg&DXF (*.dxf)&*.dxf&Template (*.dwt)&*.dwt&"),
+                              CFxString(QString::fromUtf16(kDrawingFilter).replace(QLatin1Char('|'), QLatin1Char('&'))),
                               CFxString(), nullptr, nullptr, static_cast<CFxUserIO::_FileNameFlags>(0),
                               nullptr) != kRtNorm ||
         chosen.isEmpty())
@@ -269,8 +307,7 @@ void CFxDocumentCommands::DocInit(OdEdCommandContext* context) {
 }
 
 void CFxDocumentCommands::Open(OdEdCommandContext* context) {
-    const QString name =
-        CanAsk(context) ? AskFileName(context, Tr("Enter name of drawing to open: ")) : ChooseDrawingFile();
+    const QString name = CanAsk(context) ? AskFileName(context, kOpenDrawing) : ChooseDrawingFile();
     CFxOpenDocumentRecord record;
     record.mode = 32;
     Manager().OpenDocument(CFxString(name), nullptr, CFxDocumentManager::RecordArgument(&record), OdString());
@@ -299,7 +336,7 @@ void CFxDocumentCommands::QSave(OdEdCommandContext* context) {
     CFxDocument* document = DocumentOf(context);
     bool saved;
     if (db->GetFileData()->IsNewFile()) {
-        saved = SaveDrawingAs(document, AskFileName(context, Tr("Save drawing as: ")));
+        saved = SaveDrawingAs(document, AskFileName(context, kSaveDrawing));
     } else {
         saved = db->Save(nullptr, false);
         if (saved)
@@ -311,7 +348,7 @@ void CFxDocumentCommands::QSave(OdEdCommandContext* context) {
 
 void CFxDocumentCommands::SaveAs(OdEdCommandContext* context) {
     DrawingOf(context);
-    if (!SaveDrawingAs(DocumentOf(context), AskFileName(context, Tr("Save drawing as: "))))
+    if (!SaveDrawingAs(DocumentOf(context), AskFileName(context, kSaveDrawing)))
         Message(context, Tr("The drawing was not saved."));
 }
 
@@ -328,7 +365,7 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
     if (answer != QMessageBox::Yes)
         return false;
     const bool saved = db->GetFileData()->IsNewFile()
-                           ? SaveDrawingAs(document, AskFileName(context, Tr("Save drawing as: ")))
+                           ? SaveDrawingAs(document, AskFileName(context, kSaveDrawing))
                            : db->Save(nullptr, false);
     if (!saved) {
         Message(context, Tr("The drawing was not saved."));
@@ -416,11 +453,11 @@ void RunScriptFile(OdEdCommandContext* context, const QString& file) {
 } // namespace
 
 void CFxDocumentCommands::LoadScript(OdEdCommandContext* context) {
-    RunScriptFile(context, AskFileName(context, Tr("Script file: ")));
+    RunScriptFile(context, AskFileName(context, kLoadScriptFile));
 }
 
 void CFxDocumentCommands::Script(OdEdCommandContext* context) {
-    RunScriptFile(context, AskFileName(context, Tr("Enter name of script file: ")));
+    RunScriptFile(context, AskFileName(context, kScriptFile));
 }
 
 void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name) {

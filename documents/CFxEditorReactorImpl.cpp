@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -117,6 +118,7 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
     CFxCommandContext* commands = CommandContextOf(document);
     if (!command || !commands)
         return;
+    RefreshModeMacro(document);
     const OdInt32 flags = command->flags();
     if (!(flags & kNoUndoMarker)) {
         CFxDatabase* database = document->GetFxDatabase();
@@ -138,8 +140,22 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
     }
 }
 
+// The mode macro reads program variables too (DBMOD, CMDNAMES, MODEMACRO itself), whose changes
+// reach no drawing's variable notification; it is evaluated again when a command starts or ends
+// and once more from the event loop, when the command stack has settled.
+void CFxEditorReactorImpl::RefreshModeMacro(CFxDocument* document) {
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (CFxStatusBar* bar = StatusBar())
+        bar->UpdateModeMacro(database, CFxString(u"MODEMACRO"));
+    QTimer::singleShot(0, [] {
+        if (CFxStatusBar* bar = StatusBar())
+            bar->UpdateModeMacro(nullptr, CFxString(u"MODEMACRO"));
+    });
+}
+
 void CFxEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context) {
     CFxDocument* document = DocumentOf(context);
+    RefreshModeMacro(document);
     CFxCommandContext* commands = CommandContextOf(document);
     if (!command || !commands)
         return;
@@ -158,7 +174,12 @@ void CFxEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
         selection->SetRemoveMode(false);
 }
 
+void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* context) {
+    RefreshModeMacro(DocumentOf(context));
+}
+
 void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) {
+    RefreshModeMacro(DocumentOf(context));
     CFxDocumentOutput::Get()->PrintLine(CFxUtils::getBaseString(3), DocumentOf(context));
 }
 
@@ -177,6 +198,7 @@ void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdSt
 
 void CFxEditorReactorImpl::lispEnded(OdEdCommandContext* context) {
     CFxDocument* document = DocumentOf(context);
+    RefreshModeMacro(document);
     if (CFxAPI* api = document ? document->GetFxAPI() : nullptr)
         api->ResetUndoGroupAgain();
 }

@@ -37,7 +37,7 @@ public:
     void commandWillBeRemoved(OdEdCommand*) override {}
     void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
     void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
-    void commandCancelled(OdEdCommand*, OdEdCommandContext*) override {}
+    void commandCancelled(OdEdCommand*, OdEdCommandContext* context) override;
     void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
     OdEdCommandPtr unknownCommand(const OdString& name, OdEdCommandContext* context) override;
 
@@ -52,6 +52,8 @@ public:
 
     // The document an event belongs to: the context when it is a document, else the active one.
     static CFxDocument* DocumentOf(OdRxObject* context);
+    // Evaluates the status bar's mode macro again, now and from the event loop.
+    static void RefreshModeMacro(CFxDocument* document);
 
 private:
     void OnOSMODE(OdDbDatabase* database);

@@ -4,6 +4,20 @@
 #include "CFxDocument.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
+
+namespace {
+
+// The properties palette shows the main selection; every change of it asks for a refresh, which
+// the palette makes once at its next paint.
+void InvalidateProperties() {
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
+        frame->InvalidateProperties();
+}
+
+} // namespace
 
 CFxMainSelectionSet::CFxMainSelectionSet(CFxDocument* document) : CFxSelectionSetImplPrivate(document, true) {
     SetDisableRedraw(false);
@@ -30,16 +44,19 @@ void CFxMainSelectionSet::OnSelectionEnded() {
         manager->GetGripPointsImpl()->UpdateAll(GetIdArray());
         manager->UpdateOnMainSelectionChanged(this);
     }
+    InvalidateProperties();
 }
 
 void CFxMainSelectionSet::OnObjectAppended(const OdDbObjectId& id) {
     CFxSelectionSetImplPrivate::OnObjectAppended(id);
+    InvalidateProperties();
     if (CFxGripPointsImpl* grips = Grips())
         grips->Add(id);
 }
 
 void CFxMainSelectionSet::OnObjectRemoved(const OdDbObjectId& id) {
     CFxSelectionSetImplPrivate::OnObjectRemoved(id);
+    InvalidateProperties();
     CFxInputPointManagerImpl* manager = Manager();
     if (!manager)
         return;

@@ -208,11 +208,20 @@ void CFxUserIOImpl::EchoInput(const OdResBufPtr& answer) {
         const char* text = type == OdResBuf::kRtCancel ? "Cancel" : "Error";
         const QString translated = QCoreApplication::translate("CFxMainTracker", text);
         services->Print(CFxUtils::quoteString(CFxString(translated), true), m_document);
+        EndEchoedLine(m_document);
         return;
     }
     CFxString text;
     CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
     services->Print(text.EncodeHTML(), nullptr);
+    EndEchoedLine(nullptr);
+}
+
+// An echoed answer ends its line, so that what the command writes next starts a line of its own.
+// The line end goes separately: the echo itself replaces the entry on the command line.
+void CFxUserIOImpl::EndEchoedLine(CFxDocument* document) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->Print(CFxString(u"\n"), document);
 }
 
 void CFxUserIOImpl::AddTracker(CFxTracker* tracker) {

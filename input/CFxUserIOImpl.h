@@ -346,6 +346,7 @@ public:
     // Writes a request's answer to the command window, unless the parser feeding the request
     // suppresses system output.
     void EchoInput(const OdSmartPtr<OdResBuf>& answer);
+    void EndEchoedLine(CFxDocument* document);
 
     // The input hook of the selection requests: entity names and pick sets go into the record's
     // set, a point is kept; any other item refuses the chain (false). A consumed chain answers

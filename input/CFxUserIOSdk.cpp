@@ -127,9 +127,10 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
     return result.toOdString();
 }
 
+// The SDK's messages are plain text; the command window reads HTML.
 void CFxUserIOImpl::putString(const OdString& text) {
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->Print(CFxString(text), nullptr);
+        services->Print(Html(text), nullptr);
 }
 
 OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const OdString& dialogCaption,
@@ -141,10 +142,9 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
     dialogFilter.replace(u'|', u'&');
     const auto type = static_cast<CFxUserIO::_FileNameType>((options & 1) ? 4 : 2);
     CFxString result;
-    const int status =
-        GetFileName(&useDialog, CFxString(prompt), CFxString(fileName), nullptr, &result, nullptr, type,
-                    CFxString(dialogCaption), CFxString(defaultExtension), dialogFilter, CFxString(), nullptr,
-                    nullptr, static_cast<CFxUserIO::_FileNameFlags>(0));
+    const int status = GetFileName(&useDialog, Html(prompt), CFxString(fileName), nullptr, &result, nullptr,
+                                   type, CFxString(dialogCaption), CFxString(defaultExtension), dialogFilter,
+                                   CFxString(), nullptr, nullptr, static_cast<CFxUserIO::_FileNameFlags>(0));
     if (!TranslateResult(status, array))
         Fail("getFilePath");
     return result.toOdString();

@@ -168,6 +168,10 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const CFxString& prompt, const CF
         } else if (type == OdResBuf::kRtInt16) {
             EchoInput(answer);
             text = CFxString(QString::asprintf("%i", int(answer->getInt16())));
+        } else if (type == OdResBuf::kRtInt32) {
+            // A menu item's number (the lock bits) arrives as a long; it answers as its digits.
+            EchoInput(answer);
+            text = CFxString(QString::asprintf("%i", int(answer->getInt32())));
         }
         text = TrimmedAnswer(text);
         if (!text.isEmpty()) {

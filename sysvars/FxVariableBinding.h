@@ -8,11 +8,13 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxString.h"
 #include "FxSavedSdkAccessors.h"
+#include "FxSysVarByName.h"
 #include "FxVariableTable.h"
 #include "FxVariableValues.h"
 #include "OdRxDictionary.h"
 #include "OdSysVarInfo.h"
 
+#include <type_traits>
 #include <vector>
 
 // A new dictionary entry with all three functions null, held by the returned pointer alone.
@@ -55,6 +57,8 @@ void BindSysVar(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& en
     }
     entry->mapFn = nullptr;
     entry->getFn = &SysVarGetter<Row>;
+    if constexpr (std::is_same_v<typename Row::ValueType, unsigned long>)
+        FxMarkSysVarUnsigned(key);
     // A read-only row has no setter callback at all, so none can reach its owner's setter.
     if constexpr (!Row::readOnly) {
         if (!readOnly)

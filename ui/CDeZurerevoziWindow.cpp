@@ -1,4 +1,5 @@
 #include "CDeZurerevoziWindow.h"
+#include "CDeZurerevoziWindowLineEdit.h"
 
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
@@ -29,6 +30,7 @@
 #include <QMdiArea>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -154,6 +156,17 @@ void CDeZurerevoziWindow::SetupUi() {
     tbPICKADD->setToolTip(Tr("Toggle PickAdd Variable"));
     tbSelect->setToolTip(Tr("Select Entities"));
     tbSmartSelect->setToolTip(Tr("Smart Select"));
+}
+
+QSize CDeZurerevoziWindow::sizeHint() const {
+    // The icon column, the name of a long property and the value column's least width, with the
+    // margins of the palette, the group boxes and the scroll area.
+    const int icon = 30;
+    const int name = fontMetrics().horizontalAdvance(Tr("Circumference") + QLatin1Char(' '));
+    const int value = CDeZurerevoziWindowLineEdit().minimumSizeHint().width();
+    const int margins = 2 * 11 + 2 * 12 + frame_properties->frameWidth() * 2 +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    return QSize(icon + name + value + margins, QWidget::sizeHint().height());
 }
 
 void CDeZurerevoziWindow::RefreshProperties() {

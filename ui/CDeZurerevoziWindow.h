@@ -50,6 +50,9 @@ public:
     // Enabled while the active drawing's command context is idle; disabled without a drawing.
     void UpdateEnabledState() override;
     QWidget* GetWidget() override { return this; }
+    // Wide enough for a row's icon, a long property name and a value: the width the palette
+    // starts with until a saved layout gives it another.
+    QSize sizeHint() const override;
     void Update() override { FillClassCombo(); }
     // Invalidates for a watched object, a selected one, the active viewport while nothing is
     // selected and the panel shows another object, and any other object but an expression node.

@@ -21,7 +21,13 @@ public slots:
     // The tooltip follows the text.
     void setToolTip(const QString& text) { QLineEdit::setToolTip(text); }
 
+    // Room for a value such as "-0000.0000": the value column never gets narrower.
+    QSize minimumSizeHint() const override;
+
 protected:
+    // A value wider than the field is shown with its middle elided while the field is not being
+    // edited; the tooltip holds the whole value.
+    void paintEvent(QPaintEvent* event) override;
     // A double click with the left button selects the whole value.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Enter finishes the edit here: it does not travel on to the palette, which hands the keys it

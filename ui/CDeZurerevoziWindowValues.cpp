@@ -13,6 +13,7 @@
 #include "CFxQtPlotStylePropertiesComboBox.h"
 #include "CFxQtPropertyColorComboBox.h"
 #include "CFxQtStandardLineWeightCombobox.h"
+#include "CFxSystemServices.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 #include "FxOpenObject.h"
@@ -147,6 +148,22 @@ public:
 private:
     OdEditorImplPtr m_editor;
 };
+
+// A value the property does not take is named on the command line; the editor shows the old one.
+void ReportRefused(const CFxPropertyDescription* property) {
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!services || !property)
+        return;
+    const QString text = Tr("Invalid value for %1.").arg(property->GetName().toQString());
+    services->PrintWithPrompt(CFxString(text + QLatin1Char('\n')).EncodeHTML(), ACTIVE_DOCUMENT());
+}
+
+// Each edit made in the palette is an undo step of its own: the writes do not join the step of
+// the command that ran before.
+void StartUndoStep() {
+    if (CFxDatabase* database = ActiveDatabase())
+        database->StartUndoRecord(CFxString(kOperationName));
+}
 
 } // namespace
 
@@ -307,6 +324,7 @@ void CDeZurerevoziWindow::ApplyText(CDeZurerevoziWindowLineEdit* editor) {
     }
     if (value.GetType() == CFxVariant::kEmpty) {
         RestoreText(editor);
+        ReportRefused(property);
         return;
     }
 
@@ -314,6 +332,7 @@ void CDeZurerevoziWindow::ApplyText(CDeZurerevoziWindowLineEdit* editor) {
     {
         const ModelessOperation operation;
         ValueModified();
+        StartUndoStep();
         const QSignalBlocker blocker(editor);
         for (const OdDbObjectId& id : m_ids) {
             OdDbObjectPtr object;
@@ -327,8 +346,10 @@ void CDeZurerevoziWindow::ApplyText(CDeZurerevoziWindowLineEdit* editor) {
         if (!refused)
             editor->m_committedText = editor->text();
     }
-    if (refused)
+    if (refused) {
         RestoreText(editor);
+        ReportRefused(property);
+    }
 }
 
 void CDeZurerevoziWindow::ComboBoxChanged(int itemIndex) {
@@ -365,6 +386,7 @@ void CDeZurerevoziWindow::ApplyChoice(QComboBox* combo, int itemIndex) {
         return;
     }
     const CFxVariant value = choices->GetAt(itemIndex).GetValue();
+    StartUndoStep();
     for (const OdDbObjectId& id : m_ids) {
         OdDbObjectPtr object;
         if (fxOpenObject(object, id, OdDb::kForWrite) == eOk)

@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QtMath>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -253,9 +255,10 @@ void CFxCommandWindow::EmitOutputLine(const CFxString& line, CFxDocument* docume
     }
 }
 
+// The line arrives as HTML; LASTPROMPT keeps the text the user reads.
 void CFxCommandWindow::SetLastPrompt(const CFxString& line) const {
     if (CFxHostAppServicesImpl* host = HostServices())
-        host->setLASTPROMPT(CFxString(line.toQString().left(kLastPromptLength)).toOdString());
+        host->setLASTPROMPT(CFxString(HtmlToPlain(line.toQString()).left(kLastPromptLength)).toOdString());
 }
 
 void CFxCommandWindow::AppendOutputLine(const CFxString& line, CFxDocument* document) {
@@ -315,11 +318,14 @@ CFxString& CFxCommandWindow::GetPrompt(CFxDocument* document) {
     auto it = s_prompts.find(document);
     if (it == s_prompts.end()) {
         CFxHostAppServicesImpl* host = HostServices();
-        CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
-        // The prompt never reads as a bare ": ", also before the host services know CMDLNTEXT.
-        if (name.isEmpty())
-            name = CFxString(u"Command");
-        it = s_prompts.emplace(document, name + CFxString(u": ")).first;
+        const CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
+        // Without a CMDLNTEXT a drawing's first prompt is empty: a bare ": " would stay in the
+        // history as a line of its own once the idle prompt is written. With no drawing the line
+        // still reads as the idle prompt, so that NEW and OPEN are seen to be typeable.
+        CFxString prompt = name.isEmpty() ? CFxString() : name + CFxString(u": ");
+        if (!document && prompt.isEmpty())
+            prompt = CFxString(u"Command: ");
+        it = s_prompts.emplace(document, prompt).first;
     }
     return it->second;
 }
@@ -557,6 +563,14 @@ void CFxCommandWindow::LayoutPanes() {
     }
     if (CFxCommandWindow* textWindow = GetTextWindow(); textWindow && textWindow != this)
         textWindow->LayoutPanes();
+}
+
+QSize CFxCommandWindow::sizeHint() const {
+    const int line = QFontMetrics(font()).lineSpacing();
+    const int margins = 2 * qCeil(output->document()->documentMargin());
+    const int outputHeight = kDefaultOutputLines * line + margins + 2 * output->frameWidth();
+    const int inputHeight = line + margins + 2 * input->frameWidth();
+    return QSize(QWidget::sizeHint().width(), outputHeight + inputHeight);
 }
 
 QTextEdit* CFxCommandWindow::GetTextWindowCommandLine() {

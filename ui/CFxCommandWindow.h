@@ -76,6 +76,10 @@ public:
     void ClearOutput();
     // Sizes the input pane to its text and gives the output pane the rest.
     void LayoutPanes();
+    // Room for the default number of output lines above one input line, in the window's font:
+    // the height the command palette starts with until a saved layout gives it another.
+    QSize sizeHint() const override;
+    static constexpr int kDefaultOutputLines = 3;
     // Font and colours of both panes from the current profile's display preferences.
     void ApplyDisplayPreferences() override;
     int GetCommandWindowState(CFxCommandWindowStateRecord* state) const;

@@ -7,6 +7,7 @@
 #include "CFxView.h"
 #include "CRaDuvuzarer.h"
 #include "FxGeometryDragFormat.h"
+#include "FxShellCommand.h"
 #include "OdError.h"
 
 #include <QCursor>
@@ -28,9 +29,15 @@ template <size_t N> bool IsOneOf(const QString& extension, const char* const (&l
     return false;
 }
 
+// Images are attached by a command that may not be there; without it an image drop is refused.
+bool CanAttachImages() {
+    return FxIsCommandDefined(u"-ATTACHIMAGE");
+}
+
 bool IsDroppableExtension(const QString& extension) {
-    if (IsOneOf(extension, kDrawingExtensions) || IsOneOf(extension, kImageExtensions) ||
-        IsOneOf(extension, kOtherExtensions))
+    if (IsOneOf(extension, kImageExtensions))
+        return CanAttachImages();
+    if (IsOneOf(extension, kDrawingExtensions) || IsOneOf(extension, kOtherExtensions))
         return true;
     const CRaDuvuzarer resources;
     return resources.displayLegacyFormat() &&
@@ -132,9 +139,11 @@ void CFxDocumentWindow::dropEvent(QDropEvent* event) {
     if (urls.size() != 1)
         return;
     const QFileInfo info(urls.first().toLocalFile());
-    if (IsOneOf(info.suffix(), kImageExtensions))
+    if (IsOneOf(info.suffix(), kImageExtensions)) {
+        if (!CanAttachImages())
+            return;
         DropImage(info.absoluteFilePath());
-    else
+    } else
         DropFile(info.absoluteFilePath());
     event->acceptProposedAction();
 }

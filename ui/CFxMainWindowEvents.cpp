@@ -22,6 +22,7 @@
 #include "FxMainWindowHooks.h"
 #include "FxRunCommand.h"
 #include "FxShellAccess.h"
+#include "FxShellCommand.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -352,8 +353,11 @@ QMenu* CFxMainWindowImpl::createPopupMenu() {
         lock->addAction(tr("Docking Toolbars"), this, &CFxMainWindowImpl::OnLockDockingToolbar);
     docking->setCheckable(true);
     docking->setChecked(lockUI & kLockDocked);
-    menu->addAction(tr("Toolbars..."), this, &CFxMainWindowImpl::OnToolbarConfig);
-    menu->addAction(tr("Customize Interface..."), this, &CFxMainWindowImpl::OnCustomize);
+    // The dialogs' items show only where their commands exist.
+    if (FxIsCommandDefined(u"TOOLBARS"))
+        menu->addAction(tr("Toolbars..."), this, &CFxMainWindowImpl::OnToolbarConfig);
+    if (FxIsCommandDefined(u"CUSTOMIZE"))
+        menu->addAction(tr("Customize Interface..."), this, &CFxMainWindowImpl::OnCustomize);
     return menu;
 }
 

@@ -114,6 +114,10 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     m_commandPalette = AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea,
                                      Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, tr("Command window"),
                                      CFxString(u"CommandWindow"), 344, 20, -1, -1, -1, -1, false);
+    // The command window starts as tall as its size hint asks (a few output lines and the input),
+    // the Properties palette as wide as its hint asks.
+    m_commandWindow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_propertiesWindow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     AddOptionToolBar(optionsToolbarMode);
     for (QWidget* palette : {m_propertiesPalette, m_commandPalette, m_optionPalette})
         ShowByDefault(palette);
@@ -213,6 +217,11 @@ void CFxMainWindowImpl::PostCommandLineText(const CFxString& text) {
 void CFxMainWindowImpl::RefreshProperties() {
     if (m_propertiesWindow)
         m_propertiesWindow->RefreshProperties();
+}
+
+void CFxMainWindowImpl::InvalidateProperties() {
+    if (m_propertiesWindow)
+        m_propertiesWindow->Invalidate();
 }
 
 void CFxMainWindowImpl::UpdatePickAddButton() {

@@ -57,6 +57,7 @@ public:
     void PostCommandLineText(const CFxString& text) override;
     void ShowPropertiesWindow(bool show) override;
     void RefreshProperties() override;
+    void InvalidateProperties() override;
     void UpdatePickAddButton() override;
     void ShowCommandWindow(bool show) override;
     void ShowMatrixToolbar(bool show) override;

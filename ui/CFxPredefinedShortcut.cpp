@@ -10,6 +10,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "FxRunCommand.h"
+#include "FxShellAccess.h"
 
 #include <QKeySequence>
 
@@ -135,8 +136,7 @@ bool CFxPredefinedShortcut::Toggle(CFxDocument* document) {
     case Qt::Key_F5: {
         const short plane = database->getSNAPISOPAIR();
         if (plane >= 0 && plane < short(std::size(kIsoPlanes))) {
-            const QString message = QString("<%1>\n").arg(tr(kIsoPlanes[plane].name));
-            services->PrintWithPrompt(CFxString(message), document);
+            services->PrintWithPrompt(FxStateEcho(tr(kIsoPlanes[plane].name)), document);
             database->setSNAPISOPAIR(kIsoPlanes[plane].next);
         } else {
             database->setSNAPISOPAIR(plane);

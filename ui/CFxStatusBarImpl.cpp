@@ -19,6 +19,7 @@
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 #include "FxRunCommand.h"
+#include "FxShellAccess.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbHandle.h"
@@ -246,7 +247,7 @@ void CFxStatusBarImpl::SetChecked(const char* name, bool on) {
 
 void CFxStatusBarImpl::Echo(const char* word) {
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintWithPrompt(CFxString(QString("<%1>\n").arg(tr(word))), ActiveDocument());
+        services->PrintWithPrompt(FxStateEcho(tr(word)), ActiveDocument());
 }
 
 void CFxStatusBarImpl::RunChain(bool ignoreMacroSymbols, OdResBufPtr chain) {
@@ -340,6 +341,10 @@ void CFxStatusBarImpl::UpdateModeMacro() {
         m_modeText = result.isEmpty() ? macro : result;
     }
     SetText(m_modeText, true);
+}
+
+QString CFxStatusBarImpl::LeftText() const {
+    return m_leftLabel ? m_leftLabel->text() : QString();
 }
 
 void CFxStatusBarImpl::ShowCoordinates(const OdGePoint3d& point, bool relative,

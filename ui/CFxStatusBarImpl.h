@@ -53,6 +53,8 @@ public:
     void UpdateMODELButton(bool paperSpace) override;
     void UpdateModeMacro(CFxDatabase* database, const CFxString& name) override;
     void UpdateModeMacro();
+    // What the left end shows now.
+    QString LeftText() const;
 
     void UpdateLayoutButtons();
     CFxMenu* BuildLayoutMenu(QWidget* parent);

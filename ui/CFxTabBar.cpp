@@ -308,9 +308,12 @@ QString CFxTabBar::NewLayoutName(OdDbDatabase* database) {
             sheets << name;
     }
     const qint64 sheetMax = HighestNumber(sheets, QStringLiteral("Sheet"));
-    if (layoutMax > sheetMax)
-        return QStringLiteral("Layout%1").arg(layoutMax + 1);
-    return QStringLiteral("Sheet%1").arg(sheetMax + 1);
+    const QString prefix = layoutMax > sheetMax ? QStringLiteral("Layout") : QStringLiteral("Sheet");
+    // Numbers are read up to the int range, so a sheet at its end may already hold the next one.
+    qint64 number = qMax(layoutMax, sheetMax) + 1;
+    while (names.contains(prefix + QString::number(number), Qt::CaseInsensitive))
+        ++number;
+    return prefix + QString::number(number);
 }
 
 void CFxTabBar::OnNewLayout() {

@@ -6,6 +6,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindow.h"
 #include "CFxFileData.h"
+#include "CFxFileDialog.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
@@ -102,11 +103,14 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
     {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
     {"wait", &CFxTestEventPlayer::Wait},
+    {"answer", &CFxTestEventPlayer::Answer},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
 
-CFxTestEventPlayer::~CFxTestEventPlayer() = default;
+CFxTestEventPlayer::~CFxTestEventPlayer() {
+    CFxFileDialog::SetRunner(nullptr);
+}
 
 void CFxTestEventPlayer::Report(const QString& line) {
     std::fputs(qPrintable(QStringLiteral("TARVEKQT: ") + line + QLatin1Char('\n')), stdout);
@@ -115,6 +119,8 @@ void CFxTestEventPlayer::Report(const QString& line) {
 
 void CFxTestEventPlayer::Start(const QString& fileName) {
     Report(QStringLiteral("start-up finished"));
+    CFxFileDialog::SetRunner(
+        [this](const FxFileDialogRequest& request) { return AnswerFileDialog(request); });
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Report(QStringLiteral("test events cannot be read from %1").arg(fileName));
@@ -388,6 +394,26 @@ void CFxTestEventPlayer::Probe(const QString& name) {
     }
     for (const QString& line : probe(*m_window))
         Report(QStringLiteral("probe %1: %2").arg(name, line));
+}
+
+void CFxTestEventPlayer::Answer(const QString& argument) {
+    const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.first() != QLatin1String("file")) {
+        Report(QStringLiteral("bad answer: %1").arg(argument));
+        return;
+    }
+    m_fileAnswers << argument.mid(argument.indexOf(QLatin1String("file")) + 4).trimmed();
+}
+
+FxFileDialogAnswer CFxTestEventPlayer::AnswerFileDialog(const FxFileDialogRequest& request) {
+    Report(QStringLiteral("file dialog: %1").arg(request.caption));
+    if (m_fileAnswers.isEmpty())
+        return CFxFileDialog::RunQtDialog(request);
+    const QString answer = m_fileAnswers.takeFirst();
+    FxFileDialogAnswer chosen;
+    if (answer != QLatin1String("cancel"))
+        chosen.files << QFileInfo(answer).absoluteFilePath();
+    return chosen;
 }
 
 void CFxTestEventPlayer::Quit(const QString& argument) {

@@ -22,6 +22,9 @@
 //   wait <probe> <name> <value>      holds the lines after it back until the probe reports a line
 //                                     that starts with the name and ends with the value, or with a
 //                                     number at least the value when both are numbers
+//   answer file <path>|cancel         answers the next file dialog with the file or cancels it;
+//                                     every file dialog is reported ("file dialog: <caption>"),
+//                                     and one without an answer is shown as usual
 //   quit [forward]                    reports the active drawing and the status bar and ends the
 //                                     program; with "forward" it first waits until a second start
 //                                     hands over a drawing, and reports it
@@ -35,6 +38,8 @@
 #include <QStringList>
 
 class CFxMainWindowImpl;
+struct FxFileDialogAnswer;
+struct FxFileDialogRequest;
 class QWidget;
 
 class CFxTestEventPlayer : public QObject {
@@ -79,6 +84,7 @@ private:
     void Wait(const QString&) {}
     // Whether the line is a "wait" whose condition does not hold yet.
     bool IsUnmetWait(const QString& line) const;
+    void Answer(const QString& argument);
 
     // The mouse at a point of the active view: false with a report when the point or the view is
     // missing.
@@ -86,6 +92,8 @@ private:
     void Mouse(const QString& argument, int type);
     void ReportEnd();
     void EndProgram();
+    // Reports the dialog and answers it with the next queued answer, else shows it as usual.
+    FxFileDialogAnswer AnswerFileDialog(const FxFileDialogRequest& request);
 
     CFxMainWindowImpl* m_window;
     QStringList m_lines;
@@ -93,4 +101,6 @@ private:
     bool m_waitingForForward = false;
     bool m_ended = false;
     Qt::MouseButtons m_buttons = Qt::NoButton;
+    // Answers for the next file dialogs: a path, or "cancel".
+    QStringList m_fileAnswers;
 };

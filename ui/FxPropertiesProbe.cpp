@@ -69,7 +69,42 @@ QLineEdit* RowEditor(CDeZurerevoziWindow& palette, const QString& rowName) {
     return nullptr;
 }
 
+// Whether a line editor's text is wider than the room it has.
+bool IsCut(QWidget* editor) {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line)
+        return false;
+    const int room =
+        line->contentsRect().width() - line->textMargins().left() - line->textMargins().right() - 4;
+    return line->fontMetrics().horizontalAdvance(line->text()) > room;
+}
+
 } // namespace
+
+QStringList FxReadPropertyPanel(CDeZurerevoziWindow& palette) {
+    QStringList lines{QStringLiteral("filter %1").arg(palette.ClassFilter()->currentText())};
+    for (QGroupBox* box : palette.GroupBoxes()) {
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QString name;
+            QWidget* editor = nullptr;
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                QLayoutItem* item = grid->itemAtPosition(row, column);
+                QWidget* widget = item ? item->widget() : nullptr;
+                if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
+                    name = label->text().trimmed();
+                else if (widget && !qobject_cast<QLabel*>(widget))
+                    editor = widget;
+            }
+            if (name.isEmpty())
+                continue;
+            lines << QStringLiteral("row %1/%2: %3").arg(box->title(), name, Shown(editor));
+            if (IsCut(editor))
+                lines << QStringLiteral("cut %1").arg(name);
+        }
+    }
+    return lines;
+}
 
 QStringList FxProbePropertyPanel(CDeZurerevoziWindow& palette, const QString& entry, const QString& rowName,
                                  const QString& typed) {

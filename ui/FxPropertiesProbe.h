@@ -10,3 +10,6 @@ class CDeZurerevoziWindow;
 // of the picked entry and of every other entry of the filter.
 QStringList FxProbePropertyPanel(CDeZurerevoziWindow& palette, const QString& entry, const QString& rowName,
                                  const QString& typed);
+// What the palette shows now, as a person reads it: "filter <entry>" for the class filter's current
+// entry, then the rows; a value that does not fit its field is followed by "cut <name>".
+QStringList FxReadPropertyPanel(CDeZurerevoziWindow& palette);

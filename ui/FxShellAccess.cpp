@@ -50,3 +50,7 @@ void ForwardStatusTip(QEvent* e) {
 }
 
 } // namespace FxShell
+
+CFxString FxStateEcho(const QString& state) {
+    return CFxString(QStringLiteral("\n<") + state + QStringLiteral(">\n")).EncodeHTML();
+}

@@ -2,6 +2,9 @@
 // frame, its status bar and Tool Matrix, the UI model, and the LOCKUI bits.
 #pragma once
 
+#include "CFxString.h"
+
+class QString;
 class CFxMainFrame;
 class CFxMatrixToolbar;
 class CFxStatusBar;
@@ -22,3 +25,8 @@ bool AnyDrawingOpen();
 void ForwardStatusTip(QEvent* e);
 
 } // namespace FxShell
+
+// The command-window message that echoes a switched drafting state: the state between angle
+// brackets on a line of its own, below the prompt it interrupts. The output pane reads HTML, so
+// the brackets and the state's own text are sent as entities.
+CFxString FxStateEcho(const QString& state);

@@ -6,6 +6,9 @@
 #include "CFxDocumentWindowManager.h"
 #include "CFxExpressionParserData.h"
 #include "FxRunCommand.h"
+#include "OdEdCommandStack.h"
+#include "OdError.h"
+#include "OdRxInit.h"
 
 #include <QKeyEvent>
 #include <QString>
@@ -30,6 +33,15 @@ void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufP
     }
     CFxExpressionParserData options;
     RunCommandChain(ignoreMacroSymbols, document, &options, chain);
+}
+
+bool FxIsCommandDefined(const char16_t* globalName) {
+    try {
+        OdEdCommandStack* stack = odedRegCmds();
+        return stack && !stack->lookupCmd(OdString(globalName)).isNull();
+    } catch (const OdError&) {
+        return false;
+    }
 }
 
 OdResBufPtr FxActivateDocumentChain(int number) {

@@ -19,6 +19,10 @@ void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufP
 // run-command entry. Tests record the chains of widgets they cannot reach this way.
 void FxSetShellCommandRunner(FxShellCommandRunner runner);
 
+// Whether a command of that global name (no underscore, period or hyphen prefix but its own) is
+// registered; menu items and drops of commands that do not exist are left out.
+bool FxIsCommandDefined(const char16_t* globalName);
+
 // RTCAN, RTCAN, then the strings "_SETACTIVEDOCUMENT", "_NU" and the number formatted "%i":
 // cancels what runs and makes the document with that number current.
 OdResBufPtr FxActivateDocumentChain(int number);

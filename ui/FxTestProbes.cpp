@@ -1,6 +1,8 @@
 #include "FxTestProbes.h"
 
 #include "CFxCommandContext.h"
+#include "CDeZurerevoziWindow.h"
+#include "CFxCommandWindow.h"
 #include "CFxDockWidgetImpl.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -12,8 +14,11 @@
 #include "CFxMatrixToolbar.h"
 #include "CFxScriptEngine.h"
 #include "CFxSelectionSet.h"
+#include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxView.h"
+#include "CFxOutputWindow.h"
+#include "FxPropertiesProbe.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -234,6 +239,36 @@ QStringList ProbeMemory(CFxMainWindowImpl&) {
     return {QStringLiteral("memory unknown")};
 }
 
+// The command window as a person sees it: how many output lines show above the input line, and
+// the palette's size.
+QStringList ProbeCommandWindow(CFxMainWindowImpl& window) {
+    CFxCommandWindow* commands = window.GetCommandWindowWidget();
+    if (!commands)
+        return {QStringLiteral("command window none")};
+    return {QStringLiteral("command window lines %1 size %2x%3")
+                .arg(commands->GetOutputWindow()->GetVisibleLineCount())
+                .arg(commands->width())
+                .arg(commands->height())};
+}
+
+// The text at the status bar's left end: messages and the evaluated MODEMACRO.
+QStringList ProbeStatusBar(CFxMainWindowImpl& window) {
+    CFxStatusBarImpl* bar = window.GetStatusBar();
+    return {QStringLiteral("status text %1").arg(bar ? bar->LeftText() : QString())};
+}
+
+// What the Properties palette shows now, without changing the selection.
+QStringList ProbePalette(CFxMainWindowImpl& window) {
+    CDeZurerevoziWindow* palette = window.GetPropertiesWindow();
+    if (!palette)
+        return {QStringLiteral("no palette")};
+    // The paint that is due comes first, as it does on a screen: the palette refreshes from it.
+    if (!palette->IsValid())
+        palette->repaint();
+    QCoreApplication::sendPostedEvents(palette, CDeZurerevoziUpdateEvent::kType);
+    return FxReadPropertyPanel(*palette);
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
         {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
@@ -242,6 +277,8 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("stack"), ProbeStack},
         {QStringLiteral("idle"), ProbeIdle},           {QStringLiteral("documents"), ProbeDocuments},
         {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
+        {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
+        {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
     };
     return probes;
 }

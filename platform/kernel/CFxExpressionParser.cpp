@@ -199,11 +199,22 @@ CFxString ReadToken(const CFxString& input, int& position, bool whiteSpaceIgnore
     std::u16string token;
     int depth = 0;
     bool quoted = false;
+    // A token that opens with a quote ends at its closing quote when a blank follows, also where
+    // blanks belong to the text (a quoted file name followed by more input on the line).
+    const bool opensQuoted = position < length && input[position] == u'"' && !doubleQuotesIgnored;
     while (position < length) {
         const char16_t c = input[position];
         if (c == u'"' && !doubleQuotesIgnored && depth == 0) {
             quoted = !quoted;
             ++position;
+            if (!quoted && opensQuoted && whiteSpaceIgnored && position < length &&
+                IsBlank(input[position])) {
+                complete = true;
+                ender = input[position];
+                while (position < length && IsBlank(input[position]))
+                    ++position;
+                return CFxString(token);
+            }
             continue;
         }
         if (depth > 0 || quoted) {

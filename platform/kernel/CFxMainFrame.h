@@ -89,6 +89,8 @@ public:
     // The properties palette shows the current selection again; a window without the palette
     // ignores both.
     virtual void RefreshProperties() {}
+    // Marks the properties palette for a refresh at its next paint: the main selection changed.
+    virtual void InvalidateProperties() {}
     // The palette's pick-add button follows PICKADD.
     virtual void UpdatePickAddButton() {}
     // The window's docks and toolbars follow LOCKUI.

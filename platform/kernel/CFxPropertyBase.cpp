@@ -108,7 +108,10 @@ std::vector<CFxPropertyDescription> CommonProperties() {
     rows.emplace_back(
         Tr("Linetype"), general, CFxPropertyType(CFxVariant::kString, CFxPropertyType::kLinetypeGUID),
         [](const OdDbObject* o, int) {
-            return CFxVariant::FromString(CFxString(static_cast<const OdDbEntity*>(o)->linetype()));
+            // An entity that names no line type (files of simple writers leave it out) draws with its
+            // layer's: it reads as ByLayer.
+            const OdString name = static_cast<const OdDbEntity*>(o)->linetype();
+            return CFxVariant::FromString(name.isEmpty() ? CFxString(u"ByLayer") : CFxString(name));
         },
         [](OdDbObject* o, const CFxVariant& v, int) {
             if (v.GetType() != CFxVariant::kString)

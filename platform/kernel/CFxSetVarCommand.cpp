@@ -32,12 +32,14 @@ OdDbDatabase* DatabaseOf(OdEdCommandContext* context) {
     return context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
 }
 
+// The message is plain text; the command window reads HTML.
 void Report(OdEdCommandContext* context, const QString& text) {
+    const CFxString html = CFxString(text).EncodeHTML();
     CFxUserIO* io = context ? dynamic_cast<CFxUserIO*>(context->userIO()) : nullptr;
     if (io)
-        io->Write(CFxString(text));
+        io->Write(html);
     else
-        CFxUserIO::WriteToCommandLine(CFxString(text));
+        CFxUserIO::WriteToCommandLine(html);
 }
 
 // Two or three coordinates separated by commas.
@@ -142,26 +144,35 @@ OdString CFxSetVarCommand::FormatValue(const OdResBuf& value) {
     }
 }
 
+OdString CFxSetVarCommand::FormatVariable(const OdString& name, const OdResBuf& value) {
+    if (value.kind() == OdResBuf::kInt32 && FxIsSysVarUnsigned(name))
+        return Od(QString::number(static_cast<quint32>(value.getInt32())));
+    return FormatValue(value);
+}
+
 void CFxSetVarCommand::execute(OdEdCommandContext* context) {
     OdDbDatabase* db = DatabaseOf(context);
     const OdResBufPtr current = FxGetSysVarByName(m_name, db);
     if (current.isNull())
         throw OdError(eInvalidInput);
-    const QString shown = Q(FormatValue(*current));
+    const bool isText = current->kind() == OdResBuf::kString;
+    const QString shown = Q(FormatVariable(m_name, *current));
     if (!FxIsSysVarWritable(m_name)) {
-        Report(context, Tr("%1 is read-only.").arg(Q(m_name)));
+        const QString value = isText ? QStringLiteral("\"%1\"").arg(shown) : shown;
+        Report(context, Tr("%1 = %2 (read only)").arg(Q(m_name), value));
         return;
     }
     OdEdUserIO* io = context ? context->userIO() : nullptr;
     if (!io)
         throw OdEdCancel();
     const QString prompt = Tr("Enter new value for %1 <%2>: ").arg(Q(m_name), shown);
-    const int options =
-        current->kind() == OdResBuf::kString ? OdEdUserIO::kGstAllowSpaces : OdEdUserIO::kInpDefault;
-    const OdString answer = io->getString(Od(prompt), options);
-    // An empty answer (Enter) keeps the value.
+    const int options = isText ? OdEdUserIO::kGstAllowSpaces : OdEdUserIO::kInpDefault;
+    OdString answer = io->getString(Od(prompt), options);
+    // An empty answer (Enter) keeps the value; a lone period clears a text.
     if (Q(answer).trimmed().isEmpty())
         return;
+    if (isText && Q(answer).trimmed() == QLatin1String("."))
+        answer = OdString();
     const OdResBufPtr value = ConvertAnswer(answer, *current);
     if (value.isNull() || !FxSetSysVarByName(m_name, value.get(), db))
         Report(context, Tr("Invalid value for %1.").arg(Q(m_name)));
@@ -177,7 +188,7 @@ void FxModuleRunSetVar(OdEdCommandContext* context, const OdString& name) {
 
 void FxModulePrintLine(const OdString& text) {
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintLine(CFxString(text), nullptr);
+        services->PrintLine(CFxString(text).EncodeHTML(), nullptr);
 }
 
 void FxModuleOpenHelp(const OdString& topic) {

@@ -1,7 +1,8 @@
 #pragma once
 // The command that a system variable's name runs when no command has that name: it asks for a
 // new value, shows the current one as the default, converts the answer to the variable's type and
-// sets the variable by name. A variable that cannot be set by name is reported read-only.
+// sets the variable by name. A variable that cannot be set by name shows its value and is reported
+// read-only. A lone period answers the empty text, so that a text variable can be cleared.
 
 #include "OdEdCommand.h"
 #include "OdResBuf.h"
@@ -28,6 +29,8 @@ public:
     static OdResBufPtr ConvertAnswer(const OdString& answer, const OdResBuf& current);
     // The value as the prompt shows it.
     static OdString FormatValue(const OdResBuf& value);
+    // The named variable's value as the prompt shows it: unsigned variables show unsigned values.
+    static OdString FormatVariable(const OdString& name, const OdResBuf& value);
 
 private:
     OdString m_name;

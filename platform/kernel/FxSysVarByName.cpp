@@ -5,11 +5,28 @@
 #include "OdRxInit.h"
 #include "OdSysVarInfo.h"
 
+#include <set>
+#include <string>
+
 namespace {
 // The directions of an entry's map function: to the form by-name callers see (a layout's name for
 // CTAB) and back to the form the variable stores (the layout's id).
 constexpr int kShownForm = 0;
 constexpr int kStoredForm = 1;
+
+// Names are kept in ASCII capitals: the dictionary finds a name in any letter case.
+std::set<std::u16string>& UnsignedNames() {
+    static std::set<std::u16string> names;
+    return names;
+}
+
+std::u16string Capitals(const OdString& name) {
+    std::u16string text(name.c_str());
+    for (char16_t& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    return text;
+}
 } // namespace
 
 OdSysVarInfoPtr FxSysVarEntry(const OdString& name) {
@@ -85,4 +102,12 @@ bool FxIsSysVarBound(const OdString& name) {
 bool FxIsSysVarWritable(const OdString& name) {
     OdSysVarInfoPtr info = FxSysVarEntry(name);
     return !info.isNull() && info->setFn;
+}
+
+void FxMarkSysVarUnsigned(const OdString& name) {
+    UnsignedNames().insert(Capitals(name));
+}
+
+bool FxIsSysVarUnsigned(const OdString& name) {
+    return UnsignedNames().count(Capitals(name)) > 0;
 }

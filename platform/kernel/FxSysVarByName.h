@@ -24,3 +24,7 @@ bool FxSetSysVarByName(const OdString& name, const OdResBuf* value, OdDbDatabase
 // Whether the dictionary has an entry of the name, and whether that entry can be set by name.
 bool FxIsSysVarBound(const OdString& name);
 bool FxIsSysVarWritable(const OdString& name);
+// Variables that hold unsigned 32-bit values travel by name as signed 32-bit buffers of the same
+// bits; the binding marks them so that a value can be shown unsigned.
+void FxMarkSysVarUnsigned(const OdString& name);
+bool FxIsSysVarUnsigned(const OdString& name);

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <functional>
 
 namespace {
 
@@ -413,6 +414,27 @@ TEST_F(EditorReactorTest, EveryChangeRefreshesTheModeMacroAndRowsReachTheirButto
         EXPECT_EQ(frame.calls, c.window) << c.name;
     }
     EXPECT_EQ(Aids(d).GetCurrentOSMODE(), 4 | 16384);
+}
+
+// Program variables such as DBMOD, CMDNAMES and MODEMACRO itself change without a drawing's
+// notification: the mode macro follows every command's start and end, and LISP's end.
+TEST_F(EditorReactorTest, EveryCommandRefreshesTheModeMacro) {
+    CFxDocumentImpl* d = Open();
+    services.mainFrame = &frame;
+    const OdEdCommandPtr command = Command("PLAIN", 0);
+    d->PushCommandToken(CFxCommandToken(CFxString("PLAIN"), command.get()));
+    const std::vector<std::function<void()>> events = {
+        [&] { reactor->commandWillStart(command.get(), d); },
+        [&] { reactor->commandEnded(command.get(), d); },
+        [&] { reactor->commandCancelled(command.get(), d); },
+        [&] { reactor->lispEnded(d); },
+    };
+    for (const auto& event : events) {
+        frame.statusBar.calls.clear();
+        event();
+        EXPECT_EQ(frame.statusBar.calls, std::vector<std::string>{"MODEMACRO MODEMACRO"});
+    }
+    d->PopCommandToken();
 }
 
 // Records what each load handed over: the file each translator loaded, empty when none.

@@ -60,7 +60,7 @@ TEST_F(CommandParserTest, ReadOnlyVariableIsReportedAndKept) {
     CFxDocumentImpl* d = ReadyDocument();
     ASSERT_FALSE(FxIsSysVarWritable(OdString("DBMOD")));
     Type(d, "dbmod 4");
-    EXPECT_EQ(IO(d).written, (std::vector<std::string>{"DBMOD is read-only."}));
+    EXPECT_EQ(IO(d).written, (std::vector<std::string>{"DBMOD = 0 (read only)"}));
     EXPECT_TRUE(IO(d).prompts.empty());
 }
 
@@ -523,6 +523,20 @@ TEST_F(MerrionSetVarTest, SetvarAsksForTheNameThenTheValue) {
 
     Type(d, "_SETVAR NOSUCHVARIABLE");
     EXPECT_EQ(IO(d).written, (std::vector<std::string>{"Unknown variable name."}));
+}
+
+// A read-only variable shows its value; the message is HTML for the command window.
+TEST_F(MerrionSetVarTest, AReadOnlyVariableShowsItsValue) {
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "_SETVAR DWGTITLED");
+    ASSERT_EQ(IO(d).written.size(), 1u);
+    EXPECT_EQ(IO(d).written.front(), "DWGTITLED = 1 (read only)") << "the drawing has a name";
+    IO(d).written.clear();
+    Type(d, "_SETVAR CMDNAMES");
+    ASSERT_EQ(IO(d).written.size(), 1u);
+    const std::string& shown = IO(d).written.front();
+    EXPECT_EQ(shown.rfind("CMDNAMES = &quot;", 0), 0u) << shown;
+    EXPECT_NE(shown.find("&quot; (read only)"), std::string::npos) << shown;
 }
 
 } // namespace

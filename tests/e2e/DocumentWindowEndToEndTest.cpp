@@ -202,9 +202,8 @@ TEST_F(DocumentWindowEndToEnd, SheetTabShowsPaperSpaceAndOpenAddsASecondWindow) 
         "tab 1",
         "probe drawings",
         "grab " + home.Path("sheet.png"),
+        "answer file " + home.Path("shed.dxf"),
         "type OPEN",
-        "key Return",
-        "type " + home.Path("shed.dxf"),
         "key Return",
         "probe drawings",
         "key Ctrl+Tab",
@@ -239,7 +238,10 @@ TEST_F(DocumentWindowEndToEnd, ScrollBarsPanTheViewInEqualSteps) {
 </settings>
 )");
     file.close();
+    // Zoomed in, so that the drawing is wider than the view at any width the palettes leave it.
     const FxProgramHome::Run run = Play({
+        "wheel 120 0,0",
+        "wheel 120 0,0",
         "probe drawings",
         "scroll h 1000",
         "probe drawings",

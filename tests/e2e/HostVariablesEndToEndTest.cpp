@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -157,5 +158,7 @@ TEST(HostVariablesEndToEnd, AScriptSetsHostVariablesByName) {
     EXPECT_EQ(saved.value("ZOOMFACTOR"), "50");
     QFile shown(output);
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(shown.readAll().contains("ACADVER is read-only.\n"));
+    const QString text = QString::fromUtf8(shown.readAll());
+    EXPECT_TRUE(text.contains(QRegularExpression("\\nACADVER = \"[^\"]+\" \\(read only\\)\\n")))
+        << text.toStdString();
 }

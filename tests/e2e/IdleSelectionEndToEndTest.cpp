@@ -108,15 +108,21 @@ TEST_F(IdleSelectionEndToEnd, AClickSelectsTheLineAndDraggingItsEndGripStretches
     const QRgb grip = qRgb(0, 0, 255);
     EXPECT_EQ(CountPixels(QImage(home.Path("before.png")), grip), 0);
     EXPECT_GT(CountPixels(QImage(home.Path("selected.png")), grip), 0) << "grips are shown";
-    EXPECT_TRUE(EntitiesOf(home.Path("stretched.dxf"), {"10", "20", "11", "21"})
-                    .contains("LINE 10=-40 20=-20 11=40 21=10"))
-        << EntitiesOf(home.Path("stretched.dxf"), {"10", "20", "11", "21"}).join(" | ").toStdString();
+    // The end lands on the pixel under the cursor: within a pixel of the point clicked.
+    const QStringList entities = EntitiesOf(home.Path("stretched.dxf"), {"10", "20", "11", "21"});
+    const QStringList stretched = entities.filter(QRegularExpression("^LINE 10=-40 20=-20 11="));
+    ASSERT_EQ(stretched.size(), 1) << entities.join(" | ").toStdString();
+    const QRegularExpressionMatch end =
+        QRegularExpression("11=([-\\d.e]+) 21=([-\\d.e]+)").match(stretched[0]);
+    ASSERT_TRUE(end.hasMatch()) << stretched[0].toStdString();
+    EXPECT_NEAR(end.captured(1).toDouble(), 40.0, 0.25);
+    EXPECT_NEAR(end.captured(2).toDouble(), 10.0, 0.25);
 }
 
 TEST_F(IdleSelectionEndToEnd, AWindowFromEmptySpaceSelectsAndEscapeClearsIt) {
     const FxProgramHome::Run run = Play({
-        "click -45,-25",
-        "click 45,-15",
+        "click -42,-25",
+        "click 42,-15",
         "probe selection",
         "key Escape",
         "probe selection",

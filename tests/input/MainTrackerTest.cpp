@@ -31,6 +31,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 using namespace fxinputtest;
@@ -547,7 +548,9 @@ class BarFrame : public CFxMainFrame {
 public:
     CFxStatusBar* GetFxStatusBar() override { return &bar; }
     QMainWindow* GetMainWindow() override { return nullptr; }
+    void InvalidateProperties() override { ++propertiesInvalidated; }
     CoordinatesBar bar;
+    int propertiesInvalidated = 0;
 };
 
 class FramedServices : public RunServices {
@@ -663,4 +666,31 @@ TEST_F(MainTrackerTest, AnInstalledMouseHookTakesTheButtonsItAsksFor) {
     EXPECT_EQ(Chains(), "\"._MOUSEHOOK \" #1 1,2,0 1,2,0 END|\"._MAINSELECT \" 1,2,0 END|\"'._PAN\" END|")
         << "with PICKFIRST the left button selects; a waiting request keeps the hook off";
     FxSetMouseHookQuery(nullptr);
+}
+
+// Every change of the main selection asks the Properties palette for a refresh: a pick, a removal,
+// a cleared set and the end of a selection.
+TEST_F(MainTrackerTest, EveryChangeOfTheMainSelectionRefreshesTheProperties) {
+    FramedServices framed;
+    framed.manager.documents = {document.get()};
+    framed.manager.active = document.get();
+    SetFxSystemServices(&framed);
+    const OdDbObjectId line = AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"append", [&] { document->set.Append(line, true); }},
+        {"selection ended", [&] { document->set.OnSelectionEnded(); }},
+        {"remove", [&] { document->set.Remove(line); }},
+        {"clear",
+         [&] {
+             document->set.Append(line, true);
+             framed.frame.propertiesInvalidated = 0;
+             document->set.Clear();
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        framed.frame.propertiesInvalidated = 0;
+        change();
+        EXPECT_GT(framed.frame.propertiesInvalidated, 0) << name;
+    }
+    SetFxSystemServices(&services);
 }

@@ -411,7 +411,7 @@ TEST_F(PointRequestTest, SelectionInputHookTakesNamesAndPointsAndRefusesOtherIte
 TEST_F(PointRequestTest, EchoWritesTheAnswerUnlessTheParserIsQuiet) {
     io().EchoInput(OdResBuf::newRb(OdResBuf::kRtString, "a<b"));
     io().EchoInput(OdResBuf::newRb(OdResBuf::kRtCancel));
-    EXPECT_EQ(services.printed, "a&lt;bCancel") << "on the prompt's line, no line feed added";
+    EXPECT_EQ(services.printed, "a&lt;b\nCancel\n") << "each echo ends its line";
     services.printed.clear();
     document->parser.SuppressSystemOutput();
     io().EchoInput(OdResBuf::newRb(OdResBuf::kRtString, "quiet"));

@@ -74,6 +74,33 @@ TEST_F(ValueRequestTest, StringsSpacesParenthesesAndEnter) {
     EXPECT_FALSE(document->parser.IsWhiteSpaceIgnored());
 }
 
+// A menu item queues its number as a short or a long; both answer a string request as digits.
+TEST_F(ValueRequestTest, NumbersAnswerAStringRequestAsTheirDigits) {
+    const OdResBufPtr numbers[] = {OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(3)),
+                                   OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(12))};
+    const char* expected[] = {"3", "12"};
+    for (int i = 0; i < 2; ++i) {
+        document->Queue(numbers[i]);
+        CFxString result;
+        EXPECT_EQ(io().GetString(false, CFxString("Text"), CFxString(), result, nullptr, nullptr), kRTNORM)
+            << expected[i];
+        EXPECT_EQ(result.toUtf8(), expected[i]);
+    }
+}
+
+// The echo of an answer is HTML for the command window and ends its line, so that what the
+// command writes next starts a line of its own.
+TEST_F(ValueRequestTest, AnEchoedAnswerEndsItsLine) {
+    services.printed.clear();
+    document->Queue({"<a&b>"});
+    CFxString result;
+    EXPECT_EQ(io().GetString(false, CFxString("Text"), CFxString(), result, nullptr, nullptr), kRTNORM);
+    EXPECT_EQ(result.toUtf8(), "<a&b>");
+    const std::size_t echo = services.printed.find("&lt;a&amp;b&gt;");
+    ASSERT_NE(echo, std::string::npos) << services.printed;
+    EXPECT_EQ(services.printed.substr(echo), "&lt;a&amp;b&gt;\n");
+}
+
 TEST_F(ValueRequestTest, KeywordsMatchRefuseAndTakeTheDefaultInCapitals) {
     CFxString result;
     Words(0, {CFxString("Yes"), CFxString("No")});

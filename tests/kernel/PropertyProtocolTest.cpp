@@ -87,6 +87,9 @@ TEST_F(PropertyProtocolTest, ReadsTheObjectsValues) {
         EXPECT_EQ(property->GetValue(row.object).GetString().toUtf8(), row.text) << row.property;
     }
     EXPECT_EQ(Find(line.get(), "Layer")->GetPropertyType().GetGUID(), CFxString(CFxPropertyType::kLayerGUID));
+    // An entity that names no line type reads as ByLayer.
+    OdDbLinePtr bare = OdDbLine::createObject();
+    EXPECT_EQ(Find(bare.get(), "Linetype")->GetValue(bare.get()).GetString().toUtf8(), "ByLayer");
 }
 
 TEST_F(PropertyProtocolTest, WritesWhatFitsAndRefusesTheRest) {

@@ -160,3 +160,4 @@ TEST_F(SdkDbTest, RenamedRecordsAreFoundByTheirNameAlsoAfterUndo) {
     db->redo();
     EXPECT_EQ(layers->getAt(OdString("Partitions")), walls);
 }
+

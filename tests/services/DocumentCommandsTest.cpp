@@ -7,6 +7,7 @@
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentPartFactories.h"
 #include "CFxFileData.h"
+#include "CFxFileDialog.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxModuleEvents.h"
@@ -329,3 +330,57 @@ TEST_F(DocumentCommandsTest, ModulesHearOfAttachedAndDetachedDrawingsAndTimersRe
 }
 
 } // namespace
+
+// FILEDIA 1: OPEN asks the file dialog unless the name is queued behind it; FILEDIA 0: the command
+// line answers, and "~" there opens the dialog once. A cancelled dialog cancels without a box.
+TEST_F(DocumentCommandsTest, FileNamesComeFromTheDialogOrTheQueuedInput) {
+    CFxDocument* first = New();
+    ASSERT_NE(first, nullptr);
+    // Each case opens a drawing of its own.
+    const QString drawing = dir.filePath("plan%1.dwg");
+    for (int i = 0; i < 5; ++i)
+        WriteDrawing(QStringLiteral("plan%1.dwg").arg(i));
+    std::vector<FxFileDialogRequest> shown;
+    QStringList chosen;
+    CFxFileDialog::SetRunner([&](const FxFileDialogRequest& request) {
+        shown.push_back(request);
+        FxFileDialogAnswer answer;
+        if (!chosen.isEmpty())
+            answer.files << chosen.takeFirst();
+        return answer;
+    });
+    struct Case {
+        const char* name;
+        bool fileDia;
+        QString line;
+        QString answer; // what the dialog answers; empty cancels
+        bool dialog;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"dialog", true, "_OPEN", drawing.arg(0), true, true},
+        {"queued name with the dialog on", true, QStringLiteral("_OPEN \"%1\"").arg(drawing.arg(1)), "",
+         false, true},
+        {"queued name with the dialog off", false, QStringLiteral("_OPEN \"%1\"").arg(drawing.arg(2)), "",
+         false, true},
+        {"tilde at the command line", false, "_OPEN ~", drawing.arg(3), true, true},
+        {"cancelled dialog", true, "_OPEN", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().GetHostAppServices()->setFILEDIA(c.fileDia);
+        shown.clear();
+        chosen = c.answer.isEmpty() ? QStringList() : QStringList{c.answer};
+        messageBoxes.clear();
+        const int before = Manager().GetDocumentCount();
+        Type(Manager().GetActiveDocument(), c.line);
+        EXPECT_EQ(shown.size(), c.dialog ? 1u : 0u);
+        EXPECT_EQ(Manager().GetDocumentCount(), before + (c.opens ? 1 : 0));
+        EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join(" | ").toStdString();
+        if (c.dialog && !shown.empty()) {
+            EXPECT_TRUE(shown.front().nameFilters.join(" ").contains("*.dwg")) << "the drawing filters";
+            EXPECT_EQ(shown.front().type, 2) << "a file to open";
+        }
+    }
+    CFxFileDialog::SetRunner(nullptr);
+}

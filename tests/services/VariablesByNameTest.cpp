@@ -47,8 +47,9 @@ protected:
     // The value as the set-variable command shows it; "(none)" when the name answers nothing.
     static QString Shown(const char* name, CFxDocument* d) {
         OdResBufPtr value = FxGetSysVarByName(OdString(name), d ? d->GetFxDatabase() : nullptr);
-        return value.isNull() ? QStringLiteral("(none)")
-                              : CFxString(CFxSetVarCommand::FormatValue(*value)).toQString();
+        return value.isNull()
+                   ? QStringLiteral("(none)")
+                   : CFxString(CFxSetVarCommand::FormatVariable(OdString(name), *value)).toQString();
     }
     CFxSystemFiles* Files() { return services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles(); }
     void SetPaths(const char* key, const QStringList& paths) {
@@ -94,7 +95,10 @@ TEST_F(VariablesByNameTest, TypedValuesConvertToEveryWritableType) {
         {"OLEFRAME 1", "OLEFRAME", "1"},                                 // 8-bit integer
         {"LWDEFAULT 50", "LWDEFAULT", "50"},                             // line weight
         {"PROXYSHOW 2", "PROXYSHOW", "2"},                               // proxy image mode
-        {"MAXHATCHDENSITY 4000000000", "MAXHATCHDENSITY", "-294967296"}, // unsigned 32 bits
+        {"MAXHATCHDENSITY 4000000000", "MAXHATCHDENSITY", "4000000000"}, // unsigned 32 bits
+        {"PREVIEW_WIDTH 4294967295", "PREVIEW_WIDTH", "4294967295"},     // unsigned 32 bits
+        {"USERS2 \"two words\"", "USERS2", "two words"},                 // text
+        {"USERS2 .", "USERS2", ""},                                      // a period clears it
         {"CTAB Layout1", "CTAB", "Layout1"},                             // layout by name
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -98,6 +99,24 @@ TEST_F(CommandWindowTest, AnOverLongLineIsCutInTheHistoryAndThePrompt) {
               QStringLiteral("<b>") + QString(kMaxEchoLineLength - 1, QLatin1Char('y')) + "&amp;&hellip;");
 }
 
+// A state echo arrives as HTML: the history and LASTPROMPT hold the text the user reads.
+TEST_F(CommandWindowTest, AnEchoReadsAsTextInTheHistoryAndLastPrompt) {
+    SetPrompt(u"Command: ");
+    window.WriteMessage(CFxString(u"\n&lt;Ortho On&gt;\n"), document);
+    EXPECT_EQ(History(document), "Command:\n<Ortho On>");
+    EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()), CFxString(u"<Ortho On>"));
+    EXPECT_EQ(Line(), "Command: ");
+}
+
+// The window asks for room for three output lines above the input line.
+TEST_F(CommandWindowTest, TheWindowAsksForThreeOutputLinesAndTheInput) {
+    const int line = QFontMetrics(window.font()).lineSpacing();
+    EXPECT_GE(window.sizeHint().height(), 4 * line);
+    window.resize(400, window.sizeHint().height());
+    window.LayoutPanes();
+    EXPECT_GE(window.GetOutputWindow()->height(), 3 * line);
+}
+
 TEST_F(CommandWindowTest, AMessageShowsThePromptAgainAndANewDocumentGetsCmdlntext) {
     SetPrompt(u"P");
     window.WriteMessage(CFxString(u"Palette closed.\n"), document);
@@ -137,12 +156,12 @@ TEST_F(CommandWindowTest, EachDrawingKeepsItsHistoryPromptAndInput) {
     window.DocumentActivated(second);
     EXPECT_EQ(window.GetCurrentDocument(), second);
     EXPECT_EQ(Line(), "Radius: ");
-    EXPECT_EQ(History(second), "Command: two");
+    EXPECT_EQ(History(second), "two") << "no stray prompt without CMDLNTEXT";
     EXPECT_EQ(window.GetOutputWindow()->document(), second->GetHistoryTextDocument());
 
     window.DocumentActivated(document);
     EXPECT_EQ(Line(), "Command: CIR");
-    EXPECT_EQ(History(document), "Command: one");
+    EXPECT_EQ(History(document), "one");
     EXPECT_EQ(window.GetInputText(document), CFxString(u"CIR"));
 
     // The last drawing gone: no destroyed history kept, and the line, with the idle prompt and

@@ -2,6 +2,7 @@
 // and its keys; and the performance timers dialog it opens.
 
 #include "CDaZedPerformanceData.h"
+#include "FxScopedCommand.h"
 #include "FxTestProfile.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxPreferencesImpl.h"
@@ -440,6 +441,7 @@ void Drop(CFxDocumentWindow& window, QMimeData& data, Qt::DropActions actions = 
 } // namespace
 
 TEST_F(DocumentWindowTest, DroppedFilesBecomeCommandsByTheirExtension) {
+    const FxScopedCommand attach(u"-ATTACHIMAGE");
     CFxDocumentWindow* window = DrawingWindow(200, 100);
     window->SetCommandRunner(DropRecorder(commands));
     DropFiles files;
@@ -480,6 +482,18 @@ TEST_F(DocumentWindowTest, DroppedFilesBecomeCommandsByTheirExtension) {
     commands.clear();
     QMimeData data;
     data.setUrls(two);
+    Drop(*window, data);
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(DocumentWindowTest, AnImageDropIsRefusedWithoutAnAttachCommand) {
+    CFxDocumentWindow* window = DrawingWindow(200, 100);
+    window->SetCommandRunner(DropRecorder(commands));
+    DropFiles files;
+    const QString path = files.Make("photo.png");
+    EXPECT_FALSE(Accepts(*window, {QUrl::fromLocalFile(path)}));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
     Drop(*window, data);
     EXPECT_TRUE(commands.empty());
 }

@@ -16,6 +16,7 @@
 #include "FxMainWindowEvent.h"
 #include "FxMainWindowHooks.h"
 #include "FxRunCommand.h"
+#include "FxScopedCommand.h"
 #include "FxTestProfile.h"
 
 #include <QAction>
@@ -348,6 +349,7 @@ TEST_F(MainWindowEventsTest, NoMenuWithoutADrawingNorOutsideTheFrame) {
 }
 
 TEST_F(MainWindowEventsTest, TheMenuListsPalettesToolbarGroupsAndLocks) {
+    const FxScopedCommand toolbars(u"TOOLBARS"), customize(u"CUSTOMIZE");
     AddDocument(true);
     auto addToolbar = [&](CFxUIGroupImpl* group, const char* uid, const char* name, bool inFrame) {
         auto* item = new CFxUIToolbarItemImpl;
@@ -380,7 +382,18 @@ TEST_F(MainWindowEventsTest, TheMenuListsPalettesToolbarGroupsAndLocks) {
               "Lock Location[Floating Toolbars|Docking Toolbars*]|Toolbars...|Customize Interface...");
 }
 
+TEST_F(MainWindowEventsTest, TheDialogItemsWaitForTheirCommands) {
+    AddDocument(true);
+    std::unique_ptr<QMenu> menu(window->createPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    const std::string items = Describe(menu.get());
+    EXPECT_EQ(items.find("Toolbars..."), std::string::npos) << items;
+    EXPECT_EQ(items.find("Customize Interface..."), std::string::npos) << items;
+    EXPECT_NE(items.find("Lock Location["), std::string::npos) << items;
+}
+
 TEST_F(MainWindowEventsTest, TheMenusActionsRunTheirCommands) {
+    const FxScopedCommand toolbars(u"TOOLBARS"), customize(u"CUSTOMIZE");
     AddDocument(true);
     hostServices.setLOCKUI(1);
     std::unique_ptr<QMenu> menu(window->createPopupMenu());

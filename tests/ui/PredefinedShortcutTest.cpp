@@ -49,8 +49,8 @@ TEST_F(PredefinedShortcutTest, F5CyclesTheIsometricPlanesAndNamesEach) {
     }
     EXPECT_EQ(planes, (std::vector<short>{1, 2, 0}));
     EXPECT_EQ(services.printed,
-              (std::vector<std::string>{"<IsometricPlane Top>\n", "<IsometricPlane Right>\n",
-                                        "<IsometricPlane Left>\n"}));
+              (std::vector<std::string>{"\n&lt;IsometricPlane Top&gt;\n", "\n&lt;IsometricPlane Right&gt;\n",
+                                        "\n&lt;IsometricPlane Left&gt;\n"}));
 }
 
 TEST_F(PredefinedShortcutTest, F3WithoutSnapModesOpensTheSettingsElseTogglesTheRunningSnaps) {
@@ -67,7 +67,8 @@ TEST_F(PredefinedShortcutTest, F3WithoutSnapModesOpensTheSettingsElseTogglesTheR
     Press(Qt::Key_F3);
     EXPECT_EQ(hostServices.getOSMODE(), 1);
     EXPECT_TRUE(commands.empty());
-    EXPECT_EQ(services.printed, (std::vector<std::string>{"<ESnaps Off>\n", "<ESnaps On>\n"}));
+    EXPECT_EQ(services.printed,
+              (std::vector<std::string>{"\n&lt;ESnaps Off&gt;\n", "\n&lt;ESnaps On&gt;\n"}));
 }
 
 struct CycleCase {
@@ -119,11 +120,11 @@ TEST_F(PredefinedShortcutTest, F7ToF11ReachTheStatusBarToggles) {
     CFxDatabase* db = drawing.get();
     h.setDYNASNAP(0);
     const ButtonCase cases[] = {
-        {"grid", Qt::Key_F7, [&] { return db->getGRIDMODE(); }, "<Grid On>\n"},
-        {"ortho", Qt::Key_F8, [&] { return db->getORTHOMODE(); }, "<Ortho On>\n"},
-        {"snap", Qt::Key_F9, [&] { return db->getSNAPMODE(); }, "<Snap On>\n"},
-        {"polar", Qt::Key_F10, [&] { return (h.getDYNASNAP() & 8) != 0; }, "<Polar On>\n"},
-        {"tracking", Qt::Key_F11, [&] { return (h.getDYNASNAP() & 16) != 0; }, "<ETrack On>\n"},
+        {"grid", Qt::Key_F7, [&] { return db->getGRIDMODE(); }, "\n&lt;Grid On&gt;\n"},
+        {"ortho", Qt::Key_F8, [&] { return db->getORTHOMODE(); }, "\n&lt;Ortho On&gt;\n"},
+        {"snap", Qt::Key_F9, [&] { return db->getSNAPMODE(); }, "\n&lt;Snap On&gt;\n"},
+        {"polar", Qt::Key_F10, [&] { return (h.getDYNASNAP() & 8) != 0; }, "\n&lt;Polar On&gt;\n"},
+        {"tracking", Qt::Key_F11, [&] { return (h.getDYNASNAP() & 16) != 0; }, "\n&lt;ETrack On&gt;\n"},
     };
     for (const ButtonCase& c : cases) {
         services.printed.clear();

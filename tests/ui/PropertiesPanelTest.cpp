@@ -43,6 +43,8 @@ namespace {
 
 class PanelServices : public FakeSystemServices {
 public:
+    void PrintWithPrompt(const CFxString& text, CFxDocument*) override { messages.push_back(text.toUtf8()); }
+    std::vector<std::string> messages;
     CFxProfileManager* GetProfileManager() override { return &profile; }
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
     CFxHostAppServicesImpl* GetHostAppServices() override { return host; }
@@ -370,6 +372,32 @@ TEST_F(PropertiesPanelTest, ARefusalStopsTheWalkAndKeepsWhatWasWritten) {
     EXPECT_EQ(written, (std::map<OdUInt64, double>{{lines[0].getHandle(), 8.0}}));
     EXPECT_EQ(editor->text().toStdString(), "1.0000");
     EXPECT_EQ(recorder->log.size(), 2u);
+}
+
+// A refused or unreadable value names the property on the command line; the old value stays.
+TEST_F(PropertiesPanelTest, ARefusedValueIsNamedAndTheOldOneShown) {
+    const std::vector<OdDbObjectId> lines = {Line(1)};
+    Show(lines);
+    auto* startX = Editor<CDeZurerevoziWindowLineEdit>("Start X");
+    startX->setText(QStringLiteral("abc"));
+    emit startX->editingFinished();
+    EXPECT_EQ(startX->text().toStdString(), "1.0000");
+    EXPECT_EQ(services.messages, std::vector<std::string>{"Invalid value for Start X.\n"});
+}
+
+// The edit is an undo step of its own: taking it back leaves what the drawing held before.
+TEST_F(PropertiesPanelTest, AnEditIsOneUndoStepOfItsOwn) {
+    const std::vector<OdDbObjectId> lines = {Line(1)};
+    drawing->StartUndoRecord(CFxString("LINE"));
+    const OdDbObjectId later = Line(5);
+    Show(lines);
+    auto* startX = Editor<CDeZurerevoziWindowLineEdit>("Start X");
+    startX->setText(QStringLiteral("3"));
+    emit startX->editingFinished();
+    ASSERT_EQ(StartX(lines[0]), 3.0);
+    drawing->undo();
+    EXPECT_EQ(StartX(lines[0]), 1.0);
+    EXPECT_FALSE(later.isErased()) << "the step before the edit stays";
 }
 
 TEST_F(PropertiesPanelTest, AnEditorOfAnotherKindRaisesBeforeAnyWrite) {

@@ -201,8 +201,8 @@ TEST_F(StatusBarTest, EsnapTogglesTheSuppressionBitOrOpensTheSettings) {
     const EsnapCase cases[] = {
         {"no modes", 0, false, 0, false, "", "^P'_+DRAFTINGOPTIONS 3"},
         {"only the suppression bit", off, false, off, false, "", "^P'_+DRAFTINGOPTIONS 3"},
-        {"on clears the bit", 1 | 4 | off, false, 1 | 4, true, "<ESnaps On>\n", ""},
-        {"off sets the bit", 1 | 4, true, 1 | 4 | off, false, "<ESnaps Off>\n", ""},
+        {"on clears the bit", 1 | 4 | off, false, 1 | 4, true, "\n&lt;ESnaps On&gt;\n", ""},
+        {"off sets the bit", 1 | 4, true, 1 | 4 | off, false, "\n&lt;ESnaps Off&gt;\n", ""},
     };
     for (const EsnapCase& c : cases) {
         host.setOSMODE(c.osmode);
@@ -230,7 +230,8 @@ TEST_F(StatusBarTest, TogglesSetTheirVariablesAndEcho) {
     EXPECT_TRUE(drawing->getORTHOMODE());
     EXPECT_TRUE(drawing->getLWDISPLAY());
     EXPECT_EQ(host.getDYNASNAP(), 1 | 8) << "POLAR sets bit 8, ETRACK off clears bit 16";
-    const std::vector<std::string> echoes{"<Snap On>\n", "<Ortho On>\n", "<Polar On>\n", "<ETrack Off>\n"};
+    const std::vector<std::string> echoes{"\n&lt;Snap On&gt;\n", "\n&lt;Ortho On&gt;\n",
+                                          "\n&lt;Polar On&gt;\n", "\n&lt;ETrack Off&gt;\n"};
     EXPECT_EQ(services.printed, echoes) << "LWT echoes nothing";
     EXPECT_EQ(services.printedFor[0], document);
 }
@@ -241,7 +242,7 @@ TEST_F(StatusBarTest, WithoutADrawingTheTogglesOnlyEchoAndOrthoIsLeftToTheCaller
     Button("GRID")->toggle();
     EXPECT_FALSE(drawing->getSNAPMODE());
     EXPECT_FALSE(drawing->getGRIDMODE());
-    EXPECT_EQ(services.printed, (std::vector<std::string>{"<Snap On>\n", "<Grid On>\n"}));
+    EXPECT_EQ(services.printed, (std::vector<std::string>{"\n&lt;Snap On&gt;\n", "\n&lt;Grid On&gt;\n"}));
     EXPECT_FALSE(bar->OnORTHOButton(true));
     EXPECT_TRUE(Button("ORTHO")->isChecked());
     services.documents.active = document;
@@ -257,7 +258,7 @@ TEST_F(StatusBarTest, GridTooDenseWarnsAndUnchecksButStillSetsGridmode) {
     EXPECT_FALSE(Button("GRID")->isChecked());
     EXPECT_TRUE(drawing->getGRIDMODE());
     ASSERT_EQ(services.printed.size(), 2u);
-    EXPECT_EQ(services.printed[0], "<Grid On>\n");
+    EXPECT_EQ(services.printed[0], "\n&lt;Grid On&gt;\n");
     EXPECT_EQ(services.printed[1], "Grid too dense to display \n");
     EXPECT_EQ(services.printedFor[1], nullptr);
 

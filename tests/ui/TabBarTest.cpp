@@ -230,6 +230,8 @@ TEST_F(TabBarTest, NewSheetNameFollowsTheHighestNumber) {
         // A number beyond the int range stops at its end instead of wrapping to a negative name.
         {"overflow", {"Layout99999999999"}, "Layout2147483648"},
         {"overflow negative", {"Sheet-99999999999", "Sheet4"}, "Sheet5"},
+        // The name past the int range is taken: the next free one follows.
+        {"past the range taken", {"Layout2147483648", "Layout2147483649"}, "Layout2147483650"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,12 +23,20 @@ DialogState& state() {
     return s;
 }
 
-FxFileDialogAnswer runQFileDialog(const FxFileDialogRequest& request) {
+} // namespace
+
+FxFileDialogAnswer CFxFileDialog::RunQtDialog(const FxFileDialogRequest& request) {
     FxFileDialogAnswer answer;
     if (CFxScriptedAnswers::IsHeadless())
         return answer;
     QFileDialog dialog(nullptr, request.caption, request.directory);
-    dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    // The file-path request of the command modules asks with type 2 for a file to open and with
+    // type 4 for one to save; other requests may name any file.
+    dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles
+                       : request.type == 2   ? QFileDialog::ExistingFile
+                                             : QFileDialog::AnyFile);
+    if (request.type == 4)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setNameFilters(request.nameFilters);
     if (request.selectedFilter >= 0 && request.selectedFilter < request.nameFilters.size())
@@ -39,6 +47,8 @@ FxFileDialogAnswer runQFileDialog(const FxFileDialogRequest& request) {
     }
     return answer;
 }
+
+namespace {
 
 // Shows the dialog; the chosen files, or none when cancelled.
 QStringList run(bool multiple, int type, const CFxString& caption, const CFxString& defaultExtension,
@@ -55,7 +65,7 @@ QStringList run(bool multiple, int type, const CFxString& caption, const CFxStri
     request.multipleFiles = multiple;
     request.type = type;
     request.flags = flags;
-    const FxFileDialogAnswer answer = s.runner ? s.runner(request) : runQFileDialog(request);
+    const FxFileDialogAnswer answer = s.runner ? s.runner(request) : CFxFileDialog::RunQtDialog(request);
     if (!answer.files.isEmpty()) {
         s.lastFolder = QFileInfo(answer.files.first()).absolutePath();
         if (index && answer.selectedFilter >= 0)

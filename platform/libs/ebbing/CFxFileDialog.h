@@ -64,4 +64,7 @@ public:
     // Replaces the code that shows the dialog (tests); an empty runner restores the default, which
     // shows a QFileDialog, or cancels at once where no user can answer.
     static void SetRunner(Runner runner);
+    // The default runner: a QFileDialog in the chosen folder, or a cancel where no user can
+    // answer.
+    static FxFileDialogAnswer RunQtDialog(const FxFileDialogRequest& request);
 };

@@ -1,5 +1,6 @@
 #include "CFxQtObjectPropertyComboBox.h"
 
+#include "CFxDatabase.h"
 #include "CFxPropertyBase.h"
 #include "FxOpenObject.h"
 
@@ -77,6 +78,9 @@ void CFxQtObjectPropertyComboBox::ApplyChoice(int index) {
         return;
     const CFxVariant value = m_values[index];
     ValueModified();
+    // The choice is an undo step of its own, apart from the command that ran before.
+    if (auto* database = dynamic_cast<CFxDatabase*>(GetFxDatabase()))
+        database->StartUndoRecord(CFxString(u"PROPERTY_VALUE"));
     for (const OdDbObjectId& id : GetIdArray()) {
         OdDbObjectPtr object;
         if (fxOpenObject(object, id, OdDb::kForWrite) != eOk)
