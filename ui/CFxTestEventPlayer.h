@@ -11,6 +11,9 @@
 //                                     with "px", with Shift held when named
 //   drop <file> <x>,<y>               the file dragged onto the active drawing's window at a
 //                                     world point
+// Mouse, wheel and drop input enters through the main window's QWindow at window coordinates,
+// as the window system delivers it, so that event filters and widget routing see what they see
+// for a person.
 //   wheel <delta> <x>,<y> [px]        the mouse wheel there
 //   tab <index>                       a click on the active drawing's sheet tab of that index
 //   scroll <h|v> <value>              moves the active drawing's horizontal or vertical scroll bar
@@ -29,10 +32,12 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QStringList>
 
 class CFxMainWindowImpl;
 class QWidget;
+class QWindow;
 
 class CFxTestEventPlayer : public QObject {
     Q_OBJECT
@@ -78,6 +83,8 @@ private:
     // missing.
     bool ViewPoint(const QString& argument, QWidget*& view, QPoint& point);
     void Mouse(const QString& argument, int type);
+    bool WindowPoint(QWidget* view, const QPoint& point, QWindow*& window, QPointF& at);
+    ulong NextTimestamp(int type);
     void ReportEnd();
     void EndProgram();
 
@@ -87,4 +94,5 @@ private:
     bool m_waitingForForward = false;
     bool m_ended = false;
     Qt::MouseButtons m_buttons = Qt::NoButton;
+    ulong m_timestamp = 0;
 };
