@@ -199,3 +199,19 @@ TEST_F(IdleSelectionEndToEnd, ADroppedLispFileIsLoadedWhateverItsName) {
     EXPECT_TRUE(shown.contains("\nLOADED")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("\nINJECTED")) << shown.toStdString();
 }
+
+// With SNAPMODE on, a click picks the object under the cursor, not at the grid point next to it:
+// the circle's edge lies 0.3 units from the nearest point of the 2-unit grid.
+TEST_F(IdleSelectionEndToEnd, AClickPicksUnderTheCursorWithGridSnapOn) {
+    const FxProgramHome::Run run = home.Start(
+        {"/nologo"},
+        home.WithTestEvents(home.Environment(),
+                            {"type CIRCLE",     "key Return", "type 5,4",   "key Return", "type 3.3",
+                             "key Return",      "type ZOOM",  "key Return", "type E",     "key Return",
+                             "type SNAPUNIT",   "key Return", "type 2,2",   "key Return", "type SNAPMODE",
+                             "key Return",      "type 1",     "key Return", "move 8.3,4", "click 8.3,4",
+                             "probe selection", "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(SelectionReports(run.output).join(", ").toStdString(), "selected 1 grips 5")
+        << run.output.toStdString();
+}
