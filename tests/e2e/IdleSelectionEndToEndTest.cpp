@@ -10,7 +10,9 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -214,4 +216,29 @@ TEST_F(IdleSelectionEndToEnd, AClickPicksUnderTheCursorWithGridSnapOn) {
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(SelectionReports(run.output).join(", ").toStdString(), "selected 1 grips 5")
         << run.output.toStdString();
+}
+
+// The drawing cursor follows the mouse: after a move, the grab differs from the one before in the
+// crosshair's row and column, which cross where the pickbox is.
+TEST_F(IdleSelectionEndToEnd, AMoveShowsTheCrosshairs) {
+    const FxProgramHome::Run run =
+        Play({"grab " + home.Path("before.png"), "move 32,24", "grab " + home.Path("after.png"), "quit"});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QImage before(home.Path("before.png")), after(home.Path("after.png"));
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.isNull());
+    // Changed pixels per row and per column of the upper part (the view, not the status bar).
+    std::vector<int> rows(after.height()), columns(after.width());
+    for (int y = 0; y < after.height() * 3 / 4; ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && after.pixel(x, y) == qRgb(255, 255, 255)) {
+                ++rows[y];
+                ++columns[x];
+            }
+    const int row = int(std::max_element(rows.begin(), rows.end()) - rows.begin());
+    const int column = int(std::max_element(columns.begin(), columns.end()) - columns.begin());
+    EXPECT_GE(rows[row], 15) << "the crosshair's row";
+    EXPECT_GE(columns[column], 15) << "the crosshair's column";
+    EXPECT_EQ(after.pixel(column + 8, row), qRgb(255, 255, 255));
+    EXPECT_EQ(after.pixel(column, row - 8), qRgb(255, 255, 255));
 }

@@ -172,6 +172,9 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
         if (CFxView* view = CurrentView(*views)) {
             m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
             m_pickPoint = PlanePoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+            // The drawn cursor shows where a click lands: on the snap grid under SNAPMODE.
+            const OdGePoint3d pixel = view->WorldToScreen(m_primaryPoint);
+            m_cursorPixel = QPointF(pixel.x, pixel.y);
             // Snaps serve a request that waits for a point; at the idle prompt there are none.
             if (m_pending)
                 UpdateOsnap(*view);
@@ -612,8 +615,7 @@ bool CFxInputPointManagerImpl::FollowCursorInView(CFxOverallWindow* window, cons
             window->ScheduleRepaint();
         return true;
     }
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
-        event->type() == QEvent::Enter)
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)
         m_cursorInView = true;
     return false;
 }
@@ -621,7 +623,7 @@ bool CFxInputPointManagerImpl::FollowCursorInView(CFxOverallWindow* window, cons
 // Crosshairs of CURSORSIZE at the idle prompt and at point prompts, with the pickbox of PICKBOX
 // at the idle prompt, where a click selects. An object prompt draws its own pickbox or cross.
 void CFxInputPointManagerImpl::DrawCursor(QPainter& painter, const QRect& area, const QColor& colour) const {
-    if (!m_cursorInView || !m_hitTest.HasPosition())
+    if (!m_cursorInView)
         return;
     for (const CFxTracker* tracker : m_trackers) {
         const CFxString name = tracker->GetName();
@@ -633,7 +635,7 @@ void CFxInputPointManagerImpl::DrawCursor(QPainter& painter, const QRect& area, 
     OdDbDatabase* database = document ? document->GetFxDatabase() : nullptr;
     auto* services = database ? dynamic_cast<CFxHostAppServices*>(database->appServices()) : nullptr;
     FxViewCursor cursor;
-    cursor.at = QPointF(m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+    cursor.at = m_cursorPixel;
     if (services)
         cursor.sizePercent = services->getCURSORSIZE();
     if (!m_pending)

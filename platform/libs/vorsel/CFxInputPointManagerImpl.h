@@ -15,6 +15,7 @@
 #include "CFxOsnapPointImpl.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -187,6 +188,7 @@ private:
     OdGePoint3d m_primaryPoint;
     OdGePoint3d m_pickPoint;
     bool m_cursorInView = false;
+    QPointF m_cursorPixel;
     bool m_hasBasePoint = false;
     OdGePoint3d m_basePoint;
     OdGePlane m_workingPlane;
