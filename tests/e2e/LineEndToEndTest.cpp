@@ -7,6 +7,9 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 // The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
@@ -36,6 +39,29 @@ QStringList LinesOf(const QString& path) {
                 y2 = value;
         }
         found << x1 + "," + y1 + "-" + x2 + "," + y2;
+    }
+    return found;
+}
+
+// The LINE entities of a DXF drawing as their end coordinates x1, y1, x2, y2, in file order.
+std::vector<std::array<double, 4>> LineEndsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    std::vector<std::array<double, 4>> found;
+    const QStringList codes = {"10", "20", "11", "21"};
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "LINE")
+            continue;
+        std::array<double, 4> ends = {0, 0, 0, 0};
+        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2)
+            if (codes.contains(lines[j]))
+                ends[codes.indexOf(lines[j])] = lines[j + 1].toDouble();
+        found.push_back(ends);
     }
     return found;
 }
@@ -145,4 +171,41 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
         << shown.toStdString();
     EXPECT_TRUE(CirclesOf(home.Path("snapped.dxf")).contains("-20,10 2"))
         << CirclesOf(home.Path("snapped.dxf")).join(' ').toStdString();
+}
+
+// Picks in a view of a drawing that spans 2*10^7 units: the view's matrices invert, and the line
+// lies where it was clicked, within a few pixels of the view (a pixel is some 3*10^4 units).
+TEST(LineEndToEnd, ClicksPlaceALineInADrawingSpanningTenMillionUnits) {
+    FxProgramHome home;
+    const QStringList events = {
+        "type LINE",
+        "key Return",
+        "type -1e7,-1e7",
+        "key Return",
+        "type 1e7,1e7",
+        "key Return",
+        "key Return",
+        "type ZOOM",
+        "key Return",
+        "type E",
+        "key Return",
+        "type LINE",
+        "key Return",
+        "click -5e6,2e6",
+        "click 4e6,-3e6",
+        "key Return",
+        "save " + home.Path("huge.dxf"),
+        "output " + home.Path("output.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const std::vector<std::array<double, 4>> lines = LineEndsOf(home.Path("huge.dxf"));
+    ASSERT_EQ(lines.size(), 2u) << run.output.toStdString();
+    const std::array<double, 4> want = {-5e6, 2e6, 4e6, -3e6};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(lines[1][i], want[i], 1e5) << "coordinate " << i;
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(output.readAll()).contains("singular"));
 }
