@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -91,6 +93,37 @@ inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
         lines << in.readLine().trimmed();
     const int at = lines.indexOf(variable);
     return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
+}
+
+// One entity of the ENTITIES section of a DXF drawing: its kind and its group codes with their
+// values, in file order.
+struct FxDxfEntity {
+    QString kind;
+    QList<QPair<QString, QString>> groups;
+};
+
+// The entities of a DXF drawing's ENTITIES section, in file order; none when it cannot be read.
+inline QList<FxDxfEntity> FxDxfEntities(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    const int start = lines.indexOf("ENTITIES");
+    QList<FxDxfEntity> found;
+    for (int i = start + 1; start >= 0 && i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0")
+            continue;
+        if (lines[i + 1] == "ENDSEC")
+            break;
+        FxDxfEntity entity{lines[i + 1], {}};
+        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2)
+            entity.groups.append({lines[j], lines[j + 1]});
+        found << entity;
+    }
+    return found;
 }
 
 // Key to value of one group of a settings file such as a profile; empty when it cannot be read.

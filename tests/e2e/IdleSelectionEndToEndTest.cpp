@@ -30,26 +30,14 @@ QStringList SelectionReports(const QString& output) {
 // The entities of a DXF drawing's ENTITIES section as "KIND code=value ...", in file order, for
 // the given group codes.
 QStringList EntitiesOf(const QString& path, const QStringList& codes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    const int start = lines.indexOf("ENTITIES");
     QStringList found;
-    for (int i = start + 1; start >= 0 && i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0")
-            continue;
-        if (lines[i + 1] == "ENDSEC")
-            break;
-        QString entity = lines[i + 1];
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2)
-            if (codes.contains(lines[j]))
-                entity += " " + lines[j] + "=" +
-                          (lines[j] == "2" ? lines[j + 1] : QString::number(lines[j + 1].toDouble()));
-        found << entity;
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        QString text = entity.kind;
+        for (const auto& group : entity.groups)
+            if (codes.contains(group.first))
+                text += " " + group.first + "=" +
+                        (group.first == "2" ? group.second : QString::number(group.second.toDouble()));
+        found << text;
     }
     return found;
 }

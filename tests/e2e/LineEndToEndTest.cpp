@@ -12,81 +12,45 @@
 
 namespace {
 
-// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
-QStringList LinesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    QStringList found;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0" || lines[i + 1] != "LINE")
-            continue;
-        QString x1, y1, x2, y2;
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
-            const QString& code = lines[j];
-            const QString value = QString::number(lines[j + 1].toDouble());
-            if (code == "10")
-                x1 = value;
-            else if (code == "20")
-                y1 = value;
-            else if (code == "11")
-                x2 = value;
-            else if (code == "21")
-                y2 = value;
-        }
-        found << x1 + "," + y1 + "-" + x2 + "," + y2;
-    }
-    return found;
-}
-
-// The LINE entities of a DXF drawing as their end coordinates x1, y1, x2, y2, in file order.
+// The LINE entities of a DXF drawing's ENTITIES section as their ends x1, y1, x2, y2, in file order.
 std::vector<std::array<double, 4>> LineEndsOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    std::vector<std::array<double, 4>> found;
     const QStringList codes = {"10", "20", "11", "21"};
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0" || lines[i + 1] != "LINE")
+    std::vector<std::array<double, 4>> found;
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        if (entity.kind != "LINE")
             continue;
         std::array<double, 4> ends = {0, 0, 0, 0};
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2)
-            if (codes.contains(lines[j]))
-                ends[codes.indexOf(lines[j])] = lines[j + 1].toDouble();
+        for (const auto& group : entity.groups)
+            if (codes.contains(group.first))
+                ends[codes.indexOf(group.first)] = group.second.toDouble();
         found.push_back(ends);
     }
     return found;
 }
 
+// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
+QStringList LinesOf(const QString& path) {
+    QStringList found;
+    for (const std::array<double, 4>& e : LineEndsOf(path))
+        found << QString::number(e[0]) + "," + QString::number(e[1]) + "-" + QString::number(e[2]) + "," +
+                     QString::number(e[3]);
+    return found;
+}
+
 // The CIRCLE entities of a DXF drawing as "x,y r", in file order.
 QStringList CirclesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
     QStringList found;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0" || lines[i + 1] != "CIRCLE")
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        if (entity.kind != "CIRCLE")
             continue;
         QString x, y, r;
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
-            const QString value = QString::number(lines[j + 1].toDouble());
-            if (lines[j] == "10")
+        for (const auto& group : entity.groups) {
+            const QString value = QString::number(group.second.toDouble());
+            if (group.first == "10")
                 x = value;
-            else if (lines[j] == "20")
+            else if (group.first == "20")
                 y = value;
-            else if (lines[j] == "40")
+            else if (group.first == "40")
                 r = value;
         }
         found << x + "," + y + " " + r;

@@ -182,25 +182,14 @@ QRect ColourBox(const QImage& image, QRgb colour) {
 
 // The entities of a DXF drawing as a kind followed by its coordinate groups (10, 20, 11, 21, 40).
 QStringList EntitiesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    const int start = lines.indexOf("ENTITIES");
+    const QStringList codes = {"10", "20", "11", "21", "40"};
     QStringList found;
-    for (int i = start + 1; start >= 0 && i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0")
-            continue;
-        if (lines[i + 1] == "ENDSEC")
-            break;
-        QString entity = lines[i + 1];
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2)
-            if (QStringList{"10", "20", "11", "21", "40"}.contains(lines[j]))
-                entity += " " + lines[j + 1];
-        found << entity;
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        QString text = entity.kind;
+        for (const auto& group : entity.groups)
+            if (codes.contains(group.first))
+                text += " " + group.second;
+        found << text;
     }
     return found;
 }
