@@ -302,7 +302,8 @@ void CFxMainTracker::LeftPress(CFxTrackerContext* context, CFxHitTestInfo* event
     const unsigned before = set ? set->GetTotal() : 0;
     CFxInputPointManager* points =
         context ? context->GetInputPointManager() : document->GetFxInputPointManager();
-    Chain().Text(u"._MAINSELECT ").Point(points ? points->GetRubberLinePoint() : OdGePoint3d()).Run();
+    // Objects are picked where the cursor is, not at the grid point that SNAPMODE would take.
+    Chain().Text(u"._MAINSELECT ").Point(points ? points->GetPickPoint() : OdGePoint3d()).Run();
     CFxSelectionSet* after = document->GetFxSelectionSet();
     if (after && after->GetTotal() != before)
         m_selectionChangedByPress = true;

@@ -31,12 +31,12 @@ bool CFxModalEventLoop::eventFilter(QObject* watched, QEvent* event) {
     try {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (TakePick(event, resolved))
-                TakePoint(watched, event);
+            if (TakePick(watched, event, resolved))
+                TakePoint(event);
             break;
         case QEvent::MouseButtonRelease:
-            if (TakeRelease(event, resolved))
-                TakePoint(watched, event);
+            if (TakeRelease(watched, event, resolved))
+                TakePoint(event);
             break;
         default:
             if (static_cast<int>(event->type()) == CFxCustomEvent::kInputTextReady)
@@ -54,33 +54,42 @@ bool CFxModalEventLoop::eventFilter(QObject* watched, QEvent* event) {
     return QEventLoop::eventFilter(watched, event);
 }
 
-// A left press on this document's view, inside the area the active view accepts.
-bool CFxModalEventLoop::TakePick(QEvent* event, CFxDocument* resolved) {
+// A left press on this document's view, inside the area the active view accepts. The press is
+// taken only as the view itself receives it: the window and the widgets it passes through on the
+// way see it first, in their own coordinates.
+bool CFxModalEventLoop::TakePick(QObject* watched, QEvent* event, CFxDocument* resolved) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     QWidget* view = m_document->GetViewWidget();
     if (!view || !resolved || QApplication::widgetAt(mouse->globalPos()) != view)
         return false;
     if (mouse->button() != Qt::LeftButton || !m_acceptPress)
         return false;
-    if (resolved->GetViewWidget() != view)
+    if (watched != view || resolved->GetViewWidget() != view)
         return false;
     const QPointF local = view->mapFromGlobal(mouse->globalPos());
     CFxView* active = m_document->GetActiveFxView();
     return !active || active->IsPointInView(qRound(local.x()), qRound(local.y()));
 }
 
-bool CFxModalEventLoop::TakeRelease(QEvent* event, CFxDocument* resolved) {
+bool CFxModalEventLoop::TakeRelease(QObject* watched, QEvent* event, CFxDocument* resolved) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     QWidget* view = m_document->GetViewWidget();
-    return view && resolved && mouse->button() == Qt::LeftButton && m_acceptRelease &&
+    return view && resolved && mouse->button() == Qt::LeftButton && m_acceptRelease && watched == view &&
            resolved->GetViewWidget() == view;
 }
 
 // The pick goes to the overall window first, so that the cursor, the snaps and the trackers
-// take this very position before the final point is read.
-void CFxModalEventLoop::TakePoint(QObject*, QEvent* event) {
-    if (CFxOverallWindow* window = CFxOverallWindow::FromWidget(m_document->GetOverallWindowWidget()))
-        window->ProcessEvent(event);
+// take this very position before the final point is read. Its position is mapped from the
+// global one into the window's widget, whichever widget the event was addressed to.
+void CFxModalEventLoop::TakePoint(QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QWidget* widget = m_document->GetOverallWindowWidget();
+    if (CFxOverallWindow* window = CFxOverallWindow::FromWidget(widget)) {
+        QMouseEvent mapped(mouse->type(), widget->mapFromGlobal(mouse->globalPos()), mouse->windowPos(),
+                           mouse->screenPos(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                           mouse->source());
+        window->ProcessEvent(&mapped);
+    }
     const OdGePoint3d point = CFxCursor::GetFinalPoint(m_document->GetFxInputPointManager());
     m_result = OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
     m_done = true;

@@ -30,7 +30,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdio>
+#include <qpa/qplatformdrag.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -268,8 +271,33 @@ void CFxTestEventPlayer::Mouse(const QString& argument, int type) {
         button = pressed;
         m_buttons &= ~pressed;
     }
-    QMouseEvent event(eventType, point, view->mapToGlobal(point), button, m_buttons, modifiers);
-    QCoreApplication::sendEvent(view, &event);
+    QWindow* window = nullptr;
+    QPointF at;
+    const QPointF global = view->mapToGlobal(point);
+    if (!WindowPoint(view, point, window, at))
+        return;
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, NextTimestamp(eventType), at, global, m_buttons, button, eventType, modifiers);
+}
+
+// The top-level window of a view and a view pixel in that window's coordinates, where the
+// window system delivers input.
+bool CFxTestEventPlayer::WindowPoint(QWidget* view, const QPoint& point, QWindow*& window, QPointF& at) {
+    QWidget* top = view->window();
+    window = top ? top->windowHandle() : nullptr;
+    if (!window) {
+        Report(QStringLiteral("no window for the drawing view"));
+        return false;
+    }
+    at = QPointF(top->mapFromGlobal(view->mapToGlobal(point)));
+    return true;
+}
+
+// Event times as the window system stamps them. Presses lie further apart than a double-click,
+// so that two clicks on one spot stay two clicks.
+ulong CFxTestEventPlayer::NextTimestamp(int type) {
+    m_timestamp += type == QEvent::MouseButtonPress ? 1000 : 1;
+    return m_timestamp;
 }
 
 void CFxTestEventPlayer::Press(const QString& argument) {
@@ -301,32 +329,41 @@ void CFxTestEventPlayer::Wheel(const QString& argument) {
     }
     if (!ViewPoint(argument.mid(blank + 1).trimmed(), view, point))
         return;
-    QWheelEvent event(QPointF(point), QPointF(view->mapToGlobal(point)), QPoint(), QPoint(0, delta),
-                      m_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view, &event);
+    QWindow* window = nullptr;
+    QPointF at;
+    if (!WindowPoint(view, point, window, at))
+        return;
+    QWindowSystemInterface::handleWheelEvent(window, NextTimestamp(QEvent::Wheel), at,
+                                             QPointF(view->mapToGlobal(point)), QPoint(), QPoint(0, delta),
+                                             QGuiApplication::keyboardModifiers());
+    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
+// The file dragged in from outside and dropped, through the window as the window system hands
+// over a drag: the drop lands on whichever widget lies under the point.
 void CFxTestEventPlayer::Drop(const QString& argument) {
     const int blank = argument.lastIndexOf(QLatin1Char(' '));
     QWidget* view = nullptr;
     QPoint point;
     if (blank < 0 || !ViewPoint(argument.mid(blank + 1), view, point))
         return;
-    CFxDocument* document = ACTIVE_DOCUMENT();
-    QWidget* window = document ? document->GetDocumentWindow() : nullptr;
-    if (!window)
+    QWindow* window = nullptr;
+    QPointF at;
+    if (!WindowPoint(view, point, window, at))
         return;
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QFileInfo(argument.left(blank)).absoluteFilePath())});
-    const QPoint at = window->mapFromGlobal(view->mapToGlobal(point));
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    if (!enter.isAccepted()) {
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    const QPlatformDragQtResponse entered = QWindowSystemInterface::handleDrag(
+        window, &data, at.toPoint(), actions, Qt::LeftButton, Qt::NoModifier);
+    if (!entered.isAccepted()) {
+        // The window system tells the window that the drag left it.
+        QWindowSystemInterface::handleDrag(window, nullptr, QPoint(), Qt::IgnoreAction, Qt::NoButton,
+                                           Qt::NoModifier);
         Report(QStringLiteral("drop refused: %1").arg(argument));
         return;
     }
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
+    QWindowSystemInterface::handleDrop(window, &data, at.toPoint(), actions, Qt::LeftButton, Qt::NoModifier);
 }
 
 void CFxTestEventPlayer::Tab(const QString& argument) {

@@ -11,6 +11,9 @@
 //                                     with "px", with Shift held when named
 //   drop <file> <x>,<y>               the file dragged onto the active drawing's window at a
 //                                     world point
+// Mouse, wheel and drop input enters through the main window's QWindow at window coordinates,
+// as the window system delivers it, so that event filters and widget routing see what they see
+// for a person.
 //   wheel <delta> <x>,<y> [px]        the mouse wheel there
 //   tab <index>                       a click on the active drawing's sheet tab of that index
 //   scroll <h|v> <value>              moves the active drawing's horizontal or vertical scroll bar
@@ -35,12 +38,14 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QStringList>
 
 class CFxMainWindowImpl;
 struct FxFileDialogAnswer;
 struct FxFileDialogRequest;
 class QWidget;
+class QWindow;
 
 class CFxTestEventPlayer : public QObject {
     Q_OBJECT
@@ -90,6 +95,8 @@ private:
     // missing.
     bool ViewPoint(const QString& argument, QWidget*& view, QPoint& point);
     void Mouse(const QString& argument, int type);
+    bool WindowPoint(QWidget* view, const QPoint& point, QWindow*& window, QPointF& at);
+    ulong NextTimestamp(int type);
     void ReportEnd();
     void EndProgram();
     // Reports the dialog and answers it with the next queued answer, else shows it as usual.
@@ -103,4 +110,5 @@ private:
     Qt::MouseButtons m_buttons = Qt::NoButton;
     // Answers for the next file dialogs: a path, or "cancel".
     QStringList m_fileAnswers;
+    ulong m_timestamp = 0;
 };

@@ -41,6 +41,8 @@ public:
     virtual void SetBasePoint(const OdGePoint3d*) {}
     // The primary point, held to the working plane's axes through the base point in ortho mode.
     virtual OdGePoint3d GetRubberLinePoint() const { return GetPrimaryPoint(); }
+    // The point under the cursor on the working plane before grid snap: what picks of objects take.
+    virtual OdGePoint3d GetPickPoint() const { return GetPrimaryPoint(); }
     // The object-snap point found for the cursor, when there is one.
     virtual bool GetOsnapPoint(OdGePoint3d&) const { return false; }
 

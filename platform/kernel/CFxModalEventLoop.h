@@ -30,10 +30,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool TakePick(QEvent* event, CFxDocument* resolved);
-    bool TakeRelease(QEvent* event, CFxDocument* resolved);
+    bool TakePick(QObject* watched, QEvent* event, CFxDocument* resolved);
+    bool TakeRelease(QObject* watched, QEvent* event, CFxDocument* resolved);
     void TakeToken(CFxDocument* resolved);
-    void TakePoint(QObject* watched, QEvent* event);
+    void TakePoint(QEvent* event);
 
     CFxDocument* m_document = nullptr;
     bool m_acceptPress = false;

@@ -3,6 +3,7 @@
 #include "OdGeExtents3d.h"
 #include "OdGePlane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -63,17 +64,24 @@ bool OdGeMatrix3d::isSingular(const OdGeTol& tol) const {
 }
 
 OdGeMatrix3d OdGeMatrix3d::inverse() const {
-    // Gauss-Jordan elimination with partial pivoting on a copy.
+    // Gauss-Jordan elimination with partial pivoting on a copy. Singularity is judged relative to
+    // the scale of each column, so that a view of a huge or a tiny drawing still inverts.
     double a[4][8];
-    for (unsigned r = 0; r < 4; ++r)
+    double columnScale[4] = {0.0, 0.0, 0.0, 0.0};
+    for (unsigned r = 0; r < 4; ++r) {
         for (unsigned c = 0; c < 8; ++c)
             a[r][c] = c < 4 ? entry[r][c] : (c - 4 == r ? 1.0 : 0.0);
+        for (unsigned c = 0; c < 4; ++c)
+            columnScale[c] = std::max(columnScale[c], std::fabs(entry[r][c]));
+    }
+    const double relativeTolerance = 1e-12;
     for (unsigned col = 0; col < 4; ++col) {
         unsigned pivot = col;
         for (unsigned r = col + 1; r < 4; ++r)
             if (std::fabs(a[r][col]) > std::fabs(a[pivot][col]))
                 pivot = r;
-        if (!(std::fabs(a[pivot][col]) > 1e-300) || isSingular())
+        const double size = std::fabs(a[pivot][col]);
+        if (!(size > 1e-300) || !(size > relativeTolerance * columnScale[col]))
             throw OdError(eInvalidInput, OdString("The matrix is singular and has no inverse"));
         if (pivot != col)
             std::swap(a[pivot], a[col]);

@@ -607,3 +607,36 @@ TEST_F(InputTrackingTest, ARequestsCursorSnapsToObjectsInTheView) {
     Move(100, 20);
     EXPECT_FALSE(Near(CFxCursor::GetFinalPoint(&Manager()), end, 1e-6)) << "out of the aperture";
 }
+
+namespace {
+
+// The drawing cursor: crosshairs through the mouse at the idle prompt, with the pickbox at their
+// crossing; gone when the mouse leaves the view; left to the pickbox of an object prompt.
+TEST_F(InputTrackingTest, TheCursorIsDrawnWhereTheMouseIsWhileItIsOverTheView) {
+    const QColor foreground = window->GetForeground();
+    auto shown = [&](int x, int y) {
+        const QImage image = window->GetWidget()->grab().toImage();
+        return QColor(image.pixel(x, y)) == foreground;
+    };
+    EXPECT_FALSE(shown(50 + 4, 40)) << "no cursor before the mouse came";
+    Move(50, 40);
+    EXPECT_TRUE(shown(50 + 4, 40) && shown(50 - 4, 40)) << "the crosshair's row";
+    EXPECT_TRUE(shown(50, 40 + 4) && shown(50, 40 - 4)) << "the crosshair's column";
+    EXPECT_FALSE(shown(50 + 4, 40 + 4));
+    Move(120, 70);
+    EXPECT_FALSE(shown(50 + 4, 40)) << "the cursor follows the mouse";
+    EXPECT_TRUE(shown(120 + 4, 70));
+
+    CFxPickboxCursor pickbox(3);
+    Manager().AddTracker(&pickbox);
+    Move(120, 70);
+    EXPECT_FALSE(shown(120 + 5, 70)) << "an object prompt shows only its pickbox";
+    EXPECT_TRUE(shown(120 + 3, 70));
+    Manager().RemoveTracker(&pickbox);
+
+    QEvent leave(QEvent::Leave);
+    Send(leave);
+    EXPECT_FALSE(shown(120 + 4, 70)) << "no cursor once the mouse left the view";
+}
+
+} // namespace

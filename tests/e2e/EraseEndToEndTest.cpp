@@ -94,6 +94,28 @@ TEST_F(EraseEndToEnd, ClickOnTheCircleThenEnterErasesTheCircle) {
     EXPECT_GT(changed, 20) << "pixels of the view that changed with the pick: " << changed;
 }
 
+// Noun-verb editing: with PICKFIRST 1 the circle clicked at the idle prompt is erased by ERASE
+// without a question; with PICKFIRST 0 ERASE asks, and Escape keeps the circle.
+TEST_F(EraseEndToEnd, ASelectionMadeBeforeEraseIsTakenOnlyWithPickfirstOn) {
+    struct Case {
+        const char* pickfirst;
+        bool erased;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}}) {
+        SCOPED_TRACE(std::string("PICKFIRST ") + c.pickfirst);
+        const QStringList entities =
+            Run({"type PICKFIRST", "key Return", QString("type ") + c.pickfirst, "key Return", "click 26,10",
+                 "type ERASE", "key Return", "key Escape"});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        ASSERT_FALSE(entities.isEmpty()) << run.output.toStdString();
+        EXPECT_EQ(!entities.contains(kCircle), c.erased) << entities.join(", ").toStdString();
+        EXPECT_TRUE(entities.contains(kBottomLine));
+        const QString shown = Output();
+        const QString afterErase = shown.mid(shown.lastIndexOf("ERASE"));
+        EXPECT_EQ(afterErase.contains("Specify entities"), !c.erased) << shown.toStdString();
+    }
+}
+
 TEST_F(EraseEndToEnd, TypedWindowAroundTheLineErasesOnlyTheLine) {
     const QStringList entities = Run(
         {"type ERASE", "key Return", "type W", "key Return", "click -45,-25", "click 45,-18", "key Return"});

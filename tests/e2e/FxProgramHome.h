@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -99,27 +101,49 @@ inline QString FxDxfHeaderValue(const QString& path, const QString& variable) {
     return at >= 0 && at + 2 < lines.size() ? lines[at + 2] : QString();
 }
 
-// The LINE entities of a DXF drawing as "x1,y1-x2,y2", in file order.
-inline QStringList FxDxfLines(const QString& path) {
-    const QStringList lines = FxTrimmedLines(path);
-    QStringList found;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0" || lines[i + 1] != "LINE")
+// One entity of the ENTITIES section of a DXF drawing: its kind and its group codes with their
+// values, in file order.
+struct FxDxfEntity {
+    QString kind;
+    QList<QPair<QString, QString>> groups;
+};
+
+// The entities of a DXF drawing's ENTITIES section, in file order; none when it cannot be read.
+inline QList<FxDxfEntity> FxDxfEntities(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine().trimmed();
+    const int start = lines.indexOf("ENTITIES");
+    QList<FxDxfEntity> found;
+    for (int i = start + 1; start >= 0 && i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0")
             continue;
-        QString x1, y1, x2, y2;
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
-            const QString& code = lines[j];
-            const QString value = QString::number(lines[j + 1].toDouble());
-            if (code == "10")
-                x1 = value;
-            else if (code == "20")
-                y1 = value;
-            else if (code == "11")
-                x2 = value;
-            else if (code == "21")
-                y2 = value;
-        }
-        found << x1 + "," + y1 + "-" + x2 + "," + y2;
+        if (lines[i + 1] == "ENDSEC")
+            break;
+        FxDxfEntity entity{lines[i + 1], {}};
+        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2)
+            entity.groups.append({lines[j], lines[j + 1]});
+        found << entity;
+    }
+    return found;
+}
+
+// The LINE entities of a DXF drawing's ENTITIES section as "x1,y1-x2,y2", in file order.
+inline QStringList FxDxfLines(const QString& path) {
+    const QStringList codes = {"10", "20", "11", "21"};
+    QStringList found;
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        if (entity.kind != "LINE")
+            continue;
+        QStringList ends = {"0", "0", "0", "0"};
+        for (const auto& group : entity.groups)
+            if (codes.contains(group.first))
+                ends[codes.indexOf(group.first)] = QString::number(group.second.toDouble());
+        found << ends[0] + "," + ends[1] + "-" + ends[2] + "," + ends[3];
     }
     return found;
 }

@@ -10,7 +10,9 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,26 +30,14 @@ QStringList SelectionReports(const QString& output) {
 // The entities of a DXF drawing's ENTITIES section as "KIND code=value ...", in file order, for
 // the given group codes.
 QStringList EntitiesOf(const QString& path, const QStringList& codes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    const int start = lines.indexOf("ENTITIES");
     QStringList found;
-    for (int i = start + 1; start >= 0 && i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0")
-            continue;
-        if (lines[i + 1] == "ENDSEC")
-            break;
-        QString entity = lines[i + 1];
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2)
-            if (codes.contains(lines[j]))
-                entity += " " + lines[j] + "=" +
-                          (lines[j] == "2" ? lines[j + 1] : QString::number(lines[j + 1].toDouble()));
-        found << entity;
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        QString text = entity.kind;
+        for (const auto& group : entity.groups)
+            if (codes.contains(group.first))
+                text += " " + group.first + "=" +
+                        (group.first == "2" ? group.second : QString::number(group.second.toDouble()));
+        found << text;
     }
     return found;
 }
@@ -204,4 +194,45 @@ TEST_F(IdleSelectionEndToEnd, ADroppedLispFileIsLoadedWhateverItsName) {
     // The file ran; the text in its name was only echoed with the expression, never evaluated.
     EXPECT_TRUE(shown.contains("\nLOADED")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("\nINJECTED")) << shown.toStdString();
+}
+
+// With SNAPMODE on, a click picks the object under the cursor, not at the grid point next to it:
+// the circle's edge lies 0.3 units from the nearest point of the 2-unit grid.
+TEST_F(IdleSelectionEndToEnd, AClickPicksUnderTheCursorWithGridSnapOn) {
+    const FxProgramHome::Run run = home.Start(
+        {"/nologo"},
+        home.WithTestEvents(home.Environment(),
+                            {"type CIRCLE",     "key Return", "type 5,4",   "key Return", "type 3.3",
+                             "key Return",      "type ZOOM",  "key Return", "type E",     "key Return",
+                             "type SNAPUNIT",   "key Return", "type 2,2",   "key Return", "type SNAPMODE",
+                             "key Return",      "type 1",     "key Return", "move 8.3,4", "click 8.3,4",
+                             "probe selection", "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(SelectionReports(run.output).join(", ").toStdString(), "selected 1 grips 5")
+        << run.output.toStdString();
+}
+
+// The drawing cursor follows the mouse: after a move, the grab differs from the one before in the
+// crosshair's row and column, which cross where the pickbox is.
+TEST_F(IdleSelectionEndToEnd, AMoveShowsTheCrosshairs) {
+    const FxProgramHome::Run run =
+        Play({"grab " + home.Path("before.png"), "move 32,24", "grab " + home.Path("after.png"), "quit"});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QImage before(home.Path("before.png")), after(home.Path("after.png"));
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.isNull());
+    // Changed pixels per row and per column of the upper part (the view, not the status bar).
+    std::vector<int> rows(after.height()), columns(after.width());
+    for (int y = 0; y < after.height() * 3 / 4; ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && after.pixel(x, y) == qRgb(255, 255, 255)) {
+                ++rows[y];
+                ++columns[x];
+            }
+    const int row = int(std::max_element(rows.begin(), rows.end()) - rows.begin());
+    const int column = int(std::max_element(columns.begin(), columns.end()) - columns.begin());
+    EXPECT_GE(rows[row], 15) << "the crosshair's row";
+    EXPECT_GE(columns[column], 15) << "the crosshair's column";
+    EXPECT_EQ(after.pixel(column + 8, row), qRgb(255, 255, 255));
+    EXPECT_EQ(after.pixel(column, row - 8), qRgb(255, 255, 255));
 }

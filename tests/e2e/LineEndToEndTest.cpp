@@ -7,23 +7,41 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
+
+// The LINE entities of a DXF drawing's ENTITIES section as their ends x1, y1, x2, y2, in file order.
+std::vector<std::array<double, 4>> LineEndsOf(const QString& path) {
+    const QStringList codes = {"10", "20", "11", "21"};
+    std::vector<std::array<double, 4>> found;
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        if (entity.kind != "LINE")
+            continue;
+        std::array<double, 4> ends = {0, 0, 0, 0};
+        for (const auto& group : entity.groups)
+            if (codes.contains(group.first))
+                ends[codes.indexOf(group.first)] = group.second.toDouble();
+        found.push_back(ends);
+    }
+    return found;
+}
 
 // The CIRCLE entities of a DXF drawing as "x,y r", in file order.
 QStringList CirclesOf(const QString& path) {
-    const QStringList lines = FxTrimmedLines(path);
     QStringList found;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        if (lines[i] != "0" || lines[i + 1] != "CIRCLE")
+    for (const FxDxfEntity& entity : FxDxfEntities(path)) {
+        if (entity.kind != "CIRCLE")
             continue;
         QString x, y, r;
-        for (int j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
-            const QString value = QString::number(lines[j + 1].toDouble());
-            if (lines[j] == "10")
+        for (const auto& group : entity.groups) {
+            const QString value = QString::number(group.second.toDouble());
+            if (group.first == "10")
                 x = value;
-            else if (lines[j] == "20")
+            else if (group.first == "20")
                 y = value;
-            else if (lines[j] == "40")
+            else if (group.first == "40")
                 r = value;
         }
         found << x + "," + y + " " + r;
@@ -108,4 +126,41 @@ TEST(LineEndToEnd, SnapOverridesTakeTheClickedObjectsPoints) {
         << shown.toStdString();
     EXPECT_TRUE(CirclesOf(home.Path("snapped.dxf")).contains("-20,10 2"))
         << CirclesOf(home.Path("snapped.dxf")).join(' ').toStdString();
+}
+
+// Picks in a view of a drawing that spans 2*10^7 units: the view's matrices invert, and the line
+// lies where it was clicked, within a few pixels of the view (a pixel is some 3*10^4 units).
+TEST(LineEndToEnd, ClicksPlaceALineInADrawingSpanningTenMillionUnits) {
+    FxProgramHome home;
+    const QStringList events = {
+        "type LINE",
+        "key Return",
+        "type -1e7,-1e7",
+        "key Return",
+        "type 1e7,1e7",
+        "key Return",
+        "key Return",
+        "type ZOOM",
+        "key Return",
+        "type E",
+        "key Return",
+        "type LINE",
+        "key Return",
+        "click -5e6,2e6",
+        "click 4e6,-3e6",
+        "key Return",
+        "save " + home.Path("huge.dxf"),
+        "output " + home.Path("output.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const std::vector<std::array<double, 4>> lines = LineEndsOf(home.Path("huge.dxf"));
+    ASSERT_EQ(lines.size(), 2u) << run.output.toStdString();
+    const std::array<double, 4> want = {-5e6, 2e6, 4e6, -3e6};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(lines[1][i], want[i], 1e5) << "coordinate " << i;
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(output.readAll()).contains("singular"));
 }

@@ -11,6 +11,7 @@
 #include "CFxEventFilter.h"
 #include "CFxExpressionParser.h"
 #include "CFxModalEventLoop.h"
+#include "CFxOverallWindow.h"
 #include "CFxTracker.h"
 #include "CFxUserIOImpl.h"
 #include "OdError.h"
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -336,6 +339,58 @@ TEST_F(PickTest, AnAnswerForAClosedDocumentGoesToTheActiveOne) {
     });
     active.io.WaitForInput(false, false, false, nullptr, result, nullptr);
     EXPECT_EQ(Answer(result), OdString("mine"));
+}
+
+// A document whose drawing view sits inside a top-level frame, below and right of its corner, as
+// it does in the main window; the view records the positions of the presses handed to it.
+class FramedDocument : public WaitDocument {
+public:
+    FramedDocument() {
+        frame.resize(300, 200);
+        host.reset(CFxOverallWindow::CreateOverallWindow(&frame, this, false));
+        host->GetWidget()->setGeometry(40, 69, 200, 100);
+        host->SetEventHandler([this](QEvent* event) {
+            if (event->type() == QEvent::MouseButtonPress)
+                presses.push_back(static_cast<QMouseEvent*>(event)->pos());
+            return false;
+        });
+        frame.show();
+    }
+    QWidget* GetViewWidget() override { return host->GetWidget(); }
+    QWidget* GetOverallWindowWidget() override { return host->GetWidget(); }
+
+    // A left click as the window system delivers it: to the top-level window, at window pixels.
+    void Click(const QPoint& at) {
+        QWindow* window = frame.windowHandle();
+        const QPointF global = frame.mapToGlobal(at);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QPointF(at), global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    }
+
+    QWidget frame;
+    std::unique_ptr<CFxOverallWindow> host;
+    std::vector<QPoint> presses;
+};
+
+TEST_F(PickTest, APressThroughTheTopLevelWindowIsTakenInTheViewsOwnPixels) {
+    FramedDocument framed;
+    services.manager.documents.push_back(&framed);
+    services.manager.active = &framed;
+    OdResBufPtr result;
+    Later([&] {
+        framed.Click(QPoint(45, 20));
+        EXPECT_EQ(filter.GetLoops().size(), 1u) << "a click outside the view is ignored";
+        EXPECT_TRUE(framed.presses.empty());
+        framed.Click(QPoint(50, 79));
+    });
+    framed.io.WaitForInput(true, false, false, nullptr, result, nullptr);
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result->restype(), OdResBuf::kRtPoint3d);
+    ASSERT_FALSE(framed.presses.empty());
+    EXPECT_EQ(framed.presses.front(), QPoint(10, 10)) << "the pick is where the click was in the view";
+    EXPECT_EQ(watchdogFired, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +52,42 @@ TEST(OdGeMatrix3dTest, SingularMatrixRaisesAndStaysWhole) {
     }
     EXPECT_EQ(flat.entry[1][1], 0.0);
     EXPECT_EQ(flat.entry[0][0], 1.0);
+}
+
+// Small and large scales are no singularity: the matrices of views of tiny or huge drawings
+// invert and the inverse undoes them; a matrix that really flattens a direction still raises.
+TEST(OdGeMatrix3dTest, InverseJudgesSingularityByTheMatrixScale) {
+    struct Case {
+        const char* name;
+        OdGeMatrix3d matrix;
+        OdGePoint3d point;
+    };
+    // World to screen of a view 2*10^7 units wide on 1000 pixels, centred at (10^7, -10^7).
+    const OdGeMatrix3d view =
+        OdGeMatrix3d::scaling(1000.0 / 2e7) * OdGeMatrix3d::translation(OdGeVector3d(-1e7, 1e7, 0.0));
+    const Case cases[] = {
+        {"scaling 1e-4", OdGeMatrix3d::scaling(1e-4), OdGePoint3d(3, -4, 5)},
+        {"scaling 1e-8", OdGeMatrix3d::scaling(1e-8), OdGePoint3d(3e4, -4e4, 5)},
+        {"view of 10^7 units", view, OdGePoint3d(1.2e7, -0.7e7, 0)},
+    };
+    for (const Case& c : cases) {
+        OdGeMatrix3d inverse;
+        try {
+            inverse = c.matrix.inverse();
+        } catch (const OdError&) {
+            ADD_FAILURE() << c.name << " raised";
+            continue;
+        }
+        const OdGePoint3d back = inverse * (c.matrix * c.point);
+        const double size = std::max({1.0, std::fabs(c.point.x), std::fabs(c.point.y)});
+        EXPECT_NEAR(back.x, c.point.x, 1e-9 * size) << c.name;
+        EXPECT_NEAR(back.y, c.point.y, 1e-9 * size) << c.name;
+        EXPECT_NEAR(back.z, c.point.z, 1e-9 * size) << c.name;
+    }
+    OdGeMatrix3d zeroRow;
+    zeroRow.entry[1][0] = zeroRow.entry[1][1] = zeroRow.entry[1][2] = zeroRow.entry[1][3] = 0.0;
+    zeroRow.entry[0][1] = 2.0;
+    EXPECT_THROW(zeroRow.inverse(), OdError) << "a zero row";
 }
 
 // The arbitrary-axis frame of a normal: orthonormal, right-handed, its z axis the normal, and

@@ -170,4 +170,4 @@ FX_DEFINE_COMMAND_MODULE(
     {u"PAN", u"PAN", OdEdCommand::kTransparent, merrion::pan},
     {u"-INSERTBLOCK", u"-INSERTBLOCK", OdEdCommand::kModal, merrion::insertBlock},
     {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry},
-    {u"ERASE", u"ERASE", OdEdCommand::kModal, merrion::erase})
+    {u"ERASE", u"ERASE", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::erase})

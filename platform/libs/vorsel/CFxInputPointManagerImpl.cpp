@@ -13,6 +13,7 @@
 #include "CFxTrackerContextImpl.h"
 #include "CFxUserIO.h"
 #include "CFxView.h"
+#include "FxViewCursor.h"
 
 #include "OdError.h"
 #include "OdGePoint2d.h"
@@ -133,11 +134,16 @@ CFxView* CFxInputPointManagerImpl::CurrentView(const CFxLayoutViews& views) cons
     return views.GetMainView();
 }
 
-OdGePoint3d CFxInputPointManagerImpl::CursorPoint(const CFxView& view, int x, int y) const {
+OdGePoint3d CFxInputPointManagerImpl::PlanePoint(const CFxView& view, int x, int y) const {
     const OdGePoint3d world = view.ScreenToWorld(x, y);
     OdGePoint3d onPlane;
     if (!m_workingPlane.project(world, view.GetViewDirection(), onPlane))
         onPlane = m_workingPlane.closestPointTo(world);
+    return onPlane;
+}
+
+OdGePoint3d CFxInputPointManagerImpl::CursorPoint(const CFxView& view, int x, int y) const {
+    const OdGePoint3d onPlane = PlanePoint(view, x, y);
     const DrawingModes modes = ReadDrawingModes();
     if (!modes.snap)
         return onPlane;
@@ -156,7 +162,7 @@ OdGePoint3d CFxInputPointManagerImpl::CursorPoint(const CFxView& view, int x, in
 }
 
 bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent* event) {
-    if (!AcceptsEvents() || !m_hitTest.SetFromEvent(event))
+    if (FollowCursorInView(window, event) || !AcceptsEvents() || !m_hitTest.SetFromEvent(event))
         return false;
     // The views are brought up to date once per event.
     const CFxLayoutViews* views = window ? &window->GetLayoutViews() : nullptr;
@@ -165,6 +171,10 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
     if (views && m_hitTest.HasPosition()) {
         if (CFxView* view = CurrentView(*views)) {
             m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+            m_pickPoint = PlanePoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+            // The drawn cursor shows where a click lands: on the snap grid under SNAPMODE.
+            const OdGePoint3d pixel = view->WorldToScreen(m_primaryPoint);
+            m_cursorPixel = QPointF(pixel.x, pixel.y);
             // Snaps serve a request that waits for a point; at the idle prompt there are none.
             if (m_pending)
                 UpdateOsnap(*view);
@@ -256,6 +266,7 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
     if (CFxView* view = CurrentView(views)) {
         DrawGrips(painter, *view);
         DrawOsnapMarker(painter, *view);
+        DrawCursor(painter, window->GetWidget()->rect(), window->GetForeground());
     }
     if (m_trackers.empty())
         return;
@@ -273,6 +284,7 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
 
 void CFxInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool notify) {
     m_primaryPoint = point;
+    m_pickPoint = point;
     if (notify)
         RecalculateTrackers(nullptr);
 }
@@ -590,4 +602,43 @@ void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const CFxView& view)
         painter.drawRect(QRectF(at.x - kGripSize, at.y - kGripSize, 2.0 * kGripSize, 2.0 * kGripSize));
     }
     painter.restore();
+}
+
+// ---- the drawing cursor ----
+
+// Whether the pointer is over the view: the drawing cursor is hidden once it has left. True
+// when the event was the leave.
+bool CFxInputPointManagerImpl::FollowCursorInView(CFxOverallWindow* window, const QEvent* event) {
+    if (event->type() == QEvent::Leave) {
+        m_cursorInView = false;
+        if (window)
+            window->ScheduleRepaint();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)
+        m_cursorInView = true;
+    return false;
+}
+
+// Crosshairs of CURSORSIZE at the idle prompt and at point prompts, with the pickbox of PICKBOX
+// at the idle prompt, where a click selects. An object prompt draws its own pickbox or cross.
+void CFxInputPointManagerImpl::DrawCursor(QPainter& painter, const QRect& area, const QColor& colour) const {
+    if (!m_cursorInView)
+        return;
+    for (const CFxTracker* tracker : m_trackers) {
+        const CFxString name = tracker->GetName();
+        if (IsRegistered(tracker) &&
+            (name == CFxString("CFxPickboxCursor") || name == CFxString("CFxBigCrossCursor")))
+            return;
+    }
+    CFxDocument* document = m_hitTest.GetDocument() ? m_hitTest.GetDocument() : m_document;
+    OdDbDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    auto* services = database ? dynamic_cast<CFxHostAppServices*>(database->appServices()) : nullptr;
+    FxViewCursor cursor;
+    cursor.at = m_cursorPixel;
+    if (services)
+        cursor.sizePercent = services->getCURSORSIZE();
+    if (!m_pending)
+        cursor.pickboxHalfSize = services ? std::clamp<int>(services->getPICKBOX(), 0, 50) : 3;
+    FxDrawViewCursor(painter, area, cursor, colour);
 }

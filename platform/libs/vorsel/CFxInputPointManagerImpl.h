@@ -15,6 +15,7 @@
 #include "CFxOsnapPointImpl.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -26,7 +27,9 @@ class CFxOverallWindow;
 class CFxSelectionSet;
 class CFxView;
 class QEvent;
+class QColor;
 class QPainter;
+class QRect;
 class QWidget;
 
 class CFxInputPointManagerImpl : public QObject, public CFxInputPointManager, public CFxDeviceReactor {
@@ -82,8 +85,11 @@ public:
     OdGePlane GetWorkingPlane() const override { return m_workingPlane; }
     OdGeMatrix3d WorldToWorkingPlaneMatrix() const override;
     void GetWorkingPlaneSystem(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& normal) const override;
+    OdGePoint3d GetPickPoint() const override { return m_pickPoint; }
     // The cursor at a window position of a view, on the working plane and snapped under SNAPMODE.
     OdGePoint3d CursorPoint(const CFxView& view, int x, int y) const;
+    // The same before grid snap.
+    OdGePoint3d PlanePoint(const CFxView& view, int x, int y) const;
 
     // Running object snaps. While a request waits (IsPending) and calculation is on, each cursor
     // move looks for the snap point of the current OSMODE within APERTURE pixels of the cursor;
@@ -138,6 +144,8 @@ public:
     bool UpdateOsnapAt(const OdGePoint3d& point);
     // Draws the snap marker, a square around the point, in the view.
     void DrawOsnapMarker(QPainter& painter, const CFxView& view) const;
+    bool FollowCursorInView(CFxOverallWindow* window, const QEvent* event);
+    void DrawCursor(QPainter& painter, const QRect& area, const QColor& colour) const;
 
     // Grips of the main selection set, drawn as squares; the hot grip is the one under the cursor
     // (within the grip size) or the one set here.
@@ -178,6 +186,9 @@ private:
     std::vector<CFxTracker*> m_trackers;
     std::vector<CFxInputContextReactor*> m_reactors;
     OdGePoint3d m_primaryPoint;
+    OdGePoint3d m_pickPoint;
+    bool m_cursorInView = false;
+    QPointF m_cursorPixel;
     bool m_hasBasePoint = false;
     OdGePoint3d m_basePoint;
     OdGePlane m_workingPlane;
