@@ -96,15 +96,19 @@ TEST(DataSafetyEndToEnd, AMinimalDxfIsEditedAndSaved) {
     EXPECT_EQ(home.Header("minimal.dxf", "$ACADVER"), "AC1012");
 }
 
-// OPEN of a folder or a named pipe says why in the drawing where it was typed; nothing blocks.
+// OPEN of a folder, a named pipe or a file that is no drawing says why in the drawing where it
+// was typed, not in the history of the document that was not made; nothing blocks.
 TEST(DataSafetyEndToEnd, OpeningAFolderOrAPipeSaysWhy) {
     SafetyHome home;
     QDir(home.Path()).mkdir("folder.dwg");
     ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path("pipe.dwg")).constData(), 0600), 0);
+    home.Write("junk.dwg", "not a drawing at all\n");
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"folder.dwg", "folder.dwg is a folder"}, {"pipe.dwg", "pipe.dwg is not a regular file"}};
+    } cases[] = {{"folder.dwg", "folder.dwg is a folder"},
+                 {"pipe.dwg", "pipe.dwg is not a regular file"},
+                 {"junk.dwg", "Drawing file is not valid."}};
     for (const auto& c : cases) {
         const ProgramRun run = home.RunScript(QStringLiteral("_OPEN\n%1\n").arg(home.Path(c.name)).toUtf8());
         ASSERT_TRUE(run.finished) << c.name;
