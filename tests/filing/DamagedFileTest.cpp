@@ -174,12 +174,13 @@ namespace {
 class CutAfterMappingStream : public OdFileStreamBuf {
 public:
     OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType whence) override {
+        const OdUInt64 at = OdFileStreamBuf::seek(offset, whence);
         if (whence == OdDb::kSeekFromCurrent && offset > 0 && !cut) {
             cut = true;
             const std::string name = fileName().toUtf8();
             std::thread([name] { EXPECT_EQ(::truncate(name.c_str(), 4096), 0); }).join();
         }
-        return OdFileStreamBuf::seek(offset, whence);
+        return at;
     }
     bool cut = false;
 };
