@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <QTranslator>
 #include <atomic>
+#include <new>
 #include <clocale>
 
 namespace {
@@ -104,7 +105,15 @@ bool CFxApplication::notify(QObject* receiver, QEvent* event) {
         active = m_systemServices.GetDocumentManagerImpl().GetActiveDocument();
     // A document closed while its event is handled must outlive the handler.
     ActiveDocumentHold hold(active);
-    return CFxSingleApplication::notify(receiver, event);
+    try {
+        return CFxSingleApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        // Work an event started ran out of memory: it has been given back as the handler
+        // unwound, so the program goes on with its drawings and says why the work stopped.
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->PrintLine(CFxString(tr("Out of memory")), nullptr);
+        return false;
+    }
 }
 
 void CFxApplication::InitializeDWGDirect(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,

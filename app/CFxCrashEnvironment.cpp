@@ -10,6 +10,7 @@
 #include "CFxSystemServicesImpl.h"
 #include "CFxHistoryCommandStore.h"
 #include "CFxUnitsFormatter.h"
+#include "FxPrivateRuntimeDir.h"
 #include "FxSaveHistory.h"
 #include "FxSysVarByName.h"
 #include "OdDbDictionary.h"
@@ -88,8 +89,7 @@ QString CFxCrashEnvironment::TempFolder() {
 QString CFxCrashEnvironment::PrivateFolder() {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/crash reports");
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    FxMakePrivatePath(folder);
     return folder;
 }
 

@@ -108,3 +108,8 @@ std::vector<CFxString> CFxCurrentProfileFolders::GetFontsPaths() {
     CFxSystemFiles* files = CurrentSystemFiles();
     return files ? files->GetFontsPaths() : std::vector<CFxString>();
 }
+
+CFxString CFxCurrentProfileFolders::GetTempFilePath() {
+    CFxSystemFiles* files = CurrentSystemFiles();
+    return files ? files->GetTempPath() : CFxString();
+}

@@ -5,6 +5,7 @@
 #include "CFxExpressionParserData.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxMessageBox.h"
+#include "CFxScriptedAnswers.h"
 #include "FxMessageBoxFlags.h"
 #include "FxMessageHooks.h"
 #include "FxRunCommand.h"
@@ -103,6 +104,10 @@ int CFxMessageServices::MessageBox(const CFxString& text, const CFxString& capti
                                             : caption.toQString();
     const FxMessageBoxStyle style = FxMessageBoxStyleFromFlags(flags);
     CFxDocument* active = GetFxMessageHooks().activeDocument();
+    // Where no user can see a box (a headless run), its text goes to the command window of the
+    // drawing the user works in, so that the reason for a failure is not lost.
+    if (CFxScriptedAnswers::IsHeadless())
+        WriteOutput(NewLine(text), active);
     CFxMessageBox box(MessageBoxParent(active));
     box.setText(text.toQString());
     box.setWindowTitle(title);

@@ -8,6 +8,7 @@
 #include "CFxProxyConfigFile.h"
 #include "CFxSystemServices.h"
 #include "CRaDuvuzarer.h"
+#include "FxPrivateRuntimeDir.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -92,10 +93,15 @@ CFxNetworkAccessManagerImpl::Environment CFxNetworkAccessManagerImpl::DefaultEnv
     env.productHost = [] { return CRaDuvuzarer().getUrl(); };
     env.userAppDataFolder = [] {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QDir().mkpath(folder);
+        FxMakePrivatePath(folder);
         return QDir::toNativeSeparators(folder);
     };
-    env.cacheFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); };
+    // What was downloaded tells where the user went: the cache is the user's only.
+    env.cacheFolder = [] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        FxMakePrivatePath(folder);
+        return folder;
+    };
     return env;
 }
 

@@ -1,6 +1,7 @@
 #include "CFxProxyConfigFile.h"
 
 #include "CFxCryptLib.h"
+#include "FxPrivateRuntimeDir.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -81,6 +82,7 @@ bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy) 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
+    FxKeepPrivate(file); // the proxy's user and password
     QByteArray user;
     GetCFxCryptLib()->Encrypt(CipherKey(), proxy.user().toUtf8(), &user);
 

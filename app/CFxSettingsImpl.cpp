@@ -2,6 +2,7 @@
 
 #include "CFxXmlSettingsReader.h"
 #include "CFxXmlSettingsScanner.h"
+#include "FxPrivateRuntimeDir.h"
 #include "FxSettingsLiterals.h"
 #include "FxXmlSettingsFormat.h"
 
@@ -182,9 +183,11 @@ bool CFxSettingsImpl::Sync() {
     QSettings::SettingsMap ordered;
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         ordered.insert(it.key(), it.value());
+    FxRemoveStaleSaveTemporaries(m_path);
     QSaveFile file(m_path);
-    const bool written = QDir().mkpath(info.absolutePath()) && file.open(QIODevice::WriteOnly) &&
-                         WriteXmlSettings(file, ordered) && file.commit();
+    // Settings say much about the user (folders, servers, what was typed): they are the user's only.
+    const bool written = FxMakePrivatePath(info.absolutePath()) && file.open(QIODevice::WriteOnly) &&
+                         (FxKeepPrivate(file), WriteXmlSettings(file, ordered)) && file.commit();
     if (!written) {
         if (m_status == QSettings::NoError)
             m_status = QSettings::AccessError;

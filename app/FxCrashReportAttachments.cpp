@@ -12,7 +12,25 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Opens a report file for writing, for its owner only. A link planted under the file's name is
+// not followed (the open fails instead), so no other file is ever written through it.
+bool OpenPrivately(QFile& file) {
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::fchmod(fd, 0600) != 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
 
 // The files are text files of the platform the reports are read on: every line ends in CR LF.
 const char* const kLineEnd = "\r\n";
@@ -59,7 +77,7 @@ void FreeMemory(CFxCrashEnvironment& environment, const std::vector<FxCrashDocum
 bool FxWriteDrawingInformation(CFxCrashEnvironment& environment, CFxDatabase* db, bool active,
                                const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenPrivately(file))
         return false;
     const QFileInfo drawing(db->GetFileData()->GetFilename().toQString());
     QTextStream out(&file);
@@ -83,7 +101,7 @@ bool FxWriteDrawingInformation(CFxCrashEnvironment& environment, CFxDatabase* db
 
 bool FxWriteVariables(CFxCrashEnvironment& environment, const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenPrivately(file))
         return false;
     QString text = QStringLiteral("System locale: ") + QLocale::system().name() + QLatin1String(kLineEnd);
     for (const char* name : {"LANGUAGE", "DEBUGMODE", "DEVOPTIONS"})

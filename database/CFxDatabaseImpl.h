@@ -42,6 +42,7 @@ public:
 
     // Defined with the save path (CFxDatabaseSaver).
     bool Save(const CFxFileData* target, bool noBackup) override;
+    CFxString GetSaveFailure() const override { return m_saveFailure; }
     void LockFile(bool lock) override;
     CFxUnitsFormatter* GetUnitsFormatter() override { return m_unitsFormatter.get(); }
     CFxFileData* GetFileData() override { return &m_fileData; }
@@ -154,6 +155,7 @@ private:
     bool m_titled = true;
     FxOdrxPtr<CFxUnitsFormatter> m_unitsFormatter;
     CFxFileData m_fileData;
+    CFxString m_saveFailure;
     CFxString m_lastUndoCommand;
     std::unique_ptr<CFxGsModel> m_gsModel;
     FxOdrxPtr<CFxRecentlyErasedImpl> m_recentlyErased;

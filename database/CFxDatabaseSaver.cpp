@@ -5,6 +5,7 @@
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxSaveEnvironment.h"
 #include "FxDatabaseVariableAccess.h"
+#include "OdDbFileWriter.h"
 #include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdWrFileBuf.h"
@@ -12,6 +13,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -70,6 +75,15 @@ QString ToQ(const CFxString& text) {
     return text.toQString();
 }
 
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CFxDatabase", text);
+}
+
+// The file system's reason for the last failed call, as the system words it.
+QString SystemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace
 
 CFxDatabaseSaver::CFxDatabaseSaver(CFxDatabaseImpl& db, CFxSaveEnvironment& environment)
@@ -104,18 +118,24 @@ bool CFxDatabaseSaver::IsSameFileName(const QString& a, const QString& b) {
     return cleanA.compare(cleanB, Qt::CaseInsensitive) == 0;
 }
 
+bool CFxDatabaseSaver::Fail(const QString& reason) {
+    m_failure = reason;
+    return false;
+}
+
 bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
     CFxIncrementalTimerHelper timer(CFxString("Save file"), true, true);
     CFxFileData& own = *m_db.GetFileData();
+    m_failure.clear();
 
     // A read-only drawing may be saved under another name only. Its read-only mark stays until
     // that save succeeds, so a failed attempt does not open the drawing's own file to writing.
     if (own.IsReadOnly() && (!target || IsSameFileName(ToQ(own.GetFilename()), ToQ(target->GetFilename()))))
-        return false;
+        return Fail(Tr("The drawing is read-only; save it under another name."));
 
     CFxFileData working(target ? *target : own);
     if (working.GetFilename().isEmpty())
-        return false;
+        return Fail(Tr("No file name was given."));
     const bool ownWasHeld = own.IsLocked();
     if (ownWasHeld)
         own.Lock(false);
@@ -135,6 +155,8 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
         editor->fire_beginSave(&m_db, working.GetFilename().toOdString());
 
     const bool written = WriteCompanion(working, companion);
+    if (!written && m_failure.isEmpty())
+        m_failure = Tr("This kind of file cannot be written.");
     working.Lock(false);
     bool saved = false;
     if (written) {
@@ -158,6 +180,8 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
             own.SetReadOnly(!m_env.CanWrite(own.GetFilename()));
         }
         own.SetNewFile(false);
+        if (m_writtenVersion != OdDb::kDHL_Unknown)
+            own.SetDwgVersion(m_writtenVersion);
     }
     ownGuard.Disarm();
     if (!own.IsReadOnly())
@@ -173,7 +197,7 @@ bool CFxDatabaseSaver::Refuse(const CFxFileData& working, bool ownWasHeld) {
                                                    "or by another user\nand cannot be replaced.")
             .arg(ToQ(working.GetFilename()));
     m_env.MessageBox(CFxString(text), m_env.ProgramName(), 0x40);
-    return false;
+    return Fail(Tr("%1 is open for editing in another session.").arg(ToQ(working.GetFilename())));
 }
 
 bool CFxDatabaseSaver::WriteCompanion(const CFxFileData& working, const QString& companion) {
@@ -200,23 +224,31 @@ bool CFxDatabaseSaver::WriteWithSdk(const CFxFileData& working, const QString& c
         working.GetType() == CFxFileData::kDwt ? OdDb::kDwg : static_cast<OdDb::SaveType>(working.GetType());
     const bool thumbnail = saveType == OdDb::kDwg && m_env.RasterPreview();
     const int precision = m_env.DxfPrecision();
+    // A drawing read from a file version the writer does not write (an R12 DXF) is saved in the
+    // oldest version it does write.
+    const OdDb::DwgVersion version = OdDbFileWriter::writableVersion(saveType, working.GetDwgVersion());
     try {
         OdWrFileBufPtr stream = OdWrFileBuf::createObject();
         if (!stream->open(CFxString(companion).toOdString(), Oda::kShareDenyNo, Oda::kFileWrite,
                           Oda::kCreateAlways))
-            return false;
+            return Fail(Tr("Cannot create %1: %2").arg(companion, SystemReason()));
         OdUInt64 length = 0;
         {
             FxWritingFileScope writing(working.GetFilename().toOdString());
-            m_env.WriteDrawing(&m_db, stream.get(), saveType, working.GetDwgVersion(), thumbnail, precision);
+            m_env.WriteDrawing(&m_db, stream.get(), saveType, version, thumbnail, precision);
             length = stream->tell();
         }
         stream.release(); // closes the file
         // Closing flushes the last buffered bytes; a file that came out short (a full disk) must
         // not take the target's place.
-        return static_cast<OdUInt64>(QFileInfo(companion).size()) == length;
-    } catch (const OdError&) {
-        return false;
+        if (static_cast<OdUInt64>(QFileInfo(companion).size()) != length)
+            return Fail(Tr("%1 could not be written whole; the disk may be full.").arg(companion));
+        m_writtenVersion = version;
+        return true;
+    } catch (const OdError& error) {
+        return Fail(CFxString(error.description()).toQString());
+    } catch (const std::bad_alloc&) {
+        return Fail(Tr("Out of memory"));
     }
 }
 
@@ -224,10 +256,12 @@ bool CFxDatabaseSaver::PutInPlace(const QString& target, const QString& companio
     if (!noBackup && m_env.IsFile(target))
         KeepBackup(target);
     if (!m_env.IsFile(companion))
-        return false;
+        return Fail(Tr("%1 is missing.").arg(companion));
     // A writer that made its file anew gave it the default permissions.
     m_env.KeepAttributes(target, companion);
-    return m_env.Replace(companion, target);
+    if (!m_env.Replace(companion, target))
+        return Fail(Tr("Cannot replace %1: %2").arg(target, SystemReason()));
+    return true;
 }
 
 // The previous drawing gets its backup name while it keeps the target's, so there is no moment

@@ -11,6 +11,7 @@
 
 #include "CFxFileData.h"
 #include "CFxString.h"
+#include "OdDbEnums.h"
 
 #include <QString>
 
@@ -24,6 +25,8 @@ public:
     // Saves to the target record, or to the database's own record when target is null. True when
     // the drawing now stands under the target name.
     bool Save(const CFxFileData* target, bool noBackup);
+    // Why the last Save failed, in words for the user; empty after a good save.
+    const QString& Failure() const { return m_failure; }
 
     // The companion: the name exactly as given with ".tmp" appended.
     static QString CompanionName(const QString& fileName);
@@ -38,6 +41,7 @@ public:
     static bool IsSameFileName(const QString& a, const QString& b);
 
 private:
+    bool Fail(const QString& reason);
     bool Refuse(const CFxFileData& working, bool ownWasHeld);
     bool WriteCompanion(const CFxFileData& working, const QString& companion);
     bool WriteWithSdk(const CFxFileData& working, const QString& companion);
@@ -46,4 +50,6 @@ private:
 
     CFxDatabaseImpl& m_db;
     CFxSaveEnvironment& m_env;
+    QString m_failure;
+    OdDb::DwgVersion m_writtenVersion = OdDb::kDHL_Unknown;
 };

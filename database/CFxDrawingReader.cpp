@@ -242,6 +242,9 @@ bool CFxDrawingReader::ReportReadError(const OdError& error) {
     case eNotValidDrawingFile:
         m_env.PrintLine(Tr("Drawing file is not valid. %1", error.description()));
         return false;
+    case eFileAccessErr: // the file changed under the read: nothing to recover from
+        m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
+        return false;
     default:
         m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
         return true;

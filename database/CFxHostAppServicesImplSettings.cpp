@@ -9,6 +9,7 @@
 #include "OdResBuf.h"
 
 #include <QLocale>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -92,6 +93,15 @@ int SystemMeasurementSystem() {
 
 CFxHostAppServicesImpl::MeasurementSystemSource g_measurementSystem = &SystemMeasurementSystem;
 
+// Whether a stored value can stand for the variable: a number that is not finite ("nan", "inf" in
+// the file) cannot, and the variable keeps its default.
+template <class T> bool IsUsableStoredValue(const T&) {
+    return true;
+}
+bool IsUsableStoredValue(double value) {
+    return std::isfinite(value);
+}
+
 // Result-buffer codes of the values that are saved as integers.
 bool IsIntegerBuffer(int code) {
     return code == OdResBuf::kRtInt16 || code == 280 || code == OdResBuf::kRtInt32;
@@ -115,6 +125,8 @@ void CFxHostAppServicesImpl::LoadTypedVariable(bool fixed, T& value, const CFxSt
     else if (settings->Contains(kSection, name))
         value = FxStoredValue<T>::Read(*settings, name);
     else
+        value = def;
+    if (!IsUsableStoredValue(value))
         value = def;
 }
 

@@ -1,5 +1,6 @@
 #include "CFxReadEnvironment.h"
 
+#include "CFxDocumentManager.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
@@ -52,9 +53,11 @@ int CFxReadEnvironment::MessageBox(const CFxString& text, const CFxString& capti
     return services ? services->MessageBox(text, caption, flags) : 0;
 }
 
+// While a drawing is read its own document is not active yet: what the read says goes to the
+// active drawing, where the user asked for it, not into the history of one that may never open.
 void CFxReadEnvironment::PrintLine(const CFxString& text) {
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintLine(text, nullptr);
+        services->PrintLine(text, ACTIVE_DOCUMENT());
 }
 
 void CFxReadEnvironment::PrintEmptyLine() {

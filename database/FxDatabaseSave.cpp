@@ -5,7 +5,10 @@
 #include "CFxSaveEnvironment.h"
 
 bool CFxDatabaseImpl::Save(const CFxFileData* target, bool noBackup) {
-    return CFxDatabaseSaver(*this, *CFxSaveEnvironment::Get()).Save(target, noBackup);
+    CFxDatabaseSaver saver(*this, *CFxSaveEnvironment::Get());
+    const bool saved = saver.Save(target, noBackup);
+    m_saveFailure = CFxString(saver.Failure());
+    return saved;
 }
 
 void CFxDatabaseImpl::LockFile(bool lock) {

@@ -23,6 +23,7 @@
 #include "OdRxInit.h"
 
 #include <QCoreApplication>
+#include <new>
 
 namespace {
 
@@ -502,6 +503,13 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
             result = Item(OdResBuf::kRtError);
             if (IsScriptRunning(document))
                 parser->ClearBuffer();
+        } catch (const std::bad_alloc&) {
+            // The command's memory is given back as it unwinds; the drawings stay as they were.
+            PushHistoryCommand(nullptr);
+            result = Item(OdResBuf::kRtError);
+            if (IsScriptRunning(document))
+                parser->ClearBuffer();
+            PrintLine(Tr("Out of memory"), document);
         }
     }
     if (api) {
@@ -527,6 +535,9 @@ void CFxCommandParser::EvaluateLISPToken(CFxCommandParser* parser, const CFxStri
             kernel->Evaluate(expression, result, nested);
         } catch (const OdError&) {
             result = Item(OdResBuf::kRtError);
+        } catch (const std::bad_alloc&) {
+            result = Item(OdResBuf::kRtError);
+            PrintLine(Tr("Out of memory"), document);
         }
         PushHistoryCommand(nullptr);
     }

@@ -59,6 +59,15 @@ void Message(OdEdCommandContext* context, const QString& text) {
         CFxUserIO::WriteToCommandLine(html);
 }
 
+// Says that the drawing was not saved and, when the save said why, the reason.
+void NotSaved(OdEdCommandContext* context, CFxDatabase* db) {
+    const QString reason = db ? db->GetSaveFailure().toQString() : QString();
+    if (reason.isEmpty())
+        Message(context, Tr("The drawing was not saved."));
+    else
+        Message(context, Tr("The drawing was not saved: %1").arg(reason));
+}
+
 // Asks through the document's string request; without a document the answer is the next word of
 // the input being run. An empty answer cancels.
 QString AskString(OdEdCommandContext* context, const QString& prompt) {
@@ -343,13 +352,13 @@ void CFxDocumentCommands::QSave(OdEdCommandContext* context) {
             db->setDBMOD(0);
     }
     if (!saved)
-        Message(context, Tr("The drawing was not saved."));
+        NotSaved(context, db);
 }
 
 void CFxDocumentCommands::SaveAs(OdEdCommandContext* context) {
-    DrawingOf(context);
+    CFxDatabase* db = DrawingOf(context);
     if (!SaveDrawingAs(DocumentOf(context), AskFileName(context, kSaveDrawing)))
-        Message(context, Tr("The drawing was not saved."));
+        NotSaved(context, db);
 }
 
 bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument* document) {
@@ -368,7 +377,7 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
                            ? SaveDrawingAs(document, AskFileName(context, kSaveDrawing))
                            : db->Save(nullptr, false);
     if (!saved) {
-        Message(context, Tr("The drawing was not saved."));
+        NotSaved(context, db);
         return false;
     }
     db->setDBMOD(0);

@@ -370,6 +370,8 @@ CFxDocument* CFxDocumentManagerImpl::OpenDocument(const CFxString& fileName, OdC
 
     if (record->mode == kReadDrawing)
         return ReadDrawing(fileName, codePage, *record, password);
+    if (CFxDocument* open = FindOpenFile(fileName))
+        return ActivateOpenFile(open, fileName);
     const int previous = m_active ? m_active->GetFxNumber() : -1;
     if (IsOpenUiMode(record->mode)) {
         OdResBufPtr chain = Chain({Item(kRTSTR, OdString(u"_.DOCINIT")), Item(kRTSHORT, record->mode),
@@ -407,6 +409,28 @@ CFxDocument* CFxDocumentManagerImpl::DeferStart(const CFxString* openedFile, con
         },
         Qt::QueuedConnection);
     return nullptr;
+}
+
+CFxDocument* CFxDocumentManagerImpl::FindOpenFile(const CFxString& fileName) {
+    if (fileName.isEmpty())
+        return nullptr;
+    const QString wanted = CFxFileData::ResolvedName(fileName);
+    for (const CFxDocumentPtr& document : m_documents) {
+        CFxDatabase* db = document->GetFxDatabase();
+        const CFxFileData* file = db ? db->GetFileData() : nullptr;
+        if (file && !file->IsNewFile() && CFxFileData::ResolvedName(file->GetFilename()) == wanted)
+            return document.get();
+    }
+    return nullptr;
+}
+
+CFxDocument* CFxDocumentManagerImpl::ActivateOpenFile(CFxDocument* document, const CFxString& fileName) {
+    ActivateDocument(document);
+    CFxUserIO::WriteToCommandLine(
+        CFxString(QCoreApplication::translate("CFxDocumentManagerImpl",
+                                              "%1 is already open; it is now the current drawing.")
+                      .arg(QDir::toNativeSeparators(fileName.toQString()))));
+    return m_active == document ? document : nullptr;
 }
 
 CFxDocument* CFxDocumentManagerImpl::StartDocument(const CFxString* openedFile, const OdResBufPtr& chain,

@@ -117,6 +117,11 @@ private:
     CFxAPI* ActiveApi() const;
     void MakeActive(CFxDocument* document);
 
+    // The document whose drawing was read from or saved to the file, or null. A file is one
+    // drawing: names that resolve alike (a link and its target) find the same document.
+    CFxDocument* FindOpenFile(const CFxString& fileName);
+    // Makes the document already holding the file the active one and says so.
+    CFxDocument* ActivateOpenFile(CFxDocument* document, const CFxString& fileName);
     // Phase 1: a new numbered document that runs the initialising chain; openedFile is null for a
     // new drawing.
     CFxDocument* StartDocument(const CFxString* openedFile, const OdResBufPtr& chain,

@@ -1,6 +1,7 @@
 #include "CFxProfileManagerImpl.h"
 
 #include "CFxHostAppServices.h"
+#include "FxPrivateRuntimeDir.h"
 #include "FxUserAppDataFolder.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ QString CFxProfileManagerImpl::ProfileSettingsPath(const QString& profileName) {
     if (appData.isEmpty())
         return QString();
     const QString folder = appData + QStringLiteral("/Profiles/") + SanitizeProfileFolderName(profileName);
-    if (!QDir().mkpath(folder))
+    if (!FxMakePrivatePath(folder))
         return QString();
     return QDir::toNativeSeparators(folder + QStringLiteral("/profile.xml"));
 }

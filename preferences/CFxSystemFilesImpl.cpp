@@ -1,5 +1,7 @@
 #include "CFxSystemFilesImpl.h"
 
+#include "FxPrivateRuntimeDir.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -75,8 +77,20 @@ CFxSystemFilesImpl::CFxSystemFilesImpl() {
              {CFxString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))});
     SetPaths(CFxString("drivers_path"),
              {CFxString(programDir.isEmpty() ? QString() : programDir + QStringLiteral("/drivers"))});
-    SetFile(CFxString("temp_path"), CFxString(QDir::tempPath()));
+    SetFile(CFxString("temp_path"), CFxString(DefaultTempFolder()));
     SetFile(CFxString("log_file_path"), CFxString(appData));
+}
+
+QString CFxSystemFilesImpl::DefaultTempFolder() {
+    return AppData() + QStringLiteral("/Temp");
+}
+
+CFxString CFxSystemFilesImpl::GetTempPath() const {
+    const CFxString folder = GetFile(CFxString("temp_path"));
+    const QString own = DefaultTempFolder();
+    if (QDir(folder.toQString()) == QDir(own))
+        FxMakePrivatePath(own);
+    return folder;
 }
 
 CFxString CFxSystemFilesImpl::GetHelpFile() const {

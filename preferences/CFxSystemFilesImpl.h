@@ -20,7 +20,11 @@ public:
     std::vector<CFxString> GetFontsPaths() const override { return Paths("fonts_paths"); }
     std::vector<CFxString> GetDriversPath() const override { return Paths("drivers_path"); }
     // The folder with its trailing "\" and "/" removed and one native separator appended.
-    CFxString GetTempPath() const override { return GetFile(CFxString("temp_path")); }
+    // The default is a folder of the user's own (mode 0700), made when first asked for: files
+    // put there carry the user's work, which the shared temporary folder would show to others.
+    CFxString GetTempPath() const override;
+    // The default temporary folder: "Temp" in the application-data folder.
+    static QString DefaultTempFolder();
     CFxString GetLogFilePath() const override { return GetFile(CFxString("log_file_path")); }
     CFxString GetHelpFile() const override;
     CFxString GetAliasPath() const override;

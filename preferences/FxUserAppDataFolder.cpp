@@ -1,5 +1,7 @@
 #include "FxUserAppDataFolder.h"
 
+#include "FxPrivateRuntimeDir.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -9,7 +11,7 @@ CFxString UserAppDataFolder(bool create) {
     const QString folder = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (folder.isEmpty() || folder == QLatin1String("."))
         return CFxString();
-    if (!QDir(folder).exists() && !(create && QDir().mkpath(folder)))
+    if (!QDir(folder).exists() && !(create && FxMakePrivatePath(folder)))
         return CFxString();
     return CFxString(QDir::toNativeSeparators(folder));
 }

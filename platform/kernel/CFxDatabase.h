@@ -4,6 +4,7 @@
 // header variables it exposes, then the view-derived variables, then the per-drawing variables,
 // each list in id order. A setter answers true when the value is in force afterwards.
 
+#include "CFxString.h"
 #include "OdCodePageId.h"
 #include "OdDbDatabase.h"
 #include "OdDbDate.h"
@@ -127,6 +128,8 @@ public:
     // Saves the drawing to the target record, or to its own record when target is null; true
     // when the drawing now stands under the target name. noBackup skips the ".bak" copy.
     virtual bool Save(const CFxFileData* target, bool noBackup) = 0;
+    // Why the last Save failed (the writer's or the file system's reason); empty after a good one.
+    virtual CFxString GetSaveFailure() const { return CFxString(); }
     // Takes (true) or releases (false) this process's hold on the drawing's own file.
     virtual void LockFile(bool lock) = 0;
     // Formats and parses numbers and points in this drawing's units.

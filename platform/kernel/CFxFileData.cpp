@@ -1,8 +1,11 @@
 #include "CFxFileData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 
@@ -45,6 +48,13 @@ bool ClearUnreadableHold(QLockFile& probe, const QString& lockName) {
     return QFile::remove(lockName) || !QFile::exists(lockName); // gone meanwhile: free all the same
 }
 
+// The lock files that records of this process hold, so that a live lock file with this process's
+// id tells a hold of another document here from one left by an earlier process with the same id.
+QSet<QString>& HeldHere() {
+    static QSet<QString> held;
+    return held;
+}
+
 // A fresh lock object on the file's lock file. Age never makes a hold stale: a drawing may stay
 // open for days; only a holder that no longer runs frees it.
 std::unique_ptr<QLockFile> NewHold(const CFxString& fileName) {
@@ -83,8 +93,14 @@ CFxString CFxFileData::GetAutoName() {
     return CFxString(QStringLiteral("Drawing%1.dwg").arg(++count));
 }
 
+QString CFxFileData::ResolvedName(const CFxString& fileName) {
+    const QFileInfo info(fileName.toQString());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 CFxString CFxFileData::LockFileName(const CFxString& fileName) {
-    return CFxString(fileName.toQString() + QStringLiteral(".lock"));
+    return CFxString(ResolvedName(fileName) + QStringLiteral(".lock"));
 }
 
 void CFxFileData::SetUnreadableHoldPause(RetryPause pause) {
@@ -93,6 +109,8 @@ void CFxFileData::SetUnreadableHoldPause(RetryPause pause) {
 
 bool CFxFileData::Lock(bool lock) {
     if (!lock) {
+        if (m_hold)
+            HeldHere().remove(m_holdName);
         m_hold.reset(); // unlocks and removes the lock file
         return true;
     }
@@ -105,6 +123,10 @@ bool CFxFileData::Lock(bool lock) {
         !(hold->error() == QLockFile::LockFailedError &&
           ClearUnreadableHold(*hold, LockFileName(m_fileName).toQString()) && hold->tryLock(0)))
         return false;
+    // What the lock file says about the user (the process and host) is for this user only.
+    m_holdName = LockFileName(m_fileName).toQString();
+    QFile::setPermissions(m_holdName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    HeldHere().insert(m_holdName);
     m_hold = std::move(hold);
     return true;
 }
@@ -127,5 +149,7 @@ bool CFxFileData::IsLockedGlobal() const {
     if (!probe->getLockInfo(&pid, &host, &application))
         return !ClearUnreadableHold(*probe, LockFileName(m_fileName).toQString()) || !probe->tryLock(0);
     const bool sameHost = host.isEmpty() || host == QSysInfo::machineHostName();
-    return !(sameHost && pid == QCoreApplication::applicationPid());
+    if (sameHost && pid == QCoreApplication::applicationPid())
+        return HeldHere().contains(LockFileName(m_fileName).toQString());
+    return true;
 }

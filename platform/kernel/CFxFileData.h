@@ -3,8 +3,9 @@
 // record's hold on the file.
 //
 // A hold is an advisory lock file beside the drawing ("<file name>.lock", holding the process id
-// and host) so that another process sees the drawing as open. A hold left behind by a process
-// that ended without releasing it counts as free, and so does a lock file that stays empty or
+// and host, readable by its owner only) so that another process sees the drawing as open. The
+// name is that of the resolved file, so a link and the file it points at share one hold. A hold left behind
+// by a process that ended without releasing it counts as free, and so does a lock file that stays empty or
 // unreadable after a short retry (its writer was killed before it wrote its process id). Copies of a record
 // carry its data but never its hold; a record releases its hold when it is destroyed or assigned.
 #pragma once
@@ -13,6 +14,8 @@
 #include "OdDbEnums.h"
 
 #include <memory>
+
+#include <QString>
 
 class QLockFile;
 
@@ -52,15 +55,19 @@ public:
     bool Lock(bool lock);
     // Whether this record holds its file.
     bool IsLocked() const;
-    // Whether another process, here or on another host, holds the file.
+    // Whether another holder holds the file: another process, here or on another host, or
+    // another record of this process.
     bool IsLockedGlobal() const;
 
     // The name of a new drawing that has no file yet: "Drawing1.dwg", "Drawing2.dwg" and so on,
     // counted for the process.
     static CFxString GetAutoName();
 
-    // The name of the lock file of a drawing file.
+    // The name of the lock file of a drawing file: that of the resolved file with ".lock".
     static CFxString LockFileName(const CFxString& fileName);
+    // The file a name stands for: its canonical path (links followed) when it exists, otherwise
+    // the cleaned absolute name. Two names of one drawing resolve alike.
+    static QString ResolvedName(const CFxString& fileName);
 
     // How many times an unreadable lock file is read again before it counts as stale, and the
     // pause before each attempt (a short sleep; tests install their own).
@@ -77,4 +84,5 @@ private:
     OdDb::DwgVersion m_dwgVersion = OdDb::kDHL_CURRENT;
     ZvkVersion m_zvkVersion = kZvkCurrent;
     std::unique_ptr<QLockFile> m_hold;
+    QString m_holdName; // the lock file of the hold
 };

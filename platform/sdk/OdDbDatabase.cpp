@@ -513,8 +513,10 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     disableUndoRecording(true);
     try {
         OdDbFileReader::read(this, bytes.data(), bytes.size(), options);
+        bytes.checkWhole();
     } catch (...) {
         disableUndoRecording(wasDisabled);
+        bytes.checkWhole(); // whatever the reader made of the zeros, the cut is the reason
         throw;
     }
     disableUndoRecording(wasDisabled);

@@ -43,10 +43,12 @@ OdUInt64 mix(OdUInt64 x) {
     return x ^ (x >> 31);
 }
 
-// The key of a password and salt: the password's UTF-8 bytes folded through the mixer.
-OdUInt64 deriveKey(const OdString& password, const std::string& salt) {
+// The key of a password and salt: the password's UTF-8 bytes folded through the mixer. Passwords
+// are not case-sensitive: the key is made of the upper-case form (exact is for files written
+// before passwords were folded, which are still read with the password as typed then).
+OdUInt64 deriveKey(const OdString& password, const std::string& salt, bool exact = false) {
     OdUInt64 key = 0xCBF29CE484222325ull;
-    std::string material = salt + password.toUtf8();
+    std::string material = salt + (exact ? password : password.upper()).toUtf8();
     for (int round = 0; round < 1024; ++round)
         for (unsigned char c : material)
             key = mix(key ^ c) + static_cast<OdUInt64>(round);
@@ -197,6 +199,9 @@ OdDbDwgFileFormat::Unpacked OdDbDwgFileFormat::unpack(const char* data, size_t s
             if (!passwords || !passwords(attempt, password))
                 fail(attempt == 0 ? eNoPassword : eInvalidPassword, "The drawing is password protected");
             key = deriveKey(password, salt);
+            if (passwordCheck(key) == check)
+                break;
+            key = deriveKey(password, salt, true);
             if (passwordCheck(key) == check)
                 break;
             if (attempt >= 2)

@@ -1,15 +1,83 @@
 #include "OdDbFileBytes.h"
 
+#include "OdError.h"
 #include "OdFileStreamBuf.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 // Pages are given back in steps of this size: fewer system calls, little memory held.
 const size_t kReleaseStep = size_t(8) << 20;
+
+// Another program may cut the file short while it is mapped: reading a page past the new end
+// raises SIGBUS. The handler puts a zero page in place of the missing one and marks the mapping
+// cut, so the read goes on over zeros and the reader then fails with an error instead of the
+// process ending. Mappings in use are kept in a few slots the handler reads without locks.
+struct GuardedMapping {
+    std::atomic<char*> start{nullptr};
+    std::atomic<size_t> size{0};
+    std::atomic<bool> cut{false};
+};
+const int kGuardSlots = 8;
+GuardedMapping g_guarded[kGuardSlots];
+struct sigaction g_previousBusAction;
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    char* address = static_cast<char*>(info->si_addr);
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (GuardedMapping& slot : g_guarded) {
+        char* start = slot.start.load();
+        if (!start || address < start || address >= start + slot.size.load())
+            continue;
+        char* pageStart = start + static_cast<size_t>(address - start) / page * page;
+        if (mmap(pageStart, page, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
+            break;
+        slot.cut.store(true);
+        return;
+    }
+    // Not a read of a guarded mapping: the fault is handled as it would have been without us.
+    if (g_previousBusAction.sa_flags & SA_SIGINFO) {
+        if (g_previousBusAction.sa_sigaction) {
+            g_previousBusAction.sa_sigaction(signal, info, context);
+            return;
+        }
+    } else if (g_previousBusAction.sa_handler != SIG_DFL && g_previousBusAction.sa_handler != SIG_IGN) {
+        g_previousBusAction.sa_handler(signal);
+        return;
+    }
+    ::signal(SIGBUS, SIG_DFL); // returning re-runs the access, which now ends the process
+}
+
+void InstallBusHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = &OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, &g_previousBusAction);
+    });
+}
+
+GuardedMapping* Guard(void* start, size_t size) {
+    InstallBusHandler();
+    // Nothing reads the mapping before it is guarded, so the slot may be claimed before it is filled.
+    for (GuardedMapping& slot : g_guarded) {
+        char* expected = nullptr;
+        if (!slot.start.compare_exchange_strong(expected, static_cast<char*>(start)))
+            continue;
+        slot.size.store(size);
+        slot.cut.store(false);
+        return &slot;
+    }
+    return nullptr;
+}
 } // namespace
 
 OdDbFileBytes::OdDbFileBytes(OdStreamBuf* stream, size_t size) : m_size(size) {
@@ -31,8 +99,16 @@ OdDbFileBytes::OdDbFileBytes(OdStreamBuf* stream, size_t size) : m_size(size) {
 }
 
 OdDbFileBytes::~OdDbFileBytes() {
-    if (m_map)
-        munmap(m_map, m_mapSize);
+    if (!m_map)
+        return;
+    if (auto* guard = static_cast<GuardedMapping*>(m_guard))
+        guard->start.store(nullptr);
+    munmap(m_map, m_mapSize);
+}
+
+void OdDbFileBytes::checkWhole() const {
+    if (m_guard && static_cast<GuardedMapping*>(m_guard)->cut.load())
+        throw OdError(eFileAccessErr, OdString("The file was cut short while it was read"));
 }
 
 bool OdDbFileBytes::map(int descriptor, size_t offset) {
@@ -42,6 +118,12 @@ bool OdDbFileBytes::map(int descriptor, size_t offset) {
     void* p = mmap(nullptr, m_mapSize, PROT_READ, MAP_PRIVATE, descriptor, 0);
     if (p == MAP_FAILED)
         return false;
+    // Without a free guard slot the file is copied instead: an unguarded mapping is not read.
+    m_guard = Guard(p, m_mapSize);
+    if (!m_guard) {
+        munmap(p, m_mapSize);
+        return false;
+    }
     madvise(p, m_mapSize, MADV_SEQUENTIAL);
     m_map = p;
     m_mapOffset = offset;
@@ -50,6 +132,7 @@ bool OdDbFileBytes::map(int descriptor, size_t offset) {
 }
 
 void OdDbFileBytes::passed(const char* upTo) {
+    checkWhole();
     if (!m_map || upTo < m_data || upTo > m_data + m_size)
         return;
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));

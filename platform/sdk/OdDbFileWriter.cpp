@@ -385,9 +385,7 @@ private:
 };
 
 std::string dxfFile(OdDbDatabase* db, OdDb::DwgVersion version, int precision, bool binary) {
-    // Files of version R12 have another structure (no handles, no subclasses, no objects):
-    // this SDK does not write them.
-    if (version < OdDb::vAC12 || !OdDbDwgFileFormat::versionText(version))
+    if (OdDbFileWriter::writableVersion(OdDb::kDxf, version) != version)
         throw OdError(eInvalidDwgVersion);
     Writer w(db, binary ? OdDbGroupWriter::kBinary : OdDbGroupWriter::kText, version, precision);
     // Room for a typical object, so that a large drawing is not copied as its text grows.
@@ -405,7 +403,7 @@ std::string dxfFile(OdDbDatabase* db, OdDb::DwgVersion version, int precision, b
 }
 
 std::string dwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail) {
-    if (!OdDbDwgFileFormat::versionText(version))
+    if (OdDbFileWriter::writableVersion(OdDb::kDwg, version) != version)
         throw OdError(eInvalidDwgVersion);
     std::vector<OdDbDwgFileFormat::Section> sections;
     auto section = [&](OdDbDwgFileFormat::SectionId id, void (Writer::*part)()) {
@@ -463,6 +461,15 @@ bool OdDbFileWriter::readsBack(const std::string& stream, bool utf8, OdCodePageI
         return false;
     }
     return out.size() == stream.size();
+}
+
+OdDb::DwgVersion OdDbFileWriter::writableVersion(OdDb::SaveType type, OdDb::DwgVersion wanted) {
+    // DXF files of version R12 have another structure (no handles, no subclasses, no objects):
+    // this SDK does not write them.
+    const OdDb::DwgVersion oldest = type == OdDb::kDwg ? OdDb::vAC09 : OdDb::vAC12;
+    if (wanted > OdDb::kDHL_Unknown && wanted < oldest)
+        return oldest;
+    return OdDbDwgFileFormat::versionText(wanted) ? wanted : OdDb::kDHL_CURRENT;
 }
 
 std::string OdDbFileWriter::write(OdDbDatabase* db, OdDb::SaveType type, OdDb::DwgVersion version,

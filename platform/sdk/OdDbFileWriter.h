@@ -19,4 +19,9 @@ public:
     // out, so that a save never replaces a drawing by one that does not read back.
     // utf8 and codePage: how its texts are written (OdDbGroupWriter).
     static bool readsBack(const std::string& stream, bool utf8, OdCodePageId codePage);
+
+    // The version a file of this type is written in when the wanted one cannot be: the oldest
+    // version the format carries for a version older than that (R12 DXF), the current one for
+    // a version unknown here. A version the format carries comes back unchanged.
+    static OdDb::DwgVersion writableVersion(OdDb::SaveType type, OdDb::DwgVersion wanted);
 };

@@ -132,7 +132,8 @@ void OdDbObject::close() {
     // Undo replay changes objects without a write open of their own; the close catches them.
     if (m_modifiedInOpen)
         dropCachedState();
-    const bool notify = m_modifiedInOpen && !m_newInOpen;
+    // A new object counts as modified: its database's reactors hear of it once it is closed.
+    const bool notify = m_modifiedInOpen || m_newInOpen;
     m_newInOpen = false;
     m_modifiedInOpen = false;
     m_snapshotTaken = false;
@@ -178,7 +179,7 @@ OdResult OdDbObject::upgradeOpen() {
 OdResult OdDbObject::downgradeOpen() {
     if (!m_stub || m_openMode != OdDb::kForWrite)
         return eOk;
-    bool notify = m_modifiedInOpen && !m_newInOpen;
+    bool notify = m_modifiedInOpen || m_newInOpen;
     m_openMode = OdDb::kForRead;
     m_modifiedInOpen = false;
     m_snapshotTaken = false;

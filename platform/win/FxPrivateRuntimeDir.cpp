@@ -1,8 +1,15 @@
 #include "FxPrivateRuntimeDir.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +33,49 @@ bool FxEnsurePrivateDir(const QString& path) {
     if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
         return false;
     return true;
+}
+
+bool FxMakePrivatePath(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // The folders from the first missing one down are made here, each private.
+    QStringList missing;
+    for (QString folder = clean; !QFileInfo::exists(folder); folder = QFileInfo(folder).path()) {
+        missing.prepend(folder);
+        if (QFileInfo(folder).path() == folder)
+            break;
+    }
+    for (const QString& folder : missing)
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(clean);
+    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+        ::chmod(native.constData(), info.st_mode & 0700);
+    return true;
+}
+
+void FxKeepPrivate(QFileDevice& file) {
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void FxRemoveStaleSaveTemporaries(const QString& fileName) {
+    const QFileInfo target(fileName);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kFxStaleTemporarySeconds);
+    static const QRegularExpression sixLettersOrDigits(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const QFileInfoList found =
+        target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& each : found) {
+        const QString name = each.fileName();
+        if (!name.startsWith(prefix) || !sixLettersOrDigits.match(name.mid(prefix.size())).hasMatch())
+            continue;
+        if (each.lastModified().toUTC() < limit)
+            QFile::remove(each.absoluteFilePath());
+    }
 }
 
 QString FxPrivateRuntimeDir() {

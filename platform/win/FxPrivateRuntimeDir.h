@@ -15,5 +15,20 @@ void FxSetPrivateRuntimeDir(const QString& path);
 // creating it (mode 0700) when missing. False when that cannot be ensured.
 bool FxEnsurePrivateDir(const QString& path);
 
+// Makes a folder path for the user's own files: every folder it creates gets mode 0700, and the
+// last one, when the user owns it, loses any access for others. False when the folder is missing
+// afterwards.
+bool FxMakePrivatePath(const QString& path);
+
+// Gives a file being written (a QSaveFile before its commit) read and write for its owner only.
+class QFileDevice;
+void FxKeepPrivate(QFileDevice& file);
+
+// Removes what writes of the file that were killed half-way left beside it: the write-then-rename
+// temporaries "<file name>.XXXXXX" (six letters or digits) untouched for longer than a write takes.
+// A write running now in another process keeps its fresh temporary.
+void FxRemoveStaleSaveTemporaries(const QString& fileName);
+constexpr int kFxStaleTemporarySeconds = 3600;
+
 // A short file-name-safe key for a name of any length and character set.
 QString FxNameKey(const QString& name);

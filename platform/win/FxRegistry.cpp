@@ -1,5 +1,7 @@
 #include "FxRegistry.h"
 
+#include "FxPrivateRuntimeDir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -93,9 +95,11 @@ struct FxRegistry::Hive {
     bool Store() {
         if (!changed)
             return true;
+        FxRemoveStaleSaveTemporaries(file);
         QSaveFile output(file);
         if (!output.open(QIODevice::WriteOnly))
             return false;
+        FxKeepPrivate(output);
         output.write(QJsonDocument(root.ToJson()).toJson(QJsonDocument::Indented));
         if (!output.commit())
             return false;
@@ -121,7 +125,7 @@ QString FxRegistry::StorageFolder() {
 
 FxRegistry::FxRegistry() : m_machine(new Hive), m_user(new Hive) {
     const QString folder = StorageFolder();
-    if (!QDir().mkpath(folder))
+    if (!FxMakePrivatePath(folder))
         return;
     m_lock.reset(new QLockFile(folder + QStringLiteral("/registry.lock")));
     m_lock->setStaleLockTime(30000);

@@ -2,8 +2,10 @@
 #include "CFxSettingsImpl.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -419,4 +421,45 @@ TEST_F(SettingsStore, ADamagedTailCostsOnlyTheSettingsAfterTheDamage) {
         EXPECT_EQ(s.GetChildKeys("g").size(), 300u);
         s.Close();
     }
+}
+
+// The file is the user's alone, in a folder that is too; temporaries left by a write that was
+// killed are removed at the next write once they are old, while a fresh one (another process
+// writing now) and files that only look alike stay.
+TEST_F(SettingsStore, TheFileIsPrivateAndOldTemporariesOfKilledWritesGo) {
+    const QString folder = m_dir.filePath("profiles/new");
+    const QString file = folder + "/profile.xml";
+    QDir().mkpath(m_dir.filePath("profiles"));
+    const auto plant = [&](const QString& name, int ageSeconds) {
+        WriteFile(m_dir.filePath("profiles/" + name), "left");
+        QFile planted(m_dir.filePath("profiles/" + name));
+        ASSERT_TRUE(planted.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(planted.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                                        QFileDevice::FileModificationTime));
+    };
+    {
+        CFxSettingsImpl store(1, file, false);
+        store.Open();
+        store.SetInt("variables", "PICKBOX", 5);
+        store.Close();
+    }
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(file).permissions() & others, 0);
+    EXPECT_EQ(QFileInfo(folder).permissions() & others, 0);
+
+    const QString kept = m_dir.filePath("profiles/profile.xml");
+    plant("profile.xml.aB3dE9", 2 * 3600);
+    plant("profile.xml.Fresh1", 10);
+    plant("profile.xml.bak", 2 * 3600);
+    plant("profile.xml.toolong7", 2 * 3600);
+    CFxSettingsImpl store(1, kept, false);
+    store.Open();
+    store.SetInt("variables", "PICKBOX", 6);
+    store.Close();
+    EXPECT_FALSE(QFile::exists(kept + ".aB3dE9"));
+    EXPECT_TRUE(QFile::exists(kept + ".Fresh1"));
+    EXPECT_TRUE(QFile::exists(kept + ".bak"));
+    EXPECT_TRUE(QFile::exists(kept + ".toolong7"));
 }

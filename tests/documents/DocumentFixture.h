@@ -170,7 +170,7 @@ protected:
     FakeAPI& API(CFxDocumentImpl* d) { return *static_cast<FakeAPI*>(d->GetFxAPI()); }
     FakeFrame& Frame(CFxDocumentImpl* d) { return *static_cast<FakeFrame*>(d->DocumentWindow()); }
     // Appends a line to model space and returns its id.
-    OdDbObjectId AddLine(CFxDatabase* db);
+    static OdDbObjectId AddLine(CFxDatabase* db);
 
     OdStaticRxObject<FxTestDocumentHost> host;
     RecordingOutput output;

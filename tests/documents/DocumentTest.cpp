@@ -116,6 +116,17 @@ TEST_F(DocumentTest, DbmodBitsFollowTheKindOfChange) {
         {"object erased",
          [](CFxDatabaseImpl*, const OdDbObjectId& line) { line.safeOpenObject(OdDb::kForWrite)->erase(); },
          1},
+        {"object appended", [](CFxDatabaseImpl* db, const OdDbObjectId&) { AddLine(db); }, 1},
+        // Undo takes the new line back, but DBMOD keeps no undo record: the drawing stays
+        // marked, so closing still asks.
+        {"appended, then undone back to the clean drawing",
+         [](CFxDatabaseImpl* db, const OdDbObjectId&) {
+             db->startUndoRecord();
+             AddLine(db);
+             db->startUndoRecord();
+             db->undo();
+         },
+         1},
     };
     for (const Case& c : cases) {
         CFxDocumentImpl* d = NewDocument();
@@ -170,7 +181,8 @@ TEST_F(DocumentTest, ErasingTheWalkCursorEntityResetsTheWalk) {
     EXPECT_EQ(API(d).cursor, line) << "another entity leaves the walk alone";
     line.safeOpenObject(OdDb::kForWrite)->erase();
     EXPECT_TRUE(API(d).cursor.isNull());
-    EXPECT_EQ(API(d).hooks, (std::vector<int>{4, 4, 1, 2, 2}));
+    // A new entity is appended (4) and, once closed, modified (1) like any other.
+    EXPECT_EQ(API(d).hooks, (std::vector<int>{4, 1, 4, 1, 1, 2, 2}));
 }
 
 TEST_F(DocumentTest, IdlePromptFollowsAttach) {

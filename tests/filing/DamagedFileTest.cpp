@@ -6,7 +6,15 @@
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 
+#include "OdFileStreamBuf.h"
+
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <thread>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
@@ -211,4 +219,47 @@ TEST_F(FilingTest, RealsBeyondTheIntegersAreRefused) {
     for (const OdString& line : audit.lines)
         reported = reported || line.find(OdString("$ORTHOMODE")) == 0;
     EXPECT_TRUE(reported);
+}
+
+namespace {
+// A file stream whose file another thread cuts to a few bytes right after the reader has mapped
+// it (the reader seeks past the bytes it maps).
+class CutAfterMappingStream : public OdFileStreamBuf {
+public:
+    OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType whence) override {
+        const OdUInt64 at = OdFileStreamBuf::seek(offset, whence);
+        if (whence == OdDb::kSeekFromCurrent && offset > 0 && !cut) {
+            cut = true;
+            const std::string name = fileName().toUtf8();
+            std::thread([name] { EXPECT_EQ(::truncate(name.c_str(), 4096), 0); }).join();
+        }
+        return at;
+    }
+    bool cut = false;
+};
+} // namespace
+
+// A large drawing that another program truncates while it is read makes the read fail with an
+// error; the process goes on and can read the next drawing.
+TEST_F(FilingTest, ADrawingCutShortWhileReadFailsWithoutEndingTheProcess) {
+    char folder[] = "/tmp/fx-cut-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/large.dxf";
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    while (dxf.size() < (size_t(20) << 20))
+        dxf += "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n1.0\n21\n1.0\n31\n0.0\n";
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    std::ofstream(path, std::ios::binary).write(dxf.data(), static_cast<std::streamsize>(dxf.size()));
+    OdSmartPtr<CutAfterMappingStream> in = OdRxObjectImpl<CutAfterMappingStream>::createObject();
+    ASSERT_TRUE(in->open(OdString(path.c_str()), Oda::kFileRead, Oda::kOpenExisting));
+    try {
+        services.readFile(in.get());
+        ADD_FAILURE() << "a drawing cut short was read";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eFileAccessErr) << e.description().toUtf8();
+    }
+    EXPECT_TRUE(in->cut);
+    in->close();
+    std::remove(path.c_str());
+    rmdir(folder);
 }

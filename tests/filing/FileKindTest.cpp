@@ -87,7 +87,7 @@ TEST_F(FilingTest, PasswordProtectedDrawings) {
         OdResult code;
     } refusals[] = {
         {{}, eNoPassword},
-        {{"wrong", "geheim 1", "Geheim"}, eInvalidPassword},
+        {{"wrong", "geheim 2", "Geheim"}, eInvalidPassword},
         {{"wrong"}, eInvalidPassword},
     };
     for (const auto& r : refusals) {
@@ -98,6 +98,10 @@ TEST_F(FilingTest, PasswordProtectedDrawings) {
             EXPECT_EQ(e.code(), r.code);
         }
     }
+    // Passwords are not case-sensitive: the dialog upper-cases what is typed, and a program may
+    // pass it as the user wrote it.
+    for (const char* typed : {"GEHEIM 1", "geheim 1"})
+        expectSameDrawing(db, read(dwg, OdString(typed)), typed);
     // The host is asked until it gives the right one; the drawing keeps it for its next save.
     OdDbDatabasePtr opened = readWith({"wrong", "Geheim 1"});
     EXPECT_EQ(host.asked.size(), 2u);

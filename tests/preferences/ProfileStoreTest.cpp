@@ -4,10 +4,12 @@
 #include "../common/FxTempUserFolders.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxSettingsImpl.h"
+#include "CFxSystemFilesImpl.h"
 #include "FxUserAppDataFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -210,4 +212,16 @@ TEST_F(ProfileStoreTest, UserAppDataFolderIsMadeWhenAsked) {
     EXPECT_TRUE(QDir(folder).exists());
     EXPECT_EQ(CFxProfileManagerImpl().GetUserAppDataFolder(false),
               CFxString(QDir::toNativeSeparators(folder)));
+}
+
+// The default temporary folder is the user's own, made private when first asked for; it is not
+// the temporary folder every user shares.
+TEST_F(ProfileStoreTest, DefaultTempFolderIsPrivateToTheUser) {
+    CFxSystemFilesImpl files;
+    const QString folder = files.GetTempPath().toQString();
+    EXPECT_FALSE(QDir(folder) == QDir(QDir::tempPath())) << folder.toStdString();
+    EXPECT_TRUE(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(folder).permissions() & QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -199,3 +199,26 @@ TEST_F(CrashAttachmentsTest, WithoutProfileFoldersTheFilesGoToAPrivateFolder) {
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }
+
+// A link planted under an attachment's name is not written through: the file it points at stays
+// as it was. The attachments that are written are for their owner only.
+TEST_F(CrashAttachmentsTest, APlantedLinkIsLeftUntouchedAndAttachmentsArePrivate) {
+    const QString victim = path("victim.txt");
+    writeText(victim, "someone else's file");
+    ASSERT_TRUE(QFile::link(victim, path("plan.txt")));
+    name(db.get(), path("plan.dwg"));
+    CFxDatabaseImplPtr other = newDatabase();
+    name(other.get(), path("other.dwg"));
+    crash.documents = {{db.get(), true}, {other.get(), false}};
+
+    SaveCrashReportAttachments(0);
+
+    EXPECT_EQ(contents(victim), "someone else's file");
+    EXPECT_TRUE(QFileInfo(path("plan.txt")).isSymLink());
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const char* written : {"other.txt", "variables.txt", "history.txt"}) {
+        ASSERT_TRUE(QFileInfo::exists(path(written))) << written;
+        EXPECT_EQ(QFileInfo(path(written)).permissions() & others, 0) << written;
+    }
+}

@@ -32,9 +32,10 @@ TEST(FileHoldTest, HoldIsSeenByOthersAndReleased) {
     EXPECT_TRUE(QFileInfo::exists(plan + ".lock"));
     EXPECT_FALSE(mine.IsLockedGlobal()) << "a record's own hold is not a foreign one";
 
-    // Another record of this process is not another process.
+    // Another record of this process (the same drawing opened in a second document) is another
+    // holder: its save must not overwrite the first one's work.
     CFxFileData second = record(plan);
-    EXPECT_FALSE(second.IsLockedGlobal());
+    EXPECT_TRUE(second.IsLockedGlobal());
     EXPECT_FALSE(second.Lock(true));
 
     // Copies and assignments carry the data, never the hold.
@@ -138,4 +139,25 @@ TEST(FileHoldTest, RecordReleasesItsHoldWhenDestroyedOrAssigned) {
     ASSERT_TRUE(data.Lock(true));
     data = record(dir.filePath("other.dwg"));
     EXPECT_FALSE(QFileInfo::exists(plan + ".lock"));
+}
+
+// A link and the file it points at are one drawing with one hold; the lock file is private.
+TEST(FileHoldTest, ALinkSharesTheHoldOfItsFileWhichOnlyTheOwnerReads) {
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dwg");
+    const QString link = dir.filePath("link.dwg");
+    QFile(plan).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(plan, link));
+    EXPECT_EQ(CFxFileData::LockFileName(CFxString(link)).toQString(), plan + ".lock");
+
+    CFxFileData mine = record(plan);
+    ASSERT_TRUE(mine.Lock(true));
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileInfo(plan + ".lock").permissions() & others, 0);
+    CFxFileData throughLink = record(link);
+    EXPECT_TRUE(throughLink.IsLockedGlobal());
+    EXPECT_FALSE(throughLink.Lock(true));
+    mine.Lock(false);
+    EXPECT_TRUE(throughLink.Lock(true));
 }

@@ -53,11 +53,13 @@ TEST_P(SaveOutcomeTest, DiskAfterSave) {
     const std::string end = outcome.result ? "complete " + plan.toStdString() : "abort";
     EXPECT_EQ(reactor->trace, (std::vector<std::string>{"begin " + plan.toStdString(), end}));
     EXPECT_TRUE(db->GetFileData()->IsLocked()) << "the own file is held again after the save";
+    EXPECT_EQ(db->GetSaveFailure().isEmpty(), outcome.result) << "a failed save says why";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, SaveOutcomeTest,
                          ::testing::Values(DiskOutcome{"", true, "new", "old"},
                                            DiskOutcome{"write", false, "old", "older backup"},
+                                           DiskOutcome{"memory", false, "old", "older backup"},
                                            DiskOutcome{"short write", false, "old", "older backup"},
                                            DiskOutcome{"duplicate", true, "new", "older backup"},
                                            DiskOutcome{"companion lost", false, "old", "old"},
@@ -335,4 +337,31 @@ TEST_F(SavingTest, EditorOfAnotherClassStopsTheSaveBeforeWritingAndKeepsTheOwnHo
     EXPECT_TRUE(env.writes.empty());
     EXPECT_FALSE(QFileInfo::exists(path("plan.dwg")));
     EXPECT_TRUE(db->GetFileData()->IsLocked());
+}
+
+// A DXF of only BLOCKS and ENTITIES reads as version R12, which the writer does not write: the
+// save writes the oldest DXF version it does, and the drawing then carries that version.
+TEST_F(SavingTest, MinimalDxfSavesInTheOldestWrittenVersion) {
+    const QString plan = path("minimal.dxf");
+    writeText(plan, "0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n"
+                    "10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    OdDbDatabasePtr read = services.readFile(CFxString(plan).toOdString());
+    auto* minimal = dynamic_cast<CFxDatabaseImpl*>(read.get());
+    ASSERT_NE(minimal, nullptr);
+    name(minimal, plan, CFxFileData::kDxf);
+    minimal->GetFileData()->SetDwgVersion(read->originalFileVersion());
+    setMark(minimal, "edited");
+
+    ASSERT_TRUE(minimal->Save(nullptr, false)) << minimal->GetSaveFailure().toQString().toStdString();
+    EXPECT_EQ(env.writes.back().version, OdDb::vAC12);
+    EXPECT_EQ(minimal->GetFileData()->GetDwgVersion(), OdDb::vAC12);
+    EXPECT_EQ(markOf(plan), "edited");
+}
+
+// A save into a folder that does not exist fails with the file system's reason.
+TEST_F(SavingTest, AFailedSaveKeepsTheFileSystemsReason) {
+    name(db.get(), path("missing/plan.dwg"));
+    EXPECT_FALSE(db->Save(nullptr, false));
+    EXPECT_TRUE(db->GetSaveFailure().toQString().contains(QStringLiteral("No such file or directory")))
+        << db->GetSaveFailure().toQString().toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
 namespace {
 [[maybe_unused]] ::testing::Environment* const registered =
@@ -27,6 +28,8 @@ void FxRecordingSaveEnvironment::WriteDrawing(OdDbDatabase* db, OdStreamBuf* str
         onWrite();
     if (failAt == "write")
         throw OdError(eFileWriteError);
+    if (failAt == "memory")
+        throw std::bad_alloc();
     if (failAt == "short write") {
         const char half[] = "AC1024 half a drawing";
         stream->putBytes(half, sizeof half);

@@ -139,7 +139,9 @@ TEST_F(SdkDbTest, ReactorsHearAppendModifyEraseAndHeaderChangesInOrder) {
     {
         OdDbLinePtr line = open<OdDbLine>(lineId, OdDb::kForWrite);
         line->setThickness(1.0);
-        EXPECT_EQ(log.events.size(), 1u) << "modification is reported on close";
+        // The new line was reported appended and, once closed, modified; this change is
+        // reported when this open closes.
+        EXPECT_EQ(log.events.size(), 2u) << "modification is reported on close";
     }
     { open<OdDbLine>(lineId, OdDb::kForRead); } // a read open reports nothing
     open<OdDbObject>(lineId, OdDb::kForWrite)->erase();
@@ -148,8 +150,9 @@ TEST_F(SdkDbTest, ReactorsHearAppendModifyEraseAndHeaderChangesInOrder) {
     db->setORTHOMODE(true); // unchanged: no events
     db->removeReactor(&log);
     db->setORTHOMODE(false);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"appended LINE", "modified LINE", "erased LINE",
-                                                    "unerased LINE", "will ORTHOMODE", "changed ORTHOMODE"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"appended LINE", "modified LINE", "modified LINE", "erased LINE",
+                                        "unerased LINE", "will ORTHOMODE", "changed ORTHOMODE"}));
 }
 
 // A reactor told of a modification reads the object it is handed, as it is after the change.

@@ -85,12 +85,26 @@ TEST_F(DocumentCommandsTest, OpeningHoldsTheFileUnlessReadOnlyAndClosingAReadOnl
     EXPECT_FALSE(writable->GetFxDatabase()->GetFileData()->IsNewFile());
     EXPECT_EQ(writable->GetFxDatabase()->GetFileData()->GetFilename().toQString(), path);
 
-    CFxDocument* readOnly = Open(path, 2);
+    // A file is one drawing: opening it again, by any name, makes its document the current one.
+    CFxDocument* other = New();
+    ASSERT_EQ(Manager().GetActiveDocument(), other);
+    EXPECT_EQ(Open(dir.filePath("./plan.dwg"), 2), writable);
+    EXPECT_EQ(Manager().GetActiveDocument(), writable);
+    EXPECT_EQ(Manager().GetDocumentCount(), 2);
+    Manager().CloseDocument(other);
+
+    // A drawing another record holds opens read-only and unheld; closing it releases nothing.
+    const QString shared = WriteDrawing("shared.dwg");
+    CFxFileData holder;
+    holder.SetFilename(CFxString(shared));
+    ASSERT_TRUE(holder.Lock(true));
+    CFxDocument* readOnly = Open(shared, 2);
     ASSERT_NE(readOnly, nullptr);
     EXPECT_TRUE(readOnly->GetFxDatabase()->GetFileData()->IsReadOnly());
     EXPECT_FALSE(readOnly->GetFxDatabase()->GetFileData()->IsLocked());
     Manager().CloseDocument(readOnly);
-    EXPECT_TRUE(HeldByAnother(path));
+    EXPECT_TRUE(HeldByAnother(shared));
+    holder.Lock(false);
 
     Manager().CloseDocument(writable);
     EXPECT_FALSE(HeldByAnother(path));

@@ -159,6 +159,17 @@ TEST_F(HostVariableSettingsTest, KeysThatDoNotParseOrFitTheirRule) {
     EXPECT_EQ(host.getACISOUTVER(), 16); // stored rows are not checked
 }
 
+// A stored number that is not finite cannot stand for a variable: each gives its default.
+TEST_F(HostVariableSettingsTest, NonFiniteStoredNumbersGiveTheDefault) {
+    Seed({{"GFCLRLUM", "nan"}, {"PANSCALE", "inf"}, {"POLARDIST", "-inf"}, {"TSPACEFAC", "2.5"}});
+    Host host;
+    Load(host);
+    EXPECT_EQ(host.getGFCLRLUM(), 1.0);
+    EXPECT_EQ(host.getPANSCALE(), 0.5);
+    EXPECT_EQ(host.getPOLARDIST(), 0.0);
+    EXPECT_EQ(host.getTSPACEFAC(), 2.5);
+}
+
 // A refused registry value keeps the value held before; at the first load there is none of the
 // variable's own, so its default stands in.
 TEST_F(HostVariableSettingsTest, RefusedRegistryValueKeepsThePreviousOne) {

@@ -1,0 +1,184 @@
+// Starts the real program offscreen and checks that nothing a user makes is lost and that what it
+// writes about the user stays private: drawing and closing asks to save, one file is one
+// document, a minimal DXF can be edited and saved, and failed opens say why.
+#include "FxProgramHome.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+using ProgramRun = FxProgramHome::Run;
+
+class SafetyHome : public FxProgramHome {
+public:
+    void Write(const QString& name, const QByteArray& text) const {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    // Runs the script with the drawings named, and keeps the command window's text.
+    ProgramRun RunScript(const QByteArray& script, const QStringList& drawings = {}) const {
+        Write("run.scr", script);
+        const ProgramRun run = Start(QStringList{"-nologo", "/b", "run.scr"} + drawings,
+                                     WithTestEvents(Environment(), {"output " + Path("output.txt"), "quit"}));
+        return run;
+    }
+    QString Shown() const {
+        QFile file(Path("output.txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QString Header(const QString& drawing, const QString& variable) const {
+        return FxDxfHeaderValue(Path(drawing), variable);
+    }
+    // How many LINE entities the DXF drawing holds.
+    int LineCount(const QString& drawing) const {
+        QFile file(Path(drawing));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return -1;
+        return QString::fromUtf8(file.readAll())
+            .count(QRegularExpression(QStringLiteral("\n\\s*0\n\\s*LINE\n")));
+    }
+};
+
+const char kMinimalDxf[] = "0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n"
+                           "10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n0\nENDSEC\n0\nEOF\n";
+
+} // namespace
+
+// A drawing made with LINE is modified: closing it asks "Save changes to ...?", and the answer
+// (the default, Yes, where nobody can click) saves it under the name the script gives.
+TEST(DataSafetyEndToEnd, DrawingAndClosingAsksToSave) {
+    SafetyHome home;
+    const ProgramRun run = home.RunScript(
+        QStringLiteral("LINE 0,0 10,0\n\n_CLOSE\n%1\n_QUIT\n").arg(home.Path("kept.dxf")).toUtf8());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(home.LineCount("kept.dxf"), 1) << home.Shown().toStdString();
+}
+
+// Opening a drawing that is open already (here through a link to it) makes its document current
+// with a message instead of a second document: a value set before and one set after both reach
+// the file.
+TEST(DataSafetyEndToEnd, ADrawingOpenAlreadyIsOneDocument) {
+    SafetyHome home;
+    home.Write("plan.dxf", kMinimalDxf);
+    ASSERT_TRUE(QFile::link(home.Path("plan.dxf"), home.Path("link.dxf")));
+    const ProgramRun run = home.RunScript(QStringLiteral("_SETVAR\nUSERS1\none\n_OPEN\n%1\n"
+                                                         "_SETVAR\nUSERS2\ntwo\n_QSAVE\n_QUIT\n")
+                                              .arg(home.Path("link.dxf"))
+                                              .toUtf8(),
+                                          {"plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(home.Header("plan.dxf", "$USERS1"), "one");
+    EXPECT_EQ(home.Header("plan.dxf", "$USERS2"), "two");
+    EXPECT_TRUE(home.Shown().contains("is already open")) << home.Shown().toStdString();
+}
+
+// A minimal DXF (only BLOCKS and ENTITIES) can be edited and saved over itself.
+TEST(DataSafetyEndToEnd, AMinimalDxfIsEditedAndSaved) {
+    SafetyHome home;
+    home.Write("minimal.dxf", kMinimalDxf);
+    const ProgramRun run = home.RunScript("LINE 5,5 10,0\n\n_QSAVE\n_QUIT\n", {"minimal.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(home.Shown().contains("not saved")) << home.Shown().toStdString();
+    EXPECT_EQ(home.LineCount("minimal.dxf"), 2);
+    EXPECT_EQ(home.Header("minimal.dxf", "$ACADVER"), "AC1012");
+}
+
+// OPEN of a folder, a named pipe or a file that is no drawing says why in the drawing where it
+// was typed, not in the history of the document that was not made; nothing blocks.
+TEST(DataSafetyEndToEnd, OpeningAFolderOrAPipeSaysWhy) {
+    SafetyHome home;
+    QDir(home.Path()).mkdir("folder.dwg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path("pipe.dwg")).constData(), 0600), 0);
+    home.Write("junk.dwg", "not a drawing at all\n");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"folder.dwg", "folder.dwg is a folder"},
+                 {"pipe.dwg", "pipe.dwg is not a regular file"},
+                 {"junk.dwg", "Drawing file is not valid."}};
+    for (const auto& c : cases) {
+        const ProgramRun run = home.RunScript(QStringLiteral("_OPEN\n%1\n").arg(home.Path(c.name)).toUtf8());
+        ASSERT_TRUE(run.finished) << c.name;
+        EXPECT_EQ(run.exitCode, 0) << c.name;
+        EXPECT_TRUE(home.Shown().contains(c.reason)) << home.Shown().toStdString();
+    }
+}
+
+// Nothing the program writes about its user in a fresh home can be read by another local user:
+// every file and folder it made is closed to others, itself or through a folder above it that
+// the program made (a folder only its owner may enter hides all that is in it).
+TEST(DataSafetyEndToEnd, EverythingWrittenInAFreshProfileIsPrivate) {
+    SafetyHome home;
+    const ProgramRun run = home.RunScript("_QUIT\n");
+    ASSERT_TRUE(run.finished);
+    const auto openToOthers = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode) &&
+               (info.st_mode & 077) != 0;
+    };
+    QStringList exposed;
+    int seen = 0;
+    for (const char* root : {"config", "data", "cache"}) {
+        const QString top = home.Path(root);
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            ++seen;
+            bool reachable = openToOthers(path);
+            for (QString up = QFileInfo(path).path(); reachable && up != top; up = QFileInfo(up).path())
+                reachable = openToOthers(up);
+            if (reachable)
+                exposed << path.mid(home.Path().size());
+        }
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_TRUE(exposed.isEmpty()) << exposed.join('\n').toStdString();
+}
+
+// Under an address-space limit, OPEN of a drawing larger than the memory left fails with "Out of
+// memory" where it was typed; the program goes on with the drawing it had (saved by a command
+// typed afterwards) and quits normally, and the large file is untouched.
+TEST(DataSafetyEndToEnd, ADrawingTooLargeForMemoryGivesAMessageAndTheProgramGoesOn) {
+    SafetyHome home;
+    const qint64 limitKiB = 3 * 1024 * 1024; // 3 GiB of address space
+    const qint64 hugeSize = qint64(3800) << 20;
+    {
+        QFile huge(home.Path("huge.dxf"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(hugeSize)); // sparse: no disk space is used
+    }
+    const QDateTime stamp = QFileInfo(home.Path("huge.dxf")).lastModified();
+    home.Write("plan.dxf", kMinimalDxf);
+    // What the script queued after a failed OPEN goes with the drawing that was not made; the
+    // drawing already open stays, and is saved by what is typed afterwards.
+    home.Write("run.scr",
+               QStringLiteral("_SETVAR\nUSERS1\nkept\n_OPEN\n%1\n").arg(home.Path("huge.dxf")).toUtf8());
+    QProcess process;
+    process.setProcessEnvironment(home.WithTestEvents(
+        home.Environment(), {"output " + home.Path("output.txt"), "type _QSAVE", "key Return", "quit"}));
+    process.setWorkingDirectory(home.Path());
+    process.start("/bin/sh", {"-c", QStringLiteral("ulimit -v %1 && exec \"%2\" -nologo /b run.scr plan.dxf")
+                                        .arg(limitKiB)
+                                        .arg(QStringLiteral(FX_BIN_DIR "/TARVEKQT"))});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(home.Shown().contains("Out of memory")) << home.Shown().toStdString();
+    EXPECT_EQ(home.Header("plan.dxf", "$USERS1"), "kept");
+    EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).size(), hugeSize);
+    EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).lastModified(), stamp);
+}
