@@ -53,8 +53,7 @@ public:
 
 struct Bench : FxBenchDrawing {
     Bench() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        FxUseOffscreenPlatform();
         app = std::make_unique<QApplication>(argc, argv);
         CFxDocumentOutput::Install(&output);
         CFxDocumentImpl::rxInit();

@@ -15,7 +15,8 @@ public:
 
     // Timed as "Selection Ended", its redraw and its grip refresh.
     void OnSelectionEnded() override;
-    void OnObjectAppended(const OdDbObjectId& id) override;
+    // Drops the grips at once, then the members.
+    void Clear() override;
     // A hot grip of the leaving object goes cold with its grips.
     void OnObjectRemoved(const OdDbObjectId& id) override;
     void OnObjectModified(const OdDbObjectId& id) override;
