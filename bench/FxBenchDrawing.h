@@ -12,6 +12,9 @@
 class FxBenchHostServices : public OdDbHostAppServices {
 public:
     OdRxClass* databaseClass() const override { return CFxDatabaseImpl::desc(); }
+    // As in the program, 100 unless a benchmark sets another.
+    short getGRIPOBJLIMIT() const override { return gripObjectLimit; }
+    short gripObjectLimit = 100;
 };
 
 struct FxBenchDrawing {

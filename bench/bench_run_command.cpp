@@ -20,19 +20,11 @@ namespace {
 constexpr int kLines = 10000;
 
 // The command window is not there: echo and messages go nowhere.
-struct Document : FxBenchDrawing {
-    Document() {
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
+struct Document : FxBenchDocument {
+    Document() : FxBenchDocument() {
         for (int i = 0; i < kLines; ++i)
             lines.push_back(QStringLiteral("CIRCLERAD %1").arg(1 + i % 7).toStdU16String());
     }
-    FxQuietOutput output;
-    CFxDocumentPtr document;
     std::vector<std::u16string> lines;
 };
 

@@ -8,19 +8,10 @@
 // selection and clearing of a bare selection set, at 10,000 and 100,000 lines. With the grip
 // object limit at its default no grips are shown for such selections; with the limit off every
 // object shows its grips. The ratios show the cost of the main set and that it grows linearly.
-#include "CFxDocumentImpl.h"
-#include "CFxMainSelectionSet.h"
 #include "CFxSelectionSetImplPrivate.h"
-#include "FxBenchDrawing.h"
 #include "FxBenchServices.h"
-#include "FxBenchTimings.h"
-#include "FxInputParts.h"
 
 #include "OdDbObjectIterator.h"
-
-#include <QApplication>
-
-#include <memory>
 
 namespace {
 
@@ -29,46 +20,14 @@ constexpr int kPerRow = 100;
 // The window takes about a quarter of the lines and cuts through some more.
 const OdGePoint3d kCorner1(-0.5, -0.5, 0), kCorner2(49.7, 166.2, 0);
 
-class LimitedHost : public FxBenchHostServices {
-public:
-    short getGRIPOBJLIMIT() const override { return limit; }
-    short limit = 100;
-};
-
-struct Bench {
-    Bench() {
-        odInitialize(nullptr);
-        CFxDatabaseImpl::rxInit();
-        BindSystemVariables();
-        db = CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(services.createDatabase().get()));
+struct Bench : FxBenchDocument {
+    Bench() : FxBenchDocument(true) {
         db->disableUndoRecording(true);
         FxAppendLines(db.get(), kLines, [](int i, OdGePoint3d& start, OdGePoint3d& end) {
             start.set(i % kPerRow, i / kPerRow, 0);
             end = start + OdGeVector3d(0.6, 0.3 + (i % 5) * 0.1, 0);
         });
-        FxUseOffscreenPlatform();
-        app = std::make_unique<QApplication>(argc, argv);
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
     }
-    ~Bench() {
-        // The document lets go of the drawing before the application and the SDK go.
-        document->GetFxSelectionSet()->Clear();
-        document.release();
-        db.release();
-    }
-    int argc = 1;
-    char name[6] = "bench";
-    char* argv[2] = {name, nullptr};
-    OdStaticRxObject<LimitedHost> services;
-    CFxDatabaseImplPtr db;
-    std::unique_ptr<QApplication> app;
-    FxQuietOutput output;
-    CFxDocumentPtr document;
 };
 
 Bench& bench() {
@@ -126,7 +85,7 @@ void BM_BareSelectAndClear(benchmark::State& state) {
 void BM_MainSelectAndClear(benchmark::State& state) {
     Bench& b = bench();
     const int lines = int(state.range(0));
-    b.services.limit = short(state.range(1));
+    b.services.gripObjectLimit = short(state.range(1));
     CFxSelectionSet* set = b.document->GetFxSelectionSet();
     for (auto _ : state) {
         if (set->SelectByWindow(OdGePoint3d(-0.5, -0.5, 0), Corner(lines), nullptr, nullptr) != lines)

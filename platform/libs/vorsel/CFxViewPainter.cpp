@@ -184,13 +184,16 @@ bool CFxViewPainter::Touches(const OdGeExtents3d& extents, const QRectF& window)
            top <= window.bottom() + 1.0;
 }
 
+// One entity or drawable is drawn at once: the caller may change the painter's state next.
 void CFxViewPainter::DrawEntity(const OdDbEntity* entity) {
     m_draw.drawAll(entity);
+    Flush();
 }
 
 void CFxViewPainter::DrawDrawable(const OdGiDrawable* drawable) {
     if (drawable)
         m_draw.drawAll(drawable);
+    Flush();
 }
 
 void CFxViewPainter::SetDashed(bool dashed) {
