@@ -55,6 +55,7 @@ bool IsNear(const QPointF& p) {
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
     : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
       m_draw(this) {
+    m_lines.reserve(kBatch);
     const OdGeMatrix3d m = view->worldToScreen();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
@@ -66,9 +67,16 @@ CFxViewPainter::~CFxViewPainter() {
     Flush();
 }
 
+void CFxViewPainter::AddLine(const QPointF& a, const QPointF& b) {
+    // Batches stay small enough to be reused without growing.
+    if (m_lines.size() == kBatch)
+        Flush();
+    m_lines.emplace_back(a, b);
+}
+
 void CFxViewPainter::Flush() {
-    if (!m_lines.isEmpty())
-        m_painter->drawLines(m_lines.constData(), m_lines.size());
+    if (!m_lines.empty())
+        m_painter->drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
     m_lines.clear();
 }
 
@@ -151,7 +159,7 @@ void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
     for (size_t i = 1; i < points.size(); ++i) {
         QPointF a = points[i - 1], b = points[i];
         if (allNear || ClipFar(a, b))
-            m_lines.append(QLineF(a, b));
+            AddLine(a, b);
     }
 }
 
@@ -242,7 +250,7 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
     double xMin, xMax, yMin, yMax;
     odGiTextBox(msg, height, widthFactor, oblique, xMin, xMax, yMin, yMax);
     if (pixels < 2.0) {
-        m_lines.append(QLineF(origin, origin + along * (xMax / height)));
+        AddLine(origin, origin + along * (xMax / height));
         return;
     }
     Flush();

@@ -12,7 +12,6 @@
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
-#include <QVector>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +71,8 @@ private:
     OdGiSinkWorldDraw m_draw;
     std::vector<QPointF> m_points;
     std::vector<OdGePoint3d> m_world;
-    // Lines gathered for the current pen.
-    QVector<QLineF> m_lines;
+    // Lines gathered for the current pen, drawn kBatch at a time at most.
+    static constexpr size_t kBatch = 1024;
+    void AddLine(const QPointF& a, const QPointF& b);
+    std::vector<QLineF> m_lines;
 };
