@@ -24,7 +24,9 @@ test: build
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@failed=""; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; \
+		"$$b" || failed="$$failed $${b##*/}"; done; \
+		if [ -n "$$failed" ]; then echo "benchmarks failed:$$failed" >&2; exit 1; fi
 
 # Runs the settings-reader fuzz target, then the drawing-reader one (read, write, read back), for
 # FUZZ_SECONDS each (needs a clang compiler).

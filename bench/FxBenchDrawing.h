@@ -1,15 +1,20 @@
-// A drawing of the program's own database class for the benchmarks, with the SDK brought up and
-// the drawing variables bound as start-up does.
+// Drawings for the benchmarks: the program's own database class with the SDK brought up and the
+// drawing variables bound as start-up does, and a helper that fills a space with lines.
 #pragma once
 
 #include "CFxDatabaseImpl.h"
 #include "FxVariableBinding.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbLine.h"
 #include "OdRxInit.h"
 
 class FxBenchHostServices : public OdDbHostAppServices {
 public:
     OdRxClass* databaseClass() const override { return CFxDatabaseImpl::desc(); }
+    // As in the program, 100 unless a benchmark sets another.
+    short getGRIPOBJLIMIT() const override { return gripObjectLimit; }
+    short gripObjectLimit = 100;
 };
 
 struct FxBenchDrawing {
@@ -23,3 +28,21 @@ struct FxBenchDrawing {
     OdStaticRxObject<FxBenchHostServices> services;
     CFxDatabaseImplPtr db;
 };
+
+// Appends `count` lines to the drawing's model space; `ends(i, start, end)` places line i.
+// Returns their ids in order.
+template <class Ends> OdDbObjectIdArray FxAppendLines(OdDbDatabase* db, int count, Ends ends) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    OdDbObjectIdArray ids;
+    for (int i = 0; i < count; ++i) {
+        OdGePoint3d start, end;
+        ends(i, start, end);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setDatabaseDefaults(db);
+        line->setStartPoint(start);
+        line->setEndPoint(end);
+        ids.push_back(model->appendOdDbEntity(line));
+    }
+    return ids;
+}

@@ -1,10 +1,15 @@
-// Shared reporter of the benchmarks: passes the results on to the console and keeps the real
-// and CPU time per iteration of each benchmark, so that a benchmark can report its ratio to a
-// baseline measured in the same run.
+// The shared harness of the benchmarks: a reporter that passes the results on to the console and
+// keeps the real and CPU time per iteration of each benchmark, so that a benchmark can report its
+// ratio to a baseline measured in the same run; the run itself, whose exit status says whether a
+// benchmark failed; and the few set-up steps most benchmarks share.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,10 +22,13 @@ public:
     };
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                m_failed.push_back(run.benchmark_name() + ": " + run.error_message);
+            else if (run.iterations > 0)
                 m_times[run.benchmark_name()] = {run.real_accumulated_time / double(run.iterations),
                                                  run.cpu_accumulated_time / double(run.iterations)};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -33,17 +41,49 @@ public:
         return true;
     }
 
+    // Real time of one benchmark over another's; negative when either is missing.
+    double Ratio(const std::string& name, const std::string& baseline) const {
+        Times a, b;
+        return Find(name, a) && Find(baseline, b) ? a.real / b.real : -1.0;
+    }
+
+    // Prints "<what>: <ratio> (goal at most <goal>)" for two benchmarks of the run, and notes a
+    // missing one; a goal of 0 prints none. Returns the ratio (negative when missing).
+    double PrintRatio(const char* what, const std::string& name, const std::string& baseline,
+                      double goal = 0) const {
+        const double ratio = Ratio(name, baseline);
+        if (ratio < 0)
+            std::printf("%s: not measured\n", what);
+        else if (goal > 0)
+            std::printf("%s: %.2f (goal at most %.2f)%s\n", what, ratio, goal, ratio > goal ? "  OVER" : "");
+        else
+            std::printf("%s: %.2f\n", what, ratio);
+        return ratio;
+    }
+
+    const std::vector<std::string>& Failures() const { return m_failed; }
+
 private:
     std::map<std::string, Times> m_times;
+    std::vector<std::string> m_failed;
 };
 
 // Runs the benchmarks named on the command line through the reporter, then lets `summary`
-// print the ratios from what was measured.
+// print the ratios from what was measured. The exit status is 1 when a benchmark reported an
+// error, so that `make bench` fails with it.
 template <class Summary> int FxRunBenchmarks(int argc, char** argv, Summary summary) {
     benchmark::Initialize(&argc, argv);
     FxTimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     summary(reporter);
     benchmark::Shutdown();
-    return 0;
+    for (const std::string& failure : reporter.Failures())
+        std::fprintf(stderr, "benchmark failed: %s\n", failure.c_str());
+    return reporter.Failures().empty() ? 0 : 1;
+}
+
+// Benchmarks that paint or make widgets run on the offscreen platform unless one is chosen.
+inline void FxUseOffscreenPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }

@@ -123,8 +123,7 @@ BENCHMARK(BM_BareTextDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    FxUseOffscreenPlatform();
     QApplication app(argc, argv);
     return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
         FxTimingReporter::Times normal, deferred, bare;

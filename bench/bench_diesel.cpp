@@ -18,19 +18,11 @@ namespace {
 constexpr int kEvaluations = 100000;
 const CFxString kModeText("$(if,$(getvar,gridmode),GRID ,)$(substr,$(getvar,users1),1,8)");
 
-struct Document : FxBenchDrawing {
-    Document() {
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
+struct Document : FxBenchDocument {
+    Document() : FxBenchDocument() {
         db->setUSERS1(OdString("Layout of the first floor"));
         db->setGRIDMODE(true);
     }
-    FxQuietOutput output;
-    CFxDocumentPtr document;
     OdStaticRxObject<CFxHostAppServicesImpl> host;
 };
 

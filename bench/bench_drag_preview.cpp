@@ -51,17 +51,8 @@ public:
     }
 };
 
-struct Bench : FxBenchDrawing {
-    Bench() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
+struct Bench : FxBenchDocument {
+    Bench() : FxBenchDocument(true) {
         view.SetScreenRect(QRect(0, 0, 640, 480));
         context.view = &view;
 
@@ -89,12 +80,6 @@ struct Bench : FxBenchDrawing {
     }
     ~Bench() { CFxMainTracker::RemoveTemporaryDrawings(); }
 
-    int argc = 1;
-    char name[6] = "bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    FxQuietOutput output;
-    CFxDocumentPtr document;
     CFxView view;
     CountingContext context;
     CFxMainTracker tracker{nullptr};

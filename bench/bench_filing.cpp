@@ -1,22 +1,17 @@
-// A drawing of 100,000 lines written to and read from disk as DXF and as a drawing file; against
-// a plain read of the same files' bytes from disk in the same run. Reports MB/s of each and the
-// ratio of each write and read to the plain read last.
-#include "OdDbBlockTableRecord.h"
-#include "OdDbDatabase.h"
-#include "OdDbHostAppServices.h"
-#include "OdDbLine.h"
+// A drawing of 100,000 lines written to and read from disk as DXF and as a drawing file, against
+// a plain read of the same file's bytes in the same run. Saving streams the file as it is made,
+// so a save should take no longer than reading the drawing back. Then the peak memory of opening
+// the drawing file and saving it again, against the file's size.
+#include "FxBenchDrawing.h"
+#include "FxBenchTimings.h"
+
 #include "OdFileStreamBuf.h"
-#include "OdRxObjectImpl.h"
 #include "OdWrFileBuf.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -28,18 +23,13 @@ OdStaticRxObject<OdDbHostAppServices>& services() {
 }
 
 OdDbDatabasePtr drawingOfLines() {
+    odInitialize(nullptr);
     OdDbDatabasePtr db = services().createDatabase();
     db->disableUndoRecording(true);
-    OdDbBlockTableRecordPtr model =
-        OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
-    for (int i = 0; i < kLines; ++i) {
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->disableUndoRecording(true);
-        line->setDatabaseDefaults(db);
-        line->setStartPoint(OdGePoint3d(i * 0.25, i * 0.5 + 0.125, 0.0));
-        line->setEndPoint(OdGePoint3d(i * 0.25 + 10.0, i * 0.5 - 3.75, 1.5));
-        model->appendOdDbEntity(line);
-    }
+    FxAppendLines(db.get(), kLines, [](int i, OdGePoint3d& start, OdGePoint3d& end) {
+        start.set(i * 0.25, i * 0.5 + 0.125, 0.0);
+        end.set(i * 0.25 + 10.0, i * 0.5 - 3.75, 1.5);
+    });
     return db;
 }
 
@@ -53,6 +43,12 @@ OdUInt64 writeDrawing(OdDbDatabase* db, OdDb::SaveType type) {
         throw OdError(eCantOpenFile);
     db->writeFile(file, type, OdDb::vAC24);
     return file->length();
+}
+
+OdDbDatabasePtr readDrawing(OdDb::SaveType type) {
+    OdFileStreamBufPtr file = OdFileStreamBuf::createObject();
+    file->open(OdString(fileName(type)), Oda::kFileRead, Oda::kOpenExisting);
+    return services().readFile(file.get());
 }
 
 std::map<std::string, double>& bytesPerRun() {
@@ -72,9 +68,7 @@ void BM_Write(benchmark::State& state, OdDb::SaveType type, const char* name) {
 void BM_Read(benchmark::State& state, OdDb::SaveType type, const char* name) {
     OdUInt64 size = writeDrawing(drawingOfLines(), type);
     for (auto _ : state) {
-        OdFileStreamBufPtr file = OdFileStreamBuf::createObject();
-        file->open(OdString(fileName(type)), Oda::kFileRead, Oda::kOpenExisting);
-        OdDbDatabasePtr db = services().readFile(file.get());
+        OdDbDatabasePtr db = readDrawing(type);
         if (OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject())->entityIds().size() != kLines)
             state.SkipWithError("the lines did not come back");
     }
@@ -102,47 +96,53 @@ BENCHMARK_CAPTURE(BM_Write, dwg, OdDb::kDwg, "BM_Write/dwg")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Read, dwg, OdDb::kDwg, "BM_Read/dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainRead, dwg, OdDb::kDwg, "BM_PlainRead/dwg")->Unit(benchmark::kMillisecond);
 
-// Passes the results on to the console and keeps the time per iteration of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        for (const char* format : {"dxf", "dwg"}) {
-            std::string plain = std::string("BM_PlainRead/") + format;
-            auto base = m_seconds.find(plain);
-            if (base == m_seconds.end() || base->second <= 0)
-                continue;
-            for (const char* op : {"BM_Write/", "BM_Read/"}) {
-                std::string name = op + std::string(format);
-                auto it = m_seconds.find(name);
-                if (it == m_seconds.end())
-                    continue;
-                double mb = bytesPerRun()[name] / 1e6;
-                std::printf(
-                    "%d lines, %s%s: %.1f MB in %.1f ms, %.1f MB/s; %.1f times a plain read of the file\n",
-                    kLines, op + 3, format, mb, it->second * 1e3, mb / it->second, it->second / base->second);
-            }
-        }
-    }
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
 
-private:
-    std::map<std::string, double> m_seconds;
-};
+// The peak memory of opening the drawing file and saving it again, over the file's size. The
+// peak is reset first (clear_refs 5), so that it counts from the memory in use before the open.
+void PrintPeakOfOpenAndSave() {
+    const OdUInt64 size = writeDrawing(drawingOfLines(), OdDb::kDwg);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKb("VmRSS:");
+    {
+        OdDbDatabasePtr db = readDrawing(OdDb::kDwg);
+        writeDrawing(db, OdDb::kDwg);
+    }
+    const long peak = statusKb("VmHWM:");
+    if (before < 0 || peak < 0)
+        return;
+    const double grown = (peak - before) * 1024.0;
+    std::printf("open and save of a %.1f MB drawing file: peak memory %.1f MB, %.2f times the file (goal at "
+                "most 2.5)\n",
+                size / 1e6, grown / 1e6, grown / double(size));
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    const int status = FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
+        for (const char* format : {"dxf", "dwg"}) {
+            const std::string suffix = std::string("/") + format;
+            FxTimingReporter::Times write, read;
+            if (r.Find("BM_Write" + suffix, write) && r.Find("BM_Read" + suffix, read))
+                std::printf("%d lines as %s: %.1f MB, save %.1f ms, read %.1f ms\n", kLines, format,
+                            bytesPerRun()["BM_Write" + suffix] / 1e6, write.real * 1e3, read.real * 1e3);
+            r.PrintRatio((std::string(format) + ": save / read").c_str(), "BM_Write" + suffix,
+                         "BM_Read" + suffix, 1.0);
+            r.PrintRatio((std::string(format) + ": read / plain read of the bytes").c_str(),
+                         "BM_Read" + suffix, "BM_PlainRead" + suffix);
+        }
+    });
+    PrintPeakOfOpenAndSave();
     std::remove(fileName(OdDb::kDxf).c_str());
     std::remove(fileName(OdDb::kDwg).c_str());
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

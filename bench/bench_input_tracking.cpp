@@ -47,17 +47,8 @@ std::vector<std::unique_ptr<QMouseEvent>> MakeMoves() {
     return moves;
 }
 
-struct Bench : FxBenchDrawing {
-    Bench() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
+struct Bench : FxBenchDocument {
+    Bench() : FxBenchDocument(true) {
         window.reset(CFxOverallWindow::CreateOverallWindow(nullptr, document.get(), false));
         window->GetWidget()->resize(640, 480);
         bare = std::make_unique<BareWidget>();
@@ -72,12 +63,6 @@ struct Bench : FxBenchDrawing {
         manager->AddTracker(&shift);
         moves = MakeMoves();
     }
-    int argc = 1;
-    char name[6] = "bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    FxQuietOutput output;
-    CFxDocumentPtr document;
     std::unique_ptr<CFxOverallWindow> window;
     std::unique_ptr<BareWidget> bare;
     std::unique_ptr<CFxUserIOLineTracker> band;

@@ -115,8 +115,7 @@ BENCHMARK(BM_PlainBoxLayout)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    FxUseOffscreenPlatform();
     QApplication app(argc, argv);
     return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
         FxTimingReporter::Times matrix, plain;

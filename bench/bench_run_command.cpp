@@ -26,14 +26,8 @@ namespace {
 constexpr int kLines = 10000;
 
 // The command window is not there: echo and messages go nowhere.
-struct Document : FxBenchDrawing {
-    Document() {
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
+struct Document : FxBenchDocument {
+    Document() : FxBenchDocument() {
         QByteArray text;
         for (int i = 0; i < kLines; ++i) {
             lines.push_back(QStringLiteral("CIRCLERAD %1").arg(1 + i % 7).toStdU16String());
@@ -45,8 +39,6 @@ struct Document : FxBenchDrawing {
         script = file.fileName().toStdU16String();
         macro = u"^C^C" + std::u16string(1024 * 1024, u'x');
     }
-    FxQuietOutput output;
-    CFxDocumentPtr document;
     std::vector<std::u16string> lines;
     QTemporaryDir folder;
     std::u16string script;

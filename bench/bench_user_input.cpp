@@ -65,8 +65,7 @@ BENCHMARK(BM_DispatchWithoutFilter)->Iterations(5)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    FxUseOffscreenPlatform();
     // The application outlives the benchmarks and is gone before the program's statics.
     int appArgc = 1;
     QApplication app(appArgc, argv);

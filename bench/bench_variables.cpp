@@ -2,9 +2,9 @@
 // against direct access to the variable's member, in the same run. Each set is a real change, so
 // it notifies and records undo. Prints nanoseconds per pair and their ratio last.
 //
-// Then the same for the host variable PICKBOX with a drawing active: by name against its typed
-// getter and setter, which run the same set body. The ratio is the cost of the dictionary and the
-// buffer conversions.
+// Then the host variable PICKBOX with a drawing active, read and changed 10^5 times: by name
+// against its typed getter and setter, which run the same set body. The ratios are the cost of
+// the dictionary and the buffer conversions.
 #include "../tests/documents/FakeSystemServices.h"
 #include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseReactor.h"
@@ -107,7 +107,31 @@ Host& host() {
     return h;
 }
 
-void BM_HostByName(benchmark::State& state) {
+// PICKBOX read kPairs times by name and through its typed getter.
+void BM_HostGetByName(benchmark::State& state) {
+    host();
+    CFxDatabaseImpl* db = drawing().db.get();
+    const OdString name("PICKBOX");
+    for (auto _ : state)
+        for (int i = 0; i < kPairs; ++i) {
+            OdResBufPtr value = db->getSysVar(name);
+            benchmark::DoNotOptimize(value.get());
+        }
+}
+
+void BM_HostGetTyped(benchmark::State& state) {
+    CFxHostAppServicesImpl& h = host().host;
+    for (auto _ : state)
+        for (int i = 0; i < kPairs; ++i) {
+            short value = h.getPICKBOX();
+            benchmark::DoNotOptimize(value);
+            benchmark::ClobberMemory();
+        }
+}
+
+// PICKBOX changed kPairs times by name and through its typed setter; each change is announced
+// and recorded for undo in the active drawing.
+void BM_HostSetByName(benchmark::State& state) {
     host();
     CFxDatabaseImpl* db = drawing().db.get();
     const OdString name("PICKBOX");
@@ -117,17 +141,14 @@ void BM_HostByName(benchmark::State& state) {
         state.PauseTiming();
         db->clearUndo();
         state.ResumeTiming();
-        for (int i = 0; i < kPairs; ++i) {
-            OdResBufPtr value = db->getSysVar(name);
-            benchmark::DoNotOptimize(value.get());
+        for (int i = 0; i < kPairs; ++i)
             db->setSysVar(name, values[i & 1]);
-        }
     }
     if (!db->hasUndo())
         state.SkipWithError("the changes were not recorded");
 }
 
-void BM_HostTyped(benchmark::State& state) {
+void BM_HostSetTyped(benchmark::State& state) {
     CFxHostAppServicesImpl& h = host().host;
     CFxDatabaseImpl* db = drawing().db.get();
     const short values[2] = {7, 10};
@@ -135,11 +156,8 @@ void BM_HostTyped(benchmark::State& state) {
         state.PauseTiming();
         db->clearUndo();
         state.ResumeTiming();
-        for (int i = 0; i < kPairs; ++i) {
-            short value = h.getPICKBOX();
-            benchmark::DoNotOptimize(value);
+        for (int i = 0; i < kPairs; ++i)
             h.setPICKBOX(values[i & 1]);
-        }
     }
     if (!db->hasUndo())
         state.SkipWithError("the changes were not recorded");
@@ -147,28 +165,24 @@ void BM_HostTyped(benchmark::State& state) {
 
 BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectMember)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostTyped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostGetByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostGetTyped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostSetByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostSetTyped)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
         FxTimingReporter::Times byName, direct;
-        if (!reporter.Find("BM_ByNameGetSet", byName) || !reporter.Find("BM_DirectMember", direct))
-            return;
-        const double byNameNs = byName.real * 1e9 / kPairs;
-        const double directNs = direct.real * 1e9 / kPairs;
-        std::printf(
-            "%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair, ratio %.0f\n",
-            kPairs, byNameNs, directNs, byNameNs / directNs);
-        FxTimingReporter::Times hostByName, hostTyped;
-        if (!reporter.Find("BM_HostByName", hostByName) || !reporter.Find("BM_HostTyped", hostTyped))
-            return;
-        const double hostByNameNs = hostByName.real * 1e9 / kPairs;
-        const double hostTypedNs = hostTyped.real * 1e9 / kPairs;
-        std::printf("%d PICKBOX get/set pairs: by name %.1f ns per pair, typed %.1f ns per pair, ratio %.2f "
-                    "(goal: at most 1.5)\n",
-                    kPairs, hostByNameNs, hostTypedNs, hostByNameNs / hostTypedNs);
+        if (r.Find("BM_ByNameGetSet", byName) && r.Find("BM_DirectMember", direct)) {
+            const double byNameNs = byName.real * 1e9 / kPairs;
+            const double directNs = direct.real * 1e9 / kPairs;
+            std::printf(
+                "%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair, ratio %.0f\n",
+                kPairs, byNameNs, directNs, byNameNs / directNs);
+        }
+        r.PrintRatio("PICKBOX get: by name / typed", "BM_HostGetByName", "BM_HostGetTyped", 1.5);
+        r.PrintRatio("PICKBOX set: by name / typed", "BM_HostSetByName", "BM_HostSetTyped", 1.5);
     });
 }

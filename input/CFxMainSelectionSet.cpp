@@ -41,7 +41,7 @@ void CFxMainSelectionSet::OnSelectionEnded() {
     }
     CFxIncrementalTimerHelper grips(CFxString(u"Selection Ended: Grips"), true, true);
     if (CFxInputPointManagerImpl* manager = Manager()) {
-        manager->GetGripPointsImpl()->UpdateAll(GetIdArray());
+        manager->GetGripPointsImpl()->UpdateAll(GetIdArray(), true);
         manager->UpdateOnMainSelectionChanged(this);
     }
     InvalidateProperties();
@@ -49,9 +49,18 @@ void CFxMainSelectionSet::OnSelectionEnded() {
 
 void CFxMainSelectionSet::OnObjectAppended(const OdDbObjectId& id) {
     CFxSelectionSetImplPrivate::OnObjectAppended(id);
+    // The grips follow when the selection ends, for all objects at once.
     InvalidateProperties();
-    if (CFxGripPointsImpl* grips = Grips())
-        grips->Add(id);
+}
+
+void CFxMainSelectionSet::Clear() {
+    // The grips go in one step, not object by object.
+    if (CFxInputPointManagerImpl* manager = Manager()) {
+        manager->GetGripPointsImpl()->Clear();
+        manager->SetGripPoint(nullptr);
+    }
+    CFxSelectionSetImplPrivate::Clear();
+    InvalidateProperties();
 }
 
 void CFxMainSelectionSet::OnObjectRemoved(const OdDbObjectId& id) {
@@ -60,14 +69,19 @@ void CFxMainSelectionSet::OnObjectRemoved(const OdDbObjectId& id) {
     CFxInputPointManagerImpl* manager = Manager();
     if (!manager)
         return;
+    CFxGripPointsImpl* grips = manager->GetGripPointsImpl();
     OdGePoint3d hot;
     if (manager->GetGripPoint(hot))
-        for (const auto& grip : manager->GetGripPointsImpl()->GetGrips())
-            if (grip.id == id && grip.point == hot) {
+        for (const OdGePoint3d& point : grips->GetGripsOf(id))
+            if (point == hot) {
                 manager->SetGripPoint(nullptr);
                 break;
             }
-    manager->GetGripPointsImpl()->Remove(id);
+    grips->Remove(id);
+    // Back within the grip object limit, the remaining objects show their grips again.
+    if (grips->IsOverLimit() && grips->GetObjectCount() == GetCount() && GetCount() > 0 &&
+        GetCount() <= unsigned(CFxGripPointsImpl::ObjectLimit(id)))
+        grips->UpdateAll(GetIdArray(), true);
 }
 
 void CFxMainSelectionSet::OnObjectModified(const OdDbObjectId& id) {
@@ -76,6 +90,6 @@ void CFxMainSelectionSet::OnObjectModified(const OdDbObjectId& id) {
     const bool commandActive = context ? !context->IsIdle() : document && document->IsCommandActive();
     if (!commandActive)
         if (CFxGripPointsImpl* grips = Grips())
-            grips->UpdateAll(GetIdArray());
+            grips->UpdateAll(GetIdArray(), true);
     CFxSelectionSetImplPrivate::OnObjectModified(id);
 }

@@ -15,7 +15,10 @@ public:
 
     // Timed as "Selection Ended", its redraw and its grip refresh.
     void OnSelectionEnded() override;
+    // The Properties palette follows every member that joins.
     void OnObjectAppended(const OdDbObjectId& id) override;
+    // Drops the grips at once, then the members.
+    void Clear() override;
     // A hot grip of the leaving object goes cold with its grips.
     void OnObjectRemoved(const OdDbObjectId& id) override;
     void OnObjectModified(const OdDbObjectId& id) override;

@@ -143,8 +143,15 @@ HRESULT CAtlExeModule::PostMessageLoop() {
     StopMonitor();
     const HRESULT hr = RevokeClassObjects();
     if (m_delayShutdown && m_pause > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_pause));
+        WaitForClientsToLeave(m_pause);
     return hr;
+}
+
+void CAtlExeModule::WaitForClientsToLeave(DWORD milliseconds) {
+    // Without a live automation object no client holds the server: nothing to wait for. Unlock
+    // signals the event under its mutex, so the last client leaving ends the wait at once.
+    std::unique_lock<std::mutex> lock(m_eventMutex);
+    m_eventCv.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_lockCount <= 0; });
 }
 
 HRESULT CAtlExeModule::RegisterAppId() {

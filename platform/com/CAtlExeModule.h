@@ -72,8 +72,9 @@ public:
     // The full path of the running program.
     static QString ModuleFileName();
 
-    // Idle time-out (5000 ms), pause after revoking (1000 ms) and how the quit
-    // reaches the application (by default a queued quit of the Qt application).
+    // Idle time-out (5000 ms), longest wait after revoking for clients still holding objects
+    // (1000 ms) and how the quit reaches the application (by default a queued quit of the Qt
+    // application).
     void SetTimeout(DWORD milliseconds) { m_timeout = milliseconds; }
     void SetPause(DWORD milliseconds) { m_pause = milliseconds; }
     void SetQuitPoster(std::function<void()> postQuit);
@@ -110,6 +111,9 @@ private:
     // Waits for the shutdown event (auto-reset); false on time-out or stop.
     bool WaitForShutdownEvent(DWORD milliseconds);
     void SignalShutdownEvent();
+    // After the class objects are revoked: waits up to the pause while an automation client
+    // still holds an object of the server.
+    void WaitForClientsToLeave(DWORD milliseconds);
 
     std::atomic<LONG> m_lockCount{0};
     std::atomic<bool> m_activity{false};

@@ -533,12 +533,7 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType type, OdDb::Dwg
                              bool saveThumbnailImage, int dxfPrecision) {
     if (!stream)
         throw OdError(eNullObjectPointer);
-    std::string bytes = OdDbFileWriter::write(this, type, version, saveThumbnailImage, dxfPrecision);
-    for (size_t done = 0; done < bytes.size();) {
-        OdUInt32 chunk = static_cast<OdUInt32>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        stream->putBytes(bytes.data() + done, chunk);
-        done += chunk;
-    }
+    OdDbFileWriter::write(this, stream, type, version, saveThumbnailImage, dxfPrecision);
     m_lastSavedVersion = version;
 }
 

@@ -119,6 +119,30 @@ bool OdDbDwgFileFormat::looksLikeDrawing(const char* data, size_t size) {
     return true;
 }
 
+size_t OdDbDwgFileFormat::plainHeaderSize(size_t sections) {
+    return kFixedSize + 12 * sections;
+}
+
+std::string OdDbDwgFileFormat::plainHeader(OdDb::DwgVersion version, const std::vector<SectionEntry>& table) {
+    const char* text = versionText(version);
+    if (!text)
+        throw OdError(eInvalidDwgVersion);
+    if (table.size() > kMaxSections)
+        throw OdError(eInvalidInput);
+    std::string head(text);
+    head += kMagic;
+    putU32(head, kEscapedTexts);
+    putU32(head, static_cast<OdUInt32>(table.size()));
+    std::string rest;
+    for (const SectionEntry& entry : table) {
+        putU32(rest, entry.id);
+        putU32(rest, entry.length);
+        putU32(rest, entry.crc);
+    }
+    putU32(head, crc32(rest.data(), rest.size(), crc32(head.data(), head.size())));
+    return head + rest;
+}
+
 std::string OdDbDwgFileFormat::pack(OdDb::DwgVersion version, const std::vector<Section>& sections,
                                     const OdString& password) {
     const char* text = versionText(version);

@@ -41,6 +41,17 @@ public:
     // Whether the bytes start like a drawing file of any version ("AC" and four digits).
     static bool looksLikeDrawing(const char* data, size_t size);
 
+    // One row of the section table: the section's id, the length and the CRC-32 of its bytes.
+    struct SectionEntry {
+        OdUInt32 id = 0;
+        OdUInt32 length = 0;
+        OdUInt32 crc = 0;
+    };
+    // The header and section table of an unencrypted file, which the sections follow in table
+    // order; and its size for that many sections.
+    static std::string plainHeader(OdDb::DwgVersion version, const std::vector<SectionEntry>& table);
+    static size_t plainHeaderSize(size_t sections);
+
     // The whole file; with a password the sections are encrypted. The sections' texts must be
     // written with control characters escaped (OdDbGroupWriter::setEscapeControls).
     static std::string pack(OdDb::DwgVersion version, const std::vector<Section>& sections,

@@ -13,6 +13,7 @@
 #include "OdDbVertexList.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -42,6 +43,13 @@ public:
 
     std::string& bytes() { return m_out.buffer(); }
     void escapeControls() { m_out.setEscapeControls(true); }
+    // Hands the bytes written so far to `drain` whenever they reach a chunk, so that a large
+    // drawing is never held whole in memory.
+    void setDrain(std::function<void(std::string&)> drain) { m_drain = std::move(drain); }
+    void drainAll() {
+        if (m_drain && !bytes().empty())
+            m_drain(bytes());
+    }
 
     void header() {
         begin("HEADER");
@@ -229,6 +237,8 @@ private:
     void object(const OdDbObject* obj) {
         obj->dxfOut(m_filer);
         finishObject(obj);
+        if (m_drain && bytes().size() >= kDrainChunk)
+            drainAll();
     }
 
     static size_t findMarker(const std::vector<OdDbDxfGroup>& g, const char* marker, size_t from = 0) {
@@ -380,16 +390,21 @@ private:
     OdDbGroupWriter m_out;
     OdDbFileDxfFilerPtr m_filer;
     OdDbFileExtras* m_extras;
+    static constexpr size_t kDrainChunk = 1 << 20;
+    std::function<void(std::string&)> m_drain;
     OdUInt64 m_nextHandle = 1;
     bool m_paperEntities = false;
 };
 
-std::string dxfFile(OdDbDatabase* db, OdDb::DwgVersion version, int precision, bool binary) {
+// Writes the DXF file through `drain` (all of it into the returned string without one).
+std::string dxfFile(OdDbDatabase* db, OdDb::DwgVersion version, int precision, bool binary,
+                    std::function<void(std::string&)> drain = {}) {
     if (OdDbFileWriter::writableVersion(OdDb::kDxf, version) != version)
         throw OdError(eInvalidDwgVersion);
     Writer w(db, binary ? OdDbGroupWriter::kBinary : OdDbGroupWriter::kText, version, precision);
     // Room for a typical object, so that a large drawing is not copied as its text grows.
-    w.bytes().reserve(OdDbFileAccess::objectCount(db) * 256 + 65536);
+    w.bytes().reserve(drain ? (1 << 21) : OdDbFileAccess::objectCount(db) * 256 + 65536);
+    w.setDrain(std::move(drain));
     if (binary)
         w.bytes().assign(kBinaryDxfSentinel, kBinaryDxfSentinelSize);
     w.header();
@@ -399,7 +414,78 @@ std::string dxfFile(OdDbDatabase* db, OdDb::DwgVersion version, int precision, b
     w.entities();
     w.objects();
     w.endOfFile();
+    w.drainAll();
     return std::move(w.bytes());
+}
+
+// Every part of a drawing file in section order: (section id, the writer's part).
+const std::pair<OdDbDwgFileFormat::SectionId, void (Writer::*)()> kDwgParts[] = {
+    {OdDbDwgFileFormat::kHeader, &Writer::header},     {OdDbDwgFileFormat::kClasses, &Writer::classes},
+    {OdDbDwgFileFormat::kTables, &Writer::tables},     {OdDbDwgFileFormat::kBlocks, &Writer::blocks},
+    {OdDbDwgFileFormat::kEntities, &Writer::entities}, {OdDbDwgFileFormat::kObjects, &Writer::objects},
+};
+
+bool hasPreview(OdDbDatabase* db, bool thumbnail) {
+    return thumbnail && !db->thumbnailBitmap().empty();
+}
+
+bool isEncrypted(OdDbDatabase* db) {
+    OdSecurityParams security;
+    return db->securityParams(security) && (security.nFlags & OdSecurityParams::kEncryptData);
+}
+
+void putAll(OdStreamBuf* stream, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const OdUInt32 chunk = static_cast<OdUInt32>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        stream->putBytes(bytes.data() + done, chunk);
+        done += chunk;
+    }
+}
+
+// One section of a drawing file, its texts with control characters escaped; raises when the
+// reader would not take it back as written.
+std::string dwgSection(OdDbDatabase* db, OdDb::DwgVersion version, void (Writer::*part)()) {
+    Writer w(db, OdDbGroupWriter::kBinary, version, -1);
+    w.escapeControls();
+    (w.*part)();
+    if (!OdDbFileWriter::readsBack(w.bytes(), version >= OdDb::vAC21, db->getDWGCODEPAGE()))
+        throw OdError(eInvalidInput, OdString("The drawing would not read back as it was written"));
+    return std::move(w.bytes());
+}
+
+// An unencrypted drawing file written section by section into a seekable stream: the header
+// and section table are reserved, the sections streamed with their lengths and checksums
+// counted, then the table is written in its place.
+void streamDwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail, OdStreamBuf* stream) {
+    std::vector<OdDbDwgFileFormat::SectionEntry> table;
+    const size_t count = std::size(kDwgParts) + (hasPreview(db, thumbnail) ? 1 : 0);
+    const OdUInt64 start = stream->tell();
+    putAll(stream, std::string(OdDbDwgFileFormat::plainHeaderSize(count), '\0'));
+    auto counted = [&](OdUInt32 id) {
+        table.push_back({id, 0, 0});
+        return [&table, stream](std::string& bytes) {
+            OdDbDwgFileFormat::SectionEntry& entry = table.back();
+            if (entry.length + bytes.size() > 0xFFFFFFF0u)
+                throw OdError(eOutOfMemory);
+            entry.crc = OdDbDwgFileFormat::crc32(bytes.data(), bytes.size(), entry.crc);
+            entry.length += static_cast<OdUInt32>(bytes.size());
+            putAll(stream, bytes);
+            bytes.clear();
+        };
+    };
+    // Each section is made whole and checked to read back before it goes out, so the file holds
+    // at most one section in memory.
+    for (const auto& part : kDwgParts)
+        counted(part.first)(dwgSection(db, version, part.second));
+    if (hasPreview(db, thumbnail)) {
+        std::string preview(reinterpret_cast<const char*>(db->thumbnailBitmap().getPtr()),
+                            db->thumbnailBitmap().size());
+        counted(OdDbDwgFileFormat::kPreview)(preview);
+    }
+    const OdUInt64 end = stream->tell();
+    stream->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+    putAll(stream, OdDbDwgFileFormat::plainHeader(version, table));
+    stream->seek(static_cast<OdInt64>(end), OdDb::kSeekFromStart);
 }
 
 std::string dwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail) {
@@ -407,23 +493,14 @@ std::string dwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail) 
         throw OdError(eInvalidDwgVersion);
     std::vector<OdDbDwgFileFormat::Section> sections;
     auto section = [&](OdDbDwgFileFormat::SectionId id, void (Writer::*part)()) {
-        Writer w(db, OdDbGroupWriter::kBinary, version, -1);
-        w.escapeControls();
-        (w.*part)();
-        if (!OdDbFileWriter::readsBack(w.bytes(), version >= OdDb::vAC21, db->getDWGCODEPAGE()))
-            throw OdError(eInvalidInput, OdString("The drawing would not read back as it was written"));
         OdDbDwgFileFormat::Section s;
         s.id = id;
-        s.bytes = std::move(w.bytes());
+        s.bytes = dwgSection(db, version, part);
         sections.push_back(std::move(s));
     };
-    section(OdDbDwgFileFormat::kHeader, &Writer::header);
-    section(OdDbDwgFileFormat::kClasses, &Writer::classes);
-    section(OdDbDwgFileFormat::kTables, &Writer::tables);
-    section(OdDbDwgFileFormat::kBlocks, &Writer::blocks);
-    section(OdDbDwgFileFormat::kEntities, &Writer::entities);
-    section(OdDbDwgFileFormat::kObjects, &Writer::objects);
-    if (thumbnail && !db->thumbnailBitmap().empty()) {
+    for (const auto& part : kDwgParts)
+        section(part.first, part.second);
+    if (hasPreview(db, thumbnail)) {
         OdDbDwgFileFormat::Section s;
         s.id = OdDbDwgFileFormat::kPreview;
         s.bytes.assign(reinterpret_cast<const char*>(db->thumbnailBitmap().getPtr()),
@@ -481,6 +558,32 @@ std::string OdDbFileWriter::write(OdDbDatabase* db, OdDb::SaveType type, OdDb::D
         return dxfFile(db, version, precision, false);
     case OdDb::kDxb:
         return dxfFile(db, version, precision, true);
+    }
+    throw OdError(eInvalidInput);
+}
+
+void OdDbFileWriter::write(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType type,
+                           OdDb::DwgVersion version, bool saveThumbnail, int precision) {
+    auto toStream = [stream](std::string& bytes) {
+        putAll(stream, bytes);
+        bytes.clear();
+    };
+    switch (type) {
+    case OdDb::kDwg:
+        if (OdDbFileWriter::writableVersion(OdDb::kDwg, version) != version)
+            throw OdError(eInvalidDwgVersion);
+        // An encrypted file is ciphered whole.
+        if (isEncrypted(db))
+            putAll(stream, dwgFile(db, version, saveThumbnail));
+        else
+            streamDwgFile(db, version, saveThumbnail, stream);
+        return;
+    case OdDb::kDxf:
+        dxfFile(db, version, precision, false, toStream);
+        return;
+    case OdDb::kDxb:
+        dxfFile(db, version, precision, true, toStream);
+        return;
     }
     throw OdError(eInvalidInput);
 }

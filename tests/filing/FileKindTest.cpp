@@ -2,6 +2,7 @@
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbFileReader.h"
+#include "OdDbFileWriter.h"
 #include "OdDbLine.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
@@ -151,4 +152,29 @@ TEST_F(FilingTest, FilesByName) {
     std::remove(name.toUtf8().c_str());
     rmdir(folder);
     odUninitialize();
+}
+
+// Files are streamed into the stream as they are made, a chunk at a time (a drawing file's
+// section table written last, in its place); the bytes are those of the whole file made in
+// memory, also where the stream does not start at its beginning.
+TEST_F(FilingTest, StreamedFilesEqualTheWholeFile) {
+    buildRichDrawing();
+    OdDbBlockTableRecordPtr model = open<OdDbBlockTableRecord>(db->getModelSpaceId(), OdDb::kForWrite);
+    for (int i = 0; i < 12000; ++i) { // several chunks of the stream
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(i, i * 0.5, 0));
+        line->setEndPoint(OdGePoint3d(i + 1.25, i * 0.5 - 3, 0));
+        model->appendOdDbEntity(line);
+    }
+    model.release();
+    for (OdDb::SaveType type : {OdDb::kDwg, OdDb::kDxf, OdDb::kDxb}) {
+        const std::string whole = OdDbFileWriter::write(db, type, OdDb::vAC24, false, 16);
+        ASSERT_GT(whole.size(), 3u << 19);
+        OdFlatMemStreamPtr out = OdFlatMemStream::createNew();
+        out->putBytes("previous", 8);
+        db->writeFile(out, type, OdDb::vAC24, false, 16);
+        const std::string streamed(reinterpret_cast<const char*>(out->data()), size_t(out->length()));
+        EXPECT_TRUE(streamed == "previous" + whole) << "type " << int(type);
+        EXPECT_EQ(out->tell(), out->length());
+    }
 }

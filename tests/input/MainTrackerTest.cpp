@@ -694,3 +694,50 @@ TEST_F(MainTrackerTest, EveryChangeOfTheMainSelectionRefreshesTheProperties) {
     }
     SetFxSystemServices(&services);
 }
+
+// Grips follow a selection in one step as they would object by object, and not at all for a
+// selection larger than GRIPOBJLIMIT; the selection itself is not limited.
+TEST_F(MainTrackerTest, GripsOfASelectionEqualGripsAddedOneByOneAndStopAboveTheLimit) {
+    std::vector<OdDbObjectId> lines;
+    for (int i = 0; i < 12; ++i)
+        lines.push_back(AddLine(OdGePoint3d(i, 0, 0), OdGePoint3d(i, 3 + i, 0)));
+    const std::vector<OdDbObjectId> ten(lines.begin(), lines.begin() + 10);
+    CFxGripPointsImpl oneByOne;
+    for (const OdDbObjectId& id : ten)
+        oneByOne.Add(id);
+    ASSERT_EQ(oneByOne.GetGrips().size(), 30u);
+
+    host.setGRIPOBJLIMIT(10);
+    CFxGripPointsImpl& grips = *Manager().GetGripPointsImpl();
+    EXPECT_EQ(
+        document->set.SelectByWindow(OdGePoint3d(-0.5, -0.5, 0), OdGePoint3d(9.5, 20, 0), nullptr, nullptr),
+        10);
+    document->set.OnSelectionEnded();
+    EXPECT_EQ(grips.GetGrips(), oneByOne.GetGrips()) << "at the limit every object shows its grips";
+    EXPECT_EQ(grips.GetIds(), ten);
+
+    EXPECT_EQ(
+        document->set.SelectByWindow(OdGePoint3d(9.5, -0.5, 0), OdGePoint3d(11.5, 20, 0), nullptr, nullptr),
+        2);
+    document->set.OnSelectionEnded();
+    EXPECT_EQ(document->set.GetCount(), 12u) << "selecting still works above the limit";
+    EXPECT_TRUE(grips.GetGrips().empty());
+    EXPECT_TRUE(grips.IsOverLimit());
+
+    // Back at the limit (one object leaves) the grips come back; a cleared set has none.
+    document->set.Remove(lines[11]);
+    document->set.Remove(lines[10]);
+    EXPECT_EQ(grips.GetGrips(), oneByOne.GetGrips());
+    oneByOne.Remove(lines[3]);
+    document->set.Remove(lines[3]);
+    EXPECT_EQ(grips.GetGrips(), oneByOne.GetGrips());
+    document->set.Clear();
+    EXPECT_TRUE(grips.GetGrips().empty());
+    EXPECT_FALSE(grips.IsOverLimit());
+
+    host.setGRIPOBJLIMIT(0); // no limit
+    for (const OdDbObjectId& id : lines)
+        document->set.Append(id, true);
+    document->set.OnSelectionEnded();
+    EXPECT_EQ(grips.GetGrips().size(), 36u);
+}

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -249,4 +251,31 @@ TEST_F(ComModuleTest, IdleServerQuitsAfterTimeoutUnlessLockedMeanwhile) {
     EXPECT_GE(quitAfterLastUnlock, 140);
     EXPECT_LT(quitAfterLastUnlock, 5000);
     EXPECT_EQ(instance.GetLockCount(), 0);
+}
+
+// The pause after revoking the class objects is for clients that still hold an object: without
+// one the module ends at once, with one it ends as soon as that client lets go.
+TEST_F(ComModuleTest, ExitWaitsOnlyWhileAClientHoldsAnObject) {
+    TestModule idle;
+    idle.SetPause(3600 * 1000); // an hour: a wait without a client would never end in time
+    EXPECT_EQ(idle.RunCommandLine({}), S_OK);
+    EXPECT_EQ(g_mainCalls, 1);
+
+    static TestModule* held = nullptr;
+    static std::atomic<bool> released{false};
+    static std::thread client;
+    TestModule instance([](int, char**) {
+        held->Lock(); // a client keeps an object past the end of main
+        client = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            released = true;
+            held->Unlock();
+        });
+        return 0;
+    });
+    held = &instance;
+    instance.SetPause(3600 * 1000);
+    EXPECT_EQ(instance.RunCommandLine({}), S_OK);
+    EXPECT_TRUE(released) << "the module ended while the client still held its object";
+    client.join();
 }

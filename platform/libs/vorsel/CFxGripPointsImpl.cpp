@@ -1,28 +1,137 @@
 #include "CFxGripPointsImpl.h"
 
+#include "OdDbDatabase.h"
 #include "OdDbEntity.h"
+#include "OdDbHostAppServices.h"
 
-#include <algorithm>
-
-void CFxGripPointsImpl::UpdateAll(const std::vector<OdDbObjectId>& ids) {
-    m_grips.clear();
-    for (const OdDbObjectId& id : ids)
-        Add(id);
+int CFxGripPointsImpl::ObjectLimit(const OdDbObjectId& id) {
+    OdDbDatabase* database = id.isNull() ? nullptr : id.database();
+    OdDbHostAppServices* host = database ? database->appServices() : nullptr;
+    return host ? host->getGRIPOBJLIMIT() : 0;
 }
 
-void CFxGripPointsImpl::Add(const OdDbObjectId& id) {
-    if (std::any_of(m_grips.begin(), m_grips.end(), [&](const Grip& grip) { return grip.id == id; }))
-        return;
+std::vector<OdGePoint3d> CFxGripPointsImpl::PointsOf(const OdDbObjectId& id) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
     OdGePoint3dArray points;
     if (entity.isNull() || entity->getGripPoints(points) != eOk)
+        return {};
+    return std::vector<OdGePoint3d>(points.begin(), points.end());
+}
+
+void CFxGripPointsImpl::UpdateAll(const std::vector<OdDbObjectId>& ids, bool refresh) {
+    const int limit = ids.empty() ? 0 : ObjectLimit(ids.front());
+    if (limit > 0 && ids.size() > size_t(limit)) {
+        Clear();
+        m_overLimit = true;
+        m_overCount = ids.size();
         return;
-    for (unsigned i = 0; i < points.size(); ++i)
-        m_grips.push_back({id, points[i]});
+    }
+    std::vector<Entry> held;
+    held.swap(m_entries);
+    std::unordered_map<OdDbObjectId, size_t, IdHash> index;
+    index.swap(m_index);
+    Clear();
+    m_entries.reserve(ids.size());
+    m_index.reserve(ids.size());
+    for (const OdDbObjectId& id : ids) {
+        if (m_index.count(id))
+            continue;
+        const auto it = index.find(id);
+        if (!refresh && it != index.end() && !held[it->second].removed)
+            Append(id, std::move(held[it->second].points));
+        else
+            Append(id, PointsOf(id));
+    }
+}
+
+void CFxGripPointsImpl::Add(const OdDbObjectId& id) {
+    if (id.isNull() || m_index.count(id))
+        return;
+    if (m_overLimit) {
+        ++m_overCount;
+        return;
+    }
+    const int limit = ObjectLimit(id);
+    if (limit > 0 && m_index.size() + 1 > size_t(limit)) {
+        // The selection outgrows the limit: no object shows grips any more.
+        const size_t count = m_index.size() + 1;
+        Clear();
+        m_overLimit = true;
+        m_overCount = count;
+        return;
+    }
+    Append(id, PointsOf(id));
+}
+
+void CFxGripPointsImpl::Append(const OdDbObjectId& id, std::vector<OdGePoint3d> points) {
+    m_index.emplace(id, m_entries.size());
+    m_entries.push_back({id, std::move(points), false});
+    Changed();
 }
 
 void CFxGripPointsImpl::Remove(const OdDbObjectId& id) {
-    m_grips.erase(
-        std::remove_if(m_grips.begin(), m_grips.end(), [&](const Grip& grip) { return grip.id == id; }),
-        m_grips.end());
+    if (m_overLimit) {
+        // Only a count is kept above the limit; the grips come back with the next update.
+        if (m_overCount > 0)
+            --m_overCount;
+        return;
+    }
+    const auto it = m_index.find(id);
+    if (it == m_index.end())
+        return;
+    m_entries[it->second].removed = true;
+    m_entries[it->second].points.clear();
+    m_index.erase(it);
+    ++m_removed;
+    Changed();
+    Compact();
+}
+
+void CFxGripPointsImpl::Compact() {
+    if (m_removed * 2 < m_entries.size())
+        return;
+    std::vector<Entry> kept;
+    kept.reserve(m_entries.size() - m_removed);
+    m_index.clear();
+    for (Entry& entry : m_entries)
+        if (!entry.removed) {
+            m_index.emplace(entry.id, kept.size());
+            kept.push_back(std::move(entry));
+        }
+    m_entries.swap(kept);
+    m_removed = 0;
+}
+
+void CFxGripPointsImpl::Clear() {
+    m_entries.clear();
+    m_index.clear();
+    m_removed = 0;
+    m_overCount = 0;
+    m_overLimit = false;
+    Changed();
+}
+
+const std::vector<CFxGripPointsImpl::Grip>& CFxGripPointsImpl::GetGrips() const {
+    if (!m_flatValid) {
+        m_flat.clear();
+        for (const Entry& entry : m_entries)
+            for (const OdGePoint3d& point : entry.points)
+                m_flat.push_back({entry.id, point});
+        m_flatValid = true;
+    }
+    return m_flat;
+}
+
+std::vector<OdGePoint3d> CFxGripPointsImpl::GetGripsOf(const OdDbObjectId& id) const {
+    const auto it = m_index.find(id);
+    return it == m_index.end() ? std::vector<OdGePoint3d>() : m_entries[it->second].points;
+}
+
+std::vector<OdDbObjectId> CFxGripPointsImpl::GetIds() const {
+    std::vector<OdDbObjectId> ids;
+    ids.reserve(m_entries.size() - m_removed);
+    for (const Entry& entry : m_entries)
+        if (!entry.removed && !entry.points.empty())
+            ids.push_back(entry.id);
+    return ids;
 }

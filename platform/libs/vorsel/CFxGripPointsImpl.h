@@ -1,10 +1,15 @@
 #pragma once
 // The grips of the selected objects: the grip points of each entity, kept in the order the
 // entities were selected. The input point manager draws them as squares and tracks the hot grip.
+//
+// Grips are held per entity and indexed by its id, so that adding, dropping and replacing them
+// cost the same for every member of a large selection. Above the grip object limit (the host's
+// GRIPOBJLIMIT; 0 for none) no grips are held at all: the entities are not even opened.
 
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CFxGripPointsImpl {
@@ -12,25 +17,54 @@ public:
     struct Grip {
         OdDbObjectId id;
         OdGePoint3d point;
+        bool operator==(const Grip& other) const { return id == other.id && point == other.point; }
     };
 
     // The grips of these entities in place of the ones held; stale and erased ids have none.
-    void UpdateAll(const std::vector<OdDbObjectId>& ids);
+    // refresh: the grip points of entities held already are computed again (they may have
+    // changed); otherwise they are kept.
+    void UpdateAll(const std::vector<OdDbObjectId>& ids, bool refresh = true);
     // Adds the grips of one more entity (none when it is held already, stale or erased).
     void Add(const OdDbObjectId& id);
     // Drops the grips of one entity.
     void Remove(const OdDbObjectId& id);
-    void Clear() { m_grips.clear(); }
-    const std::vector<Grip>& GetGrips() const { return m_grips; }
+    void Clear();
+    const std::vector<Grip>& GetGrips() const;
+    // The grips of one entity; empty when it has none.
+    std::vector<OdGePoint3d> GetGripsOf(const OdDbObjectId& id) const;
     // The entities that have grips, each once, in the order they were added.
-    std::vector<OdDbObjectId> GetIds() const {
-        std::vector<OdDbObjectId> ids;
-        for (const Grip& grip : m_grips)
-            if (ids.empty() || !(ids.back() == grip.id))
-                ids.push_back(grip.id);
-        return ids;
-    }
+    std::vector<OdDbObjectId> GetIds() const;
+    // Whether the selection the grips follow is larger than the grip object limit.
+    bool IsOverLimit() const { return m_overLimit; }
+    // The number of entities the grips follow (also those without grips, and above the limit).
+    size_t GetObjectCount() const { return m_overLimit ? m_overCount : m_index.size(); }
+
+    // The grip object limit for entities of this id's drawing: its host's GRIPOBJLIMIT, 0 (none)
+    // without a host.
+    static int ObjectLimit(const OdDbObjectId& id);
 
 private:
-    std::vector<Grip> m_grips;
+    struct IdHash {
+        size_t operator()(const OdDbObjectId& id) const { return std::hash<OdDbStub*>()(id.stub()); }
+    };
+    struct Entry {
+        OdDbObjectId id;
+        std::vector<OdGePoint3d> points;
+        bool removed = false;
+    };
+
+    static std::vector<OdGePoint3d> PointsOf(const OdDbObjectId& id);
+    void Append(const OdDbObjectId& id, std::vector<OdGePoint3d> points);
+    // Drops the entries of removed entities once they are the larger part.
+    void Compact();
+    void Changed() { m_flatValid = false; }
+
+    std::vector<Entry> m_entries;
+    std::unordered_map<OdDbObjectId, size_t, IdHash> m_index;
+    size_t m_removed = 0;
+    // Above the limit only the number of entities is kept.
+    size_t m_overCount = 0;
+    bool m_overLimit = false;
+    mutable std::vector<Grip> m_flat;
+    mutable bool m_flatValid = true;
 };

@@ -6,6 +6,10 @@ void CFxGsModel::ReleaseCachedGraphics(OdDbDatabase* database) {
 }
 
 void CFxGsModel::RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, int clear) {
+    // Only the recent requests are kept: nothing takes them off, and a session may ask for
+    // millions (one per entity entering or leaving a selection).
+    if (m_redraws.size() >= 2 * kKeptRedraws)
+        m_redraws.erase(m_redraws.begin(), m_redraws.end() - kKeptRedraws);
     m_redraws.push_back({ids, set, clear});
     for (const OdDbObjectId& id : ids) {
         const auto it = m_highlights.find(id);

@@ -27,11 +27,12 @@ public:
         int clear = 0;
     };
     // Asks for the entities to be drawn again with the flags changed; the cache keeps the
-    // requests until the views take them.
+    // most recent requests (at least kKeptRedraws of them).
     virtual void RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, int clear);
     const std::vector<Redraw>& GetRedraws() const { return m_redraws; }
     // The highlight flags an entity is drawn with now; 0 for none.
     int GetHighlightFlags(const OdDbObjectId& id) const;
+    bool HasHighlights() const { return !m_highlights.empty(); }
     // Counts the changes of highlight flags, so that a cached picture knows when it is stale.
     int GetHighlightGeneration() const { return m_highlightGeneration; }
     // One entity; the last argument (the viewport, -1 for all) is not used by this model.
@@ -40,6 +41,8 @@ public:
     // Readies the model for the views of a layout that is about to be set up.
     virtual void Prepare() { ++m_preparations; }
     int GetPreparationCount() const { return m_preparations; }
+
+    static constexpr size_t kKeptRedraws = 256;
 
 private:
     OdDbDatabase* m_database;

@@ -551,7 +551,7 @@ void CFxInputPointManagerImpl::UpdateOnMainSelectionChanged(CFxSelectionSet* set
     if (!set && document)
         set = document->GetFxSelectionSet();
     if (set)
-        m_grips.UpdateAll(set->GetIdArray());
+        m_grips.UpdateAll(set->GetIdArray(), false);
     else
         m_grips.Clear();
     // A hot grip that no longer belongs to a selected object goes cold.

@@ -13,7 +13,11 @@
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QRegion>
+
+#include <cmath>
 
 namespace {
 
@@ -151,23 +155,67 @@ void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
     // Highlighted entities (selected ones) are drawn dashed.
     auto* database = dynamic_cast<CFxDatabase*>(m_database);
     const CFxGsModel* model = database ? database->GetGsModel() : nullptr;
+    if (model && !model->HasHighlights())
+        model = nullptr;
     for (const auto& view : m_views) {
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view->GetBlockId().openObject());
         if (block.isNull())
             continue;
         painter.save();
-        painter.setClipRect(view->GetScreenRect());
+        // Within what the caller clips to (a strip uncovered by a pan), the view's own frame.
+        painter.setClipRect(view->GetScreenRect(), Qt::IntersectClip);
+        const QRectF window = painter.clipBoundingRect();
         CFxViewPainter sink(&painter, view.get(), foreground);
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-            OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
-            if (entity.isNull())
+        const double pixelSize = view->GetPixelSize();
+        for (const OdDbObjectId& id : block->entityIds()) {
+            const CFxPaintCache::Entry* entry = m_paintCache.Get(id, pixelSize);
+            if (!entry || (m_cull && entry->hasExtents && !sink.Touches(entry->extents, window)))
+                continue;
+            if (entry->pixelSize != 0 && entry->pixelSize != pixelSize)
+                entry = m_paintCache.Refresh(id, pixelSize);
+            if (!entry)
                 continue;
             if (model)
-                sink.SetDashed(model->GetHighlightFlags(it->objectId()) != 0);
-            sink.DrawEntity(entity.get());
+                sink.SetDashed(model->GetHighlightFlags(id) != 0);
+            sink.Replay(*entry);
         }
+        sink.Flush();
         painter.restore();
     }
+}
+
+bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const QColor& background,
+                                   const QColor& foreground) const {
+    const CFxView* view = m_views.size() == 1 ? GetMainView() : nullptr;
+    if (!view || scene.devicePixelRatioF() != 1.0 || scene.size() != view->GetScreenRect().size() ||
+        view->GetScreenRect().topLeft() != QPoint(0, 0) || before.GetScreenRect() != view->GetScreenRect() ||
+        before.GetFieldWidth() != view->GetFieldWidth() ||
+        before.GetFieldHeight() != view->GetFieldHeight() ||
+        !before.GetViewDirection().isEqualTo(view->GetViewDirection(), OdGeTol(0.0)) ||
+        !before.GetUpVector().isEqualTo(view->GetUpVector(), OdGeTol(0.0)))
+        return false;
+    // Where a point of the drawing went on the screen; the camera only moved sideways.
+    const OdGePoint3d was = before.WorldToScreen(before.GetTarget());
+    const OdGePoint3d is = view->WorldToScreen(before.GetTarget());
+    const double dx = is.x - was.x, dy = is.y - was.y;
+    const int x = int(std::lround(dx)), y = int(std::lround(dy));
+    if (std::fabs(dx - x) > 1e-6 || std::fabs(dy - y) > 1e-6 || std::abs(x) >= scene.width() ||
+        std::abs(y) >= scene.height())
+        return false;
+    const QImage old = scene.copy();
+    const QRect all = scene.rect();
+    QPainter painter(&scene);
+    painter.fillRect(all, background);
+    painter.drawImage(QPoint(x, y), old);
+    const QRegion uncovered = QRegion(all).subtracted(QRegion(all.translated(x, y)));
+    for (const QRect& strip : uncovered) {
+        painter.save();
+        painter.setClipRect(strip);
+        painter.fillRect(strip, background);
+        Paint(painter, foreground);
+        painter.restore();
+    }
+    return true;
 }
 
 bool CFxLayoutViews::ZoomExtents(double marginFactor) {

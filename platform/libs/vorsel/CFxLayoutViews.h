@@ -4,6 +4,7 @@
 // A sheet has its paper view and, for each viewport entity that is on, a model view through
 // the viewport, clipped to the viewport's frame.
 
+#include "CFxPaintCache.h"
 #include "CFxView.h"
 
 #include <QColor>
@@ -14,6 +15,7 @@
 
 class OdDbDatabase;
 class OdDbViewport;
+class QImage;
 class QPainter;
 
 class CFxLayoutViews {
@@ -23,8 +25,16 @@ public:
     void Update(OdDbDatabase* database, const QSize& size);
     void Clear();
 
-    // Paints every view; the caller has filled the background.
+    // Paints every view within the painter's clip; the caller has filled the background.
+    // Entities whose extents miss the clip are left out unless culling is off.
     void Paint(QPainter& painter, const QColor& foreground) const;
+    // After a pan of the one view of the model layout by whole pixels since `before` (the view
+    // as the scene was painted), scrolls the scene and paints only the strips it uncovers; false
+    // (the scene untouched) for any other change.
+    bool PaintScrolled(QImage& scene, const CFxView& before, const QColor& background,
+                       const QColor& foreground) const;
+    void SetCulling(bool cull) { m_cull = cull; }
+    const CFxPaintCache& GetPaintCache() const { return m_paintCache; }
 
     const std::vector<std::unique_ptr<CFxView>>& GetViews() const { return m_views; }
     bool IsModelLayout() const { return m_model; }
@@ -54,4 +64,7 @@ private:
     OdDbObjectId m_paperBlock;
     bool m_hasPaperCamera = false;
     CFxView m_paperCamera;
+    // What the entities drew, kept between paints.
+    mutable CFxPaintCache m_paintCache;
+    bool m_cull = true;
 };

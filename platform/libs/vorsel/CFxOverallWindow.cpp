@@ -1,5 +1,7 @@
 #include "CFxOverallWindow.h"
 
+#include "OdDbViewportTableRecord.h"
+
 #include "CFxOverallWindowRaster.h"
 
 #include "CFxDatabase.h"
@@ -145,7 +147,7 @@ QColor CFxOverallWindow::GetForeground() const {
 
 std::vector<double> CFxOverallWindow::SceneKey() const {
     std::vector<double> key;
-    key.reserve(m_views.GetViews().size() * 16);
+    key.reserve(m_views.GetViews().size() * kSceneKeyPerView + 1);
     for (const auto& view : m_views.GetViews()) {
         const OdGePoint3d& t = view->GetTarget();
         const OdGeVector3d& d = view->GetViewDirection();
@@ -162,6 +164,20 @@ std::vector<double> CFxOverallWindow::SceneKey() const {
     return key;
 }
 
+bool CFxOverallWindow::IsViewRecord(const OdDbObject* object) {
+    return object && object->isKindOf(OdDbViewportTableRecord::desc());
+}
+
+// Whether two scene keys differ at most in the target points of their views (a pan).
+bool CFxOverallWindow::SameButTarget(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && (i >= a.size() - a.size() % kSceneKeyPerView || i % kSceneKeyPerView >= 3))
+            return false;
+    return true;
+}
+
 void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     if (m_painting) {
         painter.fillRect(QRect(0, 0, width, height), m_background);
@@ -174,7 +190,13 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(std::max(1, qRound(width * ratio)), std::max(1, qRound(height * ratio)));
     std::vector<double> key = SceneKey();
-    if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey) {
+    const bool panned = m_sceneValid && m_scene.size() == pixels && key != m_sceneKey &&
+                        SameButTarget(key, m_sceneKey) &&
+                        m_views.PaintScrolled(m_scene, m_sceneView, m_background, GetForeground());
+    if (panned) {
+        m_sceneKey = std::move(key);
+        ++m_scenePaints;
+    } else if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey) {
         m_scene = QImage(pixels, QImage::Format_RGB32);
         m_scene.setDevicePixelRatio(ratio);
         QPainter scene(&m_scene);
@@ -184,6 +206,8 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
         m_sceneValid = true;
         ++m_scenePaints;
     }
+    if (const CFxView* view = m_views.GetMainView())
+        m_sceneView = *view;
     painter.drawImage(QPointF(0, 0), m_scene);
     if (CFxInputPointManagerImpl* manager = InputPointManager())
         manager->DrawTrackers(this, painter);
@@ -212,13 +236,13 @@ void CFxOverallWindow::ZoomAbout(double factor, int x, int y) {
     InvalidateScene();
 }
 
+// The scene key holds the cameras: a view change needs no invalidation of the scene, and a pan
+// can then scroll it.
 void CFxOverallWindow::CommitViewChange() {
     m_views.StoreModelCamera();
-    InvalidateScene();
 }
 
 void CFxOverallWindow::PanPixels(double dx, double dy) {
     GetLayoutViews();
     m_views.PanPixels(dx, dy);
-    InvalidateScene();
 }

@@ -112,13 +112,18 @@ private:
     private:
         CFxOverallWindow* m_owner;
     };
+    static bool IsViewRecord(const OdDbObject* object);
     class Reactor : public OdDbDatabaseReactor {
     public:
         CFxOverallWindow* owner = nullptr;
         void objectAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
         void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
         void objectReAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
-        void objectModified(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
+        // A view record changes with every zoom and pan; the scene key follows the cameras.
+        void objectModified(const OdDbDatabase*, const OdDbObject* object) override {
+            if (!IsViewRecord(object))
+                owner->InvalidateScene();
+        }
         void objectErased(const OdDbDatabase*, const OdDbObject*, bool) override { owner->InvalidateScene(); }
         void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { owner->InvalidateScene(); }
         void goodbye(const OdDbDatabase*) override { owner->m_watched = nullptr; }
@@ -132,6 +137,9 @@ private:
     void Rebuild(int width, int height);
     // What the views show and where: the picture is painted again when it changes.
     std::vector<double> SceneKey() const;
+    // Numbers of each view in the scene key; the target point comes first.
+    static constexpr size_t kSceneKeyPerView = 16;
+    static bool SameButTarget(const std::vector<double>& a, const std::vector<double>& b);
 
     CFxDocument* m_document;
     Context m_context;
@@ -142,6 +150,8 @@ private:
     bool m_painting = false;
     QImage m_scene;
     std::vector<double> m_sceneKey;
+    // The main view as the scene was last painted, so that a pan can scroll the scene.
+    CFxView m_sceneView;
     bool m_sceneValid = false;
     int m_scenePaints = 0;
     std::function<bool(QEvent*)> m_eventHandler;

@@ -55,11 +55,29 @@ bool IsNear(const QPointF& p) {
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
     : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
       m_draw(this) {
+    m_lines.reserve(kBatch);
     const OdGeMatrix3d m = view->worldToScreen();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
             m_m[r][c] = m(r, c);
     m_painter->setBrush(Qt::NoBrush);
+}
+
+CFxViewPainter::~CFxViewPainter() {
+    Flush();
+}
+
+void CFxViewPainter::AddLine(const QPointF& a, const QPointF& b) {
+    // Batches stay small enough to be reused without growing.
+    if (m_lines.size() == kBatch)
+        Flush();
+    m_lines.emplace_back(a, b);
+}
+
+void CFxViewPainter::Flush() {
+    if (!m_lines.empty())
+        m_painter->drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    m_lines.clear();
 }
 
 QColor CFxViewPainter::IndexColor(int index, const QColor& foreground) {
@@ -109,6 +127,7 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
     else if (color == kColorByBlock)
         color = 7;
     if (color != m_penColor) {
+        Flush();
         QPen pen(IndexColor(color, m_foreground), 0);
         if (m_dashed)
             pen.setStyle(Qt::DashLine);
@@ -125,32 +144,70 @@ QPointF CFxViewPainter::ToScreen(const OdGePoint3d& p) const {
 
 void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
     if (points.size() == 1) {
-        if (IsNear(points[0]))
+        if (IsNear(points[0])) {
+            Flush();
             m_painter->drawPoint(points[0]);
+        }
         return;
     }
     bool allNear = std::all_of(points.begin(), points.end(), IsNear);
-    if (allNear) {
+    if (allNear && points.size() > 2) {
+        Flush();
         m_painter->drawPolyline(points.data(), static_cast<int>(points.size()));
         return;
     }
     for (size_t i = 1; i < points.size(); ++i) {
         QPointF a = points[i - 1], b = points[i];
-        if (ClipFar(a, b))
-            m_painter->drawLine(a, b);
+        if (allNear || ClipFar(a, b))
+            AddLine(a, b);
     }
 }
 
+void CFxViewPainter::Replay(const CFxPaintCache::Entry& entry) {
+    for (const CFxPaintCache::Primitive& primitive : entry.primitives) {
+        if (primitive.text) {
+            const CFxPaintCache::Text& t = entry.texts[primitive.first];
+            text(t.position, t.direction, t.normal, t.height, t.widthFactor, t.oblique, t.message,
+                 primitive.traits);
+        } else {
+            polyline(entry.points.data() + primitive.first, primitive.count, primitive.traits);
+        }
+    }
+}
+
+bool CFxViewPainter::Touches(const OdGeExtents3d& extents, const QRectF& window) const {
+    const OdGePoint3d& a = extents.minPoint();
+    const OdGePoint3d& b = extents.maxPoint();
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int corner = 0; corner < 8; ++corner) {
+        const QPointF p =
+            ToScreen(OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z));
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    // A pen is a pixel wide: what lies within a pixel of the window may still colour it.
+    return right >= window.left() - 1.0 && left <= window.right() + 1.0 && bottom >= window.top() - 1.0 &&
+           top <= window.bottom() + 1.0;
+}
+
+// One entity or drawable is drawn at once: the caller may change the painter's state next.
 void CFxViewPainter::DrawEntity(const OdDbEntity* entity) {
     m_draw.drawAll(entity);
+    Flush();
 }
 
 void CFxViewPainter::DrawDrawable(const OdGiDrawable* drawable) {
     if (drawable)
         m_draw.drawAll(drawable);
+    Flush();
 }
 
 void CFxViewPainter::SetDashed(bool dashed) {
+    if (dashed == m_dashed)
+        return;
+    Flush();
     m_dashed = dashed;
     // The pen is made again at the next primitive.
     m_penColor = -1;
@@ -169,21 +226,11 @@ void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVec
                          const OdGeVector3d& startVector, double sweep, const Traits& traits) {
     if (!UsePen(traits) || !(radius > 0.0) || !std::isfinite(radius))
         return;
-    const double radiusPixels = radius / m_pixelSize;
-    const OdGeVector3d x = startVector.normal();
-    const OdGeVector3d y = normal.normal().crossProduct(x);
-    // Enough chords that none strays more than about a quarter pixel from the arc.
-    int chords = 1;
-    if (radiusPixels > 0.5) {
-        const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.25 / radiusPixels));
-        chords = static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3)));
-    }
-    chords = std::clamp(chords, 1, 2048);
+    m_world.clear();
+    CFxPaintCache::ArcPoints(center, radius, normal, startVector, sweep, m_pixelSize, m_world);
     m_points.clear();
-    for (int i = 0; i <= chords; ++i) {
-        const double a = sweep * i / chords;
-        m_points.push_back(ToScreen(center + x * (radius * std::cos(a)) + y * (radius * std::sin(a))));
-    }
+    for (const OdGePoint3d& p : m_world)
+        m_points.push_back(ToScreen(p));
     DrawPoints(m_points);
 }
 
@@ -203,9 +250,10 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
     double xMin, xMax, yMin, yMax;
     odGiTextBox(msg, height, widthFactor, oblique, xMin, xMax, yMin, yMax);
     if (pixels < 2.0) {
-        m_painter->drawLine(origin, origin + along * (xMax / height));
+        AddLine(origin, origin + along * (xMax / height));
         return;
     }
+    Flush();
     const QString text = QString::fromStdString(msg.toUtf8());
     QFont font = m_painter->font();
     font.setPixelSize(100);

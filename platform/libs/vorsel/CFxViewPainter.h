@@ -1,13 +1,17 @@
 #pragma once
 // Paints what entities draw into a geometry sink onto a QPainter through one view: world points
 // go to window pixels, colours come by index, by layer or by block, and what lies on a layer
-// that is off or frozen is left out. Line types are drawn solid.
+// that is off or frozen is left out. Line types are drawn solid. Lines are gathered while the pen
+// stays the same and drawn together.
 
+#include "CFxPaintCache.h"
 #include "OdGiGeometrySink.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <QColor>
+#include <QLineF>
 #include <QPointF>
+#include <QRectF>
 #include <unordered_map>
 #include <vector>
 
@@ -19,11 +23,19 @@ class CFxViewPainter : public OdGiGeometrySink {
 public:
     // The painter's clipping and transform are the caller's; foreground is the colour of index 7.
     CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground);
+    // Draws what is still gathered.
+    ~CFxViewPainter() override;
 
     // Draws one entity and what it nests.
     void DrawEntity(const OdDbEntity* entity);
     // Draws transient geometry (a tracker's drawable) the same way.
     void DrawDrawable(const OdGiDrawable* drawable);
+    // Draws what an entity drew before, as the paint cache keeps it.
+    void Replay(const CFxPaintCache::Entry& entry);
+    // Whether world extents, seen through the view, touch the rectangle of the window.
+    bool Touches(const OdGeExtents3d& extents, const QRectF& window) const;
+    // Draws the gathered lines now.
+    void Flush();
     // Highlighted geometry is drawn with dashed lines.
     void SetDashed(bool dashed);
     // The colour of an index of the standard 256-colour table (1 to 255; 7 is the foreground).
@@ -58,4 +70,9 @@ private:
     // Reused for every entity and primitive, so that painting allocates little.
     OdGiSinkWorldDraw m_draw;
     std::vector<QPointF> m_points;
+    std::vector<OdGePoint3d> m_world;
+    // Lines gathered for the current pen, drawn kBatch at a time at most.
+    static constexpr size_t kBatch = 1024;
+    void AddLine(const QPointF& a, const QPointF& b);
+    std::vector<QLineF> m_lines;
 };
