@@ -24,8 +24,10 @@ void Print(OdEdCommandContext* context, const QString& text) {
         CFxUserIO::WriteToCommandLine(CFxString(text));
 }
 
-// One answer, blanks kept; an empty answer or a cancel ends the command.
-CFxString Ask(OdEdCommandContext* context, const QString& prompt) {
+// One answer, blanks kept; an empty answer or a cancel ends the command. Each prompt starts a
+// line of its own.
+CFxString Ask(OdEdCommandContext* context, const QString& text) {
+    const QString prompt = QLatin1Char('\n') + text;
     OdEdUserIO* io = context ? context->userIO() : nullptr;
     if (auto* fx = dynamic_cast<CFxUserIO*>(io)) {
         CFxString answer;
