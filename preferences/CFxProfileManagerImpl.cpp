@@ -102,9 +102,14 @@ CFxProfileManagerImpl::CFxProfileManagerImpl() {
         g_active = this;
 }
 
+// Terminate has let every profile go; a manager that never got there frees what it holds
+// without saving it.
 CFxProfileManagerImpl::~CFxProfileManagerImpl() {
     if (g_active == this)
         g_active = nullptr;
+    for (CFxProfileImpl* profile : m_profiles)
+        delete profile;
+    delete m_fixed;
 }
 
 CFxProfileManagerImpl* CFxProfileManagerImpl::Active() {
