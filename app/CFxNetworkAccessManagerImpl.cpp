@@ -1,10 +1,14 @@
 #include "CFxNetworkAccessManagerImpl.h"
 
+#include "CFxProfileManager.h"
+#include "CFxSystemServices.h"
+
 #include "CDaZedProxyDetail.h"
 #include "CFxMainFrame.h"
 #include "CFxMessageBox.h"
 #include "CFxNetworkReply.h"
 #include "CFxNetworkReplyTimer.h"
+#include "CFxProfileManager.h"
 #include "CFxProxyConfigFile.h"
 #include "CFxSystemServices.h"
 #include "CRaDuvuzarer.h"
@@ -91,7 +95,13 @@ CFxNetworkAccessManagerImpl::Environment CFxNetworkAccessManagerImpl::DefaultEnv
     };
     env.credentialPrompt = RunProxyDetailDialog;
     env.productHost = [] { return CRaDuvuzarer().getUrl(); };
+    // The proxy settings live in the application-data folder of the profiles' version.
     env.userAppDataFolder = [] {
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+        const QString versionFolder = profiles ? profiles->GetUserAppDataFolder(true).toQString() : QString();
+        if (!versionFolder.isEmpty())
+            return versionFolder;
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         FxMakePrivatePath(folder);
         return QDir::toNativeSeparators(folder);

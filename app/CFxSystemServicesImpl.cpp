@@ -11,6 +11,7 @@
 #include "CFxFileDialog.h"
 #include "CFxFontNames.h"
 #include "CFxSettingsImpl.h"
+#include "FxProfileCommand.h"
 #include "CFxGeomUtils.h"
 #include "CFxGeometryClipperImpl.h"
 #include "CFxGraphicsServices.h"
@@ -64,6 +65,14 @@ namespace {
 const bool g_sysvarsProbe = (FxRegisterTestProbe(QStringLiteral("sysvars"),
                                                  [](CFxMainWindowImpl&) { return SystemVariableReport(); }),
                              true);
+// "probe profiles": the profile list, the current profile and the application-data folder.
+const bool g_profilesProbe =
+    (FxRegisterTestProbe(QStringLiteral("profiles"),
+                         [](CFxMainWindowImpl&) {
+                             CFxProfileManager* manager = GetFxSystemServices()->GetProfileManager();
+                             return manager ? FxProfilesReport(*manager) : QStringList();
+                         }),
+     true);
 
 // Runs one shutdown step. An SDK error ends only that step: it is reported and the
 // next step runs, so that the profiles are still saved and the SDK still ends.
@@ -219,8 +228,6 @@ void CFxSystemServicesImpl::Startup() {
         switches.ClearScriptFile();
         return script;
     });
-    m_profileManager.SetSettingsFactory(
-        [](const QString& path) { return std::make_unique<CFxSettingsImpl>(0, CFxString(path), false); });
     m_profileManager.SetHostVariables(m_hostServices.get());
     // The add-on applications are read from the profile as it loads.
     m_profileManager.AddReactor(&m_applications);

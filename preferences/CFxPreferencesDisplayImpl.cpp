@@ -110,3 +110,8 @@ void CFxPreferencesDisplayImpl::ApplyCommandWindowPreferences() {
     if (CFxCommandOutput* window = frame ? frame->GetCommandWindow() : nullptr)
         window->ApplyDisplayPreferences();
 }
+
+void CFxPreferencesDisplayImpl::RefreshDisplayPreferences() const {
+    ApplyToolbarIconSize();
+    ApplyCommandWindowPreferences();
+}

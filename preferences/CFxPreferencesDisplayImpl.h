@@ -45,6 +45,8 @@ public:
     // Every option from the group "preferences_display", its default when the key is missing.
     void Load(const CFxSettings& settings);
     void Save(CFxSettings& settings) const;
+    // The toolbars and the command window take the stored options (after a switch of profile).
+    void RefreshDisplayPreferences() const;
 
 private:
     // TextFont, TextFontSize, TextWinBackgrndColor and TextWinTextColor.

@@ -35,6 +35,8 @@ public:
         m_user.Load(settings);
         m_matrixToolbar.Load(settings);
     }
+    // Applies the toolbar icon size and the command-window options after a switch of profile.
+    void RefreshDisplayPreferences() { m_display.RefreshDisplayPreferences(); }
     void Save(CFxSettings& settings) const {
         m_system.Save(settings);
         m_display.Save(settings);

@@ -2,25 +2,156 @@
 
 #include "CFxHostAppServices.h"
 #include "FxPrivateRuntimeDir.h"
+#include "CFxProductVersion.h"
+#include "CFxUtils.h"
+#include "FxProfileFiles.h"
 #include "FxUserAppDataFolder.h"
+#include "FxXmlSettingsFormat.h"
+#include "OdError.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
+#include <exception>
 
 namespace {
-// Keeps a settings store open for the span of one load or save, also when an exception leaves.
-class FxOpenSettingsScope {
-public:
-    explicit FxOpenSettingsScope(CFxSettings& settings) : m_settings(settings) { m_settings.Open(); }
-    ~FxOpenSettingsScope() { m_settings.Close(); }
-    FxOpenSettingsScope(const FxOpenSettingsScope&) = delete;
-    FxOpenSettingsScope& operator=(const FxOpenSettingsScope&) = delete;
+CFxProfileManagerImpl* g_active = nullptr;
 
-private:
-    CFxSettings& m_settings;
-};
+const char kUnnamedProfile[] = QT_TRANSLATE_NOOP("CFxProfileManagerImpl", "<<unnamed profile>>");
+const CFxString kVariablesGroup(u"variables");
+const CFxString kCurrentProfileKey(u"CPROFILE");
+
+CFxString UnnamedProfileText() {
+    return CFxString(QCoreApplication::translate("CFxProfileManagerImpl", kUnnamedProfile));
+}
+
+// Copies a whole file through a temporary one, so that a destination that is the source itself
+// is read before it is replaced, and a failed write leaves the old destination whole.
+bool CopyFileBytes(const QString& source, const QString& destination) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    return out.write(bytes) == bytes.size() && out.commit();
+}
+
+// Every reactor operation in the order of the dispatcher's codes.
+void Dispatch(CFxProfileManagerReactor& reactor, int code, const CFxString& name, CFxSettings* settings) {
+    switch (code) {
+    case 0:
+        reactor.CurrentProfileChanged(name);
+        break;
+    case 1:
+        reactor.CurrentProfileReset(name);
+        break;
+    case 2:
+        reactor.CurrentProfileSaved(name);
+        break;
+    case 3:
+        reactor.CurrentProfileLoaded(name);
+        break;
+    case 4:
+        reactor.CurrentProfileWillReset(name);
+        break;
+    case 5:
+        reactor.CurrentProfileWillBeSaved(name, settings);
+        break;
+    case 6:
+        reactor.CurrentProfileWillBeLoaded(name, settings);
+        break;
+    case 7:
+        reactor.CurrentProfileWillChange(name);
+        break;
+    case 8:
+        reactor.ProfileReset(name);
+        break;
+    case 9:
+        reactor.ProfileSaved(name);
+        break;
+    case 10:
+        reactor.ProfileLoaded(name);
+        break;
+    case 11:
+        reactor.ProfileWillBeSaved(name, settings);
+        break;
+    case 12:
+        reactor.ProfileWillBeLoaded(name, settings);
+        break;
+    case 13:
+        reactor.ProfileWillReset(name);
+        break;
+    default:
+        break;
+    }
+}
+
+// Applies the toolbar icon size and the command-window options of the profile's display group.
+void RefreshDisplayPreferences(CFxProfileImpl& profile) {
+    profile.GetPreferencesImpl().RefreshDisplayPreferences();
+}
 } // namespace
+
+CFxProfileManagerImpl::CFxProfileManagerImpl() {
+    if (!g_active)
+        g_active = this;
+}
+
+// Terminate has let every profile go; a manager that never got there frees what it holds
+// without saving it.
+CFxProfileManagerImpl::~CFxProfileManagerImpl() {
+    if (g_active == this)
+        g_active = nullptr;
+    for (CFxProfileImpl* profile : m_profiles)
+        delete profile;
+    delete m_fixed;
+}
+
+CFxProfileManagerImpl* CFxProfileManagerImpl::Active() {
+    return g_active;
+}
+
+// No exception leaves an operation: an SDK error gives its code, anything else "Invalid input".
+template <class Body> int CFxProfileManagerImpl::Guarded(const char* operation, Body body) {
+    try {
+        return body();
+    } catch (const OdError& error) {
+        qWarning("Profile manager: %s failed with code %d", operation, static_cast<int>(error.code()));
+        return static_cast<int>(error.code());
+    } catch (const std::exception& error) {
+        qWarning("Profile manager: %s failed: %s", operation, error.what());
+        return static_cast<int>(eInvalidInput);
+    }
+}
+
+CFxString CFxProfileManagerImpl::Normalized(const CFxString& name) {
+    return name == UnnamedProfileText() ? CFxString(kUnnamedProfile) : name;
+}
+
+CFxProfileImpl* CFxProfileManagerImpl::Find(const CFxString& name) const {
+    const CFxString wanted = Normalized(name);
+    for (CFxProfileImpl* profile : m_profiles)
+        if (profile->GetName().equalNoCase(wanted))
+            return profile;
+    return nullptr;
+}
+
+CFxProfile* CFxProfileManagerImpl::FindProfile(const CFxString& name) {
+    return Find(name);
+}
+
+int CFxProfileManagerImpl::GetProfileNames(OdArray<CFxString>& names) {
+    names.resize(static_cast<unsigned>(m_profiles.size()));
+    for (std::size_t i = 0; i < m_profiles.size(); ++i)
+        names[static_cast<unsigned>(i)] = m_profiles[i]->GetName();
+    return static_cast<int>(m_profiles.size());
+}
 
 void CFxProfileManagerImpl::AddReactor(CFxProfileManagerReactor* reactor) {
     if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
@@ -31,93 +162,376 @@ void CFxProfileManagerImpl::RemoveReactor(CFxProfileManagerReactor* reactor) {
     m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
 }
 
-// A reactor that removes itself during the pass is not called afterwards.
-template <class Call> void CFxProfileManagerImpl::Notify(Call call) {
-    const std::vector<CFxProfileManagerReactor*> reactors = m_reactors;
-    for (CFxProfileManagerReactor* reactor : reactors)
+int CFxProfileManagerImpl::NotifyReactors(int code, const CFxString& name, CFxSettings* settings) {
+    if (code == 5 && m_hostVariables && settings)
+        m_hostVariables->SaveHostVariables(settings);
+    if (code == 6 && m_hostVariables && settings)
+        m_hostVariables->LoadHostVariables(settings);
+    for (CFxProfileManagerReactor* reactor : std::vector<CFxProfileManagerReactor*>(m_reactors)) {
+        if (code < 0 || code > 13)
+            return 4;
+        // A reactor removed by an earlier one in this pass is not called.
         if (std::find(m_reactors.begin(), m_reactors.end(), reactor) != m_reactors.end())
-            call(reactor);
-}
-
-void CFxProfileManagerImpl::Initialize(const QString& profileName) {
-    SetCurrentProfile(profileName.isEmpty() ? QStringLiteral("Default") : profileName);
-}
-
-void CFxProfileManagerImpl::Terminate() {
-    SaveCurrentProfile();
-    m_profileName.clear();
-    m_current = nullptr;
-}
-
-void CFxProfileManagerImpl::SetCurrentProfile(const QString& profileName) {
-    const bool switching = m_current != nullptr;
-    const CFxString name(profileName);
-    if (switching)
-        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileWillChange(name); });
-    SaveCurrentProfile();
-    std::unique_ptr<CFxProfileImpl>& profile = m_profiles[profileName];
-    if (!profile) {
-        const QString path = m_settingsFactory ? ProfileSettingsPath(profileName) : QString();
-        profile = std::make_unique<CFxProfileImpl>(CFxString(profileName),
-                                                   path.isEmpty() ? nullptr : m_settingsFactory(path));
+            Dispatch(*reactor, code, name, settings);
     }
-    m_profileName = profileName;
-    m_current = profile.get();
-    LoadCurrentProfile();
-    if (switching)
-        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileChanged(name); });
+    if (!m_current)
+        return 0;
+    if (code == 0) {
+        m_current->GetSystemFilesImpl().InitDefaults();
+        m_current->ReloadCommandAliases();
+    } else if (code == 8) {
+        m_current->GetSystemFilesImpl().InitDefaults();
+    }
+    return 0;
 }
 
-void CFxProfileManagerImpl::LoadCurrentProfile() {
-    CFxSettings* settings = m_current ? m_current->GetSettings() : nullptr;
-    if (!settings)
+void CFxProfileManagerImpl::SaveWithNotifications(CFxProfileImpl& profile) {
+    const bool current = &profile == m_current;
+    CFxSettings* settings = profile.SaveToSettings();
+    NotifyReactors(current ? 5 : 11, profile.GetName(), settings);
+    profile.CloseSettings();
+    NotifyReactors(current ? 2 : 9, profile.GetName(), nullptr);
+}
+
+void CFxProfileManagerImpl::LoadWithNotifications(CFxProfileImpl& profile) {
+    const bool current = &profile == m_current;
+    CFxSettings* settings = profile.LoadFromSettings();
+    NotifyReactors(current ? 6 : 12, profile.GetName(), settings);
+    profile.CloseSettings();
+    NotifyReactors(current ? 3 : 10, profile.GetName(), nullptr);
+}
+
+int CFxProfileManagerImpl::SetCurrentProfileByName(const CFxString& name) {
+    CFxProfileImpl* profile = Find(name);
+    return profile ? SetCurrentProfile(profile) : static_cast<int>(eNotApplicable);
+}
+
+int CFxProfileManagerImpl::SetCurrentProfile(CFxProfile* profile) {
+    CFxProfileImpl* target = nullptr;
+    if (profile) {
+        const auto at = std::find(m_profiles.begin(), m_profiles.end(), profile);
+        if (at == m_profiles.end())
+            return static_cast<int>(eInvalidInput);
+        target = *at;
+    }
+    return Guarded("SetCurrentProfile", [&] { return SwitchTo(target); });
+}
+
+int CFxProfileManagerImpl::SwitchTo(CFxProfileImpl* profile) {
+    CFxString oldMenu;
+    if (CFxProfileImpl* old = m_current) {
+        CFxSettings* settings = old->SaveToSettings();
+        NotifyReactors(5, old->GetName(), settings);
+        oldMenu = old->GetSystemFiles()->GetMenuFile();
+        old->CloseSettings();
+        NotifyReactors(2, old->GetName(), nullptr);
+        NotifyReactors(7, old->GetName(), nullptr);
+    }
+    const bool both = m_current && profile;
+    m_current = profile;
+    CFxString newMenu;
+    if (profile) {
+        newMenu = profile->GetSystemFiles()->GetMenuFile();
+        LoadWithNotifications(*profile);
+        const int result = NotifyReactors(0, profile->GetName(), nullptr);
+        if (result != 0)
+            return result;
+    }
+    // The customization is reloaded when the main customization files differ; that reload
+    // belongs to the UI manager, which does not take it yet.
+    (void)oldMenu;
+    (void)newMenu;
+    if (both)
+        RefreshDisplayPreferences(*profile);
+    return 0;
+}
+
+int CFxProfileManagerImpl::SaveProfile(const CFxString& name) {
+    CFxProfileImpl* profile = Find(name);
+    if (!profile)
+        return kNoSuchProfile;
+    return Guarded("SaveProfile", [&] {
+        SaveWithNotifications(*profile);
+        return 0;
+    });
+}
+
+int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString& fileName) {
+    CFxProfileImpl* profile = Find(name);
+    if (!profile)
+        return static_cast<int>(eInvalidInput);
+    return Guarded("ExportProfile", [&] {
+        SaveWithNotifications(*profile);
+        if (fileName.isEmpty())
+            return static_cast<int>(eNoFileName);
+        CFxSettingsImpl* settings = static_cast<CFxSettingsImpl*>(profile->GetSettings());
+        const QString source = ProfileSettingsPath(settings->GetKind(), settings->GetProfileName(), false);
+        if (source.isEmpty() || !CopyFileBytes(source, fileName.toQString()))
+            return static_cast<int>(eCantOpenFile);
+        return 0;
+    });
+}
+
+int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString& fileName,
+                                         const CFxString& description, bool includePathInfo) {
+    CFxProfileImpl* profile = Find(name);
+    if (profile && profile == m_current)
+        return kProfileIsCurrent;
+    return Guarded("ImportProfile", [&] {
+        std::unique_ptr<CFxProfileImpl> created;
+        if (!profile) {
+            created = std::make_unique<CFxProfileImpl>(name, false);
+            profile = created.get();
+        }
+        const CFxString folder = SanitizeProfileFolderName(name);
+        const QString destination = ProfileSettingsPath(0, folder, false);
+        if (destination.isEmpty() || !CopyFileBytes(fileName.toQString(), destination)) {
+            // Asking for the path made the folder; left empty it would list as a profile.
+            if (created)
+                QDir(ProfilesFolder(0, false)).rmdir(folder.toQString());
+            return static_cast<int>(eCantOpenFile);
+        }
+        profile->SetName(name);
+        profile->SetIncludePathInfo(includePathInfo);
+        LoadWithNotifications(*profile);
+        profile->SetName(name);
+        profile->SetDescription(description);
+        profile->GetSystemFilesImpl().InitDefaults();
+        profile->SaveCopy();
+        SaveWithNotifications(*profile);
+        if (created)
+            m_profiles.push_back(created.release());
+        return 0;
+    });
+}
+
+int CFxProfileManagerImpl::CopyProfile(const CFxString& target, const CFxString& source,
+                                       const CFxString& description) {
+    CFxProfileImpl* from = Find(source);
+    if (!from)
+        return kNoSuchProfile;
+    return Guarded("CopyProfile", [&] {
+        CFxProfileImpl* to = Find(target);
+        if (!to) {
+            to = new CFxProfileImpl(CFxString(), false);
+            to->SetName(target);
+            m_profiles.push_back(to);
+        }
+        if (to == m_current) {
+            if (!target.equalNoCase(source))
+                return static_cast<int>(kProfileIsCurrent);
+            to->SetDescription(description);
+        }
+        if (to->GetName() != target)
+            MoveToFolderOf(*to, target);
+        SaveWithNotifications(*from);
+        if (!to->CopyFrom(*from))
+            return static_cast<int>(kProfileFilesFailed);
+        to->SetName(target, to->GetFolder());
+        to->SetDescription(description);
+        SaveWithNotifications(*to);
+        return 0;
+    });
+}
+
+int CFxProfileManagerImpl::RenameProfile(const CFxString& newName, const CFxString& oldName,
+                                         const CFxString& description) {
+    CFxProfileImpl* profile = Find(oldName);
+    const bool wasCurrent = profile && profile == m_current;
+    const CFxString name = Normalized(newName);
+    const bool caseOnly = name.equalNoCase(oldName);
+    const int result = CopyProfile(name, oldName, description);
+    if (result != 0)
+        return result;
+    if (wasCurrent) {
+        const int switched = SetCurrentProfileByName(name);
+        if (switched != 0)
+            return switched;
+    }
+    if (caseOnly)
+        return 0;
+    return DeleteProfile(oldName);
+}
+
+// A profile renamed in letter case only stays the same profile: its folder takes the new name's
+// spelling, so that a case-sensitive file system does not list the old folder again at the next
+// start. A folder that cannot be renamed keeps the files where they are.
+void CFxProfileManagerImpl::MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name) {
+    const CFxString oldFolder = profile.GetFolder();
+    const CFxString newFolder = SanitizeProfileFolderName(name);
+    const QString profiles = ProfilesFolder(0, false);
+    if (oldFolder == newFolder || profiles.isEmpty() ||
+        !QDir(profiles).rename(oldFolder.toQString(), newFolder.toQString()))
         return;
-    const CFxString name(m_profileName);
-    {
-        FxOpenSettingsScope open(*settings);
-        m_current->Load(*settings);
-        if (m_hostVariables)
-            m_hostVariables->LoadHostVariables(settings);
-        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileWillBeLoaded(name, settings); });
-    }
-    Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileLoaded(name); });
+    if (m_fixed)
+        m_fixed->RemoveProfileNameEntry(oldFolder);
+    profile.SetName(name, newFolder);
 }
 
-void CFxProfileManagerImpl::SaveCurrentProfile() {
-    CFxSettings* settings = m_current ? m_current->GetSettings() : nullptr;
-    if (!settings)
-        return;
-    const CFxString name(m_profileName);
-    {
-        FxOpenSettingsScope open(*settings);
-        m_current->Save(*settings);
-        if (m_hostVariables)
-            m_hostVariables->SaveHostVariables(settings);
-        Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileWillBeSaved(name, settings); });
+bool CFxProfileManagerImpl::RemoveProfileEntry(const CFxString& name) {
+    const CFxString wanted = Normalized(name);
+    for (auto at = m_profiles.begin(); at != m_profiles.end(); ++at) {
+        if ((*at)->GetName() == wanted) {
+            m_profiles.erase(at);
+            return true;
+        }
     }
-    Notify([&](CFxProfileManagerReactor* r) { r->CurrentProfileSaved(name); });
+    if (m_fixed)
+        m_fixed->RemoveProfileNameEntry(wanted);
+    return false;
+}
+
+int CFxProfileManagerImpl::DeleteProfile(const CFxString& name) {
+    CFxProfileImpl* profile = Find(name);
+    if (!profile)
+        return kNoSuchProfile;
+    if (profile == m_current)
+        return kProfileIsCurrent;
+    return Guarded("DeleteProfile", [&] {
+        if (!RemoveProfileEntry(name))
+            return static_cast<int>(eNotApplicable);
+        if (!profile->DeleteFiles())
+            return static_cast<int>(kProfileFilesFailed);
+        delete profile;
+        return 0;
+    });
+}
+
+int CFxProfileManagerImpl::ResetProfile(const CFxString& name) {
+    CFxProfileImpl* profile = Find(name);
+    if (!profile)
+        return kNoSuchProfile;
+    return Guarded("ResetProfile", [&] {
+        const bool current = profile == m_current;
+        CFxSettings* settings = profile->GetSettings();
+        settings->Open();
+        NotifyReactors(current ? 4 : 13, name, nullptr);
+        settings->Close();
+        if (!profile->RestoreFromCopy())
+            return static_cast<int>(kProfileFilesFailed);
+        settings->Open();
+        NotifyReactors(current ? 1 : 8, name, nullptr);
+        settings->Close();
+        return 0;
+    });
+}
+
+void CFxProfileManagerImpl::CheckAppDataVersion() {
+    const QString file = QDir::cleanPath(CFxUtils::applicationDirPath().toQString() + QDir::separator() +
+                                         QStringLiteral("../Default Files/")) +
+                         QDir::separator() + QStringLiteral("version.xml");
+    CFxSettingsImpl store(1, CFxString(file), false);
+    store.Open();
+    m_appDataVersion = store.GetString(CFxString(u"Product"), CFxString(u"version"));
+    store.Close();
+    // Without a version the profiles would live in a folder named by nothing; the program's own
+    // version names it instead.
+    if (m_appDataVersion.isEmpty())
+        m_appDataVersion = CFxProductVersion::BuildVersionText();
 }
 
 CFxString CFxProfileManagerImpl::GetUserAppDataFolder(bool create) {
-    return UserAppDataFolder(create);
+    return UserAppDataFolder(create, m_appDataVersion);
 }
 
-QString CFxProfileManagerImpl::SanitizeProfileFolderName(const QString& profileName) {
-    QString folder = profileName;
-    for (const QChar bad : QStringLiteral("\\/:*?\"<>|"))
-        folder.replace(bad, QLatin1Char('_'));
-    // "", "." and ".." would name the profiles folder itself or its parent.
-    if (folder.count(QLatin1Char('.')) == folder.size())
-        folder.prepend(QLatin1Char('_'));
-    return folder;
+void CFxProfileManagerImpl::ReadProfiles(const QStringList& folders, CFxSettings& fixedSettings) {
+    if (folders.isEmpty()) {
+        auto* profile = new CFxProfileImpl(CFxString(), false);
+        profile->SetName(UnnamedProfileText());
+        m_profiles.push_back(profile);
+        fixedSettings.SetString(kVariablesGroup, kCurrentProfileKey, profile->GetName());
+        return;
+    }
+    m_profiles.reserve(m_profiles.size() + static_cast<std::size_t>(folders.size()));
+    for (const QString& folder : folders) {
+        auto* profile = new CFxProfileImpl(CFxString(), false);
+        const CFxString display = m_fixed->LookupProfileName(CFxString(folder.toLower()));
+        // The profile keeps the folder it was found in, whatever its display name, so that the
+        // next start does not find its files in a second folder.
+        const CFxString folderName(folder);
+        if (display.isEmpty()) {
+            profile->SetName(folderName, folderName);
+            CFxSettings* settings = profile->LoadFromSettings();
+            const CFxString stored = settings->GetString(CFxString(u"profile"), CFxString(u"name"));
+            profile->CloseSettings();
+            if (!stored.isEmpty())
+                profile->SetName(stored, folderName);
+        } else {
+            profile->SetName(display, folderName);
+        }
+        m_profiles.push_back(profile);
+    }
 }
 
-QString CFxProfileManagerImpl::ProfileSettingsPath(const QString& profileName) {
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (appData.isEmpty())
-        return QString();
-    const QString folder = appData + QStringLiteral("/Profiles/") + SanitizeProfileFolderName(profileName);
-    if (!FxMakePrivatePath(folder))
-        return QString();
-    return QDir::toNativeSeparators(folder + QStringLiteral("/profile.xml"));
+void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
+    g_active = this;
+    Guarded("Initialize", [&] {
+        RegisterXmlSettingsFormat();
+        CFxSettingsImpl::SetPathRule(&ProfileSettingsPath);
+        CheckAppDataVersion();
+        const QString folder = ProfilesFolder(0, true);
+        const auto listFolders = [&folder] {
+            return folder.isEmpty() ? QStringList()
+                                    : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                             QDir::Name | QDir::IgnoreCase);
+        };
+        QStringList folders = listFolders();
+        if (folders.isEmpty() && !folder.isEmpty()) {
+            CopyFolderContents(QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
+                                               QDir::separator() +
+                                               QStringLiteral("../Default Files/Profiles/")),
+                               folder);
+            folders = listFolders();
+        }
+        m_fixed = new CFxProfileImpl(CFxString(), true);
+        m_fixed->SetName(CFxString(u"fixed"));
+        CFxSettings* fixedSettings = m_fixed->LoadFromSettings();
+        CFxString currentName = fixedSettings->GetString(kVariablesGroup, kCurrentProfileKey);
+        ReadProfiles(folders, *fixedSettings);
+        if (folders.isEmpty())
+            currentName = m_profiles.front()->GetName();
+        else if (currentName.isEmpty()) {
+            currentName = m_profiles.front()->GetName();
+            fixedSettings->SetString(kVariablesGroup, kCurrentProfileKey, currentName);
+        }
+        m_fixed->CloseSettings();
+        const CFxString switchName(switchProfileName);
+        if (!switchName.isEmpty() && Find(switchName))
+            currentName = switchName;
+        if (Find(currentName))
+            SetCurrentProfileByName(currentName);
+        else
+            SetCurrentProfile(m_profiles.front());
+        for (CFxProfileImpl* profile : m_profiles)
+            if (profile != m_current)
+                LoadWithNotifications(*profile);
+        CFxSettingsImpl* copy = m_current ? m_current->GetCopySettings() : nullptr;
+        if (copy && !QFile::exists(ProfileSettingsPath(copy->GetKind(), copy->GetProfileName(), true)))
+            m_current->SaveCopy();
+        return 0;
+    });
+}
+
+void CFxProfileManagerImpl::Terminate() {
+    Guarded("Terminate", [&] {
+        if (m_fixed) {
+            CFxSettings* fixedSettings = m_fixed->SaveToSettings();
+            NotifyReactors(11, CFxString(), fixedSettings);
+            NotifyReactors(9, CFxString(), nullptr);
+            m_fixed->CloseSettings();
+        }
+        SwitchTo(nullptr);
+        delete m_fixed;
+        m_fixed = nullptr;
+        std::vector<CFxProfileImpl*> profiles;
+        profiles.swap(m_profiles);
+        for (CFxProfileImpl* profile : profiles) {
+            Guarded("Terminate", [&] {
+                SaveWithNotifications(*profile);
+                return 0;
+            });
+            delete profile;
+        }
+        return 0;
+    });
 }

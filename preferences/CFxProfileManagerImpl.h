@@ -1,7 +1,10 @@
-// Minimal profile manager: the current profile with its support files and preference groups, and
-// the system preferences that start-up reads. A profile's display and system options and the host
-// variables live in its file, Profiles/<name>/profile.xml in the application-data folder; the
-// rest is kept in memory with its defaults. The preferences subsystem's profile files replace it.
+// The one profile manager of the process. It keeps the fixed profile (profile_fixed.xml: the
+// display names of the profiles, the recent files and the profile of the next start), the listed
+// profiles (one per folder under Profiles in the application-data folder) and the current one,
+// whose options and host variables are live. It creates, copies, renames, deletes, imports,
+// exports, saves and resets profiles, switches the current one as a whole and tells its reactors
+// of every load, save, reset and switch. Operations return drawing-SDK result codes and never
+// show a message or let an exception out.
 #pragma once
 
 #include "CFxProfileImpl.h"
@@ -9,15 +12,15 @@
 #include "CFxProfileManagerReactor.h"
 
 #include <QString>
-#include <functional>
-#include <map>
-#include <memory>
 #include <vector>
 
 class CFxHostAppServices;
 
 class CFxProfileManagerImpl : public CFxProfileManager {
 public:
+    // Result codes beyond the SDK's own texts.
+    enum : int { kNoSuchProfile = 359, kProfileIsCurrent = 363, kProfileFilesFailed = 366 };
+
     struct SystemPreferences {
         bool loadMFCUI = false;
         bool checkBackBufferIssues = true;
@@ -26,39 +29,52 @@ public:
         int savedSystemLanguage = 0;
     };
 
-    // Makes the store of a profile's file. Without one, profiles live in memory only.
-    using SettingsFactory = std::function<std::unique_ptr<CFxSettings>(const QString& path)>;
-    // Start-up hands over the store maker and the host services whose variables each profile
-    // loads and saves, before Initialize.
-    void SetSettingsFactory(SettingsFactory factory) { m_settingsFactory = std::move(factory); }
+    CFxProfileManagerImpl();
+    ~CFxProfileManagerImpl() override;
+    CFxProfileManagerImpl(const CFxProfileManagerImpl&) = delete;
+    CFxProfileManagerImpl& operator=(const CFxProfileManagerImpl&) = delete;
+
+    // The manager whose profiles the profile files and the application-data folder belong to:
+    // the one initialised last (or, before that, the first constructed).
+    static CFxProfileManagerImpl* Active();
+
+    // Start-up hands over the host services whose variables the current profile loads and saves.
     void SetHostVariables(CFxHostAppServices* host) { m_hostVariables = host; }
+    CFxHostAppServices* GetHostVariables() const { return m_hostVariables; }
 
-    // Reactors hear of the current profile's switches, loads and saves, in the order of adding;
-    // each is added at most once. Not owned.
-    void AddReactor(CFxProfileManagerReactor* reactor);
-    void RemoveReactor(CFxProfileManagerReactor* reactor);
-
-    // Chooses the current profile, the start-up switch's name, else "Default", and loads it.
-    void Initialize(const QString& profileName);
-    // Saves the current profile; no profile is current afterwards. The profiles made so far are
-    // kept for a later Initialize.
-    void Terminate();
-
+    int GetProfileNames(OdArray<CFxString>& names) override;
+    int ExportProfile(const CFxString& name, const CFxString& fileName) override;
+    int ImportProfile(const CFxString& name, const CFxString& fileName, const CFxString& description,
+                      bool includePathInfo) override;
+    int DeleteProfile(const CFxString& name) override;
+    int ResetProfile(const CFxString& name) override;
+    int SetCurrentProfileByName(const CFxString& name) override;
     CFxProfile* GetCurrentProfile() override { return m_current; }
+    CFxProfile* GetFixedProfile() override { return m_fixed; }
+    CFxProfile* FindProfile(const CFxString& name) override;
+    int CopyProfile(const CFxString& target, const CFxString& source, const CFxString& description) override;
+    int RenameProfile(const CFxString& newName, const CFxString& oldName,
+                      const CFxString& description) override;
+    int SaveProfile(const CFxString& name) override;
+    void AddReactor(CFxProfileManagerReactor* reactor) override;
+    void RemoveReactor(CFxProfileManagerReactor* reactor) override;
+    int SetCurrentProfile(CFxProfile* profile) override;
+    // Reads the version, fills an empty profiles folder from the installation, reads every
+    // profile and makes current the one named by the start-up switch, else the one of the last
+    // run, else the first.
+    void Initialize() override { Initialize(QString()); }
+    void Initialize(const QString& switchProfileName);
+    // Writes profile_fixed.xml, saves every profile and lets them go.
+    void Terminate() override;
+
+    const CFxString& GetAppDataVersion() const { return m_appDataVersion; }
+    // Reads the application-data version from the installation's version file; without one the
+    // program's own version serves.
+    void CheckAppDataVersion();
     CFxString GetUserAppDataFolder(bool create) override;
-    // Saves the current profile, then makes the named one current and loads it; a profile
-    // without a file, or whose file is missing or malformed, takes the defaults.
-    void SetCurrentProfile(const QString& profileName);
-    // Writes the current profile's options and the host variables into its file.
-    void SaveCurrentProfile();
+    // The reactor dispatcher: code 0 to 13 with its actions before and after; 4 for another code.
+    int NotifyReactors(int code, const CFxString& name, CFxSettings* settings);
 
-    // The file of a profile: Profiles/<folder>/profile.xml in the application-data folder, where
-    // the folder is the name with the characters no file name may hold replaced by "_". The
-    // folder is created; empty when it cannot be.
-    static QString ProfileSettingsPath(const QString& profileName);
-    static QString SanitizeProfileFolderName(const QString& profileName);
-
-    QString GetCurrentProfileName() const { return m_profileName; }
     SystemPreferences& GetSystemPreferences() { return m_system; }
     bool GetLoadMFCUI() const { return m_system.loadMFCUI; }
     bool GetCheckBackBufferIssues() const { return m_system.checkBackBufferIssues; }
@@ -68,14 +84,21 @@ public:
     void SetSavedSystemLanguage(int language) { m_system.savedSystemLanguage = language; }
 
 private:
-    void LoadCurrentProfile();
-    template <class Call> void Notify(Call call);
+    CFxProfileImpl* Find(const CFxString& name) const;
+    static CFxString Normalized(const CFxString& name);
+    void SaveWithNotifications(CFxProfileImpl& profile);
+    void LoadWithNotifications(CFxProfileImpl& profile);
+    int SwitchTo(CFxProfileImpl* profile);
+    bool RemoveProfileEntry(const CFxString& name);
+    void MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name);
+    void ReadProfiles(const QStringList& folders, CFxSettings& fixedSettings);
+    template <class Body> int Guarded(const char* operation, Body body);
 
-    SettingsFactory m_settingsFactory;
-    CFxHostAppServices* m_hostVariables = nullptr;
-    QString m_profileName;
-    SystemPreferences m_system;
-    std::map<QString, std::unique_ptr<CFxProfileImpl>> m_profiles;
+    CFxProfileImpl* m_fixed = nullptr;
+    std::vector<CFxProfileImpl*> m_profiles;
     CFxProfileImpl* m_current = nullptr;
     std::vector<CFxProfileManagerReactor*> m_reactors;
+    CFxString m_appDataVersion;
+    CFxHostAppServices* m_hostVariables = nullptr;
+    SystemPreferences m_system;
 };

@@ -54,6 +54,9 @@ public:
     void Load(const CFxSettings& settings);
     // Writes every value into the group "files", paths in native separators, lists joined by ";".
     void Save(CFxSettings& settings) const;
+    // Fills the support folders that a profile leaves empty with their per-user defaults. The
+    // defaults of the constructor serve until the support-folder set-up takes this over.
+    void InitDefaults() {}
 
     // The settings group of the support files.
     static CFxString SettingsGroup() { return CFxString(u"files"); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+const QString kProfileFile = kFxDefaultProfileFile;
 
 const char kProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <settings>

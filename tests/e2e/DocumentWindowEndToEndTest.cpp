@@ -226,7 +226,7 @@ TEST_F(DocumentWindowEndToEnd, SheetTabShowsPaperSpaceAndOpenAddsASecondWindow) 
 }
 
 TEST_F(DocumentWindowEndToEnd, ScrollBarsPanTheViewInEqualSteps) {
-    const QString profile = home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+    const QString profile = home.Path(kFxDefaultProfileFile);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(profile).path()));
     QFile file(profile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+const QString kProfileFile = kFxDefaultProfileFile;
 
 void WriteProfile(const FxProgramHome& home, const QString& groups) {
     const QString path = home.Path(kProfileFile);

@@ -127,7 +127,7 @@ TEST_F(EraseEndToEnd, TypedWindowAroundTheLineErasesOnlyTheLine) {
 }
 
 TEST_F(EraseEndToEnd, PressDragReleaseInEmptySpaceSelectsByBoxWithPickDragOn) {
-    const QString profile = home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+    const QString profile = home.Path(kFxDefaultProfileFile);
     QDir().mkpath(QFileInfo(profile).path());
     QFile seeded(profile);
     ASSERT_TRUE(seeded.open(QIODevice::WriteOnly));

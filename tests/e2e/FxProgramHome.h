@@ -14,6 +14,11 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+// The shipped profile's file in a home: the per-user application-data folder of the installed
+// version under the configuration folder.
+inline const QString kFxDefaultProfileFile =
+    QStringLiteral("config/TARVEKQT/1.0.0/Profiles/Default/profile.xml");
+
 class FxProgramHome {
 public:
     struct Run {

@@ -15,7 +15,7 @@
 namespace {
 
 // The default profile's file in the program's application-data folder.
-const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+const QString kProfileFile = kFxDefaultProfileFile;
 
 const char kPreparedProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <settings>

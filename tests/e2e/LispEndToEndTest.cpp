@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+const QString kProfileFile = kFxDefaultProfileFile;
 
 class LispHome : public FxProgramHome {
 public:

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+const QString kProfileFile = kFxDefaultProfileFile;
 
 // The value of a setting under the nested groups of a profile file; empty when it is not there.
 QString ProfileSetting(const QString& path, const QStringList& groups, const QString& key) {

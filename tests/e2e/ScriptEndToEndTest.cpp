@@ -17,7 +17,7 @@ namespace {
 
 using ProgramRun = FxProgramHome::Run;
 
-const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+const QString kProfileFile = kFxDefaultProfileFile;
 
 class ScriptHome : public FxProgramHome {
 public:
@@ -152,9 +152,9 @@ TEST(ScriptEndToEnd, BatchScriptEditsEveryDrawingItOpensAndQuits) {
 // numbered afresh.
 TEST(ScriptEndToEnd, StartupApplicationInTheProfileSurvivesARestart) {
     const ScriptHome home;
-    const QString profile = home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+    const QString profile = home.Path(kFxDefaultProfileFile);
     QDir().mkpath(QFileInfo(profile).path());
-    home.Write("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml",
+    home.Write(kFxDefaultProfileFile,
                R"(<?xml version="1.0" encoding="UTF-8"?>
 <settings>
     <group name="Applications">
@@ -192,7 +192,7 @@ TEST(ScriptEndToEnd, RegistryVariablesSetByNameReachTheProfile) {
     const ProgramRun run = home.Start({"/b", "vars.scr", "plan.dxf"});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    QFile file(home.Path("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml"));
+    QFile file(home.Path(kFxDefaultProfileFile));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     const auto saved = [&](const char* name) {

@@ -15,7 +15,7 @@ namespace {
 
 using ProgramRun = FxProgramHome::Run;
 
-const QString kProfileFile = QStringLiteral("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml");
+const QString kProfileFile = kFxDefaultProfileFile;
 
 // The group-code/value pairs of an ASCII DXF file.
 QList<QPair<int, QString>> DxfPairs(const QString& path) {

@@ -5,7 +5,7 @@
 #include "CFxAppInfo.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxProfileManagerImpl.h"
-#include "CFxSettingsImpl.h"
+#include "FxProfileFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -16,11 +16,10 @@ class ProfileApplicationsTest : public ::testing::Test {
 protected:
     std::unique_ptr<CFxProfileManagerImpl> NewManager() {
         auto manager = std::make_unique<CFxProfileManagerImpl>();
-        manager->SetSettingsFactory(
-            [](const QString& path) { return std::make_unique<CFxSettingsImpl>(0, CFxString(path), false); });
         manager->AddReactor(&m_applications);
         return manager;
     }
+    static QString DefaultFile() { return ProfileSettingsPath(0, CFxString("Default"), false); }
     static QString ReadFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -33,6 +32,7 @@ protected:
 } // namespace
 
 TEST_F(ProfileApplicationsTest, RecordsSurviveARestartButRequestedOnesAreNotSaved) {
+    QString text;
     {
         auto manager = NewManager();
         manager->Initialize(QString());
@@ -42,8 +42,8 @@ TEST_F(ProfileApplicationsTest, RecordsSurviveARestartButRequestedOnesAreNotSave
         m_applications.AddApplication(CFxString("/x/asked.lsp"))->SetReasons(CFxAppInfo::kCommand);
         m_applications.AddApplication(CFxString("/x/mod.tx"));
         manager->Terminate();
+        text = ReadFile(DefaultFile());
     }
-    const QString text = ReadFile(CFxProfileManagerImpl::ProfileSettingsPath("Default"));
     EXPECT_TRUE(text.contains("Item1"));
     EXPECT_TRUE(text.contains("Item2"));
     EXPECT_FALSE(text.contains("Item3"));
@@ -68,17 +68,20 @@ TEST_F(ProfileApplicationsTest, RecordsSurviveARestartButRequestedOnesAreNotSave
     // Saving again rewrites the group: a removed record does not linger in the file.
     m_applications.RemoveApplication(m_applications.GetAt(2));
     manager->Terminate();
-    EXPECT_FALSE(ReadFile(CFxProfileManagerImpl::ProfileSettingsPath("Default")).contains("mod.tx"));
+    EXPECT_FALSE(ReadFile(DefaultFile()).contains("mod.tx"));
 }
 
 TEST_F(ProfileApplicationsTest, SwitchReadsTheOtherProfilesList) {
     auto manager = NewManager();
-    manager->Initialize("First");
+    manager->Initialize();
+    ASSERT_EQ(manager->CopyProfile(CFxString("First"), CFxString("Default"), CFxString()), 0);
+    ASSERT_EQ(manager->CopyProfile(CFxString("Second"), CFxString("Default"), CFxString()), 0);
+    ASSERT_EQ(manager->SetCurrentProfileByName(CFxString("First")), 0);
     m_applications.AddApplication(CFxString("/x/first.lsp"))->SetReasons(CFxAppInfo::kStartup);
-    manager->SetCurrentProfile("Second");
+    ASSERT_EQ(manager->SetCurrentProfileByName(CFxString("Second")), 0);
     EXPECT_EQ(m_applications.GetCount(), 0);
     m_applications.AddApplication(CFxString("/x/second.lsp"))->SetReasons(CFxAppInfo::kStartup);
-    manager->SetCurrentProfile("First");
+    ASSERT_EQ(manager->SetCurrentProfileByName(CFxString("First")), 0);
     ASSERT_EQ(m_applications.GetCount(), 1);
     EXPECT_EQ(m_applications.GetAt(0)->GetFile().toQString(), QString("/x/first.lsp"));
     manager->RemoveReactor(&m_applications);

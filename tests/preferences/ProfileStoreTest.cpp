@@ -5,8 +5,10 @@
 #include "CFxProfileManagerImpl.h"
 #include "CFxSettingsImpl.h"
 #include "CFxSystemFilesImpl.h"
+#include "FxProfileFiles.h"
 #include "FxUserAppDataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +19,18 @@ namespace {
 class ProfileStoreTest : public ::testing::Test {
 protected:
     // A manager as start-up sets it up, over the real settings store.
+    // A manager that knows its application-data version, so that profile paths can be asked for
+    // before it starts.
     static std::unique_ptr<CFxProfileManagerImpl> NewManager() {
         auto manager = std::make_unique<CFxProfileManagerImpl>();
-        manager->SetSettingsFactory(
-            [](const QString& path) { return std::make_unique<CFxSettingsImpl>(0, CFxString(path), false); });
+        manager->CheckAppDataVersion();
         return manager;
     }
+    static QString ProfileFile(const char* folder) {
+        return ProfileSettingsPath(0, CFxString(folder), false);
+    }
+    // The same while the given manager is the one of the profile files.
+    static QString ProfileFile(const char* folder, CFxProfileManagerImpl&) { return ProfileFile(folder); }
     static CFxPreferencesDisplay* Display(CFxProfileManagerImpl& manager) {
         return manager.GetCurrentProfile()->GetPreferences()->GetDisplayPreferences();
     }
@@ -106,58 +114,72 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         manager->GetCurrentProfile()->GetPreferences()->GetMatrixToolbarPreferences();
     EXPECT_FALSE(matrix->GetExtendedView());
     EXPECT_EQ(matrix->GetPreferredColumnCount(), 3);
-    EXPECT_TRUE(ReadFile(CFxProfileManagerImpl::ProfileSettingsPath("Default"))
-                    .contains("preferences_matrixtoolbar"));
+    EXPECT_TRUE(ReadFile(ProfileFile("Default")).contains("preferences_matrixtoolbar"));
 }
 
-// The file lives in the application-data folder under the profile's folder name; keys that no
-// option owns stay in it, and a switch saves the outgoing profile first.
+// The file lives in the application-data folder of the version under the profile's folder name;
+// keys that no option owns stay in it, and a switch saves the outgoing profile first.
 TEST_F(ProfileStoreTest, FileKeepsForeignKeysAndSwitchSavesTheOutgoingProfile) {
-    const QString path = CFxProfileManagerImpl::ProfileSettingsPath("a/b:c");
+    auto manager = NewManager();
+    const QString path = ProfileFile("Default");
     EXPECT_EQ(QDir::fromNativeSeparators(path),
-              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                  "/Profiles/a_b_c/profile.xml");
+              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+                  QCoreApplication::applicationName() + "/" + manager->GetAppDataVersion().toQString() +
+                  "/Profiles/Default/profile.xml");
     WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
                     "    <group name=\"preferences_display\">\n"
                     "        <setting name=\"TextFontSize\" type=\"int\" value=\"12\"/>\n"
                     "        <setting name=\"CrosshairTintMode\" type=\"int\" value=\"0\"/>\n"
                     "    </group>\n</settings>\n");
-    auto manager = NewManager();
-    manager->Initialize("a/b:c");
+    manager->Initialize();
     EXPECT_EQ(Display(*manager)->GetTextFontSize(), 12);
     EXPECT_EQ(Display(*manager)->GetPropertiesWindowDisplayMode(), 2);
     Display(*manager)->SetPropertiesWindowDisplayMode(0);
 
-    manager->SetCurrentProfile("Other");
-    EXPECT_EQ(Display(*manager)->GetPropertiesWindowDisplayMode(), 2);
+    ASSERT_EQ(manager->CopyProfile(CFxString("a/b:c"), CFxString("Default"), CFxString()), 0);
+    ASSERT_EQ(manager->SetCurrentProfileByName(CFxString("a/b:c")), 0);
+    EXPECT_EQ(Display(*manager)->GetPropertiesWindowDisplayMode(), 0) << "the copy's value";
     const QString text = ReadFile(path);
     EXPECT_TRUE(text.contains("name=\"PropertiesWindowDisplayMode\" type=\"int\" value=\"0\""))
         << text.toStdString();
     EXPECT_TRUE(text.contains("CrosshairTintMode")) << text.toStdString();
     EXPECT_TRUE(text.contains("name=\"TopLevelMode\"")) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(ProfileFile("a_b_c")));
+    manager->Terminate();
+    EXPECT_TRUE(ReadFile(ProfileSettingsPath(0, CFxString(), false))
+                    .contains("<setting name=\"a_b_c\" type=\"QString\" value=\"a/b:c\"/>"));
+}
 
-    for (const char* name : {"..", "."})
-        EXPECT_TRUE(CFxProfileManagerImpl::ProfileSettingsPath(name).endsWith("/profile.xml"));
-    EXPECT_NE(QFileInfo(CFxProfileManagerImpl::ProfileSettingsPath("..")).dir().dirName(), "..");
+// Names of dots only, or none, never name the profiles folder or its parent.
+TEST_F(ProfileStoreTest, FolderNamesOfProfileNames) {
+    const std::pair<const char*, const char*> cases[] = {{"a/b:c", "a_b_c"},
+                                                         {"\\/:*?\"<>|", "_________"},
+                                                         {"My Profile.v2", "My Profile.v2"},
+                                                         {".", "_."},
+                                                         {"..", "_.."},
+                                                         {"", "_"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SanitizeProfileFolderName(CFxString(c.first)), CFxString(c.second)) << c.first;
 }
 
 TEST_F(ProfileStoreTest, MalformedFileLoadsAsEmpty) {
-    const QString path = CFxProfileManagerImpl::ProfileSettingsPath("Default");
+    auto manager = NewManager();
+    const QString path = ProfileFile("Default");
     WriteFile(path,
               "<settings><group name=\"preferences_display\"><setting name=\"TextFontSize\" type=\"int\" "
               "value=\"30\"");
-    auto manager = NewManager();
     manager->Initialize(QString());
     EXPECT_EQ(Display(*manager)->GetTextFontSize(), 10);
     EXPECT_EQ(Display(*manager)->GetTextWinTextColor(), 16777215);
     manager->Terminate();
     EXPECT_TRUE(ReadFile(path).contains("name=\"TextWinTextColor\"")) << ReadFile(path).toStdString();
+    EXPECT_TRUE(QFile::exists(path + ".bad"));
 }
 
 // The support files live in the profile's group "files": set values survive a restart, stored
 // lists lose repeated entries (letter case ignored), and keys the file lacks keep their defaults.
 TEST_F(ProfileStoreTest, SupportFilesSurviveARestartInTheirGroup) {
-    const QString path = CFxProfileManagerImpl::ProfileSettingsPath("Default");
+    const QString path = ProfileFile("Default", *NewManager());
     WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
                     "    <group name=\"files\">\n"
                     "        <setting name=\"FONTS_PATHS\" type=\"QString\" value=\"/a;;/A/;/b;/a\"/>\n"
@@ -202,16 +224,21 @@ TEST_F(ProfileStoreTest, FolderSettingsEndWithOneSeparator) {
     }
 }
 
-// The application-data folder is made only when asked for, and named without a separator after it.
+// The application-data folder of a version is made only when asked for, and named without a
+// separator after it; the folder named after the application is made in any case.
 TEST_F(ProfileStoreTest, UserAppDataFolderIsMadeWhenAsked) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir(folder).removeRecursively();
-    EXPECT_EQ(UserAppDataFolder(false), CFxString());
-    EXPECT_FALSE(QDir(folder).exists());
-    EXPECT_EQ(UserAppDataFolder(true), CFxString(QDir::toNativeSeparators(folder)));
-    EXPECT_TRUE(QDir(folder).exists());
-    EXPECT_EQ(CFxProfileManagerImpl().GetUserAppDataFolder(false),
-              CFxString(QDir::toNativeSeparators(folder)));
+    const QString base = AppDataBaseFolder();
+    EXPECT_EQ(base, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    const QString application = base + "/" + QCoreApplication::applicationName();
+    QDir(application).removeRecursively();
+    EXPECT_EQ(UserAppDataFolder(false, CFxString("1.2.3")), CFxString());
+    EXPECT_TRUE(QDir(application).exists());
+    EXPECT_FALSE(QDir(application + "/1.2.3").exists());
+    EXPECT_EQ(UserAppDataFolder(true, CFxString("1.2.3")),
+              CFxString(QDir::toNativeSeparators(application + "/1.2.3")));
+    EXPECT_EQ(UserAppDataFolder(false, CFxString("1.2.3")),
+              CFxString(QDir::toNativeSeparators(application + "/1.2.3")));
+    EXPECT_EQ(UserAppDataFolder(true, CFxString()), CFxString()) << "no version, no folder";
 }
 
 // The default temporary folder is the user's own, made private when first asked for; it is not

@@ -31,15 +31,16 @@ TEST_F(FxServicesTest, HostServicesReadTheCurrentProfilesSupportFiles) {
     EXPECT_EQ(host->getMTEXTED(), OdString("editor"));
     EXPECT_EQ(host->getTEMPPREFIX(), CFxString(QDir::toNativeSeparators("/tmp/work/")).toOdString());
 
-    // Another profile has its own files; no setter is involved.
-    services().GetProfileManagerImpl().SetCurrentProfile(QStringLiteral("Work"));
+    // A copy starts with the same files, then keeps its own; no setter is involved.
+    CFxProfileManager* profiles = services().GetProfileManager();
+    ASSERT_EQ(profiles->CopyProfile(CFxString("Work"), CFxString("Default"), CFxString()), 0);
+    ASSERT_EQ(profiles->SetCurrentProfileByName(CFxString("Work")), 0);
     EXPECT_EQ(host->getCPROFILE(), OdString("Work"));
-    EXPECT_EQ(host->getDCTCUST(), OdString());
+    EXPECT_EQ(host->getDCTCUST(), OdString("custom.cus"));
     EXPECT_TRUE(host->setDCTCUST(OdString("work.cus")));
-    EXPECT_EQ(services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles()->GetFile(
-                  CFxString("custom_dictionary")),
+    EXPECT_EQ(profiles->GetCurrentProfile()->GetSystemFiles()->GetFile(CFxString("custom_dictionary")),
               CFxString("work.cus"));
-    services().GetProfileManagerImpl().SetCurrentProfile(QStringLiteral("Default"));
+    ASSERT_EQ(profiles->SetCurrentProfileByName(CFxString("Default")), 0);
     EXPECT_EQ(host->getDCTCUST(), OdString("custom.cus"));
 
     services().Uninitialize();

@@ -16,7 +16,10 @@
 #include "OdError.h"
 #include "OdRxInit.h"
 #include "FxAppFixture.h"
+#include "CFxProductVersion.h"
+#include "FxUserAppDataFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -325,6 +328,9 @@ TEST_F(FxAppTest, WindowsStyleIsReplacedOtherStylesStay) {
 TEST_F(FxAppTest, StartupStagesNestAndBringTheSdkUpAndDown) {
     CFxApplication& application = MakeApp({"/p", "Work"});
     CFxSystemServicesImpl& services = application.GetSystemServices();
+    // A profile folder "Work" in the application-data folder of the shipped version.
+    QDir().mkpath(AppDataBaseFolder() + "/" + QCoreApplication::applicationName() + "/" +
+                  CFxProductVersion::BuildVersionText().toQString() + "/Profiles/Work");
     int loads = 0;
     OdRxSystemServices::setModuleFolders({OdString(FX_BIN_DIR)});
     GetFxStartupHooks().serviceTrace = [&](const QString& step) { loads += step == "load Lomond"; };
@@ -335,7 +341,7 @@ TEST_F(FxAppTest, StartupStagesNestAndBringTheSdkUpAndDown) {
     EXPECT_EQ(GetFxSystemServices(), &services);
     EXPECT_TRUE(odIsInitialized());
     EXPECT_EQ(odSystemServices(), services.GetOdaSystemServices());
-    EXPECT_EQ(services.GetProfileManagerImpl().GetCurrentProfileName(), "Work");
+    EXPECT_EQ(services.GetProfileManagerImpl().GetCurrentProfile()->GetName(), CFxString("Work"));
     EXPECT_FALSE(services.IsQuitting());
 
     application.UninitializeDWGDirect();

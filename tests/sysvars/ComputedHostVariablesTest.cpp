@@ -16,6 +16,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,7 +93,11 @@ TEST_F(ComputedHostVariablesTest, SupportFilesAreTheCurrentProfiles) {
         EXPECT_EQ(c.get(host), value) << c.variable;
         EXPECT_EQ(files->GetFile(CFxString(c.key)), CFxString(value)) << c.variable;
     }
-    profiles.SetCurrentProfile("Other");
+    QTemporaryDir folder;
+    const QString empty = folder.filePath("empty.xml");
+    QFile(empty).open(QIODevice::WriteOnly);
+    ASSERT_EQ(profiles.ImportProfile(CFxString("Other"), CFxString(empty), CFxString(), true), 0);
+    ASSERT_EQ(profiles.SetCurrentProfileByName(CFxString("Other")), 0);
     EXPECT_EQ(host.getDCTCUST(), OdString()) << "another profile, other files";
 
     BareProfile bare;
@@ -117,12 +123,13 @@ TEST_F(ComputedHostVariablesTest, TempPrefixIsTheProfilesFolderWithOneSeparator)
 }
 
 TEST_F(ComputedHostVariablesTest, FoldersOfTheUser) {
+    // The profiles made the application-data folder of this version under the user's
+    // configuration folder.
     const QString roamable = Text(host.getROAMABLEROOTPREFIX());
-    EXPECT_TRUE(roamable.endsWith(QDir::separator())) << roamable.toStdString();
-    EXPECT_EQ(roamable, QDir::separator()) << "the folder does not exist yet";
-    profiles.GetUserAppDataFolder(true);
-    EXPECT_EQ(Text(host.getROAMABLEROOTPREFIX()),
-              QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) +
+    EXPECT_EQ(roamable,
+              QDir::toNativeSeparators(
+                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+                  QCoreApplication::applicationName() + "/" + profiles.GetAppDataVersion().toQString()) +
                   QDir::separator());
 
     const QString documents = Text(host.getMYDOCUMENTSPREFIX());

@@ -6,7 +6,7 @@
 // back the drawing's newest step and bring back the last one taken back. The document commands
 // (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
 // are carried out by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run
-// script files.
+// script files, and PROFILE, which works on the program's profiles.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -23,6 +23,7 @@ extern "C" void FxModuleOpenHelp(const OdString& topic) __attribute__((weak));
 extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 extern "C" void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name)
     __attribute__((weak));
+extern "C" void FxModuleRunProfileCommand(OdEdCommandContext* context) __attribute__((weak));
 
 namespace {
 
@@ -115,6 +116,13 @@ void redo(OdEdCommandContext* context) {
     db->redo();
 }
 
+// PROFILE works on the program's profiles, which the program keeps.
+void profile(OdEdCommandContext* context) {
+    if (!FxModuleRunProfileCommand)
+        throw OdEdCancel();
+    FxModuleRunProfileCommand(context);
+}
+
 template <const char16_t* Name> void documentCommand(OdEdCommandContext* context) {
     if (!FxModuleRunDocumentCommand)
         throw OdEdCancel();
@@ -163,6 +171,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
     {kScript, kScript, 0, documentCommand<kScript>},
     {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl},
+    {u"PROFILE", u"PROFILE", kRunsWithoutDocument, profile},
     {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line},
     {u"PLINE", u"PLINE", OdEdCommand::kModal, merrion::pline},
     {u"CIRCLE", u"CIRCLE", OdEdCommand::kModal, merrion::circle},

@@ -1,0 +1,263 @@
+#include "CFxProfileImpl.h"
+
+#include "CFxHostAppServices.h"
+#include "CFxProfileManagerImpl.h"
+#include "FxProfileFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+const CFxString kProfileGroup(u"profile");
+const CFxString kNameKey(u"name");
+const CFxString kDescriptionKey(u"description");
+const CFxString kWorkspaceGroup(u"Current Workspace");
+const CFxString kWorkspaceNameKey(u"Workspace Name");
+const CFxString kWorkspaceFileKey(u"Workspace File Name");
+const CFxString kProfileNamesGroup(u"profile_names");
+const CFxString kVariablesGroup(u"variables");
+const CFxString kCurrentProfileKey(u"CPROFILE");
+
+// Keeps a store open for the span of one step, also when an exception leaves.
+class FxOpenStore {
+public:
+    explicit FxOpenStore(CFxSettings& settings) : m_settings(settings) { m_settings.Open(); }
+    ~FxOpenStore() { m_settings.Close(); }
+    FxOpenStore(const FxOpenStore&) = delete;
+    FxOpenStore& operator=(const FxOpenStore&) = delete;
+
+private:
+    CFxSettings& m_settings;
+};
+
+// The live host variables, set aside in a scratch file and put back when the scope ends.
+class FxLiveHostVariables {
+public:
+    explicit FxLiveHostVariables(CFxHostAppServices* host) : m_host(host) {
+        if (!m_host || !m_folder.isValid())
+            return;
+        m_store = std::make_unique<CFxSettingsImpl>(0, CFxString(m_folder.filePath("live.xml")), false);
+        m_store->Open();
+        m_host->SaveHostVariables(m_store.get());
+    }
+    ~FxLiveHostVariables() {
+        if (!m_store)
+            return;
+        m_host->LoadHostVariables(m_store.get());
+        m_store->Close();
+    }
+    FxLiveHostVariables(const FxLiveHostVariables&) = delete;
+    FxLiveHostVariables& operator=(const FxLiveHostVariables&) = delete;
+
+private:
+    CFxHostAppServices* m_host;
+    QTemporaryDir m_folder;
+    std::unique_ptr<CFxSettingsImpl> m_store;
+};
+} // namespace
+
+CFxProfileImpl::CFxProfileImpl(const CFxString& name, bool fixed) : m_fixed(fixed) {
+    if (fixed)
+        MakeStores(CFxString());
+    else if (!name.isEmpty())
+        MakeStores(name);
+}
+
+CFxProfileImpl::~CFxProfileImpl() = default;
+
+void CFxProfileImpl::MakeStores(const CFxString& folder) {
+    m_settings = std::make_unique<CFxSettingsImpl>(0, folder, false);
+    m_copySettings = std::make_unique<CFxSettingsImpl>(0, folder, true);
+}
+
+CFxProfileStorage* CFxProfileImpl::GetStorage(bool create) {
+    if (!m_storage && create)
+        m_storage = std::make_unique<CFxProfileStorageImpl>();
+    return m_storage.get();
+}
+
+void CFxProfileImpl::GetCurrentWorkspace(CFxString& name, CFxString& fileName) const {
+    name = m_workspaceName;
+    fileName = m_workspaceFileName;
+}
+
+void CFxProfileImpl::SetCurrentWorkspace(const CFxString& name, const CFxString& fileName) {
+    m_workspaceName = name;
+    m_workspaceFileName = fileName;
+}
+
+bool CFxProfileImpl::IsCurrent() const {
+    CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Active();
+    return manager && manager->GetCurrentProfile() == this;
+}
+
+void CFxProfileImpl::CloseSettings() {
+    if (m_settings)
+        m_settings->Close();
+}
+
+CFxSettings* CFxProfileImpl::LoadFromSettings() {
+    if (!m_settings)
+        return nullptr;
+    m_settings->Open();
+    Load(*m_settings);
+    return m_settings.get();
+}
+
+CFxSettings* CFxProfileImpl::SaveToSettings() {
+    if (!m_settings)
+        return nullptr;
+    m_settings->Open();
+    Save(*m_settings);
+    if (!m_fixed && m_copySettings) {
+        const QString copyPath = ProfileSettingsPath(0, m_copySettings->GetProfileName(), true);
+        if (!copyPath.isEmpty() && !QFile::exists(copyPath)) {
+            FxOpenStore open(*m_copySettings);
+            Save(*m_copySettings);
+        }
+    }
+    return m_settings.get();
+}
+
+bool CFxProfileImpl::SaveCopy() {
+    if (!m_copySettings)
+        return false;
+    FxOpenStore open(*m_copySettings);
+    Save(*m_copySettings);
+    return true;
+}
+
+bool CFxProfileImpl::RestoreFromCopy() {
+    if (!m_copySettings)
+        return false;
+    FxOpenStore open(*m_copySettings);
+    Load(*m_copySettings);
+    return true;
+}
+
+void CFxProfileImpl::SetName(const CFxString& name) {
+    SetName(name, SanitizeProfileFolderName(name));
+}
+
+CFxString CFxProfileImpl::GetFolder() const {
+    return m_settings && !m_fixed ? m_settings->GetProfileName() : CFxString();
+}
+
+void CFxProfileImpl::SetName(const CFxString& name, const CFxString& folder) {
+    m_settings.reset();
+    m_copySettings.reset();
+    m_storage.reset();
+    MakeStores(m_fixed ? CFxString() : folder);
+    m_name = name;
+    if (m_fixed)
+        return;
+    CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Active();
+    if (auto* fixed = manager ? static_cast<CFxProfileImpl*>(manager->GetFixedProfile()) : nullptr)
+        fixed->SetProfileNameEntry(folder, name);
+}
+
+void CFxProfileImpl::Save(CFxSettings& settings) {
+    settings.SetString(kProfileGroup, kDescriptionKey, m_description);
+    settings.SetString(kProfileGroup, kNameKey, m_name);
+    CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Active();
+    if (m_fixed) {
+        for (const auto& entry : m_profileNames)
+            settings.SetString(kProfileNamesGroup, entry.first, entry.second);
+        CFxProfile* current = manager ? manager->GetCurrentProfile() : nullptr;
+        settings.SetString(kVariablesGroup, kCurrentProfileKey, current ? current->GetName() : CFxString());
+        return;
+    }
+    if (!m_workspaceName.isEmpty())
+        settings.SetString(kWorkspaceGroup, kWorkspaceNameKey, m_workspaceName);
+    if (!m_workspaceFileName.isEmpty())
+        settings.SetString(kWorkspaceGroup, kWorkspaceFileKey, m_workspaceFileName);
+    m_preferences.Save(settings);
+    m_systemFiles.Save(settings);
+}
+
+void CFxProfileImpl::Load(CFxSettings& settings) {
+    if (settings.Contains(kProfileGroup, kNameKey)) {
+        const CFxString name = settings.GetString(kProfileGroup, kNameKey);
+        if (!name.isEmpty())
+            m_name = name;
+    }
+    if (settings.Contains(kProfileGroup, kDescriptionKey))
+        m_description = settings.GetString(kProfileGroup, kDescriptionKey);
+    if (m_includePathInfo == 0) {
+        settings.RemoveGroup(CFxSystemFilesImpl::SettingsGroup());
+        settings.RemoveGroup(CFxString(u"current workspace"));
+        m_includePathInfo = 1;
+    }
+    if (m_fixed) {
+        for (const CFxString& key : settings.GetChildKeys(kProfileNamesGroup))
+            m_profileNames[key] = settings.GetString(kProfileNamesGroup, key);
+        return;
+    }
+    if (settings.Contains(kWorkspaceGroup, kWorkspaceNameKey))
+        m_workspaceName = settings.GetString(kWorkspaceGroup, kWorkspaceNameKey);
+    if (settings.Contains(kWorkspaceGroup, kWorkspaceFileKey))
+        m_workspaceFileName = settings.GetString(kWorkspaceGroup, kWorkspaceFileKey);
+    m_preferences.Load(settings);
+    m_systemFiles.Load(settings);
+}
+
+bool CFxProfileImpl::CopyFrom(CFxProfileImpl& other) {
+    m_fixed = other.m_fixed;
+    const CFxString ownName = m_name;
+    const CFxString ownFolder = GetFolder();
+    m_storage.reset();
+    CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Active();
+    CFxHostAppServices* host = manager ? manager->GetHostVariables() : nullptr;
+    {
+        // The host variables travel through the live ones; when neither profile is current,
+        // the live values are the current profile's again afterwards.
+        const bool touchesCurrent = IsCurrent() || (manager && manager->GetCurrentProfile() == &other);
+        FxLiveHostVariables live(touchesCurrent ? nullptr : host);
+        FxOpenStore source(*other.m_settings);
+        Load(*other.m_settings);
+        if (!m_fixed && host) {
+            FxOpenStore own(*m_settings);
+            host->LoadHostVariables(other.m_settings.get());
+            host->SaveHostVariables(m_settings.get());
+        }
+    }
+    SetName(ownName, ownFolder.isEmpty() ? SanitizeProfileFolderName(ownName) : ownFolder);
+    return SaveCopy();
+}
+
+bool CFxProfileImpl::DeleteFiles() {
+    if (!m_settings)
+        return false;
+    const CFxString folder = m_settings->GetProfileName();
+    if (!QFile::remove(ProfileSettingsPath(m_settings->GetKind(), folder, false)))
+        return false;
+    const QString copy = ProfileSettingsPath(m_settings->GetKind(), folder, true);
+    if (QFile::exists(copy) && !QFile::remove(copy))
+        return false;
+    if (!m_fixed && m_settings->GetKind() == 0) {
+        const QString profiles = ProfilesFolder(0, false);
+        if (profiles.isEmpty() || !QDir(profiles).rmdir(folder.toQString()))
+            return false;
+    }
+    return true;
+}
+
+CFxString CFxProfileImpl::LookupProfileName(const CFxString& folder) const {
+    const auto exact = m_profileNames.find(folder);
+    if (exact != m_profileNames.end())
+        return exact->second;
+    // The settings file compares its keys without regard to case.
+    for (const auto& entry : m_profileNames)
+        if (entry.first.equalNoCase(folder))
+            return entry.second;
+    return CFxString();
+}
+
+void CFxProfileImpl::RemoveProfileNameEntry(const CFxString& folder) {
+    m_profileNames.erase(folder);
+}
+
+void CFxProfileImpl::SetProfileNameEntry(const CFxString& folder, const CFxString& name) {
+    m_profileNames[folder] = name;
+}

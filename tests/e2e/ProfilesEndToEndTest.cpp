@@ -1,0 +1,76 @@
+// Starts the real program offscreen in a fresh home and works on its profiles with the typed
+// command PROFILE: the first start brings in the shipped profile, a copy becomes current, an
+// export writes the profile file, an import brings it in under a new name, a restart keeps the
+// list and the current profile, and the start-up switch "/p" picks another.
+#include "FxProgramHome.h"
+
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProfiles = QStringLiteral("config/TARVEKQT/1.0.0/Profiles/");
+
+// The test aid's lines that type one command line per value.
+QStringList Typed(const QStringList& values) {
+    QStringList lines;
+    for (const QString& value : values)
+        lines << "type " + value << "key Return";
+    return lines;
+}
+
+// What "probe profiles" reported in a run, one entry per line.
+QStringList ProbedProfiles(const QString& output) {
+    const QString marker = QStringLiteral("probe profiles: ");
+    QStringList lines;
+    for (const QString& line : output.split('\n'))
+        if (line.contains(marker))
+            lines << line.mid(line.indexOf(marker) + marker.size());
+    return lines;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ProfilesEndToEnd, CopySwitchExportImportAndRestart) {
+    FxProgramHome home;
+    const QString exported = home.Path("out/my work.xml");
+    QStringList events{"probe profiles"};
+    events << Typed({"PROFILE", "_Copy", "My Work", "Default"}) << Typed({"PROFILE", "_Current", "My Work"})
+           << Typed({"PROFILE", "_Export", "My Work", exported})
+           << Typed({"PROFILE", "_Import", "From File", exported, "NoPaths"})
+           << Typed({"PROFILE", "_Delete", "My Work"}) << "output " + home.Path("first.txt") << "quit";
+    QDir().mkpath(home.Path("out"));
+    FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(ProbedProfiles(run.output), QStringList({"profile: Default", "current: Default",
+                                                       "appdata: " + home.Path("config/TARVEKQT/1.0.0")}))
+        << run.output.toStdString();
+    EXPECT_TRUE(QFile::exists(home.Path(kProfiles + "Default/profile_copy.xml")));
+    // The export is the current profile's file as just saved, with its host variables.
+    const QByteArray exportedText = ReadFile(exported);
+    EXPECT_TRUE(exportedText.contains("<setting name=\"name\" type=\"QString\" value=\"My Work\"/>"));
+    EXPECT_TRUE(exportedText.contains("<group name=\"variables\">"));
+    EXPECT_TRUE(QFile::exists(home.Path(kProfiles + "From File/profile.xml")));
+    const QString text = QString::fromUtf8(ReadFile(home.Path("first.txt")));
+    EXPECT_EQ(text.count("\ndone"), 4) << text.toStdString();
+    EXPECT_TRUE(text.contains("The profile is the current one")) << "the current profile is not deleted";
+    EXPECT_TRUE(ReadFile(home.Path(kProfiles + "profile_fixed.xml"))
+                    .contains("name=\"CPROFILE\" type=\"QString\" value=\"My Work\""));
+
+    run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), {"probe profiles", "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(ProbedProfiles(run.output).mid(0, 4),
+              QStringList({"profile: Default", "profile: From File", "profile: My Work", "current: My Work"}))
+        << run.output.toStdString();
+
+    run = home.Start({"/nologo", "/p", "From File"},
+                     home.WithTestEvents(home.Environment(), {"probe profiles", "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_TRUE(ProbedProfiles(run.output).contains("current: From File")) << run.output.toStdString();
+}
