@@ -475,8 +475,10 @@ void streamDwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail, O
     };
     // Each section is made whole and checked to read back before it goes out, so the file holds
     // at most one section in memory.
-    for (const auto& part : kDwgParts)
-        counted(part.first)(dwgSection(db, version, part.second));
+    for (const auto& part : kDwgParts) {
+        std::string bytes = dwgSection(db, version, part.second);
+        counted(part.first)(bytes);
+    }
     if (hasPreview(db, thumbnail)) {
         std::string preview(reinterpret_cast<const char*>(db->thumbnailBitmap().getPtr()),
                             db->thumbnailBitmap().size());
