@@ -69,7 +69,8 @@ TEST(ScriptControlEndToEnd, EscapeStopsAScriptThatRepeatsItself) {
     home.Write("loop.scr", "(setq n (+ n 1))\n(command \"_SETVAR\" \"USERI1\" n)\n_SCRIPT\nloop.scr\n");
     const QString commandWindow = home.Path("window.txt");
     const ProgramRun run = home.Start(
-        {}, {"type _SCRIPT", "key Return", "type " + home.Path("start.scr"), "key Return",
+        {}, {"type _SETVAR", "key Return", "type FILEDIA", "key Return", "type 0", "key Return",
+             "type _SCRIPT", "key Return", "type " + home.Path("start.scr"), "key Return",
              "wait uservars USERI1 10", "probe stack", "wait uservars USERI1 100", "probe stack",
              "key Escape", "wait idle idle 1", "type _SETVAR", "key Return", "type USERS1", "key Return",
              "type after", "key Return", "wait uservars USERS1 after", "output " + commandWindow, "quit"});
@@ -135,7 +136,7 @@ TEST(ScriptControlEndToEnd, EscapeStopsALongLispEvaluation) {
 TEST(ScriptControlEndToEnd, AStartupFileThatMakesDrawingsStopsAfterABound) {
     const ScriptControlHome home;
     home.Write("new.lsp", "(command \"_NEW\")\n");
-    home.Write("data/Tarvek/TARVEKQT/Profiles/Default/profile.xml",
+    home.Write(kFxDefaultProfileFile,
                QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <settings>
     <group name="Applications">

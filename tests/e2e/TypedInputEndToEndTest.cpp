@@ -58,7 +58,8 @@ TEST(TypedInputEndToEnd, NamesWithBlanksAndCommandsWithoutADrawing) {
         other.write("keep");
     }
     const QString saved = home.Path("uni dir/a.dxf");
-    QStringList events = Typed({"SAVEAS", saved, "CLOSE", "LINE"});
+    // The names are typed at the command line, not chosen in the file dialog.
+    QStringList events = Typed({"SETVAR", "FILEDIA", "0", "SAVEAS", saved, "CLOSE", "LINE"});
     events << "output " + home.Path("nodrawing.txt") << Typed({"NEW"}) << "save " + home.Path("new.dxf");
     events << Typed({"CLOSE", "OPEN " + saved});
     events << "quit";
