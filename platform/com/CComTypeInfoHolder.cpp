@@ -126,6 +126,13 @@ HRESULT CComTypeInfoHolder::Load(LCID lcid) {
     return TYPE_E_ELEMENTNOTFOUND;
 }
 
+HRESULT CComTypeInfoHolder::Loaded(LCID lcid, const FxDispInterface*& dispatch) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const HRESULT hr = Load(lcid);
+    dispatch = m_dispatch;
+    return hr;
+}
+
 void CComTypeInfoHolder::Reset() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_dispatch = nullptr;
@@ -137,15 +144,11 @@ HRESULT CComTypeInfoHolder::GetTI(LCID lcid, ITypeInfo** info) {
         return E_POINTER;
     *info = nullptr;
     const FxDispInterface* dispatch = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const HRESULT hr = Load(lcid);
-        if (FAILED(hr))
-            return hr;
-        dispatch = m_dispatch;
-    }
+    HRESULT hr = Loaded(lcid, dispatch);
+    if (FAILED(hr))
+        return hr;
     CComObject<CFxTypeInfo>* made = nullptr;
-    const HRESULT hr = CComObject<CFxTypeInfo>::CreateInstance(&made);
+    hr = CComObject<CFxTypeInfo>::CreateInstance(&made);
     if (FAILED(hr))
         return hr;
     made->m_dispatch = dispatch;
@@ -175,12 +178,8 @@ HRESULT CComTypeInfoHolder::Invoke(void* object, DISPID id, REFIID iid, LCID lci
     if (iid != IID_NULL)
         return DISP_E_UNKNOWNINTERFACE;
     const FxDispInterface* dispatch = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const HRESULT hr = Load(lcid);
-        if (FAILED(hr))
-            return hr;
-        dispatch = m_dispatch;
-    }
+    const HRESULT hr = Loaded(lcid, dispatch);
+    if (FAILED(hr))
+        return hr;
     return FxDispInvoke(*dispatch, object, id, flags, params, result, argError);
 }

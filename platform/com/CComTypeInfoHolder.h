@@ -32,6 +32,8 @@ public:
 
 private:
     HRESULT Load(LCID lcid);
+    // Loads under the lock and hands out the description.
+    HRESULT Loaded(LCID lcid, const FxDispInterface*& dispatch);
 
     const IID* m_pguid;
     const GUID* m_plibid;

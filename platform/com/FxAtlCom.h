@@ -241,30 +241,25 @@ private:
     std::atomic<LONG> m_ref{0};
 };
 
-// Creates a plain instance, or an aggregated one when an outer object is given,
-// and asks it for `iid`; the instance is deleted again when that fails.
-template <class T> HRESULT FxCreateAggregatable(IUnknown* outer, REFIID iid, void** out) {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (outer) {
-        CComAggObject<T>* object = nullptr;
-        HRESULT hr = CComAggObject<T>::CreateInstance(outer, &object);
-        if (FAILED(hr))
-            return hr;
-        object->AddRef();
-        hr = object->QueryInterface(iid, out);
-        object->Release();
-        return hr;
-    }
-    CComObject<T>* object = nullptr;
-    HRESULT hr = CComObject<T>::CreateInstance(&object);
+// A new instance asked for `iid`; the instance is deleted again when that fails.
+template <class Object, class... Outer> HRESULT FxCreateAndQuery(REFIID iid, void** out, Outer... outer) {
+    Object* object = nullptr;
+    HRESULT hr = Object::CreateInstance(outer..., &object);
     if (FAILED(hr))
         return hr;
     object->AddRef();
     hr = object->QueryInterface(iid, out);
     object->Release();
     return hr;
+}
+
+// Creates a plain instance, or an aggregated one when an outer object is given.
+template <class T> HRESULT FxCreateAggregatable(IUnknown* outer, REFIID iid, void** out) {
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    return outer ? FxCreateAndQuery<CComAggObject<T>>(iid, out, outer)
+                 : FxCreateAndQuery<CComObject<T>>(iid, out);
 }
 
 // A creatable class: its CLSID and its class object.
