@@ -1,6 +1,8 @@
 #include "CFxCOMModule.h"
 
+#include "FxAtlModule.h"
 #include "FxGuid.h"
+#include "QDAR_AC_X.h"
 
 #include <atomic>
 
@@ -84,12 +86,14 @@ CFxCOMModule::CFxCOMModule(MainFunction main) : m_main(main) {
     }
     FxSetModuleTypeLibrary(ModuleFileName(), TypeLibrary());
     CFxCOMModule* none = nullptr;
-    g_instance.compare_exchange_strong(none, this);
+    if (g_instance.compare_exchange_strong(none, this))
+        AtlSetModule(this); // live automation objects lock this module
 }
 
 CFxCOMModule::~CFxCOMModule() {
     CFxCOMModule* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    if (g_instance.compare_exchange_strong(self, nullptr))
+        AtlSetModule(nullptr);
 }
 
 CFxCOMModule* CFxCOMModule::Instance() {
@@ -103,10 +107,7 @@ void CFxCOMModule::SetClassObjectCreator(const CLSID& clsid, FxObjectMapEntry::C
 }
 
 FxTypeLibrary CFxCOMModule::TypeLibrary() {
-    FxTypeLibrary library;
-    library.libid = FxGuid(kLibId);
-    library.name = QStringLiteral("TARVEKQT 1.0 Type Library");
-    return library;
+    return FxTypeLibrary_QDAR_AC_X();
 }
 
 // The arguments are those the process was started with: on this platform the

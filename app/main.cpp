@@ -2,6 +2,7 @@
 // order before `main`: the allocator hand-over first, then the compiled-in
 // resources, then the automation server module, which runs the whole life of the
 // process (TarvekMain) from its message loop.
+#include "CFxAcadLayerStateManager.h"
 #include "CFxAllocImpl.h"
 #include "CFxApplication.h"
 #include "CFxCOMModule.h"
@@ -33,6 +34,7 @@ CFxCOMModule g_module(&TarvekMain);
 } // namespace
 
 int main(int argc, char* argv[]) {
+    g_module.SetClassObjectCreator(CLSID_AcadLayerStateManager, &CFxAcadLayerStateManager::CreateClassObject);
     // The module's result is a Windows status (an HRESULT); ExitStatus maps it to
     // the 8-bit exit status of Linux without turning a failure into 0.
     return CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));

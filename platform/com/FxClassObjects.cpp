@@ -1,5 +1,10 @@
 #include "FxClassObjects.h"
 
+#include "FxGuid.h"
+#include "FxOleAuto.h"
+#include "FxRegistry.h"
+
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -85,4 +90,64 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
     const HRESULT hr = found->QueryInterface(iid, object);
     found->Release();
     return hr;
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    IClassFactory* factory = nullptr;
+    HRESULT hr =
+        CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (FAILED(hr))
+        return hr;
+    hr = factory->CreateInstance(outer, iid, object);
+    factory->Release();
+    return hr;
+}
+
+namespace {
+
+// The default value of a key below the classes root, the user's classes first.
+QString ClassesValue(const QString& key) {
+    FxRegistry registry;
+    if (!registry.IsOpen())
+        return QString();
+    for (const char* root : {"HKEY_CURRENT_USER\\Software\\Classes\\", "HKEY_CLASSES_ROOT\\"}) {
+        const QString path = QLatin1String(root) + key;
+        if (registry.KeyExists(path))
+            return registry.Value(path, QString()).toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
+    if (!progId || !clsid)
+        return E_INVALIDARG;
+    const QString name = QString::fromUtf16(progId);
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')))
+        return CO_E_CLASSSTRING;
+    const QString text = ClassesValue(name + QStringLiteral("\\CLSID"));
+    if (text.isEmpty() || !FxGuidFromString(text, *clsid))
+        return CO_E_CLASSSTRING;
+    return S_OK;
+}
+
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
+    if (!progId)
+        return E_INVALIDARG;
+    *progId = nullptr;
+    const QString name =
+        ClassesValue(QStringLiteral("CLSID\\") + FxGuidToString(clsid) + QStringLiteral("\\ProgID"));
+    if (name.isEmpty())
+        return REGDB_E_CLASSNOTREG;
+    auto* text = static_cast<LPOLESTR>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
+    if (!text)
+        return E_OUTOFMEMORY;
+    std::memcpy(text, name.utf16(), name.size() * sizeof(OLECHAR));
+    text[name.size()] = 0;
+    *progId = text;
+    return S_OK;
 }

@@ -17,3 +17,13 @@ HRESULT CoRevokeClassObject(DWORD cookie);
 // The registered class object of `clsid`, asked for `iid`; REGDB_E_CLASSNOTREG
 // when none is registered.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID iid, void** object);
+
+// Creates an object of `clsid` through its registered class object, in this
+// process: REGDB_E_CLASSNOTREG when none is registered.
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
+// The class of a ProgID as the registry names it (the user's classes first);
+// CO_E_CLASSSTRING for an unknown ProgID.
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
+// The ProgID of a class, in task memory that the caller frees;
+// REGDB_E_CLASSNOTREG when the class has none.
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);

@@ -1,5 +1,7 @@
 #include "FxGuid.h"
 
+#include "FxDispatch.h"
+
 #include <QRegularExpression>
 
 #include <cstring>
@@ -8,6 +10,7 @@
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IGlobalInterfaceTable = {0x00000146, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_IDispatch = kIidIDispatch;
 
 bool operator==(const GUID& a, const GUID& b) {
     return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
@@ -58,4 +61,25 @@ GUID FxGuid(const char* text) {
     if (!FxGuidFromString(QString::fromLatin1(text), guid))
         guid = GUID();
     return guid;
+}
+
+HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
+    if (!clsid)
+        return E_INVALIDARG;
+    const QString read = text ? QString::fromUtf16(text) : QString();
+    if (!read.startsWith(QLatin1Char('{')) || !FxGuidFromString(read, *clsid)) {
+        *clsid = CLSID();
+        return CO_E_CLASSSTRING;
+    }
+    return S_OK;
+}
+
+int StringFromGUID2(const GUID& guid, LPOLESTR buffer, int capacity) {
+    const QString text = FxGuidToString(guid);
+    if (!buffer || capacity < text.size() + 1)
+        return 0;
+    for (int i = 0; i < text.size(); ++i)
+        buffer[i] = text[i].unicode();
+    buffer[text.size()] = 0;
+    return text.size() + 1;
 }

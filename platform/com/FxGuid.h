@@ -11,3 +11,9 @@ bool FxGuidFromString(const QString& text, GUID& guid);
 QString FxGuidToString(const GUID& guid);
 // A GUID from text known to be valid (tables); a zero GUID otherwise.
 GUID FxGuid(const char* text);
+
+// "{...}" text into a GUID; CO_E_CLASSSTRING for any other text.
+HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
+// Writes the GUID's text in braces with its terminator; returns the characters
+// written (39), or 0 when `capacity` is too small.
+int StringFromGUID2(const GUID& guid, LPOLESTR buffer, int capacity);

@@ -145,6 +145,28 @@ HRESULT LoadTypeLib(const QString& path, FxTypeLibrary& library) {
     return ReadLibraryFile(path, library) ? S_OK : TYPE_E_CANTLOADLIBRARY;
 }
 
+HRESULT LoadRegTypeLib(const GUID& libid, uint16_t major, uint16_t minor, LCID lcid, FxTypeLibrary& library) {
+    QString path;
+    {
+        FxRegistry registry;
+        if (!registry.IsOpen())
+            return TYPE_E_REGISTRYACCESS;
+        // The user's registration first, as the classes root merges it over the machine's.
+        for (bool perUser : {true, false}) {
+            const QString version =
+                Classes(perUser) + "\\TypeLib\\" + FxGuidToString(libid) + "\\" + VersionText(major, minor);
+            for (LCID locale : {lcid, LCID(0)}) {
+                const QString file = version + "\\" + QString::number(locale, 16) + "\\win64";
+                if (path.isEmpty() && registry.KeyExists(file))
+                    path = registry.Value(file, QString()).toString();
+            }
+        }
+    }
+    if (path.isEmpty())
+        return TYPE_E_LIBNOTREGISTERED;
+    return LoadTypeLib(path, library);
+}
+
 HRESULT RegisterTypeLib(const FxTypeLibrary& library, const QString& fullPath, const QString& helpDir) {
     return Register(library, fullPath, helpDir, false);
 }

@@ -137,9 +137,9 @@ TEST_F(ComModuleTest, RegistrationWritesScriptsAndTypeLibraryThenUnregistrationK
                   QString("TARVEKQT"));
         EXPECT_EQ(registry.Value("HKCR\\AppID\\TARVEKQT.EXE", "AppID").toString(),
                   QString("1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"));
-        EXPECT_EQ(registry.Value(QString("HKCR\\TypeLib\\") + CFxCOMModule::kLibId + "\\1.0\\0\\win64", "")
-                      .toString(),
-                  CAtlExeModule::ModuleFileName());
+        const QString typeLib = QString("HKCR\\TypeLib\\") + CFxCOMModule::kLibId + "\\3.5";
+        EXPECT_EQ(registry.Value(typeLib, "").toString(), QString("QDAR_AC_X"));
+        EXPECT_EQ(registry.Value(typeLib + "\\409\\win64", "").toString(), CAtlExeModule::ModuleFileName());
         EXPECT_TRUE(registry.ValueNames(cls).size() == 1); // no AppID value on the class
         registry.CreateKey("HKCR\\CLSID\\{00000000-1111-2222-3333-444444444444}");
         registry.Save();

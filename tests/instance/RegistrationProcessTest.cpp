@@ -1,5 +1,8 @@
 // The real program with a registration switch edits the registry and ends.
+#include "FxRegistry.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -37,7 +40,34 @@ TEST(RegistrationProcessTest, ProgramRegistersAndUnregistersWithoutStarting) {
     ASSERT_EQ(run("/RegServer"), 0);
     EXPECT_TRUE(hive().contains("{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"));
     EXPECT_TRUE(hive().contains("QDAR_AC_X.AcadSecurityParams.1"));
+    // The type library and the layer-state manager's class, as a client reads them.
+    FxRegistry::SetStorageFolder(home.filePath("config/tarvekqt/registry"));
+    const QString typeLib = "HKEY_CLASSES_ROOT\\TypeLib\\{2270C89B-AC1F-4094-AB3D-46D71F9AF36B}\\3.5";
+    const QString layerStates = "HKEY_CLASSES_ROOT\\CLSID\\{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}";
+    {
+        FxRegistry registry;
+        EXPECT_EQ("QDAR_AC_X", registry.Value(typeLib, QString()).toString());
+        EXPECT_EQ(
+            QFileInfo(program).canonicalFilePath(),
+            QFileInfo(registry.Value(typeLib + "\\409\\win64", QString()).toString()).canonicalFilePath());
+        EXPECT_EQ("QDAR_AC_X.AcadLayerStateManager.1",
+                  registry.Value(layerStates + "\\ProgID", QString()).toString());
+        EXPECT_EQ("{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}",
+                  registry.Value("HKEY_CLASSES_ROOT\\QDAR_AC_X.AcadLayerStateManager\\CLSID", QString())
+                      .toString());
+        EXPECT_EQ("QDAR_AC_X.AcadLayerStateManager.1",
+                  registry.Value("HKEY_CLASSES_ROOT\\QDAR_AC_X.AcadLayerStateManager\\CurVer", QString())
+                      .toString());
+    }
     ASSERT_EQ(run("-UNREGSERVER"), 0);
     EXPECT_FALSE(hive().contains("{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"));
     EXPECT_TRUE(hive().contains("\"AppID\""));
+    {
+        FxRegistry registry;
+        EXPECT_FALSE(registry.KeyExists(typeLib));
+        EXPECT_FALSE(registry.KeyExists(layerStates));
+        EXPECT_FALSE(registry.KeyExists("HKEY_CLASSES_ROOT\\QDAR_AC_X.AcadLayerStateManager"));
+        EXPECT_TRUE(registry.KeyExists("HKEY_CLASSES_ROOT\\CLSID")) << "the CLSID key itself stays";
+    }
+    FxRegistry::SetStorageFolder(QString());
 }

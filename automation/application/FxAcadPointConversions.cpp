@@ -1,0 +1,155 @@
+#include "FxAcadPointConversions.h"
+
+#include "FxSafeArray.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char16_t kNumberStart[] = u"+-.0123456789";
+
+// The longest numeric prefix in the C locale, as wcstod reads it; 0 for none.
+double CoordinateValue(const CFxString& token) {
+    std::string narrow;
+    for (char16_t c : token.str())
+        narrow += c < 0x80 ? static_cast<char>(c) : '\x7F';
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
+SAFEARRAY* ArrayOf(const VARIANT& value) {
+    if (value.vt == (VT_ARRAY | VT_R8))
+        return value.parray;
+    if (value.vt == (VT_BYREF | VT_ARRAY | VT_R8) && value.pparray)
+        return *value.pparray;
+    return nullptr;
+}
+
+HRESULT TextToPoint(BSTR text, OdGePoint3d& point) {
+    CFxString rest(text ? text : u"", static_cast<int>(SysStringLen(text)));
+    CFxString token;
+    NextCoordinateToken(rest, token);
+    if (token.isEmpty())
+        return E_INVALIDARG;
+    point.x = CoordinateValue(token);
+    NextCoordinateToken(rest, token);
+    if (token.isEmpty())
+        return S_OK;
+    point.y = CoordinateValue(token);
+    NextCoordinateToken(rest, token);
+    if (!token.isEmpty())
+        point.z = CoordinateValue(token);
+    return S_OK;
+}
+
+HRESULT ArrayToPoint(SAFEARRAY* array, OdGePoint3d& point) {
+    if (!array || SafeArrayGetDim(array) != 1)
+        return E_INVALIDARG;
+    double* coordinates[] = {&point.x, &point.y, &point.z};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayGetElement(array, &i, coordinates[i]); // unreadable ones stay 0
+    return S_OK;
+}
+
+HRESULT ReadElements(const VARIANT& value, double* const* out, LONG count) {
+    if (value.vt != (VT_ARRAY | VT_R8) || !value.parray)
+        return E_INVALIDARG;
+    for (LONG i = 0; i < count; ++i) {
+        const HRESULT hr = SafeArrayGetElement(value.parray, &i, out[i]);
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT MakeVector(const double* coordinates, LONG count, VARIANT& value) {
+    value.vt = VT_ARRAY | VT_R8;
+    value.parray = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(count));
+    if (!value.parray)
+        return E_FAIL;
+    for (LONG i = 0; i < count; ++i) {
+        const HRESULT hr = SafeArrayPutElement(value.parray, &i, &coordinates[i]);
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
+} // namespace
+
+void NextCoordinateToken(CFxString& text, CFxString& token) {
+    const int comma = text.find(u',');
+    if (comma < 0) {
+        token = text;
+        text.empty();
+    } else {
+        token = text.left(comma);
+        text = text.mid(comma + 1);
+    }
+    token.trimLeft();
+    token.trimRight();
+    if (!token.isEmpty() && std::u16string(kNumberStart).find(token[0]) == std::u16string::npos)
+        token.empty();
+}
+
+HRESULT VariantToPoint3d(const VARIANT& value, OdGePoint3d& point) {
+    point.set(0, 0, 0);
+    switch (value.vt) {
+    case VT_BSTR:
+        return TextToPoint(value.bstrVal, point);
+    case VT_EMPTY:
+        return S_OK;
+    case VT_BYREF | VT_VARIANT:
+        return value.pvarVal ? VariantToPoint3d(*value.pvarVal, point) : E_INVALIDARG;
+    case VT_ARRAY | VT_R8:
+    case VT_BYREF | VT_ARRAY | VT_R8:
+        return ArrayToPoint(ArrayOf(value), point);
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT VariantToPoint3dArray(const VARIANT& value, OdArray<OdGePoint3d>& points) {
+    if (value.vt != (VT_ARRAY | VT_R8) || !value.parray)
+        return E_INVALIDARG;
+    points.clear();
+    LONG lower = 0, upper = 0;
+    HRESULT hr = SafeArrayGetLBound(value.parray, 1, &lower);
+    if (SUCCEEDED(hr))
+        hr = SafeArrayGetUBound(value.parray, 1, &upper);
+    if (FAILED(hr))
+        return hr;
+    const int64_t count = (static_cast<int64_t>(upper) - lower + 1) / 3;
+    for (int64_t k = 0; k < count; ++k) {
+        OdGePoint3d point;
+        double* coordinates[] = {&point.x, &point.y, &point.z};
+        for (int i = 0; i < 3; ++i) {
+            const LONG at = static_cast<LONG>(lower + 3 * k + i);
+            hr = SafeArrayGetElement(value.parray, &at, coordinates[i]);
+            if (FAILED(hr))
+                return hr;
+        }
+        points.append(point);
+    }
+    return S_OK;
+}
+
+HRESULT SafeArrayToPoint3d(const VARIANT& value, double& x, double& y, double& z) {
+    double* const out[] = {&x, &y, &z};
+    return ReadElements(value, out, 3);
+}
+
+HRESULT SafeArrayToPoint2d(const VARIANT& value, double& x, double& y) {
+    double* const out[] = {&x, &y};
+    return ReadElements(value, out, 2);
+}
+
+HRESULT Point3dToVariant(double x, double y, double z, VARIANT& value) {
+    const double coordinates[] = {x, y, z};
+    return MakeVector(coordinates, 3, value);
+}
+
+HRESULT Point2dToVariant(double x, double y, VARIANT& value) {
+    const double coordinates[] = {x, y};
+    return MakeVector(coordinates, 2, value);
+}

@@ -1,0 +1,185 @@
+#include "CComTypeInfoHolder.h"
+
+#include "FxAtlCom.h"
+
+#include <vector>
+
+namespace {
+
+// Type information over a dispatch description; the library it came from
+// lives as long as the process.
+class CFxTypeInfo : public ITypeInfo, public CComObjectRootEx<CComMultiThreadModel> {
+public:
+    BEGIN_COM_MAP(CFxTypeInfo)
+    COM_INTERFACE_ENTRY(ITypeInfo)
+    END_COM_MAP()
+
+    HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) override {
+        if (!names || !ids || count == 0)
+            return E_INVALIDARG;
+        for (UINT i = 0; i < count; ++i)
+            ids[i] = DISPID_UNKNOWN;
+        const QString wanted = QString::fromUtf16(names[0]);
+        for (size_t m = 0; m < m_dispatch->count; ++m)
+            if (wanted.compare(QString::fromUtf16(m_dispatch->members[m].name), Qt::CaseInsensitive) == 0) {
+                ids[0] = m_dispatch->members[m].id;
+                return count == 1 ? S_OK : DISP_E_UNKNOWNNAME; // parameter names are not served
+            }
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT Invoke(void* instance, MEMBERID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO*, UINT* argError) override {
+        return FxDispInvoke(*m_dispatch, instance, id, flags, params, result, argError);
+    }
+
+    const FxDispInterface* m_dispatch = nullptr;
+};
+
+const FxDispMember* FindMember(const FxDispInterface& dispatch, DISPID id, uint16_t flags, bool& idKnown) {
+    idKnown = false;
+    for (size_t m = 0; m < dispatch.count; ++m) {
+        const FxDispMember& member = dispatch.members[m];
+        if (member.id != id)
+            continue;
+        idKnown = true;
+        if (member.kind & flags)
+            return &member;
+    }
+    return nullptr;
+}
+
+struct ArgumentList {
+    std::vector<VARIANT> values;
+    ~ArgumentList() {
+        for (VARIANT& value : values)
+            VariantClear(&value);
+    }
+};
+
+} // namespace
+
+HRESULT FxDispInvoke(const FxDispInterface& dispatch, void* object, DISPID id, uint16_t flags,
+                     DISPPARAMS* params, VARIANT* result, UINT* argError) {
+    if (!params)
+        return E_INVALIDARG;
+    bool idKnown = false;
+    const FxDispMember* member = FindMember(dispatch, id, flags, idKnown);
+    if (!member)
+        return DISP_E_MEMBERNOTFOUND;
+    const bool put = member->kind == DISPATCH_PROPERTYPUT;
+    if (params->cNamedArgs > (put ? 1u : 0u) ||
+        (params->cNamedArgs == 1 && params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
+        return DISP_E_NONAMEDARGS;
+    const UINT given = params->cArgs;
+    if (given > member->paramCount || given + member->optionalCount < member->paramCount)
+        return DISP_E_BADPARAMCOUNT;
+    if (given && !params->rgvarg)
+        return E_INVALIDARG;
+    ArgumentList arguments;
+    arguments.values.resize(member->paramCount);
+    for (UINT i = 0; i < member->paramCount; ++i) {
+        VARIANT& target = arguments.values[i];
+        if (i >= given) {
+            target.vt = VT_ERROR;
+            target.scode = DISP_E_PARAMNOTFOUND;
+            continue;
+        }
+        // The arguments arrive last one first; a property's new value is the
+        // named argument at the front and is the last parameter.
+        const UINT from = put ? (i + 1 == member->paramCount ? 0 : given - 1 - i) : given - 1 - i;
+        const VARIANT& source = params->rgvarg[from];
+        const HRESULT hr = member->params[i] == VT_VARIANT
+                               ? VariantCopyInd(&target, &source)
+                               : VariantChangeType(&target, &source, 0, member->params[i]);
+        if (FAILED(hr)) {
+            if (argError)
+                *argError = from;
+            return hr;
+        }
+    }
+    VARIANT value;
+    const HRESULT hr = member->call(object, arguments.values.data(), &value);
+    if (result) {
+        VariantClear(result);
+        *result = value;
+    } else {
+        VariantClear(&value);
+    }
+    return hr;
+}
+
+HRESULT CComTypeInfoHolder::Load(LCID lcid) {
+    if (m_dispatch)
+        return S_OK;
+    FxTypeLibrary library;
+    const HRESULT hr = LoadRegTypeLib(*m_plibid, m_wMajor, m_wMinor, lcid, library);
+    if (FAILED(hr))
+        return hr;
+    for (const FxTypeLibInterface& entry : library.interfaces)
+        if (entry.iid == *m_pguid && entry.dispatch) {
+            m_dispatch = entry.dispatch;
+            for (size_t m = 0; m < m_dispatch->count; ++m)
+                m_names.insert(QString::fromUtf16(m_dispatch->members[m].name).toLower(),
+                               m_dispatch->members[m].id);
+            return S_OK;
+        }
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT CComTypeInfoHolder::Loaded(LCID lcid, const FxDispInterface*& dispatch) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const HRESULT hr = Load(lcid);
+    dispatch = m_dispatch;
+    return hr;
+}
+
+void CComTypeInfoHolder::Reset() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dispatch = nullptr;
+    m_names.clear();
+}
+
+HRESULT CComTypeInfoHolder::GetTI(LCID lcid, ITypeInfo** info) {
+    if (!info)
+        return E_POINTER;
+    *info = nullptr;
+    const FxDispInterface* dispatch = nullptr;
+    HRESULT hr = Loaded(lcid, dispatch);
+    if (FAILED(hr))
+        return hr;
+    CComObject<CFxTypeInfo>* made = nullptr;
+    hr = CComObject<CFxTypeInfo>::CreateInstance(&made);
+    if (FAILED(hr))
+        return hr;
+    made->m_dispatch = dispatch;
+    return made->QueryInterface(uuidof<ITypeInfo>(), reinterpret_cast<void**>(info));
+}
+
+HRESULT CComTypeInfoHolder::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
+    if (!names || !ids || count == 0)
+        return E_INVALIDARG;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const HRESULT hr = Load(lcid);
+    if (FAILED(hr))
+        return hr;
+    for (UINT i = 0; i < count; ++i)
+        ids[i] = DISPID_UNKNOWN;
+    if (!names[0])
+        return DISP_E_UNKNOWNNAME;
+    auto it = m_names.constFind(QString::fromUtf16(names[0]).toLower());
+    if (it == m_names.cend())
+        return DISP_E_UNKNOWNNAME;
+    ids[0] = *it;
+    return count == 1 ? S_OK : DISP_E_UNKNOWNNAME; // parameter names are not served
+}
+
+HRESULT CComTypeInfoHolder::Invoke(void* object, DISPID id, REFIID iid, LCID lcid, uint16_t flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT* argError) {
+    if (iid != IID_NULL)
+        return DISP_E_UNKNOWNINTERFACE;
+    const FxDispInterface* dispatch = nullptr;
+    const HRESULT hr = Loaded(lcid, dispatch);
+    if (FAILED(hr))
+        return hr;
+    return FxDispInvoke(*dispatch, object, id, flags, params, result, argError);
+}
