@@ -3,8 +3,7 @@
 
 #include "CFxAPIImpl.h"
 #include "CFxObjectCache.h"
-#include "CKVTWrapper.h"
-#include "FxRequestTestFixture.h"
+#include "FxApiTestFixture.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "kvt_resbufW.h"
@@ -12,29 +11,18 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
-using namespace fxinputtest;
+using namespace fxapitest;
 
 namespace {
 
-class KernelServicesTest : public PointRequestTest {
+class KernelServicesTest : public ApiDocumentTest {
 protected:
-    void SetUp() override {
-        PointRequestTest::SetUp();
-        api = std::make_unique<CKVTWrapper>(document.get());
-        document->api = api.get();
-    }
-    void TearDown() override {
-        document->api = nullptr;
-        api.reset();
-        PointRequestTest::TearDown();
-    }
     OdDbObjectId AddLine() {
         OdDbBlockTableRecordPtr space =
             OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
         OdDbLinePtr line = OdDbLine::createObject();
         return space->appendOdDbEntity(line);
     }
-    std::unique_ptr<CKVTWrapper> api;
 };
 
 TEST_F(KernelServicesTest, EntityNamesResolveOnlyForLiveObjectsOfOpenDrawings) {

@@ -1,10 +1,8 @@
 // Result-buffer chains of the extension-API object: value kinds, building, copying, editing and
 // releasing, on a document with a drawing.
 
-#include "../common/FxDatabaseTestEnvironment.h"
 #include "CFxAPIImpl.h"
-#include "CKVTWrapper.h"
-#include "FxRequestTestFixture.h"
+#include "FxApiTestFixture.h"
 #include "kvt_resbufW.h"
 
 #include <malloc.h>
@@ -15,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace fxinputtest;
+using namespace fxapitest;
 
 namespace {
 
@@ -31,18 +29,11 @@ std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
 
-class ChainsTest : public PointRequestTest {
+class ChainsTest : public ApiDocumentTest {
 protected:
     void SetUp() override {
-        PointRequestTest::SetUp();
-        api = std::make_unique<CKVTWrapper>(document.get());
-        document->api = api.get();
+        ApiDocumentTest::SetUp();
         CFxAPIImpl::ResetMakerFailure();
-    }
-    void TearDown() override {
-        document->api = nullptr;
-        api.reset();
-        PointRequestTest::TearDown();
     }
     std::vector<int> Restypes(const kvt_resbufW* chain) {
         std::vector<int> types;
@@ -51,7 +42,6 @@ protected:
         return types;
     }
     void MixedChainRun();
-    std::unique_ptr<CKVTWrapper> api;
 };
 
 TEST_F(ChainsTest, RestypeValueTypeMapsGroupCodesToValueKinds) {

@@ -1,6 +1,7 @@
 // The extension API's input: chains built for extensions, the prompted entry (ReadInputString),
 // the raw event read (GrRead) and its tracker, with ERRNO for answers that cannot be given.
 #include "CFxAPIImpl.h"
+#include "FxKvtChains.h"
 #include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"
 #include "CFxModalEventLoop.h"
@@ -69,7 +70,7 @@ protected:
     std::string Read() {
         kvt_resbufW* chain = io().ReadInputString(u"Value", 0);
         const std::string text = chain ? Describe(chain) : "(null)";
-        api->RelRbW(chain);
+        FxFreeChainW(chain); // leaves the error number as the request set it
         return text;
     }
     short Errno() { return db->getERRNO(); }
