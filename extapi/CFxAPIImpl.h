@@ -1,27 +1,67 @@
 #pragma once
-// The result-buffer chains the extension API hands to extensions: built from (type, value) pairs,
-// allocated with the drawing SDK's allocator, so that either side may free them.
+// The document-independent part of the extension-API object: the result-buffer chains that cross
+// the boundary to extensions (built, copied, edited and released here) and the memory they use.
+// Every record, string and chunk comes from the drawing SDK's allocator, so that an extension may
+// free what the host made and the reverse. The parts that need a document are the wrapper's.
 
-#include <cstdarg>
+#include "CFxAPI.h"
 
-struct kvt_resbufW;
+class CFxDatabase;
 
-class CFxAPIImpl {
+class CFxAPIImpl : public CFxAPI {
 public:
-    // Longer chains are refused: no answer of the program is that long.
-    static constexpr int kMaxItems = 4096;
+    using CFxAPI::RelRbW;
 
-    // A chain from (type, value) pairs ended by the type 0: 5001 and 5004 take a double, 5003 an
-    // int (its low 16 bits), 5010 an int, 5005 a UTF-16 string pointer (copied; null is an empty
-    // text), 5002 and 5009 a pointer to three doubles (5002 keeps x and y), 5016 and 5017 (list
-    // begin and end) nothing. Null for an empty list, an unknown type or a chain too long; nothing
-    // is left allocated then.
-    static kvt_resbufW* BuildListW(int type, ...);
-    static kvt_resbufW* BuildListV(int type, va_list args);
-    // A copy of the text for the extension side; null for null.
-    static char16_t* StrDupW(const char16_t* text);
-    // Frees a chain made here, with its strings.
-    static void FreeListW(kvt_resbufW* chain);
+    kvt_resbufA* VBuildListA(int type, va_list args) override;
+    kvt_resbufW* VBuildListW(int type, va_list args) override;
+    kvt_resbufA* NewRbA(int restype) override;
+    kvt_resbufW* NewRbW(int restype) override;
+    int CopyResbufA(const kvt_resbufA* chain, kvt_resbufA** result) override;
+    int CopyResbufW(const kvt_resbufW* chain, kvt_resbufW** result) override;
+    int RelRbA(kvt_resbufA* chain) override;
+    int RelRbW(kvt_resbufW* chain) override;
+
+    char* StrMallocA(int n) override;
+    char16_t* StrMallocW(int n) override;
+    void StrFreeA(char* text) override;
+    void StrFreeW(char16_t* text) override;
+    void* Malloc(int n) override;
+    void Free(void* block) override;
+    // The value kind of a restype: the API value type of a DXF group code.
+    int RestypeValueType(int code) override;
+
+    int PushResbuf(kvt_resbufW** chain, int restype, const void* value) override;
+    int SetResbufName(kvt_resbufW* chain, const int64_t* name) override;
+    int RemoveResbufByType(kvt_resbufW** chain, int restype) override;
+
+    // Each makes a new chain of one record holding the value: 0, or -1 on failure. After a failed
+    // allocation they refuse (-1) until the next ResetMakerFailure.
+    int AppendString(int restype, const char16_t* text, kvt_resbufW** result) override;
+    int AppendLongString(int restype, const char16_t* text, kvt_resbufW** result) override;
+    int AppendBinary(int restype, const void* bytes, int length, kvt_resbufW** result) override;
+    int AppendShort(int restype, int value, kvt_resbufW** result) override;
+    int AppendLong(int restype, int32_t value, kvt_resbufW** result) override;
+    int AppendReal(int restype, double value, kvt_resbufW** result) override;
+    int AppendPoint(int restype, const double* point, kvt_resbufW** result) override;
+    int AppendName(int restype, const int64_t* name, kvt_resbufW** result) override;
+    // The makers' failure flag is shared by the whole process; a conversion that uses the makers
+    // resets it when it starts, so that one failed allocation does not disable every later one.
+    static void ResetMakerFailure();
+    static bool HasMakerFailed();
+
+    // Appends one record to the chain, keeping one header per chain: 0, or -1 on failure. Strings
+    // and chunks are copied; value points to the text, the bytes, or the value of the kind.
+    int AppendResbufA(kvt_resbufA** chain, int restype, const void* value, int length);
+    int AppendResbufW(kvt_resbufW** chain, int restype, const void* value, int length);
+    int FreeResbufChainA(kvt_resbufA* chain);
+    int FreeResbufChainW(kvt_resbufW* chain);
+    char* StrDupA(const char* text);
+    char16_t* StrDupW(const char16_t* text) override;
+
+    // The drawing the object serves, or null; the document-bound wrapper knows it.
+    virtual CFxDatabase* GetDatabaseIfAny() const { return nullptr; }
+    // Sets the drawing's error number, when there is a drawing.
+    void SetErrno(short value);
 };
 
 // The mouse hook that LISP or an extension installed: none can be installed yet.

@@ -6,7 +6,7 @@
 
 #include "CQuollEngine.h"
 #include "FxRunCommand.h"
-#include "CFxAPIImpl.h"
+#include "CFxDatabase.h"
 #include "kvt_resbufW.h"
 
 #include <QLocale>
@@ -59,6 +59,11 @@ void CKVTWrapper::AttachDocument(CFxDocument* document) {
 
 CFxDatabase* CKVTWrapper::GetDatabaseIfAny() const {
     return m_document ? m_document->GetFxDatabase() : nullptr;
+}
+
+void CKVTWrapper::ClearError() {
+    if (CFxDatabase* drawing = GetDatabaseIfAny())
+        drawing->setERRNO(0);
 }
 
 void CKVTWrapper::FireHooks(int reason, const OdDbObjectId& id) {
@@ -127,12 +132,4 @@ int CKVTWrapper::EvaluateLispW(const char16_t* expression, OdResBufPtr& result) 
 int CKVTWrapper::RelRbW(OdResBufPtr& chain) {
     chain = OdResBufPtr();
     return kRtNorm;
-}
-
-kvt_resbufW* CKVTWrapper::BuildListV(int type, va_list args) {
-    return CFxAPIImpl::BuildListV(type, args);
-}
-
-char16_t* CKVTWrapper::StrDupW(const char16_t* text) {
-    return CFxAPIImpl::StrDupW(text);
 }

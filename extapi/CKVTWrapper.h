@@ -3,14 +3,14 @@
 // its document and drawing, keeps the entity walk's position and the undo-record flag, runs the
 // database hooks extensions register and passes messages on to loaded extensions (none load yet).
 
-#include "CFxAPI.h"
+#include "CFxAPIImpl.h"
 
 #include <functional>
 #include <vector>
 
 class CFxDatabase;
 
-class CKVTWrapper : public CFxAPI {
+class CKVTWrapper : public CFxAPIImpl {
 public:
     static constexpr int kRtNorm = 5100;
     static constexpr int kRtError = -5001;
@@ -27,7 +27,9 @@ public:
     void AttachDocument(CFxDocument* document) override;
     CFxDocument* GetDocument() const { return m_document; }
     // The document's drawing, or null.
-    CFxDatabase* GetDatabaseIfAny() const;
+    CFxDatabase* GetDatabaseIfAny() const override;
+    // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record.
+    void ClearError() override;
 
     void SetEntWalkCursor(const OdDbObjectId& id) override { m_entWalkCursor = id; }
     OdDbObjectId GetEntWalkCursor() const override { return m_entWalkCursor; }
@@ -59,15 +61,12 @@ public:
     // no extension library can be loaded yet, so those calls answer -5001.
     int LoadLispFileW(const char16_t* file) override;
     int EvaluateLispW(const char16_t* expression, OdResBufPtr& result) override;
+    using CFxAPIImpl::RelRbW;
     int RelRbW(OdResBufPtr& chain) override;
     int LoadExtensionW(const char16_t*) override { return kRtError; }
     int UnloadExtensionW(const char16_t*) override { return kRtError; }
 
     CKVTWrapper* GetKVTWrapper() override { return this; }
-
-    // Chains and texts for extensions, made by CFxAPIImpl.
-    kvt_resbufW* BuildListV(int type, va_list args) override;
-    char16_t* StrDupW(const char16_t* text) override;
 
 private:
     CFxDocument* m_document;

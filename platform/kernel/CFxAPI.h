@@ -2,13 +2,18 @@
 // The extension-API interface of one document: what loaded extension programs reach of it.
 
 #include "OdDbObjectId.h"
+#include "OdGeMatrix3d.h"
+#include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
 #include "OdResBuf.h"
 
 #include <cstdarg>
+#include <cstdint>
 
 class CFxDocument;
 class CKVTWrapper;
+struct kvt_resbufA;
 struct kvt_resbufW;
 
 class CFxAPI {
@@ -45,24 +50,65 @@ public:
     // The program's own class behind the interface.
     virtual CKVTWrapper* GetKVTWrapper() = 0;
 
-    // Chains and texts for the extension side, from (type, value) pairs ended by the type 0 (see
-    // CFxAPIImpl::BuildListW). Null when they cannot be made; without an extension-API host
-    // nothing can be.
-    virtual kvt_resbufW* BuildListV(int type, va_list args) {
-        (void)type;
-        (void)args;
-        return nullptr;
-    }
-    kvt_resbufW* BuildListW(int type, ...) {
-        va_list args;
-        va_start(args, type);
-        kvt_resbufW* chain = BuildListV(type, args);
-        va_end(args);
-        return chain;
-    }
+    // Result-buffer chains (see CFxAPIImpl, which implements them). Without an extension-API
+    // host nothing can be made: null, or -5001.
+    virtual kvt_resbufA* VBuildListA(int, va_list) { return nullptr; }
+    virtual kvt_resbufA* BuildListA(int type, ...);
+    virtual kvt_resbufW* VBuildListW(int, va_list) { return nullptr; }
+    virtual kvt_resbufW* BuildListW(int type, ...);
+    virtual kvt_resbufA* NewRbA(int) { return nullptr; }
+    virtual kvt_resbufW* NewRbW(int) { return nullptr; }
+    virtual int CopyResbufA(const kvt_resbufA*, kvt_resbufA**) { return -5001; }
+    virtual int CopyResbufW(const kvt_resbufW*, kvt_resbufW**) { return -5001; }
+    virtual int RelRbA(kvt_resbufA*) { return -5001; }
+    virtual int RelRbW(kvt_resbufW*) { return -5001; }
+    virtual char* StrMallocA(int) { return nullptr; }
+    virtual char16_t* StrMallocW(int) { return nullptr; }
+    virtual void StrFreeA(char*) {}
+    virtual void StrFreeW(char16_t*) {}
+    virtual void* Malloc(int) { return nullptr; }
+    virtual void Free(void*) {}
+    virtual int RestypeValueType(int code) { return code; }
+    virtual int PushResbuf(kvt_resbufW**, int, const void*) { return -5001; }
+    virtual int SetResbufName(kvt_resbufW*, const int64_t*) { return -5001; }
+    virtual int RemoveResbufByType(kvt_resbufW**, int) { return -5001; }
+    virtual int AppendString(int, const char16_t*, kvt_resbufW**) { return -1; }
+    virtual int AppendLongString(int, const char16_t*, kvt_resbufW**) { return -1; }
+    virtual int AppendBinary(int, const void*, int, kvt_resbufW**) { return -1; }
+    virtual int AppendShort(int, int, kvt_resbufW**) { return -1; }
+    virtual int AppendLong(int, int32_t, kvt_resbufW**) { return -1; }
+    virtual int AppendReal(int, double, kvt_resbufW**) { return -1; }
+    virtual int AppendPoint(int, const double*, kvt_resbufW**) { return -1; }
+    virtual int AppendName(int, const int64_t*, kvt_resbufW**) { return -1; }
+    // Sets the drawing's error number (ERRNO) to 0 without notification.
+    virtual void ClearError() {}
+    // A copy of the text in storage of StrMallocW; null for null.
     virtual char16_t* StrDupW(const char16_t*) { return nullptr; }
-    // A point as the extension API's three doubles; 5100 (RTNORM), or -5001 without a target.
+
+    // The first record of the chain with the restype: 5100, or -5001 when there is none.
+    static int GetResBuf(kvt_resbufW* chain, int restype, kvt_resbufW*& found);
+    // The four conversions between ANSI and wide records. The record forms convert one record's
+    // value into the other (strings newly allocated, in the locale's code page or UTF-16); the
+    // chain forms return a new chain made with this object's NewRb/StrMalloc, so that RelRbW or
+    // RelRbA releases it, or null for null (or when out of memory).
+    virtual int ConvertToW(const kvt_resbufA* from, kvt_resbufW* to);
+    virtual kvt_resbufW* ConvertToW(const kvt_resbufA* chain);
+    virtual int ConvertToA(const kvt_resbufW* from, kvt_resbufA* to);
+    virtual kvt_resbufA* ConvertToA(const kvt_resbufW* chain);
+
+    // Entity names are {0, object id}. GetObjectId answers 5100 only for an id of a live object
+    // of an open drawing: a stale or forged name gives -5001 and is never followed.
+    static int GetEntityName(const OdDbObjectId& id, int64_t* name);
+    static int GetObjectId(const int64_t* name, OdDbObjectId& id);
+    // Points, vectors and 4 by 4 matrices (row major) as the extension API's doubles; 5100, or
+    // -5001 for a null array.
+    static int GetPoint3D(const double* point, OdGePoint3d& result);
+    static int GetPoint3D(const double* point, OdGeVector3d& result);
     static int GetPointKVT(const OdGePoint3d& point, double* target);
+    static int GetPointKVT(const OdGeVector3d& vector, double* target);
+    static int GetPointKVT(const OdGePoint2d& point, double* target);
+    static int GetMatrix3D(const double (*matrix)[4], OdGeMatrix3d& result);
+    static int GetMatrixKVT(const OdGeMatrix3d& matrix, double (*target)[4]);
 };
 
 // The extension interface of the active document, or null.

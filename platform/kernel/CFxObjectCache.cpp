@@ -1,5 +1,6 @@
 #include "CFxObjectCache.h"
 
+#include "FxKvtChains.h"
 #include "OdDbObject.h"
 
 #include <map>
@@ -31,6 +32,31 @@ void CFxObjectCache::Forget(const OdDbDatabase* database) {
         it = it->first.database() == database ? all.erase(it) : std::next(it);
 }
 
-void CFxObjectCache::Reset(const OdDbObject*) {
-    // The cache holds nothing but its zombie part yet, which a change keeps.
+void CFxObjectCache::Reset(const OdDbObject* object) {
+    if (!object || object->objectId().isNull())
+        return;
+    auto it = caches().find(object->objectId());
+    if (it != caches().end())
+        it->second->m_kvt.Reset();
+}
+
+namespace {
+void Replace(kvt_resbufW*& slot, kvt_resbufW* chain) {
+    if (slot != chain)
+        FxFreeChainW(slot);
+    slot = chain;
+}
+} // namespace
+
+void CFxKVTCache::SetEntget(kvt_resbufW* chain) {
+    Replace(m_entget, chain);
+}
+
+void CFxKVTCache::SetEntgetWithDefaults(kvt_resbufW* chain) {
+    Replace(m_entgetWithDefaults, chain);
+}
+
+void CFxKVTCache::Reset() {
+    Replace(m_entget, nullptr);
+    Replace(m_entgetWithDefaults, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "OdDbObjectId.h"
 
 class OdDbObject;
+struct kvt_resbufW;
 
 class CFxZombieCache {
 public:
@@ -14,6 +15,27 @@ public:
 
 private:
     bool m_inWorkingSet = false;
+};
+
+// The object data chains of one object as the extension API last gave them out: the plain one
+// and the one with defaults. The cache owns the chains it is handed and releases them when they
+// are replaced, when the object changes and when the cache goes.
+class CFxKVTCache {
+public:
+    CFxKVTCache() = default;
+    CFxKVTCache(const CFxKVTCache&) = delete;
+    CFxKVTCache& operator=(const CFxKVTCache&) = delete;
+    ~CFxKVTCache() { Reset(); }
+
+    kvt_resbufW* GetEntget() const { return m_entget; }
+    void SetEntget(kvt_resbufW* chain);
+    kvt_resbufW* GetEntgetWithDefaults() const { return m_entgetWithDefaults; }
+    void SetEntgetWithDefaults(kvt_resbufW* chain);
+    void Reset();
+
+private:
+    kvt_resbufW* m_entget = nullptr;
+    kvt_resbufW* m_entgetWithDefaults = nullptr;
 };
 
 class CFxObjectCache {
@@ -28,7 +50,9 @@ public:
     static void Reset(const OdDbObject* object);
 
     CFxZombieCache* GetZombieCache() { return &m_zombie; }
+    CFxKVTCache* GetKVTCache() { return &m_kvt; }
 
 private:
     CFxZombieCache m_zombie;
+    CFxKVTCache m_kvt;
 };

@@ -1,26 +1,88 @@
-// The wide result buffer of the C extension API: one typed value and a link to the next buffer.
-// Extension libraries and the LISP engine read and write it directly, so its layout is fixed:
-// the link, the 16-bit type code, then the value at the next 8-byte boundary. On this 64-bit
-// build the link is 8 bytes wide, so the value starts at offset 16 (the 32-bit layout had 8).
+// The result buffers of the C extension API: one typed value and a link to the next buffer.
+// Extension libraries, the extension-side library and the LISP engine read and write them
+// directly, so their layout is fixed. This is a 64-bit build of a design made for 32-bit
+// pointers, so the layout is redefined with 8-byte pointers: next at 0, restype at 8, the value
+// at 16 (24 bytes; a binary chunk has its length at 16 and its pointer at 24). The wide record and
+// the ANSI record now share one layout; only the string type differs. Entity and selection-set
+// names are two 64-bit values, {0, object id}, as an object id no longer fits into 32 bits.
 #pragma once
 
-#include <cstdint>
+// The header is plain C as well, so that C extensions can include it.
+#include <stddef.h>
+#include <stdint.h>
 
-struct kvt_resbufW {
-    kvt_resbufW* next;
+#ifdef __cplusplus
+typedef char16_t kvt_wchar;
+#define KVT_STATIC_ASSERT static_assert
+#else
+#include <uchar.h>
+typedef char16_t kvt_wchar;
+#define KVT_STATIC_ASSERT _Static_assert
+#endif
+
+typedef int64_t kvt_name[2];
+typedef double kvt_point[3];
+
+#define KVT_RESBUF_VALUE(StringType)                                                                 \
+    union {                                                                                          \
+        double real;          /* 5001 real, 5004 angle */                                            \
+        double point[3];      /* 5002, 5008, 5009 points (x, y, z) */                                \
+        short shortValue;     /* 5003 */                                                             \
+        int32_t longValue; /* 5010 */                                                           \
+        StringType* string;   /* 5005, 5023: zero-terminated */                                      \
+        int64_t name[2]; /* 5006 entity name, 5007 selection-set name */                        \
+        struct {                                                                                     \
+            short length;                                                                            \
+            char* bytes;                                                                             \
+        } binary; /* 5022 */                                                                         \
+    } value
+
+// Wide strings are UTF-16 (wchar_t is 32 bits on this platform).
+typedef struct kvt_resbufW {
+    struct kvt_resbufW* next;
     short restype;
-    union {
-        double real;       // 5001 real, 5004 angle
-        double point[3];   // 5002, 5008, 5009 points (x, y, z)
-        short shortValue;  // 5003
-        int32_t longValue; // 5010
-        char16_t* string;  // 5005, 5023: zero-terminated UTF-16
-        int32_t name[2];   // 5006 entity name, 5007 selection-set name
-        struct {
-            short length;
-            char* bytes;
-        } binary; // 5022
-    } value;
-};
+    KVT_RESBUF_VALUE(kvt_wchar);
+} kvt_resbufW;
 
-static_assert(sizeof(void*) != 8 || sizeof(kvt_resbufW) == 40, "the record layout is fixed");
+// ANSI strings are 8-bit strings in the code page of the user's locale.
+typedef struct kvt_resbufA {
+    struct kvt_resbufA* next;
+    short restype;
+    KVT_RESBUF_VALUE(char);
+} kvt_resbufA;
+
+#undef KVT_RESBUF_VALUE
+
+// The header every record the host makes points to: how many records share it, and the first and
+// last record of the chain it was built for.
+typedef struct kvt_chainheader {
+    int32_t count;
+    void* first;
+    void* last;
+} kvt_chainheader;
+
+// A record as the host allocates it: the public part, then the hidden trailer. A record whose
+// borrowed flag is set belongs to someone else, and releasing a chain leaves it alone.
+typedef struct kvt_hostrecordW {
+    kvt_resbufW record;
+    kvt_chainheader* header;
+    int32_t borrowed;
+} kvt_hostrecordW;
+typedef struct kvt_hostrecordA {
+    kvt_resbufA record;
+    kvt_chainheader* header;
+    int32_t borrowed;
+} kvt_hostrecordA;
+
+KVT_STATIC_ASSERT(sizeof(void*) == 8, "the record layout is the 64-bit one");
+KVT_STATIC_ASSERT(offsetof(kvt_resbufW, next) == 0 && offsetof(kvt_resbufW, restype) == 8, "fixed layout");
+KVT_STATIC_ASSERT(offsetof(kvt_resbufW, value) == 16 && sizeof(kvt_resbufW) == 40, "fixed layout");
+KVT_STATIC_ASSERT(offsetof(kvt_resbufW, value.binary.length) == 16, "fixed layout");
+KVT_STATIC_ASSERT(offsetof(kvt_resbufW, value.binary.bytes) == 24, "fixed layout");
+KVT_STATIC_ASSERT(offsetof(kvt_resbufW, value.name) == 16 && sizeof(kvt_name) == 16, "fixed layout");
+KVT_STATIC_ASSERT(offsetof(kvt_resbufA, value) == 16 && sizeof(kvt_resbufA) == 40, "fixed layout");
+KVT_STATIC_ASSERT(offsetof(kvt_resbufA, value.binary.bytes) == 24, "fixed layout");
+KVT_STATIC_ASSERT(offsetof(kvt_hostrecordW, header) == 40 && offsetof(kvt_hostrecordW, borrowed) == 48,
+              "fixed trailer");
+KVT_STATIC_ASSERT(offsetof(kvt_hostrecordA, header) == 40 && offsetof(kvt_hostrecordA, borrowed) == 48,
+              "fixed trailer");

@@ -113,6 +113,7 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
     stub->object = object;
     m_stubs[h] = stub;
     m_stubOrder.push_back(stub);
+    m_stubSet.insert(stub);
 
     object->addRef();
     object->m_stub = stub;

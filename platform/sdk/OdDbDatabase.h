@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class OdDbAuditInfo;
@@ -90,6 +91,9 @@ public:
     OdDbObjectId addOdDbObject(OdDbObject* object, const OdDbObjectId& ownerId = OdDbObjectId(),
                                const OdDbHandle& handle = OdDbHandle());
     OdDbObjectId getOdDbObjectId(const OdDbHandle& handle) const;
+    // Whether the id names an object of this database; the id is compared, never followed, so a
+    // stale or made-up id is safe to ask about.
+    bool holdsObjectId(const OdDbObjectId& id) const { return m_stubSet.count(id.stub()) != 0; }
 
     // A new drawing holding copies of the entities (with the blocks, layers, line types and
     // styles they use) in its model space, its insertion base the base point. Ids that are
@@ -265,6 +269,7 @@ private:
     OdUInt64 m_nextHandle = 1;
     std::unordered_map<OdUInt64, OdDbStub*> m_stubs;
     std::vector<OdDbStub*> m_stubOrder;
+    std::unordered_set<const OdDbStub*> m_stubSet;
     std::vector<OdDbDatabaseReactor*> m_reactors;
     std::unique_ptr<OdDbUndoHistory> m_undo;
     HeaderValues m_header;

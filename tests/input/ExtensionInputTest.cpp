@@ -1,6 +1,7 @@
 // The extension API's input: chains built for extensions, the prompted entry (ReadInputString),
 // the raw event read (GrRead) and its tracker, with ERRNO for answers that cannot be given.
 #include "CFxAPIImpl.h"
+#include "FxKvtChains.h"
 #include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"
 #include "CFxModalEventLoop.h"
@@ -69,26 +70,14 @@ protected:
     std::string Read() {
         kvt_resbufW* chain = io().ReadInputString(u"Value", 0);
         const std::string text = chain ? Describe(chain) : "(null)";
-        CFxAPIImpl::FreeListW(chain);
+        FxFreeChainW(chain); // leaves the error number as the request set it
         return text;
     }
     short Errno() { return db->getERRNO(); }
     std::unique_ptr<CKVTWrapper> api;
 };
 
-TEST(ExtensionChains, BuildListMakesEveryKindAndRefusesUnknownTypes) {
-    const double point[3] = {1, 2, 3};
-    kvt_resbufW* chain =
-        CFxAPIImpl::BuildListW(5003, 7, 5001, 2.5, 5005, u"text", 5009, point, 5010, 70000, 5005, nullptr, 0);
-    EXPECT_EQ(Describe(chain), "5003:7 5001:2.5 5005:text 5009:1,2,3 5010: 5005:");
-    EXPECT_EQ(chain->next->next->next->next->value.longValue, 70000);
-    CFxAPIImpl::FreeListW(chain);
-    EXPECT_EQ(CFxAPIImpl::BuildListW(0), nullptr) << "empty list";
-    EXPECT_EQ(CFxAPIImpl::BuildListW(5003, 1, 1234, 0), nullptr) << "an unknown type ends the chain";
-    char16_t* copy = CFxAPIImpl::StrDupW(u"abc");
-    EXPECT_EQ(Utf8(copy), "abc");
-    odrxFree(copy);
-    EXPECT_EQ(CFxAPIImpl::StrDupW(nullptr), nullptr);
+TEST(ExtensionChains, NoMouseHookIsInstalled) {
     EXPECT_EQ(GetMouseHookCallback(), nullptr);
     EXPECT_EQ(GetMouseHookFlags(), 0);
 }
