@@ -225,6 +225,36 @@ TEST_F(DocumentWindowEndToEnd, SheetTabShowsPaperSpaceAndOpenAddsASecondWindow) 
     EXPECT_TRUE(drawings.contains("probe drawings: drawing 0 active 1 title house.dxf\n")) << output;
 }
 
+TEST_F(DocumentWindowEndToEnd, AnEmptySheetShowsItsWholePaperOutlined) {
+    // shed.dxf has no layouts of its own: its sheet is the default one, empty, whose paper is
+    // its limits (0,0)-(12,9).
+    const FxProgramHome::Run run =
+        home.Start({"/nologo", "shed.dxf"},
+                   home.WithTestEvents(home.Environment(), {"tab 1", "probe drawings",
+                                                            "grab " + home.Path("paper.png"), "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const std::string output = run.output.toStdString();
+    const ViewPlace sheet = ViewOf(run.output);
+    ASSERT_TRUE(sheet.found) << output;
+    const QImage image(home.Path("paper.png"));
+    ASSERT_FALSE(image.isNull());
+    const QRect view(sheet.x, sheet.y, sheet.width, sheet.height);
+    const QRect paper = QRect(sheet.Project(0.0, 9.0), sheet.Project(12.0, 0.0)).normalized();
+    // The whole paper is in the view and fills it one way but for a small margin.
+    EXPECT_TRUE(view.contains(paper)) << output;
+    EXPECT_TRUE(paper.width() > 0.85 * view.width() || paper.height() > 0.85 * view.height()) << output;
+    const QRgb white = qRgb(255, 255, 255);
+    auto whiteNear = [&image, white](const QPoint& point) {
+        for (int d = -1; d <= 1; ++d)
+            if (image.pixel(point + QPoint(d, 0)) == white || image.pixel(point + QPoint(0, d)) == white)
+                return true;
+        return false;
+    };
+    for (const QPointF& edge : {QPointF(0.0, 4.5), QPointF(12.0, 4.5), QPointF(6.0, 0.0), QPointF(6.0, 9.0)})
+        EXPECT_TRUE(whiteNear(sheet.Project(edge.x(), edge.y()))) << edge.x() << "," << edge.y();
+    EXPECT_NE(image.pixel(sheet.Project(6.0, 4.5)), white);
+}
+
 TEST_F(DocumentWindowEndToEnd, ScrollBarsPanTheViewInEqualSteps) {
     const QString profile = home.Path(kFxDefaultProfileFile);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(profile).path()));

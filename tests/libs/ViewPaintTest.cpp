@@ -9,15 +9,19 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
 #include "OdRxObjectImpl.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -166,6 +170,109 @@ TEST_F(ViewPaintTest, APanByWholePixelsScrollsThePicture) {
     const CFxView before = View();
     View().ZoomAbout(1.5, View().GetTarget());
     EXPECT_FALSE(views.PaintScrolled(scene, before, Qt::black, Qt::white));
+}
+
+// An empty sheet shows its whole paper, outlined in white; a sheet with something on it keeps
+// the view of what it holds.
+class EmptySheetTest : public ViewPaintTest {
+protected:
+    void SetUp() override {
+        ViewPaintTest::SetUp();
+        layoutId = db->findLayoutNamed(OdString("Layout1"));
+        OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForWrite));
+        ASSERT_FALSE(layout.isNull());
+        // A4 landscape in millimetres, 10 mm margins, the origin at the printable corner.
+        layout->setPlotPaperUnits(1);
+        layout->setPaperWidth(297);
+        layout->setPaperHeight(210);
+        for (auto set : {&OdDbPlotSettings::setLeftMargin, &OdDbPlotSettings::setBottomMargin,
+                         &OdDbPlotSettings::setRightMargin, &OdDbPlotSettings::setTopMargin})
+            (layout.get()->*set)(10.0);
+        layout.release();
+        db->setCurrentLayout(layoutId);
+        views.Update(db.get(), kSize);
+    }
+    QRectF OnScreen(const OdGePoint3d& a, const OdGePoint3d& b) {
+        const OdGePoint3d p = View().WorldToScreen(a), q = View().WorldToScreen(b);
+        return QRectF(QPointF(p.x, p.y), QPointF(q.x, q.y)).normalized();
+    }
+    OdDbObjectId layoutId;
+};
+
+TEST_F(EmptySheetTest, TheViewFitsThePaperWithASmallMargin) {
+    ASSERT_FALSE(views.IsModelLayout());
+    const QRectF paper = OnScreen(OdGePoint3d(-10, -10, 0), OdGePoint3d(287, 200, 0));
+    const QRectF window(QPointF(0, 0), QSizeF(kSize));
+    EXPECT_TRUE(window.contains(paper)) << paper.x() << "," << paper.y() << " " << paper.width();
+    // The paper fills the window's height (A4 is narrower than the window) but for the margin,
+    // and sits in its middle.
+    EXPECT_GT(paper.height(), 0.9 * kSize.height());
+    EXPECT_NEAR(paper.center().x(), window.center().x(), 1.0);
+    EXPECT_NEAR(paper.center().y(), window.center().y(), 1.0);
+    // ZOOM Extents of the empty sheet comes back to the paper.
+    View().ZoomAbout(4, View().GetTarget());
+    EXPECT_TRUE(views.ZoomExtents());
+    EXPECT_NEAR(OnScreen(OdGePoint3d(-10, -10, 0), OdGePoint3d(287, 200, 0)).width(), paper.width(), 0.5);
+
+    // The outline's left edge is white; outside the paper stays the background.
+    const QImage image = Paint();
+    const int left = int(std::lround(paper.left())), middle = int(std::lround(paper.center().y()));
+    bool white = false;
+    for (int x = left - 1; x <= left + 1; ++x)
+        white = white || image.pixel(x, middle) == qRgb(255, 255, 255);
+    EXPECT_TRUE(white);
+    EXPECT_EQ(image.pixel(std::max(0, left - 4), middle), qRgb(0, 0, 0));
+}
+
+TEST_F(EmptySheetTest, ASheetWithEntitiesKeepsTheirView) {
+    CFxLayoutViews fresh;
+    AddLine(OdGePoint3d(1000, 1000, 0), OdGePoint3d(1010, 1005, 0), db->getPaperSpaceId());
+    fresh.Update(db.get(), kSize);
+    const OdGePoint3d centre = fresh.GetMainView()->WorldToScreen(OdGePoint3d(1005, 1002.5, 0));
+    EXPECT_NEAR(centre.x, kSize.width() / 2.0, 1.0);
+    EXPECT_NEAR(centre.y, kSize.height() / 2.0, 1.0);
+}
+
+TEST(PaperOutlineTest, PaperAndPrintableAreaFollowUnitsOriginAndRotation) {
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db = services.createDatabase();
+    OdDbLayoutPtr layout =
+        OdDbLayout::cast(db->findLayoutNamed(OdString("Layout1")).openObject(OdDb::kForWrite));
+    ASSERT_FALSE(layout.isNull());
+    struct Case {
+        OdInt16 units, rotation;
+        double originX;
+        OdGePoint3d paperMin, paperMax, printMin, printMax;
+    };
+    // Media 254 x 127 mm (10 x 5 in); margins left 25.4, bottom 12.7, right 0, top 0 mm.
+    const Case cases[] = {
+        {1, 0, 0.0, {-25.4, -12.7, 0}, {228.6, 114.3, 0}, {0, 0, 0}, {228.6, 114.3, 0}},
+        {0, 0, 0.0, {-1, -0.5, 0}, {9, 4.5, 0}, {0, 0, 0}, {9, 4.5, 0}},
+        {0, 0, 25.4, {-2, -0.5, 0}, {8, 4.5, 0}, {-1, 0, 0}, {8, 4.5, 0}},
+        // A quarter turn: the media's left margin comes to the sheet's bottom.
+        {0, 1, 0.0, {0, -1, 0}, {5, 9, 0}, {0, 0, 0}, {4.5, 9, 0}},
+    };
+    layout->setPaperWidth(254);
+    layout->setPaperHeight(127);
+    layout->setLeftMargin(25.4);
+    layout->setBottomMargin(12.7);
+    for (const Case& c : cases) {
+        layout->setPlotPaperUnits(c.units);
+        layout->setPlotRotation(c.rotation);
+        layout->setPlotOriginX(c.originX);
+        const CFxLayoutViews::PaperOutline outline = CFxLayoutViews::GetPaperOutline(*layout);
+        const OdGeTol tol(1e-9);
+        EXPECT_TRUE(outline.paper.minPoint().isEqualTo(c.paperMin, tol))
+            << c.units << c.rotation << c.originX;
+        EXPECT_TRUE(outline.paper.maxPoint().isEqualTo(c.paperMax, tol))
+            << c.units << c.rotation << c.originX;
+        EXPECT_TRUE(outline.printable.minPoint().isEqualTo(c.printMin, tol)) << c.units << c.rotation;
+        EXPECT_TRUE(outline.printable.maxPoint().isEqualTo(c.printMax, tol)) << c.units << c.rotation;
+    }
+    // Without a paper size the sheet is the layout's limits.
+    layout->setPaperWidth(0);
+    const CFxLayoutViews::PaperOutline limits = CFxLayoutViews::GetPaperOutline(*layout);
+    EXPECT_TRUE(limits.paper.maxPoint().isEqualTo(OdGePoint3d(12, 9, 0)));
 }
 
 } // namespace

@@ -42,7 +42,44 @@ double Aspect(const QRect& rect) {
     return rect.width() > 0 && rect.height() > 0 ? double(rect.width()) / rect.height() : 4.0 / 3.0;
 }
 
+// Page set-up lengths are millimetres; a sheet in inches divides them.
+double PaperUnit(const OdDbPlotSettings& settings) {
+    return settings.getPlotPaperUnits() == 0 ? 25.4 : 1.0;
+}
+
 } // namespace
+
+CFxLayoutViews::PaperOutline CFxLayoutViews::GetPaperOutline(const OdDbLayout& layout) {
+    PaperOutline outline;
+    const double unit = PaperUnit(layout);
+    double width = layout.getPaperWidth() / unit, height = layout.getPaperHeight() / unit;
+    if (!(width > 0.0 && height > 0.0 && std::isfinite(width) && std::isfinite(height))) {
+        const OdGePoint2d a = layout.getLimMin(), b = layout.getLimMax();
+        outline.paper = OdGeExtents3d(OdGePoint3d(a.x, a.y, 0.0), OdGePoint3d(b.x, b.y, 0.0));
+        outline.printable = outline.paper;
+        return outline;
+    }
+    // Margins of the media (left, bottom, right, top) turn with the plot: a quarter turn
+    // anticlockwise brings the media's top edge to the sheet's left.
+    double m[4] = {layout.getLeftMargin() / unit, layout.getBottomMargin() / unit,
+                   layout.getRightMargin() / unit, layout.getTopMargin() / unit};
+    const int turns = layout.getPlotRotation() & 3;
+    if (turns % 2)
+        std::swap(width, height);
+    double sheet[4];
+    for (int side = 0; side < 4; ++side)
+        sheet[side] = std::max(0.0, m[(side + 3 * turns) % 4]);
+    // The plot origin is where the paper-space origin lands from the printable area's lower
+    // left corner.
+    const OdGePoint3d corner(-layout.getPlotOriginX() / unit - sheet[0],
+                             -layout.getPlotOriginY() / unit - sheet[1], 0.0);
+    outline.paper = OdGeExtents3d(corner, corner + OdGeVector3d(width, height, 0.0));
+    const OdGePoint3d low = corner + OdGeVector3d(sheet[0], sheet[1], 0.0);
+    const OdGePoint3d high = corner + OdGeVector3d(width - sheet[2], height - sheet[3], 0.0);
+    if (low.x < high.x && low.y < high.y)
+        outline.printable = OdGeExtents3d(low, high);
+    return outline;
+}
 
 void CFxLayoutViews::Clear() {
     m_views.clear();
@@ -58,11 +95,14 @@ void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
         m_hasPaperCamera = false;
     m_database = database;
     m_size = size;
+    m_paper = PaperOutline();
     if (database) {
         OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
         OdDbObjectId blockId =
             layout.isNull() ? database->getModelSpaceId() : layout->getBlockTableRecordId();
         m_model = blockId == database->getModelSpaceId() || blockId.isNull();
+        if (!m_model)
+            m_paper = GetPaperOutline(*layout);
         if (m_model)
             BuildModel();
         else
@@ -98,6 +138,8 @@ void CFxLayoutViews::BuildSheet(const OdDbObjectId& blockId) {
         OdGeExtents3d box;
         if (paper->GetExtents(box))
             paper->ZoomExtents(box, 1.02);
+        else
+            ZoomPaper(*paper);
         m_paperBlock = blockId;
         m_hasPaperCamera = true;
     }
@@ -144,6 +186,39 @@ void CFxLayoutViews::AddViewportView(const OdDbViewport& viewport, long number) 
     m_views.push_back(std::move(view));
 }
 
+// A sheet with nothing on it shows the whole paper, with a small margin.
+bool CFxLayoutViews::ZoomPaper(CFxView& view) const {
+    if (!m_paper.paper.isValidExtents())
+        return false;
+    OdGeExtents3d box = m_paper.paper;
+    return view.ZoomExtents(box.transformBy(view.worldToEye()), 1.05);
+}
+
+void CFxLayoutViews::PaintPaper(QPainter& painter, const CFxView& view) const {
+    auto screenRect = [&view](const OdGeExtents3d& box) {
+        const OdGePoint3d a = view.WorldToScreen(box.minPoint());
+        const OdGePoint3d b = view.WorldToScreen(box.maxPoint());
+        return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
+    };
+    if (!m_paper.paper.isValidExtents())
+        return;
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    QPen pen(Qt::white, 0);
+    painter.setPen(pen);
+    painter.drawRect(screenRect(m_paper.paper));
+    const OdGeExtents3d& inside = m_paper.printable;
+    const bool wholePaper = inside.minPoint().isEqualTo(m_paper.paper.minPoint()) &&
+                            inside.maxPoint().isEqualTo(m_paper.paper.maxPoint());
+    if (inside.isValidExtents() && !wholePaper) {
+        pen.setStyle(Qt::DashLine);
+        pen.setColor(Qt::gray);
+        painter.setPen(pen);
+        painter.drawRect(screenRect(m_paper.printable));
+    }
+    painter.restore();
+}
+
 CFxView* CFxLayoutViews::GetViewAt(int x, int y) const {
     for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
         if ((*it)->IsPointInView(x, y))
@@ -165,6 +240,8 @@ void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
         // Within what the caller clips to (a strip uncovered by a pan), the view's own frame.
         painter.setClipRect(view->GetScreenRect(), Qt::IntersectClip);
         const QRectF window = painter.clipBoundingRect();
+        if (view->IsPaperSpace())
+            PaintPaper(painter, *view);
         CFxViewPainter sink(&painter, view.get(), foreground);
         const double pixelSize = view->GetPixelSize();
         for (const OdDbObjectId& id : block->entityIds()) {
@@ -221,8 +298,14 @@ bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const Q
 bool CFxLayoutViews::ZoomExtents(double marginFactor) {
     CFxView* view = GetMainView();
     OdGeExtents3d box;
-    if (!view || !view->GetExtents(box))
+    if (!view)
         return false;
+    if (!view->GetExtents(box)) {
+        if (m_model || !ZoomPaper(*view))
+            return false;
+        StoreModelCamera();
+        return true;
+    }
     view->ZoomExtents(box, marginFactor);
     StoreModelCamera();
     return true;

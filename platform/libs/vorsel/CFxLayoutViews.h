@@ -14,6 +14,7 @@
 #include <vector>
 
 class OdDbDatabase;
+class OdDbLayout;
 class OdDbViewport;
 class QImage;
 class QPainter;
@@ -51,10 +52,23 @@ public:
     // Writes the model view's camera into the active viewport record.
     void StoreModelCamera();
 
+    // The sheet of a layout in its paper space: the whole paper and the printable area inside
+    // it, from the page set-up (paper size, margins, plot origin and rotation) in the layout's
+    // paper units; a page set-up without a paper size gives the layout's limits as the sheet.
+    struct PaperOutline {
+        OdGeExtents3d paper;
+        OdGeExtents3d printable;
+    };
+    static PaperOutline GetPaperOutline(const OdDbLayout& layout);
+    // The outline of the current sheet; invalid extents in the model layout.
+    const PaperOutline& GetCurrentPaper() const { return m_paper; }
+
 private:
     void BuildModel();
     void BuildSheet(const OdDbObjectId& blockId);
     void AddViewportView(const OdDbViewport& viewport, long number);
+    bool ZoomPaper(CFxView& view) const;
+    void PaintPaper(QPainter& painter, const CFxView& view) const;
 
     OdDbDatabase* m_database = nullptr;
     QSize m_size;
@@ -64,6 +78,7 @@ private:
     OdDbObjectId m_paperBlock;
     bool m_hasPaperCamera = false;
     CFxView m_paperCamera;
+    PaperOutline m_paper;
     // What the entities drew, kept between paints.
     mutable CFxPaintCache m_paintCache;
     bool m_cull = true;
