@@ -154,6 +154,10 @@ QString CFxCommandLine::CurrentInputText() const {
 }
 
 void CFxCommandLine::OnTextChanged() {
+    // Both lines of a shared text hear of each change; the owner's line alone runs the entry, so
+    // that an answer is not handed to the request and then to the next prompt as well.
+    if (m_sharedDocument)
+        return;
     const CFxString input(CurrentInputText());
     CFxDocument* document = CurrentDocument();
     CFxCommandOutput* window = MainCommandWindow();

@@ -27,8 +27,8 @@ public:
     // The line shows a text document that another command line owns (the detached text window).
     void SetDocumentShared(bool shared) { m_sharedDocument = shared; }
     bool IsDocumentShared() const { return m_sharedDocument; }
-    // The line of the text window: it shares the main line's document; true also runs the entries
-    // typed into its current document.
+    // The line of the text window: it is to show the main line's document, whose own line runs
+    // what is typed into it. Call it before that document is set.
     void SetTextWindowMode(bool textWindow);
 
     // Replaces the line by the prompt (HTML); the input starts after it. Nothing runs.

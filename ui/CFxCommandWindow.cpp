@@ -590,8 +590,10 @@ void CFxCommandWindow::ShowTextWindow(bool show) {
         textWindow = new CFxCommandWindow(true, nullptr);
         textWindow->setWindowTitle(tr("Text Window"));
         textWindow->ShowDocument(m_document);
+        // Only the main line runs what is typed into the shared text: the text window's line was
+        // made a sharing line when it was built and must not connect to this document again, or
+        // every entry would be run twice.
         textWindow->input->setDocument(input->document());
-        textWindow->input->SetTextWindowMode(true);
         textWindow->input->moveCursor(QTextCursor::End);
         // Its line edits the same text; the prompt bounds come along.
         input->SetPrompt(input->GetPrompt());

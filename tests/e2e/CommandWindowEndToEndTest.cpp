@@ -73,3 +73,29 @@ TEST(CommandWindowEndToEnd, TheTextWindowGeometryIsKeptInTheProfile) {
     const int value = saved.indexOf(QStringLiteral("value=\""), key) + 7;
     EXPECT_GT(saved.indexOf(QLatin1Char('"'), value), value) << "an empty geometry";
 }
+
+// Once F2 has shown the text window, each typed answer reaches its own prompt only: the variable
+// gets the value, and no later prompt is handed the name as well.
+TEST(CommandWindowEndToEnd, AnswersTypedAfterF2AreTakenOnce) {
+    const FxProgramHome home;
+    const QStringList events = {"key F2",
+                                "probe focus",
+                                "type _SETVAR",
+                                "key Return",
+                                "type USERS1",
+                                "key Return",
+                                "type x",
+                                "key Return",
+                                "save " + home.Path("typed.dxf"),
+                                "output " + home.Path("output.txt"),
+                                "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.indexOf("probe focus: focus CFxCommandLine input"), -1) << run.output.toStdString();
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("typed.dxf"), "$USERS1"), "x");
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_EQ(text.count("USERS1"), 2) << "the name typed once and named once in the value prompt\n"
+                                       << text.toStdString();
+    EXPECT_FALSE(text.contains("Unrecognized command")) << text.toStdString();
+}

@@ -458,6 +458,19 @@ TEST_F(CommandLineTest, TheTextWindowsLineSharesTheDocumentAndThePrompt) {
     QApplication::sendEvent(textLine, &key);
     EXPECT_EQ(RunTexts(), std::vector<std::string>{"\n"}) << "typed into the text window, run once";
 
+    // Even when told of the shared text's changes, the sharing line leaves the entry to the
+    // owner's line: run by both, an answer would also reach the prompt after it.
+    std::vector<std::string> sharedRuns;
+    textLine->SetCommandRunner([&](CFxDocument*, const CFxExpressionParserData&, const CFxString& text) {
+        sharedRuns.push_back(text.toUtf8());
+    });
+    textLine->SetTextWindowMode(true);
+    line->SetInputText(QStringLiteral("USERS1<br>"), true);
+    textLine->OnTextChanged();
+    EXPECT_TRUE(sharedRuns.empty());
+    EXPECT_EQ(line->CurrentInputText(), "USERS1\n") << "left for the owner's line";
+    line->SetInputText(QString(), true);
+
     window.textWindowLine = nullptr;
     QTextDocument* shared = line->document();
     delete textLine;

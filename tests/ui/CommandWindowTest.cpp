@@ -234,6 +234,35 @@ TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndLineAndCloseOnlyHides) {
     EXPECT_EQ(text->size(), QSize(400, 300));
 }
 
+// Once the text window has been shown, an entry typed into either line runs once, through the
+// main line, and the text window's line is not told of the shared text's changes.
+TEST_F(CommandWindowTest, AfterTheTextWindowIsShownEachEntryRunsOnce) {
+    SetPrompt(u"Command: ");
+    window.ShowTextWindow(true);
+    CFxCommandLine* textLine = window.GetTextWindow()->GetCommandLine();
+    QTextDocument* shared = window.GetCommandLine()->document();
+    ASSERT_EQ(textLine->document(), shared);
+    std::vector<std::string> runs;
+    for (CFxCommandLine* line : {window.GetCommandLine(), textLine}) {
+        const std::string name = line == textLine ? "text " : "main ";
+        line->SetCommandRunner(
+            [&runs, name](CFxDocument*, const CFxExpressionParserData&, const CFxString& text) {
+                runs.push_back(name + text.toUtf8());
+            });
+    }
+    for (CFxCommandLine* typedInto : {textLine, window.GetCommandLine()}) {
+        runs.clear();
+        for (const QChar c : QStringLiteral("USERS1")) {
+            QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(typedInto, &key);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(typedInto, &enter);
+        EXPECT_EQ(runs, std::vector<std::string>{"main USERS1\n"});
+    }
+    EXPECT_FALSE(QObject::disconnect(shared, &QTextDocument::contentsChanged, textLine, nullptr));
+}
+
 TEST_F(CommandWindowTest, ContextMenuEnablementAndPasteIntoCommand) {
     SetPrompt(u"");
     window.WriteOutput(CFxString(u"LINE\nCommand: "), document);
