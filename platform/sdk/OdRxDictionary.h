@@ -9,6 +9,8 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class OdRxDictionaryIterator;
@@ -40,20 +42,25 @@ public:
     OdRxDictionaryIteratorPtr newIterator(OdRx::DictIterType type = OdRx::kDictCollated) const;
 
 private:
-    struct KeyLess {
-        bool caseSensitive;
-        bool operator()(const OdString& a, const OdString& b) const {
-            return caseSensitive ? a.compare(b) < 0 : a.iCompare(b) < 0;
-        }
-    };
     struct Entry {
+        OdString key; // the first spelling
         OdUInt32 id;
         OdRxObjectPtr object;
     };
+    // Keys are kept folded (upper case when case is ignored), folded once as they enter. A look-up
+    // folds the key it is given into a buffer on the stack and finds it through the hash index, so
+    // it allocates nothing. The ordered map gives sorted walks their key order.
+    using Entries = std::map<std::u16string, Entry>;
+    // Views of the map's keys: map nodes never move, so the views stay valid until erased.
+    using Index = std::unordered_map<std::u16string_view, Entries::iterator>;
+    class FoldedKey;
+    Index::const_iterator slot(const OdString& key) const;
+    Entry* find(const OdString& key) const;
 
     bool m_caseSensitive;
     mutable std::recursive_mutex m_mutex;
-    std::map<OdString, Entry, KeyLess> m_entries;
+    Entries m_entries;
+    Index m_index;
     OdUInt32 m_nextId = 0;
 };
 

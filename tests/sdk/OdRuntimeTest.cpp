@@ -191,3 +191,65 @@ TEST(OdAssertHook, SetReturnsThePreviousHook) {
     EXPECT_EQ(g_lastAssert, "1 + 1 == 3");
     EXPECT_EQ(odSetAssertFunc(before), &recordAssert);
 }
+
+// A dictionary that ignores case folds each key as the runtime's upper-casing does: Latin-1, Greek
+// and Cyrillic letters meet their capitals, other code units only themselves, and keys longer
+// than the look-up's stack buffer behave like short ones.
+TEST_F(Runtime, CaseIgnoringDictionaryMatchesKeysByTheirUpperCaseFold) {
+    OdRxDictionaryPtr dict = odrxCreateRxDictionary(false);
+    const std::u16string longKey(100, u'k'), longCapital(100, u'K');
+    struct Case {
+        std::u16string stored, asked;
+        bool found;
+    };
+    const Case cases[] = {
+        {u"pickbox", u"PickBox", true},
+        {u"\u00e4rger", u"\u00c4RGER", true},     // a-umlaut
+        {u"\u03b1\u03b2", u"\u0391\u0392", true}, // Greek alpha beta
+        {u"\u0451\u0436", u"\u0401\u0416", true}, // Cyrillic io zhe
+        {longKey, longCapital, true},
+        {u"\u03c2", u"\u03a3", false}, // a final sigma stays itself
+        {u"\u00ff", u"\u0178", false}, // so does y-diaeresis
+        {u"\u00f7", u"\u00d7", false}, // and the division sign is no letter
+        {longKey + u"x", longCapital, false},
+    };
+    for (const Case& c : cases) {
+        const OdString stored(c.stored), asked(c.asked);
+        dict->putAt(stored, OdRxObjectImpl<OdSysVarInfo>::createObject());
+        EXPECT_EQ(dict->has(asked), c.found) << OdString(c.stored).toUtf8();
+        EXPECT_EQ(dict->getAt(asked).isNull(), !c.found) << OdString(c.stored).toUtf8();
+        EXPECT_FALSE(dict->remove(stored).isNull());
+        EXPECT_FALSE(dict->has(stored));
+    }
+    EXPECT_EQ(dict->numEntries(), 0u);
+}
+
+// Re-putting a key under another spelling keeps its place and id; a removed key comes back last.
+// Sorted walks follow the fold, so '_' (after 'Z') sorts after letters of either case.
+TEST_F(Runtime, CaseIgnoringDictionaryKeepsInsertionAndFoldedKeyOrder) {
+    OdRxDictionaryPtr dict = odrxCreateRxDictionary(false);
+    auto put = [&](const char* key) {
+        OdUInt32 id = 0;
+        dict->putAt(OdString(key), OdRxObjectImpl<OdSysVarInfo>::createObject(), &id);
+        return id;
+    };
+    auto keys = [](OdRxDictionaryIteratorPtr it) {
+        std::string s;
+        for (; !it->done(); it->next())
+            s += it->getKey().toUtf8() + " ";
+        return s;
+    };
+    for (const char* key : {"a_", "ab", "B", "c"})
+        put(key);
+    const OdUInt32 idOfB = put("b");
+    EXPECT_EQ(dict->getAt(idOfB), dict->getAt(OdString("B")));
+    dict->remove(OdString("AB"));
+    put("Ab");
+    for (int i = 0; i < 200; ++i) // grows the index past several rehashes
+        put(("z" + std::to_string(i)).c_str());
+    for (int i = 0; i < 200; ++i)
+        dict->remove(OdString(("Z" + std::to_string(i)).c_str()));
+    EXPECT_EQ(keys(dict->newIterator(OdRx::kDictCollated)), "a_ B c Ab ");
+    EXPECT_EQ(keys(dict->newIterator(OdRx::kDictSorted)), "Ab a_ B c ");
+    EXPECT_TRUE(dict->has(OdString("A_")));
+}
