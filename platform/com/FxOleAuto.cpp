@@ -202,38 +202,10 @@ HRESULT Dereference(const VARIANT& source, VARIANT& plain) {
         plain.parray = *source.pparray;
         return S_OK;
     }
-    switch (base) {
-    case VT_I1:
-    case VT_UI1:
-        std::memcpy(&plain.llVal, source.byref, 1);
-        break;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        std::memcpy(&plain.llVal, source.byref, 2);
-        break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        std::memcpy(&plain.llVal, source.byref, 4);
-        break;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_DATE:
-        std::memcpy(&plain.llVal, source.byref, 8);
-        break;
-    case VT_BSTR:
-    case VT_UNKNOWN:
-    case VT_DISPATCH:
-        std::memcpy(&plain.llVal, source.byref, sizeof(void*));
-        break;
-    default:
+    const ULONG size = FxVarTypeSize(base);
+    if (size == 0 || size > sizeof(plain.llVal))
         return DISP_E_BADVARTYPE;
-    }
+    std::memcpy(&plain.llVal, source.byref, size);
     return S_OK;
 }
 

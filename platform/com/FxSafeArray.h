@@ -27,6 +27,10 @@ constexpr USHORT FADF_DISPATCH = 0x0400;
 constexpr USHORT FADF_VARIANT = 0x0800;
 constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 
+// The bytes one value of the type takes in an array or behind a reference; 0 for a type that
+// cannot be held there.
+ULONG FxVarTypeSize(VARTYPE vt);
+
 // `bounds` lists the dimensions first to last. Null for a type that cannot be
 // an element, no dimensions, or an overflowing size.
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, const SAFEARRAYBOUND* bounds);
