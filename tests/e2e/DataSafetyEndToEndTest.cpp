@@ -28,10 +28,15 @@ public:
         file.write(text);
     }
     // Runs the script with the drawings named, and keeps the command window's text.
-    ProgramRun RunScript(const QByteArray& script, const QStringList& drawings = {}) const {
+    // `waitFor` holds the command window's output back until that test-aid wait is met.
+    ProgramRun RunScript(const QByteArray& script, const QStringList& drawings = {},
+                         const QString& waitFor = QString()) const {
         Write("run.scr", script);
-        const ProgramRun run = Start(QStringList{"-nologo", "/b", "run.scr"} + drawings,
-                                     WithTestEvents(Environment(), {"output " + Path("output.txt"), "quit"}));
+        QStringList events = {"output " + Path("output.txt"), "quit"};
+        if (!waitFor.isEmpty())
+            events.prepend("wait " + waitFor);
+        const ProgramRun run =
+            Start(QStringList{"-nologo", "/b", "run.scr"} + drawings, WithTestEvents(Environment(), events));
         return run;
     }
     QString Shown() const {
@@ -74,11 +79,13 @@ TEST(DataSafetyEndToEnd, ADrawingOpenAlreadyIsOneDocument) {
     SafetyHome home;
     home.Write("plan.dxf", kMinimalDxf);
     ASSERT_TRUE(QFile::link(home.Path("plan.dxf"), home.Path("link.dxf")));
-    const ProgramRun run = home.RunScript(QStringLiteral("_SETVAR\nUSERS1\none\n_OPEN\n%1\n"
-                                                         "_SETVAR\nUSERS2\ntwo\n_QSAVE\n_QUIT\n")
+    // The output is taken once the value set after the open has arrived, so that it holds the
+    // open's message whatever the timing of the script.
+    const ProgramRun run = home.RunScript(QStringLiteral("_SETVAR\nUSERS2\ntwo\n_OPEN\n%1\n"
+                                                         "_SETVAR\nUSERS1\none\n_QSAVE\n")
                                               .arg(home.Path("link.dxf"))
                                               .toUtf8(),
-                                          {"plan.dxf"});
+                                          {"plan.dxf"}, "uservars USERS1 one");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(home.Header("plan.dxf", "$USERS1"), "one");
     EXPECT_EQ(home.Header("plan.dxf", "$USERS2"), "two");
