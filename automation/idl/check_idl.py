@@ -149,7 +149,7 @@ def check_guids(idl, text, problems):
 
 
 def check_enumerators(idl, text, problems):
-    pairs = re.findall(r'(?<!\w)`?(' + ENUMERATOR + r')\b`?\s*\|?\s*\(?(-?\d+)\)?(?![\d.])', text)
+    pairs = re.findall(r'(?<!\w)`?(' + ENUMERATOR + r')\b`?\s*\|?\s*\(?(-?\d+)\)?(?!\d|\.\d)', text)
     for name, value in pairs:
         if name not in idl.enumerators:
             problems.append('enumerator %s is not declared' % name)
