@@ -241,6 +241,13 @@ def call_lambda(i, m, types):
 
 def generate(library, enums, aliases, records, interfaces, classes):
     types = Types(enums, aliases, interfaces)
+    by_name = {i['name']: i for i in interfaces}
+
+    def chain_members(i):
+        # An interface answers its bases' members too, the bases' first.
+        base = by_name.get(i['base'])
+        return (chain_members(base) if base else []) + i['members']
+
     lib = library['name']
     listed = [i for i in interfaces if i['inLibrary']]
     h = ['// Generated from %s.idl by fx_idl_gen.py: do not edit.' % lib, '#pragma once', '',
@@ -285,7 +292,7 @@ def generate(library, enums, aliases, records, interfaces, classes):
         h.append('protected:')
         h.append('    ~%s() = default;' % i['name'])
         h.append('};')
-        if i['members'] and i['inLibrary']:
+        if i['inLibrary'] and chain_members(i):
             h.append('extern const FxDispInterface kDispatch_%s;' % i['name'])
         if i['kind'] == 'dispinterface':
             for m in i['members']:
@@ -305,14 +312,15 @@ def generate(library, enums, aliases, records, interfaces, classes):
     c = ['// Generated from %s.idl by fx_idl_gen.py: do not edit.' % lib, '#include "%s.h"' % lib, '',
          '#include "FxAtlBase.h"', '', 'namespace {', '']
     for i in listed:
-        if not i['members']:
+        i['all'] = chain_members(i)
+        if not i['all']:
             continue
-        for m in i['members']:
+        for m in i['all']:
             vts = [types.in_param(p) for p in m.ins]
             c.append('const VARTYPE kParams_%s_%s[] = {%s};' % (i['name'], m.cname, ', '.join(vts) or 'VT_EMPTY'))
         c.append('')
         c.append('const FxDispMember kMembers_%s[] = {' % i['name'])
-        for m in i['members']:
+        for m in i['all']:
             optional = sum(1 for p in m.ins if p.optional)
             retval_vt = types.resolve(m.rets[0].type[:-1])[0] if m.rets else 'VT_EMPTY'
             call = call_lambda(i, m, types) if i['kind'] == 'interface' else 'nullptr'
@@ -324,9 +332,9 @@ def generate(library, enums, aliases, records, interfaces, classes):
     c.append('} // namespace')
     c.append('')
     for i in listed:
-        if i['members']:
+        if i['all']:
             c.append('const FxDispInterface kDispatch_%s = {u"%s", kMembers_%s, %d};' % (
-                i['name'], i['name'], i['name'], len(i['members'])))
+                i['name'], i['name'], i['name'], len(i['all'])))
     c.append('')
     c.append('const FxTypeLibClass kClasses_%s[%d] = {' % (lib, len(classes)))
     for cl in classes:
@@ -342,7 +350,7 @@ def generate(library, enums, aliases, records, interfaces, classes):
     c.append('    library.lcid = k%sLcid;' % lib)
     c.append('    library.name = QStringLiteral("%s");' % lib)
     for i in listed:
-        table = '&kDispatch_%s' % i['name'] if i['members'] else 'nullptr'
+        table = '&kDispatch_%s' % i['name'] if i['all'] else 'nullptr'
         c.append('    library.interfaces.append({IID_%s, QStringLiteral("%s"), %s});' % (i['name'], i['name'], table))
     c.append('    return library;')
     c.append('}')

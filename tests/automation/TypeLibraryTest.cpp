@@ -24,8 +24,9 @@ TEST(TypeLibraryTest, DeclaresEveryDispatchInterfaceAndClassOnce) {
         EXPECT_TRUE(names.contains(name)) << name;
     EXPECT_EQ(IID_IAcadApplication2,
               (IID{0x7EF5BF1E, 0x1FF9, 0x404B, {0x9F, 0x66, 0x92, 0x05, 0x97, 0xC6, 0x9B, 0x91}}));
-    EXPECT_EQ(kDispatch_IAcadDocument.count, 61u);
     EXPECT_EQ(kDispatch_IAcadDatabase.count, 29u);
+    EXPECT_EQ(kDispatch_IAcadDocument.count, 29u + 61u) << "a document answers its database members too";
+    EXPECT_EQ(kDispatch_IAcadApplication2.count, kDispatch_IAcadApplication.count + 2);
     EXPECT_EQ(kDispatch__DAcadDocumentEvents.count, 28u);
     EXPECT_EQ(kDispatch__DAcadApplicationEvents.count, 23u);
     EXPECT_EQ(DISPID_DAcadApplicationEvents_BeginOpen, 21);
@@ -208,4 +209,37 @@ TEST(TypeLibraryTest, ArrayParametersAndResultsKeepTheirElementType) {
                            DISPATCH_METHOD, &none, &macros, nullptr));
     EXPECT_EQ(VT_ARRAY | VT_BSTR, macros.vt);
     VariantClear(&macros);
+}
+
+namespace {
+
+// A drawing object: the late-bound side of a derived interface reaches the
+// member its base declares.
+class CLine : public IAcadLine {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT get_ObjectID(LONG_PTR* id) override {
+        *id = 0x123456789LL;
+        return S_OK;
+    }
+};
+
+} // namespace
+
+TEST(TypeLibraryTest, DerivedInterfacesAnswerTheirBasesMembers) {
+    CLine line;
+    VARIANT id;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    ASSERT_EQ(S_OK, FxDispInvoke(kDispatch_IAcadLine, static_cast<IAcadLine*>(&line), 0x405,
+                                 DISPATCH_PROPERTYGET, &none, &id, nullptr));
+    EXPECT_EQ(VT_I8, id.vt) << "object ids are pointer-sized";
+    EXPECT_EQ(0x123456789LL, id.llVal);
 }
