@@ -59,8 +59,8 @@ TEST(TypeLibraryTest, DispatchTablesKeepOneIdPerName) {
 
 namespace {
 
-// The vtable side of two interfaces, recording what the late-bound calls pass.
-class CToolbarItem : public IAcadToolbarItem {
+// An object on the stack that serves only the vtable side of I.
+template <class I> class CVtableOnly : public I {
 public:
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 1; }
@@ -71,6 +71,11 @@ public:
     HRESULT Invoke(DISPID, REFIID, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
         return E_NOTIMPL;
     }
+};
+
+// The vtable side of two interfaces, recording what the late-bound calls pass.
+class CToolbarItem : public CVtableOnly<IAcadToolbarItem> {
+public:
     HRESULT get_Application(IAcadApplication**) override { return E_NOTIMPL; }
     HRESULT get_Parent(IAcadToolbar**) override { return E_NOTIMPL; }
     HRESULT get_Name(BSTR*) override { return E_NOTIMPL; }
@@ -97,17 +102,8 @@ public:
     HRESULT Delete() override { return E_NOTIMPL; }
 };
 
-class CIntegration : public IVstaIntegration {
+class CIntegration : public CVtableOnly<IVstaIntegration> {
 public:
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT Load(IAcadApplication*, BSTR) override { return E_NOTIMPL; }
     HRESULT Unload() override { return E_NOTIMPL; }
     HRESULT StartMacroRecording() override { return E_NOTIMPL; }
@@ -139,6 +135,12 @@ DISPID IdOf(const FxDispInterface& dispatch, const char16_t* name) {
     return DISPID_UNKNOWN;
 }
 
+// Invokes the member `name` (of the kind `flags`) of a dispatch description.
+HRESULT Call(const FxDispInterface& dispatch, void* object, const char16_t* name, uint16_t flags,
+             DISPPARAMS* params, VARIANT* result = nullptr, UINT* argError = nullptr) {
+    return FxDispInvoke(dispatch, object, IdOf(dispatch, name), flags, params, result, argError);
+}
+
 } // namespace
 
 TEST(TypeLibraryTest, OutParametersTakeTheCallersReferencesOfTheirExactType) {
@@ -151,9 +153,7 @@ TEST(TypeLibraryTest, OutParametersTakeTheCallersReferencesOfTheirExactType) {
     args[1].pbstrVal = &small; // first parameter, last in the list
     args[0].pbstrVal = &large;
     DISPPARAMS params{args, nullptr, 2, 0};
-    const DISPID id = IdOf(kDispatch_IAcadToolbarItem, u"GetBitmaps");
-    ASSERT_EQ(S_OK, FxDispInvoke(kDispatch_IAcadToolbarItem, object, id, DISPATCH_METHOD, &params, nullptr,
-                                 nullptr));
+    ASSERT_EQ(S_OK, Call(kDispatch_IAcadToolbarItem, object, u"GetBitmaps", DISPATCH_METHOD, &params));
     EXPECT_EQ(std::u16string(u"small.png"), small);
     EXPECT_EQ(std::u16string(u"large.png"), large);
     SysFreeString(small);
@@ -162,19 +162,17 @@ TEST(TypeLibraryTest, OutParametersTakeTheCallersReferencesOfTheirExactType) {
     args[0].vt = VT_BSTR; // a value where a reference is wanted
     args[0].bstrVal = nullptr;
     UINT argError = 99;
-    EXPECT_EQ(DISP_E_TYPEMISMATCH, FxDispInvoke(kDispatch_IAcadToolbarItem, object, id, DISPATCH_METHOD,
-                                                &params, nullptr, &argError));
+    EXPECT_EQ(DISP_E_TYPEMISMATCH, Call(kDispatch_IAcadToolbarItem, object, u"GetBitmaps", DISPATCH_METHOD,
+                                        &params, nullptr, &argError));
     EXPECT_EQ(0u, argError);
     args[0].vt = VT_BYREF | VT_BSTR;
     args[0].pbstrVal = nullptr; // a null reference
-    EXPECT_EQ(DISP_E_TYPEMISMATCH, FxDispInvoke(kDispatch_IAcadToolbarItem, object, id, DISPATCH_METHOD,
-                                                &params, nullptr, nullptr));
+    EXPECT_EQ(DISP_E_TYPEMISMATCH, Call(kDispatch_IAcadToolbarItem, object, u"GetBitmaps", DISPATCH_METHOD,
+                                        &params, nullptr, nullptr));
 
     VARIANT type;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    ASSERT_EQ(S_OK,
-              FxDispInvoke(kDispatch_IAcadToolbarItem, object, IdOf(kDispatch_IAcadToolbarItem, u"Type"),
-                           DISPATCH_PROPERTYGET, &none, &type, nullptr));
+    ASSERT_EQ(S_OK, Call(kDispatch_IAcadToolbarItem, object, u"Type", DISPATCH_PROPERTYGET, &none, &type));
     EXPECT_EQ(VT_I4, type.vt) << "an enumeration travels as a 32-bit integer";
     EXPECT_EQ(acToolbarFlyout, type.lVal);
 }
@@ -186,27 +184,23 @@ TEST(TypeLibraryTest, ArrayParametersAndResultsKeepTheirElementType) {
     commands.vt = VT_ARRAY | VT_BSTR;
     commands.parray = SafeArrayCreateVector(VT_BSTR, 0, 3);
     DISPPARAMS params{&commands, nullptr, 1, 0};
-    const DISPID emit = IdOf(kDispatch_IVstaIntegration, u"EmitCommands");
-    ASSERT_EQ(S_OK, FxDispInvoke(kDispatch_IVstaIntegration, object, emit, DISPATCH_METHOD, &params, nullptr,
-                                 nullptr));
+    ASSERT_EQ(S_OK, Call(kDispatch_IVstaIntegration, object, u"EmitCommands", DISPATCH_METHOD, &params));
     EXPECT_EQ(3, integration.emitted);
 
     CComVariant numbers;
     numbers.vt = VT_ARRAY | VT_I4;
     numbers.parray = SafeArrayCreateVector(VT_I4, 0, 1);
     params.rgvarg = &numbers;
-    EXPECT_EQ(DISP_E_TYPEMISMATCH, FxDispInvoke(kDispatch_IVstaIntegration, object, emit, DISPATCH_METHOD,
-                                                &params, nullptr, nullptr));
+    EXPECT_EQ(DISP_E_TYPEMISMATCH,
+              Call(kDispatch_IVstaIntegration, object, u"EmitCommands", DISPATCH_METHOD, &params));
     CComVariant text(u"SAVE");
     params.rgvarg = &text;
-    EXPECT_EQ(DISP_E_TYPEMISMATCH, FxDispInvoke(kDispatch_IVstaIntegration, object, emit, DISPATCH_METHOD,
-                                                &params, nullptr, nullptr));
+    EXPECT_EQ(DISP_E_TYPEMISMATCH,
+              Call(kDispatch_IVstaIntegration, object, u"EmitCommands", DISPATCH_METHOD, &params));
 
     VARIANT macros;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    ASSERT_EQ(S_OK,
-              FxDispInvoke(kDispatch_IVstaIntegration, object, IdOf(kDispatch_IVstaIntegration, u"GetMacros"),
-                           DISPATCH_METHOD, &none, &macros, nullptr));
+    ASSERT_EQ(S_OK, Call(kDispatch_IVstaIntegration, object, u"GetMacros", DISPATCH_METHOD, &none, &macros));
     EXPECT_EQ(VT_ARRAY | VT_BSTR, macros.vt);
     VariantClear(&macros);
 }
@@ -215,17 +209,8 @@ namespace {
 
 // A drawing object: the late-bound side of a derived interface reaches the
 // member its base declares.
-class CLine : public IAcadLine {
+class CLine : public CVtableOnly<IAcadLine> {
 public:
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT get_ObjectID(LONG_PTR* id) override {
         *id = 0x123456789LL;
         return S_OK;
