@@ -35,14 +35,21 @@ public:
     const FxDispInterface* m_dispatch = nullptr;
 };
 
-const FxDispMember* FindMember(const FxDispInterface& dispatch, DISPID id, uint16_t flags, bool& idKnown) {
-    idKnown = false;
+// A put whose value is an object also serves a put by reference: object
+// properties are declared as plain puts.
+bool Serves(const FxDispMember& member, uint16_t flags) {
+    if (member.kind & flags)
+        return true;
+    if (!(flags & DISPATCH_PROPERTYPUTREF) || member.kind != DISPATCH_PROPERTYPUT || member.paramCount == 0)
+        return false;
+    const VARTYPE value = member.params[member.paramCount - 1];
+    return value == VT_DISPATCH || value == VT_UNKNOWN;
+}
+
+const FxDispMember* FindMember(const FxDispInterface& dispatch, DISPID id, uint16_t flags) {
     for (size_t m = 0; m < dispatch.count; ++m) {
         const FxDispMember& member = dispatch.members[m];
-        if (member.id != id)
-            continue;
-        idKnown = true;
-        if (member.kind & flags)
+        if (member.id == id && Serves(member, flags))
             return &member;
     }
     return nullptr;
@@ -83,8 +90,7 @@ HRESULT FxDispInvoke(const FxDispInterface& dispatch, void* object, DISPID id, u
                      DISPPARAMS* params, VARIANT* result, UINT* argError) {
     if (!params)
         return E_INVALIDARG;
-    bool idKnown = false;
-    const FxDispMember* member = FindMember(dispatch, id, flags, idKnown);
+    const FxDispMember* member = FindMember(dispatch, id, flags);
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
     const bool put = member->kind == DISPATCH_PROPERTYPUT;
