@@ -125,15 +125,7 @@ private:
             i += 2;
             return true;
         case 9:
-            for (;;) {
-                if (!need(c, i, 2))
-                    return false;
-                const double dx = signedByte(c[i]), dy = signedByte(c[i + 1]);
-                i += 2;
-                if (dx == 0.0 && dy == 0.0)
-                    return true;
-                move(dx, dy);
-            }
+            return displacements(c, i, 0);
         case 10:
             if (!need(c, i, 2))
                 return false;
@@ -153,20 +145,25 @@ private:
             i += 3;
             return true;
         case 13:
-            for (;;) {
-                if (!need(c, i, 2))
-                    return false;
-                const double dx = signedByte(c[i]), dy = signedByte(c[i + 1]);
-                i += 2;
-                if (dx == 0.0 && dy == 0.0)
-                    return true;
-                if (!need(c, i, 1))
-                    return false;
-                move(dx, dy);
-                ++i; // the bulge
-            }
+            return displacements(c, i, 1);
         default:
             return true;
+        }
+    }
+
+    // Displacements (each followed by `extra` bytes, a bulge for arcs) up to one of (0,0).
+    bool displacements(const Bytes& c, size_t& i, size_t extra) {
+        for (;;) {
+            if (!need(c, i, 2))
+                return false;
+            const double dx = signedByte(c[i]), dy = signedByte(c[i + 1]);
+            i += 2;
+            if (dx == 0.0 && dy == 0.0)
+                return true;
+            if (!need(c, i, extra))
+                return false;
+            move(dx, dy);
+            i += extra;
         }
     }
 
