@@ -269,3 +269,42 @@ TEST_F(FontServicesTest, AMissingStyleFontIsSubstitutedOnceForTheWholeDrawing) {
     }
     EXPECT_EQ(environment.printed.size(), 2u) << "drawing the texts announces nothing again";
 }
+
+// A style naming a TrueType file of the system measures with that face: narrow letters take less
+// room than wide ones, and the text's extents are the sum of its letters' advances.
+TEST_F(FontServicesTest, ATrueTypeStyleMeasuresWithItsFace) {
+    CFxTTFDatabase* fonts = CFxTTFDatabase::instance();
+    ASSERT_NE(fonts, nullptr);
+    const CFxTTFStyle* face = nullptr;
+    for (const CFxTTFStyle& style : fonts->styles())
+        if (style.fileName().toQString().endsWith(QStringLiteral(".ttf"), Qt::CaseInsensitive)) {
+            face = &style;
+            break;
+        }
+    if (!face)
+        GTEST_SKIP() << "no TrueType font file installed";
+    OdFontServices::instance().forgetResolutions();
+    OdDbDatabasePtr drawing = host.createDatabase();
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(OdString("FACE"));
+    style->setFileName(CFxString(QFileInfo(face->fileName().toQString()).fileName()).toOdString());
+    const OdDbObjectId id =
+        OdDbSymbolTable::cast(drawing->getTextStyleTableId().openObject(OdDb::kForWrite))->add(style);
+    const auto length = [&](const char* msg) {
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString(msg));
+        text->setHeight(1.0);
+        text->setTextStyle(id);
+        OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite))
+            ->appendOdDbEntity(text);
+        OdGeExtents3d box;
+        EXPECT_EQ(text->getGeomExtents(box), eOk);
+        return box.maxPoint().x - box.minPoint().x;
+    };
+    const OdFont* font = OdFontServices::instance().styleFont(drawing, id);
+    ASSERT_NE(font, nullptr) << face->fileName().toQString().toStdString();
+    EXPECT_EQ(font->typeface(), face->typeface().toOdString());
+    EXPECT_LT(length("iiii"), length("WWWW"));
+    EXPECT_NEAR(length("iW"), font->advance(u'i') + font->advance(u'W'), 1e-9);
+    EXPECT_TRUE(environment.printed.empty()) << "a face that is there is no substitute";
+}
