@@ -4,6 +4,7 @@
 
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdFont.h"
 
 #include <QPainter>
 #include <QPen>
@@ -248,7 +249,7 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
         return;
     // Text under two pixels high shows as the line of its baseline.
     double xMin, xMax, yMin, yMax;
-    odGiTextBox(msg, height, widthFactor, oblique, xMin, xMax, yMin, yMax);
+    odGiTextBox(msg, height, widthFactor, oblique, traits.font, xMin, xMax, yMin, yMax);
     if (pixels < 2.0) {
         AddLine(origin, origin + along * (xMax / height));
         return;
@@ -256,10 +257,14 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
     Flush();
     const QString text = QString::fromStdString(msg.toUtf8());
     QFont font = m_painter->font();
+    // A TrueType style draws in its own family; a shape font in the painter's, at its widths.
+    const OdString family = traits.font ? traits.font->typeface() : OdString();
+    if (!family.isEmpty())
+        font.setFamily(QString::fromStdString(family.toUtf8()));
     font.setPixelSize(100);
     m_painter->save();
     // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
-    // drawn 100 pixels high in it and scaled down, each letter as wide as it is high.
+    // drawn 100 pixels high in it and scaled down, as long as the font measures the text.
     QTransform frame(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y());
     m_painter->setTransform(frame, true);
     m_painter->scale(0.01, -0.01);
@@ -267,7 +272,7 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
     QFontMetricsF metrics(font);
     const double advance = metrics.horizontalAdvance(text);
     const double slant = std::tan(std::clamp(oblique, -1.4, 1.4));
-    const double wanted = 100.0 * msg.getLength() * widthFactor;
+    const double wanted = 100.0 * odFontTextWidth(traits.font, msg) * widthFactor;
     if (advance > 0.0)
         m_painter->scale(std::max(wanted, 1.0) / advance, 1.0);
     m_painter->shear(-slant, 0.0);
