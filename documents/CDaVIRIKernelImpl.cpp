@@ -6,6 +6,7 @@
 #include "CFxCommand.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxKVTDocumentLink.h"
 #include "CFxMainFrame.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
@@ -343,7 +344,8 @@ int CDaVIRIKernelImpl::WriteText(const char16_t* text) {
 }
 
 CKVTWrapper* CDaVIRIKernelImpl::GetKVTWrapper() {
-    return m_api ? m_api->GetKVTWrapper() : nullptr;
+    CFxKVTDocumentLink* link = m_document ? m_document->GetKVTLink() : nullptr;
+    return link ? link->GetKVTWrapper() : nullptr;
 }
 
 bool CDaVIRIKernelImpl::IsUserBreak() {

@@ -180,9 +180,9 @@ void CFxApplicationsImpl::OnDocumentInitialized(CFxDocument* document) {
     const CFxString perDrawing = DrawingVariable(drawing, "LSPALOAD");
     if (!perDrawing.isEmpty()) {
         if (CFxAPI* api = document->GetFxAPI()) {
-            OdResBufPtr result;
+            kvt_resbufW* result = nullptr;
             api->EvaluateLispW(CFxString(QStringLiteral("(load \"%1\")").arg(perDrawing.toQString())).c_str(),
-                               result);
+                               &result);
             api->RelRbW(result);
         }
     }

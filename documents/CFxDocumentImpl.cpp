@@ -288,7 +288,7 @@ void CFxDocumentImpl::AttachSteps(CFxDatabase* database, bool attachedBefore) {
     if (auto& factory = GetFxDocumentPartFactories().mainSelectionSet)
         m_mainSelectionSet = factory(this);
     if (!attachedBefore)
-        m_lispKernel.AttachLispEngine(m_api.get());
+        m_lispKernel.AttachLispEngine(GetFxAPI());
     if (m_api)
         m_api->AttachDocument(this);
     if (m_window)

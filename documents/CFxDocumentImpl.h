@@ -9,6 +9,7 @@
 #include "CFxDatabaseReactor.h"
 #include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
+#include "CFxKVTDocumentLink.h"
 #include "CFxLayoutManagerReactor.h"
 #include "CFxUserIO.h"
 #include "CViRuvavudaHistoryImpl.h"
@@ -52,7 +53,7 @@ public:
     OdRxObject* queryX(const OdRxClass* protocolClass) const override;
 
     // CFxDocument
-    CFxAPI* GetFxAPI() override { return m_api.get(); }
+    CFxAPI* GetFxAPI() override { return m_api ? m_api->GetFxAPI() : nullptr; }
     CFxUserIO* GetFxUserIO() override { return m_userIO.get(); }
     CFxView* GetActiveFxView() override;
     CFxSelectionSet* GetFxSelectionSet() override { return m_mainSelectionSet.get(); }
@@ -75,6 +76,7 @@ public:
     void Redraw() override;
     void UnloadRasterImages() override;
     CKVTWrapper* GetKVTWrapper() override;
+    CFxKVTDocumentLink* GetKVTLink() override { return m_api.get(); }
     CQuollEngine* GetLISPEngine() override { return m_lispKernel.GetEngine(); }
     CDaVIRIKernelImpl* GetLISPKernel() override { return &m_lispKernel; }
     CFxUserIOImpl* GetUserIOImpl() override;
@@ -137,7 +139,7 @@ private:
 
     // Declaration order is construction order: the extension interface first, the history text
     // last.
-    std::unique_ptr<CFxAPI> m_api;
+    std::unique_ptr<CFxKVTDocumentLink> m_api;
     std::unique_ptr<CFxSelectionSet> m_mainSelectionSet;
     CFxWorkingSelectionSet* m_workingSelectionSet = nullptr;
     std::unique_ptr<CFxDocumentFrame> m_window;

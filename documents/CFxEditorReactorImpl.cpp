@@ -192,14 +192,14 @@ OdEdCommandPtr CFxEditorReactorImpl::unknownCommand(const OdString&, OdEdCommand
 
 void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString&) {
     CFxDocument* document = DocumentOf(context);
-    if (CFxAPI* api = document ? document->GetFxAPI() : nullptr)
+    if (CFxKVTDocumentLink* api = document ? document->GetKVTLink() : nullptr)
         api->ResetUndoGroup();
 }
 
 void CFxEditorReactorImpl::lispEnded(OdEdCommandContext* context) {
     CFxDocument* document = DocumentOf(context);
     RefreshModeMacro(document);
-    if (CFxAPI* api = document ? document->GetFxAPI() : nullptr)
+    if (CFxKVTDocumentLink* api = document ? document->GetKVTLink() : nullptr)
         api->ResetUndoGroupAgain();
 }
 

@@ -1,19 +1,28 @@
 #pragma once
 // The document-independent part of the extension-API object: the result-buffer chains that cross
-// the boundary to extensions (built, copied, edited and released here) and the memory they use.
-// Every record, string and chunk comes from the drawing SDK's allocator, so that an extension may
-// free what the host made and the reverse. The parts that need a document are the wrapper's.
+// the boundary to extensions (built, copied, edited and released here) and the memory they use,
+// the error number, the translated texts and the reserved operations. Every record, string and
+// chunk comes from the drawing SDK's allocator, so that an extension may free what the host made
+// and the reverse. The operations that need a document are the wrapper's; those whose work is not
+// built yet answer as CFxAPIPendingOps does.
 
-#include "CFxAPI.h"
+#include "CFxAPIPendingOps.h"
+
+#include <list>
+#include <utility>
 
 class CFxDatabase;
+class CFxString;
 
-class CFxAPIImpl : public CFxAPI {
+class CFxAPIImpl : public CFxAPIPendingOps {
 public:
-    using CFxAPI::RelRbW;
+    ~CFxAPIImpl() override;
 
+    // Result-buffer chains.
     kvt_resbufA* VBuildListA(int type, va_list args) override;
+    kvt_resbufA* BuildListA(int type, ...) override;
     kvt_resbufW* VBuildListW(int type, va_list args) override;
+    kvt_resbufW* BuildListW(int type, ...) override;
     kvt_resbufA* NewRbA(int restype) override;
     kvt_resbufW* NewRbW(int restype) override;
     int CopyResbufA(const kvt_resbufA* chain, kvt_resbufA** result) override;
@@ -29,6 +38,65 @@ public:
     void Free(void* block) override;
     // The value kind of a restype: the API value type of a DXF group code.
     int RestypeValueType(int code) override;
+
+    // The reserved operations: nothing useful, as the interface keeps their slots.
+    int ReservedStub(int, int) override { return 0; }
+    int ReservedGraphicsFirst() override { return Refuse(); }
+    int ReservedGraphicsSecond() override { return Refuse(); }
+    int ReservedGraphicsThird() override { return Refuse(); }
+    int ReservedOsnap(int, int, int) override { return Refuse(); }
+    int ReservedViewFirst(int) override { return Refuse(); }
+    int ReservedViewSecond(int) override { return Refuse(); }
+    int ReservedDocumentFirst(int) override { return Refuse(); }
+    int ReservedDocumentSecond(int) override { return Refuse(); }
+    int ReservedDocumentThird() override { return Refuse(); }
+    int ReservedDocumentFourth(int, int, int, int) override { return Refuse(); }
+    int ReservedDocumentFifth(int, int, int, int) override { return Refuse(); }
+    int ReservedDocumentSixth(int, int) override { return Refuse(); }
+    int ReservedDocumentSeventh(int, int) override { return Refuse(); }
+    int ReservedDocumentStringA(const char* text, int a, int b) override;
+    int ReservedDocumentStringW(const char16_t*, int, int) override { return Refuse(); }
+    int ReservedTwoStringsA(const char* first, const char* second) override;
+    int ReservedTwoStringsW(const char16_t*, const char16_t*) override { return Refuse(); }
+    int ReservedDocumentByNumber(int, int) override { return Refuse(); }
+    int ReservedNoArgs(int, int, int, int) override { return Refuse(); }
+    int ReservedDocumentCallA(const char* text, int, int, int, int, int, int, int) override;
+    int ReservedDocumentCallW(const char16_t*, int, int, int, int, int, int, int) override {
+        return Refuse();
+    }
+    int ReservedCommandA(const char* first, const char* second, const char* third, int value) override;
+    int ReservedCommandW(const char16_t*, const char16_t*, const char16_t*, int) override { return Refuse(); }
+    unsigned short ReservedCommandQueryA(const char* first, const char* second) override;
+    int ReservedCommandQueryW(const char16_t*, const char16_t*) override;
+    int ReservedCommandPairA(const char* first, const char* second) override;
+    int ReservedCommandPairW(const char16_t*, const char16_t*) override { return Refuse(); }
+    int ReservedFirst(int, int, int) override { return Refuse(); }
+    int ReservedSecond(int, int, int) override { return Refuse(); }
+    int ReservedEntity(const int64_t* name, int, int, int) override;
+    int ReservedListA(kvt_resbufA** result) override;
+    int ReservedListW(kvt_resbufW** result) override;
+    int ReservedThird(int, int) override { return Refuse(); }
+    void ReservedClearError(int) override { ClearError(); }
+    int ReservedDocumentLookup(int, int, int) override { return Refuse(); }
+    int ReservedFourth(int) override { return Refuse(); }
+    void ReservedFifth() override { ClearError(); }
+    int ReservedSixth(int) override { return Refuse(); }
+    int ReservedSeventh(int, int, int, int, int, int) override { return Refuse(); }
+    int ReservedEighth() override { return Refuse(); }
+    int DialogsReservedFirst(int, int) override { return Refuse(); }
+    int DialogsReservedSecond(int, int) override { return Refuse(); }
+
+    // The source text translated in the context, copied into the buffer: at most size-1
+    // characters and a terminating zero; a size below 1 gets nothing. 5100.
+    int GetTranslatedTextA(const char* context, const char* source, char* buffer, int size) override;
+    int GetTranslatedTextW(const char16_t* context, const char16_t* source, char16_t* buffer,
+                           int size) override;
+
+    // The drawing the object serves, or null; the document-bound wrapper knows it.
+    CFxDatabase* GetDatabaseIfAny() override { return nullptr; }
+    // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record. Without a
+    // drawing it does nothing.
+    void ClearError() override;
 
     int PushResbuf(kvt_resbufW** chain, int restype, const void* value) override;
     int SetResbufName(kvt_resbufW* chain, const int64_t* name) override;
@@ -56,12 +124,28 @@ public:
     int FreeResbufChainA(kvt_resbufA* chain);
     int FreeResbufChainW(kvt_resbufW* chain);
     char* StrDupA(const char* text);
-    char16_t* StrDupW(const char16_t* text) override;
+    char16_t* StrDupW(const char16_t* text);
 
-    // The drawing the object serves, or null; the document-bound wrapper knows it.
-    virtual CFxDatabase* GetDatabaseIfAny() const { return nullptr; }
-    // Sets the drawing's error number, when there is a drawing.
+    // Sets the drawing's error number through its setter, when there is a drawing.
     void SetErrno(short value);
+    // An ANSI argument as text, through the locale's codec; null gives the empty text.
+    static CFxString AnsiArgToString(const char* text);
+
+    // The object the entity walk continues from.
+    void SetEntWalkCursor(const OdDbObjectId& id) { m_entWalkCursor = id; }
+    OdDbObjectId GetEntWalkCursor() const { return m_entWalkCursor; }
+
+protected:
+    // Clears the error number and answers -5001.
+    int Refuse() {
+        ClearError();
+        return -5001;
+    }
+
+private:
+    // The unit definitions that unit conversion reads on first use: name and definition.
+    std::list<std::pair<char16_t*, char16_t*>> m_unitDefinitions;
+    OdDbObjectId m_entWalkCursor;
 };
 
 // The mouse hook that LISP or an extension installed: none can be installed yet.

@@ -6,8 +6,14 @@
 
 #include "CQuollEngine.h"
 #include "FxRunCommand.h"
+#include "CFxCommandContext.h"
 #include "CFxDatabase.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
 #include "kvt_resbufW.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
 
 #include <QLocale>
 #include <QString>
@@ -54,16 +60,57 @@ OdResBufPtr CommandItem(const kvt_resbufW& rb) {
 void CKVTWrapper::AttachDocument(CFxDocument* document) {
     m_document = document;
     if (!document)
-        m_entWalkCursor = OdDbObjectId();
+        SetEntWalkCursor(OdDbObjectId());
 }
 
-CFxDatabase* CKVTWrapper::GetDatabaseIfAny() const {
+CFxDatabase* CKVTWrapper::GetDatabaseIfAny() {
     return m_document ? m_document->GetFxDatabase() : nullptr;
 }
 
-void CKVTWrapper::ClearError() {
-    if (CFxDatabase* drawing = GetDatabaseIfAny())
-        drawing->setERRNO(0);
+CFxUserIO* CKVTWrapper::GetUserIO() {
+    return m_document ? m_document->GetFxUserIO() : nullptr;
+}
+
+CFxView* CKVTWrapper::GetActiveView() {
+    return m_document ? m_document->GetActiveFxView() : nullptr;
+}
+
+int CKVTWrapper::GetHandle(kvt_hwnd* mainWindow, kvt_hwnd* documentArea) {
+    ClearError();
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    if (!mainWindow || !documentArea || !window)
+        return kRtError;
+    *mainWindow = reinterpret_cast<kvt_hwnd>(window->winId());
+    if (QMdiArea* area = frame->GetMdiArea())
+        *documentArea = reinterpret_cast<kvt_hwnd>(area->winId());
+    return kRtNorm;
+}
+
+int CKVTWrapper::ClearUndo() {
+    ClearError();
+    CFxDatabase* drawing = GetDatabaseIfAny();
+    if (!drawing)
+        return kRtError;
+    drawing->clearUndo();
+    return kRtNorm;
+}
+
+void CKVTWrapper::StartUndoGroup() {
+    CFxCommandContext* context = m_document ? m_document->GetFxCommandContext() : nullptr;
+    if (context && context->IsCommandActive())
+        return;
+    CFxDatabase* drawing = GetDatabaseIfAny();
+    if (m_undoGroup || !drawing)
+        return;
+    m_undoGroup = true;
+    drawing->startUndoRecord();
+}
+
+int CKVTWrapper::GetHookReason() {
+    ClearError();
+    return GetDatabaseIfAny() ? m_hookReason : kRtError;
 }
 
 void CKVTWrapper::FireHooks(int reason, const OdDbObjectId& id) {
@@ -81,12 +128,14 @@ void CKVTWrapper::FireHooks(int reason, const OdDbObjectId& id) {
         hook(reason, id);
 }
 
-void CKVTWrapper::NotifyAppsStr(int, const char16_t*) {
+int CKVTWrapper::NotifyAppsStr(int, const char16_t*) {
     ++m_notifications;
+    return kRtNorm;
 }
 
-void CKVTWrapper::NotifyAppsInt(int, short) {
+int CKVTWrapper::NotifyAppsInt(int, int) {
     ++m_notifications;
+    return kRtNorm;
 }
 
 int CKVTWrapper::LoadLispFileW(const char16_t* file) {
@@ -121,15 +170,17 @@ int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
     return type == kRtError ? kRtError : kRtNorm;
 }
 
-int CKVTWrapper::EvaluateLispW(const char16_t* expression, OdResBufPtr& result) {
+int CKVTWrapper::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) {
+    if (result)
+        *result = nullptr;
+    OdResBufPtr value;
+    return EvaluateLisp(expression, value);
+}
+
+int CKVTWrapper::EvaluateLisp(const char16_t* expression, OdResBufPtr& result) {
     CDaVIRIKernelImpl* kernel = m_document ? m_document->GetLISPKernel() : nullptr;
     if (!kernel || !kernel->GetEngine() || !expression)
         return kRtError;
     kernel->Evaluate(CFxString(expression), result, true);
     return !result.isNull() && result->restype() == OdResBuf::kRtError ? kRtError : kRtNorm;
-}
-
-int CKVTWrapper::RelRbW(OdResBufPtr& chain) {
-    chain = OdResBufPtr();
-    return kRtNorm;
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The extension-API object of one document: what loaded extension programs reach of it. It knows
-// its document and drawing, keeps the entity walk's position and the undo-record flag, runs the
-// database hooks extensions register and passes messages on to loaded extensions (none load yet).
+// its document and drawing, keeps the undo-group flag, runs the database hooks extensions register
+// and passes messages on to loaded extensions (none load yet). The document drives it through
+// CFxKVTDocumentLink.
 
 #include "CFxAPIImpl.h"
+#include "CFxKVTDocumentLink.h"
+#include "OdResBuf.h"
 
 #include <functional>
 #include <vector>
 
 class CFxDatabase;
 
-class CKVTWrapper : public CFxAPIImpl {
+class CKVTWrapper : public CFxAPIImpl, public CFxKVTDocumentLink {
 public:
     static constexpr int kRtNorm = 5100;
     static constexpr int kRtError = -5001;
@@ -24,31 +27,44 @@ public:
 
     explicit CKVTWrapper(CFxDocument* document = nullptr) : m_document(document) {}
 
+    // The wrapper's own operations.
     void AttachDocument(CFxDocument* document) override;
-    CFxDocument* GetDocument() const { return m_document; }
-    // The document's drawing, or null.
-    CFxDatabase* GetDatabaseIfAny() const override;
-    // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record.
-    void ClearError() override;
+    // Both clear the undo-group flag: at the start and at the end of a LISP evaluation.
+    void ResetUndoGroup() override { m_undoGroup = false; }
+    void ResetUndoGroupAgain() override { m_undoGroup = false; }
 
-    void SetEntWalkCursor(const OdDbObjectId& id) override { m_entWalkCursor = id; }
-    OdDbObjectId GetEntWalkCursor() const override { return m_entWalkCursor; }
+    // The document and what it holds. GetDatabase, GetUserIO and GetUserIOAgain answer null
+    // while no document is bound.
+    CFxDocument* GetDocument() override { return m_document; }
+    CFxDatabase* GetDatabase() override { return GetDatabaseIfAny(); }
+    CFxDatabase* GetDatabaseIfAny() override;
+    CFxUserIO* GetUserIO() override;
+    CFxUserIO* GetUserIOAgain() override { return GetUserIO(); }
+    CFxView* GetActiveView() override;
 
-    // Both clear the undo-record flag: at the start and at the end of a LISP evaluation.
-    void ResetUndoGroup() override { m_undoRecorded = false; }
-    void ResetUndoGroupAgain() override { m_undoRecorded = false; }
-    void SetUndoRecorded() { m_undoRecorded = true; }
-    bool IsUndoRecorded() const { return m_undoRecorded; }
+    // The native handles of the main window and of its document area (left unchanged without
+    // one): 5100, or -5001 for a null output or while there is no main window.
+    int GetHandle(kvt_hwnd* mainWindow, kvt_hwnd* documentArea) override;
+    // Forgets the drawing's undo: -5001 without a drawing.
+    int ClearUndo() override;
+    // Called before a change to the drawing: the first change of a LISP evaluation starts an undo
+    // record, the later ones share it; under a running command that is no LISP command, none.
+    void StartUndoGroup() override;
+    bool IsUndoGroupStarted() const { return m_undoGroup; }
 
     void AddHook(Hook hook) { m_hooks.push_back(std::move(hook)); }
     // Records the reason and the object while the hooks run, then clears both.
     void FireHooks(int reason, const OdDbObjectId& id) override;
-    int GetHookReason() const { return m_hookReason; }
+    // The reason of the notification in progress (0 outside one); -5001 without a drawing.
+    int GetHookReason() override;
+    int CurrentHookReason() const { return m_hookReason; }
     const OdDbObjectId& GetHookObject() const { return m_hookObject; }
+    void SetEntWalkCursor(const OdDbObjectId& id) override { CFxAPIImpl::SetEntWalkCursor(id); }
+    OdDbObjectId GetEntWalkCursor() const override { return CFxAPIImpl::GetEntWalkCursor(); }
 
     // No extension loads yet, so the messages reach none; they are counted.
-    void NotifyAppsStr(int message, const char16_t* text) override;
-    void NotifyAppsInt(int message, short value) override;
+    int NotifyAppsStr(int message, const char16_t* text) override;
+    int NotifyAppsInt(int message, int value) override;
     int GetNotificationCount() const { return m_notifications; }
 
     // The chain as command input on the document through the run-command entry: 5100 done,
@@ -57,21 +73,22 @@ public:
     // handed on as the text a user would type for them.
     int CmdW(const kvt_resbufW* chain) override;
 
-    // LISP goes through the document's LISP kernel and fails with -5001 while it has no engine;
-    // no extension library can be loaded yet, so those calls answer -5001.
+    // LISP goes through the document's LISP kernel and fails with -5001 while it has no engine.
+    // The value of an evaluation is not handed back as a chain yet: the result is null.
     int LoadLispFileW(const char16_t* file) override;
-    int EvaluateLispW(const char16_t* expression, OdResBufPtr& result) override;
-    using CFxAPIImpl::RelRbW;
-    int RelRbW(OdResBufPtr& chain) override;
-    int LoadExtensionW(const char16_t*) override { return kRtError; }
-    int UnloadExtensionW(const char16_t*) override { return kRtError; }
+    int EvaluateLispW(const char16_t* expression, kvt_resbufW** result) override;
+    // The evaluation with the value as the drawing library's chain.
+    int EvaluateLisp(const char16_t* expression, OdResBufPtr& result);
+    // No extension library can be loaded yet.
+    int LoadExtensionW(const char16_t*) override { return Refuse(); }
+    int UnloadExtensionW(const char16_t*) override { return Refuse(); }
 
+    CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }
 
 private:
     CFxDocument* m_document;
-    OdDbObjectId m_entWalkCursor;
-    bool m_undoRecorded = false;
+    bool m_undoGroup = false;
     std::vector<Hook> m_hooks;
     int m_hookReason = 0;
     OdDbObjectId m_hookObject;

@@ -263,7 +263,10 @@ int CFxUserIOImpl::GrRead(int trackFlags, int* type, kvt_resbufW* result, bool a
                 result->value.shortValue = text.isEmpty() ? 0 : static_cast<short>(text[0]);
                 return kRTNORM;
             }
-            char16_t* copy = api ? api->StrDupW(text.c_str()) : nullptr;
+            const int length = static_cast<int>(text.length());
+            char16_t* copy = api ? api->StrMallocW(length) : nullptr;
+            if (copy)
+                std::char_traits<char16_t>::copy(copy, text.c_str(), static_cast<std::size_t>(length) + 1);
             if (!copy) {
                 SetErrno(kNoResult);
                 return kRTERROR;

@@ -11,6 +11,7 @@
 class CDaVIRIKernelImpl;
 class CQuollEngine;
 class CFxAPI;
+class CFxKVTDocumentLink;
 class CFxCommandContext;
 class CFxDatabase;
 class CFxDisplayDevice;
@@ -59,6 +60,8 @@ public:
     virtual void Redraw() = 0;
     virtual void UnloadRasterImages() = 0;
     virtual CKVTWrapper* GetKVTWrapper() = 0;
+    // The extension-API object as the document drives it; null without one.
+    virtual CFxKVTDocumentLink* GetKVTLink() { return nullptr; }
     virtual CQuollEngine* GetLISPEngine() = 0;
     virtual CDaVIRIKernelImpl* GetLISPKernel() = 0;
     virtual CFxUserIOImpl* GetUserIOImpl() = 0;

@@ -1,6 +1,6 @@
 #include "CFxDocumentPartFactories.h"
 
-#include "CFxAPI.h"
+#include "CFxKVTDocumentLink.h"
 #include "CFxDocumentFrame.h"
 #include "CFxSelectionSet.h"
 #include "CFxTracker.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class CFxAPI;
+class CFxKVTDocumentLink;
 class CFxDocument;
 class CFxDocumentFrame;
 class CFxSelectionSet;
@@ -19,7 +19,7 @@ struct CFxDocumentPartFactories {
     std::function<std::unique_ptr<CFxTracker>(CFxDocument*)> mainTracker;
     std::function<std::unique_ptr<CFxSelectionSet>(CFxDocument*)> mainSelectionSet;
     std::function<std::unique_ptr<CFxDocumentFrame>(CFxDocument*)> window;
-    std::function<std::unique_ptr<CFxAPI>(CFxDocument*)> api;
+    std::function<std::unique_ptr<CFxKVTDocumentLink>(CFxDocument*)> api;
 };
 
 // The registered factories (all empty at first). Each subsystem fills its own members.

@@ -3,7 +3,8 @@
 // input, window, extension interface, main selection set), on drawings of the program's database
 // class with the SDK running.
 
-#include "CFxAPI.h"
+#include "CFxAPIPendingOps.h"
+#include "CFxKVTDocumentLink.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxDocumentFrame.h"
 #include "CFxDocumentImpl.h"
@@ -100,27 +101,33 @@ public:
     std::vector<std::string> toggles;
 };
 
-class FakeAPI : public CFxAPI {
+class FakeAPI : public CFxAPIPendingOps, public CFxKVTDocumentLink {
 public:
+    void ClearError() override {}
     void AttachDocument(CFxDocument* d) override { attached = d; }
+    void ResetUndoGroup() override {}
+    void ResetUndoGroupAgain() override {}
     void SetEntWalkCursor(const OdDbObjectId& id) override { cursor = id; }
     OdDbObjectId GetEntWalkCursor() const override { return cursor; }
     void FireHooks(int reason, const OdDbObjectId&) override { hooks.push_back(reason); }
-    void NotifyAppsStr(int message, const char16_t*) override { messages.push_back(message); }
-    void NotifyAppsInt(int message, short) override { messages.push_back(message); }
+    int NotifyAppsStr(int message, const char16_t*) override { return Message(message); }
+    int NotifyAppsInt(int message, int) override { return Message(message); }
     int LoadLispFileW(const char16_t* file) override { return Record("lisp", file); }
-    int EvaluateLispW(const char16_t* expression, OdResBufPtr&) override {
+    int EvaluateLispW(const char16_t* expression, kvt_resbufW** result) override {
+        *result = nullptr;
         return Record("eval", expression);
     }
-    int RelRbW(OdResBufPtr& chain) override {
-        chain = OdResBufPtr();
-        return 5100;
-    }
+    int RelRbW(kvt_resbufW*) override { return 5100; }
     int LoadExtensionW(const char16_t* file) override { return Record("load", file); }
     int UnloadExtensionW(const char16_t* file) override { return Record("unload", file); }
+    CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
     int CmdW(const kvt_resbufW*) override { return cmdResult; }
 
+    int Message(int message) {
+        messages.push_back(message);
+        return 5100;
+    }
     // Records "what file" and answers with the next result.
     int Record(const char* what, const char16_t* text) {
         calls.push_back(std::string(what) + " " + CFxString(text).toUtf8());

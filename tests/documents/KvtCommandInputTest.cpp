@@ -93,4 +93,34 @@ TEST_F(KvtCommandInputTest, WithoutAnEngineAStartupLispFileFailsAndTheDrawingSta
     EXPECT_EQ(answers, std::vector<std::string>{"still"});
 }
 
+// Changes extensions make during one LISP evaluation share one undo record; under a running
+// command that is no LISP command they open none of their own.
+TEST_F(KvtCommandInputTest, ChangesOfOneLispEvaluationShareOneUndoRecord) {
+    CFxDocumentImpl* d = ReadyDocument();
+    CKVTWrapper* wrapper = d->GetKVTWrapper();
+    CFxDatabase* db = d->GetFxDatabase();
+    ASSERT_NE(wrapper, nullptr);
+    d->GetKVTLink()->ResetUndoGroup();
+    wrapper->StartUndoGroup();
+    const OdDbObjectId first = AddLine(db);
+    wrapper->StartUndoGroup();
+    const OdDbObjectId second = AddLine(db);
+    EXPECT_TRUE(wrapper->IsUndoGroupStarted());
+    d->GetKVTLink()->ResetUndoGroupAgain();
+    EXPECT_FALSE(wrapper->IsUndoGroupStarted());
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_TRUE(first.isErased());
+    EXPECT_TRUE(second.isErased()) << "one undo takes back both changes";
+
+    bool startedInCommand = true;
+    AddCommand("CHANGE", 0, [&](OdEdCommandContext*) {
+        wrapper->StartUndoGroup();
+        startedInCommand = wrapper->IsUndoGroupStarted();
+    });
+    std::vector<kvt_resbufW> chain = {Text(u"CHANGE")};
+    EXPECT_EQ(d->GetFxAPI()->CmdW(Link(chain)), 5100);
+    EXPECT_FALSE(startedInCommand);
+}
+
 } // namespace

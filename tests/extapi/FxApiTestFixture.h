@@ -4,6 +4,8 @@
 
 #include "../common/FxDatabaseTestEnvironment.h"
 #include "CKVTWrapper.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
 #include "FxRequestTestFixture.h"
 
 #include <memory>
@@ -21,6 +23,13 @@ protected:
         document->api = nullptr;
         api.reset();
         PointRequestTest::TearDown();
+    }
+    // Appends a line to model space.
+    OdDbObjectId AddLine() {
+        OdDbBlockTableRecordPtr space =
+            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbLinePtr line = OdDbLine::createObject();
+        return space->appendOdDbEntity(line);
     }
     std::unique_ptr<CKVTWrapper> api;
 };

@@ -4,8 +4,6 @@
 #include "CFxAPIImpl.h"
 #include "CFxObjectCache.h"
 #include "FxApiTestFixture.h"
-#include "OdDbBlockTableRecord.h"
-#include "OdDbLine.h"
 #include "kvt_resbufW.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +13,7 @@ using namespace fxapitest;
 
 namespace {
 
-class KernelServicesTest : public ApiDocumentTest {
-protected:
-    OdDbObjectId AddLine() {
-        OdDbBlockTableRecordPtr space =
-            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-        OdDbLinePtr line = OdDbLine::createObject();
-        return space->appendOdDbEntity(line);
-    }
-};
+using KernelServicesTest = ApiDocumentTest;
 
 TEST_F(KernelServicesTest, EntityNamesResolveOnlyForLiveObjectsOfOpenDrawings) {
     const OdDbObjectId line = AddLine();

@@ -77,8 +77,9 @@ TEST(DocumentParts, RegisteredFactoriesMakeTheProgramsParts) {
     window->RefreshTitle();
     EXPECT_EQ(window->GetWidget()->windowTitle(), QString());
     EXPECT_NE(window->GetDrawContext(), nullptr);
-    std::unique_ptr<CFxAPI> api = f.api(nullptr);
+    std::unique_ptr<CFxKVTDocumentLink> api = f.api(nullptr);
     ASSERT_NE(api->GetKVTWrapper(), nullptr);
+    EXPECT_EQ(api->GetFxAPI(), static_cast<CFxAPI*>(api->GetKVTWrapper()));
     GetFxDocumentPartFactories() = CFxDocumentPartFactories();
 }
 
@@ -87,21 +88,22 @@ TEST(ExtensionApi, HooksSeeTheReasonAndObjectOnlyWhileTheyRun) {
     int seen = 0;
     wrapper.AddHook([&](int reason, const OdDbObjectId&) {
         seen = reason;
-        EXPECT_EQ(wrapper.GetHookReason(), reason);
+        EXPECT_EQ(wrapper.CurrentHookReason(), reason);
     });
     wrapper.FireHooks(2, OdDbObjectId());
     EXPECT_EQ(seen, 2);
-    EXPECT_EQ(wrapper.GetHookReason(), 0);
+    EXPECT_EQ(wrapper.CurrentHookReason(), 0);
 }
 
 // Until the document has a LISP engine and extensions can be loaded, those calls fail cleanly.
 TEST(ExtensionApi, LispAndExtensionCallsFailWithoutAnEngine) {
     CKVTWrapper wrapper;
-    OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+    kvt_resbufW* result = wrapper.NewRbW(5000);
+    kvt_resbufW* kept = result;
     EXPECT_EQ(wrapper.LoadLispFileW(u"/x/tools.lsp"), -5001);
-    EXPECT_EQ(wrapper.EvaluateLispW(u"(+ 1 2)", result), -5001);
+    EXPECT_EQ(wrapper.EvaluateLispW(u"(+ 1 2)", &result), -5001);
+    EXPECT_EQ(result, nullptr);
     EXPECT_EQ(wrapper.LoadExtensionW(u"/x/ext.dll"), -5001);
     EXPECT_EQ(wrapper.UnloadExtensionW(u"/x/ext.dll"), -5001);
-    EXPECT_EQ(wrapper.RelRbW(result), 5100);
-    EXPECT_TRUE(result.isNull());
+    EXPECT_EQ(wrapper.RelRbW(kept), 5100);
 }

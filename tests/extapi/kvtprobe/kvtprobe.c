@@ -1,0 +1,76 @@
+/* A test extension written in plain C against kvt.h, as third-party extensions are: it builds,
+ * copies, edits and frees chains only through kvt_ calls. Each entry point answers 0 when every
+ * step gave what it should, or the number of the first step that did not. */
+#include "kvt.h"
+
+#include <string.h>
+
+#define PROBE_EXPORT __attribute__((visibility("default")))
+
+static int same_text(const char* a, const char* b) {
+    return a && b && strcmp(a, b) == 0;
+}
+
+/* A chain of a string, a short, a real and a point: built, copied, grown by a hand-made record
+ * and released, the copy independent of the original. */
+PROBE_EXPORT int kvtprobe_chains(void) {
+    double point[3] = {1.0, 2.0, 3.0};
+    kvt_resbufA* list = kvt_buildlist(5005, "probe", 5003, 7, 5001, 2.5, 5009, point, 0);
+    kvt_resbufA* copy = NULL;
+    kvt_resbufA* tail;
+    kvt_resbufA* extra;
+    if (!list)
+        return 1;
+    if (!same_text(list->value.string, "probe") || list->next->value.shortValue != 7 ||
+        list->next->next->value.real != 2.5 || list->next->next->next->value.point[2] != 3.0)
+        return 2;
+    if (kvt_copyresbuf(list, &copy) != 5100 || !copy || copy == list)
+        return 3;
+    list->value.string[0] = 'P';
+    if (!same_text(copy->value.string, "probe"))
+        return 4;
+    extra = kvt_newrb(5005);
+    if (!extra)
+        return 5;
+    extra->value.string = kvt_strmalloc(4);
+    if (!extra->value.string)
+        return 6;
+    strcpy(extra->value.string, "tail");
+    for (tail = copy; tail->next; tail = tail->next)
+        ;
+    tail->next = extra;
+    if (kvt_relrb(list) != 5100 || kvt_relrb(copy) != 5100)
+        return 7;
+    return 0;
+}
+
+/* The wide twins and the error paths: a null chain is refused, a builder with a type it cannot
+ * take gives null, a reserved operation answers what it always answers. */
+PROBE_EXPORT int kvtprobe_wide_and_errors(void) {
+    static const kvt_wchar text[] = {'w', 'i', 'd', 'e', 0};
+    kvt_resbufW* wide = kvt_buildlistw(5005, text, 5010, (int32_t)70000, 0);
+    kvt_resbufA* none = NULL;
+    if (!wide || wide->value.string[0] != 'w' || wide->next->value.longValue != 70000)
+        return 1;
+    if (kvt_relrbw(wide) != 5100)
+        return 2;
+    if (kvt_copyresbuf(NULL, &none) != -5001 || none)
+        return 3;
+    if (kvt_reservedcommandqueryw(text, text) != 0xFFFF)
+        return 4;
+    if (kvt_buildlist(5011, 0) != NULL)
+        return 5;
+    return 0;
+}
+
+/* Without an active document every call answers its failure value and does nothing. */
+PROBE_EXPORT int kvtprobe_without_api(void) {
+    kvt_resbufA* copy = NULL;
+    if (kvt_buildlist(5005, "x", 0) != NULL || kvt_newrb(5005) != NULL)
+        return 1;
+    if (kvt_relrb(NULL) != -5001 || kvt_copyresbuf(NULL, &copy) != -5001)
+        return 2;
+    if (kvt_gethandle(NULL, NULL) != -5001 || kvt_getdocument() != NULL)
+        return 3;
+    return 0;
+}
