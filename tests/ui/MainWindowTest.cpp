@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <memory>
 
@@ -397,6 +398,47 @@ TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
     if (seenInsideWait.isEmpty())
         outer.exec();
     EXPECT_EQ(seenInsideWait, "abc");
+}
+
+// Records the key presses that reach an object, and whether they came from the window system.
+class KeyRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            presses.push_back({static_cast<QKeyEvent*>(event)->key(), event->spontaneous()});
+        return false;
+    }
+    std::vector<std::pair<int, bool>> presses;
+};
+
+// The test aid's keys enter through the window that has the keyboard, as the window system
+// delivers them: a filter on the QWindow sees them as events of the window system, and Qt routes
+// them on to the command line.
+TEST_F(MainWindowTest, TheTestAidsKeysEnterThroughTheWindow) {
+    CFxMainWindowImpl& frame = MakeWindow();
+    frame.show();
+    ShowActiveDocument();
+    QTemporaryDir folder;
+    QFile events(folder.filePath("events.txt"));
+    ASSERT_TRUE(events.open(QIODevice::WriteOnly));
+    events.write("type ab\nkey Escape\n");
+    events.close();
+    KeyRecorder atWindow, atLine;
+    ASSERT_NE(frame.windowHandle(), nullptr);
+    frame.windowHandle()->installEventFilter(&atWindow);
+    frame.GetCommandLine()->installEventFilter(&atLine);
+
+    CFxTestEventPlayer player(&frame);
+    player.Start(events.fileName());
+    for (int i = 0; i < 1000 && atWindow.presses.size() < 3; ++i)
+        QCoreApplication::processEvents();
+    const std::vector<std::pair<int, bool>> expected = {
+        {Qt::Key_A, true}, {Qt::Key_B, true}, {Qt::Key_Escape, true}};
+    EXPECT_EQ(atWindow.presses, expected);
+    std::vector<int> keysAtLine;
+    for (const auto& press : atLine.presses)
+        keysAtLine.push_back(press.first);
+    EXPECT_EQ(keysAtLine, (std::vector<int>{Qt::Key_A, Qt::Key_B, Qt::Key_Escape}));
 }
 
 } // namespace
