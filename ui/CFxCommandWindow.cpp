@@ -9,6 +9,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
 #include "CFxMenu.h"
+#include "CFxDocumentWindowManager.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
@@ -135,6 +136,8 @@ CFxCommandWindow::CFxCommandWindow(bool isTextWindow, QWidget* parent)
     }
     if (isTextWindow) {
         setFocusProxy(input);
+        // A window of its own: the main window's function keys do not reach it.
+        CFxDocumentWindowManager::InstallShortcuts(this);
     } else {
         if (CFxDocumentManager* documents = DocumentManager())
             documents->AddReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
@@ -603,7 +606,11 @@ void CFxCommandWindow::ShowTextWindow(bool show) {
     }
     if (!show) {
         m_textWindowGeometry = textWindow->saveGeometry();
+        const bool hadKeyboard = textWindow->isActiveWindow();
         textWindow->hide();
+        // The keys go back to the program's window, as they came from it.
+        if (hadKeyboard)
+            window()->activateWindow();
         return;
     }
     if (!m_textWindowGeometry.isEmpty() && textWindow->isHidden())
