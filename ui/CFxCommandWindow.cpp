@@ -1,6 +1,7 @@
 #include "CFxCommandWindow.h"
 
 #include "FxEchoLine.h"
+#include "FxHistoryLayout.h"
 
 #include "CFxCommandLine.h"
 #include "CFxDocumentImpl.h"
@@ -390,7 +391,10 @@ void CFxCommandWindow::AttachHistoryDocument(CFxDocument* document) {
     QTextDocument* history = HistoryOf(document);
     if (!history)
         history = m_emptyHistory;
-    history->setDefaultFont(font());
+    // A history shown again keeps its lines laid out unless its font or the width changed.
+    FxInstallHistoryLayout(history);
+    if (history->defaultFont() != font())
+        history->setDefaultFont(font());
     output->setDocument(history);
     output->setTabStopDistance(CFxOutputWindow::kTabStopWidth);
     output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
