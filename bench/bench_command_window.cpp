@@ -1,7 +1,9 @@
 // 10^4 history lines through the command window's WriteOutput, the window shown offscreen and a
 // drawing active: once as usual (each line painted at once) and once under the check command
 // (lines collected and shown at paint time), against appending the same lines to a bare
-// QTextDocument in the same run. Prints microseconds per line and both ratios last.
+// QTextDocument in the same run. Prints microseconds per line and both ratios last. Then the window
+// switching between two drawings with long histories, against switching between two whose short
+// histories still fill the window: the time of a switch must not grow with the history.
 #include "CFxCommandWindow.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr int kLines = 10000;
+constexpr int kSwitches = 2000;
+constexpr int kShortHistory = 100;
 
 class CheckCommand : public OdEdCommand {
 public:
@@ -63,6 +67,29 @@ struct Window : FxBenchDrawing {
     CFxCommandWindow* window = nullptr;
     OdStaticRxObject<CheckCommand> check;
     std::vector<CFxString> lines;
+};
+
+// Two drawings whose histories hold kLines lines each and two with kShortHistory lines, each with
+// a drawing of its own, for switching the window between them.
+struct Switching {
+    explicit Switching(Window& w) {
+        for (int i = 0; i < 4; ++i) {
+            OdDbDatabasePtr made = w.FxBenchDrawing::services.createDatabase();
+            databases.push_back(CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(made.get())));
+            documents.push_back(CFxDocumentImpl::Create());
+            documents.back()->Initialize();
+            documents.back()->AttachDatabase(databases.back().get());
+        }
+        for (int i = 0; i < 4; ++i) {
+            QTextCursor cursor(static_cast<CFxDocumentImpl*>(documents[i].get())->GetHistoryTextDocument());
+            for (int line = 0; line < (i < 2 ? kLines : kShortHistory); ++line) {
+                cursor.insertText(QStringLiteral("Command: Line %1 of the output").arg(line));
+                cursor.insertBlock();
+            }
+        }
+    }
+    std::vector<CFxDatabaseImplPtr> databases;
+    std::vector<CFxDocumentPtr> documents;
 };
 
 // Made once and kept to the end of the process: the widgets must not outlive the application.
@@ -116,9 +143,37 @@ void BM_BareTextDocument(benchmark::State& state) {
     (void)w;
 }
 
+Switching& switching() {
+    static Switching* s = new Switching(bench());
+    return *s;
+}
+
+// The window shows one drawing, then the other, and paints, kSwitches times.
+void Switch(benchmark::State& state, int first) {
+    Window& w = bench();
+    Switching& s = switching();
+    for (auto _ : state) {
+        for (int i = 0; i < kSwitches; ++i) {
+            w.window->ShowDocument(s.documents[first + i % 2].get());
+            QCoreApplication::processEvents();
+        }
+    }
+    w.window->ShowDocument(w.document.get());
+}
+
+void BM_SwitchLongHistories(benchmark::State& state) {
+    Switch(state, 0);
+}
+
+void BM_SwitchShortHistories(benchmark::State& state) {
+    Switch(state, 2);
+}
+
 BENCHMARK(BM_WriteOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteOutputDuringCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareTextDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SwitchLongHistories)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SwitchShortHistories)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -126,6 +181,9 @@ int main(int argc, char** argv) {
     FxUseOffscreenPlatform();
     QApplication app(argc, argv);
     return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        reporter.PrintRatio("switching drawings, long histories against short ones",
+                            "BM_SwitchLongHistories/iterations:3", "BM_SwitchShortHistories/iterations:3",
+                            2.0);
         FxTimingReporter::Times normal, deferred, bare;
         if (!reporter.Find("BM_WriteOutput/iterations:3", normal) ||
             !reporter.Find("BM_WriteOutputDuringCheck/iterations:3", deferred) ||

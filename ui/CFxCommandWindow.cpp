@@ -1,6 +1,7 @@
 #include "CFxCommandWindow.h"
 
 #include "FxEchoLine.h"
+#include "FxHistoryLayout.h"
 
 #include "CFxCommandLine.h"
 #include "CFxDocumentImpl.h"
@@ -9,6 +10,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
 #include "CFxMenu.h"
+#include "CFxDocumentWindowManager.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
@@ -135,6 +137,8 @@ CFxCommandWindow::CFxCommandWindow(bool isTextWindow, QWidget* parent)
     }
     if (isTextWindow) {
         setFocusProxy(input);
+        // A window of its own: the main window's function keys do not reach it.
+        CFxDocumentWindowManager::InstallShortcuts(this);
     } else {
         if (CFxDocumentManager* documents = DocumentManager())
             documents->AddReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
@@ -387,7 +391,10 @@ void CFxCommandWindow::AttachHistoryDocument(CFxDocument* document) {
     QTextDocument* history = HistoryOf(document);
     if (!history)
         history = m_emptyHistory;
-    history->setDefaultFont(font());
+    // A history shown again keeps its lines laid out unless its font or the width changed.
+    FxInstallHistoryLayout(history);
+    if (history->defaultFont() != font())
+        history->setDefaultFont(font());
     output->setDocument(history);
     output->setTabStopDistance(CFxOutputWindow::kTabStopWidth);
     output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
@@ -603,7 +610,11 @@ void CFxCommandWindow::ShowTextWindow(bool show) {
     }
     if (!show) {
         m_textWindowGeometry = textWindow->saveGeometry();
+        const bool hadKeyboard = textWindow->isActiveWindow();
         textWindow->hide();
+        // The keys go back to the program's window, as they came from it.
+        if (hadKeyboard)
+            window()->activateWindow();
         return;
     }
     if (!m_textWindowGeometry.isEmpty() && textWindow->isHidden())

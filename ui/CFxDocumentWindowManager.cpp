@@ -70,6 +70,11 @@ void CFxDocumentWindowManager::SetShortcutInstaller(ShortcutInstaller installer)
     Installer() = std::move(installer);
 }
 
+void CFxDocumentWindowManager::InstallShortcuts(QWidget* window) {
+    if (Installer() && window)
+        Installer()(window);
+}
+
 CFxDocumentWindowManager::CFxDocumentWindowManager(QObject* parent, bool topLevelMode)
     : QObject(parent), m_topLevelMode(topLevelMode) {
     if (m_topLevelMode)
@@ -109,8 +114,7 @@ QWidget* CFxDocumentWindowManager::MakeTopLevelFrame(QWidget* window) {
     frame->installEventFilter(this);
     frame->setAttribute(Qt::WA_QuitOnClose, false);
     m_windows.append(frame);
-    if (Installer())
-        Installer()(frame);
+    InstallShortcuts(frame);
     return frame;
 }
 

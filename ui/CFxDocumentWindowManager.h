@@ -23,10 +23,12 @@ class QWidget;
 class CFxDocumentWindowManager : public QObject {
     Q_OBJECT
 public:
-    // Puts the keyboard shortcuts of the user interface on a new top-level document frame. The
-    // UI-customization subsystem registers it at start-up; unset, frames get none.
+    // Puts the keyboard shortcuts of the user interface on a new top-level window of the shell (a
+    // document frame, the detached text window), which the main window's shortcuts do not reach.
+    // The UI-customization subsystem registers it at start-up; unset, such windows get none.
     using ShortcutInstaller = std::function<void(QWidget*)>;
     static void SetShortcutInstaller(ShortcutInstaller installer);
+    static void InstallShortcuts(QWidget* window);
 
     // In MDI mode a new workspace becomes the central widget of the parent main window.
     CFxDocumentWindowManager(QObject* parent, bool topLevelMode);

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -49,16 +50,17 @@ QString ActiveDrawingName() {
     return db->GetFileData()->IsNewFile() ? name + QStringLiteral(" (untitled)") : name;
 }
 
-// Where typed keys go: an open popup, else the focus of a modal dialog, else the focus widget,
-// else the main window, which hands text to the command line.
-QWidget* KeyTarget(QWidget* mainWindow) {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal->focusWidget() ? modal->focusWidget() : modal;
-    if (QWidget* focus = QApplication::focusWidget())
+// The window that receives typed keys, as the window system picks it: an open popup, else a modal
+// dialog, else the window that has the keyboard focus, else the main window. Qt routes the key on
+// from there to the focus widget, after the shortcuts have had their look at it.
+QWindow* KeyWindow(QWidget* mainWindow) {
+    for (QWidget* widget : {QApplication::activePopupWidget(), QApplication::activeModalWidget()}) {
+        if (QWindow* window = widget ? widget->window()->windowHandle() : nullptr)
+            return window;
+    }
+    if (QWindow* focus = QGuiApplication::focusWindow())
         return focus;
-    return mainWindow;
+    return mainWindow->windowHandle();
 }
 
 // The text a named key types.
@@ -80,15 +82,6 @@ QString KeyText(int key) {
     }
 }
 
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &press);
-    // The press may have closed the target (a dialog) or started a nested wait that ended it.
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    if (QApplication::allWidgets().contains(target))
-        QCoreApplication::sendEvent(target, &release);
-}
-
 bool WriteFile(const QString& fileName, const QByteArray& data) {
     QSaveFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
@@ -105,8 +98,7 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"save", &CFxTestEventPlayer::Save},     {"output", &CFxTestEventPlayer::Output},
     {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
     {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
-    {"wait", &CFxTestEventPlayer::Wait},
-    {"answer", &CFxTestEventPlayer::Answer},
+    {"wait", &CFxTestEventPlayer::Wait},     {"answer", &CFxTestEventPlayer::Answer},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -194,7 +186,7 @@ void CFxTestEventPlayer::Play(const QString& line) {
 void CFxTestEventPlayer::Type(const QString& text) {
     for (const QChar c : text) {
         const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
-        SendKey(KeyTarget(m_window), key, Qt::NoModifier, QString(c));
+        SendKey(key, Qt::NoModifier, QString(c));
     }
 }
 
@@ -207,7 +199,26 @@ void CFxTestEventPlayer::Key(const QString& name) {
     const int combination = sequence[0];
     const int key = combination & ~int(Qt::KeyboardModifierMask);
     const auto modifiers = Qt::KeyboardModifiers(combination & int(Qt::KeyboardModifierMask));
-    SendKey(KeyTarget(m_window), key, modifiers, modifiers & Qt::ControlModifier ? QString() : KeyText(key));
+    SendKey(key, modifiers, modifiers & Qt::ControlModifier ? QString() : KeyText(key));
+}
+
+// One key pressed and released, through the window that has the keyboard, delivered before this
+// returns.
+void CFxTestEventPlayer::SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QPointer<QWindow> window = KeyWindow(m_window);
+    if (!window) {
+        Report(QStringLiteral("no window for keys"));
+        return;
+    }
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, NextTimestamp(QEvent::KeyPress), QEvent::KeyPress, key, modifiers, text);
+    // The press may have closed the window (a dialog); the release then goes where the keyboard
+    // went.
+    if (!window)
+        window = KeyWindow(m_window);
+    if (window)
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, NextTimestamp(QEvent::KeyRelease), QEvent::KeyRelease, key, modifiers, text);
 }
 
 bool CFxTestEventPlayer::ViewPoint(const QString& argument, QWidget*& view, QPoint& point) {
@@ -271,25 +282,31 @@ void CFxTestEventPlayer::Mouse(const QString& argument, int type) {
         button = pressed;
         m_buttons &= ~pressed;
     }
-    QWindow* window = nullptr;
-    QPointF at;
-    const QPointF global = view->mapToGlobal(point);
-    if (!WindowPoint(view, point, window, at))
-        return;
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, NextTimestamp(eventType), at, global, m_buttons, button, eventType, modifiers);
+    SendMouse(view, point, eventType, button, modifiers);
 }
 
-// The top-level window of a view and a view pixel in that window's coordinates, where the
+void CFxTestEventPlayer::SendMouse(QWidget* widget, const QPoint& point, int type, Qt::MouseButton button,
+                                   Qt::KeyboardModifiers modifiers) {
+    QWindow* window = nullptr;
+    QPointF at;
+    if (!WindowPoint(widget, point, window, at))
+        return;
+    const auto eventType = QEvent::Type(type);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, NextTimestamp(eventType), at, QPointF(widget->mapToGlobal(point)), m_buttons, button,
+        eventType, modifiers);
+}
+
+// The top-level window of a widget and a widget pixel in that window's coordinates, where the
 // window system delivers input.
-bool CFxTestEventPlayer::WindowPoint(QWidget* view, const QPoint& point, QWindow*& window, QPointF& at) {
-    QWidget* top = view->window();
+bool CFxTestEventPlayer::WindowPoint(QWidget* widget, const QPoint& point, QWindow*& window, QPointF& at) {
+    QWidget* top = widget->window();
     window = top ? top->windowHandle() : nullptr;
     if (!window) {
-        Report(QStringLiteral("no window for the drawing view"));
+        Report(QStringLiteral("no window for %1").arg(widget->objectName()));
         return false;
     }
-    at = QPointF(top->mapFromGlobal(view->mapToGlobal(point)));
+    at = QPointF(top->mapFromGlobal(widget->mapToGlobal(point)));
     return true;
 }
 
@@ -377,11 +394,10 @@ void CFxTestEventPlayer::Tab(const QString& argument) {
         return;
     }
     const QPoint point = bar->tabRect(index).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, point, bar->mapToGlobal(point), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(bar, &event);
-    }
+    m_buttons |= Qt::LeftButton;
+    SendMouse(bar, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
+    m_buttons &= ~Qt::LeftButton;
+    SendMouse(bar, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier);
 }
 
 void CFxTestEventPlayer::Scroll(const QString& argument) {

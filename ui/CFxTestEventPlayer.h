@@ -11,9 +11,10 @@
 //                                     with "px", with Shift held when named
 //   drop <file> <x>,<y>               the file dragged onto the active drawing's window at a
 //                                     world point
-// Mouse, wheel and drop input enters through the main window's QWindow at window coordinates,
-// as the window system delivers it, so that event filters and widget routing see what they see
-// for a person.
+// Input enters through a top-level QWindow as the window system delivers it, so that shortcuts,
+// event filters and widget routing see what they see for a person: mouse, wheel, tab and drop
+// input through the window under the point at window coordinates, keys through the window that
+// has the keyboard (an open popup, a modal dialog, else the focus window).
 //   wheel <delta> <x>,<y> [px]        the mouse wheel there
 //   tab <index>                       a click on the active drawing's sheet tab of that index
 //   scroll <h|v> <value>              moves the active drawing's horizontal or vertical scroll bar
@@ -95,7 +96,10 @@ private:
     // missing.
     bool ViewPoint(const QString& argument, QWidget*& view, QPoint& point);
     void Mouse(const QString& argument, int type);
-    bool WindowPoint(QWidget* view, const QPoint& point, QWindow*& window, QPointF& at);
+    void SendMouse(QWidget* widget, const QPoint& point, int type, Qt::MouseButton button,
+                   Qt::KeyboardModifiers modifiers);
+    bool WindowPoint(QWidget* widget, const QPoint& point, QWindow*& window, QPointF& at);
+    void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     ulong NextTimestamp(int type);
     void ReportEnd();
     void EndProgram();

@@ -245,15 +245,18 @@ QStringList ProbeMemory(CFxMainWindowImpl&) {
 }
 
 // The command window as a person sees it: how many output lines show above the input line, and
-// the palette's size.
+// the palette's size, and whether the detached text window is shown and is the active window.
 QStringList ProbeCommandWindow(CFxMainWindowImpl& window) {
     CFxCommandWindow* commands = window.GetCommandWindowWidget();
     if (!commands)
         return {QStringLiteral("command window none")};
-    return {QStringLiteral("command window lines %1 size %2x%3")
+    const CFxCommandWindow* text = commands->GetTextWindow();
+    return {QStringLiteral("command window lines %1 size %2x%3 textwindow %4 active %5")
                 .arg(commands->GetOutputWindow()->GetVisibleLineCount())
                 .arg(commands->width())
-                .arg(commands->height())};
+                .arg(commands->height())
+                .arg(text && text->isVisible() ? 1 : 0)
+                .arg(commands->IsTextWindowFocused() ? 1 : 0)};
 }
 
 // The text at the status bar's left end: messages and the evaluated MODEMACRO.

@@ -3,6 +3,8 @@
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
 
+#include <vector>
+
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdRxEvent, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdEditor, OdRxEvent)
 ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdEditorImpl, OdEditor, OdRxObjectImpl<OdEditorImpl>::createObject())
@@ -26,12 +28,53 @@ OdArray<OdRxEventReactorPtr> OdEditorImpl::reactors() const {
     return m_reactors;
 }
 
+namespace {
+
+// Keeps a counted reactor alive through its own callback, also when it removes itself there. A
+// reactor whose owner decides its lifetime (counting does nothing) is not held: its owner may
+// destroy it during the callback, and it must not be touched afterwards.
+class FxReactorHold {
+public:
+    explicit FxReactorHold(OdRxObject* reactor) : m_reactor(reactor) {
+        const long before = reactor->numRefs();
+        reactor->addRef();
+        if (reactor->numRefs() == before)
+            m_reactor = nullptr;
+    }
+    ~FxReactorHold() {
+        if (m_reactor)
+            m_reactor->release();
+    }
+    FxReactorHold(const FxReactorHold&) = delete;
+    FxReactorHold& operator=(const FxReactorHold&) = delete;
+
+private:
+    OdRxObject* m_reactor;
+};
+
+} // namespace
+
+bool OdEditorImpl::isRegistered(const OdRxEventReactor* reactor) const {
+    for (const OdRxEventReactorPtr& registered : m_reactors)
+        if (registered.get() == reactor)
+            return true;
+    return false;
+}
+
+// The walk takes no references of its own: a reactor that an earlier callback removed, and whose
+// owner may then have destroyed it, is never touched again, not even to be released.
 template <class Callback> void OdEditorImpl::walk(Callback callback) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const OdArray<OdRxEventReactorPtr> snapshot(m_reactors); // shares the buffer until the list changes
-    for (const OdRxEventReactorPtr& reactor : snapshot)
-        if (m_reactors.contains(reactor))
-            callback(reactor.get());
+    std::vector<OdRxEventReactor*> snapshot;
+    snapshot.reserve(m_reactors.size());
+    for (const OdRxEventReactorPtr& reactor : m_reactors)
+        snapshot.push_back(reactor.get());
+    for (OdRxEventReactor* reactor : snapshot) {
+        if (!isRegistered(reactor))
+            continue;
+        const FxReactorHold hold(reactor);
+        callback(reactor);
+    }
 }
 
 template <class Mixin, class Callback> void OdEditorImpl::walkMixin(Callback callback) {

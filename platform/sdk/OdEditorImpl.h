@@ -2,9 +2,10 @@
 // The SDK's editor: keeps the event reactors in registration order and sends them notifications.
 //
 // Each notification walks a snapshot of the reactor list under a re-entrant lock held for the
-// whole walk. A reactor that an earlier callback of the same walk removed is skipped, one that a
-// callback added first hears the next notification, and one registered twice is called twice. An
-// exception from a reactor ends the walk, releases the lock and reaches the sender.
+// whole walk. A reactor that an earlier callback of the same walk removed is skipped and never
+// touched again, since its owner may have destroyed it; one that a callback added first hears the
+// next notification, and one registered twice is called twice. An exception from a reactor ends
+// the walk, releases the lock and reaches the sender.
 
 #include "OdArray.h"
 #include "OdEdCommandStackReactor.h"
@@ -64,6 +65,7 @@ public:
 protected:
     // Calls the callback for each reactor of the snapshot that is still registered.
     template <class Callback> void walk(Callback callback);
+    bool isRegistered(const OdRxEventReactor* reactor) const;
     template <class Mixin, class Callback> void walkMixin(Callback callback);
 
     mutable std::recursive_mutex m_mutex;

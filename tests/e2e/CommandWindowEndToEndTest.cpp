@@ -99,3 +99,22 @@ TEST(CommandWindowEndToEnd, AnswersTypedAfterF2AreTakenOnce) {
                                        << text.toStdString();
     EXPECT_FALSE(text.contains("Unrecognized command")) << text.toStdString();
 }
+
+// F2 toggles the text window from either window: pressed in the program's window it shows the
+// text window, which takes the keyboard; pressed there it hides it again and the keys go back.
+TEST(CommandWindowEndToEnd, F2InTheTextWindowHidesIt) {
+    const FxProgramHome home;
+    const QStringList events = {"key F2",     "probe commandwindow", "probe focus",
+                                "key F2",     "probe commandwindow", "type _SETVAR",
+                                "key Return", "type USERS1",         "key Return",
+                                "type back",  "key Return",          "save " + home.Path("typed.dxf"),
+                                "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QStringList shown;
+    for (const QString& line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith("TARVEKQT: probe commandwindow: "))
+            shown << line.section(" textwindow ", 1);
+    EXPECT_EQ(shown.join(" | "), "1 active 1 | 0 active 0") << run.output.toStdString();
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("typed.dxf"), "$USERS1"), "back");
+}

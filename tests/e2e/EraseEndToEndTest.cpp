@@ -113,6 +113,9 @@ TEST_F(EraseEndToEnd, ASelectionMadeBeforeEraseIsTakenOnlyWithPickfirstOn) {
         const QString shown = Output();
         const QString afterErase = shown.mid(shown.lastIndexOf("ERASE"));
         EXPECT_EQ(afterErase.contains("Specify entities"), !c.erased) << shown.toStdString();
+        // The selection taken over is counted as what it is.
+        EXPECT_EQ(afterErase.contains("1 found"), c.erased) << shown.toStdString();
+        EXPECT_FALSE(afterErase.contains("0 found")) << shown.toStdString();
     }
 }
 

@@ -148,6 +148,30 @@ TEST(ScriptEndToEnd, BatchScriptEditsEveryDrawingItOpensAndQuits) {
     }
 }
 
+// A drawing that OPEN cannot open is reported where the script runs, and the script goes on in
+// the drawing it had: a failed open is no error of the script.
+TEST(ScriptEndToEnd, AFailedOpenIsReportedAndTheScriptGoesOn) {
+    struct OpenCase {
+        const char* name;
+        const char* content; // written to the file unless null
+    };
+    const OpenCase cases[] = {
+        {"missing.dxf", nullptr}, {"junk.dwg", "not a drawing\n"}, {"plan.txt", "text\n"}};
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptHome home;
+        home.MakeDrawing("plan.dxf");
+        if (c.content)
+            home.Write(c.name, QString::fromLatin1(c.content));
+        home.Write("open.scr", QStringLiteral("_OPEN\n%1\n_SETVAR\nUSERS2\nafter\n_QSAVE\n_QUIT\n")
+                                   .arg(home.Path(QString::fromLatin1(c.name))));
+        const ProgramRun run = home.Start({"/b", "open.scr", "plan.dxf"});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS2"), "after");
+    }
+}
+
 // A STARTUP LISP record seeded in the profile file is read at start-up and written back at exit,
 // numbered afresh.
 TEST(ScriptEndToEnd, StartupApplicationInTheProfileSurvivesARestart) {

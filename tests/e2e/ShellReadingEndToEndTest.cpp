@@ -120,7 +120,7 @@ TEST_F(ShellReadingEndToEnd, AnEditInThePaletteIsOneUndoStep) {
                             "save " + home.Path("out.dxf"), "quit"});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     QFile saved(home.Path("out.dxf"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << run.output.toStdString();
     const QString text = QString::fromUtf8(saved.readAll());
     EXPECT_EQ(text.count(QRegularExpression("\\n\\s*0\\nLINE\\n")), 1) << "the line stays";
     EXPECT_EQ(text.count(QRegularExpression("\\n\\s*0\\nCIRCLE\\n")), 2);

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +89,20 @@ struct Scene {
             editor->addReactor(r);
         return r.get();
     }
+};
+
+// A reactor that its owner keeps (counting does nothing) and that leaves the editor when it is
+// destroyed, as the widgets of the shell do.
+struct OwnedRecorder : OdStaticRxObject<Recorder> {
+    OdEditorImpl* editor = nullptr;
+    ~OwnedRecorder() override { editor->removeReactor(this); }
+};
+
+// What takes the memory of a destroyed reactor afterwards: it counts every call it gets.
+struct Reused : OdStaticRxObject<OdRxEventReactor> {
+    int* touched = nullptr;
+    void addRef() override { ++*touched; }
+    void release() override { ++*touched; }
 };
 
 struct Case {
@@ -192,6 +208,31 @@ TEST(OdEditorImpl, NotificationWalkEdgeCases) {
         c.run(scene);
         EXPECT_EQ(scene.log, c.expected) << c.title;
     }
+}
+
+TEST(OdEditorImpl, AReactorDestroyedByAnEarlierCallbackIsNotTouchedAgain) {
+    OdEditorImplPtr editor = OdRxObjectImpl<OdEditorImpl>::createObject();
+    Log log;
+    OdSmartPtr<Recorder> a = OdRxObjectImpl<Recorder>::createObject();
+    a->name = "A";
+    a->log = &log;
+    std::aligned_union_t<0, OwnedRecorder, Reused> storage;
+    auto* b = new (&storage) OwnedRecorder;
+    b->name = "B";
+    b->log = &log;
+    b->editor = editor.get();
+    editor->addReactor(a);
+    editor->addReactor(b);
+    int touched = 0;
+    a->onCallback = [&] {
+        b->~OwnedRecorder();
+        auto* reused = new (&storage) Reused;
+        reused->touched = &touched;
+    };
+    editor->fire_sysVarChanged(nullptr, OdString("V"));
+    EXPECT_EQ(log, Log{"A changed -:V"});
+    EXPECT_EQ(touched, 0) << "the destroyed reactor's memory was called";
+    reinterpret_cast<Reused*>(&storage)->~Reused();
 }
 
 TEST(OdEditorImpl, EditorHoldsAReferenceToEachRegistration) {

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <memory>
 
@@ -84,6 +85,20 @@ protected:
         window->SetCommandRunner(
             [this](bool, CFxDocument*, OdResBufPtr chain) { commands.push_back(DescribeChain(chain)); });
         return *window;
+    }
+    // The test aid's lines in a file of the folder; its path.
+    static QString WriteEvents(const QTemporaryDir& folder, const QByteArray& lines) {
+        QFile events(folder.filePath("events.txt"));
+        EXPECT_TRUE(events.open(QIODevice::WriteOnly));
+        events.write(lines);
+        return events.fileName();
+    }
+    // The main window shown with an active drawing, ready for typed keys.
+    CFxMainWindowImpl& ShowWindowWithDrawing() {
+        CFxMainWindowImpl& frame = MakeWindow();
+        frame.show();
+        ShowActiveDocument();
+        return frame;
     }
     // An active drawing, shown by the command window: without one its line takes no keys.
     void ShowActiveDocument() {
@@ -360,14 +375,9 @@ TEST_F(MainWindowTest, PowerBroadcastsBecomeSuspendAndResume) {
 // The test aid plays each line from its own timer: a line that starts a nested wait does not stop
 // the next lines, which reach the wait.
 TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
-    CFxMainWindowImpl& frame = MakeWindow();
-    frame.show();
-    ShowActiveDocument();
+    CFxMainWindowImpl& frame = ShowWindowWithDrawing();
     QTemporaryDir folder;
-    QFile events(folder.filePath("events.txt"));
-    ASSERT_TRUE(events.open(QIODevice::WriteOnly));
-    events.write("# a comment\ntype a\n\ntype bc\n");
-    events.close();
+    const QString events = WriteEvents(folder, "# a comment\ntype a\n\ntype bc\n");
 
     CFxCommandLine* line = frame.GetCommandLine();
     QString seenInsideWait;
@@ -387,7 +397,7 @@ TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
         seenInsideWait = line->toPlainText();
     });
     CFxTestEventPlayer player(&frame);
-    player.Start(events.fileName());
+    player.Start(events);
     QEventLoop outer;
     QTimer::singleShot(10000, &outer, &QEventLoop::quit);
     QObject::connect(line, &QTextEdit::textChanged, &outer, [&] {
@@ -397,6 +407,42 @@ TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
     if (seenInsideWait.isEmpty())
         outer.exec();
     EXPECT_EQ(seenInsideWait, "abc");
+}
+
+// Records the key presses that reach an object, and whether they came from the window system.
+class KeyRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            presses.push_back({static_cast<QKeyEvent*>(event)->key(), event->spontaneous()});
+        return false;
+    }
+    std::vector<std::pair<int, bool>> presses;
+};
+
+// The test aid's keys enter through the window that has the keyboard, as the window system
+// delivers them: a filter on the QWindow sees them as events of the window system, and Qt routes
+// them on to the command line.
+TEST_F(MainWindowTest, TheTestAidsKeysEnterThroughTheWindow) {
+    CFxMainWindowImpl& frame = ShowWindowWithDrawing();
+    QTemporaryDir folder;
+    const QString events = WriteEvents(folder, "type ab\nkey Escape\n");
+    KeyRecorder atWindow, atLine;
+    ASSERT_NE(frame.windowHandle(), nullptr);
+    frame.windowHandle()->installEventFilter(&atWindow);
+    frame.GetCommandLine()->installEventFilter(&atLine);
+
+    CFxTestEventPlayer player(&frame);
+    player.Start(events);
+    for (int i = 0; i < 1000 && atWindow.presses.size() < 3; ++i)
+        QCoreApplication::processEvents();
+    const std::vector<std::pair<int, bool>> expected = {
+        {Qt::Key_A, true}, {Qt::Key_B, true}, {Qt::Key_Escape, true}};
+    EXPECT_EQ(atWindow.presses, expected);
+    std::vector<int> keysAtLine;
+    for (const auto& press : atLine.presses)
+        keysAtLine.push_back(press.first);
+    EXPECT_EQ(keysAtLine, (std::vector<int>{Qt::Key_A, Qt::Key_B, Qt::Key_Escape}));
 }
 
 } // namespace

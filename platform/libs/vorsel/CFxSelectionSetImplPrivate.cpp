@@ -615,10 +615,14 @@ void CFxSelectionSetImplPrivate::SetIdArrayImpl(const std::vector<OdDbObjectId>&
                                                 bool highlight) {
     if (!merge)
         Clear();
+    // What was handed over counts as found, as for any other selection: the report that follows
+    // names it.
+    m_found = 0;
     for (const OdDbObjectId& id : ids) {
         if (id.isNull() || id.isErased() || id.openObject().isNull() || IsMember(id))
             continue;
         AddIds({id});
+        ++m_found;
         if (highlight && !m_redrawDisabled)
             SetHighlight(id, true);
     }
