@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -167,8 +168,9 @@ void CFxViewPainter::Replay(const CFxPaintCache::Entry& entry) {
     for (const CFxPaintCache::Primitive& primitive : entry.primitives) {
         if (primitive.text) {
             const CFxPaintCache::Text& t = entry.texts[primitive.first];
-            text(t.position, t.direction, t.normal, t.height, t.widthFactor, t.oblique, t.message,
-                 primitive.traits);
+            if (!t.layout)
+                t.layout = std::make_shared<CFxPaintCache::TextLayout>();
+            PaintText(t, *t.layout, primitive.traits);
         } else {
             polyline(entry.points.data() + primitive.first, primitive.count, primitive.traits);
         }
@@ -237,26 +239,37 @@ void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVec
 void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direction,
                           const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                           const OdString& msg, const Traits& traits) {
-    if (msg.isEmpty() || !UsePen(traits) || !(height > 0.0))
+    // Drawn once (a tracker's text): its layout is not kept.
+    CFxPaintCache::TextLayout layout;
+    PaintText({position, direction, normal, height, widthFactor, oblique, msg, nullptr}, layout, traits);
+}
+
+void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::TextLayout& layout,
+                               const Traits& traits) {
+    if (t.message.isEmpty() || !UsePen(traits) || !(t.height > 0.0))
         return;
-    const OdGeVector3d up = normal.crossProduct(direction);
-    const QPointF origin = ToScreen(position);
-    const QPointF along = ToScreen(position + direction * height) - origin;
-    const QPointF upward = ToScreen(position + up * height) - origin;
+    const OdGeVector3d up = t.normal.crossProduct(t.direction);
+    const QPointF origin = ToScreen(t.position);
+    const QPointF along = ToScreen(t.position + t.direction * t.height) - origin;
+    const QPointF upward = ToScreen(t.position + up * t.height) - origin;
     const double pixels = std::hypot(upward.x(), upward.y());
     if (!IsNear(origin) || !(pixels > 0.0) || pixels > kFarLimit)
         return;
+    if (!layout.measured) {
+        double xMin, xMax, yMin, yMax;
+        odGiTextBox(t.message, t.height, t.widthFactor, t.oblique, xMin, xMax, yMin, yMax);
+        layout.boxEnd = xMax / t.height;
+        layout.measured = true;
+    }
     // Text under two pixels high shows as the line of its baseline.
-    double xMin, xMax, yMin, yMax;
-    odGiTextBox(msg, height, widthFactor, oblique, xMin, xMax, yMin, yMax);
     if (pixels < 2.0) {
-        AddLine(origin, origin + along * (xMax / height));
+        AddLine(origin, origin + along * layout.boxEnd);
         return;
     }
     Flush();
-    const QString text = QString::fromStdString(msg.toUtf8());
-    QFont font = m_painter->font();
-    font.setPixelSize(100);
+    const QFont& font = TextFont();
+    if (!layout.shaped)
+        Shape(t.message, font, layout);
     m_painter->save();
     // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
     // drawn 100 pixels high in it and scaled down, each letter as wide as it is high.
@@ -264,13 +277,43 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
     m_painter->setTransform(frame, true);
     m_painter->scale(0.01, -0.01);
     m_painter->setFont(font);
-    QFontMetricsF metrics(font);
-    const double advance = metrics.horizontalAdvance(text);
-    const double slant = std::tan(std::clamp(oblique, -1.4, 1.4));
-    const double wanted = 100.0 * msg.getLength() * widthFactor;
-    if (advance > 0.0)
-        m_painter->scale(std::max(wanted, 1.0) / advance, 1.0);
+    const double slant = std::tan(std::clamp(t.oblique, -1.4, 1.4));
+    const double wanted = 100.0 * t.message.getLength() * t.widthFactor;
+    if (layout.advance > 0.0)
+        m_painter->scale(std::max(wanted, 1.0) / layout.advance, 1.0);
     m_painter->shear(-slant, 0.0);
-    m_painter->drawText(QPointF(0.0, 0.0), text);
+    // The glyphs are placed for the painter's scale and turn; a pan only moves them.
+    if (layout.pixelSize != m_pixelSize) {
+        layout.glyphs.prepare(m_painter->transform(), font);
+        layout.pixelSize = m_pixelSize;
+        ++layout.layouts;
+    }
+    m_painter->drawStaticText(QPointF(0.0, -layout.ascent), layout.glyphs);
     m_painter->restore();
+}
+
+const QFont& CFxViewPainter::TextFont() {
+    if (!m_textFontMade) {
+        m_textFont = m_painter->font();
+        m_textFont.setPixelSize(100);
+        m_textFontMade = true;
+    }
+    return m_textFont;
+}
+
+void CFxViewPainter::Shape(const OdString& message, const QFont& font, CFxPaintCache::TextLayout& layout) {
+    layout.characters = QString::fromStdString(message.toUtf8());
+    layout.advance = QFontMetricsF(font).horizontalAdvance(layout.characters);
+    // The static text puts its first line's top at the point given; the line's ascent takes the
+    // baseline back to the text's position.
+    QTextLayout line(layout.characters, font);
+    line.beginLayout();
+    QTextLine first = line.createLine();
+    if (first.isValid())
+        first.setLeadingIncluded(true);
+    line.endLayout();
+    layout.ascent = first.isValid() ? first.ascent() : QFontMetricsF(font).ascent();
+    layout.glyphs.setTextFormat(Qt::PlainText);
+    layout.glyphs.setText(layout.characters);
+    layout.shaped = true;
 }

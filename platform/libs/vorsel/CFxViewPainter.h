@@ -9,6 +9,7 @@
 #include "OdGiSinkWorldDraw.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
@@ -57,6 +58,11 @@ private:
     // Sets the pen for the traits; false when the primitive is not drawn.
     bool UsePen(const Traits& traits);
     QPointF ToScreen(const OdGePoint3d& world) const;
+    // Paints a text with the layout kept for it, making what the layout lacks.
+    void PaintText(const CFxPaintCache::Text& text, CFxPaintCache::TextLayout& layout, const Traits& traits);
+    // The painter's font at the 100 pixels texts are drawn with before they are scaled.
+    const QFont& TextFont();
+    static void Shape(const OdString& message, const QFont& font, CFxPaintCache::TextLayout& layout);
     void DrawPoints(const std::vector<QPointF>& points);
 
     QPainter* m_painter;
@@ -75,4 +81,6 @@ private:
     static constexpr size_t kBatch = 1024;
     void AddLine(const QPointF& a, const QPointF& b);
     std::vector<QLineF> m_lines;
+    QFont m_textFont;
+    bool m_textFontMade = false;
 };
