@@ -73,10 +73,14 @@ Drawing& bigDrawing() {
     return d;
 }
 
-void Repaint(Drawing& d, QImage& image) {
+void Repaint(const CFxLayoutViews& views, QImage& image) {
     image.fill(Qt::black);
     QPainter painter(&image);
-    d.views.Paint(painter, Qt::white);
+    views.Paint(painter, Qt::white);
+}
+
+void Repaint(Drawing& d, QImage& image) {
+    Repaint(d.views, image);
 }
 
 void BM_DrawLines(benchmark::State& state) {
@@ -169,19 +173,13 @@ TextDrawing& textDrawing() {
     return d;
 }
 
-void PaintTexts(TextDrawing& d, QImage& image) {
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    d.views.Paint(painter, Qt::white);
-}
-
 // Repaints keep each text's layout.
 void BM_PaintTexts(benchmark::State& state) {
     TextDrawing& d = textDrawing();
     QImage image(kSize, QImage::Format_RGB32);
-    PaintTexts(d, image);
+    Repaint(d.views, image);
     for (auto _ : state)
-        PaintTexts(d, image);
+        Repaint(d.views, image);
 }
 
 // The view scale changes a little before every repaint: every text is laid out again, which is
@@ -193,7 +191,7 @@ void BM_PaintTextsRelaid(benchmark::State& state) {
     double factor = 1.0001;
     for (auto _ : state) {
         d.views.GetMainView()->ZoomAbout(factor, d.views.GetMainView()->GetTarget());
-        PaintTexts(d, image);
+        Repaint(d.views, image);
         factor = 1.0 / factor;
     }
     *d.views.GetMainView() = before;

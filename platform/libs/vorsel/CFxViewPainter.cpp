@@ -180,18 +180,19 @@ void CFxViewPainter::Replay(const CFxPaintCache::Entry& entry) {
 bool CFxViewPainter::Touches(const OdGeExtents3d& extents, const QRectF& window) const {
     const OdGePoint3d& a = extents.minPoint();
     const OdGePoint3d& b = extents.maxPoint();
-    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-    for (int corner = 0; corner < 8; ++corner) {
-        const QPointF p =
-            ToScreen(OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z));
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
+    // The view maps affinely: the box's centre goes to the centre of its picture, and the
+    // picture's half-size is the half-size of the box through the matrix's absolute values.
+    const double centre[3] = {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5};
+    const double half[3] = {(b.x - a.x) * 0.5, (b.y - a.y) * 0.5, (b.z - a.z) * 0.5};
+    double mid[2], reach[2];
+    for (int r = 0; r < 2; ++r) {
+        mid[r] = m_m[r][0] * centre[0] + m_m[r][1] * centre[1] + m_m[r][2] * centre[2] + m_m[r][3];
+        reach[r] =
+            std::fabs(m_m[r][0]) * half[0] + std::fabs(m_m[r][1]) * half[1] + std::fabs(m_m[r][2]) * half[2];
     }
     // A pen is a pixel wide: what lies within a pixel of the window may still colour it.
-    return right >= window.left() - 1.0 && left <= window.right() + 1.0 && bottom >= window.top() - 1.0 &&
-           top <= window.bottom() + 1.0;
+    return mid[0] + reach[0] >= window.left() - 1.0 && mid[0] - reach[0] <= window.right() + 1.0 &&
+           mid[1] + reach[1] >= window.top() - 1.0 && mid[1] - reach[1] <= window.bottom() + 1.0;
 }
 
 // One entity or drawable is drawn at once: the caller may change the painter's state next.
