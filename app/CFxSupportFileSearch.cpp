@@ -335,8 +335,12 @@ std::vector<CFxString> CFxSupportFileSearch::FolderList(int mode) const {
     list.push_back(CFxUtils::workingDirPath());
     if (mode == MenuFolders)
         Append(list, folders.menusPaths);
-    else if (mode == FontFolders)
+    else if (mode == FontFolders) {
         Append(list, folders.fontsPaths);
+        // The fonts shipped with the program come last, so that the alternate font is always there.
+        list.push_back(CFxString(QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
+                                                 QStringLiteral("/../Default Files/Fonts"))));
+    }
     return list;
 }
 

@@ -20,6 +20,7 @@
 #include "OdDbText.h"
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdFontServices.h"
 #include "OdRxObjectImpl.h"
 #include "OdStreamBuf.h"
 
@@ -178,6 +179,8 @@ OdDbDatabasePtr CFxDrawingReader::RunReader(const OdString& suffix, OdStreamBuf*
     case CFxFileData::kDxf: {
         // The SDK's own read; the password of an encrypted drawing comes from the services.
         OdDbDatabasePtr db = m_services.OdDbHostAppServices::readFile(stream, allowCPConversion, partialLoad);
+        // Fonts are chosen (and substitutes announced) while the drawing opens, not while it draws.
+        OdFontServices::instance().resolveStyleFonts(db.get());
         if (db && type == CFxFileData::kDxf)
             AdjustTextAlignments(db);
         return db;

@@ -8,6 +8,7 @@
 #include "CRaDuvuzarer.h"
 #include "CFxSystemServices.h"
 #include "CFxTTFDatabase.h"
+#include "CFxTrueTypeFont.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxUtils.h"
 #include "CFxVectorizeDevice.h"
@@ -16,6 +17,7 @@
 #include "FxHostVariableSet.h"
 #include "FxVariableChecks.h"
 #include "OdError.h"
+#include "OdFontServices.h"
 #include "OdRxClass.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
@@ -62,6 +64,15 @@ bool IsFontFamilyInstalled(const QString& family) {
     return false;
 }
 
+// Whether the alternate file serves a font of the kind. FONTALT is usually a shape font, and it
+// stands in for a missing TrueType font too rather than sending the user to the font dialog.
+bool ServesAsAlternate(OdFontType kind, const CFxString& path) {
+    if (CFxUtils::ValidateFontType(kind, path) == CFxUtils::kFontValid)
+        return true;
+    return kind == kFontTypeTrueType &&
+           CFxUtils::ValidateFontType(kFontTypeShx, path) == CFxUtils::kFontValid;
+}
+
 QWidget* MainWindow() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
@@ -80,6 +91,7 @@ CFxHostAppServicesImpl::CFxHostAppServicesImpl(const ProgressMeterFactory& newPr
     m_patternManager->setApplicationService(this);
     m_progressMeter.reset(newProgressMeter ? newProgressMeter() : new OdDbHostAppProgressMeter);
     LiveHostServices().push_back(this);
+    OdFontServices::instance().setTrueTypeLoader(&CFxTrueTypeFont::Load);
 }
 
 CFxHostAppServicesImpl::~CFxHostAppServicesImpl() {
@@ -87,6 +99,8 @@ CFxHostAppServicesImpl::~CFxHostAppServicesImpl() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     m_progressMeter.reset();
     m_fontMap.clear();
+    // Fonts were chosen through these services; services made later choose anew.
+    OdFontServices::instance().forgetResolutions();
     m_patternManager.release();
 }
 
@@ -255,7 +269,7 @@ OdString CFxHostAppServicesImpl::getSubstituteFont(const OdString& fontName, OdF
         alternate = getBIGFONTALT();
     if (!alternate.isEmpty()) {
         const CFxString found = SearchFontFile(CFxString(alternate));
-        if (!found.isEmpty() && CFxUtils::ValidateFontType(fontType, found) == CFxUtils::kFontValid)
+        if (!found.isEmpty() && ServesAsAlternate(fontType, found))
             return AddFontMapping(name, CFxString(alternate));
     }
     if (fontType == kFontTypeUnknown)

@@ -20,6 +20,11 @@
 #include "CFxOutputWindow.h"
 #include "FxPropertiesProbe.h"
 
+#include "OdDbBlockTableRecord.h"
+#include "OdDbMText.h"
+#include "OdDbObjectIterator.h"
+#include "OdDbText.h"
+#include "OdGeExtents3d.h"
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -269,6 +274,32 @@ QStringList ProbePalette(CFxMainWindowImpl& window) {
     return FxReadPropertyPanel(*palette);
 }
 
+// "text <handle> <x0>,<y0> <x1>,<y1>": the extents of every text and paragraph in the active
+// drawing's model space, as measured with their fonts.
+QStringList ProbeTexts(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    OdDbDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    OdDbBlockTableRecordPtr space =
+        db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+    if (space.isNull())
+        return {QStringLiteral("texts none")};
+    QStringList lines;
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr entity = it->entity();
+        OdGeExtents3d box;
+        if (entity.isNull() || !(entity->isKindOf(OdDbText::desc()) || entity->isKindOf(OdDbMText::desc())) ||
+            entity->getGeomExtents(box) != eOk)
+            continue;
+        lines << QStringLiteral("text %1 %2,%3 %4,%5")
+                     .arg(QString::fromStdString(entity->objectId().getHandle().ascii().toUtf8()))
+                     .arg(box.minPoint().x)
+                     .arg(box.minPoint().y)
+                     .arg(box.maxPoint().x)
+                     .arg(box.maxPoint().y);
+    }
+    return lines;
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
         {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
@@ -279,6 +310,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
         {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
+        {QStringLiteral("texts"), ProbeTexts},
     };
     return probes;
 }

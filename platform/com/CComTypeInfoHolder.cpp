@@ -35,14 +35,21 @@ public:
     const FxDispInterface* m_dispatch = nullptr;
 };
 
-const FxDispMember* FindMember(const FxDispInterface& dispatch, DISPID id, uint16_t flags, bool& idKnown) {
-    idKnown = false;
+// A put whose value is an object also serves a put by reference: object
+// properties are declared as plain puts.
+bool Serves(const FxDispMember& member, uint16_t flags) {
+    if (member.kind & flags)
+        return true;
+    if (!(flags & DISPATCH_PROPERTYPUTREF) || member.kind != DISPATCH_PROPERTYPUT || member.paramCount == 0)
+        return false;
+    const VARTYPE value = member.params[member.paramCount - 1];
+    return value == VT_DISPATCH || value == VT_UNKNOWN;
+}
+
+const FxDispMember* FindMember(const FxDispInterface& dispatch, DISPID id, uint16_t flags) {
     for (size_t m = 0; m < dispatch.count; ++m) {
         const FxDispMember& member = dispatch.members[m];
-        if (member.id != id)
-            continue;
-        idKnown = true;
-        if (member.kind & flags)
+        if (member.id == id && Serves(member, flags))
             return &member;
     }
     return nullptr;
@@ -56,14 +63,34 @@ struct ArgumentList {
     }
 };
 
+// One argument as the member's parameter type wants it: an out parameter
+// takes the caller's reference of exactly that type, an array parameter an
+// array of exactly that type (by value or by reference), a VARIANT any value,
+// and every other type is converted.
+HRESULT TakeArgument(VARTYPE wanted, const VARIANT& source, VARIANT& target) {
+    if (wanted & VT_BYREF) {
+        if (source.vt != wanted || !source.byref)
+            return DISP_E_TYPEMISMATCH;
+        target = source; // a reference owns nothing: a shallow copy
+        return S_OK;
+    }
+    if (wanted & VT_ARRAY) {
+        const VARTYPE given = source.vt & ~VT_BYREF;
+        if (given != wanted || ((source.vt & VT_BYREF) ? !source.pparray : !source.parray))
+            return DISP_E_TYPEMISMATCH;
+        return VariantCopyInd(&target, &source);
+    }
+    return wanted == VT_VARIANT ? VariantCopyInd(&target, &source)
+                                : VariantChangeType(&target, &source, 0, wanted);
+}
+
 } // namespace
 
 HRESULT FxDispInvoke(const FxDispInterface& dispatch, void* object, DISPID id, uint16_t flags,
                      DISPPARAMS* params, VARIANT* result, UINT* argError) {
     if (!params)
         return E_INVALIDARG;
-    bool idKnown = false;
-    const FxDispMember* member = FindMember(dispatch, id, flags, idKnown);
+    const FxDispMember* member = FindMember(dispatch, id, flags);
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
     const bool put = member->kind == DISPATCH_PROPERTYPUT;
@@ -87,10 +114,7 @@ HRESULT FxDispInvoke(const FxDispInterface& dispatch, void* object, DISPID id, u
         // The arguments arrive last one first; a property's new value is the
         // named argument at the front and is the last parameter.
         const UINT from = put ? (i + 1 == member->paramCount ? 0 : given - 1 - i) : given - 1 - i;
-        const VARIANT& source = params->rgvarg[from];
-        const HRESULT hr = member->params[i] == VT_VARIANT
-                               ? VariantCopyInd(&target, &source)
-                               : VariantChangeType(&target, &source, 0, member->params[i]);
+        const HRESULT hr = TakeArgument(member->params[i], params->rgvarg[from], target);
         if (FAILED(hr)) {
             if (argError)
                 *argError = from;

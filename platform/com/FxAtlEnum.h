@@ -1,10 +1,14 @@
-// IEnumVARIANT over a snapshot of an STL collection that a counted holder owns,
-// so that the enumerator and its clones outlive the collection they came from.
+// Enumerators: IEnumVARIANT over a snapshot of an STL collection that a counted
+// holder owns, so that the enumerator and its clones outlive the collection they
+// came from, and the copying enumerators of connections and connection points.
 #pragma once
 
 #include "FxAtlCom.h"
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 // Copies one collection item into a VARIANT: an interface pointer gains a
 // reference; for a map the value is taken.
@@ -133,4 +137,107 @@ public:
     CComPtr<IUnknown> m_spUnk;
     const Collection* m_pcollection = nullptr;
     typename Collection::const_iterator m_iter;
+};
+
+// Copy policies of CComEnum: what handing out, and finally dropping, one item
+// of a snapshot does to the references it carries.
+template <class T> struct _Copy;
+template <> struct _Copy<CONNECTDATA> {
+    static HRESULT copy(CONNECTDATA* to, const CONNECTDATA* from) {
+        *to = *from;
+        if (to->pUnk)
+            to->pUnk->AddRef();
+        return S_OK;
+    }
+    static void destroy(CONNECTDATA* item) {
+        if (item->pUnk)
+            item->pUnk->Release();
+        item->pUnk = nullptr;
+    }
+};
+template <class I> struct _CopyInterface {
+    static HRESULT copy(I** to, I* const* from) {
+        *to = *from;
+        if (*to)
+            (*to)->AddRef();
+        return S_OK;
+    }
+    static void destroy(I** item) {
+        if (*item)
+            (*item)->Release();
+        *item = nullptr;
+    }
+};
+
+// An enumerator (IEnumConnections, IEnumConnectionPoints, ...) over a snapshot
+// of items that it owns with their references; clones share the snapshot.
+template <class Base, const IID* piid, class T, class Copy>
+class CComEnum : public Base, public CComObjectRootEx<CComMultiThreadModel> {
+public:
+    BEGIN_COM_MAP(CComEnum)
+    COM_INTERFACE_ENTRY_IID(*piid, Base)
+    END_COM_MAP()
+
+    // Takes over `items` with the references they hold.
+    void Init(std::vector<T> items) {
+        m_items.reset(new std::vector<T>(std::move(items)), [](std::vector<T>* owned) {
+            for (T& item : *owned)
+                Copy::destroy(&item);
+            delete owned;
+        });
+        m_pos = 0;
+    }
+
+    // Creates an enumerator over `items` (which it takes over) and hands it out.
+    static HRESULT Make(std::vector<T> items, Base** out) {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        CComObject<CComEnum>* made = nullptr;
+        const HRESULT hr = CComObject<CComEnum>::CreateInstance(&made);
+        if (FAILED(hr)) {
+            for (T& item : items)
+                Copy::destroy(&item);
+            return hr;
+        }
+        made->Init(std::move(items));
+        return made->QueryInterface(*piid, reinterpret_cast<void**>(out));
+    }
+
+    // S_FALSE when fewer than `count` items were left.
+    HRESULT Next(ULONG count, T* items, ULONG* fetched) override {
+        if (!items || (count > 1 && !fetched))
+            return E_POINTER;
+        ULONG done = 0;
+        for (; done < count && m_pos < m_items->size(); ++done, ++m_pos)
+            Copy::copy(&items[done], &(*m_items)[m_pos]);
+        if (fetched)
+            *fetched = done;
+        return done == count ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(ULONG count) override {
+        const size_t left = m_items->size() - m_pos;
+        m_pos += std::min<size_t>(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override {
+        m_pos = 0;
+        return S_OK;
+    }
+    HRESULT Clone(Base** copy) override {
+        if (!copy)
+            return E_POINTER;
+        *copy = nullptr;
+        CComObject<CComEnum>* clone = nullptr;
+        const HRESULT hr = CComObject<CComEnum>::CreateInstance(&clone);
+        if (FAILED(hr))
+            return hr;
+        clone->m_items = m_items;
+        clone->m_pos = m_pos;
+        return clone->QueryInterface(*piid, reinterpret_cast<void**>(copy));
+    }
+
+private:
+    std::shared_ptr<std::vector<T>> m_items = std::make_shared<std::vector<T>>();
+    size_t m_pos = 0;
 };

@@ -26,6 +26,10 @@ using OLECHAR = char16_t;
 using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
 using BSTR = OLECHAR*;
+// A colour as 0x00BBGGRR.
+using OLE_COLOR = ULONG;
+// Pointer-sized integer: 64 bits in this build (32 in the original design).
+using LONG_PTR = intptr_t;
 
 constexpr HRESULT MakeHResult(uint32_t value) {
     return static_cast<HRESULT>(value);

@@ -82,6 +82,9 @@ struct VARIANT {
         void* byref;
         SHORT* piVal;
         LONG* plVal;
+        int* pintVal;
+        ULONG* pulVal;
+        LONGLONG* pllVal;
         double* pdblVal;
         VARIANT_BOOL* pboolVal;
         BSTR* pbstrVal;

@@ -5,6 +5,8 @@
 
 #include "OdDbEntity.h"
 
+class OdFont;
+
 class OdDbMText : public OdDbEntity {
     ODRX_DECLARE_MEMBERS(OdDbMText);
 
@@ -43,8 +45,14 @@ public:
     void setRotation(double angle);
     double lineSpacingFactor() const;
     void setLineSpacingFactor(double factor);
-    // The contents without format codes, one entry per line.
+    // The contents without format codes, one entry per paragraph line.
     std::vector<OdString> plainLines() const;
+    // The lines as drawn: the paragraph lines broken between words where they would run past
+    // the reference width, measured with the font of the style. A word longer than the width
+    // keeps a line of its own; a width of 0 breaks nothing.
+    std::vector<OdString> layoutLines() const;
+    // The font of the style; null for the default metrics.
+    const OdFont* font() const;
     // Current text style and height of the database besides the entity's defaults.
     void setDatabaseDefaults(OdDbDatabase* db = nullptr);
 

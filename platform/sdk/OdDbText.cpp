@@ -2,6 +2,7 @@
 
 #include "OdDbDatabase.h"
 #include "OdDbOcs.h"
+#include "OdFontServices.h"
 #include "OdGiWorldDraw.h"
 
 #include <cmath>
@@ -63,8 +64,14 @@ bool OdDbText::isJustified() const {
     return m_horizontalMode != 0 || m_verticalMode != 0;
 }
 
+const OdFont* OdDbText::font(OdDbDatabase* db) const {
+    assertReadEnabled();
+    return OdFontServices::instance().styleFont(db ? db : database(), m_textStyle);
+}
+
 bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
     assertReadEnabled();
+    wd->subEntityTraits().setTextFont(font());
     wd->geometry().text(m_position, m_normal, baselineDirection(m_rotation, m_normal), m_height,
                         m_widthFactor, m_oblique, m_textString);
     return true;
@@ -116,28 +123,30 @@ void OdDbText::getInsertionPoints(OdGePoint3dArray& points) const {
 
 namespace {
 
-// The advance of an average glyph as a part of the text height.
-const double kGlyphAdvance = 0.6;
 // How far the lowest glyphs reach below the baseline, as a part of the text height.
 const double kDescent = 0.3;
 
 enum HorizontalMode { kLeft = 0, kCenter = 1, kRight = 2, kAligned = 3, kMiddle = 4, kFit = 5 };
 enum VerticalMode { kBaseline = 0, kBottom = 1, kVMiddle = 2, kTop = 3 };
 
-double glyphCount(const OdString& text) {
-    return text.isEmpty() ? 1.0 : static_cast<double>(text.getLength());
+// The length of the text for a letter height and width factor of 1; an empty text counts as one
+// letter, so that its two points still give it a size.
+double textLength(const OdFont* font, const OdString& text) {
+    return text.isEmpty() ? 1.0 : odFontTextWidth(font, text);
 }
 
 } // namespace
 
-void OdDbText::adjustAlignment(OdDbDatabase*) {
+void OdDbText::adjustAlignment(OdDbDatabase* db) {
     assertReadEnabled();
     const OdInt16 horizontal = m_horizontalMode;
     const OdInt16 vertical = m_verticalMode;
     if (horizontal == kLeft && vertical == kBaseline)
         return;
     assertWriteEnabled();
-    const double glyphs = glyphCount(m_textString);
+    const double unitLength = textLength(font(db), m_textString);
+    if (!(unitLength > 0.0))
+        return;
     if (horizontal == kAligned || horizontal == kFit) {
         // The two points give the baseline; an aligned text keeps its proportions by its height,
         // a fitted one by its width factor.
@@ -147,12 +156,12 @@ void OdDbText::adjustAlignment(OdDbDatabase*) {
             return;
         m_rotation = OdGeMatrix3d::arbitraryXAxis(m_normal).angleTo(baseline, m_normal);
         if (horizontal == kAligned && m_widthFactor > 0.0)
-            m_height = length / (glyphs * kGlyphAdvance * m_widthFactor);
+            m_height = length / (unitLength * m_widthFactor);
         else if (m_height > 0.0)
-            m_widthFactor = length / (glyphs * kGlyphAdvance * m_height);
+            m_widthFactor = length / (unitLength * m_height);
         return;
     }
-    const double width = glyphs * kGlyphAdvance * m_height * m_widthFactor;
+    const double width = unitLength * m_height * m_widthFactor;
     double along = 0.0; // from the alignment point back to the start of the baseline
     if (horizontal == kCenter || horizontal == kMiddle)
         along = -width / 2.0;

@@ -4,6 +4,8 @@
 
 #include "OdDbEntity.h"
 
+class OdFont;
+
 #define ODDB_TEXT_FIELDS(X)                                                                                  \
     X(double, thickness, setThickness, 39, 0.0)                                                              \
     X(OdGePoint3d, position, setPosition, 10, (OdGePoint3d(0.0, 0.0, 0.0)))                                  \
@@ -48,9 +50,11 @@ class OdDbText : public OdDbEntity {
     // Places a justified text by its alignment point: the position (the start of the baseline)
     // is worked out from the alignment point, the justification and the text's width; aligned
     // and fitted texts take their direction and height or width factor from their two points.
-    // A left-justified text on its baseline is left as it is. The database is unused: the width
-    // comes from an average glyph advance, not from the style's font.
+    // A left-justified text on its baseline is left as it is. The width is measured with the
+    // font of the text's style in the database (the text's own when none is given).
     void adjustAlignment(OdDbDatabase* db = nullptr);
+    // The font of the text's style; null for the default metrics.
+    const OdFont* font(OdDbDatabase* db = nullptr) const;
 
 protected:
     OdDbText() = default;

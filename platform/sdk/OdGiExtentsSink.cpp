@@ -16,9 +16,9 @@ void OdGiExtentsSink::arc(const OdGePoint3d& center, double radius, const OdGeVe
 
 void OdGiExtentsSink::text(const OdGePoint3d& position, const OdGeVector3d& direction,
                            const OdGeVector3d& normal, double height, double widthFactor, double oblique,
-                           const OdString& msg, const Traits&) {
+                           const OdString& msg, const Traits& traits) {
     double x0, x1, y0, y1;
-    odGiTextBox(msg, height, widthFactor, oblique, x0, x1, y0, y1);
+    odGiTextBox(msg, height, widthFactor, oblique, traits.font, x0, x1, y0, y1);
     OdGeVector3d up = normal.crossProduct(direction);
     for (double x : {x0, x1})
         for (double y : {y0, y1})

@@ -6,6 +6,7 @@
 #include "OdString.h"
 
 class OdDbStub;
+class OdFont;
 
 class OdGiGeometrySink {
 public:
@@ -13,6 +14,8 @@ public:
         OdUInt16 color = 256;
         OdDbStub* layer = nullptr;
         OdDbStub* linetype = nullptr;
+        // The font of texts; null for the default metrics.
+        const OdFont* font = nullptr;
     };
 
     virtual ~OdGiGeometrySink() = default;
@@ -28,7 +31,8 @@ public:
                       const Traits& traits) = 0;
 };
 
-// The box a line of text takes in its own frame: x along the baseline, y up. Letters are taken
-// as wide as they are high (times the width factor); the slant widens the box.
-void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, double& xMin,
-                 double& xMax, double& yMin, double& yMax);
+// The box a line of text takes in its own frame: x along the baseline, y up. Its length is the
+// font's advances (a letter as wide as high without a font) times the width factor; the slant
+// widens the box.
+void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, const OdFont* font,
+                 double& xMin, double& xMax, double& yMin, double& yMax);

@@ -1,5 +1,6 @@
 #include "OdGiSinkWorldDraw.h"
 
+#include "OdFont.h"
 #include "OdGeCurveSegment.h"
 
 #include <algorithm>
@@ -11,9 +12,9 @@ const double kTwoPi = 6.28318530717958647692;
 const OdUInt16 kColorByBlock = 0;
 } // namespace
 
-void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, double& xMin,
-                 double& xMax, double& yMin, double& yMax) {
-    double width = static_cast<double>(msg.getLength()) * height * widthFactor;
+void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, const OdFont* font,
+                 double& xMin, double& xMax, double& yMin, double& yMax) {
+    double width = odFontTextWidth(font, msg) * height * widthFactor;
     double slant = height * std::tan(std::clamp(oblique, -1.4, 1.4));
     xMin = std::min(0.0, slant);
     xMax = width + std::max(0.0, slant);

@@ -40,6 +40,8 @@ public:
     OdDbStub* layer() const override { return m_traits.layer; }
     void setLineType(OdDbStub* linetypeId) override { m_traits.linetype = linetypeId; }
     OdDbStub* lineType() const override { return m_traits.linetype; }
+    void setTextFont(const OdFont* font) override { m_traits.font = font; }
+    const OdFont* textFont() const override { return m_traits.font; }
 
 private:
     OdGiGeometrySink* m_sink;

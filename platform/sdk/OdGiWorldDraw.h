@@ -6,6 +6,7 @@
 #include "OdString.h"
 
 class OdDbStub;
+class OdFont;
 class OdGiDrawable;
 
 class OdGiSubEntityTraits {
@@ -17,6 +18,9 @@ public:
     virtual OdDbStub* layer() const = 0;
     virtual void setLineType(OdDbStub* linetypeId) = 0;
     virtual OdDbStub* lineType() const = 0;
+    // The font the texts that follow are measured and drawn with; null for the default metrics.
+    virtual void setTextFont(const OdFont*) {}
+    virtual const OdFont* textFont() const { return nullptr; }
 };
 
 class OdGiDrawableTraits : public OdGiSubEntityTraits {};

@@ -224,6 +224,145 @@ TEST(ConnectionPointTest, SlotsCookiesGrowthAndUnadviseWhileFiring) {
 
 namespace {
 
+class IOtherSink : public IUnknown {
+public:
+    static constexpr IID kIid = {0x55555555, 0x5, 0x5, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+protected:
+    ~IOtherSink() = default;
+};
+
+// An object with two connection points in its container's map.
+class CSource : public CComObjectRootEx<CComMultiThreadModel>,
+                public IThing,
+                public IConnectionPointContainerImpl<CSource>,
+                public IConnectionPointImpl<CSource, &ISink::kIid>,
+                public IConnectionPointImpl<CSource, &IOtherSink::kIid> {
+public:
+    BEGIN_COM_MAP(CSource)
+    COM_INTERFACE_ENTRY(IThing)
+    COM_INTERFACE_ENTRY(IConnectionPointContainer)
+    END_COM_MAP()
+    BEGIN_CONNECTION_POINT_MAP(CSource)
+    CONNECTION_POINT_ENTRY(ISink::kIid)
+    CONNECTION_POINT_ENTRY(IOtherSink::kIid)
+    END_CONNECTION_POINT_MAP()
+
+    int Value() override { return 1; }
+    using SinkPoint = IConnectionPointImpl<CSource, &ISink::kIid>;
+};
+
+// A sink that advises another sink on its point when it is first called.
+class CAdvisingSink : public CSink {
+public:
+    void Fired() override {
+        CSink::Fired();
+        if (point && late) {
+            DWORD cookie = 0;
+            point->Advise(static_cast<ISink*>(std::exchange(late, nullptr)), &cookie);
+        }
+    }
+    CSink* late = nullptr;
+};
+
+} // namespace
+
+TEST(ConnectionPointTest, ContainerFindsAndListsItsPointsAndEnumeratesSnapshots) {
+    CComObject<CSource>* source = nullptr;
+    CComObject<CSource>::CreateInstance(&source);
+    CComPtr<IThing> keep(source);
+    CComQIPtr<IConnectionPointContainer> container(keep.p);
+    ASSERT_TRUE(container);
+
+    CComPtr<IConnectionPoint> point;
+    ASSERT_EQ(S_OK, container->FindConnectionPoint(ISink::kIid, &point.p));
+    IID iid{};
+    point->GetConnectionInterface(&iid);
+    EXPECT_EQ(ISink::kIid, iid);
+    CComPtr<IConnectionPoint> other;
+    ASSERT_EQ(S_OK, container->FindConnectionPoint(IOtherSink::kIid, &other.p));
+    other->GetConnectionInterface(&iid);
+    EXPECT_EQ(IOtherSink::kIid, iid);
+    CComPtr<IConnectionPoint> none;
+    EXPECT_EQ(CONNECT_E_NOCONNECTION, container->FindConnectionPoint(IThing::kIid, &none.p));
+    EXPECT_EQ(nullptr, none.p);
+    CComPtr<IConnectionPointContainer> back;
+    ASSERT_EQ(S_OK, point->GetConnectionPointContainer(&back.p));
+    EXPECT_EQ(container.p, back.p);
+
+    CComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(S_OK, container->EnumConnectionPoints(&points.p));
+    IConnectionPoint* listed[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(S_FALSE, points->Next(3, listed, &fetched));
+    ASSERT_EQ(2u, fetched);
+    EXPECT_EQ(point.p, listed[0]);
+    EXPECT_EQ(other.p, listed[1]);
+    listed[0]->Release();
+    listed[1]->Release();
+
+    // Connections: sinks in cookies 1 and 3, slot 2 emptied.
+    CSink* sinks[] = {NewSink(), NewSink(), NewSink()};
+    DWORD cookies[3] = {};
+    for (int i = 0; i < 3; ++i)
+        point->Advise(static_cast<ISink*>(sinks[i]), &cookies[i]);
+    point->Unadvise(cookies[1]);
+    CComPtr<IEnumConnections> connections;
+    ASSERT_EQ(S_OK, point->EnumConnections(&connections.p));
+    point->Unadvise(cookies[0]); // the snapshot is not changed by later unadvising
+    CONNECTDATA data[3] = {};
+    EXPECT_EQ(S_OK, connections->Next(1, data, &fetched));
+    CComPtr<IEnumConnections> clone;
+    ASSERT_EQ(S_OK, connections->Clone(&clone.p));
+    EXPECT_EQ(S_FALSE, connections->Next(3, data + 1, &fetched));
+    ASSERT_EQ(1u, fetched);
+    EXPECT_EQ(1u, data[0].dwCookie);
+    EXPECT_EQ(3u, data[1].dwCookie);
+    EXPECT_EQ(static_cast<IUnknown*>(static_cast<ISink*>(sinks[2])), data[1].pUnk);
+    data[0].pUnk->Release();
+    data[1].pUnk->Release();
+    EXPECT_EQ(S_OK, clone->Next(1, data, &fetched)) << "the clone stands where the original stood";
+    EXPECT_EQ(3u, data[0].dwCookie);
+    data[0].pUnk->Release();
+    EXPECT_EQ(S_FALSE, clone->Skip(1));
+
+    connections.Release();
+    clone.Release();
+    point->Unadvise(cookies[2]);
+    for (CSink* sink : sinks)
+        EXPECT_EQ(0u, sink->Release()) << "the snapshots gave back their references";
+}
+
+TEST(ConnectionPointTest, ASinkAdvisedIntoANewSlotDuringAFiringIsNotCalledByIt) {
+    CComObject<CSource>* source = nullptr;
+    CComObject<CSource>::CreateInstance(&source);
+    CComPtr<IThing> keep(source);
+    CSource::SinkPoint* point = source;
+    CComObject<CAdvisingSink>* first = nullptr;
+    CComObject<CAdvisingSink>::CreateInstance(&first);
+    first->AddRef();
+    std::vector<CSink*> sinks{first, NewSink(), NewSink(), NewSink()};
+    DWORD cookie = 0;
+    for (CSink* sink : sinks)
+        point->Advise(static_cast<ISink*>(sink), &cookie);
+    CSink* late = NewSink();
+    first->point = point;
+    first->late = late; // lands in slot 5: the list grows during the firing
+    auto fire = [](IUnknown* sink) { static_cast<CSink*>(static_cast<ISink*>(sink))->Fired(); };
+    point->FireEach(fire);
+    EXPECT_NE(nullptr, point->m_vec.GetUnknown(5)) << "the late sink took slot 5";
+    EXPECT_EQ(0, late->calls);
+    point->FireEach(fire);
+    EXPECT_EQ(1, late->calls) << "the next firing calls it";
+    for (DWORD c = 1; c <= 5; ++c)
+        point->Unadvise(c);
+    late->Release();
+    for (CSink* sink : sinks)
+        sink->Release();
+}
+
+namespace {
+
 class CItem : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
 public:
     BEGIN_COM_MAP(CItem)

@@ -17,6 +17,7 @@ Received g_received;
 
 const VARTYPE kThreeParams[] = {VT_I4, VT_I2, VT_VARIANT};
 const VARTYPE kOneParam[] = {VT_R8};
+const VARTYPE kObjectParam[] = {VT_DISPATCH};
 
 const FxDispMember kMembers[] = {
     {u"Combine", 7, DISPATCH_METHOD, kThreeParams, 3, 1, VT_I4,
@@ -37,8 +38,14 @@ const FxDispMember kMembers[] = {
          g_received.types.push_back(a[0].vt);
          return S_OK;
      }},
+    {u"Owner", 9, DISPATCH_PROPERTYPUT, kObjectParam, 1, 0, VT_EMPTY,
+     [](void*, VARIANT* a, VARIANT*) -> HRESULT {
+         g_received = Received();
+         g_received.types.push_back(a[0].vt);
+         return S_OK;
+     }},
 };
-const FxDispInterface kInterface = {u"ITest", kMembers, 2};
+const FxDispInterface kInterface = {u"ITest", kMembers, 3};
 
 VARIANT Long(long value) {
     VARIANT v;
@@ -90,4 +97,19 @@ TEST(DispatchInvokeTest, PropertyPutTakesTheNamedValue) {
     params = {&value, &other, 1, 1};
     EXPECT_EQ(DISP_E_NONAMEDARGS,
               FxDispInvoke(kInterface, nullptr, 8, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr));
+}
+
+TEST(DispatchInvokeTest, AnObjectPropertyTakesAPutByReference) {
+    VARIANT object;
+    object.vt = VT_DISPATCH;
+    object.pdispVal = nullptr;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&object, &named, 1, 1};
+    ASSERT_EQ(S_OK, FxDispInvoke(kInterface, nullptr, 9, DISPATCH_PROPERTYPUTREF, &params, nullptr, nullptr));
+    EXPECT_EQ((std::vector<VARTYPE>{VT_DISPATCH}), g_received.types);
+    VARIANT value = Long(3);
+    params = {&value, &named, 1, 1};
+    EXPECT_EQ(DISP_E_MEMBERNOTFOUND,
+              FxDispInvoke(kInterface, nullptr, 8, DISPATCH_PROPERTYPUTREF, &params, nullptr, nullptr))
+        << "a number is not put by reference";
 }

@@ -334,7 +334,7 @@ TEST_F(DrawingReaderTest, DxfTextsAreRealignedExceptInAnonymousBlocks) {
         OdDbTextPtr text = OdDbText::createObject();
         text->setTextString(OdString("AB"));
         text->setHeight(1.0);
-        text->setHorizontalMode(2); // right: the position is 1.2 left of the alignment point
+        text->setHorizontalMode(2); // right: the position is 2 left of the alignment point (no font)
         text->setAlignmentPoint(OdGePoint3d(10, 0, 0));
         return block->appendOdDbEntity(text);
     };
@@ -373,9 +373,9 @@ TEST_F(DrawingReaderTest, DxfTextsAreRealignedExceptInAnonymousBlocks) {
         auto x = [&](const OdDbObjectId& id) {
             return OdDbText::cast(db->getOdDbObjectId(id.getHandle()).safeOpenObject())->position().x;
         };
-        EXPECT_NEAR(x(inModel), dxf ? 8.8 : 0.0, 1e-9);
-        EXPECT_NEAR(x(inNamed), dxf ? 8.8 : 0.0, 1e-9);
-        EXPECT_NEAR(x(inAttribute), dxf ? 8.8 : 0.0, 1e-9);
+        EXPECT_NEAR(x(inModel), dxf ? 8.0 : 0.0, 1e-9);
+        EXPECT_NEAR(x(inNamed), dxf ? 8.0 : 0.0, 1e-9);
+        EXPECT_NEAR(x(inAttribute), dxf ? 8.0 : 0.0, 1e-9);
         EXPECT_NEAR(x(inAnonymous), 0.0, 1e-9);
         EXPECT_EQ(Record(db).GetType(), dxf ? CFxFileData::kDxf : CFxFileData::kDwg);
     }

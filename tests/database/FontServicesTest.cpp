@@ -7,7 +7,13 @@
 #include "CFxTTFDatabase.h"
 #include "DatabaseVariablesFixture.h"
 #include "FxHostVariableAccessors.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdFontServices.h"
 #include "OdFontTypes.h"
+#include "OdGeExtents3d.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -210,4 +216,95 @@ TEST_F(FontServicesTest, TrueTypeDescriptorAlwaysAnswers) {
     EXPECT_TRUE(host.ttfFileNameByDescriptor(OdTtfDescriptor(OdString("NoSuchFace"), OdString()), fileName));
     EXPECT_EQ(fileName, OdString()) << "no face and no substitute (the dialog was cancelled)";
     EXPECT_EQ(dialogs, 1);
+}
+
+// Drawings measure their texts with the fonts these services choose: a missing font, named by
+// several styles in any letter case, is substituted once, with one message, and its texts take
+// the substitute's widths; a missing TrueType font takes the shape font FONTALT without a dialog.
+TEST_F(FontServicesTest, AMissingStyleFontIsSubstitutedOnceForTheWholeDrawing) {
+    // One character advancing 12 tenths of the height: "AB" at height 1 is 2.4 long.
+    QByteArray font("TEST-86 shapes 1.0\r\n\x1a");
+    const auto word = [&font](int value) { font.append(char(value & 0xFF)).append(char(value >> 8)); };
+    word(0), word('B'), word(3);
+    word(0), word(5), word('A'), word(6), word('B'), word(6);
+    font.append(QByteArray("\0\x0a\x02\x00\x00", 5));
+    font.append(QByteArray("\0\x02\x08\x0c\x00\x00", 6)).append(QByteArray("\0\x02\x08\x0c\x00\x00", 6));
+    addFile("simplex.shx", font);
+    addFile("txt.shx", font); // the font of the drawing's own style, found
+    alias("txt", "txt.shx");
+    const QString alternate = environment.files.at(QStringLiteral("SIMPLEX.SHX"));
+    alias(alternate, "simplex.shx");
+    host.setFONTALT(CFxString(alternate).toOdString());
+    OdFontServices::instance().forgetResolutions();
+
+    OdDbDatabasePtr drawing = host.createDatabase();
+    OdDbSymbolTablePtr styles =
+        OdDbSymbolTable::cast(drawing->getTextStyleTableId().openObject(OdDb::kForWrite));
+    std::vector<OdDbObjectId> ids;
+    for (const char* file : {"missing.shx", "MISSING.SHX", "nosuchface.ttf"}) {
+        OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+        style->setName(OdString(file).upper() + OdString(std::to_string(ids.size()).c_str()));
+        style->setFileName(OdString(file));
+        ids.push_back(styles->add(style));
+    }
+    styles.release();
+    environment.printed.clear();
+    OdFontServices::instance().resolveStyleFonts(drawing);
+    const std::vector<std::string> expected = {
+        "\nSubstituting [" + alternate.toStdString() + "] for [missing.shx]",
+        "\nSubstituting [" + alternate.toStdString() + "] for [nosuchface]"};
+    EXPECT_EQ(environment.printed, expected);
+    EXPECT_EQ(dialogs, 0);
+
+    for (const OdDbObjectId& id : ids) {
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString("AB"));
+        text->setHeight(1.0);
+        text->setTextStyle(id);
+        OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite))
+            ->appendOdDbEntity(text);
+        OdGeExtents3d box;
+        ASSERT_EQ(text->getGeomExtents(box), eOk);
+        EXPECT_NEAR(box.maxPoint().x - box.minPoint().x, 2.4, 1e-9);
+    }
+    EXPECT_EQ(environment.printed.size(), 2u) << "drawing the texts announces nothing again";
+}
+
+// A style naming a TrueType file of the system measures with that face: narrow letters take less
+// room than wide ones, and the text's extents are the sum of its letters' advances.
+TEST_F(FontServicesTest, ATrueTypeStyleMeasuresWithItsFace) {
+    CFxTTFDatabase* fonts = CFxTTFDatabase::instance();
+    ASSERT_NE(fonts, nullptr);
+    const CFxTTFStyle* face = nullptr;
+    for (const CFxTTFStyle& style : fonts->styles())
+        if (style.fileName().toQString().endsWith(QStringLiteral(".ttf"), Qt::CaseInsensitive)) {
+            face = &style;
+            break;
+        }
+    if (!face)
+        GTEST_SKIP() << "no TrueType font file installed";
+    OdFontServices::instance().forgetResolutions();
+    OdDbDatabasePtr drawing = host.createDatabase();
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(OdString("FACE"));
+    style->setFileName(CFxString(QFileInfo(face->fileName().toQString()).fileName()).toOdString());
+    const OdDbObjectId id =
+        OdDbSymbolTable::cast(drawing->getTextStyleTableId().openObject(OdDb::kForWrite))->add(style);
+    const auto length = [&](const char* msg) {
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString(msg));
+        text->setHeight(1.0);
+        text->setTextStyle(id);
+        OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite))
+            ->appendOdDbEntity(text);
+        OdGeExtents3d box;
+        EXPECT_EQ(text->getGeomExtents(box), eOk);
+        return box.maxPoint().x - box.minPoint().x;
+    };
+    const OdFont* font = OdFontServices::instance().styleFont(drawing, id);
+    ASSERT_NE(font, nullptr) << face->fileName().toQString().toStdString();
+    EXPECT_EQ(font->typeface(), face->typeface().toOdString());
+    EXPECT_LT(length("iiii"), length("WWWW"));
+    EXPECT_NEAR(length("iW"), font->advance(u'i') + font->advance(u'W'), 1e-9);
+    EXPECT_TRUE(environment.printed.empty()) << "a face that is there is no substitute";
 }

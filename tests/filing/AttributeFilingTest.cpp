@@ -197,16 +197,17 @@ struct AlignCase {
 };
 
 TEST_F(FilingTest, TextPlacesItselfByItsAlignmentPoint) {
-    // "ABCD" at height 1: four glyphs of 0.6 make a width of 2.4.
+    // "ABCD" at height 1 in no known font: four letters as wide as high make a width of 4, the
+    // width the text is drawn with.
     const double halfPi = std::acos(0.0);
     const AlignCase cases[] = {
         {"left baseline untouched", 0, 0, {1, 2, 0}, {9, 9, 0}, 0.0, {1, 2, 0}},
-        {"center", 1, 0, {0, 0, 0}, {10, 0, 0}, 0.0, {8.8, 0, 0}},
-        {"right", 2, 0, {0, 0, 0}, {10, 0, 0}, 0.0, {7.6, 0, 0}},
-        {"middle", 4, 0, {0, 0, 0}, {10, 0, 0}, 0.0, {8.8, -0.5, 0}},
+        {"center", 1, 0, {0, 0, 0}, {10, 0, 0}, 0.0, {8, 0, 0}},
+        {"right", 2, 0, {0, 0, 0}, {10, 0, 0}, 0.0, {6, 0, 0}},
+        {"middle", 4, 0, {0, 0, 0}, {10, 0, 0}, 0.0, {8, -0.5, 0}},
         {"top left", 0, 3, {0, 0, 0}, {10, 5, 2}, 0.0, {10, 4, 2}},
         {"bottom left", 0, 1, {0, 0, 0}, {10, 5, 0}, 0.0, {10, 5.3, 0}},
-        {"right turned upward", 2, 0, {0, 0, 0}, {0, 10, 0}, halfPi, {0, 7.6, 0}},
+        {"right turned upward", 2, 0, {0, 0, 0}, {0, 10, 0}, halfPi, {0, 6, 0}},
     };
     for (const AlignCase& c : cases) {
         OdDbTextPtr text = OdDbText::createObject();
@@ -229,7 +230,7 @@ TEST_F(FilingTest, TextPlacesItselfByItsAlignmentPoint) {
     aligned->setAlignmentPoint(OdGePoint3d(0, 4.8, 0));
     aligned->adjustAlignment();
     EXPECT_NEAR(aligned->rotation(), halfPi, 1e-12);
-    EXPECT_NEAR(aligned->height(), 2.0, 1e-12);
+    EXPECT_NEAR(aligned->height(), 1.2, 1e-12);
 }
 
 } // namespace

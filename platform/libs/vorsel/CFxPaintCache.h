@@ -13,6 +13,7 @@
 #include "OdRxObjectImpl.h"
 #include "OdString.h"
 
+#include <QFont>
 #include <QStaticText>
 #include <QString>
 
@@ -30,7 +31,9 @@ public:
     struct TextLayout {
         bool measured = false;
         double boxEnd = 0.0; // end of the text's box along the baseline, in letter heights
+        double width = 0.0;  // the font's advances of the text, in letter heights
         bool shaped = false;
+        QFont font; // drawn with, 100 pixels high
         QString characters;
         double advance = 0.0; // of the characters in the painting font
         double ascent = 0.0;  // of the glyphs' line in that font

@@ -101,9 +101,9 @@ void CFxSelectionGeometry::arc(const OdGePoint3d& center, double radius, const O
 
 void CFxSelectionGeometry::text(const OdGePoint3d& position, const OdGeVector3d& direction,
                                 const OdGeVector3d& normal, double height, double widthFactor, double oblique,
-                                const OdString& msg, const Traits&) {
+                                const OdString& msg, const Traits& traits) {
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-    odGiTextBox(msg, height, widthFactor, oblique, xMin, xMax, yMin, yMax);
+    odGiTextBox(msg, height, widthFactor, oblique, traits.font, xMin, xMax, yMin, yMax);
     const OdGeVector3d up = normal.crossProduct(direction);
     Shape shape;
     shape.filled = true;

@@ -4,6 +4,7 @@
 
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdFont.h"
 
 #include <QPainter>
 #include <QPen>
@@ -258,8 +259,9 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
         return;
     if (!layout.measured) {
         double xMin, xMax, yMin, yMax;
-        odGiTextBox(t.message, t.height, t.widthFactor, t.oblique, xMin, xMax, yMin, yMax);
+        odGiTextBox(t.message, t.height, t.widthFactor, t.oblique, traits.font, xMin, xMax, yMin, yMax);
         layout.boxEnd = xMax / t.height;
+        layout.width = odFontTextWidth(traits.font, t.message);
         layout.measured = true;
     }
     // Text under two pixels high shows as the line of its baseline.
@@ -268,24 +270,23 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
         return;
     }
     Flush();
-    const QFont& font = TextFont();
     if (!layout.shaped)
-        Shape(t.message, font, layout);
+        Shape(t.message, traits.font, layout);
     m_painter->save();
     // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
-    // drawn 100 pixels high in it and scaled down, each letter as wide as it is high.
+    // drawn 100 pixels high in it and scaled down, as long as the font measures the text.
     QTransform frame(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y());
     m_painter->setTransform(frame, true);
     m_painter->scale(0.01, -0.01);
-    m_painter->setFont(font);
+    m_painter->setFont(layout.font);
     const double slant = std::tan(std::clamp(t.oblique, -1.4, 1.4));
-    const double wanted = 100.0 * t.message.getLength() * t.widthFactor;
+    const double wanted = 100.0 * layout.width * t.widthFactor;
     if (layout.advance > 0.0)
         m_painter->scale(std::max(wanted, 1.0) / layout.advance, 1.0);
     m_painter->shear(-slant, 0.0);
     // The glyphs are placed for the painter's scale and turn; a pan only moves them.
     if (layout.pixelSize != m_pixelSize) {
-        layout.glyphs.prepare(m_painter->transform(), font);
+        layout.glyphs.prepare(m_painter->transform(), layout.font);
         layout.pixelSize = m_pixelSize;
         ++layout.layouts;
     }
@@ -293,27 +294,25 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
     m_painter->restore();
 }
 
-const QFont& CFxViewPainter::TextFont() {
-    if (!m_textFontMade) {
-        m_textFont = m_painter->font();
-        m_textFont.setPixelSize(100);
-        m_textFontMade = true;
-    }
-    return m_textFont;
-}
-
-void CFxViewPainter::Shape(const OdString& message, const QFont& font, CFxPaintCache::TextLayout& layout) {
+void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
+                           CFxPaintCache::TextLayout& layout) {
+    // A TrueType style draws in its own family; a shape font in the painter's, at its widths.
+    layout.font = m_painter->font();
+    const OdString family = textFont ? textFont->typeface() : OdString();
+    if (!family.isEmpty())
+        layout.font.setFamily(QString::fromStdString(family.toUtf8()));
+    layout.font.setPixelSize(100);
     layout.characters = QString::fromStdString(message.toUtf8());
-    layout.advance = QFontMetricsF(font).horizontalAdvance(layout.characters);
+    layout.advance = QFontMetricsF(layout.font).horizontalAdvance(layout.characters);
     // The static text puts its first line's top at the point given; the line's ascent takes the
     // baseline back to the text's position.
-    QTextLayout line(layout.characters, font);
+    QTextLayout line(layout.characters, layout.font);
     line.beginLayout();
     QTextLine first = line.createLine();
     if (first.isValid())
         first.setLeadingIncluded(true);
     line.endLayout();
-    layout.ascent = first.isValid() ? first.ascent() : QFontMetricsF(font).ascent();
+    layout.ascent = first.isValid() ? first.ascent() : QFontMetricsF(layout.font).ascent();
     layout.glyphs.setTextFormat(Qt::PlainText);
     layout.glyphs.setText(layout.characters);
     layout.shaped = true;

@@ -9,7 +9,6 @@
 #include "OdGiSinkWorldDraw.h"
 
 #include <QColor>
-#include <QFont>
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
@@ -17,6 +16,7 @@
 #include <vector>
 
 class CFxView;
+class OdFont;
 class OdDbEntity;
 class QPainter;
 
@@ -60,9 +60,9 @@ private:
     QPointF ToScreen(const OdGePoint3d& world) const;
     // Paints a text with the layout kept for it, making what the layout lacks.
     void PaintText(const CFxPaintCache::Text& text, CFxPaintCache::TextLayout& layout, const Traits& traits);
-    // The painter's font at the 100 pixels texts are drawn with before they are scaled.
-    const QFont& TextFont();
-    static void Shape(const OdString& message, const QFont& font, CFxPaintCache::TextLayout& layout);
+    // Makes the text's font (the style's family, or the painter's, at the 100 pixels texts are
+    // drawn with before they are scaled), its characters and the measures of its glyphs.
+    void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
     void DrawPoints(const std::vector<QPointF>& points);
 
     QPainter* m_painter;
@@ -81,6 +81,4 @@ private:
     static constexpr size_t kBatch = 1024;
     void AddLine(const QPointF& a, const QPointF& b);
     std::vector<QLineF> m_lines;
-    QFont m_textFont;
-    bool m_textFontMade = false;
 };

@@ -1,0 +1,54 @@
+#include "CFxTrueTypeFont.h"
+
+#include "CFxString.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+namespace {
+// Glyphs are read at this pixel size; advances scale with it.
+const int kPixelSize = 100;
+} // namespace
+
+std::unique_ptr<OdFont> CFxTrueTypeFont::Load(const OdString& path, const OdString& typeface) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    QRawFont font;
+    if (!path.isEmpty()) {
+        font = QRawFont(CFxString(path).toQString(), kPixelSize);
+    } else if (!typeface.isEmpty()) {
+        QFont family(CFxString(typeface).toQString());
+        family.setPixelSize(kPixelSize);
+        font = QRawFont::fromFont(family);
+    }
+    if (!font.isValid())
+        return nullptr;
+    return std::unique_ptr<OdFont>(new CFxTrueTypeFont(font));
+}
+
+CFxTrueTypeFont::CFxTrueTypeFont(const QRawFont& font) : m_font(font) {
+    // A text's height is the height of its capitals; a font that tells none takes 70 % of its
+    // ascent, about where capitals end in most faces.
+    const double capital = font.capHeight();
+    m_letterHeight = capital > 0.0 ? capital : 0.7 * font.ascent();
+    if (!(m_letterHeight > 0.0))
+        m_letterHeight = kPixelSize;
+}
+
+double CFxTrueTypeFont::advance(char16_t c) const {
+    const auto known = m_advances.find(c);
+    if (known != m_advances.end())
+        return known->second;
+    const QVector<quint32> glyphs = m_font.glyphIndexesForString(QString(QChar(c)));
+    double width = 0.0;
+    if (!glyphs.isEmpty()) {
+        const QVector<QPointF> advances = m_font.advancesForGlyphIndexes(glyphs);
+        for (const QPointF& step : advances)
+            width += step.x();
+    }
+    return m_advances[c] = width / m_letterHeight;
+}
+
+OdString CFxTrueTypeFont::typeface() const {
+    return CFxString(m_font.familyName()).toOdString();
+}

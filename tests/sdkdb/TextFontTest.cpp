@@ -1,0 +1,259 @@
+// Texts measured with the font of their style: shape fonts read from their files, justified texts
+// placed by those widths, paragraphs broken at their width, and neighbouring paragraphs kept apart.
+
+#include "SdkDbFixture.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbMText.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdFontServices.h"
+#include "OdFontTypes.h"
+#include "OdGeExtents3d.h"
+#include "OdShapeFont.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+void putWord(Bytes& out, unsigned value) {
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>(value >> 8));
+}
+
+// A compiled shape font: capitals `above` units high, and the pen codes of each shape number.
+Bytes shapeFont(int above, const std::map<unsigned, Bytes>& glyphs,
+                const std::string& header = std::string("TEST-86 shapes 1.0\r\n\x1a")) {
+    std::map<unsigned, Bytes> shapes = glyphs;
+    shapes[0] = Bytes{static_cast<unsigned char>(above), 3, 0, 0};
+    Bytes out(header.begin(), header.end());
+    putWord(out, shapes.begin()->first);
+    putWord(out, shapes.rbegin()->first);
+    putWord(out, static_cast<unsigned>(shapes.size()));
+    for (const auto& [number, codes] : shapes)
+        putWord(out, number), putWord(out, static_cast<unsigned>(codes.size() + 1));
+    for (const auto& [number, codes] : shapes) {
+        out.push_back(0); // an empty name
+        out.insert(out.end(), codes.begin(), codes.end());
+    }
+    return out;
+}
+
+// Every printable character advancing by the same number of units.
+Bytes evenFont(int above, int advance) {
+    std::map<unsigned, Bytes> glyphs;
+    for (unsigned c = 32; c < 127; ++c)
+        glyphs[c] = Bytes{2, 8, static_cast<unsigned char>(advance), 0, 0};
+    return shapeFont(above, glyphs);
+}
+
+// Host services that find each font file of a test by its name.
+class FontHost : public OdDbHostAppServices {
+public:
+    OdString getPreferableFont(const OdString& name, OdFontType) override {
+        ++requests;
+        const auto found = files.find(name.upper().toUtf8());
+        return found == files.end() ? OdString() : OdString(found->second);
+    }
+    std::map<std::string, std::string> files;
+    int requests = 0;
+};
+} // namespace
+
+TEST(ShapeFontTest, PenCodesGiveTheAdvance) {
+    struct Case {
+        const char* name;
+        Bytes codes;
+        double units; // where the pen ends along x
+    };
+    const std::vector<Case> cases = {
+        {"length and direction bytes", {0x40, 0x24, 0x18, 0}, 4 - 1},
+        {"one displacement", {2, 8, 5, 3, 0}, 5},
+        {"displacements up to (0,0)", {9, 1, 0, 2, 1, 0, 0, 0}, 3},
+        {"scale divided then multiplied", {3, 2, 0x80, 4, 4, 0x10, 0}, 4 + 2},
+        {"a popped position", {5, 0x40, 6, 0x20, 0}, 2},
+        {"a sub-shape", {7, 'B', 0x10, 0}, 5 + 1},
+        {"a full circle ends where it began", {10, 3, 0x00, 0x20, 0}, 2},
+        {"a half circle from the west ends 2r east", {10, 2, 0x44, 0}, 4},
+        {"a bulge arc ends at its displacement", {12, 6, 0, 127, 0}, 6},
+        {"vertical-only skips the next command", {14, 8, 9, 9, 0x30, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OdShapeFont> font =
+            OdShapeFont::parse(shapeFont(10, {{'A', c.codes}, {'B', Bytes{8, 5, 0, 0}}}));
+        ASSERT_TRUE(font);
+        EXPECT_NEAR(font->advance(u'A'), c.units / 10.0, 1e-9);
+    }
+}
+
+TEST(ShapeFontTest, WhatIsNoShapeFontIsRefused) {
+    const Bytes good = evenFont(10, 6);
+    Bytes truncated(good.begin(), good.begin() + 40);
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"empty", {}},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}},
+        {"a big font", shapeFont(10, {{'A', {0x40, 0}}}, std::string("TEST-86 bigfont 1.0\r\n\x1a"))},
+        {"cut short", truncated},
+        {"no capital height", shapeFont(0, {{'A', {0x40, 0}}})},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(OdShapeFont::parse(bytes));
+    }
+    // 'C' calls itself, 'D' calls 'E' many times over, which calls 'F' as often: neither ends
+    // in a measure, and both take the average advance of the others.
+    Bytes fanOut(200, 0);
+    for (size_t i = 0; i + 2 < fanOut.size(); i += 2)
+        fanOut[i] = 7;
+    Bytes fanOutE = fanOut, fanOutF = fanOut;
+    for (size_t i = 1; i + 2 < fanOut.size(); i += 2)
+        fanOutE[i] = 'E', fanOutF[i] = 'F';
+    std::unique_ptr<OdShapeFont> font = OdShapeFont::parse(shapeFont(10, {{'A', {0x40, 0}},
+                                                                          {'B', {0x80, 0}},
+                                                                          {'C', {7, 'C', 0}},
+                                                                          {'D', fanOutE},
+                                                                          {'E', fanOutF},
+                                                                          {'F', fanOutE}}));
+    ASSERT_TRUE(font);
+    for (char16_t c : {u'Z', u'C', u'D'})
+        EXPECT_DOUBLE_EQ(font->advance(c), 0.6) << "a character without a measure takes the average advance";
+}
+
+class TextFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OdFontServices::instance().clear();
+        folder = std::filesystem::temp_directory_path() /
+                 ("textfont-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(folder);
+        db = host.createDatabase();
+    }
+    void TearDown() override {
+        db.release();
+        OdFontServices::instance().clear();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A text style whose font file (advancing `advance` tenths of the height) the host finds.
+    OdDbObjectId style(const char* name, int advance) {
+        const std::string file = std::string(name) + ".shx";
+        const std::filesystem::path path = folder / file;
+        const Bytes bytes = evenFont(10, advance);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        host.files[OdString(file.c_str()).upper().toUtf8()] = path.string();
+        OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::createObject();
+        record->setName(OdString(name));
+        record->setFileName(OdString(file.c_str()));
+        OdDbSymbolTablePtr styles =
+            OdDbSymbolTable::cast(db->getTextStyleTableId().openObject(OdDb::kForWrite));
+        return styles->add(record);
+    }
+    template <class T> OdSmartPtr<T> add(OdSmartPtr<T> entity) {
+        OdDbBlockTableRecordPtr space =
+            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        space->appendOdDbEntity(entity);
+        return entity;
+    }
+    OdDbTextPtr text(const char* msg, const OdDbObjectId& styleId, double height) {
+        OdDbTextPtr t = OdDbText::createObject();
+        t->setTextString(OdString(msg));
+        t->setTextStyle(styleId);
+        t->setHeight(height);
+        return add(t);
+    }
+    OdDbMTextPtr paragraph(const char* contents, const OdDbObjectId& styleId, double x, double width) {
+        OdDbMTextPtr m = OdDbMText::createObject();
+        m->setContents(OdString(contents));
+        m->setTextStyle(styleId);
+        m->setTextHeight(2.5);
+        m->setWidth(width);
+        m->setLocation(OdGePoint3d(x, 100, 0));
+        return add(m);
+    }
+    static OdGeExtents3d extentsOf(const OdDbEntity* entity) {
+        OdGeExtents3d box;
+        EXPECT_EQ(entity->getGeomExtents(box), eOk);
+        return box;
+    }
+
+    OdStaticRxObject<FontHost> host;
+    OdDbDatabasePtr db;
+    std::filesystem::path folder;
+};
+
+TEST_F(TextFontTest, ExtentsFollowTheWidthsOfTheStylesFont) {
+    const OdDbObjectId narrow = style("narrow", 5), wide = style("wide", 12);
+    struct Case {
+        const char* name;
+        OdDbObjectId style;
+        double length; // of "ABCD" at height 2
+    };
+    const std::vector<Case> cases = {
+        {"narrow font", narrow, 4 * 0.5 * 2},
+        {"wide font", wide, 4 * 1.2 * 2},
+        {"no font: a letter as wide as high", OdDbObjectId(), 4 * 1.0 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OdGeExtents3d box = extentsOf(text("ABCD", c.style, 2.0));
+        EXPECT_NEAR(box.maxPoint().x - box.minPoint().x, c.length, 1e-9);
+    }
+    EXPECT_EQ(host.requests, 2) << "each style's font is chosen once";
+}
+
+TEST_F(TextFontTest, AJustifiedTextEndsAtItsAlignmentPoint) {
+    for (const OdDbObjectId& styleId : {style("narrow", 5), OdDbObjectId()}) {
+        OdDbTextPtr t = text("TITLE", styleId, 3.0);
+        t->setHorizontalMode(2); // right
+        t->setAlignmentPoint(OdGePoint3d(50, 10, 0));
+        t->adjustAlignment(db);
+        const OdGeExtents3d box = extentsOf(t);
+        EXPECT_NEAR(box.maxPoint().x, 50.0, 1e-9);
+        EXPECT_NEAR(box.minPoint().y, 10.0, 1e-9);
+    }
+}
+
+TEST_F(TextFontTest, ParagraphsBreakBetweenWordsAtTheirWidth) {
+    const OdDbObjectId font = style("even", 10); // one height per letter
+    struct Case {
+        const char* name;
+        const char* contents;
+        double width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"fits", "AB CD", 12.5, {"AB CD"}},
+        {"two words a line", "AB CD EF GH", 12.5, {"AB CD", "EF GH"}},
+        {"a long word keeps its own line", "A LONGERWORD B", 7.5, {"A", "LONGERWORD", "B"}},
+        {"paragraphs break first", "AB\\PCD EF GH", 12.5, {"AB", "CD EF", "GH"}},
+        {"no width breaks nothing", "AB CD EF GH", 0.0, {"AB CD EF GH"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbMTextPtr m = paragraph(c.contents, font, 0, c.width);
+        std::vector<std::string> lines;
+        for (const OdString& line : m->layoutLines())
+            lines.push_back(line.toUtf8());
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// Two cells of a title block, each 60 wide, with a paragraph 56 wide in each.
+TEST_F(TextFontTest, NeighbouringParagraphsOfATitleBlockDoNotOverlap) {
+    const OdDbObjectId font = style("simplex", 9);
+    OdDbMTextPtr left = paragraph("PROJECT: EXTENSION OF THE NORTH WING, BUILDING C", font, 2, 56);
+    OdDbMTextPtr right = paragraph("DRAWN BY J. SMITH  CHECKED BY A. JONES  SCALE 1:100", font, 62, 56);
+    const OdGeExtents3d a = extentsOf(left), b = extentsOf(right);
+    EXPECT_LE(a.maxPoint().x, 58.0) << "the left paragraph stays in its cell";
+    EXPECT_LE(b.maxPoint().x, 118.0) << "the right paragraph stays in its cell";
+    EXPECT_LT(a.maxPoint().x, b.minPoint().x);
+    EXPECT_GT(left->layoutLines().size(), 1u);
+}
