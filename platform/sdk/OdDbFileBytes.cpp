@@ -4,7 +4,6 @@
 #include "OdFileStreamBuf.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
 #include <mutex>
 
@@ -89,12 +88,6 @@ OdDbFileBytes::OdDbFileBytes(OdStreamBuf* stream, size_t size) : m_size(size) {
     }
     // Left uninitialised: the stream fills it whole, and zeroing a large file costs time.
     m_copy.reset(new char[size ? size : 1]);
-    m_data = m_copy.get();
-    // A small file on disk comes in one system call, past the stream's buffer.
-    if (file && readWhole(file->descriptor(), static_cast<size_t>(stream->tell()))) {
-        stream->seek(static_cast<OdInt64>(size), OdDb::kSeekFromCurrent); // as if read
-        return;
-    }
     // The stream hands out at most 4 GiB a call: a larger file comes in pieces, never cut short.
     const size_t kMaxPiece = size_t(1) << 30;
     for (size_t done = 0; done < size;) {
@@ -102,22 +95,7 @@ OdDbFileBytes::OdDbFileBytes(OdStreamBuf* stream, size_t size) : m_size(size) {
         stream->getBytes(m_copy.get() + done, static_cast<OdUInt32>(piece));
         done += piece;
     }
-}
-
-bool OdDbFileBytes::readWhole(int descriptor, size_t offset) {
-    if (descriptor < 0)
-        return false;
-    size_t done = 0;
-    while (done < m_size) {
-        const ssize_t got =
-            ::pread(descriptor, m_copy.get() + done, m_size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false; // the stream's own read reports what went wrong
-        done += static_cast<size_t>(got);
-    }
-    return true;
+    m_data = m_copy.get();
 }
 
 OdDbFileBytes::~OdDbFileBytes() {

@@ -29,8 +29,6 @@ public:
 
 private:
     bool map(int descriptor, size_t offset);
-    // Fills the copy from the descriptor at the offset; false when the file gave less.
-    bool readWhole(int descriptor, size_t offset);
 
     const char* m_data = nullptr;
     size_t m_size = 0;

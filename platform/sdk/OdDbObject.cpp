@@ -10,16 +10,14 @@
 #include "OdDxfCode.h"
 #include "OdRxClass.h"
 
-#include <deque>
 #include <vector>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdGiDrawable)
 
 namespace {
-// Never destroyed: the records stay reachable (and valid) until the process ends. A deque grows
-// without copying what it holds, so closing a drawing costs the same however many went before.
-std::deque<OdDbStub*>& retiredStubs() {
-    static std::deque<OdDbStub*>* stubs = new std::deque<OdDbStub*>;
+// Never destroyed: the records stay reachable (and valid) until the process ends.
+std::vector<OdDbStub*>& retiredStubs() {
+    static std::vector<OdDbStub*>* stubs = new std::vector<OdDbStub*>;
     return *stubs;
 }
 
