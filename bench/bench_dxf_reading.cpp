@@ -1,7 +1,9 @@
 // Reading DXF files against two independent readers (dxflib and dime) parsing the same files in
-// the same run: a few hundred small drawings, where a fixed cost per drawing shows, and one large
+// the same run: a few hundred small drawings as templates leave them (line types, layouts,
+// dictionaries), where a fixed cost per drawing shows, and one large
 // drawing of 500,000 entities. Also writes the large drawing, which must be at least as fast as
 // reading it, and measures the peak memory of reading it against its size.
+#include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 #include "FxDxfPeers.h"
 
@@ -9,15 +11,22 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbDictionary.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbLinetypeTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
+#include "OdDbXrecord.h"
+#include "OdResBuf.h"
 #include "OdFileStreamBuf.h"
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 #include "OdWrFileBuf.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -99,12 +108,75 @@ size_t writeDrawing(OdDbDatabase* db, const std::string& path) {
     return static_cast<size_t>(file->length());
 }
 
+// The line types a template brings: dashes, gaps and dots of a few lengths.
+void addLinetypes(OdDbDatabase* db, int count) {
+    OdDbSymbolTablePtr table =
+        OdDbSymbolTable::cast(db->getLinetypeTableId().safeOpenObject(OdDb::kForWrite));
+    for (int i = 0; i < count; ++i) {
+        OdDbLinetypeTableRecordPtr type = OdDbLinetypeTableRecord::createObject();
+        type->setName(OdString::formatted(u"DASHED%d", i));
+        type->setComments(OdString::formatted(u"Dashed %d __ __ __ __", i));
+        const int dashes = 2 + i % 2 * 2;
+        type->setNumDashes(dashes);
+        double length = 0;
+        for (int d = 0; d < dashes; ++d) {
+            const double dash = d % 2 ? -0.125 * (1 + i % 3) : (d == 2 ? 0.0 : 0.5 + i * 0.0625);
+            type->setDashLengthAt(d, dash);
+            length += std::fabs(dash);
+        }
+        type->setPatternLength(length);
+        table->add(type);
+    }
+}
+
+// A paper layout with its own block, as a drawing with several sheets has.
+void addLayout(OdDbDatabase* db, const OdString& name, OdInt16 tab) {
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString::formatted(u"*Paper_Space%d", tab - 2));
+    OdDbObjectId blockId = blocks->add(block);
+    OdDbLayoutPtr layout = OdDbLayout::createObject();
+    layout->setLayoutName(name);
+    layout->setTabOrder(tab);
+    layout->setBlockTableRecordId(blockId);
+    OdDbDictionaryPtr layouts =
+        OdDbDictionary::cast(db->getLayoutDictionaryId(true).safeOpenObject(OdDb::kForWrite));
+    block->setLayoutId(layouts->setAt(name, layout));
+}
+
+// A dictionary of the program's own records, as add-ons leave in the named objects dictionary.
+void addDictionary(OdDbDatabase* db, const char* name, int records) {
+    OdDbDictionaryPtr nod =
+        OdDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite));
+    OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+    nod->setAt(OdString(name), dict);
+    for (int i = 0; i < records; ++i) {
+        OdDbXrecordPtr record = OdDbXrecord::createObject();
+        OdResBufPtr chain = OdResBuf::newRb(1, OdString::formatted(u"value %d", i));
+        chain->setNext(OdResBuf::newRb(40, i * 1.5));
+        record->setFromRbChain(chain);
+        dict->setAt(OdString::formatted(u"ENTRY%d", i), record);
+    }
+}
+
+// A small drawing as templates leave them: a few of the plan's entities, 20 line types, up to
+// two paper layouts besides the standard ones and two dictionaries of records.
+OdDbDatabasePtr smallDrawing(int seed) {
+    OdDbDatabasePtr db = drawing(2 + seed % 12, seed);
+    addLinetypes(db, 20);
+    for (int sheet = 0; sheet < seed % 3; ++sheet)
+        addLayout(db, OdString::formatted(u"Sheet %d", sheet + 1), static_cast<OdInt16>(sheet + 2));
+    addDictionary(db, "PROJECT_DATA", 1 + seed % 4);
+    addDictionary(db, "ACAD_MLINESTYLE", 1);
+    return db;
+}
+
 const std::vector<std::string>& smallFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> paths;
         for (int i = 0; i < kSmallFiles; ++i) {
             paths.push_back(folder() + "/small" + std::to_string(i) + ".dxf");
-            writeDrawing(drawing(kSmallEntities, i), paths.back());
+            writeDrawing(smallDrawing(i), paths.back());
         }
         return paths;
     }();
@@ -129,6 +201,16 @@ bool readOurs(const std::string& path) {
     OdFileStreamBufPtr file = OdFileStreamBuf::createObject();
     file->open(OdString(path), Oda::kFileRead, Oda::kOpenExisting);
     OdDbDatabasePtr db = services().readFile(file.get());
+    return !db->getModelSpaceId().isNull();
+}
+
+// The same read into the program's own database class, with the drawing variables bound as
+// start-up binds them: what opening a drawing costs in the program.
+bool readProgram(const std::string& path) {
+    static FxBenchDrawing program;
+    OdFileStreamBufPtr file = OdFileStreamBuf::createObject();
+    file->open(OdString(path), Oda::kFileRead, Oda::kOpenExisting);
+    OdDbDatabasePtr db = program.services.readFile(file.get());
     return !db->getModelSpaceId().isNull();
 }
 
@@ -173,6 +255,7 @@ void BM_LargeWrite(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(BM_Small, ours, readOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Small, program, readProgram)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Small, dxflib, readDxflib)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Small, dime, readDime)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Large, ours, readOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -225,14 +308,21 @@ void printSummary(const FxTimingReporter& reporter) {
     FxTimingReporter::Times ours, other;
     std::printf("\nReading against the independent readers (CPU time ratio, ours / theirs):\n");
     for (const char* size : {"BM_Small/", "BM_Large/"})
-        for (const char* peer : {"dxflib", "dime"}) {
-            std::string suffix = size[3] == 'L' ? "/iterations:3" : "";
-            if (reporter.Find(size + std::string("ours") + suffix, ours) &&
-                reporter.Find(size + std::string(peer) + suffix, other))
-                std::printf("  %.5s ours / %-6s %.2f\n", size + 3, peer, ours.cpu / other.cpu);
-        }
+        for (const char* reader : {"ours", "program"})
+            for (const char* peer : {"dxflib", "dime"}) {
+                std::string suffix = size[3] == 'L' ? "/iterations:3" : "";
+                if (reporter.Find(size + std::string(reader) + suffix, ours) &&
+                    reporter.Find(size + std::string(peer) + suffix, other))
+                    std::printf("  %.5s %-7s / %-6s %.2f\n", size + 3, reader, peer, ours.cpu / other.cpu);
+            }
     if (reporter.Find("BM_Small/ours", ours))
         std::printf("  CPU time per small drawing: %.3f ms\n", ours.cpu * 1000 / kSmallFiles);
+    size_t smallest = SIZE_MAX, largest = 0;
+    for (const std::string& f : smallFiles()) {
+        smallest = std::min(smallest, fileSize(f));
+        largest = std::max(largest, fileSize(f));
+    }
+    std::printf("  small drawings: %zu to %zu bytes\n", smallest, largest);
     if (reporter.Find("BM_LargeWrite/iterations:3", ours) &&
         reporter.Find("BM_Large/ours/iterations:3", other))
         std::printf("  writing / reading the large drawing: %.2f\n", ours.cpu / other.cpu);
@@ -248,10 +338,11 @@ int main(int argc, char** argv) {
     odInitialize(nullptr);
     if (argc == 4 && std::string(argv[1]) == "--peak")
         return reportPeak(argv[2], argv[3]);
-    if (argc == 3 && std::string(argv[1]) == "--read-small") { // the small files, to profile
+    if (argc >= 3 && std::string(argv[1]) == "--read-small") { // the small files, to profile
+        const bool program = argc == 4 && std::string(argv[3]) == "program";
         for (int i = std::atoi(argv[2]); i > 0; --i)
             for (const std::string& f : smallFiles())
-                readOurs(f);
+                program ? readProgram(f) : readOurs(f);
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read, to profile

@@ -6,6 +6,8 @@
 //   skipped, so the repaint is a fraction of the full one.
 // - A pan step of 100 pixels over 500,000 lines: the picture is scrolled and only the uncovered
 //   strip painted.
+// - A repaint of 5,000 texts with their layouts kept against one where the scale changes and
+//   each text is laid out again.
 // Prints milliseconds per pass and the ratios with their goals last.
 #include "FxBenchTimings.h"
 
@@ -15,6 +17,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLine.h"
+#include "OdDbText.h"
 #include "OdRxObjectImpl.h"
 
 #include <QGuiApplication>
@@ -70,10 +73,14 @@ Drawing& bigDrawing() {
     return d;
 }
 
-void Repaint(Drawing& d, QImage& image) {
+void Repaint(const CFxLayoutViews& views, QImage& image) {
     image.fill(Qt::black);
     QPainter painter(&image);
-    d.views.Paint(painter, Qt::white);
+    views.Paint(painter, Qt::white);
+}
+
+void Repaint(Drawing& d, QImage& image) {
+    Repaint(d.views, image);
 }
 
 void BM_DrawLines(benchmark::State& state) {
@@ -135,11 +142,68 @@ void BM_PanStepRepainted(benchmark::State& state) {
     }
 }
 
+// 5,000 texts of a room schedule, letters some ten pixels high.
+struct TextDrawing {
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db;
+    CFxLayoutViews views;
+
+    TextDrawing() {
+        db = services.createDatabase();
+        db->disableUndoRecording(true);
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+        for (int i = 0; i < 5000; ++i) {
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setPosition(OdGePoint3d((i % 50) * 20.0, (i / 50) * 8.0, 0));
+            text->setHeight(2.5);
+            text->setTextString(OdString::formatted(u"Room %d", i));
+            model->appendOdDbEntity(text);
+        }
+        model.release();
+        views.Update(db.get(), kSize);
+        views.ZoomExtents();
+        views.Update(db.get(), kSize);
+        views.GetMainView()->ZoomAbout(4.0, views.GetMainView()->GetTarget());
+    }
+};
+
+TextDrawing& textDrawing() {
+    static TextDrawing d;
+    return d;
+}
+
+// Repaints keep each text's layout.
+void BM_PaintTexts(benchmark::State& state) {
+    TextDrawing& d = textDrawing();
+    QImage image(kSize, QImage::Format_RGB32);
+    Repaint(d.views, image);
+    for (auto _ : state)
+        Repaint(d.views, image);
+}
+
+// The view scale changes a little before every repaint: every text is laid out again, which is
+// what each repaint cost before layouts were kept.
+void BM_PaintTextsRelaid(benchmark::State& state) {
+    TextDrawing& d = textDrawing();
+    QImage image(kSize, QImage::Format_RGB32);
+    const CFxView before = *d.views.GetMainView();
+    double factor = 1.0001;
+    for (auto _ : state) {
+        d.views.GetMainView()->ZoomAbout(factor, d.views.GetMainView()->GetTarget());
+        Repaint(d.views, image);
+        factor = 1.0 / factor;
+    }
+    *d.views.GetMainView() = before;
+}
+
 BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintZoomedIn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStepRepainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTextsRelaid)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -155,5 +219,7 @@ int main(int argc, char** argv) {
             std::printf("pan step of 100 pixels over 500000 lines: %.1f ms (goal under 100 ms)\n",
                         pan.real * 1e3);
         r.PrintRatio("pan step scrolled / repainted whole", "BM_PanStep", "BM_PanStepRepainted");
+        r.PrintRatio("5000 texts: repaint with kept layouts / laid out again", "BM_PaintTexts",
+                     "BM_PaintTextsRelaid");
     });
 }

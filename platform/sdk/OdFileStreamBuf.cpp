@@ -79,12 +79,14 @@ void OdFileStreamBuf::requireOpen() const {
 
 OdUInt64 OdFileStreamBuf::length() {
     requireOpen();
-    long pos = std::ftell(m_file);
-    std::fseek(m_file, 0, SEEK_END);
-    long end = std::ftell(m_file);
-    std::fseek(m_file, pos, SEEK_SET);
-    m_lastOp = 0;
-    return end < 0 ? 0 : static_cast<OdUInt64>(end);
+    // Written bytes still in the buffer count; the size then comes from the file itself, without
+    // moving the position (which would drop what was read ahead).
+    if (m_lastOp == 2)
+        std::fflush(m_file);
+    struct stat st;
+    if (::fstat(fileno(m_file), &st) != 0)
+        return 0;
+    return static_cast<OdUInt64>(st.st_size);
 }
 
 OdUInt64 OdFileStreamBuf::tell() {

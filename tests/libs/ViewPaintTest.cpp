@@ -53,7 +53,7 @@ protected:
             text->setPosition(OdGePoint3d(x, y - 3, 0));
             text->setHeight(2.5);
             text->setTextString(OdString("AB12"));
-            Append(text);
+            texts.push_back(Append(text));
         }
         views.Update(db.get(), kSize);
         views.ZoomExtents();
@@ -97,7 +97,7 @@ protected:
     OdStaticRxObject<OdDbHostAppServices> services;
     OdDbDatabasePtr db;
     OdDbObjectId model;
-    std::vector<OdDbObjectId> lines;
+    std::vector<OdDbObjectId> lines, texts;
     CFxLayoutViews views;
 };
 
@@ -153,6 +153,33 @@ TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {
     Paint();
     OdDbLine::cast(inside.openObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(0, 30, 0));
     EXPECT_EQ(Paint(), PaintAfresh()) << "the reference draws the block as it is now";
+}
+
+// How often the kept layout of the text was made; -1 when it has none.
+int TextLayouts(const CFxLayoutViews& views, const OdDbObjectId& text) {
+    const CFxPaintCache::Entry* entry = views.GetPaintCache().Find(text);
+    return entry && entry->texts.size() == 1 && entry->texts[0].layout ? entry->texts[0].layout->layouts : -1;
+}
+
+TEST_F(ViewPaintTest, TextsKeepTheirLayoutUntilTheEntityOrTheViewScaleChanges) {
+    const OdDbObjectId text = texts[12];
+    View().ZoomAbout(4, OdDbText::cast(text.safeOpenObject())->position()); // letters ten pixels high
+    Paint();
+    EXPECT_EQ(TextLayouts(views, text), 1);
+    EXPECT_EQ(Paint(), PaintAfresh()) << "a kept layout paints as a new one";
+    EXPECT_EQ(TextLayouts(views, text), 1) << "a repaint";
+
+    views.PanPixels(13, 7);
+    EXPECT_EQ(Paint(), PaintAfresh()) << "after a pan";
+    EXPECT_EQ(TextLayouts(views, text), 1) << "a pan";
+
+    View().ZoomAbout(1.5, View().GetTarget());
+    EXPECT_EQ(Paint(), PaintAfresh()) << "after a zoom";
+    EXPECT_EQ(TextLayouts(views, text), 2) << "a zoom";
+
+    OdDbText::cast(text.openObject(OdDb::kForWrite))->setTextString(OdString("Wide text"));
+    EXPECT_EQ(Paint(), PaintAfresh()) << "after the text changed";
+    EXPECT_EQ(TextLayouts(views, text), 1) << "the changed text is laid out anew";
 }
 
 TEST_F(ViewPaintTest, APanByWholePixelsScrollsThePicture) {

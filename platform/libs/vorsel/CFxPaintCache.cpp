@@ -35,7 +35,7 @@ public:
               double height, double widthFactor, double oblique, const OdString& msg,
               const Traits& traits) override {
         m_entry.primitives.push_back({traits, true, OdUInt32(m_entry.texts.size()), 1});
-        m_entry.texts.push_back({position, direction, normal, height, widthFactor, oblique, msg});
+        m_entry.texts.push_back({position, direction, normal, height, widthFactor, oblique, msg, nullptr});
     }
 
 private:

@@ -13,6 +13,11 @@
 #include "OdRxObjectImpl.h"
 #include "OdString.h"
 
+#include <QFont>
+#include <QStaticText>
+#include <QString>
+
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,11 +25,29 @@ class OdDbDatabase;
 
 class CFxPaintCache {
 public:
+    // How a text is painted: its characters and measures, made at its first paint, and its glyphs
+    // laid out for one view scale. Kept with the text until the entity changes (its entry goes)
+    // and laid out again only when the view scale changes.
+    struct TextLayout {
+        bool measured = false;
+        double boxEnd = 0.0; // end of the text's box along the baseline, in letter heights
+        double width = 0.0;  // the font's advances of the text, in letter heights
+        bool shaped = false;
+        QFont font; // drawn with, 100 pixels high
+        QString characters;
+        double advance = 0.0; // of the characters in the painting font
+        double ascent = 0.0;  // of the glyphs' line in that font
+        QStaticText glyphs;
+        double pixelSize = -1; // of the view the glyphs were laid out for
+        int layouts = 0;       // times the glyphs were laid out
+    };
     struct Text {
         OdGePoint3d position;
         OdGeVector3d direction, normal;
         double height, widthFactor, oblique;
         OdString message;
+        // Made by the painter; a copy of the text shares it.
+        mutable std::shared_ptr<TextLayout> layout;
     };
     // A polyline (a range of the entry's points) or a text (an index into its texts).
     struct Primitive {
@@ -52,6 +75,11 @@ public:
     const Entry* Get(const OdDbObjectId& id, double pixelSize);
     // The entry again, its arcs made for this pixel size when they were made for another.
     const Entry* Refresh(const OdDbObjectId& id, double pixelSize);
+    // The entry as it is kept; null when there is none.
+    const Entry* Find(const OdDbObjectId& id) const {
+        auto it = m_entries.find(id);
+        return it == m_entries.end() ? nullptr : &it->second;
+    }
     void Clear() { m_entries.clear(); }
     size_t GetCount() const { return m_entries.size(); }
     // How many entries were made (entities asked to draw) since the cache was made.

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -168,8 +169,9 @@ void CFxViewPainter::Replay(const CFxPaintCache::Entry& entry) {
     for (const CFxPaintCache::Primitive& primitive : entry.primitives) {
         if (primitive.text) {
             const CFxPaintCache::Text& t = entry.texts[primitive.first];
-            text(t.position, t.direction, t.normal, t.height, t.widthFactor, t.oblique, t.message,
-                 primitive.traits);
+            if (!t.layout)
+                t.layout = std::make_shared<CFxPaintCache::TextLayout>();
+            PaintText(t, *t.layout, primitive.traits);
         } else {
             polyline(entry.points.data() + primitive.first, primitive.count, primitive.traits);
         }
@@ -179,18 +181,19 @@ void CFxViewPainter::Replay(const CFxPaintCache::Entry& entry) {
 bool CFxViewPainter::Touches(const OdGeExtents3d& extents, const QRectF& window) const {
     const OdGePoint3d& a = extents.minPoint();
     const OdGePoint3d& b = extents.maxPoint();
-    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-    for (int corner = 0; corner < 8; ++corner) {
-        const QPointF p =
-            ToScreen(OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z));
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
+    // The view maps affinely: the box's centre goes to the centre of its picture, and the
+    // picture's half-size is the half-size of the box through the matrix's absolute values.
+    const double centre[3] = {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5};
+    const double half[3] = {(b.x - a.x) * 0.5, (b.y - a.y) * 0.5, (b.z - a.z) * 0.5};
+    double mid[2], reach[2];
+    for (int r = 0; r < 2; ++r) {
+        mid[r] = m_m[r][0] * centre[0] + m_m[r][1] * centre[1] + m_m[r][2] * centre[2] + m_m[r][3];
+        reach[r] =
+            std::fabs(m_m[r][0]) * half[0] + std::fabs(m_m[r][1]) * half[1] + std::fabs(m_m[r][2]) * half[2];
     }
     // A pen is a pixel wide: what lies within a pixel of the window may still colour it.
-    return right >= window.left() - 1.0 && left <= window.right() + 1.0 && bottom >= window.top() - 1.0 &&
-           top <= window.bottom() + 1.0;
+    return mid[0] + reach[0] >= window.left() - 1.0 && mid[0] - reach[0] <= window.right() + 1.0 &&
+           mid[1] + reach[1] >= window.top() - 1.0 && mid[1] - reach[1] <= window.bottom() + 1.0;
 }
 
 // One entity or drawable is drawn at once: the caller may change the painter's state next.
@@ -238,44 +241,79 @@ void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVec
 void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direction,
                           const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                           const OdString& msg, const Traits& traits) {
-    if (msg.isEmpty() || !UsePen(traits) || !(height > 0.0))
+    // Drawn once (a tracker's text): its layout is not kept.
+    CFxPaintCache::TextLayout layout;
+    PaintText({position, direction, normal, height, widthFactor, oblique, msg, nullptr}, layout, traits);
+}
+
+void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::TextLayout& layout,
+                               const Traits& traits) {
+    if (t.message.isEmpty() || !UsePen(traits) || !(t.height > 0.0))
         return;
-    const OdGeVector3d up = normal.crossProduct(direction);
-    const QPointF origin = ToScreen(position);
-    const QPointF along = ToScreen(position + direction * height) - origin;
-    const QPointF upward = ToScreen(position + up * height) - origin;
+    const OdGeVector3d up = t.normal.crossProduct(t.direction);
+    const QPointF origin = ToScreen(t.position);
+    const QPointF along = ToScreen(t.position + t.direction * t.height) - origin;
+    const QPointF upward = ToScreen(t.position + up * t.height) - origin;
     const double pixels = std::hypot(upward.x(), upward.y());
     if (!IsNear(origin) || !(pixels > 0.0) || pixels > kFarLimit)
         return;
+    if (!layout.measured) {
+        double xMin, xMax, yMin, yMax;
+        odGiTextBox(t.message, t.height, t.widthFactor, t.oblique, traits.font, xMin, xMax, yMin, yMax);
+        layout.boxEnd = xMax / t.height;
+        layout.width = odFontTextWidth(traits.font, t.message);
+        layout.measured = true;
+    }
     // Text under two pixels high shows as the line of its baseline.
-    double xMin, xMax, yMin, yMax;
-    odGiTextBox(msg, height, widthFactor, oblique, traits.font, xMin, xMax, yMin, yMax);
     if (pixels < 2.0) {
-        AddLine(origin, origin + along * (xMax / height));
+        AddLine(origin, origin + along * layout.boxEnd);
         return;
     }
     Flush();
-    const QString text = QString::fromStdString(msg.toUtf8());
-    QFont font = m_painter->font();
-    // A TrueType style draws in its own family; a shape font in the painter's, at its widths.
-    const OdString family = traits.font ? traits.font->typeface() : OdString();
-    if (!family.isEmpty())
-        font.setFamily(QString::fromStdString(family.toUtf8()));
-    font.setPixelSize(100);
+    if (!layout.shaped)
+        Shape(t.message, traits.font, layout);
     m_painter->save();
     // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
     // drawn 100 pixels high in it and scaled down, as long as the font measures the text.
     QTransform frame(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y());
     m_painter->setTransform(frame, true);
     m_painter->scale(0.01, -0.01);
-    m_painter->setFont(font);
-    QFontMetricsF metrics(font);
-    const double advance = metrics.horizontalAdvance(text);
-    const double slant = std::tan(std::clamp(oblique, -1.4, 1.4));
-    const double wanted = 100.0 * odFontTextWidth(traits.font, msg) * widthFactor;
-    if (advance > 0.0)
-        m_painter->scale(std::max(wanted, 1.0) / advance, 1.0);
+    m_painter->setFont(layout.font);
+    const double slant = std::tan(std::clamp(t.oblique, -1.4, 1.4));
+    const double wanted = 100.0 * layout.width * t.widthFactor;
+    if (layout.advance > 0.0)
+        m_painter->scale(std::max(wanted, 1.0) / layout.advance, 1.0);
     m_painter->shear(-slant, 0.0);
-    m_painter->drawText(QPointF(0.0, 0.0), text);
+    // The glyphs are placed for the painter's scale and turn; a pan only moves them.
+    if (layout.pixelSize != m_pixelSize) {
+        layout.glyphs.prepare(m_painter->transform(), layout.font);
+        layout.pixelSize = m_pixelSize;
+        ++layout.layouts;
+    }
+    m_painter->drawStaticText(QPointF(0.0, -layout.ascent), layout.glyphs);
     m_painter->restore();
+}
+
+void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
+                           CFxPaintCache::TextLayout& layout) {
+    // A TrueType style draws in its own family; a shape font in the painter's, at its widths.
+    layout.font = m_painter->font();
+    const OdString family = textFont ? textFont->typeface() : OdString();
+    if (!family.isEmpty())
+        layout.font.setFamily(QString::fromStdString(family.toUtf8()));
+    layout.font.setPixelSize(100);
+    layout.characters = QString::fromStdString(message.toUtf8());
+    layout.advance = QFontMetricsF(layout.font).horizontalAdvance(layout.characters);
+    // The static text puts its first line's top at the point given; the line's ascent takes the
+    // baseline back to the text's position.
+    QTextLayout line(layout.characters, layout.font);
+    line.beginLayout();
+    QTextLine first = line.createLine();
+    if (first.isValid())
+        first.setLeadingIncluded(true);
+    line.endLayout();
+    layout.ascent = first.isValid() ? first.ascent() : QFontMetricsF(layout.font).ascent();
+    layout.glyphs.setTextFormat(Qt::PlainText);
+    layout.glyphs.setText(layout.characters);
+    layout.shaped = true;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CFxView;
+class OdFont;
 class OdDbEntity;
 class QPainter;
 
@@ -57,6 +58,11 @@ private:
     // Sets the pen for the traits; false when the primitive is not drawn.
     bool UsePen(const Traits& traits);
     QPointF ToScreen(const OdGePoint3d& world) const;
+    // Paints a text with the layout kept for it, making what the layout lacks.
+    void PaintText(const CFxPaintCache::Text& text, CFxPaintCache::TextLayout& layout, const Traits& traits);
+    // Makes the text's font (the style's family, or the painter's, at the 100 pixels texts are
+    // drawn with before they are scaled), its characters and the measures of its glyphs.
+    void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
     void DrawPoints(const std::vector<QPointF>& points);
 
     QPainter* m_painter;
