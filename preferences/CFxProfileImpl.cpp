@@ -172,7 +172,7 @@ void CFxProfileImpl::Save(CFxSettings& settings) {
         settings.SetString(kWorkspaceGroup, kWorkspaceNameKey, m_workspaceName);
     if (!m_workspaceFileName.isEmpty())
         settings.SetString(kWorkspaceGroup, kWorkspaceFileKey, m_workspaceFileName);
-    m_preferences.Save(settings);
+    m_preferences.Save(&settings);
     m_systemFiles.Save(settings);
 }
 
@@ -198,7 +198,7 @@ void CFxProfileImpl::Load(CFxSettings& settings) {
         m_workspaceName = settings.GetString(kWorkspaceGroup, kWorkspaceNameKey);
     if (settings.Contains(kWorkspaceGroup, kWorkspaceFileKey))
         m_workspaceFileName = settings.GetString(kWorkspaceGroup, kWorkspaceFileKey);
-    m_preferences.Load(settings);
+    m_preferences.Load(&settings);
     m_systemFiles.Load(settings);
 }
 

@@ -245,10 +245,15 @@ QStringList ProbeCommandWindow(CFxMainWindowImpl& window) {
     CFxCommandWindow* commands = window.GetCommandWindowWidget();
     if (!commands)
         return {QStringLiteral("command window none")};
+    const QPalette colours = commands->palette();
     return {QStringLiteral("command window lines %1 size %2x%3")
                 .arg(commands->GetOutputWindow()->GetVisibleLineCount())
                 .arg(commands->width())
-                .arg(commands->height())};
+                .arg(commands->height()),
+            QStringLiteral("command window base %1 text %2 font %3 %4")
+                .arg(colours.color(QPalette::Base).name(), colours.color(QPalette::Text).name(),
+                     commands->font().family())
+                .arg(commands->font().pointSize())};
 }
 
 // The text at the status bar's left end: messages and the evaluated MODEMACRO.

@@ -1,0 +1,10 @@
+#include "CFxPreferencesSelectionImpl.h"
+
+// (Type, NAME, DEFAULT, SAVED) in load order.
+#define FX_PREFERENCES_SELECTION_KEYS(X) X(bool, PickGroup, false, true)
+
+CFxPreferencesSelectionImpl::CFxPreferencesSelectionImpl() {
+    FX_PREFERENCES_SELECTION_KEYS(FX_PREFERENCE_DEFAULT)
+}
+
+FX_PREFERENCE_GROUP_IO(CFxPreferencesSelectionImpl, FX_PREFERENCES_SELECTION_KEYS, u"preferences_selection")
