@@ -83,13 +83,12 @@ void ApplyCommandWindowPreferences() {
 
 } // namespace
 
-CFxPreferencesDisplayImpl::CFxPreferencesDisplayImpl(const CFxProfile* owner) : m_owner(owner) {
-    FX_PREFERENCES_DISPLAY_KEYS(FX_PREFERENCE_DEFAULT)
-}
+CFxPreferencesDisplayImpl::CFxPreferencesDisplayImpl(const CFxProfile* owner)
+    : m_owner(owner){FX_PREFERENCES_DISPLAY_KEYS(FX_PREFERENCE_DEFAULT)}
 
-FX_PREFERENCE_GROUP_IO(CFxPreferencesDisplayImpl, FX_PREFERENCES_DISPLAY_KEYS, u"preferences_display")
+      FX_PREFERENCE_GROUP_IO(CFxPreferencesDisplayImpl, FX_PREFERENCES_DISPLAY_KEYS, u"preferences_display")
 
-bool CFxPreferencesDisplayImpl::IsCurrentProfiles() const {
+          bool CFxPreferencesDisplayImpl::IsCurrentProfiles() const {
     if (!m_owner)
         return true;
     CFxSystemServices* services = GetFxSystemServices();

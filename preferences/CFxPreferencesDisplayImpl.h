@@ -10,48 +10,10 @@
 
 class CFxProfile;
 
-// (Type, NAME) in declaration order.
-#define FX_PREFERENCES_DISPLAY_FIELDS(X)                                                                     \
-    X(bool, LayoutDisplayMargins)                                                                            \
-    X(bool, LayoutDisplayPaper)                                                                              \
-    X(bool, LayoutDisplayPaperShadow)                                                                        \
-    X(bool, LayoutShowPlotSetup)                                                                             \
-    X(bool, LayoutCreateViewport)                                                                            \
-    X(bool, DisplayScrollBars)                                                                               \
-    X(bool, DisplayScreenMenu)                                                                               \
-    X(bool, DisplayLayoutTabs)                                                                               \
-    X(bool, TrueColorImages)                                                                                 \
-    X(int, DockedVisibleLines)                                                                               \
-    X(int, GraphicsWinModelBackgrndColor)                                                                    \
-    X(int, ModelCrosshairColor)                                                                              \
-    X(int, GraphicsWinLayoutBackgrndColor)                                                                   \
-    X(int, TextWinBackgrndColor)                                                                             \
-    X(int, TextWinTextColor)                                                                                 \
-    X(int, LayoutCrosshairColor)                                                                             \
-    X(int, AutoTrackingVecColor)                                                                             \
-    X(int, LayoutAutoTrackingVecColor)                                                                       \
-    X(int, RefeditBackgrndColor)                                                                             \
-    X(CFxString, TextFont)                                                                                   \
-    X(int, TextFontStyle)                                                                                    \
-    X(int, TextFontSize)                                                                                     \
-    X(int, HistoryLines)                                                                                     \
-    X(bool, CrosshairTintMode)                                                                               \
-    X(int, CrosshairXAxisColor)                                                                              \
-    X(int, CrosshairYAxisColor)                                                                              \
-    X(int, CrosshairZAxisColor)                                                                              \
-    X(bool, UseLargeToolbarsButtons)                                                                         \
-    X(bool, DisplayOptionToolbar)                                                                            \
-    X(bool, LineTypeShowDetails)                                                                             \
-    X(int, PropertiesWindowDisplayMode)                                                                      \
-    X(int, LargeToolbarsIconSize)                                                                            \
-    X(int, SmallToolbarsIconSize)                                                                            \
-    X(bool, ColorComboBoxSortMode)                                                                           \
-    X(int, OptionsToolbarMode)
-
 class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
 public:
 #define FX_DISPLAY_OPTION_ID(Type, NAME) k##NAME,
-    enum Option { FX_PREFERENCES_DISPLAY_FIELDS(FX_DISPLAY_OPTION_ID) };
+    enum Option { FX_PREFERENCES_DISPLAY_SLOTS(FX_DISPLAY_OPTION_ID) };
 #undef FX_DISPLAY_OPTION_ID
 
     // The owner decides whether the setters may act: they do while it is the current profile, or
@@ -65,7 +27,7 @@ public:
     void Set##NAME(const Type& value) override {                                                             \
         Assign(k##NAME, m_##NAME, value);                                                                    \
     }
-    FX_PREFERENCES_DISPLAY_FIELDS(FX_DISPLAY_ACCESSORS)
+    FX_PREFERENCES_DISPLAY_SLOTS(FX_DISPLAY_ACCESSORS)
 #undef FX_DISPLAY_ACCESSORS
 
     // Every option from the profile's settings, its default when the group or key is missing; Save
@@ -87,7 +49,7 @@ private:
     bool IsCurrentProfiles() const;
 
     const CFxProfile* m_owner;
-    FX_PREFERENCES_DISPLAY_FIELDS(FX_PREFERENCE_MEMBER)
+    FX_PREFERENCES_DISPLAY_SLOTS(FX_PREFERENCE_MEMBER)
 };
 
 // Gives every toolbar of the main window the icon size of the current profile's options, after the

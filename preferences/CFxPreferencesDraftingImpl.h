@@ -1,4 +1,5 @@
-// The drafting options of a profile (settings group "preferences_drafting"): the object-snap marker and how alignment points are acquired.
+// The drafting options of a profile (settings group "preferences_drafting"): the object-snap marker and how
+// alignment points are acquired.
 #pragma once
 
 #include "CFxPreferences.h"

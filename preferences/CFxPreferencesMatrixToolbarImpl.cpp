@@ -1,10 +1,11 @@
 #include "CFxPreferencesMatrixToolbarImpl.h"
 
 // (Type, NAME, DEFAULT, SAVED) in load order.
-#define FX_PREFERENCES_MATRIX_TOOLBAR_KEYS(X) X(bool, ExtendedView, true, true) X(int, PreferredColumnCount, 1, true)
+#define FX_PREFERENCES_MATRIX_TOOLBAR_KEYS(X)                                                                \
+    X(bool, ExtendedView, true, true)                                                                        \
+    X(int, PreferredColumnCount, 1, true)
 
-CFxPreferencesMatrixToolbarImpl::CFxPreferencesMatrixToolbarImpl() {
-    FX_PREFERENCES_MATRIX_TOOLBAR_KEYS(FX_PREFERENCE_DEFAULT)
-}
+FX_PREFERENCE_GROUP_DEFAULTS(CFxPreferencesMatrixToolbarImpl, FX_PREFERENCES_MATRIX_TOOLBAR_KEYS)
 
-FX_PREFERENCE_GROUP_IO(CFxPreferencesMatrixToolbarImpl, FX_PREFERENCES_MATRIX_TOOLBAR_KEYS, u"preferences_matrixtoolbar")
+FX_PREFERENCE_GROUP_IO(CFxPreferencesMatrixToolbarImpl, FX_PREFERENCES_MATRIX_TOOLBAR_KEYS,
+                       u"preferences_matrixtoolbar")

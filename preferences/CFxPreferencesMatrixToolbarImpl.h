@@ -1,4 +1,5 @@
-// The Tool Matrix options of a profile (settings group "preferences_matrixtoolbar"). Save writes only its two keys and leaves the per-toolbar child groups (FxMatrixToolbarEntries) alone.
+// The Tool Matrix options of a profile (settings group "preferences_matrixtoolbar"). Save writes only its two
+// keys and leaves the per-toolbar child groups (FxMatrixToolbarEntries) alone.
 #pragma once
 
 #include "CFxPreferences.h"

@@ -14,8 +14,6 @@
     X(CFxString, MetricTemplate, CFxString(), true)                                                          \
     X(CFxString, ImperialTemplate, CFxString(), true)
 
-CFxPreferencesOpenSaveImpl::CFxPreferencesOpenSaveImpl() {
-    FX_PREFERENCES_OPEN_SAVE_KEYS(FX_PREFERENCE_DEFAULT)
-}
+FX_PREFERENCE_GROUP_DEFAULTS(CFxPreferencesOpenSaveImpl, FX_PREFERENCES_OPEN_SAVE_KEYS)
 
 FX_PREFERENCE_GROUP_IO(CFxPreferencesOpenSaveImpl, FX_PREFERENCES_OPEN_SAVE_KEYS, u"preferences_opensave")

@@ -13,8 +13,6 @@
     X(CFxString, RecentPrinterName, CFxString(), true)                                                       \
     X(bool, SaveChangesToLayout, false, true)
 
-CFxPreferencesOutputImpl::CFxPreferencesOutputImpl() {
-    FX_PREFERENCES_OUTPUT_KEYS(FX_PREFERENCE_DEFAULT)
-}
+FX_PREFERENCE_GROUP_DEFAULTS(CFxPreferencesOutputImpl, FX_PREFERENCES_OUTPUT_KEYS)
 
 FX_PREFERENCE_GROUP_IO(CFxPreferencesOutputImpl, FX_PREFERENCES_OUTPUT_KEYS, u"preferences_output")

@@ -3,8 +3,6 @@
 // (Type, NAME, DEFAULT, SAVED) in load order.
 #define FX_PREFERENCES_SELECTION_KEYS(X) X(bool, PickGroup, false, true)
 
-CFxPreferencesSelectionImpl::CFxPreferencesSelectionImpl() {
-    FX_PREFERENCES_SELECTION_KEYS(FX_PREFERENCE_DEFAULT)
-}
+FX_PREFERENCE_GROUP_DEFAULTS(CFxPreferencesSelectionImpl, FX_PREFERENCES_SELECTION_KEYS)
 
 FX_PREFERENCE_GROUP_IO(CFxPreferencesSelectionImpl, FX_PREFERENCES_SELECTION_KEYS, u"preferences_selection")

@@ -19,9 +19,7 @@
     X(bool, TopLevelMode, false, true)                                                                       \
     X(bool, 3DMousePlugged, false, false)
 
-CFxPreferencesSystemImpl::CFxPreferencesSystemImpl() {
-    FX_PREFERENCES_SYSTEM_KEYS(FX_PREFERENCE_DEFAULT)
-}
+FX_PREFERENCE_GROUP_DEFAULTS(CFxPreferencesSystemImpl, FX_PREFERENCES_SYSTEM_KEYS)
 
 CFxPreferencesSystemImpl::~CFxPreferencesSystemImpl() = default;
 

@@ -7,25 +7,6 @@
 #include "CFxPreferences.h"
 #include "FxPreferenceOptions.h"
 
-// (Type, NAME) in declaration order.
-#define FX_PREFERENCES_SYSTEM_FIELDS(X)                                                                      \
-    X(bool, DisplayOLEScale)                                                                                 \
-    X(bool, StoreSQLIndex)                                                                                   \
-    X(bool, TablesReadOnly)                                                                                  \
-    X(bool, EnableStartupDialog)                                                                             \
-    X(bool, BeepOnError)                                                                                     \
-    X(bool, ShowWarningMessages)                                                                             \
-    X(bool, UsePerformanceMonitor)                                                                           \
-    X(bool, CheckBackBufferIssues)                                                                           \
-    X(bool, CheckForSwaleUpdates)                                                                            \
-    X(CFxString, HelpFileName)                                                                               \
-    X(CFxString, AdditionalSupportPaths)                                                                     \
-    X(bool, LoadMFCUI)                                                                                       \
-    X(int, SavedSystemLanguage)                                                                              \
-    X(int, UseDefaultFileLocationSetting)                                                                    \
-    X(bool, TopLevelMode)                                                                                    \
-    X(bool, 3DMousePlugged)
-
 // The pairs the interface declares.
 #define FX_PREFERENCES_SYSTEM_PAIRS(X)                                                                       \
     X(bool, DisplayOLEScale)                                                                                 \
@@ -54,12 +35,16 @@ public:
     FX_PREFERENCE_EXTRA_ACCESSORS(int, SavedSystemLanguage)
     // Non-zero: a new drawing is saved to the first drawings folder rather than the folder saved
     // to last.
-    virtual void SetUseDefaultFileLocationSetting(const int& value) { m_UseDefaultFileLocationSetting = value; }
+    virtual void SetUseDefaultFileLocationSetting(const int& value) {
+        m_UseDefaultFileLocationSetting = value;
+    }
     virtual void Load(CFxSettings* settings);
     virtual void Save(CFxSettings* settings);
 
     static const CFxString& SettingsGroup();
 
 private:
-    FX_PREFERENCES_SYSTEM_FIELDS(FX_PREFERENCE_MEMBER)
+    FX_PREFERENCES_SYSTEM_PAIRS(FX_PREFERENCE_MEMBER)
+    int m_SavedSystemLanguage;
+    int m_UseDefaultFileLocationSetting;
 };

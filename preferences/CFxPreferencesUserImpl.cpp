@@ -11,8 +11,6 @@
     X(int, UseFullPath, 0, true)                                                                             \
     X(int, KeepPaperUnits, -1, true)
 
-CFxPreferencesUserImpl::CFxPreferencesUserImpl() {
-    FX_PREFERENCES_USER_KEYS(FX_PREFERENCE_DEFAULT)
-}
+FX_PREFERENCE_GROUP_DEFAULTS(CFxPreferencesUserImpl, FX_PREFERENCES_USER_KEYS)
 
 FX_PREFERENCE_GROUP_IO(CFxPreferencesUserImpl, FX_PREFERENCES_USER_KEYS, u"preferences_user")

@@ -4,6 +4,7 @@
 #include "CFxProfileManager.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
+#include "FxOpenSettings.h"
 
 #include <QMainWindow>
 #include <QMetaObject>
@@ -13,18 +14,6 @@ namespace {
 const CFxString kExpandedKey(u"expanded");
 const CFxString kIndexKey(u"index");
 const CFxString kVisibleKey(u"visible");
-
-// Keeps the store open for the span of one access, also when an exception leaves.
-class FxOpenSettings {
-public:
-    explicit FxOpenSettings(CFxSettings& settings) : m_settings(settings) { m_settings.Open(); }
-    ~FxOpenSettings() { m_settings.Close(); }
-    FxOpenSettings(const FxOpenSettings&) = delete;
-    FxOpenSettings& operator=(const FxOpenSettings&) = delete;
-
-private:
-    CFxSettings& m_settings;
-};
 
 CFxSettings* CurrentProfileSettings() {
     CFxSystemServices* services = GetFxSystemServices();
@@ -37,7 +26,8 @@ int MatrixToolbarIndex(const CFxString& uid) {
     QObject* matrix = FxMainWindowMatrixToolbar();
     int index = -1;
     if (matrix)
-        QMetaObject::invokeMethod(matrix, "FindToolbarIndex", Q_RETURN_ARG(int, index), Q_ARG(CFxString, uid));
+        QMetaObject::invokeMethod(matrix, "FindToolbarIndex", Q_RETURN_ARG(int, index),
+                                  Q_ARG(CFxString, uid));
     return index;
 }
 

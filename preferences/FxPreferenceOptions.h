@@ -20,7 +20,9 @@ template <class T> struct FxStoredOption;
 
 template <> struct FxStoredOption<bool> {
     static bool Read(CFxSettings& s, const CFxString& g, const CFxString& k) { return s.GetInt(g, k) != 0; }
-    static void Write(CFxSettings& s, const CFxString& g, const CFxString& k, bool v) { s.SetInt(g, k, v ? 1 : 0); }
+    static void Write(CFxSettings& s, const CFxString& g, const CFxString& k, bool v) {
+        s.SetInt(g, k, v ? 1 : 0);
+    }
 };
 template <> struct FxStoredOption<int> {
     static int Read(CFxSettings& s, const CFxString& g, const CFxString& k) { return s.GetInt(g, k); }
@@ -50,7 +52,9 @@ template <> struct FxStoredOption<std::uint16_t> {
     }
 };
 template <> struct FxStoredOption<CFxString> {
-    static CFxString Read(CFxSettings& s, const CFxString& g, const CFxString& k) { return s.GetString(g, k); }
+    static CFxString Read(CFxSettings& s, const CFxString& g, const CFxString& k) {
+        return s.GetString(g, k);
+    }
     static void Write(CFxSettings& s, const CFxString& g, const CFxString& k, const CFxString& v) {
         s.SetString(g, k, v);
     }
@@ -68,7 +72,8 @@ void FxLoadOption(CFxSettings& settings, const CFxString& group, const char16_t*
         const bool stored = settings.HasGroup(CFxString(group)) && settings.Contains(group, name);
         set(stored ? FxStoredOption<T>::Read(settings, group, name) : def);
     } catch (const std::exception& error) {
-        qWarning("Preferences: loading %s failed: %s", qUtf8Printable(CFxString(key).toQString()), error.what());
+        qWarning("Preferences: loading %s failed: %s", qUtf8Printable(CFxString(key).toQString()),
+                 error.what());
     }
 }
 
@@ -77,7 +82,8 @@ void FxSaveOption(CFxSettings& settings, const CFxString& group, const char16_t*
     try {
         FxStoredOption<T>::Write(settings, group, CFxString(key), value);
     } catch (const std::exception& error) {
-        qWarning("Preferences: saving %s failed: %s", qUtf8Printable(CFxString(key).toQString()), error.what());
+        qWarning("Preferences: saving %s failed: %s", qUtf8Printable(CFxString(key).toQString()),
+                 error.what());
     }
 }
 
@@ -127,4 +133,10 @@ void FxSaveOption(CFxSettings& settings, const CFxString& group, const char16_t*
             return;                                                                                          \
         const CFxString& group = SettingsGroup();                                                            \
         KEYS(FX_PREFERENCE_SAVE)                                                                             \
+    }
+
+// A group's constructor: every field takes its load default.
+#define FX_PREFERENCE_GROUP_DEFAULTS(Class, KEYS)                                                            \
+    Class::Class() {                                                                                         \
+        KEYS(FX_PREFERENCE_DEFAULT)                                                                          \
     }

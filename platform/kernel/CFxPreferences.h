@@ -10,7 +10,8 @@
 // One option's getter and setter, and each of them alone for the groups whose slots split a pair.
 #define FX_PREFERENCE_GET_SLOT(Type, NAME) virtual Type Get##NAME() const = 0;
 #define FX_PREFERENCE_SET_SLOT(Type, NAME) virtual void Set##NAME(const Type& value) = 0;
-#define FX_PREFERENCE_PAIR_SLOTS(Type, NAME) FX_PREFERENCE_GET_SLOT(Type, NAME) FX_PREFERENCE_SET_SLOT(Type, NAME)
+#define FX_PREFERENCE_PAIR_SLOTS(Type, NAME)                                                                 \
+    FX_PREFERENCE_GET_SLOT(Type, NAME) FX_PREFERENCE_SET_SLOT(Type, NAME)
 
 // Settings group "preferences_display": the drawing windows, the command window, the crosshairs
 // and the toolbars. Setting DisplayScrollBars, DisplayLayoutTabs, TextFont, TextFontSize,

@@ -70,11 +70,12 @@ TEST(PreferenceGroupsEndToEnd, ProfileOptionsReachTheWindowsAndEveryGroupIsSaved
     WriteProfile(home.Path(kProfiles + "Other/profile.xml"), "Other",
                  IntSetting("TextWinBackgrndColor", 16711680) + IntSetting("TextWinTextColor", 65535) +
                      IntSetting("UseLargeToolbarsButtons", 1));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
 
-    const QStringList events{"probe commandwindow", "probe drawings", "type PROFILE", "key Return",
-                             "type _Current",       "key Return",     "type Other",    "key Return",
-                             "probe commandwindow", "quit"};
+    const QStringList events{
+        "probe commandwindow", "probe drawings", "type PROFILE", "key Return",          "type _Current",
+        "key Return",          "type Other",     "key Return",   "probe commandwindow", "quit"};
     const FxProgramHome::Run run =
         home.Start({"/nologo", "house.dxf"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
@@ -87,10 +88,18 @@ TEST(PreferenceGroupsEndToEnd, ProfileOptionsReachTheWindowsAndEveryGroupIsSaved
     EXPECT_TRUE(views.first().contains(" bars 1 ")) << views.first().toStdString();
 
     const QMap<QString, int> expected{
-        {"preferences_display", 34},    {"preferences_drafting", 3},           {"preferences_opensave", 11},
-        {"preferences_output", 10},     {"preferences_plotsettings_model", 25}, {"preferences_plotsettings_paper", 25},
-        {"preferences_selection", 1},   {"preferences_system", 13},            {"preferences_user", 8},
-        {"preferences_enterpoint", 3},  {"preferences_matrixtoolbar", 2},      {"preferences_hatch", 1},
+        {"preferences_display", 34},
+        {"preferences_drafting", 3},
+        {"preferences_opensave", 11},
+        {"preferences_output", 10},
+        {"preferences_plotsettings_model", 25},
+        {"preferences_plotsettings_paper", 25},
+        {"preferences_selection", 1},
+        {"preferences_system", 13},
+        {"preferences_user", 8},
+        {"preferences_enterpoint", 3},
+        {"preferences_matrixtoolbar", 2},
+        {"preferences_hatch", 1},
     };
     for (const QString& file : {defaultFile, home.Path(kProfiles + "Other/profile.xml")}) {
         SCOPED_TRACE(file.toStdString());

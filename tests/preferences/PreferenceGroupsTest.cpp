@@ -37,11 +37,6 @@ public:
         Log(g, k, QString::number(v));
         MemorySettings::SetInt(g, k, v);
     }
-    void RemoveGroup(const CFxString& group) override {
-        const QString prefix = group.toQString().toLower() + "/";
-        for (auto it = values.begin(); it != values.end();)
-            it = it.key().startsWith(prefix) ? values.erase(it) : std::next(it);
-    }
     void Store(const char* group, const char* key, const char* text) {
         values.insert(QString("%1/%2").arg(group, key).toLower(), QString::fromUtf8(text));
     }
@@ -65,27 +60,69 @@ struct SavedGroup {
 
 // Every saved key with its default, group by group in member order.
 const std::vector<SavedGroup>& SavedDefaults() {
-    static const std::vector<const char*> plot = {
-        "PlotCfgName=", "CanonicalMediaName=", "UseStandardScale=1", "StdScaleType=0",
-        "CustomPrintScaleNumerator=1", "CustomPrintScaleDenominator=1", "PlotType=0", "PlotViewHandle=0",
-        "PlotWindowAreaXMin=0", "PlotWindowAreaXMax=0", "PlotWindowAreaYMin=0", "PlotWindowAreaYMax=0",
-        "PlotWindowAreaZMin=0", "PlotWindowAreaZMax=0", "PlotCentered=1", "PlotRotation=0",
-        "PrintLineweights=1", "ShadePlotResLevel=0", "ShadePlotCustomDPI=0", "PrintToFile=1",
-        "PlotPaperUnits=0", "PrintOffsetX=0", "PrintOffsetY=0", "CurrentStyleSheet=", "PlotPlotStyles=1"};
+    static const std::vector<const char*> plot = {"PlotCfgName=",
+                                                  "CanonicalMediaName=",
+                                                  "UseStandardScale=1",
+                                                  "StdScaleType=0",
+                                                  "CustomPrintScaleNumerator=1",
+                                                  "CustomPrintScaleDenominator=1",
+                                                  "PlotType=0",
+                                                  "PlotViewHandle=0",
+                                                  "PlotWindowAreaXMin=0",
+                                                  "PlotWindowAreaXMax=0",
+                                                  "PlotWindowAreaYMin=0",
+                                                  "PlotWindowAreaYMax=0",
+                                                  "PlotWindowAreaZMin=0",
+                                                  "PlotWindowAreaZMax=0",
+                                                  "PlotCentered=1",
+                                                  "PlotRotation=0",
+                                                  "PrintLineweights=1",
+                                                  "ShadePlotResLevel=0",
+                                                  "ShadePlotCustomDPI=0",
+                                                  "PrintToFile=1",
+                                                  "PlotPaperUnits=0",
+                                                  "PrintOffsetX=0",
+                                                  "PrintOffsetY=0",
+                                                  "CurrentStyleSheet=",
+                                                  "PlotPlotStyles=1"};
     static const std::vector<SavedGroup> groups = {
         {"preferences_display",
-         {"LayoutDisplayMargins=1", "LayoutDisplayPaper=1", "LayoutDisplayPaperShadow=1",
-          "LayoutShowPlotSetup=1", "LayoutCreateViewport=1", "DisplayScrollBars=0", "DisplayScreenMenu=0",
-          "DisplayLayoutTabs=1", "TrueColorImages=0", "DockedVisibleLines=0", "TextFontStyle=0",
-          "TextFontSize=10", "HistoryLines=400", "GraphicsWinModelBackgrndColor=0",
-          "ModelCrosshairColor=16777215", "GraphicsWinLayoutBackgrndColor=16777215", "TextWinBackgrndColor=0",
-          "TextWinTextColor=0", "LayoutCrosshairColor=0", "AutoTrackingVecColor=16777215",
-          "LayoutAutoTrackingVecColor=0", "CrosshairTintMode=1", "CrosshairXAxisColor=255",
-          "CrosshairYAxisColor=65280", "CrosshairZAxisColor=16711680", "UseLargeToolbarsButtons=0",
-          "DisplayOptionToolbar=0", "LineTypeShowDetails=0", "PropertiesWindowDisplayMode=2",
-          "LargeToolbarsIconSize=24", "SmallToolbarsIconSize=20", "ColorComboBoxSortMode=0",
-          "TextFont=Courier", "OptionsToolbarMode=0"}},
-        {"preferences_drafting", {"DynaSnapMarkerColor=2", "DynaSnapMarkerSize=10", "AlignmentPointAcquisition=0"}},
+         {"LayoutDisplayMargins=1",
+          "LayoutDisplayPaper=1",
+          "LayoutDisplayPaperShadow=1",
+          "LayoutShowPlotSetup=1",
+          "LayoutCreateViewport=1",
+          "DisplayScrollBars=0",
+          "DisplayScreenMenu=0",
+          "DisplayLayoutTabs=1",
+          "TrueColorImages=0",
+          "DockedVisibleLines=0",
+          "TextFontStyle=0",
+          "TextFontSize=10",
+          "HistoryLines=400",
+          "GraphicsWinModelBackgrndColor=0",
+          "ModelCrosshairColor=16777215",
+          "GraphicsWinLayoutBackgrndColor=16777215",
+          "TextWinBackgrndColor=0",
+          "TextWinTextColor=0",
+          "LayoutCrosshairColor=0",
+          "AutoTrackingVecColor=16777215",
+          "LayoutAutoTrackingVecColor=0",
+          "CrosshairTintMode=1",
+          "CrosshairXAxisColor=255",
+          "CrosshairYAxisColor=65280",
+          "CrosshairZAxisColor=16711680",
+          "UseLargeToolbarsButtons=0",
+          "DisplayOptionToolbar=0",
+          "LineTypeShowDetails=0",
+          "PropertiesWindowDisplayMode=2",
+          "LargeToolbarsIconSize=24",
+          "SmallToolbarsIconSize=20",
+          "ColorComboBoxSortMode=0",
+          "TextFont=Courier",
+          "OptionsToolbarMode=0"}},
+        {"preferences_drafting",
+         {"DynaSnapMarkerColor=2", "DynaSnapMarkerSize=10", "AlignmentPointAcquisition=0"}},
         {"preferences_opensave",
          {"FullCRCValidation=0", "AutoAudit=0", "ProxyImage=1", "SaveAsType=36", "TempFileExtension=ds$",
           "TryRecovery=1", "UseOriginalFormat=0", "ForceOpenWithCodepage=0", "ForceOpenWithCtbPrintMode=0",
@@ -98,13 +135,14 @@ const std::vector<SavedGroup>& SavedDefaults() {
         {"preferences_plotsettings_paper", plot},
         {"preferences_selection", {"PickGroup=0"}},
         {"preferences_system",
-         {"DisplayOLEScale=1", "StoreSQLIndex=1", "TablesReadOnly=0", "EnableStartupDialog=0", "BeepOnError=0",
-          "ShowWarningMessages=0", "HelpFileName=", "CheckBackBufferIssues=1", "CheckForSwaleUpdates=1",
-          "AdditionalSupportPaths=", "LoadMFCUI=0", "SavedSystemLanguage=0", "TopLevelMode=0"}},
+         {"DisplayOLEScale=1", "StoreSQLIndex=1", "TablesReadOnly=0", "EnableStartupDialog=0",
+          "BeepOnError=0", "ShowWarningMessages=0", "HelpFileName=", "CheckBackBufferIssues=1",
+          "CheckForSwaleUpdates=1", "AdditionalSupportPaths=", "LoadMFCUI=0", "SavedSystemLanguage=0",
+          "TopLevelMode=0"}},
         {"preferences_user",
-         {"KeyboardAccelerator=0", "HyperlinkDisplayCursor=1", "HyperlinkDisplayTooltip=1", "SCMTimeValue=250",
-          "ToggleLanguages=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20", "CmdLinePrompt=",
-          "UseFullPath=0", "KeepPaperUnits=-1"}},
+         {"KeyboardAccelerator=0", "HyperlinkDisplayCursor=1", "HyperlinkDisplayTooltip=1",
+          "SCMTimeValue=250", "ToggleLanguages=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
+          "CmdLinePrompt=", "UseFullPath=0", "KeepPaperUnits=-1"}},
         {"preferences_enterpoint", {"RemainOnScreen=0", "AngDistTogether=0", "PresetRelativePoint=0"}},
         {"preferences_matrixtoolbar", {"ExtendedView=1", "PreferredColumnCount=1"}},
         {"preferences_hatch", {"DefaultGradientColor=1"}},
@@ -150,28 +188,35 @@ TEST(PreferenceGroupsTest, StoredTextsConvertByTheOptionsType) {
     auto b = [](bool v) { return QString(v ? "true" : "false"); };
     const Case cases[] = {
         {"bool 5 is true", "preferences_display", "DisplayScrollBars", "5",
-         [&](CFxPreferencesImpl& p) { return b(p.GetDisplayPreferences()->GetDisplayScrollBars()); }, "true", "1"},
+         [&](CFxPreferencesImpl& p) { return b(p.GetDisplayPreferences()->GetDisplayScrollBars()); }, "true",
+         "1"},
         {"bool text is false", "preferences_system", "DisplayOLEScale", "abc",
-         [&](CFxPreferencesImpl& p) { return b(p.GetSystemPreferences()->GetDisplayOLEScale()); }, "false", "0"},
+         [&](CFxPreferencesImpl& p) { return b(p.GetSystemPreferences()->GetDisplayOLEScale()); }, "false",
+         "0"},
         {"bool 0 stays false", "preferences_system", "CheckForSwaleUpdates", "0",
-         [&](CFxPreferencesImpl& p) { return b(p.GetSystemPreferences()->GetCheckForSwaleUpdates()); }, "false",
-         "0"},
+         [&](CFxPreferencesImpl& p) { return b(p.GetSystemPreferences()->GetCheckForSwaleUpdates()); },
+         "false", "0"},
         {"integer text is 0", "preferences_user", "SCMTimeValue", "x",
-         [](CFxPreferencesImpl& p) { return QString::number(p.GetUserPreferences()->GetSCMTimeValue()); }, "0",
-         "0"},
+         [](CFxPreferencesImpl& p) { return QString::number(p.GetUserPreferences()->GetSCMTimeValue()); },
+         "0", "0"},
         {"missing key takes its default", "preferences_user", "KeepPaperUnits", nullptr,
-         [](CFxPreferencesImpl& p) { return QString::number(p.GetUserPreferences()->GetKeepPaperUnits()); }, "-1",
-         "-1"},
+         [](CFxPreferencesImpl& p) { return QString::number(p.GetUserPreferences()->GetKeepPaperUnits()); },
+         "-1", "-1"},
         {"empty string stays empty", "preferences_opensave", "TempFileExtension", "",
-         [](CFxPreferencesImpl& p) { return p.GetOpenSavePreferences()->GetTempFileExtension().toQString(); }, "",
-         ""},
+         [](CFxPreferencesImpl& p) { return p.GetOpenSavePreferences()->GetTempFileExtension().toQString(); },
+         "", ""},
         {"gradient colour keeps 16 bits", "preferences_hatch", "DefaultGradientColor", "65537",
-         [](CFxPreferencesImpl& p) { return QString::number(p.GetHatchPreferences()->GetDefaultGradientColor()); },
+         [](CFxPreferencesImpl& p) {
+             return QString::number(p.GetHatchPreferences()->GetDefaultGradientColor());
+         },
          "1", "1"},
         {"gradient colour 70000", "preferences_hatch", "DefaultGradientColor", "70000",
-         [](CFxPreferencesImpl& p) { return QString::number(p.GetHatchPreferences()->GetDefaultGradientColor()); },
+         [](CFxPreferencesImpl& p) {
+             return QString::number(p.GetHatchPreferences()->GetDefaultGradientColor());
+         },
          "4464", "4464"},
-        {"plot view handle keeps 64 bits", "preferences_plotsettings_paper", "PlotViewHandle", "1099511627776",
+        {"plot view handle keeps 64 bits", "preferences_plotsettings_paper", "PlotViewHandle",
+         "1099511627776",
          [](CFxPreferencesImpl& p) {
              return QString::number(p.GetPaperSpacePlotSettings().GetPlotViewHandle());
          },
@@ -240,28 +285,24 @@ TEST(PreferenceGroupsTest, ToolMatrixSaveLeavesThePerToolbarEntriesAlone) {
 class EntryServices : public FakeSystemServices {
 public:
     CFxProfileManager* GetProfileManager() override { return &profile; }
-    class Profile : public CFxProfile, public CFxProfileManager {
-    public:
-        CFxString GetName() const override { return u"test"; }
-        CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-        CFxPreferences* GetPreferences() override { return nullptr; }
-        CFxSettings* GetSettings() override { return &settings; }
-        CFxProfile* GetCurrentProfile() override { return this; }
-        RecordingSettings settings;
-    } profile;
+    MemoryProfile profile;
 };
 
 TEST(PreferenceGroupsTest, PerToolbarEntriesAreWrittenReadAndRemoved) {
     EntryServices services;
     SetFxSystemServices(&services);
-    RecordingSettings& settings = services.profile.settings;
+    MemorySettings& settings = services.profile.settings;
     const CFxString uid(u"ID_TB1");
-    const char* group = "preferences_matrixtoolbar/toolbars/ID_TB1";
+    const char* group = "preferences_matrixtoolbar/toolbars/id_tb1"; // the store's keys in lower case
+    auto stored = [&](const char* key) {
+        return settings.values.value(QString(group) + "/" + key, "<none>");
+    };
 
     // Without a main window there is no Tool Matrix: the index is -1.
     WriteMatrixToolbarEntry(uid, true, false, true);
-    EXPECT_EQ(settings.writes, (QStringList{QString(group) + "/expanded=0", QString(group) + "/index=-1",
-                                             QString(group) + "/visible=1"}));
+    EXPECT_EQ(stored("expanded"), "0");
+    EXPECT_EQ(stored("index"), "-1");
+    EXPECT_EQ(stored("visible"), "1");
     FxMatrixToolbarEntry entry;
     entry.expanded = true;
     EXPECT_TRUE(ReadMatrixToolbarEntry(uid, entry));
@@ -272,7 +313,7 @@ TEST(PreferenceGroupsTest, PerToolbarEntriesAreWrittenReadAndRemoved) {
     // A toolbar taken out of the matrix loses its group; read again it is expanded and keeps the
     // rest.
     WriteMatrixToolbarEntry(uid, false, false, false);
-    EXPECT_EQ(settings.Stored(group, "index"), "<none>");
+    EXPECT_EQ(stored("index"), "<none>");
     entry = FxMatrixToolbarEntry{false, 7, true};
     EXPECT_FALSE(ReadMatrixToolbarEntry(uid, entry));
     EXPECT_TRUE(entry.expanded);

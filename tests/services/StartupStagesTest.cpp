@@ -280,9 +280,9 @@ TEST_F(FxServicesTest, LanguageNotificationsOnEveryStartAndResetOnlyWhenTheLangu
             if (step == "replace editor")
                 odedEditor()->addReactor(&recorder);
             // The language of the last run lives in the current profile, loaded by now.
-            if (step == "network manager" && sameLanguage)
-                services().GetProfileManagerImpl().GetCurrentSystemPreferences()->SetSavedSystemLanguage(
-                    QLocale::system().language());
+            CFxPreferencesSystemImpl* system = services().GetProfileManagerImpl().GetCurrentSystemPreferences();
+            if (step == "network manager" && sameLanguage && system)
+                system->SetSavedSystemLanguage(QLocale::system().language());
         };
         Initialize();
         EXPECT_EQ(resets, sameLanguage ? 0 : 1);

@@ -114,12 +114,15 @@ TEST(DriverChecks, Table) {
         hooks.setDevOptions = [&](int value) { devOptionsSet = value; };
         hooks.setDebugMode = [&](int value) { debugModeSet = value; };
         hooks.trace = [&](const char* step) {
+            const bool before = QByteArray(step) == "main: pMainWindow";
+            if (!before && QByteArray(step) != "main: zuDUDIDImpl.Initialize")
+                return;
             CFxPreferencesSystemImpl* system =
                 GetFxApplication()->GetSystemServices().GetProfileManagerImpl().GetCurrentSystemPreferences();
             ASSERT_NE(system, nullptr);
-            if (QByteArray(step) == "main: pMainWindow")
+            if (before)
                 system->SetCheckBackBufferIssues(c.checkBackBuffer);
-            else if (QByteArray(step) == "main: zuDUDIDImpl.Initialize")
+            else
                 checkAfter = system->GetCheckBackBufferIssues();
         };
         CFxScriptedAnswers::SetHandler([&](QDialog* dialog) -> std::optional<int> {

@@ -77,7 +77,10 @@ TEST_F(DisplayPreferencesTest, FirstLoadRefreshesTheCommandWindowOncePerChangedO
     const Case cases[] = {
         {"nothing stored", {}, 0},
         {"the constructor's values stored",
-         {{"TextFontSize", "10"}, {"TextWinBackgrndColor", "0"}, {"TextWinTextColor", "0"}, {"TextFont", "Courier"}},
+         {{"TextFontSize", "10"},
+          {"TextWinBackgrndColor", "0"},
+          {"TextWinTextColor", "0"},
+          {"TextFont", "Courier"}},
          0},
         {"another font", {{"TextFont", "Arial"}}, 1},
         {"another font and background", {{"TextFont", "Arial"}, {"TextWinBackgrndColor", "255"}}, 2},
@@ -98,7 +101,8 @@ TEST_F(DisplayPreferencesTest, FirstLoadRefreshesTheCommandWindowOncePerChangedO
         CFxPreferencesImpl other(&otherProfile);
         other.Load(&settings);
         EXPECT_EQ(commandWindow.refreshes, 0);
-        EXPECT_EQ(other.GetDisplayPreferences()->GetTextFont(), preferences.GetDisplayPreferences()->GetTextFont());
+        EXPECT_EQ(other.GetDisplayPreferences()->GetTextFont(),
+                  preferences.GetDisplayPreferences()->GetTextFont());
     }
 }
 
