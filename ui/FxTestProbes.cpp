@@ -245,12 +245,19 @@ QStringList ProbeCommandWindow(CFxMainWindowImpl& window) {
     CFxCommandWindow* commands = window.GetCommandWindowWidget();
     if (!commands)
         return {QStringLiteral("command window none")};
-    const QPalette colours = commands->palette();
     return {QStringLiteral("command window lines %1 size %2x%3")
                 .arg(commands->GetOutputWindow()->GetVisibleLineCount())
                 .arg(commands->width())
-                .arg(commands->height()),
-            QStringLiteral("command window base %1 text %2 font %3 %4")
+                .arg(commands->height())};
+}
+
+// The command window's colours and font, as the display preferences gave them.
+QStringList ProbeCommandStyle(CFxMainWindowImpl& window) {
+    CFxCommandWindow* commands = window.GetCommandWindowWidget();
+    if (!commands)
+        return {QStringLiteral("command window none")};
+    const QPalette colours = commands->palette();
+    return {QStringLiteral("command window base %1 text %2 font %3 %4")
                 .arg(colours.color(QPalette::Base).name(), colours.color(QPalette::Text).name(),
                      commands->font().family())
                 .arg(commands->font().pointSize())};
@@ -293,6 +300,11 @@ std::map<QString, FxTestProbe>& Probes() {
 void FxRegisterTestProbe(const QString& name, FxTestProbe probe) {
     Probes()[name.toLower()] = std::move(probe);
 }
+
+namespace {
+const bool g_commandStyleProbe =
+    (FxRegisterTestProbe(QStringLiteral("commandstyle"), ProbeCommandStyle), true);
+} // namespace
 
 FxTestProbe FxFindTestProbe(const QString& name) {
     const auto found = Probes().find(name.toLower());

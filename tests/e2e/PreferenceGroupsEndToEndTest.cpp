@@ -74,12 +74,12 @@ TEST(PreferenceGroupsEndToEnd, ProfileOptionsReachTheWindowsAndEveryGroupIsSaved
         QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
 
     const QStringList events{
-        "probe commandwindow", "probe drawings", "type PROFILE", "key Return",          "type _Current",
-        "key Return",          "type Other",     "key Return",   "probe commandwindow", "quit"};
+        "probe commandstyle", "probe drawings", "type PROFILE", "key Return",         "type _Current",
+        "key Return",         "type Other",     "key Return",   "probe commandstyle", "quit"};
     const FxProgramHome::Run run =
         home.Start({"/nologo", "house.dxf"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
-    const QStringList colours = Lines(run.output, "probe commandwindow: command window base ");
+    const QStringList colours = Lines(run.output, "probe commandstyle: command window base ");
     ASSERT_EQ(colours.size(), 2) << run.output.toStdString();
     EXPECT_TRUE(colours.at(0).startsWith("#ff0000 text #ffffff")) << colours.at(0).toStdString();
     EXPECT_TRUE(colours.at(1).startsWith("#0000ff text #ffff00")) << colours.at(1).toStdString();
