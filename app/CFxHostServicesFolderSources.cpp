@@ -1,6 +1,7 @@
 #include "CFxHostServicesFolderSources.h"
 
 #include "CFxHostAppServicesImpl.h"
+#include "CFxPreferences.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
@@ -66,10 +67,14 @@ template <class In> bool Write(const char* name, const In& value, bool& result) 
     return false;
 }
 
-CFxSystemFiles* CurrentSystemFiles() {
+CFxProfile* CurrentProfile() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profiles ? profiles->GetCurrentProfile() : nullptr;
+}
+
+CFxSystemFiles* CurrentSystemFiles() {
+    CFxProfile* profile = CurrentProfile();
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 } // namespace
@@ -112,4 +117,11 @@ std::vector<CFxString> CFxCurrentProfileFolders::GetFontsPaths() {
 CFxString CFxCurrentProfileFolders::GetTempFilePath() {
     CFxSystemFiles* files = CurrentSystemFiles();
     return files ? files->GetTempPath() : CFxString();
+}
+
+bool CFxCurrentProfileFolders::GetUseDefaultFileLocationSetting() {
+    CFxProfile* profile = CurrentProfile();
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    CFxPreferencesSystem* system = preferences ? preferences->GetSystemPreferences() : nullptr;
+    return system && system->GetUseDefaultFileLocationSetting() != 0;
 }

@@ -18,11 +18,14 @@ public:
     bool SetInt(const char* name, int value);
 };
 
-// The current profile's drawings, support, fonts and temporary folders; none while no profile is current.
+// The current profile's drawings, support, fonts and temporary folders and its default-location
+// option; none while no profile is current.
 class CFxCurrentProfileFolders : public CFxProfileFolders {
 public:
     std::vector<CFxString> GetDrawingsPaths() override;
     std::vector<CFxString> GetSupportPaths() override;
     std::vector<CFxString> GetFontsPaths() override;
     CFxString GetTempFilePath() override;
+    // UseDefaultFileLocationSetting of the current profile's System group, not 0.
+    bool GetUseDefaultFileLocationSetting() override;
 };

@@ -296,7 +296,8 @@ void CFxSystemServicesImpl::FireVariableNotifications(const char* name, bool wil
 // A system language other than the one saved at the last shutdown resets the menu
 // file and LANGUAGE; the notifications go out on every start.
 void CFxSystemServicesImpl::CheckSystemLanguage() {
-    if (QLocale::system().language() != m_profileManager.GetSavedSystemLanguage())
+    const CFxPreferencesSystemImpl* system = m_profileManager.GetCurrentSystemPreferences();
+    if (QLocale::system().language() != (system ? system->GetSavedSystemLanguage() : 0))
         GetFxStartupHooks().languageChanged();
     FireVariableNotifications("LANGUAGE", true);
 }
@@ -333,7 +334,8 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("transform class", [] { UnregisterClassGroup(FxClassGroup::kTransform); });
     RunShutdownStep("variable validator", [] { CFxSetVarValidator::DestroyValidator(); });
     RunShutdownStep("save system language", [&] {
-        m_profileManager.SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
+        if (CFxPreferencesSystemImpl* system = m_profileManager.GetCurrentSystemPreferences())
+            system->SetSavedSystemLanguage(static_cast<int>(QLocale::system().language()));
     });
     RunShutdownStep("plot", [] {
         CFxPlPreviewEngine::SetPreviewDialog(nullptr);

@@ -69,10 +69,19 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("CFxOverallWindowGL", text);
 }
 
+// The current profile's System group, where start-up reads its switches; null without a profile.
+CFxPreferencesSystemImpl* SystemPreferences(CFxApplication& app) {
+    return app.GetSystemServices().GetProfileManagerImpl().GetCurrentSystemPreferences();
+}
+
+void StopCheckingBackBuffer(CFxApplication& app) {
+    if (CFxPreferencesSystemImpl* system = SystemPreferences(app))
+        system->SetCheckBackBufferIssues(false);
+}
+
 void CheckGraphicsDriver(CFxApplication& app, bool checkBackBuffer) {
     StartupStep step("main: CFxDriverBlacklist");
     FxStartupHooks& hooks = GetFxStartupHooks();
-    CFxProfileManagerImpl& profiles = app.GetSystemServices().GetProfileManagerImpl();
     const FxDriverReport report = hooks.checkDriver();
     if (report.blackListed) {
         QString text =
@@ -89,11 +98,11 @@ void CheckGraphicsDriver(CFxApplication& app, bool checkBackBuffer) {
         if (answer == QMessageBox::Abort)
             app.GetSystemServices().Quit();
         else
-            profiles.SetCheckBackBufferIssues(false);
+            StopCheckingBackBuffer(app);
     }
     if (report.backBufferProblem && checkBackBuffer) {
         hooks.setDebugMode(0);
-        profiles.SetCheckBackBufferIssues(false);
+        StopCheckingBackBuffer(app);
     }
     const int devOptions = hooks.getDevOptions();
     if (report.intelProblem && !(devOptions & 8))
@@ -160,7 +169,8 @@ void ShowSplash(CFxApplication& app, QSplashScreen* splash) {
 // A missing library leaves its feature off without a message.
 void LoadOptionalLibraries(CFxApplication& app, Loaders& loaders) {
     StartupStep step("main: zuDUDIDImpl, fxExtendedApiImpl");
-    if (app.GetSystemServices().GetProfileManagerImpl().GetLoadMFCUI())
+    const CFxPreferencesSystemImpl* system = SystemPreferences(app);
+    if (system && system->GetLoadMFCUI())
         loaders.mfcBridge->Load();
     loaders.extendedApi->Load();
     loaders.lisp->Load();
@@ -181,7 +191,8 @@ CFxMainWindowImpl* CreateMainWindow(CFxApplication& app) {
 int RunMainWindow(CFxApplication& app, Loaders& loaders, QSplashScreen* splash) {
     CFxSystemServicesImpl& services = app.GetSystemServices();
     CFxMainWindowImpl* window = CreateMainWindow(app);
-    CheckGraphicsDriver(app, services.GetProfileManagerImpl().GetCheckBackBufferIssues());
+    const CFxPreferencesSystemImpl* system = SystemPreferences(app);
+    CheckGraphicsDriver(app, !system || system->GetCheckBackBufferIssues());
     {
         StartupStep step("main: zuDUDIDImpl.Initialize");
         loaders.mfcBridge->InitializeBridge();
@@ -189,8 +200,8 @@ int RunMainWindow(CFxApplication& app, Loaders& loaders, QSplashScreen* splash) 
         app.LoadStartupApplications();
     }
     ShowMainWindow(app, window, splash);
-    if (!CFxIncrementalTimerManager::isEnabled() &&
-        services.GetProfileManagerImpl().GetUsePerformanceMonitor())
+    system = SystemPreferences(app);
+    if (!CFxIncrementalTimerManager::isEnabled() && system && system->GetUsePerformanceMonitor())
         CFxIncrementalTimerManager::enable(true);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 

@@ -4,70 +4,64 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
+#include "CFxProfileManager.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
+#include "FxMatrixToolbarEntries.h"
 
 #include <QMainWindow>
 #include <QMetaObject>
-#include <QObject>
+#include <QPointer>
 #include <QToolBar>
-#include <QWidget>
+
+// (Type, NAME, DEFAULT, SAVED) in load order. Colours are the stored integers.
+#define FX_PREFERENCES_DISPLAY_KEYS(X)                                                                       \
+    X(bool, LayoutDisplayMargins, true, true)                                                                \
+    X(bool, LayoutDisplayPaper, true, true)                                                                  \
+    X(bool, LayoutDisplayPaperShadow, true, true)                                                            \
+    X(bool, LayoutShowPlotSetup, true, true)                                                                 \
+    X(bool, LayoutCreateViewport, true, true)                                                                \
+    X(bool, DisplayScrollBars, false, true)                                                                  \
+    X(bool, DisplayScreenMenu, false, true)                                                                  \
+    X(bool, DisplayLayoutTabs, true, true)                                                                   \
+    X(bool, TrueColorImages, false, true)                                                                    \
+    X(int, DockedVisibleLines, 0, true)                                                                      \
+    X(int, TextFontStyle, 0, true)                                                                           \
+    X(int, TextFontSize, 10, true)                                                                           \
+    X(int, HistoryLines, 400, true)                                                                          \
+    X(int, GraphicsWinModelBackgrndColor, 0, true)                                                           \
+    X(int, ModelCrosshairColor, 16777215, true)                                                              \
+    X(int, GraphicsWinLayoutBackgrndColor, 16777215, true)                                                   \
+    X(int, TextWinBackgrndColor, 0, true)                                                                    \
+    X(int, TextWinTextColor, 0, true)                                                                        \
+    X(int, LayoutCrosshairColor, 0, true)                                                                    \
+    X(int, AutoTrackingVecColor, 16777215, true)                                                             \
+    X(int, LayoutAutoTrackingVecColor, 0, true)                                                              \
+    X(int, RefeditBackgrndColor, 5987163, false)                                                             \
+    X(bool, CrosshairTintMode, true, true)                                                                   \
+    X(int, CrosshairXAxisColor, 255, true)                                                                   \
+    X(int, CrosshairYAxisColor, 65280, true)                                                                 \
+    X(int, CrosshairZAxisColor, 16711680, true)                                                              \
+    X(bool, UseLargeToolbarsButtons, false, true)                                                            \
+    X(bool, DisplayOptionToolbar, false, true)                                                               \
+    X(bool, LineTypeShowDetails, false, true)                                                                \
+    X(int, PropertiesWindowDisplayMode, 2, true)                                                             \
+    X(int, LargeToolbarsIconSize, 24, true)                                                                  \
+    X(int, SmallToolbarsIconSize, 20, true)                                                                  \
+    X(bool, ColorComboBoxSortMode, false, true)                                                              \
+    X(CFxString, TextFont, CFxString(u"Courier"), true)                                                      \
+    X(int, OptionsToolbarMode, 0, true)
 
 namespace {
-const char16_t kGroup[] = u"preferences_display";
-}
 
-void CFxPreferencesDisplayImpl::Load(const CFxSettings& settings) {
-#define FX_LOAD(Type, NAME, DEFAULT) FxLoadOption(settings, kGroup, #NAME, m_##NAME, DEFAULT);
-    FX_PREFERENCES_DISPLAY(FX_LOAD)
-#undef FX_LOAD
-    FxLoadOption(settings, kGroup, "DisplayScrollBars", m_DisplayScrollBars, false);
-    FxLoadOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs, true);
-    bool large = false;
-    FxLoadOption(settings, kGroup, "UseLargeToolbarsButtons", large, false);
-    SetUseLargeToolbarsButtons(large);
-}
-
-void CFxPreferencesDisplayImpl::Save(CFxSettings& settings) const {
-#define FX_SAVE(Type, NAME, DEFAULT) FxSaveOption(settings, kGroup, #NAME, m_##NAME);
-    FX_PREFERENCES_DISPLAY(FX_SAVE)
-#undef FX_SAVE
-    FxSaveOption(settings, kGroup, "DisplayScrollBars", m_DisplayScrollBars);
-    FxSaveOption(settings, kGroup, "DisplayLayoutTabs", m_DisplayLayoutTabs);
-    FxSaveOption(settings, kGroup, "UseLargeToolbarsButtons", m_UseLargeToolbarsButtons);
-}
-
-void CFxPreferencesDisplayImpl::SetUseLargeToolbarsButtons(const bool& on) {
-    if (on == m_UseLargeToolbarsButtons)
-        return;
-    m_UseLargeToolbarsButtons = on;
-    ApplyToolbarIconSize();
-}
-
-void ApplyToolbarIconSize() {
+CFxMainFrame* MainFrame() {
     CFxSystemServices* services = GetFxSystemServices();
-    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
-    CFxUI* ui = services ? services->GetUI() : nullptr;
-    if (!window || !ui)
-        return;
-    QList<QToolBar*> toolbars;
-    for (QToolBar* toolbar : window->findChildren<QToolBar*>()) {
-        if (toolbar->inherits("CFxToolBarImpl"))
-            toolbars << toolbar;
-    }
-    const QSize size = ui->ToolbarIconSize();
-    if (!size.isValid())
-        return;
-    ui->UpdateGroupToolbars();
-    for (QToolBar* toolbar : toolbars)
-        toolbar->setIconSize(size);
+    return services ? services->GetMainFrame() : nullptr;
 }
-
-namespace {
 
 // Each drawing window answers the call by name, so that this group needs no link to the shell.
+// The document count is read again after each window.
 void CallOnDocumentWindows(const char* slot, const char* signature, bool on) {
     CFxSystemServices* services = GetFxSystemServices();
     CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
@@ -81,37 +75,96 @@ void CallOnDocumentWindows(const char* slot, const char* signature, bool on) {
     }
 }
 
-} // namespace
-
-void CFxPreferencesDisplayImpl::SetDisplayScrollBars(const bool& on) {
-    m_DisplayScrollBars = on;
-    CallOnDocumentWindows("ShowScrollBars", "ShowScrollBars(bool)", on);
-}
-
-void CFxPreferencesDisplayImpl::SetDisplayLayoutTabs(const bool& on) {
-    m_DisplayLayoutTabs = on;
-    CallOnDocumentWindows("ShowLayoutTabs", "ShowLayoutTabs(bool)", on);
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-    if (CFxStatusBar* bar = frame ? frame->GetFxStatusBar() : nullptr)
-        bar->ShowLayoutButtons(!on);
-}
-
-bool CFxPreferencesDisplayImpl::IsCommandWindowOption(const char* name) {
-    for (const char* option : {"TextFont", "TextFontSize", "TextWinBackgrndColor", "TextWinTextColor"})
-        if (qstrcmp(name, option) == 0)
-            return true;
-    return false;
-}
-
-void CFxPreferencesDisplayImpl::ApplyCommandWindowPreferences() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+void ApplyCommandWindowPreferences() {
+    CFxMainFrame* frame = MainFrame();
     if (CFxCommandOutput* window = frame ? frame->GetCommandWindow() : nullptr)
         window->ApplyDisplayPreferences();
 }
 
-void CFxPreferencesDisplayImpl::RefreshDisplayPreferences() const {
+} // namespace
+
+CFxPreferencesDisplayImpl::CFxPreferencesDisplayImpl(const CFxProfile* owner)
+    : m_owner(owner){FX_PREFERENCES_DISPLAY_KEYS(FX_PREFERENCE_DEFAULT)}
+
+      FX_PREFERENCE_GROUP_IO(CFxPreferencesDisplayImpl, FX_PREFERENCES_DISPLAY_KEYS, u"preferences_display")
+
+          bool CFxPreferencesDisplayImpl::IsCurrentProfiles() const {
+    if (!m_owner)
+        return true;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* manager = services ? services->GetProfileManager() : nullptr;
+    return manager && manager->GetCurrentProfile() == m_owner;
+}
+
+// The command window's options and the toolbar size act on a change only; the scroll bars and
+// sheet tabs are shown or hidden again with every set.
+bool CFxPreferencesDisplayImpl::ActsOnChangeOnly(Option option) {
+    switch (option) {
+    case kTextFont:
+    case kTextFontSize:
+    case kTextWinBackgrndColor:
+    case kTextWinTextColor:
+    case kUseLargeToolbarsButtons:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CFxPreferencesDisplayImpl::Act(Option option) {
+    switch (option) {
+    case kDisplayScrollBars:
+    case kDisplayLayoutTabs:
+    case kTextFont:
+    case kTextFontSize:
+    case kTextWinBackgrndColor:
+    case kTextWinTextColor:
+    case kUseLargeToolbarsButtons:
+        break;
+    default:
+        return;
+    }
+    if (!IsCurrentProfiles())
+        return;
+    if (option == kDisplayScrollBars) {
+        CallOnDocumentWindows("ShowScrollBars", "ShowScrollBars(bool)", m_DisplayScrollBars);
+    } else if (option == kDisplayLayoutTabs) {
+        CallOnDocumentWindows("ShowLayoutTabs", "ShowLayoutTabs(bool)", m_DisplayLayoutTabs);
+        CFxMainFrame* frame = MainFrame();
+        if (CFxStatusBar* bar = frame && frame->GetMainWindow() ? frame->GetFxStatusBar() : nullptr)
+            bar->ShowLayoutButtons(!m_DisplayLayoutTabs);
+    } else if (option == kUseLargeToolbarsButtons) {
+        ApplyToolbarIconSize();
+    } else {
+        ApplyCommandWindowPreferences();
+    }
+}
+
+void ApplyToolbarIconSize() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    if (!window)
+        return;
+    // The toolbars are collected before the groups' toolbars are refreshed; one that the refresh
+    // deletes drops out of the list.
+    QList<QPointer<QToolBar>> toolbars;
+    for (QToolBar* toolbar : window->findChildren<QToolBar*>())
+        if (toolbar->inherits("CFxToolBarImpl"))
+            toolbars << toolbar;
+    CFxUI* ui = services->GetUI();
+    const QSize size = ui ? ui->ToolbarIconSize() : QSize();
+    if (!size.isValid())
+        return;
+    ui->UpdateGroupToolbars();
+    for (const QPointer<QToolBar>& toolbar : toolbars)
+        if (toolbar)
+            toolbar->setIconSize(size);
+    if (QObject* matrix = FxMainWindowMatrixToolbar())
+        QMetaObject::invokeMethod(matrix, "UpdateGeometry");
+}
+
+void RefreshDisplayPreferences() {
     ApplyToolbarIconSize();
     ApplyCommandWindowPreferences();
 }

@@ -1,65 +1,61 @@
-// The display options of a profile that the shell reads, in the order they load and save.
+// The display options of a profile (settings group "preferences_display"). Seven setters act on
+// the open windows: the scroll bars and sheet tabs of the drawing windows follow every set, the
+// command window's font and colours and the toolbar icon size follow a changed value. They act
+// only for the current profile's group, so that loading another profile (at start-up, on import
+// or reset) leaves the windows alone.
 #pragma once
 
 #include "CFxPreferences.h"
 #include "FxPreferenceOptions.h"
 
-// (Type, NAME, DEFAULT). The command-window text defaults to white so that it shows on the
-// default black background.
-#define FX_PREFERENCES_DISPLAY(X)                                                                            \
-    X(int, TextFontSize, 10)                                                                                 \
-    X(int, TextWinBackgrndColor, 0)                                                                          \
-    X(int, TextWinTextColor, 16777215)                                                                       \
-    X(int, PropertiesWindowDisplayMode, 2)                                                                   \
-    X(CFxString, TextFont, CFxString(u"Courier"))                                                            \
-    X(int, OptionsToolbarMode, 0)                                                                            \
-    X(int, LargeToolbarsIconSize, 24)                                                                        \
-    X(int, SmallToolbarsIconSize, 20)
+class CFxProfile;
 
-// A changed font or colour of the command window's text is applied to the window at once.
-#define FX_DISPLAY_PREFERENCE_ACCESSORS(Type, NAME, DEFAULT)                                                 \
+class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
+public:
+#define FX_DISPLAY_OPTION_ID(Type, NAME) k##NAME,
+    enum Option { FX_PREFERENCES_DISPLAY_SLOTS(FX_DISPLAY_OPTION_ID) };
+#undef FX_DISPLAY_OPTION_ID
+
+    // The owner decides whether the setters may act: they do while it is the current profile, or
+    // always for a group without an owner.
+    explicit CFxPreferencesDisplayImpl(const CFxProfile* owner = nullptr);
+
+#define FX_DISPLAY_ACCESSORS(Type, NAME)                                                                     \
     Type Get##NAME() const override {                                                                        \
         return m_##NAME;                                                                                     \
     }                                                                                                        \
     void Set##NAME(const Type& value) override {                                                             \
-        const bool changed = !(m_##NAME == value);                                                           \
-        m_##NAME = value;                                                                                    \
-        if (changed && IsCommandWindowOption(#NAME))                                                         \
-            ApplyCommandWindowPreferences();                                                                 \
+        Assign(k##NAME, m_##NAME, value);                                                                    \
     }
+    FX_PREFERENCES_DISPLAY_SLOTS(FX_DISPLAY_ACCESSORS)
+#undef FX_DISPLAY_ACCESSORS
 
-class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay {
-public:
-    FX_PREFERENCES_DISPLAY(FX_DISPLAY_PREFERENCE_ACCESSORS)
+    // Every option from the profile's settings, its default when the group or key is missing; Save
+    // writes every key but RefeditBackgrndColor.
+    virtual void Load(CFxSettings* settings);
+    virtual void Save(CFxSettings* settings);
 
-    // The scroll bars of every drawing window follow a new value.
-    bool GetDisplayScrollBars() const override { return m_DisplayScrollBars; }
-    void SetDisplayScrollBars(const bool& on) override;
-    // The sheet tabs have effects beyond the stored value, so their pair is written by hand.
-    bool GetDisplayLayoutTabs() const override { return m_DisplayLayoutTabs; }
-    void SetDisplayLayoutTabs(const bool& on) override;
-    // A new value resizes the toolbar icons; the stored value changes nothing.
-    bool GetUseLargeToolbarsButtons() const override { return m_UseLargeToolbarsButtons; }
-    void SetUseLargeToolbarsButtons(const bool& on) override;
-
-    // Every option from the group "preferences_display", its default when the key is missing.
-    void Load(const CFxSettings& settings);
-    void Save(CFxSettings& settings) const;
-    // The toolbars and the command window take the stored options (after a switch of profile).
-    void RefreshDisplayPreferences() const;
+    static const CFxString& SettingsGroup();
 
 private:
-    // TextFont, TextFontSize, TextWinBackgrndColor and TextWinTextColor.
-    static bool IsCommandWindowOption(const char* name);
-    // The main window's command window takes the options again; nothing without one.
-    static void ApplyCommandWindowPreferences();
+    template <class T> void Assign(Option option, T& field, const T& value) {
+        if (field == value && ActsOnChangeOnly(option))
+            return;
+        field = value;
+        Act(option);
+    }
+    static bool ActsOnChangeOnly(Option option);
+    void Act(Option option);
+    bool IsCurrentProfiles() const;
 
-    FX_PREFERENCES_DISPLAY(FX_PREFERENCE_MEMBER)
-    bool m_DisplayScrollBars = false;
-    bool m_DisplayLayoutTabs = true;
-    bool m_UseLargeToolbarsButtons = false;
+    const CFxProfile* m_owner;
+    FX_PREFERENCES_DISPLAY_SLOTS(FX_PREFERENCE_MEMBER)
 };
 
-// Gives every main-window toolbar the current toolbar icon size, after the UI model refreshed the
-// toolbars of its groups; nothing without a main window or a current profile.
+// Gives every toolbar of the main window the icon size of the current profile's options, after the
+// UI model refreshed its groups' toolbars, and lets the Tool Matrix lay out its columns again;
+// nothing without a main window or a current profile.
 void ApplyToolbarIconSize();
+// The current profile's display options reach the toolbars and the command window (after a switch
+// of profile).
+void RefreshDisplayPreferences();

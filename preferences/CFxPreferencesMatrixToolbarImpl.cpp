@@ -1,17 +1,11 @@
 #include "CFxPreferencesMatrixToolbarImpl.h"
 
-namespace {
-const char16_t kGroup[] = u"preferences_matrixtoolbar";
-}
+// (Type, NAME, DEFAULT, SAVED) in load order.
+#define FX_PREFERENCES_MATRIX_TOOLBAR_KEYS(X)                                                                \
+    X(bool, ExtendedView, true, true)                                                                        \
+    X(int, PreferredColumnCount, 1, true)
 
-void CFxPreferencesMatrixToolbarImpl::Load(const CFxSettings& settings) {
-#define FX_LOAD(Type, NAME, DEFAULT) FxLoadOption(settings, kGroup, #NAME, m_##NAME, DEFAULT);
-    FX_PREFERENCES_MATRIX_TOOLBAR(FX_LOAD)
-#undef FX_LOAD
-}
+FX_PREFERENCE_GROUP_DEFAULTS(CFxPreferencesMatrixToolbarImpl, FX_PREFERENCES_MATRIX_TOOLBAR_KEYS)
 
-void CFxPreferencesMatrixToolbarImpl::Save(CFxSettings& settings) const {
-#define FX_SAVE(Type, NAME, DEFAULT) FxSaveOption(settings, kGroup, #NAME, m_##NAME);
-    FX_PREFERENCES_MATRIX_TOOLBAR(FX_SAVE)
-#undef FX_SAVE
-}
+FX_PREFERENCE_GROUP_IO(CFxPreferencesMatrixToolbarImpl, FX_PREFERENCES_MATRIX_TOOLBAR_KEYS,
+                       u"preferences_matrixtoolbar")

@@ -2,6 +2,7 @@
 
 #include "CFxHostAppServices.h"
 #include "CFxProfileManagerImpl.h"
+#include "FxOpenSettings.h"
 #include "FxProfileFiles.h"
 
 #include <QDir>
@@ -18,18 +19,6 @@ const CFxString kWorkspaceFileKey(u"Workspace File Name");
 const CFxString kProfileNamesGroup(u"profile_names");
 const CFxString kVariablesGroup(u"variables");
 const CFxString kCurrentProfileKey(u"CPROFILE");
-
-// Keeps a store open for the span of one step, also when an exception leaves.
-class FxOpenStore {
-public:
-    explicit FxOpenStore(CFxSettings& settings) : m_settings(settings) { m_settings.Open(); }
-    ~FxOpenStore() { m_settings.Close(); }
-    FxOpenStore(const FxOpenStore&) = delete;
-    FxOpenStore& operator=(const FxOpenStore&) = delete;
-
-private:
-    CFxSettings& m_settings;
-};
 
 // The live host variables, set aside in a scratch file and put back when the scope ends.
 class FxLiveHostVariables {
@@ -113,7 +102,7 @@ CFxSettings* CFxProfileImpl::SaveToSettings() {
     if (!m_fixed && m_copySettings) {
         const QString copyPath = ProfileSettingsPath(0, m_copySettings->GetProfileName(), true);
         if (!copyPath.isEmpty() && !QFile::exists(copyPath)) {
-            FxOpenStore open(*m_copySettings);
+            FxOpenSettings open(*m_copySettings);
             Save(*m_copySettings);
         }
     }
@@ -123,7 +112,7 @@ CFxSettings* CFxProfileImpl::SaveToSettings() {
 bool CFxProfileImpl::SaveCopy() {
     if (!m_copySettings)
         return false;
-    FxOpenStore open(*m_copySettings);
+    FxOpenSettings open(*m_copySettings);
     Save(*m_copySettings);
     return true;
 }
@@ -131,7 +120,7 @@ bool CFxProfileImpl::SaveCopy() {
 bool CFxProfileImpl::RestoreFromCopy() {
     if (!m_copySettings)
         return false;
-    FxOpenStore open(*m_copySettings);
+    FxOpenSettings open(*m_copySettings);
     Load(*m_copySettings);
     return true;
 }
@@ -172,7 +161,7 @@ void CFxProfileImpl::Save(CFxSettings& settings) {
         settings.SetString(kWorkspaceGroup, kWorkspaceNameKey, m_workspaceName);
     if (!m_workspaceFileName.isEmpty())
         settings.SetString(kWorkspaceGroup, kWorkspaceFileKey, m_workspaceFileName);
-    m_preferences.Save(settings);
+    m_preferences.Save(&settings);
     m_systemFiles.Save(settings);
 }
 
@@ -198,7 +187,7 @@ void CFxProfileImpl::Load(CFxSettings& settings) {
         m_workspaceName = settings.GetString(kWorkspaceGroup, kWorkspaceNameKey);
     if (settings.Contains(kWorkspaceGroup, kWorkspaceFileKey))
         m_workspaceFileName = settings.GetString(kWorkspaceGroup, kWorkspaceFileKey);
-    m_preferences.Load(settings);
+    m_preferences.Load(&settings);
     m_systemFiles.Load(settings);
 }
 
@@ -214,10 +203,10 @@ bool CFxProfileImpl::CopyFrom(CFxProfileImpl& other) {
         // the live values are the current profile's again afterwards.
         const bool touchesCurrent = IsCurrent() || (manager && manager->GetCurrentProfile() == &other);
         FxLiveHostVariables live(touchesCurrent ? nullptr : host);
-        FxOpenStore source(*other.m_settings);
+        FxOpenSettings source(*other.m_settings);
         Load(*other.m_settings);
         if (!m_fixed && host) {
-            FxOpenStore own(*m_settings);
+            FxOpenSettings own(*m_settings);
             host->LoadHostVariables(other.m_settings.get());
             host->SaveHostVariables(m_settings.get());
         }

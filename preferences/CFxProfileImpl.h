@@ -80,7 +80,7 @@ private:
     std::unique_ptr<CFxSettingsImpl> m_copySettings;
     std::unique_ptr<CFxProfileStorageImpl> m_storage;
     CFxSystemFilesImpl m_systemFiles;
-    CFxPreferencesImpl m_preferences;
+    CFxPreferencesImpl m_preferences{this};
     bool m_fixed;
     std::map<CFxString, CFxString> m_profileNames;
 };

@@ -91,11 +91,6 @@ void Dispatch(CFxProfileManagerReactor& reactor, int code, const CFxString& name
         break;
     }
 }
-
-// Applies the toolbar icon size and the command-window options of the profile's display group.
-void RefreshDisplayPreferences(CFxProfileImpl& profile) {
-    profile.GetPreferencesImpl().RefreshDisplayPreferences();
-}
 } // namespace
 
 CFxProfileManagerImpl::CFxProfileManagerImpl() {
@@ -140,6 +135,10 @@ CFxProfileImpl* CFxProfileManagerImpl::Find(const CFxString& name) const {
         if (profile->GetName().equalNoCase(wanted))
             return profile;
     return nullptr;
+}
+
+CFxPreferencesSystemImpl* CFxProfileManagerImpl::GetCurrentSystemPreferences() {
+    return m_current ? &m_current->GetPreferencesImpl().GetSystemPreferencesImpl() : nullptr;
 }
 
 CFxProfile* CFxProfileManagerImpl::FindProfile(const CFxString& name) {
@@ -242,7 +241,7 @@ int CFxProfileManagerImpl::SwitchTo(CFxProfileImpl* profile) {
     (void)oldMenu;
     (void)newMenu;
     if (both)
-        RefreshDisplayPreferences(*profile);
+        RefreshDisplayPreferences();
     return 0;
 }
 

@@ -21,14 +21,6 @@ public:
     // Result codes beyond the SDK's own texts.
     enum : int { kNoSuchProfile = 359, kProfileIsCurrent = 363, kProfileFilesFailed = 366 };
 
-    struct SystemPreferences {
-        bool loadMFCUI = false;
-        bool checkBackBufferIssues = true;
-        bool usePerformanceMonitor = false;
-        // The system language (a QLocale::Language) at the last shutdown; 0 when none was saved.
-        int savedSystemLanguage = 0;
-    };
-
     CFxProfileManagerImpl();
     ~CFxProfileManagerImpl() override;
     CFxProfileManagerImpl(const CFxProfileManagerImpl&) = delete;
@@ -75,13 +67,10 @@ public:
     // The reactor dispatcher: code 0 to 13 with its actions before and after; 4 for another code.
     int NotifyReactors(int code, const CFxString& name, CFxSettings* settings);
 
-    SystemPreferences& GetSystemPreferences() { return m_system; }
-    bool GetLoadMFCUI() const { return m_system.loadMFCUI; }
-    bool GetCheckBackBufferIssues() const { return m_system.checkBackBufferIssues; }
-    void SetCheckBackBufferIssues(const bool& on) { m_system.checkBackBufferIssues = on; }
-    bool GetUsePerformanceMonitor() const { return m_system.usePerformanceMonitor; }
-    int GetSavedSystemLanguage() const { return m_system.savedSystemLanguage; }
-    void SetSavedSystemLanguage(int language) { m_system.savedSystemLanguage = language; }
+    // The System group of the current profile, with the options that start-up and shutdown read
+    // and write (LoadMFCUI, CheckBackBufferIssues, UsePerformanceMonitor, SavedSystemLanguage);
+    // null while no profile is current.
+    CFxPreferencesSystemImpl* GetCurrentSystemPreferences();
 
 private:
     CFxProfileImpl* Find(const CFxString& name) const;
@@ -100,5 +89,4 @@ private:
     std::vector<CFxProfileManagerReactor*> m_reactors;
     CFxString m_appDataVersion;
     CFxHostAppServices* m_hostVariables = nullptr;
-    SystemPreferences m_system;
 };

@@ -46,14 +46,16 @@ public:
 
     // Entries, one per toolbar item, known by the item's UID.
     virtual CFxMatrixToolbarEntry* FindToolbar(const CFxString& uid) const;
-    int FindToolbarIndex(const CFxString& uid) const;
+    // Invokable by name for the profile's per-toolbar entries; -1 for a UID not in the matrix.
+    Q_INVOKABLE int FindToolbarIndex(const CFxString& uid) const;
     virtual CFxMatrixToolbarEntry* AddToolbar(CFxUIToolbarItem* item, int index);
     virtual void ShowToolbar(const CFxString& uid, bool visible);
     virtual void RemoveToolbar(const CFxString& uid);
     void SyncToolbar(const CFxString& uid);
     void SuspendUpdates(bool suspend, bool rebuildIfPending);
 
-    void UpdateGeometry();
+    // Invokable by name for the toolbar icon size of the display preferences.
+    Q_INVOKABLE void UpdateGeometry();
     void UpdateArrowIcon();
     void UpdateHostSize();
     // Rebuilds the layout; a given changed widget is the only one measured anew.

@@ -259,6 +259,18 @@ QStringList ProbeCommandWindow(CFxMainWindowImpl& window) {
                 .arg(commands->IsTextWindowFocused() ? 1 : 0)};
 }
 
+// The command window's colours and font, as the display preferences gave them.
+QStringList ProbeCommandStyle(CFxMainWindowImpl& window) {
+    CFxCommandWindow* commands = window.GetCommandWindowWidget();
+    if (!commands)
+        return {QStringLiteral("command window none")};
+    const QPalette colours = commands->palette();
+    return {QStringLiteral("command window base %1 text %2 font %3 %4")
+                .arg(colours.color(QPalette::Base).name(), colours.color(QPalette::Text).name(),
+                     commands->font().family())
+                .arg(commands->font().pointSize())};
+}
+
 // The text at the status bar's left end: messages and the evaluated MODEMACRO.
 QStringList ProbeStatusBar(CFxMainWindowImpl& window) {
     CFxStatusBarImpl* bar = window.GetStatusBar();
@@ -323,6 +335,11 @@ std::map<QString, FxTestProbe>& Probes() {
 void FxRegisterTestProbe(const QString& name, FxTestProbe probe) {
     Probes()[name.toLower()] = std::move(probe);
 }
+
+namespace {
+const bool g_commandStyleProbe =
+    (FxRegisterTestProbe(QStringLiteral("commandstyle"), ProbeCommandStyle), true);
+} // namespace
 
 FxTestProbe FxFindTestProbe(const QString& name) {
     const auto found = Probes().find(name.toLower());

@@ -1,97 +1,251 @@
-// The preference groups of a profile, as far as the program reads them through the kernel.
+// The preference groups of a profile as the program reads and writes them. Each group is an
+// interface of Get/Set pairs, getter first, one pair per option in the group's slot order; the
+// container hands out one object of each group. Colours are 0x00BBGGRR (red in the low byte).
 #pragma once
 
 #include "CFxString.h"
 
-class CFxPreferencesOpenSave {
-public:
-    virtual ~CFxPreferencesOpenSave() = default;
+#include <cstdint>
 
-    // Whether a drawing whose read fails is offered for recovery (key "TryRecovery").
-    virtual bool GetTryRecovery() const = 0;
-    virtual void SetTryRecovery(bool on) = 0;
-    // Key "ForceOpenWithCtbPrintMode".
-    virtual bool GetForceOpenWithCtbPrintMode() const = 0;
-    virtual void SetForceOpenWithCtbPrintMode(bool on) = 0;
-};
+// One option's getter and setter, and each of them alone for the groups whose slots split a pair.
+#define FX_PREFERENCE_GET_SLOT(Type, NAME) virtual Type Get##NAME() const = 0;
+#define FX_PREFERENCE_SET_SLOT(Type, NAME) virtual void Set##NAME(const Type& value) = 0;
+#define FX_PREFERENCE_PAIR_SLOTS(Type, NAME)                                                                 \
+    FX_PREFERENCE_GET_SLOT(Type, NAME) FX_PREFERENCE_SET_SLOT(Type, NAME)
 
-// The display group (settings group "preferences_display"): what the shell's command window,
-// option toolbar, drawing windows and properties palette read. Colours are 0x00BBGGRR.
+// Settings group "preferences_display": the drawing windows, the command window, the crosshairs
+// and the toolbars. Setting DisplayScrollBars, DisplayLayoutTabs, TextFont, TextFontSize,
+// TextWinBackgrndColor, TextWinTextColor or UseLargeToolbarsButtons also applies the value to the
+// open windows of the current profile.
+#define FX_PREFERENCES_DISPLAY_SLOTS(X)                                                                      \
+    X(bool, LayoutDisplayMargins)                                                                            \
+    X(bool, LayoutDisplayPaper)                                                                              \
+    X(bool, LayoutDisplayPaperShadow)                                                                        \
+    X(bool, LayoutShowPlotSetup)                                                                             \
+    X(bool, LayoutCreateViewport)                                                                            \
+    X(bool, DisplayScrollBars)                                                                               \
+    X(bool, DisplayScreenMenu)                                                                               \
+    X(bool, DisplayLayoutTabs)                                                                               \
+    X(bool, TrueColorImages)                                                                                 \
+    X(int, DockedVisibleLines)                                                                               \
+    X(int, GraphicsWinModelBackgrndColor)                                                                    \
+    X(int, ModelCrosshairColor)                                                                              \
+    X(int, GraphicsWinLayoutBackgrndColor)                                                                   \
+    X(int, TextWinBackgrndColor)                                                                             \
+    X(int, TextWinTextColor)                                                                                 \
+    X(int, LayoutCrosshairColor)                                                                             \
+    X(int, AutoTrackingVecColor)                                                                             \
+    X(int, LayoutAutoTrackingVecColor)                                                                       \
+    X(CFxString, TextFont)                                                                                   \
+    X(int, TextFontStyle)                                                                                    \
+    X(int, TextFontSize)                                                                                     \
+    X(int, HistoryLines)                                                                                     \
+    X(bool, CrosshairTintMode)                                                                               \
+    X(int, CrosshairXAxisColor)                                                                              \
+    X(int, CrosshairYAxisColor)                                                                              \
+    X(int, CrosshairZAxisColor)                                                                              \
+    X(bool, UseLargeToolbarsButtons)                                                                         \
+    X(bool, DisplayOptionToolbar)                                                                            \
+    X(bool, LineTypeShowDetails)                                                                             \
+    X(int, PropertiesWindowDisplayMode)                                                                      \
+    X(int, LargeToolbarsIconSize)                                                                            \
+    X(int, SmallToolbarsIconSize)                                                                            \
+    X(bool, ColorComboBoxSortMode)                                                                           \
+    X(int, RefeditBackgrndColor)                                                                             \
+    X(int, OptionsToolbarMode)
+
+// Settings group "preferences_drafting".
+#define FX_PREFERENCES_DRAFTING_SLOTS(X)                                                                     \
+    X(int, DynaSnapMarkerColor)                                                                              \
+    X(int, DynaSnapMarkerSize)                                                                               \
+    X(int, AlignmentPointAcquisition)
+
+// Settings group "preferences_opensave".
+#define FX_PREFERENCES_OPEN_SAVE_SLOTS(X)                                                                    \
+    X(bool, FullCRCValidation)                                                                               \
+    X(CFxString, TempFileExtension)                                                                          \
+    X(int, ProxyImage)                                                                                       \
+    X(bool, AutoAudit)                                                                                       \
+    X(int, SaveAsType)                                                                                       \
+    X(bool, TryRecovery)                                                                                     \
+    X(bool, UseOriginalFormat)                                                                               \
+    X(int, ForceOpenWithCodepage)                                                                            \
+    X(bool, ForceOpenWithCtbPrintMode)
+
+// Settings group "preferences_output".
+#define FX_PREFERENCES_OUTPUT_SLOTS(X)                                                                       \
+    X(CFxString, DefaultOutputDevice)                                                                        \
+    X(int, PrinterSpoolAlert)                                                                                \
+    X(bool, PrinterPaperSizeAlert)                                                                           \
+    X(bool, PlotLegacy)                                                                                      \
+    X(bool, UseLastPlotSettings)                                                                             \
+    X(CFxString, DefaultPlotStyleTable)                                                                      \
+    X(bool, AutoSavePlotLog)                                                                                 \
+    X(bool, SaveContinuousPlotLog)                                                                           \
+    X(CFxString, RecentPrinterName)                                                                          \
+    X(bool, SaveChangesToLayout)
+
+// Settings group "preferences_selection".
+#define FX_PREFERENCES_SELECTION_SLOTS(X) X(bool, PickGroup)
+
+// Settings group "preferences_user".
+#define FX_PREFERENCES_USER_SLOTS(X)                                                                         \
+    X(int, KeyboardAccelerator)                                                                              \
+    X(bool, HyperlinkDisplayCursor)                                                                          \
+    X(bool, HyperlinkDisplayTooltip)                                                                         \
+    X(int, SCMTimeValue)                                                                                     \
+    X(CFxString, ToggleLanguages)                                                                            \
+    X(int, UseFullPath)                                                                                      \
+    X(int, KeepPaperUnits)
+
+// Settings group "preferences_enterpoint".
+#define FX_PREFERENCES_ENTERPOINT_SLOTS(X)                                                                   \
+    X(bool, RemainOnScreen)                                                                                  \
+    X(bool, AngDistTogether)                                                                                 \
+    X(bool, PresetRelativePoint)
+
+// Settings group "preferences_matrixtoolbar": the Tool Matrix palette's view and its number of open
+// small-view columns, read when the palette is first shown and stored when it is destroyed.
+#define FX_PREFERENCES_MATRIX_TOOLBAR_SLOTS(X)                                                               \
+    X(bool, ExtendedView)                                                                                    \
+    X(int, PreferredColumnCount)
+
 class CFxPreferencesDisplay {
 public:
     virtual ~CFxPreferencesDisplay() = default;
-
-    virtual bool GetDisplayScrollBars() const = 0;
-    virtual void SetDisplayScrollBars(const bool& on) = 0;
-    virtual int GetTextFontSize() const = 0;
-    virtual void SetTextFontSize(const int& size) = 0;
-    virtual int GetTextWinBackgrndColor() const = 0;
-    virtual void SetTextWinBackgrndColor(const int& color) = 0;
-    virtual int GetTextWinTextColor() const = 0;
-    virtual void SetTextWinTextColor(const int& color) = 0;
-    // 0 icons only, 1 labels only, 2 icons and labels.
-    virtual int GetPropertiesWindowDisplayMode() const = 0;
-    virtual void SetPropertiesWindowDisplayMode(const int& mode) = 0;
-    virtual CFxString GetTextFont() const = 0;
-    virtual void SetTextFont(const CFxString& family) = 0;
-    virtual int GetOptionsToolbarMode() const = 0;
-    virtual void SetOptionsToolbarMode(const int& mode) = 0;
-    // Whether the drawing windows show their sheet tabs (key "DisplayLayoutTabs"). Setting it
-    // shows or hides the tabs of every drawing window, and the status bar's Model and Sheet
-    // buttons the other way round.
-    virtual bool GetDisplayLayoutTabs() const = 0;
-    virtual void SetDisplayLayoutTabs(const bool& on) = 0;
-    // Whether toolbar buttons show large icons (key "UseLargeToolbarsButtons"). Setting a new
-    // value gives the main window's toolbars the new icon size.
-    virtual bool GetUseLargeToolbarsButtons() const = 0;
-    virtual void SetUseLargeToolbarsButtons(const bool& on) = 0;
-    // The edges of large and small toolbar icons, in pixels.
-    virtual int GetLargeToolbarsIconSize() const = 0;
-    virtual void SetLargeToolbarsIconSize(const int& size) = 0;
-    virtual int GetSmallToolbarsIconSize() const = 0;
-    virtual void SetSmallToolbarsIconSize(const int& size) = 0;
+    FX_PREFERENCES_DISPLAY_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
 };
 
-// The system group (settings group "preferences_system").
+class CFxPreferencesDrafting {
+public:
+    virtual ~CFxPreferencesDrafting() = default;
+    FX_PREFERENCES_DRAFTING_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
+};
+
+class CFxPreferencesOpenSave {
+public:
+    virtual ~CFxPreferencesOpenSave() = default;
+    FX_PREFERENCES_OPEN_SAVE_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
+};
+
+class CFxPreferencesOutput {
+public:
+    virtual ~CFxPreferencesOutput() = default;
+    FX_PREFERENCES_OUTPUT_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
+};
+
+// Settings groups "preferences_plotsettings_model" and "preferences_plotsettings_paper": the page
+// set-up that new plots of model space and of sheets start from. The plot window's corners come as
+// four getters and then four setters, and the print offset's setter precedes its getter.
+class CFxPreferencesPlotSettings {
+public:
+    virtual ~CFxPreferencesPlotSettings() = default;
+    FX_PREFERENCE_PAIR_SLOTS(CFxString, PlotCfgName)
+    FX_PREFERENCE_PAIR_SLOTS(CFxString, CanonicalMediaName)
+    FX_PREFERENCE_PAIR_SLOTS(bool, UseStandardScale)
+    FX_PREFERENCE_PAIR_SLOTS(int, StdScaleType)
+    FX_PREFERENCE_PAIR_SLOTS(double, CustomPrintScaleNumerator)
+    FX_PREFERENCE_PAIR_SLOTS(double, CustomPrintScaleDenominator)
+    FX_PREFERENCE_PAIR_SLOTS(int, PlotType)
+    FX_PREFERENCE_PAIR_SLOTS(std::uint64_t, PlotViewHandle)
+    FX_PREFERENCE_GET_SLOT(double, PlotWindowAreaXMin)
+    FX_PREFERENCE_GET_SLOT(double, PlotWindowAreaXMax)
+    FX_PREFERENCE_GET_SLOT(double, PlotWindowAreaYMin)
+    FX_PREFERENCE_GET_SLOT(double, PlotWindowAreaYMax)
+    FX_PREFERENCE_SET_SLOT(double, PlotWindowAreaXMin)
+    FX_PREFERENCE_SET_SLOT(double, PlotWindowAreaXMax)
+    FX_PREFERENCE_SET_SLOT(double, PlotWindowAreaYMin)
+    FX_PREFERENCE_SET_SLOT(double, PlotWindowAreaYMax)
+    FX_PREFERENCE_GET_SLOT(double, PlotWindowAreaZMin)
+    FX_PREFERENCE_GET_SLOT(double, PlotWindowAreaZMax)
+    FX_PREFERENCE_SET_SLOT(double, PlotWindowAreaZMin)
+    FX_PREFERENCE_SET_SLOT(double, PlotWindowAreaZMax)
+    FX_PREFERENCE_PAIR_SLOTS(bool, PlotCentered)
+    FX_PREFERENCE_PAIR_SLOTS(int, PlotRotation)
+    FX_PREFERENCE_PAIR_SLOTS(bool, PrintLineweights)
+    FX_PREFERENCE_PAIR_SLOTS(int, ShadePlotResLevel)
+    FX_PREFERENCE_PAIR_SLOTS(int, ShadePlotCustomDPI)
+    FX_PREFERENCE_PAIR_SLOTS(bool, PrintToFile)
+    FX_PREFERENCE_PAIR_SLOTS(int, PlotPaperUnits)
+    FX_PREFERENCE_SET_SLOT(double, PrintOffsetX)
+    FX_PREFERENCE_GET_SLOT(double, PrintOffsetX)
+    FX_PREFERENCE_SET_SLOT(double, PrintOffsetY)
+    FX_PREFERENCE_GET_SLOT(double, PrintOffsetY)
+    FX_PREFERENCE_PAIR_SLOTS(CFxString, CurrentStyleSheet)
+    FX_PREFERENCE_PAIR_SLOTS(bool, PlotPlotStyles)
+};
+
+class CFxPreferencesSelection {
+public:
+    virtual ~CFxPreferencesSelection() = default;
+    FX_PREFERENCES_SELECTION_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
+};
+
+// Settings group "preferences_system". The interface declares no destructor: its objects live and
+// die with their profile. UseDefaultFileLocationSetting can be read here but set only by the
+// implementation.
 class CFxPreferencesSystem {
 public:
-    virtual ~CFxPreferencesSystem() = default;
-
-    // Whether drawings open as top-level windows rather than sub-windows of the main window.
-    virtual bool GetTopLevelMode() const = 0;
-    virtual void SetTopLevelMode(const bool& on) = 0;
+    FX_PREFERENCE_PAIR_SLOTS(bool, DisplayOLEScale)
+    FX_PREFERENCE_PAIR_SLOTS(bool, StoreSQLIndex)
+    FX_PREFERENCE_PAIR_SLOTS(bool, TablesReadOnly)
+    FX_PREFERENCE_PAIR_SLOTS(bool, EnableStartupDialog)
+    FX_PREFERENCE_PAIR_SLOTS(bool, BeepOnError)
+    FX_PREFERENCE_PAIR_SLOTS(bool, ShowWarningMessages)
+    FX_PREFERENCE_PAIR_SLOTS(CFxString, HelpFileName)
+    FX_PREFERENCE_PAIR_SLOTS(bool, UsePerformanceMonitor)
+    FX_PREFERENCE_PAIR_SLOTS(bool, CheckBackBufferIssues)
+    FX_PREFERENCE_PAIR_SLOTS(bool, CheckForSwaleUpdates)
+    FX_PREFERENCE_PAIR_SLOTS(CFxString, AdditionalSupportPaths)
+    FX_PREFERENCE_GET_SLOT(int, UseDefaultFileLocationSetting)
+    FX_PREFERENCE_PAIR_SLOTS(bool, LoadMFCUI)
+    // Drawings open as top-level windows rather than sub-windows of the main window.
+    FX_PREFERENCE_PAIR_SLOTS(bool, TopLevelMode)
+    FX_PREFERENCE_PAIR_SLOTS(bool, 3DMousePlugged)
 };
 
 class CFxPreferencesUser {
 public:
     virtual ~CFxPreferencesUser() = default;
-    // The longest title of a drawing window in characters (key "UseFullPath"); 0 or less shows
-    // the file name only.
-    virtual int GetUseFullPath() const = 0;
-    virtual void SetUseFullPath(const int& length) = 0;
+    FX_PREFERENCES_USER_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
 };
 
-// The Tool Matrix group (settings group "preferences_matrixtoolbar"): the palette's view and its
-// number of open columns, read when the palette is first shown and stored when it is destroyed.
+class CFxPreferencesEnterpoint {
+public:
+    virtual ~CFxPreferencesEnterpoint() = default;
+    FX_PREFERENCES_ENTERPOINT_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
+};
+
 class CFxPreferencesMatrixToolbar {
 public:
     virtual ~CFxPreferencesMatrixToolbar() = default;
-    // False keeps the palette in small view (key "ExtendedView").
-    virtual bool GetExtendedView() const = 0;
-    virtual void SetExtendedView(const bool& on) = 0;
-    // Open small-view columns (key "PreferredColumnCount"); the palette clamps it to its columns.
-    virtual int GetPreferredColumnCount() const = 0;
-    virtual void SetPreferredColumnCount(const int& count) = 0;
+    FX_PREFERENCES_MATRIX_TOOLBAR_SLOTS(FX_PREFERENCE_PAIR_SLOTS)
 };
 
+// Settings group "preferences_hatch": the colour number of the default gradient, 0 to 65535.
+class CFxPreferencesHatch {
+public:
+    virtual ~CFxPreferencesHatch() = default;
+    FX_PREFERENCE_PAIR_SLOTS(std::uint16_t, DefaultGradientColor)
+};
+
+// The twelve groups of one profile. The pointers live as long as the profile; callers never
+// delete them.
 class CFxPreferences {
 public:
     virtual ~CFxPreferences() = default;
 
-    // The open/save group (settings group "preferences_opensave").
-    virtual CFxPreferencesOpenSave* GetOpenSavePreferences() = 0;
     virtual CFxPreferencesDisplay* GetDisplayPreferences() = 0;
+    virtual CFxPreferencesDrafting* GetDraftingPreferences() = 0;
+    virtual CFxPreferencesOpenSave* GetOpenSavePreferences() = 0;
+    virtual CFxPreferencesOutput* GetOutputPreferences() = 0;
+    // The model-space group while the active drawing shows its model tab, the paper-space group
+    // while it shows a sheet; the model-space group without an active drawing.
+    virtual CFxPreferencesPlotSettings* GetPlotSettingsPreferences() = 0;
+    virtual CFxPreferencesSelection* GetSelectionPreferences() = 0;
     virtual CFxPreferencesSystem* GetSystemPreferences() = 0;
     virtual CFxPreferencesUser* GetUserPreferences() = 0;
+    virtual CFxPreferencesEnterpoint* GetEnterpointPreferences() = 0;
     virtual CFxPreferencesMatrixToolbar* GetMatrixToolbarPreferences() = 0;
+    virtual CFxPreferencesHatch* GetHatchPreferences() = 0;
 };

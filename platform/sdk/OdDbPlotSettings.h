@@ -44,6 +44,10 @@ class OdDbPlotSettings : public OdDbObject {
 
     OdString dxfName() const override { return OdString("PLOTSETTINGS"); }
 
+    // Whether the set-up belongs to the model tab: the model-type flag (1024) of the layout
+    // flags, or, for a layout whose file left the flag out, its block being model space.
+    bool modelType() const;
+
 protected:
     OdDbPlotSettings() = default;
 };

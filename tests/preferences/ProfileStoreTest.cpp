@@ -60,7 +60,7 @@ TEST_F(ProfileStoreTest, OptionsSurviveARestart) {
         EXPECT_FALSE(display->GetDisplayScrollBars());
         EXPECT_EQ(display->GetTextFontSize(), 10);
         EXPECT_EQ(display->GetTextWinBackgrndColor(), 0);
-        EXPECT_EQ(display->GetTextWinTextColor(), 16777215); // white on the black background
+        EXPECT_EQ(display->GetTextWinTextColor(), 16777215); // the shipped profile sets white text
         EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 2);
         EXPECT_EQ(display->GetTextFont(), CFxString(u"Courier"));
         EXPECT_EQ(display->GetOptionsToolbarMode(), 0);
@@ -170,7 +170,7 @@ TEST_F(ProfileStoreTest, MalformedFileLoadsAsEmpty) {
               "value=\"30\"");
     manager->Initialize(QString());
     EXPECT_EQ(Display(*manager)->GetTextFontSize(), 10);
-    EXPECT_EQ(Display(*manager)->GetTextWinTextColor(), 16777215);
+    EXPECT_EQ(Display(*manager)->GetTextWinTextColor(), 0);
     manager->Terminate();
     EXPECT_TRUE(ReadFile(path).contains("name=\"TextWinTextColor\"")) << ReadFile(path).toStdString();
     EXPECT_TRUE(QFile::exists(path + ".bad"));

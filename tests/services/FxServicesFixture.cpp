@@ -1,5 +1,10 @@
 #include "FxServicesFixture.h"
 
+#include "CFxSettingsImpl.h"
+#include "FxProfileFiles.h"
+
+#include <QDir>
+
 #include <QFile>
 #include <QMessageBox>
 
@@ -14,4 +19,21 @@ void FxServicesTest::RecordMessageBoxes() {
             messageBoxes << box->text();
         return QMessageBox::Ok;
     });
+}
+
+int FxServicesTest::SavedSystemLanguageInProfiles() {
+    const QString folder = ProfilesFolder(0, false);
+    if (folder.isEmpty())
+        return -1;
+    const CFxString group(u"preferences_system");
+    const CFxString key(u"SavedSystemLanguage");
+    for (const QString& profile : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        CFxSettingsImpl store(0, CFxString(QDir(folder).filePath(profile + "/profile.xml")), false);
+        store.Open();
+        const int language = store.Contains(group, key) ? store.GetInt(group, key) : -1;
+        store.Close();
+        if (language >= 0)
+            return language;
+    }
+    return -1;
 }

@@ -56,6 +56,8 @@ protected:
     void Initialize() { services().Initialize(nullptr, nullptr, nullptr); }
     // Puts a Kestrum module file into the program folder.
     void AddKestrumFile();
+    // SavedSystemLanguage of the first profile file that holds one; -1 when none does.
+    static int SavedSystemLanguageInProfiles();
     // The texts of the message boxes shown from here on (none is shown for real).
     void RecordMessageBoxes();
 

@@ -141,8 +141,7 @@ TEST_F(FxServicesTest, AFailingShutdownStepIsReportedAndTheLaterStepsStillRun) {
         // The steps after it: the validator goes, the profiles and the language are
         // saved, the modules unloaded, the services cleared and the SDK ended.
         EXPECT_EQ(CFxSetVarValidator::GetValidator(), nullptr);
-        EXPECT_EQ(services().GetProfileManagerImpl().GetSavedSystemLanguage(),
-                  int(QLocale::system().language()));
+        EXPECT_EQ(SavedSystemLanguageInProfiles(), int(QLocale::system().language()));
         EXPECT_TRUE(trace.contains("unload Harrowby"));
         EXPECT_EQ(GetFxSystemServices(), nullptr);
         EXPECT_FALSE(odIsInitialized());

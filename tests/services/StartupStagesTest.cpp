@@ -272,8 +272,6 @@ TEST_F(FxServicesTest, LanguageNotificationsOnEveryStartAndResetOnlyWhenTheLangu
         SCOPED_TRACE(sameLanguage);
         TearDown();
         SetUp();
-        if (sameLanguage)
-            services().GetProfileManagerImpl().SetSavedSystemLanguage(QLocale::system().language());
         int resets = 0;
         GetFxStartupHooks().languageChanged = [&] { ++resets; };
         OdStaticRxObject<VariableRecorder> recorder;
@@ -281,6 +279,10 @@ TEST_F(FxServicesTest, LanguageNotificationsOnEveryStartAndResetOnlyWhenTheLangu
         GetFxStartupHooks().serviceTrace = [&](const QString& step) {
             if (step == "replace editor")
                 odedEditor()->addReactor(&recorder);
+            // The language of the last run lives in the current profile, loaded by now.
+            CFxPreferencesSystemImpl* system = services().GetProfileManagerImpl().GetCurrentSystemPreferences();
+            if (step == "network manager" && sameLanguage && system)
+                system->SetSavedSystemLanguage(QLocale::system().language());
         };
         Initialize();
         EXPECT_EQ(resets, sameLanguage ? 0 : 1);
@@ -296,7 +298,6 @@ TEST_F(FxServicesTest, LanguageNotificationsOnEveryStartAndResetOnlyWhenTheLangu
         odedEditor()->removeReactor(&recorder);
         services().Uninitialize();
         // Shutdown saves the language that the next start compares with.
-        EXPECT_EQ(services().GetProfileManagerImpl().GetSavedSystemLanguage(),
-                  int(QLocale::system().language()));
+        EXPECT_EQ(SavedSystemLanguageInProfiles(), int(QLocale::system().language()));
     }
 }

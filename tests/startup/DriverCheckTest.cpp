@@ -114,11 +114,16 @@ TEST(DriverChecks, Table) {
         hooks.setDevOptions = [&](int value) { devOptionsSet = value; };
         hooks.setDebugMode = [&](int value) { debugModeSet = value; };
         hooks.trace = [&](const char* step) {
-            CFxProfileManagerImpl& profiles = GetFxApplication()->GetSystemServices().GetProfileManagerImpl();
-            if (QByteArray(step) == "main: pMainWindow")
-                profiles.SetCheckBackBufferIssues(c.checkBackBuffer);
-            else if (QByteArray(step) == "main: zuDUDIDImpl.Initialize")
-                checkAfter = profiles.GetCheckBackBufferIssues();
+            const bool before = QByteArray(step) == "main: pMainWindow";
+            if (!before && QByteArray(step) != "main: zuDUDIDImpl.Initialize")
+                return;
+            CFxPreferencesSystemImpl* system =
+                GetFxApplication()->GetSystemServices().GetProfileManagerImpl().GetCurrentSystemPreferences();
+            ASSERT_NE(system, nullptr);
+            if (before)
+                system->SetCheckBackBufferIssues(c.checkBackBuffer);
+            else
+                checkAfter = system->GetCheckBackBufferIssues();
         };
         CFxScriptedAnswers::SetHandler([&](QDialog* dialog) -> std::optional<int> {
             if (auto* box = qobject_cast<QMessageBox*>(dialog))

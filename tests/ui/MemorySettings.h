@@ -69,7 +69,11 @@ public:
         Set(group, key, QString::number(value));
     }
     void RemoveKey(const CFxString& group, const CFxString& key) override { values.remove(Path(group, key)); }
-    void RemoveGroup(const CFxString&) override {}
+    void RemoveGroup(const CFxString& group) override {
+        const QString prefix = group.toQString().toLower() + "/";
+        for (auto it = values.begin(); it != values.end();)
+            it = it.key().startsWith(prefix) ? values.erase(it) : std::next(it);
+    }
 
     bool GetBool(const CFxString& group, const CFxString& key) const override {
         return GetInt(group, key) != 0;
