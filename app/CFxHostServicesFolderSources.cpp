@@ -2,6 +2,7 @@
 
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
+#include "CFxSettings.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 
@@ -66,10 +67,14 @@ template <class In> bool Write(const char* name, const In& value, bool& result) 
     return false;
 }
 
-CFxSystemFiles* CurrentSystemFiles() {
+CFxProfile* CurrentProfile() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profiles ? profiles->GetCurrentProfile() : nullptr;
+}
+
+CFxSystemFiles* CurrentSystemFiles() {
+    CFxProfile* profile = CurrentProfile();
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 } // namespace
@@ -94,22 +99,46 @@ bool CFxHostServicesFolderVariables::SetInt(const char* name, int value) {
     return Write(name, value, result) && result;
 }
 
-std::vector<CFxString> CFxCurrentProfileFolders::GetDrawingsPaths() {
+namespace {
+// The value of one getter of the current profile's support files; empty without a profile.
+template <class Value> Value CurrentValue(Value (CFxSystemFiles::*getter)() const) {
     CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetDrawingsPaths() : std::vector<CFxString>();
+    return files ? (files->*getter)() : Value();
+}
+} // namespace
+
+std::vector<CFxString> CFxCurrentProfileFolders::GetDrawingsPaths() {
+    return CurrentValue(&CFxSystemFiles::GetDrawingsPaths);
 }
 
 std::vector<CFxString> CFxCurrentProfileFolders::GetSupportPaths() {
-    CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetSupportPaths() : std::vector<CFxString>();
+    return CurrentValue(&CFxSystemFiles::GetSupportPaths);
 }
 
 std::vector<CFxString> CFxCurrentProfileFolders::GetFontsPaths() {
-    CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetFontsPaths() : std::vector<CFxString>();
+    return CurrentValue(&CFxSystemFiles::GetFontsPaths);
+}
+
+CFxString CFxCurrentProfileFolders::GetXrefPath() {
+    return CurrentValue(&CFxSystemFiles::GetXrefPath);
+}
+
+CFxString CFxCurrentProfileFolders::GetLogFilePath() {
+    return CurrentValue(&CFxSystemFiles::GetLogFilePath);
 }
 
 CFxString CFxCurrentProfileFolders::GetTempFilePath() {
-    CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetTempPath() : CFxString();
+    return CurrentValue(&CFxSystemFiles::GetTempPath);
+}
+
+bool CFxCurrentProfileFolders::GetUseDefaultFileLocationSetting() {
+    CFxProfile* profile = CurrentProfile();
+    CFxSettings* settings = profile ? profile->GetSettings() : nullptr;
+    if (!settings)
+        return false;
+    settings->Open();
+    const bool on =
+        settings->GetBool(CFxString(u"preferences_system"), CFxString(u"UseDefaultFileLocationSetting"));
+    settings->Close();
+    return on;
 }

@@ -18,11 +18,16 @@ public:
     bool SetInt(const char* name, int value);
 };
 
-// The current profile's drawings, support, fonts and temporary folders; none while no profile is current.
+// The current profile's drawings, support, fonts, reference, log and temporary folders; none
+// while no profile is current.
 class CFxCurrentProfileFolders : public CFxProfileFolders {
 public:
     std::vector<CFxString> GetDrawingsPaths() override;
     std::vector<CFxString> GetSupportPaths() override;
     std::vector<CFxString> GetFontsPaths() override;
+    CFxString GetXrefPath() override;
+    CFxString GetLogFilePath() override;
     CFxString GetTempFilePath() override;
+    // The System preference "UseDefaultFileLocationSetting" as the profile file holds it.
+    bool GetUseDefaultFileLocationSetting() override;
 };
