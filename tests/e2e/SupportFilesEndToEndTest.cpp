@@ -43,9 +43,9 @@ TEST(SupportFilesEndToEnd, FirstStartAliasAndRecentFiles) {
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
     const QString saved = home.Path("line.dxf");
-    QStringList events = Typed(
-        {"SETVAR", "FILEDIA", "0", "L", "0,0", "10,0", "", "SAVEAS", saved, "OPEN", home.Path("house.dxf")});
-    events << "output " + home.Path("shown.txt") << "quit";
+    QStringList events = Typed({"SETVAR", "FILEDIA", "0", "L", "0,0", "10,0", ""});
+    events << "output " + home.Path("shown.txt") << Typed({"SAVEAS", saved, "OPEN", home.Path("house.dxf")})
+           << "quit";
     const FxProgramHome::Run run =
         home.Start({"-nologo"}, home.WithTestEvents(WithOwnTemp(home, home.Environment()), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
@@ -60,7 +60,7 @@ TEST(SupportFilesEndToEnd, FirstStartAliasAndRecentFiles) {
 
     const QString shown = ReadText(home.Path("shown.txt"));
     EXPECT_EQ(FxDxfLines(saved).join(' ').toStdString(), "0,0-10,0") << shown.toStdString();
-    EXPECT_TRUE(shown.contains("LINE")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Command: L\nLINE\n")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("Unrecognized command L.")) << shown.toStdString();
 
     const QString fixed = ReadText(home.Path(kAppData + "Profiles/profile_fixed.xml"));
