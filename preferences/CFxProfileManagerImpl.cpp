@@ -511,11 +511,15 @@ void CFxProfileManagerImpl::RegisterRecentFiles(bool add) {
         else
             documents->RemoveReactor(&recent);
     }
-    if (OdEditor* editor = odedEditor()) {
-        if (add)
-            editor->addReactor(static_cast<CFxEditorReactor*>(&recent));
-        else
-            editor->removeReactor(static_cast<CFxEditorReactor*>(&recent));
+    // The reactor leaves the editor it joined, also when the drawing SDK no longer hands that
+    // editor out: the editor would otherwise outlive the list and still hold it.
+    if (add) {
+        m_recentFilesEditor = odedEditor();
+        if (!m_recentFilesEditor.isNull())
+            m_recentFilesEditor->addReactor(static_cast<CFxEditorReactor*>(&recent));
+    } else if (!m_recentFilesEditor.isNull()) {
+        m_recentFilesEditor->removeReactor(static_cast<CFxEditorReactor*>(&recent));
+        m_recentFilesEditor = OdEditorPtr();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "CFxProfileImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxProfileManagerReactor.h"
+#include "OdEditor.h"
 
 #include <QString>
 #include <vector>
@@ -108,5 +109,6 @@ private:
     CFxString m_appDataVersion;
     CFxHostAppServices* m_hostVariables = nullptr;
     bool m_recentFilesRegistered = false;
+    OdEditorPtr m_recentFilesEditor;
     SystemPreferences m_system;
 };

@@ -302,10 +302,12 @@ void CFxSystemFilesImpl::InitDefaults() {
         SetWblockPath(firstDrawings);
     progress.Step();
 
-    // 13: the automatic-save folder, set again in any case.
+    // 13: the automatic-save folder, set again in any case. A new folder is stored as the getter
+    // presents it, so that the next run stores the same value.
     const CFxString autoSave = GetAutoSavePath();
-    SetAutoSavePath(IsEmptyOrMissing(autoSave) ? CFxString(OwnTemporaryFolder(QStringLiteral("_autosave")))
-                                               : autoSave);
+    SetAutoSavePath(IsEmptyOrMissing(autoSave)
+                        ? FolderValue(CFxString(OwnTemporaryFolder(QStringLiteral("_autosave"))))
+                        : autoSave);
     progress.Step();
 
     // 14: aliases; 15: workspaces.
