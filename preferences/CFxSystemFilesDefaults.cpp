@@ -44,16 +44,6 @@ bool IsEmptyOrMissing(const CFxString& folder) {
     return folder.isEmpty() || !QDir(folder.toQString()).exists();
 }
 
-CFxHostAppServices* HostVariables() {
-    CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Active();
-    return manager ? manager->GetHostVariables() : nullptr;
-}
-
-CFxString HostString(OdString (CFxHostAppServices::*getter)() const) {
-    CFxHostAppServices* host = HostVariables();
-    return host ? CFxString((host->*getter)()) : CFxString();
-}
-
 QString ProgramName() {
     return CRaDuvuzarer().getProgramName();
 }
@@ -274,7 +264,7 @@ void CFxSystemFilesImpl::InitDefaults() {
     if (listMissing(list)) {
         const QString folder =
             Native(QStringLiteral("%1/My Drawings/")
-                       .arg(HostString(&CFxHostAppServices::getMYDOCUMENTSPREFIX).toQString()));
+                       .arg(HostVariable(&CFxHostAppServices::getMYDOCUMENTSPREFIX).toQString()));
         if (!QDir(folder).exists())
             QDir().mkpath(folder);
         AppendNew(list, CFxString(folder));
@@ -378,7 +368,7 @@ void CFxSystemFilesImpl::InitDefaults() {
     initLanguageFolder({kTemplateDwgPath, "Template/"});
     if (GetSmartNewTemplateFile().isEmpty()) {
         const QString file =
-            GetTemplateDwgPath().toQString() + HostString(&CFxHostAppServices::getQXTEMPLATE).toQString();
+            GetTemplateDwgPath().toQString() + HostVariable(&CFxHostAppServices::getQXTEMPLATE).toQString();
         if (QFile::exists(file))
             SetSmartNewTemplateFile(CFxString(Native(file)));
     }

@@ -105,24 +105,31 @@ CFxString CFxSystemFilesImpl::LanguageValue(Key key) const {
     return found == defaults.end() ? CFxString() : found->second;
 }
 
-CFxString CFxSystemFilesImpl::GetAutoSavePath() const {
+CFxString CFxSystemFilesImpl::HostVariable(OdString (CFxHostAppServices::*getter)() const) {
     CFxHostAppServices* host = HostVariables();
-    return host ? FolderValue(CFxString(host->getSAVEFILEPATH())) : CFxString();
+    return host ? CFxString((host->*getter)()) : CFxString();
+}
+
+void CFxSystemFilesImpl::SetHostVariable(bool (CFxHostAppServices::*setter)(OdString),
+                                         const CFxString& value) {
+    if (CFxHostAppServices* host = HostVariables())
+        (host->*setter)(value.toOdString());
+}
+
+CFxString CFxSystemFilesImpl::GetAutoSavePath() const {
+    return FolderValue(HostVariable(&CFxHostAppServices::getSAVEFILEPATH));
 }
 
 void CFxSystemFilesImpl::SetAutoSavePath(const CFxString& folder) {
-    if (CFxHostAppServices* host = HostVariables())
-        host->setSAVEFILEPATH(folder.toOdString());
+    SetHostVariable(&CFxHostAppServices::setSAVEFILEPATH, folder);
 }
 
 CFxString CFxSystemFilesImpl::GetXLoadPath() const {
-    CFxHostAppServices* host = HostVariables();
-    return host ? FolderValue(CFxString(host->getXLOADPATH())) : CFxString();
+    return FolderValue(HostVariable(&CFxHostAppServices::getXLOADPATH));
 }
 
 void CFxSystemFilesImpl::SetXLoadPath(const CFxString& folder) {
-    if (CFxHostAppServices* host = HostVariables())
-        host->setXLOADPATH(folder.toOdString());
+    SetHostVariable(&CFxHostAppServices::setXLOADPATH, folder);
 }
 
 void CFxSystemFilesImpl::Load(const CFxSettings& settings) {

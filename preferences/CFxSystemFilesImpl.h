@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <array>
+
+class CFxHostAppServices;
+class OdString;
 #include <map>
 
 // The keys of the group "files" in the order they are read and written: X(key, Name, Kind,
@@ -164,6 +167,10 @@ public:
     static std::vector<CFxString> SplitPathList(const QString& text);
 
 private:
+    // A string host variable of the host services that the profile manager was handed; empty,
+    // and nothing set, without them.
+    static CFxString HostVariable(OdString (CFxHostAppServices::*getter)() const);
+    static void SetHostVariable(bool (CFxHostAppServices::*setter)(OdString), const CFxString& value);
     std::vector<CFxString> PathListValue(Key key) const;
     CFxString LanguageValue(Key key) const;
     static CFxString CleanFolder(const CFxString& value);

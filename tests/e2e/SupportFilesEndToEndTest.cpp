@@ -14,16 +14,6 @@ namespace {
 
 const QString kAppData = QStringLiteral("config/TARVEKQT/1.0.0/");
 
-QStringList Typed(const QStringList& entries) {
-    QStringList events;
-    for (const QString& entry : entries) {
-        if (!entry.isEmpty())
-            events << "type " + entry;
-        events << "key Return";
-    }
-    return events;
-}
-
 QString ReadText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -43,9 +33,9 @@ TEST(SupportFilesEndToEnd, FirstStartAliasAndRecentFiles) {
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
     const QString saved = home.Path("line.dxf");
-    QStringList events = Typed({"SETVAR", "FILEDIA", "0", "L", "0,0", "10,0", ""});
-    events << "output " + home.Path("shown.txt") << Typed({"SAVEAS", saved, "OPEN", home.Path("house.dxf")})
-           << "quit";
+    QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "L", "0,0", "10,0", ""});
+    events << "output " + home.Path("shown.txt")
+           << FxTypedEntries({"SAVEAS", saved, "OPEN", home.Path("house.dxf")}) << "quit";
     const FxProgramHome::Run run =
         home.Start({"-nologo"}, home.WithTestEvents(WithOwnTemp(home, home.Environment()), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
