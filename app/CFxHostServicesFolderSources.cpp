@@ -3,6 +3,7 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
+#include "CFxSettings.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 
@@ -99,24 +100,36 @@ bool CFxHostServicesFolderVariables::SetInt(const char* name, int value) {
     return Write(name, value, result) && result;
 }
 
-std::vector<CFxString> CFxCurrentProfileFolders::GetDrawingsPaths() {
+namespace {
+// The value of one getter of the current profile's support files; empty without a profile.
+template <class Value> Value CurrentValue(Value (CFxSystemFiles::*getter)() const) {
     CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetDrawingsPaths() : std::vector<CFxString>();
+    return files ? (files->*getter)() : Value();
+}
+} // namespace
+
+std::vector<CFxString> CFxCurrentProfileFolders::GetDrawingsPaths() {
+    return CurrentValue(&CFxSystemFiles::GetDrawingsPaths);
 }
 
 std::vector<CFxString> CFxCurrentProfileFolders::GetSupportPaths() {
-    CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetSupportPaths() : std::vector<CFxString>();
+    return CurrentValue(&CFxSystemFiles::GetSupportPaths);
 }
 
 std::vector<CFxString> CFxCurrentProfileFolders::GetFontsPaths() {
-    CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetFontsPaths() : std::vector<CFxString>();
+    return CurrentValue(&CFxSystemFiles::GetFontsPaths);
+}
+
+CFxString CFxCurrentProfileFolders::GetXrefPath() {
+    return CurrentValue(&CFxSystemFiles::GetXrefPath);
+}
+
+CFxString CFxCurrentProfileFolders::GetLogFilePath() {
+    return CurrentValue(&CFxSystemFiles::GetLogFilePath);
 }
 
 CFxString CFxCurrentProfileFolders::GetTempFilePath() {
-    CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetTempPath() : CFxString();
+    return CurrentValue(&CFxSystemFiles::GetTempPath);
 }
 
 bool CFxCurrentProfileFolders::GetUseDefaultFileLocationSetting() {

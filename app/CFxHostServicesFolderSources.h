@@ -25,6 +25,8 @@ public:
     std::vector<CFxString> GetDrawingsPaths() override;
     std::vector<CFxString> GetSupportPaths() override;
     std::vector<CFxString> GetFontsPaths() override;
+    CFxString GetXrefPath() override;
+    CFxString GetLogFilePath() override;
     CFxString GetTempFilePath() override;
     // UseDefaultFileLocationSetting of the current profile's System group, not 0.
     bool GetUseDefaultFileLocationSetting() override;

@@ -15,6 +15,7 @@
 #include "FxSplashScreen.h"
 #include "FxSplitCommandLine.h"
 #include "FxStartupHooks.h"
+#include "FxLanguageFolderName.h"
 #include "FxTranslations.h"
 #include "FxExtApiParts.h"
 #include "FxInputParts.h"
@@ -137,7 +138,7 @@ bool SetUpCrashReports(CFxApplication& app) {
     setup.scriptUrl = texts.crashScriptUrl;
     setup.messagesFolder =
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QDir::separator() +
-                                 QStringLiteral("messages") + QDir::separator() + LanguageFolderName());
+                                 QStringLiteral("messages") + LanguageFolderName());
     setup.tempFolder = QDir::toNativeSeparators(QDir::tempPath() + QDir::separator());
     return hooks.installCrashManager(setup);
 }

@@ -3,8 +3,6 @@
 #include "CFxApplication.h"
 #include "CFxEditorReactorImpl.h"
 
-#include <QDir>
-#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -20,10 +18,6 @@ void InstallInApplication(const std::vector<QTranslator*>& translators) {
 }
 
 } // namespace
-
-QString LanguageFolderName() {
-    return QLocale::system().name() + QDir::separator();
-}
 
 void LoadStartupTranslations() {
     SetFxTranslatorsInstaller(&InstallInApplication);

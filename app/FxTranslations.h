@@ -4,10 +4,6 @@
 
 #include <QString>
 
-// The folder of the current language below the program's "messages" folder, with
-// a trailing separator.
-QString LanguageFolderName();
-
 // Makes the application object the receiver of every translation load, then loads the
 // translations of the system locale's language.
 void LoadStartupTranslations();

@@ -11,6 +11,7 @@
 #include "CFxHistoryCommandStore.h"
 #include "CFxInputPointManager.h"
 #include "CFxKeywordsResolver.h"
+#include "CFxProfileManager.h"
 #include "CFxScriptEngineImpl.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
@@ -181,6 +182,33 @@ struct FxInterruptedRequest {
     }
 };
 
+// The command the token names; a name that names no command is tried as a command alias of the
+// current profile, with the prefixes it was typed with. A resolved alias replaces the token.
+OdEdCommand* ResolveWithAlias(CFxCommandToken& token) {
+    OdEdCommand* command = token.Resolve();
+    if (command || token.IsLISP())
+        return command;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    const CFxString name = token.GetCommandName();
+    if (!profile || name.isEmpty())
+        return nullptr;
+    const CFxString resolved = profile->ResolveCommandAlias(name);
+    if (resolved == name || resolved.isEmpty())
+        return nullptr;
+    const QString typed = token.GetText().toQString().trimmed();
+    int prefix = 0;
+    while (prefix < typed.size() && (typed[prefix] == '\'' || typed[prefix] == '_' || typed[prefix] == '.'))
+        ++prefix;
+    CFxCommandToken alias(CFxString(typed.left(prefix) + resolved.toQString()), token.GetParser());
+    alias.SetSelectionSet(token.IsSelectionSet());
+    command = alias.Resolve();
+    if (command)
+        token = alias;
+    return command;
+}
+
 } // namespace
 
 CFxCommandParser::CFxCommandParser(CFxDocument* document, OdResBufPtr chain)
@@ -258,7 +286,7 @@ bool CFxCommandParser::ReplaceRunningCommand(CFxCommandToken& token, const OdRes
     if (IsSmartViewModification())
         return false;
     CFxCommandContext* context = GetFxDocument()->GetFxCommandContext();
-    OdEdCommand* command = token.Resolve();
+    OdEdCommand* command = ResolveWithAlias(token);
     const CFxCommandToken* running = context ? context->GetCurrentCommandToken() : nullptr;
     OdEdCommand* runningCommand = running ? running->GetCommand() : nullptr;
     if (!Has(command, kViewChanging) || !Has(runningCommand, kViewChanging))
@@ -333,7 +361,7 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
     CFxDocument* document = GetFxDocument();
     CFxDocumentImpl* impl = ImplOf(document);
     CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
-    OdEdCommand* command = token.Resolve();
+    OdEdCommand* command = ResolveWithAlias(token);
 
     if (command && (!context || context->IsIdle()) && Has(command, kNotDuringRefEdit) &&
         !Output().RefEditName().isEmpty()) {

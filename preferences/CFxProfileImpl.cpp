@@ -6,6 +6,7 @@
 #include "FxProfileFiles.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,6 +20,8 @@ const CFxString kWorkspaceFileKey(u"Workspace File Name");
 const CFxString kProfileNamesGroup(u"profile_names");
 const CFxString kVariablesGroup(u"variables");
 const CFxString kCurrentProfileKey(u"CPROFILE");
+// Alias files are small; a larger file is not one.
+constexpr qint64 kMaxAliasFileSize = 4 * 1024 * 1024;
 
 // The live host variables, set aside in a scratch file and put back when the scope ends.
 class FxLiveHostVariables {
@@ -155,6 +158,7 @@ void CFxProfileImpl::Save(CFxSettings& settings) {
             settings.SetString(kProfileNamesGroup, entry.first, entry.second);
         CFxProfile* current = manager ? manager->GetCurrentProfile() : nullptr;
         settings.SetString(kVariablesGroup, kCurrentProfileKey, current ? current->GetName() : CFxString());
+        m_recentFiles.Save(settings);
         return;
     }
     if (!m_workspaceName.isEmpty())
@@ -181,6 +185,7 @@ void CFxProfileImpl::Load(CFxSettings& settings) {
     if (m_fixed) {
         for (const CFxString& key : settings.GetChildKeys(kProfileNamesGroup))
             m_profileNames[key] = settings.GetString(kProfileNamesGroup, key);
+        m_recentFiles.Load(settings);
         return;
     }
     if (settings.Contains(kWorkspaceGroup, kWorkspaceNameKey))
@@ -189,6 +194,10 @@ void CFxProfileImpl::Load(CFxSettings& settings) {
         m_workspaceFileName = settings.GetString(kWorkspaceGroup, kWorkspaceFileKey);
     m_preferences.Load(&settings);
     m_systemFiles.Load(settings);
+    // The two System options that the support-folder defaults are formed from.
+    CFxPreferencesSystem* system = m_preferences.GetSystemPreferences();
+    m_systemFiles.SetAdditionalSupportPaths(system->GetAdditionalSupportPaths());
+    m_systemFiles.SetHelpFileName(system->GetHelpFileName());
 }
 
 bool CFxProfileImpl::CopyFrom(CFxProfileImpl& other) {
@@ -249,4 +258,45 @@ void CFxProfileImpl::RemoveProfileNameEntry(const CFxString& folder) {
 
 void CFxProfileImpl::SetProfileNameEntry(const CFxString& folder, const CFxString& name) {
     m_profileNames[folder] = name;
+}
+
+CFxString CFxProfileImpl::ResolveCommandAlias(const CFxString& name) {
+    QString key = name.toQString();
+    const auto trim = [&key](QChar c) {
+        while (key.startsWith(c))
+            key.remove(0, 1);
+        while (key.endsWith(c))
+            key.chop(1);
+    };
+    trim(QLatin1Char(' '));
+    trim(QLatin1Char('\n'));
+    key = key.toUpper();
+    auto found = m_aliases.find(CFxString(key));
+    if (found == m_aliases.end())
+        found = m_aliases.find(CFxString(QLatin1Char('_') + key));
+    return found == m_aliases.end() ? name : found->second;
+}
+
+void CFxProfileImpl::ReloadCommandAliases() {
+    m_aliases.clear();
+    const QString folder = m_systemFiles.GetAliasPath().toQString();
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString& entry :
+         dir.entryList({QStringLiteral("*.xml")}, QDir::NoFilter, QDir::Name | QDir::IgnoreCase))
+        LoadAliasFile(QDir::toNativeSeparators(dir.path() + QDir::separator() + entry));
+}
+
+void CFxProfileImpl::LoadAliasFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAliasFileSize)
+        return;
+    QDomDocument document;
+    if (!document.setContent(&file, true))
+        return;
+    for (QDomElement record = document.documentElement().firstChildElement(QStringLiteral("record"));
+         !record.isNull(); record = record.nextSiblingElement(QStringLiteral("record")))
+        m_aliases[CFxString(record.attribute(QStringLiteral("alias")).toUpper())] =
+            CFxString(record.attribute(QStringLiteral("command")).toUpper());
 }

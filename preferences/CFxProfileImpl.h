@@ -6,8 +6,10 @@
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxProfileStorageImpl.h"
+#include "CFxRecentFilesImpl.h"
 #include "CFxSettingsImpl.h"
 #include "CFxSystemFilesImpl.h"
+#include "OdRxObjectImpl.h"
 
 #include <map>
 #include <memory>
@@ -27,6 +29,19 @@ public:
     CFxProfileStorage* GetStorage(bool create) override;
     CFxSystemFiles* GetSystemFiles() override { return &m_systemFiles; }
     CFxPreferences* GetPreferences() override { return &m_preferences; }
+    // The fixed profile's list; null for every other profile.
+    CFxRecentFiles* GetRecentFiles() override { return m_fixed ? &m_recentFiles : nullptr; }
+    CFxRecentFilesImpl& GetRecentFilesImpl() { return m_recentFiles; }
+    // The command an alias stands for: the name trimmed of blanks, then of line feeds, and
+    // upper-cased, looked up as it is and with a leading "_"; the name unchanged when no alias
+    // matches.
+    CFxString ResolveCommandAlias(const CFxString& name) override;
+    // Reads the alias table afresh from every "*.xml" file of the alias folder, in name order
+    // (letter case ignored); a later record of an alias replaces an earlier one.
+    void ReloadCommandAliases() override;
+    // Adds the "record" children of the file's root element; a file that does not open or
+    // parse adds nothing.
+    void LoadAliasFile(const QString& path);
     CFxSystemFilesImpl& GetSystemFilesImpl() { return m_systemFiles; }
     CFxPreferencesImpl& GetPreferencesImpl() { return m_preferences; }
 
@@ -81,6 +96,8 @@ private:
     std::unique_ptr<CFxProfileStorageImpl> m_storage;
     CFxSystemFilesImpl m_systemFiles;
     CFxPreferencesImpl m_preferences{this};
+    OdStaticRxObject<CFxRecentFilesImpl> m_recentFiles;
+    std::map<CFxString, CFxString> m_aliases;
     bool m_fixed;
     std::map<CFxString, CFxString> m_profileNames;
 };

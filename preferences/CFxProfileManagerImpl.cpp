@@ -1,6 +1,13 @@
 #include "CFxProfileManagerImpl.h"
 
+#include "CFxDocumentManager.h"
 #include "CFxHostAppServices.h"
+#include "CFxMessageBox.h"
+#include "CFxSystemServices.h"
+#include "CRaDuvuzarer.h"
+#include "FxAppDataProgress.h"
+#include "OdEditor.h"
+#include "OdRxInit.h"
 #include "FxPrivateRuntimeDir.h"
 #include "CFxProductVersion.h"
 #include "CFxUtils.h"
@@ -103,6 +110,7 @@ CFxProfileManagerImpl::CFxProfileManagerImpl() {
 CFxProfileManagerImpl::~CFxProfileManagerImpl() {
     if (g_active == this)
         g_active = nullptr;
+    RegisterRecentFiles(false);
     for (CFxProfileImpl* profile : m_profiles)
         delete profile;
     delete m_fixed;
@@ -427,6 +435,91 @@ void CFxProfileManagerImpl::CheckAppDataVersion() {
     // version names it instead.
     if (m_appDataVersion.isEmpty())
         m_appDataVersion = CFxProductVersion::BuildVersionText();
+
+    // The newest version folder that is not newer than this version.
+    const QString base = AppDataBaseFolder();
+    const QDir dir(QDir::toNativeSeparators(base + QDir::separator() + QCoreApplication::applicationName()));
+    if (base.isEmpty() || !dir.exists())
+        return;
+    CFxString best;
+    bool olderFound = false;
+    for (const QString& name : dir.entryList({QStringLiteral("[0123456789]*.[0123456789]*.[0123456789]*")},
+                                             QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const CFxString folder(name);
+        if (best.isEmpty())
+            best = CFxString(u"0.0.0");
+        if (IsVersionGreater(folder, best) && !IsVersionGreater(folder, m_appDataVersion)) {
+            best = folder;
+            olderFound = true;
+        }
+    }
+    // Only a real older folder is worth the question: when every folder is newer there is no
+    // older data to keep working in.
+    if (!olderFound || !IsVersionGreater(m_appDataVersion, best))
+        return;
+    CFxAppDataManager* progress = FxAppDataProgress();
+    if (!(CRaDuvuzarer().getFlags() & CRaDuvuzarer::kSkipAppDataQuestion)) {
+        const QString title = m_hostVariables ? CFxString(m_hostVariables->program()).toQString() : QString();
+        const auto answer = CFxMessageBox::question(
+            nullptr, title,
+            QCoreApplication::translate("CFxProfileManagerImpl",
+                                        "Your current application data folder is out of "
+                                        "date.\nWould you like to update it to new version?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        if (answer != QMessageBox::Yes) {
+            if (progress) {
+                progress->SetProgressEnabled(false);
+                progress->RepaintSplash();
+            }
+            m_appDataVersion = best;
+            return;
+        }
+    }
+    if (progress)
+        progress->SetProgressEnabled(true);
+}
+
+bool CFxProfileManagerImpl::IsVersionGreater(const CFxString& a, const CFxString& b) {
+    const QStringList left = a.toQString().split(QLatin1Char('.'));
+    const QStringList right = b.toQString().split(QLatin1Char('.'));
+    // A part counts by its leading digits; one without any counts as 0.
+    const auto number = [](const QString& part) {
+        int digits = 0;
+        while (digits < part.size() && part[digits].isDigit() && digits < 9)
+            ++digits;
+        return part.left(digits).toInt();
+    };
+    for (int i = 0; i < std::min(left.size(), right.size()); ++i) {
+        const int l = number(left[i]);
+        const int r = number(right[i]);
+        if (l != r)
+            return l > r;
+    }
+    return false;
+}
+
+void CFxProfileManagerImpl::RegisterRecentFiles(bool add) {
+    if (!m_fixed || add == m_recentFilesRegistered)
+        return;
+    m_recentFilesRegistered = add;
+    CFxRecentFilesImpl& recent = m_fixed->GetRecentFilesImpl();
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr) {
+        if (add)
+            documents->AddReactor(&recent);
+        else
+            documents->RemoveReactor(&recent);
+    }
+    // The reactor leaves the editor it joined, also when the drawing SDK no longer hands that
+    // editor out: the editor would otherwise outlive the list and still hold it.
+    if (add) {
+        m_recentFilesEditor = odedEditor();
+        if (!m_recentFilesEditor.isNull())
+            m_recentFilesEditor->addReactor(static_cast<CFxEditorReactor*>(&recent));
+    } else if (!m_recentFilesEditor.isNull()) {
+        m_recentFilesEditor->removeReactor(static_cast<CFxEditorReactor*>(&recent));
+        m_recentFilesEditor = OdEditorPtr();
+    }
 }
 
 CFxString CFxProfileManagerImpl::GetUserAppDataFolder(bool create) {
@@ -507,6 +600,7 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
         CFxSettingsImpl* copy = m_current ? m_current->GetCopySettings() : nullptr;
         if (copy && !QFile::exists(ProfileSettingsPath(copy->GetKind(), copy->GetProfileName(), true)))
             m_current->SaveCopy();
+        RegisterRecentFiles(true);
         return 0;
     });
 }
@@ -517,6 +611,7 @@ void CFxProfileManagerImpl::Terminate() {
             CFxSettings* fixedSettings = m_fixed->SaveToSettings();
             NotifyReactors(11, CFxString(), fixedSettings);
             NotifyReactors(9, CFxString(), nullptr);
+            RegisterRecentFiles(false);
             m_fixed->CloseSettings();
         }
         SwitchTo(nullptr);

@@ -10,6 +10,7 @@
 #include "CFxProfileImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxProfileManagerReactor.h"
+#include "OdEditor.h"
 
 #include <QString>
 #include <vector>
@@ -60,9 +61,13 @@ public:
     void Terminate() override;
 
     const CFxString& GetAppDataVersion() const { return m_appDataVersion; }
-    // Reads the application-data version from the installation's version file; without one the
-    // program's own version serves.
+    // Reads the application-data version from the installation's version file (without one the
+    // program's own version serves). When only older version folders exist, asks whether to move
+    // to the new version (with the progress dialog on) or to keep the newest older folder.
     void CheckAppDataVersion();
+    // Whether a is the greater version: parts split at "." compared from the left as numbers,
+    // as far as the shorter list goes.
+    static bool IsVersionGreater(const CFxString& a, const CFxString& b);
     CFxString GetUserAppDataFolder(bool create) override;
     // The reactor dispatcher: code 0 to 13 with its actions before and after; 4 for another code.
     int NotifyReactors(int code, const CFxString& name, CFxSettings* settings);
@@ -82,6 +87,9 @@ private:
     void MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name);
     void ReadProfiles(const QStringList& folders, CFxSettings& fixedSettings);
     template <class Body> int Guarded(const char* operation, Body body);
+    // Hands the fixed profile's recent files to the document manager and the editor, or takes
+    // them back (also when the manager goes without Terminate).
+    void RegisterRecentFiles(bool add);
 
     CFxProfileImpl* m_fixed = nullptr;
     std::vector<CFxProfileImpl*> m_profiles;
@@ -89,4 +97,6 @@ private:
     std::vector<CFxProfileManagerReactor*> m_reactors;
     CFxString m_appDataVersion;
     CFxHostAppServices* m_hostVariables = nullptr;
+    bool m_recentFilesRegistered = false;
+    OdEditorPtr m_recentFilesEditor;
 };

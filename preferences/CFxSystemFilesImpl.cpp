@@ -1,56 +1,76 @@
 #include "CFxSystemFilesImpl.h"
 
-#include "FxPrivateRuntimeDir.h"
+#include "CFxHostAppServices.h"
+#include "CFxProfileManagerImpl.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
-QString AsFolder(const QString& path) {
-    if (path.isEmpty())
-        return path;
-    const QString native = QDir::toNativeSeparators(path);
-    return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
+CFxHostAppServices* HostVariables() {
+    CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Active();
+    return manager ? manager->GetHostVariables() : nullptr;
 }
 
-// Every trailing "\" and "/" removed, then one native separator. A value made only of separators
-// names the root folder.
-QString AsFolderValue(const QString& path) {
-    if (path.isEmpty())
-        return path;
+// The current value of LANGUAGE; 0 (the system's language) without host variables.
+int CurrentLanguage() {
+    CFxHostAppServices* host = HostVariables();
+    return host ? static_cast<int>(host->getLANGUAGE()) : 0;
+}
+
+bool IsSeparator(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+QString WithoutTrailingSeparators(const QString& path) {
     int end = path.size();
-    while (end > 0 && (path[end - 1] == QLatin1Char('/') || path[end - 1] == QLatin1Char('\\')))
+    while (end > 0 && IsSeparator(path[end - 1]))
         --end;
-    return QDir::toNativeSeparators(path.left(end)) + QDir::separator();
+    return path.left(end);
 }
 
-bool IsFolderKey(const QString& key) {
-    return key == QLatin1String("temp_path") || key == QLatin1String("log_file_path") ||
-           key == QLatin1String("alias_path");
+constexpr const char* kKeyNames[] = {
+#define FX_SYSTEM_FILES_KEY_NAME(Text, Name, Kind, Access) Text,
+    FX_SYSTEM_FILES_KEYS(FX_SYSTEM_FILES_KEY_NAME)
+#undef FX_SYSTEM_FILES_KEY_NAME
+};
+
+#define FX_SF_IS_LIST_PathList true
+#define FX_SF_IS_LIST_Folder false
+#define FX_SF_IS_LIST_LangFolder false
+#define FX_SF_IS_LIST_LangFile false
+#define FX_SF_IS_LIST_String false
+constexpr bool kPathLists[] = {
+#define FX_SYSTEM_FILES_KEY_IS_LIST(Text, Name, Kind, Access) FX_SF_IS_LIST_##Kind,
+    FX_SYSTEM_FILES_KEYS(FX_SYSTEM_FILES_KEY_IS_LIST)
+#undef FX_SYSTEM_FILES_KEY_IS_LIST
+};
+} // namespace
+
+const char* CFxSystemFilesImpl::KeyName(Key key) {
+    return kKeyNames[key];
 }
 
-// The settings keys whose values are lists of folders.
-bool IsPathListKey(const QString& key) {
-    static const QStringList lists = {QStringLiteral("support_paths"),
-                                      QStringLiteral("drawings_paths"),
-                                      QStringLiteral("menus_paths"),
-                                      QStringLiteral("fonts_paths"),
-                                      QStringLiteral("workspace_path"),
-                                      QStringLiteral("drivers_path"),
-                                      QStringLiteral("printer_config_path"),
-                                      QStringLiteral("printer_desc_path"),
-                                      QStringLiteral("printer_style_sheet_path"),
-                                      QStringLiteral("color_book_path"),
-                                      QStringLiteral("tool_palette_path"),
-                                      QStringLiteral("texture_map_path")};
-    return lists.contains(key, Qt::CaseInsensitive);
+bool CFxSystemFilesImpl::IsPathList(Key key) {
+    return kPathLists[key];
 }
 
-// The parts of a stored list: split at ";", empty parts skipped, a part equal (letter case
-// ignored) to an earlier one dropped.
-std::vector<CFxString> SplitPathList(const QString& text) {
+CFxString CFxSystemFilesImpl::FolderValue(const CFxString& value) {
+    const QString path = value.toQString();
+    if (path.isEmpty())
+        return value;
+    return CFxString(QDir::toNativeSeparators(WithoutTrailingSeparators(path)) + QDir::separator());
+}
+
+// Empty stays empty: "/" would name the root folder and hide the language default.
+CFxString CFxSystemFilesImpl::CleanFolder(const CFxString& value) {
+    if (value.isEmpty())
+        return value;
+    const QString clean = QDir::fromNativeSeparators(QDir::cleanPath(value.toQString()));
+    return CFxString(clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/'));
+}
+
+std::vector<CFxString> CFxSystemFilesImpl::SplitPathList(const QString& text) {
     std::vector<CFxString> parts;
     QStringList seen;
     for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -62,95 +82,82 @@ std::vector<CFxString> SplitPathList(const QString& text) {
     return parts;
 }
 
-QString AppData() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-} // namespace
-
-CFxSystemFilesImpl::CFxSystemFilesImpl() {
-    const QString appData = AppData();
-    const QString programDir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    SetPaths(CFxString("support_paths"), {CFxString(appData + QStringLiteral("/Support"))});
-    SetPaths(CFxString("fonts_paths"), {CFxString(appData + QStringLiteral("/Fonts"))});
-    SetPaths(CFxString("drawings_paths"),
-             {CFxString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))});
-    SetPaths(CFxString("drivers_path"),
-             {CFxString(programDir.isEmpty() ? QString() : programDir + QStringLiteral("/drivers"))});
-    SetFile(CFxString("temp_path"), CFxString(DefaultTempFolder()));
-    SetFile(CFxString("log_file_path"), CFxString(appData));
-}
-
-QString CFxSystemFilesImpl::DefaultTempFolder() {
-    return AppData() + QStringLiteral("/Temp");
-}
-
-CFxString CFxSystemFilesImpl::GetTempPath() const {
-    const CFxString folder = GetFile(CFxString("temp_path"));
-    const QString own = DefaultTempFolder();
-    if (QDir(folder.toQString()) == QDir(own))
-        FxMakePrivatePath(own);
-    return folder;
-}
-
-CFxString CFxSystemFilesImpl::GetHelpFile() const {
-    const CFxString file = GetFile(CFxString("help_file"));
-    return file.isEmpty() ? CFxString(QCoreApplication::applicationName() + QStringLiteral(".qch")) : file;
-}
-
-CFxString CFxSystemFilesImpl::GetAliasPath() const {
-    const CFxString folder = GetFile(CFxString("alias_path"));
-    return folder.isEmpty() ? CFxString(AsFolder(AppData())) : folder;
-}
-
-CFxString CFxSystemFilesImpl::GetFile(const CFxString& key) const {
-    const QString name = key.toQString();
-    const auto found = m_files.find(name);
-    if (found == m_files.end())
-        return CFxString();
-    return IsFolderKey(name) ? CFxString(AsFolderValue(found->second.toQString())) : found->second;
-}
-
-void CFxSystemFilesImpl::SetFile(const CFxString& key, const CFxString& value) {
-    m_files[key.toQString()] = value;
-}
-
-void CFxSystemFilesImpl::SetPaths(const CFxString& key, const std::vector<CFxString>& paths) {
+// Entries that are empty once their trailing separators are gone stay empty.
+std::vector<CFxString> CFxSystemFilesImpl::PathListValue(Key key) const {
     std::vector<CFxString> folders;
-    for (const CFxString& path : paths)
-        if (!path.isEmpty())
-            folders.push_back(CFxString(AsFolder(path.toQString())));
-    m_paths[key.toQString()] = folders;
+    folders.reserve(m_lists[key].size());
+    for (const CFxString& entry : m_lists[key]) {
+        const QString trimmed = WithoutTrailingSeparators(entry.toQString());
+        folders.push_back(trimmed.isEmpty()
+                              ? CFxString()
+                              : CFxString(QDir::toNativeSeparators(trimmed) + QDir::separator()));
+    }
+    return folders;
 }
 
-std::vector<CFxString> CFxSystemFilesImpl::Paths(const char* key) const {
-    const auto found = m_paths.find(QLatin1String(key));
-    return found == m_paths.end() ? std::vector<CFxString>() : found->second;
+CFxString CFxSystemFilesImpl::LanguageValue(Key key) const {
+    if (!m_values[key].isEmpty())
+        return m_values[key];
+    const LanguageMap& defaults = m_languageDefaults[key];
+    auto found = defaults.find(CurrentLanguage());
+    if (found == defaults.end())
+        found = defaults.find(0);
+    return found == defaults.end() ? CFxString() : found->second;
+}
+
+CFxString CFxSystemFilesImpl::HostVariable(OdString (CFxHostAppServices::*getter)() const) {
+    CFxHostAppServices* host = HostVariables();
+    return host ? CFxString((host->*getter)()) : CFxString();
+}
+
+void CFxSystemFilesImpl::SetHostVariable(bool (CFxHostAppServices::*setter)(OdString),
+                                         const CFxString& value) {
+    if (CFxHostAppServices* host = HostVariables())
+        (host->*setter)(value.toOdString());
+}
+
+CFxString CFxSystemFilesImpl::GetAutoSavePath() const {
+    return FolderValue(HostVariable(&CFxHostAppServices::getSAVEFILEPATH));
+}
+
+void CFxSystemFilesImpl::SetAutoSavePath(const CFxString& folder) {
+    SetHostVariable(&CFxHostAppServices::setSAVEFILEPATH, folder);
+}
+
+CFxString CFxSystemFilesImpl::GetXLoadPath() const {
+    return FolderValue(HostVariable(&CFxHostAppServices::getXLOADPATH));
+}
+
+void CFxSystemFilesImpl::SetXLoadPath(const CFxString& folder) {
+    SetHostVariable(&CFxHostAppServices::setXLOADPATH, folder);
 }
 
 void CFxSystemFilesImpl::Load(const CFxSettings& settings) {
     const CFxString group = SettingsGroup();
-    if (!settings.HasGroup(group))
-        return;
-    for (const CFxString& key : settings.GetChildKeys(group)) {
-        // Keys are kept in the letter case the program uses: the store compares without case.
-        const QString name = key.toQString().toLower();
-        const CFxString value = settings.GetString(group, key);
-        if (IsPathListKey(name))
-            SetPaths(CFxString(name), SplitPathList(value.toQString()));
+    const bool hasGroup = settings.HasGroup(group);
+    for (int i = 0; i < kKeyCount; ++i) {
+        const Key key = static_cast<Key>(i);
+        const CFxString value = hasGroup ? settings.GetString(group, CFxString(KeyName(key))) : CFxString();
+        if (IsPathList(key))
+            m_lists[key] = SplitPathList(value.toQString());
         else
-            SetFile(CFxString(name), value);
+            m_values[key] = value;
     }
 }
 
 void CFxSystemFilesImpl::Save(CFxSettings& settings) const {
     const CFxString group = SettingsGroup();
-    for (const auto& [key, value] : m_files)
-        settings.SetString(group, CFxString(key), CFxString(QDir::toNativeSeparators(value.toQString())));
-    for (const auto& [key, list] : m_paths) {
-        QStringList entries;
-        for (const CFxString& entry : list)
-            entries << QDir::toNativeSeparators(entry.toQString());
-        settings.SetString(group, CFxString(key), CFxString(entries.join(QLatin1Char(';'))));
+    for (int i = 0; i < kKeyCount; ++i) {
+        const Key key = static_cast<Key>(i);
+        QString text;
+        if (IsPathList(key)) {
+            QStringList entries;
+            for (const CFxString& entry : m_lists[key])
+                entries << QDir::toNativeSeparators(entry.toQString());
+            text = entries.join(QLatin1Char(';'));
+        } else {
+            text = QDir::toNativeSeparators(m_values[key].toQString());
+        }
+        settings.SetString(group, CFxString(KeyName(key)), CFxString(text));
     }
 }

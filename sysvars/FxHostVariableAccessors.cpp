@@ -47,16 +47,16 @@ CFxSystemFiles* CurrentSystemFiles() {
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 
-OdString SystemFile(const char* key) {
+OdString SystemFile(CFxString (CFxSystemFiles::*getter)() const) {
     CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetFile(CFxString(key)).toOdString() : OdString();
+    return files ? (files->*getter)().toOdString() : OdString();
 }
 
-bool SetSystemFile(const char* key, const OdString& value) {
+bool SetSystemFile(void (CFxSystemFiles::*setter)(const CFxString&), const OdString& value) {
     CFxSystemFiles* files = CurrentSystemFiles();
     if (!files)
         return false;
-    files->SetFile(CFxString(key), CFxString(value));
+    (files->*setter)(CFxString(value));
     return true;
 }
 
@@ -101,32 +101,32 @@ OdString ExistingFoldersJoined(const std::vector<CFxString>& first, const std::v
 // variable object, the value, the name, whether the value is valid and an out-pointer.
 
 template <class Var> OdString GetDCTCUSTImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return SystemFile("custom_dictionary");
+    return SystemFile(&CFxSystemFiles::GetCustomDictionary);
 }
 template <class Var> OdString GetDCTMAINImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return SystemFile("main_dictionary");
+    return SystemFile(&CFxSystemFiles::GetMainDictionary);
 }
 template <class Var> OdString GetFONTMAPImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return SystemFile("font_file_map");
+    return SystemFile(&CFxSystemFiles::GetFontFileMap);
 }
 template <class Var> OdString GetMTEXTEDImpl(const Var&, const CFxHostAppServicesImpl*) {
-    return SystemFile("text_editor");
+    return SystemFile(&CFxSystemFiles::GetTextEditor);
 }
 template <class Var> OdString GetTEMPPREFIXImpl(const Var&, const CFxHostAppServicesImpl*) {
     CFxSystemFiles* files = GetFxSystemServices() ? CurrentSystemFiles() : nullptr;
     return files ? files->GetTempPath().toOdString() : OdString();
 }
 template <class Var> bool SetDCTCUSTImpl(Var&, const OdString& value, const CFxString&, bool, OdString*) {
-    return SetSystemFile("custom_dictionary", value);
+    return SetSystemFile(&CFxSystemFiles::SetCustomDictionary, value);
 }
 template <class Var> bool SetDCTMAINImpl(Var&, const OdString& value, const CFxString&, bool, OdString*) {
-    return SetSystemFile("main_dictionary", value);
+    return SetSystemFile(&CFxSystemFiles::SetMainDictionary, value);
 }
 template <class Var> bool SetFONTMAPImpl(Var&, const OdString& value, const CFxString&, bool, OdString*) {
-    return SetSystemFile("font_file_map", value);
+    return SetSystemFile(&CFxSystemFiles::SetFontFileMap, value);
 }
 template <class Var> bool SetMTEXTEDImpl(Var&, const OdString& value, const CFxString&, bool, OdString*) {
-    return SetSystemFile("text_editor", value);
+    return SetSystemFile(&CFxSystemFiles::SetTextEditor, value);
 }
 
 // DIMFIT is the active drawing's; without a drawing it reads 0 and refuses changes. The drawing

@@ -62,19 +62,8 @@ public:
 // A profile whose support files keep only the menu file.
 class MenuFileProfile : public CFxProfile, public CFxSystemFiles, public CFxProfileManager {
 public:
-    std::vector<CFxString> GetSupportPaths() const override { return {}; }
-    std::vector<CFxString> GetDrawingsPaths() const override { return {}; }
-    std::vector<CFxString> GetFontsPaths() const override { return {}; }
-    std::vector<CFxString> GetDriversPath() const override { return {}; }
-    CFxString GetTempPath() const override { return {}; }
-    CFxString GetLogFilePath() const override { return {}; }
-    CFxString GetHelpFile() const override { return {}; }
-    CFxString GetAliasPath() const override { return {}; }
     CFxString GetMenuFile() const override { return menuFile; }
     void SetMenuFile(const CFxString& file) override { menuFile = file; }
-    CFxString GetFile(const CFxString&) const override { return {}; }
-    void SetFile(const CFxString&, const CFxString&) override {}
-    void SetPaths(const CFxString&, const std::vector<CFxString>&) override {}
 
     CFxString GetName() const override { return CFxString("test"); }
     CFxSystemFiles* GetSystemFiles() override { return this; }

@@ -291,10 +291,6 @@ public:
     CFxString GetHelpFile() const override { return CFxString("/help/main.chm"); }
     CFxString GetAliasPath() const override { return CFxString("/alias/"); }
     CFxString GetMenuFile() const override { return CFxString("/menus//main.xml"); }
-    void SetMenuFile(const CFxString&) override {}
-    CFxString GetFile(const CFxString&) const override { return CFxString(); }
-    void SetFile(const CFxString&, const CFxString&) override {}
-    void SetPaths(const CFxString&, const std::vector<CFxString>&) override {}
 };
 
 TEST(LispKernelPaths, SpecialPathKindsAndAShortBuffer) {

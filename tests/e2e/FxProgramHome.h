@@ -87,6 +87,18 @@ private:
     mutable int m_eventFiles = 0;
 };
 
+// The test aid's lines that type each entry and end it with Enter, as a person types one answer
+// after the other; an empty entry is Enter alone.
+inline QStringList FxTypedEntries(const QStringList& entries) {
+    QStringList events;
+    for (const QString& entry : entries) {
+        if (!entry.isEmpty())
+            events << "type " + entry;
+        events << "key Return";
+    }
+    return events;
+}
+
 // The lines of a text file such as a DXF drawing, each trimmed; none when it cannot be read.
 inline QStringList FxTrimmedLines(const QString& path) {
     QFile file(path);

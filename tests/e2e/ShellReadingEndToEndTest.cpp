@@ -183,9 +183,10 @@ TEST_F(ShellReadingEndToEnd, FileNamesComeFromTheDialogOrTheCommandLine) {
         const FxProgramHome::Run run = Play({}, setFileDia + c.events + QStringList{"quit"});
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_EQ(run.output.contains("TARVEKQT: file dialog: "), c.dialog) << run.output.toStdString();
-        if (c.active)
+        if (c.active) {
             EXPECT_TRUE(run.output.contains(QStringLiteral("active drawing %1").arg(c.active)))
                 << run.output.toStdString();
+        }
     }
     // A script answers on its next line, with FILEDIA 1 as the last run left it.
     Write("open.scr", QStringLiteral("_OPEN\n%1\n").arg(plain).toUtf8());

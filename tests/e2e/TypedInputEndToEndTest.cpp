@@ -9,17 +9,6 @@
 
 namespace {
 
-// Each entry typed and ended with Enter, as a person types one answer after the other.
-QStringList Typed(const QStringList& entries) {
-    QStringList events;
-    for (const QString& entry : entries) {
-        if (!entry.isEmpty())
-            events << "type " + entry;
-        events << "key Return";
-    }
-    return events;
-}
-
 QString ReadText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
@@ -31,7 +20,7 @@ QString ReadText(const QString& path) {
 // interrupt LINE; after each the interrupted point request is asked again and takes the next entry.
 TEST(TypedInputEndToEnd, TransparentCommandsInsideLineLetTheLineGoOn) {
     FxProgramHome home;
-    QStringList events = Typed(
+    QStringList events = FxTypedEntries(
         {"LINE", "0,0", "'ZOOM", "E", "5,5", "'SETVAR", "USERS1", "a b c", "'ERASE", "'NOSUCH", "9,0", ""});
     events << "save " + home.Path("transparent.dxf") << "output " + home.Path("output.txt") << "quit";
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
@@ -59,9 +48,10 @@ TEST(TypedInputEndToEnd, NamesWithBlanksAndCommandsWithoutADrawing) {
     }
     const QString saved = home.Path("uni dir/a.dxf");
     // The names are typed at the command line, not chosen in the file dialog.
-    QStringList events = Typed({"SETVAR", "FILEDIA", "0", "SAVEAS", saved, "CLOSE", "LINE"});
-    events << "output " + home.Path("nodrawing.txt") << Typed({"NEW"}) << "save " + home.Path("new.dxf");
-    events << Typed({"CLOSE", "OPEN " + saved});
+    QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "SAVEAS", saved, "CLOSE", "LINE"});
+    events << "output " + home.Path("nodrawing.txt") << FxTypedEntries({"NEW"})
+           << "save " + home.Path("new.dxf");
+    events << FxTypedEntries({"CLOSE", "OPEN " + saved});
     events << "quit";
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();

@@ -165,7 +165,13 @@ TEST(VariablesByNameEndToEnd, EveryWritableVariableSetByNameFromAScript) {
     EXPECT_EQ(after.value("GRIDMODE"), "rw\t1");
     const QString drawingFolder = QDir(home.Path()).canonicalPath() + "/";
     EXPECT_EQ(after.value("DWGPREFIX"), "ro\t" + drawingFolder);
-    EXPECT_EQ(after.value("ACADPREFIX"), "ro\t" + home.supportFolder + ";" + home.driversFolder);
+    // The missing support folder gives the profile the default support folders behind the listed
+    // ones; only folders that exist are named.
+    const QString prefix = after.value("ACADPREFIX");
+    EXPECT_TRUE(prefix.startsWith("ro\t" + home.supportFolder + ";")) << prefix.toStdString();
+    EXPECT_TRUE(prefix.endsWith(";" + home.driversFolder)) << prefix.toStdString();
+    EXPECT_TRUE(prefix.contains("/Support/;")) << prefix.toStdString();
+    EXPECT_FALSE(prefix.contains(home.missingFolder)) << prefix.toStdString();
     EXPECT_EQ(after.value("ACTDB"), "ro\t0");
     EXPECT_TRUE(after.value("UNDOCTL").startsWith("ro\t"));
     EXPECT_TRUE(after.value("DIASTAT").startsWith("ro\t"));

@@ -338,8 +338,8 @@ TEST_F(ProfileManagerTest, ImportWithoutPathInformationDropsFilesAndWorkspace) {
         CFxString workspace, file;
         profile->GetCurrentWorkspace(workspace, file);
         EXPECT_EQ(workspace, CFxString(paths ? "W" : "")) << paths;
-        EXPECT_EQ(profile->GetSystemFiles()->GetFile(CFxString("text_editor")), CFxString(paths ? "ed" : ""))
-            << paths;
+        // Without the file's paths the imported profile takes the defaults.
+        EXPECT_EQ(profile->GetSystemFiles()->GetTextEditor(), CFxString(paths ? "ed" : "Internal")) << paths;
         EXPECT_EQ(
             ReadFile(Profiles() + "/" + name.toQString() + "/profile.xml").contains("<group name=\"files\">"),
             true);

@@ -20,11 +20,11 @@ TEST_F(FxServicesTest, HostServicesReadTheCurrentProfilesSupportFiles) {
     EXPECT_EQ(host->getCPROFILE(), OdString("Default"));
 
     CFxSystemFiles* files = services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles();
-    files->SetFile(CFxString("custom_dictionary"), CFxString("custom.cus"));
-    files->SetFile(CFxString("main_dictionary"), CFxString("enu.dct"));
-    files->SetFile(CFxString("font_file_map"), CFxString("fonts.fmp"));
-    files->SetFile(CFxString("text_editor"), CFxString("editor"));
-    files->SetFile(CFxString("temp_path"), CFxString("/tmp/work"));
+    files->SetCustomDictionary(CFxString("custom.cus"));
+    files->SetMainDictionary(CFxString("enu.dct"));
+    files->SetFontFileMap(CFxString("fonts.fmp"));
+    files->SetTextEditor(CFxString("editor"));
+    files->SetTempPath(CFxString("/tmp/work"));
     EXPECT_EQ(host->getDCTCUST(), OdString("custom.cus"));
     EXPECT_EQ(host->getDCTMAIN(), OdString("enu.dct"));
     EXPECT_EQ(host->getFONTMAP(), OdString("fonts.fmp"));
@@ -38,8 +38,7 @@ TEST_F(FxServicesTest, HostServicesReadTheCurrentProfilesSupportFiles) {
     EXPECT_EQ(host->getCPROFILE(), OdString("Work"));
     EXPECT_EQ(host->getDCTCUST(), OdString("custom.cus"));
     EXPECT_TRUE(host->setDCTCUST(OdString("work.cus")));
-    EXPECT_EQ(profiles->GetCurrentProfile()->GetSystemFiles()->GetFile(CFxString("custom_dictionary")),
-              CFxString("work.cus"));
+    EXPECT_EQ(profiles->GetCurrentProfile()->GetSystemFiles()->GetCustomDictionary(), CFxString("work.cus"));
     ASSERT_EQ(profiles->SetCurrentProfileByName(CFxString("Default")), 0);
     EXPECT_EQ(host->getDCTCUST(), OdString("custom.cus"));
 
@@ -58,8 +57,8 @@ TEST_F(FxServicesTest, FilesAreFoundThroughTheProfilesSupportFolders) {
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->findFile(OdString("hatches.pat")), OdString());
 
-    services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles()->SetPaths(
-        CFxString("support_paths"), {CFxString(support.path())});
+    services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles()->SetSupportPaths(
+        {CFxString(support.path())});
     services().EnableFindFileCache(false);
     const OdString found = host->findFile(OdString("hatches.pat"));
     EXPECT_EQ(QDir::cleanPath(CFxString(found).toQString()),

@@ -52,11 +52,11 @@ protected:
                    : CFxString(CFxSetVarCommand::FormatVariable(OdString(name), *value)).toQString();
     }
     CFxSystemFiles* Files() { return services().GetProfileManager()->GetCurrentProfile()->GetSystemFiles(); }
-    void SetPaths(const char* key, const QStringList& paths) {
+    void SetPaths(void (CFxSystemFiles::*setter)(const std::vector<CFxString>&), const QStringList& paths) {
         std::vector<CFxString> list;
         for (const QString& path : paths)
             list.emplace_back(path);
-        Files()->SetPaths(CFxString(key), list);
+        (Files()->*setter)(list);
     }
     // A folder under the test's root, made; with a trailing separator as the profile keeps it.
     QString Folder(const QString& name) {
@@ -150,9 +150,9 @@ TEST_F(VariablesByNameTest, DrawingFolderFollowsTheFileOrTheProfile) {
     CFxDocument* d = New();
     ASSERT_NE(d, nullptr);
 
-    SetPaths("drawings_paths", {});
+    SetPaths(&CFxSystemFiles::SetDrawingsPaths, {});
     EXPECT_EQ(Shown("DWGPREFIX", d), "") << "no drawings folders";
-    SetPaths("drawings_paths", {root.filePath("drawings") + "/", work});
+    SetPaths(&CFxSystemFiles::SetDrawingsPaths, {root.filePath("drawings") + "/", work});
     EXPECT_EQ(Shown("DWGPREFIX", d), Canonical(drawings)) << "untitled";
 
     const QString file = root.filePath("work/plan.dxf");
@@ -183,8 +183,8 @@ TEST_F(VariablesByNameTest, SupportPrefixListsTheExistingFoldersInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetPaths("support_paths", c.support);
-        SetPaths("drivers_path", c.drivers);
+        SetPaths(&CFxSystemFiles::SetSupportPaths, c.support);
+        SetPaths(&CFxSystemFiles::SetDriversPath, c.drivers);
         EXPECT_EQ(Shown("ACADPREFIX", nullptr), c.expected);
     }
 }

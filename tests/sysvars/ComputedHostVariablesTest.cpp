@@ -16,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -66,19 +67,20 @@ protected:
 
 struct SupportFileCase {
     const char* variable;
-    const char* key;
+    CFxString (CFxSystemFiles::*key)() const;
     std::function<OdString(CFxHostAppServicesImpl&)> get;
     std::function<bool(CFxHostAppServicesImpl&, const OdString&)> set;
 };
 
 const SupportFileCase kSupportFiles[] = {
-    {"DCTCUST", "custom_dictionary", [](CFxHostAppServicesImpl& h) { return h.getDCTCUST(); },
+    {"DCTCUST", &CFxSystemFiles::GetCustomDictionary,
+     [](CFxHostAppServicesImpl& h) { return h.getDCTCUST(); },
      [](CFxHostAppServicesImpl& h, const OdString& v) { return h.setDCTCUST(v); }},
-    {"DCTMAIN", "main_dictionary", [](CFxHostAppServicesImpl& h) { return h.getDCTMAIN(); },
+    {"DCTMAIN", &CFxSystemFiles::GetMainDictionary, [](CFxHostAppServicesImpl& h) { return h.getDCTMAIN(); },
      [](CFxHostAppServicesImpl& h, const OdString& v) { return h.setDCTMAIN(v); }},
-    {"FONTMAP", "font_file_map", [](CFxHostAppServicesImpl& h) { return h.getFONTMAP(); },
+    {"FONTMAP", &CFxSystemFiles::GetFontFileMap, [](CFxHostAppServicesImpl& h) { return h.getFONTMAP(); },
      [](CFxHostAppServicesImpl& h, const OdString& v) { return h.setFONTMAP(v); }},
-    {"MTEXTED", "text_editor", [](CFxHostAppServicesImpl& h) { return h.getMTEXTED(); },
+    {"MTEXTED", &CFxSystemFiles::GetTextEditor, [](CFxHostAppServicesImpl& h) { return h.getMTEXTED(); },
      [](CFxHostAppServicesImpl& h, const OdString& v) { return h.setMTEXTED(v); }},
 };
 } // namespace
@@ -91,14 +93,15 @@ TEST_F(ComputedHostVariablesTest, SupportFilesAreTheCurrentProfiles) {
         const OdString value(std::string(c.variable) + ".file");
         EXPECT_TRUE(c.set(host, value)) << c.variable;
         EXPECT_EQ(c.get(host), value) << c.variable;
-        EXPECT_EQ(files->GetFile(CFxString(c.key)), CFxString(value)) << c.variable;
+        EXPECT_EQ((files->*c.key)(), CFxString(value)) << c.variable;
     }
     QTemporaryDir folder;
     const QString empty = folder.filePath("empty.xml");
     QFile(empty).open(QIODevice::WriteOnly);
     ASSERT_EQ(profiles.ImportProfile(CFxString("Other"), CFxString(empty), CFxString(), true), 0);
     ASSERT_EQ(profiles.SetCurrentProfileByName(CFxString("Other")), 0);
-    EXPECT_EQ(host.getDCTCUST(), OdString()) << "another profile, other files";
+    EXPECT_EQ(QFileInfo(CFxString(host.getDCTCUST()).toQString()).fileName(), QStringLiteral("sample.cus"))
+        << "another profile, other files: the default of a profile made current";
 
     BareProfile bare;
     services.profiles = &bare;
@@ -114,8 +117,7 @@ TEST_F(ComputedHostVariablesTest, SupportFilesAreTheCurrentProfiles) {
 }
 
 TEST_F(ComputedHostVariablesTest, TempPrefixIsTheProfilesFolderWithOneSeparator) {
-    profiles.GetCurrentProfile()->GetSystemFiles()->SetFile(CFxString("temp_path"),
-                                                            CFxString("/scratch/t//"));
+    profiles.GetCurrentProfile()->GetSystemFiles()->SetTempPath(CFxString("/scratch/t//"));
     EXPECT_EQ(Text(host.getTEMPPREFIX()), QStringLiteral("/scratch/t/"));
     EXPECT_EQ(host.getCPROFILE(), OdString("Default"));
     SetFxSystemServices(nullptr);

@@ -263,8 +263,7 @@ TEST_F(HostRowsByNameTest, SupportFileRowsAreTheProfilesAndGoUnannounced) {
     environment.active = db.get();
     Forget();
     EXPECT_EQ(Write("DCTCUST", OdResBuf::newRb(OdResBuf::kRtString, "mine.cus")), eOk);
-    EXPECT_EQ(profiles.GetCurrentProfile()->GetSystemFiles()->GetFile(CFxString("custom_dictionary")),
-              CFxString("mine.cus"));
+    EXPECT_EQ(profiles.GetCurrentProfile()->GetSystemFiles()->GetCustomDictionary(), CFxString("mine.cus"));
     EXPECT_EQ(db->getSysVar(OdString("DCTCUST"))->getString(), OdString("mine.cus"));
     EXPECT_EQ(Write("MTEXTED", OdResBuf::newRb(OdResBuf::kRtString, "notepad")), eOk);
     EXPECT_EQ(db->getSysVar(OdString("MTEXTED"))->getString(), OdString("notepad"));

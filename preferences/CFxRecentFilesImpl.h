@@ -1,0 +1,37 @@
+// The recent-files list of the fixed profile: full paths in native separators, newest first, at
+// most ten added. It hears of opened drawings from the document manager and of saved ones from
+// the drawing SDK's editor, and is kept in profile_fixed.xml under "Recent Files".
+#pragma once
+
+#include "CFxDocumentManagerReactor.h"
+#include "CFxEditorReactor.h"
+#include "CFxRecentFiles.h"
+#include "CFxSettings.h"
+
+#include <QStringList>
+
+class CFxRecentFilesImpl : public CFxRecentFiles, public CFxDocumentManagerReactor, public CFxEditorReactor {
+public:
+    static constexpr int kMaxFiles = 10;
+
+    void Clear() override { m_files.clear(); }
+    // A path that names no file is ignored; the same path (letter case counts) moves to the
+    // front; at exactly ten entries the oldest goes. The fixed profile is saved at once.
+    void AddFile(const CFxString& path) override;
+    std::vector<CFxString> GetFiles() const override;
+
+    // "File 1", "File 2", ... until the first missing or empty key.
+    void Load(const CFxSettings& settings);
+    // Rewrites the group "Recent Files" with the list.
+    void Save(CFxSettings& settings) const;
+
+    // A document with a drawing read from a file enters that file.
+    void DocumentCreated(CFxDocument* document) override;
+    // A drawing of an open document saved to a file enters that file.
+    void saveComplete(OdDbDatabase* database, const OdString& actualName) override;
+
+    static CFxString SettingsGroup() { return CFxString(u"Recent Files"); }
+
+private:
+    QStringList m_files;
+};

@@ -1,0 +1,197 @@
+// Command aliases of a profile, the recent-files list of the fixed profile, and the look at
+// older application-data folders at start-up.
+#include "SupportFilesFixture.h"
+
+#include "CFxAppDataManager.h"
+#include "CFxScriptedAnswers.h"
+#include "CRaDuvuzarer.h"
+
+#include <QMessageBox>
+
+namespace {
+QByteArray AliasFile(const char* root, const QByteArray& records) {
+    return QByteArray("<?xml version=\"1.0\"?>\n<") + root + ">" + records + "</" + root + ">\n";
+}
+} // namespace
+
+class CommandAliases : public SupportFilesFixture {
+protected:
+    CFxString Resolve(const char* name) { return m_profile.ResolveCommandAlias(CFxString(name)); }
+    void Reload(const QString& folder) {
+        m_profile.GetSystemFilesImpl().SetAliasPath(CFxString(folder));
+        m_profile.ReloadCommandAliases();
+    }
+    CFxProfileImpl m_profile{CFxString("Aliases"), false};
+};
+
+TEST_F(CommandAliases, NamesResolveThroughTheFilesOfTheAliasFolder) {
+    const QString folder = Home("alias");
+    Write(folder + "/a.xml", AliasFile("aliases", "<record alias=\"l\" command=\"line\"/>"
+                                                  "<record alias=\"_ZZ\" command=\"zoom\"/>"
+                                                  "<record alias=\"X\" command=\"first\"/>"
+                                                  "<group><record alias=\"deep\" command=\"no\"/></group>"));
+    Write(folder + "/B.xml", AliasFile("anything", "<record alias=\"x\" command=\"second\"/>"
+                                                   "<record command=\"nameless\"/>"));
+    Write(folder + "/c.xml", "<not xml");
+    Write(folder + "/d.txt", AliasFile("aliases", "<record alias=\"T\" command=\"TEXT\"/>"));
+    Reload(folder);
+    const std::pair<const char*, const char*> cases[] = {
+        {" l\n", "LINE"},       // blanks, then line feeds trimmed, then upper-cased
+        {"zz", "ZOOM"},         // found with a leading "_"
+        {"x", "SECOND"},        // the later file wins, whatever its root is named
+        {"", "NAMELESS"},       // a record without an alias
+        {"deep", "deep"},       // only children of the root count
+        {"t", "t"},             // only "*.xml" files are read
+        {"\n l", "\n l"},       // a blank after a line feed stays: no alias, back unchanged
+        {" Nope\n", " Nope\n"}, // unmatched: the name as passed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Resolve(c.first), CFxString(c.second)) << c.first;
+
+    Reload(Home("no-such-folder"));
+    EXPECT_EQ(Resolve("l"), CFxString("l")) << "the table is read afresh";
+}
+
+class RecentFiles : public SupportFilesFixture {
+protected:
+    void SetUp() override {
+        SupportFilesFixture::SetUp();
+        m_manager.Initialize(QString());
+    }
+    void TearDown() override {
+        m_manager.Terminate();
+        SupportFilesFixture::TearDown();
+    }
+    CFxRecentFiles& List() { return *m_manager.GetFixedProfile()->GetRecentFiles(); }
+    QString Drawing(int n) {
+        const QString path = Home(QStringLiteral("drawings/d%1.dwg").arg(n));
+        Write(path, "x");
+        return path;
+    }
+    std::vector<CFxString> Files(const QStringList& paths) {
+        std::vector<CFxString> list;
+        for (const QString& path : paths)
+            list.emplace_back(QDir::toNativeSeparators(path));
+        return list;
+    }
+    QString FixedFile() { return AppData("Profiles/profile_fixed.xml"); }
+};
+
+TEST_F(RecentFiles, NewestFirstAtMostTenSavedAtOnce) {
+    EXPECT_EQ(m_manager.FindProfile(CFxString("<<unnamed profile>>"))->GetRecentFiles(), nullptr)
+        << "only the fixed profile keeps the list";
+    List().AddFile(CFxString(Home("drawings/missing.dwg")));
+    EXPECT_TRUE(List().GetFiles().empty()) << "a path without a file is ignored";
+    const QString first = Drawing(1);
+    const QString second = Drawing(2);
+    List().AddFile(CFxString(first));
+    List().AddFile(CFxString(second));
+    List().AddFile(CFxString(first));
+    EXPECT_EQ(List().GetFiles(), Files({first, second})) << "an entry again moves to the front";
+    EXPECT_TRUE(Read(FixedFile()).contains("value=\"" + QDir::toNativeSeparators(first) + "\""));
+
+    QString upper = first;
+    upper.replace("d1.dwg", "D1.dwg");
+    Write(upper, "x");
+    List().AddFile(CFxString(upper));
+    EXPECT_EQ(List().GetFiles().size(), 3u) << "letter case counts";
+
+    QStringList expected;
+    for (int n = 3; n <= 12; ++n) {
+        List().AddFile(CFxString(Drawing(n)));
+        expected.prepend(Home(QStringLiteral("drawings/d%1.dwg").arg(n)));
+    }
+    EXPECT_EQ(List().GetFiles(), Files(expected)) << "at ten the oldest goes";
+}
+
+// The list reads "File 1", "File 2", ... up to the first gap, with no limit; adding trims only
+// at exactly ten. A cleared list stays cleared at the next start.
+TEST_F(RecentFiles, LoadUpToTheFirstGap) {
+    auto& fixed = static_cast<CFxProfileImpl&>(*m_manager.GetFixedProfile());
+    CFxSettings* settings = fixed.GetSettings();
+    settings->Open();
+    for (int n = 1; n <= 12; ++n)
+        settings->SetString(CFxString("Recent Files"), CFxString(QStringLiteral("File %1").arg(n)),
+                            CFxString(Drawing(n)));
+    fixed.GetRecentFilesImpl().Load(*settings);
+    EXPECT_EQ(List().GetFiles().size(), 12u);
+    List().AddFile(CFxString(Drawing(13)));
+    EXPECT_EQ(List().GetFiles().size(), 13u);
+    settings->RemoveKey(CFxString("Recent Files"), CFxString("File 3"));
+    fixed.GetRecentFilesImpl().Load(*settings);
+    EXPECT_EQ(List().GetFiles().size(), 2u);
+    settings->Close();
+
+    List().Clear();
+    List().AddFile(CFxString(Drawing(1)));
+    settings->Open();
+    fixed.GetRecentFilesImpl().Load(*settings);
+    settings->Close();
+    EXPECT_EQ(List().GetFiles(), Files({Drawing(1)})) << "no entry of the cleared list comes back";
+}
+
+TEST(VersionOrder, IsVersionGreater) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool greater;
+    };
+    const Case cases[] = {{"1.10.0", "1.9.5", true},   {"1.9.5", "1.10.0", false}, {"1.2.3", "1.2.3", false},
+                          {"1.2.3.4", "1.2.3", false}, {"1.2.4.0", "1.2.3", true}, {"2", "1.9.9", true},
+                          {"1.x.0", "1.0.1", false},   {"1.2b.0", "1.2.0", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CFxProfileManagerImpl::IsVersionGreater(CFxString(c.a), CFxString(c.b)), c.greater)
+            << c.a << " > " << c.b;
+}
+
+class AppDataVersion : public SupportFilesFixture {
+protected:
+    void TearDown() override {
+        CFxScriptedAnswers::Clear();
+        CRaDuvuzarer::clearFlagsOverride();
+        CFxAppDataManager::Instance()->SetProgressEnabled(false);
+        SupportFilesFixture::TearDown();
+    }
+    void MakeVersionFolders(const QStringList& names) {
+        for (const QString& name : names)
+            QDir().mkpath(AppDataBaseFolder() + "/" + QCoreApplication::applicationName() + "/" + name);
+    }
+    // The version the check settles on, and whether it asked.
+    std::pair<QString, bool> Check() {
+        const int pending = CFxScriptedAnswers::Pending();
+        m_manager.CheckAppDataVersion();
+        return {m_manager.GetAppDataVersion().toQString(), CFxScriptedAnswers::Pending() < pending};
+    }
+};
+
+TEST_F(AppDataVersion, OnlyARealOlderFolderAsks) {
+    struct Case {
+        const char* name;
+        QStringList folders;
+        int answer;
+        int flags;
+        QString version;
+        bool asked;
+        bool progress;
+    };
+    const Case cases[] = {
+        {"this version's folder exists", {"1.1.9", "1.2.3"}, QMessageBox::No, 0, "1.2.3", false, false},
+        {"older only, No", {"1.1.9", "1.0.0", "2.0", "notes"}, QMessageBox::No, 0, "1.1.9", true, false},
+        {"older only, Yes", {"1.1.9"}, QMessageBox::Yes, 0, "1.2.3", true, true},
+        {"older only, no question", {"1.1.9"}, QMessageBox::No, 2, "1.2.3", false, true},
+        {"newer only", {"1.3.0", "1.10.0"}, QMessageBox::No, 0, "1.2.3", false, false},
+        {"parts compare as numbers", {"1.2.10", "1.2.2"}, QMessageBox::No, 0, "1.2.2", true, false},
+    };
+    for (const Case& c : cases) {
+        QDir(AppDataBaseFolder()).removeRecursively();
+        MakeVersionFolders(c.folders);
+        CFxScriptedAnswers::Clear();
+        CFxScriptedAnswers::Push(c.answer);
+        CRaDuvuzarer::overrideFlags(c.flags);
+        CFxAppDataManager::Instance()->SetProgressEnabled(false);
+        const auto [version, asked] = Check();
+        EXPECT_EQ(version, c.version) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(CFxAppDataManager::Instance()->IsProgressEnabled(), c.progress) << c.name;
+    }
+}
