@@ -15,6 +15,8 @@
 #include "CFxUIItemDefinitionImpl.h"
 #include "CFxUIMapIterator.h"
 #include "CFxUIToolbarItemImpl.h"
+#include "FxSheetCommand.h"
+#include "FxSupportLocations.h"
 #include "OdResBuf.h"
 
 #include <QAction>
@@ -30,17 +32,7 @@
 namespace {
 
 CFxPreferencesDisplay* DisplayPreferences() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-    return preferences ? preferences->GetDisplayPreferences() : nullptr;
-}
-
-CFxProfileImpl* CurrentProfile() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    return dynamic_cast<CFxProfileImpl*>(profiles ? profiles->GetCurrentProfile() : nullptr);
+    return FxShellDisplayPreferences();
 }
 
 CFxDocumentManager* Documents() {
@@ -65,20 +57,11 @@ const short kLockFloating = 4;
 
 CFxUIImpl::CFxUIImpl(std::unique_ptr<CFxUIImplEventHandler> monitor) : m_eventHandler(std::move(monitor)) {}
 
+// The monitor goes first, then the sources, the start-up group, the groups and the workspaces;
+// the listeners are only forgotten.
 CFxUIImpl::~CFxUIImpl() {
     m_eventHandler.reset();
-    m_currentMenus = nullptr;
-    m_currentToolbars = nullptr;
-    m_currentWorkspace = nullptr;
-    m_startupGroup.reset();
-    GroupMap groups;
-    groups.swap(m_groups);
-    for (const auto& entry : groups)
-        delete entry.second;
-    WorkspaceMap workspaces;
-    workspaces.swap(m_workspaces);
-    for (const auto& entry : workspaces)
-        delete entry.second;
+    UnloadAll();
     m_reactors.clear();
 }
 
@@ -217,7 +200,7 @@ CFxUIIterator<CFxUIWorkspace>* CFxUIImpl::GetWorkspaces() {
 
 void CFxUIImpl::SetCurrentWorkspace(CFxUIWorkspace* workspace) {
     m_currentWorkspace = workspace;
-    CFxProfileImpl* profile = workspace ? CurrentProfile() : nullptr;
+    auto* profile = dynamic_cast<CFxProfileImpl*>(workspace ? FxCurrentProfile() : nullptr);
     if (profile)
         profile->SetCurrentWorkspace(workspace->GetName(), workspace->GetFileName());
 }

@@ -7,13 +7,17 @@
 namespace {
 
 CFxSystemFiles* CurrentSystemFiles() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxProfile* profile = FxCurrentProfile();
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 
 } // namespace
+
+CFxProfile* FxCurrentProfile() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    return profiles ? profiles->GetCurrentProfile() : nullptr;
+}
 
 CFxString FxCustomIconFolder() {
     CFxSystemFiles* files = CurrentSystemFiles();

@@ -1,10 +1,14 @@
-// The support locations of the current profile that the customization model searches: the custom
-// icon folder and the support paths. Both are empty without a current profile.
+// The current profile, and the support locations that the customization model searches in it: the
+// custom icon folder and the support paths (both empty without a current profile).
 #pragma once
 
 #include "CFxString.h"
 
 #include <vector>
 
+class CFxProfile;
+
+// The current profile, or null.
+CFxProfile* FxCurrentProfile();
 CFxString FxCustomIconFolder();
 std::vector<CFxString> FxSupportPaths();
