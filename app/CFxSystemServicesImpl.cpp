@@ -1,4 +1,5 @@
 #include "CFxSystemServicesImpl.h"
+#include "CFxUIImplEventHandlerImpl.h"
 
 #include "CFxHistoryCommandStore.h"
 
@@ -125,7 +126,8 @@ CFxSupportFileSearch::Environment FileSearchEnvironment(const CFxEditorReactorIm
 } // namespace
 
 CFxSystemServicesImpl::CFxSystemServicesImpl()
-    : m_editorReactor(OdRxObjectImpl<CFxEditorReactorImpl>::createObject()), m_codePage(ProcessCodePage()),
+    : m_editorReactor(OdRxObjectImpl<CFxEditorReactorImpl>::createObject()),
+      m_ui(std::unique_ptr<CFxUIImplEventHandler>(CreateUIImplEventHandler())), m_codePage(ProcessCodePage()),
       m_fileSearch(FileSearchEnvironment(m_editorReactor.get())) {
     m_folders.SetProfileFolders(&m_profileFolders);
     m_documentManager.SetResourceModuleSetter([this](void* module) {
@@ -233,6 +235,10 @@ void CFxSystemServicesImpl::Startup() {
     m_profileManager.AddReactor(&m_applications);
     m_applications.SetDocumentManager(&m_documentManager);
     m_documentManager.AddReactor(&m_applications);
+    // The main window's look follows the open drawings; an embedded drawing is saved to the file
+    // that its container gave.
+    m_documentManager.AddReactor(&m_ui);
+    CFxUIContextImpl::SetOleServerSource([this] { return m_oleServer; });
     m_profileManager.Initialize(app ? app->GetStartupSwitches().GetProfileName() : QString());
     FxTraceServiceStep(QStringLiteral("network manager"));
     m_networkManager = std::make_unique<CFxNetworkAccessManagerImpl>();
@@ -328,6 +334,8 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("document reactor", [&] {
         m_documentManager.RemoveReactor(&m_documentReactor);
         m_documentManager.RemoveReactor(&m_applications);
+        m_documentManager.RemoveReactor(&m_ui);
+        CFxUIContextImpl::SetOleServerSource(nullptr);
     });
     RunShutdownStep("command history", [] { ClearHistoryCommands(); });
     RunShutdownStep("geometry utilities", [&] { m_geomUtils.reset(); });

@@ -4,7 +4,7 @@
 // the ratio last.
 #include "CFxMatrixToolbar.h"
 #include "CFxMatrixToolbarWidget.h"
-#include "CFxUIItemDefinitionImpl.h"
+#include "../tests/common/FxTestDefinitions.h"
 #include "CFxUIToolbarItemImpl.h"
 #include "FxBenchTimings.h"
 
@@ -26,9 +26,9 @@ struct Toolbars {
         const char* names[] = {"LINE", "CIRCLE", "", "MOVE", "COPY"};
         for (const char* name : names)
             if (*name)
-                definitions.push_back(std::make_unique<CFxUIItemDefinitionImpl>(
-                    CFxString(name), CFxString(name), CFxString("_") + CFxString(name) + CFxString(" "),
-                    CFxString("Runs ") + CFxString(name)));
+                definitions.push_back(MakeTestDefinition(CFxString(name), CFxString(name),
+                                                         CFxString("_") + CFxString(name),
+                                                         CFxString("Runs ") + CFxString(name)));
         for (int t = 0; t < kToolbars; ++t) {
             auto toolbar = std::make_unique<CFxUIToolbarItemImpl>();
             toolbar->SetUID(CFxString(QStringLiteral("toolbar%1").arg(t)));

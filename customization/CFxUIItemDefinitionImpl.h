@@ -1,36 +1,72 @@
 // A command definition of a customization group: the id that items refer to, the display name,
-// the command macro, the description and the two icons. This is the least form the toolbars need;
-// reading and writing definitions, their use count and CUI import come with the group files.
+// the command macro, the description, the two icons and the count of items that use it. Items
+// refer to a definition of their own group; AdoptDefinition gives a group its own copy.
 #pragma once
 
-#include "CFxUIContextImpl.h"
+#include "CFxUI.h"
+#include "CFxUIItem.h"
 
-class CFxUIItemDefinitionImpl : public CFxUIItemDefinition {
+class QDomElement;
+
+class CFxUIItemDefinitionImpl : public CFxUIItemDefinition, public CFxUIItem {
 public:
-    CFxUIItemDefinitionImpl(const CFxString& id, const CFxString& name, const CFxString& command,
-                            const CFxString& description = CFxString())
-        : m_id(id), m_name(name), m_command(command), m_description(description) {}
+    CFxUIItemDefinitionImpl(const CFxString& id, CFxUIContext* context);
+    // A copy keeps every field, the group, the obsolete flag and the use count included.
+    CFxUIItemDefinitionImpl(const CFxUIItemDefinitionImpl& other) = default;
+    CFxUIItemDefinitionImpl& operator=(const CFxUIItemDefinitionImpl&) = delete;
+    ~CFxUIItemDefinitionImpl() override = default;
 
+    void SetId(const CFxString& id) override { m_id = id; }
     CFxString GetId() const override { return m_id; }
+    CFxUIContext* GetContext() override { return m_context; }
     CFxString GetName() const override { return m_name; }
-    CFxString GetDescription() const override { return m_description; }
+    void SetName(const CFxString& name) override { m_name = name; }
     CFxString GetCommand() const override { return m_command; }
-    QIcon GetLargeIcon() const override { return m_largeIcon; }
-    QIcon GetSmallIcon() const override { return m_smallIcon; }
-    void SetLargeIcon(const QIcon& icon) { m_largeIcon = icon; }
-    void SetSmallIcon(const QIcon& icon) { m_smallIcon = icon; }
-    // A copied definition executes itself, not the one it was copied from.
-    CFxUIContext* GetContext() override {
-        m_context = CFxUIContextImpl(this);
-        return &m_context;
-    }
+    void SetCommand(const CFxString& command) override;
+    QIcon GetSmallIcon() const override;
+    QIcon GetLargeIcon() const override;
+    CFxString GetSmallIconName(CFxString& folder) const override;
+    void SetSmallIcon(const CFxString& name, const CFxString& folder) override;
+    CFxString GetLargeIconName(CFxString& folder) const override;
+    void SetLargeIcon(const CFxString& name, const CFxString& folder) override;
+    CFxString GetDescription() const override { return m_description; }
+    void SetDescription(const CFxString& description) override { m_description = description; }
+    bool IsObsolete() const override { return IsItemObsolete(); }
+    void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
+
+    CFxUIGroup* GetGroup() const { return GetItemGroup(); }
+    void SetGroup(CFxUIGroup* group) { SetItemGroup(group); }
+
+    // The number of items that refer to the definition; not bounded, callers keep uses paired.
+    void AddUse() { ++m_useCount; }
+    void ReleaseUse() { --m_useCount; }
+    int GetUseCount() const { return m_useCount; }
+
+    // Whether the definition runs only on an open drawing: false for the few commands that make
+    // sense without one (open, new, help, quit ...).
+    bool RequiresDocument() const;
+    static bool RequiresDocument(const CFxString& id);
+
+    // The "definition" element of a customization file.
+    bool ReadXml(const QDomElement& element);
+    bool WriteXml(QDomElement& parent);
+    // A "MenuMacro" element of a CUI file.
+    bool ImportCui(const QDomElement& element);
 
 private:
+    // Stores the name and loads the icon from the first place where the name is found; the name
+    // then becomes that place. An icon not found keeps its previous value.
+    void FindIcon(const CFxString& name, QIcon& icon, CFxString& storedName) const;
+
     CFxString m_id;
     CFxString m_name;
+    CFxUIContext* m_context;
     CFxString m_command;
-    CFxString m_description;
     QIcon m_largeIcon;
     QIcon m_smallIcon;
-    CFxUIContextImpl m_context;
+    CFxString m_iconFolder;
+    CFxString m_largeIconName;
+    CFxString m_smallIconName;
+    CFxString m_description;
+    int m_useCount = 0;
 };

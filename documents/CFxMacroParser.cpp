@@ -147,8 +147,8 @@ CFxUIMenuItem* FindAlias(CFxUI* ui, const CFxString& alias) {
     std::unique_ptr<CFxUIGroupIterator> groups(ui->GetGroups());
     if (!groups)
         return nullptr;
-    for (; !groups->done(); groups->next()) {
-        CFxUIGroup* group = groups->current();
+    for (; !groups->IsDone(); groups->Next()) {
+        CFxUIGroup* group = groups->GetCurrent();
         if (CFxUIMenuItem* item = group ? group->FindAliasValue(alias) : nullptr)
             return item;
     }

@@ -739,7 +739,7 @@ void CFxCommandWindow::OnAcceleratorAction() {
         return;
     auto* definition = reinterpret_cast<CFxUIItemDefinition*>(action->data().toULongLong());
     if (CFxUIContext* context = definition ? definition->GetContext() : nullptr)
-        context->Execute();
+        context->Execute(definition);
 }
 
 void CFxCommandWindow::OnHorizontalScroll(int) {}

@@ -25,8 +25,8 @@ CFxUIToolbarItem* FindToolbar(CFxUIToolbarItem* item, const CFxString& uid) {
         return found;
     CFxUI* ui = FxShell::UI();
     std::unique_ptr<CFxUIGroupIterator> groups(ui ? ui->GetGroups() : nullptr);
-    for (; groups && !groups->done(); groups->next()) {
-        if (CFxUIToolbarItem* found = FindIn(groups->current(), uid))
+    for (; groups && !groups->IsDone(); groups->Next()) {
+        if (CFxUIToolbarItem* found = FindIn(groups->GetCurrent(), uid))
             return found;
     }
     return nullptr;

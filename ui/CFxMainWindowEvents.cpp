@@ -318,8 +318,8 @@ QMenu* CFxMainWindowImpl::createPopupMenu() {
 
     CFxUI* ui = FxShell::UI();
     std::unique_ptr<CFxUIGroupIterator> groups(ui ? ui->GetGroups() : nullptr);
-    for (; groups && !groups->done(); groups->next()) {
-        CFxUIGroup* group = groups->current();
+    for (; groups && !groups->IsDone(); groups->Next()) {
+        CFxUIGroup* group = groups->GetCurrent();
         CFxUIToolbarItemCollection* items = group ? group->GetToolbars() : nullptr;
         // Sorted by name; of two toolbars with one name the later one stays.
         std::map<QString, QAction*> actions;

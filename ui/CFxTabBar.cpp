@@ -13,6 +13,7 @@
 #include "CFxSystemServices.h"
 #include "FxRunCommand.h"
 #include "FxSheetCommand.h"
+#include "FxShellCommand.h"
 #include "OdAlloc.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
@@ -399,16 +400,16 @@ void CFxTabBar::OnActivateModel() {
     SwitchTo(model->getLayoutName());
 }
 
-void CFxTabBar::RunMacro(const char16_t* macro) {
-    FxRunShellCommand(false, ACTIVE_DOCUMENT(), BuildResbufChain(1000, macro, 5000));
+void CFxTabBar::RunMacro(const char* id, const char16_t* macro) {
+    FxRunDefinitionMacro(id, macro);
 }
 
 void CFxTabBar::OnPageSetupManager() {
-    RunMacro(u"^P_.PAGELAYOUT");
+    RunMacro("ID_PAGESETUP", u"^P_.PAGELAYOUT");
 }
 
 void CFxTabBar::OnPlot() {
-    RunMacro(u"^P_.PRINT");
+    RunMacro("ID_PLOT", u"^P_.PRINT");
 }
 
 void CFxTabBar::OnHide() {

@@ -63,7 +63,8 @@ private:
     void Activate(const OdString& layoutName);
     // Makes the active layout the previous one and activates the named layout.
     void SwitchTo(const OdString& layoutName);
-    void RunMacro(const char16_t* macro);
+    // Runs the menu macro of the entry as the command definition of that id.
+    void RunMacro(const char* id, const char16_t* macro);
 
     CFxDocument* m_document;
     OdDbObjectId m_previousLayout;

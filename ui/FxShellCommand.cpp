@@ -5,6 +5,8 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindowManager.h"
 #include "CFxExpressionParserData.h"
+#include "CFxUI.h"
+#include "FxShellAccess.h"
 #include "FxRunCommand.h"
 #include "OdEdCommandStack.h"
 #include "OdError.h"
@@ -33,6 +35,17 @@ void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufP
     }
     CFxExpressionParserData options;
     RunCommandChain(ignoreMacroSymbols, document, &options, chain);
+}
+
+void FxRunDefinitionMacro(const char* id, const char16_t* macro) {
+    CFxUI* ui = FxShell::UI();
+    CFxUIItemDefinition* definition = ui ? ui->CreateItemDefinition(CFxString(id), nullptr) : nullptr;
+    if (!definition)
+        return;
+    definition->SetCommand(CFxString(macro));
+    if (CFxUIContext* context = definition->GetContext())
+        context->Execute(definition);
+    ui->DeleteItemDefinition(definition);
 }
 
 bool FxIsCommandDefined(const char16_t* globalName) {

@@ -19,6 +19,11 @@ void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufP
 // run-command entry. Tests record the chains of widgets they cannot reach this way.
 void FxSetShellCommandRunner(FxShellCommandRunner runner);
 
+// Runs a menu macro as a command definition of the UI model with that id: the definition's
+// context decides whether it runs (never when obsolete, without a drawing only for the few ids
+// that need none) and hands it to the active drawing. Nothing runs without a UI model.
+void FxRunDefinitionMacro(const char* id, const char16_t* macro);
+
 // Whether a command of that global name (no underscore, period or hyphen prefix but its own) is
 // registered; menu items and drops of commands that do not exist are left out.
 bool FxIsCommandDefined(const char16_t* globalName);

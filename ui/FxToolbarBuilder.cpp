@@ -97,8 +97,8 @@ void FxCreateMainWindowToolbars(QMainWindow* window) {
         widgets->clear();
     const QSize iconSize = ui->ToolbarIconSize();
     std::unique_ptr<CFxUIGroupIterator> groups(ui->GetGroups());
-    for (; groups && !groups->done(); groups->next()) {
-        CFxUIToolbarItemCollection* toolbars = groups->current()->GetToolbars();
+    for (; groups && !groups->IsDone(); groups->Next()) {
+        CFxUIToolbarItemCollection* toolbars = groups->GetCurrent()->GetToolbars();
         for (int i = 0; toolbars && i < toolbars->GetCount(); ++i) {
             CFxUIToolbarItem* item = toolbars->GetItem(i);
             CFxUIToolbarItemCollection* subItems = item ? item->GetSubItems() : nullptr;

@@ -7,14 +7,24 @@
 #include <QIcon>
 #include <QSize>
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 class QAction;
 class QMenu;
 class QToolBar;
 class QWidget;
+class OdDbObjectId;
 class CFxUIGroup;
 class CFxUIToolbarItemCollection;
+class CFxUIMenuItemCollection;
+class CFxUIWorkspace;
+class CFxUIDoubleClickAction;
+class CFxUIAccelerator;
+class CFxUIButton;
+class CFxUITabletMenu;
+class CFxUITempOverrideKey;
 
 // One menu of the model.
 class CFxUIMenuItem {
@@ -24,29 +34,72 @@ public:
     virtual CFxString GetCaption() const = 0;
 };
 
-// Where a command definition runs: executing it runs the definition's command on the active
-// drawing.
+class CFxUIItemDefinition;
+
+// Where a command definition runs: Execute runs the definition's command on the active drawing.
+// The layout of the table is fixed: the two trailing slots are kept for callers built against it.
 class CFxUIContext {
 public:
     virtual ~CFxUIContext() = default;
-    virtual void Execute() = 0;
+    virtual void Execute(CFxUIItemDefinition* definition) = 0;
+    virtual std::intptr_t Reserved(std::intptr_t, std::intptr_t) { return 0; }
+    virtual void NoOperation() {}
 };
 
-// A command definition: the named command macro behind a button, with its texts and icons.
+// A command definition: the named command macro behind a menu entry, a button or a key, with its
+// texts and icons.
 class CFxUIItemDefinition {
 public:
     virtual ~CFxUIItemDefinition() = default;
+    // The id is the key within the group's collection: change it only outside a collection.
+    virtual void SetId(const CFxString& id) = 0;
     virtual CFxString GetId() const = 0;
+    // The context that executes the definition; null runs nothing.
+    virtual CFxUIContext* GetContext() = 0;
     // The display name, tool tip of the definition's actions.
     virtual CFxString GetName() const = 0;
-    // The status tip of the definition's actions.
-    virtual CFxString GetDescription() const = 0;
+    virtual void SetName(const CFxString& name) = 0;
     // The command macro that runs when the definition is executed.
     virtual CFxString GetCommand() const = 0;
-    virtual QIcon GetLargeIcon() const = 0;
+    // Stored without trailing white space.
+    virtual void SetCommand(const CFxString& command) = 0;
+    // Each icon falls back to the other when it is null.
     virtual QIcon GetSmallIcon() const = 0;
-    // The context that executes the definition; null runs nothing.
-    virtual CFxUIContext* GetContext() { return nullptr; }
+    virtual QIcon GetLargeIcon() const = 0;
+    // The stored icon names (a found file's path) and the icon resource folder.
+    virtual CFxString GetSmallIconName(CFxString& folder) const = 0;
+    // Stores the name and folder and loads the icon from the first place the name is found.
+    virtual void SetSmallIcon(const CFxString& name, const CFxString& folder) = 0;
+    virtual CFxString GetLargeIconName(CFxString& folder) const = 0;
+    virtual void SetLargeIcon(const CFxString& name, const CFxString& folder) = 0;
+    // The status tip of the definition's actions.
+    virtual CFxString GetDescription() const = 0;
+    virtual void SetDescription(const CFxString& description) = 0;
+    // An obsolete definition never runs.
+    virtual bool IsObsolete() const = 0;
+    virtual void SetObsolete(bool obsolete) = 0;
+};
+
+// Walks a collection of the model in its order. Start goes back to the first entry; GetCurrent is
+// only valid while IsDone is false.
+template <class T> class CFxUIIterator {
+public:
+    virtual ~CFxUIIterator() = default;
+    virtual bool IsDone() const = 0;
+    virtual void Next() = 0;
+    virtual void Start() = 0;
+    virtual T* GetCurrent() = 0;
+};
+
+// A group's command definitions, keyed by id; the collection owns them.
+class CFxUIItemDefinitionCollection {
+public:
+    virtual ~CFxUIItemDefinitionCollection() = default;
+    // False for null, an empty id or an id already held; the caller then keeps the definition.
+    virtual bool Add(CFxUIItemDefinition* definition) = 0;
+    // A new iterator in id order, which the caller deletes.
+    virtual CFxUIIterator<CFxUIItemDefinition>* GetIterator() = 0;
+    virtual CFxUIItemDefinition* Find(const CFxString& id) const = 0;
 };
 
 // A toolbar of the model (a top-level item) or one of its buttons, separators, controls and
@@ -110,59 +163,256 @@ public:
     virtual CFxUIToolbarItem* FindByUID(const CFxString& uid) const = 0;
 };
 
-// One customization group: a file's menus, toolbars and aliases.
+// An ordered list of menus: a group's pull-down menus or a workspace's menu bar.
+class CFxUIMenuItemCollection {
+public:
+    virtual ~CFxUIMenuItemCollection() = default;
+    virtual int GetCount() const = 0;
+    // Null outside 0..count-1.
+    virtual CFxUIMenuItem* GetItem(int index) const = 0;
+    // False when the item is not listed; the item is not deleted.
+    virtual bool Remove(CFxUIMenuItem* item) = 0;
+};
+
+// A workspace: which menus and toolbars the main window shows, kept in a workspace file.
+class CFxUIWorkspace {
+public:
+    virtual ~CFxUIWorkspace() = default;
+    virtual CFxString GetName() const = 0;
+    virtual CFxString GetFileName() const = 0;
+    // The workspace's menu bar and shown toolbars; null while it has none.
+    virtual CFxUIMenuItemCollection* GetMenus() { return nullptr; }
+    virtual CFxUIToolbarItemCollection* GetToolbars() { return nullptr; }
+    // Deletes the workspace file; the object stays.
+    virtual void DeleteFile() {}
+};
+
+// One customization group: a customization file's definitions, menus, toolbars and aliases.
 class CFxUIGroup {
 public:
     virtual ~CFxUIGroup() = default;
+    virtual CFxString GetName() const { return CFxString(); }
+    // The customization file that holds the group.
+    virtual CFxString GetFileName() const { return CFxString(); }
+    // True for the group of the main customization file.
+    virtual bool IsMain() const { return false; }
+    virtual CFxUIItemDefinitionCollection* GetItemDefinitions() { return nullptr; }
+    // The group's toolbars; null for a group without any.
+    virtual CFxUIToolbarItemCollection* GetToolbars() { return nullptr; }
+    // The pull-down menus; null until the group has menus.
+    virtual CFxUIMenuItemCollection* GetMenus() { return nullptr; }
     // The menu that the group's alias table gives for the text after the last "." of name; null
     // when the group has no such alias.
     virtual CFxUIMenuItem* FindAliasValue(const CFxString& name) = 0;
-    virtual CFxString GetName() const { return CFxString(); }
     // The group's id, the first part of its toolbars' object names.
     virtual CFxString GetId() const { return GetName(); }
-    // The group's toolbars; null for a group without any.
-    virtual CFxUIToolbarItemCollection* GetToolbars() { return nullptr; }
     virtual CFxUIToolbarItemCollection* GetToolbarsInline() { return GetToolbars(); }
 };
 
-// Walks the customization groups in order.
-class CFxUIGroupIterator {
+using CFxUIGroupIterator = CFxUIIterator<CFxUIGroup>;
+
+// A listener of the UI manager: told of every item it creates and of every item before it deletes
+// it, and of toolbars shown or hidden.
+class CFxUIReactor {
 public:
-    virtual ~CFxUIGroupIterator() = default;
-    virtual bool done() const = 0;
-    virtual CFxUIGroup* current() = 0;
-    virtual void next() = 0;
+    virtual ~CFxUIReactor() = default;
+    virtual void ToolbarItemCreated(CFxUIToolbarItem* item) { (void)item; }
+    virtual void ItemDefinitionCreated(CFxUIItemDefinition* definition) { (void)definition; }
+    virtual void MenuItemCreated(CFxUIMenuItem* item) { (void)item; }
+    virtual void ToolbarItemErased(CFxUIToolbarItem* item) { (void)item; }
+    virtual void ItemDefinitionErased(CFxUIItemDefinition* definition) { (void)definition; }
+    virtual void MenuItemErased(CFxUIMenuItem* item) { (void)item; }
+    virtual void ToolbarItemVisibilityChanged(CFxUIToolbarItem* item, bool visible) {
+        (void)item;
+        (void)visible;
+    }
 };
 
+// An object of another program that adds an entry to context menus: asked for its menu item (null
+// adds nothing), then told that the menu is complete.
+class CFxUIContextMenuExtension {
+public:
+    virtual ~CFxUIContextMenuExtension() = default;
+    virtual CFxUIMenuItem* GetContextMenu(const CFxString& className,
+                                          const std::vector<OdDbObjectId>& ids) = 0;
+    virtual void EndContextMenu() = 0;
+};
+
+// The UI-customization manager. The first 56 operations are its fixed table, in order; the ones
+// after them serve the shell.
 class CFxUI {
 public:
     virtual ~CFxUI() = default;
 
-    // Forgets the user activity seen so far (a cleared user break starts watching afresh).
-    virtual void ResetUserActivity() {}
+    // Start-up load of the start-up group, the main customization file and the workspaces.
+    virtual void Load() {}
+    // Writes every customization and workspace file.
+    virtual bool Save() { return true; }
+    // Loads a partial customization file; the loaded group is given back in group.
+    virtual bool LoadFile(const CFxString& path, CFxUIGroup*& group) {
+        (void)path;
+        group = nullptr;
+        return false;
+    }
+    virtual std::vector<CFxString> GetPartialFiles() const { return {}; }
+    // The definition of that id in the named group, or in the first group in name order that
+    // holds it when the group name is empty; null for an empty id.
+    virtual CFxUIItemDefinition* FindItemDefinition(const CFxString& group, const CFxString& id) {
+        (void)group;
+        (void)id;
+        return nullptr;
+    }
+    // A new definition run by context, or by the manager's own context when null.
+    virtual CFxUIItemDefinition* CreateItemDefinition(const CFxString& id, CFxUIContext* context) {
+        (void)id;
+        (void)context;
+        return nullptr;
+    }
+    virtual void DeleteItemDefinition(CFxUIItemDefinition* definition) { (void)definition; }
+    // Takes an unused definition out of its group (not deleted); false when in use or not found.
+    virtual bool RemoveItemDefinition(CFxUIItemDefinition* definition) {
+        (void)definition;
+        return false;
+    }
+    // The manager owns an accepted group; a refused one (name taken) stays the caller's.
+    virtual bool AddGroup(CFxUIGroup* group) {
+        (void)group;
+        return false;
+    }
+    // Deletes a partial group and takes its menus and toolbars out of the workspaces; the main
+    // group is never unloaded.
+    virtual bool UnloadGroup(const CFxString& name) {
+        (void)name;
+        return false;
+    }
+    virtual CFxUIGroup* FindGroup(const CFxString& name) {
+        (void)name;
+        return nullptr;
+    }
+    // A new iterator over the groups in name order, which the caller deletes; may be null.
+    virtual CFxUIGroupIterator* GetGroups() = 0;
+    virtual bool AddWorkspace(CFxUIWorkspace* workspace) {
+        (void)workspace;
+        return false;
+    }
+    virtual bool RemoveWorkspace(CFxUIWorkspace* workspace) {
+        (void)workspace;
+        return false;
+    }
+    virtual CFxUIWorkspace* FindWorkspace(const CFxString& name) {
+        (void)name;
+        return nullptr;
+    }
+    virtual CFxUIIterator<CFxUIWorkspace>* GetWorkspaces() { return nullptr; }
+    virtual CFxUIWorkspace* GetCurrentWorkspace() { return nullptr; }
+    virtual void SetCurrentWorkspace(CFxUIWorkspace* workspace) { (void)workspace; }
+    // A new braced, lower-case UUID text.
+    virtual CFxString CreateUid() { return CFxString(); }
+    // Item factories; null while the item kind is not built.
+    virtual CFxUIGroup* CreateGroup(const CFxString& name, const CFxString& fileName) {
+        (void)name;
+        (void)fileName;
+        return nullptr;
+    }
+    virtual CFxUIWorkspace* CreateWorkspace(const CFxString& name, const CFxString& fileName) {
+        (void)name;
+        (void)fileName;
+        return nullptr;
+    }
+    virtual CFxUIMenuItem* CreateMenuItem(int type, const CFxString& objectClass,
+                                          const CFxString& commandName, const CFxString& uid) {
+        (void)type;
+        (void)objectClass;
+        (void)commandName;
+        (void)uid;
+        return nullptr;
+    }
+    virtual void DeleteMenuItem(CFxUIMenuItem* item) { (void)item; }
+    virtual CFxUIToolbarItem* CreateToolbarItem(int type) {
+        (void)type;
+        return nullptr;
+    }
+    virtual void DeleteToolbarItem(CFxUIToolbarItem* item) { (void)item; }
+    virtual CFxUIDoubleClickAction* CreateDoubleClickAction(const CFxString& className) {
+        (void)className;
+        return nullptr;
+    }
+    virtual void DeleteDoubleClickAction(CFxUIDoubleClickAction* action) { (void)action; }
+    virtual CFxUIAccelerator* CreateAccelerator(CFxUIItemDefinition* definition) {
+        (void)definition;
+        return nullptr;
+    }
+    virtual void DeleteAccelerator(CFxUIAccelerator* accelerator) { (void)accelerator; }
+    virtual CFxUIButton* CreateButton(CFxUIItemDefinition* definition, int button) {
+        (void)definition;
+        (void)button;
+        return nullptr;
+    }
+    virtual void DeleteButton(CFxUIButton* button) { (void)button; }
+    virtual CFxUITabletMenu* CreateTabletMenu() { return nullptr; }
+    virtual void DeleteTabletMenu(CFxUITabletMenu* menu) { (void)menu; }
+    virtual CFxUITempOverrideKey* CreateTempOverrideKey() { return nullptr; }
+    virtual void DeleteTempOverrideKey(CFxUITempOverrideKey* key) { (void)key; }
+    // A toolbar made by a program at run time, in the main group; the alias of its toolbar, empty
+    // when there is no main group.
+    virtual CFxString CreateRuntimeToolbar(const CFxString& name) {
+        (void)name;
+        return CFxString();
+    }
+    virtual void RemoveToolbarByName(const CFxString& name) { (void)name; }
+    // Context-menu extensions of other programs; the manager does not own them.
+    virtual void AddContextMenuExtension(CFxUIContextMenuExtension* extension) { (void)extension; }
+    virtual void RemoveContextMenuExtension(CFxUIContextMenuExtension* extension) { (void)extension; }
+    virtual void SetObjectContextMenuExtension(const CFxString& className,
+                                               CFxUIContextMenuExtension* extension) {
+        (void)className;
+        (void)extension;
+    }
+    virtual void RemoveObjectContextMenuExtension(const CFxString& className) { (void)className; }
+    virtual void SetCommandContextMenuExtension(const CFxString& command,
+                                                CFxUIContextMenuExtension* extension) {
+        (void)command;
+        (void)extension;
+    }
+    virtual void RemoveCommandContextMenuExtension(const CFxString& command) { (void)command; }
+    // Menu-state text requests; the result code, 5100 for success.
+    virtual int MenuStateRequest(const CFxString& request, CFxString& result) {
+        (void)request;
+        (void)result;
+        return 0;
+    }
     // Whether the user did something since the last reset: the cursor moved (looked at when mouse
-    // is asked for, or when mouse and move differ), or input of an asked kind arrived.
+    // or move is asked for), or input of an asked kind arrived.
     virtual bool CheckUserActivity(bool mouse, bool wheel, bool move, bool key) {
         (void)mouse, (void)wheel, (void)move, (void)key;
         return false;
     }
+    // Forgets the user activity seen so far (a cleared user break starts watching afresh).
+    virtual void ResetUserActivity() {}
+    // Shows the current model again; with reload the customization files are read anew first.
+    virtual void Refresh(bool reload) { (void)reload; }
+    virtual void RebuildMenuBar() {}
+    virtual void SetFullScreen(bool on) { (void)on; }
+    virtual void AddReactor(CFxUIReactor* reactor) { (void)reactor; }
+    virtual void RemoveReactor(CFxUIReactor* reactor) { (void)reactor; }
     // The right-click menu for the current state; true when it handled the click.
     virtual bool ShowContextMenu() { return false; }
+    // The double-click action of the class of the single selected object.
+    virtual void RunDoubleClickAction() {}
+    virtual void RunMiddleButtonDoubleClick() {}
+    // Always null: the start-up group is not one of the model's groups.
+    virtual CFxUIGroup* GetStartupGroup() { return nullptr; }
+
     // The action bound to a mouse button (2 right, 3 middle) with a modifier (0 none, 1 Shift,
     // 2 Ctrl, 3 both).
     virtual void RunMouseButtonAction(int button, int modifier) { (void)button, (void)modifier; }
-    // The double-click action of the class of the single selected object.
-    virtual void RunDoubleClickAction() {}
     // Whether the user interface is in full-screen (clean screen) mode.
     virtual bool IsFullScreen() const { return false; }
-
     // The menu registered under a menu number: only number 0, the cursor menu, is kept; other
     // numbers give null.
     virtual CFxUIMenuItem* GetPopMenu(int number) = 0;
     // Registers a menu (null clears) under a number; only number 0 is kept.
     virtual void SetPopMenu(int number, CFxUIMenuItem* item) = 0;
-    // A new iterator over the groups, which the caller deletes; null when there are none.
-    virtual CFxUIGroupIterator* GetGroups() = 0;
     // Toolbars. The map from each shown toolbar item to its main-window toolbar: toolbars enter
     // themselves on show and leave on hide while a drawing is open. Null for a model without
     // toolbars.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(ToolbarItemsTest, CollectionsRefuseNullAndDoublesAndAnswerNullOutsideTheirR
 }
 
 TEST(ToolbarItemsTest, KindsOfSubItems) {
-    CFxUIItemDefinitionImpl line(CFxString("ID_Line"), CFxString("Line"), CFxString("_LINE "));
+    CFxUIItemDefinitionImpl line(CFxString("ID_Line"), nullptr);
     CFxUIToolbarItemImpl separator, button, flyout, unnamed;
     button.SetDefinition(&line);
     flyout.SetDefinitionRef(CFxString("ID_Draw"));
@@ -66,11 +67,15 @@ TEST(ToolbarItemsTest, KindsOfSubItems) {
 // A button's action shows the definition's icon for the size: a large icon even when missing, a
 // small one falling back to the large one.
 TEST(ToolbarItemsTest, UpdateActionIconRefreshesTheButtonsAction) {
-    CFxUIItemDefinitionImpl line(CFxString("ID_Line"), CFxString("Line"), CFxString("_LINE "),
-                                 CFxString("Draws lines"));
+    CFxUIItemDefinitionImpl line(CFxString("ID_Line"), nullptr);
+    line.SetName(CFxString("Line"));
+    line.SetDescription(CFxString("Draws lines"));
+    QTemporaryDir folder;
     QPixmap red(16, 16);
     red.fill(Qt::red);
-    line.SetLargeIcon(QIcon(red));
+    const QString redFile = folder.filePath("red.png");
+    ASSERT_TRUE(red.save(redFile));
+    line.SetLargeIcon(CFxString(redFile), CFxString());
     CFxUIToolbarItemImpl button;
     button.SetDefinition(&line);
     EXPECT_EQ(button.UpdateActionIcon(false), nullptr);

@@ -246,9 +246,10 @@ public:
     class Iterator : public CFxUIGroupIterator {
     public:
         explicit Iterator(std::vector<FakeGroup*> groups) : m_groups(std::move(groups)) {}
-        bool done() const override { return m_index >= m_groups.size(); }
-        CFxUIGroup* current() override { return m_groups[m_index]; }
-        void next() override { ++m_index; }
+        bool IsDone() const override { return m_index >= m_groups.size(); }
+        CFxUIGroup* GetCurrent() override { return m_groups[m_index]; }
+        void Next() override { ++m_index; }
+        void Start() override { m_index = 0; }
 
     private:
         std::vector<FakeGroup*> m_groups;

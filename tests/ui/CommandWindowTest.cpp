@@ -301,9 +301,15 @@ TEST_F(CommandWindowTest, OptionsRunOnTheShownDocumentOnly) {
     EXPECT_EQ(commands, (std::vector<std::string>{"CAN|CAN|'_OPTIONS", "CAN|CAN|'_DRAFTINGOPTIONS"}));
 }
 
-// A customized action carries its command definition's address; anything else runs nothing.
+// A customized action carries its command definition's address and runs it in the definition's
+// context; anything else runs nothing.
 TEST_F(CommandWindowTest, AcceleratorActionsExecuteTheirDefinition) {
-    CFxUIItemDefinitionImpl definition(CFxString(u"ID_Line"), CFxString(u"Line"), CFxString(u"^C^C_LINE"));
+    struct RecordingContext : CFxUIContext {
+        void Execute(CFxUIItemDefinition* definition) override { executed.push_back(definition); }
+        std::vector<CFxUIItemDefinition*> executed;
+    } context;
+    CFxUIItemDefinitionImpl definition(CFxString(u"ID_Line"), &context);
+    definition.SetCommand(CFxString(u"^C^C_LINE"));
     QAction action;
     action.setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(&definition))));
     QObject::connect(&action, &QAction::triggered, &window, &CFxCommandWindow::OnAcceleratorAction);
@@ -313,7 +319,7 @@ TEST_F(CommandWindowTest, AcceleratorActionsExecuteTheirDefinition) {
                      &CFxCommandWindow::OnAcceleratorAction);
     notAnAction.setObjectName("x");
     window.OnAcceleratorAction();
-    EXPECT_EQ(services.macros, (std::vector<std::string>{"^C^C_LINE"}));
+    EXPECT_EQ(context.executed, (std::vector<CFxUIItemDefinition*>{&definition}));
 }
 
 TEST_F(CommandWindowTest, TheHistoryPaneHandsTypingToTheCommandLine) {

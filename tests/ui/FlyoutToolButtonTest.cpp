@@ -113,7 +113,7 @@ TEST_F(FlyoutTest, AQuickClickRunsTheDefaultActionWithoutOpening) {
     SendMouse(button, QEvent::MouseButtonRelease, QPoint(2, 2));
     EXPECT_EQ(button->PressTimerId(), 0);
     EXPECT_FALSE(button->GetFlyout()->isVisible());
-    EXPECT_EQ(services.macros, std::vector<std::string>{"_LINE "});
+    EXPECT_EQ(services.macros, std::vector<std::string>{"_LINE"});
     EXPECT_EQ(button->defaultAction()->toolTip(), "LINE");
 }
 
@@ -131,13 +131,13 @@ TEST_F(FlyoutTest, HoldingOpensTheFlyoutAndAReleaseOnAButtonChoosesIt) {
 
     SendMouse(flyout, QEvent::MouseButtonRelease, CenterOf(button, "CIRCLE"));
     EXPECT_FALSE(flyout->isVisible());
-    EXPECT_EQ(services.macros, std::vector<std::string>{"_CIRCLE "});
+    EXPECT_EQ(services.macros, std::vector<std::string>{"_CIRCLE"});
     EXPECT_EQ(button->defaultAction()->toolTip(), "CIRCLE");
     EXPECT_EQ(flyout->GetChosenAction(), nullptr);
 
     SendMouse(button, QEvent::MouseButtonPress, QPoint(2, 2));
     SendMouse(button, QEvent::MouseButtonRelease, QPoint(2, 2));
-    EXPECT_EQ(services.macros.back(), "_CIRCLE ");
+    EXPECT_EQ(services.macros.back(), "_CIRCLE");
 }
 
 TEST_F(FlyoutTest, InstantModeAndAZeroDelayOpenOnThePress) {
@@ -199,7 +199,7 @@ TEST_F(FlyoutTest, HoveringANestedFlyoutButtonOpensItsFlyout) {
     SendMouse(inner, QEvent::MouseButtonRelease, move->geometry().center());
     EXPECT_FALSE(inner->isVisible());
     EXPECT_FALSE(flyout->isVisible());
-    EXPECT_EQ(services.macros, std::vector<std::string>{"_MOVE "});
+    EXPECT_EQ(services.macros, std::vector<std::string>{"_MOVE"});
     EXPECT_EQ(nested->defaultAction()->toolTip(), "MOVE");
     EXPECT_EQ(button->defaultAction()->toolTip(), "MOVE");
 }

@@ -369,8 +369,8 @@ TEST_F(MainWindowEventsTest, TheMenuListsPalettesToolbarGroupsAndLocks) {
     addToolbar(drawing.get(), "T4", "Zoom", true);
     auto empty = std::make_unique<CFxUIGroupImpl>(CFxString("Empty"));
     addToolbar(empty.get(), "E1", "Nothing", false);
-    ui.AddGroup(std::move(drawing));
-    ui.AddGroup(std::move(empty));
+    ui.AddGroup(drawing.release());
+    ui.AddGroup(empty.release());
     window->show();
     window->SetUIReady(true);
     hostServices.setLOCKUI(1);

@@ -12,6 +12,8 @@
 #include "CFxProfileManager.h"
 #include "CFxScriptedAnswers.h"
 #include "CFxTabBar.h"
+#include "CFxUIContextImpl.h"
+#include "CFxUIImpl.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
 #include "FxFakeDocumentManager.h"
@@ -85,6 +87,13 @@ protected:
         FxSetShellCommandRunner([this](bool ignore, CFxDocument*, OdResBufPtr chain) {
             commands.push_back(Describe(ignore, chain));
         });
+        // Menu macros run as command definitions of the UI model, on the active drawing.
+        services.ui = &ui;
+        CFxUIContextImpl::SetCommandRunner(
+            [this](bool ignore, CFxDocument* target, const CFxExpressionParserData&, const CFxString& macro) {
+                commands.push_back((target == services.documents.active ? "" : "elsewhere ") +
+                                   Describe(ignore, OdResBuf::newRb(1000, macro.toOdString())));
+            });
         document = NewDocument();
         drawing = NewDrawing();
         document->AttachDatabase(drawing.get());
@@ -99,6 +108,7 @@ protected:
         CFxScriptedAnswers::Clear();
         delete bar;
         FxSetShellCommandRunner(nullptr);
+        CFxUIContextImpl::SetCommandRunner(nullptr);
         SetFxSystemServices(nullptr);
         DocumentTest::TearDown();
     }
@@ -174,6 +184,7 @@ protected:
     QWidget* window = nullptr;
     CFxTabBar* bar = nullptr;
     std::vector<std::string> commands;
+    CFxUIImpl ui;
     std::vector<std::string> boxes;
 };
 

@@ -12,7 +12,7 @@
 #include "CFxStatusBar.h"
 #include "CFxUIGroupImpl.h"
 #include "CFxUIImpl.h"
-#include "CFxUIItemDefinitionImpl.h"
+#include "FxTestDefinitions.h"
 #include "CFxUIToolbarItemImpl.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
@@ -79,11 +79,12 @@ public:
 class TestProfile : public CFxProfile, public CFxProfileManager {
 public:
     CFxString GetName() const override { return CFxString("test"); }
-    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
+    CFxSystemFiles* GetSystemFiles() override { return systemFiles; }
     CFxPreferences* GetPreferences() override { return &preferences; }
     CFxSettings* GetSettings() override { return nullptr; }
     CFxProfile* GetCurrentProfile() override { return hasProfile ? this : nullptr; }
     CFxPreferencesImpl preferences;
+    CFxSystemFiles* systemFiles = nullptr;
     bool hasProfile = true;
 };
 
@@ -129,10 +130,9 @@ protected:
     }
 
     CFxUIGroupImpl* AddGroup(const char* name) {
-        auto group = std::make_unique<CFxUIGroupImpl>(CFxString(name));
-        CFxUIGroupImpl* made = group.get();
-        ui.AddGroup(std::move(group));
-        return made;
+        auto* group = new CFxUIGroupImpl(CFxString(name));
+        ui.AddGroup(group);
+        return group;
     }
     // A toolbar of the group with one command button per name (an empty name: a separator).
     CFxUIToolbarItemImpl* AddToolbar(CFxUIGroupImpl* group, const char* uid,
@@ -148,9 +148,9 @@ protected:
     CFxUIToolbarItemImpl* AddButton(CFxUIToolbarItemImpl* toolbar, const char* name) {
         auto* button = new CFxUIToolbarItemImpl;
         if (*name) {
-            definitions.push_back(std::make_unique<CFxUIItemDefinitionImpl>(
-                CFxString(name), CFxString(name), CFxString("_") + CFxString(name) + CFxString(" "),
-                CFxString("Runs ") + CFxString(name)));
+            definitions.push_back(MakeTestDefinition(CFxString(name), CFxString(name),
+                                                     CFxString("_") + CFxString(name),
+                                                     CFxString("Runs ") + CFxString(name)));
             button->SetDefinition(definitions.back().get());
             button->SetName(CFxString(name));
         }

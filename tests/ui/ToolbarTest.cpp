@@ -65,7 +65,7 @@ TEST_F(ToolBarImplTest, OneToolbarPerItemWithItsButtonsRunningTheirMacros) {
     EXPECT_TRUE(gaps->isHidden());
 
     toolbar->actions().last()->trigger();
-    EXPECT_EQ(services.macros, std::vector<std::string>{"_CIRCLE "});
+    EXPECT_EQ(services.macros, std::vector<std::string>{"_CIRCLE"});
 }
 
 TEST_F(ToolBarImplTest, IconSizeFollowsTheLargeButtonsPreference) {

@@ -1,6 +1,7 @@
 // The minimal user-interface manager hands the user-activity reset on to its monitor, so that a
 // cleared user break (the input service resets activity through the manager) starts afresh.
 #include "CFxUIImpl.h"
+#include "CFxUIImplEventHandlerImpl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 TEST(UserInterfaceManagerTest, ResettingUserActivityClearsTheMonitor) {
-    CFxUIImpl ui;
+    CFxUIImpl ui{std::unique_ptr<CFxUIImplEventHandler>(CreateUIImplEventHandler())};
     CFxUIImplEventHandler* monitor = ui.GetEventHandler();
     ASSERT_NE(monitor, nullptr);
     QWidget widget;

@@ -1,0 +1,524 @@
+#include "CFxUIImpl.h"
+
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentWindow.h"
+#include "CFxDocumentWindowManager.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxPreferences.h"
+#include "CFxProfileImpl.h"
+#include "CFxProfileManager.h"
+#include "CFxStatusBar.h"
+#include "CFxSystemServices.h"
+#include "CFxUIGroupImpl.h"
+#include "CFxUIItemDefinitionImpl.h"
+#include "CFxUIMapIterator.h"
+#include "CFxUIToolbarItemImpl.h"
+#include "FxSheetCommand.h"
+#include "FxSupportLocations.h"
+#include "OdResBuf.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QToolBar>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+CFxPreferencesDisplay* DisplayPreferences() {
+    return FxShellDisplayPreferences();
+}
+
+CFxDocumentManager* Documents() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+int OpenDocumentCount() {
+    CFxDocumentManager* documents = Documents();
+    return documents ? documents->GetDocumentCount() : 0;
+}
+
+CFxString Upper(CFxString text) {
+    text.makeUpper();
+    return text;
+}
+
+const short kLockDocked = 1;
+const short kLockFloating = 4;
+
+} // namespace
+
+CFxUIImpl::CFxUIImpl(std::unique_ptr<CFxUIImplEventHandler> monitor) : m_eventHandler(std::move(monitor)) {}
+
+// The monitor goes first, then the sources, the start-up group, the groups and the workspaces;
+// the listeners are only forgotten.
+CFxUIImpl::~CFxUIImpl() {
+    m_eventHandler.reset();
+    UnloadAll();
+    m_reactors.clear();
+}
+
+template <class Notify> void CFxUIImpl::NotifyReactors(Notify notify) {
+    // A reactor may remove itself while it is told.
+    const std::vector<CFxUIReactor*> reactors = m_reactors;
+    for (CFxUIReactor* reactor : reactors)
+        notify(reactor);
+}
+
+bool CFxUIImpl::LoadFile(const CFxString& path, CFxUIGroup*& group) {
+    (void)path;
+    group = nullptr;
+    return false;
+}
+
+CFxUIItemDefinition* CFxUIImpl::FindItemDefinition(const CFxString& group, const CFxString& id) {
+    if (id.isEmpty())
+        return nullptr;
+    if (!group.isEmpty()) {
+        CFxUIGroup* named = FindGroup(group);
+        CFxUIItemDefinitionCollection* definitions = named ? named->GetItemDefinitions() : nullptr;
+        return definitions ? definitions->Find(id) : nullptr;
+    }
+    for (const auto& entry : m_groups) {
+        CFxUIItemDefinitionCollection* definitions = entry.second->GetItemDefinitions();
+        if (CFxUIItemDefinition* found = definitions ? definitions->Find(id) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+CFxUIItemDefinition* CFxUIImpl::CreateItemDefinition(const CFxString& id, CFxUIContext* context) {
+    auto* definition = new CFxUIItemDefinitionImpl(id, context ? context : &m_context);
+    NotifyReactors([definition](CFxUIReactor* reactor) { reactor->ItemDefinitionCreated(definition); });
+    return definition;
+}
+
+void CFxUIImpl::DeleteItemDefinition(CFxUIItemDefinition* definition) {
+    NotifyReactors([definition](CFxUIReactor* reactor) { reactor->ItemDefinitionErased(definition); });
+    delete definition;
+}
+
+bool CFxUIImpl::RemoveItemDefinition(CFxUIItemDefinition* definition) {
+    auto* impl = dynamic_cast<CFxUIItemDefinitionImpl*>(definition);
+    if (!impl || impl->GetUseCount() != 0)
+        return false;
+    for (const auto& entry : m_groups) {
+        auto* definitions =
+            dynamic_cast<CFxUIItemDefinitionCollectionImpl*>(entry.second->GetItemDefinitions());
+        if (definitions && definitions->Remove(definition))
+            return true;
+    }
+    return false;
+}
+
+bool CFxUIImpl::AddGroup(CFxUIGroup* group) {
+    if (!group || m_groups.count(group->GetName()))
+        return false;
+    m_groups.emplace(group->GetName(), group);
+    if (!group->IsMain())
+        AddPartialFile(group->GetFileName());
+    return true;
+}
+
+void CFxUIImpl::AddPartialFile(const CFxString& path) {
+    const bool listed = std::any_of(m_partialFiles.begin(), m_partialFiles.end(),
+                                    [&path](const CFxString& entry) { return entry.equalNoCase(path); });
+    if (!listed)
+        m_partialFiles.push_back(path);
+}
+
+bool CFxUIImpl::UnloadGroup(const CFxString& name) {
+    const auto found = m_groups.find(name);
+    if (found == m_groups.end() || found->second->IsMain())
+        return false;
+    CFxUIGroup* group = found->second;
+    if (CFxUIMenuItemCollection* menus = group->GetMenus()) {
+        for (int i = 0; i < menus->GetCount(); ++i) {
+            for (const auto& workspace : m_workspaces) {
+                if (CFxUIMenuItemCollection* shown = workspace.second->GetMenus())
+                    shown->Remove(menus->GetItem(i));
+            }
+        }
+    }
+    RebuildMenuBar();
+    if (CFxUIToolbarItemCollection* toolbars = group->GetToolbars()) {
+        for (int i = 0; i < toolbars->GetCount(); ++i) {
+            for (const auto& workspace : m_workspaces) {
+                if (CFxUIToolbarItemCollection* shown = workspace.second->GetToolbars())
+                    shown->Remove(toolbars->GetItem(i));
+            }
+        }
+    }
+    const auto listed = std::find(m_partialFiles.begin(), m_partialFiles.end(), group->GetFileName());
+    if (listed != m_partialFiles.end())
+        m_partialFiles.erase(listed);
+    m_groups.erase(found);
+    delete group;
+    return true;
+}
+
+CFxUIGroup* CFxUIImpl::FindGroup(const CFxString& name) {
+    const auto found = m_groups.find(name);
+    return found == m_groups.end() ? nullptr : found->second;
+}
+
+CFxUIGroupIterator* CFxUIImpl::GetGroups() {
+    return new CFxUIMapIterator<CFxUIGroup, GroupMap>(m_groups);
+}
+
+bool CFxUIImpl::AddWorkspace(CFxUIWorkspace* workspace) {
+    if (!workspace || m_workspaces.count(workspace->GetName()))
+        return false;
+    m_workspaces.emplace(workspace->GetName(), workspace);
+    return true;
+}
+
+bool CFxUIImpl::RemoveWorkspace(CFxUIWorkspace* workspace) {
+    const auto found = workspace ? m_workspaces.find(workspace->GetName()) : m_workspaces.end();
+    if (found == m_workspaces.end())
+        return false;
+    m_workspaces.erase(found);
+    workspace->DeleteFile();
+    return true;
+}
+
+CFxUIWorkspace* CFxUIImpl::FindWorkspace(const CFxString& name) {
+    const auto found = m_workspaces.find(name);
+    return found == m_workspaces.end() ? nullptr : found->second;
+}
+
+CFxUIIterator<CFxUIWorkspace>* CFxUIImpl::GetWorkspaces() {
+    return new CFxUIMapIterator<CFxUIWorkspace, WorkspaceMap>(m_workspaces);
+}
+
+void CFxUIImpl::SetCurrentWorkspace(CFxUIWorkspace* workspace) {
+    m_currentWorkspace = workspace;
+    auto* profile = dynamic_cast<CFxProfileImpl*>(workspace ? FxCurrentProfile() : nullptr);
+    if (profile)
+        profile->SetCurrentWorkspace(workspace->GetName(), workspace->GetFileName());
+}
+
+CFxString CFxUIImpl::CreateUid() {
+    return CFxString(QUuid::createUuid().toString(QUuid::WithBraces).toLower());
+}
+
+CFxUIGroup* CFxUIImpl::CreateGroup(const CFxString& name, const CFxString& fileName) {
+    return new CFxUIGroupImpl(name, fileName);
+}
+
+CFxUIToolbarItem* CFxUIImpl::CreateToolbarItem(int type) {
+    auto* item = new CFxUIToolbarItemImpl(type);
+    NotifyReactors([item](CFxUIReactor* reactor) { reactor->ToolbarItemCreated(item); });
+    return item;
+}
+
+void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItem* item) {
+    NotifyReactors([item](CFxUIReactor* reactor) { reactor->ToolbarItemErased(item); });
+    delete item;
+}
+
+void CFxUIImpl::DeleteMenuItem(CFxUIMenuItem* item) {
+    NotifyReactors([item](CFxUIReactor* reactor) { reactor->MenuItemErased(item); });
+    delete item;
+}
+
+// A run-time toolbar always joins the main group, whatever its place in name order.
+CFxString CFxUIImpl::CreateRuntimeToolbar(const CFxString& name) {
+    auto* item = new CFxUIToolbarItemImpl(CFxUIToolbarItem::kCommand);
+    item->SetName(name);
+    item->SetUID(CreateUid());
+    const auto main = std::find_if(m_groups.begin(), m_groups.end(),
+                                   [](const auto& entry) { return entry.second->IsMain(); });
+    CFxUIToolbarItemCollection* toolbars = main == m_groups.end() ? nullptr : main->second->GetToolbars();
+    if (!toolbars || !toolbars->Add(item)) {
+        delete item;
+        return CFxString();
+    }
+    RebuildToolbars();
+    return item->GetAlias();
+}
+
+void CFxUIImpl::AddContextMenuExtension(CFxUIContextMenuExtension* extension) {
+    if (extension)
+        m_defaultExtensions[extension] = extension;
+}
+
+void CFxUIImpl::RemoveContextMenuExtension(CFxUIContextMenuExtension* extension) {
+    m_defaultExtensions.erase(extension);
+}
+
+void CFxUIImpl::SetObjectContextMenuExtension(const CFxString& className,
+                                              CFxUIContextMenuExtension* extension) {
+    m_objectExtensions[className] = extension;
+}
+
+void CFxUIImpl::RemoveObjectContextMenuExtension(const CFxString& className) {
+    m_objectExtensions.erase(className);
+}
+
+void CFxUIImpl::SetCommandContextMenuExtension(const CFxString& command,
+                                               CFxUIContextMenuExtension* extension) {
+    m_commandExtensions[Upper(command)] = extension;
+}
+
+void CFxUIImpl::RemoveCommandContextMenuExtension(const CFxString& command) {
+    m_commandExtensions.erase(Upper(command));
+}
+
+void CFxUIImpl::ResetUserActivity() {
+    m_cursorAtReset = QCursor::pos();
+    if (m_eventHandler)
+        m_eventHandler->ResetUserActivity();
+}
+
+bool CFxUIImpl::CheckUserActivity(bool mouse, bool wheel, bool move, bool key) {
+    if (mouse || move) {
+        const QPoint cursor = QCursor::pos();
+        const bool moved = cursor != m_cursorAtReset;
+        m_cursorAtReset = cursor;
+        if (moved)
+            return true;
+    }
+    return m_eventHandler && m_eventHandler->HasUserActivity(mouse, wheel, move, key);
+}
+
+CFxUIMenuItemCollection* CFxUIImpl::ChooseMenus() const {
+    CFxUIMenuItemCollection* menus = m_currentWorkspace ? m_currentWorkspace->GetMenus() : nullptr;
+    if (menus && menus->GetCount() > 0)
+        return menus;
+    return m_startupGroup ? m_startupGroup->GetMenus() : nullptr;
+}
+
+// Without a current workspace (no main customization file was found) the menus come from the
+// start-up group, or there are none.
+void CFxUIImpl::Refresh(bool reload) {
+    if (!MainFrame())
+        return;
+    if (reload) {
+        Save();
+        UnloadAll();
+        Load();
+    }
+    RebuildToolbars();
+    m_currentMenus = ChooseMenus();
+    m_currentToolbars = m_fullScreen || !m_currentWorkspace ? nullptr : m_currentWorkspace->GetToolbars();
+    RebuildMenuBar();
+}
+
+void CFxUIImpl::UnloadAll() {
+    // What the main window shows refers into the model: it is forgotten with it.
+    m_currentMenus = nullptr;
+    m_currentToolbars = nullptr;
+    m_currentWorkspace = nullptr;
+    m_startupGroup.reset();
+    m_partialFiles.clear();
+    m_toolbarWidgets.clear();
+    GroupMap groups;
+    groups.swap(m_groups);
+    for (const auto& entry : groups)
+        delete entry.second;
+    WorkspaceMap workspaces;
+    workspaces.swap(m_workspaces);
+    for (const auto& entry : workspaces)
+        delete entry.second;
+}
+
+void CFxUIImpl::AddReactor(CFxUIReactor* reactor) {
+    if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+        m_reactors.push_back(reactor);
+}
+
+void CFxUIImpl::RemoveReactor(CFxUIReactor* reactor) {
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+}
+
+CFxMainFrame* CFxUIImpl::MainFrame() const {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetMainFrame() : nullptr;
+}
+
+void CFxUIImpl::SetStartupMenuMode(bool startup) {
+    const int wanted = startup ? kMenuModeStartup : kMenuModeWorkspace;
+    if (m_menuMode == wanted)
+        return;
+    m_menuMode = wanted;
+    if (!MainFrame())
+        return;
+    if (startup && m_startupGroup)
+        ApplyStartupLook();
+    else
+        ApplyWorkspaceLook();
+    RebuildMenuBar();
+}
+
+void CFxUIImpl::ApplyStartupLook() {
+    m_currentMenus = m_startupGroup->GetMenus();
+    m_currentToolbars = m_startupGroup->GetToolbars();
+    RebuildToolbars();
+    CFxMainFrame* frame = MainFrame();
+    frame->ShowTextWindow(false);
+    if (QMainWindow* window = frame->GetMainWindow()) {
+        for (QDockWidget* palette : window->findChildren<QDockWidget*>())
+            palette->hide();
+    }
+    if (CFxStatusBar* status = frame->GetFxStatusBar())
+        status->SetButtonsVisible(false);
+}
+
+void CFxUIImpl::ApplyWorkspaceLook() {
+    if (m_currentWorkspace) {
+        m_currentMenus = ChooseMenus();
+        m_currentToolbars = m_fullScreen ? nullptr : m_currentWorkspace->GetToolbars();
+    }
+    RebuildToolbars();
+    if (CFxStatusBar* status = MainFrame()->GetFxStatusBar())
+        status->SetButtonsVisible(true);
+}
+
+void CFxUIImpl::ReturnToStartupMode() {
+    if (m_menuMode == kMenuModeStartup)
+        return;
+    m_menuMode = kMenuModeStartup;
+    if (!MainFrame())
+        return;
+    if (m_startupGroup)
+        ApplyStartupLook();
+    else
+        ApplyWorkspaceLook();
+    RebuildMenuBar();
+}
+
+void CFxUIImpl::DocumentCreated(CFxDocument* document) {
+    if (m_menuMode != kMenuModeStartup)
+        return;
+    SetStartupMenuMode(false);
+    QWidget* window = document ? document->GetDocumentWindow() : nullptr;
+    CFxMainFrame* frame = MainFrame();
+    if (!window || !frame)
+        return;
+    CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(frame->GetMainWindow());
+    QMdiArea* area = frame->GetMdiArea();
+    if (window->parentWidget() && area && !(windows && windows->IsTopLevelMode()))
+        window->parentWidget()->resize(area->size());
+    if (auto* drawing = qobject_cast<CFxDocumentWindow*>(window))
+        drawing->UpdateLayout();
+}
+
+void CFxUIImpl::DocumentDestroyed(CFxDocument* document, const CFxString& fileName) {
+    (void)document;
+    (void)fileName;
+    if (OpenDocumentCount() != 0)
+        return;
+    CFxMainFrame* frame = MainFrame();
+    CFxDocumentWindowManager* windows =
+        frame ? CFxDocumentWindowManager::FindIn(frame->GetMainWindow()) : nullptr;
+    if (windows && !windows->IsTopLevelMode())
+        windows->ResetCascadePosition();
+    ReturnToStartupMode();
+}
+
+void CFxUIImpl::DocumentCreateCanceled(CFxDocument* document) {
+    CFxDocumentManager* documents = Documents();
+    if (m_menuMode != kMenuModeWorkspace || !document || !documents ||
+        documents->GetActiveDocument() != document)
+        return;
+    CFxMainFrame* frame = MainFrame();
+    if (CFxDocumentWindowManager* windows =
+            frame ? CFxDocumentWindowManager::FindIn(frame->GetMainWindow()) : nullptr)
+        windows->ResetCascadePosition();
+    ReturnToStartupMode();
+}
+
+void CFxUIImpl::RunMouseButtonAction(int button, int modifier) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxSystemServices* services = GetFxSystemServices();
+    if (button != 2 || modifier != 0 || !document || !document->IsCommandActive() || !services)
+        return;
+    OdResBufPtr enter = OdResBuf::newRb(OdResBuf::kRtString, OdString(u" "));
+    enter->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
+    services->RunCommandChain(nullptr, enter);
+}
+
+void CFxUIImpl::SaveMainWindowGeometry(QMainWindow* window) {
+    if (window)
+        m_geometry = window->saveGeometry();
+}
+
+void CFxUIImpl::RestoreMainWindowGeometry(QMainWindow* window) {
+    if (window && !m_geometry.isEmpty())
+        window->restoreGeometry(m_geometry);
+}
+
+CFxUIMenuItem* CFxUIImpl::GetPopMenu(int number) {
+    return number == 0 ? m_cursorMenu : nullptr;
+}
+
+void CFxUIImpl::SetPopMenu(int number, CFxUIMenuItem* item) {
+    if (number == 0)
+        m_cursorMenu = item;
+}
+
+QSize CFxUIImpl::ToolbarIconSize() {
+    CFxPreferencesDisplay* display = DisplayPreferences();
+    if (!display)
+        return QSize();
+    const int edge = display->GetUseLargeToolbarsButtons() ? display->GetLargeToolbarsIconSize()
+                                                           : display->GetSmallToolbarsIconSize();
+    return QSize(edge, edge);
+}
+
+bool CFxUIImpl::UseLargeToolbarButtons() {
+    CFxPreferencesDisplay* display = DisplayPreferences();
+    return display && display->GetUseLargeToolbarsButtons();
+}
+
+QAction* CFxUIImpl::CreateToolbarAction(CFxUIItemDefinition* definition) {
+    if (!definition)
+        return nullptr;
+    auto* action = new QAction(definition->GetName().toQString());
+    const QIcon small = definition->GetSmallIcon();
+    action->setIcon(UseLargeToolbarButtons() || small.isNull() ? definition->GetLargeIcon() : small);
+    action->setToolTip(definition->GetName().toQString());
+    action->setStatusTip(definition->GetDescription().toQString());
+    action->setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(definition))));
+    // The macro runs like a typed menu macro on the active drawing; the text is copied so that
+    // the action stays harmless should the definition go first.
+    const CFxString macro = definition->GetCommand();
+    QObject::connect(action, &QAction::triggered, [macro] {
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->RunMacro(macro, nullptr);
+    });
+    return action;
+}
+
+void CFxUIImpl::ApplyToolbarLocks() {
+    CFxMainFrame* frame = MainFrame();
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+    if (!window || !host)
+        return;
+    const short flags = host->getLOCKUI();
+    for (const auto& entry : m_groups) {
+        CFxUIToolbarItemCollection* toolbars = entry.second->GetToolbars();
+        for (int i = 0; toolbars && i < toolbars->GetCount(); ++i) {
+            CFxUIToolbarItem* item = toolbars->GetItem(i);
+            auto* toolbar = item ? window->findChild<QToolBar*>(item->GetAlias().toQString()) : nullptr;
+            if (!toolbar || !toolbar->inherits("CFxToolBarImpl"))
+                continue;
+            if (!toolbar->isFloating() || item->IsInMatrix()) {
+                toolbar->setMovable(!(flags & kLockDocked));
+            } else {
+                toolbar->setMovable(!(flags & kLockFloating));
+                toolbar->setAllowedAreas((flags & kLockDocked) ? Qt::ToolBarAreas() : Qt::AllToolBarAreas);
+            }
+        }
+    }
+}

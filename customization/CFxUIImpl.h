@@ -1,0 +1,184 @@
+// The UI-customization manager: it owns the customization groups and the workspaces, makes and
+// deletes every customization item (telling its listeners), runs command definitions through its
+// context, registers the context-menu extensions of other programs, answers user-activity queries
+// and switches the main window between the start-up look (no drawing open) and the workspace look.
+// Reading the customization files, the menu bar and the toolbars of the model come with their own
+// parts; until then the model holds only the groups that are added to it.
+#pragma once
+
+#include "CFxDocumentManagerReactor.h"
+#include "CFxUI.h"
+#include "CFxUIContextImpl.h"
+#include "CFxUIImplEventHandler.h"
+
+#include <QByteArray>
+#include <QPoint>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CFxDockWidgetImpl;
+class CFxMainFrame;
+class QMainWindow;
+
+class CFxUIImpl : public CFxUI, public CFxDocumentManagerReactor {
+public:
+    using GroupMap = std::map<CFxString, CFxUIGroup*>;
+    using WorkspaceMap = std::map<CFxString, CFxUIWorkspace*>;
+    // The start-up menu mode: not yet decided, start-up look, workspace look.
+    enum MenuMode { kMenuModeUndetermined = -1, kMenuModeStartup = 0, kMenuModeWorkspace = 1 };
+
+    // The manager takes over the user-activity monitor, which watches input from here on.
+    explicit CFxUIImpl(std::unique_ptr<CFxUIImplEventHandler> monitor = nullptr);
+    ~CFxUIImpl() override;
+    CFxUIImpl(const CFxUIImpl&) = delete;
+    CFxUIImpl& operator=(const CFxUIImpl&) = delete;
+
+    // The manager's fixed table.
+    void Load() override {}
+    bool Save() override { return true; }
+    bool LoadFile(const CFxString& path, CFxUIGroup*& group) override;
+    std::vector<CFxString> GetPartialFiles() const override { return m_partialFiles; }
+    CFxUIItemDefinition* FindItemDefinition(const CFxString& group, const CFxString& id) override;
+    CFxUIItemDefinition* CreateItemDefinition(const CFxString& id, CFxUIContext* context) override;
+    void DeleteItemDefinition(CFxUIItemDefinition* definition) override;
+    bool RemoveItemDefinition(CFxUIItemDefinition* definition) override;
+    bool AddGroup(CFxUIGroup* group) override;
+    bool UnloadGroup(const CFxString& name) override;
+    CFxUIGroup* FindGroup(const CFxString& name) override;
+    CFxUIGroupIterator* GetGroups() override;
+    bool AddWorkspace(CFxUIWorkspace* workspace) override;
+    bool RemoveWorkspace(CFxUIWorkspace* workspace) override;
+    CFxUIWorkspace* FindWorkspace(const CFxString& name) override;
+    CFxUIIterator<CFxUIWorkspace>* GetWorkspaces() override;
+    CFxUIWorkspace* GetCurrentWorkspace() override { return m_currentWorkspace; }
+    void SetCurrentWorkspace(CFxUIWorkspace* workspace) override;
+    CFxString CreateUid() override;
+    CFxUIGroup* CreateGroup(const CFxString& name, const CFxString& fileName) override;
+    CFxUIToolbarItem* CreateToolbarItem(int type) override;
+    void DeleteToolbarItem(CFxUIToolbarItem* item) override;
+    void DeleteMenuItem(CFxUIMenuItem* item) override;
+    CFxString CreateRuntimeToolbar(const CFxString& name) override;
+    void AddContextMenuExtension(CFxUIContextMenuExtension* extension) override;
+    void RemoveContextMenuExtension(CFxUIContextMenuExtension* extension) override;
+    void SetObjectContextMenuExtension(const CFxString& className,
+                                       CFxUIContextMenuExtension* extension) override;
+    void RemoveObjectContextMenuExtension(const CFxString& className) override;
+    void SetCommandContextMenuExtension(const CFxString& command,
+                                        CFxUIContextMenuExtension* extension) override;
+    void RemoveCommandContextMenuExtension(const CFxString& command) override;
+    bool CheckUserActivity(bool mouse, bool wheel, bool move, bool key) override;
+    // Forgets the input seen so far, and where the cursor stood: a cleared user break polls for
+    // new input only.
+    void ResetUserActivity() override;
+    void Refresh(bool reload) override;
+    void RebuildMenuBar() override {}
+    void SetFullScreen(bool on) override { m_fullScreen = on; }
+    void AddReactor(CFxUIReactor* reactor) override;
+    void RemoveReactor(CFxUIReactor* reactor) override;
+    // No menu model is loaded yet: no context menu is shown.
+    bool ShowContextMenu() override { return false; }
+    // No double-click actions are bound yet.
+    void RunDoubleClickAction() override {}
+    CFxUIGroup* GetStartupGroup() override { return nullptr; }
+
+    // Used by the other parts of the model.
+    int GetGroupCount() const { return int(m_groups.size()); }
+    CFxUIContextImpl* GetContext() { return &m_context; }
+    CFxUIGroup* GetStartupMenuGroup() const { return m_startupGroup.get(); }
+    // Takes over the start-up menu group, which is shown while no drawing is open.
+    void SetStartupMenuGroup(std::unique_ptr<CFxUIGroup> group) { m_startupGroup = std::move(group); }
+    // Adds a file to the partial-file list unless it is there in another letter case.
+    void AddPartialFile(const CFxString& path);
+    // Deletes every group and workspace and the start-up group; what the main window shows is
+    // chosen again after the next load.
+    void UnloadAll();
+    // Switches between the start-up look (true) and the workspace look; a switch to the look
+    // already shown does nothing.
+    void SetStartupMenuMode(bool startup);
+    int GetMenuMode() const { return m_menuMode; }
+    CFxUIMenuItemCollection* GetCurrentMenus() const { return m_currentMenus; }
+    // The context-menu extensions, for the context menus.
+    const std::map<CFxUIContextMenuExtension*, CFxUIContextMenuExtension*>& GetContextMenuExtensions() const {
+        return m_defaultExtensions;
+    }
+    const std::map<CFxString, CFxUIContextMenuExtension*>& GetCommandContextMenuExtensions() const {
+        return m_commandExtensions;
+    }
+    const std::map<CFxString, CFxUIContextMenuExtension*>& GetObjectContextMenuExtensions() const {
+        return m_objectExtensions;
+    }
+
+    // The document reactor: the first drawing brings the workspace look, closing the last one the
+    // start-up look.
+    void addRef() override {}
+    void release() override {}
+    void DocumentCreated(CFxDocument* document) override;
+    void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
+    void DocumentCreateCanceled(CFxDocument* document) override;
+
+    // The shell's side.
+    bool IsGeometryEmpty() const { return m_geometry.isEmpty(); }
+    void SaveMainWindowGeometry(QMainWindow* window);
+    void RestoreMainWindowGeometry(QMainWindow* window);
+    // Applies the saved state of a palette; no palette state is saved yet, so always false.
+    bool RestoreDockWidget(CFxDockWidgetImpl* palette) const {
+        (void)palette;
+        return false;
+    }
+    bool IsStartupMenuMode() const { return m_menuMode == kMenuModeStartup; }
+    // Full-screen (clean screen) mode: off until the customization's clean-screen switch turns it on.
+    bool IsFullScreen() const override { return m_fullScreen; }
+    // The user-activity monitor; null when none was given.
+    CFxUIImplEventHandler* GetEventHandler() const { return m_eventHandler.get(); }
+    // Without bound actions, a plain right click is Enter while a command runs.
+    void RunMouseButtonAction(int button, int modifier) override;
+    CFxUIMenuItem* GetPopMenu(int number) override;
+    void SetPopMenu(int number, CFxUIMenuItem* item) override;
+    ToolbarWidgetMap* GetToolbarWidgets() override { return &m_toolbarWidgets; }
+    CFxUIToolbarItemCollection* GetCurrentToolbars() override { return m_currentToolbars; }
+    // The list that toolbars shown by the user join: the current workspace's; null in full screen.
+    void SetCurrentToolbars(CFxUIToolbarItemCollection* toolbars) { m_currentToolbars = toolbars; }
+    QSize ToolbarIconSize() override;
+    bool UseLargeToolbarButtons() override;
+    QAction* CreateToolbarAction(CFxUIItemDefinition* definition) override;
+    void ApplyToolbarLocks() override;
+
+protected:
+    // The main window; null before it exists and after it closed.
+    virtual CFxMainFrame* MainFrame() const;
+    // Rebuilds the main-window toolbars from the toolbar source; the toolbars of the model build
+    // them from the groups for now.
+    virtual void RebuildToolbars() {}
+
+private:
+    // The menu source: the workspace's menus when it has any, else the start-up group's.
+    CFxUIMenuItemCollection* ChooseMenus() const;
+    void ApplyStartupLook();
+    void ApplyWorkspaceLook();
+    // Enters the start-up mode after the last drawing went, with the look that goes with it.
+    void ReturnToStartupMode();
+    template <class Notify> void NotifyReactors(Notify notify);
+
+    std::vector<CFxString> m_partialFiles;
+    CFxString m_mainFileName;
+    GroupMap m_groups;
+    WorkspaceMap m_workspaces;
+    CFxUIContextImpl m_context;
+    std::map<CFxUIContextMenuExtension*, CFxUIContextMenuExtension*> m_defaultExtensions;
+    std::map<CFxString, CFxUIContextMenuExtension*> m_commandExtensions;
+    std::map<CFxString, CFxUIContextMenuExtension*> m_objectExtensions;
+    ToolbarWidgetMap m_toolbarWidgets;
+    CFxUIMenuItemCollection* m_currentMenus = nullptr;
+    CFxUIToolbarItemCollection* m_currentToolbars = nullptr;
+    CFxUIWorkspace* m_currentWorkspace = nullptr;
+    std::unique_ptr<CFxUIGroup> m_startupGroup;
+    QByteArray m_geometry;
+    CFxUIMenuItem* m_cursorMenu = nullptr;
+    bool m_fullScreen = false;
+    std::vector<CFxUIReactor*> m_reactors;
+    std::unique_ptr<CFxUIImplEventHandler> m_eventHandler;
+    QPoint m_cursorAtReset;
+    int m_menuMode = kMenuModeUndetermined;
+};

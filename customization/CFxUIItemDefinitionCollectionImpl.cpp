@@ -1,0 +1,143 @@
+#include "CFxUIItemDefinitionCollectionImpl.h"
+
+#include "CFxSystemServices.h"
+#include "CFxUIItemDefinitionImpl.h"
+#include "CFxUIMapIterator.h"
+
+#include <QDomElement>
+
+#include <vector>
+
+namespace {
+
+CFxUI* Manager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetUI() : nullptr;
+}
+
+// A new definition through the manager, so that its listeners hear of it and it runs in the
+// manager's context.
+CFxUIItemDefinitionImpl* NewDefinition() {
+    CFxUI* ui = Manager();
+    CFxUIItemDefinition* made = ui ? ui->CreateItemDefinition(CFxString(), nullptr) : nullptr;
+    if (!made)
+        return new CFxUIItemDefinitionImpl(CFxString(), nullptr);
+    return static_cast<CFxUIItemDefinitionImpl*>(made);
+}
+
+void DeleteDefinition(CFxUIItemDefinition* definition) {
+    if (CFxUI* ui = Manager())
+        ui->DeleteItemDefinition(definition);
+    else
+        delete definition;
+}
+
+} // namespace
+
+CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl() {
+    Map definitions;
+    definitions.swap(m_definitions);
+    for (const auto& entry : definitions)
+        DeleteDefinition(entry.second);
+}
+
+bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* definition) {
+    if (!definition || definition->GetId().isEmpty() || m_definitions.count(definition->GetId()))
+        return false;
+    auto* impl = static_cast<CFxUIItemDefinitionImpl*>(definition);
+    if (!impl->GetGroup())
+        impl->SetGroup(GetItemGroup());
+    m_definitions.emplace(definition->GetId(), definition);
+    return true;
+}
+
+CFxUIIterator<CFxUIItemDefinition>* CFxUIItemDefinitionCollectionImpl::GetIterator() {
+    return new CFxUIMapIterator<CFxUIItemDefinition, Map>(m_definitions);
+}
+
+CFxUIItemDefinition* CFxUIItemDefinitionCollectionImpl::Find(const CFxString& id) const {
+    const auto found = m_definitions.find(id);
+    return found == m_definitions.end() ? nullptr : found->second;
+}
+
+bool CFxUIItemDefinitionCollectionImpl::Remove(CFxUIItemDefinition* definition) {
+    if (!definition)
+        return false;
+    const auto found = m_definitions.find(definition->GetId());
+    if (found == m_definitions.end() || found->second != definition)
+        return false;
+    m_definitions.erase(found);
+    return true;
+}
+
+CFxUIItemDefinition* CFxUIItemDefinitionCollectionImpl::FindByCommand(const CFxString& command) const {
+    for (const auto& entry : m_definitions) {
+        if (entry.second->GetCommand() == command)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+template <class Read>
+bool CFxUIItemDefinitionCollectionImpl::ReadEach(const QDomElement& element, const char* tag,
+                                                 bool dropObsolete, Read read) {
+    if (element.isNull())
+        return true;
+    const QDomNodeList nodes = element.elementsByTagName(QString::fromLatin1(tag));
+    bool ok = true;
+    for (int i = 0; i < nodes.count(); ++i) {
+        CFxUIItemDefinitionImpl* definition = NewDefinition();
+        definition->SetGroup(GetItemGroup());
+        if (ok)
+            ok = read(definition, nodes.at(i).toElement());
+        if ((dropObsolete && definition->IsObsolete()) || !Add(definition))
+            DeleteDefinition(definition);
+    }
+    return ok;
+}
+
+bool CFxUIItemDefinitionCollectionImpl::ReadXml(const QDomElement& element) {
+    return ReadEach(element, "definition", true,
+                    [](CFxUIItemDefinitionImpl* definition, const QDomElement& node) {
+                        return definition->ReadXml(node);
+                    });
+}
+
+bool CFxUIItemDefinitionCollectionImpl::WriteXml(QDomElement& groupElement) {
+    QDomElement element = groupElement.ownerDocument().createElement(QStringLiteral("definitions"));
+    groupElement.appendChild(element);
+    for (const auto& entry : m_definitions)
+        static_cast<CFxUIItemDefinitionImpl*>(entry.second)->WriteXml(element);
+    return true;
+}
+
+bool CFxUIItemDefinitionCollectionImpl::ImportCui(const QDomElement& element) {
+    return ReadEach(element, "MenuMacro", false,
+                    [](CFxUIItemDefinitionImpl* definition, const QDomElement& node) {
+                        return definition->ImportCui(node);
+                    });
+}
+
+CFxUIItemDefinition* AdoptDefinition(CFxUIItemDefinition* definition, CFxUIGroup* group) {
+    if (!definition)
+        return nullptr;
+    auto* impl = static_cast<CFxUIItemDefinitionImpl*>(definition);
+    if (!impl->GetGroup()) {
+        impl->SetGroup(group);
+        return definition;
+    }
+    if (!group || group == impl->GetGroup())
+        return definition;
+    auto* definitions = static_cast<CFxUIItemDefinitionCollectionImpl*>(group->GetItemDefinitions());
+    if (!definitions)
+        return definition;
+    if (CFxUIItemDefinition* own = definitions->Find(definition->GetId()))
+        return own;
+    auto* copy = new CFxUIItemDefinitionImpl(*impl);
+    copy->SetGroup(group);
+    if (!definitions->Add(copy)) {
+        delete copy;
+        return definition;
+    }
+    return copy;
+}

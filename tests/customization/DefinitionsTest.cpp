@@ -1,0 +1,232 @@
+// Command definitions: their customization-file element, CUI import, the icon search, the icon
+// fallbacks, which ids run without a drawing, and adoption into another group.
+#include "ToolbarFixture.h"
+
+#include "CFxSystemFiles.h"
+#include "CFxUIItemDefinitionCollectionImpl.h"
+#include "CFxUIItemDefinitionImpl.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The support locations the icon search reads.
+class TestSystemFiles : public CFxSystemFiles {
+public:
+    std::vector<CFxString> GetSupportPaths() const override { return supportPaths; }
+    std::vector<CFxString> GetDrawingsPaths() const override { return {}; }
+    std::vector<CFxString> GetFontsPaths() const override { return {}; }
+    std::vector<CFxString> GetDriversPath() const override { return {}; }
+    CFxString GetTempPath() const override { return {}; }
+    CFxString GetLogFilePath() const override { return {}; }
+    CFxString GetHelpFile() const override { return {}; }
+    CFxString GetAliasPath() const override { return {}; }
+    CFxString GetMenuFile() const override { return {}; }
+    void SetMenuFile(const CFxString&) override {}
+    CFxString GetFile(const CFxString& key) const override {
+        return key == CFxString("custom_icon_path") ? customIcons : CFxString();
+    }
+    void SetFile(const CFxString&, const CFxString&) override {}
+    void SetPaths(const CFxString&, const std::vector<CFxString>&) override {}
+    std::vector<CFxString> supportPaths;
+    CFxString customIcons;
+};
+
+class DefinitionsTest : public ToolbarTest {
+protected:
+    void SetUp() override {
+        ToolbarTest::SetUp();
+        services.profile.systemFiles = &files;
+        ASSERT_TRUE(folder.isValid());
+    }
+    // Reads a "definitions" element into the group's collection.
+    void Read(const char* definitions) {
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(QString::fromUtf8(definitions)));
+        EXPECT_TRUE(group.Definitions().ReadXml(document.documentElement()));
+    }
+    CFxUIItemDefinitionImpl* Find(const char* id) {
+        return static_cast<CFxUIItemDefinitionImpl*>(group.GetItemDefinitions()->Find(CFxString(id)));
+    }
+    // An icon file in a sub-folder of the temporary folder.
+    QString Icon(const QString& relative, Qt::GlobalColor color = Qt::red) {
+        const QString path = folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QPixmap pixmap(8, 8);
+        pixmap.fill(color);
+        EXPECT_TRUE(pixmap.save(path, "PNG"));
+        return QDir::cleanPath(path);
+    }
+    QString Folder(const char* name) { return QDir::cleanPath(folder.filePath(name)) + QDir::separator(); }
+
+    TestSystemFiles files;
+    QTemporaryDir folder;
+    CFxUIGroupImpl group{CFxString("Main"), CFxString()};
+};
+
+TEST_F(DefinitionsTest, ReadingKeepsTheFirstOfAnIdAndDropsObsoleteAndIdlessDefinitions) {
+    Read(R"(<definitions>
+        <definition id="ID_LINE" name="Line" command="^C^C_LINE   " description="Draws lines"/>
+        <definition id="ID_LINE" name="Second line" command="_LINE"/>
+        <definition id="ID_OLD" name="Old" obsolete="TRUE"/>
+        <definition id="ID_KEPT" name="Kept" obsolete="yes"/>
+        <definition name="No id"/>
+        <nested><definition id="ID_DEEP" command="_DEEP"/></nested>
+    </definitions>)");
+    ASSERT_NE(Find("ID_LINE"), nullptr);
+    EXPECT_EQ(Find("ID_LINE")->GetName(), CFxString("Line"));
+    EXPECT_EQ(Find("ID_LINE")->GetCommand(), CFxString("^C^C_LINE"));
+    EXPECT_EQ(Find("ID_LINE")->GetDescription(), CFxString("Draws lines"));
+    EXPECT_EQ(Find("ID_LINE")->GetGroup(), &group);
+    EXPECT_EQ(Find("ID_OLD"), nullptr);
+    ASSERT_NE(Find("ID_KEPT"), nullptr);
+    EXPECT_FALSE(Find("ID_KEPT")->IsObsolete());
+    EXPECT_NE(Find("ID_DEEP"), nullptr);
+    EXPECT_EQ(group.Definitions().GetCount(), 3);
+    EXPECT_EQ(group.Definitions().FindByCommand(CFxString("_DEEP")), Find("ID_DEEP"));
+    EXPECT_EQ(group.Definitions().FindByCommand(CFxString("_NONE")), nullptr);
+}
+
+TEST_F(DefinitionsTest, WritingGivesEveryAttributeAndAnEmptyRepeatCommand) {
+    Read(R"(<definitions>
+        <definition id="action_Repeat" name="Repeat" command="_REPEAT"/>
+        <definition id="ID_CIRCLE" name="Circle" command="_CIRCLE" iconRecource="res" description="Circles"/>
+    </definitions>)");
+    Find("ID_CIRCLE")->SetObsolete(true);
+    QDomDocument document;
+    QDomElement groupElement = document.createElement("group");
+    document.appendChild(groupElement);
+    EXPECT_TRUE(group.Definitions().WriteXml(groupElement));
+    EXPECT_TRUE(Find("action_Repeat")->GetCommand().isEmpty());
+
+    const QDomNodeList written =
+        groupElement.firstChildElement("definitions").elementsByTagName("definition");
+    ASSERT_EQ(written.count(), 2);
+    // In id order: capitals sort first.
+    const QDomElement circle = written.at(0).toElement();
+    const QDomElement repeat = written.at(1).toElement();
+    EXPECT_EQ(repeat.attribute("id"), "action_Repeat");
+    EXPECT_TRUE(repeat.hasAttribute("command"));
+    EXPECT_EQ(repeat.attribute("command"), "");
+    EXPECT_FALSE(repeat.hasAttribute("obsolete"));
+    for (const char* name :
+         {"id", "name", "command", "iconRecource", "iconName", "smallIconName", "description"})
+        EXPECT_TRUE(circle.hasAttribute(name)) << name;
+    EXPECT_EQ(circle.attribute("iconRecource"), "res");
+    EXPECT_EQ(circle.attribute("obsolete"), "true");
+}
+
+TEST_F(DefinitionsTest, CuiImportTakesTheMacroAndKeepsItsTrailingBlanks) {
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral(R"(<MacroGroup>
+        <MenuMacro UID="ID_Arc"><Macro><Name>Arc</Name><Command>^C^C_ARC </Command>
+            <HelpString>Draws arcs</HelpString></Macro></MenuMacro>
+        <MenuMacro UID="ID_Arc"><Macro><Name>Second arc</Name></Macro></MenuMacro>
+        <MenuMacro><Macro><Name>No id</Name></Macro></MenuMacro>
+    </MacroGroup>)")));
+    EXPECT_TRUE(group.Definitions().ImportCui(document.documentElement()));
+    ASSERT_NE(Find("ID_Arc"), nullptr);
+    EXPECT_EQ(Find("ID_Arc")->GetName(), CFxString("Arc"));
+    EXPECT_EQ(Find("ID_Arc")->GetCommand(), CFxString("^C^C_ARC "));
+    EXPECT_EQ(Find("ID_Arc")->GetDescription(), CFxString("Draws arcs"));
+    EXPECT_EQ(group.Definitions().GetCount(), 1);
+}
+
+// The icon name itself, the custom icon folder, the support paths in order, and the folder of the
+// group's file; a name found in a folder is stored as the full path.
+TEST_F(DefinitionsTest, TheIconSearchLooksInOrderAndStoresWhereItFoundTheIcon) {
+    const QString custom = Icon("custom/both.png", Qt::red);
+    Icon("support1/both.png", Qt::green);
+    const QString second = Icon("support2/second.png");
+    const QString beside = Icon("menus/beside.png");
+    files.customIcons = CFxString(Folder("custom"));
+    files.supportPaths = {CFxString(Folder("support1")), CFxString(Folder("support2"))};
+    CFxUIGroupImpl menus(CFxString("Menus"), CFxString(folder.filePath("menus/menus.xml")));
+    CFxUIItemDefinitionImpl definition(CFxString("ID_X"), nullptr);
+    definition.SetGroup(&menus);
+    CFxString resources;
+
+    struct Case {
+        const char* name;
+        QString given;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"custom folder before support paths", "both.png", custom},
+        {"later support path", "second.png", second},
+        {"beside the group file, short-name tilde dropped", "bes~ide.png", QFileInfo(beside).filePath()},
+        {"quoted full path", "\"" + second + "\"", second},
+        {"nowhere: name kept", "missing.png", "missing.png"},
+    };
+    for (const Case& c : cases) {
+        definition.SetLargeIcon(CFxString(c.given), CFxString("res"));
+        EXPECT_EQ(definition.GetLargeIconName(resources).toQString(), c.stored) << c.name;
+        EXPECT_EQ(resources, CFxString("res")) << c.name;
+    }
+
+    // A name that exists as given (relative to the working folder) is loaded and kept as given.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.filePath("support2")));
+    CFxUIItemDefinitionImpl relative(CFxString("ID_R"), nullptr);
+    relative.SetSmallIcon(CFxString("second.png"), CFxString());
+    QDir::setCurrent(previous);
+    EXPECT_EQ(relative.GetSmallIconName(resources), CFxString("second.png"));
+    EXPECT_FALSE(relative.GetSmallIcon().isNull());
+}
+
+TEST_F(DefinitionsTest, EachIconFallsBackToTheOther) {
+    files.customIcons = CFxString(Folder("icons"));
+    Icon("icons/large.png");
+    CFxUIItemDefinitionImpl onlyLarge(CFxString("ID_L"), nullptr);
+    EXPECT_TRUE(onlyLarge.GetSmallIcon().isNull());
+    onlyLarge.SetLargeIcon(CFxString("large.png"), CFxString());
+    EXPECT_FALSE(onlyLarge.GetSmallIcon().isNull());
+    onlyLarge.SetLargeIcon(CFxString("gone.png"), CFxString());
+    EXPECT_FALSE(onlyLarge.GetLargeIcon().isNull());
+    CFxUIItemDefinitionImpl onlySmall(CFxString("ID_S"), nullptr);
+    onlySmall.SetSmallIcon(CFxString("large.png"), CFxString());
+    EXPECT_FALSE(onlySmall.GetLargeIcon().isNull());
+}
+
+TEST_F(DefinitionsTest, OnlyTheStartupIdsRunWithoutADrawing) {
+    for (const char* id : {"ID_OPEN", "ID_NEW", "ID_RNEW", "ID_RECOVER", "ID_HELP", "ID_TOOLBAR", "ID_ABOUT",
+                           "ID_QUIT", "ID_REPORTBUG"})
+        EXPECT_FALSE(CFxUIItemDefinitionImpl::RequiresDocument(CFxString(id))) << id;
+    for (const char* id : {"ID_SAVE", "ID_LINE", "ID_ENTER", "", "id_quit"})
+        EXPECT_TRUE(CFxUIItemDefinitionImpl::RequiresDocument(CFxString(id))) << id;
+}
+
+TEST_F(DefinitionsTest, AdoptionUsesTheGroupsOwnDefinitionOrAddsACopy) {
+    CFxUIGroupImpl other(CFxString("Other"), CFxString());
+    auto* mine = new CFxUIItemDefinitionImpl(CFxString("ID_LINE"), nullptr);
+    mine->SetCommand(CFxString("_LINE"));
+    ASSERT_TRUE(other.GetItemDefinitions()->Add(mine));
+    mine->AddUse();
+    auto* theirs = new CFxUIItemDefinitionImpl(CFxString("ID_LINE"), nullptr);
+    ASSERT_TRUE(group.GetItemDefinitions()->Add(theirs));
+
+    EXPECT_EQ(AdoptDefinition(mine, &group), theirs);
+    EXPECT_EQ(group.Definitions().GetCount(), 1);
+
+    CFxUIGroupImpl empty(CFxString("Empty"), CFxString());
+    CFxUIItemDefinition* copy = AdoptDefinition(mine, &empty);
+    ASSERT_NE(copy, mine);
+    EXPECT_EQ(empty.GetItemDefinitions()->Find(CFxString("ID_LINE")), copy);
+    EXPECT_EQ(static_cast<CFxUIItemDefinitionImpl*>(copy)->GetGroup(), &empty);
+    EXPECT_EQ(static_cast<CFxUIItemDefinitionImpl*>(copy)->GetUseCount(), 1);
+    EXPECT_EQ(copy->GetCommand(), CFxString("_LINE"));
+
+    CFxUIItemDefinitionImpl loose(CFxString("ID_LOOSE"), nullptr);
+    EXPECT_EQ(AdoptDefinition(&loose, &group), &loose);
+    EXPECT_EQ(loose.GetGroup(), &group);
+    EXPECT_EQ(group.GetItemDefinitions()->Find(CFxString("ID_LOOSE")), nullptr);
+    EXPECT_EQ(AdoptDefinition(nullptr, &group), nullptr);
+    mine->ReleaseUse();
+}
+
+} // namespace
