@@ -5,6 +5,7 @@
 #include "CFxAcadLayerStateManager.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAutomationHooks.h"
+#include "FxComBus.h"
 #include "CFxAllocImpl.h"
 #include "CFxApplication.h"
 #include "CFxCOMModule.h"
@@ -42,7 +43,12 @@ bool IsStartedForEmbedding() {
 // services call them.
 void InstallAutomationHooks() {
     FxAutomationHooks& hooks = GetFxAutomationHooks();
-    hooks.registerApplication = &RegisterAcadApplication;
+    // The automation server goes on the session bus as the application object
+    // registers, so that other processes reach it and the class objects.
+    hooks.registerApplication = [] {
+        FxComBus::Start();
+        RegisterAcadApplication();
+    };
     hooks.revokeApplication = &RevokeAcadApplication;
     hooks.applicationDispatch = &GetAcadApplicationDispatch;
     SetFxAcadEmbeddingQuery(&IsStartedForEmbedding);

@@ -70,6 +70,8 @@ public:
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     HRESULT Invoke(DISPID id, REFIID, LCID, uint16_t, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                    UINT*) override {
+        if (heard >= expected)
+            return S_OK; // the loop is ending; later events are not asked for
         auto name = kEventNames.find(id);
         QString line = name != kEventNames.end() ? QLatin1String(name->second) : QString::number(id);
         for (UINT i = params ? params->cArgs : 0; i > 0; --i)

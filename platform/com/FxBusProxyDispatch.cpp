@@ -51,8 +51,14 @@ HRESULT FxBusProxyDispatch::QueryInterface(REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (iid != IID_IUnknown && iid != uuidof<IDispatch>())
-        return E_NOINTERFACE;
+    if (iid != IID_IUnknown && iid != uuidof<IDispatch>()) {
+        // Other interfaces only when the remote object serves them through its
+        // IDispatch (event interfaces, the dual interfaces' late-bound side).
+        QVariantList reply;
+        if (FAILED(m_bus->Call(m_ref, QStringLiteral("QueryInterface"), {FxGuidToString(iid)}, &reply)) ||
+            reply.value(0).toInt() != S_OK)
+            return E_NOINTERFACE;
+    }
     *object = static_cast<IDispatch*>(this);
     AddRef();
     return S_OK;

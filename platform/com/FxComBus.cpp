@@ -316,9 +316,23 @@ QVariantList FxComBus::Dispatch(const QString& member, const QString& path, cons
         return OnGetIDsOfNames(object, args);
     if (member == QLatin1String("Invoke"))
         return OnInvoke(object, args, caller);
+    if (member == QLatin1String("QueryInterface"))
+        return OnQueryInterface(object, args);
     if (member == QLatin1String("Advise") || member == QLatin1String("Unadvise"))
         return OnAdvise(object, args, caller, member == QLatin1String("Advise"));
     return {};
+}
+
+QVariantList FxComBus::OnQueryInterface(IUnknown* object, const QVariantList& args) {
+    GUID iid;
+    if (args.size() != 1 || !IsText(args[0]) || !FxGuidFromString(args[0].toString(), iid))
+        return {E_INVALIDARG};
+    CComPtr<IUnknown> asked, dispatch;
+    if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&asked.p))) ||
+        FAILED(object->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&dispatch.p))))
+        return {E_NOINTERFACE};
+    // Only an interface that is the object's IDispatch can be served by a proxy.
+    return {asked.p == dispatch.p ? S_OK : E_NOINTERFACE};
 }
 
 QVariantList FxComBus::OnGetIDsOfNames(IUnknown* object, const QVariantList& args) {

@@ -6,7 +6,8 @@
 // process are exported under object paths of one bus interface
 // (GetIDsOfNames, Invoke, Advise, Unadvise, Release; GetActiveObject and
 // CreateInstance on the root path); each holds one reference per remote
-// holder, dropped by Release or when the holder leaves the bus. Calls arrive
+// holder, dropped by Release or when the holder leaves the bus. QueryInterface
+// answers for interfaces that the object serves through its IDispatch. Calls arrive
 // on the GUI thread through its event loop, so also inside a command's
 // nested wait.
 //
@@ -93,6 +94,7 @@ private:
 
     QVariantList Dispatch(const QString& member, const QString& path, const QVariantList& args,
                           const QString& caller);
+    QVariantList OnQueryInterface(IUnknown* object, const QVariantList& args);
     QVariantList OnGetIDsOfNames(IUnknown* object, const QVariantList& args);
     QVariantList OnInvoke(IUnknown* object, const QVariantList& args, const QString& caller);
     QVariantList OnAdvise(IUnknown* object, const QVariantList& args, const QString& caller, bool advise);

@@ -47,6 +47,16 @@ protected:
         return run;
     }
 
+    // Registers the server and its type library in the home's registry, as an
+    // installation does.
+    void Register() {
+        QProcess registration;
+        registration.setProcessEnvironment(env);
+        registration.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/RegServer"});
+        ASSERT_TRUE(registration.waitForFinished(30000));
+        ASSERT_EQ(registration.exitCode(), 0);
+    }
+
     // Asks until the program answers, at most 30 s.
     bool WaitForProgram() {
         QElapsedTimer timer;
@@ -66,12 +76,13 @@ protected:
 };
 
 TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
+    Register();
     const QString ready = home.Path("events-ready");
     program.setProcessEnvironment(
         home.WithTestEvents(env, {"waitfor " + ready, "type LINE", "key Return", "type 0,0", "key Return",
                                   "type 5,5", "key Return", "key Return"}));
     program.setWorkingDirectory(home.Path());
-    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {});
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList());
     ASSERT_TRUE(WaitForProgram());
 
     EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"17.0"});
@@ -100,12 +111,7 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
 }
 
 TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {
-    QProcess registration;
-    registration.setProcessEnvironment(env);
-    registration.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/RegServer"});
-    ASSERT_TRUE(registration.waitForFinished(30000));
-    ASSERT_EQ(registration.exitCode(), 0);
-
+    Register();
     const FxAutoRun created = FxAuto({"--new", "Version"}, 60000);
     EXPECT_EQ(created.exitCode, 0);
     EXPECT_EQ(created.lines, QStringList{"17.0"});
