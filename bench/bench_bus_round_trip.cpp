@@ -2,11 +2,10 @@
 // program served on a private bus, the call through the client's proxy) against
 // the same number of late-bound calls in this process. Prints microseconds per
 // call and the ratio last; the goal is at most 1 ms per round trip.
-#include "CFxAcadLayerStateManager.h"
+#include "FxBenchAnsweringManager.h"
 #include "FxBenchTimings.h"
 #include "FxComBus.h"
 #include "FxGuid.h"
-#include "FxRegistry.h"
 #include "FxRunningObjects.h"
 
 #include <QCoreApplication>
@@ -20,14 +19,6 @@
 namespace {
 
 constexpr int kCalls = 1000;
-
-class CAnsweringManager : public CFxAcadLayerStateManager {
-public:
-    HRESULT get_Mask(BSTR, AcLayerStateMask* eMask) override {
-        *eMask = acLsAll;
-        return S_OK;
-    }
-};
 
 // The program on a private bus in a private home, and a proxy of its application.
 struct Fixture {
@@ -63,15 +54,6 @@ struct Fixture {
             else
                 QThread::msleep(100);
         }
-        FxRegistry::SetStorageFolder(local.path());
-        const QString module = local.filePath("TARVEKQT");
-        FxSetModuleTypeLibrary(module, FxTypeLibrary_QDAR_AC_X());
-        RegisterTypeLib(FxTypeLibrary_QDAR_AC_X(), module, local.path());
-        CComObject<CAnsweringManager>* made = nullptr;
-        CComObject<CAnsweringManager>::CreateInstance(&made);
-        manager = static_cast<IAcadLayerStateManager*>(made);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocString(u"state");
     }
     ~Fixture() {
         remote.Release();
@@ -81,11 +63,10 @@ struct Fixture {
         daemon.kill();
         daemon.waitForFinished(5000);
     }
-    QTemporaryDir home, local;
+    QTemporaryDir home;
     QProcess daemon, program;
     CComPtr<IDispatch> remote;
-    CComPtr<IAcadLayerStateManager> manager;
-    CComVariant name;
+    FxBenchAnsweringManager local; // the in-process baseline
 };
 
 Fixture& bench() {
@@ -109,11 +90,11 @@ void BM_BusVersion(benchmark::State& state) {
 
 void BM_InProcessInvoke(benchmark::State& state) {
     Fixture& f = bench();
-    DISPPARAMS params{&f.name, nullptr, 1, 0};
+    DISPPARAMS params{&f.local.name, nullptr, 1, 0};
     for (auto _ : state) {
         CComVariant result;
-        f.manager->Invoke(0x60020001, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &params, &result, nullptr,
-                          nullptr);
+        f.local.manager->Invoke(0x60020001, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &params, &result, nullptr,
+                                nullptr);
         benchmark::DoNotOptimize(result.lVal);
     }
 }

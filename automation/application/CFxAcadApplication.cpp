@@ -60,14 +60,34 @@ HWND MainWindowHandle() {
     return frame ? frame->GetWindowHandle() : nullptr;
 }
 
-// Runs `body` with the main window's rectangle; E_FAIL before the main window exists.
-template <class Body> HRESULT WithWindowRect(Body body) {
+// Runs `body` with the main window's handle; E_FAIL before the main window exists.
+template <class Body> HRESULT WithWindow(Body body) {
     return Guarded([&] {
         HWND window = MainWindowHandle();
+        return window ? body(window) : E_FAIL;
+    });
+}
+
+// Runs `body` with the main window's rectangle.
+template <class Body> HRESULT WithWindowRect(Body body) {
+    return WithWindow([&](HWND window) {
         RECT rect;
-        if (!window || !GetWindowRect(window, &rect))
+        if (!GetWindowRect(window, &rect))
             return E_FAIL;
         body(window, rect);
+        return S_OK;
+    });
+}
+
+// Runs `body` with the add-on application registry and the active document
+// when the registry exists; S_OK whatever it did.
+template <class Body> HRESULT WithApplications(Body body) {
+    return Guarded([&] {
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxApplications* applications = services ? services->GetApplications() : nullptr;
+        CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+        if (applications)
+            body(applications, documents ? documents->GetActiveDocument() : nullptr);
         return S_OK;
     });
 }
@@ -181,20 +201,14 @@ void CFxAcadApplication::FinalRelease() {
 HRESULT CFxAcadApplication::get_Visible(VARIANT_BOOL* visible) {
     if (!visible)
         return E_INVALIDARG;
-    return Guarded([&] {
-        HWND window = MainWindowHandle();
-        if (!window)
-            return E_FAIL;
+    return WithWindow([&](HWND window) {
         *visible = IsWindowVisible(window) ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     });
 }
 
 HRESULT CFxAcadApplication::put_Visible(VARIANT_BOOL visible) {
-    return Guarded([&] {
-        HWND window = MainWindowHandle();
-        if (!window)
-            return E_FAIL;
+    return WithWindow([&](HWND window) {
         ShowWindow(window, visible == VARIANT_TRUE ? SW_SHOW : SW_HIDE);
         return S_OK;
     });
@@ -203,10 +217,7 @@ HRESULT CFxAcadApplication::put_Visible(VARIANT_BOOL visible) {
 HRESULT CFxAcadApplication::get_Caption(BSTR* caption) {
     if (!caption)
         return E_INVALIDARG;
-    return Guarded([&] {
-        HWND window = MainWindowHandle();
-        if (!window)
-            return E_FAIL;
+    return WithWindow([&](HWND window) {
         char16_t buffer[kCaptionBuffer];
         const int length = GetWindowTextW(window, buffer, kCaptionBuffer - 1);
         *caption = SysAllocStringLen(buffer, static_cast<UINT>(length));
@@ -310,26 +321,14 @@ HRESULT CFxAcadApplication::ListArx(VARIANT* list) {
 }
 
 HRESULT CFxAcadApplication::LoadArx(BSTR name) {
-    return Guarded([&] {
-        CFxSystemServices* services = GetFxSystemServices();
-        CFxApplications* applications = services ? services->GetApplications() : nullptr;
-        CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-        if (applications)
-            applications->LoadApplication(documents ? documents->GetActiveDocument() : nullptr,
-                                          CFxString(FromBstr(name)));
-        return S_OK;
+    return WithApplications([&](CFxApplications* applications, CFxDocument* document) {
+        applications->LoadApplication(document, CFxString(FromBstr(name)));
     });
 }
 
 HRESULT CFxAcadApplication::UnloadArx(BSTR name) {
-    return Guarded([&] {
-        CFxSystemServices* services = GetFxSystemServices();
-        CFxApplications* applications = services ? services->GetApplications() : nullptr;
-        CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-        if (applications)
-            applications->UnloadApplication(documents ? documents->GetActiveDocument() : nullptr,
-                                            CFxString(FromBstr(name)));
-        return S_OK;
+    return WithApplications([&](CFxApplications* applications, CFxDocument* document) {
+        applications->UnloadApplication(document, CFxString(FromBstr(name)));
     });
 }
 
@@ -372,10 +371,9 @@ HRESULT CFxAcadApplication::Quit() {
 HRESULT CFxAcadApplication::get_WindowState(AcWindowState* state) {
     if (!state)
         return E_INVALIDARG;
-    return Guarded([&] {
-        HWND window = MainWindowHandle();
+    return WithWindow([&](HWND window) {
         WINDOWPLACEMENT placement;
-        if (!window || !GetWindowPlacement(window, &placement))
+        if (!GetWindowPlacement(window, &placement))
             return E_FAIL;
         switch (placement.showCmd) {
         case SW_HIDE:
@@ -396,10 +394,7 @@ HRESULT CFxAcadApplication::get_WindowState(AcWindowState* state) {
 }
 
 HRESULT CFxAcadApplication::put_WindowState(AcWindowState state) {
-    return Guarded([&] {
-        HWND window = MainWindowHandle();
-        if (!window)
-            return E_FAIL;
+    return WithWindow([&](HWND window) {
         ShowWindow(window, static_cast<int>(state));
         return S_OK;
     });
@@ -408,10 +403,7 @@ HRESULT CFxAcadApplication::put_WindowState(AcWindowState state) {
 HRESULT CFxAcadApplication::get_HWND(LONG* hwnd) {
     if (!hwnd)
         return E_INVALIDARG;
-    return Guarded([&] {
-        HWND window = MainWindowHandle();
-        if (!window)
-            return E_FAIL;
+    return WithWindow([&](HWND window) {
         *hwnd = static_cast<LONG>(reinterpret_cast<uintptr_t>(window));
         return S_OK;
     });
