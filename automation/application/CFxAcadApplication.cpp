@@ -363,7 +363,10 @@ HRESULT CFxAcadApplication::Quit() {
         QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
         if (!window)
             return E_FAIL;
-        window->close();
+        // Closed from the event loop, as a click on the close button is: the
+        // caller (possibly in another process) gets its answer before the
+        // documents close and the program ends.
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
         return S_OK;
     });
 }

@@ -10,6 +10,7 @@
 #include "FxSafeArray.h"
 #include "FxWinWindows.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,14 @@ TEST_F(ApplicationTest, WindowMembersWithoutMainWindowFail) {
     EXPECT_EQ(application->get_Visible(&visible), E_FAIL);
     EXPECT_EQ(application->Quit(), E_FAIL);
     EXPECT_EQ(application->get_Height(nullptr), E_INVALIDARG);
+}
+
+TEST_F(ApplicationTest, QuitClosesTheMainWindowAfterAnswering) {
+    CComPtr<IAcadApplication> application = CreateThroughFactory();
+    ASSERT_EQ(application->Quit(), S_OK);
+    EXPECT_TRUE(frame.window.isVisible()) << "the caller is answered first";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.window.isVisible());
 }
 
 TEST_F(ApplicationTest, ListArxOfAnEmptyRegistryIsAnEmptyArray) {
