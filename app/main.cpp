@@ -3,6 +3,9 @@
 // resources, then the automation server module, which runs the whole life of the
 // process (TarvekMain) from its message loop.
 #include "CFxAcadLayerStateManager.h"
+#include "FxAcadApplicationRegistration.h"
+#include "FxAutomationHooks.h"
+#include "FxComBus.h"
 #include "CFxAllocImpl.h"
 #include "CFxApplication.h"
 #include "CFxCOMModule.h"
@@ -31,9 +34,31 @@ struct CompiledResources {
 
 CFxCOMModule g_module(&TarvekMain);
 
+bool IsStartedForEmbedding() {
+    auto* application = qobject_cast<CFxApplication*>(QCoreApplication::instance());
+    return application && application->IsEmbedding();
+}
+
+// The automation layer's start-up and shutdown entry points, as the system
+// services call them.
+void InstallAutomationHooks() {
+    FxAutomationHooks& hooks = GetFxAutomationHooks();
+    // The automation server goes on the session bus as the application object
+    // registers, so that other processes reach it and the class objects.
+    hooks.registerApplication = [] {
+        FxComBus::Start();
+        RegisterAcadApplication();
+    };
+    hooks.revokeApplication = &RevokeAcadApplication;
+    hooks.applicationDispatch = &GetAcadApplicationDispatch;
+    SetFxAcadEmbeddingQuery(&IsStartedForEmbedding);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    InstallAutomationHooks();
+    g_module.SetClassObjectCreator(CLSID_AcadApplication, &CreateAcadApplicationClassObject);
     g_module.SetClassObjectCreator(CLSID_AcadLayerStateManager, &CFxAcadLayerStateManager::CreateClassObject);
     // The module's result is a Windows status (an HRESULT); ExitStatus maps it to
     // the 8-bit exit status of Linux without turning a failure into 0.

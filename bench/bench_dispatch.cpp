@@ -3,11 +3,8 @@
 // VARIANT) against the same number of direct vtable calls, in the same run.
 // Prints microseconds per call and the ratio last; the goal is at most 1 us per
 // Invoke.
-#include "CFxAcadLayerStateManager.h"
+#include "FxBenchAnsweringManager.h"
 #include "FxBenchTimings.h"
-#include "FxRegistry.h"
-
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -15,31 +12,7 @@ namespace {
 
 constexpr int kCalls = 100000;
 
-// The getter answers, so that the whole road of a call is measured.
-class CAnsweringManager : public CFxAcadLayerStateManager {
-public:
-    HRESULT get_Mask(BSTR, AcLayerStateMask* eMask) override {
-        *eMask = acLsAll;
-        return S_OK;
-    }
-};
-
-struct Fixture {
-    Fixture() {
-        FxRegistry::SetStorageFolder(folder.path());
-        const QString module = folder.filePath("TARVEKQT");
-        FxSetModuleTypeLibrary(module, FxTypeLibrary_QDAR_AC_X());
-        RegisterTypeLib(FxTypeLibrary_QDAR_AC_X(), module, folder.path());
-        CComObject<CAnsweringManager>* made = nullptr;
-        CComObject<CAnsweringManager>::CreateInstance(&made);
-        manager = static_cast<IAcadLayerStateManager*>(made);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocString(u"state");
-    }
-    QTemporaryDir folder;
-    CComPtr<IAcadLayerStateManager> manager;
-    CComVariant name;
-};
+using Fixture = FxBenchAnsweringManager;
 
 Fixture& bench() {
     static Fixture f;

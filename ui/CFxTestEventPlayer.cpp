@@ -40,6 +40,8 @@ namespace {
 
 // How often a "wait" line looks at its probe again.
 constexpr int kWaitPollMs = 10;
+// How many looks a "waitfor" line takes for its file before it gives up (30 s).
+constexpr int kWaitForFilePolls = 3000;
 
 QString ActiveDrawingName() {
     CFxDocument* document = ACTIVE_DOCUMENT();
@@ -98,7 +100,8 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"save", &CFxTestEventPlayer::Save},     {"output", &CFxTestEventPlayer::Output},
     {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
     {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
-    {"wait", &CFxTestEventPlayer::Wait},     {"answer", &CFxTestEventPlayer::Answer},
+    {"wait", &CFxTestEventPlayer::Wait},     {"waitfor", &CFxTestEventPlayer::Wait},
+    {"answer", &CFxTestEventPlayer::Answer},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -137,14 +140,23 @@ void CFxTestEventPlayer::PlayNext() {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
         return;
     }
+    m_waitPolls = 0;
     ++m_next;
     // The next line is due from the next timer, also while this one's command waits for input.
     QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
     Play(line);
 }
 
-bool CFxTestEventPlayer::IsUnmetWait(const QString& line) const {
+bool CFxTestEventPlayer::IsUnmetWait(const QString& line) {
     const QStringList words = line.simplified().split(QLatin1Char(' '));
+    if (words.size() == 2 && words.at(0) == QLatin1String("waitfor")) {
+        if (QFileInfo::exists(words.at(1)))
+            return false;
+        if (++m_waitPolls <= kWaitForFilePolls)
+            return true;
+        Report(QStringLiteral("waitfor: %1 did not appear").arg(words.at(1)));
+        return false;
+    }
     if (words.size() != 4 || words.at(0) != QLatin1String("wait"))
         return false;
     const FxTestProbe probe = FxFindTestProbe(words.at(1));

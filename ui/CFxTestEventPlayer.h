@@ -26,6 +26,8 @@
 //   wait <probe> <name> <value>      holds the lines after it back until the probe reports a line
 //                                     that starts with the name and ends with the value, or with a
 //                                     number at least the value when both are numbers
+//   waitfor <file>                    holds the lines after it back until the file exists (at most
+//                                     30 s, then reports that it did not appear and goes on)
 //   answer file <path>|cancel         answers the next file dialog with the file or cancels it;
 //                                     every file dialog is reported ("file dialog: <caption>"),
 //                                     and one without an answer is shown as usual
@@ -88,8 +90,8 @@ private:
     void Quit(const QString& argument);
     void Drop(const QString& argument);
     void Wait(const QString&) {}
-    // Whether the line is a "wait" whose condition does not hold yet.
-    bool IsUnmetWait(const QString& line) const;
+    // Whether the line is a "wait" or "waitfor" whose condition does not hold yet.
+    bool IsUnmetWait(const QString& line);
     void Answer(const QString& argument);
 
     // The mouse at a point of the active view: false with a report when the point or the view is
@@ -110,6 +112,7 @@ private:
     QStringList m_lines;
     int m_next = 0;
     bool m_waitingForForward = false;
+    int m_waitPolls = 0;
     bool m_ended = false;
     Qt::MouseButtons m_buttons = Qt::NoButton;
     // Answers for the next file dialogs: a path, or "cancel".

@@ -108,7 +108,7 @@ def parse(text):
     for m in re.finditer(ATTRS + r'\s*(interface|dispinterface)\s+(\w+)\s*(?::\s*(\w+))?\s*\{(.*?)\}\s*;',
                          text, re.S):
         members = [Member(a, n, p) for a, n, p in
-                   re.findall(ATTRS + r'\s*(?:HRESULT|void)\s+(\w+)\s*\((.*?)\)\s*;', m.group(5), re.S)]
+                   re.findall(r'(?:' + ATTRS + r')?\s*(?:HRESULT|void)\s+(\w+)\s*\((.*?)\)\s*;', m.group(5), re.S)]
         interfaces.append({'attrs': parse_attrs(m.group(1)), 'kind': m.group(2), 'name': m.group(3),
                            'base': m.group(4) or 'IDispatch', 'members': members,
                            'inLibrary': m.start() > lib.start()})

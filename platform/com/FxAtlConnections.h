@@ -25,11 +25,11 @@ public:
                 return static_cast<DWORD>(i + 1);
             }
         const int grown = m_nSize ? m_nSize * 2 : 4;
-        auto* slots = static_cast<IUnknown**>(std::realloc(m_ppUnk, sizeof(IUnknown*) * grown));
-        if (!slots)
+        auto* grownSlots = static_cast<IUnknown**>(std::realloc(m_ppUnk, sizeof(IUnknown*) * grown));
+        if (!grownSlots)
             return 0;
-        std::memset(slots + m_nSize, 0, sizeof(IUnknown*) * (grown - m_nSize));
-        m_ppUnk = slots;
+        std::memset(grownSlots + m_nSize, 0, sizeof(IUnknown*) * (grown - m_nSize));
+        m_ppUnk = grownSlots;
         const int at = m_nSize;
         m_nSize = grown;
         m_ppUnk[at] = sink;
@@ -144,9 +144,9 @@ public:
     template <class Call> void FireEach(Call call) {
         T* owner = static_cast<T*>(this);
         owner->Lock();
-        const int slots = m_vec.GetSize();
+        const int slotCount = m_vec.GetSize();
         owner->Unlock();
-        for (int i = 0; i < slots; ++i) {
+        for (int i = 0; i < slotCount; ++i) {
             owner->Lock();
             CComPtr<IUnknown> sink = m_vec.GetAt(i);
             owner->Unlock();

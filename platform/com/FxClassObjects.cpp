@@ -21,11 +21,23 @@ struct ClassTable {
     std::mutex mutex;
     DWORD nextCookie = 1;
     std::map<DWORD, Registration> entries;
+    FxClassObjectObserver observer;
+    FxRemoteClassFactory remote;
 };
 
 ClassTable& Table() {
     static auto* table = new ClassTable; // outlives every static destructor
     return *table;
+}
+
+void NotifyClassObject(REFCLSID clsid, DWORD context, bool registered) {
+    FxClassObjectObserver observer;
+    {
+        std::lock_guard<std::mutex> lock(Table().mutex);
+        observer = Table().observer;
+    }
+    if (observer)
+        observer(clsid, context, registered);
 }
 
 thread_local int t_initCount = 0;
@@ -44,19 +56,24 @@ void CoUninitialize() {
 HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags, DWORD* cookie) {
     if (!object || !cookie)
         return E_INVALIDARG;
-    ClassTable& table = Table();
-    std::lock_guard<std::mutex> lock(table.mutex);
-    for (const auto& entry : table.entries)
-        if (entry.second.clsid == clsid && (entry.second.context & context))
-            return CO_E_OBJISREG;
-    object->AddRef();
-    *cookie = table.nextCookie++;
-    table.entries.emplace(*cookie, Registration{clsid, object, context, flags});
+    {
+        ClassTable& table = Table();
+        std::lock_guard<std::mutex> lock(table.mutex);
+        for (const auto& entry : table.entries)
+            if (entry.second.clsid == clsid && (entry.second.context & context))
+                return CO_E_OBJISREG;
+        object->AddRef();
+        *cookie = table.nextCookie++;
+        table.entries.emplace(*cookie, Registration{clsid, object, context, flags});
+    }
+    NotifyClassObject(clsid, context, true);
     return S_OK;
 }
 
 HRESULT CoRevokeClassObject(DWORD cookie) {
     IUnknown* object = nullptr;
+    CLSID clsid;
+    DWORD context = 0;
     {
         ClassTable& table = Table();
         std::lock_guard<std::mutex> lock(table.mutex);
@@ -64,8 +81,11 @@ HRESULT CoRevokeClassObject(DWORD cookie) {
         if (it == table.entries.end())
             return CO_E_OBJNOTREG;
         object = it->second.object;
+        clsid = it->second.clsid;
+        context = it->second.context;
         table.entries.erase(it);
     }
+    NotifyClassObject(clsid, context, false);
     object->Release();
     return S_OK;
 }
@@ -99,6 +119,15 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     IClassFactory* factory = nullptr;
     HRESULT hr =
         CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (hr == REGDB_E_CLASSNOTREG && (context & CLSCTX_LOCAL_SERVER) && !outer) {
+        FxRemoteClassFactory remote;
+        {
+            std::lock_guard<std::mutex> lock(Table().mutex);
+            remote = Table().remote;
+        }
+        if (remote)
+            return remote(clsid, iid, object);
+    }
     if (FAILED(hr))
         return hr;
     hr = factory->CreateInstance(outer, iid, object);
@@ -150,4 +179,28 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
     text[name.size()] = 0;
     *progId = text;
     return S_OK;
+}
+
+QString FxClassLocalServer(REFCLSID clsid) {
+    return ClassesValue(QStringLiteral("CLSID\\") + FxGuidToString(clsid) +
+                        QStringLiteral("\\LocalServer32"));
+}
+
+void FxSetClassObjectObserver(FxClassObjectObserver observer) {
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    Table().observer = std::move(observer);
+}
+
+void FxSetRemoteClassFactory(FxRemoteClassFactory factory) {
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    Table().remote = std::move(factory);
+}
+
+std::vector<CLSID> FxRegisteredClassObjects(DWORD context) {
+    std::vector<CLSID> classes;
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    for (const auto& entry : Table().entries)
+        if (entry.second.context & context)
+            classes.push_back(entry.second.clsid);
+    return classes;
 }

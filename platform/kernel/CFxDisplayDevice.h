@@ -17,6 +17,12 @@ public:
     virtual void DestroyLayout() = 0;
     virtual void Update(int width, int height, bool invalidate, bool redraw) = 0;
     virtual void Redraw() = 0;
+    // Regenerates one view, or every view of the device when `view` is null. A
+    // device that keeps no regenerated geometry of its own redraws.
+    virtual void Regen(CFxView* view) {
+        (void)view;
+        Redraw();
+    }
     virtual CFxDrawContext* GetDrawContext() const = 0;
     virtual void AddReactor(CFxDeviceReactor* reactor) = 0;
     virtual void RemoveReactor(CFxDeviceReactor* reactor) = 0;

@@ -1,0 +1,24 @@
+// The process-wide application object: made at start-up and entered into the
+// running-object table, handed to the rest of the program, and revoked at
+// shutdown. A process started for embedding has none.
+#pragma once
+
+#include "FxComTypes.h"
+
+class CFxAcadApplication;
+class IDispatch;
+
+// The process-wide application object without a reference, or null.
+CFxAcadApplication* GetFxAcadApplication();
+// Creates the object and enters it strongly under CLSID_AcadApplication.
+void RegisterAcadApplication();
+// Removes the entry and releases the program's reference.
+void RevokeAcadApplication();
+// The object's IDispatch with a reference for the caller, or null.
+IDispatch* GetAcadApplicationDispatch();
+// The class object through which clients create further application objects.
+HRESULT CreateAcadApplicationClassObject(IUnknown** classObject);
+
+// Whether the process was started for embedding; the program installs its
+// start-up switch here (unset counts as a normal start).
+void SetFxAcadEmbeddingQuery(bool (*isEmbedding)());

@@ -1,0 +1,192 @@
+#include "FxAutoClient.h"
+
+#include "FxAutoStatement.h"
+#include "FxAtlCom.h"
+#include "FxBusProxyDispatch.h"
+#include "FxClassObjects.h"
+#include "FxComBus.h"
+#include "FxGuid.h"
+#include "FxRunningObjects.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+
+#include <map>
+
+namespace {
+
+const char kApplicationClsid[] = "{723232FD-862B-46A4-8DCB-E44DC33CCE0D}";
+const char kApplicationEventsIid[] = "{93E291E9-BB72-429B-B4DE-DF76B88603EB}";
+
+// The application events with the dispatch ids of their interface.
+const std::map<DISPID, const char*> kEventNames = {
+    {1, "SysVarChanged"},
+    {2, "NewDrawing"},
+    {3, "AppActivate"},
+    {4, "AppDeactivate"},
+    {5, "WindowMovedOrResized"},
+    {6, "BeginModal"},
+    {7, "EndModal"},
+    {8, "BeginQuit"},
+    {10, "BeginFileDrop"},
+    {11, "ARXLoaded"},
+    {12, "ARXUnloaded"},
+    {13, "BeginPlot"},
+    {14, "EndPlot"},
+    {15, "BeginLisp"},
+    {16, "EndLisp"},
+    {17, "BeginCommand"},
+    {18, "EndCommand"},
+    {19, "BeginSave"},
+    {20, "EndSave"},
+    {21, "BeginOpen"},
+    {22, "EndOpen"},
+    {24, "LispCancelled"},
+    {25, "WindowChanged"},
+};
+
+// Prints each event it hears as its name and its arguments, and ends the
+// event loop after the expected number.
+class PrintingSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
+public:
+    HRESULT _InternalQueryInterface(REFIID iid, void** object) {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (iid != IID_IUnknown && iid != uuidof<IDispatch>() && iid != FxGuid(kApplicationEventsIid))
+            return E_NOINTERFACE;
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        if (count)
+            *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, uint16_t, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                   UINT*) override {
+        if (heard >= expected)
+            return S_OK; // the loop is ending; later events are not asked for
+        auto name = kEventNames.find(id);
+        QString line = name != kEventNames.end() ? QLatin1String(name->second) : QString::number(id);
+        for (UINT i = params ? params->cArgs : 0; i > 0; --i)
+            line += QLatin1Char(' ') + FxAutoFormat(params->rgvarg[i - 1]);
+        *out << line << Qt::endl;
+        if (++heard >= expected)
+            QCoreApplication::exit(0);
+        return S_OK;
+    }
+
+    QTextStream* out = nullptr;
+    int expected = 0;
+    int heard = 0;
+};
+
+} // namespace
+
+HRESULT FxAutoClient::Attach(bool create) {
+    const CLSID clsid = FxGuid(kApplicationClsid);
+    if (create)
+        return CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, uuidof<IDispatch>(),
+                                reinterpret_cast<void**>(&m_application.p));
+    CComPtr<IUnknown> running;
+    const HRESULT hr = GetActiveObject(clsid, nullptr, &running.p);
+    if (FAILED(hr))
+        return hr;
+    return running->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&m_application.p));
+}
+
+void FxAutoClient::PrintError(HRESULT hr) {
+    m_out << QStringLiteral("error 0x%1").arg(uint(hr), 8, 16, QLatin1Char('0')) << Qt::endl;
+}
+
+HRESULT FxAutoClient::Run(const QStringList& statements) {
+    for (const QString& text : statements) {
+        CComVariant result;
+        const HRESULT hr = RunOne(text, &result);
+        if (FAILED(hr)) {
+            PrintError(hr);
+            return hr;
+        }
+        m_out << FxAutoFormat(result) << Qt::endl;
+    }
+    return S_OK;
+}
+
+HRESULT FxAutoClient::RunOne(const QString& text, VARIANT* result) {
+    FxAutoStatement statement;
+    QString error;
+    if (!FxAutoStatement::Parse(text, &statement, &error)) {
+        QTextStream(stderr) << "fxauto: " << error << Qt::endl;
+        return E_INVALIDARG;
+    }
+    CComPtr<IDispatch> current = m_application;
+    for (size_t i = 0; i < statement.path.size(); ++i) {
+        const FxAutoMember& member = statement.path[i];
+        const bool last = i + 1 == statement.path.size();
+        std::u16string name(reinterpret_cast<const char16_t*>(member.name.utf16()), member.name.size());
+        LPOLESTR names[] = {name.data()};
+        DISPID id = DISPID_UNKNOWN;
+        HRESULT hr = current->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id);
+        if (FAILED(hr))
+            return hr;
+        std::vector<VARIANT> arguments(member.arguments.rbegin(), member.arguments.rend());
+        DISPID named = -3; // the value of a property put
+        DISPPARAMS params;
+        uint16_t flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+        if (last && statement.assigns) {
+            arguments.insert(arguments.begin(), statement.value);
+            params.rgdispidNamedArgs = &named;
+            params.cNamedArgs = 1;
+            flags = DISPATCH_PROPERTYPUT;
+        }
+        params.rgvarg = arguments.empty() ? nullptr : arguments.data();
+        params.cArgs = static_cast<UINT>(arguments.size());
+        CComVariant value;
+        hr = current->Invoke(id, IID_NULL, 0x409, flags, &params, &value, nullptr, nullptr);
+        if (FAILED(hr))
+            return hr;
+        if (last) {
+            VariantCopy(result, &value);
+            break;
+        }
+        if (value.vt != VT_DISPATCH || !value.pdispVal)
+            return DISP_E_TYPEMISMATCH;
+        current = value.pdispVal;
+    }
+    return S_OK;
+}
+
+HRESULT FxAutoClient::Listen(int count) {
+    auto* proxy = dynamic_cast<FxBusProxyDispatch*>(m_application.p);
+    if (!proxy)
+        return E_NOINTERFACE;
+    CComObject<PrintingSink>* sink = nullptr;
+    HRESULT hr = CComObject<PrintingSink>::CreateInstance(&sink);
+    if (FAILED(hr))
+        return hr;
+    sink->AddRef();
+    sink->out = &m_out;
+    sink->expected = count;
+    DWORD cookie = 0;
+    hr = proxy->Advise(FxGuid(kApplicationEventsIid), static_cast<IDispatch*>(sink), &cookie);
+    if (SUCCEEDED(hr)) {
+        m_out << "ready" << Qt::endl;
+        // The server leaving the bus ends the wait too.
+        QDBusServiceWatcher watcher(proxy->Ref().busName, QDBusConnection::sessionBus(),
+                                    QDBusServiceWatcher::WatchForUnregistration);
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered,
+                         [] { QCoreApplication::exit(1); });
+        if (count > 0 && QCoreApplication::exec() != 0)
+            hr = RPC_E_DISCONNECTED;
+        else if (count > 0)
+            proxy->Unadvise(FxGuid(kApplicationEventsIid), cookie);
+    }
+    sink->Release();
+    return hr;
+}

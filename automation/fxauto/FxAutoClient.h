@@ -1,0 +1,32 @@
+// The automation client behind fxauto: attaches to the running program's
+// application object (or creates one through its class object), runs
+// statements on it and prints one line each, or listens to its events.
+#pragma once
+
+#include "FxAtlBase.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+class FxAutoClient {
+public:
+    explicit FxAutoClient(QTextStream& out) : m_out(out) {}
+
+    // GetActiveObject, or CoCreateInstance for a local server with `create`.
+    HRESULT Attach(bool create);
+    // Runs the statements in order; stops at the first failure, printing
+    // "error 0x…" for it.
+    HRESULT Run(const QStringList& statements);
+    // Advises an event sink, prints "ready", then one line per event
+    // ("BeginCommand LINE") until `count` events have come; RPC_E_DISCONNECTED
+    // when the server goes away first.
+    HRESULT Listen(int count);
+
+    void PrintError(HRESULT hr);
+
+private:
+    HRESULT RunOne(const QString& text, VARIANT* result);
+
+    QTextStream& m_out;
+    CComPtr<IDispatch> m_application;
+};

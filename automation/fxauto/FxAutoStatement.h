@@ -1,0 +1,31 @@
+// One statement of the automation client: a path of members walked from the
+// application object, each with optional arguments, and for the last one an
+// optional value to assign:
+//   Version     WindowState=3     GetInterfaceObject("QDAR_AC_X.X").Save("a",65535)
+// Values are integers (12), reals (1.5), strings ("text", with \" and \\),
+// true and false, and arrays of numbers ([x,y,z]); an empty argument is omitted.
+#pragma once
+
+#include "FxAtlBase.h"
+
+#include <QString>
+
+#include <vector>
+
+struct FxAutoMember {
+    QString name;
+    std::vector<CComVariant> arguments; // in call order
+};
+
+struct FxAutoStatement {
+    std::vector<FxAutoMember> path;
+    bool assigns = false;
+    CComVariant value;
+
+    // False with `error` set for text that is not a statement.
+    static bool Parse(const QString& text, FxAutoStatement* statement, QString* error);
+};
+
+// The one-line text of a result: numbers, strings as they are, true/false,
+// arrays as [a,b], objects as "<object>", an empty value as nothing.
+QString FxAutoFormat(const VARIANT& value);

@@ -1,0 +1,477 @@
+#include "FxComBus.h"
+
+#include "FxAtlConnections.h"
+#include "FxBusProxyDispatch.h"
+#include "FxClassObjects.h"
+#include "FxGuid.h"
+#include "FxRunningObjects.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
+constexpr DISPID kPropertyPutArgument = -3;
+
+FxComBus* g_bus = nullptr;
+
+QString ClsidDigits(REFCLSID clsid) {
+    QString text = FxGuidToString(clsid);
+    text.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
+    return QStringLiteral("C") + text.toUpper();
+}
+
+bool IsInt(const QVariant& value) {
+    return value.userType() == QMetaType::Int;
+}
+bool IsUInt(const QVariant& value) {
+    return value.userType() == QMetaType::UInt;
+}
+bool IsText(const QVariant& value) {
+    return value.userType() == QMetaType::QString;
+}
+bool IsBytes(const QVariant& value) {
+    return value.userType() == QMetaType::QByteArray;
+}
+
+// The program and its arguments of a LocalServer32 value: a path in double
+// quotes, or the first word.
+QStringList SplitCommand(const QString& commandLine) {
+    return QProcess::splitCommand(commandLine);
+}
+
+} // namespace
+
+const char* const FxComBus::kInterface = "org.tarvekqt.Com.Object";
+const char* const FxComBus::kRootPath = "/org/tarvekqt/Com";
+
+FxComBus::FxComBus(const QDBusConnection& connection) : m_connection(connection) {
+    m_holderWatcher = new QDBusServiceWatcher(this);
+    m_holderWatcher->setConnection(m_connection);
+    m_holderWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_holderWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &FxComBus::OnHolderLeft);
+    m_launcher = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+}
+
+FxComBus::~FxComBus() {
+    for (Exported& exported : m_exported)
+        for (int count : exported.holders)
+            for (int i = 0; i < count; ++i)
+                exported.object->Release();
+}
+
+bool FxComBus::Start() {
+    return Start(QDBusConnection::sessionBus());
+}
+
+bool FxComBus::Start(const QDBusConnection& connection) {
+    if (g_bus)
+        return true;
+    if (!connection.isConnected())
+        return false;
+    auto* bus = new FxComBus(connection);
+    if (!bus->m_connection.registerVirtualObject(QLatin1String(kRootPath), bus, QDBusConnection::SubPath)) {
+        delete bus;
+        return false;
+    }
+    g_bus = bus;
+    FxSetActiveObjectObserver([](REFCLSID clsid, IUnknown*, bool registered) {
+        if (g_bus)
+            g_bus->PublishRunning(clsid, registered);
+    });
+    FxSetClassObjectObserver([](REFCLSID clsid, DWORD context, bool registered) {
+        if (g_bus && (context & CLSCTX_LOCAL_SERVER))
+            g_bus->PublishClass(clsid, registered);
+    });
+    FxSetRemoteActiveObjectLookup([](REFCLSID clsid, IUnknown** object) {
+        return g_bus ? g_bus->RemoteActiveObject(clsid, object) : MK_E_UNAVAILABLE;
+    });
+    FxSetRemoteClassFactory([](REFCLSID clsid, REFIID iid, void** object) {
+        return g_bus ? g_bus->RemoteCreateInstance(clsid, iid, object) : REGDB_E_CLASSNOTREG;
+    });
+    for (const CLSID& clsid : FxRegisteredClassObjects(CLSCTX_LOCAL_SERVER))
+        bus->PublishClass(clsid, true);
+    for (const CLSID& clsid : FxActiveObjectClasses())
+        bus->PublishRunning(clsid, true);
+    return true;
+}
+
+void FxComBus::Stop() {
+    if (!g_bus)
+        return;
+    FxSetActiveObjectObserver(nullptr);
+    FxSetClassObjectObserver(nullptr);
+    FxSetRemoteActiveObjectLookup(nullptr);
+    FxSetRemoteClassFactory(nullptr);
+    g_bus->m_connection.unregisterObject(QLatin1String(kRootPath), QDBusConnection::UnregisterTree);
+    FxComBus* bus = g_bus;
+    g_bus = nullptr;
+    delete bus;
+}
+
+FxComBus* FxComBus::Instance() {
+    return g_bus;
+}
+
+QString FxComBus::RunningName(REFCLSID clsid) {
+    return QStringLiteral("org.tarvekqt.Com.Running.") + ClsidDigits(clsid);
+}
+
+QString FxComBus::ClassName(REFCLSID clsid) {
+    return QStringLiteral("org.tarvekqt.Com.Class.") + ClsidDigits(clsid);
+}
+
+QString FxComBus::UniqueName() const {
+    return m_connection.baseService();
+}
+
+int FxComBus::RemoteHolderCount() const {
+    int count = 0;
+    for (const Exported& exported : m_exported)
+        for (int held : exported.holders)
+            count += held;
+    return count;
+}
+
+FxBusObjectRef FxComBus::Export(IUnknown* object, const QString& holder) {
+    if (!object)
+        return {};
+    IUnknown* identity = nullptr;
+    if (FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))) || !identity)
+        return {};
+    QString path = m_pathOfObject.value(identity);
+    if (path.isEmpty()) {
+        path = QStringLiteral("%1/o%2").arg(QLatin1String(kRootPath)).arg(m_nextPath++);
+        m_pathOfObject.insert(identity, path);
+        m_exported[path].object = identity;
+    }
+    ++m_exported[path].holders[holder]; // keeps the reference QueryInterface added
+    if (!m_holderWatcher->watchedServices().contains(holder))
+        m_holderWatcher->addWatchedService(holder);
+    return {UniqueName(), path};
+}
+
+IUnknown* FxComBus::Import(const FxBusObjectRef& ref) {
+    if (ref.IsNull())
+        return nullptr;
+    if (ref.busName == UniqueName()) {
+        auto it = m_exported.find(ref.path);
+        if (it == m_exported.end())
+            return nullptr;
+        it->object->AddRef();
+        return it->object;
+    }
+    return static_cast<IDispatch*>(new FxBusProxyDispatch(this, ref));
+}
+
+FxBusValueCodec FxComBus::CodecFor(const QString& peer) {
+    return FxBusValueCodec([this, peer](IUnknown* object) { return Export(object, peer); },
+                           [this](const FxBusObjectRef& ref) { return Import(ref); });
+}
+
+HRESULT FxComBus::Call(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments,
+                       QVariantList* reply) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(target.busName, target.path, QLatin1String(kInterface), method);
+    message.setArguments(arguments);
+    const QDBusMessage answer = m_connection.call(message, QDBus::BlockWithGui, m_callTimeout);
+    if (answer.type() != QDBusMessage::ReplyMessage)
+        return RPC_E_DISCONNECTED;
+    if (reply)
+        *reply = answer.arguments();
+    return S_OK;
+}
+
+void FxComBus::Send(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(target.busName, target.path, QLatin1String(kInterface), method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    m_connection.call(message, QDBus::NoBlock);
+}
+
+HRESULT FxComBus::RemoteActiveObject(REFCLSID clsid, IUnknown** object) {
+    const QString name = RunningName(clsid);
+    QDBusConnectionInterface* bus = m_connection.interface();
+    if (!bus)
+        return MK_E_UNAVAILABLE;
+    const QDBusReply<QString> owner = bus->serviceOwner(name);
+    if (!owner.isValid() || owner.value() == UniqueName())
+        return MK_E_UNAVAILABLE;
+    QVariantList reply;
+    const HRESULT hr = Call({name, QLatin1String(kRootPath)}, QStringLiteral("GetActiveObject"),
+                            {FxGuidToString(clsid)}, &reply);
+    if (FAILED(hr))
+        return hr;
+    if (reply.size() != 3 || FAILED(reply[0].toInt()))
+        return reply.isEmpty() ? RPC_E_DISCONNECTED : reply[0].toInt();
+    *object = Import({reply[1].toString(), reply[2].toString()});
+    return *object ? S_OK : MK_E_UNAVAILABLE;
+}
+
+HRESULT FxComBus::WaitForClass(const QString& name) {
+    QDBusConnectionInterface* bus = m_connection.interface();
+    QElapsedTimer timer;
+    timer.start();
+    while (bus && !bus->isServiceRegistered(name).value()) {
+        if (timer.elapsed() > m_startTimeout)
+            return CO_E_SERVER_EXEC_FAILURE;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return bus ? S_OK : CO_E_SERVER_EXEC_FAILURE;
+}
+
+HRESULT FxComBus::RemoteCreateInstance(REFCLSID clsid, REFIID iid, void** object) {
+    const QString name = ClassName(clsid);
+    QDBusConnectionInterface* bus = m_connection.interface();
+    if (!bus)
+        return RPC_E_DISCONNECTED;
+    if (!bus->isServiceRegistered(name).value()) {
+        const QStringList command = SplitCommand(FxClassLocalServer(clsid));
+        if (command.isEmpty())
+            return REGDB_E_CLASSNOTREG;
+        if (!m_launcher(command.first(), command.mid(1) << QStringLiteral("/embedding")))
+            return CO_E_SERVER_EXEC_FAILURE;
+        const HRESULT hr = WaitForClass(name);
+        if (FAILED(hr))
+            return hr;
+    }
+    QVariantList reply;
+    HRESULT hr = Call({name, QLatin1String(kRootPath)}, QStringLiteral("CreateInstance"),
+                      {FxGuidToString(clsid), FxGuidToString(IID_IUnknown)}, &reply);
+    if (FAILED(hr))
+        return hr;
+    if (reply.size() != 3 || FAILED(reply[0].toInt()))
+        return reply.isEmpty() ? RPC_E_DISCONNECTED : reply[0].toInt();
+    IUnknown* created = Import({reply[1].toString(), reply[2].toString()});
+    if (!created)
+        return E_FAIL;
+    hr = created->QueryInterface(iid, object);
+    created->Release();
+    return hr;
+}
+
+void FxComBus::PublishRunning(REFCLSID clsid, bool registered) {
+    QDBusConnectionInterface* bus = m_connection.interface();
+    if (!bus)
+        return;
+    if (registered)
+        bus->registerService(RunningName(clsid), QDBusConnectionInterface::DontQueueService,
+                             QDBusConnectionInterface::DontAllowReplacement);
+    else
+        bus->unregisterService(RunningName(clsid));
+}
+
+void FxComBus::PublishClass(REFCLSID clsid, bool registered) {
+    QDBusConnectionInterface* bus = m_connection.interface();
+    if (!bus)
+        return;
+    if (registered)
+        bus->registerService(ClassName(clsid), QDBusConnectionInterface::QueueService,
+                             QDBusConnectionInterface::DontAllowReplacement);
+    else
+        bus->unregisterService(ClassName(clsid));
+}
+
+QString FxComBus::introspect(const QString&) const {
+    return QStringLiteral("<interface name=\"%1\"/>").arg(QLatin1String(kInterface));
+}
+
+bool FxComBus::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.type() != QDBusMessage::MethodCallMessage || message.interface() != QLatin1String(kInterface))
+        return false;
+    const QVariantList out =
+        Dispatch(message.member(), message.path(), message.arguments(), message.service());
+    if (!message.isReplyRequired())
+        return true;
+    if (out.isEmpty())
+        return false; // an unknown member
+    connection.send(message.createReply(out));
+    return true;
+}
+
+QVariantList FxComBus::Dispatch(const QString& member, const QString& path, const QVariantList& args,
+                                const QString& caller) {
+    if (path == QLatin1String(kRootPath))
+        return OnRoot(member, args, caller);
+    auto it = m_exported.find(path);
+    if (it == m_exported.end())
+        return {RPC_E_DISCONNECTED};
+    if (member == QLatin1String("Release")) {
+        ReleaseHolder(path, caller, false);
+        return {S_OK};
+    }
+    CComPtr<IUnknown> object = it->object; // alive for the call, also when released inside it
+    if (member == QLatin1String("GetIDsOfNames"))
+        return OnGetIDsOfNames(object, args);
+    if (member == QLatin1String("Invoke"))
+        return OnInvoke(object, args, caller);
+    if (member == QLatin1String("QueryInterface"))
+        return OnQueryInterface(object, args);
+    if (member == QLatin1String("Advise") || member == QLatin1String("Unadvise"))
+        return OnAdvise(object, args, caller, member == QLatin1String("Advise"));
+    return {};
+}
+
+QVariantList FxComBus::OnQueryInterface(IUnknown* object, const QVariantList& args) {
+    GUID iid;
+    if (args.size() != 1 || !IsText(args[0]) || !FxGuidFromString(args[0].toString(), iid))
+        return {E_INVALIDARG};
+    CComPtr<IUnknown> asked, dispatch;
+    if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&asked.p))) ||
+        FAILED(object->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&dispatch.p))))
+        return {E_NOINTERFACE};
+    // Only an interface that is the object's IDispatch can be served by a proxy.
+    return {asked.p == dispatch.p ? S_OK : E_NOINTERFACE};
+}
+
+QVariantList FxComBus::OnGetIDsOfNames(IUnknown* object, const QVariantList& args) {
+    if (args.size() != 1 || !IsText(args[0]) || args[0].toString().size() > 4096)
+        return {E_INVALIDARG, DISPID_UNKNOWN};
+    CComPtr<IDispatch> dispatch;
+    if (FAILED(object->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&dispatch.p))))
+        return {E_NOINTERFACE, DISPID_UNKNOWN};
+    std::u16string name(reinterpret_cast<const char16_t*>(args[0].toString().utf16()),
+                        args[0].toString().size());
+    LPOLESTR names[] = {name.data()};
+    DISPID id = DISPID_UNKNOWN;
+    const HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id);
+    return {hr, id};
+}
+
+QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, const QString& caller) {
+    const QVariantList invalid{E_INVALIDARG, QByteArray(), QByteArray(), ~0u};
+    if (args.size() != 4 || !IsInt(args[0]) || !IsUInt(args[1]) || !IsBytes(args[2]))
+        return invalid;
+    const QList<uint> byRef = qdbus_cast<QList<uint>>(args[3]);
+    FxBusValueCodec codec = CodecFor(caller);
+    std::vector<VARIANT> values;
+    if (FAILED(codec.Decode(args[2].toByteArray(), &values)))
+        return invalid;
+    for (int i = 0; i < byRef.size(); ++i)
+        if (byRef[i] >= values.size() || byRef.indexOf(byRef[i]) != i) {
+            FxClearVariants(&values);
+            return invalid;
+        }
+    std::vector<VARIANT> arguments(values.begin(), values.end());
+    for (uint index : byRef) {
+        VARIANT& argument = arguments[index];
+        const bool plain = values[index].vt == VT_EMPTY || (values[index].vt & VT_ARRAY);
+        argument.vt = static_cast<VARTYPE>(VT_BYREF | (plain ? VARTYPE(VT_VARIANT) : values[index].vt));
+        if (plain)
+            argument.pvarVal = &values[index];
+        else
+            argument.byref = &values[index].llVal;
+    }
+    const uint16_t flags = static_cast<uint16_t>(args[1].toUInt());
+    DISPID named = kPropertyPutArgument;
+    DISPPARAMS params;
+    params.rgvarg = arguments.empty() ? nullptr : arguments.data();
+    params.cArgs = static_cast<UINT>(arguments.size());
+    if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && !arguments.empty()) {
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+    }
+    CComPtr<IDispatch> dispatch;
+    HRESULT hr = object->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&dispatch.p));
+    VARIANT result;
+    VariantInit(&result);
+    UINT argError = ~0u;
+    if (SUCCEEDED(hr))
+        hr = dispatch->Invoke(static_cast<DISPID>(args[0].toInt()), IID_NULL, 0x409, flags, &params, &result,
+                              nullptr, &argError);
+    std::vector<const VARIANT*> outs;
+    for (uint index : byRef)
+        outs.push_back(&values[index]);
+    const QVariantList reply{hr, codec.Encode({&result}), codec.Encode(outs), argError};
+    VariantClear(&result);
+    FxClearVariants(&values);
+    return reply;
+}
+
+QVariantList FxComBus::OnAdvise(IUnknown* object, const QVariantList& args, const QString& caller,
+                                bool advise) {
+    GUID iid;
+    if (args.size() != 2 || !IsText(args[0]) || !FxGuidFromString(args[0].toString(), iid))
+        return {E_INVALIDARG, 0u};
+    CComPtr<IConnectionPointContainer> container;
+    if (FAILED(object->QueryInterface(uuidof<IConnectionPointContainer>(),
+                                      reinterpret_cast<void**>(&container.p))))
+        return {E_NOINTERFACE, 0u};
+    CComPtr<IConnectionPoint> point;
+    HRESULT hr = container->FindConnectionPoint(iid, &point.p);
+    if (FAILED(hr))
+        return {hr, 0u};
+    if (!advise)
+        return {IsUInt(args[1]) ? point->Unadvise(args[1].toUInt()) : E_INVALIDARG, 0u};
+    if (!IsBytes(args[1]))
+        return {E_INVALIDARG, 0u};
+    std::vector<VARIANT> sink;
+    if (FAILED(CodecFor(caller).Decode(args[1].toByteArray(), &sink)) || sink.size() != 1 ||
+        (sink[0].vt != VT_UNKNOWN && sink[0].vt != VT_DISPATCH) || !sink[0].punkVal) {
+        FxClearVariants(&sink);
+        return {E_INVALIDARG, 0u};
+    }
+    DWORD cookie = 0;
+    hr = point->Advise(sink[0].punkVal, &cookie);
+    FxClearVariants(&sink);
+    return {hr, uint(cookie)};
+}
+
+QVariantList FxComBus::OnRoot(const QString& member, const QVariantList& args, const QString& caller) {
+    GUID clsid;
+    if (args.isEmpty() || !IsText(args[0]) || !FxGuidFromString(args[0].toString(), clsid))
+        return {E_INVALIDARG, QString(), QString()};
+    CComPtr<IUnknown> object;
+    HRESULT hr = E_INVALIDARG;
+    if (member == QLatin1String("GetActiveObject")) {
+        hr = GetActiveObject(clsid, nullptr, &object.p);
+    } else if (member == QLatin1String("CreateInstance")) {
+        CComPtr<IClassFactory> factory;
+        hr = CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                              reinterpret_cast<void**>(&factory.p));
+        if (SUCCEEDED(hr))
+            hr = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object.p));
+    } else {
+        return {};
+    }
+    if (FAILED(hr))
+        return {hr, QString(), QString()};
+    const FxBusObjectRef ref = Export(object, caller);
+    return {S_OK, ref.busName, ref.path};
+}
+
+void FxComBus::ReleaseHolder(const QString& path, const QString& holder, bool all) {
+    auto it = m_exported.find(path);
+    if (it == m_exported.end() || !it->holders.contains(holder))
+        return;
+    int& held = it->holders[holder];
+    const int count = all ? held : 1;
+    held -= count;
+    IUnknown* object = it->object;
+    if (held == 0)
+        it->holders.remove(holder);
+    if (it->holders.isEmpty()) {
+        m_pathOfObject.remove(object);
+        m_exported.erase(it);
+    }
+    for (int i = 0; i < count; ++i)
+        object->Release();
+}
+
+void FxComBus::OnHolderLeft(const QString& holder) {
+    m_holderWatcher->removeWatchedService(holder);
+    const QStringList paths = m_exported.keys();
+    for (const QString& path : paths)
+        ReleaseHolder(path, holder, true);
+}

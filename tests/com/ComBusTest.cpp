@@ -1,0 +1,207 @@
+// The bus stand-in on a private bus: a running object is found by its class,
+// calls travel with by-reference arguments written back, a malformed call
+// changes nothing, and the references of a client that leaves are dropped.
+#include "FxAtlCom.h"
+#include "FxBusProxyDispatch.h"
+#include "FxComBus.h"
+#include "FxGuid.h"
+#include "FxPrivateBus.h"
+#include "FxRunningObjects.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const CLSID kClass = FxGuid("{0D1F4E2A-6B7C-4D8E-9F10-A1B2C3D4E5F6}");
+
+// Version (get, DISPID 1) is "17.0"; Append (DISPID 2) adds "!" to a string
+// passed by reference; Count (DISPID 3) is the number of live references.
+class VersionObject : public IDispatch {
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        if (iid != IID_IUnknown && iid != uuidof<IDispatch>())
+            return E_NOINTERFACE;
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override {
+        const std::u16string name(names[0]);
+        *id = name == u"Version" ? 1 : name == u"Append" ? 2 : DISPID_UNKNOWN;
+        return *id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    HRESULT Invoke(DISPID id, REFIID, LCID, uint16_t, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                   UINT* argError) override {
+        ++calls;
+        if (id == 1) {
+            result->vt = VT_BSTR;
+            result->bstrVal = SysAllocString(u"17.0");
+            return S_OK;
+        }
+        if (params->cArgs != 1 || params->rgvarg[0].vt != (VT_BSTR | VT_BYREF)) {
+            *argError = 0;
+            return DISP_E_TYPEMISMATCH;
+        }
+        BSTR& text = *params->rgvarg[0].pbstrVal;
+        std::u16string value = std::u16string(text ? text : u"") + u"!";
+        SysFreeString(text);
+        text = SysAllocString(value.c_str());
+        return S_OK;
+    }
+    ULONG refs = 1;
+    int calls = 0;
+};
+
+class ComBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus.IsRunning())
+            GTEST_SKIP() << "dbus-daemon cannot be started here";
+        ASSERT_TRUE(FxComBus::Start(bus.Connect(QStringLiteral("server"))));
+        ASSERT_EQ(RegisterActiveObject(&object, kClass, ACTIVEOBJECT_STRONG, &cookie), S_OK);
+        client = bus.Connect(QStringLiteral("client"));
+    }
+    void TearDown() override {
+        if (cookie)
+            RevokeActiveObject(cookie, nullptr);
+        FxComBus::Stop();
+    }
+
+    // A call from the plain client connection; the reply's arguments.
+    QVariantList Call(const QString& path, const QString& member, const QVariantList& args,
+                      const QString& service = QString()) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(service.isEmpty() ? FxComBus::Instance()->UniqueName() : service,
+                                           path, FxComBus::kInterface, member);
+        message.setArguments(args);
+        QDBusPendingCall pending = client.asyncCall(message, 5000);
+        QElapsedTimer timer;
+        timer.start();
+        while (!pending.isFinished() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return pending.reply().arguments();
+    }
+
+    void SpinUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    FxPrivateBus bus;
+    QDBusConnection client{QString()};
+    VersionObject object;
+    DWORD cookie = 0;
+};
+
+TEST_F(ComBusTest, RunningObjectIsCalledByItsClassName) {
+    const QVariantList found =
+        Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found[0].toInt(), S_OK);
+    const QString path = found[2].toString();
+    EXPECT_EQ(FxComBus::Instance()->RemoteHolderCount(), 1);
+    EXPECT_EQ(object.refs, 3u) << "the table's and the client's references";
+
+    const QVariantList id = Call(path, "GetIDsOfNames", {QStringLiteral("Version")});
+    ASSERT_EQ(id.size(), 2);
+    EXPECT_EQ(id[1].toInt(), 1);
+
+    FxBusValueCodec codec = FxComBus::Instance()->CodecFor(QString());
+    const QVariantList reply =
+        Call(path, "Invoke", {1, 2u, codec.Encode({}), QVariant::fromValue(QList<uint>())});
+    ASSERT_EQ(reply.size(), 4);
+    EXPECT_EQ(reply[0].toInt(), S_OK);
+    std::vector<VARIANT> result;
+    ASSERT_EQ(codec.Decode(reply[1].toByteArray(), &result), S_OK);
+    EXPECT_EQ(std::u16string(result.at(0).bstrVal), u"17.0");
+    FxClearVariants(&result);
+}
+
+TEST_F(ComBusTest, MalformedCallChangesNothing) {
+    const QVariantList found =
+        Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));
+    const QString path = found.value(2).toString();
+    QByteArray deep;
+    {
+        QDataStream out(&deep, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << quint32(1);
+        for (int i = 0; i < 12; ++i)
+            out << quint16(VT_ARRAY | VT_VARIANT) << quint16(VT_VARIANT) << quint32(1) << qint32(0)
+                << quint32(1);
+        out << quint16(VT_I4) << qint32(1);
+    }
+    const QVariantList cases[] = {
+        {2, 1u, deep, QVariant::fromValue(QList<uint>())},
+        {2, 1u, QByteArray("\x00\x00\x00\x01\x00", 5), QVariant::fromValue(QList<uint>())},
+        {2, 1u, FxComBus::Instance()->CodecFor(QString()).Encode({}), QVariant::fromValue(QList<uint>{3})},
+        {QStringLiteral("two"), 1u},
+    };
+    for (const QVariantList& args : cases) {
+        const QVariantList reply = Call(path, "Invoke", args);
+        ASSERT_FALSE(reply.isEmpty());
+        EXPECT_EQ(reply[0].toInt(), E_INVALIDARG);
+    }
+    EXPECT_EQ(object.calls, 0);
+}
+
+TEST_F(ComBusTest, ByReferenceArgumentsComeBack) {
+    // The proxy of this process calls itself over the bus: the object is exported
+    // under the server's name and called through it.
+    const FxBusObjectRef ref = FxComBus::Instance()->Export(&object, QStringLiteral(":test"));
+    FxBusProxyDispatch* proxy = new FxBusProxyDispatch(FxComBus::Instance(), ref);
+    BSTR text = SysAllocString(u"abc");
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BSTR | VT_BYREF;
+    argument.pbstrVal = &text;
+    DISPPARAMS params{&argument, nullptr, 1, 0};
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(proxy->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(std::u16string(text), u"abc!");
+    SysFreeString(text);
+    proxy->Release();
+}
+
+TEST_F(ComBusTest, ReferencesOfAClientThatLeavesAreDropped) {
+    Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));
+    Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));
+    EXPECT_EQ(FxComBus::Instance()->RemoteHolderCount(), 2);
+    client = QDBusConnection(QStringLiteral("none")); // the last holder of the connection
+    bus.Disconnect(QStringLiteral("client"));
+    SpinUntil([] { return FxComBus::Instance()->RemoteHolderCount() == 0; });
+    EXPECT_EQ(FxComBus::Instance()->RemoteHolderCount(), 0);
+    EXPECT_EQ(object.refs, 2u);
+}
+
+TEST_F(ComBusTest, VanishedServerIsDisconnectedNotAHang) {
+    FxBusProxyDispatch* proxy = new FxBusProxyDispatch(
+        FxComBus::Instance(), {QStringLiteral(":1.9999"), QStringLiteral("/org/tarvekqt/Com/o1")});
+    char16_t name[] = u"Version";
+    LPOLESTR names[] = {name};
+    DISPID id = 0;
+    EXPECT_EQ(proxy->GetIDsOfNames(IID_NULL, names, 1, 0, &id), RPC_E_DISCONNECTED);
+    proxy->Release();
+    IUnknown* none = nullptr;
+    EXPECT_EQ(
+        FxComBus::Instance()->RemoteActiveObject(FxGuid("{11111111-2222-3333-4444-555555555555}"), &none),
+        MK_E_UNAVAILABLE);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The real TARVEKQT served to the command-line client fxauto over a private
+// session bus: properties, a put, an error code, events of a typed command and
+// Quit; and with no program running, a start through the registered class.
+#include "FxPrivateBus.h"
+#include "FxProgramHome.h"
+
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FxAutoRun {
+    int exitCode = -1;
+    QStringList lines;
+};
+
+class AutomationEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus.IsRunning())
+            GTEST_SKIP() << "dbus-daemon cannot be started here";
+        env = home.Environment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    FxAutoRun FxAuto(const QStringList& arguments, int timeoutMs = 30000) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(FX_BIN_DIR "/fxauto"), arguments);
+        FxAutoRun run;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return run;
+        }
+        run.exitCode = process.exitCode();
+        run.lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return run;
+    }
+
+    // Registers the server and its type library in the home's registry, as an
+    // installation does.
+    void Register() {
+        QProcess registration;
+        registration.setProcessEnvironment(env);
+        registration.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/RegServer"});
+        ASSERT_TRUE(registration.waitForFinished(30000));
+        ASSERT_EQ(registration.exitCode(), 0);
+    }
+
+    // Asks until the program answers, at most 30 s.
+    bool WaitForProgram() {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            if (FxAuto({"Version"}).exitCode == 0)
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
+    FxPrivateBus bus;
+    FxProgramHome home;
+    QProcessEnvironment env;
+    QProcess program;
+};
+
+TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
+    Register();
+    const QString ready = home.Path("events-ready");
+    program.setProcessEnvironment(
+        home.WithTestEvents(env, {"waitfor " + ready, "type LINE", "key Return", "type 0,0", "key Return",
+                                  "type 5,5", "key Return", "key Return"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList());
+    ASSERT_TRUE(WaitForProgram());
+
+    EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"17.0"});
+    EXPECT_EQ(FxAuto({"WindowState=3", "WindowState"}).lines, QStringList{"3"})
+        << "a put prints an empty line";
+    const FxAutoRun unserved =
+        FxAuto({"GetInterfaceObject(\"QDAR_AC_X.AcadLayerStateManager\").Save(\"a\",65535)"});
+    EXPECT_EQ(unserved.exitCode, 1);
+    EXPECT_EQ(unserved.lines, QStringList{"error 0x80004001"});
+
+    QProcess listener;
+    listener.setProcessEnvironment(env);
+    listener.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"--events", "2"});
+    ASSERT_TRUE(listener.waitForReadyRead(15000));
+    EXPECT_EQ(listener.readLine().trimmed(), "ready");
+    QFile(ready).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(listener.waitForFinished(30000));
+    EXPECT_EQ(listener.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(listener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"BeginCommand LINE", "EndCommand LINE"}));
+
+    EXPECT_EQ(FxAuto({"Quit()"}).exitCode, 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"error 0x800401e3"});
+}
+
+TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {
+    Register();
+    const FxAutoRun created = FxAuto({"--new", "Version"}, 60000);
+    EXPECT_EQ(created.exitCode, 0);
+    EXPECT_EQ(created.lines, QStringList{"17.0"});
+    EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"error 0x800401e3"})
+        << "an embedding start has no running application object";
+
+    // The started server ends once no client holds an object (5 s idle).
+    QDBusConnection watcher = bus.Connect(QStringLiteral("watcher"));
+    QElapsedTimer timer;
+    timer.start();
+    bool ended = false;
+    while (!ended && timer.elapsed() < 30000) {
+        ended = !watcher.interface()
+                     ->isServiceRegistered(
+                         QStringLiteral("org.tarvekqt.Com.Class.C723232FD862B46A48DCBE44DC33CCE0D"))
+                     .value();
+        if (!ended)
+            QThread::msleep(250);
+    }
+    EXPECT_TRUE(ended);
+}
+
+} // namespace
