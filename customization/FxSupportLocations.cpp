@@ -21,7 +21,7 @@ CFxProfile* FxCurrentProfile() {
 
 CFxString FxCustomIconFolder() {
     CFxSystemFiles* files = CurrentSystemFiles();
-    return files ? files->GetFile(CFxString("custom_icon_path")) : CFxString();
+    return files ? files->GetCustomIconPath() : CFxString();
 }
 
 std::vector<CFxString> FxSupportPaths() {

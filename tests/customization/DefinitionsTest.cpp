@@ -19,20 +19,7 @@ namespace {
 class TestSystemFiles : public CFxSystemFiles {
 public:
     std::vector<CFxString> GetSupportPaths() const override { return supportPaths; }
-    std::vector<CFxString> GetDrawingsPaths() const override { return {}; }
-    std::vector<CFxString> GetFontsPaths() const override { return {}; }
-    std::vector<CFxString> GetDriversPath() const override { return {}; }
-    CFxString GetTempPath() const override { return {}; }
-    CFxString GetLogFilePath() const override { return {}; }
-    CFxString GetHelpFile() const override { return {}; }
-    CFxString GetAliasPath() const override { return {}; }
-    CFxString GetMenuFile() const override { return {}; }
-    void SetMenuFile(const CFxString&) override {}
-    CFxString GetFile(const CFxString& key) const override {
-        return key == CFxString("custom_icon_path") ? customIcons : CFxString();
-    }
-    void SetFile(const CFxString&, const CFxString&) override {}
-    void SetPaths(const CFxString&, const std::vector<CFxString>&) override {}
+    CFxString GetCustomIconPath() const override { return customIcons; }
     std::vector<CFxString> supportPaths;
     CFxString customIcons;
 };
