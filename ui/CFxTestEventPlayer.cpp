@@ -12,6 +12,7 @@
 #include "CFxSystemServices.h"
 #include "CFxTabBar.h"
 #include "CFxView.h"
+#include "FxHeldInput.h"
 #include "FxTestProbes.h"
 
 #include <QApplication>
@@ -136,7 +137,8 @@ void CFxTestEventPlayer::PlayNext() {
     if (m_ended || m_waitingForForward || m_next >= m_lines.size())
         return;
     const QString line = m_lines.at(m_next);
-    if (IsUnmetWait(line)) {
+    // Input is held back while a call to another process waits, as it is for a person.
+    if (FxHeldInputDepth() > 0 || IsUnmetWait(line)) {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
         return;
     }

@@ -4,14 +4,18 @@
 #include "FxBusProxyDispatch.h"
 #include "FxClassObjects.h"
 #include "FxGuid.h"
+#include "FxHeldInput.h"
 #include "FxRunningObjects.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QThread>
 
@@ -183,7 +187,19 @@ HRESULT FxComBus::Call(const FxBusObjectRef& target, const QString& method, cons
     QDBusMessage message =
         QDBusMessage::createMethodCall(target.busName, target.path, QLatin1String(kInterface), method);
     message.setArguments(arguments);
-    const QDBusMessage answer = m_connection.call(message, QDBus::BlockWithGui, m_callTimeout);
+    // Incoming calls are served while the answer is awaited (the other side may call back);
+    // the user's input waits until the answer is in.
+    FxHeldInputScope heldInput;
+    QDBusPendingCall pending = m_connection.asyncCall(message, m_callTimeout);
+    if (!pending.isFinished()) {
+        // The watcher's signal wakes the loop; the answer itself arrives on the bus thread.
+        QDBusPendingCallWatcher watcher(pending);
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        if (!pending.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const QDBusMessage answer = pending.reply();
     if (answer.type() != QDBusMessage::ReplyMessage)
         return RPC_E_DISCONNECTED;
     if (reply)

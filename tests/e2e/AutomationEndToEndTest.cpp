@@ -78,9 +78,9 @@ protected:
 TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
     Register();
     const QString ready = home.Path("events-ready");
-    program.setProcessEnvironment(
-        home.WithTestEvents(env, {"waitfor " + ready, "type LINE", "key Return", "type 0,0", "key Return",
-                                  "type 5,5", "key Return", "key Return"}));
+    program.setProcessEnvironment(home.WithTestEvents(
+        env, {"answer file " + home.Path("quit.dwg"), "waitfor " + ready, "type LINE", "key Return",
+              "type 0,0", "key Return", "type 5,5", "key Return", "key Return"}));
     program.setWorkingDirectory(home.Path());
     program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList());
     ASSERT_TRUE(WaitForProgram());
@@ -104,9 +104,12 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
     EXPECT_EQ(QString::fromLocal8Bit(listener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"BeginCommand LINE", "EndCommand LINE"}));
 
+    // The line made the drawing modified: Quit asks to save it (the answer is
+    // the default, yes) and the file dialog gets the name, as a person would.
     EXPECT_EQ(FxAuto({"Quit()"}).exitCode, 0);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(home.Path("quit.dwg")));
     EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"error 0x800401e3"});
 }
 
