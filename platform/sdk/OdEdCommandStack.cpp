@@ -179,10 +179,7 @@ OdEdCommandPtr OdEdCommandStack::fireUnknownCommand(const OdString& name, OdEdCo
     });
     OdEditorImplPtr editor = currentEditor();
     if (supplied.isNull() && !editor.isNull())
-        for (const OdRxEventReactorPtr& reactor : editor->reactors())
-            if (auto* r = dynamic_cast<OdEdCommandStackReactor*>(reactor.get()))
-                if (supplied.isNull())
-                    supplied = r->unknownCommand(name, context);
+        supplied = editor->fire_unknownCommand(name, context);
     return supplied;
 }
 

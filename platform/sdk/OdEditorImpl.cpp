@@ -189,6 +189,15 @@ void OdEditorImpl::fire_commandWillStart(OdEdCommand* command, OdEdCommandContex
         [&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });
 }
 
+OdEdCommandPtr OdEditorImpl::fire_unknownCommand(const OdString& name, OdEdCommandContext* context) {
+    OdEdCommandPtr supplied;
+    walkMixin<OdEdCommandStackReactor>([&](OdEdCommandStackReactor* r) {
+        if (supplied.isNull())
+            supplied = r->unknownCommand(name, context);
+    });
+    return supplied;
+}
+
 void OdEditorImpl::fire_commandEnded(OdEdCommand* command, OdEdCommandContext* context) {
     walkMixin<OdEdCommandStackReactor>(
         [&](OdEdCommandStackReactor* r) { r->commandEnded(command, context); });

@@ -58,6 +58,8 @@ public:
     void fire_commandEnded(OdEdCommand* command, OdEdCommandContext* context);
     void fire_commandCancelled(OdEdCommand* command, OdEdCommandContext* context);
     void fire_commandFailed(OdEdCommand* command, OdEdCommandContext* context);
+    // Asks the command-stack reactors for a command of an unknown name; the first one supplied wins.
+    OdEdCommandPtr fire_unknownCommand(const OdString& name, OdEdCommandContext* context);
     void fire_lispWillStart(OdEdCommandContext* context, const OdString& expression);
     void fire_lispEnded(OdEdCommandContext* context);
     void fire_lispCancelled(OdEdCommandContext* context);

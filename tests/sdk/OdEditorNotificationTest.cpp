@@ -246,3 +246,35 @@ TEST(OdEditorImpl, EditorHoldsAReferenceToEachRegistration) {
     EXPECT_EQ(r->numRefs(), 1);
     EXPECT_TRUE(editor->reactors().isEmpty());
 }
+
+namespace {
+
+// An editor reactor that is also a command-stack reactor: it logs the unknown names it is asked for.
+struct UnknownNameListener : OdEditorReactor, OdEdCommandStackReactor {
+    std::string name;
+    Log* log = nullptr;
+    std::function<void()> onCallback;
+    OdEdCommandPtr unknownCommand(const OdString& command, OdEdCommandContext*) override {
+        log->push_back(name + " unknown " + command.toUtf8());
+        if (onCallback)
+            onCallback();
+        return OdEdCommandPtr();
+    }
+};
+
+} // namespace
+
+TEST(OdEditorImpl, AnUnknownNameIsNotAskedOfAReactorRemovedMeanwhile) {
+    OdEditorImplPtr editor = OdRxObjectImpl<OdEditorImpl>::createObject();
+    Log log;
+    OdSmartPtr<UnknownNameListener> a = OdRxObjectImpl<UnknownNameListener>::createObject();
+    OdSmartPtr<UnknownNameListener> b = OdRxObjectImpl<UnknownNameListener>::createObject();
+    a->name = "A";
+    b->name = "B";
+    a->log = b->log = &log;
+    editor->addReactor(a);
+    editor->addReactor(b);
+    a->onCallback = [&] { editor->removeReactor(b); };
+    EXPECT_TRUE(editor->fire_unknownCommand(OdString("FOO"), nullptr).isNull());
+    EXPECT_EQ(log, Log{"A unknown FOO"});
+}
