@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <array>
 
 using namespace fxapitest;
@@ -224,6 +226,26 @@ TEST_F(RegistryTest, ApiOperationsWorkOnTheDocumentsRegistry) {
     EXPECT_EQ(api->SsAddRef(heldName.data()), -5001);
     EXPECT_EQ(api->SsDelFromAll(entity), -5001);
     api->AttachDocument(document.get());
+}
+
+// The test extension, loaded as the program loads extensions, frees a set the host registered.
+TEST_F(RegistryTest, AnExtensionHoldsAndFreesSetsByName) {
+    ASSERT_EQ(FXAPI(), api.get());
+    void* probe = dlopen(FX_KVTPROBE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(probe, nullptr) << dlerror();
+    auto run =
+        reinterpret_cast<int (*)(const int64_t*, const int64_t*)>(dlsym(probe, "kvtprobe_selection_set"));
+    ASSERT_NE(run, nullptr);
+    TrackedSet tracked;
+    const OdDbObjectId line = AddLine();
+    tracked.set->Append(line, false);
+    api->GetSelectionSets()->Add(tracked.set);
+    int64_t entity[2];
+    CFxAPI::GetEntityName(line, entity);
+    const Name name = NameOf(tracked.set);
+    EXPECT_EQ(run(name.data(), entity), 0);
+    EXPECT_FALSE(tracked.alive());
+    dlclose(probe);
 }
 
 } // namespace
