@@ -98,6 +98,20 @@ public:
     // drawing it does nothing.
     void ClearError() override;
 
+    // The drawing library's result buffers as a new wide chain, which the caller releases with
+    // RelRbW: each group by the value type of its group code. Extended-data groups (1001-1999)
+    // end the chain unless xdata is set; with marker, a -3 record goes before the first of them.
+    // 5100, or -5001 with a null result for a group whose type has no wide form (or out of
+    // memory); nothing made is kept then. ConvertFromOdResBuf does the same.
+    int OdResBufToResbufChain(OdResBuf* chain, kvt_resbufW** result, bool xdata, bool marker) override;
+    int ConvertFromOdResBuf(OdResBuf* chain, kvt_resbufW** result, bool xdata, bool marker) override;
+    // A wide chain as the drawing library's result buffers. The result, null or holding a
+    // reference, gets one reference to the new head in place of what it held. Comments (999) are
+    // left out, and so is a record whose value does not fit its group code, or whose selection
+    // set is not registered. 5100, or -5001 for a record of a kind that has no such form; the
+    // result is unchanged then.
+    int ResbufChainToOdResBuf(const kvt_resbufW* chain, OdResBuf** result) override;
+
     int PushResbuf(kvt_resbufW** chain, int restype, const void* value) override;
     int SetResbufName(kvt_resbufW* chain, const int64_t* name) override;
     int RemoveResbufByType(kvt_resbufW** chain, int restype) override;

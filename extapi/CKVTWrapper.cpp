@@ -58,6 +58,8 @@ OdResBufPtr CommandItem(const kvt_resbufW& rb) {
 } // namespace
 
 void CKVTWrapper::AttachDocument(CFxDocument* document) {
+    if (!document)
+        m_selectionSets.FreeAll();
     m_document = document;
     if (!document)
         SetEntWalkCursor(OdDbObjectId());

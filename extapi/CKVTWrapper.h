@@ -6,6 +6,7 @@
 
 #include "CFxAPIImpl.h"
 #include "CFxKVTDocumentLink.h"
+#include "CKVTSelectionSets.h"
 #include "OdResBuf.h"
 
 #include <functional>
@@ -45,6 +46,15 @@ public:
     // The native handles of the main window and of its document area (left unchanged without
     // one): 5100, or -5001 for a null output or while there is no main window.
     int GetHandle(kvt_hwnd* mainWindow, kvt_hwnd* documentArea) override;
+    // The document's registered selection sets. Each operation clears the error number and
+    // fails with -5001 without a drawing. SsFree drops a holder of the named set, SsDelFromAll
+    // takes the entity out of every set, and SsAddRef adds a holder and answers 5100 also for a
+    // name that is not registered.
+    int SsFree(const int64_t* name) override;
+    int SsDelFromAll(const int64_t* entityName) override;
+    int SsAddRef(const int64_t* name) override;
+    CKVTSelectionSets* GetSelectionSets() override { return &m_selectionSets; }
+
     // Forgets the drawing's undo: -5001 without a drawing.
     int ClearUndo() override;
     // Called before a change to the drawing: the first change of a LISP evaluation starts an undo
@@ -88,6 +98,7 @@ public:
 
 private:
     CFxDocument* m_document;
+    CKVTSelectionSets m_selectionSets;
     bool m_undoGroup = false;
     std::vector<Hook> m_hooks;
     int m_hookReason = 0;

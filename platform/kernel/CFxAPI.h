@@ -14,6 +14,8 @@
 #include <cstdarg>
 #include <cstdint>
 
+class CFxSelectionSet;
+
 #define FX_API_DECLARE_PURE(name, kvt, result, n, ...)                                                       \
     virtual result name(FX_API_PARAMS_##n(__VA_ARGS__)) = 0;
 #define FX_API_DECLARE_KERNEL(name, kvt, result, n, ...) virtual result name(FX_API_PARAMS_##n(__VA_ARGS__));
@@ -34,6 +36,12 @@ public:
     // of an open drawing: a stale or forged name gives -5001 and is never followed.
     static int GetEntityName(const OdDbObjectId& id, int64_t* name);
     static int GetObjectId(const int64_t* name, OdDbObjectId& id);
+    // Selection-set names are {1, the set's name number}. GetSSName fills the name (with {0, 0}
+    // for a null set, which gives -5001); GetSSPtr answers the live set the name stands for, and
+    // null for a null or {0, 0} name, an entity name, or a set that no longer exists. Neither
+    // asks whether the set may be used: a document's selection-set registry decides that.
+    static int GetSSName(CFxSelectionSet* set, int64_t* name);
+    static CFxSelectionSet* GetSSPtr(const int64_t* name);
     // Points, vectors and 4 by 4 matrices (row major) as the extension API's doubles; 5100, or
     // -5001 for a null array.
     static int GetPoint3D(const double* point, OdGePoint3d& result);

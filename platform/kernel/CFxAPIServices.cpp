@@ -5,6 +5,7 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxSelectionSet.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "kvt_resbufW.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kRtNorm = 5100;
 constexpr int kRtError = -5001;
+// The first value of a selection-set name; entity names have 0 there.
+constexpr int64_t kSelectionSetName = 1;
 
 // Whether an open drawing holds the object; the id is compared, never followed.
 bool IsLiveObject(OdDbStub* stub) {
@@ -140,6 +143,20 @@ int CFxAPI::GetObjectId(const int64_t* name, OdDbObjectId& id) {
         return kRtError;
     id = OdDbObjectId(stub);
     return kRtNorm;
+}
+
+int CFxAPI::GetSSName(CFxSelectionSet* set, int64_t* name) {
+    if (!name)
+        return kRtError;
+    name[0] = set ? kSelectionSetName : 0;
+    name[1] = set ? set->GetNameNumber() : 0;
+    return set ? kRtNorm : kRtError;
+}
+
+CFxSelectionSet* CFxAPI::GetSSPtr(const int64_t* name) {
+    if (!name || name[0] != kSelectionSetName)
+        return nullptr;
+    return CFxSelectionSet::FindByNameNumber(name[1]);
 }
 
 int CFxAPI::GetPoint3D(const double* point, OdGePoint3d& result) {

@@ -3,7 +3,23 @@
 #include "OdDbObject.h"
 #include "OdRxClass.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace {
+
+// The sets that were given a name number. Sets may be made and deleted off the GUI thread, so
+// the table is behind a mutex; it is never destroyed, as sets may outlive static destruction.
+struct NamedSets {
+    std::mutex mutex;
+    std::unordered_map<std::int64_t, CFxSelectionSet*> byNumber;
+    std::int64_t lastNumber = 0;
+};
+
+NamedSets& Named() {
+    static NamedSets* sets = new NamedSets;
+    return *sets;
+}
 
 const OdRxClass* ClassOf(const OdDbObjectId& id) {
     const OdDbObjectPtr object = id.openObject();
@@ -11,6 +27,31 @@ const OdRxClass* ClassOf(const OdDbObjectId& id) {
 }
 
 } // namespace
+
+CFxSelectionSet::~CFxSelectionSet() {
+    if (!m_nameNumber)
+        return;
+    NamedSets& named = Named();
+    std::lock_guard<std::mutex> lock(named.mutex);
+    named.byNumber.erase(m_nameNumber);
+}
+
+std::int64_t CFxSelectionSet::GetNameNumber() {
+    if (m_nameNumber)
+        return m_nameNumber;
+    NamedSets& named = Named();
+    std::lock_guard<std::mutex> lock(named.mutex);
+    m_nameNumber = ++named.lastNumber;
+    named.byNumber.emplace(m_nameNumber, this);
+    return m_nameNumber;
+}
+
+CFxSelectionSet* CFxSelectionSet::FindByNameNumber(std::int64_t number) {
+    NamedSets& named = Named();
+    std::lock_guard<std::mutex> lock(named.mutex);
+    const auto it = named.byNumber.find(number);
+    return it == named.byNumber.end() ? nullptr : it->second;
+}
 
 const OdRxClass* CFxSelectionSet::GetCommonBaseClass() {
     const OdRxClass* common = nullptr;

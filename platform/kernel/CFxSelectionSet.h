@@ -9,6 +9,7 @@
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 
+#include <cstdint>
 #include <vector>
 
 class CFxDocument;
@@ -28,7 +29,21 @@ public:
 
 class CFxSelectionSet {
 public:
-    virtual ~CFxSelectionSet() = default;
+    CFxSelectionSet() = default;
+    // A copy is another set: it gets its own name number when one is asked for.
+    CFxSelectionSet(const CFxSelectionSet& other) : m_removeMode(other.m_removeMode) {}
+    CFxSelectionSet& operator=(const CFxSelectionSet& other) {
+        m_removeMode = other.m_removeMode;
+        return *this;
+    }
+    // A set that was given a name number gives it up: its names no longer find it.
+    virtual ~CFxSelectionSet();
+
+    // The number that names the set to extension programs, given on first request (from 1 up,
+    // never reused while the program runs), and the live set a number names (null for a number
+    // that names no set, or names one that is gone).
+    std::int64_t GetNameNumber();
+    static CFxSelectionSet* FindByNameNumber(std::int64_t number);
 
     // Adds the object; false when it is null or already held.
     virtual bool Append(const OdDbObjectId& id, bool flag) = 0;
@@ -115,4 +130,5 @@ public:
 
 private:
     bool m_removeMode = false;
+    std::int64_t m_nameNumber = 0;
 };
