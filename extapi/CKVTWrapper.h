@@ -1,8 +1,8 @@
 #pragma once
 // The extension-API object of one document: what loaded extension programs reach of it. It knows
 // its document and drawing, keeps the undo-group flag, runs the database hooks extensions register
-// and passes messages on to loaded extensions (none load yet). The document drives it through
-// CFxKVTDocumentLink. Its LISP forwards reach the document's LISP engine.
+// and counts the messages meant for loaded extensions (they are not sent on yet). The document
+// drives it through CFxKVTDocumentLink. Its LISP forwards reach the document's LISP engine.
 
 #include "CFxAPIImpl.h"
 #include "CFxKVTDocumentLink.h"
@@ -62,7 +62,7 @@ public:
     void SetEntWalkCursor(const OdDbObjectId& id) override { CFxAPIImpl::SetEntWalkCursor(id); }
     OdDbObjectId GetEntWalkCursor() const override { return CFxAPIImpl::GetEntWalkCursor(); }
 
-    // No extension loads yet, so the messages reach none; they are counted.
+    // The messages are counted; loaded extensions do not receive them yet.
     int NotifyAppsStr(int message, const char16_t* text) override;
     int NotifyAppsInt(int message, int value) override;
     int GetNotificationCount() const { return m_notifications; }

@@ -394,6 +394,9 @@ TEST_F(QuollApiTest, ALoadedExtensionsFunctionsTakeAndGiveLispValues) {
     EXPECT_EQ(Typed("(kvtecho)"), "\nnil");
     EXPECT_EQ(Typed("(kvtecho (princ))"), "") << "nothing is shown for no value";
     EXPECT_EQ(Typed("(kvtecho 'sym)"), "\n; error: bad argument type for an extension: SYM");
+    // An extension that invokes itself without end is stopped, and the program goes on.
+    EXPECT_EQ(Typed("(kvtself)"), "\n; error: stack overflow\nnil");
+    EXPECT_EQ(Typed("(kvtadd 2 3)"), "\n5");
 }
 
 TEST_F(QuollApiTest, NamesAreValuesOfTheirOwn) {

@@ -22,6 +22,9 @@ constexpr int kRtNorm = 5100;
 constexpr int kRtError = -5001;
 // ERRNO of an unload refused because the library is not loaded.
 constexpr int kErrnoNotLoaded = 51;
+// Extension calls nested deeper than this (an extension that invokes itself without end) end
+// with an error instead of exhausting the stack.
+constexpr size_t kMaxExtensionCalls = 100;
 
 class NotLoaded : public QuollError {
 public:
@@ -184,6 +187,8 @@ QuollPtr QuollEngine::CallExternal(const QuollPtr& function, const QuollArgs& ar
     auto* library = static_cast<QuollLibrary*>(const_cast<void*>(function->library));
     if (!library || !library->handle)
         throw QuollError("extension unloaded: " + quoll::Utf8(function->text));
+    if (m_frames.size() >= kMaxExtensionCalls)
+        throw QuollError("stack overflow");
     QuollFrameScope frame(*this, quoll::ToChain(Api(), args), library);
     function->external();
     return frame.Result() ? quoll::ValueOfChain(frame.Result()) : quoll::Nil();

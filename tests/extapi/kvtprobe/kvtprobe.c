@@ -75,7 +75,7 @@ PROBE_EXPORT int kvtprobe_without_api(void) {
     return 0;
 }
 
-/* As a loaded extension it adds two LISP functions: (kvtadd a b) gives the sum of two numbers,
+/* As a loaded extension it adds LISP functions: (kvtadd a b) gives the sum of two numbers,
  * (kvtecho ...) gives its arguments back unchanged. */
 static int is_integer(const kvt_resbufA* rb) {
     return rb && (rb->restype == 5003 || rb->restype == 5010);
@@ -120,8 +120,22 @@ PROBE_EXPORT int kvtprobe_echo(void) {
     return 0;
 }
 
+/* (kvtself) calls itself through the host without end: the host has to stop it. */
+PROBE_EXPORT int kvtprobe_self(void) {
+    kvt_resbufA* call = kvt_buildlist(5005, "kvtself", 0);
+    kvt_resbufA* result = NULL;
+    if (kvt_invoke(call, &result) == 5100 && result)
+        kvt_retval(result);
+    else
+        kvt_retnil();
+    kvt_relrb(call);
+    kvt_relrb(result);
+    return 0;
+}
+
 PROBE_EXPORT int kvt_app_init(void) {
-    if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100)
+    if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
+        kvt_register("kvtself", "kvtprobe_self") != 5100)
         return 0;
     return 1;
 }
