@@ -58,6 +58,7 @@ public:
     CKVTWrapper* GetKVTWrapper() override;
     // Asks the system services' Escape poll.
     bool IsUserBreak() override;
+    CFxAPI* GetFxAPI() override { return m_api; }
 
     // RealToString's work on a given formatter: units mode 1 for 0 < |value| < 0.001, else 2;
     // precision 8 and suppress 8 for a value with a fraction, else precision 1 and suppress -1.

@@ -63,7 +63,8 @@ CFxAppInfoImpl::CFxAppInfoImpl(const CFxString& file) : m_file(file) {
     const QString lower = suffix.toLower();
     if (lower == QLatin1String("lsp") || lower == QLatin1String("mnl"))
         m_type = kLisp;
-    else if (lower == QLatin1String("dll"))
+    // Extension libraries are shared objects on this platform; ".dll" names still load.
+    else if (lower == QLatin1String("dll") || lower == QLatin1String("so"))
         m_type = kDll;
     else if (lower == QLatin1String("tx"))
         m_type = kTx;

@@ -135,7 +135,7 @@ CFxString CFxApplicationsImpl::GetFileTypeName(const CFxString& file) const {
     if (suffix == QLatin1String("lsp") || suffix == QLatin1String("mnl") || suffix == QLatin1String("vlx") ||
         suffix == QLatin1String("fas"))
         return CFxString(Tr("Lisp file"));
-    if (suffix == QLatin1String("dll"))
+    if (suffix == QLatin1String("dll") || suffix == QLatin1String("so"))
         return CFxString(Tr("KVT Dll library"));
     if (suffix == QLatin1String("tx"))
         return CFxString(Tr("TX file"));
@@ -174,7 +174,8 @@ void CFxApplicationsImpl::OnDocumentInitialized(CFxDocument* document) {
         return;
     if (CDaVIRIKernelImpl* kernel = document->GetLISPKernel())
         kernel->StartEngine();
-    LoadApplications(document, CFxAppInfo::kLisp, CFxAppInfo::kStartup);
+    // Extension libraries registered for start-up load with each drawing, as its LISP files do.
+    LoadApplications(document, CFxAppInfo::kLisp | CFxAppInfo::kDll, CFxAppInfo::kStartup);
     ReadStartupList(drawing);
     LoadApplications(document, CFxAppInfo::kTx, CFxAppInfo::kLoad);
     const CFxString perDrawing = DrawingVariable(drawing, "LSPALOAD");

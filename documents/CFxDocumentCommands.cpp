@@ -1,6 +1,8 @@
 #include "CFxDocumentCommands.h"
 #include "CFxScriptEngineImpl.h"
 
+#include "CFxAppInfo.h"
+#include "CFxApplications.h"
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -117,6 +119,7 @@ const char16_t kDrawingFilter[] =
     u"Drawing (*.dwg *.dxf *.dwt)|*.dwg;*.dxf;*.dwt|DWG (*.dwg)|*.dwg|DXF (*.dxf)|*.dxf|"
     u"Drawing template (*.dwt)|*.dwt|All files (*)|*";
 const char16_t kScriptFilter[] = u"Script (*.scr)|*.scr|All files (*)|*";
+const char16_t kExtensionFilter[] = u"Extension (*.so *.dll)|*.so;*.dll|All files (*)|*";
 
 // Asks for a file through the document's file-name request: the file dialog while FILEDIA is on
 // and nothing is queued, else the command line. A cancelled dialog or an empty answer cancels the
@@ -150,6 +153,10 @@ const FileRequest kScriptFile = {QT_TRANSLATE_NOOP("CFxDocumentCommands", "Enter
 const FileRequest kLoadScriptFile = {QT_TRANSLATE_NOOP("CFxDocumentCommands", "Script file"),
                                      QT_TRANSLATE_NOOP("CFxDocumentCommands", "Select Script File"), u"scr",
                                      kScriptFilter, false};
+
+const FileRequest kExtensionFile = {
+    QT_TRANSLATE_NOOP("CFxDocumentCommands", "Enter name of extension to load"),
+    QT_TRANSLATE_NOOP("CFxDocumentCommands", "Load Extension"), u"so", kExtensionFilter, false};
 
 // Whether a command without a document can take its answer from the input being run.
 bool CanAsk(OdEdCommandContext* context) {
@@ -239,6 +246,7 @@ bool CFxDocumentCommands::Run(OdEdCommandContext* context, const OdString& name)
         {u"SETACTIVEDOCUMENT", &SetActiveDocument},
         {u"LOADSCRIPT", &LoadScript},
         {u"SCRIPT", &Script},
+        {u"LOADEXT", &LoadExt},
     };
     for (const auto& command : commands) {
         if (name.iCompare(OdString(command.name)) == 0) {
@@ -472,4 +480,19 @@ void CFxDocumentCommands::Script(OdEdCommandContext* context) {
 void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name) {
     if (!CFxDocumentCommands::Run(context, name))
         throw OdError(eNotApplicable);
+}
+
+void CFxDocumentCommands::LoadExt(OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    if (!document || !document->GetFxDatabase())
+        throw OdEdCancel();
+    const QString name = AskFileName(context, kExtensionFile);
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxApplications* applications = services ? services->GetApplications() : nullptr;
+    const CFxAppInfo* record =
+        applications ? applications->LoadApplication(document, CFxString(name)) : nullptr;
+    if (record && record->GetState() == CFxAppInfo::kLoaded)
+        Message(context, Tr("%1 loaded.").arg(name));
+    else
+        Message(context, Tr("Unable to load %1.").arg(name));
 }

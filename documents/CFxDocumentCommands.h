@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of the document commands of the drawing-command module: initialising a
-// document ("_.DOCINIT"), opening, creating, saving, closing and switching drawings, quitting, and
-// running script files.
+// document ("_.DOCINIT"), opening, creating, saving, closing and switching drawings, quitting,
+// running script files and loading extensions.
 // The module reaches them through the unmangled entry point below, by the command's global name.
 
 #include "OdEdCommand.h"
@@ -32,6 +32,9 @@ public:
     // a script that cannot be read is reported and nothing runs.
     static void LoadScript(OdEdCommandContext* context);
     static void Script(OdEdCommandContext* context);
+    // "_LOADEXT": asks for a file and loads it as an add-on application of the document, which
+    // for an extension library loads it into the document's LISP; says whether it loaded.
+    static void LoadExt(OdEdCommandContext* context);
 
     // Saves the drawing under the name; the file type follows the suffix (".dxf", ".dwt", else
     // a DWG file). On success the drawing counts as unmodified.

@@ -86,6 +86,71 @@ public:
     int DialogsReservedFirst(int, int) override { return Refuse(); }
     int DialogsReservedSecond(int, int) override { return Refuse(); }
 
+    // LISP functions of extensions and the LISP engine. Each clears the error number; the W
+    // member does the work and the A twin converts its strings and chains. The engine is reached
+    // through the Engine* operations, which the document-bound wrapper serves.
+    int RegAppA(const char* name) override;
+    // Adds the name, upper-cased, to the drawing's RegApp table: 5100; -5001 with ERRNO 35 for a
+    // name already there, 1 for a name the table refuses, 73 when it cannot add the record.
+    int RegAppW(const char16_t* name) override;
+    int RegisterFunctionA(const char* lispName, const char* exportName) override;
+    int RegisterFunctionW(const char16_t* lispName, const char16_t* exportName) override;
+    int RegisterFunctionExA(const char* lispName, const char* exportName, int value) override;
+    int RegisterFunctionExW(const char16_t* lispName, const char16_t* exportName, int value) override;
+    int LispRequestNameIntA(const char* name, int value) override;
+    int LispRequestNameIntW(const char16_t* name, int value) override;
+    int LispRequestNameA(const char* name) override;
+    int LispRequestNameW(const char16_t* name) override;
+    int LoadLispFileA(const char* file) override;
+    int LoadLispFileW(const char16_t* file) override;
+    int LoadExtensionA(const char* path) override;
+    int LoadExtensionW(const char16_t* path) override;
+    int UnloadExtensionA(const char* path) override;
+    int UnloadExtensionW(const char16_t* path) override;
+    kvt_resbufA* GetArgsA() override;
+    kvt_resbufW* GetArgsW() override;
+    // The value of the extension function call in progress: each makes its record and hands it
+    // to the engine; -5000 when the record cannot be made.
+    int RetInt(int value) override;
+    int RetReal(double value) override;
+    int RetPoint(const double* point) override;
+    int RetNil() override;
+    int RetT() override;
+    int RetVoid() override;
+    int RetStrA(const char* text) override;
+    int RetStrW(const char16_t* text) override;
+    int RetName(const int64_t* name) override;
+    int RetListA(const kvt_resbufA* chain) override;
+    // The LISP values of the chain as a list: records of other restypes are left out.
+    int RetListW(const kvt_resbufW* chain) override;
+    int RetValA(const kvt_resbufA* chain) override;
+    int RetValW(const kvt_resbufW* chain) override;
+    int InvokeA(const kvt_resbufA* arguments, kvt_resbufA** result) override;
+    int InvokeW(const kvt_resbufW* arguments, kvt_resbufW** result) override;
+    int EvaluateLispA(const char* expression, kvt_resbufA** result) override;
+    // Runs the expression as command input: 5100, -5002 cancelled, -5001 failed or when called
+    // from inside another evaluation (they do not nest) or without a LISP engine.
+    int EvaluateLispW(const char16_t* expression, kvt_resbufW** result) override;
+    kvt_resbufA* LispRequestListA() override;
+    kvt_resbufW* LispRequestListW() override;
+    int LoadApplicationA(const char* file) override;
+    // The file loaded as an add-on application of the document: 5100, or -5001 when its record
+    // could not be made or did not load.
+    int LoadApplicationW(const char16_t* file) override;
+    int UnloadApplicationA(const char* file) override;
+    int UnloadApplicationW(const char16_t* file) override;
+    int GetSymA(const char* name, kvt_resbufA** result) override;
+    int GetSymW(const char16_t* name, kvt_resbufW** result) override;
+    int PutSymA(const char* name, const kvt_resbufA* value) override;
+    int PutSymW(const char16_t* name, const kvt_resbufW* value) override;
+    int GetLoadedAppsA(int flags, kvt_resbufA** result) override;
+    // Names of loaded applications as string records: 1 the engine's, 2 the drawing library's
+    // modules, 4 the registry's untyped files (all three when none is asked); 0x100 without
+    // folders. 5100.
+    int GetLoadedAppsW(int flags, kvt_resbufW** result) override;
+    // Whether an evaluation runs now, counted over the whole process.
+    static bool IsEvaluatingLisp();
+
     // The source text translated in the context, copied into the buffer: at most size-1
     // characters and a terminating zero; a size below 1 gets nothing. 5100.
     int GetTranslatedTextA(const char* context, const char* source, char* buffer, int size) override;

@@ -140,14 +140,6 @@ int CKVTWrapper::NotifyAppsInt(int, int) {
     return kRtNorm;
 }
 
-int CKVTWrapper::LoadLispFileW(const char16_t* file) {
-    CDaVIRIKernelImpl* kernel = m_document ? m_document->GetLISPKernel() : nullptr;
-    CQuollEngine* engine = kernel ? kernel->GetEngine() : nullptr;
-    if (!engine || !file)
-        return kRtError;
-    return engine->LoadFile(CFxString(file)) ? kRtNorm : kRtError;
-}
-
 int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
     if (!chain)
         return kRtNone;
@@ -170,19 +162,4 @@ int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
     if (type == kRtCancel)
         return kRtCancel;
     return type == kRtError ? kRtError : kRtNorm;
-}
-
-int CKVTWrapper::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) {
-    if (result)
-        *result = nullptr;
-    OdResBufPtr value;
-    return EvaluateLisp(expression, value);
-}
-
-int CKVTWrapper::EvaluateLisp(const char16_t* expression, OdResBufPtr& result) {
-    CDaVIRIKernelImpl* kernel = m_document ? m_document->GetLISPKernel() : nullptr;
-    if (!kernel || !kernel->GetEngine() || !expression)
-        return kRtError;
-    kernel->Evaluate(CFxString(expression), result, true);
-    return !result.isNull() && result->restype() == OdResBuf::kRtError ? kRtError : kRtNorm;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The extension-API object of one document: what loaded extension programs reach of it. It knows
 // its document and drawing, keeps the undo-group flag, runs the database hooks extensions register
-// and passes messages on to loaded extensions (none load yet). The document drives it through
-// CFxKVTDocumentLink.
+// and counts the messages meant for loaded extensions (they are not sent on yet). The document
+// drives it through CFxKVTDocumentLink. Its LISP forwards reach the document's LISP engine.
 
 #include "CFxAPIImpl.h"
 #include "CFxKVTDocumentLink.h"
@@ -72,7 +72,7 @@ public:
     void SetEntWalkCursor(const OdDbObjectId& id) override { CFxAPIImpl::SetEntWalkCursor(id); }
     OdDbObjectId GetEntWalkCursor() const override { return CFxAPIImpl::GetEntWalkCursor(); }
 
-    // No extension loads yet, so the messages reach none; they are counted.
+    // The messages are counted; loaded extensions do not receive them yet.
     int NotifyAppsStr(int message, const char16_t* text) override;
     int NotifyAppsInt(int message, int value) override;
     int GetNotificationCount() const { return m_notifications; }
@@ -83,15 +83,26 @@ public:
     // handed on as the text a user would type for them.
     int CmdW(const kvt_resbufW* chain) override;
 
-    // LISP goes through the document's LISP kernel and fails with -5001 while it has no engine.
-    // The value of an evaluation is not handed back as a chain yet: the result is null.
-    int LoadLispFileW(const char16_t* file) override;
-    int EvaluateLispW(const char16_t* expression, kvt_resbufW** result) override;
-    // The evaluation with the value as the drawing library's chain.
-    int EvaluateLisp(const char16_t* expression, OdResBufPtr& result);
-    // No extension library can be loaded yet.
-    int LoadExtensionW(const char16_t*) override { return Refuse(); }
-    int UnloadExtensionW(const char16_t*) override { return Refuse(); }
+    // The forwards to the LISP engine of the bound document; each answers -5001 (null for a
+    // chain) without a document or engine and passes the engine's answer through otherwise.
+    int EngineRegisterFunction(const char16_t* lispName, const char16_t* exportName, int* value) override;
+    int EngineNameInt(const char16_t* name, int value) override;
+    int EngineName(const char16_t* name) override;
+    int EngineExtension(const char16_t* path, unsigned char load) override;
+    int EngineLoadLisp(const char16_t* file) override;
+    kvt_resbufW* EngineGetArgs() override;
+    // The engine owns the chain from here on; without an engine it is released here.
+    int EngineSetResult(kvt_resbufW* chain) override;
+    // Runs the expression as command input on the document; its value, when it has one, becomes
+    // a new chain in result. 0 done, -5002 cancelled, -5001 failed or without an engine.
+    int EngineEvaluate(const char16_t* expression, kvt_resbufW** result) override;
+    int EngineInvoke(const kvt_resbufW* arguments, kvt_resbufW** result) override;
+    kvt_resbufW* EngineListRequest() override;
+    int EngineGetSym(const char16_t* name, kvt_resbufW** result) override;
+    int EnginePutSym(const char16_t* name, const kvt_resbufW* value) override;
+    // A request with an integer to the engine; LispRequestInt needs a drawing as well.
+    virtual int LispRequestInt(int value);
+    virtual int EngineRequestInt(int value);
 
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }

@@ -9,6 +9,7 @@
 
 #include "CFxString.h"
 
+class CFxAPI;
 class CKVTWrapper;
 class CQuollEngine;
 struct kvt_resbufW;
@@ -56,6 +57,9 @@ public:
     // and ends the evaluation with "Function cancelled". Added after the operations above, so
     // that their slots stay where they are.
     virtual bool IsUserBreak() { return false; }
+    // The document's extension-API object, through which the engine makes and releases the chains
+    // it exchanges with extensions; null without one.
+    virtual CFxAPI* GetFxAPI() { return nullptr; }
 
 protected:
     ~CDaVIRIKernel() = default;

@@ -38,6 +38,7 @@ TEST(AppInfoTest, NameAndTypeFollowTheFile) {
         {"/work/lisp/tools.LSP", "TOOLS.LSP", CFxAppInfo::kLisp},
         {"menu.mnl", "MENU.MNL", CFxAppInfo::kLisp},
         {"/x/ext.Dll", "EXT.DLL", CFxAppInfo::kDll},
+        {"/x/libext.so", "LIBEXT.SO", CFxAppInfo::kDll},
         {"/x/mymod.tx", "MYMOD.TX", CFxAppInfo::kTx},
         {"/x/archive.tar.gz", "ARCHIVE.TAR.GZ", 0},
         {"/x/mymod", "MYMOD", 0},
@@ -241,6 +242,9 @@ TEST_F(DocumentTest, InitialisedDrawingLoadsItsApplicationsAndRunsTheStartupScri
     registry.LoadStartupApplications();
     registry.AddApplication(CFxString("/x/startup.lsp"))->SetReasons(CFxAppInfo::kStartup);
     registry.AddApplication(CFxString("/x/later.lsp"));
+    // An extension library registered for start-up loads with each drawing as well.
+    registry.AddApplication(CFxString("/x/startup.so"))->SetReasons(CFxAppInfo::kStartup);
+    registry.AddApplication(CFxString("/x/later.so"));
 
     registry.OnDocumentInitialized(d); // no drawing yet: nothing happens
     EXPECT_TRUE(services.macros.empty());
@@ -253,8 +257,9 @@ TEST_F(DocumentTest, InitialisedDrawingLoadsItsApplicationsAndRunsTheStartupScri
     registry.OnDocumentInitialized(d);
     EXPECT_EQ(services.macros, std::vector<std::string>{"quiet _LOADSCRIPT /x/main.scr\n"});
     EXPECT_EQ(API(d).calls,
-              (std::vector<std::string>{"lisp /x/startup.lsp", "eval (load \"/x/per drawing.lsp\")",
-                                        "lisp /x/startup.lsp", "eval (load \"/x/per drawing.lsp\")"}));
+              (std::vector<std::string>{"lisp /x/startup.lsp", "load /x/startup.so",
+                                        "eval (load \"/x/per drawing.lsp\")", "lisp /x/startup.lsp",
+                                        "load /x/startup.so", "eval (load \"/x/per drawing.lsp\")"}));
 
     // A script whose name has blanks is quoted, so that the macro reads the whole name.
     CFxApplicationsImpl other;

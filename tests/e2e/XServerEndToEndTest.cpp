@@ -403,3 +403,18 @@ TEST_F(XServerEndToEnd, EraseByAClickOnTheCirclesEdge) {
                                   << m_program->readAll().toStdString();
     EXPECT_FALSE(entities.join(' ').contains("CIRCLE"));
 }
+
+// LOADEXT typed with FILEDIA 0 loads the test extension; its function's value, handed to a
+// command from LISP, reaches the saved drawing.
+TEST_F(XServerEndToEnd, LoadextThenTheExtensionsFunctionFeedsACommand) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString& entry :
+         {QStringLiteral("SETVAR"), QStringLiteral("FILEDIA"), QStringLiteral("0"), QStringLiteral("LOADEXT"),
+          QStringLiteral(FX_KVTPROBE), QStringLiteral("(command \"USERI1\" (kvtadd 2 3))"),
+          QStringLiteral("QSAVE")})
+        Type(entry);
+    const QString drawing = m_home.Path("square.dxf");
+    WaitFor([&] { return FxDxfHeaderValue(drawing, "$USERI1") == "5"; });
+    EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERI1"), "5") << m_program->readAll().toStdString();
+}

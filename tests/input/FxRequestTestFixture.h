@@ -33,6 +33,7 @@ public:
     void Print(const CFxString& text, CFxDocument*) override { printed += text.toUtf8(); }
     void PrintLine(const CFxString& text, CFxDocument*) override { printed += "\n" + text.toUtf8(); }
     CFxDocumentManager* GetDocumentManager() override { return &manager; }
+    CFxApplications* GetApplications() override { return applications; }
     // The button the message box answers with.
     int MessageBox(const CFxString& text, const CFxString&, int flags) override {
         boxText = text.toUtf8();
@@ -44,6 +45,8 @@ public:
     int boxFlags = -1;
     int boxAnswer = 0;
     FxFakeDocumentManager manager;
+    // The add-on application registry; none unless a test sets one.
+    CFxApplications* applications = nullptr;
 };
 
 // A drawing with real user input and no window; the parser holds the queued answers.
@@ -76,8 +79,8 @@ public:
     void Redraw() override {}
     void UnloadRasterImages() override {}
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
-    CQuollEngine* GetLISPEngine() override { return nullptr; }
-    CDaVIRIKernelImpl* GetLISPKernel() override { return nullptr; }
+    CQuollEngine* GetLISPEngine() override { return lispEngine; }
+    CDaVIRIKernelImpl* GetLISPKernel() override { return lispKernel; }
     CFxUserIOImpl* GetUserIOImpl() override { return &io; }
     QWidget* GetOverallWindowWidget() override { return nullptr; }
     void* QueryOverallWindow(int) override { return nullptr; }
@@ -102,8 +105,10 @@ public:
     CFxExpressionParser parser{nullptr, OdResBufPtr()};
     // The drawing view the commands zoom; none unless a test sets one.
     CFxView* activeView = nullptr;
-    // The extension-API object; none unless a test sets one.
+    // The extension-API object and the LISP engine and kernel; none unless a test sets them.
     CFxAPI* api = nullptr;
+    CQuollEngine* lispEngine = nullptr;
+    CDaVIRIKernelImpl* lispKernel = nullptr;
     CFxHistoryCommandStore history;
     CFxUserIOImpl io;
     QWidget view;

@@ -304,6 +304,60 @@ TEST_F(QuollEngineTest, PrincAndPromptWriteTextAndTypedValuesAreEchoed) {
     EXPECT_EQ(kernel.messages, (QStringList{"3", "\"xy\""}));
 }
 
+// Dotted lists read and show as written, and the list functions keep their tails.
+TEST_F(QuollEngineTest, ListsAndDottedPairsShowAsWritten) {
+    const struct {
+        const char* input;
+        const char* shown;
+    } cases[] = {
+        {"'(1 . 2)", "(1 . 2)"},
+        {"'(1 2 . \"a\")", "(1 2 . \"a\")"},
+        {"'(1 . (2 3))", "(1 2 3)"},
+        {"'(1 . nil)", "(1)"},
+        {"(car '(1 2))", "1"},
+        {"(car nil)", "nil"},
+        {"(cdr '(1 2 3))", "(2 3)"},
+        {"(cdr '(1 . 2))", "2"},
+        {"(cdr '(1 2 . 3))", "(2 . 3)"},
+        {"(cdr '(1))", "nil"},
+        {"(cons 1 2)", "(1 . 2)"},
+        {"(cons 1 '(2 . 3))", "(1 2 . 3)"},
+        {"(cons 1 nil)", "(1)"},
+        {"(list 1 \"a\" (list) 2.5)", "(1 \"a\" nil 2.5000)"},
+        {"(assoc 2 '((1 . \"a\") (2 . \"b\")))", "(2 . \"b\")"},
+        {"(assoc 2.0 '((1 . \"a\") (2 . \"b\")))", "(2 . \"b\")"},
+        {"(assoc \"x\" '(3 (\"x\" 1)))", "(\"x\" 1)"},
+        {"(assoc '(1 . 2) '(((1 . 2) . 3)))", "((1 . 2) . 3)"},
+        {"(assoc 9 '((1 . 2)))", "nil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        kernel.messages.clear();
+        Eval(c.input, 0);
+        EXPECT_EQ(kernel.messages, QStringList{QString::fromUtf8(c.shown)});
+    }
+    const struct {
+        const char* input;
+        const char* message;
+    } errors[] = {
+        {"(car 1)", "; error: bad argument type: listp 1"},
+        {"(cdr \"a\")", "; error: bad argument type: listp \"a\""},
+        {"(cons 1)", "; error: too few arguments"},
+        {"'(. 1)", "; error: malformed dotted pair on input"},
+        {"'(1 . 2 3)", "; error: malformed dotted pair on input"},
+        {"'(1 .)", "; error: malformed dotted pair on input"},
+    };
+    for (const auto& c : errors) {
+        SCOPED_TRACE(c.input);
+        kernel.messages.clear();
+        EXPECT_EQ(Describe(Eval(c.input)), "-5001");
+        EXPECT_EQ(kernel.messages, QStringList{QString::fromUtf8(c.message)});
+    }
+    // A dotted pair is no point and no command input.
+    EXPECT_EQ(Describe(Eval("'(1 . 2)")), "5000");
+    EXPECT_EQ(Describe(Eval("(command '(1 . 2))")), "-5001");
+}
+
 TEST_F(QuollEngineTest, CommandArgumentsBecomeTypedCommandInput) {
     const OdResBufPtr result = Eval(R"((command "_LINE" 1 70000 2.5 '(1 2) '(1 2 3) ""))");
     EXPECT_EQ(Describe(result), "5019");

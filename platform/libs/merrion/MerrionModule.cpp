@@ -6,7 +6,7 @@
 // back the drawing's newest step and bring back the last one taken back. The document commands
 // (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
 // are carried out by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run
-// script files, and PROFILE, which works on the program's profiles.
+// script files, LOADEXT, which loads extensions, and PROFILE, which works on the program's profiles.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -140,6 +140,7 @@ constexpr char16_t kExit[] = u"EXIT";
 constexpr char16_t kSetActiveDocument[] = u"SETACTIVEDOCUMENT";
 constexpr char16_t kLoadScript[] = u"LOADSCRIPT";
 constexpr char16_t kScript[] = u"SCRIPT";
+constexpr char16_t kLoadExt[] = u"LOADEXT";
 
 } // namespace
 
@@ -169,7 +170,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
     {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},
     {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
-    {kScript, kScript, 0, documentCommand<kScript>},
+    {kScript, kScript, 0, documentCommand<kScript>}, {kLoadExt, kLoadExt, 0, documentCommand<kLoadExt>},
     {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl},
     {u"PROFILE", u"PROFILE", kRunsWithoutDocument, profile},
     {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line},

@@ -169,7 +169,7 @@ QuollPtr Prompt(QuollEngine& engine, const QuollArgs& args) {
 
 // A list of two or three numbers is a point.
 bool IsPoint(const QuollPtr& value) {
-    if (value->kind != QuollValue::kList || value->items.size() < 2 || value->items.size() > 3)
+    if (value->kind != QuollValue::kList || value->tail || value->items.size() < 2 || value->items.size() > 3)
         return false;
     for (const QuollPtr& item : value->items)
         if (!item->IsNumber())
@@ -222,15 +222,113 @@ QuollPtr Load(QuollEngine& engine, const QuollArgs& args) {
     return engine.Load(StringArg(engine, args[0]));
 }
 
+// The list functions. A list made here is bounded like every other list.
+const QuollValue& ListArg(QuollEngine& engine, const QuollPtr& value) {
+    if (value->kind != QuollValue::kList && value->kind != QuollValue::kNil)
+        BadArgument("listp", engine, value);
+    return *value;
+}
+
+QuollPtr Car(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    const QuollValue& list = ListArg(engine, args[0]);
+    return list.items.empty() ? quoll::Nil() : list.items.front();
+}
+
+QuollPtr Cdr(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    const QuollValue& list = ListArg(engine, args[0]);
+    if (list.items.size() <= 1)
+        return list.tail ? list.tail : quoll::Nil();
+    return quoll::List(QuollArgs(list.items.begin() + 1, list.items.end()), list.tail);
+}
+
+QuollPtr Cons(QuollEngine&, const QuollArgs& args) {
+    Arity(args, 2, 2);
+    return quoll::List({args[0]}, args[1]);
+}
+
+QuollPtr MakeList(QuollEngine&, const QuollArgs& args) {
+    return args.empty() ? quoll::Nil() : quoll::List(args);
+}
+
+// Equal values: numbers by value, texts and names by content, lists item by item.
+bool SameValue(QuollEngine& engine, const QuollPtr& a, const QuollPtr& b) {
+    engine.Step();
+    if (a == b)
+        return true;
+    if (a->IsNumber() && b->IsNumber())
+        return a->Number() == b->Number();
+    if (quoll::IsNil(a) || quoll::IsNil(b))
+        return quoll::IsNil(a) && quoll::IsNil(b);
+    if (a->kind != b->kind)
+        return false;
+    switch (a->kind) {
+    case QuollValue::kString:
+    case QuollValue::kSymbol:
+        return a->text == b->text;
+    case QuollValue::kEntityName:
+    case QuollValue::kSelectionSet:
+        return a->name[0] == b->name[0] && a->name[1] == b->name[1];
+    case QuollValue::kList:
+        if (a->items.size() != b->items.size() || !a->tail != !b->tail)
+            return false;
+        for (size_t i = 0; i < a->items.size(); ++i)
+            if (!SameValue(engine, a->items[i], b->items[i]))
+                return false;
+        return !a->tail || SameValue(engine, a->tail, b->tail);
+    default:
+        return a->kind == QuollValue::kT;
+    }
+}
+
+// (assoc key list): the first item of the list that is a list whose first item equals the key.
+QuollPtr Assoc(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 2, 2);
+    for (const QuollPtr& item : ListArg(engine, args[1]).items) {
+        engine.Step();
+        if (item->kind == QuollValue::kList && !item->items.empty() &&
+            SameValue(engine, item->items[0], args[0]))
+            return item;
+    }
+    return quoll::Nil();
+}
+
+QuollPtr LoadExt(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    return quoll::String(engine.LoadLibrary(StringArg(engine, args[0])));
+}
+
+QuollPtr UnloadExt(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    return quoll::String(engine.UnloadLibrary(StringArg(engine, args[0])));
+}
+
 struct BuiltinRow {
     const char16_t* name;
     QuollBuiltin function;
 };
 
 const BuiltinRow kBuiltins[] = {
-    {u"+", Plus},      {u"-", Minus},       {u"*", Times},         {u"/", Divide},
-    {u"=", Equal},     {u"<", Less},        {u">", Greater},       {u"STRCAT", Strcat},
-    {u"PRINC", Princ}, {u"PROMPT", Prompt}, {u"COMMAND", Command}, {u"LOAD", Load},
+    {u"+", Plus},
+    {u"-", Minus},
+    {u"*", Times},
+    {u"/", Divide},
+    {u"=", Equal},
+    {u"<", Less},
+    {u">", Greater},
+    {u"STRCAT", Strcat},
+    {u"PRINC", Princ},
+    {u"PROMPT", Prompt},
+    {u"COMMAND", Command},
+    {u"LOAD", Load},
+    {u"CAR", Car},
+    {u"CDR", Cdr},
+    {u"CONS", Cons},
+    {u"LIST", MakeList},
+    {u"ASSOC", Assoc},
+    {u"LOADEXT", LoadExt},
+    {u"UNLOADEXT", UnloadExt},
 };
 
 QuollPtr MakeBuiltin(const BuiltinRow& row) {
@@ -373,10 +471,14 @@ QuollPtr QuollEngine::Load(const std::u16string& file) {
     return value;
 }
 
-QuollPtr QuollEngine::Eval(const QuollPtr& form) {
-    QuollDepthGuard depth(*this);
+void QuollEngine::Step() {
     if (++m_steps % kStepsPerBreakCheck == 0 && m_kernel && m_kernel->IsUserBreak())
         throw QuollError("Function cancelled");
+}
+
+QuollPtr QuollEngine::Eval(const QuollPtr& form) {
+    QuollDepthGuard depth(*this);
+    Step();
     switch (form->kind) {
     case QuollValue::kSymbol:
         return Lookup(form->text);
@@ -410,7 +512,7 @@ QuollPtr QuollEngine::EvalList(const QuollPtr& form) {
             return Defun(items);
     }
     const QuollPtr function = head->kind == QuollValue::kSymbol ? Lookup(head->text) : Eval(head);
-    if (function->kind != QuollValue::kBuiltin && function->kind != QuollValue::kFunction) {
+    if (!function->IsFunction()) {
         if (head->kind == QuollValue::kSymbol)
             throw QuollError("no function definition: " + Name(head->text));
         throw QuollError("bad function: " + Name(Show(function, false)));
@@ -425,6 +527,8 @@ QuollPtr QuollEngine::EvalList(const QuollPtr& form) {
 QuollPtr QuollEngine::Call(const QuollPtr& function, const QuollArgs& args, const std::u16string&) {
     if (function->kind == QuollValue::kBuiltin)
         return function->builtin(*this, args);
+    if (function->kind == QuollValue::kExternal)
+        return CallExternal(function, args);
     Arity(args, function->parameters.size(), function->parameters.size());
     // The parameters and locals are bound for the span of the call; the old values come back
     // afterwards, also when an error leaves the call.
@@ -531,8 +635,14 @@ std::u16string QuollEngine::Show(const QuollPtr& value, bool plainStrings) {
         return u"#<SUBR " + value->text + u">";
     case QuollValue::kFunction:
         return u"#<USUBR " + value->text + u">";
+    case QuollValue::kExternal:
+        return u"#<EXTSUBR " + value->text + u">";
     case QuollValue::kQuiet:
         return std::u16string();
+    case QuollValue::kEntityName:
+        return u"<Entity name: " + QString::number(value->name[1], 16).toUpper().toStdU16String() + u">";
+    case QuollValue::kSelectionSet:
+        return u"<Selection set: " + QString::number(value->name[1], 16).toUpper().toStdU16String() + u">";
     case QuollValue::kList:
         break;
     }
@@ -541,6 +651,8 @@ std::u16string QuollEngine::Show(const QuollPtr& value, bool plainStrings) {
     std::u16string text = u"(";
     for (size_t i = 0; i < value->items.size(); ++i)
         text += (i ? u" " : u"") + Show(value->items[i], false);
+    if (value->tail)
+        text += u" . " + Show(value->tail, false);
     return text + u")";
 }
 
@@ -609,6 +721,31 @@ QuollPtr List(QuollArgs items) {
     auto value = std::make_shared<QuollValue>();
     value->kind = QuollValue::kList;
     value->items = std::move(items);
+    return value;
+}
+
+QuollPtr List(QuollArgs items, QuollPtr tail) {
+    if (!tail || IsNil(tail))
+        return List(std::move(items));
+    auto value = std::make_shared<QuollValue>();
+    value->kind = QuollValue::kList;
+    value->items = std::move(items);
+    if (tail->kind == QuollValue::kList) {
+        if (value->items.size() + tail->items.size() > kMaxListLength)
+            throw QuollError("list too long");
+        value->items.insert(value->items.end(), tail->items.begin(), tail->items.end());
+        value->tail = tail->tail;
+    } else {
+        value->tail = std::move(tail);
+    }
+    return value;
+}
+
+QuollPtr Name(QuollValue::Kind kind, const int64_t* name) {
+    auto value = std::make_shared<QuollValue>();
+    value->kind = kind;
+    value->name[0] = name[0];
+    value->name[1] = name[1];
     return value;
 }
 

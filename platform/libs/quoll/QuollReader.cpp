@@ -79,10 +79,31 @@ private:
                 ++m_pos;
                 return items.empty() ? quoll::Nil() : quoll::List(std::move(items));
             }
+            if (IsDot()) {
+                ++m_pos;
+                return ReadDottedTail(std::move(items), depth);
+            }
             if (items.size() >= quoll::kMaxListLength)
                 throw QuollError("list too long");
             items.push_back(ReadForm(depth + 1));
         }
+    }
+
+    // A "." standing alone inside a list: what follows it is the list's last link.
+    bool IsDot() const {
+        return m_text[m_pos] == u'.' && (m_pos + 1 >= m_text.size() || IsDelimiter(m_text[m_pos + 1]));
+    }
+
+    QuollPtr ReadDottedTail(QuollArgs items, int depth) {
+        SkipBlanks();
+        if (items.empty() || m_pos >= m_text.size() || m_text[m_pos] == u')')
+            throw QuollError("malformed dotted pair on input");
+        QuollPtr tail = ReadForm(depth + 1);
+        SkipBlanks();
+        if (m_pos >= m_text.size() || m_text[m_pos] != u')')
+            throw QuollError("malformed dotted pair on input");
+        ++m_pos;
+        return quoll::List(std::move(items), std::move(tail));
     }
 
     QuollPtr ReadString() {

@@ -1,5 +1,7 @@
-// The values of the LISP engine: nil, T, 32-bit integers, reals, strings, symbols, lists and
-// functions (built-in and defined by defun). Values are shared and never changed once made.
+// The values of the LISP engine: nil, T, 32-bit integers, reals, strings, symbols, lists (a list
+// whose last link is no list, such as the dotted pair (1 . 2), keeps that value as its tail),
+// entity and selection-set names, and functions (built-in, defined by defun, or exported by an
+// extension library). Values are shared and never changed once made.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,23 @@ using QuollArgs = std::vector<QuollPtr>;
 using QuollBuiltin = QuollPtr (*)(QuollEngine& engine, const QuollArgs& args);
 
 struct QuollValue {
-    enum Kind { kNil, kT, kInt, kReal, kString, kSymbol, kList, kBuiltin, kFunction, kQuiet };
+    enum Kind {
+        kNil,
+        kT,
+        kInt,
+        kReal,
+        kString,
+        kSymbol,
+        kList,
+        kBuiltin,
+        kFunction,
+        kQuiet,
+        kEntityName,
+        kSelectionSet,
+        kExternal
+    };
+    // An extension's exported function: no arguments, its values go through the call frame.
+    using External = int (*)();
 
     Kind kind = kNil;
     int32_t integer = 0;
@@ -24,12 +42,20 @@ struct QuollValue {
     std::u16string text;
     // The items of a list; the body of a defined function.
     QuollArgs items;
+    // The value after the dot of a list that does not end in nil; null for a proper list.
+    QuollPtr tail;
+    // An entity or selection-set name: two 64-bit values, {0, id}.
+    int64_t name[2] = {0, 0};
+    // An extension's function and the library it belongs to.
+    External external = nullptr;
+    const void* library = nullptr;
     // A defined function's parameters and its locals (after "/").
     std::vector<std::u16string> parameters;
     std::vector<std::u16string> locals;
     QuollBuiltin builtin = nullptr;
 
     bool IsNumber() const { return kind == kInt || kind == kReal; }
+    bool IsFunction() const { return kind == kBuiltin || kind == kFunction || kind == kExternal; }
     double Number() const { return kind == kInt ? integer : real; }
 };
 
@@ -53,6 +79,10 @@ QuollPtr Real(double value);
 QuollPtr String(std::u16string text);
 QuollPtr Symbol(std::u16string name);
 QuollPtr List(QuollArgs items);
+// A list whose last link holds tail: a proper list when tail is nil or a list, else a dotted one.
+QuollPtr List(QuollArgs items, QuollPtr tail);
+// An entity name (kind kEntityName) or a selection-set name (kSelectionSet).
+QuollPtr Name(QuollValue::Kind kind, const int64_t* name);
 // nil for an empty list.
 inline bool IsNil(const QuollPtr& value) {
     return value->kind == QuollValue::kNil || (value->kind == QuollValue::kList && value->items.empty());

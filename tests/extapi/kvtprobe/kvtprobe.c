@@ -74,3 +74,72 @@ PROBE_EXPORT int kvtprobe_without_api(void) {
         return 3;
     return 0;
 }
+
+/* As a loaded extension it adds LISP functions: (kvtadd a b) gives the sum of two numbers,
+ * (kvtecho ...) gives its arguments back unchanged. */
+static int is_integer(const kvt_resbufA* rb) {
+    return rb && (rb->restype == 5003 || rb->restype == 5010);
+}
+
+static double number_of(const kvt_resbufA* rb) {
+    return rb->restype == 5003 ? rb->value.shortValue : rb->restype == 5010 ? rb->value.longValue : rb->value.real;
+}
+
+static int is_number(const kvt_resbufA* rb) {
+    return is_integer(rb) || (rb && rb->restype == 5001);
+}
+
+PROBE_EXPORT int kvtprobe_add(void) {
+    kvt_resbufA* args = kvt_getargs();
+    const kvt_resbufA* b = args ? args->next : NULL;
+    if (!is_number(args) || !is_number(b) || b->next) {
+        kvt_retnil();
+    } else if (is_integer(args) && is_integer(b)) {
+        const long long sum = (long long)number_of(args) + (long long)number_of(b);
+        if (sum >= -32768 && sum <= 32767) {
+            kvt_retint((int)sum);
+        } else {
+            kvt_resbufA* value = kvt_buildlist(5010, (int32_t)sum, 0);
+            kvt_retval(value);
+            kvt_relrb(value);
+        }
+    } else {
+        kvt_retreal(number_of(args) + number_of(b));
+    }
+    kvt_relrb(args);
+    return 0;
+}
+
+PROBE_EXPORT int kvtprobe_echo(void) {
+    kvt_resbufA* args = kvt_getargs();
+    if (args)
+        kvt_retval(args);
+    else
+        kvt_retnil();
+    kvt_relrb(args);
+    return 0;
+}
+
+/* (kvtself) calls itself through the host without end: the host has to stop it. */
+PROBE_EXPORT int kvtprobe_self(void) {
+    kvt_resbufA* call = kvt_buildlist(5005, "kvtself", 0);
+    kvt_resbufA* result = NULL;
+    if (kvt_invoke(call, &result) == 5100 && result)
+        kvt_retval(result);
+    else
+        kvt_retnil();
+    kvt_relrb(call);
+    kvt_relrb(result);
+    return 0;
+}
+
+PROBE_EXPORT int kvt_app_init(void) {
+    if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
+        kvt_register("kvtself", "kvtprobe_self") != 5100)
+        return 0;
+    return 1;
+}
+
+PROBE_EXPORT int kvt_app_exit(void) {
+    return 0;
+}
