@@ -935,13 +935,14 @@ private:
         size_t end = 1;
         while (end < g.size() && g[end].code != 1001 && g[end].code != OdDbMemoryDxfFiler::kXDataStart)
             ++end;
-        OdString marker;
+        static const OdString none;
+        const OdString* marker = &none;
         bool moves = false;
         for (size_t i = 1; i < end && !moves; ++i) {
             if (g[i].code == 100)
-                marker = g[i].text;
+                marker = &g[i].text;
             else if (g[i].code != 5 && g[i].code != 330)
-                moves = homeOf(sections, marker, g[i].code, isEntity) != nullptr;
+                moves = homeOf(sections, *marker, g[i].code, isEntity) != nullptr;
         }
         if (!moves)
             return;
