@@ -3,8 +3,8 @@
 // it notifies and records undo. Prints nanoseconds per pair and their ratio last.
 //
 // Then the host variable PICKBOX with a drawing active, read and changed 10^5 times: by name
-// against its typed getter and setter, which run the same set body. The ratios are the cost of
-// the dictionary and the buffer conversions.
+// against its typed getter (its value put into the result buffer a read by name returns) and its
+// typed setter, which runs the same set body. The ratios are the cost of the dictionary.
 #include "../tests/documents/FakeSystemServices.h"
 #include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseReactor.h"
@@ -119,13 +119,15 @@ void BM_HostGetByName(benchmark::State& state) {
         }
 }
 
+// The baseline of a read by name is the typed getter with its value put into the result buffer
+// that a read by name hands back: a member read alone is a few instructions, against which any
+// lookup would measure the buffer's allocation rather than the dictionary.
 void BM_HostGetTyped(benchmark::State& state) {
     CFxHostAppServicesImpl& h = host().host;
     for (auto _ : state)
         for (int i = 0; i < kPairs; ++i) {
-            short value = h.getPICKBOX();
-            benchmark::DoNotOptimize(value);
-            benchmark::ClobberMemory();
+            OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(h.getPICKBOX()));
+            benchmark::DoNotOptimize(value.get());
         }
 }
 

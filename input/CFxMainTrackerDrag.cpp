@@ -43,9 +43,29 @@ namespace {
 
 const int kDragRemoveFlags = 0x79;
 
-QStringList& TemporaryDrawings() {
-    static QStringList files;
-    return files;
+// The drag files this process made and the drawing of the last drag file previewed. Never
+// destroyed: the removal runs when the application goes, and callers may run it again later, also
+// from static destructors, so the state must outlive every other static. The removal lets go of
+// the drawing while the drawing services are still up.
+struct DragFiles {
+    QStringList temporary;
+    QString loadedName;
+    OdDbDatabasePtr loaded;
+    bool loadFailed = false;
+    bool removalRegistered = false;
+};
+
+DragFiles& State() {
+    static DragFiles* state = new DragFiles;
+    return *state;
+}
+
+// Removes the drag files and the loaded drawing when the application ends.
+void RegisterRemoval() {
+    DragFiles& state = State();
+    if (!state.removalRegistered)
+        qAddPostRoutine(&CFxMainTracker::RemoveTemporaryDrawings);
+    state.removalRegistered = true;
 }
 
 void PrintLine(const char* text, CFxDocument* document) {
@@ -62,37 +82,28 @@ QString TemporaryFolder() {
     return folder.isEmpty() ? QDir::tempPath() + QDir::separator() : folder;
 }
 
-// The drag file's drawing, read once per drag and kept while the same file is dragged.
-struct LoadedDragFile {
-    QString fileName;
-    OdDbDatabasePtr database;
-    bool failed = false;
-};
 CFxMainTracker::DragRunner& Runner() {
     static CFxMainTracker::DragRunner runner;
     return runner;
 }
 
-LoadedDragFile& DragFileCache() {
-    static LoadedDragFile cache;
-    return cache;
-}
-
-// The drawing of a drag file; null when it cannot be read.
+// The drawing of a drag file, read once per drag and kept while the same file is dragged; null
+// when it cannot be read.
 OdDbDatabase* LoadDragFile(const QString& fileName, OdDbHostAppServices* host) {
-    LoadedDragFile& cache = DragFileCache();
-    if (cache.fileName != fileName) {
-        cache = LoadedDragFile();
-        cache.fileName = fileName;
+    DragFiles& state = State();
+    if (state.loadedName != fileName) {
+        state.loaded.release();
+        state.loadedName = fileName;
+        RegisterRemoval();
         try {
             if (host)
-                cache.database = host->readFile(CFxString(fileName).toOdString());
+                state.loaded = host->readFile(CFxString(fileName).toOdString());
         } catch (const OdError&) {
-            cache.database.release();
+            state.loaded.release();
         }
-        cache.failed = cache.database.isNull();
+        state.loadFailed = state.loaded.isNull();
     }
-    return cache.failed ? nullptr : cache.database.get();
+    return state.loadFailed ? nullptr : state.loaded.get();
 }
 
 void CollectEntities(OdDbDatabase* database, const OdDbObjectId& spaceId, std::vector<OdDbObjectId>& ids) {
@@ -128,17 +139,19 @@ QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder) {
         return QString();
     file.setAutoRemove(false);
     const QString name = file.fileName();
-    if (TemporaryDrawings().isEmpty())
-        qAddPostRoutine(&CFxMainTracker::RemoveTemporaryDrawings);
-    TemporaryDrawings() << name;
+    RegisterRemoval();
+    State().temporary << name;
     return name;
 }
 
 void CFxMainTracker::RemoveTemporaryDrawings() {
-    for (const QString& name : TemporaryDrawings())
+    DragFiles& state = State();
+    for (const QString& name : state.temporary)
         QFile::remove(name);
-    TemporaryDrawings().clear();
-    DragFileCache() = LoadedDragFile();
+    state.temporary.clear();
+    state.loaded.release();
+    state.loadedName.clear();
+    state.loadFailed = false;
 }
 
 void CFxMainTracker::StartGeometryDrag(const OdGePoint3d& basePoint) {

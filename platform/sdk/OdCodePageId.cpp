@@ -16,9 +16,22 @@ OdString odCodePageName(OdCodePageId id) {
     return id >= 0 && id < CP_CNT ? OdString(kNames[id]) : OdString();
 }
 
+namespace {
+// Whether the name equals the upper-case ASCII text as OdString::iCompare compares, without
+// making a string of the text.
+bool namesPage(const OdString& name, const char* upper) {
+    const std::u16string& text = name.str();
+    size_t i = 0;
+    for (; i < text.size() && upper[i]; ++i)
+        if (odToUpper(text[i]) != static_cast<char16_t>(upper[i]))
+            return false;
+    return i == text.size() && !upper[i];
+}
+} // namespace
+
 OdCodePageId odCodePageFromName(const OdString& name) {
     for (int i = 0; i < CP_CNT; ++i)
-        if (name.iCompare(OdString(kNames[i])) == 0)
+        if (namesPage(name, kNames[i]))
             return static_cast<OdCodePageId>(i);
     return CP_UNDEFINED;
 }

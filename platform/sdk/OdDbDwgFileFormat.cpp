@@ -246,17 +246,20 @@ OdDbDwgFileFormat::Unpacked OdDbDwgFileFormat::unpack(const char* data, size_t s
             result.problems.push_back(OdString::formatted(u"Section %u is cut off", s.id));
             break;
         }
-        s.bytes.assign(data + pos, length);
+        s.view = std::string_view(data + pos, length);
         pos += length;
-        if (crc32(s.bytes.data(), s.bytes.size()) != sum) {
+        if (crc32(s.view.data(), s.view.size()) != sum) {
             if (!tolerant)
                 throw OdError(eDwgCRCError,
                               OdString::formatted(u"Section %u of the drawing is damaged", s.id));
             result.problems.push_back(OdString::formatted(u"Section %u is damaged", s.id));
             continue;
         }
-        if (encrypted)
+        if (encrypted) {
+            s.bytes.assign(s.view.data(), s.view.size());
+            s.view = std::string_view();
             applyCipher(s.bytes, key, s.id);
+        }
         result.sections.push_back(std::move(s));
     }
     return result;

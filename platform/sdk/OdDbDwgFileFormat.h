@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class OdDbDwgFileFormat {
@@ -29,9 +30,13 @@ public:
     enum SectionId { kHeader = 1, kClasses, kTables, kBlocks, kEntities, kObjects, kPreview };
     static constexpr OdUInt32 kMaxSections = 64;
 
+    // A section's bytes: its own (written, or deciphered when read), or for an unencrypted file
+    // read, a view of the file's bytes, valid while they are.
     struct Section {
         OdUInt32 id = 0;
         std::string bytes;
+        std::string_view view;
+        std::string_view data() const { return bytes.empty() ? view : std::string_view(bytes); }
     };
 
     // "AC1024" for vAC24 and so on; null for a version this SDK does not write.
@@ -71,6 +76,7 @@ public:
     // Reads the framing. Errors: eUnsupportedFileVersion, eNotValidDrawingFile (framing that is
     // not ours or a damaged header), eNoPassword, eInvalidPassword, eEndOfFile (cut off) and
     // eDwgCRCError. Tolerant unpacking keeps the whole sections and notes the rest in problems.
+    // Sections of an unencrypted file are views of `data`, which must outlive them.
     static Unpacked unpack(const char* data, size_t size, const PasswordSource& password, bool tolerant);
 
     static OdUInt32 crc32(const void* data, size_t size, OdUInt32 crc = 0);

@@ -193,24 +193,66 @@ private:
             report(OdString("Drawing file"), problem, OdString("Left out"));
         std::sort(file.sections.begin(), file.sections.end(),
                   [](const auto& a, const auto& b) { return a.id < b.id; });
-        std::string stream;
-        for (const auto& s : file.sections) {
+        auto isGroups = [](const OdDbDwgFileFormat::Section& s) {
+            return s.id >= OdDbDwgFileFormat::kHeader && s.id <= OdDbDwgFileFormat::kObjects;
+        };
+        for (const auto& s : file.sections)
             if (s.id == OdDbDwgFileFormat::kPreview) {
+                const std::string_view bytes = s.data();
                 OdBinaryData thumb;
-                thumb.resize(static_cast<unsigned>(s.bytes.size()));
-                if (!s.bytes.empty())
-                    std::memcpy(thumb.asArrayPtr(), s.bytes.data(), s.bytes.size());
+                thumb.resize(static_cast<unsigned>(bytes.size()));
+                if (!bytes.empty())
+                    std::memcpy(thumb.asArrayPtr(), bytes.data(), bytes.size());
                 m_db->setThumbnailBitmap(thumb);
-            } else if (s.id >= OdDbDwgFileFormat::kHeader && s.id <= OdDbDwgFileFormat::kObjects) {
-                stream += s.bytes;
             }
+        m_dwgVersion = file.version;
+        m_escapedTexts = file.escapedTexts;
+        const bool utf8 = file.version >= OdDb::vAC21;
+        // The group sections as they lie in an unencrypted file that this SDK wrote are one run
+        // of bytes: read in place, ended by the framing instead of an end marker.
+        const std::string_view run = inPlaceRun(file.sections, isGroups);
+        if (!run.empty()) {
+            m_framedEnd = true;
+            parse(run.data(), run.size(), OdDbGroupReader::kBinary, utf8);
+            return;
         }
         OdDbGroupWriter eof(OdDbGroupWriter::kBinary);
         eof.writeString(0, OdString("EOF"));
+        // Otherwise the group streams of the sections are joined once, each section let go as it
+        // is added.
+        size_t total = eof.buffer().size();
+        for (const auto& s : file.sections)
+            total += isGroups(s) ? s.data().size() : 0;
+        std::string stream;
+        stream.reserve(total);
+        for (auto& s : file.sections) {
+            if (isGroups(s))
+                stream.append(s.data().data(), s.data().size());
+            std::string().swap(s.bytes);
+        }
         stream += eof.buffer();
-        m_dwgVersion = file.version;
-        m_escapedTexts = file.escapedTexts;
-        parse(stream.data(), stream.size(), OdDbGroupReader::kBinary, file.version >= OdDb::vAC21);
+        parse(stream.data(), stream.size(), OdDbGroupReader::kBinary, utf8);
+    }
+
+    // The group sections, sorted by id, as one run of the file's bytes when they are all views
+    // lying one after another; empty otherwise.
+    template <class IsGroups>
+    static std::string_view inPlaceRun(const std::vector<OdDbDwgFileFormat::Section>& sections,
+                                       IsGroups isGroups) {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        OdUInt32 expected = OdDbDwgFileFormat::kHeader;
+        for (const auto& s : sections) {
+            if (!isGroups(s))
+                continue;
+            if (s.id != expected++ || !s.bytes.empty() || (end && s.view.data() != end))
+                return std::string_view();
+            begin = begin ? begin : s.view.data();
+            end = s.view.data() + s.view.size();
+        }
+        if (expected != OdDbDwgFileFormat::kObjects + 1 || !begin)
+            return std::string_view();
+        return std::string_view(begin, static_cast<size_t>(end - begin));
     }
 
     // ---- first pass --------------------------------------------------------------------------
@@ -253,8 +295,8 @@ private:
     // The codes the first pass reads values of: object types, names, handles, owners, spaces and
     // application lists.
     static bool scannedCode(int code) {
-        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 || code == 67 ||
-               code == 70;
+        return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 ||
+               code == 67 || code == 70;
     }
 
     // Like nextGroup, with only the values the first pass needs decoded.
@@ -349,7 +391,7 @@ private:
             if (isTable || isBlock)
                 container = static_cast<int>(m_found.size()) - 1;
         }
-        if (!sawEof && !m_damagedEnd) {
+        if (!sawEof && !m_damagedEnd && !m_framedEnd) {
             if (!tolerant())
                 throw OdError(eEndOfFile, OdString("The drawing file ends before its end marker"));
             report(OdString("Drawing file"), OdString("Cut off"), OdString("Read up to the cut"));
@@ -893,13 +935,14 @@ private:
         size_t end = 1;
         while (end < g.size() && g[end].code != 1001 && g[end].code != OdDbMemoryDxfFiler::kXDataStart)
             ++end;
-        OdString marker;
+        static const OdString none;
+        const OdString* marker = &none;
         bool moves = false;
         for (size_t i = 1; i < end && !moves; ++i) {
             if (g[i].code == 100)
-                marker = g[i].text;
+                marker = &g[i].text;
             else if (g[i].code != 5 && g[i].code != 330)
-                moves = homeOf(sections, marker, g[i].code, isEntity) != nullptr;
+                moves = homeOf(sections, *marker, g[i].code, isEntity) != nullptr;
         }
         if (!moves)
             return;
@@ -1287,6 +1330,7 @@ private:
     OdDb::DwgVersion m_fileVersion = OdDb::vAC09;
     OdDb::DwgVersion m_dwgVersion = OdDb::kDHL_Unknown;
     bool m_damagedEnd = false;
+    bool m_framedEnd = false; // the data ends where the drawing file's framing says, with no end marker
     bool m_structured = false;
     bool m_escapedTexts = false; // texts of the drawing file's streams are in caret notation
 };

@@ -442,47 +442,58 @@ void putAll(OdStreamBuf* stream, const std::string& bytes) {
     }
 }
 
+// Raises when the reader would not take a section's bytes back as written.
+void checkReadsBack(OdDbDatabase* db, OdDb::DwgVersion version, const std::string& bytes) {
+    if (!OdDbFileWriter::readsBack(bytes, version >= OdDb::vAC21, db->getDWGCODEPAGE()))
+        throw OdError(eInvalidInput, OdString("The drawing would not read back as it was written"));
+}
+
 // One section of a drawing file, its texts with control characters escaped; raises when the
 // reader would not take it back as written.
 std::string dwgSection(OdDbDatabase* db, OdDb::DwgVersion version, void (Writer::*part)()) {
     Writer w(db, OdDbGroupWriter::kBinary, version, -1);
     w.escapeControls();
     (w.*part)();
-    if (!OdDbFileWriter::readsBack(w.bytes(), version >= OdDb::vAC21, db->getDWGCODEPAGE()))
-        throw OdError(eInvalidInput, OdString("The drawing would not read back as it was written"));
+    checkReadsBack(db, version, w.bytes());
     return std::move(w.bytes());
 }
 
 // An unencrypted drawing file written section by section into a seekable stream: the header
 // and section table are reserved, the sections streamed with their lengths and checksums
-// counted, then the table is written in its place.
+// counted, then the table is written in its place. A section goes out in chunks that end where
+// an object ends, each checked to read back before it is written, so that saving holds no more
+// than a chunk of the file in memory.
 void streamDwgFile(OdDbDatabase* db, OdDb::DwgVersion version, bool thumbnail, OdStreamBuf* stream) {
     std::vector<OdDbDwgFileFormat::SectionEntry> table;
     const size_t count = std::size(kDwgParts) + (hasPreview(db, thumbnail) ? 1 : 0);
     const OdUInt64 start = stream->tell();
     putAll(stream, std::string(OdDbDwgFileFormat::plainHeaderSize(count), '\0'));
-    auto counted = [&](OdUInt32 id) {
-        table.push_back({id, 0, 0});
-        return [&table, stream](std::string& bytes) {
-            OdDbDwgFileFormat::SectionEntry& entry = table.back();
-            if (entry.length + bytes.size() > 0xFFFFFFF0u)
-                throw OdError(eOutOfMemory);
-            entry.crc = OdDbDwgFileFormat::crc32(bytes.data(), bytes.size(), entry.crc);
-            entry.length += static_cast<OdUInt32>(bytes.size());
-            putAll(stream, bytes);
-            bytes.clear();
-        };
+    auto put = [&table, stream](std::string& bytes) {
+        OdDbDwgFileFormat::SectionEntry& entry = table.back();
+        if (entry.length + bytes.size() > 0xFFFFFFF0u)
+            throw OdError(eOutOfMemory);
+        entry.crc = OdDbDwgFileFormat::crc32(bytes.data(), bytes.size(), entry.crc);
+        entry.length += static_cast<OdUInt32>(bytes.size());
+        putAll(stream, bytes);
+        bytes.clear();
     };
-    // Each section is made whole and checked to read back before it goes out, so the file holds
-    // at most one section in memory.
     for (const auto& part : kDwgParts) {
-        std::string bytes = dwgSection(db, version, part.second);
-        counted(part.first)(bytes);
+        table.push_back({static_cast<OdUInt32>(part.first), 0, 0});
+        Writer w(db, OdDbGroupWriter::kBinary, version, -1);
+        w.escapeControls();
+        w.bytes().reserve(2 << 20);
+        w.setDrain([&](std::string& bytes) {
+            checkReadsBack(db, version, bytes);
+            put(bytes);
+        });
+        (w.*part.second)();
+        w.drainAll();
     }
     if (hasPreview(db, thumbnail)) {
+        table.push_back({static_cast<OdUInt32>(OdDbDwgFileFormat::kPreview), 0, 0});
         std::string preview(reinterpret_cast<const char*>(db->thumbnailBitmap().getPtr()),
                             db->thumbnailBitmap().size());
-        counted(OdDbDwgFileFormat::kPreview)(preview);
+        put(preview);
     }
     const OdUInt64 end = stream->tell();
     stream->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);

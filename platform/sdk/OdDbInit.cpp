@@ -38,6 +38,9 @@
 #include "OdDbXline.h"
 #include "OdDbXrecord.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace {
 struct ClassRow {
     const char* dxfName; // empty for classes without objects of their own in files
@@ -112,11 +115,32 @@ void odDbInitialize(OdRxDictionary* sysVarDictionary) {
         OdDbSysVarTable::registerEntries(sysVarDictionary);
 }
 
+namespace {
+// A DXF name folded as OdString::iCompare folds it, so that equal keys are names that compare equal.
+std::u16string foldedName(const std::u16string& name) {
+    std::u16string key(name);
+    for (char16_t& c : key)
+        c = odToUpper(c);
+    return key;
+}
+
+// The classes by folded DXF name, made once.
+const std::unordered_map<std::u16string, OdRxClass* (*)()>& classesByDxfName() {
+    static const std::unordered_map<std::u16string, OdRxClass* (*)()> classes = [] {
+        std::unordered_map<std::u16string, OdRxClass* (*)()> made;
+        for (const ClassRow& row : kClasses)
+            if (*row.dxfName)
+                made.emplace(foldedName(OdString(row.dxfName).str()), row.desc);
+        return made;
+    }();
+    return classes;
+}
+} // namespace
+
 OdRxClass* odDbClassByDxfName(const OdString& dxfName) {
-    for (const ClassRow& row : kClasses)
-        if (*row.dxfName && dxfName.iCompare(OdString(row.dxfName)) == 0)
-            return row.desc();
-    return nullptr;
+    const auto& classes = classesByDxfName();
+    const auto it = classes.find(foldedName(dxfName.str()));
+    return it == classes.end() ? nullptr : it->second();
 }
 
 OdRxClass* odDbClassForFile(const OdString& dxfName, int flags) {

@@ -96,7 +96,11 @@ OdString OdDbSymbolTable::indexKey(const OdString& name) {
 }
 
 void OdDbSymbolTable::reindex(const OdDbObjectId& id, const OdString& oldName, const OdString& newName) {
-    auto it = m_index.find(indexKey(oldName));
+    const OdString oldKey = indexKey(oldName);
+    auto it = m_index.find(oldKey);
+    if (oldName.str() == newName.str() && it != m_index.end() &&
+        std::find(it->second.begin(), it->second.end(), id) != it->second.end())
+        return; // named again as it is: already indexed under its name
     if (it != m_index.end()) {
         it->second.erase(std::remove(it->second.begin(), it->second.end(), id), it->second.end());
         if (it->second.empty())

@@ -1,6 +1,7 @@
 #include "FilingFixture.h"
 
 #include "OdDbAuditInfo.h"
+#include "OdDbDwgFileFormat.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
@@ -81,6 +82,40 @@ TEST_F(FilingTest, DamagedFilesGiveTheirErrors) {
         } catch (const OdError& e) {
             EXPECT_EQ(e.code(), c.code) << c.name << ": " << e.description().toUtf8();
             EXPECT_FALSE(e.description().isEmpty()) << c.name;
+        }
+    }
+}
+
+// A drawing file's group sections are read where they lie in the file when they follow one
+// another in order; in any other order they are joined first. Both read the same drawing, and a
+// section that ends inside a group is refused either way.
+TEST_F(FilingTest, SectionsReadInPlaceOrJoinedAlikeAndACutGroupIsRefused) {
+    buildRichDrawing();
+    const std::string dwg = write(db, OdDb::kDwg);
+    const OdDbDwgFileFormat::Unpacked file = OdDbDwgFileFormat::unpack(dwg.data(), dwg.size(), {}, false);
+    std::vector<OdDbDwgFileFormat::Section> sections;
+    for (const auto& s : file.sections)
+        sections.push_back({s.id, std::string(s.data()), {}});
+    const auto packed = [&](std::vector<OdDbDwgFileFormat::Section> parts) {
+        return OdDbDwgFileFormat::pack(file.version, parts, OdString());
+    };
+    EXPECT_EQ(packed(sections), dwg) << "the sections as written";
+    expectSameDrawing(db, read(packed(sections)), "in place");
+    std::vector<OdDbDwgFileFormat::Section> reversed(sections.rbegin(), sections.rend());
+    expectSameDrawing(db, read(packed(reversed)), "joined");
+
+    for (auto* order : {&sections, &reversed}) {
+        std::vector<OdDbDwgFileFormat::Section> cut = *order;
+        for (auto& s : cut)
+            if (s.id == OdDbDwgFileFormat::kObjects)
+                s.bytes.resize(s.bytes.size() - 3);
+        const std::string bytes = packed(cut);
+        OdFlatMemStreamPtr in = OdFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
+        try {
+            services.readFile(in.get());
+            ADD_FAILURE() << "a drawing cut inside a group was read";
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eEndOfFile) << e.description().toUtf8();
         }
     }
 }

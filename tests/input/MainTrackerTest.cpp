@@ -459,6 +459,54 @@ TEST_F(MainTrackerTest, APreviewShowsThisDrawingsObjectsOrTheDragFileButNotAnoth
     CFxMainTracker::RemoveTemporaryDrawings();
 }
 
+// The drawing of a previewed drag file is kept for the drag and let go when the drag files are
+// removed; the removal is safe at any point of the process's end, also from a static destructor
+// made before the first preview (it once freed the kept file name a second time there).
+TEST_F(MainTrackerTest, ADragFilesDrawingIsKeptUntilTheDragFilesAreRemovedEvenAtExit) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("drag.dwg");
+    const auto write = [&](int lines) {
+        OdDbObjectIdArray ids;
+        for (int i = 0; i < lines; ++i)
+            ids.push_back(AddLine(OdGePoint3d(i, 0, 0), OdGePoint3d(i, 4, 0)));
+        OdDbDatabasePtr out = db->wblock(ids, OdGePoint3d::kOrigin);
+        OdStaticRxObject<CFxFileBuf> stream;
+        ASSERT_TRUE(stream.open(CFxString(file).toOdString(), Oda::kFileWrite, Oda::kShareDenyNo,
+                                Oda::kCreateAlways));
+        out->writeFile(&stream, OdDb::kDwg, OdDb::vAC24, false, 16);
+        stream.close();
+    };
+    FxGeometryDragData data; // dragged from another process
+    data.sourceDatabase = 1;
+    data.fileName = CFxString(file);
+    const auto preview = [&] {
+        DragEvent drag(document.get(), data);
+        DrawingContext drawing;
+        drawing.view = &view;
+        tracker.DrawDDTracker(&drawing, &drag);
+        return drawing.drawn;
+    };
+    write(2);
+    EXPECT_EQ(preview(), 2);
+    write(1);
+    EXPECT_EQ(preview(), 2) << "the drag's drawing is read once";
+    CFxMainTracker::RemoveTemporaryDrawings();
+    EXPECT_EQ(preview(), 1) << "the removal lets go of the drawing";
+
+    EXPECT_EXIT(
+        {
+            CFxMainTracker::RemoveTemporaryDrawings();
+            struct RemovesAtExit {
+                ~RemovesAtExit() { CFxMainTracker::RemoveTemporaryDrawings(); }
+            };
+            static RemovesAtExit early;
+            preview();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    CFxMainTracker::RemoveTemporaryDrawings();
+}
+
 TEST_F(MainTrackerTest, AHoldOnTheSelectionDragsItOutUnlessThePressJustSelectedIt) {
     const OdDbObjectId line = AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
     std::vector<FxGeometryDragData> drags;

@@ -72,6 +72,8 @@ TEST(OdCodePageId, NamesBothWays) {
     EXPECT_EQ(odCodePageName(CP_ANSI_1252), OdString("ANSI_1252"));
     EXPECT_EQ(odCodePageFromName(OdString("ansi_1251")), CP_ANSI_1251);
     EXPECT_EQ(odCodePageFromName(OdString("no such")), CP_UNDEFINED);
+    for (const char* partOfAName : {"ANSI_125", "ANSI_12511", ""})
+        EXPECT_EQ(odCodePageFromName(OdString(partOfAName)), CP_UNDEFINED) << partOfAName;
     EXPECT_EQ(odCodePageName(static_cast<OdCodePageId>(999)), OdString());
 }
 
