@@ -41,6 +41,9 @@ const char* const kItemTags[] = {
     "temp_override_keys",
 };
 
+// A customization file is a few megabytes at most; a larger one is refused before it is parsed.
+const qint64 kMaxGroupFileBytes = 64 * 1024 * 1024;
+
 QMainWindow* MainWindow() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
@@ -244,7 +247,9 @@ bool CFxUIGroupImpl::LoadGroupFile(const CFxString& path) {
     int column = 0;
     if (file.open(QIODevice::ReadOnly)) {
         message.clear();
-        if (document.setContent(&file, true, &message, &line, &column))
+        if (file.size() > kMaxGroupFileBytes)
+            message = QStringLiteral("file too large");
+        else if (document.setContent(&file, true, &message, &line, &column))
             return ReadGroupElement(document.documentElement());
     } else {
         message = file.errorString();

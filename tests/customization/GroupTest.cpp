@@ -322,6 +322,7 @@ TEST_F(GroupTest, LoadGroupFileShowsTheXmlErrorBoxForMissingMalformedAndTruncate
         {"truncated", "<ui><group name='A'><menus><menu UID='x'", ", line = 1, column = "},
         {"empty", "", ", line = "},
         {"not xml", "menu file", ", line = 1, column = "},
+        {"too large", "<ui/>", "Xml error: file too large, line = 0, column = 0 \nwhile loading "},
     };
     for (const FileCase& c : cases) {
         const QString path = folder.filePath(QString::fromLatin1(c.name) + ".xml");
@@ -329,6 +330,10 @@ TEST_F(GroupTest, LoadGroupFileShowsTheXmlErrorBoxForMissingMalformedAndTruncate
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.content);
+            // A sparse file past the size limit, its content never parsed.
+            if (std::string(c.name) == "too large") {
+                ASSERT_TRUE(file.resize(64 * 1024 * 1024 + 1));
+            }
         }
         QString shown;
         QString title;
