@@ -1,34 +1,104 @@
-// A customization group: here its name, file, main flag, command definitions and toolbars, which
-// it owns. Menus, the other item kinds and the group's file reading come with the customization
-// files.
+// A customization group: the unit in which the customization model is read, written and imported.
+// One group is one customization file (the main one or a partial one); it owns every item the file
+// holds, and the main group also its workspaces. Its alias table lets menu macros find menus.
 #pragma once
 
 #include "CFxUI.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
+#include "CFxUIMenuItemCollectionImpl.h"
+#include "CFxUITabletMenusCollectionImpl.h"
+#include "CFxUITempOverrideKeysCollectionImpl.h"
 #include "CFxUIToolbarItemCollectionImpl.h"
+
+#include <map>
+
+class CFxUIWorkspaceImpl;
+class QDomElement;
+class QString;
 
 class CFxUIGroupImpl : public CFxUIGroup {
 public:
-    explicit CFxUIGroupImpl(const CFxString& name, const CFxString& fileName = CFxString())
-        : m_definitions(this), m_toolbars(true, this), m_name(name), m_fileName(fileName) {}
-    // The toolbars go before the definitions that their buttons use.
-    ~CFxUIGroupImpl() override = default;
+    using WorkspaceMap = std::map<CFxString, CFxUIWorkspaceImpl*>;
+
+    // The id is a new UID; the start-up group is made without a name and file.
+    CFxUIGroupImpl();
+    explicit CFxUIGroupImpl(const CFxString& name, const CFxString& fileName = CFxString());
+    // The main group's workspaces go first, then the items, and the definitions they use last.
+    ~CFxUIGroupImpl() override;
+    CFxUIGroupImpl(const CFxUIGroupImpl&) = delete;
+    CFxUIGroupImpl& operator=(const CFxUIGroupImpl&) = delete;
 
     CFxString GetName() const override { return m_name; }
     CFxString GetFileName() const override { return m_fileName; }
     bool IsMain() const override { return m_main; }
-    void SetMain(bool main) { m_main = main; }
+    CFxUIIterator<CFxUIWorkspace>* GetWorkspaces() override;
     CFxUIItemDefinitionCollection* GetItemDefinitions() override { return &m_definitions; }
-    CFxUIItemDefinitionCollectionImpl& Definitions() { return m_definitions; }
-    CFxUIMenuItem* FindAliasValue(const CFxString&) override { return nullptr; }
-    CFxString GetId() const override { return m_name; }
     CFxUIToolbarItemCollection* GetToolbars() override { return &m_toolbars; }
+    CFxUIMenuItemCollection* GetMenus() override { return &m_menus; }
+    CFxUIMenuItemCollection* GetContextMenus() override { return &m_contextMenus; }
+    CFxUITabletMenusCollection* GetTabletMenus() override { return &m_tabletMenus; }
+    CFxUITempOverrideKeysCollection* GetTempOverrideKeys() override { return &m_tempOverrideKeys; }
+    CFxUIItemDefinition* GetMiddleButtonDoubleClick() override { return m_middleButtonDoubleClick; }
+    void SetMiddleButtonDoubleClick(CFxUIItemDefinition* definition) override;
+    // The main group's workspaces, by name; the group owns an added workspace.
+    virtual bool AddWorkspace(CFxUIWorkspace* workspace);
+    virtual bool RemoveWorkspace(CFxUIWorkspace* workspace);
+    virtual CFxUIWorkspace* GetCurrentWorkspace();
+    // In the main group a workspace also becomes the current profile's workspace.
+    virtual void SetCurrentWorkspace(CFxUIWorkspace* workspace);
+
+    CFxUIMenuItem* FindAliasValue(const CFxString& text) override;
+    CFxString GetId() const override { return m_id; }
     CFxUIToolbarItemCollection* GetToolbarsInline() override { return &m_toolbars; }
 
+    void SetId(const CFxString& id) { m_id = id; }
+    void SetName(const CFxString& name) { m_name = name; }
+    void SetMain(bool main) { m_main = main; }
+    CFxUIWorkspace* FindWorkspace(const CFxString& name) const;
+    // Enters the item under the alias, replacing an earlier entry of that alias.
+    void SetAlias(const CFxString& alias, CFxUIMenuItem* item);
+    // Takes the alias out when it still names that item (the item is going).
+    void ForgetAlias(const CFxString& alias, CFxUIMenuItem* item);
+
+    CFxUIItemDefinitionCollectionImpl& Definitions() { return m_definitions; }
+    CFxUIMenuItemCollectionImpl& Menus() { return m_menus; }
+    CFxUIMenuItemCollectionImpl& ContextMenus() { return m_contextMenus; }
+    CFxUITabletMenusCollectionImpl& TabletMenus() { return m_tabletMenus; }
+    CFxUITempOverrideKeysCollectionImpl& TempOverrideKeys() { return m_tempOverrideKeys; }
+
+    // The "group" element: read from the given element, written as a new child of parent.
+    bool ReadGroupElement(const QDomElement& element);
+    bool WriteGroupElement(QDomElement& parent) const;
+    // Reads a file of its own; a file that cannot be read or parsed is reported in a message box.
+    bool LoadGroupFile(const CFxString& path);
+    // Imports one CUI "MenuGroup" element.
+    bool ImportCuiGroup(const QDomElement& element);
+
+protected:
+    // Reads the element of one collection (null when the file has none); false stops the reading
+    // of the collections after it.
+    virtual bool ReadCollection(const QString& tag, const QDomElement& element);
+
 private:
+    void Construct();
+    void ImportPopMenus(const QDomElement& root);
+    // The workspaces are read whatever the earlier readers said; a refused one is deleted.
+    void ReadWorkspaces(const QDomElement& element, bool& ok);
+
+    // The alias table is declared before the item collections, so that it is still there while
+    // their items leave it.
+    std::map<CFxString, CFxUIMenuItem*> m_aliases;
+    CFxUIWorkspace* m_currentWorkspace = nullptr;
+    WorkspaceMap m_workspaces;
     CFxUIItemDefinitionCollectionImpl m_definitions;
-    CFxUIToolbarItemCollectionImpl m_toolbars;
+    CFxUIToolbarItemCollectionImpl m_toolbars{true, nullptr};
+    CFxUIMenuItemCollectionImpl m_menus;
+    CFxUIMenuItemCollectionImpl m_contextMenus;
+    CFxUITabletMenusCollectionImpl m_tabletMenus;
+    CFxUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
+    CFxUIItemDefinition* m_middleButtonDoubleClick = nullptr;
     CFxString m_name;
+    CFxString m_id;
     CFxString m_fileName;
     bool m_main = false;
 };

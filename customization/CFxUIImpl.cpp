@@ -13,8 +13,12 @@
 #include "CFxSystemServices.h"
 #include "CFxUIGroupImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
-#include "CFxUIMapIterator.h"
+#include "CFxUIIteratorImpl.h"
+#include "CFxUIMenuItemImpl.h"
+#include "CFxUITabletMenuImpl.h"
+#include "CFxUITempOverrideKeyImpl.h"
 #include "CFxUIToolbarItemImpl.h"
+#include "CFxUIWorkspaceImpl.h"
 #include "FxSheetCommand.h"
 #include "FxSupportLocations.h"
 #include "OdResBuf.h"
@@ -170,7 +174,7 @@ CFxUIGroup* CFxUIImpl::FindGroup(const CFxString& name) {
 }
 
 CFxUIGroupIterator* CFxUIImpl::GetGroups() {
-    return new CFxUIMapIterator<CFxUIGroup, GroupMap>(m_groups);
+    return new CFxUIIteratorImpl<CFxUIGroup, GroupMap>(m_groups);
 }
 
 bool CFxUIImpl::AddWorkspace(CFxUIWorkspace* workspace) {
@@ -195,7 +199,7 @@ CFxUIWorkspace* CFxUIImpl::FindWorkspace(const CFxString& name) {
 }
 
 CFxUIIterator<CFxUIWorkspace>* CFxUIImpl::GetWorkspaces() {
-    return new CFxUIMapIterator<CFxUIWorkspace, WorkspaceMap>(m_workspaces);
+    return new CFxUIIteratorImpl<CFxUIWorkspace, WorkspaceMap>(m_workspaces);
 }
 
 void CFxUIImpl::SetCurrentWorkspace(CFxUIWorkspace* workspace) {
@@ -213,6 +217,17 @@ CFxUIGroup* CFxUIImpl::CreateGroup(const CFxString& name, const CFxString& fileN
     return new CFxUIGroupImpl(name, fileName);
 }
 
+CFxUIWorkspace* CFxUIImpl::CreateWorkspace(const CFxString& name, const CFxString& fileName) {
+    return new CFxUIWorkspaceImpl(this, name, fileName);
+}
+
+CFxUIMenuItem* CFxUIImpl::CreateMenuItem(int type, const CFxString& objectClass, const CFxString& commandName,
+                                         const CFxString& uid) {
+    auto* item = new CFxUIMenuItemImpl(type, objectClass, commandName, uid);
+    NotifyReactors([item](CFxUIReactor* reactor) { reactor->MenuItemCreated(item); });
+    return item;
+}
+
 CFxUIToolbarItem* CFxUIImpl::CreateToolbarItem(int type) {
     auto* item = new CFxUIToolbarItemImpl(type);
     NotifyReactors([item](CFxUIReactor* reactor) { reactor->ToolbarItemCreated(item); });
@@ -227,6 +242,22 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItem* item) {
 void CFxUIImpl::DeleteMenuItem(CFxUIMenuItem* item) {
     NotifyReactors([item](CFxUIReactor* reactor) { reactor->MenuItemErased(item); });
     delete item;
+}
+
+CFxUITabletMenu* CFxUIImpl::CreateTabletMenu() {
+    return new CFxUITabletMenuImpl;
+}
+
+void CFxUIImpl::DeleteTabletMenu(CFxUITabletMenu* menu) {
+    delete menu;
+}
+
+CFxUITempOverrideKey* CFxUIImpl::CreateTempOverrideKey() {
+    return new CFxUITempOverrideKeyImpl;
+}
+
+void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKey* key) {
+    delete key;
 }
 
 // A run-time toolbar always joins the main group, whatever its place in name order.

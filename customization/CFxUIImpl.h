@@ -56,9 +56,16 @@ public:
     void SetCurrentWorkspace(CFxUIWorkspace* workspace) override;
     CFxString CreateUid() override;
     CFxUIGroup* CreateGroup(const CFxString& name, const CFxString& fileName) override;
+    CFxUIWorkspace* CreateWorkspace(const CFxString& name, const CFxString& fileName) override;
+    CFxUIMenuItem* CreateMenuItem(int type, const CFxString& objectClass, const CFxString& commandName,
+                                  const CFxString& uid) override;
     CFxUIToolbarItem* CreateToolbarItem(int type) override;
     void DeleteToolbarItem(CFxUIToolbarItem* item) override;
     void DeleteMenuItem(CFxUIMenuItem* item) override;
+    CFxUITabletMenu* CreateTabletMenu() override;
+    void DeleteTabletMenu(CFxUITabletMenu* menu) override;
+    CFxUITempOverrideKey* CreateTempOverrideKey() override;
+    void DeleteTempOverrideKey(CFxUITempOverrideKey* key) override;
     CFxString CreateRuntimeToolbar(const CFxString& name) override;
     void AddContextMenuExtension(CFxUIContextMenuExtension* extension) override;
     void RemoveContextMenuExtension(CFxUIContextMenuExtension* extension) override;

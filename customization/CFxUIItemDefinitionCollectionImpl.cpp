@@ -2,7 +2,7 @@
 
 #include "CFxSystemServices.h"
 #include "CFxUIItemDefinitionImpl.h"
-#include "CFxUIMapIterator.h"
+#include "CFxUIIteratorImpl.h"
 
 #include <QDomElement>
 
@@ -52,7 +52,7 @@ bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* definition) {
 }
 
 CFxUIIterator<CFxUIItemDefinition>* CFxUIItemDefinitionCollectionImpl::GetIterator() {
-    return new CFxUIMapIterator<CFxUIItemDefinition, Map>(m_definitions);
+    return new CFxUIIteratorImpl<CFxUIItemDefinition, Map>(m_definitions);
 }
 
 CFxUIItemDefinition* CFxUIItemDefinitionCollectionImpl::Find(const CFxString& id) const {

@@ -135,7 +135,7 @@ void PopUpMenu(CFxUI* ui, CFxUIMenuItem* item) {
     QMainWindow* parent = MainWindow();
     QMenu* menu = ui->CreatePopupMenu(item, parent);
     if (!menu) {
-        menu = new QMenu(item->GetCaption().toQString(), parent);
+        menu = new QMenu(item->GetName().toQString(), parent);
         if (!parent)
             menu->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -5,6 +5,7 @@
 #include "CFxString.h"
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QSize>
 
 #include <cstdint>
@@ -25,14 +26,11 @@ class CFxUIAccelerator;
 class CFxUIButton;
 class CFxUITabletMenu;
 class CFxUITempOverrideKey;
-
-// One menu of the model.
-class CFxUIMenuItem {
-public:
-    virtual ~CFxUIMenuItem() = default;
-    // The menu's caption, the title of its pop-up.
-    virtual CFxString GetCaption() const = 0;
-};
+class CFxUITabletMenusCollection;
+class CFxUITempOverrideKeysCollection;
+class CFxUIDoubleClickActionsCollection;
+class CFxUIButtonsCollection;
+class CFxUIAcceleratorsCollection;
 
 class CFxUIItemDefinition;
 
@@ -163,15 +161,127 @@ public:
     virtual CFxUIToolbarItem* FindByUID(const CFxString& uid) const = 0;
 };
 
-// An ordered list of menus: a group's pull-down menus or a workspace's menu bar.
+// One menu of the model: a pull-down menu, a context menu, a sub-menu, a command entry or a
+// separator. An item with sub-items is a menu; one without a definition and name is a separator.
+class CFxUIMenuItem {
+public:
+    // Context-menu kinds; kPullDown also covers sub-menus, entries and separators.
+    enum {
+        kPullDown = 0,
+        kDefaultMenu = 2,
+        kEditMenu = 3,
+        kCommandMenu = 4,
+        kObjectMenu = 5,
+        kCommandNameMenu = 6
+    };
+
+    virtual ~CFxUIMenuItem() = default;
+    virtual CFxString GetUID() const { return CFxString(); }
+    // The caption, the title of the item's pop-up.
+    virtual CFxString GetName() const = 0;
+    virtual void SetName(const CFxString& name) { (void)name; }
+    virtual std::vector<CFxString> GetAliases() const { return {}; }
+    // An empty alias is ignored.
+    virtual void AddAlias(const CFxString& alias) { (void)alias; }
+    // The item holds one use of its definition.
+    virtual void SetDefinition(CFxUIItemDefinition* definition) { (void)definition; }
+    virtual CFxUIItemDefinition* GetDefinition() const { return nullptr; }
+    virtual CFxUIMenuItem* GetParent() const { return nullptr; }
+    virtual CFxUIMenuItemCollection* GetSubItems() { return nullptr; }
+    virtual bool HasNoSubItems() const { return true; }
+    virtual bool IsSeparator() const { return false; }
+    virtual void MakeSeparator() {}
+    virtual int GetType() const { return kPullDown; }
+    virtual void SetType(int type) { (void)type; }
+    virtual bool IsObsolete() const { return false; }
+    virtual void SetObsolete(bool obsolete) { (void)obsolete; }
+};
+
+// An ordered list of menu items: a group's pull-down or context menus, a menu's entries or a
+// workspace's menu bar.
 class CFxUIMenuItemCollection {
 public:
     virtual ~CFxUIMenuItemCollection() = default;
+    // Puts the item right behind after (at the front for null); false when after is not listed.
+    virtual bool InsertAfter(CFxUIMenuItem* after, CFxUIMenuItem* item) {
+        (void)after;
+        (void)item;
+        return false;
+    }
+    // Appends the item; false for null.
+    virtual bool Add(CFxUIMenuItem* item) {
+        (void)item;
+        return false;
+    }
+    // False when the item is not listed; the item is not deleted.
+    virtual bool Remove(CFxUIMenuItem* item) = 0;
     virtual int GetCount() const = 0;
     // Null outside 0..count-1.
     virtual CFxUIMenuItem* GetItem(int index) const = 0;
-    // False when the item is not listed; the item is not deleted.
-    virtual bool Remove(CFxUIMenuItem* item) = 0;
+    // Empties the list; with deleteItems the items are deleted too.
+    virtual void Clear(bool deleteItems) { (void)deleteItems; }
+};
+
+// A grid of command definitions, one per cell of a digitizer overlay; a cell may be empty.
+class CFxUITabletMenu {
+public:
+    virtual ~CFxUITabletMenu() = default;
+    virtual int GetRowCount() const = 0;
+    // False for a negative count or a grid of more than 32766 cells.
+    virtual bool SetRowCount(int rows) = 0;
+    virtual int GetColumnCount() const = 0;
+    virtual bool SetColumnCount(int columns) = 0;
+    // Null outside the grid.
+    virtual CFxUIItemDefinition* GetCell(int row, int column) const = 0;
+    // False outside the grid; the cell holds one use of its definition.
+    virtual bool SetCell(int row, int column, CFxUIItemDefinition* definition) = 0;
+    virtual bool IsObsolete() const = 0;
+    virtual void SetObsolete(bool obsolete) = 0;
+};
+
+// A group's tablet menus, in file order; the collection owns them.
+class CFxUITabletMenusCollection {
+public:
+    virtual ~CFxUITabletMenusCollection() = default;
+    virtual bool Add(CFxUITabletMenu* menu) = 0;
+    // Takes the menu out and empties its cells; the menu is not deleted.
+    virtual bool Remove(CFxUITabletMenu* menu) = 0;
+    virtual int GetCount() const = 0;
+    // Throws OdError(eInvalidIndex) outside 0..count-1.
+    virtual CFxUITabletMenu* GetItem(int index) const = 0;
+};
+
+// A key that, while held, overrides a drawing aid: one macro for key down, one for key up.
+class CFxUITempOverrideKey {
+public:
+    virtual ~CFxUITempOverrideKey() = default;
+    virtual CFxString GetName() const = 0;
+    virtual void SetName(const CFxString& name) = 0;
+    virtual CFxString GetDescription() const = 0;
+    virtual void SetDescription(const CFxString& description) = 0;
+    virtual QKeySequence GetAccelerator() const = 0;
+    // Stores the key; nothing is bound to the keyboard.
+    virtual void SetAccelerator(const QKeySequence& key) = 0;
+    virtual CFxString GetMacroDown() const = 0;
+    virtual void SetMacroDown(const CFxString& macro) = 0;
+    virtual CFxString GetMacroUp() const = 0;
+    virtual void SetMacroUp(const CFxString& macro) = 0;
+    virtual bool IsObsolete() const = 0;
+    virtual void SetObsolete(bool obsolete) = 0;
+};
+
+// A group's temporary override keys, in file order; the collection owns them.
+class CFxUITempOverrideKeysCollection {
+public:
+    virtual ~CFxUITempOverrideKeysCollection() = default;
+    virtual bool Add(CFxUITempOverrideKey* key) = 0;
+    // Takes the key out when listed; true in any case. The key is not deleted.
+    virtual bool Remove(CFxUITempOverrideKey* key) = 0;
+    virtual int GetCount() const = 0;
+    // Throws OdError(eInvalidIndex) outside 0..count-1.
+    virtual CFxUITempOverrideKey* GetItem(int index) const = 0;
+    // The first key with that accelerator, or null.
+    virtual CFxUITempOverrideKey* FindByKey(const QKeySequence& key) const = 0;
 };
 
 // A workspace: which menus and toolbars the main window shows, kept in a workspace file.
@@ -187,7 +297,9 @@ public:
     virtual void DeleteFile() {}
 };
 
-// One customization group: a customization file's definitions, menus, toolbars and aliases.
+// One customization group: the unit in which a customization file is read, written and imported.
+// It owns the file's definitions, menus, toolbars and the other items. The collections of item
+// kinds that the model does not hold yet are null.
 class CFxUIGroup {
 public:
     virtual ~CFxUIGroup() = default;
@@ -196,11 +308,33 @@ public:
     virtual CFxString GetFileName() const { return CFxString(); }
     // True for the group of the main customization file.
     virtual bool IsMain() const { return false; }
+    // A new iterator over the main group's workspaces, which the caller deletes; null for any
+    // other group.
+    virtual CFxUIIterator<CFxUIWorkspace>* GetWorkspaces() { return nullptr; }
     virtual CFxUIItemDefinitionCollection* GetItemDefinitions() { return nullptr; }
     // The group's toolbars; null for a group without any.
     virtual CFxUIToolbarItemCollection* GetToolbars() { return nullptr; }
-    // The pull-down menus; null until the group has menus.
+    // The pull-down menus; null for a group without any.
     virtual CFxUIMenuItemCollection* GetMenus() { return nullptr; }
+    virtual CFxUIMenuItemCollection* GetContextMenus() { return nullptr; }
+    virtual CFxUIDoubleClickActionsCollection* GetDoubleClickActions() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetButtons() { return GetMouseClicks(); }
+    virtual CFxUIButtonsCollection* GetMouseClicks() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetMouseShiftClicks() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetMouseCtrlClicks() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetMouseCtrlShiftClicks() { return nullptr; }
+    virtual CFxUIAcceleratorsCollection* GetAccelerators() { return nullptr; }
+    virtual CFxUITabletMenusCollection* GetTabletMenus() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetTabletClicks() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetTabletShiftClicks() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetTabletCtrlClicks() { return nullptr; }
+    virtual CFxUIButtonsCollection* GetTabletCtrlShiftClicks() { return nullptr; }
+    virtual CFxUITempOverrideKeysCollection* GetTempOverrideKeys() { return nullptr; }
+    // The definition that a double click of the middle button runs, or null.
+    virtual CFxUIItemDefinition* GetMiddleButtonDoubleClick() { return nullptr; }
+    // Holds one use of the definition; the old one's use is released.
+    virtual void SetMiddleButtonDoubleClick(CFxUIItemDefinition* definition) { (void)definition; }
+
     // The menu that the group's alias table gives for the text after the last "." of name; null
     // when the group has no such alias.
     virtual CFxUIMenuItem* FindAliasValue(const CFxString& name) = 0;

@@ -12,6 +12,7 @@ namespace {
 
 TEST(ToolbarItemsTest, AGroupsToolbarsTakeItsIdInTheirAliasAndPassTheGroupOn) {
     CFxUIGroupImpl group(CFxString("Main"));
+    group.SetId(CFxString("Main"));
     auto* toolbar = new CFxUIToolbarItemImpl;
     toolbar->SetUID(CFxString("ID_Draw"));
     auto* early = new CFxUIToolbarItemImpl;

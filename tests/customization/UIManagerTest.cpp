@@ -50,7 +50,7 @@ public:
 
 class TestMenu : public CFxUIMenuItem {
 public:
-    CFxString GetCaption() const override { return CFxString("File"); }
+    CFxString GetName() const override { return CFxString("File"); }
 };
 
 // A group with pull-down menus, as the menus part will give them.
@@ -233,7 +233,7 @@ TEST_F(UIManagerTest, ARuntimeToolbarJoinsTheMainGroupOrIsDropped) {
     ASSERT_EQ(main->GetToolbars()->GetCount(), 1);
     CFxUIToolbarItem* toolbar = main->GetToolbars()->GetItem(0);
     EXPECT_EQ(toolbar->GetName(), CFxString("Mine"));
-    EXPECT_EQ(alias, CFxString("Zzz_") + toolbar->GetUID());
+    EXPECT_EQ(alias, main->GetId() + CFxString("_") + toolbar->GetUID());
     EXPECT_EQ(first->GetToolbars()->GetCount(), 0);
 }
 

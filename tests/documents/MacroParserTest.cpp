@@ -224,7 +224,7 @@ TEST_F(MacroParserTest, CtrlOGoesThroughTheStatusBar) {
 class FakeMenu : public CFxUIMenuItem {
 public:
     explicit FakeMenu(const char* caption) : m_caption(caption) {}
-    CFxString GetCaption() const override { return CFxString(m_caption); }
+    CFxString GetName() const override { return CFxString(m_caption); }
 
 private:
     const char* m_caption;

@@ -131,6 +131,7 @@ protected:
 
     CFxUIGroupImpl* AddGroup(const char* name) {
         auto* group = new CFxUIGroupImpl(CFxString(name));
+        group->SetId(CFxString(name));
         ui.AddGroup(group);
         return group;
     }

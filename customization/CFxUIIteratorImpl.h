@@ -4,9 +4,9 @@
 
 #include "CFxUI.h"
 
-template <class Interface, class Map> class CFxUIMapIterator : public CFxUIIterator<Interface> {
+template <class Interface, class Map> class CFxUIIteratorImpl : public CFxUIIterator<Interface> {
 public:
-    explicit CFxUIMapIterator(const Map& map) : m_map(map), m_position(map.begin()) {}
+    explicit CFxUIIteratorImpl(const Map& map) : m_map(map), m_position(map.begin()) {}
     bool IsDone() const override { return m_position == m_map.end(); }
     void Next() override {
         if (!IsDone())

@@ -1,0 +1,195 @@
+#include "CFxUIMenuItemImpl.h"
+
+#include "CFxUIGroupImpl.h"
+#include "CFxUIItemDefinitionCollectionImpl.h"
+#include "FxModelHelpers.h"
+
+#include <QDomElement>
+
+namespace {
+
+CFxUIGroupImpl* GroupImpl(CFxUIGroup* group) {
+    return dynamic_cast<CFxUIGroupImpl*>(group);
+}
+
+// The text of the first element of that tag name below element.
+QString TextBelow(const QDomElement& element, const char* tag) {
+    return FxFirstBelow(element, tag).text();
+}
+
+} // namespace
+
+CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, const CFxString& objectClass, const CFxString& commandName,
+                                     const CFxString& uid)
+    : m_type(type), m_objectClass(objectClass), m_commandName(commandName), m_uid(uid) {
+    if (m_type != kPullDown && m_uid.isEmpty())
+        m_uid = FxNewUid();
+}
+
+// The copy holds a use of its own, so that deleting it (and every context menu is copied when it
+// is shown) leaves the definition's count as it was.
+CFxUIMenuItemImpl::CFxUIMenuItemImpl(const CFxUIMenuItemImpl& other)
+    : CFxUIMenuItem(), CFxUIItem(other), m_definition(other.m_definition), m_parent(other.m_parent),
+      m_subItems(other.m_subItems), m_name(other.m_name), m_type(other.m_type),
+      m_objectClass(other.m_objectClass), m_commandName(other.m_commandName), m_aliases(other.m_aliases),
+      m_uid(other.m_uid), m_referencedUid(other.m_referencedUid) {
+    FxAddUse(m_definition);
+}
+
+// The item's aliases leave the group's table with it, so that no macro finds a deleted menu.
+CFxUIMenuItemImpl::~CFxUIMenuItemImpl() {
+    FxReleaseUse(m_definition);
+    if (CFxUIGroupImpl* group = GroupImpl(GetItemGroup())) {
+        for (const CFxString& alias : m_aliases)
+            group->ForgetAlias(alias, this);
+    }
+}
+
+void CFxUIMenuItemImpl::AddAlias(const CFxString& alias) {
+    if (!alias.isEmpty())
+        m_aliases.push_back(alias);
+}
+
+void CFxUIMenuItemImpl::SetDefinition(CFxUIItemDefinition* definition) {
+    FxAddUse(definition);
+    FxReleaseUse(m_definition);
+    m_definition = definition;
+    CFxUIItemDefinition* adopted = AdoptDefinition(definition, GetItemGroup());
+    if (adopted != definition)
+        SetDefinition(adopted);
+}
+
+void CFxUIMenuItemImpl::MakeSeparator() {
+    SetDefinition(nullptr);
+    m_name = CFxString();
+}
+
+void CFxUIMenuItemImpl::SetGroup(CFxUIGroup* group) {
+    SetItemGroup(group);
+    m_subItems.SetGroup(group);
+    CFxUIItemDefinition* adopted = AdoptDefinition(m_definition, group);
+    if (adopted != m_definition)
+        SetDefinition(adopted);
+}
+
+void CFxUIMenuItemImpl::CopyContents(const CFxUIMenuItemImpl& other) {
+    m_subItems.AppendCopies(other.m_subItems);
+    // Taken with a use of its own: the other item may go while this one keeps the definition.
+    FxAddUse(other.m_definition);
+    FxReleaseUse(m_definition);
+    m_definition = other.m_definition;
+    m_parent = other.m_parent;
+    m_name = other.m_name;
+    m_type = other.m_type;
+    m_objectClass = other.m_objectClass;
+    m_commandName = other.m_commandName;
+    SetObsolete(other.IsObsolete());
+}
+
+void CFxUIMenuItemImpl::ResolvePopMenuRefs(CFxUIMenuItemCollectionImpl& pool, int depth) {
+    if (depth >= CFxUIMenuItemCollectionImpl::kMaxMenuDepth)
+        return;
+    for (int i = 0; i < m_subItems.GetCount(); ++i) {
+        auto* sub = dynamic_cast<CFxUIMenuItemImpl*>(m_subItems.GetItem(i));
+        if (!sub || sub->m_referencedUid.isEmpty())
+            continue;
+        if (auto* referred = dynamic_cast<CFxUIMenuItemImpl*>(pool.FindByUID(sub->m_referencedUid))) {
+            sub->CopyContents(*referred);
+            pool.Remove(referred);
+            FxDeleteMenuItem(referred);
+        }
+        sub->ResolvePopMenuRefs(pool, depth + 1);
+    }
+}
+
+void CFxUIMenuItemImpl::EnterAlias(const CFxString& alias, CFxUIGroup* group) {
+    if (CFxUIGroupImpl* impl = GroupImpl(group))
+        impl->SetAlias(alias, this);
+}
+
+bool CFxUIMenuItemImpl::ReadXml(const QDomElement& element, CFxUIGroup* group, int depth) {
+    m_uid = CFxString(element.attribute(QStringLiteral("UID")));
+    SetDefinition(FxFindDefinition(group, element.attribute(QStringLiteral("definition_ref"))));
+    m_type = element.attribute(QStringLiteral("type")).toInt();
+    m_name = CFxString(element.attribute(QStringLiteral("name")));
+    const QDomElement aliases = FxFirstChild(element, "aliases");
+    for (QDomElement alias = FxFirstChild(aliases, "alias"); !alias.isNull();
+         alias = alias.nextSiblingElement(QStringLiteral("alias"))) {
+        const QString text = alias.attribute(QStringLiteral("Alias"));
+        const int underscore = text.indexOf(QLatin1Char('_'));
+        if (underscore >= 0 && text.left(underscore) == QLatin1String("OBJECT"))
+            m_objectClass = CFxString(text.mid(underscore + 1));
+        m_aliases.push_back(CFxString(text));
+        EnterAlias(CFxString(text), group);
+    }
+    SetObsolete(FxIsTrueAttribute(element, "obsolete"));
+    m_subItems.ReadXml(element, group, depth);
+    return true;
+}
+
+bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const {
+    QDomElement element = parent.ownerDocument().createElement(QStringLiteral("menu"));
+    parent.appendChild(element);
+    if (!m_uid.isEmpty())
+        element.setAttribute(QStringLiteral("UID"), m_uid.toQString());
+    element.setAttribute(QStringLiteral("name"), m_name.toQString());
+    element.setAttribute(QStringLiteral("definition_ref"),
+                         m_definition ? m_definition->GetId().toQString() : QString());
+    if (m_type != kPullDown)
+        element.setAttribute(QStringLiteral("type"), m_type);
+    if (!m_aliases.empty()) {
+        QDomElement aliases = parent.ownerDocument().createElement(QStringLiteral("aliases"));
+        element.appendChild(aliases);
+        for (const CFxString& alias : m_aliases) {
+            QDomElement entry = parent.ownerDocument().createElement(QStringLiteral("alias"));
+            entry.setAttribute(QStringLiteral("Alias"), alias.toQString());
+            aliases.appendChild(entry);
+        }
+    }
+    if (IsObsolete())
+        element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    return m_subItems.WriteXml(element);
+}
+
+bool CFxUIMenuItemImpl::ImportCuiPopMenu(const QDomElement& element, CFxUIGroup* group) {
+    m_uid = CFxString(element.attribute(QStringLiteral("UID")));
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString name = child.localName().isEmpty() ? child.tagName() : child.localName();
+        if (name == QLatin1String("Alias")) {
+            const CFxString alias(child.text());
+            AddAlias(alias);
+            if (!alias.isEmpty())
+                EnterAlias(alias, group);
+        } else if (name == QLatin1String("Name")) {
+            m_name = CFxString(child.text());
+        } else if (name == QLatin1String("PopMenuItem")) {
+            auto* entry = new CFxUIMenuItemImpl(kPullDown, CFxString(), CFxString(), CFxString());
+            if (entry->ImportCui(child, group))
+                m_subItems.Add(entry);
+            else
+                delete entry;
+        } else if (name == QLatin1String("PopMenuRef")) {
+            auto* entry = new CFxUIMenuItemImpl(kPullDown, CFxString(), CFxString(), CFxString());
+            entry->m_uid = CFxString(child.attribute(QStringLiteral("UID")));
+            entry->SetReferencedUID(child.attribute(QStringLiteral("pUID")));
+            m_subItems.Add(entry);
+        }
+    }
+    return false;
+}
+
+bool CFxUIMenuItemImpl::ImportCui(const QDomElement& element, CFxUIGroup* group) {
+    m_uid = CFxString(element.attribute(QStringLiteral("UID")));
+    if (element.attribute(QStringLiteral("IsSeparator")) == QLatin1String("true")) {
+        MakeSeparator();
+        return true;
+    }
+    m_name = CFxString(TextBelow(element, "NameRef"));
+    const QString id = FxFirstBelow(element, "MacroRef").attribute(QStringLiteral("MenuMacroID"));
+    CFxUIItemDefinition* definition = FxFindDefinition(group, id);
+    if (!definition)
+        return false;
+    SetDefinition(definition);
+    return true;
+}

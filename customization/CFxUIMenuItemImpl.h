@@ -1,0 +1,82 @@
+// A menu item of the customization model: a pull-down menu, a context menu (types 2 to 6), a
+// sub-menu, a command entry or a separator. It holds one use of its definition and owns its
+// sub-items. Its aliases enter its group's alias table, through which menu macros find menus.
+#pragma once
+
+#include "CFxUI.h"
+#include "CFxUIItem.h"
+#include "CFxUIMenuItemCollectionImpl.h"
+
+class QDomElement;
+
+class CFxUIMenuItemImpl : public CFxUIMenuItem, public CFxUIItem {
+public:
+    // An item of a type other than 0 without UID gets a new one.
+    CFxUIMenuItemImpl(int type, const CFxString& objectClass, const CFxString& commandName,
+                      const CFxString& uid);
+    // A deep copy of the sub-items; the copy holds a use of the definition of its own.
+    CFxUIMenuItemImpl(const CFxUIMenuItemImpl& other);
+    CFxUIMenuItemImpl& operator=(const CFxUIMenuItemImpl&) = delete;
+    ~CFxUIMenuItemImpl() override;
+
+    CFxString GetUID() const override { return m_uid; }
+    CFxString GetName() const override { return m_name; }
+    void SetName(const CFxString& name) override { m_name = name; }
+    std::vector<CFxString> GetAliases() const override { return m_aliases; }
+    void AddAlias(const CFxString& alias) override;
+    void SetDefinition(CFxUIItemDefinition* definition) override;
+    CFxUIItemDefinition* GetDefinition() const override { return m_definition; }
+    CFxUIMenuItem* GetParent() const override { return m_parent; }
+    CFxUIMenuItemCollection* GetSubItems() override { return &m_subItems; }
+    bool HasNoSubItems() const override { return m_subItems.GetCount() == 0; }
+    bool IsSeparator() const override { return !m_definition && m_name.isEmpty(); }
+    void MakeSeparator() override;
+    int GetType() const override { return m_type; }
+    void SetType(int type) override { m_type = type; }
+    bool IsObsolete() const override { return IsItemObsolete(); }
+    void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
+    virtual bool IsCOMItem() const { return false; }
+    virtual void SetGroup(CFxUIGroup* group);
+
+    CFxUIGroup* GetGroup() const { return GetItemGroup(); }
+    void SetUID(const CFxString& uid) { m_uid = uid; }
+    CFxUIMenuItemCollectionImpl& GetSubItemCollection() { return m_subItems; }
+    const CFxUIMenuItemCollectionImpl& GetSubItemCollection() const { return m_subItems; }
+    CFxString GetObjectClass() const { return m_objectClass; }
+    CFxString GetCommandName() const { return m_commandName; }
+    CFxString GetReferencedUID() const { return m_referencedUid; }
+    void SetReferencedUID(const QString& uid) { m_referencedUid = CFxString(uid); }
+    // The automation layer's check and enable states: the model keeps none.
+    bool IsChecked() const { return false; }
+    bool IsEnabled() const { return false; }
+    void SetStateFlag(bool) {}
+
+    // Takes over other's entries (copied), definition, name, type, class, command and obsolete
+    // flag; the UID, the aliases and the reference stay.
+    void CopyContents(const CFxUIMenuItemImpl& other);
+    // Fills every entry that refers to a menu of the pool with that menu's content; the consumed
+    // pool menus are deleted.
+    void ResolvePopMenuRefs(CFxUIMenuItemCollectionImpl& pool, int depth = 0);
+
+    // The "menu" element; depth is the nesting level of the element below its list.
+    bool ReadXml(const QDomElement& element, CFxUIGroup* group, int depth = 0);
+    bool WriteXml(QDomElement& parent) const;
+    // A CUI "PopMenu" element and one of its "PopMenuItem" entries.
+    bool ImportCuiPopMenu(const QDomElement& element, CFxUIGroup* group);
+    bool ImportCui(const QDomElement& element, CFxUIGroup* group);
+
+private:
+    // Enters the alias in the group's alias table for this item.
+    void EnterAlias(const CFxString& alias, CFxUIGroup* group);
+
+    CFxUIItemDefinition* m_definition = nullptr;
+    CFxUIMenuItem* m_parent = nullptr;
+    CFxUIMenuItemCollectionImpl m_subItems;
+    CFxString m_name;
+    int m_type;
+    CFxString m_objectClass;
+    CFxString m_commandName;
+    std::vector<CFxString> m_aliases;
+    CFxString m_uid;
+    CFxString m_referencedUid;
+};
