@@ -6,6 +6,8 @@
 #include "FxAcadApplicationRegistration.h"
 #include "FxAutomationHooks.h"
 #include "FxComBus.h"
+#include "CFxVSTAImpl.h"
+#include "FxVSTA.h"
 #include "CFxAllocImpl.h"
 #include "CFxApplication.h"
 #include "CFxCOMModule.h"
@@ -51,6 +53,8 @@ void InstallAutomationHooks() {
     };
     hooks.revokeApplication = &RevokeAcadApplication;
     hooks.applicationDispatch = &GetAcadApplicationDispatch;
+    hooks.getVSTA = [] { return static_cast<CFxVSTA*>(GetFxVSTA()); };
+    hooks.releaseVSTA = &ReleaseFxVSTA;
     SetFxAcadEmbeddingQuery(&IsStartedForEmbedding);
 }
 

@@ -8,6 +8,7 @@
 #include "CFxFileData.h"
 #include "CFxFileDialog.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxScriptedAnswers.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxTabBar.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -109,6 +111,7 @@ CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(wind
 
 CFxTestEventPlayer::~CFxTestEventPlayer() {
     CFxFileDialog::SetRunner(nullptr);
+    CFxScriptedAnswers::SetHandler(nullptr);
 }
 
 void CFxTestEventPlayer::Report(const QString& line) {
@@ -120,6 +123,12 @@ void CFxTestEventPlayer::Start(const QString& fileName) {
     Report(QStringLiteral("start-up finished"));
     CFxFileDialog::SetRunner(
         [this](const FxFileDialogRequest& request) { return AnswerFileDialog(request); });
+    // Every message box is reported as it comes up, then runs as it would for a person.
+    CFxScriptedAnswers::SetHandler([](QDialog* dialog) -> std::optional<int> {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            Report(QStringLiteral("box %1: %2").arg(box->windowTitle(), box->text().simplified()));
+        return std::nullopt;
+    });
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Report(QStringLiteral("test events cannot be read from %1").arg(fileName));

@@ -31,6 +31,7 @@
 //   answer file <path>|cancel         answers the next file dialog with the file or cancels it;
 //                                     every file dialog is reported ("file dialog: <caption>"),
 //                                     and one without an answer is shown as usual
+//   (every message box)               is reported ("box <caption>: <text>") and then runs as usual
 //   quit [forward]                    reports the active drawing and the status bar and ends the
 //                                     program; with "forward" it first waits until a second start
 //                                     hands over a drawing, and reports it

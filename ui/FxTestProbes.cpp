@@ -16,6 +16,8 @@
 #include "CFxSelectionSet.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
+#include "CFxVSTA.h"
+#include "CFxVSTAHookup.h"
 #include "CFxView.h"
 #include "CFxOutputWindow.h"
 #include "FxPropertiesProbe.h"
@@ -315,6 +317,47 @@ QStringList ProbeTexts(CFxMainWindowImpl&) {
     return lines;
 }
 
+// The line that tells whether the macro host has its integration component: without one, the
+// macro list comes back S_OK with both outputs untouched.
+QString MacroIntegrationLine(CFxVSTAHookup& hookup) {
+    char16_t** names = nullptr;
+    int count = -1;
+    HRESULT hr = 0;
+    try {
+        hr = hookup.GetMacros(&names, &count);
+    } catch (...) {
+        // The host raises its failures; the probe reports them instead of ending the run.
+        return QStringLiteral("integration present macros failed");
+    }
+    if (hr == 0 && count < 0)
+        return QStringLiteral("integration none");
+    for (int k = 0; names && k < count; ++k)
+        delete[] names[k];
+    delete[] names;
+    return hr < 0 ? QStringLiteral("integration present macros failed %1")
+                        .arg(quint32(hr), 8, 16, QLatin1Char('0'))
+                  : QStringLiteral("integration present macros %1").arg(count);
+}
+
+// The macro host as the system services hand it out, made on first use: "loaded 0|1", "setup
+// present|missing", "hookup present|missing" and "integration none|present ...".
+QStringList ProbeVSTA(CFxMainWindowImpl&) {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxVSTA* vsta = services ? services->GetVSTA() : nullptr;
+    if (!vsta)
+        return {QStringLiteral("vsta none")};
+    const auto shown = [](const void* object) {
+        return object ? QStringLiteral("present") : QStringLiteral("missing");
+    };
+    CFxVSTAHookup* hookup = vsta->GetHookup();
+    QStringList lines = {QStringLiteral("loaded %1").arg(vsta->IsLoaded() ? 1 : 0),
+                         QStringLiteral("setup ") + shown(vsta->GetSetup()),
+                         QStringLiteral("hookup ") + shown(hookup)};
+    if (hookup)
+        lines << MacroIntegrationLine(*hookup);
+    return lines;
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
         {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
@@ -325,7 +368,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
         {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
-        {QStringLiteral("texts"), ProbeTexts},
+        {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
     };
     return probes;
 }
