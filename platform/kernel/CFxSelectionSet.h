@@ -61,6 +61,11 @@ public:
     virtual unsigned GetCount() const = 0;
     // The ids in the order they entered.
     virtual const std::vector<OdDbObjectId>& GetIdArray() = 0;
+    // The id that entered first; null for an empty set.
+    OdDbObjectId GetFirstObjectId() {
+        const std::vector<OdDbObjectId>& ids = GetIdArray();
+        return ids.empty() ? OdDbObjectId() : ids.front();
+    }
 
     virtual void AddReactor(CFxSelectionSetReactor* reactor) = 0;
     virtual void RemoveReactor(CFxSelectionSetReactor* reactor) = 0;

@@ -211,6 +211,8 @@ namespace {
 // member its base declares.
 class CLine : public CVtableOnly<IAcadLine> {
 public:
+    HRESULT get_Handle(BSTR*) override { return E_NOTIMPL; }
+    HRESULT get_ObjectName(BSTR*) override { return E_NOTIMPL; }
     HRESULT get_ObjectID(LONG_PTR* id) override {
         *id = 0x123456789LL;
         return S_OK;

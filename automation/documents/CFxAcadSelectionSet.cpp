@@ -1,0 +1,409 @@
+#include "CFxAcadSelectionSet.h"
+
+#include "CFxAPI.h"
+#include "CFxAcadApplication.h"
+#include "CFxAcadSelectionSets.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxSelectionSet.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserIO.h"
+#include "CFxView.h"
+#include "CKVTSelectionSets.h"
+#include "CKVTWrapper.h"
+#include "FxAcadApplicationRegistration.h"
+#include "FxAcadPointConversions.h"
+#include "FxAcadSelectionFilter.h"
+#include "FxAtlEnum.h"
+#include "FxSafeArray.h"
+#include "OdDbEntity.h"
+#include "OdDbHostAppServices.h"
+#include "OdError.h"
+#include "OdOxObject.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+const int kRTNORM = 5100;
+
+// What the on-screen selection asks of the user-input object.
+const int kOnScreenMode = 1;
+const int kOnScreenOptions = 0x7F1FF;
+const int kSelectionRemoveFlags = 121;
+
+// Runs a member body; an SDK error raised on the way becomes E_FAIL.
+template <class Fn> HRESULT Guarded(Fn fn) {
+    try {
+        return fn();
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+}
+
+std::vector<OdGePoint3d> ToVector(const OdArray<OdGePoint3d>& points) {
+    return std::vector<OdGePoint3d>(points.begin(), points.end());
+}
+
+} // namespace
+
+HRESULT FxObjectIdOfEntity(IAcadEntity* entity, OdDbObjectId& id) {
+    LONG_PTR value = 0;
+    const HRESULT hr = entity->get_ObjectID(&value);
+    if (FAILED(hr))
+        return hr;
+    id = OdOxObjectIdFromLong(value);
+    return id.isNull() ? E_INVALIDARG : S_OK;
+}
+
+HRESULT FxAutomationObjectOf(const OdDbObjectId& id, REFIID iid, void** out) {
+    *out = nullptr;
+    CComPtr<IDispatch> application;
+    application.Attach(GetAcadApplicationDispatch());
+    CComPtr<IUnknown> object;
+    object.Attach(OdOxGetIUnknownOfObject(id, application));
+    if (!object)
+        return E_FAIL;
+    return object->QueryInterface(iid, out);
+}
+
+CFxAcadSelectionSet::~CFxAcadSelectionSet() {
+    if (m_owner)
+        m_owner->Forget(this);
+}
+
+void CFxAcadSelectionSet::SetSelectionSet(CFxDocument* document, CFxSelectionSet* set) {
+    m_document = document;
+    m_set = set;
+}
+
+HRESULT CFxAcadSelectionSet::EntityAt(size_t index, IAcadEntity** entity) {
+    const std::vector<OdDbObjectId>& ids = m_set->GetIdArray();
+    return FxAutomationObjectOf(ids[index], IID_IAcadEntity, reinterpret_cast<void**>(entity));
+}
+
+HRESULT CFxAcadSelectionSet::Item(VARIANT Index, IAcadEntity** pEntity) {
+    if (!IsBound())
+        return E_FAIL;
+    if (!pEntity)
+        return E_INVALIDARG;
+    *pEntity = nullptr;
+    return Guarded([&] {
+        VARIANT index;
+        VariantInit(&index);
+        const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_I4);
+        if (FAILED(hr))
+            return hr;
+        // Compared unsigned, so negative positions are out of range too.
+        const auto position = static_cast<unsigned long>(index.lVal);
+        if (position >= m_set->GetIdArray().size())
+            return E_INVALIDARG;
+        return EntityAt(position, pEntity);
+    });
+}
+
+HRESULT CFxAcadSelectionSet::get_Count(LONG* pVal) {
+    if (!IsBound())
+        return E_FAIL;
+    if (!pVal)
+        return E_INVALIDARG;
+    *pVal = static_cast<LONG>(m_set->GetIdArray().size());
+    return S_OK;
+}
+
+HRESULT CFxAcadSelectionSet::get__NewEnum(IUnknown** pVal) {
+    if (!IsBound())
+        return E_FAIL;
+    if (!pVal)
+        return E_INVALIDARG;
+    *pVal = nullptr;
+    return Guarded([&]() -> HRESULT {
+        // The snapshot holds one reference to each entity object for as long as it lives.
+        using Snapshot = std::map<long, IDispatch*>;
+        using Holder = CFxReferencingCollectionHolder<Snapshot>;
+        Snapshot snapshot;
+        const size_t count = m_set->GetIdArray().size();
+        HRESULT hr = S_OK;
+        for (size_t i = 0; i < count && SUCCEEDED(hr); ++i) {
+            IAcadEntity* entity = nullptr;
+            hr = EntityAt(i, &entity);
+            if (SUCCEEDED(hr))
+                snapshot[static_cast<long>(i)] = entity;
+        }
+        CComObject<Holder>* holder = nullptr;
+        if (SUCCEEDED(hr) && FAILED(CComObject<Holder>::CreateInstance(&holder)))
+            hr = E_OUTOFMEMORY;
+        if (FAILED(hr)) {
+            for (auto& item : snapshot)
+                item.second->Release();
+            return hr;
+        }
+        CComPtr<IUnknown> keep(holder->GetUnknown());
+        holder->Hold(snapshot);
+        for (auto& item : snapshot)
+            item.second->Release(); // the holder keeps its own references
+        using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
+        CComObject<Enum>* enumerator = nullptr;
+        if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
+            return E_OUTOFMEMORY;
+        enumerator->Init(keep, holder->m_coll);
+        return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(pVal));
+    });
+}
+
+HRESULT CFxAcadSelectionSet::get_Name(BSTR* bstrName) {
+    if (!IsBound())
+        return E_FAIL;
+    if (!bstrName)
+        return E_INVALIDARG;
+    *bstrName = SysAllocStringLen(m_name.c_str(), static_cast<UINT>(m_name.length()));
+    return S_OK;
+}
+
+HRESULT CFxAcadSelectionSet::Highlight(VARIANT_BOOL) {
+    return IsBound() ? S_OK : E_FAIL;
+}
+
+HRESULT CFxAcadSelectionSet::Erase() {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&] {
+        const std::vector<OdDbObjectId> ids = m_set->GetIdArray();
+        for (const OdDbObjectId& id : ids) {
+            OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+            if (!object.isNull() && object->isKindOf(OdDbEntity::desc()))
+                object->erase(true);
+        }
+        m_set->Clear();
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadSelectionSet::Update() {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&] {
+        const std::vector<OdDbObjectId> ids = m_set->GetIdArray();
+        for (const OdDbObjectId& id : ids)
+            m_set->Update(id);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadSelectionSet::get_Application(IAcadApplication** pAppObj) {
+    if (!IsBound())
+        return E_FAIL;
+    if (!pAppObj)
+        return E_INVALIDARG;
+    *pAppObj = nullptr;
+    CFxAcadApplication* application = GetFxAcadApplication();
+    if (!application)
+        return E_FAIL;
+    return static_cast<IAcadApplication*>(application)
+        ->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+}
+
+template <class Fn> HRESULT CFxAcadSelectionSet::ForEachEntity(const VARIANT& objects, Fn fn) {
+    SAFEARRAY* array = objects.parray;
+    if (!array)
+        return E_INVALIDARG;
+    LONG lower = 0, upper = -1;
+    HRESULT hr = SafeArrayGetLBound(array, 1, &lower);
+    if (SUCCEEDED(hr))
+        hr = SafeArrayGetUBound(array, 1, &upper);
+    if (FAILED(hr))
+        return hr;
+    for (LONG i = lower; i <= upper; ++i) {
+        CComPtr<IDispatch> element;
+        hr = SafeArrayGetElement(array, &i, &element);
+        if (FAILED(hr))
+            return hr;
+        if (!element)
+            return E_POINTER;
+        CComPtr<IAcadEntity> entity;
+        hr = element->QueryInterface(IID_IAcadEntity, reinterpret_cast<void**>(&entity));
+        if (FAILED(hr))
+            return hr;
+        OdDbObjectId id;
+        hr = FxObjectIdOfEntity(entity, id);
+        if (FAILED(hr))
+            return hr;
+        fn(id);
+    }
+    return S_OK;
+}
+
+HRESULT CFxAcadSelectionSet::AddItems(VARIANT pSelSet) {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&]() -> HRESULT {
+        if (pSelSet.vt == VT_DISPATCH) {
+            if (!pSelSet.pdispVal)
+                return E_POINTER;
+            CComPtr<IAcadEntity> entity;
+            HRESULT hr = pSelSet.pdispVal->QueryInterface(IID_IAcadEntity, reinterpret_cast<void**>(&entity));
+            if (FAILED(hr))
+                return hr;
+            OdDbObjectId id;
+            hr = FxObjectIdOfEntity(entity, id);
+            if (FAILED(hr))
+                return hr;
+            m_set->Append(id, false);
+            return S_OK;
+        }
+        if (pSelSet.vt == (VT_ARRAY | VT_DISPATCH))
+            return ForEachEntity(pSelSet, [&](const OdDbObjectId& id) { m_set->Append(id, false); });
+        return E_INVALIDARG;
+    });
+}
+
+HRESULT CFxAcadSelectionSet::RemoveItems(VARIANT Objects) {
+    if (!IsBound())
+        return E_FAIL;
+    if (Objects.vt != (VT_ARRAY | VT_DISPATCH))
+        return E_INVALIDARG;
+    return Guarded(
+        [&] { return ForEachEntity(Objects, [&](const OdDbObjectId& id) { m_set->Remove(id); }); });
+}
+
+HRESULT CFxAcadSelectionSet::Clear() {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&] {
+        m_set->Clear();
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadSelectionSet::Select(AcSelect Mode, VARIANT Point1, VARIANT Point2, VARIANT FilterType,
+                                    VARIANT FilterData) {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&] {
+        OdResBufPtr filter;
+        HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
+        if (FAILED(hr))
+            return hr;
+        CFxView* view = m_document->GetActiveFxView();
+        switch (Mode) {
+        case acSelectionSetWindow:
+        case acSelectionSetCrossing: {
+            OdGePoint3d first, second;
+            hr = VariantToPoint3d(Point1, first);
+            if (SUCCEEDED(hr))
+                hr = VariantToPoint3d(Point2, second);
+            if (FAILED(hr))
+                return hr;
+            if (Mode == acSelectionSetWindow)
+                m_set->SelectByWindow(first, second, view, filter.get());
+            else
+                m_set->SelectByCrossingWindow(first, second, view, filter.get());
+            return S_OK;
+        }
+        case acSelectionSetPrevious:
+            m_set->SelectPrevious(m_document, filter.get());
+            return S_OK;
+        case acSelectionSetLast:
+            m_set->SelectLast(m_document); // the filter does not apply to the last object
+            return S_OK;
+        case acSelectionSetAll:
+            m_set->SelectAll(filter.get());
+            return S_OK;
+        default:
+            return E_FAIL; // fences and polygons belong to SelectByPolygon
+        }
+    });
+}
+
+double CFxAcadSelectionSet::PickRadius() const {
+    CFxDatabase* database = m_document->GetFxDatabase();
+    OdDbHostAppServices* host = database ? database->appServices() : nullptr;
+    const double pixels = host ? host->getPICKBOX() : 3;
+    const OdGeVector3d pick(pixels, 0, 0);
+    const CFxView* view = m_document->GetActiveFxView();
+    if (!view)
+        return pick.length();
+    return (view->eyeToScreenMatrix().inverse() * pick).length();
+}
+
+HRESULT CFxAcadSelectionSet::SelectAtPoint(VARIANT Point, VARIANT FilterType, VARIANT FilterData) {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&] {
+        OdResBufPtr filter;
+        HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
+        if (FAILED(hr))
+            return hr;
+        OdGePoint3d ucsPoint, world;
+        hr = VariantToPoint3d(Point, ucsPoint);
+        if (FAILED(hr))
+            return hr;
+        CFxDatabase* database = m_document->GetFxDatabase();
+        CFxUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
+        if (!formatter || formatter->PointFromUCS(world, ucsPoint) != kRTNORM)
+            return E_FAIL;
+        m_set->SelectByPoint(world, PickRadius(), m_document->GetActiveFxView(), filter.get(), false);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadSelectionSet::SelectByPolygon(AcSelect Mode, VARIANT PointsList, VARIANT FilterType,
+                                             VARIANT FilterData) {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&] {
+        OdResBufPtr filter;
+        HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
+        if (FAILED(hr))
+            return hr;
+        OdArray<OdGePoint3d> list;
+        hr = VariantToPoint3dArray(PointsList, list);
+        if (FAILED(hr))
+            return hr;
+        const std::vector<OdGePoint3d> points = ToVector(list);
+        CFxView* view = m_document->GetActiveFxView();
+        switch (Mode) {
+        case acSelectionSetFence:
+            m_set->SelectByFence(points, view, filter.get());
+            return S_OK;
+        case acSelectionSetWindowPolygon:
+            m_set->SelectByPolygon(points, view, filter.get());
+            return S_OK;
+        case acSelectionSetCrossingPolygon:
+            m_set->SelectByCrossingPolygon(points, view, filter.get());
+            return S_OK;
+        default:
+            return E_FAIL;
+        }
+    });
+}
+
+HRESULT CFxAcadSelectionSet::SelectOnScreen(VARIANT FilterType, VARIANT FilterData) {
+    if (!IsBound())
+        return E_FAIL;
+    return Guarded([&] {
+        OdResBufPtr filter;
+        const HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
+        if (FAILED(hr))
+            return hr;
+        const FxWideFilter wide(m_document, filter.get());
+        CFxUserIO* io = m_document->GetFxUserIO();
+        if (io)
+            io->GetSelectionSet(kOnScreenMode, m_set, kOnScreenOptions, CFxString(), CFxString(), wide.get(),
+                                nullptr, false, kSelectionRemoveFlags, nullptr);
+        return S_OK; // whatever the user did, a cancel included
+    });
+}
+
+HRESULT CFxAcadSelectionSet::Delete() {
+    if (!m_document)
+        return E_FAIL;
+    if (!m_set)
+        return S_OK;
+    CKVTWrapper* wrapper = m_document->GetKVTWrapper();
+    if (wrapper)
+        wrapper->GetSelectionSets()->Release(m_set);
+    m_set = nullptr;
+    return S_OK;
+}

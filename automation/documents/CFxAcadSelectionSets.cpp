@@ -1,0 +1,144 @@
+#include "CFxAcadSelectionSets.h"
+
+#include "CFxAcadApplication.h"
+#include "CFxAcadSelectionSet.h"
+#include "CFxDocument.h"
+#include "CKVTSelectionSets.h"
+#include "CKVTWrapper.h"
+#include "FxAcadApplicationRegistration.h"
+#include "FxAtlEnum.h"
+#include "OdError.h"
+
+CFxAcadSelectionSets::~CFxAcadSelectionSets() {
+    for (auto& entry : m_cache)
+        entry.second->SetOwner(nullptr);
+    m_cache.clear();
+}
+
+void CFxAcadSelectionSets::SetDocument(CFxDocument* document) {
+    m_document = document;
+    for (auto& entry : m_cache)
+        entry.second->SetSelectionSet(document, entry.second->GetSelectionSet());
+}
+
+CFxAcadSelectionSet* CFxAcadSelectionSets::FindSelectionSet(CFxSelectionSet* set) const {
+    const auto found = m_cache.find(set);
+    return found == m_cache.end() ? nullptr : found->second;
+}
+
+void CFxAcadSelectionSets::Forget(CFxAcadSelectionSet* object) {
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+        if (it->second == object) {
+            m_cache.erase(it);
+            return;
+        }
+}
+
+CKVTSelectionSets* CFxAcadSelectionSets::Registry() const {
+    CKVTWrapper* wrapper = m_document ? m_document->GetKVTWrapper() : nullptr;
+    return wrapper ? wrapper->GetSelectionSets() : nullptr;
+}
+
+HRESULT CFxAcadSelectionSets::MakeObject(CFxSelectionSet* set, const CFxString& name,
+                                         IAcadSelectionSet** out) {
+    CComObject<CFxAcadSelectionSet>* object = nullptr;
+    if (FAILED(CComObject<CFxAcadSelectionSet>::CreateInstance(&object)))
+        return E_OUTOFMEMORY;
+    CComPtr<IUnknown> keep(object->GetUnknown());
+    object->SetSelectionSet(m_document, set);
+    object->SetName(name);
+    // A deleted set's object whose kernel set's address came back is replaced in the cache.
+    if (CFxAcadSelectionSet* previous = FindSelectionSet(set))
+        previous->SetOwner(nullptr);
+    m_cache[set] = object;
+    object->SetOwner(this);
+    return object->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(out));
+}
+
+HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
+    if (!pSet)
+        return E_INVALIDARG;
+    *pSet = nullptr;
+    CKVTSelectionSets* registry = Registry();
+    if (!registry)
+        return E_FAIL;
+    try {
+        VARIANT index;
+        VariantInit(&index);
+        const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_UI2);
+        if (FAILED(hr))
+            return hr;
+        CFxSelectionSet* set = registry->GetAt(index.uiVal);
+        if (!set)
+            return E_INVALIDARG;
+        if (CFxAcadSelectionSet* cached = FindSelectionSet(set))
+            return cached->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(pSet));
+        // A set that an extension registered gets its object on first request.
+        return MakeObject(set, CFxString(), pSet);
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+}
+
+HRESULT CFxAcadSelectionSets::get_Count(LONG* pVal) {
+    if (!pVal)
+        return E_INVALIDARG;
+    CKVTSelectionSets* registry = Registry();
+    if (!registry)
+        return E_FAIL;
+    *pVal = static_cast<LONG>(registry->GetCount());
+    return S_OK;
+}
+
+HRESULT CFxAcadSelectionSets::get__NewEnum(IUnknown** pVal) {
+    if (!pVal)
+        return E_POINTER;
+    *pVal = nullptr;
+    // The snapshot holds a reference to each object, so the enumerator outlives the clients' own.
+    using Snapshot = std::map<CFxSelectionSet*, IDispatch*>;
+    using Holder = CFxReferencingCollectionHolder<Snapshot>;
+    Snapshot snapshot;
+    for (auto& entry : m_cache)
+        snapshot[entry.first] = static_cast<IDispatch*>(entry.second);
+    CComObject<Holder>* holder = nullptr;
+    if (FAILED(CComObject<Holder>::CreateInstance(&holder)))
+        return E_OUTOFMEMORY;
+    CComPtr<IUnknown> keep(holder->GetUnknown());
+    holder->Hold(snapshot);
+    using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
+    CComObject<Enum>* enumerator = nullptr;
+    if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
+        return E_OUTOFMEMORY;
+    enumerator->Init(keep, holder->m_coll);
+    return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(pVal));
+}
+
+HRESULT CFxAcadSelectionSets::get_Application(IAcadApplication** pAppObj) {
+    if (!pAppObj)
+        return E_INVALIDARG;
+    *pAppObj = nullptr;
+    CFxAcadApplication* application = GetFxAcadApplication();
+    if (!application)
+        return E_FAIL;
+    return static_cast<IAcadApplication*>(application)
+        ->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+}
+
+HRESULT CFxAcadSelectionSets::Add(BSTR Name, IAcadSelectionSet** pSet) {
+    if (!pSet)
+        return E_INVALIDARG;
+    *pSet = nullptr;
+    CKVTSelectionSets* registry = Registry();
+    if (!registry)
+        return E_FAIL;
+    try {
+        CFxSelectionSet* set = m_document->CreateSelectionSet(false, false);
+        if (!set)
+            return E_FAIL;
+        registry->Add(set);
+        const CFxString name = Name ? CFxString(Name, static_cast<int>(SysStringLen(Name))) : CFxString();
+        return MakeObject(set, name, pSet);
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+}

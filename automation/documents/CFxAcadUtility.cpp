@@ -1,0 +1,572 @@
+#include "CFxAcadUtility.h"
+
+#include "CFxAcadSelectionSet.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxKeywordArray.h"
+#include "CFxSelectionSet.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserIO.h"
+#include "FxAcadPointConversions.h"
+#include "FxSafeArray.h"
+#include "OdAbstractViewPE.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbViewport.h"
+#include "OdError.h"
+#include "OdGeMatrix3d.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const int kRTNORM = 5100;
+const int kEntityPickFlags = 2;
+const int kEntityRemoveFlags = 121;
+
+template <class Fn> HRESULT Guarded(Fn fn) {
+    try {
+        return fn();
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+}
+
+CFxString TextOf(BSTR text) {
+    return text ? CFxString(text, static_cast<int>(SysStringLen(text))) : CFxString();
+}
+
+BSTR ToBstr(const CFxString& text) {
+    return SysAllocStringLen(text.c_str(), static_cast<UINT>(text.length()));
+}
+
+HRESULT StatusToResult(int status) {
+    return status == kRTNORM ? S_OK : S_FALSE;
+}
+
+// The prompt of a request: exactly a VT_BSTR (an omitted one arrives as VT_ERROR).
+bool PromptOf(const VARIANT& prompt, CFxString& text) {
+    if (prompt.vt != VT_BSTR)
+        return false;
+    text = TextOf(prompt.bstrVal);
+    return true;
+}
+
+// The viewport the drawing shows: the current tile in model space, else the layout's viewport.
+OdDbObjectPtr ActiveViewport(OdDbDatabase* db) {
+    OdDbObjectId id;
+    if (db->getTILEMODE()) {
+        OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().safeOpenObject());
+        id = table->getActiveViewportId();
+    } else {
+        OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject());
+        OdDbLayoutPtr layout = OdDbLayout::cast(paper->getLayoutId().safeOpenObject());
+        id = layout->activeViewportId();
+    }
+    return id.safeOpenObject();
+}
+
+OdGeMatrix3d EyeToWorld(const OdDbObjectPtr& viewport) {
+    OdAbstractViewPEPtr pe = OdAbstractViewPE::cast(viewport.get());
+    if (pe.isNull())
+        throw OdError(eNotApplicable);
+    return pe->eyeToWorld(viewport.get());
+}
+
+// C(s): the matrix from coordinates of the system to world coordinates.
+HRESULT ToWorld(int system, OdDbDatabase* db, const OdGeVector3d& normal, OdGeMatrix3d& matrix) {
+    matrix.setToIdentity();
+    switch (system) {
+    case acWorld:
+        return S_OK;
+    case acUCS: {
+        const OdGeVector3d x = db->getUCSXDIR(), y = db->getUCSYDIR();
+        matrix.setCoordSystem(db->getUCSORG(), x, y, x.crossProduct(y));
+        return S_OK;
+    }
+    case acDisplayDCS:
+        // Views of this drawing model have no offset from their target, so the display system
+        // is the viewport's eye system.
+        matrix = EyeToWorld(ActiveViewport(db));
+        return S_OK;
+    case acPaperSpaceDCS: {
+        OdDbObjectPtr object = ActiveViewport(db);
+        OdDbViewportPtr viewport = OdDbViewport::cast(object);
+        if (viewport.isNull())
+            throw OdError(eNotThatKindOfClass);
+        if (viewport->number() == 1)
+            return S_OK;
+        if (viewport->height() == 0.0)
+            throw OdError(eInvalidInput);
+        OdGeMatrix3d scale, shift;
+        scale.setToScaling(viewport->viewHeight() / viewport->height());
+        shift.setToTranslation(-viewport->centerPoint().asVector());
+        matrix = EyeToWorld(object) * scale * shift;
+        return S_OK;
+    }
+    case acOCS:
+        // A plane needs a direction: an absent or zero normal is refused.
+        if (normal.isZeroLength())
+            return E_INVALIDARG;
+        matrix.setToPlaneToWorld(normal);
+        return S_OK;
+    default:
+        throw OdError(eInvalidInput);
+    }
+}
+
+// The OCS normal: elements 0 to 2 of a VT_ARRAY | VT_R8; unread components stay 0.
+OdGeVector3d NormalOf(const VARIANT& value) {
+    OdGeVector3d normal(0, 0, 0);
+    if (value.vt == VT_EMPTY || value.vt == VT_ERROR)
+        return normal;
+    double x = 0, y = 0, z = 0;
+    SafeArrayToPoint3d(value, x, y, z);
+    return OdGeVector3d(x, y, z);
+}
+
+} // namespace
+
+CFxUnitsFormatter* CFxAcadUtility::Formatter() const {
+    CFxDatabase* database = m_document->GetFxDatabase();
+    CFxUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
+    if (!formatter)
+        throw OdError(eNotApplicable);
+    return formatter;
+}
+
+CFxUserIO* CFxAcadUtility::UserIO() const {
+    CFxUserIO* io = m_document->GetFxUserIO();
+    if (!io)
+        throw OdError(eNotApplicable);
+    return io;
+}
+
+HRESULT CFxAcadUtility::AngleToReal(BSTR Angle, AcAngleUnits Unit, double* Value) {
+    if (!m_document)
+        return E_FAIL;
+    if (!Value)
+        return E_INVALIDARG;
+    return Guarded([&] {
+        Formatter()->StringToAngle(*Value, TextOf(Angle), Unit, nullptr, false);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::AngleToString(double Angle, AcAngleUnits Unit, int precision, BSTR* bstrValue) {
+    if (!m_document)
+        return E_FAIL;
+    if (!bstrValue)
+        return E_INVALIDARG;
+    return Guarded([&] {
+        CFxString text;
+        Formatter()->AngleToString(text, Angle, Unit, precision, -1, false);
+        *bstrValue = ToBstr(text);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::DistanceToReal(BSTR Distance, AcUnits, double* Value) {
+    if (!m_document)
+        return E_FAIL;
+    if (!Value)
+        return E_INVALIDARG;
+    return Guarded([&] {
+        Formatter()->StringToReal(*Value, TextOf(Distance), false, true);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::RealToString(double Value, AcUnits Unit, int precision, BSTR* bstrValue) {
+    if (!m_document)
+        return E_FAIL;
+    if (!bstrValue)
+        return E_INVALIDARG;
+    return Guarded([&] {
+        CFxString text;
+        Formatter()->RealToString(text, Value, Unit, precision, -1);
+        *bstrValue = ToBstr(text);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::TranslateCoordinates(VARIANT Point, AcCoordinateSystem FromCoordSystem,
+                                             AcCoordinateSystem ToCoordSystem, int Displacement,
+                                             VARIANT OCSNormal, VARIANT* transPt) {
+    if (!m_document)
+        return E_FAIL;
+    if (!transPt)
+        return E_INVALIDARG;
+    if (FromCoordSystem == ToCoordSystem) {
+        VariantInit(transPt);
+        return VariantCopy(transPt, &Point);
+    }
+    return Guarded([&]() -> HRESULT {
+        CFxDocument* active = ACTIVE_DOCUMENT();
+        OdDbDatabase* db = active ? active->GetFxDatabase() : nullptr;
+        if (!db)
+            return E_FAIL;
+        const OdGeVector3d normal = NormalOf(OCSNormal);
+        OdGeMatrix3d from, to;
+        HRESULT hr = ToWorld(FromCoordSystem, db, normal, from);
+        if (SUCCEEDED(hr))
+            hr = ToWorld(ToCoordSystem, db, normal, to);
+        if (FAILED(hr))
+            return hr;
+        const OdGeMatrix3d m = to.inverse() * from;
+        if (Displacement) {
+            if (Point.vt != (VT_ARRAY | VT_R8))
+                return E_INVALIDARG;
+            double x = 0, y = 0, z = 0;
+            hr = SafeArrayToPoint3d(Point, x, y, z);
+            if (FAILED(hr))
+                return hr;
+            const OdGeVector3d moved = OdGeVector3d(x, y, z).transformBy(m);
+            VariantInit(transPt);
+            return Point3dToVariant(moved.x, moved.y, moved.z, *transPt);
+        }
+        OdGePoint3d point;
+        hr = VariantToPoint3d(Point, point);
+        if (FAILED(hr))
+            return hr;
+        point.transformBy(m);
+        VariantInit(transPt);
+        return Point3dToVariant(point.x, point.y, point.z, *transPt);
+    });
+}
+
+HRESULT CFxAcadUtility::InitializeUserInput(int Bits, VARIANT KeyWordList) {
+    if (!m_document)
+        return E_FAIL;
+    return Guarded([&] {
+        CFxKeywordArray keywords;
+        if (KeyWordList.vt == (VT_ARRAY | VT_BSTR) && KeyWordList.parray) {
+            LONG lower = 0, upper = -1;
+            HRESULT hr = SafeArrayGetLBound(KeyWordList.parray, 1, &lower);
+            if (SUCCEEDED(hr))
+                hr = SafeArrayGetUBound(KeyWordList.parray, 1, &upper);
+            if (FAILED(hr))
+                return hr;
+            for (LONG i = lower; i <= upper; ++i) {
+                BSTR word = nullptr;
+                hr = SafeArrayGetElement(KeyWordList.parray, &i, &word);
+                if (FAILED(hr))
+                    return hr;
+                const CFxString text = TextOf(word);
+                SysFreeString(word);
+                keywords.push_back(text, text);
+            }
+        }
+        UserIO()->SetKeywords(Bits, keywords);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
+    if (!m_document)
+        return E_FAIL;
+    CFxString prompt;
+    if (!Value || !PromptOf(Prompt, prompt))
+        return E_INVALIDARG;
+    return Guarded([&] {
+        const int zero = 0;
+        return StatusToResult(
+            UserIO()->GetInteger(prompt, &zero, Value, nullptr, nullptr, CFxString(), nullptr));
+    });
+}
+
+HRESULT CFxAcadUtility::GetReal(VARIANT Prompt, double* Value) {
+    if (!m_document)
+        return E_FAIL;
+    CFxString prompt;
+    if (!Value || !PromptOf(Prompt, prompt))
+        return E_INVALIDARG;
+    return Guarded([&] {
+        const double zero = 0.0;
+        return StatusToResult(
+            UserIO()->GetReal(prompt, &zero, Value, nullptr, nullptr, CFxString(), nullptr));
+    });
+}
+
+HRESULT CFxAcadUtility::GetInput(BSTR* Value) {
+    if (!m_document)
+        return E_FAIL;
+    if (!Value)
+        return E_INVALIDARG;
+    return Guarded([&] {
+        CFxString text;
+        if (UserIO()->CopyInputText(text) != kRTNORM)
+            return S_FALSE;
+        *Value = ToBstr(text);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::GetKeyword(VARIANT Prompt, BSTR* bstrKeyword) {
+    if (!m_document)
+        return E_FAIL;
+    CFxString prompt;
+    if (!bstrKeyword || !PromptOf(Prompt, prompt))
+        return E_INVALIDARG;
+    return Guarded([&] {
+        CFxString result;
+        const int status = UserIO()->GetKeyword(prompt, CFxString(), result, nullptr, nullptr);
+        if (status == kRTNORM)
+            *bstrKeyword = ToBstr(result);
+        return StatusToResult(status);
+    });
+}
+
+HRESULT CFxAcadUtility::GetString(int HasSpaces, VARIANT Prompt, BSTR* bstrValue) {
+    if (!m_document)
+        return E_FAIL;
+    CFxString prompt;
+    if (!bstrValue || !PromptOf(Prompt, prompt))
+        return E_INVALIDARG;
+    return Guarded([&] {
+        CFxString result;
+        const int status = UserIO()->GetString(HasSpaces != 0, prompt, CFxString(), result, nullptr, nullptr);
+        if (status == kRTNORM)
+            *bstrValue = ToBstr(result);
+        return StatusToResult(status);
+    });
+}
+
+template <class Request>
+HRESULT CFxAcadUtility::BasePointRequest(const VARIANT& point, const VARIANT& prompt, void* out,
+                                         Request request) {
+    if (!m_document)
+        return E_FAIL;
+    CFxString text;
+    if (!out || !PromptOf(prompt, text))
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    const HRESULT hr = VariantToPoint3d(point, base);
+    if (FAILED(hr))
+        return hr;
+    return Guarded([&] { return StatusToResult(request(UserIO(), text, base)); });
+}
+
+HRESULT CFxAcadUtility::GetAngle(VARIANT Point, VARIANT Prompt, double* Angle) {
+    return BasePointRequest(Point, Prompt, Angle,
+                            [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+                                const double zero = 0.0;
+                                return io->GetAngle(prompt, &zero, &base, Angle, nullptr, nullptr,
+                                                    CFxString(), false, nullptr, nullptr);
+                            });
+}
+
+HRESULT CFxAcadUtility::GetOrientation(VARIANT Point, VARIANT Prompt, double* Angle) {
+    return BasePointRequest(Point, Prompt, Angle,
+                            [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+                                const double zero = 0.0;
+                                return io->GetOrientation(prompt, &zero, &base, Angle, nullptr, nullptr,
+                                                          CFxString(), false, nullptr, nullptr);
+                            });
+}
+
+HRESULT CFxAcadUtility::GetDistance(VARIANT Point, VARIANT Prompt, double* dist) {
+    return BasePointRequest(Point, Prompt, dist,
+                            [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+                                const double zero = 0.0;
+                                return io->GetDistance(prompt, &zero, &base, dist, nullptr, nullptr,
+                                                       CFxString(), false, nullptr, nullptr);
+                            });
+}
+
+HRESULT CFxAcadUtility::GetPoint(VARIANT Point, VARIANT Prompt, VARIANT* inputPoint) {
+    return BasePointRequest(
+        Point, Prompt, inputPoint, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+            const OdGePoint3d origin;
+            OdGePoint3d result;
+            const int status =
+                io->GetPoint(prompt, &origin, &base, &result, nullptr, CFxString(), false, nullptr, nullptr);
+            if (status == kRTNORM) {
+                VariantInit(inputPoint);
+                Point3dToVariant(result.x, result.y, result.z, *inputPoint);
+            }
+            return status;
+        });
+}
+
+HRESULT CFxAcadUtility::GetCorner(VARIANT Point, VARIANT Prompt, VARIANT* corner) {
+    return BasePointRequest(
+        Point, Prompt, corner, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+            const OdGePoint3d origin;
+            OdGePoint3d result;
+            const int status =
+                io->GetCorner(prompt, &origin, base, &result, nullptr, CFxString(), nullptr, nullptr);
+            if (status == kRTNORM) {
+                VariantInit(corner);
+                Point3dToVariant(result.x, result.y, result.z, *corner);
+            }
+            return status;
+        });
+}
+
+HRESULT CFxAcadUtility::AngleFromXAxis(VARIANT StartPoint, VARIANT EndPoint, double* Angle) {
+    if (!m_document)
+        return E_FAIL;
+    if (!Angle)
+        return E_INVALIDARG;
+    OdGePoint3d start, end;
+    HRESULT hr = VariantToPoint3d(StartPoint, start);
+    if (SUCCEEDED(hr))
+        hr = VariantToPoint3d(EndPoint, end);
+    if (FAILED(hr))
+        return hr;
+    *Angle = (end - start).angleTo(OdGeVector3d(1, 0, 0));
+    return S_OK;
+}
+
+HRESULT CFxAcadUtility::PolarPoint(VARIANT Point, double Angle, double Distance, VARIANT* inputPoint) {
+    if (!m_document)
+        return E_FAIL;
+    if (!inputPoint)
+        return E_INVALIDARG;
+    OdGePoint3d point;
+    const HRESULT hr = VariantToPoint3d(Point, point);
+    if (FAILED(hr))
+        return hr;
+    VariantInit(inputPoint);
+    return Point3dToVariant(point.x + Distance * std::cos(Angle), point.y + Distance * std::sin(Angle),
+                            point.z, *inputPoint);
+}
+
+HRESULT CFxAcadUtility::CreateTypedArray(VARIANT* varArr, int Type, SAFEARRAY* inArgs) {
+    if (!m_document)
+        return E_FAIL;
+    if (!varArr || !inArgs)
+        return E_INVALIDARG;
+    ULONG count = 1;
+    const UINT dims = SafeArrayGetDim(inArgs);
+    for (UINT dim = 1; dim <= dims; ++dim) {
+        LONG lower = 0, upper = -1;
+        HRESULT hr = SafeArrayGetLBound(inArgs, dim, &lower);
+        if (SUCCEEDED(hr))
+            hr = SafeArrayGetUBound(inArgs, dim, &upper);
+        if (FAILED(hr))
+            return hr;
+        count *= static_cast<ULONG>(upper - lower + 1);
+    }
+    if (Type != VT_I2 && Type != VT_BOOL && Type != VT_I4 && Type != VT_R4 && Type != VT_R8)
+        return E_INVALIDARG;
+    const auto type = static_cast<VARTYPE>(Type);
+    VariantInit(varArr);
+    varArr->vt = static_cast<VARTYPE>(type | VT_ARRAY);
+    varArr->parray = SafeArrayCreateVector(type, 0, count);
+    if (!varArr->parray)
+        return E_FAIL;
+
+    // Each element is converted to the type, not copied as raw bytes: the arguments are VARIANTs.
+    VARTYPE sourceType = VT_EMPTY;
+    SafeArrayGetVartype(inArgs, &sourceType);
+    void* source = nullptr;
+    void* target = nullptr;
+    HRESULT hr = SafeArrayAccessData(inArgs, &source);
+    if (FAILED(hr))
+        return hr;
+    hr = SafeArrayAccessData(varArr->parray, &target);
+    if (FAILED(hr)) {
+        SafeArrayUnaccessData(inArgs);
+        return hr;
+    }
+    const ULONG sourceSize = SafeArrayGetElemsize(inArgs);
+    const ULONG targetSize = SafeArrayGetElemsize(varArr->parray);
+    for (ULONG i = 0; i < count && SUCCEEDED(hr); ++i) {
+        const char* item = static_cast<const char*>(source) + i * sourceSize;
+        VARIANT element;
+        VariantInit(&element);
+        if (sourceType == VT_VARIANT) {
+            hr = VariantCopy(&element, reinterpret_cast<const VARIANT*>(item));
+        } else if (sourceSize <= sizeof(element.llVal)) {
+            element.vt = sourceType;
+            std::memcpy(&element.llVal, item, sourceSize);
+            VARIANT owned;
+            VariantInit(&owned);
+            hr = VariantCopy(&owned, &element); // strings and interfaces belong to inArgs
+            element = owned;
+        } else {
+            hr = DISP_E_TYPEMISMATCH;
+        }
+        if (SUCCEEDED(hr))
+            hr = VariantChangeType(&element, &element, 0, type);
+        if (SUCCEEDED(hr))
+            std::memcpy(static_cast<char*>(target) + i * targetSize, &element.llVal, targetSize);
+        VariantClear(&element);
+    }
+    const HRESULT unlockTarget = SafeArrayUnaccessData(varArr->parray);
+    const HRESULT unlockSource = SafeArrayUnaccessData(inArgs);
+    if (FAILED(hr)) {
+        VariantClear(varArr);
+        return hr;
+    }
+    return FAILED(unlockTarget) ? unlockTarget : unlockSource;
+}
+
+HRESULT CFxAcadUtility::GetEntity(IDispatch** Object, VARIANT* PickedPoint, VARIANT Prompt) {
+    if (!m_document)
+        return E_FAIL;
+    CFxString prompt;
+    if (!Object || !PickedPoint || !PromptOf(Prompt, prompt))
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        CFxUserIO* io = UserIO();
+        // The temporary set is deleted on every path, an SDK error included.
+        std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(false, false));
+        if (!set)
+            return E_FAIL;
+        OdGePoint3d picked;
+        bool pointValid = false;
+        const int status = io->GetEntity(prompt, set.get(), nullptr, &picked, &pointValid, kEntityPickFlags,
+                                         kEntityRemoveFlags, nullptr);
+        if (status != kRTNORM)
+            return S_FALSE;
+        CComPtr<IDispatch> object;
+        HRESULT hr =
+            FxAutomationObjectOf(set->GetFirstObjectId(), IID_IDispatch, reinterpret_cast<void**>(&object));
+        if (FAILED(hr))
+            return hr;
+        VARIANT point;
+        VariantInit(&point);
+        hr = Point3dToVariant(picked.x, picked.y, picked.z, point);
+        if (FAILED(hr))
+            return hr;
+        VariantInit(PickedPoint);
+        *PickedPoint = point;
+        *Object = object.Detach();
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::Prompt(BSTR Message) {
+    if (!m_document)
+        return E_FAIL;
+    return Guarded([&] {
+        UserIO()->Write(TextOf(Message));
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::GetSubEntity(IDispatch**, VARIANT*, VARIANT*, VARIANT*, VARIANT) {
+    return NotServed();
+}
+HRESULT CFxAcadUtility::IsURL(BSTR, VARIANT_BOOL*) {
+    return NotServed();
+}
+HRESULT CFxAcadUtility::GetRemoteFile(BSTR, BSTR*, VARIANT_BOOL) {
+    return NotServed();
+}
+HRESULT CFxAcadUtility::PutRemoteFile(BSTR, BSTR) {
+    return NotServed();
+}
+HRESULT CFxAcadUtility::IsRemoteFile(BSTR, BSTR*, VARIANT_BOOL*) {
+    return NotServed();
+}
+HRESULT CFxAcadUtility::LaunchBrowserDialog(BSTR*, BSTR, BSTR, BSTR, VARIANT_BOOL*) {
+    return NotServed();
+}

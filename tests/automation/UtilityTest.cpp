@@ -1,0 +1,265 @@
+// The utility object over a real drawing and real user input with queued answers: binding, the
+// input requests and their statuses, keywords, coordinate translation and point arithmetic,
+// typed arrays and the entity pick.
+
+#include "AutomationDocumentFixture.h"
+#include "CFxAcadSelectionSet.h"
+#include "CFxAcadUtility.h"
+#include "FxAcadPointConversions.h"
+#include "FxSafeArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace fxautotest;
+
+namespace {
+
+VARIANT Bstr(const char16_t* text) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    return value;
+}
+VARIANT Missing() {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_ERROR;
+    return value;
+}
+VARIANT Point(double x, double y, double z) {
+    VARIANT value;
+    VariantInit(&value);
+    Point3dToVariant(x, y, z, value);
+    return value;
+}
+OdGePoint3d PointOf(const VARIANT& value) {
+    OdGePoint3d point;
+    EXPECT_EQ(VariantToPoint3d(value, point), S_OK);
+    return point;
+}
+
+class UtilityTest : public AutomationDocumentTest {
+protected:
+    void SetUp() override {
+        AutomationDocumentTest::SetUp();
+        CComObject<CFxAcadUtility>::CreateInstance(&utility);
+        keep = utility->GetUnknown();
+        utility->SetDocument(document.get());
+    }
+    CComObject<CFxAcadUtility>* utility = nullptr;
+    CComPtr<IUnknown> keep;
+};
+
+// Every member, those the program does not serve included, answers E_FAIL while unbound.
+TEST_F(UtilityTest, UnboundMembersFailAndUnservedOnesAreNotImplemented) {
+    using Member = std::function<HRESULT(IAcadUtility*)>;
+    VARIANT prompt = Bstr(u"Value: ");
+    const Member members[] = {
+        [&](IAcadUtility* u) {
+            int v;
+            return u->GetInteger(prompt, &v);
+        },
+        [&](IAcadUtility* u) {
+            double v;
+            return u->AngleToReal(nullptr, acDegrees, &v);
+        },
+        [&](IAcadUtility* u) { return u->Prompt(nullptr); },
+        [&](IAcadUtility* u) {
+            VARIANT v;
+            return u->PolarPoint(Point(0, 0, 0), 0, 1, &v);
+        },
+        [&](IAcadUtility* u) {
+            VARIANT_BOOL b;
+            return u->IsURL(nullptr, &b);
+        },
+        [&](IAcadUtility* u) { return u->PutRemoteFile(nullptr, nullptr); },
+    };
+    utility->SetDocument(nullptr);
+    for (const Member& member : members)
+        EXPECT_EQ(member(utility), E_FAIL);
+    utility->SetDocument(document.get());
+    VARIANT_BOOL flag = 7;
+    EXPECT_EQ(utility->IsURL(nullptr, &flag), E_NOTIMPL);
+    EXPECT_EQ(flag, 7) << "out values of unserved members stay untouched";
+    EXPECT_EQ(utility->LaunchBrowserDialog(nullptr, nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
+    VariantClear(&prompt);
+}
+
+// The requests: prompt checks start no request, RTNORM gives S_OK and every other status S_FALSE.
+TEST_F(UtilityTest, RequestsAnswerByStatus) {
+    VARIANT prompt = Bstr(u"Number: ");
+    int value = 42;
+    EXPECT_EQ(utility->GetInteger(Missing(), &value), E_INVALIDARG) << "omitted prompt";
+    EXPECT_EQ(utility->GetInteger(prompt, nullptr), E_INVALIDARG);
+    EXPECT_EQ(value, 42);
+
+    document->Queue({""});
+    EXPECT_EQ(utility->GetInteger(prompt, &value), S_OK) << "an empty entry takes the default";
+    EXPECT_EQ(value, 0);
+
+    document->Queue({"17"});
+    EXPECT_EQ(utility->GetInteger(prompt, &value), S_OK);
+    EXPECT_EQ(value, 17);
+
+    document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
+    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "cancelled";
+
+    double real = 0;
+    document->Queue({"2.5"});
+    EXPECT_EQ(utility->GetReal(prompt, &real), S_OK);
+    EXPECT_DOUBLE_EQ(real, 2.5);
+
+    VARIANT point;
+    VariantInit(&point);
+    document->Queue({"3,4,5"});
+    EXPECT_EQ(utility->GetPoint(Missing(), prompt, &point), E_INVALIDARG) << "an omitted base point";
+    VARIANT empty;
+    VariantInit(&empty);
+    EXPECT_EQ(utility->GetPoint(empty, prompt, &point), S_OK) << "VT_EMPTY is the origin";
+    EXPECT_EQ(PointOf(point), OdGePoint3d(3, 4, 5));
+    VariantClear(&point);
+    VariantClear(&prompt);
+}
+
+// After RTKWORD the client reads the keyword through GetInput; keywords from a string array of
+// any lower bound are taken in array order.
+TEST_F(UtilityTest, KeywordsFromAStringArray) {
+    SAFEARRAYBOUND bound{2, 1};
+    SAFEARRAY* words = SafeArrayCreate(VT_BSTR, 1, &bound);
+    const char16_t* texts[] = {u"Left", u"Right"};
+    for (LONG i = 1; i <= 2; ++i) {
+        BSTR word = SysAllocString(texts[i - 1]);
+        SafeArrayPutElement(words, &i, word);
+        SysFreeString(word);
+    }
+    VARIANT list;
+    VariantInit(&list);
+    list.vt = VT_ARRAY | VT_BSTR;
+    list.parray = words;
+    EXPECT_EQ(utility->InitializeUserInput(0, list), S_OK);
+
+    VARIANT prompt = Bstr(u"Side: ");
+    int value = 0;
+    document->Queue({"Right"});
+    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "a keyword is not RTNORM";
+    BSTR input = nullptr;
+    EXPECT_EQ(utility->GetInput(&input), S_OK);
+    EXPECT_EQ(CFxString(input), CFxString(u"Right"));
+    SysFreeString(input);
+    VariantClear(&list);
+    VariantClear(&prompt);
+}
+
+TEST_F(UtilityTest, CoordinateTranslationAndPointArithmetic) {
+    VARIANT result;
+    VariantInit(&result);
+    VARIANT odd = Bstr(u"anything");
+    EXPECT_EQ(utility->TranslateCoordinates(odd, static_cast<AcCoordinateSystem>(9),
+                                            static_cast<AcCoordinateSystem>(9), 0, Missing(), &result),
+              S_OK)
+        << "From equal to To copies the point unconverted";
+    EXPECT_EQ(result.vt, VT_BSTR);
+    VariantClear(&result);
+    VariantClear(&odd);
+
+    // A UCS rotated a quarter turn about z with its origin away from the world's.
+    odDbSetUCSORG(db.get(), OdGePoint3d(10, 20, 0));
+    odDbSetUCSXDIR(db.get(), OdGeVector3d(0, 1, 0));
+    odDbSetUCSYDIR(db.get(), OdGeVector3d(-1, 0, 0));
+    EXPECT_EQ(utility->TranslateCoordinates(Point(1, 0, 0), acWorld, acUCS, 1, Missing(), &result), S_OK);
+    EXPECT_TRUE(PointOf(result).isEqualTo(OdGePoint3d(0, -1, 0))) << "a displacement ignores the origin";
+    VariantClear(&result);
+    EXPECT_EQ(utility->TranslateCoordinates(Point(10, 21, 0), acWorld, acUCS, 0, Missing(), &result), S_OK);
+    EXPECT_TRUE(PointOf(result).isEqualTo(OdGePoint3d(1, 0, 0)));
+    VariantClear(&result);
+    EXPECT_EQ(utility->TranslateCoordinates(Point(1, 0, 0), acWorld, acOCS, 0, Missing(), &result),
+              E_INVALIDARG)
+        << "an OCS without a normal";
+    EXPECT_EQ(utility->TranslateCoordinates(Point(1, 0, 0), acWorld, static_cast<AcCoordinateSystem>(-1), 0,
+                                            Missing(), &result),
+              E_FAIL);
+    services.manager.active = nullptr;
+    EXPECT_EQ(utility->TranslateCoordinates(Point(1, 0, 0), acWorld, acUCS, 0, Missing(), &result), E_FAIL)
+        << "no active document";
+
+    double angle = 0;
+    EXPECT_EQ(utility->AngleFromXAxis(Point(0, 0, 0), Point(0, -1, 0), &angle), S_OK);
+    EXPECT_NEAR(angle, M_PI / 2, 1e-12);
+    EXPECT_EQ(utility->AngleFromXAxis(Point(0, 0, 0), Point(0, 0, 1), &angle), S_OK);
+    EXPECT_NEAR(angle, M_PI / 2, 1e-12);
+
+    EXPECT_EQ(utility->PolarPoint(Point(1, 1, 7), M_PI / 2, 2, &result), S_OK);
+    EXPECT_TRUE(PointOf(result).isEqualTo(OdGePoint3d(1, 3, 7))) << "z is kept";
+    VariantClear(&result);
+}
+
+// Elements are converted to the type, not copied as bytes; a 2 x 3 argument gives 6 of them.
+TEST_F(UtilityTest, TypedArraysConvertEachElement) {
+    SAFEARRAYBOUND bounds[2] = {{2, 0}, {3, 1}};
+    SAFEARRAY* args = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    VARIANT* data = nullptr;
+    SafeArrayAccessData(args, reinterpret_cast<void**>(&data));
+    for (int i = 0; i < 6; ++i) {
+        data[i].vt = VT_I4;
+        data[i].lVal = i * 10;
+    }
+    data[5] = Bstr(u"2.5");
+    SafeArrayUnaccessData(args);
+
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(utility->CreateTypedArray(&result, VT_BSTR, args), E_INVALIDARG);
+    EXPECT_EQ(utility->CreateTypedArray(&result, VT_R8, nullptr), E_INVALIDARG);
+    ASSERT_EQ(utility->CreateTypedArray(&result, VT_R8, args), S_OK);
+    EXPECT_EQ(result.vt, VT_ARRAY | VT_R8);
+    double* values = nullptr;
+    SafeArrayAccessData(result.parray, reinterpret_cast<void**>(&values));
+    const double expected[] = {0, 10, 20, 30, 40, 2.5};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(values[i], expected[i]) << i;
+    SafeArrayUnaccessData(result.parray);
+    VariantClear(&result);
+
+    SafeArrayAccessData(args, reinterpret_cast<void**>(&data));
+    VariantClear(&data[5]);
+    data[5] = Bstr(u"not a number");
+    SafeArrayUnaccessData(args);
+    EXPECT_EQ(utility->CreateTypedArray(&result, VT_I2, args), DISP_E_TYPEMISMATCH);
+    SafeArrayDestroy(args);
+}
+
+// The pick hands out the entity's automation object and the point; a cancel leaves both outs
+// alone; the temporary set is gone on both paths.
+TEST_F(UtilityTest, GetEntityPicksAndCleansUp) {
+    const OdDbObjectId line = AddLine(0, 0, 10, 0);
+    VARIANT prompt = Bstr(u"Pick: ");
+    IDispatch* object = reinterpret_cast<IDispatch*>(0x1);
+    VARIANT picked;
+    VariantInit(&picked);
+    picked.vt = VT_I4;
+    picked.lVal = 99;
+    document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
+    EXPECT_EQ(utility->GetEntity(&object, &picked, prompt), S_FALSE);
+    EXPECT_EQ(object, reinterpret_cast<IDispatch*>(0x1));
+    EXPECT_EQ(picked.lVal, 99);
+    EXPECT_EQ(utility->GetEntity(&object, &picked, Missing()), E_INVALIDARG);
+
+    document->Queue({"5,0"});
+    ASSERT_EQ(utility->GetEntity(&object, &picked, prompt), S_OK);
+    CComPtr<IAcadEntity> entity;
+    ASSERT_EQ(object->QueryInterface(IID_IAcadEntity, reinterpret_cast<void**>(&entity)), S_OK);
+    OdDbObjectId id;
+    EXPECT_EQ(FxObjectIdOfEntity(entity, id), S_OK);
+    EXPECT_EQ(id, line);
+    EXPECT_EQ(PointOf(picked), OdGePoint3d(5, 0, 0));
+    object->Release();
+    VariantClear(&picked);
+    VariantClear(&prompt);
+    EXPECT_EQ(doc()->setsCreated, 2);
+}
+
+} // namespace
