@@ -153,7 +153,8 @@ protected:
         auto* button = new CFxUIToolbarItemImpl;
         if (*name) {
             // Made by the manager, so that its actions run; run as the system services' macros.
-            auto* made = static_cast<CFxUIItemDefinitionImpl*>(ui.CreateItemDefinition(CFxString(name), &macroContext));
+            auto* made = static_cast<CFxUIItemDefinitionImpl*>(
+                ui.CreateItemDefinition(CFxString(name), &macroContext));
             made->SetName(CFxString(name));
             made->SetCommand(CFxString("_") + CFxString(name));
             made->SetDescription(CFxString("Runs ") + CFxString(name));
