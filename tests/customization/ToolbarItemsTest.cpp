@@ -1,4 +1,5 @@
 #include "CFxUIGroupImpl.h"
+#include "CFxUIImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 #include "CFxUIToolbarItemImpl.h"
 #include "FakeSystemServices.h"
@@ -320,6 +321,40 @@ TEST_F(ToolbarXmlTest, ToolMatrixEntriesTravelThroughTheCurrentProfile) {
     draw->SetInMatrix(false);
     Own(group).WriteXml(root, true);
     EXPECT_EQ(stored("tb_draw", "index"), "<none>");
+    SetFxSystemServices(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ManagerServices : public FakeSystemServices {
+public:
+    CFxUI* GetUI() override { return &manager; }
+    CFxUIImpl manager;
+};
+
+// A button moved into another group refers to that group's copy of its definition; the manager
+// holds the copy like the definitions it makes, so that the button's actions run it.
+TEST(ToolbarItemsTest, AButtonsDefinitionCopiedIntoItsGroupIsHeldByTheManager) {
+    ManagerServices services;
+    SetFxSystemServices(&services);
+    {
+        CFxUIGroupImpl first(CFxString("First"));
+        CFxUIGroupImpl second(CFxString("Second"));
+        CFxUIItemDefinition* line = services.manager.CreateItemDefinition(CFxString("ID_Line"), nullptr);
+        ASSERT_TRUE(first.GetItemDefinitions()->Add(line));
+        auto* button = new CFxUIToolbarItemImpl;
+        button->SetDefinition(line);
+        auto* toolbar = new CFxUIToolbarItemImpl;
+        ASSERT_TRUE(toolbar->GetSubItems()->Add(button));
+        ASSERT_TRUE(second.GetToolbars()->Add(toolbar));
+        CFxUIItemDefinition* copy = button->GetDefinition();
+        ASSERT_NE(copy, line);
+        EXPECT_EQ(second.GetItemDefinitions()->Find(CFxString("ID_Line")), copy);
+        EXPECT_TRUE(services.manager.HoldsItemDefinition(copy));
+        EXPECT_EQ(static_cast<CFxUIItemDefinitionImpl*>(line)->GetUseCount(), 0);
+    }
     SetFxSystemServices(nullptr);
 }
 
