@@ -100,13 +100,27 @@ CFxUIItemDefinition* CFxUIImpl::FindItemDefinition(const CFxString& group, const
 
 CFxUIItemDefinition* CFxUIImpl::CreateItemDefinition(const CFxString& id, CFxUIContext* context) {
     auto* definition = new CFxUIItemDefinitionImpl(id, context ? context : &m_context);
-    NotifyReactors([definition](CFxUIReactor* reactor) { reactor->ItemDefinitionCreated(definition); });
+    NotifyItemDefinitionCreated(definition);
     return definition;
 }
 
+void CFxUIImpl::NotifyItemDefinitionCreated(CFxUIItemDefinition* definition) {
+    m_liveDefinitions.insert(definition);
+    NotifyReactors([definition](CFxUIReactor* reactor) { reactor->ItemDefinitionCreated(definition); });
+}
+
 void CFxUIImpl::DeleteItemDefinition(CFxUIItemDefinition* definition) {
+    m_liveDefinitions.erase(definition);
     NotifyReactors([definition](CFxUIReactor* reactor) { reactor->ItemDefinitionErased(definition); });
     delete definition;
+}
+
+bool CFxUIImpl::HoldsItemDefinition(CFxUIItemDefinition* definition) const {
+    return definition && m_liveDefinitions.count(definition) != 0;
+}
+
+void CFxUIImpl::NotifyToolbarVisibilityChanged(CFxUIToolbarItem* item, bool visible) {
+    NotifyReactors([item, visible](CFxUIReactor* reactor) { reactor->ToolbarItemVisibilityChanged(item, visible); });
 }
 
 bool CFxUIImpl::RemoveItemDefinition(CFxUIItemDefinition* definition) {
@@ -262,7 +276,7 @@ void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKey* key) {
 
 // A run-time toolbar always joins the main group, whatever its place in name order.
 CFxString CFxUIImpl::CreateRuntimeToolbar(const CFxString& name) {
-    auto* item = new CFxUIToolbarItemImpl(CFxUIToolbarItem::kCommand);
+    auto* item = new CFxUIRuntimeToolbarItemImpl;
     item->SetName(name);
     item->SetUID(CreateUid());
     const auto main = std::find_if(m_groups.begin(), m_groups.end(),
@@ -511,22 +525,8 @@ bool CFxUIImpl::UseLargeToolbarButtons() {
 }
 
 QAction* CFxUIImpl::CreateToolbarAction(CFxUIItemDefinition* definition) {
-    if (!definition)
-        return nullptr;
-    auto* action = new QAction(definition->GetName().toQString());
-    const QIcon small = definition->GetSmallIcon();
-    action->setIcon(UseLargeToolbarButtons() || small.isNull() ? definition->GetLargeIcon() : small);
-    action->setToolTip(definition->GetName().toQString());
-    action->setStatusTip(definition->GetDescription().toQString());
-    action->setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(definition))));
-    // The macro runs like a typed menu macro on the active drawing; the text is copied so that
-    // the action stays harmless should the definition go first.
-    const CFxString macro = definition->GetCommand();
-    QObject::connect(action, &QAction::triggered, [macro] {
-        if (CFxSystemServices* services = GetFxSystemServices())
-            services->RunMacro(macro, nullptr);
-    });
-    return action;
+    auto* impl = dynamic_cast<CFxUIItemDefinitionImpl*>(definition);
+    return impl ? impl->CreateToolbarAction() : nullptr;
 }
 
 void CFxUIImpl::ApplyToolbarLocks() {

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CFxDockWidgetImpl;
@@ -150,6 +151,11 @@ public:
     QSize ToolbarIconSize() override;
     bool UseLargeToolbarButtons() override;
     QAction* CreateToolbarAction(CFxUIItemDefinition* definition) override;
+    bool HoldsItemDefinition(CFxUIItemDefinition* definition) const override;
+    // Tells the listeners of a definition made outside CreateItemDefinition (a group's copy).
+    void NotifyItemDefinitionCreated(CFxUIItemDefinition* definition);
+    // Tells the listeners that a toolbar was shown or hidden.
+    void NotifyToolbarVisibilityChanged(CFxUIToolbarItem* item, bool visible);
     void ApplyToolbarLocks() override;
 
 protected:
@@ -185,6 +191,9 @@ private:
     CFxUIMenuItem* m_cursorMenu = nullptr;
     bool m_fullScreen = false;
     std::vector<CFxUIReactor*> m_reactors;
+    // The definitions made and not yet erased, as the listeners hear of them: an action that
+    // carries a definition's address runs it only while it is here.
+    std::set<CFxUIItemDefinition*> m_liveDefinitions;
     std::unique_ptr<CFxUIImplEventHandler> m_eventHandler;
     QPoint m_cursorAtReset;
     int m_menuMode = kMenuModeUndetermined;

@@ -1,6 +1,7 @@
 #include "CFxUIItemDefinitionCollectionImpl.h"
 
 #include "CFxSystemServices.h"
+#include "CFxUIImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 #include "CFxUIIteratorImpl.h"
 
@@ -139,5 +140,8 @@ CFxUIItemDefinition* AdoptDefinition(CFxUIItemDefinition* definition, CFxUIGroup
         delete copy;
         return definition;
     }
+    // The manager hears of the copy as of any definition it makes, so that its actions run.
+    if (auto* ui = dynamic_cast<CFxUIImpl*>(Manager()))
+        ui->NotifyItemDefinitionCreated(copy);
     return copy;
 }

@@ -1,8 +1,31 @@
 #include "CFxUIItemDefinitionImpl.h"
 
+#include "CFxCommandContext.h"
+#include "CFxCommandWindow.h"
+#include "CFxComponentControl.h"
+#include "CFxDatabase.h"
+#include "CFxDatabaseHistory.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxHistoryStack.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxPreferences.h"
+#include "CFxQtCurrentRecordComboBoxes.h"
+#include "CFxQtLineTypeComboBox.h"
+#include "CFxQtPlotStylePropertiesComboBox.h"
+#include "CFxQtStandardLineWeightCombobox.h"
+#include "CFxRefEditSettings.h"
+#include "CFxSystemServices.h"
+#include "CFxUndoRedoControl.h"
+#include "FxSheetCommand.h"
 #include "FxSupportLocations.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QDomElement>
 #include <QFileInfo>
 
@@ -169,4 +192,203 @@ bool CFxUIItemDefinitionImpl::ImportCui(const QDomElement& element) {
     if (!large.isEmpty())
         SetLargeIcon(large, CFxString());
     return true;
+}
+
+namespace {
+
+QMainWindow* ActionMainWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetMainWindow() : nullptr;
+}
+
+// The main window's command window, whose slot runs triggered definitions.
+CFxCommandWindow* MainCommandWindow() {
+    QMainWindow* window = ActionMainWindow();
+    if (auto* main = dynamic_cast<CFxMainWindowImpl*>(window))
+        return main->GetCommandWindowWidget();
+    return window ? window->findChild<CFxCommandWindow*>() : nullptr;
+}
+
+bool Is(const CFxString& id, const char* name) {
+    return id.toQString().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The active drawing's database, null without one.
+CFxDatabase* ActiveDatabase() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    return document ? document->GetFxDatabase() : nullptr;
+}
+
+bool ActiveDrawingIdle() {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    return context && context->IsIdle();
+}
+
+bool RefEditRunning() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+    return host && !host->getREFEDITNAME().isEmpty();
+}
+
+// Whether the running reference edit edits an external reference.
+bool RefEditOfXref(CFxDatabase* database) {
+    CFxDatabaseHistory* history = database->GetDatabaseHistory();
+    CFxHistoryStack* stack = history ? history->GetHistory(CFxString("REFEDIT")) : nullptr;
+    if (!stack || stack->IsEmpty())
+        return false;
+    const auto* settings = dynamic_cast<const CFxRefEditSettings*>(&stack->Top());
+    return settings && settings->IsXref();
+}
+
+// When a menu entry of a command that needs the drawing's state is enabled.
+enum class MenuRule { kUndo, kRedo, kStartEdit, kDuringEdit, kBasePoint };
+
+struct MenuRuleRow {
+    const char* id;
+    MenuRule rule;
+};
+
+// Tested in order: saving and closing before adding and removing.
+const MenuRuleRow kMenuRules[] = {
+    {"ID_U", MenuRule::kUndo},
+    {"ID_REDO", MenuRule::kRedo},
+    {"ID_EDITCOMPONENT", MenuRule::kStartEdit},
+    {"ID_SAVECOMPONENT", MenuRule::kDuringEdit},
+    {"ID_CLOSECOMPONENT", MenuRule::kDuringEdit},
+    {"ID_ADDELEMENTS", MenuRule::kDuringEdit},
+    {"ID_REMOVEELEMENTS", MenuRule::kDuringEdit},
+    {"ID_EDITBASEPOINT", MenuRule::kBasePoint},
+};
+
+bool MenuRuleAllows(MenuRule rule) {
+    CFxDatabase* database = ActiveDatabase();
+    if (!database)
+        return false;
+    switch (rule) {
+    case MenuRule::kUndo:
+        return ActiveDrawingIdle() && database->hasUndo();
+    case MenuRule::kRedo:
+        return ActiveDrawingIdle() && database->hasRedo();
+    case MenuRule::kStartEdit:
+        return !RefEditRunning();
+    case MenuRule::kDuringEdit:
+        return RefEditRunning();
+    case MenuRule::kBasePoint:
+        return RefEditRunning() && !RefEditOfXref(database);
+    }
+    return true;
+}
+
+// The special toolbar controls: undo and redo, and the reference-edit steps.
+struct ToolbarControlRow {
+    const char* id;
+    int component; // the component action, or -1 for undo, -2 for redo
+};
+
+const ToolbarControlRow kToolbarControls[] = {
+    {"ID_U", -1},
+    {"ID_REDO", -2},
+    {"ID_EDITCOMPONENT", CFxComponentControl::kEdit},
+    {"ID_SAVECOMPONENT", CFxComponentControl::kSave},
+    {"ID_CLOSECOMPONENT", CFxComponentControl::kClose},
+    {"ID_ADDELEMENTS", CFxComponentControl::kAddElements},
+    {"ID_REMOVEELEMENTS", CFxComponentControl::kRemoveElements},
+    {"ID_EDITBASEPOINT", CFxComponentControl::kEditBasePoint},
+};
+
+// The combo boxes of toolbar control items.
+struct ComboRow {
+    const char* id;
+    CFxQtComboBox* (*make)(QWidget* toolbar);
+};
+
+const ComboRow kCombos[] = {
+    {"control_OPTColor",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtStandardColorComboBox(t, nullptr, true); }},
+    {"control_Linetype",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtLineTypeComboBox(t, nullptr, true); }},
+    {"control_LineWeight",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtStandardLineWeightCombobox(t, nullptr); }},
+    {"control_Layer",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtDetailedLayerComboBox(t, nullptr, true); }},
+    {"control_Plotstyle",
+     [](QWidget* t) -> CFxQtComboBox* {
+         return new CFxQtPlotStylePropertiesComboBox(true, true, t, nullptr, true);
+     }},
+    {"control_TextStyle",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtTextStyleCombobox(t, nullptr, true); }},
+    {"control_DimStyle",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtDimStyleCombobox(t, nullptr, true); }},
+    {"control_RlStyle",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtRichLineStyleCombobox(t, nullptr, true); }},
+    {"control_TableStyle",
+     [](QWidget* t) -> CFxQtComboBox* { return new CFxQtTableStyleCombobox(t, nullptr, true); }},
+};
+
+bool UseLargeToolbarIcons() {
+    CFxPreferencesDisplay* display = FxShellDisplayPreferences();
+    return display && display->GetUseLargeToolbarsButtons();
+}
+
+} // namespace
+
+QAction* CFxUIItemDefinitionImpl::CreatePlainAction(const QIcon& icon) {
+    auto* action = new QAction(QCoreApplication::instance());
+    action->setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(this))));
+    if (CFxCommandWindow* commandWindow = MainCommandWindow())
+        QObject::connect(action, &QAction::triggered, commandWindow, &CFxCommandWindow::OnAcceleratorAction);
+    action->setIcon(icon);
+    action->setToolTip(m_name.toQString());
+    action->setStatusTip(m_description.toQString());
+    return action;
+}
+
+QAction* CFxUIItemDefinitionImpl::CreateDefinitionAction() {
+    QAction* action = CreatePlainAction(!m_smallIcon.isNull() ? m_smallIcon : m_largeIcon);
+    for (const MenuRuleRow& row : kMenuRules) {
+        if (Is(m_id, row.id)) {
+            action->setEnabled(MenuRuleAllows(row.rule));
+            break;
+        }
+    }
+    return action;
+}
+
+QAction* CFxUIItemDefinitionImpl::CreateToolbarAction() {
+    for (const ToolbarControlRow& row : kToolbarControls) {
+        if (!Is(m_id, row.id))
+            continue;
+        QMainWindow* window = ActionMainWindow();
+        CFxUIDefinitionControl* control = nullptr;
+        if (row.component < 0)
+            control = new CFxUndoRedoControl(window, this, row.component == -2);
+        else
+            control = new CFxComponentControl(window, this, CFxComponentControl::Action(row.component));
+        control->SetDisabledOnCommand(true);
+        control->UpdateEnabledState();
+        return control;
+    }
+    // Large icons show even when missing; otherwise the small one, else the large one.
+    const bool large = UseLargeToolbarIcons();
+    return CreatePlainAction(large || m_smallIcon.isNull() ? m_largeIcon : m_smallIcon);
+}
+
+QWidget* CFxUIItemDefinitionImpl::CreateToolbarControl(QWidget* toolbar) {
+    for (const ComboRow& row : kCombos) {
+        if (!Is(m_id, row.id))
+            continue;
+        CFxQtComboBox* box = row.make(toolbar);
+        box->setMinimumContentsLength(15);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto* control = dynamic_cast<CFxUIControl*>(box)) {
+            control->SetDisabledOnCommand(true);
+            control->UpdateEnabledState();
+        }
+        box->SetVARIESString(QString());
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    }
+    return nullptr;
 }

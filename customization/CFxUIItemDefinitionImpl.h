@@ -6,7 +6,10 @@
 #include "CFxUI.h"
 #include "CFxUIItem.h"
 
+class QAction;
 class QDomElement;
+class QIcon;
+class QWidget;
 
 class CFxUIItemDefinitionImpl : public CFxUIItemDefinition, public CFxUIItem {
 public:
@@ -47,6 +50,14 @@ public:
     bool RequiresDocument() const;
     static bool RequiresDocument(const CFxString& id);
 
+    // The Qt objects that show the definition: a menu entry's action, with its enabled state taken
+    // from the active drawing for the undo, redo and reference-edit commands; a toolbar button's
+    // action, or the special undo, redo or reference-edit control for those commands; the combo box
+    // of a toolbar control item, null for an id that names none. The caller owns what it gets.
+    QAction* CreateDefinitionAction();
+    QAction* CreateToolbarAction();
+    QWidget* CreateToolbarControl(QWidget* toolbar);
+
     // The "definition" element of a customization file.
     bool ReadXml(const QDomElement& element);
     bool WriteXml(QDomElement& parent);
@@ -54,6 +65,8 @@ public:
     bool ImportCui(const QDomElement& element);
 
 private:
+    // A new action that carries the definition and runs it through the command window.
+    QAction* CreatePlainAction(const QIcon& icon);
     // Stores the name and loads the icon from the first place where the name is found; the name
     // then becomes that place. An icon not found keeps its previous value.
     void FindIcon(const CFxString& name, QIcon& icon, CFxString& storedName) const;

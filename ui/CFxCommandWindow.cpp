@@ -737,8 +737,14 @@ void CFxCommandWindow::OnAcceleratorAction() {
     auto* action = qobject_cast<QAction*>(sender());
     if (!action)
         return;
+    // The action carries only an address: the definition runs only while the UI manager still
+    // holds it, so an action that outlived a reloaded customization does nothing.
     auto* definition = reinterpret_cast<CFxUIItemDefinition*>(action->data().toULongLong());
-    if (CFxUIContext* context = definition ? definition->GetContext() : nullptr)
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    if (!ui || !ui->HoldsItemDefinition(definition))
+        return;
+    if (CFxUIContext* context = definition->GetContext())
         context->Execute(definition);
 }
 

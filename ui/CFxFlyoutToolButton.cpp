@@ -78,6 +78,7 @@ void CFxFlyoutToolButton::FillFlyout(CFxUIToolbarItemCollection* subItems, bool 
             sub->SetAction(action);
             if (action) {
                 action->setParent(m_flyout);
+                action->setText(sub->GetName().toQString());
                 m_flyout->addAction(action);
                 if (!first)
                     first = action;

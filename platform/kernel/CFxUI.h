@@ -563,6 +563,12 @@ public:
         (void)definition;
         return nullptr;
     }
+    // Whether the definition was made by the manager and is not yet erased: actions that carry a
+    // definition's address run it only then.
+    virtual bool HoldsItemDefinition(CFxUIItemDefinition* definition) const {
+        (void)definition;
+        return false;
+    }
     // The toolbars follow the LOCKUI bits.
     virtual void ApplyToolbarLocks() {}
     // Refills the toolbars of every group after the icon size changed.

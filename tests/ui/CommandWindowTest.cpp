@@ -7,6 +7,7 @@
 #include "FxEchoLine.h"
 #include "CFxMenu.h"
 #include "CFxOutputWindow.h"
+#include "CFxUIImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 #include "ShellTestSupport.h"
 
@@ -302,24 +303,38 @@ TEST_F(CommandWindowTest, OptionsRunOnTheShownDocumentOnly) {
 }
 
 // A customized action carries its command definition's address and runs it in the definition's
-// context; anything else runs nothing.
-TEST_F(CommandWindowTest, AcceleratorActionsExecuteTheirDefinition) {
+// context while the UI manager holds it; an erased definition, an unknown address and anything
+// that is not an action run nothing.
+TEST_F(CommandWindowTest, AcceleratorActionsExecuteOnlyDefinitionsTheManagerHolds) {
     struct RecordingContext : CFxUIContext {
         void Execute(CFxUIItemDefinition* definition) override { executed.push_back(definition); }
         std::vector<CFxUIItemDefinition*> executed;
     } context;
-    CFxUIItemDefinitionImpl definition(CFxString(u"ID_Line"), &context);
-    definition.SetCommand(CFxString(u"^C^C_LINE"));
-    QAction action;
-    action.setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(&definition))));
-    QObject::connect(&action, &QAction::triggered, &window, &CFxCommandWindow::OnAcceleratorAction);
-    action.trigger();
+    CFxUIImpl ui;
+    services.ui = &ui;
+    CFxUIItemDefinition* held = ui.CreateItemDefinition(CFxString(u"ID_Line"), &context);
+    CFxUIItemDefinition* erased = ui.CreateItemDefinition(CFxString(u"ID_Circle"), &context);
+    CFxUIItemDefinitionImpl loose(CFxString(u"ID_Arc"), &context);
+    const auto connect = [this](QAction& action, CFxUIItemDefinition* definition) {
+        action.setData(QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(definition))));
+        QObject::connect(&action, &QAction::triggered, &window, &CFxCommandWindow::OnAcceleratorAction);
+    };
+    QAction heldAction, erasedAction, looseAction;
+    connect(heldAction, held);
+    connect(erasedAction, erased);
+    connect(looseAction, &loose);
+    ui.DeleteItemDefinition(erased);
+    heldAction.trigger();
+    erasedAction.trigger();
+    looseAction.trigger();
     QObject notAnAction;
     QObject::connect(&notAnAction, &QObject::objectNameChanged, &window,
                      &CFxCommandWindow::OnAcceleratorAction);
     notAnAction.setObjectName("x");
     window.OnAcceleratorAction();
-    EXPECT_EQ(context.executed, (std::vector<CFxUIItemDefinition*>{&definition}));
+    EXPECT_EQ(context.executed, (std::vector<CFxUIItemDefinition*>{held}));
+    ui.DeleteItemDefinition(held);
+    services.ui = nullptr;
 }
 
 TEST_F(CommandWindowTest, TheHistoryPaneHandsTypingToTheCommandLine) {

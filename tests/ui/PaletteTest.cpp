@@ -5,6 +5,7 @@
 #include "FxTestProfile.h"
 #include "CFxDockWidgetWin.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxUIDockableWindowCollectionImpl.h"
 #include "CFxOptionToolBar.h"
 #include "CFxPreferencesImpl.h"
 #include "CFxProfileManager.h"
@@ -17,6 +18,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -358,6 +361,52 @@ TEST_F(OptionToolBarTest, StandaloneBoxFitsTheListAndHidesWithoutOptions) {
     SetKeywords(0);
     bar->UpdateOptions();
     EXPECT_FALSE(box.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A workspace's palette records bind to the live palettes by name: a name listed twice binds both
+// records and the later one's flags win when applied; a palette made later gets a record of its
+// own; a palette that goes leaves its records unbound.
+TEST_F(PaletteTest, DockableWindowRecordsFollowTheLivePalettes) {
+    CFxDockWidgetWin* layers = AddPalette(u"Layers", Qt::LeftDockWidgetArea);
+    ShowMain();
+    layers->show();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QByteArray(R"(<dockable_windows>
+        <window object_name="Layers" available_orientations="3" dockable="1" visible="1"/>
+        <window object_name="Layers" available_orientations="6"/>
+      </dockable_windows>)")));
+    CFxUIDockableWindowCollectionImpl windows;
+    windows.ReadXml(document.documentElement());
+    ASSERT_EQ(windows.GetCount(), 2);
+    EXPECT_EQ(windows.GetItem(0)->GetPalette(), static_cast<CFxDockWidgetImpl*>(layers));
+    EXPECT_EQ(windows.GetItem(1)->GetPalette(), static_cast<CFxDockWidgetImpl*>(layers));
+    EXPECT_EQ(windows.GetItem(0)->GetName().toUtf8(), "Layers");
+    windows.GetItem(0)->ApplyToDockWidget();
+    EXPECT_TRUE(layers->isVisible());
+    windows.GetItem(1)->ApplyToDockWidget();
+    EXPECT_FALSE(layers->isVisible()); // no "visible": hidden
+    EXPECT_EQ(layers->allowedAreas(), Qt::RightDockWidgetArea | Qt::TopDockWidgetArea);
+
+    CFxDockWidgetWin* blocks = AddPalette(u"Blocks", Qt::RightDockWidgetArea);
+    blocks->show();
+    windows.SyncWithDockWidgets();
+    CFxUIDockableWindowImpl* made = windows.FindByObjectName(CFxString("Blocks"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsVisible());
+    EXPECT_EQ(made->GetAvailableOrientations(), 15);
+    EXPECT_EQ(made->GetOrientation(), 16);
+    blocks->hide();
+    windows.CaptureVisibility();
+    EXPECT_FALSE(made->IsVisible());
+
+    main->RemoveDockWidget(blocks);
+    delete blocks;
+    EXPECT_EQ(made->GetPalette(), nullptr);
+    made->ApplyToDockWidget(); // nothing to apply to
 }
 
 } // namespace

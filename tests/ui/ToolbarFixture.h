@@ -3,6 +3,7 @@
 // for LOCKUI and the display preferences for the icon size.
 #pragma once
 
+#include "CFxCommandWindow.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxMatrixToolbar.h"
@@ -120,11 +121,14 @@ protected:
         services.ui = &ui;
         services.bar = &bar;
         SetFxSystemServices(&services);
+        // Toolbar actions run their definitions through the main window's command window.
+        commandWindow = new CFxCommandWindow(false, &window);
     }
     void TearDown() override {
         services.matrix = nullptr;
         services.commandLine = nullptr;
         ui.UnloadAll();
+        delete commandWindow;
         SetFxSystemServices(nullptr);
         DocumentTest::TearDown();
     }
@@ -149,9 +153,13 @@ protected:
     CFxUIToolbarItemImpl* AddButton(CFxUIToolbarItemImpl* toolbar, const char* name) {
         auto* button = new CFxUIToolbarItemImpl;
         if (*name) {
-            definitions.push_back(MakeTestDefinition(CFxString(name), CFxString(name),
-                                                     CFxString("_") + CFxString(name),
-                                                     CFxString("Runs ") + CFxString(name)));
+            // Made by the manager, so that its actions run; run as the system services' macros.
+            auto* made = static_cast<CFxUIItemDefinitionImpl*>(
+                ui.CreateItemDefinition(CFxString(name), &macroContext));
+            made->SetName(CFxString(name));
+            made->SetCommand(CFxString("_") + CFxString(name));
+            made->SetDescription(CFxString("Runs ") + CFxString(name));
+            definitions.emplace_back(made);
             button->SetDefinition(definitions.back().get());
             button->SetName(CFxString(name));
         }
@@ -170,8 +178,19 @@ protected:
         services.documents.active = document;
     }
 
+    // Runs a definition's macro as the system services' macro runner.
+    struct MacroContext : CFxUIContext {
+        explicit MacroContext(ToolbarServices& services) : services(services) {}
+        void Execute(CFxUIItemDefinition* definition) override {
+            services.RunMacro(definition->GetCommand(), nullptr);
+        }
+        ToolbarServices& services;
+    };
+
     OdStaticRxObject<CFxHostAppServicesImpl> hostServices;
     ToolbarServices services;
+    MacroContext macroContext{services};
+    CFxCommandWindow* commandWindow = nullptr;
     RecordingStatusBar bar;
     QMainWindow window;
     CFxUIImpl ui;

@@ -338,3 +338,36 @@ TEST_F(ToolBarImplTest, ToolbarLocksFollowLockui) {
 }
 
 } // namespace
+
+// The listeners hear of a toolbar shown or hidden in the main window; one that lives in the Tool
+// Matrix is hidden there without telling them while no drawing is open.
+TEST_F(ToolBarImplTest, VisibilityChangesReachTheListenersExceptMatrixOnesWithoutADrawing) {
+    struct Listener : CFxUIReactor {
+        void ToolbarItemVisibilityChanged(CFxUIToolbarItem* item, bool visible) override {
+            heard.push_back({item, visible});
+        }
+        std::vector<std::pair<CFxUIToolbarItem*, bool>> heard;
+    } listener;
+    ui.AddReactor(&listener);
+    TestMatrix matrix;
+    services.matrix = &matrix;
+    CFxUIGroupImpl* group = AddGroup("Main");
+    CFxUIToolbarItemImpl* plain = AddToolbar(group, "draw", {"LINE"});
+    CFxUIToolbarItemImpl* inMatrix = AddToolbar(group, "modify", {"MOVE"});
+    inMatrix->SetInMatrix(true);
+    Build();
+    window.show();
+    listener.heard.clear();
+
+    plain->SetVisible(false);
+    matrix.entries["modify"] = true;
+    inMatrix->SetVisible(false);
+    EXPECT_FALSE(matrix.entries["modify"]);
+    EXPECT_EQ(listener.heard, (std::vector<std::pair<CFxUIToolbarItem*, bool>>{{plain, false}}));
+
+    OpenDrawing();
+    inMatrix->SetVisible(true);
+    EXPECT_EQ(listener.heard.back(), (std::pair<CFxUIToolbarItem*, bool>{inMatrix, true}));
+    ui.RemoveReactor(&listener);
+    services.matrix = nullptr;
+}

@@ -1,0 +1,36 @@
+// The shared part of the toolbar boxes that choose a current record of the active drawing (the
+// current layer, text style, dimension style, multiline style or table style): the list holds the
+// drawing's records by name, the current entry is the drawing's current record, and choosing an
+// entry makes that record current. Without a drawing the list is empty.
+#pragma once
+
+#include "CFxQtComboBox.h"
+#include "CFxUIControl.h"
+#include "OdDbObjectId.h"
+
+#include <QStringList>
+
+class CFxQtCurrentRecordComboBox : public CFxQtComboBox, public CFxUIControl {
+    Q_OBJECT
+public:
+    CFxQtCurrentRecordComboBox(QWidget* parent, OdDbDatabase* database, bool flag);
+
+    QWidget* GetWidget() override { return this; }
+    // Refills the list from the drawing.
+    void Update() override;
+    // Makes the record of the entry at that index current; what the user's choice runs.
+    void ApplyChoice(int index);
+
+protected:
+    // The records' container: a symbol table or a dictionary; null when the drawing has none.
+    virtual OdDbObjectId ContainerId(OdDbDatabase* database) = 0;
+    // The current record's id; null when the drawing keeps none.
+    virtual OdDbObjectId CurrentId(OdDbDatabase* database) = 0;
+    // Makes the record current; false when the drawing keeps no current record of this kind.
+    virtual bool SetCurrentId(OdDbDatabase* database, const OdDbObjectId& id) = 0;
+    void paintEvent(QPaintEvent* event) override;
+    void showPopup() override;
+
+private:
+    std::vector<OdDbObjectId> m_ids; // the record behind each entry
+};
