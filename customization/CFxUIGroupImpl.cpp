@@ -8,6 +8,7 @@
 #include "CFxUIImpl.h"
 #include "CFxUIIteratorImpl.h"
 #include "CFxUIMenuItemImpl.h"
+#include "CFxUIToolbarItemImpl.h"
 #include "CFxUIWorkspaceImpl.h"
 #include "FxModelHelpers.h"
 
@@ -172,6 +173,8 @@ bool CFxUIGroupImpl::WriteGroupElement(QDomElement& parent) const {
         const QString name = child.tagName();
         if (name == QLatin1String("menus"))
             m_menus.WriteXml(child);
+        else if (name == QLatin1String("toolbars"))
+            const_cast<CFxUIToolbarItemCollectionImpl&>(m_toolbars).WriteXml(child, true);
         else if (name == QLatin1String("context_menus"))
             m_contextMenus.WriteXml(child);
         else if (name == QLatin1String("tablet_menus"))
@@ -200,6 +203,8 @@ bool CFxUIGroupImpl::ReadCollection(const QString& tag, const QDomElement& eleme
         return m_definitions.ReadXml(element);
     if (tag == QLatin1String("menus"))
         return m_menus.ReadXml(element, this);
+    if (tag == QLatin1String("toolbars"))
+        return m_toolbars.ReadXml(element, this, true);
     if (tag == QLatin1String("context_menus"))
         return m_contextMenus.ReadXml(element, this);
     if (tag == QLatin1String("tablet_menus"))
@@ -274,9 +279,20 @@ bool CFxUIGroupImpl::ImportCuiGroup(const QDomElement& element) {
         const QDomElement root = roots.at(i).toElement();
         m_tempOverrideKeys.ImportCui(FxFirstBelow(root, "OverrideRoot"), this);
         ImportPopMenus(FxFirstBelow(root, "PopMenuRoot"));
+        ImportToolbars(FxFirstBelow(root, "ToolbarRoot"));
         m_tabletMenus.ImportCui(FxFirstBelow(root, "TabletMenuRoot"), this);
     }
     return true;
+}
+
+void CFxUIGroupImpl::ImportToolbars(const QDomElement& root) {
+    for (QDomElement child = FxFirstChild(root, "Toolbar"); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("Toolbar"))) {
+        auto* toolbar = new CFxUIToolbarItemImpl();
+        toolbar->ImportCui(child, this);
+        if (!m_toolbars.Add(toolbar))
+            delete toolbar;
+    }
 }
 
 void CFxUIGroupImpl::ImportPopMenus(const QDomElement& root) {

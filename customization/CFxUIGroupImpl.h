@@ -81,6 +81,8 @@ protected:
 
 private:
     void Construct();
+    // Reads the toolbars of a CUI ToolbarRoot into the group's toolbars.
+    void ImportToolbars(const QDomElement& root);
     void ImportPopMenus(const QDomElement& root);
     // The workspaces are read whatever the earlier readers said; a refused one is deleted.
     void ReadWorkspaces(const QDomElement& element, bool& ok);

@@ -31,7 +31,13 @@ const char* const kGroupFixture = R"(<ui>
    </menu>
    <menu UID="ID_Old" name="Old" definition_ref="" obsolete="true"><aliases><alias Alias="OLD"/></aliases></menu>
   </menus>
-  <toolbars/>
+  <toolbars>
+   <toolbar UID="tb_draw" name="Draw" on_by_default="true" orientation="4">
+    <toolbar name="Line" definition_ref="ID_LINE"/>
+    <toolbar definition_ref=""/>
+   </toolbar>
+   <toolbar UID="tb_old" name="Old" obsolete="TRUE"/>
+  </toolbars>
   <context_menus>
    <menu UID="ID_Default" name="Default" definition_ref="" type="2"><menu name="Line" definition_ref="ID_LINE"/></menu>
    <menu UID="ID_Circle" name="Circle" definition_ref="" type="5">
@@ -109,6 +115,20 @@ void ExpectSameGroups(CFxUIGroupImpl& a, CFxUIGroupImpl& b) {
         EXPECT_EQ(x->GetMacroDown(), y->GetMacroDown());
         EXPECT_EQ(x->GetMacroUp(), y->GetMacroUp());
     }
+    ASSERT_EQ(a.GetToolbars()->GetCount(), b.GetToolbars()->GetCount());
+    for (int i = 0; i < a.GetToolbars()->GetCount(); ++i) {
+        CFxUIToolbarItem* x = a.GetToolbars()->GetItem(i);
+        CFxUIToolbarItem* y = b.GetToolbars()->GetItem(i);
+        EXPECT_EQ(x->GetName(), y->GetName());
+        ASSERT_EQ(x->GetSubItems()->GetCount(), y->GetSubItems()->GetCount());
+        for (int j = 0; j < x->GetSubItems()->GetCount(); ++j) {
+            const auto id = [&](CFxUIToolbarItem* toolbar) {
+                CFxUIItemDefinition* used = toolbar->GetSubItems()->GetItem(j)->GetDefinition();
+                return used ? used->GetId() : CFxString("-");
+            };
+            EXPECT_EQ(id(x), id(y)) << i << "," << j;
+        }
+    }
     ASSERT_TRUE(a.GetMiddleButtonDoubleClick() && b.GetMiddleButtonDoubleClick());
     EXPECT_EQ(a.GetMiddleButtonDoubleClick()->GetId(), b.GetMiddleButtonDoubleClick()->GetId());
 }
@@ -150,8 +170,11 @@ TEST_F(GroupTest, AGroupWrittenAndReadBackIsTheSameModelWithoutObsoleteItemsAndU
     ASSERT_EQ(group->TempOverrideKeys().GetCount(), 2);
     EXPECT_EQ(group->TempOverrideKeys().GetItem(1)->GetAccelerator(), QKeySequence(Qt::CTRL + Qt::Key_F3));
     EXPECT_EQ(group->GetMiddleButtonDoubleClick(), Find(group, "ID_LINE"));
-    // Line: two menu entries, one tablet cell, the middle button.
-    EXPECT_EQ(Find(group, "ID_LINE")->GetUseCount(), 4);
+    ASSERT_EQ(group->GetToolbars()->GetCount(), 1);
+    EXPECT_EQ(group->GetToolbars()->GetItem(0)->GetSubItems()->GetItem(0)->GetDefinition(),
+              Find(group, "ID_LINE"));
+    // Line: two menu entries, one toolbar button, one tablet cell, the middle button.
+    EXPECT_EQ(Find(group, "ID_LINE")->GetUseCount(), 5);
 
     const QString first = Written(*group);
     CFxUIGroupImpl copy(CFxString("Main"));
@@ -160,7 +183,7 @@ TEST_F(GroupTest, AGroupWrittenAndReadBackIsTheSameModelWithoutObsoleteItemsAndU
     ASSERT_TRUE(copy.ReadGroupElement(again.documentElement().firstChildElement("group")));
     ExpectSameGroups(*group, copy);
     EXPECT_EQ(Written(copy), first);
-    EXPECT_EQ(Find(&copy, "ID_LINE")->GetUseCount(), 4);
+    EXPECT_EQ(Find(&copy, "ID_LINE")->GetUseCount(), 5);
 }
 
 TEST_F(GroupTest, AnEmptyGroupWritesEveryChildButWorkspacesAndAnEmptyMiddleButton) {
@@ -455,3 +478,23 @@ TEST_F(GroupTest, ACuiMenuGroupSortsPopMenusByAliasAndResolvesReferencesFromTheP
 }
 
 } // namespace
+
+TEST_F(GroupTest, ACuiToolbarRootBecomesTheGroupsToolbars) {
+    QDomDocument document;
+    CFxUIGroupImpl imported(CFxString("Cui"));
+    imported.ImportCuiGroup(Parse(document, R"(<MenuGroup>
+  <MacroGroup><MenuMacro UID="ID_LINE"><Macro><Name>Line</Name><Command>_LINE</Command></Macro></MenuMacro></MacroGroup>
+  <MenuRoot><ToolbarRoot>
+    <Toolbar UID="TB_1" ToolbarVisible="show"><Name>Draw</Name>
+      <ToolbarButton UID="B1"><Name>Line</Name><MacroRef MenuMacroID="ID_LINE"/></ToolbarButton>
+    </Toolbar>
+    <Toolbar UID="TB_2"><Name>Empty</Name></Toolbar>
+  </ToolbarRoot></MenuRoot>
+</MenuGroup>)"));
+    ASSERT_EQ(imported.GetToolbars()->GetCount(), 2);
+    CFxUIToolbarItem* draw = imported.GetToolbars()->GetItem(0);
+    EXPECT_EQ(draw->GetName(), CFxString("Draw"));
+    ASSERT_EQ(draw->GetSubItems()->GetCount(), 1);
+    EXPECT_EQ(draw->GetSubItems()->GetItem(0)->GetDefinition(), Find(&imported, "ID_LINE"));
+    EXPECT_EQ(imported.GetToolbars()->GetItem(1)->GetName(), CFxString("Empty"));
+}

@@ -126,6 +126,7 @@ CFxUIToolbarItemCollectionImpl& Own(CFxUIGroupImpl& group) {
 class ToolbarXmlTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        group.SetId(CFxString("Main"));
         auto* line = new CFxUIItemDefinitionImpl(CFxString("ID_Line"), nullptr);
         ASSERT_TRUE(group.GetItemDefinitions()->Add(line));
     }

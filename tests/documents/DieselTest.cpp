@@ -130,7 +130,7 @@ TEST_F(DieselTest, HostileInputEndsInAMarker) {
     // Error markers keep the limit: one naming a long unknown function, one after a full output.
     EXPECT_EQ(Eval("$(" + std::string(232, 'q') + ")").size(), 236u);
     EXPECT_EQ(Eval(std::string(235, 'x') + "$(nosuch)"), std::string(223, 'x') + " $(NOSUCH)?? ");
-    EXPECT_EQ(Eval(std::string(235, 'x') + "$(+,a)"), std::string(227, 'x') + " $(+,??) ");
+    EXPECT_EQ(Eval(std::string(235, 'x') + "$(+,a)"), std::string(227, 'x') + " $(+,?\?) ");
 }
 
 TEST_F(DieselTest, EvalStopsAtItsDepthLimit) {
