@@ -4,8 +4,22 @@
 #include "FxModelHelpers.h"
 
 #include <QDomElement>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
 
 #include <memory>
+
+namespace {
+
+// A workspace file is a few kilobytes; anything far larger is not one.
+const qint64 kMaxWorkspaceFileBytes = 16 * 1024 * 1024;
+
+CFxUIMenuItemCollectionImpl* PullDownMenus(CFxUIGroup* group) {
+    return group ? dynamic_cast<CFxUIMenuItemCollectionImpl*>(group->GetMenus()) : nullptr;
+}
+
+} // namespace
 
 CFxUIWorkspaceImpl::CFxUIWorkspaceImpl(CFxUIImpl* ui, const CFxString& name, const CFxString& fileName)
     : m_name(name), m_fileName(fileName), m_ui(ui) {}
@@ -30,27 +44,40 @@ bool CFxUIWorkspaceImpl::ReadXml(const QDomElement& element, CFxUIGroup* group) 
     m_description = CFxString(FxFirstBelow(element, "description").attribute(QStringLiteral("description")));
     const QDomElement status = FxFirstBelow(element, "status_bar_visible");
     if (!status.isNull())
-        m_statusBarVisible =
-            status.attribute(QStringLiteral("status_bar_visible"), QStringLiteral("1")).toInt() != 0;
-    const QDomElement menus = FxFirstBelow(element, "root_menu_items");
-    for (QDomElement menu = FxFirstChild(menus, "menu"); !menu.isNull();
+        SetStatusBarVisible(
+            status.attribute(QStringLiteral("status_bar_visible"), QStringLiteral("1")).toInt() != 0);
+    ReadMenus(FxFirstBelow(element, "root_menu_items"), group);
+    ReadToolbars(FxFirstBelow(element, "root_toolbar_items"), group);
+    m_dockableWindows.clear();
+    const QDomElement windows = FxFirstChild(element, "dockable_windows");
+    if (!windows.isNull())
+        m_dockableWindows.appendChild(m_dockableWindows.importNode(windows, true));
+    return true;
+}
+
+void CFxUIWorkspaceImpl::ReadMenus(const QDomElement& root, CFxUIGroup* group) {
+    for (QDomElement menu = FxFirstChild(root, "menu"); !menu.isNull();
          menu = menu.nextSiblingElement(QStringLiteral("menu"))) {
-        CFxUIGroup* holder = FindGroupById(menu.attribute(QStringLiteral("group_id")), group);
-        auto* list = holder ? dynamic_cast<CFxUIMenuItemCollectionImpl*>(holder->GetMenus()) : nullptr;
+        CFxUIMenuItemCollectionImpl* list =
+            PullDownMenus(FindGroupById(menu.attribute(QStringLiteral("group_id")), group));
         if (CFxUIMenuItem* item =
                 list ? list->FindByUID(CFxString(menu.attribute(QStringLiteral("uid")))) : nullptr)
             m_menus.Add(item);
     }
-    const QDomElement toolbars = FxFirstBelow(element, "root_toolbar_items");
-    for (QDomElement toolbar = FxFirstChild(toolbars, "toolbar"); !toolbar.isNull();
+}
+
+void CFxUIWorkspaceImpl::ReadToolbars(const QDomElement& root, CFxUIGroup* group) {
+    for (QDomElement toolbar = FxFirstChild(root, "toolbar"); !toolbar.isNull();
          toolbar = toolbar.nextSiblingElement(QStringLiteral("toolbar"))) {
         CFxUIGroup* holder = FindGroupById(toolbar.attribute(QStringLiteral("group_id")), group);
         CFxUIToolbarItemCollection* list = holder ? holder->GetToolbars() : nullptr;
-        if (CFxUIToolbarItem* item =
-                list ? list->FindByUID(CFxString(toolbar.attribute(QStringLiteral("uid")))) : nullptr)
-            m_toolbars.Add(item);
+        CFxUIToolbarItem* item =
+            list ? list->FindByUID(CFxString(toolbar.attribute(QStringLiteral("uid")))) : nullptr;
+        if (!item)
+            continue;
+        item->SetVisible(true);
+        m_toolbars.Add(item);
     }
-    return true;
 }
 
 bool CFxUIWorkspaceImpl::WriteXml(QDomElement& parent) const {
@@ -69,41 +96,95 @@ bool CFxUIWorkspaceImpl::WriteXml(QDomElement& parent) const {
     child("groups");
     QDomElement menus = child("root_menu_items");
     QDomElement toolbars = child("root_toolbar_items");
-    child("dockable_windows");
-    // Each item is written with the id of the first group, in name order, that holds it.
+    WriteRootLists(menus, toolbars);
+    const QDomElement windows = m_dockableWindows.documentElement();
+    if (windows.isNull())
+        child("dockable_windows");
+    else
+        element.appendChild(document.importNode(windows, true));
+    return true;
+}
+
+void CFxUIWorkspaceImpl::WriteRootLists(QDomElement& menus, QDomElement& toolbars) const {
     std::unique_ptr<CFxUIGroupIterator> groups(m_ui ? m_ui->GetGroups() : nullptr);
-    const auto holder = [&groups](auto find) -> CFxUIGroup* {
-        for (groups->Start(); groups && !groups->IsDone(); groups->Next()) {
-            if (find(groups->GetCurrent()))
+    if (!groups)
+        return;
+    // Each item is written with the id of the first group, in name order, that holds this very item.
+    const auto holder = [&groups](auto holds) -> CFxUIGroup* {
+        for (groups->Start(); !groups->IsDone(); groups->Next()) {
+            if (holds(groups->GetCurrent()))
                 return groups->GetCurrent();
         }
         return nullptr;
     };
-    for (int i = 0; groups && i < m_menus.GetCount(); ++i) {
+    const auto append = [](QDomElement& list, const char* tag, CFxUIGroup* group, const CFxString& uid) {
+        QDomElement entry = list.ownerDocument().createElement(QString::fromLatin1(tag));
+        entry.setAttribute(QStringLiteral("group_id"), group->GetId().toQString());
+        entry.setAttribute(QStringLiteral("uid"), uid.toQString());
+        list.appendChild(entry);
+    };
+    for (int i = 0; i < m_menus.GetCount(); ++i) {
         CFxUIMenuItem* item = m_menus.GetItem(i);
-        CFxUIGroup* group = holder([item](CFxUIGroup* candidate) {
-            auto* list = dynamic_cast<CFxUIMenuItemCollectionImpl*>(candidate->GetMenus());
-            return list && list->FindByUID(item->GetUID()) == item;
-        });
-        if (!group)
-            continue;
-        QDomElement entry = document.createElement(QStringLiteral("menu"));
-        entry.setAttribute(QStringLiteral("group_id"), group->GetId().toQString());
-        entry.setAttribute(QStringLiteral("uid"), item->GetUID().toQString());
-        menus.appendChild(entry);
+        if (CFxUIGroup* group = holder([item](CFxUIGroup* candidate) {
+                CFxUIMenuItemCollectionImpl* list = PullDownMenus(candidate);
+                return list && list->FindByUID(item->GetUID()) == item;
+            }))
+            append(menus, "menu", group, item->GetUID());
     }
-    for (int i = 0; groups && i < m_toolbars.GetCount(); ++i) {
+    for (int i = 0; i < m_toolbars.GetCount(); ++i) {
         CFxUIToolbarItem* item = m_toolbars.GetItem(i);
-        CFxUIGroup* group = holder([item](CFxUIGroup* candidate) {
-            CFxUIToolbarItemCollection* list = candidate->GetToolbars();
-            return list && list->FindByUID(item->GetUID()) == item;
-        });
-        if (!group)
-            continue;
-        QDomElement entry = document.createElement(QStringLiteral("toolbar"));
-        entry.setAttribute(QStringLiteral("group_id"), group->GetId().toQString());
-        entry.setAttribute(QStringLiteral("uid"), item->GetUID().toQString());
-        toolbars.appendChild(entry);
+        if (CFxUIGroup* group = holder([item](CFxUIGroup* candidate) {
+                CFxUIToolbarItemCollection* list = candidate->GetToolbars();
+                return list && list->FindByUID(item->GetUID()) == item;
+            }))
+            append(toolbars, "toolbar", group, item->GetUID());
+    }
+}
+
+bool CFxUIWorkspaceImpl::SaveFile() const {
+    if (m_fileName.isEmpty())
+        return false;
+    QDomDocument document;
+    QDomElement holder = document.createElement(QStringLiteral("holder"));
+    WriteXml(holder);
+    document.appendChild(holder.firstChildElement(QStringLiteral("workspace")));
+    QSaveFile file(m_fileName.toQString());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return stream.status() == QTextStream::Ok && file.commit();
+}
+
+bool CFxUIWorkspaceImpl::LoadFile() {
+    QFile file(m_fileName.toQString());
+    if (m_fileName.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly) ||
+        file.size() > kMaxWorkspaceFileBytes)
+        return false;
+    QDomDocument document;
+    if (!document.setContent(&file, true))
+        return false;
+    return ReadXml(document.documentElement(), nullptr);
+}
+
+void CFxUIWorkspaceImpl::DeleteFile() {
+    if (!m_fileName.isEmpty() && QFile::exists(m_fileName.toQString()))
+        QFile::remove(m_fileName.toQString());
+}
+
+bool CFxUIWorkspaceImpl::ImportCui(const QDomElement& element) {
+    m_description = CFxString(FxFirstChild(element, "Description").text());
+    const QDomElement root = FxFirstChild(element, "WSPopRoot");
+    for (QDomElement pop = FxFirstChild(root, "WSPop"); !pop.isNull();
+         pop = pop.nextSiblingElement(QStringLiteral("WSPop"))) {
+        CFxUIGroup* group =
+            m_ui ? m_ui->FindGroup(CFxString(pop.attribute(QStringLiteral("MenuGroup")))) : nullptr;
+        CFxUIMenuItemCollectionImpl* list = PullDownMenus(group);
+        if (CFxUIMenuItem* item =
+                list ? list->FindByUID(CFxString(pop.attribute(QStringLiteral("pUID")))) : nullptr)
+            m_menus.Add(item);
     }
     return true;
 }

@@ -1,12 +1,14 @@
-// A workspace: a named choice of the groups' menus and toolbars that the main window shows. It
-// owns none of them; its lists refer to the groups' items by group id and UID in files. Here the
-// workspace has its name, description, status-bar flag, menus and toolbars and the "workspace"
-// element; workspace files, palettes and CUI workspaces come with the workspaces' own work.
+// A workspace: a named choice of the groups' menus and toolbars that the main window shows, the
+// state of its palettes and whether the status bar shows. It owns none of the menus or toolbars;
+// its lists refer to the groups' items by group id and UID in files. A workspace lives in its own
+// file and, for the main group, also inline in the customization file.
 #pragma once
 
 #include "CFxUI.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 #include "CFxUIToolbarItemCollectionImpl.h"
+
+#include <QDomDocument>
 
 class CFxUIImpl;
 class QDomElement;
@@ -20,22 +22,36 @@ public:
     CFxUIWorkspaceImpl& operator=(const CFxUIWorkspaceImpl&) = delete;
 
     CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) { m_name = name; }
-    CFxString GetFileName() const override { return m_fileName; }
-    CFxString GetDescription() const { return m_description; }
-    void SetDescription(const CFxString& description) { m_description = description; }
+    void SetName(const CFxString& name) override { m_name = name; }
+    CFxString GetDescription() const override { return m_description; }
+    void SetDescription(const CFxString& description) override { m_description = description; }
     CFxUIMenuItemCollection* GetMenus() override { return &m_menus; }
     CFxUIToolbarItemCollection* GetToolbars() override { return &m_toolbars; }
-    bool IsStatusBarVisible() const { return m_statusBarVisible; }
-    void SetStatusBarVisible(bool visible) { m_statusBarVisible = visible; }
+    bool IsStatusBarVisible() const override { return m_statusBarVisible; }
+    void SetStatusBarVisible(bool visible) override { m_statusBarVisible = visible; }
+    CFxString GetFileName() const override { return m_fileName; }
 
     // A "workspace" element; group is the group whose file holds it, or null.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group);
+    // Appends a "workspace" element to parent.
     bool WriteXml(QDomElement& parent) const;
+    // Writes the workspace file through a temporary file, so that a failed write keeps the old
+    // file; false when there is no file name or the file cannot be written.
+    bool SaveFile() const;
+    // Reads the workspace file; false, with the workspace unchanged, for a missing, oversized or
+    // malformed file.
+    bool LoadFile();
+    // Removes the workspace file when it exists.
+    void DeleteFile() override;
+    // Takes the description and the pop menus of a CUI "Workspace" element.
+    bool ImportCui(const QDomElement& element);
 
 private:
     // The group of that id: the given group first, else the first of the manager's in name order.
     CFxUIGroup* FindGroupById(const QString& id, CFxUIGroup* group) const;
+    void ReadMenus(const QDomElement& root, CFxUIGroup* group);
+    void ReadToolbars(const QDomElement& root, CFxUIGroup* group);
+    void WriteRootLists(QDomElement& menus, QDomElement& toolbars) const;
 
     CFxString m_name;
     CFxString m_fileName;
@@ -43,5 +59,8 @@ private:
     CFxUIToolbarItemCollectionImpl m_toolbars{false, nullptr};
     CFxUIImpl* m_ui;
     CFxString m_description;
+    // The palettes' "dockable_windows" element as read, written back unchanged until the
+    // dockable-window collection takes it over.
+    QDomDocument m_dockableWindows;
     bool m_statusBarVisible = true;
 };

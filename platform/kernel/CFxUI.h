@@ -289,10 +289,16 @@ class CFxUIWorkspace {
 public:
     virtual ~CFxUIWorkspace() = default;
     virtual CFxString GetName() const = 0;
-    virtual CFxString GetFileName() const = 0;
+    // The name is the workspace's key in the UI manager: change it only outside the manager.
+    virtual void SetName(const CFxString& name) { (void)name; }
+    virtual CFxString GetDescription() const { return CFxString(); }
+    virtual void SetDescription(const CFxString& description) { (void)description; }
     // The workspace's menu bar and shown toolbars; null while it has none.
     virtual CFxUIMenuItemCollection* GetMenus() { return nullptr; }
     virtual CFxUIToolbarItemCollection* GetToolbars() { return nullptr; }
+    virtual bool IsStatusBarVisible() const { return true; }
+    virtual void SetStatusBarVisible(bool visible) { (void)visible; }
+    virtual CFxString GetFileName() const = 0;
     // Deletes the workspace file; the object stays.
     virtual void DeleteFile() {}
 };
