@@ -3,6 +3,7 @@
 #include "CFxUIImpl.h"
 #include "FxModelHelpers.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
 #include <QSaveFile>
@@ -22,7 +23,15 @@ CFxUIMenuItemCollectionImpl* PullDownMenus(CFxUIGroup* group) {
 } // namespace
 
 CFxUIWorkspaceImpl::CFxUIWorkspaceImpl(CFxUIImpl* ui, const CFxString& name, const CFxString& fileName)
-    : m_name(name), m_fileName(fileName), m_ui(ui) {}
+    : m_name(name), m_fileName(fileName), m_ui(ui),
+      m_dockableWindows(std::make_unique<CFxUIDockableWindowCollectionImpl>()) {
+    m_optionToolBar.SetVisible(false);
+}
+
+CFxUIDockableWindowCollectionImpl* CFxUIWorkspaceImpl::GetDockableWindows() {
+    m_dockableWindows->SyncWithDockWidgets();
+    return m_dockableWindows.get();
+}
 
 CFxUIWorkspaceImpl::~CFxUIWorkspaceImpl() {
     m_menus.Clear(false);
@@ -48,10 +57,8 @@ bool CFxUIWorkspaceImpl::ReadXml(const QDomElement& element, CFxUIGroup* group) 
             status.attribute(QStringLiteral("status_bar_visible"), QStringLiteral("1")).toInt() != 0);
     ReadMenus(FxFirstBelow(element, "root_menu_items"), group);
     ReadToolbars(FxFirstBelow(element, "root_toolbar_items"), group);
-    m_dockableWindows.clear();
-    const QDomElement windows = FxFirstChild(element, "dockable_windows");
-    if (!windows.isNull())
-        m_dockableWindows.appendChild(m_dockableWindows.importNode(windows, true));
+    m_dockableWindows = std::make_unique<CFxUIDockableWindowCollectionImpl>();
+    m_dockableWindows->ReadXml(FxFirstChild(element, "dockable_windows"));
     return true;
 }
 
@@ -97,11 +104,8 @@ bool CFxUIWorkspaceImpl::WriteXml(QDomElement& parent) const {
     QDomElement menus = child("root_menu_items");
     QDomElement toolbars = child("root_toolbar_items");
     WriteRootLists(menus, toolbars);
-    const QDomElement windows = m_dockableWindows.documentElement();
-    if (windows.isNull())
-        child("dockable_windows");
-    else
-        element.appendChild(document.importNode(windows, true));
+    QDomElement windows = child("dockable_windows");
+    m_dockableWindows->WriteXml(windows);
     return true;
 }
 

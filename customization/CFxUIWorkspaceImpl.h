@@ -5,10 +5,12 @@
 #pragma once
 
 #include "CFxUI.h"
+#include "CFxUIDockableWindowCollectionImpl.h"
+#include "CFxUIDockableWindowImpl.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 #include "CFxUIToolbarItemCollectionImpl.h"
 
-#include <QDomDocument>
+#include <memory>
 
 class CFxUIImpl;
 class QDomElement;
@@ -30,6 +32,12 @@ public:
     bool IsStatusBarVisible() const override { return m_statusBarVisible; }
     void SetStatusBarVisible(bool visible) override { m_statusBarVisible = visible; }
     CFxString GetFileName() const override { return m_fileName; }
+    // The records of the main window's palettes, first brought up to date with its palettes.
+    CFxUIDockableWindowCollectionImpl* GetDockableWindows();
+    // The fixed palette entries; they live in memory only and are never written or read.
+    CFxUIDockableWindowImpl* GetCommandWindow() { return &m_commandWindow; }
+    CFxUIDockableWindowImpl* GetPropertyWindow() { return &m_propertyWindow; }
+    CFxUIDockableWindowImpl* GetOptionToolBar() { return &m_optionToolBar; }
 
     // A "workspace" element; group is the group whose file holds it, or null.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group);
@@ -59,8 +67,9 @@ private:
     CFxUIToolbarItemCollectionImpl m_toolbars{false, nullptr};
     CFxUIImpl* m_ui;
     CFxString m_description;
-    // The palettes' "dockable_windows" element as read, written back unchanged until the
-    // dockable-window collection takes it over.
-    QDomDocument m_dockableWindows;
+    CFxUIDockableWindowImpl m_commandWindow{CFxString("CommandWindow"), 24};
+    CFxUIDockableWindowImpl m_propertyWindow{CFxString("PropertyWindow"), 19};
+    CFxUIDockableWindowImpl m_optionToolBar{CFxString("OptionToolBar"), 4};
+    std::unique_ptr<CFxUIDockableWindowCollectionImpl> m_dockableWindows;
     bool m_statusBarVisible = true;
 };

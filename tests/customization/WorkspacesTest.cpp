@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextStream>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -155,12 +156,31 @@ TEST_F(WorkspacesTest, TheFileRoundTripsEverythingTheElementHolds) {
     EXPECT_EQ(loaded.GetToolbars()->GetCount(), 1);
 }
 
-TEST_F(WorkspacesTest, ThePalettesElementIsKeptAsReadUntilItIsWrittenAgain) {
-    const auto workspace = Read(
-        R"(<workspace><dockable_windows><window name="PropertyWindow"/></dockable_windows></workspace>)");
-    EXPECT_TRUE(Written(*workspace)
-                    .contains(R"(<dockable_windows><window name="PropertyWindow"/></dockable_windows>)"));
+TEST_F(WorkspacesTest, PaletteRecordsRoundTripAndTheFixedEntriesStayInMemoryOnly) {
+    const auto workspace = Read(R"(<workspace><dockable_windows>
+        <window object_name="LayersPalette" name="Layers" available_orientations="3" orientation="2"
+                dockable="1" visible="0"/>
+      </dockable_windows></workspace>)");
+    const QString first = Written(*workspace);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(first));
+    const QDomElement written = document.documentElement().firstChildElement("workspace");
+    const QDomElement windows = written.firstChildElement("dockable_windows");
+    const QDomElement window = windows.firstChildElement("window");
+    EXPECT_EQ(window.attribute("object_name"), "LayersPalette");
+    EXPECT_EQ(window.attribute("visible"), "0");
+    EXPECT_TRUE(window.nextSiblingElement().isNull()) << "the fixed entries are never written";
     EXPECT_TRUE(Written(*drafting).contains("<dockable_windows/>"));
+
+    QString text;
+    QTextStream stream(&text);
+    written.save(stream, -1);
+    const auto again = Read(text.toStdString());
+    EXPECT_EQ(again->GetCommandWindow()->GetObjectName().toUtf8(), "CommandWindow");
+    EXPECT_EQ(again->GetCommandWindow()->GetAvailableOrientations(), 24);
+    EXPECT_EQ(again->GetPropertyWindow()->GetAvailableOrientations(), 19);
+    EXPECT_EQ(again->GetOptionToolBar()->GetAvailableOrientations(), 4);
+    EXPECT_FALSE(again->GetOptionToolBar()->IsVisible());
 }
 
 TEST_F(WorkspacesTest, AFailedSaveReportsFalseAndLeavesWhatWasThere) {
