@@ -6,6 +6,7 @@
 #include "CFxSelectionSetImplPrivate.h"
 #include "CKVTSelectionSets.h"
 #include "CKVTWrapper.h"
+#include "FxAcadPointConversions.h"
 #include "FxRequestTestFixture.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
@@ -59,5 +60,20 @@ protected:
 
     std::unique_ptr<CKVTWrapper> kvt;
 };
+
+// VARIANT arguments as a client passes them.
+inline VARIANT Bstr(const char16_t* text) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    return value;
+}
+inline VARIANT Point(double x, double y, double z) {
+    VARIANT value;
+    VariantInit(&value);
+    Point3dToVariant(x, y, z, value);
+    return value;
+}
 
 } // namespace fxautotest

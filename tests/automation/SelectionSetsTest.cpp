@@ -16,24 +16,11 @@ using namespace fxautotest;
 
 namespace {
 
-VARIANT Bstr(const char16_t* text) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(text);
-    return value;
-}
 VARIANT Int(LONG number) {
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_I4;
     value.lVal = number;
-    return value;
-}
-VARIANT Point(double x, double y, double z) {
-    VARIANT value;
-    VariantInit(&value);
-    Point3dToVariant(x, y, z, value);
     return value;
 }
 // A one-dimensional array of VARIANTs.

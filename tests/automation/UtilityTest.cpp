@@ -17,23 +17,10 @@ using namespace fxautotest;
 
 namespace {
 
-VARIANT Bstr(const char16_t* text) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(text);
-    return value;
-}
 VARIANT Missing() {
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_ERROR;
-    return value;
-}
-VARIANT Point(double x, double y, double z) {
-    VARIANT value;
-    VariantInit(&value);
-    Point3dToVariant(x, y, z, value);
     return value;
 }
 OdGePoint3d PointOf(const VARIANT& value) {
