@@ -202,6 +202,17 @@ public:
     int HideProgressBar() override;
     int SetProgressState(int value) override;
 
+    // System variables by name, through the system-variable dictionary on the document's drawing.
+    // SetVarW: 5100 set or unchanged (an equal value is not written and leaves no undo record),
+    // 5019 read-only (with a line on the command window), -5001 for an unknown name, no drawing or
+    // a value the validator refuses. SetVarA uses the caller's first record only.
+    int SetVarA(const char* name, const kvt_resbufA* value) override;
+    int SetVarW(const char16_t* name, const kvt_resbufW* value) override;
+    // GetVarW: 5100 with the caller's record filled (next set to null); -5001 leaves it untouched.
+    int GetVarA(const char* name, kvt_resbufA* value) override;
+    int GetVarW(const char16_t* name, kvt_resbufW* value) override;
+    int FillRecord(const OdResBuf& value, kvt_resbufW& record);
+
     // The drawing the object serves, or null; the document-bound wrapper knows it.
     CFxDatabase* GetDatabaseIfAny() override { return nullptr; }
     // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record. Without a
