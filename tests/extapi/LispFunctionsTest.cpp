@@ -6,6 +6,7 @@
 #include "CDaVIRIKernelImpl.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxAppInfo.h"
+#include "CFxSetVarValidator.h"
 #include "CQuollEngine.h"
 #include "OdDbSymbolTables.h"
 
@@ -488,3 +489,14 @@ TEST_F(QuollApiTest, AnApplicationRecordLoadsTheExtension) {
 }
 
 } // namespace
+
+TEST_F(QuollApiTest, GetvarAndSetvarGoThroughTheVariableDictionary) {
+    CFxSetVarValidator::CreateValidator();
+    EXPECT_EQ(Typed("(setvar \"orthomode\" 1)"), "\n1");
+    EXPECT_EQ(Typed("(getvar \"ORTHOMODE\")"), "\n1");
+    EXPECT_EQ(Typed("(getvar \"clayer\")"), "\n\"0\"");
+    EXPECT_EQ(Typed("(getvar \"nosuchvariable\")"), "\nnil");
+    EXPECT_EQ(Typed("(setvar \"DWGNAME\" \"x\")"), "\nDWGNAME is read only.\n\nnil");
+    EXPECT_EQ(Typed("(setvar \"ORTHOMODE\" \"x\")"), "\n; error: rejected function");
+    CFxSetVarValidator::DestroyValidator();
+}
