@@ -398,6 +398,8 @@ TEST_F(QuollApiTest, ALoadedExtensionsFunctionsTakeAndGiveLispValues) {
     // An extension that invokes itself without end is stopped, and the program goes on.
     EXPECT_EQ(Typed("(kvtself)"), "\n; error: stack overflow\nnil");
     EXPECT_EQ(Typed("(kvtadd 2 3)"), "\n5");
+    // An extension's error line shows its text literally.
+    EXPECT_EQ(Typed("(kvtfail \"a<b\")"), "***** ERROR: a&lt;b *****\n");
 }
 
 TEST_F(QuollApiTest, NamesAreValuesOfTheirOwn) {

@@ -82,7 +82,9 @@ static int is_integer(const kvt_resbufA* rb) {
 }
 
 static double number_of(const kvt_resbufA* rb) {
-    return rb->restype == 5003 ? rb->value.shortValue : rb->restype == 5010 ? rb->value.longValue : rb->value.real;
+    return rb->restype == 5003   ? rb->value.shortValue
+           : rb->restype == 5010 ? rb->value.longValue
+                                 : rb->value.real;
 }
 
 static int is_number(const kvt_resbufA* rb) {
@@ -133,9 +135,18 @@ PROBE_EXPORT int kvtprobe_self(void) {
     return 0;
 }
 
+/* (kvtfail "text") prints the text as an error line. */
+PROBE_EXPORT int kvtprobe_fail(void) {
+    kvt_resbufA* args = kvt_getargs();
+    kvt_fail(args && args->restype == 5005 ? args->value.string : NULL);
+    kvt_relrb(args);
+    kvt_retvoid();
+    return 0;
+}
+
 PROBE_EXPORT int kvt_app_init(void) {
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
-        kvt_register("kvtself", "kvtprobe_self") != 5100)
+        kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100)
         return 0;
     return 1;
 }
