@@ -213,6 +213,14 @@ public:
     int GetVarW(const char16_t* name, kvt_resbufW* value) override;
     int FillRecord(const OdResBuf& value, kvt_resbufW& record);
 
+    // Tells the extensions loaded into the document's LISP engine about an event: the message
+    // and a chain of one record (the text, or the value's low 16 bits), or none for a null text.
+    // An extension receives it through "kvt_notify_app" (ANSI chain) when it exports that, else
+    // through "kvt_notify_appW". Always 5100; extensions that export neither are skipped.
+    int NotifyAppsStr(int message, const char16_t* text) override;
+    int NotifyAppsInt(int message, int value) override;
+    int NotifyLoadedApps(int message, const kvt_resbufW* chain);
+
     // The drawing the object serves, or null; the document-bound wrapper knows it.
     CFxDatabase* GetDatabaseIfAny() override { return nullptr; }
     // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record. Without a
