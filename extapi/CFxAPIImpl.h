@@ -157,6 +157,70 @@ public:
     int GetTranslatedTextW(const char16_t* context, const char16_t* source, char16_t* buffer,
                            int size) override;
 
+    // Messages, prompts, the text screen and the progress bar: they work on the main window and
+    // the system services, not on the object's document.
+    int AlertA(const char* text) override;
+    // Beeps and shows the text in a task-modal warning box: 5100.
+    int AlertW(const char16_t* text) override;
+    void FailA(const char* text) override;
+    // Beeps and prints "***** ERROR: text *****" (the word alone for a null text).
+    void FailW(const char16_t* text) override;
+    int IsAlpha(int c) override;
+    int IsUpper(int c) override;
+    int IsLower(int c) override;
+    int IsDigit(int c) override;
+    int IsXDigit(int c) override;
+    int IsSpace(int c) override;
+    int IsPunct(int c) override;
+    int IsAlNum(int c) override;
+    int IsPrint(int c) override;
+    int IsGraph(int c) override;
+    int IsCntrl(int c) override;
+    int ToUpper(int c) override;
+    int ToLower(int c) override;
+    int WcMatchA(const char* string, const char* pattern) override;
+    // 5100 when the string matches the wildcard pattern, else -5001.
+    int WcMatchW(const char16_t* string, const char16_t* pattern) override;
+    int PromptA(const char* text) override;
+    // Writes the text to the command window as it is: 5100.
+    int PromptW(const char16_t* text) override;
+    // The ANSI forms write the formatted text as it is; the wide forms escape it for the command
+    // window's rich text, so that markup characters show literally. 5100.
+    int VPrintfA(const char* format, va_list args) override;
+    int PrintfA(const char* format, ...) override;
+    int VPrintfW(const char16_t* format, va_list args) override;
+    int PrintfW(const char16_t* format, ...) override;
+    // The text-screen and progress operations answer -5001 without a main window (or status bar).
+    // GraphScr hides the text window when it has the focus; TextScr and TextPage show it unless
+    // it has the focus.
+    int GraphScr() override;
+    int TextScr() override;
+    int TextPage() override;
+    int ClearTextScr() override;
+    int ActivateProgressBarA(const char* text) override;
+    int ActivateProgressBarW(const char16_t* text) override;
+    int HideProgressBar() override;
+    int SetProgressState(int value) override;
+
+    // System variables by name, through the system-variable dictionary on the document's drawing.
+    // SetVarW: 5100 set or unchanged (an equal value is not written and leaves no undo record),
+    // 5019 read-only (with a line on the command window), -5001 for an unknown name, no drawing or
+    // a value the validator refuses. SetVarA uses the caller's first record only.
+    int SetVarA(const char* name, const kvt_resbufA* value) override;
+    int SetVarW(const char16_t* name, const kvt_resbufW* value) override;
+    // GetVarW: 5100 with the caller's record filled (next set to null); -5001 leaves it untouched.
+    int GetVarA(const char* name, kvt_resbufA* value) override;
+    int GetVarW(const char16_t* name, kvt_resbufW* value) override;
+    int FillRecord(const OdResBuf& value, kvt_resbufW& record);
+
+    // Tells the extensions loaded into the document's LISP engine about an event: the message
+    // and a chain of one record (the text, or the value's low 16 bits), or none for a null text.
+    // An extension receives it through "kvt_notify_app" (ANSI chain) when it exports that, else
+    // through "kvt_notify_appW". Always 5100; extensions that export neither are skipped.
+    int NotifyAppsStr(int message, const char16_t* text) override;
+    int NotifyAppsInt(int message, int value) override;
+    int NotifyLoadedApps(int message, const kvt_resbufW* chain);
+
     // The drawing the object serves, or null; the document-bound wrapper knows it.
     CFxDatabase* GetDatabaseIfAny() override { return nullptr; }
     // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record. Without a

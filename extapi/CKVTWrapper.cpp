@@ -130,16 +130,6 @@ void CKVTWrapper::FireHooks(int reason, const OdDbObjectId& id) {
         hook(reason, id);
 }
 
-int CKVTWrapper::NotifyAppsStr(int, const char16_t*) {
-    ++m_notifications;
-    return kRtNorm;
-}
-
-int CKVTWrapper::NotifyAppsInt(int, int) {
-    ++m_notifications;
-    return kRtNorm;
-}
-
 int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
     if (!chain)
         return kRtNone;

@@ -72,11 +72,6 @@ public:
     void SetEntWalkCursor(const OdDbObjectId& id) override { CFxAPIImpl::SetEntWalkCursor(id); }
     OdDbObjectId GetEntWalkCursor() const override { return CFxAPIImpl::GetEntWalkCursor(); }
 
-    // The messages are counted; loaded extensions do not receive them yet.
-    int NotifyAppsStr(int message, const char16_t* text) override;
-    int NotifyAppsInt(int message, int value) override;
-    int GetNotificationCount() const { return m_notifications; }
-
     // The chain as command input on the document through the run-command entry: 5100 done,
     // 5000 for an empty chain, -5002 cancelled, -5001 for any other failure (also a chain with a
     // type that is no command input, or one too long to be real input). Numbers and points are
@@ -114,5 +109,4 @@ private:
     std::vector<Hook> m_hooks;
     int m_hookReason = 0;
     OdDbObjectId m_hookObject;
-    int m_notifications = 0;
 };

@@ -11,6 +11,32 @@
 
 namespace {
 
+// A UTF-16 file name as the UTF-8 bytes the file system takes.
+std::string Utf8(const char16_t* text) {
+    std::string out;
+    for (const char16_t* c = text; *c; ++c) {
+        char32_t cp = *c;
+        if (cp >= 0xD800 && cp < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (*++c - 0xDC00);
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
 // User half of a 48-bit address space, as on 64-bit Windows and Linux.
 constexpr DWORDLONG kUserAddressSpace = DWORDLONG(1) << 47;
 
@@ -58,8 +84,16 @@ void ExitProcess(UINT exitCode) {
 HMODULE GetModuleHandleW(const char16_t* moduleName) {
     if (!moduleName)
         return ::dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
-    std::string name;
-    for (const char16_t* c = moduleName; *c; ++c)
-        name.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
-    return ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    const std::string name = Utf8(moduleName);
+    HMODULE module = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    // Looking a module up must not keep it loaded: hand back the reference the query took.
+    if (module)
+        ::dlclose(module);
+    return module;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* procName) {
+    if (!module || !procName)
+        return nullptr;
+    return ::dlsym(module, procName);
 }

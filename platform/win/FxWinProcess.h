@@ -26,5 +26,11 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 [[noreturn]] void ExitProcess(UINT exitCode);
 
 // The handle of a module loaded into the process; a null name gives the program itself. Null when
-// no module of that name is loaded.
+// no module of that name is loaded. The module's load count is not raised: the handle stays valid
+// only while whoever loaded the module keeps it loaded.
 HMODULE GetModuleHandleW(const char16_t* moduleName);
+
+using FARPROC = void*;
+// The address of a symbol that the module exports; null for a null module or name, or when the
+// module exports no such symbol.
+FARPROC GetProcAddress(HMODULE module, const char* procName);

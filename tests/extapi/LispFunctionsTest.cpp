@@ -6,10 +6,12 @@
 #include "CDaVIRIKernelImpl.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxAppInfo.h"
+#include "CFxSetVarValidator.h"
 #include "CQuollEngine.h"
 #include "OdDbSymbolTables.h"
 
 #include <QFileInfo>
+#include <dlfcn.h>
 #include <QLibrary>
 #include <QStringList>
 
@@ -397,6 +399,8 @@ TEST_F(QuollApiTest, ALoadedExtensionsFunctionsTakeAndGiveLispValues) {
     // An extension that invokes itself without end is stopped, and the program goes on.
     EXPECT_EQ(Typed("(kvtself)"), "\n; error: stack overflow\nnil");
     EXPECT_EQ(Typed("(kvtadd 2 3)"), "\n5");
+    // An extension's error line shows its text literally.
+    EXPECT_EQ(Typed("(kvtfail \"a<b\")"), "***** ERROR: a&lt;b *****\n");
 }
 
 TEST_F(QuollApiTest, NamesAreValuesOfTheirOwn) {
@@ -488,3 +492,44 @@ TEST_F(QuollApiTest, AnApplicationRecordLoadsTheExtension) {
 }
 
 } // namespace
+
+TEST_F(QuollApiTest, GetvarAndSetvarGoThroughTheVariableDictionary) {
+    CFxSetVarValidator::CreateValidator();
+    EXPECT_EQ(Typed("(setvar \"orthomode\" 1)"), "\n1");
+    EXPECT_EQ(Typed("(getvar \"ORTHOMODE\")"), "\n1");
+    EXPECT_EQ(Typed("(getvar \"clayer\")"), "\n\"0\"");
+    EXPECT_EQ(Typed("(getvar \"nosuchvariable\")"), "\nnil");
+    EXPECT_EQ(Typed("(setvar \"DWGNAME\" \"x\")"), "\nDWGNAME is read only.\n\nnil");
+    EXPECT_EQ(Typed("(setvar \"ORTHOMODE\" \"x\")"), "\n; error: rejected function");
+    CFxSetVarValidator::DestroyValidator();
+}
+
+TEST_F(QuollApiTest, NotificationsReachTheAnsiEntryOfLoadedExtensions) {
+    // Without the extension nothing is sent, and nothing fails.
+    EXPECT_EQ(api->NotifyAppsInt(11, 5000), 5100);
+    ASSERT_EQ(api->LoadExtensionW(CFxString(FX_KVTPROBE).c_str()), 5100);
+    void* probe = dlopen(FX_KVTPROBE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(probe, nullptr);
+    const int& count = *static_cast<int*>(dlsym(probe, "kvtprobe_notice_count"));
+    const int& wide = *static_cast<int*>(dlsym(probe, "kvtprobe_wide_notice_count"));
+    const int& last = *static_cast<int*>(dlsym(probe, "kvtprobe_last_notice"));
+    const char* value = static_cast<const char*>(dlsym(probe, "kvtprobe_last_notice_value"));
+    const int before = count;
+
+    EXPECT_EQ(api->NotifyAppsStr(10, u"_LINE"), 5100);
+    EXPECT_EQ(last, 10);
+    EXPECT_STREQ(value, "\"_LINE\"");
+    EXPECT_EQ(api->NotifyAppsInt(11, -5002), 5100);
+    EXPECT_EQ(last, 11);
+    EXPECT_STREQ(value, "-5002");
+    EXPECT_EQ(api->NotifyAppsInt(12, 0x10001), 5100); // the low 16 bits
+    EXPECT_STREQ(value, "1");
+    EXPECT_EQ(api->NotifyAppsStr(9, nullptr), 5100);
+    EXPECT_STREQ(value, "none");
+    EXPECT_EQ(count - before, 4);
+    EXPECT_EQ(wide, 0) << "an extension exporting both entries gets only the ANSI one";
+
+    EXPECT_EQ(api->UnloadExtensionW(CFxString(FX_KVTPROBE).c_str()), 5100);
+    dlclose(probe);
+    EXPECT_EQ(api->NotifyAppsInt(11, 5000), 5100);
+}

@@ -1,6 +1,8 @@
 #include "QuollEngine.h"
 
 #include "CDaVIRIKernel.h"
+#include "CFxAPI.h"
+#include "QuollChains.h"
 #include "QuollReader.h"
 #include "kvt_resbufW.h"
 
@@ -217,6 +219,43 @@ QuollPtr Command(QuollEngine& engine, const QuollArgs& args) {
     return quoll::Nil();
 }
 
+// System variables by name go through the host's extension interface, which checks, converts
+// and records the change; the host prints why a variable cannot be set.
+QuollPtr GetVar(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    const std::u16string& name = StringArg(engine, args[0]);
+    CFxAPI& api = engine.Api();
+    kvt_resbufW record{};
+    if (api.GetVarW(name.c_str(), &record) != 5100)
+        return quoll::Nil();
+    QuollPtr value;
+    try {
+        value = quoll::ValueOfChain(&record);
+    } catch (...) {
+        if (record.restype == 5005)
+            api.StrFreeW(record.value.string);
+        throw;
+    }
+    if (record.restype == 5005)
+        api.StrFreeW(record.value.string);
+    return value;
+}
+
+QuollPtr SetVar(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 2, 2);
+    const std::u16string& name = StringArg(engine, args[0]);
+    CFxAPI& api = engine.Api();
+    kvt_resbufW* chain = quoll::ToChain(api, {args[1]});
+    const int status = api.SetVarW(name.c_str(), chain);
+    if (chain)
+        api.RelRbW(chain);
+    if (status == 5019)
+        return quoll::Nil();
+    if (status != 5100)
+        throw QuollError("rejected function");
+    return args[1];
+}
+
 QuollPtr Load(QuollEngine& engine, const QuollArgs& args) {
     Arity(args, 1, 1);
     return engine.Load(StringArg(engine, args[0]));
@@ -310,25 +349,13 @@ struct BuiltinRow {
 };
 
 const BuiltinRow kBuiltins[] = {
-    {u"+", Plus},
-    {u"-", Minus},
-    {u"*", Times},
-    {u"/", Divide},
-    {u"=", Equal},
-    {u"<", Less},
-    {u">", Greater},
-    {u"STRCAT", Strcat},
-    {u"PRINC", Princ},
-    {u"PROMPT", Prompt},
-    {u"COMMAND", Command},
-    {u"LOAD", Load},
-    {u"CAR", Car},
-    {u"CDR", Cdr},
-    {u"CONS", Cons},
-    {u"LIST", MakeList},
-    {u"ASSOC", Assoc},
-    {u"LOADEXT", LoadExt},
-    {u"UNLOADEXT", UnloadExt},
+    {u"+", Plus},        {u"-", Minus},         {u"*", Times},
+    {u"/", Divide},      {u"=", Equal},         {u"<", Less},
+    {u">", Greater},     {u"STRCAT", Strcat},   {u"PRINC", Princ},
+    {u"PROMPT", Prompt}, {u"COMMAND", Command}, {u"GETVAR", GetVar},
+    {u"SETVAR", SetVar}, {u"LOAD", Load},       {u"CAR", Car},
+    {u"CDR", Cdr},       {u"CONS", Cons},       {u"LIST", MakeList},
+    {u"ASSOC", Assoc},   {u"LOADEXT", LoadExt}, {u"UNLOADEXT", UnloadExt},
 };
 
 QuollPtr MakeBuiltin(const BuiltinRow& row) {

@@ -2,6 +2,10 @@
 // services make it at start-up and destroy it at shutdown; there is at most one.
 #pragma once
 
+class OdDbDatabase;
+class OdResBuf;
+class OdString;
+
 class CFxSetVarValidator {
 public:
     // Makes the validator unless there is one.
@@ -10,4 +14,10 @@ public:
     static void DestroyValidator();
     // The validator, or null outside CreateValidator and DestroyValidator.
     static CFxSetVarValidator* GetValidator();
+
+    // Whether the value may be handed to the variable's setter: the variable must hold a value in
+    // the drawing, and the new value must be of a kind that fits it (a number for a number, a text
+    // for a text or a named object, a point for a point) and, for whole numbers, within the
+    // variable's width (0 or 1 for a switch). The setter does the variable's own checks after it.
+    bool IsValid(const OdString& name, const OdResBuf* value, OdDbDatabase* database) const;
 };

@@ -3,6 +3,8 @@
  * step gave what it should, or the number of the first step that did not. */
 #include "kvt.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #define PROBE_EXPORT __attribute__((visibility("default")))
@@ -82,7 +84,9 @@ static int is_integer(const kvt_resbufA* rb) {
 }
 
 static double number_of(const kvt_resbufA* rb) {
-    return rb->restype == 5003 ? rb->value.shortValue : rb->restype == 5010 ? rb->value.longValue : rb->value.real;
+    return rb->restype == 5003   ? rb->value.shortValue
+           : rb->restype == 5010 ? rb->value.longValue
+                                 : rb->value.real;
 }
 
 static int is_number(const kvt_resbufA* rb) {
@@ -133,9 +137,55 @@ PROBE_EXPORT int kvtprobe_self(void) {
     return 0;
 }
 
+/* (kvtfail "text") prints the text as an error line. */
+PROBE_EXPORT int kvtprobe_fail(void) {
+    kvt_resbufA* args = kvt_getargs();
+    kvt_fail(args && args->restype == 5005 ? args->value.string : NULL);
+    kvt_relrb(args);
+    kvt_retvoid();
+    return 0;
+}
+
+/* Notifications: the ANSI entry keeps the last message and its value and appends them to the
+ * file named by KVTPROBE_NOTIFY_LOG ("message value" lines); the wide entry only counts, as the
+ * host is to call the ANSI entry of an extension that exports both. */
+PROBE_EXPORT int kvtprobe_notice_count = 0;
+PROBE_EXPORT int kvtprobe_wide_notice_count = 0;
+PROBE_EXPORT int kvtprobe_last_notice = 0;
+PROBE_EXPORT char kvtprobe_last_notice_value[256] = "";
+
+PROBE_EXPORT void kvt_notify_app(int message, kvt_resbufA* chain) {
+    const char* log = getenv("KVTPROBE_NOTIFY_LOG");
+    ++kvtprobe_notice_count;
+    kvtprobe_last_notice = message;
+    if (!chain)
+        strcpy(kvtprobe_last_notice_value, "none");
+    else if (chain->restype == 5005 && chain->value.string)
+        snprintf(kvtprobe_last_notice_value, sizeof kvtprobe_last_notice_value, "\"%s\"",
+                 chain->value.string);
+    else if (chain->restype == 5003)
+        snprintf(kvtprobe_last_notice_value, sizeof kvtprobe_last_notice_value, "%d",
+                 chain->value.shortValue);
+    else
+        snprintf(kvtprobe_last_notice_value, sizeof kvtprobe_last_notice_value, "type %d", chain->restype);
+    if (log && *log) {
+        FILE* file = fopen(log, "a");
+        if (file) {
+            fprintf(file, "%d %s\n", message, kvtprobe_last_notice_value);
+            fclose(file);
+        }
+    }
+}
+
+PROBE_EXPORT void kvt_notify_appW(int message, const kvt_resbufW* chain) {
+    (void)message;
+    (void)chain;
+    ++kvtprobe_wide_notice_count;
+}
+
 PROBE_EXPORT int kvt_app_init(void) {
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
-        kvt_register("kvtself", "kvtprobe_self") != 5100)
+        kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100)
         return 0;
     return 1;
 }

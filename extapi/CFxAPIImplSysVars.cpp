@@ -1,0 +1,194 @@
+// System variables by name: read and written through the SDK's system-variable dictionary on the
+// drawing of the object's document, writes checked by the variable validator and undoable.
+
+#include "CFxAPIImpl.h"
+#include "CFxDatabase.h"
+#include "CFxSetVarValidator.h"
+#include "CFxString.h"
+#include "CFxSystemServices.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdError.h"
+#include "OdRxDictionary.h"
+#include "OdRxInit.h"
+#include "OdSysVarInfo.h"
+#include "kvt_resbufW.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+// The dictionary is looked up at each call: modules may replace it while the program runs.
+OdSysVarInfoPtr SysVarEntry(const OdString& name) {
+    OdRxDictionary* registry = odrxSysRegistry();
+    if (!registry)
+        return OdSysVarInfoPtr();
+    const OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    if (dictionary.isNull())
+        return OdSysVarInfoPtr();
+    return OdSysVarInfo::cast(dictionary->getAt(name));
+}
+
+OdResBufPtr CurrentValue(OdDbDatabase* database, const OdString& name) {
+    try {
+        return database->getSysVar(name);
+    } catch (const OdError&) {
+        return OdResBufPtr();
+    }
+}
+
+// The name of the symbol-table record the id stands for; empty for anything else.
+OdString RecordName(const OdDbObjectId& id) {
+    if (id.isNull())
+        return OdString();
+    try {
+        const OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead));
+        return record.isNull() ? OdString() : record->getName();
+    } catch (const OdError&) {
+        return OdString();
+    }
+}
+
+void SetShort(kvt_resbufW& record, int value) {
+    record.restype = 5003;
+    record.value.shortValue = static_cast<short>(value);
+}
+
+} // namespace
+
+int CFxAPIImpl::SetVarA(const char* name, const kvt_resbufA* value) {
+    ClearError();
+    if (!value)
+        return -5001;
+    kvt_resbufA first = *value;
+    first.next = nullptr;
+    kvt_resbufW* wide = ConvertToW(&first);
+    if (!wide)
+        return -5001;
+    const int status = SetVarW(AnsiArgToString(name).c_str(), wide);
+    RelRbW(wide);
+    return status;
+}
+
+int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
+    ClearError();
+    OdResBuf* head = nullptr;
+    const int converted = ResbufChainToOdResBuf(value, &head);
+    OdResBufPtr newValue;
+    newValue.attach(head); // takes over the reference the conversion handed out
+    if (converted != 5100)
+        return converted;
+    if (!name || newValue.isNull())
+        return -5001;
+    const OdString upper = OdString(name).upper();
+    const OdSysVarInfoPtr entry = SysVarEntry(upper);
+    OdDbDatabase* database = GetDatabaseIfAny();
+    if (entry.isNull() || !database)
+        return -5001;
+    const OdResBufPtr current = CurrentValue(database, upper);
+    if (current.isNull())
+        return -5001;
+    if (!entry->setFn) {
+        const QString line = QCoreApplication::translate("CFxAPIImpl", "%1 is read only.\n")
+                                 .arg(CFxString(upper.c_str()).toQString());
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->PrintLine(CFxString(line), nullptr);
+        return 5019;
+    }
+    try {
+        const CFxSetVarValidator* validator = CFxSetVarValidator::GetValidator();
+        if (validator && !validator->IsValid(upper, newValue.get(), database))
+            return -5001;
+        if (entry->mapFn) {
+            if (current->restype() == OdResBuf::kRtColor && value->restype == 5003)
+                newValue =
+                    OdResBuf::newRb(OdResBuf::kRtString, OdString(std::to_string(value->value.shortValue)));
+            entry->mapFn(database, newValue.get(), 1);
+        }
+        if (!current->isEqualTo(newValue.get())) {
+            StartUndoGroup();
+            database->setSysVar(upper, newValue.get());
+        }
+    } catch (const OdError&) {
+        return -5001;
+    }
+    return 5100;
+}
+
+int CFxAPIImpl::GetVarA(const char* name, kvt_resbufA* value) {
+    ClearError();
+    kvt_resbufW wide;
+    std::memset(&wide, 0, sizeof wide);
+    const int status = GetVarW(AnsiArgToString(name).c_str(), &wide);
+    if (status != 5100)
+        return status;
+    const int converted = value ? ConvertToA(&wide, value) : -5001;
+    if (wide.restype == 5005)
+        StrFreeW(wide.value.string);
+    return converted == 5100 ? status : converted;
+}
+
+int CFxAPIImpl::GetVarW(const char16_t* name, kvt_resbufW* record) {
+    ClearError();
+    OdDbDatabase* database = GetDatabaseIfAny();
+    if (!database || !name || !record)
+        return -5001;
+    const OdString upper = OdString(name).upper();
+    const OdResBufPtr value = CurrentValue(database, upper);
+    if (value.isNull())
+        return -5001;
+    const OdSysVarInfoPtr entry = SysVarEntry(upper);
+    if (entry.isNull())
+        return -5001;
+    try {
+        if (entry->setFn && entry->mapFn)
+            entry->mapFn(database, value.get(), 0);
+        return FillRecord(*value, *record);
+    } catch (const OdError&) {
+        return -5001;
+    }
+}
+
+// The caller's record by the value's type; the record is untouched when the type has no form.
+int CFxAPIImpl::FillRecord(const OdResBuf& value, kvt_resbufW& record) {
+    const int type = value.restype();
+    kvt_resbufW filled;
+    std::memset(&filled, 0, sizeof filled);
+    if (type >= 280 && type <= 289) {
+        SetShort(filled, value.getInt8());
+    } else if (type >= 290 && type <= 299) {
+        SetShort(filled, value.getBool() ? 1 : 0);
+    } else if (type >= 330 && type <= 369) {
+        filled.restype = 5005;
+        filled.value.string = StrDupW(RecordName(value.getObjectId()).c_str());
+    } else if (type == 5001 || type == 5004 || type == 5008) {
+        filled.restype = 5001;
+        filled.value.real = value.getDouble();
+    } else if (type == 5002 || type == 5009) {
+        const OdGePoint3d point = value.getPoint3d();
+        filled.restype = static_cast<short>(type);
+        filled.value.point[0] = point.x;
+        filled.value.point[1] = point.y;
+        filled.value.point[2] = type == 5002 ? 0.0 : point.z;
+    } else if (type == 5003) {
+        SetShort(filled, value.getInt16());
+    } else if (type == 5005) {
+        filled.restype = 5005;
+        filled.value.string = StrDupW(value.getString().c_str());
+    } else if (type == 5010) {
+        filled.restype = 5010;
+        filled.value.longValue = value.getInt32();
+    } else if (type == OdResBuf::kRtColor && value.kind() == OdResBuf::kInt16) {
+        // By layer 256, by block 0, else the colour index.
+        SetShort(filled, value.getInt16());
+    } else {
+        return -5001;
+    }
+    if (filled.restype == 5005 && !filled.value.string)
+        return -5000;
+    record.restype = filled.restype;
+    record.value = filled.value;
+    record.next = nullptr;
+    return 5100;
+}
