@@ -331,7 +331,7 @@ int CDaVIRIKernelImpl::SpecialPath(short kind, const CFxSystemFiles* files, char
 
 int CDaVIRIKernelImpl::WriteMessage(int, const char16_t* text, int, int) {
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintLine(text ? CFxString(text) : CFxString(), m_document);
+        services->PrintLine(text ? CFxString(text).EncodeHTML() : CFxString(), m_document);
     return -1;
 }
 

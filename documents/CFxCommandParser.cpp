@@ -307,8 +307,9 @@ bool CFxCommandParser::ReplaceRunningCommand(CFxCommandToken& token, const OdRes
     return true;
 }
 
+// The echo is typed text; the command window shows markup.
 void CFxCommandParser::Echo(const CFxString& text) {
-    Output().WriteToCommandWindow(text, GetFxDocument());
+    Output().WriteToCommandWindow(text.EncodeHTML(), GetFxDocument());
     Output().WriteToCommandWindow(CFxString(u"\n"), GetFxDocument());
 }
 

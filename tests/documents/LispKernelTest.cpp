@@ -392,7 +392,9 @@ TEST_F(LispKernelTest, OutputGoesToTheCommandWindow) {
     EXPECT_EQ(Kernel(d).WriteText(u""), 0);
     EXPECT_EQ(Kernel(d).WriteText(u"a<b"), 0);
     EXPECT_EQ(Kernel(d).WriteMessage(1, u"; error: x", 2, 3), -1);
-    EXPECT_EQ(services.printed, (std::vector<std::string>{"a&lt;b", "\n; error: x"}));
+    EXPECT_EQ(Kernel(d).WriteMessage(0, u"\"a<b & c\"", 0, 0), -1);
+    EXPECT_EQ(services.printed,
+              (std::vector<std::string>{"a&lt;b", "\n; error: x", "\n&quot;a&lt;b &amp; c&quot;"}));
 }
 
 TEST_F(LispKernelTest, FindFileSearchesTheSupportFiles) {

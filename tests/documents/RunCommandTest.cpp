@@ -211,6 +211,13 @@ TEST_F(CommandParserTest, LISPExpressionIsEchoedAndFramedByTheEditorsEvents) {
     EXPECT_TRUE(d->IsIdle());
 }
 
+TEST_F(CommandParserTest, TheEchoOfATypedExpressionShowsItsMarkupCharactersAsText) {
+    CFxDocumentImpl* d = ReadyDocument();
+    Type(d, "(princ \"a<b & c\")");
+    // The command window's text is markup: the typed characters arrive escaped.
+    EXPECT_EQ(out.window.echo, "(princ &quot;a&lt;b &amp; c&quot;)\n");
+}
+
 TEST_F(CommandParserTest, DocumentWithoutDrawingAcceptsOnlyDocInit) {
     AddCommand("DOCINIT", static_cast<OdInt32>(0x80000000u));
     AddCommand("PLAIN");

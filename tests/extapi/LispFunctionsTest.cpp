@@ -359,11 +359,19 @@ protected:
         ApiDocumentTest::TearDown();
     }
     // The text a typed expression shows in the command window.
+    // What the command window shows for the expression: its output is markup.
     std::string Typed(const char* expression) {
         services.printed.clear();
         OdResBufPtr result;
         engine->Evaluate(CFxString(expression), result, 0);
-        return services.printed;
+        std::string shown = services.printed;
+        for (const auto& [entity, text] : {std::pair<std::string, std::string>{"&lt;", "<"},
+                                           {"&gt;", ">"},
+                                           {"&quot;", "\""},
+                                           {"&amp;", "&"}})
+            for (size_t at = shown.find(entity); at != std::string::npos; at = shown.find(entity, at + 1))
+                shown.replace(at, entity.size(), text);
+        return shown;
     }
 
     std::unique_ptr<CDaVIRIKernelImpl> kernel;
@@ -400,7 +408,7 @@ TEST_F(QuollApiTest, ALoadedExtensionsFunctionsTakeAndGiveLispValues) {
     EXPECT_EQ(Typed("(kvtself)"), "\n; error: stack overflow\nnil");
     EXPECT_EQ(Typed("(kvtadd 2 3)"), "\n5");
     // An extension's error line shows its text literally.
-    EXPECT_EQ(Typed("(kvtfail \"a<b\")"), "***** ERROR: a&lt;b *****\n");
+    EXPECT_EQ(Typed("(kvtfail \"a<b\")"), "***** ERROR: a<b *****\n");
 }
 
 TEST_F(QuollApiTest, NamesAreValuesOfTheirOwn) {
