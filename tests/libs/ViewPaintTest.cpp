@@ -155,6 +155,18 @@ TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {
     EXPECT_EQ(Paint(), PaintAfresh()) << "the reference draws the block as it is now";
 }
 
+TEST_F(ViewPaintTest, UndoAndRedoOfAnAddedLineShowInTheNextPaint) {
+    const QImage before = Paint();
+    db->startUndoRecord();
+    AddLine(OdGePoint3d(-5, 40, 0), OdGePoint3d(90, -2, 0));
+    const QImage drawn = Paint();
+    ASSERT_NE(drawn, before);
+    db->undo();
+    EXPECT_EQ(Paint(), before) << "an undone line is gone";
+    db->redo();
+    EXPECT_EQ(Paint(), drawn) << "a redone line is back";
+}
+
 // How often the kept layout of the text was made; -1 when it has none.
 int TextLayouts(const CFxLayoutViews& views, const OdDbObjectId& text) {
     const CFxPaintCache::Entry* entry = views.GetPaintCache().Find(text);

@@ -145,6 +145,14 @@ void CFxPaintCache::Reactor::objectErased(const OdDbDatabase*, const OdDbObject*
     owner->Changed(object);
 }
 
+void CFxPaintCache::Reactor::objectUnAppended(const OdDbDatabase*, const OdDbObject* object) {
+    owner->Changed(object);
+}
+
+void CFxPaintCache::Reactor::objectReAppended(const OdDbDatabase*, const OdDbObject* object) {
+    owner->Changed(object);
+}
+
 void CFxPaintCache::Reactor::goodbye(const OdDbDatabase* database) {
     if (database == owner->m_watched) {
         owner->m_entries.clear();

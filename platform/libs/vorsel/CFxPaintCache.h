@@ -96,6 +96,9 @@ private:
         CFxPaintCache* owner = nullptr;
         void objectModified(const OdDbDatabase*, const OdDbObject* object) override;
         void objectErased(const OdDbDatabase*, const OdDbObject* object, bool) override;
+        // Undo and redo of an added entity take it out of the drawing and put it back.
+        void objectUnAppended(const OdDbDatabase*, const OdDbObject* object) override;
+        void objectReAppended(const OdDbDatabase*, const OdDbObject* object) override;
         void goodbye(const OdDbDatabase* database) override;
     };
     struct IdHash {
