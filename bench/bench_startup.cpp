@@ -1,6 +1,8 @@
 // Time from process start to the handling of event 1279 (start-up finished) for
 // TARVEKQT with the stand-in libraries, against a bare Qt program that shows one
-// QMainWindow and handles the same event, measured in the same run. Then the share of that time
+// QMainWindow and handles the same event, measured in the same run. TARVEKQT starts with the
+// shipped customization (start-up menu, main customization file, workspace), which it reads at
+// start-up and writes back at exit; the goal is a ratio of at most 1.3. Then the share of that time
 // spent binding the system variables by name: BindSystemVariables timed in this process on fresh
 // copies of the SDK's seeded dictionary, and its timer from a "/perfmon" start's allTimers.txt.
 //
@@ -155,6 +157,9 @@ int main(int argc, char** argv) {
     std::printf("  TARVEKQT (stand-ins)     %8.2f ms\n", t);
     std::printf("  bare QApplication window %8.2f ms\n", b);
     std::printf("  ratio                    %8.2f\n", b > 0 ? t / b : 0.0);
+    const bool customized = QFile::exists(home.path() + "/config/TARVEKQT/1.0.0/UI/tarvekqt.xml");
+    std::printf("  shipped customization    %s; goal ratio <= 1.30: %s\n", customized ? "loaded" : "MISSING",
+                b > 0 && t / b <= 1.3 ? "met" : "NOT met");
     const double binding = BindingTime(201);
     std::printf("BindSystemVariables in this process, median of 201 runs: %.3f ms (%.2f us per row), "
                 "%.2f%% of the start-up\n",

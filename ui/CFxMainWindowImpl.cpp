@@ -90,6 +90,9 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     FxMainWindowHooks& hooks = GetFxMainWindowHooks();
     if (hooks.setMainWindow)
         hooks.setMainWindow(this);
+    // The test aid hears of the message boxes that building the user interface brings up.
+    if (!qEnvironmentVariable(TestEventsVariable()).isEmpty())
+        CFxTestEventPlayer::ReportMessageBoxes();
     const bool topLevelMode = TopLevelModePreference();
     m_documentWindowManager = new CFxDocumentWindowManager(this, topLevelMode);
     setObjectName(QStringLiteral("MainWindow"));
