@@ -47,8 +47,8 @@ QString Suffix(const CFxString& path) {
     return QFileInfo(path.toQString()).suffix().toLower();
 }
 
-// Keeps the profile's settings store open while the files are written, so that what the items
-// record there is written once.
+// Keeps the profile's settings store open while the files are read or written, so that the
+// profile's file is read and written once for all the items that keep entries there.
 class FxOpenSettingsScope {
 public:
     explicit FxOpenSettingsScope(CFxSettings* settings) : m_settings(settings) {
@@ -285,6 +285,9 @@ void CFxUIImpl::ChooseCurrentWorkspace() {
 }
 
 void CFxUIImpl::Load() {
+    // The toolbars read their Tool Matrix entries from the profile: its file is read once.
+    CFxProfile* profile = FxCurrentProfile();
+    FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
     LoadStartupGroup();
     const CFxString main = MainCustomizationFileName();
     if (main.isEmpty() || !LoadBySuffix(main, true))
