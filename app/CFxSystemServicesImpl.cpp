@@ -398,13 +398,16 @@ void CFxSystemServicesImpl::Shutdown() {
 
 void CFxSystemServicesImpl::OnMainWindowCreated() {
     dlg_initialize();
+    m_profileManager.ReservedB();
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow()) {
         if (CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(app->GetMainWindow()))
             windows->LoadWindowGeometry();
-        m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
-        // The UI model's toolbars join the frame before it is shown.
+        // The customization is read before the toolbars it describes join the frame, and the
+        // frame takes its saved geometry once they are there.
+        m_ui.Load();
         FxCreateMainWindowToolbars(app->GetMainWindow());
+        m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
         InstallShortcuts(app->GetMainWindow());
     }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
@@ -418,8 +421,13 @@ void CFxSystemServicesImpl::OnMainWindowClosing() {
             app ? CFxDocumentWindowManager::FindIn(app->GetMainWindow()) : nullptr)
         windows->SaveWindowGeometry();
     m_documentManager.CloseAllDocuments();
+    m_profileManager.ReservedC();
     if (app && app->GetMainWindow())
         m_ui.SaveMainWindowGeometry(app->GetMainWindow());
+    // The user's customization and workspace files are written while the model still holds the
+    // toolbars that the frame shows; unloading then takes those toolbars off the frame.
+    m_ui.SaveCustomizationFiles();
+    m_ui.UnloadAll();
     dlg_uninitialize();
 }
 

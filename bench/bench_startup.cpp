@@ -1,6 +1,8 @@
 // Time from process start to the handling of event 1279 (start-up finished) for
 // TARVEKQT with the stand-in libraries, against a bare Qt program that shows one
-// QMainWindow and handles the same event, measured in the same run. Then the share of that time
+// QMainWindow and handles the same event, measured in the same run. TARVEKQT starts with the
+// shipped customization (start-up menu, main customization file, workspace), which it reads at
+// start-up and writes back at exit; the goal is a ratio of at most 1.3. Then the share of that time
 // spent binding the system variables by name: BindSystemVariables timed in this process on fresh
 // copies of the SDK's seeded dictionary, and its timer from a "/perfmon" start's allTimers.txt.
 //
@@ -138,23 +140,36 @@ int main(int argc, char** argv) {
     const QString program = QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT";
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir home;
-    std::vector<double> tarvek, bare;
+    // A second home whose user has no main customization file and no workspace file: start-up
+    // reads only the start-up menu there, which shows what the customization costs.
+    QTemporaryDir plainHome;
+    TimeToStartupFinished(program, {"-nologo"}, plainHome.path());
+    for (const char* file : {"UI/tarvekqt.xml", "Workspace/classic.xml"})
+        QFile::remove(plainHome.path() + "/config/TARVEKQT/1.0.0/" + file);
+    std::vector<double> tarvek, bare, plain;
     for (int i = 0; i < runs; ++i) {
-        // Interleaved so that both see the same machine load.
+        // Interleaved so that all see the same machine load.
         const double t = TimeToStartupFinished(program, {"-nologo"}, home.path());
         const double b = TimeToStartupFinished(self, {"--baseline"}, home.path());
-        if (t < 0 || b < 0) {
+        const double p = TimeToStartupFinished(program, {"-nologo"}, plainHome.path());
+        if (t < 0 || b < 0 || p < 0) {
             std::fprintf(stderr, "a run did not report the end of start-up\n");
             return 1;
         }
         tarvek.push_back(t);
         bare.push_back(b);
+        plain.push_back(p);
     }
-    const double t = Median(tarvek), b = Median(bare);
+    const double t = Median(tarvek), b = Median(bare), p = Median(plain);
     std::printf("startup to event 1279, median of %d runs:\n", runs);
     std::printf("  TARVEKQT (stand-ins)     %8.2f ms\n", t);
     std::printf("  bare QApplication window %8.2f ms\n", b);
     std::printf("  ratio                    %8.2f\n", b > 0 ? t / b : 0.0);
+    const bool customized = QFile::exists(home.path() + "/config/TARVEKQT/1.0.0/UI/tarvekqt.xml");
+    std::printf("  shipped customization    %s; goal ratio <= 1.30: %s\n", customized ? "loaded" : "MISSING",
+                b > 0 && t / b <= 1.3 ? "met" : "NOT met");
+    std::printf("  without main customization file %8.2f ms, ratio %.2f; the customization adds %.2f\n", p,
+                b > 0 ? p / b : 0.0, p > 0 ? t / p : 0.0);
     const double binding = BindingTime(201);
     std::printf("BindSystemVariables in this process, median of 201 runs: %.3f ms (%.2f us per row), "
                 "%.2f%% of the start-up\n",

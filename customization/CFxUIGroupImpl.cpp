@@ -1,7 +1,5 @@
 #include "CFxUIGroupImpl.h"
 
-#include "CFxMainFrame.h"
-#include "CFxMessageBox.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
@@ -12,10 +10,7 @@
 #include "CFxUIWorkspaceImpl.h"
 #include "FxModelHelpers.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
-#include <QFile>
-#include <QMainWindow>
 
 #include <algorithm>
 #include <memory>
@@ -41,15 +36,6 @@ const char* const kItemTags[] = {
     "tablet_ctrl_shift_clicks",
     "temp_override_keys",
 };
-
-// A customization file is a few megabytes at most; a larger one is refused before it is parsed.
-const qint64 kMaxGroupFileBytes = 64 * 1024 * 1024;
-
-QMainWindow* MainWindow() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-    return frame ? frame->GetMainWindow() : nullptr;
-}
 
 // "POP1" to "POP499" name the pull-down menus of a CUI file.
 bool IsPullDownAlias(const CFxString& alias) {
@@ -245,31 +231,8 @@ void CFxUIGroupImpl::ReadWorkspaces(const QDomElement& element, bool& ok) {
 }
 
 bool CFxUIGroupImpl::LoadGroupFile(const CFxString& path) {
-    QFile file(path.toQString());
     QDomDocument document;
-    QString message = QStringLiteral("file not found");
-    int line = 0;
-    int column = 0;
-    if (file.open(QIODevice::ReadOnly)) {
-        message.clear();
-        if (file.size() > kMaxGroupFileBytes)
-            message = QStringLiteral("file too large");
-        else if (document.setContent(&file, true, &message, &line, &column))
-            return ReadGroupElement(document.documentElement());
-    } else {
-        message = file.errorString();
-    }
-    QMainWindow* window = MainWindow();
-    const QString text = QCoreApplication::translate(
-                             "CFxUIGroupImpl", "Xml error: %1, line = %2, column = %3 \nwhile loading %4")
-                             .arg(message)
-                             .arg(line)
-                             .arg(column)
-                             .arg(path.toQString());
-    CFxMessageBox box(QMessageBox::Warning, window ? window->windowTitle() : QString(), text, QMessageBox::Ok,
-                      window);
-    box.exec();
-    return false;
+    return FxReadCustomizationXml(path.toQString(), document) && ReadGroupElement(document.documentElement());
 }
 
 bool CFxUIGroupImpl::ImportCuiGroup(const QDomElement& element) {

@@ -76,12 +76,6 @@ template <class Notify> void CFxUIImpl::NotifyReactors(Notify notify) {
         notify(reactor);
 }
 
-bool CFxUIImpl::LoadFile(const CFxString& path, CFxUIGroup*& group) {
-    (void)path;
-    group = nullptr;
-    return false;
-}
-
 CFxUIItemDefinition* CFxUIImpl::FindItemDefinition(const CFxString& group, const CFxString& id) {
     if (id.isEmpty())
         return nullptr;

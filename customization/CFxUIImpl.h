@@ -37,8 +37,13 @@ public:
     CFxUIImpl& operator=(const CFxUIImpl&) = delete;
 
     // The manager's fixed table.
-    void Load() override {}
-    bool Save() override { return true; }
+    // Reads the start-up menu, the main customization file with its partial files, the workspace
+    // files and chooses the current workspace.
+    void Load() override;
+    // Writes every group and workspace; false when a file could not be written.
+    bool Save() override;
+    // Loads a partial customization file found by ResolveSupportFile; group receives the group read
+    // from it, or null.
     bool LoadFile(const CFxString& path, CFxUIGroup*& group) override;
     std::vector<CFxString> GetPartialFiles() const override { return m_partialFiles; }
     CFxUIItemDefinition* FindItemDefinition(const CFxString& group, const CFxString& id) override;
@@ -97,6 +102,26 @@ public:
     CFxUIGroup* GetStartupMenuGroup() const { return m_startupGroup.get(); }
     // Takes over the start-up menu group, which is shown while no drawing is open.
     void SetStartupMenuGroup(std::unique_ptr<CFxUIGroup> group) { m_startupGroup = std::move(group); }
+    // Reads a customization file into new groups; main marks the main file, whose partial files
+    // are loaded first. A missing file gives false silently; a malformed one shows the "Xml error"
+    // box.
+    bool LoadCustomizationFile(const CFxString& path, bool main);
+    // Writes each group to the ".xml" file beside its file, then every workspace file. A file that
+    // cannot be written keeps its old content and makes the result false.
+    bool SaveCustomizationFiles();
+    // Finds a file as given, else in the menu folders: with the current language's folder, plain,
+    // then with the "english" folder. The path is empty when none is found.
+    bool ResolveSupportFile(const CFxString& name, CFxString& path) const;
+    // The main customization file: the profile's "menu_file" when it exists, else the program's
+    // default found in the menu folders (written back as "menu_file"); empty when none is found.
+    CFxString MainCustomizationFileName();
+    CFxString GetMainCustomizationFileName() const { return m_mainFileName; }
+    // The start-up menu file of the language in the default files beside the program folder, or
+    // the English one when the language has none.
+    static CFxString StartupMenuFileName(const QString& programFolder, const QString& languageFolder);
+    // The path that a customization file is written to: its folder, its name up to the first ".",
+    // and ".xml".
+    static CFxString XmlFormOf(const CFxString& path);
     // Adds a file to the partial-file list unless it is there in another letter case.
     void AddPartialFile(const CFxString& path);
     // Deletes every group and workspace and the start-up group; what the main window shows is
@@ -173,6 +198,11 @@ private:
     // Enters the start-up mode after the last drawing went, with the look that goes with it.
     void ReturnToStartupMode();
     template <class Notify> void NotifyReactors(Notify notify);
+    // Loads a customization file by its suffix; false when the suffix has no reader.
+    bool LoadBySuffix(const CFxString& path, bool main);
+    void LoadStartupGroup();
+    void LoadWorkspaceFiles();
+    void ChooseCurrentWorkspace();
 
     std::vector<CFxString> m_partialFiles;
     CFxString m_mainFileName;

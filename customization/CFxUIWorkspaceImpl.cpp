@@ -6,8 +6,6 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 
 #include <memory>
 
@@ -152,14 +150,7 @@ bool CFxUIWorkspaceImpl::SaveFile() const {
     QDomElement holder = document.createElement(QStringLiteral("holder"));
     WriteXml(holder);
     document.appendChild(holder.firstChildElement(QStringLiteral("workspace")));
-    QSaveFile file(m_fileName.toQString());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    document.save(stream, 4, QDomNode::EncodingFromTextStream);
-    stream.flush();
-    return stream.status() == QTextStream::Ok && file.commit();
+    return FxWriteCustomizationXml(document, m_fileName.toQString(), false);
 }
 
 bool CFxUIWorkspaceImpl::LoadFile() {

@@ -1,11 +1,61 @@
 #include "FxModelHelpers.h"
 
+#include "CFxMainFrame.h"
+#include "CFxMessageBox.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "CFxUIItemDefinitionImpl.h"
 
+#include <QCoreApplication>
+#include <QDomDocument>
 #include <QDomElement>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QSaveFile>
 #include <QUuid>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A customization file is a few megabytes at most; a larger one is refused before it is parsed.
+const qint64 kMaxCustomizationFileBytes = 64 * 1024 * 1024;
+
+QMainWindow* MainWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetMainWindow() : nullptr;
+}
+
+void WriteNode(QXmlStreamWriter& writer, const QDomNode& node) {
+    if (node.isElement()) {
+        const QDomElement element = node.toElement();
+        writer.writeStartElement(element.tagName());
+        const QDomNamedNodeMap map = element.attributes();
+        std::vector<std::pair<QString, QString>> attributes;
+        for (int i = 0; i < map.count(); ++i)
+            attributes.emplace_back(map.item(i).nodeName(), map.item(i).nodeValue());
+        std::sort(attributes.begin(), attributes.end());
+        for (const auto& attribute : attributes)
+            writer.writeAttribute(attribute.first, attribute.second);
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            WriteNode(writer, child);
+        writer.writeEndElement();
+    } else if (node.isCDATASection()) {
+        writer.writeCDATA(node.nodeValue());
+    } else if (node.isText()) {
+        writer.writeCharacters(node.nodeValue());
+    } else if (node.isComment()) {
+        writer.writeComment(node.nodeValue());
+    }
+}
+
+} // namespace
 
 CFxUI* FxUIManager() {
     CFxSystemServices* services = GetFxSystemServices();
@@ -75,4 +125,45 @@ bool FxIsTrueAttribute(const QDomElement& element, const char* name) {
     const QString attribute = QString::fromLatin1(name);
     return element.hasAttribute(attribute) &&
            element.attribute(attribute).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {
+    QFile file(path);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        message = file.exists() ? file.errorString() : QStringLiteral("file not found");
+    else if (file.size() > kMaxCustomizationFileBytes)
+        message = QStringLiteral("file too large");
+    else if (document.setContent(&file, true, &message, &line, &column))
+        return true;
+    QMainWindow* window = MainWindow();
+    const QString text =
+        QCoreApplication::translate("CFxUIImpl", "Xml error: %1, line = %2, column = %3 \nwhile loading %4")
+            .arg(message)
+            .arg(line)
+            .arg(column)
+            .arg(path);
+    CFxMessageBox box(QMessageBox::Warning, window ? window->windowTitle() : QString(), text, QMessageBox::Ok,
+                      window);
+    box.exec();
+    return false;
+}
+
+bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders) {
+    if (path.isEmpty() || (makeFolders && !QDir().mkpath(QFileInfo(path).absolutePath())))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QXmlStreamWriter writer(&file);
+    writer.setCodec("UTF-8");
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument();
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling())
+        WriteNode(writer, node);
+    writer.writeEndDocument();
+    return !writer.hasError() && file.commit();
 }

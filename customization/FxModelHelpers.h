@@ -8,6 +8,7 @@ class CFxUI;
 class CFxUIGroup;
 class CFxUIItemDefinition;
 class CFxUIMenuItem;
+class QDomDocument;
 class QDomElement;
 class QString;
 
@@ -31,3 +32,13 @@ QDomElement FxFirstBelow(const QDomElement& element, const char* tag);
 QDomElement FxFirstChild(const QDomElement& element, const char* tag);
 // True when the attribute is there and reads "true" in any letter case.
 bool FxIsTrueAttribute(const QDomElement& element, const char* name);
+
+// Reads a customization file into the document (namespaces on). A file that cannot be opened, is
+// far too large or is not well-formed XML is reported in the "Xml error" message box, titled and
+// parented like the main window, and gives false.
+bool FxReadCustomizationXml(const QString& path, QDomDocument& document);
+// Writes the document as UTF-8 with an indentation of 4, the attributes of each element in name
+// order so that an unchanged model writes the same text every time. The text goes to a temporary
+// file that replaces the file only when it was written completely. With makeFolders the missing
+// folders of the path are made; otherwise a missing folder fails the write.
+bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders);

@@ -18,6 +18,7 @@
 #include "CFxOptionToolBar.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
+#include "CFxScriptedAnswers.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxTestEventPlayer.h"
@@ -90,6 +91,10 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     FxMainWindowHooks& hooks = GetFxMainWindowHooks();
     if (hooks.setMainWindow)
         hooks.setMainWindow(this);
+    // The test aid hears of the message boxes that building the user interface brings up, unless
+    // a script already answers them.
+    if (!qEnvironmentVariable(TestEventsVariable()).isEmpty() && !CFxScriptedAnswers::HasHandler())
+        CFxTestEventPlayer::ReportMessageBoxes();
     const bool topLevelMode = TopLevelModePreference();
     m_documentWindowManager = new CFxDocumentWindowManager(this, topLevelMode);
     setObjectName(QStringLiteral("MainWindow"));

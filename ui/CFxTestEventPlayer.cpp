@@ -119,16 +119,20 @@ void CFxTestEventPlayer::Report(const QString& line) {
     std::fflush(stdout);
 }
 
-void CFxTestEventPlayer::Start(const QString& fileName) {
-    Report(QStringLiteral("start-up finished"));
-    CFxFileDialog::SetRunner(
-        [this](const FxFileDialogRequest& request) { return AnswerFileDialog(request); });
-    // Every message box is reported as it comes up, then runs as it would for a person.
+// Every message box is reported as it comes up, then runs as it would for a person.
+void CFxTestEventPlayer::ReportMessageBoxes() {
     CFxScriptedAnswers::SetHandler([](QDialog* dialog) -> std::optional<int> {
         if (auto* box = qobject_cast<QMessageBox*>(dialog))
             Report(QStringLiteral("box %1: %2").arg(box->windowTitle(), box->text().simplified()));
         return std::nullopt;
     });
+}
+
+void CFxTestEventPlayer::Start(const QString& fileName) {
+    Report(QStringLiteral("start-up finished"));
+    CFxFileDialog::SetRunner(
+        [this](const FxFileDialogRequest& request) { return AnswerFileDialog(request); });
+    ReportMessageBoxes();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Report(QStringLiteral("test events cannot be read from %1").arg(fileName));

@@ -63,6 +63,8 @@ public:
     void OnForwarded(const QString& drawing);
 
     static void Report(const QString& line);
+    // Reports every message box as it comes up, also those of start-up before the events play.
+    static void ReportMessageBoxes();
 
 private:
     using Verb = void (CFxTestEventPlayer::*)(const QString& argument);

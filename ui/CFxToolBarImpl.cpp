@@ -157,7 +157,8 @@ void CFxToolBarImpl::showEvent(QShowEvent* e) {
 
 void CFxToolBarImpl::hideEvent(QHideEvent* e) {
     QToolBar::hideEvent(e);
-    if (e->spontaneous() || !m_item || !FxShell::AnyDrawingOpen())
+    // A toolbar that goes with its window (the main window closing) stays in the workspace.
+    if (e->spontaneous() || !isHidden() || !m_item || !FxShell::AnyDrawingOpen())
         return;
     CFxUI* ui = FxShell::UI();
     if (CFxUIToolbarItemCollection* current = ui ? ui->GetCurrentToolbars() : nullptr)

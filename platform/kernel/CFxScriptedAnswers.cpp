@@ -27,6 +27,10 @@ void CFxScriptedAnswers::SetHandler(Handler handler) {
     State().handler = std::move(handler);
 }
 
+bool CFxScriptedAnswers::HasHandler() {
+    return bool(State().handler);
+}
+
 void CFxScriptedAnswers::Clear() {
     State().queue.clear();
     State().handler = nullptr;

@@ -18,6 +18,7 @@ public:
     // Queues an answer: a QMessageBox::StandardButton for a message box, a dialog result otherwise.
     static void Push(int answer);
     static void SetHandler(Handler handler);
+    static bool HasHandler();
     // Drops the queued answers and the handler.
     static void Clear();
     static int Pending();

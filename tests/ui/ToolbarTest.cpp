@@ -272,6 +272,13 @@ TEST_F(ToolBarImplTest, ShowAndHideKeepTheWorkspaceInStep) {
     EXPECT_EQ(ui.GetToolbarWidgets()->count(item), 1u);
     EXPECT_TRUE(item->IsVisible());
 
+    // Closing the main window hides the toolbar with it: the workspace still shows it.
+    window.hide();
+    EXPECT_EQ(workspace.GetCount(), 1);
+    EXPECT_TRUE(item->IsVisible());
+    window.show();
+    EXPECT_EQ(workspace.GetCount(), 1);
+
     toolbar->hide();
     EXPECT_EQ(workspace.GetCount(), 0);
     EXPECT_EQ(ui.GetToolbarWidgets()->count(item), 0u);

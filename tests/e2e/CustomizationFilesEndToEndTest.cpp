@@ -1,0 +1,124 @@
+// Starts the real program offscreen in a fresh home: the shipped customization loads at start-up,
+// the user's customization and workspace files are written at exit and read back equal at the next
+// start, a partial file listed in the main file loads with it, and a malformed main file brings up
+// the "Xml error" box while the program goes on.
+#include "FxProgramHome.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAppData = QStringLiteral("config/TARVEKQT/1.0.0/");
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool WriteText(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+// What "probe customization" reported in a run, one entry per line.
+QStringList Customization(const FxProgramHome::Run& run) {
+    const QString marker = QStringLiteral("probe customization: ");
+    QStringList lines;
+    for (const QString& line : run.output.split('\n')) {
+        const int at = line.indexOf(marker);
+        if (at >= 0)
+            lines << line.mid(at + marker.size());
+    }
+    return lines;
+}
+
+FxProgramHome::Run StartAndProbe(const FxProgramHome& home) {
+    return home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), {"probe customization", "quit"}));
+}
+
+} // namespace
+
+TEST(CustomizationFilesEndToEnd, ShippedFilesLoadAndAreWrittenBackEqualAtTheNextStart) {
+    FxProgramHome home;
+    const FxProgramHome::Run first = StartAndProbe(home);
+    ASSERT_TRUE(first.finished) << first.output.toStdString();
+    const QString mainFile = home.Path(kAppData + "UI/tarvekqt.xml");
+    const QString workspaceFile = home.Path(kAppData + "Workspace/classic.xml");
+    const QStringList report = Customization(first);
+    ASSERT_GE(report.size(), 4) << first.output.toStdString();
+    EXPECT_EQ(report[0], "startup menus 2 toolbars 1");
+    EXPECT_EQ(report[1], "main " + mainFile);
+    EXPECT_EQ(report[2], "group TARVEKQT main menus 8 toolbars 3 definitions 22 file " + mainFile);
+    EXPECT_EQ(report.last(),
+              "workspace Classic Default menus 8 toolbars 3 file " + workspaceFile + " current");
+    EXPECT_FALSE(first.output.contains("box ")) << first.output.toStdString();
+
+    // Written at exit in the program's own layout; the next start reads and writes them unchanged.
+    const QString mainText = ReadText(mainFile);
+    const QString workspaceText = ReadText(workspaceFile);
+    EXPECT_TRUE(mainText.contains(
+        "\n    <partial_file_list/>\n    <group id=\"{5b8e2f14-3c6a-4d1e-9a07-7e2c41d0b6a3}\" "
+        "name=\"TARVEKQT\">"))
+        << mainText.toStdString();
+    EXPECT_TRUE(workspaceText.contains("<name workspace_name=\"Classic Default\"/>"))
+        << workspaceText.toStdString();
+    const FxProgramHome::Run second = StartAndProbe(home);
+    ASSERT_TRUE(second.finished) << second.output.toStdString();
+    EXPECT_EQ(Customization(second).join('\n').toStdString(), report.join('\n').toStdString());
+    EXPECT_EQ(ReadText(mainFile).toStdString(), mainText.toStdString());
+    EXPECT_EQ(ReadText(workspaceFile).toStdString(), workspaceText.toStdString());
+    const QString profile = ReadText(home.Path(kFxDefaultProfileFile));
+    EXPECT_TRUE(profile.contains("name=\"menu_file\" type=\"QString\" value=\"" + mainFile + "\""))
+        << profile.toStdString();
+}
+
+TEST(CustomizationFilesEndToEnd, APartialFileListedInTheMainFileLoadsWithIt) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartAndProbe(home).finished);
+    const QString mainFile = home.Path(kAppData + "UI/tarvekqt.xml");
+    QString main = ReadText(mainFile);
+    main.replace("<partial_file_list/>",
+                 "<partial_file_list><partial_file file_name=\"extra.xml\"/></partial_file_list>");
+    ASSERT_TRUE(WriteText(mainFile, main));
+    ASSERT_TRUE(
+        WriteText(home.Path(kAppData + "UI/extra.xml"),
+                  "<ui><group name=\"EXTRA\" id=\"{extra}\"><menus><menu UID=\"ID_MnExtra\" name=\"Extra\">"
+                  "<menu name=\"Circle\" definition_ref=\"ID_C\"/></menu></menus><definitions>"
+                  "<definition id=\"ID_C\" name=\"Circle\" command=\"^C^C_CIRCLE\"/></definitions>"
+                  "</group></ui>"));
+    const FxProgramHome::Run run = StartAndProbe(home);
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QStringList report = Customization(run);
+    EXPECT_EQ(report.filter(QRegularExpression("^group EXTRA partial menus 1 toolbars 0 definitions 1 file "))
+                  .size(),
+              1)
+        << report.join('\n').toStdString();
+    EXPECT_EQ(report.filter(QRegularExpression("^group TARVEKQT main ")).size(), 1)
+        << report.join('\n').toStdString();
+    EXPECT_TRUE(report.contains("partial " + home.Path(kAppData + "UI/extra.xml")))
+        << report.join('\n').toStdString();
+    // The list survives the write at exit.
+    EXPECT_TRUE(ReadText(mainFile).contains("file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\""));
+}
+
+TEST(CustomizationFilesEndToEnd, AMalformedMainFileShowsTheXmlErrorBoxAndTheProgramGoesOn) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartAndProbe(home).finished);
+    const QString mainFile = home.Path(kAppData + "UI/tarvekqt.xml");
+    ASSERT_TRUE(WriteText(mainFile, "<ui><group name=\"TARVEKQT\">"));
+    const FxProgramHome::Run run =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), {"probe customization", "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QRegularExpression("box [^\n]*: Xml error: ")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("while loading " + mainFile)) << run.output.toStdString();
+    const QStringList report = Customization(run);
+    EXPECT_TRUE(report.filter("group ").isEmpty()) << report.join('\n').toStdString();
+    EXPECT_TRUE(report.filter("workspace ").isEmpty()) << report.join('\n').toStdString();
+    EXPECT_TRUE(run.output.contains("start-up finished"));
+    // The broken file is not overwritten at exit: there is no group to write.
+    EXPECT_EQ(ReadText(mainFile), "<ui><group name=\"TARVEKQT\">");
+}
