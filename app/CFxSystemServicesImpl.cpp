@@ -35,7 +35,6 @@
 #include "FxDialogDefinitions.h"
 #include "FxHostVariableAccessors.h"
 #include "FxRuntimeClasses.h"
-#include "FxShortcuts.h"
 #include "FxStartupHooks.h"
 #include "FxStartupModules.h"
 #include "FxVariableBinding.h"
@@ -405,7 +404,7 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
         // The UI model's toolbars join the frame before it is shown.
         FxCreateMainWindowToolbars(app->GetMainWindow());
-        InstallShortcuts(app->GetMainWindow());
+        m_ui.InstallShortcuts(app->GetMainWindow());
     }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
         FireVariableNotifications(name, true);
