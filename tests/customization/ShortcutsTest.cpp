@@ -170,12 +170,20 @@ TEST_F(ShortcutsTest, KeysAreWrittenInTheirPlaceAndReadBack) {
     ReadKeys(group, "<shortcut definition_ref='ID_A' name='Alpha' accelerator='Ctrl+Shift+A'/>"
                     "<shortcut definition_ref='ID_UNKNOWN' accelerator='Ctrl+U'/>");
     const QString written = Written(*group);
-    EXPECT_TRUE(written.contains("<shortcut_keys>\n            <shortcut definition_ref=\"ID_A\" "
-                                 "name=\"Alpha\" accelerator=\"Ctrl+Shift+A\"/>"))
-        << written.toStdString();
-    EXPECT_TRUE(written.contains("<shortcut definition_ref=\"\" name=\"\" accelerator=\"Ctrl+U\"/>"));
     EXPECT_LT(written.indexOf("double_click_actions"), written.indexOf("shortcut_keys"));
     EXPECT_LT(written.indexOf("shortcut_keys"), written.indexOf("mouse_clicks"));
+    QDomDocument document;
+    const QDomElement keys =
+        Parse(document, written.toStdString()).firstChildElement("group").firstChildElement("shortcut_keys");
+    std::vector<std::string> shortcuts;
+    for (QDomElement e = keys.firstChildElement("shortcut"); !e.isNull();
+         e = e.nextSiblingElement("shortcut"))
+        shortcuts.push_back(QStringList({e.attribute("definition_ref"), e.attribute("name"),
+                                         e.attribute("accelerator"), e.attribute("obsolete", "-")})
+                                .join('|')
+                                .toStdString());
+    EXPECT_EQ(shortcuts, (std::vector<std::string>{"ID_A|Alpha|Ctrl+Shift+A|-", "||Ctrl+U|-"}))
+        << written.toStdString();
     QKeySequence key;
     EXPECT_TRUE(group->Accelerators().FindByDefinition(Find(group, "ID_A"), key));
     EXPECT_EQ(key, QKeySequence(QStringLiteral("Ctrl+Shift+A")));
