@@ -8,6 +8,8 @@
 #include "CFxUIWorkspaceImpl.h"
 #include "FxMenuActions.h"
 #include "FxMenuText.h"
+#include "FxShellCommand.h"
+#include "ShellTestSupport.h"
 
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -234,6 +236,45 @@ TEST_F(MenusTest, TheCursorMenuIsForgottenWithItsItem) {
     ui.SetPopMenu(0, Item(group->GetMenus(), 0));
     ui.UnloadAll();
     EXPECT_EQ(ui.GetPopMenu(0), nullptr);
+}
+
+TEST_F(MenusTest, TheOpenDrawingsListActivatesOnlyAnotherDrawing) {
+    CFxUIItemDefinition* drawings = ui.CreateItemDefinition(CFxString("menu_MOD"), nullptr);
+    group->GetItemDefinitions()->Add(drawings);
+    CFxUIMenuItem* entry = ui.CreateMenuItem(0, CFxString(), CFxString(), CFxString());
+    entry->SetName(CFxString("Drawings"));
+    entry->SetDefinition(drawings);
+    Item(group->GetMenus(), 0)->GetSubItems()->Add(entry);
+    CFxMenuImpl menu(nullptr, nullptr);
+    CFxMenuImpl::BuildMenuItemActions(entry, &menu);
+    EXPECT_EQ(Shown(&menu), (std::vector<std::string>{"-", "-"}));
+
+    std::vector<CFxDatabaseImplPtr> drawingsOpen;
+    for (int i = 0; i < 2; ++i) {
+        OpenDrawing();
+        drawingsOpen.push_back(NewDrawing());
+        services.documents.active->AttachDatabase(drawingsOpen.back().get());
+    }
+    std::vector<std::string> chains;
+    FxSetShellCommandRunner(
+        [&chains](bool, CFxDocument*, OdResBufPtr chain) { chains.push_back(DescribeChain(chain)); });
+    CFxMenuImpl list(nullptr, nullptr);
+    CFxMenuImpl::BuildMenuItemActions(entry, &list);
+    ASSERT_EQ(list.actions().size(), 4);
+    auto* first = qobject_cast<CFxOpenedDocumentAction*>(list.actions()[1]);
+    auto* second = qobject_cast<CFxOpenedDocumentAction*>(list.actions()[2]);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->text().startsWith("&1 "));
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_TRUE(second->isChecked());
+    second->trigger();
+    EXPECT_TRUE(chains.empty());
+    first->trigger();
+    EXPECT_EQ(chains, (std::vector<std::string>{"CAN|CAN|_SETACTIVEDOCUMENT|_NU|" +
+                                                std::to_string(first->GetDocument()->GetFxNumber())}));
+    FxSetShellCommandRunner(nullptr);
+    for (CFxDocument* document : services.documents.documents)
+        static_cast<CFxDocumentImpl*>(document)->DetachDatabase();
 }
 
 TEST_F(MenusTest, TheToolbarSwitchIsInertWithoutStartupToolbars) {
