@@ -35,7 +35,6 @@
 #include "FxDialogDefinitions.h"
 #include "FxHostVariableAccessors.h"
 #include "FxRuntimeClasses.h"
-#include "FxShortcuts.h"
 #include "FxStartupHooks.h"
 #include "FxStartupModules.h"
 #include "FxVariableBinding.h"
@@ -406,9 +405,10 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
         // The customization is read before the toolbars it describes join the frame, and the
         // frame takes its saved geometry once they are there.
         m_ui.Load();
+        m_ui.RebuildMenuBar();
         FxCreateMainWindowToolbars(app->GetMainWindow());
         m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
-        InstallShortcuts(app->GetMainWindow());
+        m_ui.InstallShortcuts(app->GetMainWindow());
     }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
         FireVariableNotifications(name, true);

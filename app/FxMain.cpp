@@ -19,7 +19,7 @@
 #include "FxTranslations.h"
 #include "FxExtApiParts.h"
 #include "FxInputParts.h"
-#include "FxShortcuts.h"
+#include "FxCustomizationParts.h"
 #include "FxUIParts.h"
 
 #include <QDir>

@@ -99,8 +99,13 @@ void CFxUIContextImpl::Execute(CFxUIItemDefinition* definition) {
     options.Set(CFxExpressionParserData::kSuppressCommandOutput, quiet);
     // Blanks in the appended path are part of the name, not Enter.
     options.Set(CFxExpressionParserData::kIgnoreWhiteSpace, appended);
+    Run(false, document, options, macro);
+}
+
+void CFxUIContextImpl::Run(bool ignoreMacroSymbols, CFxDocument* document,
+                           const CFxExpressionParserData& options, const CFxString& macro) {
     if (const CommandRunner& runner = CommandRunnerHolder())
-        runner(false, document, options, macro);
+        runner(ignoreMacroSymbols, document, options, macro);
     else
-        RunCommandVa(false, document, &options, 1000, macro.c_str(), 5000);
+        RunCommandVa(ignoreMacroSymbols, document, &options, 1000, macro.c_str(), 5000);
 }

@@ -24,4 +24,7 @@ public:
     using CommandRunner = std::function<void(bool ignoreMacroSymbols, CFxDocument* document,
                                              const CFxExpressionParserData& options, const CFxString& macro)>;
     static void SetCommandRunner(CommandRunner runner);
+    // Hands a macro to the command runner: what keyboard shortcuts run goes the same way.
+    static void Run(bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData& options,
+                    const CFxString& macro);
 };

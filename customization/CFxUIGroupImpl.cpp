@@ -69,6 +69,7 @@ void CFxUIGroupImpl::Construct() {
     m_menus.SetGroup(this);
     m_menus.SetTopLevel(true);
     m_contextMenus.SetGroup(this);
+    m_accelerators.SetGroup(this);
     m_tabletMenus.SetGroup(this);
     m_tempOverrideKeys.SetGroup(this);
 }
@@ -163,6 +164,8 @@ bool CFxUIGroupImpl::WriteGroupElement(QDomElement& parent) const {
             const_cast<CFxUIToolbarItemCollectionImpl&>(m_toolbars).WriteXml(child, true);
         else if (name == QLatin1String("context_menus"))
             m_contextMenus.WriteXml(child);
+        else if (name == QLatin1String("shortcut_keys"))
+            m_accelerators.WriteXml(child);
         else if (name == QLatin1String("tablet_menus"))
             m_tabletMenus.WriteXml(child);
         else if (name == QLatin1String("temp_override_keys"))
@@ -193,6 +196,8 @@ bool CFxUIGroupImpl::ReadCollection(const QString& tag, const QDomElement& eleme
         return m_toolbars.ReadXml(element, this, true);
     if (tag == QLatin1String("context_menus"))
         return m_contextMenus.ReadXml(element, this);
+    if (tag == QLatin1String("shortcut_keys"))
+        return m_accelerators.ReadXml(element, this);
     if (tag == QLatin1String("tablet_menus"))
         return m_tabletMenus.ReadXml(element, this);
     if (tag == QLatin1String("temp_override_keys"))
@@ -240,6 +245,7 @@ bool CFxUIGroupImpl::ImportCuiGroup(const QDomElement& element) {
     const QDomNodeList roots = element.elementsByTagName(QStringLiteral("MenuRoot"));
     for (int i = 0; i < roots.count(); ++i) {
         const QDomElement root = roots.at(i).toElement();
+        m_accelerators.ImportCui(FxFirstBelow(root, "AcceleratorRoot"), this);
         m_tempOverrideKeys.ImportCui(FxFirstBelow(root, "OverrideRoot"), this);
         ImportPopMenus(FxFirstBelow(root, "PopMenuRoot"));
         ImportToolbars(FxFirstBelow(root, "ToolbarRoot"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CFxUI.h"
+#include "CFxUIAcceleratorsCollectionImpl.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 #include "CFxUITabletMenusCollectionImpl.h"
@@ -36,6 +37,7 @@ public:
     CFxUIToolbarItemCollection* GetToolbars() override { return &m_toolbars; }
     CFxUIMenuItemCollection* GetMenus() override { return &m_menus; }
     CFxUIMenuItemCollection* GetContextMenus() override { return &m_contextMenus; }
+    CFxUIAcceleratorsCollection* GetAccelerators() override { return &m_accelerators; }
     CFxUITabletMenusCollection* GetTabletMenus() override { return &m_tabletMenus; }
     CFxUITempOverrideKeysCollection* GetTempOverrideKeys() override { return &m_tempOverrideKeys; }
     CFxUIItemDefinition* GetMiddleButtonDoubleClick() override { return m_middleButtonDoubleClick; }
@@ -63,6 +65,7 @@ public:
     CFxUIItemDefinitionCollectionImpl& Definitions() { return m_definitions; }
     CFxUIMenuItemCollectionImpl& Menus() { return m_menus; }
     CFxUIMenuItemCollectionImpl& ContextMenus() { return m_contextMenus; }
+    CFxUIAcceleratorsCollectionImpl& Accelerators() { return m_accelerators; }
     CFxUITabletMenusCollectionImpl& TabletMenus() { return m_tabletMenus; }
     CFxUITempOverrideKeysCollectionImpl& TempOverrideKeys() { return m_tempOverrideKeys; }
 
@@ -96,6 +99,7 @@ private:
     CFxUIToolbarItemCollectionImpl m_toolbars{true, nullptr};
     CFxUIMenuItemCollectionImpl m_menus;
     CFxUIMenuItemCollectionImpl m_contextMenus;
+    CFxUIAcceleratorsCollectionImpl m_accelerators;
     CFxUITabletMenusCollectionImpl m_tabletMenus;
     CFxUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
     CFxUIItemDefinition* m_middleButtonDoubleClick = nullptr;

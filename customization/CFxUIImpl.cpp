@@ -5,6 +5,10 @@
 #include "CFxDocumentWindow.h"
 #include "CFxDocumentWindowManager.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMenuImpl.h"
+#include "CFxPredefinedShortcut.h"
+#include "CFxShortcut.h"
+#include "CFxUIAcceleratorImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxPreferences.h"
 #include "CFxProfileImpl.h"
@@ -20,6 +24,7 @@
 #include "CFxUIToolbarItemImpl.h"
 #include "CFxUIWorkspaceImpl.h"
 #include "FxSheetCommand.h"
+#include "FxShortcutHosts.h"
 #include "FxSupportLocations.h"
 #include "OdResBuf.h"
 
@@ -28,6 +33,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QUuid>
 
@@ -55,6 +61,21 @@ CFxString Upper(CFxString text) {
 }
 
 const short kLockDocked = 1;
+const char* const k3DMouseMenu = "ID_MN3DMOUSE";
+
+// Whether the current profile says no 3D mouse is plugged; unknown counts as plugged.
+bool No3DMouse() {
+    CFxProfile* profile = FxCurrentProfile();
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    CFxPreferencesSystem* system = preferences ? preferences->GetSystemPreferences() : nullptr;
+    return system && !system->Get3DMousePlugged();
+}
+
+bool HasMenuNamed(QMenuBar* bar, const QString& name) {
+    const QList<QMenu*> menus = bar->findChildren<QMenu*>(name);
+    return !menus.isEmpty();
+}
+
 const short kLockFloating = 4;
 
 } // namespace
@@ -249,7 +270,80 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItem* item) {
 
 void CFxUIImpl::DeleteMenuItem(CFxUIMenuItem* item) {
     NotifyReactors([item](CFxUIReactor* reactor) { reactor->MenuItemErased(item); });
+    // The cursor menu must not outlive its item.
+    if (item == m_cursorMenu)
+        m_cursorMenu = nullptr;
     delete item;
+}
+
+CFxUIAccelerator* CFxUIImpl::CreateAccelerator(CFxUIItemDefinition* definition) {
+    auto* accelerator = new CFxUIAcceleratorImpl;
+    accelerator->SetDefinition(definition);
+    return accelerator;
+}
+
+void CFxUIImpl::DeleteAccelerator(CFxUIAccelerator* accelerator) {
+    delete accelerator;
+}
+
+bool CFxUIImpl::FillMenuBar(QMenuBar* menuBar) {
+    if (!menuBar || !m_currentWorkspace || !m_currentMenus)
+        return false;
+    const bool no3DMouse = No3DMouse();
+    for (int i = 0; i < m_currentMenus->GetCount(); ++i) {
+        CFxUIMenuItem* item = m_currentMenus->GetItem(i);
+        if (!item || item->IsObsolete())
+            continue;
+        if (no3DMouse &&
+            item->GetUID().toQString().compare(QLatin1String(k3DMouseMenu), Qt::CaseInsensitive) == 0)
+            continue;
+        if (HasMenuNamed(menuBar, item->GetName().toQString()))
+            continue;
+        menuBar->addMenu(new CFxMenuImpl(item, menuBar));
+    }
+    return true;
+}
+
+void CFxUIImpl::RebuildMenuBar() {
+    CFxMainFrame* frame = MainFrame();
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    auto* bar = window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
+    if (!bar)
+        return;
+    bar->clear();
+    // The old menus go from the event loop: the rebuild may come from one of their entries.
+    for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        menu->setObjectName(QString());
+        menu->deleteLater();
+    }
+    FillMenuBar(bar);
+    CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(window);
+    if (windows && windows->IsTopLevelMode())
+        bar->setMinimumSize(bar->size());
+}
+
+void CFxUIImpl::InstallShortcuts(QWidget* widget) {
+    if (!widget)
+        return;
+    CFxMainFrame* frame = MainFrame();
+    QMainWindow* main = frame ? frame->GetMainWindow() : nullptr;
+    if (!main || widget == main) {
+        RestorePredefinedShortcuts(widget);
+        return;
+    }
+    for (const auto& entry : m_groups) {
+        CFxUIAcceleratorsCollection* accelerators = entry.second->GetAccelerators();
+        for (int i = 0; accelerators && i < accelerators->GetCount(); ++i) {
+            CFxUIAccelerator* accelerator = accelerators->GetItem(i);
+            if (!accelerator->GetAccelerator().isEmpty())
+                new CFxShortcut(accelerator->GetDefinition(), accelerator->GetAccelerator(), widget);
+        }
+    }
+    for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key) {
+        const QString name = CFxPredefinedShortcut::NameOfKey(key);
+        if (qobject_cast<CFxPredefinedShortcut*>(main->findChild<QShortcut*>(name)))
+            new CFxPredefinedShortcut(key, widget, nullptr, nullptr, Qt::WindowShortcut);
+    }
 }
 
 CFxUITabletMenu* CFxUIImpl::CreateTabletMenu() {
@@ -357,6 +451,7 @@ void CFxUIImpl::UnloadAll() {
     m_currentToolbars = nullptr;
     m_currentWorkspace = nullptr;
     m_startupGroup.reset();
+    m_cursorMenu = nullptr;
     m_partialFiles.clear();
     m_toolbarWidgets.clear();
     GroupMap groups;

@@ -22,6 +22,8 @@
 class CFxDockWidgetImpl;
 class CFxMainFrame;
 class QMainWindow;
+class QMenuBar;
+class QWidget;
 
 class CFxUIImpl : public CFxUI, public CFxDocumentManagerReactor {
 public:
@@ -72,6 +74,8 @@ public:
     void DeleteTabletMenu(CFxUITabletMenu* menu) override;
     CFxUITempOverrideKey* CreateTempOverrideKey() override;
     void DeleteTempOverrideKey(CFxUITempOverrideKey* key) override;
+    CFxUIAccelerator* CreateAccelerator(CFxUIItemDefinition* definition) override;
+    void DeleteAccelerator(CFxUIAccelerator* accelerator) override;
     CFxString CreateRuntimeToolbar(const CFxString& name) override;
     void AddContextMenuExtension(CFxUIContextMenuExtension* extension) override;
     void RemoveContextMenuExtension(CFxUIContextMenuExtension* extension) override;
@@ -86,7 +90,8 @@ public:
     // new input only.
     void ResetUserActivity() override;
     void Refresh(bool reload) override;
-    void RebuildMenuBar() override {}
+    // Refills the main window's menu bar from the current menus.
+    void RebuildMenuBar() override;
     void SetFullScreen(bool on) override { m_fullScreen = on; }
     void AddReactor(CFxUIReactor* reactor) override;
     void RemoveReactor(CFxUIReactor* reactor) override;
@@ -95,6 +100,15 @@ public:
     // No double-click actions are bound yet.
     void RunDoubleClickAction() override {}
     CFxUIGroup* GetStartupGroup() override { return nullptr; }
+
+    // Adds one pull-down menu per current menu to the bar, skipping obsolete ones, those whose
+    // name a menu below the bar already carries and the 3D-mouse menu while no 3D mouse is
+    // plugged. False, with the bar untouched, without a bar, a current workspace or menus.
+    bool FillMenuBar(QMenuBar* menuBar);
+    // Puts the keys of every group, and the built-in function keys the main window has, on a new
+    // top-level window. The main window itself takes its keys as they are read, so here it only
+    // gets the built-in keys that no key holds.
+    void InstallShortcuts(QWidget* widget);
 
     // Used by the other parts of the model.
     int GetGroupCount() const { return int(m_groups.size()); }

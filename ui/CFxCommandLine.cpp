@@ -306,12 +306,13 @@ void CFxCommandLine::ShortcutOverride(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers & Qt::ControlModifier) {
-        if (key == Qt::Key_A || key == Qt::Key_Z) {
+        if (key == Qt::Key_A) {
             event->accept();
             return;
         }
         QTextEdit::event(event);
-        if (key == Qt::Key_C || key == Qt::Key_Insert || key == Qt::Key_X)
+        // The line's own undo is off, so Ctrl+Z goes to the application's key (the undo command).
+        if (key == Qt::Key_C || key == Qt::Key_Insert || key == Qt::Key_X || key == Qt::Key_Z)
             event->ignore();
         else if (key == Qt::Key_V) {
             const QMimeData* data = QApplication::clipboard()->mimeData();

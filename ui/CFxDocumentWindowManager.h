@@ -61,6 +61,8 @@ public:
     // manager's order, wrapping around; forward gives 0 and backward the last number when the
     // active document is not in the list.
     static std::uint16_t GetAdjacentDocumentNumber(bool forward);
+    // The top-level document frames in creation order; empty in MDI mode.
+    const QList<QMainWindow*>& GetTopLevelFrames() const { return m_windows; }
     // Whether the object is one of the top-level document frames.
     bool IsDocumentWindow(QObject* object) const;
 

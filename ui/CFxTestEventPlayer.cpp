@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -87,6 +89,22 @@ QString KeyText(int key) {
     }
 }
 
+// An action's text as the menu shows it: without the mnemonic marks and the key after the tab.
+QString ShownText(const QAction* action) {
+    QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
+QAction* FindShown(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+        if (!action->isSeparator() && action->isVisible() && ShownText(action) == text)
+            return action;
+    }
+    return nullptr;
+}
+
 bool WriteFile(const QString& fileName, const QByteArray& data) {
     QSaveFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
@@ -104,7 +122,7 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
     {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
     {"wait", &CFxTestEventPlayer::Wait},     {"waitfor", &CFxTestEventPlayer::Wait},
-    {"answer", &CFxTestEventPlayer::Answer},
+    {"answer", &CFxTestEventPlayer::Answer}, {"menu", &CFxTestEventPlayer::Menu},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -474,6 +492,51 @@ void CFxTestEventPlayer::Probe(const QString& name) {
     }
     for (const QString& line : probe(*m_window))
         Report(QStringLiteral("probe %1: %2").arg(name, line));
+}
+
+void CFxTestEventPlayer::ClickAction(QWidget* widget, const QRect& geometry) {
+    const QPoint point = geometry.center();
+    SendMouse(widget, point, QEvent::MouseMove, Qt::NoButton, Qt::NoModifier);
+    m_buttons |= Qt::LeftButton;
+    SendMouse(widget, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
+    m_buttons &= ~Qt::LeftButton;
+    SendMouse(widget, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier);
+}
+
+void CFxTestEventPlayer::Menu(const QString& path) {
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QMenuBar* bar = qobject_cast<QMenuBar*>(m_window->menuWidget());
+    QAction* title = bar && !steps.isEmpty() ? FindShown(bar->actions(), steps.first()) : nullptr;
+    if (!title || !title->menu()) {
+        Report(QStringLiteral("menu %1: missing %2").arg(path, steps.value(0)));
+        return;
+    }
+    // Opening the menu with a click lets it build its content as it does for a person.
+    ClickAction(bar, bar->actionGeometry(title));
+    QMenu* menu = title->menu();
+    for (int i = 1; i < steps.size(); ++i) {
+        QAction* entry = menu->isVisible() ? FindShown(menu->actions(), steps.at(i)) : nullptr;
+        const QString problem = !entry                ? QStringLiteral("missing")
+                                : !entry->isEnabled() ? QStringLiteral("disabled")
+                                                      : QString();
+        if (!problem.isEmpty()) {
+            Report(QStringLiteral("menu %1: %2 %3").arg(path, problem, steps.at(i)));
+            SendKey(Qt::Key_Escape, Qt::NoModifier, QString());
+            for (QWidget* popup = QApplication::activePopupWidget(); popup;
+                 popup = QApplication::activePopupWidget())
+                popup->close();
+            return;
+        }
+        ClickAction(menu, menu->actionGeometry(entry));
+        if (!entry->menu())
+            return;
+        menu = entry->menu();
+        // A click on a sub-menu's entry selects it; the arrow key opens it at once.
+        if (!menu->isVisible())
+            SendKey(Qt::Key_Right, Qt::NoModifier, QString());
+    }
+    if (steps.size() == 1)
+        Report(QStringLiteral("menu %1: opened").arg(path));
 }
 
 void CFxTestEventPlayer::Answer(const QString& argument) {

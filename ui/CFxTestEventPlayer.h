@@ -96,6 +96,11 @@ private:
     // Whether the line is a "wait" or "waitfor" whose condition does not hold yet.
     bool IsUnmetWait(const QString& line);
     void Answer(const QString& argument);
+    // "menu Title/Entry/...": opens the menu bar's menu by its shown title with a click, walks
+    // down sub-menus and clicks the entry of that shown text; a missing or disabled step is
+    // reported and the menus are closed.
+    void Menu(const QString& path);
+    void ClickAction(QWidget* widget, const QRect& geometry);
 
     // The mouse at a point of the active view: false with a report when the point or the view is
     // missing.

@@ -6,4 +6,7 @@
 class CFxMenu : public QMenu {
 public:
     explicit CFxMenu(QWidget* parent = nullptr) : QMenu(parent) {}
+    // A titled menu also carries its title as object name, by which the menu bar tells whether a
+    // menu of that name is already below it.
+    CFxMenu(const QString& title, QWidget* parent) : QMenu(title, parent) { setObjectName(title); }
 };

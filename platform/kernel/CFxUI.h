@@ -284,6 +284,35 @@ public:
     virtual CFxUITempOverrideKey* FindByKey(const QKeySequence& key) const = 0;
 };
 
+// A keyboard shortcut of a group: one key sequence bound to one command definition. Setting the
+// key installs it on the windows that take the program's keys.
+class CFxUIAccelerator {
+public:
+    virtual ~CFxUIAccelerator() = default;
+    virtual CFxString GetName() const = 0;
+    virtual void SetName(const CFxString& name) = 0;
+    // Holds one use of the definition; null binds the key to nothing.
+    virtual void SetDefinition(CFxUIItemDefinition* definition) = 0;
+    virtual CFxUIItemDefinition* GetDefinition() const = 0;
+    virtual const QKeySequence& GetAccelerator() const = 0;
+    virtual void SetAccelerator(const QKeySequence& key) = 0;
+    virtual bool IsObsolete() const = 0;
+    virtual void SetObsolete(bool obsolete) = 0;
+};
+
+// A group's keyboard shortcuts in file order; the collection owns them.
+class CFxUIAcceleratorsCollection {
+public:
+    virtual ~CFxUIAcceleratorsCollection() = default;
+    // False for null; no test for a key already listed.
+    virtual bool Add(CFxUIAccelerator* accelerator) = 0;
+    // Takes the accelerator out and unbinds its key (not deleted); false when it is not listed.
+    virtual bool Remove(CFxUIAccelerator* accelerator) = 0;
+    virtual int GetCount() const = 0;
+    // Throws OdError(eInvalidIndex) outside 0..count-1.
+    virtual CFxUIAccelerator* GetItem(int index) const = 0;
+};
+
 // A workspace: which menus and toolbars the main window shows, kept in a workspace file.
 class CFxUIWorkspace {
 public:

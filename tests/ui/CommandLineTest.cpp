@@ -325,7 +325,7 @@ TEST_F(CommandLineTest, AClickInThePromptPutsTheCursorAtTheEndAndADragSelectsNot
     EXPECT_FALSE(line->textCursor().hasSelection()) << "a double click selects no prompt word";
 }
 
-TEST_F(CommandLineTest, ShortcutOverrideLeavesCopyCutAndEmptyDeleteToTheApplication) {
+TEST_F(CommandLineTest, ShortcutOverrideLeavesCopyCutUndoAndEmptyDeleteToTheApplication) {
     QApplication::clipboard()->clear();
     Type("abc");
     struct Case {
@@ -339,7 +339,7 @@ TEST_F(CommandLineTest, ShortcutOverrideLeavesCopyCutAndEmptyDeleteToTheApplicat
         {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, false},
         {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, false},
         {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, true},
-        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, true},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, false},
         {"Ctrl+V without clipboard text", Qt::Key_V, Qt::ControlModifier, false},
         {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, true},
         {"Delete on text", Qt::Key_Delete, Qt::NoModifier, true},

@@ -1,0 +1,49 @@
+// A keyboard shortcut of a customization group: a key sequence bound to a command definition of
+// the group. Setting the key puts a shortcut object for it on every window that takes the
+// program's keys; deleting the accelerator takes the shortcuts of its key off again.
+#pragma once
+
+#include "CFxUI.h"
+#include "CFxUIItem.h"
+
+class QDomElement;
+
+class CFxUIAcceleratorImpl : public CFxUIAccelerator, public CFxUIItem {
+public:
+    CFxUIAcceleratorImpl() = default;
+    CFxUIAcceleratorImpl(const CFxUIAcceleratorImpl&) = delete;
+    CFxUIAcceleratorImpl& operator=(const CFxUIAcceleratorImpl&) = delete;
+    // Removes the shortcuts named after its key; the definition's use is not given back.
+    ~CFxUIAcceleratorImpl() override;
+
+    CFxString GetName() const override { return m_name; }
+    void SetName(const CFxString& name) override { m_name = name; }
+    // Takes a definition of its own group: one of another group is replaced by the own group's
+    // definition of that id, copied into the group when it has none.
+    void SetDefinition(CFxUIItemDefinition* definition) override;
+    CFxUIItemDefinition* GetDefinition() const override { return m_definition; }
+    const QKeySequence& GetAccelerator() const override { return m_key; }
+    // Installs the key on every shortcut host (an obsolete accelerator only clears the name
+    // there). A previous, different key no longer runs this accelerator's definition.
+    void SetAccelerator(const QKeySequence& key) override;
+    bool IsObsolete() const override { return IsItemObsolete(); }
+    void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
+    virtual void SetGroup(CFxUIGroup* group);
+
+    CFxUIGroup* GetGroup() const { return GetItemGroup(); }
+
+    // A "shortcut" element of "shortcut_keys"; reading never fails.
+    bool ReadXml(const QDomElement& element, CFxUIGroup* group);
+    bool WriteXml(QDomElement& parent) const;
+    // A CUI "MenuAccelerator" element; false when its macro is not among the group's definitions.
+    bool ImportCui(const QDomElement& element, CFxUIGroup* group);
+
+private:
+    // Takes this accelerator's shortcut of the old key off the hosts, giving the key back to the
+    // built-in function keys.
+    void UnbindOldKey(const QKeySequence& old);
+
+    CFxUIItemDefinition* m_definition = nullptr;
+    CFxString m_name;
+    QKeySequence m_key;
+};
