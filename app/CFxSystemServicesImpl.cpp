@@ -18,7 +18,6 @@
 #include "CFxGraphicsServices.h"
 #include "CFxInteractionServices.h"
 #include "CFxMainWindowImpl.h"
-#include "FxToolbarBuilder.h"
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
 #include "CFxNetworkAccessManagerImpl.h"
@@ -402,9 +401,11 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
     if (app && app->GetMainWindow()) {
         if (CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(app->GetMainWindow()))
             windows->LoadWindowGeometry();
-        m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
-        // The UI model's toolbars join the frame before it is shown.
-        FxCreateMainWindowToolbars(app->GetMainWindow());
+        // The UI model's toolbars join the frame before it is shown, then the saved layout and
+        // geometry place them and the workspace chooses the shown ones.
+        m_ui.CreateMainWindowToolbars(app->GetMainWindow());
+        m_ui.RestoreMainWindowGeometry();
+        m_ui.SyncToolbarsWithWorkspace();
         InstallShortcuts(app->GetMainWindow());
     }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
@@ -419,7 +420,7 @@ void CFxSystemServicesImpl::OnMainWindowClosing() {
         windows->SaveWindowGeometry();
     m_documentManager.CloseAllDocuments();
     if (app && app->GetMainWindow())
-        m_ui.SaveMainWindowGeometry(app->GetMainWindow());
+        m_ui.SaveMainWindowGeometry();
     dlg_uninitialize();
 }
 

@@ -94,6 +94,10 @@ private:
     // Whether the line is a "wait" or "waitfor" whose condition does not hold yet.
     bool IsUnmetWait(const QString& line);
     void Answer(const QString& argument);
+    // "toolbar <title> <tool tip>[=<entry>]": clicks a toolbar button, or picks an entry of a
+    // toolbar control, by real clicks.
+    void Toolbar(const QString& argument);
+    void ClickAt(QWidget* widget, const QPoint& point);
 
     // The mouse at a point of the active view: false with a report when the point or the view is
     // missing.
