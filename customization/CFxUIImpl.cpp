@@ -347,6 +347,12 @@ bool CFxUIImpl::CheckUserActivity(bool mouse, bool wheel, bool move, bool key) {
     return m_eventHandler && m_eventHandler->HasUserActivity(mouse, wheel, move, key);
 }
 
+CFxUIToolbarItemCollection* CFxUIImpl::ShownToolbarSource() const {
+    if (m_menuMode == kMenuModeStartup && m_startupGroup)
+        return m_startupGroup->GetToolbars();
+    return m_currentWorkspace ? m_currentWorkspace->GetToolbars() : nullptr;
+}
+
 CFxUIMenuItemCollection* CFxUIImpl::ChooseMenus() const {
     CFxUIMenuItemCollection* menus = m_currentWorkspace ? m_currentWorkspace->GetMenus() : nullptr;
     if (menus && menus->GetCount() > 0)

@@ -203,6 +203,8 @@ private:
     static void PlaceFloating(QToolBar* toolbar, CFxUIToolbarItem* item);
     void AddControl(QToolBar* toolbar, CFxUIToolbarItem* button, CFxUIItemDefinition* definition);
     void AddButton(QToolBar* toolbar, CFxUIToolbarItem* button, CFxUIItemDefinition* definition, bool large);
+    // The toolbar source of the look shown: the start-up group's or the current workspace's.
+    CFxUIToolbarItemCollection* ShownToolbarSource() const;
     // The menu source: the workspace's menus when it has any, else the start-up group's.
     CFxUIMenuItemCollection* ChooseMenus() const;
     void ApplyStartupLook();

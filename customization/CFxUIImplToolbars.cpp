@@ -378,7 +378,8 @@ void CFxUIImpl::AddButton(QToolBar* toolbar, CFxUIToolbarItem* button, CFxUIItem
 // A toolbar of separators and controls only docks at the top or bottom; any other anywhere.
 void CFxUIImpl::SetToolbarAllowedAreas(QToolBar* toolbar) {
     bool onlyControls = true;
-    for (QAction* action : toolbar->findChildren<QAction*>()) {
+    // The toolbar's own actions: a control's inner actions do not make it a button.
+    for (QAction* action : toolbar->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action) &&
             action != toolbar->toggleViewAction())
             onlyControls = false;

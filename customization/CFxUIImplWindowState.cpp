@@ -272,6 +272,8 @@ void CFxUIImpl::SetFullScreen(bool on) {
     } else {
         state &= ~Qt::WindowFullScreen;
         m_fullScreen = false;
+        // Toolbars shown or hidden from now on join the shown look's list again.
+        m_currentToolbars = ShownToolbarSource();
         ApplyWindowLayout();
     }
     window->setWindowState(state);
