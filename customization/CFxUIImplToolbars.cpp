@@ -15,6 +15,7 @@
 #include "CFxUIWorkspaceImpl.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QWidgetAction>
@@ -230,11 +231,15 @@ void CFxUIImpl::RebuildToolbars(bool relayoutMatrix) {
     ToolbarWidgetMap old;
     old.swap(m_toolbarWidgets);
     const QSize size = ToolbarIconSize();
+    // The window's toolbars by name, looked up once for the whole source.
+    QHash<QString, CFxToolBarImpl*> byName;
+    for (CFxToolBarImpl* toolbar : window->findChildren<CFxToolBarImpl*>())
+        byName.insert(toolbar->objectName(), toolbar);
     for (int i = 0; m_currentToolbars && i < m_currentToolbars->GetCount(); ++i) {
         CFxUIToolbarItem* item = m_currentToolbars->GetItem(i);
         if (!item || item->IsObsolete())
             continue;
-        CFxToolBarImpl* toolbar = FindToolbar(window, item->GetAlias());
+        CFxToolBarImpl* toolbar = byName.value(item->GetAlias().toQString());
         if (toolbar) {
             toolbar->clear();
             FillToolbar(toolbar, item->GetSubItems());
@@ -243,6 +248,7 @@ void CFxUIImpl::RebuildToolbars(bool relayoutMatrix) {
             toolbar = NewToolbar(window, item);
             window->addToolBar(toolbar);
             FinishToolbar(toolbar, item);
+            byName.insert(toolbar->objectName(), toolbar);
         }
         toolbar->setIconSize(size);
         old.erase(item);
