@@ -378,7 +378,8 @@ void CFxUIImpl::Refresh(bool reload) {
     RebuildMenuBar();
     RebuildToolbars(true);
     if (reload) {
-        WithProfileSettings([this](CFxSettings* settings) { RestoreMainWindowLayout(settings, CFxString()); });
+        WithProfileSettings(
+            [this](CFxSettings* settings) { RestoreMainWindowLayout(settings, CFxString()); });
         RestoreMainWindowGeometry();
         SyncToolbarsWithWorkspace();
     }

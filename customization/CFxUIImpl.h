@@ -201,6 +201,7 @@ private:
     static CFxToolBarImpl* NewToolbar(QMainWindow* window, CFxUIToolbarItem* item);
     void FinishToolbar(QToolBar* toolbar, CFxUIToolbarItem* item);
     static void PlaceFloating(QToolBar* toolbar, CFxUIToolbarItem* item);
+    void SetIconSize(QToolBar* toolbar);
     void AddControl(QToolBar* toolbar, CFxUIToolbarItem* button, CFxUIItemDefinition* definition);
     void AddButton(QToolBar* toolbar, CFxUIToolbarItem* button, CFxUIItemDefinition* definition, bool large);
     // The toolbar source of the look shown: the start-up group's or the current workspace's.

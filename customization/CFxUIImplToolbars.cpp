@@ -182,10 +182,18 @@ void CFxUIImpl::CreateDefaultToolbarLayout(QMainWindow* window) {
         if (item->IsObsolete())
             continue;
         CFxToolBarImpl* toolbar = NewToolbar(window, item);
+        SetIconSize(toolbar);
         window->addToolBar(toolbar);
         PlaceFloating(toolbar, item);
         FinishToolbar(toolbar, item);
     }
+}
+
+// The first start's toolbars follow the icon size of the profile too, not the style's.
+void CFxUIImpl::SetIconSize(QToolBar* toolbar) {
+    const QSize size = ToolbarIconSize();
+    if (size.isValid())
+        toolbar->setIconSize(size);
 }
 
 // Rows in ascending dock row, each in ascending dock column; an item whose place is taken moves
@@ -207,6 +215,7 @@ void CFxUIImpl::AddAreaToolbars(QMainWindow* window, const std::vector<CFxUITool
             if (item->IsObsolete())
                 continue;
             CFxToolBarImpl* toolbar = NewToolbar(window, item);
+            SetIconSize(toolbar);
             m_toolbarWidgets[item] = toolbar;
             window->addToolBar(area, toolbar);
             toolbar->setWindowTitle(item->GetName().toQString());

@@ -285,6 +285,8 @@ TEST_F(MainWindowStateTest, TheFirstStartPlacesToolbarsByDockRowsAndColumns) {
     EXPECT_EQ(ft->pos(), QPoint(300, 400));
     EXPECT_EQ(ui.GetToolbarWidgets()->count(eItem), 0u);
     EXPECT_EQ(ui.GetToolbarWidgets()->size(), 4u);
+    EXPECT_EQ(a->iconSize(), QSize(20, 20)) << "the profile's small icons, not the style's";
+    EXPECT_EQ(e->iconSize(), QSize(20, 20));
 }
 
 // Combo controls and separators dock only at the top or bottom; one button more docks anywhere. A
