@@ -189,8 +189,8 @@ void CFxApplication::SetMainWindowHooks() {
     hooks.dequeueCommand = [this] { return DequeueCommand(); };
     hooks.releaseKeptResult = [this] { SetCurrentCommandChain(OdResBufPtr()); };
     CFxUIImpl& ui = m_systemServices.GetUIImpl();
-    hooks.saveMainWindowGeometry = [&ui](QMainWindow* window) { ui.SaveMainWindowGeometry(window); };
-    hooks.restoreMainWindowGeometry = [&ui](QMainWindow* window) { ui.RestoreMainWindowGeometry(window); };
+    hooks.saveMainWindowGeometry = [&ui](QMainWindow*) { ui.SaveMainWindowGeometry(); };
+    hooks.restoreMainWindowGeometry = [&ui](QMainWindow*) { ui.RestoreMainWindowGeometry(); };
     hooks.restoreDockWidget = [&ui](CFxDockWidgetImpl* palette) { return ui.RestoreDockWidget(palette); };
 }
 

@@ -18,7 +18,6 @@
 #include "CFxGraphicsServices.h"
 #include "CFxInteractionServices.h"
 #include "CFxMainWindowImpl.h"
-#include "FxToolbarBuilder.h"
 #include "CFxMessageBox.h"
 #include "CFxMessageServices.h"
 #include "CFxNetworkAccessManagerImpl.h"
@@ -402,12 +401,13 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
     if (app && app->GetMainWindow()) {
         if (CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(app->GetMainWindow()))
             windows->LoadWindowGeometry();
-        // The customization is read before the toolbars it describes join the frame, and the
-        // frame takes its saved geometry once they are there.
+        // The customization is read first; its toolbars join the frame, then the saved layout and
+        // geometry place them and the workspace chooses the shown ones.
         m_ui.Load();
         m_ui.RebuildMenuBar();
-        FxCreateMainWindowToolbars(app->GetMainWindow());
-        m_ui.RestoreMainWindowGeometry(app->GetMainWindow());
+        m_ui.CreateMainWindowToolbars(app->GetMainWindow());
+        m_ui.RestoreMainWindowGeometry();
+        m_ui.SyncToolbarsWithWorkspace();
         m_ui.InstallShortcuts(app->GetMainWindow());
     }
     for (const char* name : {"DYNASNAP", "OSMODE", "DYNMODE"})
@@ -423,7 +423,7 @@ void CFxSystemServicesImpl::OnMainWindowClosing() {
     m_documentManager.CloseAllDocuments();
     m_profileManager.ReservedC();
     if (app && app->GetMainWindow())
-        m_ui.SaveMainWindowGeometry(app->GetMainWindow());
+        m_ui.SaveMainWindowGeometry();
     // The user's customization and workspace files are written while the model still holds the
     // toolbars that the frame shows; unloading then takes those toolbars off the frame.
     m_ui.SaveCustomizationFiles();

@@ -121,6 +121,10 @@ void ShowMainWindow(CFxApplication& app, CFxMainWindowImpl* window, QSplashScree
     else
         window->show();
     window->SetUIReady(true);
+    // Palettes and toolbars show only in a shown window: the saved layout is applied again.
+    CFxUIImpl& ui = app.GetSystemServices().GetUIImpl();
+    ui.ApplyWindowLayout();
+    ui.SyncToolbarsWithWorkspace();
     if (!app.IsEmbedding())
         splash->finish(window);
 }

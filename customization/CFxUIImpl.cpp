@@ -13,6 +13,7 @@
 #include "CFxPreferences.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManager.h"
+#include "CFxSettings.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
 #include "CFxUIGroupImpl.h"
@@ -60,6 +61,17 @@ CFxString Upper(CFxString text) {
     return text;
 }
 
+// Runs use on the current profile's settings store, opened for the span of the call.
+template <class Use> void WithProfileSettings(Use use) {
+    CFxProfile* profile = FxCurrentProfile();
+    CFxSettings* settings = profile ? profile->GetSettings() : nullptr;
+    if (!settings)
+        return;
+    settings->Open();
+    use(settings);
+    settings->Close();
+}
+
 const short kLockDocked = 1;
 const char* const k3DMouseMenu = "ID_MN3DMOUSE";
 
@@ -88,6 +100,7 @@ CFxUIImpl::~CFxUIImpl() {
     m_eventHandler.reset();
     UnloadAll();
     m_reactors.clear();
+    DestroyWindowStateKeys();
 }
 
 template <class Notify> void CFxUIImpl::NotifyReactors(Notify notify) {
@@ -374,7 +387,7 @@ CFxString CFxUIImpl::CreateRuntimeToolbar(const CFxString& name) {
         delete item;
         return CFxString();
     }
-    RebuildToolbars();
+    UpdateGroupToolbars();
     return item->GetAlias();
 }
 
@@ -422,6 +435,12 @@ bool CFxUIImpl::CheckUserActivity(bool mouse, bool wheel, bool move, bool key) {
     return m_eventHandler && m_eventHandler->HasUserActivity(mouse, wheel, move, key);
 }
 
+CFxUIToolbarItemCollection* CFxUIImpl::ShownToolbarSource() const {
+    if (m_menuMode == kMenuModeStartup && m_startupGroup)
+        return m_startupGroup->GetToolbars();
+    return m_currentWorkspace ? m_currentWorkspace->GetToolbars() : nullptr;
+}
+
 CFxUIMenuItemCollection* CFxUIImpl::ChooseMenus() const {
     CFxUIMenuItemCollection* menus = m_currentWorkspace ? m_currentWorkspace->GetMenus() : nullptr;
     if (menus && menus->GetCount() > 0)
@@ -435,14 +454,23 @@ void CFxUIImpl::Refresh(bool reload) {
     if (!MainFrame())
         return;
     if (reload) {
+        SaveMainWindowGeometry();
         Save();
+        WithProfileSettings([this](CFxSettings* settings) { SaveMainWindowLayout(settings, CFxString()); });
         UnloadAll();
         Load();
     }
-    RebuildToolbars();
+    UpdateGroupToolbars();
     m_currentMenus = ChooseMenus();
     m_currentToolbars = m_fullScreen || !m_currentWorkspace ? nullptr : m_currentWorkspace->GetToolbars();
     RebuildMenuBar();
+    RebuildToolbars(true);
+    if (reload) {
+        WithProfileSettings(
+            [this](CFxSettings* settings) { RestoreMainWindowLayout(settings, CFxString()); });
+        RestoreMainWindowGeometry();
+        SyncToolbarsWithWorkspace();
+    }
 }
 
 void CFxUIImpl::UnloadAll() {
@@ -495,7 +523,8 @@ void CFxUIImpl::SetStartupMenuMode(bool startup) {
 void CFxUIImpl::ApplyStartupLook() {
     m_currentMenus = m_startupGroup->GetMenus();
     m_currentToolbars = m_startupGroup->GetToolbars();
-    RebuildToolbars();
+    CaptureWindowLayout();
+    RebuildToolbars(false);
     CFxMainFrame* frame = MainFrame();
     frame->ShowTextWindow(false);
     if (QMainWindow* window = frame->GetMainWindow()) {
@@ -511,7 +540,9 @@ void CFxUIImpl::ApplyWorkspaceLook() {
         m_currentMenus = ChooseMenus();
         m_currentToolbars = m_fullScreen ? nullptr : m_currentWorkspace->GetToolbars();
     }
-    RebuildToolbars();
+    RebuildToolbars(false);
+    ApplyWindowLayout();
+    SyncToolbarsWithWorkspace();
     if (CFxStatusBar* status = MainFrame()->GetFxStatusBar())
         status->SetButtonsVisible(true);
 }
@@ -555,6 +586,9 @@ void CFxUIImpl::DocumentDestroyed(CFxDocument* document, const CFxString& fileNa
         frame ? CFxDocumentWindowManager::FindIn(frame->GetMainWindow()) : nullptr;
     if (windows && !windows->IsTopLevelMode())
         windows->ResetCascadePosition();
+    // The workspace's layout is kept before the start-up look replaces it.
+    if (m_menuMode == kMenuModeWorkspace)
+        CaptureWindowLayout();
     ReturnToStartupMode();
 }
 
@@ -578,16 +612,6 @@ void CFxUIImpl::RunMouseButtonAction(int button, int modifier) {
     OdResBufPtr enter = OdResBuf::newRb(OdResBuf::kRtString, OdString(u" "));
     enter->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
     services->RunCommandChain(nullptr, enter);
-}
-
-void CFxUIImpl::SaveMainWindowGeometry(QMainWindow* window) {
-    if (window)
-        m_geometry = window->saveGeometry();
-}
-
-void CFxUIImpl::RestoreMainWindowGeometry(QMainWindow* window) {
-    if (window && !m_geometry.isEmpty())
-        window->restoreGeometry(m_geometry);
 }
 
 CFxUIMenuItem* CFxUIImpl::GetPopMenu(int number) {

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -21,8 +22,12 @@
 
 class CFxDockWidgetImpl;
 class CFxMainFrame;
+class CFxMatrixToolbar;
+class CFxToolBarImpl;
+class CFxSettings;
 class QMainWindow;
 class QMenuBar;
+class QToolBar;
 class QWidget;
 
 class CFxUIImpl : public CFxUI, public CFxDocumentManagerReactor {
@@ -92,7 +97,9 @@ public:
     void Refresh(bool reload) override;
     // Refills the main window's menu bar from the current menus.
     void RebuildMenuBar() override;
-    void SetFullScreen(bool on) override { m_fullScreen = on; }
+    // Clean screen: hides the toolbars and every palette but the command window; leaving it gives
+    // the layout back.
+    void SetFullScreen(bool on) override;
     void AddReactor(CFxUIReactor* reactor) override;
     void RemoveReactor(CFxUIReactor* reactor) override;
     // No menu model is loaded yet: no context menu is shown.
@@ -165,17 +172,26 @@ public:
     void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
     void DocumentCreateCanceled(CFxDocument* document) override;
 
-    // The shell's side.
+    // The main window's state: geometry, dock layout, palette states and floating toolbars, in
+    // memory and in the profile's group "window". The layout is also kept per main customization
+    // file, under "window/" and the file's path as one group name.
+    void SaveWindowState(CFxSettings* settings) override;
+    void RestoreWindowState(CFxSettings* settings) override;
+    void SaveMainWindowLayout(CFxSettings* settings, const CFxString& file) override;
+    void RestoreMainWindowLayout(CFxSettings* settings, const CFxString& file) override;
+    // Records the window's geometry (and, while the workspace shows, its layout); nothing in
+    // full screen.
+    void SaveMainWindowGeometry() override;
+    // Applies the layout and palette states, then the geometry pulled back onto a screen.
+    void RestoreMainWindowGeometry() override;
+    void CaptureWindowLayout();
+    void ApplyWindowLayout();
+    // Applies a palette's stored state; false when none is stored under its name.
+    bool RestoreDockWidget(CFxDockWidgetImpl* palette) const;
     bool IsGeometryEmpty() const { return m_geometry.isEmpty(); }
-    void SaveMainWindowGeometry(QMainWindow* window);
-    void RestoreMainWindowGeometry(QMainWindow* window);
-    // Applies the saved state of a palette; no palette state is saved yet, so always false.
-    bool RestoreDockWidget(CFxDockWidgetImpl* palette) const {
-        (void)palette;
-        return false;
-    }
+    bool IsFloatingToolbar(const CFxString& name) const;
+    static void DestroyWindowStateKeys();
     bool IsStartupMenuMode() const { return m_menuMode == kMenuModeStartup; }
-    // Full-screen (clean screen) mode: off until the customization's clean-screen switch turns it on.
     bool IsFullScreen() const override { return m_fullScreen; }
     // The user-activity monitor; null when none was given.
     CFxUIImplEventHandler* GetEventHandler() const { return m_eventHandler.get(); }
@@ -183,6 +199,21 @@ public:
     void RunMouseButtonAction(int button, int modifier) override;
     CFxUIMenuItem* GetPopMenu(int number) override;
     void SetPopMenu(int number, CFxUIMenuItem* item) override;
+    // The main-window toolbars. On a first start (no saved layout) they are placed by their items'
+    // orientation, dock row and column; otherwise the restored layout places them.
+    bool CreateMainWindowToolbars(QMainWindow* window);
+    void CreateDefaultToolbarLayout(QMainWindow* window);
+    void AddAreaToolbars(QMainWindow* window, const std::vector<CFxUIToolbarItem*>& items,
+                         Qt::ToolBarArea area);
+    // Refills the toolbars of the toolbar source and shows them; the others are hidden.
+    void RebuildToolbars(bool relayoutMatrix);
+    // Refills (or makes, hidden) the toolbar of every group's toolbar item.
+    void UpdateGroupToolbars() override;
+    // Shows exactly the current workspace's toolbars and applies its palettes.
+    void SyncToolbarsWithWorkspace();
+    bool FillToolbar(QToolBar* toolbar, CFxUIToolbarItemCollection* buttons);
+    static void SetToolbarAllowedAreas(QToolBar* toolbar);
+    void RemoveToolbarByName(const CFxString& name) override;
     ToolbarWidgetMap* GetToolbarWidgets() override { return &m_toolbarWidgets; }
     CFxUIToolbarItemCollection* GetCurrentToolbars() override { return m_currentToolbars; }
     // The list that toolbars shown by the user join: the current workspace's; null in full screen.
@@ -200,11 +231,20 @@ public:
 protected:
     // The main window; null before it exists and after it closed.
     virtual CFxMainFrame* MainFrame() const;
-    // Rebuilds the main-window toolbars from the toolbar source; the toolbars of the model build
-    // them from the groups for now.
-    virtual void RebuildToolbars() {}
+    // The main frame's window; null without one.
+    QMainWindow* MainWindow() const;
+    static std::vector<CFxDockWidgetImpl*> Palettes(QMainWindow* window);
+    CFxMatrixToolbar* Matrix() const;
 
 private:
+    static CFxToolBarImpl* NewToolbar(QMainWindow* window, CFxUIToolbarItem* item);
+    void FinishToolbar(QToolBar* toolbar, CFxUIToolbarItem* item);
+    static void PlaceFloating(QToolBar* toolbar, CFxUIToolbarItem* item);
+    void SetIconSize(QToolBar* toolbar);
+    void AddControl(QToolBar* toolbar, CFxUIToolbarItem* button, CFxUIItemDefinition* definition);
+    void AddButton(QToolBar* toolbar, CFxUIToolbarItem* button, CFxUIItemDefinition* definition, bool large);
+    // The toolbar source of the look shown: the start-up group's or the current workspace's.
+    CFxUIToolbarItemCollection* ShownToolbarSource() const;
     // The menu source: the workspace's menus when it has any, else the start-up group's.
     CFxUIMenuItemCollection* ChooseMenus() const;
     void ApplyStartupLook();
@@ -232,6 +272,9 @@ private:
     CFxUIWorkspace* m_currentWorkspace = nullptr;
     std::unique_ptr<CFxUIGroup> m_startupGroup;
     QByteArray m_geometry;
+    QByteArray m_layout;
+    std::map<CFxString, QByteArray> m_paletteStates;
+    QStringList m_floatingToolbars;
     CFxUIMenuItem* m_cursorMenu = nullptr;
     bool m_fullScreen = false;
     std::vector<CFxUIReactor*> m_reactors;
@@ -242,3 +285,6 @@ private:
     QPoint m_cursorAtReset;
     int m_menuMode = kMenuModeUndetermined;
 };
+
+// CLEANSCREEN of the command module switches the clean screen on or off through here.
+extern "C" void FxModuleToggleCleanScreen();

@@ -85,6 +85,8 @@ public:
     void SetAlias(const CFxString& alias) { m_alias = alias; }
     int GetDockRow() const { return m_dockRow; }
     int GetDockColumn() const { return m_dockColumn; }
+    void SetDockRow(int row) { m_dockRow = row; }
+    void SetDockColumn(int column) { m_dockColumn = column; }
     const std::vector<CFxString>& GetAliases() const { return m_aliases; }
     QAction* UpdateActionIcon(bool large) override;
     void SetAction(QAction* action) override;

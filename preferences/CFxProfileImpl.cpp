@@ -2,6 +2,8 @@
 
 #include "CFxHostAppServices.h"
 #include "CFxProfileManagerImpl.h"
+#include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "FxOpenSettings.h"
 #include "FxProfileFiles.h"
 
@@ -11,6 +13,11 @@
 #include <QTemporaryDir>
 
 namespace {
+CFxUI* UIManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetUI() : nullptr;
+}
+
 const CFxString kProfileGroup(u"profile");
 const CFxString kNameKey(u"name");
 const CFxString kDescriptionKey(u"description");
@@ -167,6 +174,13 @@ void CFxProfileImpl::Save(CFxSettings& settings) {
         settings.SetString(kWorkspaceGroup, kWorkspaceFileKey, m_workspaceFileName);
     m_preferences.Save(&settings);
     m_systemFiles.Save(settings);
+    // Only the current profile holds the live window state.
+    CFxUI* ui = IsCurrent() ? UIManager() : nullptr;
+    if (ui) {
+        ui->SaveMainWindowGeometry();
+        ui->SaveWindowState(&settings);
+        ui->SaveMainWindowLayout(&settings, m_systemFiles.GetMenuFile());
+    }
 }
 
 void CFxProfileImpl::Load(CFxSettings& settings) {
@@ -192,6 +206,12 @@ void CFxProfileImpl::Load(CFxSettings& settings) {
         m_workspaceName = settings.GetString(kWorkspaceGroup, kWorkspaceNameKey);
     if (settings.Contains(kWorkspaceGroup, kWorkspaceFileKey))
         m_workspaceFileName = settings.GetString(kWorkspaceGroup, kWorkspaceFileKey);
+    // The layout is looked up under the main customization file held before this load.
+    if (CFxUI* ui = IsCurrent() ? UIManager() : nullptr) {
+        ui->RestoreWindowState(&settings);
+        ui->RestoreMainWindowLayout(&settings, m_systemFiles.GetMenuFile());
+        ui->RestoreMainWindowGeometry();
+    }
     m_preferences.Load(&settings);
     m_systemFiles.Load(settings);
     // The two System options that the support-folder defaults are formed from.

@@ -473,6 +473,10 @@ void CFxMainWindowImpl::closeEvent(QCloseEvent* event) {
     // the exit command, which decides.
     CFxSystemServices* services = Services();
     if (services && services->IsQuitting()) {
+        // The layout and geometry are taken while the window still shows them.
+        FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+        if (hooks.saveMainWindowGeometry)
+            hooks.saveMainWindowGeometry(this);
         QMainWindow::closeEvent(event);
         event->accept();
         return;

@@ -323,6 +323,8 @@ void CFxMatrixToolbar::RestorePreferences() {
     // A count below one would close every column; one above the columns is cut by the rebuild.
     m_columnCount = qMax(preferences->GetPreferredColumnCount(), 1);
     ApplyView(!preferences->GetExtendedView());
+    // The stored view is the one an untabified palette returns to.
+    m_lastToggledSmall = m_smallView;
 }
 
 void CFxMatrixToolbar::StorePreferences() const {

@@ -16,7 +16,9 @@
 #include "FxHeldInput.h"
 #include "FxTestProbes.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -34,7 +36,9 @@
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cstdio>
@@ -123,6 +127,7 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
     {"wait", &CFxTestEventPlayer::Wait},     {"waitfor", &CFxTestEventPlayer::Wait},
     {"answer", &CFxTestEventPlayer::Answer}, {"menu", &CFxTestEventPlayer::Menu},
+    {"toolbar", &CFxTestEventPlayer::Toolbar},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -546,6 +551,61 @@ void CFxTestEventPlayer::Answer(const QString& argument) {
         return;
     }
     m_fileAnswers << argument.mid(argument.indexOf(QLatin1String("file")) + 4).trimmed();
+}
+
+void CFxTestEventPlayer::ClickAt(QWidget* widget, const QPoint& point) {
+    m_buttons |= Qt::LeftButton;
+    SendMouse(widget, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
+    m_buttons &= ~Qt::LeftButton;
+    SendMouse(widget, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier);
+}
+
+void CFxTestEventPlayer::Toolbar(const QString& argument) {
+    const int blank = argument.indexOf(QLatin1Char(' '));
+    const QString title = argument.left(blank);
+    QString tip = blank < 0 ? QString() : argument.mid(blank + 1).trimmed();
+    const int equals = tip.indexOf(QLatin1Char('='));
+    const QString entry = equals < 0 ? QString() : tip.mid(equals + 1);
+    if (equals >= 0)
+        tip = tip.left(equals);
+    QToolBar* toolbar = nullptr;
+    for (QToolBar* candidate : m_window->findChildren<QToolBar*>()) {
+        if (candidate->windowTitle() == title && candidate->isVisible())
+            toolbar = candidate;
+    }
+    QWidget* target = nullptr;
+    for (QAction* action : toolbar ? toolbar->actions() : QList<QAction*>()) {
+        QWidget* widget = toolbar->widgetForAction(action);
+        const bool control = qobject_cast<QWidgetAction*>(action) != nullptr;
+        if (widget && widget->isVisible() && (control ? widget->toolTip() : action->toolTip()) == tip)
+            target = widget;
+    }
+    if (!target) {
+        Report(QStringLiteral("no toolbar button: %1").arg(argument));
+        return;
+    }
+    if (equals < 0) {
+        ClickAt(target, target->rect().center());
+        return;
+    }
+    auto* box = qobject_cast<QComboBox*>(target);
+    const int index = box ? box->findText(entry) : -1;
+    if (index < 0) {
+        Report(QStringLiteral("no toolbar entry: %1").arg(argument));
+        return;
+    }
+    // The press opens the list; the click on the entry picks it, as for a person.
+    m_buttons |= Qt::LeftButton;
+    SendMouse(box, box->rect().center(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
+    m_buttons &= ~Qt::LeftButton;
+    QAbstractItemView* list = box->view();
+    if (!list->isVisible()) {
+        Report(QStringLiteral("toolbar list did not open: %1").arg(argument));
+        return;
+    }
+    const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    list->scrollTo(item);
+    ClickAt(list->viewport(), list->visualRect(item).center());
 }
 
 FxFileDialogAnswer CFxTestEventPlayer::AnswerFileDialog(const FxFileDialogRequest& request) {

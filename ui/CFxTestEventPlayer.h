@@ -101,6 +101,10 @@ private:
     // reported and the menus are closed.
     void Menu(const QString& path);
     void ClickAction(QWidget* widget, const QRect& geometry);
+    // "toolbar <title> <tool tip>[=<entry>]": clicks a toolbar button, or picks an entry of a
+    // toolbar control, by real clicks.
+    void Toolbar(const QString& argument);
+    void ClickAt(QWidget* widget, const QPoint& point);
 
     // The mouse at a point of the active view: false with a report when the point or the view is
     // missing.

@@ -33,7 +33,9 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <map>
 
@@ -65,9 +67,70 @@ QString ShownTitle(const QWidget* widget) {
     return title.replace(QStringLiteral("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
 }
 
+QString ToolbarPlace(QMainWindow& window, QToolBar* toolbar) {
+    if (toolbar->isFloating())
+        return QStringLiteral("floating");
+    switch (window.toolBarArea(toolbar)) {
+    case Qt::LeftToolBarArea:
+        return QStringLiteral("left");
+    case Qt::RightToolBarArea:
+        return QStringLiteral("right");
+    case Qt::TopToolBarArea:
+        return QStringLiteral("top");
+    case Qt::BottomToolBarArea:
+        return QStringLiteral("bottom");
+    default:
+        return QStringLiteral("none");
+    }
+}
+
+// "main geometry <x>,<y> <w>x<h> state normal|maximized|fullscreen|minimized", then
+// "floating toolbars <names>".
+QStringList MainWindowStateLines(CFxMainWindowImpl& window) {
+    QString state = QStringLiteral("normal");
+    if (window.isFullScreen())
+        state = QStringLiteral("fullscreen");
+    else if (window.isMaximized())
+        state = QStringLiteral("maximized");
+    else if (window.isMinimized())
+        state = QStringLiteral("minimized");
+    QStringList floating;
+    for (QToolBar* toolbar : window.findChildren<QToolBar*>()) {
+        if (toolbar->isFloating())
+            floating << toolbar->objectName();
+    }
+    return {QStringLiteral("main geometry %1 state %2").arg(Geometry(&window), state),
+            QStringLiteral("floating toolbars %1").arg(floating.join(QLatin1Char(' ')))};
+}
+
+// One line per toolbar of the main window: "toolbar <object name> title <title> area
+// top|right|bottom|left|floating visible 0|1 icon <w>x<h> buttons <with an icon>/<all>".
+QStringList ProbeToolbars(CFxMainWindowImpl& window) {
+    QStringList lines;
+    for (QToolBar* toolbar : window.findChildren<QToolBar*>()) {
+        int buttons = 0;
+        int withIcon = 0;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action))
+                continue;
+            ++buttons;
+            if (!action->icon().isNull())
+                ++withIcon;
+        }
+        lines << QStringLiteral("toolbar %1 title %2 area %3 visible %4 icon %5x%6 buttons %7/%8")
+                     .arg(toolbar->objectName(), toolbar->windowTitle(), ToolbarPlace(window, toolbar))
+                     .arg(toolbar->isVisible() ? 1 : 0)
+                     .arg(toolbar->iconSize().width())
+                     .arg(toolbar->iconSize().height())
+                     .arg(withIcon)
+                     .arg(buttons);
+    }
+    return lines;
+}
+
 // "main title <title>", "palette <name> form dock|window area <area> floating 0|1 visible 0|1 index <n>",
 // then "document <number> frame subwindow|window geometry <x>,<y> <w>x<h> maximized 0|1 visible 0|1", then
-// the status bar's holder.
+// the status bar's holder, then the main window's geometry and state and its floating toolbars.
 QStringList ProbeWindows(CFxMainWindowImpl& window) {
     QStringList lines;
     lines << QStringLiteral("main title %1").arg(ShownTitle(&window));
@@ -111,6 +174,7 @@ QStringList ProbeWindows(CFxMainWindowImpl& window) {
         QWidget* holder = bar->parentWidget();
         lines << QStringLiteral("statusbar in %1").arg(holder ? holder->objectName() : QString());
     }
+    lines << MainWindowStateLines(window);
     return lines;
 }
 
@@ -369,6 +433,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
         {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
         {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
+        {QStringLiteral("toolbars"), ProbeToolbars},
     };
     return probes;
 }

@@ -33,6 +33,7 @@ class CFxUIButtonsCollection;
 class CFxUIAcceleratorsCollection;
 
 class CFxUIItemDefinition;
+class CFxSettings;
 
 // Where a command definition runs: Execute runs the definition's command on the active drawing.
 // The layout of the table is fixed: the two trailing slots are kept for callers built against it.
@@ -562,6 +563,20 @@ public:
     virtual void Refresh(bool reload) { (void)reload; }
     virtual void RebuildMenuBar() {}
     virtual void SetFullScreen(bool on) { (void)on; }
+    // The main window's state in a profile's settings store (group "window"), and its geometry
+    // and layout recorded from or applied to the main window.
+    virtual void SaveWindowState(CFxSettings* settings) { (void)settings; }
+    virtual void RestoreWindowState(CFxSettings* settings) { (void)settings; }
+    virtual void SaveMainWindowLayout(CFxSettings* settings, const CFxString& file) {
+        (void)settings;
+        (void)file;
+    }
+    virtual void RestoreMainWindowLayout(CFxSettings* settings, const CFxString& file) {
+        (void)settings;
+        (void)file;
+    }
+    virtual void SaveMainWindowGeometry() {}
+    virtual void RestoreMainWindowGeometry() {}
     virtual void AddReactor(CFxUIReactor* reactor) { (void)reactor; }
     virtual void RemoveReactor(CFxUIReactor* reactor) { (void)reactor; }
     // The right-click menu for the current state; true when it handled the click.

@@ -4,6 +4,7 @@
 #include "../common/FxTempUserFolders.h"
 #include "../documents/FakeSystemServices.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxUIImpl.h"
 #include "FxHostVariableAccessors.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMainWindow>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -177,12 +179,22 @@ TEST(PlatformStringTest, ProcessorByMachine) {
 }
 
 TEST_F(ComputedHostVariablesTest, CleanScreenFollowsTheUserInterface) {
+    // Clean screen needs a main window to act on.
+    struct Frame : CFxMainFrame {
+        CFxStatusBar* GetFxStatusBar() override { return nullptr; }
+        QMainWindow* GetMainWindow() override { return &window; }
+        QMainWindow window;
+    } frame;
     EXPECT_EQ(host.getCLEANSCREENSTATE(), 0) << "no user interface";
     CFxUIImpl ui;
     services.ui = &ui;
+    services.frame = &frame;
     EXPECT_EQ(host.getCLEANSCREENSTATE(), 0);
     ui.SetFullScreen(true);
     EXPECT_EQ(host.getCLEANSCREENSTATE(), 1);
+    ui.SetFullScreen(false);
+    EXPECT_EQ(host.getCLEANSCREENSTATE(), 0);
+    services.frame = nullptr;
     services.ui = nullptr;
 }
 

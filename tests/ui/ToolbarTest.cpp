@@ -1,6 +1,6 @@
 #include "CFxCloseButton.h"
 #include "CFxToolBarImpl.h"
-#include "FxToolbarBuilder.h"
+#include "MemorySettings.h"
 #include "ToolbarFixture.h"
 
 #include <QComboBox>
@@ -33,8 +33,13 @@ void MakeFloating(QToolBar* toolbar) {
 
 class ToolBarImplTest : public ToolbarTest {
 protected:
+    // Builds the toolbars as after a start with a saved layout: one per item with buttons.
     CFxToolBarImpl* Build() {
-        FxCreateMainWindowToolbars(&window);
+        MemorySettings saved;
+        saved.Open();
+        saved.SetBytes(CFxString("window"), CFxString("layout"), QByteArray("saved"));
+        ui.RestoreWindowState(&saved);
+        ui.CreateMainWindowToolbars(&window);
         return window.findChild<CFxToolBarImpl*>("Main_draw");
     }
 };

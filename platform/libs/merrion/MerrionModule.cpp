@@ -6,7 +6,8 @@
 // back the drawing's newest step and bring back the last one taken back. The document commands
 // (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
 // are carried out by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run
-// script files, LOADEXT, which loads extensions, and PROFILE, which works on the program's profiles.
+// script files, LOADEXT, which loads extensions, PROFILE, which works on the program's profiles, and
+// CLEANSCREEN, which switches the main window's clean screen (only the command window) on or off.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -24,6 +25,7 @@ extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 extern "C" void FxModuleRunDocumentCommand(OdEdCommandContext* context, const OdString& name)
     __attribute__((weak));
 extern "C" void FxModuleRunProfileCommand(OdEdCommandContext* context) __attribute__((weak));
+extern "C" void FxModuleToggleCleanScreen() __attribute__((weak));
 
 namespace {
 
@@ -123,6 +125,11 @@ void profile(OdEdCommandContext* context) {
     FxModuleRunProfileCommand(context);
 }
 
+void cleanScreen(OdEdCommandContext*) {
+    if (FxModuleToggleCleanScreen)
+        FxModuleToggleCleanScreen();
+}
+
 template <const char16_t* Name> void documentCommand(OdEdCommandContext* context) {
     if (!FxModuleRunDocumentCommand)
         throw OdEdCancel();
@@ -173,6 +180,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kScript, kScript, 0, documentCommand<kScript>}, {kLoadExt, kLoadExt, 0, documentCommand<kLoadExt>},
     {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl},
     {u"PROFILE", u"PROFILE", kRunsWithoutDocument, profile},
+    {u"CLEANSCREEN", u"CLEANSCREEN", kRunsWithoutDocument, cleanScreen},
     {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line},
     {u"PLINE", u"PLINE", OdEdCommand::kModal, merrion::pline},
     {u"CIRCLE", u"CIRCLE", OdEdCommand::kModal, merrion::circle},
