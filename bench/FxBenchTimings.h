@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -25,9 +26,9 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 m_failed.push_back(run.benchmark_name() + ": " + run.error_message);
-            else if (run.iterations > 0)
-                m_times[run.benchmark_name()] = {run.real_accumulated_time / double(run.iterations),
-                                                 run.cpu_accumulated_time / double(run.iterations)};
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                keepFastest(nameWithoutRepeats(run), {run.real_accumulated_time / double(run.iterations),
+                                                      run.cpu_accumulated_time / double(run.iterations)});
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -64,6 +65,25 @@ public:
     const std::vector<std::string>& Failures() const { return m_failed; }
 
 private:
+    // A repeated benchmark is found under its name without the "/repeats:N" part.
+    static std::string nameWithoutRepeats(const Run& run) {
+        benchmark::BenchmarkName name = run.run_name;
+        name.repetitions.clear();
+        return name.str();
+    }
+
+    // Of a benchmark run several times (repetitions) the fastest run counts: what a loaded machine
+    // adds to a run is noise, never less work.
+    void keepFastest(const std::string& name, const Times& times) {
+        auto it = m_times.find(name);
+        if (it == m_times.end()) {
+            m_times[name] = times;
+            return;
+        }
+        it->second.real = std::min(it->second.real, times.real);
+        it->second.cpu = std::min(it->second.cpu, times.cpu);
+    }
+
     std::map<std::string, Times> m_times;
     std::vector<std::string> m_failed;
 };
@@ -71,7 +91,19 @@ private:
 // Runs the benchmarks named on the command line through the reporter, then lets `summary`
 // print the ratios from what was measured. The exit status is 1 when a benchmark reported an
 // error, so that `make bench` fails with it.
-template <class Summary> int FxRunBenchmarks(int argc, char** argv, Summary summary) {
+//
+// With `interleave`, the repetitions of all benchmarks run in random order, one repetition at a
+// time, so that a benchmark and its baseline meet the same load (a flag on the command line still
+// overrides it); give the benchmarks whose ratio matters Repetitions() for it.
+template <class Summary>
+int FxRunBenchmarks(int argc, char** argv, Summary summary, bool interleave = false) {
+    static char interleaveFlag[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    if (interleave && !args.empty())
+        args.insert(args.begin() + 1, interleaveFlag);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     FxTimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -254,10 +254,26 @@ void BM_LargeWrite(benchmark::State& state) {
     std::remove(out.c_str());
 }
 
-BENCHMARK_CAPTURE(BM_Small, ours, readOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Small, program, readProgram)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Small, dxflib, readDxflib)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Small, dime, readDime)->Unit(benchmark::kMillisecond);
+// A pass over the small drawings takes milliseconds, so a loaded machine moves single passes a
+// lot: each reader runs in many short repetitions, interleaved with the others', and its fastest
+// repetition counts.
+constexpr int kSmallRepetitions = 15;
+BENCHMARK_CAPTURE(BM_Small, ours, readOurs)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(kSmallRepetitions);
+BENCHMARK_CAPTURE(BM_Small, program, readProgram)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(kSmallRepetitions);
+BENCHMARK_CAPTURE(BM_Small, dxflib, readDxflib)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(kSmallRepetitions);
+BENCHMARK_CAPTURE(BM_Small, dime, readDime)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(kSmallRepetitions);
 BENCHMARK_CAPTURE(BM_Large, ours, readOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Large, dxflib, readDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Large, dime, readDime)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -310,13 +326,21 @@ void printSummary(const FxTimingReporter& reporter) {
     for (const char* size : {"BM_Small/", "BM_Large/"})
         for (const char* reader : {"ours", "program"})
             for (const char* peer : {"dxflib", "dime"}) {
-                std::string suffix = size[3] == 'L' ? "/iterations:3" : "";
+                std::string suffix = size[3] == 'L' ? "/iterations:3" : "/min_time:0.100";
                 if (reporter.Find(size + std::string(reader) + suffix, ours) &&
                     reporter.Find(size + std::string(peer) + suffix, other))
                     std::printf("  %.5s %-7s / %-6s %.2f\n", size + 3, reader, peer, ours.cpu / other.cpu);
             }
-    if (reporter.Find("BM_Small/ours", ours))
+    if (reporter.Find("BM_Small/ours/min_time:0.100", ours)) {
         std::printf("  CPU time per small drawing: %.3f ms\n", ours.cpu * 1000 / kSmallFiles);
+        double fastestPeer = -1;
+        for (const char* peer : {"BM_Small/dxflib/min_time:0.100", "BM_Small/dime/min_time:0.100"})
+            if (reporter.Find(peer, other) && (fastestPeer < 0 || other.cpu < fastestPeer))
+                fastestPeer = other.cpu;
+        if (fastestPeer > 0)
+            std::printf("  small drawings, ours / the fastest peer: %.2f (goal at most 1.00)%s\n",
+                        ours.cpu / fastestPeer, ours.cpu > fastestPeer ? "  OVER" : "");
+    }
     size_t smallest = SIZE_MAX, largest = 0;
     for (const std::string& f : smallFiles()) {
         smallest = std::min(smallest, fileSize(f));
@@ -357,7 +381,7 @@ int main(int argc, char** argv) {
         writeDrawing(drawing(kLargeEntities, 0), argv[2]);
         return 0;
     }
-    int result = FxRunBenchmarks(argc, argv, printSummary);
+    int result = FxRunBenchmarks(argc, argv, printSummary, true);
     for (const std::string& f : smallFiles())
         std::remove(f.c_str());
     std::remove(largeFile().c_str());

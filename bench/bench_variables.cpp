@@ -167,24 +167,31 @@ void BM_HostSetTyped(benchmark::State& state) {
 
 BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectMember)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostGetByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostGetTyped)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostSetByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostSetTyped)->Unit(benchmark::kMillisecond);
+// Short runs, repeated and interleaved with their baselines; the fastest of each counts.
+constexpr int kRepetitions = 9;
+BENCHMARK(BM_HostGetByName)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
+BENCHMARK(BM_HostGetTyped)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
+BENCHMARK(BM_HostSetByName)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
+BENCHMARK(BM_HostSetTyped)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
-        FxTimingReporter::Times byName, direct;
-        if (r.Find("BM_ByNameGetSet", byName) && r.Find("BM_DirectMember", direct)) {
-            const double byNameNs = byName.real * 1e9 / kPairs;
-            const double directNs = direct.real * 1e9 / kPairs;
-            std::printf(
-                "%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair, ratio %.0f\n",
-                kPairs, byNameNs, directNs, byNameNs / directNs);
-        }
-        r.PrintRatio("PICKBOX get: by name / typed", "BM_HostGetByName", "BM_HostGetTyped", 1.5);
-        r.PrintRatio("PICKBOX set: by name / typed", "BM_HostSetByName", "BM_HostSetTyped", 1.5);
-    });
+    return FxRunBenchmarks(
+        argc, argv,
+        [](const FxTimingReporter& r) {
+            FxTimingReporter::Times byName, direct;
+            if (r.Find("BM_ByNameGetSet", byName) && r.Find("BM_DirectMember", direct)) {
+                const double byNameNs = byName.real * 1e9 / kPairs;
+                const double directNs = direct.real * 1e9 / kPairs;
+                std::printf("%d get/set pairs: by name %.1f ns per pair, direct member %.2f ns per pair, "
+                            "ratio %.0f\n",
+                            kPairs, byNameNs, directNs, byNameNs / directNs);
+            }
+            r.PrintRatio("PICKBOX get: by name / typed", "BM_HostGetByName/min_time:0.200",
+                         "BM_HostGetTyped/min_time:0.200", 1.5);
+            r.PrintRatio("PICKBOX set: by name / typed", "BM_HostSetByName/min_time:0.200",
+                         "BM_HostSetTyped/min_time:0.200", 1.5);
+        },
+        true);
 }

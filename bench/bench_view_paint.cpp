@@ -197,9 +197,12 @@ void BM_PaintTextsRelaid(benchmark::State& state) {
     *d.views.GetMainView() = before;
 }
 
-BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintView)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintZoomedIn)->Unit(benchmark::kMillisecond);
+// The floor, the full repaint and the zoomed-in one run in repetitions interleaved with each
+// other, so that the ratios between them do not follow the machine's load; the fastest counts.
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PaintView)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PaintZoomedIn)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStepRepainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTexts)->Unit(benchmark::kMillisecond);
@@ -210,16 +213,20 @@ BENCHMARK(BM_PaintTextsRelaid)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     FxUseOffscreenPlatform();
     QGuiApplication app(argc, argv);
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
-        r.PrintRatio("100000 lines at extents: view repaint / drawLine floor", "BM_PaintView", "BM_DrawLines",
-                     1.5);
-        r.PrintRatio("zoomed in 20 times: repaint / full repaint", "BM_PaintZoomedIn", "BM_PaintView", 0.3);
-        FxTimingReporter::Times pan;
-        if (r.Find("BM_PanStep", pan))
-            std::printf("pan step of 100 pixels over 500000 lines: %.1f ms (goal under 100 ms)\n",
-                        pan.real * 1e3);
-        r.PrintRatio("pan step scrolled / repainted whole", "BM_PanStep", "BM_PanStepRepainted");
-        r.PrintRatio("5000 texts: repaint with kept layouts / laid out again", "BM_PaintTexts",
-                     "BM_PaintTextsRelaid");
-    });
+    return FxRunBenchmarks(
+        argc, argv,
+        [](const FxTimingReporter& r) {
+            r.PrintRatio("100000 lines at extents: view repaint / drawLine floor", "BM_PaintView",
+                         "BM_DrawLines", 1.5);
+            r.PrintRatio("zoomed in 20 times: repaint / full repaint", "BM_PaintZoomedIn", "BM_PaintView",
+                         0.3);
+            FxTimingReporter::Times pan;
+            if (r.Find("BM_PanStep", pan))
+                std::printf("pan step of 100 pixels over 500000 lines: %.1f ms (goal under 100 ms)\n",
+                            pan.real * 1e3);
+            r.PrintRatio("pan step scrolled / repainted whole", "BM_PanStep", "BM_PanStepRepainted");
+            r.PrintRatio("5000 texts: repaint with kept layouts / laid out again", "BM_PaintTexts",
+                         "BM_PaintTextsRelaid");
+        },
+        true);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 namespace {
 // ---------------------------------------------------------------------------------------------
@@ -405,35 +406,100 @@ void OdDbSysVarTable::registerEntries(OdRxDictionary* sysVarDictionary) {
 }
 
 namespace {
-// The dictionary entry of the name; null when the runtime is not initialised. A name the
-// dictionary lacks raises eKeyNotFound, an entry of another kind eNotThatKindOfClass.
-const OdSysVarInfo* dictionaryEntry(const OdString& name, OdRxObjectPtr& holder) {
-    OdRxDictionary* registry = odrxSysRegistry();
-    if (!registry)
-        return nullptr;
-    // Every by-name access passes here: the key is made once, and the registry's reference keeps
-    // the dictionary alive for the call.
+// The functions of a variable's dictionary entry, copied out so that a call through them does
+// not depend on the entry staying in the dictionary.
+struct EntryFunctions {
+    OdSysVarInfo::GetFn get = nullptr;
+    OdSysVarInfo::SetFn set = nullptr;
+    OdSysVarInfo::MapFn map = nullptr;
+};
+
+// The entry of a name as a by-name call found it, with the stamps of the registry and the
+// variable dictionary at the time: while both stamps hold, the registry still holds the dictionary
+// and the dictionary the entry, so the entry is used again without a look-up. Kept by the exact
+// spelling of the name in a few slots per thread; plain data, so that reaching the slots costs
+// no initialisation check. Names longer than a slot holds are looked up every time.
+struct FoundEntry {
+    static constexpr size_t kMaxName = 32;
+    char16_t name[kMaxName];
+    size_t length;
+    OdUInt64 registryStamp;
+    OdUInt64 dictionaryStamp;
+    const OdRxDictionary* dictionary;
+    const OdSysVarInfo* info;
+
+    bool holds(const std::u16string& key) const {
+        return info && key.size() == length &&
+               std::char_traits<char16_t>::compare(name, key.data(), length) == 0;
+    }
+    void keep(const std::u16string& key, OdUInt64 registryAt, const OdRxDictionary* dict, OdUInt64 dictAt,
+              const OdSysVarInfo* found) {
+        info = nullptr;
+        if (key.size() > kMaxName)
+            return;
+        length = key.size();
+        std::char_traits<char16_t>::copy(name, key.data(), length);
+        registryStamp = registryAt;
+        dictionary = dict;
+        dictionaryStamp = dictAt;
+        info = found;
+    }
+};
+constexpr size_t kFoundSlots = 32;
+thread_local FoundEntry t_found[kFoundSlots];
+
+FoundEntry& foundSlot(const std::u16string& name) {
+    const size_t n = name.size();
+    const size_t mix = n == 0 ? 0 : n * 7 + name[0] + name[n / 2] * 3 + name[n - 1] * 5;
+    return t_found[mix % kFoundSlots];
+}
+
+// Looks the name up in the registry's variable dictionary. Null when the runtime is not
+// initialised; a name the dictionary lacks raises eKeyNotFound, an entry of another kind
+// eNotThatKindOfClass.
+const OdSysVarInfo* lookUp(OdRxDictionary* registry, const OdString& name, FoundEntry& slot) {
     static const OdString key(ODDB_SYSVARDICT_KEY);
-    const OdRxObjectPtr found = registry->getAt(key);
+    const OdUInt64 registryStamp = registry->changeStamp();
+    const OdRxObjectPtr found = registry->getAt(key); // the registry's reference keeps it alive
     OdRxDictionary* dict = dynamic_cast<OdRxDictionary*>(found.get());
     if (!dict)
         return nullptr;
-    holder = dict->getAt(name);
-    if (!holder)
+    const OdUInt64 dictionaryStamp = dict->changeStamp();
+    const OdRxObjectPtr entry = dict->getAt(name);
+    if (!entry)
         throw OdError(eKeyNotFound);
-    const OdSysVarInfo* info = dynamic_cast<const OdSysVarInfo*>(holder.get());
+    const OdSysVarInfo* info = dynamic_cast<const OdSysVarInfo*>(entry.get());
     if (!info)
         throw OdError_NotThatKindOfClass();
+    slot.keep(name.str(), registryStamp, dict, dictionaryStamp, info);
     return info;
+}
+
+// The functions of the name's dictionary entry; false when the runtime is not initialised.
+bool dictionaryEntry(const OdString& name, EntryFunctions& out) {
+    OdRxDictionary* registry = odrxSysRegistry();
+    if (!registry)
+        return false;
+    FoundEntry& slot = foundSlot(name.str());
+    const OdSysVarInfo* info = slot.info;
+    // holds() first: the dictionary of a slot that holds nothing is not looked at.
+    if (!slot.holds(name.str()) || slot.registryStamp != registry->changeStamp() ||
+        slot.dictionaryStamp != slot.dictionary->changeStamp()) {
+        info = lookUp(registry, name, slot);
+        if (!info)
+            return false;
+    }
+    out = {info->getFn, info->setFn, info->mapFn};
+    return true;
 }
 } // namespace
 
 OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
-    OdRxObjectPtr holder;
-    if (const OdSysVarInfo* info = dictionaryEntry(name, holder)) {
-        if (!info->getFn)
+    EntryFunctions entry;
+    if (dictionaryEntry(name, entry)) {
+        if (!entry.get)
             throw OdError(eNotApplicable);
-        return info->getFn(db);
+        return entry.get(db);
     }
     const Entry* e = find(name);
     if (!e)
@@ -442,25 +508,23 @@ OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
 }
 
 void OdDbSysVarTable::set(OdDbDatabase* db, const OdString& name, const OdResBuf* value) {
-    OdRxObjectPtr holder;
-    SetFn setFn = nullptr;
+    EntryFunctions entry;
     // The setter receives the stored form: a mapped variable gets a mapped copy of the value.
     OdResBufPtr mapped;
-    if (const OdSysVarInfo* info = dictionaryEntry(name, holder)) {
-        setFn = info->setFn;
-        if (setFn && info->mapFn && value) {
+    if (dictionaryEntry(name, entry)) {
+        if (entry.set && entry.map && value) {
             mapped = OdResBuf::newRb();
             mapped->copyFrom(value);
-            info->mapFn(db, mapped.get(), 1);
+            entry.map(db, mapped.get(), 1);
             value = mapped.get();
         }
     } else {
         const Entry* e = find(name);
         if (!e)
             throw OdError(eKeyNotFound);
-        setFn = e->set;
+        entry.set = e->set;
     }
-    if (!setFn)
+    if (!entry.set)
         throw OdError(eNotApplicable);
-    setFn(db, value);
+    entry.set(db, value);
 }

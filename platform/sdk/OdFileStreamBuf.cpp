@@ -41,12 +41,14 @@ bool OdFileStreamBuf::open(const OdString& fileName, int accessMode,
     const bool write = (accessMode & Oda::kFileWrite) != 0;
     if (!read && !write)
         return false;
+    // A file opened only for reading must exist and be a regular file, which opening it checks:
+    // it needs no look-up of its own, the fixed cost of every drawing read.
     struct stat st;
-    const bool exists = ::stat(path.c_str(), &st) == 0;
+    const bool exists = !write || ::stat(path.c_str(), &st) == 0;
+    if (write && exists && !S_ISREG(st.st_mode))
+        return false;
     if ((disposition == Oda::kCreateNew && exists) ||
         ((disposition == Oda::kOpenExisting || disposition == Oda::kTruncateExisting) && !exists))
-        return false;
-    if (exists && !S_ISREG(st.st_mode))
         return false;
     const bool truncate = disposition == Oda::kCreateAlways || disposition == Oda::kTruncateExisting ||
                           (disposition == Oda::kCreateNew && !exists);

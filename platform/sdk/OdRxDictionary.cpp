@@ -12,7 +12,14 @@ OdRxDictionaryPtr odrxCreateRxDictionary(bool caseSensitive) {
     return OdRxObjectImpl<OdRxDictionary>::createObject(caseSensitive);
 }
 
-OdRxDictionary::OdRxDictionary(bool caseSensitive) : m_caseSensitive(caseSensitive) {}
+namespace {
+OdUInt64 nextStamp() {
+    static std::atomic<OdUInt64> counter{0};
+    return ++counter;
+}
+} // namespace
+
+OdRxDictionary::OdRxDictionary(bool caseSensitive) : m_caseSensitive(caseSensitive), m_stamp(nextStamp()) {}
 
 // A key as the dictionary compares it: the caller's text when case counts, else its upper-case
 // fold in a buffer of its own, on the stack for keys of ordinary length. Holds a view into itself
@@ -80,6 +87,7 @@ OdRxObjectPtr OdRxDictionary::putAt(const OdString& key, OdRxObject* object, OdU
     }
     OdRxObjectPtr previous = entry->object;
     entry->object = object;
+    m_stamp.store(nextStamp(), std::memory_order_release);
     if (id)
         *id = entry->id;
     return previous;
@@ -94,6 +102,7 @@ OdRxObjectPtr OdRxDictionary::remove(const OdString& key) {
     OdRxObjectPtr removed = entry->second.object;
     m_index.erase(it);
     m_entries.erase(entry);
+    m_stamp.store(nextStamp(), std::memory_order_release);
     return removed;
 }
 

@@ -7,6 +7,7 @@
 #include "OdRxObject.h"
 #include "OdString.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -38,6 +39,10 @@ public:
     bool has(const OdString& key) const;
     OdUInt32 numEntries() const;
     bool isCaseSensitive() const { return m_caseSensitive; }
+    // A stamp that changes with every putAt and remove. Stamps come from one counter for all
+    // dictionaries, so no two dictionaries (nor one made where another was freed) share one: a
+    // caller that keeps what it found with the stamp knows it is still there while the stamp holds.
+    OdUInt64 changeStamp() const { return m_stamp.load(std::memory_order_acquire); }
     // Walks a snapshot: changes made during the walk do not affect it.
     OdRxDictionaryIteratorPtr newIterator(OdRx::DictIterType type = OdRx::kDictCollated) const;
 
@@ -62,6 +67,7 @@ private:
     Entries m_entries;
     Index m_index;
     OdUInt32 m_nextId = 0;
+    std::atomic<OdUInt64> m_stamp;
 };
 
 typedef OdSmartPtr<OdRxDictionary> OdRxDictionaryPtr;

@@ -1,5 +1,12 @@
 #include "OdDbMemoryFiler.h"
+#include "OdFileStreamBuf.h"
 #include "OdFlatMemStream.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +102,35 @@ TEST(OdFlatMemStream, CallersBlockIsFixedOwnBufferGrows) {
     own->truncate();
     EXPECT_EQ(own->length(), 5u);
     EXPECT_TRUE(own->isEof());
+}
+
+// Opening for reading keeps only regular files: a missing path, a folder and a FIFO are refused
+// without blocking; every disposition opens an existing file and creates none.
+TEST(OdFileStreamBuf, ReadingOpensOnlyExistingRegularFiles) {
+    char folderTemplate[] = "/tmp/odfilestreambuf_XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string file = folder + "/plan.dxf", fifo = folder + "/pipe.dxf",
+                      missing = folder + "/none.dxf";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("0\nEOF\n", out);
+    std::fclose(out);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    OdFileStreamBufPtr stream = OdFileStreamBuf::createObject();
+    for (const std::string& path : {missing, folder, fifo})
+        for (Oda::FileCreationDisposition how : {Oda::kOpenExisting, Oda::kOpenAlways, Oda::kCreateAlways})
+            EXPECT_FALSE(stream->open(OdString(path), Oda::kFileRead, how)) << path << " " << how;
+    EXPECT_NE(::access(missing.c_str(), F_OK), 0) << "reading created the file";
+    for (Oda::FileCreationDisposition how : {Oda::kOpenExisting, Oda::kOpenAlways, Oda::kCreateAlways}) {
+        ASSERT_TRUE(stream->open(OdString(file), Oda::kFileRead, how)) << how;
+        EXPECT_EQ(stream->length(), 6u);
+        stream->close();
+    }
+    EXPECT_FALSE(stream->open(OdString(file), Oda::kFileRead, Oda::kCreateNew));
+
+    std::remove(file.c_str());
+    std::remove(fifo.c_str());
+    ::rmdir(folder.c_str());
 }

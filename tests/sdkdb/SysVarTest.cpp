@@ -159,6 +159,65 @@ TEST_F(SdkDbTest, InitialisedRuntimeServesVariablesThroughTheDictionary) {
 }
 
 namespace {
+OdResBufPtr otherViewSize(const OdDbDatabase*) {
+    return OdResBuf::newRb(OdResBuf::kRtDouble, 42.0);
+}
+
+OdSmartPtr<OdSysVarInfo> viewSizeEntry(OdSysVarInfo::GetFn get) {
+    OdSmartPtr<OdSysVarInfo> entry = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    entry->getFn = get;
+    return entry;
+}
+
+double viewSizeByName(OdDbDatabase* db, const char* spelling = "VIEWSIZE") {
+    return db->getSysVar(OdString(spelling))->getDouble();
+}
+} // namespace
+
+// By-name calls keep what they found; every later change of the entry, the dictionary, the
+// registry or the runtime is what the next call reaches.
+TEST_F(SdkDbTest, ByNameAccessFollowsEveryChangeOfTheVariableDictionary) {
+    odInitialize(nullptr);
+    OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+    ASSERT_TRUE(dict);
+    EXPECT_EQ(viewSizeByName(db), 9.0);
+
+    const OdUInt64 before = dict->changeStamp();
+    dict->putAt(OdString("VIEWSIZE"), viewSizeEntry(&fixedViewSize));
+    EXPECT_NE(dict->changeStamp(), before);
+    EXPECT_EQ(viewSizeByName(db), 99.0);
+
+    // Changed in place, as a host rebinding an entry does.
+    OdSysVarInfo* entry = dynamic_cast<OdSysVarInfo*>(dict->getAt(OdString("VIEWSIZE")).get());
+    entry->getFn = &otherViewSize;
+    EXPECT_EQ(viewSizeByName(db), 42.0);
+
+    dict->remove(OdString("viewsize"));
+    EXPECT_EQ(errorOf([&] { viewSizeByName(db); }), eKeyNotFound);
+    dict->putAt(OdString("viewsize"), viewSizeEntry(&fixedViewSize));
+    EXPECT_EQ(viewSizeByName(db, "ViewSize"), 99.0);
+    EXPECT_EQ(viewSizeByName(db), 99.0);
+
+    // Another dictionary in the registry; a fresh one has a stamp of its own.
+    OdRxDictionaryPtr other = odrxCreateRxDictionary(false);
+    EXPECT_NE(other->changeStamp(), dict->changeStamp());
+    other->putAt(OdString("VIEWSIZE"), viewSizeEntry(&otherViewSize));
+    odrxSysRegistry()->putAt(OdString(ODDB_SYSVARDICT_KEY), other);
+    EXPECT_EQ(viewSizeByName(db), 42.0);
+    odrxSysRegistry()->putAt(OdString(ODDB_SYSVARDICT_KEY), dict);
+    EXPECT_EQ(viewSizeByName(db), 99.0);
+    dict.release();
+    other.release();
+
+    // A runtime started again has its own registry and the SDK's own entries.
+    odUninitialize();
+    EXPECT_EQ(viewSizeByName(db), 9.0);
+    odInitialize(nullptr);
+    EXPECT_EQ(viewSizeByName(db), 9.0);
+    odUninitialize();
+}
+
+namespace {
 // Maps CTAB between layout names and ids, through the drawing's layout dictionary.
 void mapLayouts(const OdDbDatabase* db, OdResBuf* value, int direction) {
     map_type_DICT_ITEM_ID(const_cast<OdDbDatabase*>(db)->getLayoutDictionaryId(), value, direction);
