@@ -264,6 +264,13 @@ public:
     // and chunks are copied; value points to the text, the bytes, or the value of the kind.
     int AppendResbufA(kvt_resbufA** chain, int restype, const void* value, int length);
     int AppendResbufW(kvt_resbufW** chain, int restype, const void* value, int length);
+    // The (type, value) pairs of a command call, up to a type of 0 or of value kind 5000, as a new
+    // chain: strings cut to 255 characters, a 2D point (5002) made a 3D point (5009) at the
+    // current elevation, 5020 a string of restype 0. 5100 with the chain; the chain is released
+    // and the result null on -5001 (a kind no list holds, ERRNO 13; list begins and ends that do
+    // not pair) and -5000 (out of memory, ERRNO 52).
+    int BuildCommandListA(int type, va_list args, kvt_resbufA** chain);
+    int BuildCommandListW(int type, va_list args, kvt_resbufW** chain);
     int FreeResbufChainA(kvt_resbufA* chain);
     int FreeResbufChainW(kvt_resbufW* chain);
     char* StrDupA(const char* text);
