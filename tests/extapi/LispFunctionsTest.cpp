@@ -6,6 +6,7 @@
 #include "CDaVIRIKernelImpl.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxAppInfo.h"
+#include "CFxCommand.h"
 #include "CFxSetVarValidator.h"
 #include "CQuollEngine.h"
 #include "OdDbSymbolTables.h"
@@ -361,6 +362,8 @@ protected:
         document->lispKernel = nullptr;
         if (engine)
             m_delete(engine);
+        // The commands extensions defined leave with the document, as a closed document's do.
+        odedRegCmds()->removeGroup(CFxCommand::GetLISPGroupName(document.get()).toOdString());
         kernel.reset();
         ApiDocumentTest::TearDown();
     }
