@@ -9,10 +9,12 @@
 #include "CFxAPIPendingOps.h"
 
 #include <list>
+#include <memory>
 #include <utility>
 
 class CFxDatabase;
 class CFxString;
+struct FxNotifyTargets;
 
 class CFxAPIImpl : public CFxAPIPendingOps {
 public:
@@ -293,6 +295,10 @@ protected:
     }
 
 private:
+    // The notification entries of the extensions the engine listed last, their modules held loaded
+    // while listed: looked up again only when the engine or its list changes. A notification in
+    // progress keeps the set it started with.
+    std::shared_ptr<const FxNotifyTargets> m_notifyTargets;
     // The unit definitions that unit conversion reads on first use: name and definition.
     std::list<std::pair<char16_t*, char16_t*>> m_unitDefinitions;
     OdDbObjectId m_entWalkCursor;
