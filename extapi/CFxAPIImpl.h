@@ -9,10 +9,12 @@
 #include "CFxAPIPendingOps.h"
 
 #include <list>
+#include <memory>
 #include <utility>
 
 class CFxDatabase;
 class CFxString;
+struct FxNotifyTargets;
 
 class CFxAPIImpl : public CFxAPIPendingOps {
 public:
@@ -264,6 +266,13 @@ public:
     // and chunks are copied; value points to the text, the bytes, or the value of the kind.
     int AppendResbufA(kvt_resbufA** chain, int restype, const void* value, int length);
     int AppendResbufW(kvt_resbufW** chain, int restype, const void* value, int length);
+    // The (type, value) pairs of a command call, up to a type of 0 or of value kind 5000, as a new
+    // chain: strings cut to 255 characters, a 2D point (5002) made a 3D point (5009) at the
+    // current elevation, 5020 a string of restype 0. 5100 with the chain; the chain is released
+    // and the result null on -5001 (a kind no list holds, ERRNO 13; list begins and ends that do
+    // not pair) and -5000 (out of memory, ERRNO 52).
+    int BuildCommandListA(int type, va_list args, kvt_resbufA** chain);
+    int BuildCommandListW(int type, va_list args, kvt_resbufW** chain);
     int FreeResbufChainA(kvt_resbufA* chain);
     int FreeResbufChainW(kvt_resbufW* chain);
     char* StrDupA(const char* text);
@@ -286,6 +295,10 @@ protected:
     }
 
 private:
+    // The notification entries of the extensions the engine listed last, their modules held loaded
+    // while listed: looked up again only when the engine or its list changes. A notification in
+    // progress keeps the set it started with.
+    std::shared_ptr<const FxNotifyTargets> m_notifyTargets;
     // The unit definitions that unit conversion reads on first use: name and definition.
     std::list<std::pair<char16_t*, char16_t*>> m_unitDefinitions;
     OdDbObjectId m_entWalkCursor;

@@ -587,3 +587,95 @@ int CFxAPIImpl::AppendName(int restype, const int64_t* name, kvt_resbufW** resul
     static const int64_t kNull[2] = {0, 0};
     return MakeOne(*this, 5006, restype, name ? name : kNull, 0, result, true);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Command input lists
+
+namespace {
+
+constexpr int kErrnoNoMemory = 52;
+// A string of a command list is cut to this many characters: no prompt takes a longer answer.
+constexpr std::size_t kCommandStringLimit = 255;
+
+template <class Char> Char* DupLimited(CFxAPIImpl& api, const Char* text) {
+    static const Char kEmpty[1] = {0};
+    const Char* from = text ? text : kEmpty;
+    const std::size_t n = std::min(Length(from), kCommandStringLimit);
+    Char* copy = static_cast<Char*>(api.Malloc(static_cast<int>((n + 1) * sizeof(Char))));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, from, n * sizeof(Char));
+    copy[n] = 0;
+    return copy;
+}
+
+template <class Record> Record* LastRecord(Record* chain) {
+    while (chain && chain->next)
+        chain = chain->next;
+    return chain;
+}
+
+template <class Record> int BuildCommandList(CFxAPIImpl& api, int type, va_list args, Record** result) {
+    typedef typename FxChainOps<Record>::Char Char;
+    *result = nullptr;
+    Record* chain = nullptr;
+    int depth = 0;
+    int status = kRtNorm;
+    va_list rest;
+    va_copy(rest, args);
+    try {
+        for (; type != 0 && status == kRtNorm; type = va_arg(rest, int)) {
+            const int kind = api.RestypeValueType(type);
+            if (kind == 5000)
+                break;
+            ListValue<Char> value;
+            bool outOfMemory = false;
+            if (kind == 5005 || type == 5020) {
+                value.text = DupLimited(api, va_arg(rest, const Char*));
+                value.source = value.text;
+                outOfMemory = !value.text;
+            } else if (!ReadListValue<Record>(api, kind, rest, value, outOfMemory)) {
+                status = outOfMemory ? kRtNoMemory : kRtError;
+                api.SetErrno(outOfMemory ? kErrnoNoMemory : kErrnoBadType);
+                break;
+            }
+            if (outOfMemory) {
+                status = kRtNoMemory;
+                api.SetErrno(kErrnoNoMemory);
+                break;
+            }
+            depth += kind == 5016 ? 1 : kind == 5017 ? -1 : 0;
+            const int appended = Append(api, &chain, type == 5020 ? 0 : type, value.source, value.length);
+            if (value.text)
+                odrxFree(value.text);
+            if (appended != 0) {
+                status = kRtNoMemory;
+                api.SetErrno(kErrnoNoMemory);
+                break;
+            }
+            // A 2D point arrives as a 3D point at the current elevation.
+            if (kind == 5002)
+                LastRecord(chain)->restype = 5009;
+        }
+    } catch (const OdError&) {
+        status = kRtError;
+    }
+    va_end(rest);
+    if (status == kRtNorm && depth != 0)
+        status = kRtError;
+    if (status != kRtNorm)
+        FreeChain(api, chain);
+    else
+        *result = chain;
+    return status;
+}
+
+} // namespace
+
+int CFxAPIImpl::BuildCommandListA(int type, va_list args, kvt_resbufA** chain) {
+    return BuildCommandList(*this, type, args, chain);
+}
+
+int CFxAPIImpl::BuildCommandListW(int type, va_list args, kvt_resbufW** chain) {
+    return BuildCommandList(*this, type, args, chain);
+}

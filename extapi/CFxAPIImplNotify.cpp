@@ -40,29 +40,65 @@ int CFxAPIImpl::NotifyAppsInt(int message, int value) {
     return 5100;
 }
 
+// The entries of the listed extensions that export one, each module held loaded until the set is
+// dropped.
+struct FxNotifyTargets {
+    struct Target {
+        HMODULE module;
+        NotifyAnsi ansi;
+        NotifyWide wide;
+    };
+    const CQuollEngine* engine = nullptr;
+    std::vector<CFxString> paths;
+    std::vector<Target> targets;
+
+    FxNotifyTargets(const CQuollEngine* listing, std::vector<CFxString> listed)
+        : engine(listing), paths(std::move(listed)) {
+        for (const CFxString& path : paths) {
+            const QString native = QDir::toNativeSeparators(path.toQString());
+            HMODULE module = nullptr;
+            if (!QFile::exists(native) ||
+                !GetModuleHandleExW(0, reinterpret_cast<const char16_t*>(native.utf16()), &module))
+                continue;
+            const auto ansi = reinterpret_cast<NotifyAnsi>(GetProcAddress(module, "kvt_notify_app"));
+            const auto wide = reinterpret_cast<NotifyWide>(GetProcAddress(module, "kvt_notify_appW"));
+            if (ansi || wide)
+                targets.push_back({module, ansi, wide});
+            else
+                FreeLibrary(module);
+        }
+    }
+    ~FxNotifyTargets() {
+        for (const Target& target : targets)
+            FreeLibrary(target.module);
+    }
+    FxNotifyTargets(const FxNotifyTargets&) = delete;
+    FxNotifyTargets& operator=(const FxNotifyTargets&) = delete;
+};
+
 int CFxAPIImpl::NotifyLoadedApps(int message, const kvt_resbufW* chain) {
     CFxDocument* document = GetDocument();
     CQuollEngine* engine = document ? document->GetLISPEngine() : nullptr;
-    if (!engine)
+    if (!engine) {
+        m_notifyTargets.reset();
         return 5100;
+    }
     std::vector<CFxString> paths;
     engine->GetLoadedApplications(&paths);
-    for (const CFxString& path : paths) {
-        const QString native = QDir::toNativeSeparators(path.toQString());
-        if (!QFile::exists(native))
-            continue;
-        HMODULE module = GetModuleHandleW(reinterpret_cast<const char16_t*>(native.utf16()));
-        if (!module)
-            continue;
-        if (auto ansi = reinterpret_cast<NotifyAnsi>(GetProcAddress(module, "kvt_notify_app"))) {
+    if (!m_notifyTargets || m_notifyTargets->engine != engine || m_notifyTargets->paths != paths)
+        m_notifyTargets = std::make_shared<const FxNotifyTargets>(engine, std::move(paths));
+    // An entry may cause notifications itself; the set this one started with stays loaded.
+    const std::shared_ptr<const FxNotifyTargets> current = m_notifyTargets;
+    for (const FxNotifyTargets::Target& target : current->targets) {
+        if (target.ansi) {
             kvt_resbufA* converted = chain ? ConvertToA(chain) : nullptr;
             if (chain && !converted)
                 continue; // no memory for this extension's copy
-            ansi(message, converted);
+            target.ansi(message, converted);
             if (converted)
                 RelRbA(converted);
-        } else if (auto wide = reinterpret_cast<NotifyWide>(GetProcAddress(module, "kvt_notify_appW"))) {
-            wide(message, chain);
+        } else {
+            target.wide(message, chain);
         }
     }
     return 5100;

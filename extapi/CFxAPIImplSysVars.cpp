@@ -7,6 +7,7 @@
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "OdDbSymbolTableRecord.h"
+#include "OdDbUnitsFormatter.h"
 #include "OdError.h"
 #include "OdRxDictionary.h"
 #include "OdRxInit.h"
@@ -55,6 +56,24 @@ void SetShort(kvt_resbufW& record, int value) {
     record.value.shortValue = static_cast<short>(value);
 }
 
+// By layer 256, by block 0, an index colour its index, a true colour its packed form; false for a
+// colour of any other method.
+bool FillColor(const OdCmColor& color, kvt_resbufW& record) {
+    switch (color.colorMethod()) {
+    case OdCmColor::kByLayer:
+    case OdCmColor::kByBlock:
+    case OdCmColor::kByACI:
+        SetShort(record, color.colorIndex());
+        return true;
+    case OdCmColor::kByColor:
+        record.restype = 5010;
+        record.value.longValue = static_cast<int32_t>(color.color());
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int CFxAPIImpl::SetVarA(const char* name, const kvt_resbufA* value) {
@@ -101,9 +120,10 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
         if (validator && !validator->IsValid(upper, newValue.get(), database))
             return -5001;
         if (entry->mapFn) {
+            // A short for a colour is an index; the map function takes the colour's text form.
             if (current->restype() == OdResBuf::kRtColor && value->restype == 5003)
-                newValue =
-                    OdResBuf::newRb(OdResBuf::kRtString, OdString(std::to_string(value->value.shortValue)));
+                newValue = OdResBuf::newRb(
+                    OdResBuf::kRtString, OdDbUnitsFormatter::formatColor(OdCmColor(value->value.shortValue)));
             entry->mapFn(database, newValue.get(), 1);
         }
         if (!current->isEqualTo(newValue.get())) {
@@ -179,9 +199,9 @@ int CFxAPIImpl::FillRecord(const OdResBuf& value, kvt_resbufW& record) {
     } else if (type == 5010) {
         filled.restype = 5010;
         filled.value.longValue = value.getInt32();
-    } else if (type == OdResBuf::kRtColor && value.kind() == OdResBuf::kInt16) {
-        // By layer 256, by block 0, else the colour index.
-        SetShort(filled, value.getInt16());
+    } else if (type == OdResBuf::kRtColor) {
+        if (!FillColor(value.getColor(), filled))
+            return -5001;
     } else {
         return -5001;
     }

@@ -5,7 +5,6 @@
 #include "CFxString.h"
 
 #include "CQuollEngine.h"
-#include "FxRunCommand.h"
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxMainFrame.h"
@@ -14,48 +13,6 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
-
-#include <QLocale>
-#include <QString>
-
-namespace {
-
-QString Number(double value) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-OdResBufPtr Text(const QString& text) {
-    return OdResBuf::newRb(OdResBuf::kRtString, CFxString(text).toOdString());
-}
-
-// One record of an extension's chain as an item of the run-command entry; null for a type that
-// is no command input.
-OdResBufPtr CommandItem(const kvt_resbufW& rb) {
-    switch (rb.restype) {
-    case 5005:
-    case 5023:
-        return OdResBuf::newRb(OdResBuf::kRtString, OdString(rb.value.string ? rb.value.string : u""));
-    case 5003:
-        return Text(QString::number(rb.value.shortValue));
-    case 5010:
-        return Text(QString::number(rb.value.longValue));
-    case 5001:
-        return Text(Number(rb.value.real));
-    case 5004:
-        return Text(Number(rb.value.real) + QLatin1Char('r'));
-    case 5002:
-        return Text(Number(rb.value.point[0]) + QLatin1Char(',') + Number(rb.value.point[1]));
-    case 5009:
-        return Text(Number(rb.value.point[0]) + QLatin1Char(',') + Number(rb.value.point[1]) +
-                    QLatin1Char(',') + Number(rb.value.point[2]));
-    case -5002:
-        return OdResBuf::newRb(OdResBuf::kRtCancel);
-    default:
-        return OdResBufPtr();
-    }
-}
-
-} // namespace
 
 void CKVTWrapper::AttachDocument(CFxDocument* document) {
     if (!document)
@@ -128,28 +85,4 @@ void CKVTWrapper::FireHooks(int reason, const OdDbObjectId& id) {
     const auto hooks = m_hooks;
     for (const Hook& hook : hooks)
         hook(reason, id);
-}
-
-int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
-    if (!chain)
-        return kRtNone;
-    OdResBufPtr first, last;
-    int count = 0;
-    for (const kvt_resbufW* rb = chain; rb; rb = rb->next) {
-        if (++count > kMaxCommandItems)
-            return kRtError;
-        OdResBufPtr item = CommandItem(*rb);
-        if (item.isNull())
-            return kRtError;
-        if (first.isNull())
-            first = item;
-        else
-            last->setNext(item.get());
-        last = item;
-    }
-    const OdResBufPtr result = RunCommandChain(true, m_document, nullptr, first);
-    const int type = result.isNull() ? kRtNone : result->restype();
-    if (type == kRtCancel)
-        return kRtCancel;
-    return type == kRtError ? kRtError : kRtNorm;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The extension-API object of one document: what loaded extension programs reach of it. It knows
 // its document and drawing, keeps the undo-group flag, runs the database hooks extensions register
-// and counts the messages meant for loaded extensions (they are not sent on yet). The document
-// drives it through CFxKVTDocumentLink. Its LISP forwards reach the document's LISP engine.
+// and runs the commands extensions send as input on its document. The document drives it through
+// CFxKVTDocumentLink. Its LISP forwards reach the document's LISP engine.
 
 #include "CFxAPIImpl.h"
 #include "CFxKVTDocumentLink.h"
@@ -72,11 +72,38 @@ public:
     void SetEntWalkCursor(const OdDbObjectId& id) override { CFxAPIImpl::SetEntWalkCursor(id); }
     OdDbObjectId GetEntWalkCursor() const override { return CFxAPIImpl::GetEntWalkCursor(); }
 
-    // The chain as command input on the document through the run-command entry: 5100 done,
-    // 5000 for an empty chain, -5002 cancelled, -5001 for any other failure (also a chain with a
-    // type that is no command input, or one too long to be real input). Numbers and points are
-    // handed on as the text a user would type for them.
+    // Commands from extensions. Each clears the error number first.
+    // A (type, value) list, ended by a type of 0, run as command input on the document: what
+    // CmdW answers; 5000 for an empty list; -5001 for list begins and ends that do not pair or a
+    // kind no list holds (ERRNO 13), and nothing runs then; -5000 out of memory (ERRNO 52).
+    int VCommandA(int type, va_list args) override;
+    int CommandA(int type, ...) override;
+    int VCommandW(int type, va_list args) override;
+    int CommandW(int type, ...) override;
+    int CmdA(const kvt_resbufA* chain) override;
+    // The chain as command input on the document, as if typed: 5100 done, 5000 for a null chain,
+    // -5002 cancelled, -5001 failed. 2D points (5002) become 3D points at the drawing's
+    // elevation, in the caller's chain. With CMDECHO 0 the command names, the commands' output and
+    // the system's output are not shown. The display is redrawn afterwards unless bit 0 of
+    // DEVOPTIONS is set.
     int CmdW(const kvt_resbufW* chain) override;
+    // Stores the command state word of the document's command context: 5100, also without one.
+    int SetCommandContextValue(int value) override;
+    // Defines again (Redefine) or undefines a command found by its global or local name: 5100, or
+    // -5001 when there is none.
+    int RedefineCommandA(const char* name) override;
+    int RedefineCommandW(const char16_t* name) override;
+    int UndefineCommandA(const char* name) override;
+    int UndefineCommandW(const char16_t* name) override;
+    // The other name of a command: the local name for a global one, else the global name for a
+    // local one, in a new string the caller frees. The ANSI form always answers the global name.
+    // 5100, or -5001 with a null output.
+    int GetCommandNameA(const char* name, char** result) override;
+    int GetCommandNameW(const char16_t* name, char16_t** result) override;
+    // Names the global and local names of a command that a LISP function of the document defined:
+    // 5100, or -5001 for an empty name or local name and for any other command.
+    int DefineCommandA(const char* name, const char* globalName, const char* localName) override;
+    int DefineCommandW(const char16_t* name, const char16_t* globalName, const char16_t* localName) override;
 
     // The forwards to the LISP engine of the bound document; each answers -5001 (null for a
     // chain) without a document or engine and passes the engine's answer through otherwise.

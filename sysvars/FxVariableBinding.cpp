@@ -1,4 +1,5 @@
 #include "FxVariableBinding.h"
+#include "FxVariableRules.h"
 
 #include "CFxSystemServices.h"
 #include "FxHostVariableAccessors.h"
@@ -93,6 +94,8 @@ void BindSystemVariables(OdRxDictionary* dictionary) {
 #undef FX_BIND_ROW
 #undef FX_HOOK_ROW
     MoveReInitEntry(dict.get());
+    // Values set by name are checked against the variables' rules before they reach a setter.
+    FxRegisterVariableRules();
     // CTAB is read and set by name as the layout's name.
     entry = FxFindSysVarInfo(dict.get(), OdString("CTAB"));
     if (!entry.isNull())

@@ -235,6 +235,22 @@ void OdResBuf::setInt32(OdInt32 value) {
     m_int = value;
 }
 
+OdCmColor OdResBuf::getColor() const {
+    OdCmColor color;
+    if (m_kind == kInt16)
+        color.setColorIndex(static_cast<OdInt16>(m_int));
+    else if (m_kind == kInt32)
+        color.setColor(static_cast<std::uint32_t>(m_int));
+    else
+        wrongKind();
+    return color;
+}
+
+void OdResBuf::setColor(const OdCmColor& value) {
+    m_kind = kInt32;
+    m_int = static_cast<OdInt64>(value.color());
+}
+
 void OdResBuf::setInt64(OdInt64 value) {
     m_kind = kInt64;
     m_int = value;

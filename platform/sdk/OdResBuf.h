@@ -7,6 +7,7 @@
 // points; any other mismatch raises eInvalidResBuf.
 
 #include "OdArray.h"
+#include "OdCmColor.h"
 #include "OdDbHandle.h"
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
@@ -119,6 +120,9 @@ public:
     void setInt32(OdInt32 value);
     OdInt64 getInt64() const;
     void setInt64(OdInt64 value);
+    // A colour is held in its packed form; a 16-bit value reads as a colour index.
+    OdCmColor getColor() const;
+    void setColor(const OdCmColor& value);
     OdGePoint2d getPoint2d() const;
     void setPoint2d(const OdGePoint2d& value);
     OdGePoint3d getPoint3d() const;

@@ -92,6 +92,21 @@ HMODULE GetModuleHandleW(const char16_t* moduleName) {
     return module;
 }
 
+BOOL GetModuleHandleExW(DWORD flags, const char16_t* moduleName, HMODULE* module) {
+    if (!module)
+        return FALSE;
+    *module = nullptr;
+    if (flags != 0)
+        return FALSE;
+    *module = moduleName ? ::dlopen(Utf8(moduleName).c_str(), RTLD_LAZY | RTLD_NOLOAD)
+                         : ::dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    return *module ? TRUE : FALSE;
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    return module && ::dlclose(module) == 0 ? TRUE : FALSE;
+}
+
 FARPROC GetProcAddress(HMODULE module, const char* procName) {
     if (!module || !procName)
         return nullptr;

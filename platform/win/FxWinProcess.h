@@ -30,6 +30,14 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 // only while whoever loaded the module keeps it loaded.
 HMODULE GetModuleHandleW(const char16_t* moduleName);
 
+// As GetModuleHandleW with flags 0, with the module's load count raised: the handle stays valid
+// until FreeLibrary, even after whoever loaded the module unloads it. FALSE and a null handle when
+// no module of that name is loaded, for other flags and for a null output.
+BOOL GetModuleHandleExW(DWORD flags, const char16_t* moduleName, HMODULE* module);
+// Drops one load of the module: the module leaves the process with its last one. FALSE for a null
+// handle.
+BOOL FreeLibrary(HMODULE module);
+
 using FARPROC = void*;
 // The address of a symbol that the module exports; null for a null module or name, or when the
 // module exports no such symbol.

@@ -105,3 +105,54 @@ TEST(ExtensionEndToEnd, LoadextOfWhatIsNoExtensionSaysSo) {
     EXPECT_TRUE(text.contains("Unable to load " + home.Path("plain.so") + ".")) << text.toStdString();
     EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
 }
+
+// The test extension, loaded with every drawing from the profile, logs the notifications it gets;
+// its command KVTLINE draws through kvt_command at the drawing's elevation without an echo under
+// CMDECHO 0; LISP sets and reads variables by name; an error line shows its text as typed.
+TEST(ExtensionEndToEnd, AnExtensionsCommandNotificationsAndVariables) {
+    const FxProgramHome home;
+    SeedStartupExtension(home);
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    QProcessEnvironment env = home.Environment();
+    env.insert("KVTPROBE_NOTIFY_LOG", home.Path("notify.log"));
+    const QStringList events =
+        FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"), "ELEVATION", "5", "CMDECHO",
+                        "0", "KVTLINE", "CMDECHO", "1", "LINE"}) +
+        QStringList{"key Escape"} +
+        FxTypedEntries({"(setvar \"osmode\" 3)", "(getvar \"OSMODE\")", "U", "(getvar \"OSMODE\")",
+                        "(setvar \"DWGNAME\" \"x\")", "(kvtfail \"a<b\")", "_SAVEAS", home.Path("out.dxf")}) +
+        QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(env, events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+
+    QStringList lines;
+    for (const FxDxfEntity& entity : FxDxfEntities(home.Path("out.dxf"))) {
+        if (entity.kind != "LINE")
+            continue;
+        for (const auto& group : entity.groups)
+            if (QStringList{"10", "20", "30", "11", "21", "31"}.contains(group.first))
+                lines << group.first + "=" + QString::number(group.second.toDouble());
+    }
+    EXPECT_TRUE(lines.join(' ').contains("10=1 20=2 30=5 11=4 21=6 31=5")) << lines.join(' ').toStdString();
+
+    const QString text = ReadText(home.Path("output.txt"));
+    const int typed = text.indexOf("Command: KVTLINE");
+    ASSERT_GE(typed, 0) << text.toStdString();
+    EXPECT_FALSE(text.mid(typed, text.indexOf("Command: CMDECHO", typed) - typed).contains("_LINE"))
+        << text.toStdString();
+    const int set = text.indexOf("Command: (getvar \"OSMODE\")\n3\n");
+    EXPECT_GE(set, 0) << text.toStdString();
+    const int undone = text.indexOf("Command: (getvar \"OSMODE\")\n", set + 1);
+    EXPECT_FALSE(text.mid(undone).startsWith("Command: (getvar \"OSMODE\")\n3\n")) << "one U takes it back";
+    EXPECT_TRUE(text.contains("DWGNAME is read only.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("***** ERROR: a<b *****")) << text.toStdString();
+
+    const QString log = ReadText(home.Path("notify.log"));
+    for (const QString& message :
+         {"2 \"" + home.Path("house.dxf") + "\"", "3 \"" + home.Path("house.dxf") + "\"",
+          QString("10 \"LINE\""), QString("11 5000"), QString("11 -5002"), QString("9 none"),
+          "4 \"" + home.Path("out.dxf") + "\"", "5 \"" + home.Path("out.dxf") + "\""})
+        EXPECT_TRUE(log.contains(message + "\n")) << message.toStdString() << "\n" << log.toStdString();
+}

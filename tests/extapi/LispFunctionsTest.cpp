@@ -6,11 +6,18 @@
 #include "CDaVIRIKernelImpl.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxAppInfo.h"
+#include "CFxCommand.h"
 #include "CFxSetVarValidator.h"
 #include "CQuollEngine.h"
 #include "OdDbSymbolTables.h"
+#include "OdEdCancel.h"
+#include "OdEdCommandStack.h"
+#include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <dlfcn.h>
 #include <QLibrary>
 #include <QStringList>
@@ -355,6 +362,8 @@ protected:
         document->lispKernel = nullptr;
         if (engine)
             m_delete(engine);
+        // The commands extensions defined leave with the document, as a closed document's do.
+        odedRegCmds()->removeGroup(CFxCommand::GetLISPGroupName(document.get()).toOdString());
         kernel.reset();
         ApiDocumentTest::TearDown();
     }
@@ -540,4 +549,60 @@ TEST_F(QuollApiTest, NotificationsReachTheAnsiEntryOfLoadedExtensions) {
     EXPECT_EQ(api->UnloadExtensionW(CFxString(FX_KVTPROBE).c_str()), 5100);
     dlclose(probe);
     EXPECT_EQ(api->NotifyAppsInt(11, 5000), 5100);
+}
+
+namespace {
+
+// A command of a test group, run as input of the fixture's document, which has no command
+// context: the command runs on its own.
+class ProbeCommand : public OdEdCommand {
+public:
+    ProbeCommand(const char* name, std::function<void()> body) : m_name(name), m_body(std::move(body)) {}
+    const OdString groupName() const override { return OdString("KVT_API_TEST"); }
+    const OdString globalName() const override { return m_name; }
+    OdInt32 flags() const override { return 0x40000000; }
+    void execute(OdEdCommandContext*) override { m_body(); }
+
+private:
+    OdString m_name;
+    std::function<void()> m_body;
+};
+
+QString ReadLog(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// A 2D point of a command list reaches the command at the drawing's elevation; a cancelled
+// command answers -5002 and the loaded extension hears of its start and of its cancel.
+TEST_F(QuollApiTest, ACommandListRunsAsInputAndItsCommandIsNotified) {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("notify.log");
+    qputenv("KVTPROBE_NOTIFY_LOG", log.toLocal8Bit());
+    ASSERT_EQ(api->LoadExtensionW(CFxString(FX_KVTPROBE).c_str()), 5100);
+    db->setELEVATION(7);
+    OdGePoint3d taken;
+    odedRegCmds()->addCommand(OdRxObjectImpl<ProbeCommand>::createObject("TAKEPOINT", [&] {
+        OdResBufPtr token;
+        if (document->GetFxInputPointManager()->GetParameterParser()->GetToken(token))
+            taken = token->getPoint3d();
+    }));
+    odedRegCmds()->addCommand(
+        OdRxObjectImpl<ProbeCommand>::createObject("CANCELME", [] { throw OdEdCancel(); }));
+
+    const double flat[2] = {3, 4};
+    EXPECT_EQ(api->CommandW(5005, u"TAKEPOINT", 5002, flat, 0), 5100);
+    EXPECT_EQ(taken, OdGePoint3d(3, 4, 7));
+    QFile::remove(log);
+    EXPECT_EQ(api->CommandW(5005, u"CANCELME", 0), -5002);
+    EXPECT_EQ(ReadLog(log), "10 \"CANCELME\"\n11 -5002\n");
+    // The extension's C:KVTLINE is a LISP-defined command: it takes names, a built-in one does not.
+    EXPECT_EQ(api->DefineCommandW(u"kvtline", u"_KVTLINE", u"KVTLINE"), 5100);
+    EXPECT_EQ(api->DefineCommandW(u"TAKEPOINT", u"_TAKEPOINT", u"TAKEPOINT"), -5001);
+
+    odedRegCmds()->removeGroup(OdString("KVT_API_TEST"));
+    EXPECT_EQ(api->UnloadExtensionW(CFxString(FX_KVTPROBE).c_str()), 5100);
+    qunsetenv("KVTPROBE_NOTIFY_LOG");
 }

@@ -23,6 +23,23 @@ TEST(WinModule, LooksUpLoadedModulesWithoutKeepingThemLoaded) {
     EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
 }
 
+TEST(WinModule, AHeldModuleStaysLoadedUntilFreed) {
+    void* own = dlopen(kModule, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(own, nullptr);
+    HMODULE held = nullptr;
+    EXPECT_TRUE(GetModuleHandleExW(0, kModuleW, &held));
+    EXPECT_EQ(held, own);
+    dlclose(own);
+    EXPECT_EQ(GetModuleHandleW(kModuleW), held) << "the held load keeps it";
+    EXPECT_TRUE(FreeLibrary(held));
+    EXPECT_EQ(GetModuleHandleW(kModuleW), nullptr);
+    EXPECT_FALSE(GetModuleHandleExW(0, kModuleW, &held));
+    EXPECT_EQ(held, nullptr);
+    EXPECT_FALSE(GetModuleHandleExW(1, nullptr, &held));
+    EXPECT_FALSE(GetModuleHandleExW(0, kModuleW, nullptr));
+    EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
 TEST(WinModule, ProcAddressFindsExportsOnly) {
     HMODULE program = GetModuleHandleW(nullptr);
     void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);

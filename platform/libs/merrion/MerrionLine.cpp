@@ -1,7 +1,8 @@
 // LINE: straight segments from point to point. After the first point each next point adds a
 // segment from the last one, drawn with a rubber band; Undo takes the last segment back and,
-// from the second segment on, Close ends at the first point. Enter or Escape ends the command.
-// Each segment is a line of its own in the current space.
+// from the second segment on, Close ends at the first point. Enter ends the command; Escape
+// cancels it, keeping the segments drawn so far. Each segment is a line of its own in the current
+// space.
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCommandContext.h"
@@ -24,6 +25,7 @@ void line(OdEdCommandContext* context);
 namespace {
 const int kRTNORM = 5100;
 const int kRTKWORD = -5005;
+const int kRTCAN = -5002;
 
 class LineCommand {
 public:
@@ -32,7 +34,10 @@ public:
     void run() {
         OdGePoint3d first;
         OdString keyword;
-        if (ask(u"Specify first point", OdString(), nullptr, first, keyword) != kRTNORM)
+        const int status = ask(u"Specify first point", OdString(), nullptr, first, keyword);
+        if (status == kRTCAN)
+            throw OdEdCancel();
+        if (status != kRTNORM)
             return;
         m_points.push_back(first);
         for (;;) {
@@ -47,8 +52,10 @@ public:
             } else if (status == kRTKWORD && keyword.iCompare(OdString(u"_Close")) == 0) {
                 addSegment(m_points.back(), m_points.front());
                 return;
+            } else if (status == kRTCAN) {
+                throw OdEdCancel();
             } else {
-                // Enter, Escape or an error.
+                // Enter or an error.
                 return;
             }
         }

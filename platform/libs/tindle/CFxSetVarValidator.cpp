@@ -14,6 +14,8 @@ std::unique_ptr<CFxSetVarValidator>& validator() {
     return instance;
 }
 
+CFxSetVarValidator::RuleCheck g_ruleCheck = nullptr;
+
 } // namespace
 
 void CFxSetVarValidator::CreateValidator() {
@@ -27,6 +29,10 @@ void CFxSetVarValidator::DestroyValidator() {
 
 CFxSetVarValidator* CFxSetVarValidator::GetValidator() {
     return validator().get();
+}
+
+void CFxSetVarValidator::SetRuleCheck(RuleCheck check) {
+    g_ruleCheck = check;
 }
 
 namespace {
@@ -104,7 +110,9 @@ bool CFxSetVarValidator::IsValid(const OdString& name, const OdResBuf* value, Od
         return false;
     try {
         const OdResBufPtr current = database->getSysVar(name);
-        return !current.isNull() && KindFits(*current, *value);
+        if (current.isNull() || !KindFits(*current, *value))
+            return false;
+        return !g_ruleCheck || g_ruleCheck(name, *value, database);
     } catch (const OdError&) {
         return false;
     }

@@ -146,6 +146,19 @@ PROBE_EXPORT int kvtprobe_fail(void) {
     return 0;
 }
 
+/* The command KVTLINE draws a line from (1, 2) to (4, 6) through kvt_command with 2D points: the
+ * host places them at the current elevation. */
+PROBE_EXPORT int kvtprobe_line(void) {
+    double from[2] = {1.0, 2.0};
+    double to[2] = {4.0, 6.0};
+    int status = kvt_command(5005, "_LINE", 5002, from, 5002, to, 5005, "", 0);
+    if (status == 5100)
+        kvt_retvoid();
+    else
+        kvt_retint(status);
+    return 0;
+}
+
 /* Notifications: the ANSI entry keeps the last message and its value and appends them to the
  * file named by KVTPROBE_NOTIFY_LOG ("message value" lines); the wide entry only counts, as the
  * host is to call the ANSI entry of an extension that exports both. */
@@ -185,7 +198,8 @@ PROBE_EXPORT void kvt_notify_appW(int message, const kvt_resbufW* chain) {
 
 PROBE_EXPORT int kvt_app_init(void) {
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
-        kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100)
+        kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100 ||
+        kvt_register("C:KVTLINE", "kvtprobe_line") != 5100)
         return 0;
     return 1;
 }
