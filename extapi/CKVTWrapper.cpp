@@ -63,6 +63,8 @@ void CKVTWrapper::AttachDocument(CFxDocument* document) {
     m_document = document;
     if (!document)
         SetEntWalkCursor(OdDbObjectId());
+    else
+        GetTableUtils().SetDatabase(document->GetFxDatabase());
 }
 
 CFxDatabase* CKVTWrapper::GetDatabaseIfAny() {
