@@ -289,6 +289,11 @@ TEST_F(ObjectChainsTest, EveryKindOfObjectComesBackUnchangedFromItsChain) {
         {u"POINT", api->BuildListW(5020, u"POINT", 10, a, 0)},
         {u"TEXT", api->BuildListW(5020, u"TEXT", 10, a, 40, 1.5, 1, u"words", 0)},
         {u"XRECORD", api->BuildListW(5020, u"XRECORD", 1, u"data", 40, 3.5, 0)},
+        {u"ELLIPSE", api->BuildListW(5020, u"ELLIPSE", 10, a, 11, b, 40, 0.5, 0)},
+        {u"RAY", api->BuildListW(5020, u"RAY", 10, a, 11, b, 0)},
+        {u"XLINE", api->BuildListW(5020, u"XLINE", 10, a, 11, b, 0)},
+        {u"LWPOLYLINE", api->BuildListW(5020, u"LWPOLYLINE", 90, 2, 10, a, 10, b, 0)},
+        {u"MTEXT", api->BuildListW(5020, u"MTEXT", 10, a, 40, 2.0, 1, u"paragraph", 0)},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(std::string(CFxString(c.dxfName).ansi_str()));
