@@ -7,6 +7,13 @@
 
 void FxRegisterExtApiParts() {
     GetFxDocumentPartFactories().api = [](CFxDocument* d) { return std::make_unique<CKVTWrapper>(d); };
-    GetFxExtApiServices().startup = [] { CFxBagFilerImpl::rxInit(); };
-    GetFxExtApiServices().shutdown = [] { CFxBagFilerImpl::rxUninit(); };
+    // Once per run of the services, however often they start.
+    GetFxExtApiServices().startup = [] {
+        if (!CFxBagFilerImpl::desc())
+            CFxBagFilerImpl::rxInit();
+    };
+    GetFxExtApiServices().shutdown = [] {
+        if (CFxBagFilerImpl::desc())
+            CFxBagFilerImpl::rxUninit();
+    };
 }
