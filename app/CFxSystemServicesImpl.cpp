@@ -6,6 +6,7 @@
 #include "CFxApplication.h"
 #include "FxDbExtensions.h"
 #include "CFxBagFiler.h"
+#include "FxExtApiServices.h"
 #include "CFxExtendedApiModule.h"
 #include "CZuDUDIDImpl.h"
 #include "CFxDocumentWindowManager.h"
@@ -256,6 +257,9 @@ void CFxSystemServicesImpl::Startup() {
     if (void (*registerOleServer)() = GetFxAutomationHooks().registerOleServer)
         registerOleServer();
     RegisterClassGroup(FxClassGroup::kTransform);
+    // The extension-API host's classes (the bag filer of object data chains).
+    if (const auto& startup = GetFxExtApiServices().startup)
+        startup();
     m_geomUtils = std::make_unique<CFxGeomUtilsImpl>();
     m_objectManager = std::make_unique<CFxObjectManager>();
     CFxObjectManager::SetObjectManager(m_objectManager.get());
@@ -338,6 +342,10 @@ void CFxSystemServicesImpl::Shutdown() {
     RunShutdownStep("command history", [] { ClearHistoryCommands(); });
     RunShutdownStep("geometry utilities", [&] { m_geomUtils.reset(); });
     RunShutdownStep("transform class", [] { UnregisterClassGroup(FxClassGroup::kTransform); });
+    RunShutdownStep("extension API classes", [] {
+        if (const auto& shutdown = GetFxExtApiServices().shutdown)
+            shutdown();
+    });
     RunShutdownStep("variable validator", [] { CFxSetVarValidator::DestroyValidator(); });
     RunShutdownStep("save system language", [&] {
         if (CFxPreferencesSystemImpl* system = m_profileManager.GetCurrentSystemPreferences())
@@ -739,10 +747,16 @@ CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() {
 
 // The filer comes from the extension-API host, which registers the class
 // "CFxBagFilerImpl"; without it there is none to make.
-OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBufPtr, bool) {
-    if (!odrxFindClass(OdString("CFxBagFilerImpl")))
+OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase* database, int version,
+                                                              kvt_resbufW* chain,
+                                                              bool includesDefaultValues) {
+    OdRxClass* cls = odrxFindClass(OdString("CFxBagFilerImpl"));
+    OdSmartPtr<CFxBagFiler> filer = cls ? CFxBagFiler::cast(cls->create()) : OdSmartPtr<CFxBagFiler>();
+    if (!filer)
         throw OdError(eNotInitializedYet);
-    return {};
+    filer->Init(database, version, chain);
+    filer->SetIncludesDefaultValues(includesDefaultValues);
+    return filer;
 }
 
 bool CFxSystemServicesImpl::ActivateOleItem(const OdDbObjectId& id) {

@@ -98,7 +98,7 @@ public:
     void GetDefaultSaveFolder(CFxString& folder, CFxFileData* fileData) override;
     void SetLastSaveFile(const CFxString& filePath) override;
     CFxObjectManager* GetObjectManager() override;
-    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, OdResBufPtr chain,
+    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, kvt_resbufW* chain,
                                            bool includesDefaultValues) override;
     bool PollUserBreak() override;
     void* GetPointFilterService() override;

@@ -7,6 +7,8 @@
 // built yet answer as CFxAPIPendingOps does.
 
 #include "CFxAPIPendingOps.h"
+#include "CFxEntityMaker.h"
+#include "CKVTTableUtils.h"
 
 #include <list>
 #include <memory>
@@ -283,6 +285,10 @@ public:
     // An ANSI argument as text, through the locale's codec; null gives the empty text.
     static CFxString AnsiArgToString(const char* text);
 
+    // The table access layer and the entity maker of this API object.
+    CKVTTableUtils& GetTableUtils() { return m_tableUtils; }
+    CFxEntityMaker& GetEntityMaker() { return m_entityMaker; }
+
     // The object the entity walk continues from.
     void SetEntWalkCursor(const OdDbObjectId& id) { m_entWalkCursor = id; }
     OdDbObjectId GetEntWalkCursor() const { return m_entWalkCursor; }
@@ -302,6 +308,8 @@ private:
     // The unit definitions that unit conversion reads on first use: name and definition.
     std::list<std::pair<char16_t*, char16_t*>> m_unitDefinitions;
     OdDbObjectId m_entWalkCursor;
+    CKVTTableUtils m_tableUtils{this};
+    CFxEntityMaker m_entityMaker{this};
 };
 
 // The mouse hook that LISP or an extension installed: none can be installed yet.

@@ -20,6 +20,8 @@ void CKVTWrapper::AttachDocument(CFxDocument* document) {
     m_document = document;
     if (!document)
         SetEntWalkCursor(OdDbObjectId());
+    else
+        GetTableUtils().SetDatabase(document->GetFxDatabase());
 }
 
 CFxDatabase* CKVTWrapper::GetDatabaseIfAny() {

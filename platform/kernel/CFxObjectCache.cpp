@@ -1,5 +1,6 @@
 #include "CFxObjectCache.h"
 
+#include "CFxAPI.h"
 #include "FxKvtChains.h"
 #include "OdDbObject.h"
 
@@ -48,12 +49,21 @@ void Replace(kvt_resbufW*& slot, kvt_resbufW* chain) {
 }
 } // namespace
 
-void CFxKVTCache::SetEntget(kvt_resbufW* chain) {
+void CFxKVTCache::SetEntget(kvt_resbufW* chain, CFxAPI* api) {
     Replace(m_entget, chain);
+    m_api = api;
 }
 
-void CFxKVTCache::SetEntgetWithDefaults(kvt_resbufW* chain) {
+void CFxKVTCache::SetEntgetWithDefaults(kvt_resbufW* chain, CFxAPI* api) {
     Replace(m_entgetWithDefaults, chain);
+    m_api = api;
+}
+
+kvt_resbufW* CFxKVTCache::CopyOf(const kvt_resbufW* chain) const {
+    kvt_resbufW* copy = nullptr;
+    if (chain && m_api)
+        m_api->CopyResbufW(chain, &copy);
+    return copy;
 }
 
 void CFxKVTCache::Reset() {

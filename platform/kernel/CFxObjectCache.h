@@ -5,6 +5,7 @@
 
 #include "OdDbObjectId.h"
 
+class CFxAPI;
 class OdDbObject;
 struct kvt_resbufW;
 
@@ -18,8 +19,10 @@ private:
 };
 
 // The object data chains of one object as the extension API last gave them out: the plain one
-// and the one with defaults. The cache owns the chains it is handed and releases them when they
-// are replaced, when the object changes and when the cache goes.
+// and the one with defaults. The cache owns the chains it is handed, and the API object it is
+// handed with them does its chain work; the getters give a copy that the caller owns (null when
+// nothing is cached). The chains are released when replaced, when the object changes and when
+// the cache goes.
 class CFxKVTCache {
 public:
     CFxKVTCache() = default;
@@ -27,15 +30,18 @@ public:
     CFxKVTCache& operator=(const CFxKVTCache&) = delete;
     ~CFxKVTCache() { Reset(); }
 
-    kvt_resbufW* GetEntget() const { return m_entget; }
-    void SetEntget(kvt_resbufW* chain);
-    kvt_resbufW* GetEntgetWithDefaults() const { return m_entgetWithDefaults; }
-    void SetEntgetWithDefaults(kvt_resbufW* chain);
+    kvt_resbufW* GetEntget() const { return CopyOf(m_entget); }
+    void SetEntget(kvt_resbufW* chain, CFxAPI* api);
+    kvt_resbufW* GetEntgetWithDefaults() const { return CopyOf(m_entgetWithDefaults); }
+    void SetEntgetWithDefaults(kvt_resbufW* chain, CFxAPI* api);
     void Reset();
 
 private:
+    kvt_resbufW* CopyOf(const kvt_resbufW* chain) const;
+
     kvt_resbufW* m_entget = nullptr;
     kvt_resbufW* m_entgetWithDefaults = nullptr;
+    CFxAPI* m_api = nullptr;
 };
 
 class CFxObjectCache {

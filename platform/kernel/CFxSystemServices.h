@@ -14,6 +14,7 @@
 class CFxApplications;
 class CFxApplicationsImpl;
 class CFxBagFiler;
+struct kvt_resbufW;
 class CFxDatabase;
 class CFxDocument;
 class CFxDocumentManager;
@@ -117,7 +118,9 @@ public:
     virtual void GetDefaultSaveFolder(CFxString& folder, CFxFileData* fileData) = 0;
     virtual void SetLastSaveFile(const CFxString& filePath) = 0;
     virtual CFxObjectManager* GetObjectManager() = 0;
-    virtual OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, OdResBufPtr chain,
+    // A bag filer of the extension-API host bound to the database, version and chain (null to
+    // write one); eNotInitializedYet before the host registered its class.
+    virtual OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, kvt_resbufW* chain,
                                                    bool includesDefaultValues) = 0;
     virtual bool PollUserBreak() = 0;
     virtual void* GetPointFilterService() = 0;

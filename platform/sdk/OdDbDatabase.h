@@ -220,6 +220,18 @@ public:
 
     OdDbUndoHistory& undoHistory();
 
+    // Transactions, nested. While one is open, every object of the database that changes is
+    // noted with its state before the change; abortTransaction gives each noted object that
+    // state back (its groups, extended data and erased flag), endTransaction keeps the changes.
+    void startTransaction();
+    void endTransaction();
+    void abortTransaction();
+    int numActiveTransactions() const {
+        return static_cast<int>(m_transactions.size());
+    }
+    // Called by an object before a change while a transaction is open.
+    void noteTransactionChange(OdDbObject* object);
+
     OdString dxfName() const override {
         return OdString("DATABASE");
     }
@@ -281,6 +293,13 @@ private:
     OdBinaryData m_thumbnail;
     // What a file carried that the objects do not keep (see OdDbFileExtras).
     OdRxObjectPtr m_fileExtras;
+    // Per open transaction: the noted objects and their states before the first change.
+    struct TransactionState {
+        OdDbObjectId id;
+        OdRxObjectPtr groups; // an OdDbMemoryDxfFiler
+        bool erased = false;
+    };
+    std::vector<std::vector<TransactionState>> m_transactions;
 
     OdDbObjectId m_blockTableId, m_layerTableId, m_textStyleTableId, m_linetypeTableId, m_viewTableId,
         m_ucsTableId, m_viewportTableId, m_regAppTableId, m_dimStyleTableId, m_namedObjectsId;

@@ -4,6 +4,7 @@
 
 #include "OdArray.h"
 #include "OdDbDwgFiler.h"
+#include "OdDbEnums.h"
 #include "OdDbHandle.h"
 #include "OdDbObjectId.h"
 #include "OdGePoint2d.h"
@@ -29,6 +30,20 @@ public:
     virtual OdDbDatabase* database() const = 0;
     virtual bool includesDefaultValues() const { return false; }
     virtual int precision() const { return kDfltPrec; }
+    // The drawing version the groups stand for. Objects read a version up to vAC09 as one flat
+    // set of groups in any order, without subclass markers, points split into their coordinates
+    // (x under the code, y under code + 10, z under code + 20) and references given by name.
+    virtual OdDb::DwgVersion dwgVersion(int* maintReleaseVer = nullptr) const {
+        (void)maintReleaseVer;
+        return OdDb::kDHL_CURRENT;
+    }
+    // Moves the read position: whence 0 to the first group, 2 to the last one; the offset is
+    // not used. tell gives the position as a group index.
+    virtual void seek(OdInt64 offset, int whence) {
+        (void)offset;
+        (void)whence;
+    }
+    virtual OdUInt64 tell() const { return 0; }
 
     // Reading: nextItem steps to the next group and answers its code; the rd* calls read the value
     // of the group nextItem stepped to. pushBackItem makes the next nextItem answer the same group.

@@ -126,6 +126,8 @@ bool repairName(OdString& name) {
 }
 
 class Reader {
+    friend class ::OdDbFileReader;
+
 public:
     Reader(OdDbDatabase* db, const OdDbFileReader::Options& options) : m_db(db), m_options(options) {
         m_filer = OdDbFileDxfFiler::createNew(db);
@@ -1375,4 +1377,19 @@ OdDbFileReader::FileKind OdDbFileReader::kindOfName(const OdString& fileName) {
 void OdDbFileReader::read(OdDbDatabase* db, const char* data, size_t size, const Options& options) {
     Reader reader(db, options);
     reader.run(data, size);
+}
+
+std::vector<OdString> OdDbFileReader::subclassMarkers(OdRxClass* cls) {
+    std::vector<OdString> markers;
+    if (cls)
+        for (const ProbeSection& section : probe(cls))
+            markers.push_back(section.marker);
+    return markers;
+}
+
+void OdDbFileReader::arrangeFlatGroups(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, bool isEntity) {
+    if (g.empty() || !cls)
+        return;
+    Reader::addMarkers(g, cls);
+    Reader::regroup(g, cls, isEntity);
 }

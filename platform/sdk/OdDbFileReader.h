@@ -11,7 +11,10 @@
 #include "OdDbDwgFileFormat.h"
 #include "OdDbDatabase.h"
 
+#include "OdDbMemoryDxfFiler.h"
+
 #include <functional>
+#include <vector>
 #include <string>
 
 class OdDbFileReader {
@@ -34,4 +37,11 @@ public:
     // The kind a file name's extension promises, without regard to case: ".dxf" text DXF,
     // ".dwg" and ".dwt" drawing files; kUnknown for any other.
     static FileKind kindOfName(const OdString& fileName);
+
+    // The subclass markers that objects of the class write, in their order.
+    static std::vector<OdString> subclassMarkers(OdRxClass* cls);
+    // Puts the groups of one object given without subclass markers (g[0] is its group 0, no
+    // extended data) under the markers its class reads, the common entity properties in the
+    // entity section, as the readers of old drawing files do.
+    static void arrangeFlatGroups(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, bool isEntity);
 };

@@ -9,6 +9,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
+#include "OdDbDimension.h"
 #include "OdDbEllipse.h"
 #include "OdDbEvalExpr.h"
 #include "OdDbGroup.h"
@@ -19,6 +20,7 @@
 #include "OdDbMText.h"
 #include "OdDbOle2Frame.h"
 #include "OdDbPlotSettings.h"
+#include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
@@ -109,8 +111,22 @@ const ClassRow kClasses[] = {
 } // namespace
 
 void odDbInitialize(OdRxDictionary* sysVarDictionary) {
+    // The class dictionary answers each class's DXF name, as the entity makers look them up.
     for (const ClassRow& row : kClasses)
-        row.desc();
+        if (OdRxClass* cls = row.desc(); cls && *row.dxfName)
+            cls->setDxfName(OdString(row.dxfName));
+    // Proxies stand in for kinds the program does not know; in files they keep the kind's own
+    // name, so they are named here only, not in the file readers' table.
+    OdDbProxyObject::desc()->setDxfName(OdString("ACAD_PROXY_OBJECT"));
+    OdDbProxyEntity::desc()->setDxfName(OdString("ACAD_PROXY_ENTITY"));
+    // Points and dimensions are made from object data chains; drawing files keep them as the
+    // groups they came with.
+    for (OdRxClass* cls :
+         {OdDbAlignedDimension::desc(), OdDbRotatedDimension::desc(), OdDb2LineAngularDimension::desc(),
+          OdDb3PointAngularDimension::desc(), OdDbDiametricDimension::desc(), OdDbRadialDimension::desc(),
+          OdDbOrdinateDimension::desc()})
+        cls->setDxfName(OdString("DIMENSION"));
+    OdDbPoint::desc()->setDxfName(OdString("POINT"));
     if (sysVarDictionary)
         OdDbSysVarTable::registerEntries(sysVarDictionary);
 }

@@ -1,5 +1,7 @@
 #include "OdDbObject.h"
 
+#include "OdDbBagFiling.h"
+
 #include "CFxDbExtension.h"
 
 #include "OdDbDatabase.h"
@@ -198,6 +200,8 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
     if (m_stub && m_openMode != OdDb::kForWrite)
         throw OdError(eNotOpenForWrite);
     OdDbDatabase* db = database();
+    if (db && this != db && db->numActiveTransactions() > 0)
+        db->noteTransactionChange(this);
     if (!db || !recordModified) {
         if (recordModified && !db)
             dropCachedState();
@@ -445,12 +449,20 @@ OdString OdDbObject::dxfName() const {
 }
 
 void OdDbObject::dxfOut(OdDbDxfFiler* filer) const {
+    if (filer->filerType() == OdDbDwgFiler::kBagFiler) {
+        OdDbBagFiling::dxfOut(this, filer);
+        return;
+    }
     filer->wrString(0, dxfName());
     dxfOutFields(filer);
     writeXData(filer);
 }
 
 OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer) {
+    if (filer->filerType() == OdDbDwgFiler::kBagFiler) {
+        OdDbBagFiling::dxfIn(this, filer);
+        return eOk;
+    }
     if (filer->nextItem() != 0)
         filer->pushBackItem();
     OdResult res = dxfInFields(filer);

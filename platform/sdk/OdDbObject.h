@@ -124,6 +124,7 @@ private:
     friend class OdDbDatabase;
     friend class OdDbUndoHistory;
     friend class OdDbObjectIdAccess;
+    friend class OdDbBagFiling;
 
     void close();
     // What is kept about the object outside it (its graphics node's box, the program's caches)

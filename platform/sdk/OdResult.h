@@ -49,6 +49,7 @@ enum OdResult {
     eNoPassword = 306,            // "A password is required"
     eInvalidPassword = 308,       // "Invalid password"
     eEarlierVersionObjects = 448, // "Drawing holds objects of an earlier version"
+    eBadDxfSequence = 121,    // "Bad DXF sequence"
     eInvalidRegApp = 126,     // "Invalid RegApp"
     eIteratorDone = 129,      // "Iterator done"
     eNullExtents = 211,       // "Null Extents"

@@ -133,6 +133,11 @@ OdRxObjectPtr odrxCreateObject(const OdRxClass* cls) {
     return obj;
 }
 
+OdRxObjectPtr odrxCreateObject(const OdString& className) {
+    OdRxClass* cls = odrxFindClass(className);
+    return cls ? cls->create() : OdRxObjectPtr();
+}
+
 OdRxClass* odrxFindClass(const OdString& name) {
     return static_cast<OdRxClass*>(registry().classes->getAt(name).get());
 }

@@ -17,6 +17,8 @@ public:
 
     const OdString& name() const { return m_name; }
     const OdString& dxfName() const { return m_dxfName; }
+    // Built-in classes learn their DXF name when the database classes are initialised.
+    void setDxfName(const OdString& dxfName) { m_dxfName = dxfName; }
     const OdString& appName() const { return m_appName; }
     OdRxClass* myParent() const { return m_parent.get(); }
     int proxyFlags() const { return m_proxyFlags; }

@@ -151,6 +151,9 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
 void deleteOdRxClass(OdRxClass* cls);
 OdRxClass* odrxBuiltInClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constr);
 OdRxObjectPtr odrxCreateObject(const OdRxClass* cls);
+// A new object of the registered class of that name; null when there is no such class or it has
+// no pseudo-constructor.
+OdRxObjectPtr odrxCreateObject(const OdString& className);
 
 template <class T> void OdSmartPtr<T>::assignQuery(const OdRxObject* p) {
     if (!p) {

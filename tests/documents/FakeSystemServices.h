@@ -86,7 +86,7 @@ public:
     void GetDefaultSaveFolder(CFxString&, CFxFileData*) override {}
     void SetLastSaveFile(const CFxString&) override {}
     CFxObjectManager* GetObjectManager() override { return {}; }
-    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase*, int, OdResBufPtr, bool) override { return {}; }
+    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase*, int, kvt_resbufW*, bool) override { return {}; }
     bool PollUserBreak() override { return pollUserBreak && pollUserBreak(); }
     void* GetPointFilterService() override { return {}; }
     OdCodePageId GetSystemCodePage() override { return {}; }

@@ -82,10 +82,17 @@ TEST_F(KernelServicesTest, ChainsConvertBetweenAnsiAndWide) {
 TEST_F(KernelServicesTest, ObjectCacheOwnsItsChainsUntilTheObjectChanges) {
     const OdDbObjectId line = AddLine();
     CFxKVTCache* cache = CFxObjectCache::Get(line)->GetKVTCache();
-    cache->SetEntget(api->BuildListW(5005, u"a", 0));
-    cache->SetEntget(api->BuildListW(5005, u"b", 0)); // the first is released
-    cache->SetEntgetWithDefaults(api->BuildListW(5005, u"c", 0));
-    EXPECT_EQ(std::u16string(cache->GetEntget()->value.string), u"b");
+    cache->SetEntget(api->BuildListW(5005, u"a", 0), api.get());
+    cache->SetEntget(api->BuildListW(5005, u"b", 0), api.get()); // the first is released
+    cache->SetEntgetWithDefaults(api->BuildListW(5005, u"c", 0), api.get());
+    // Each get hands out a copy of its own.
+    kvt_resbufW* first = cache->GetEntget();
+    kvt_resbufW* second = cache->GetEntget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(std::u16string(first->value.string), u"b");
+    api->RelRbW(first);
+    api->RelRbW(second);
     CFxObjectCache::Reset(line.openObject().get());
     EXPECT_EQ(cache->GetEntget(), nullptr);
     EXPECT_EQ(cache->GetEntgetWithDefaults(), nullptr);

@@ -63,7 +63,7 @@ TEST_F(FxServicesTest, SystemCodePageStartsFromTheLocaleAndCanBeSet) {
 
 TEST_F(FxServicesTest, BagFilerWithoutItsRegisteredClassIsAnError) {
     try {
-        services().CreateBagFiler(nullptr, 0, OdResBufPtr(), false);
+        services().CreateBagFiler(nullptr, 0, nullptr, false);
         FAIL() << "no error without the filer class";
     } catch (const OdError& error) {
         EXPECT_EQ(error.code(), eNotInitializedYet);

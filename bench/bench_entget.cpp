@@ -1,0 +1,96 @@
+// Object data chains of 10^5 lines, as entget and selection filters ask for them: each line's
+// chain made through its DXF output (its cache dropped first) against the same chains handed
+// out again from the per-object cache, in the same run. Goals: cold at most 1.5 s, cached at
+// most 0.2 s, cached/cold at most 0.15; prints the ratio last.
+#include "CFxBagFilerImpl.h"
+#include "CFxObjectCache.h"
+#include "CKVTWrapper.h"
+#include "FxBenchServices.h"
+#include "FxExtApiParts.h"
+#include "FxObjectChains.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 100000;
+
+struct KvtParts {
+    KvtParts() { FxRegisterExtApiParts(); }
+} const parts;
+
+struct EntgetBench : FxBenchDocument {
+    EntgetBench() : FxBenchDocument(false) {
+        if (!odrxFindClass(OdString("CFxBagFilerImpl")))
+            CFxBagFilerImpl::rxInit();
+        OdDbBlockTableRecordPtr space =
+            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < kLines; ++i) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(i, 0, 0));
+            line->setEndPoint(OdGePoint3d(i, 1, 0));
+            ids.push_back(space->appendOdDbEntity(line));
+        }
+    }
+    std::vector<OdDbObjectId> ids;
+};
+
+EntgetBench& Bench() {
+    static EntgetBench bench;
+    static FxBenchSystemServices services;
+    if (services.documents.active != bench.document.get()) {
+        services.documents.documents = {bench.document.get()};
+        services.documents.active = bench.document.get();
+        SetFxSystemServices(&services);
+    }
+    return bench;
+}
+
+CFxAPIImpl* Api() {
+    return dynamic_cast<CFxAPIImpl*>(Bench().document->GetFxAPI());
+}
+
+void Chains(bool dropCaches) {
+    CFxAPIImpl* api = Api();
+    for (const OdDbObjectId& id : Bench().ids) {
+        OdDbObjectPtr line = id.openObject();
+        if (dropCaches)
+            CFxObjectCache::Reset(line);
+        kvt_resbufW* chain = ObjectToResbufChain(line, api);
+        benchmark::DoNotOptimize(chain);
+        api->RelRbW(chain);
+    }
+}
+
+void BM_ColdChains(benchmark::State& state) {
+    Bench();
+    for (auto _ : state)
+        Chains(true);
+}
+
+void BM_CachedChains(benchmark::State& state) {
+    Chains(false); // every cache filled
+    for (auto _ : state)
+        Chains(false);
+}
+
+BENCHMARK(BM_ColdChains)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedChains)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times cold, cached;
+        if (!reporter.Find("BM_ColdChains/iterations:3", cold) ||
+            !reporter.Find("BM_CachedChains/iterations:3", cached))
+            return;
+        std::printf("%d lines: cold %.3f s (cpu %.3f s, goal 1.5), cached %.3f s (cpu %.3f s, goal 0.2), "
+                    "ratio %.3f, cpu ratio %.3f (goal 0.15)\n",
+                    kLines, cold.real, cold.cpu, cached.real, cached.cpu, cached.real / cold.real,
+                    cached.cpu / cold.cpu);
+    });
+}

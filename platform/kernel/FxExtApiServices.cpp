@@ -1,0 +1,6 @@
+#include "FxExtApiServices.h"
+
+FxExtApiServices& GetFxExtApiServices() {
+    static FxExtApiServices services;
+    return services;
+}
