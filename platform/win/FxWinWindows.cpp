@@ -103,8 +103,20 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     QWidget* widget = WidgetOf(window);
     if (!widget || !rect)
         return FALSE;
-    const QRect frame = widget->frameGeometry();
+    // A child's frame geometry is in its parent's coordinates.
+    QRect frame = widget->frameGeometry();
+    if (!widget->isWindow() && widget->parentWidget())
+        frame.moveTopLeft(widget->parentWidget()->mapToGlobal(frame.topLeft()));
     *rect = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+    QWidget* widget = WidgetOf(window);
+    if (!widget || !point)
+        return FALSE;
+    const QPoint local = widget->mapFromGlobal(QPoint(point->x, point->y));
+    *point = {local.x(), local.y()};
     return TRUE;
 }
 
