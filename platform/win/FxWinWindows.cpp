@@ -142,7 +142,13 @@ int GetWindowTextW(HWND window, char16_t* buffer, int size) {
         CopyText(QString(), buffer, size);
         return 0;
     }
-    return CopyText(widget->windowTitle(), buffer, size);
+    // The title as shown: Qt's modification placeholder "[*]" becomes "*" for a modified window
+    // and disappears otherwise ("[*][*]" stands for a literal "[*]").
+    QString title = widget->windowTitle();
+    title.replace(QLatin1String("[*][*]"), QStringLiteral("\x01"));
+    title.replace(QLatin1String("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
+    title.replace(QStringLiteral("\x01"), QLatin1String("[*]"));
+    return CopyText(title, buffer, size);
 }
 
 BOOL SetWindowTextA(HWND window, const char* text) {

@@ -367,7 +367,7 @@ TEST_F(DocumentObjectTest, ResizedDocumentWindowKeepsItsPlaceInItsParent) {
     frame.setGeometry(200, 150, 800, 600);
     auto* window = new QWidget(&frame);
     window->setGeometry(30, 40, 300, 200);
-    window->setWindowTitle(QStringLiteral("plan.dxf"));
+    window->setWindowTitle(QStringLiteral("plan.dxf[*]"));
     frame.show();
     doc()->documentWindow = window;
 
@@ -389,7 +389,10 @@ TEST_F(DocumentObjectTest, ResizedDocumentWindowKeepsItsPlaceInItsParent) {
     EXPECT_EQ(state, acNorm);
     BSTR title = nullptr;
     EXPECT_EQ(acad->get_WindowTitle(&title), S_OK);
-    EXPECT_EQ(TextOf(title), CFxString("plan.dxf"));
+    EXPECT_EQ(TextOf(title), CFxString("plan.dxf")) << "the title as shown, without the placeholder";
+    window->setWindowModified(true);
+    EXPECT_EQ(acad->get_WindowTitle(&title), S_OK);
+    EXPECT_EQ(TextOf(title), CFxString("plan.dxf*"));
     doc()->documentWindow = nullptr;
 }
 
