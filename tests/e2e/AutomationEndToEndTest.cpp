@@ -92,7 +92,8 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
     EXPECT_EQ(FxAuto({"Documents.Count", "ActiveDocument.Name", "ActiveDocument.ActiveLayer.Name",
                       "ActiveDocument.ObjectSnapMode=true", "ActiveDocument.ObjectSnapMode"})
                   .lines,
-              (QStringList{"1", "Drawing1.dwg", "0", "", "true"}));
+              (QStringList{"1", "Drawing1.dwg", "0", "true"}))
+        << "the put prints an empty line";
     const FxAutoRun refused = FxAuto({"ActiveDocument.Plot.NumberOfCopies=0"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.lines, QStringList{"error 0x80070057"});
