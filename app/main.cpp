@@ -2,6 +2,7 @@
 // order before `main`: the allocator hand-over first, then the compiled-in
 // resources, then the automation server module, which runs the whole life of the
 // process (TarvekMain) from its message loop.
+#include "CFxAcadDocuments.h"
 #include "CFxAcadLayerStateManager.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAutomationHooks.h"
@@ -56,6 +57,7 @@ void InstallAutomationHooks() {
     hooks.getVSTA = [] { return static_cast<CFxVSTA*>(GetFxVSTA()); };
     hooks.releaseVSTA = &ReleaseFxVSTA;
     SetFxAcadEmbeddingQuery(&IsStartedForEmbedding);
+    SetFxAcadDocumentsFactory(&CFxAcadDocuments::Create);
 }
 
 } // namespace

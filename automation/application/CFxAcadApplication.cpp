@@ -174,8 +174,13 @@ void CFxAcadApplication::SetProgIdLookup(ProgIdLookup lookup) {
 }
 
 HRESULT CFxAcadApplication::FinalConstruct() {
-    // The child objects (documents, preferences, menu bar, menu groups) arrive
+    // The documents collection; the other children (preferences, menu bar, menu groups) arrive
     // with the members that reach them.
+    if (FxAcadDocumentsFactory makeDocuments = GetFxAcadDocumentsFactory()) {
+        const HRESULT hr = makeDocuments(&m_documents.p);
+        if (FAILED(hr))
+            return hr;
+    }
     if (GetFxSystemServices())
         Guarded([&] {
             if (OdEditor* editor = odedEditor()) {
@@ -188,6 +193,7 @@ HRESULT CFxAcadApplication::FinalConstruct() {
 }
 
 void CFxAcadApplication::FinalRelease() {
+    m_documents.Release();
     if (!m_reactorAttached)
         return;
     Guarded([&] {
@@ -446,11 +452,61 @@ HRESULT CFxAcadApplication::GetHostAppServices(void** services) {
 HRESULT CFxAcadApplication::get_Name(BSTR*) {
     return E_NOTIMPL;
 }
-HRESULT CFxAcadApplication::get_ActiveDocument(IAcadDocument**) {
-    return E_NOTIMPL;
+int CFxAcadApplication::PositionOf(CFxDocument* document) {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+    const int count = manager ? manager->GetDocumentCount() : 0;
+    for (int i = 0; document && i < count; ++i)
+        if (manager->GetDocument(static_cast<std::uint16_t>(i)) == document)
+            return i;
+    return -1;
 }
-HRESULT CFxAcadApplication::put_ActiveDocument(IAcadDocument*) {
-    return E_NOTIMPL;
+
+// The documents collection's object at the active document's position.
+HRESULT CFxAcadApplication::get_ActiveDocument(IAcadDocument** document) {
+    if (!document)
+        return E_INVALIDARG;
+    *document = nullptr;
+    return Guarded([&] {
+        const int position = PositionOf(ACTIVE_DOCUMENT());
+        if (!m_documents || position < 0)
+            return S_OK;
+        VARIANT index;
+        VariantInit(&index);
+        index.vt = VT_I4;
+        index.lVal = position;
+        return m_documents->Item(index, document);
+    });
+}
+
+// Activates the kernel document whose object is the one passed; a foreign object changes nothing.
+HRESULT CFxAcadApplication::put_ActiveDocument(IAcadDocument* document) {
+    if (!document)
+        return E_INVALIDARG;
+    return Guarded([&] {
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+        if (!m_documents || !manager)
+            return E_FAIL;
+        CComPtr<IUnknown> wanted;
+        document->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&wanted.p));
+        const int count = manager->GetDocumentCount();
+        for (int i = 0; i < count; ++i) {
+            VARIANT index;
+            VariantInit(&index);
+            index.vt = VT_I4;
+            index.lVal = i;
+            CComPtr<IAcadDocument> item;
+            CComPtr<IUnknown> identity;
+            if (SUCCEEDED(m_documents->Item(index, &item.p)))
+                item->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity.p));
+            if (identity && identity.p == wanted.p) {
+                manager->SetActiveDocument(manager->GetDocument(static_cast<std::uint16_t>(i)));
+                return S_OK;
+            }
+        }
+        return E_FAIL;
+    });
 }
 HRESULT CFxAcadApplication::get_FullName(BSTR*) {
     return E_NOTIMPL;
@@ -470,8 +526,13 @@ HRESULT CFxAcadApplication::get_MenuGroups(IAcadMenuGroups**) {
 HRESULT CFxAcadApplication::get_MenuBar(IAcadMenuBar**) {
     return E_NOTIMPL;
 }
-HRESULT CFxAcadApplication::get_Documents(IAcadDocuments**) {
-    return E_NOTIMPL;
+HRESULT CFxAcadApplication::get_Documents(IAcadDocuments** documents) {
+    if (!documents)
+        return E_INVALIDARG;
+    *documents = nullptr;
+    if (!m_documents)
+        return E_FAIL;
+    return m_documents->QueryInterface(IID_IAcadDocuments, reinterpret_cast<void**>(documents));
 }
 HRESULT CFxAcadApplication::ZoomExtents() {
     return E_NOTIMPL;

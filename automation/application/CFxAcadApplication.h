@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class CFxDocument;
+
 class CFxAcadApplication : public IDispatchImpl<IAcadApplication2, &IID_IAcadApplication2, &LIBID_QDAR_AC_X,
                                                 kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
                            public IRetrieveHostAppServices,
@@ -97,5 +99,10 @@ public:
     HRESULT GetHostAppServices(void** services) override;
 
 private:
+    // The position of the kernel document in the document manager's list, or -1.
+    static int PositionOf(CFxDocument* document);
+
     bool m_reactorAttached = false;
+    // The application's own documents collection; null when the program installed no factory.
+    CComPtr<IAcadDocuments> m_documents;
 };

@@ -58,3 +58,17 @@ HRESULT CreateAcadApplicationClassObject(IUnknown** classObject) {
 void SetFxAcadEmbeddingQuery(bool (*isEmbedding)()) {
     g_isEmbedding = isEmbedding;
 }
+
+namespace {
+
+FxAcadDocumentsFactory g_documentsFactory = nullptr;
+
+} // namespace
+
+void SetFxAcadDocumentsFactory(FxAcadDocumentsFactory factory) {
+    g_documentsFactory = factory;
+}
+
+FxAcadDocumentsFactory GetFxAcadDocumentsFactory() {
+    return g_documentsFactory;
+}

@@ -6,6 +6,7 @@
 #include "FxComTypes.h"
 
 class CFxAcadApplication;
+class IAcadDocuments;
 class IDispatch;
 
 // The process-wide application object without a reference, or null.
@@ -18,6 +19,13 @@ void RevokeAcadApplication();
 IDispatch* GetAcadApplicationDispatch();
 // The class object through which clients create further application objects.
 HRESULT CreateAcadApplicationClassObject(IUnknown** classObject);
+
+// How every application object makes its documents collection; the program installs the
+// collection's factory before the first application object is made. Without one, application
+// objects have no documents.
+using FxAcadDocumentsFactory = HRESULT (*)(IAcadDocuments** documents);
+void SetFxAcadDocumentsFactory(FxAcadDocumentsFactory factory);
+FxAcadDocumentsFactory GetFxAcadDocumentsFactory();
 
 // Whether the process was started for embedding; the program installs its
 // start-up switch here (unset counts as a normal start).

@@ -47,6 +47,21 @@ const std::map<DISPID, const char*> kEventNames = {
     {25, "WindowChanged"},
 };
 
+// The document events a document fires, printed with "Document" before their names.
+const char kDocumentEventsIid[] = "{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}";
+const std::map<DISPID, const char*> kDocumentEventNames = {
+    {1, "Document BeginSave"},
+    {2, "Document EndSave"},
+    {6, "Document BeginCommand"},
+    {7, "Document EndCommand"},
+};
+
+// The events heard so far by every sink of one listen.
+struct HeardEvents {
+    int expected = 0;
+    int heard = 0;
+};
+
 // Prints each event it hears as its name and its arguments, and ends the
 // event loop after the expected number.
 class PrintingSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
@@ -55,7 +70,7 @@ public:
         if (!object)
             return E_POINTER;
         *object = nullptr;
-        if (iid != IID_IUnknown && iid != uuidof<IDispatch>() && iid != FxGuid(kApplicationEventsIid))
+        if (iid != IID_IUnknown && iid != uuidof<IDispatch>() && iid != FxGuid(events))
             return E_NOINTERFACE;
         *object = static_cast<IDispatch*>(this);
         AddRef();
@@ -70,22 +85,40 @@ public:
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     HRESULT Invoke(DISPID id, REFIID, LCID, uint16_t, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                    UINT*) override {
-        if (heard >= expected)
+        if (count->heard >= count->expected)
             return S_OK; // the loop is ending; later events are not asked for
-        auto name = kEventNames.find(id);
-        QString line = name != kEventNames.end() ? QLatin1String(name->second) : QString::number(id);
+        auto name = names->find(id);
+        QString line = name != names->end() ? QLatin1String(name->second) : QString::number(id);
         for (UINT i = params ? params->cArgs : 0; i > 0; --i)
             line += QLatin1Char(' ') + FxAutoFormat(params->rgvarg[i - 1]);
         *out << line << Qt::endl;
-        if (++heard >= expected)
+        if (++count->heard >= count->expected)
             QCoreApplication::exit(0);
         return S_OK;
     }
 
     QTextStream* out = nullptr;
-    int expected = 0;
-    int heard = 0;
+    // The event interface heard and the names of its events.
+    const char* events = kApplicationEventsIid;
+    const std::map<DISPID, const char*>* names = &kEventNames;
+    HeardEvents* count = nullptr;
 };
+
+// Advises a new printing sink on the object for the event interface; `held` keeps it for as
+// long as the listen lasts.
+HRESULT AdviseSink(FxBusProxyDispatch* proxy, const char* events, const std::map<DISPID, const char*>* names,
+                   QTextStream* out, HeardEvents* count, DWORD* cookie, CComPtr<IDispatch>& held) {
+    CComObject<PrintingSink>* sink = nullptr;
+    HRESULT hr = CComObject<PrintingSink>::CreateInstance(&sink);
+    if (FAILED(hr))
+        return hr;
+    held = static_cast<IDispatch*>(sink);
+    sink->out = out;
+    sink->events = events;
+    sink->names = names;
+    sink->count = count;
+    return proxy->Advise(FxGuid(events), static_cast<IDispatch*>(sink), cookie);
+}
 
 } // namespace
 
@@ -166,15 +199,23 @@ HRESULT FxAutoClient::Listen(int count) {
     auto* proxy = dynamic_cast<FxBusProxyDispatch*>(m_application.p);
     if (!proxy)
         return E_NOINTERFACE;
-    CComObject<PrintingSink>* sink = nullptr;
-    HRESULT hr = CComObject<PrintingSink>::CreateInstance(&sink);
-    if (FAILED(hr))
-        return hr;
-    sink->AddRef();
-    sink->out = &m_out;
-    sink->expected = count;
+    HeardEvents heard;
+    heard.expected = count;
     DWORD cookie = 0;
-    hr = proxy->Advise(FxGuid(kApplicationEventsIid), static_cast<IDispatch*>(sink), &cookie);
+    CComPtr<IDispatch> applicationSink, documentSink;
+    HRESULT hr =
+        AdviseSink(proxy, kApplicationEventsIid, &kEventNames, &m_out, &heard, &cookie, applicationSink);
+    // The active document's events too, when there is one.
+    CComVariant active;
+    CComPtr<IDispatch> document;
+    DWORD documentCookie = 0;
+    if (SUCCEEDED(hr) && SUCCEEDED(RunOne(QStringLiteral("ActiveDocument"), &active)) &&
+        active.vt == VT_DISPATCH && active.pdispVal) {
+        document = active.pdispVal;
+        if (auto* documentProxy = dynamic_cast<FxBusProxyDispatch*>(document.p))
+            hr = AdviseSink(documentProxy, kDocumentEventsIid, &kDocumentEventNames, &m_out, &heard,
+                            &documentCookie, documentSink);
+    }
     if (SUCCEEDED(hr)) {
         m_out << "ready" << Qt::endl;
         // The server leaving the bus ends the wait too.
@@ -184,9 +225,12 @@ HRESULT FxAutoClient::Listen(int count) {
                          [] { QCoreApplication::exit(1); });
         if (count > 0 && QCoreApplication::exec() != 0)
             hr = RPC_E_DISCONNECTED;
-        else if (count > 0)
+        else if (count > 0) {
             proxy->Unadvise(FxGuid(kApplicationEventsIid), cookie);
+            if (documentCookie)
+                dynamic_cast<FxBusProxyDispatch*>(document.p)
+                    ->Unadvise(FxGuid(kDocumentEventsIid), documentCookie);
+        }
     }
-    sink->Release();
     return hr;
 }

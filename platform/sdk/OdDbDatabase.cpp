@@ -18,6 +18,7 @@
 #include "OdDbSymbolTables.h"
 #include "OdDbSysVarTable.h"
 #include "OdDbTextStyleTableRecord.h"
+#include "OdDbUCSTableRecord.h"
 #include "OdDbUndoHistory.h"
 #include "OdDbValueIo.h"
 #include "OdDbViewportTableRecord.h"
@@ -267,6 +268,10 @@ OdDbObjectId OdDbDatabase::getLinetypeContinuousId() const {
     return tableEntry(m_linetypeTableId, OdString("Continuous"));
 }
 
+OdDbObjectId OdDbDatabase::getTextStyleStandardId() const {
+    return tableEntry(m_textStyleTableId, OdString("Standard"));
+}
+
 bool OdDbDatabase::isRegAppRegistered(const OdString& appName) const {
     return !tableEntry(m_regAppTableId, appName).isNull();
 }
@@ -362,6 +367,23 @@ void OdDbDatabase::setCLAYER(OdDbObjectId layerId) {
     if (!layer || layerId.database() != this)
         throw OdError(eInvalidInput);
     setHeaderValue(kRow_CLAYER, "CLAYER", m_header.CLAYER, layerId);
+}
+
+void OdDbDatabase::setCurrentUCS(const OdDbObjectId& ucsId) {
+    OdDbUCSTableRecordPtr ucs = OdDbUCSTableRecord::cast(ucsId.openObject());
+    if (!ucs || ucsId.database() != this)
+        throw OdError(eInvalidInput);
+    if (getTILEMODE()) {
+        setHeaderValue(kRow_UCSNAME, "UCSNAME", m_header.UCSNAME, ucsId);
+        setHeaderValue(kRow_UCSORG, "UCSORG", m_header.UCSORG, ucs->origin());
+        setHeaderValue(kRow_UCSXDIR, "UCSXDIR", m_header.UCSXDIR, ucs->xAxis());
+        setHeaderValue(kRow_UCSYDIR, "UCSYDIR", m_header.UCSYDIR, ucs->yAxis());
+    } else {
+        setHeaderValue(kRow_PUCSNAME, "PUCSNAME", m_header.PUCSNAME, ucsId);
+        setHeaderValue(kRow_PUCSORG, "PUCSORG", m_header.PUCSORG, ucs->origin());
+        setHeaderValue(kRow_PUCSXDIR, "PUCSXDIR", m_header.PUCSXDIR, ucs->xAxis());
+        setHeaderValue(kRow_PUCSYDIR, "PUCSYDIR", m_header.PUCSYDIR, ucs->yAxis());
+    }
 }
 
 void OdDbDatabase::setTILEMODE(bool tileMode) {

@@ -127,6 +127,8 @@ public:
     OdDbObjectId getLinetypeByLayerId() const;
     OdDbObjectId getLinetypeByBlockId() const;
     OdDbObjectId getLinetypeContinuousId() const;
+    // The text style "Standard"; null when the drawing has none.
+    OdDbObjectId getTextStyleStandardId() const;
     // Whether the registered-application table has that application.
     bool isRegAppRegistered(const OdString& appName) const;
 
@@ -159,6 +161,10 @@ public:
     virtual void setCLAYER(OdDbObjectId layerId);
     // Switches between model space and the current paper layout.
     virtual void setTILEMODE(bool tileMode);
+    // Makes the named UCS current in the space shown (UCSNAME on the model tab, PUCSNAME on a
+    // sheet) and takes over its origin and axes. An id that is not a live UCS of this database
+    // raises eInvalidInput.
+    void setCurrentUCS(const OdDbObjectId& ucsId);
     virtual void setUSRTIMER(bool timerOn);
     virtual OdDbDate getTDUSRTIMER() const {
         return m_header.TDUSRTIMER;

@@ -3,6 +3,9 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbObjectIterator.h"
 #include "OdDbViewport.h"
+#include "OdRxObjectImpl.h"
+
+#include <algorithm>
 
 ODDB_DEFINE_MEMBERS(OdDbLayout, OdDbPlotSettings)
 ODDB_DEFINE_FIELD_FILING(OdDbLayout, OdDbPlotSettings, "AcDbLayout", ODDB_LAYOUT_FIELDS)
@@ -17,4 +20,28 @@ OdDbObjectIdArray OdDbLayout::getViewportArray() const {
             viewports.push_back(it->objectId());
     }
     return viewports;
+}
+
+OdDbObjectId OdDbLayout::overallVportId() const {
+    if (modelType())
+        return OdDbObjectId();
+    const OdDbObjectIdArray viewports = getViewportArray();
+    return viewports.empty() ? OdDbObjectId() : viewports[0];
+}
+
+OdDbObjectIteratorPtr oddbNewViewportsActivityIterator(const OdDbLayout* layout) {
+    OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
+    const OdDbObjectIdArray viewports = layout->getViewportArray();
+    auto add = [&](const OdDbObjectId& id) {
+        const bool listed = std::find(it->m_ids.begin(), it->m_ids.end(), id) != it->m_ids.end();
+        const bool live = std::find(viewports.begin(), viewports.end(), id) != viewports.end();
+        if (!id.isNull() && live && !listed)
+            it->m_ids.push_back(id);
+    };
+    add(layout->activeViewportId());
+    add(layout->overallVportId());
+    for (const OdDbObjectId& id : viewports)
+        add(id);
+    it->start();
+    return it;
 }

@@ -32,9 +32,18 @@ class OdDbLayout : public OdDbPlotSettings {
     // The viewports of the layout's block, in the block's order (the sheet's own viewport first
     // once it has one); erased ones are left out.
     OdDbObjectIdArray getViewportArray() const;
+    // The sheet's own viewport, which shows the whole sheet: the first viewport of a paper
+    // layout's block; null for the model tab and for a sheet that has none yet.
+    OdDbObjectId overallVportId() const;
 
 protected:
     OdDbLayout() = default;
 };
 
 typedef OdSmartPtr<OdDbLayout> OdDbLayoutPtr;
+
+class OdDbObjectIterator;
+// The viewports of the layout in activity order: the active viewport, then the sheet's own
+// viewport, then the others in the block's order. Stepping once from the start therefore leads
+// from the sheet to a model viewport, and from a model viewport back to the sheet.
+OdSmartPtr<OdDbObjectIterator> oddbNewViewportsActivityIterator(const OdDbLayout* layout);

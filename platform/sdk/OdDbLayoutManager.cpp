@@ -21,6 +21,8 @@ OdResult OdDbPlotSettingsValidator::setCurrentStyleSheet(OdDbPlotSettings* setti
     return eOk;
 }
 
+void OdDbPlotSettingsValidator::refreshLists(OdDbPlotSettings*) {}
+
 OdResult OdDbPlotSettingsValidatorEx::setExtendedOption(OdDbPlotSettings*, OdInt32) {
     return eNotImplementedYet;
 }

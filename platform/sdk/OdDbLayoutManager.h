@@ -58,6 +58,9 @@ public:
     // Makes the style sheet the settings' current one; the settings are open for write. An
     // empty name leaves the settings without a style sheet.
     virtual OdResult setCurrentStyleSheet(OdDbPlotSettings* settings, const OdString& styleSheetName);
+    // Brings the validator's lists (devices, media, style sheets) up to date for the settings.
+    // The base keeps no lists, so there is nothing to refresh.
+    virtual void refreshLists(OdDbPlotSettings* settings);
 };
 typedef OdSmartPtr<OdDbPlotSettingsValidator> OdDbPlotSettingsValidatorPtr;
 

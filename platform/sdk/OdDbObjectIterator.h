@@ -24,6 +24,7 @@ private:
     friend class OdDbBlockTableRecord;
     friend class OdDbBlockReference;
     friend class OdDbVertexList;
+    friend OdSmartPtr<OdDbObjectIterator> oddbNewViewportsActivityIterator(const class OdDbLayout* layout);
     void skip(bool forward, bool skipErased);
 
     std::vector<OdDbObjectId> m_ids;

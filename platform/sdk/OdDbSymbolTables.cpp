@@ -47,6 +47,12 @@ bool OdDbViewportTable::setActiveViewportId(const OdDbObjectId& id) {
     return false;
 }
 
+void OdDbViewportTable::SetActiveViewport(const OdDbObjectId& id) {
+    assertWriteEnabled(false, false);
+    if (!setActiveViewportId(id))
+        throw OdError(eInvalidInput);
+}
+
 namespace {
 void writeMarkerOnly(const OdDbSymbolTableRecord* rec, OdDbDxfFiler* filer, const char* marker) {
     rec->OdDbSymbolTableRecord::dxfOutFields(filer);

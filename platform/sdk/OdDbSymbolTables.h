@@ -46,6 +46,9 @@ public:
     // Makes a live "*ACTIVE" record the current tile; false (and no change) for any other id. The
     // choice lives with the open drawing; files keep the first record as the current one.
     bool setActiveViewportId(const OdDbObjectId& id);
+    // The same for a caller that needs a failure reported: an id that is not a live "*ACTIVE"
+    // record raises eInvalidInput.
+    void SetActiveViewport(const OdDbObjectId& id);
 
 protected:
     OdDbViewportTable() = default;

@@ -103,8 +103,20 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     QWidget* widget = WidgetOf(window);
     if (!widget || !rect)
         return FALSE;
-    const QRect frame = widget->frameGeometry();
+    // A child's frame geometry is in its parent's coordinates.
+    QRect frame = widget->frameGeometry();
+    if (!widget->isWindow() && widget->parentWidget())
+        frame.moveTopLeft(widget->parentWidget()->mapToGlobal(frame.topLeft()));
     *rect = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+    QWidget* widget = WidgetOf(window);
+    if (!widget || !point)
+        return FALSE;
+    const QPoint local = widget->mapFromGlobal(QPoint(point->x, point->y));
+    *point = {local.x(), local.y()};
     return TRUE;
 }
 
@@ -130,7 +142,13 @@ int GetWindowTextW(HWND window, char16_t* buffer, int size) {
         CopyText(QString(), buffer, size);
         return 0;
     }
-    return CopyText(widget->windowTitle(), buffer, size);
+    // The title as shown: Qt's modification placeholder "[*]" becomes "*" for a modified window
+    // and disappears otherwise ("[*][*]" stands for a literal "[*]").
+    QString title = widget->windowTitle();
+    title.replace(QLatin1String("[*][*]"), QStringLiteral("\x01"));
+    title.replace(QLatin1String("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
+    title.replace(QStringLiteral("\x01"), QLatin1String("[*]"));
+    return CopyText(title, buffer, size);
 }
 
 BOOL SetWindowTextA(HWND window, const char* text) {

@@ -42,8 +42,10 @@ BOOL ShowWindow(HWND window, int command);
 // showCmd: SW_HIDE for a hidden window, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or
 // SW_SHOWNORMAL for a visible one.
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
-// The outer frame in screen pixels.
+// The outer frame in screen pixels, for child windows too.
 BOOL GetWindowRect(HWND window, RECT* rect);
+// Converts a point in screen pixels into the window's client coordinates.
+BOOL ScreenToClient(HWND window, POINT* point);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // Copies at most `size - 1` characters of the title and a terminating 0;
 // returns the number copied.

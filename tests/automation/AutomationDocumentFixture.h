@@ -25,8 +25,14 @@ public:
         ++setsCreated;
         return set;
     }
+    CFxSelectionSet* GetFxSelectionSet() override { return mainSet; }
+    QWidget* GetDocumentWindow() override { return documentWindow; }
     CKVTWrapper* kvt = nullptr;
     int setsCreated = 0;
+    // The main (pick-first) set; none unless a test makes one.
+    CFxSelectionSet* mainSet = nullptr;
+    // The document window; none unless a test makes one.
+    QWidget* documentWindow = nullptr;
 };
 
 class AutomationDocumentTest : public fxinputtest::PointRequestTest {

@@ -64,8 +64,10 @@ public:
                                   [&](CFxDocument* d) { return d->GetFxDatabase() == database; });
         return found == documents.end() ? nullptr : *found;
     }
-    void AddReactor(CFxDocumentManagerReactor*) override {}
-    void RemoveReactor(CFxDocumentManagerReactor*) override {}
+    void AddReactor(CFxDocumentManagerReactor* reactor) override { reactors.push_back(reactor); }
+    void RemoveReactor(CFxDocumentManagerReactor* reactor) override {
+        reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+    }
     OdSmartPtr<CFxDocumentIterator> NewIterator() override { return new FxFakeDocumentIterator(documents); }
     void PushResourceHandle(void*) override {}
     void PushDefaultResourceHandle() override {}
@@ -81,4 +83,6 @@ public:
 
     CFxDocument* active = nullptr;
     std::vector<CFxDocument*> documents;
+    // The reactors added, which a test notifies itself.
+    std::vector<CFxDocumentManagerReactor*> reactors;
 };

@@ -88,6 +88,17 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
     EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"17.0"});
     EXPECT_EQ(FxAuto({"WindowState=3", "WindowState"}).lines, QStringList{"3"})
         << "a put prints an empty line";
+    // The active document and its plot object.
+    EXPECT_EQ(FxAuto({"Documents.Count", "ActiveDocument.Name", "ActiveDocument.ActiveLayer.Name",
+                      "ActiveDocument.ObjectSnapMode=true", "ActiveDocument.ObjectSnapMode"})
+                  .lines,
+              (QStringList{"1", "Drawing1.dwg", "0", "true"}))
+        << "the put prints an empty line";
+    const FxAutoRun refused = FxAuto({"ActiveDocument.Plot.NumberOfCopies=0"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.lines, QStringList{"error 0x80070057"});
+    EXPECT_EQ(FxAuto({"ActiveDocument.Plot.NumberOfCopies"}).lines, QStringList{"1"});
+
     const FxAutoRun unserved =
         FxAuto({"GetInterfaceObject(\"QDAR_AC_X.AcadLayerStateManager\").Save(\"a\",65535)"});
     EXPECT_EQ(unserved.exitCode, 1);
@@ -95,14 +106,15 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
 
     QProcess listener;
     listener.setProcessEnvironment(env);
-    listener.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"--events", "2"});
+    listener.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"--events", "4"});
     ASSERT_TRUE(listener.waitForReadyRead(15000));
     EXPECT_EQ(listener.readLine().trimmed(), "ready");
     QFile(ready).open(QIODevice::WriteOnly);
     ASSERT_TRUE(listener.waitForFinished(30000));
     EXPECT_EQ(listener.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(listener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"BeginCommand LINE", "EndCommand LINE"}));
+              (QStringList{"BeginCommand LINE", "Document BeginCommand LINE", "EndCommand LINE",
+                           "Document EndCommand LINE"}));
 
     // The line made the drawing modified: Quit asks to save it (the answer is
     // the default, yes) and the file dialog gets the name, as a person would.

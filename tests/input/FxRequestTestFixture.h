@@ -34,6 +34,7 @@ public:
     void PrintLine(const CFxString& text, CFxDocument*) override { printed += "\n" + text.toUtf8(); }
     CFxDocumentManager* GetDocumentManager() override { return &manager; }
     CFxApplications* GetApplications() override { return applications; }
+    CFxHostAppServicesImpl* GetHostAppServices() override { return hostServices; }
     // The button the message box answers with.
     int MessageBox(const CFxString& text, const CFxString&, int flags) override {
         boxText = text.toUtf8();
@@ -47,6 +48,8 @@ public:
     FxFakeDocumentManager manager;
     // The add-on application registry; none unless a test sets one.
     CFxApplications* applications = nullptr;
+    // The program's host services; none unless a test sets them.
+    CFxHostAppServicesImpl* hostServices = nullptr;
 };
 
 // A drawing with real user input and no window; the parser holds the queued answers.

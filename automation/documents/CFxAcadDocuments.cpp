@@ -1,0 +1,257 @@
+#include "CFxAcadDocuments.h"
+
+#include "CFxAcadApplication.h"
+#include "CFxAcadDocument.h"
+#include "CFxDisplayDevice.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServices.h"
+#include "FxAcadApplicationRegistration.h"
+#include "FxAtlEnum.h"
+#include "OdError.h"
+#include "OdOxOleLinkManager.h"
+
+namespace {
+
+template <class Body> HRESULT Guarded(Body body) {
+    try {
+        return body();
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+}
+
+CFxDocumentManager* DocumentManager() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
+}
+
+bool IsMissing(const VARIANT& value) {
+    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
+}
+
+IDispatch* DispatchOf(CComObject<CFxAcadDocument>* object) {
+    return static_cast<IDispatch*>(static_cast<IAcadDocument*>(object));
+}
+
+} // namespace
+
+HRESULT CFxAcadDocuments::Create(IAcadDocuments** documents) {
+    CComObject<CFxAcadDocuments>* made = nullptr;
+    const HRESULT hr = CComObject<CFxAcadDocuments>::CreateInstance(&made);
+    if (FAILED(hr))
+        return hr;
+    return made->QueryInterface(IID_IAcadDocuments, reinterpret_cast<void**>(documents));
+}
+
+HRESULT CFxAcadDocuments::FinalConstruct() {
+    if (CFxDocumentManager* manager = DocumentManager()) {
+        manager->AddReactor(this);
+        m_registered = true;
+    }
+    return S_OK;
+}
+
+void CFxAcadDocuments::FinalRelease() {
+    if (m_registered)
+        if (CFxDocumentManager* manager = DocumentManager())
+            manager->RemoveReactor(this);
+    m_registered = false;
+    // Document objects still cached are detached and given up, so none outlives its collection
+    // bound to a document that nobody will announce the destruction of.
+    for (auto& entry : m_cache) {
+        entry.second->SetDocument(nullptr);
+        if (CFxDatabase* database = entry.first->GetFxDatabase())
+            OdOxGetOleLinkManager()->SetDocumentObject(database, nullptr);
+        entry.second->Release();
+    }
+    m_cache.clear();
+}
+
+CFxAcadDocument* CFxAcadDocuments::FindDocumentObject(CFxDocument* document) const {
+    const auto found = m_cache.find(document);
+    return found == m_cache.end() ? nullptr : found->second;
+}
+
+CFxDocument* CFxAcadDocuments::FindKernelDocument(IUnknown* object) const {
+    if (!object)
+        return nullptr;
+    CComPtr<IUnknown> identity;
+    object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity.p));
+    for (const auto& entry : m_cache) {
+        CComPtr<IAcadDocument> document;
+        entry.second->QueryInterface(IID_IAcadDocument, reinterpret_cast<void**>(&document.p));
+        CComPtr<IUnknown> own;
+        if (document)
+            document->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&own.p));
+        if (own && own.p == identity.p)
+            return entry.first;
+    }
+    return nullptr;
+}
+
+void CFxAcadDocuments::DocumentCreated(CFxDocument* document) {
+    if (!document || FindDocumentObject(document))
+        return;
+    CComObject<CFxAcadDocument>* object = nullptr;
+    if (FAILED(CComObject<CFxAcadDocument>::CreateInstance(&object)))
+        return;
+    object->AddRef();
+    object->SetDocument(document);
+    if (CFxDatabase* database = document->GetFxDatabase())
+        OdOxGetOleLinkManager()->SetDocumentObject(database, DispatchOf(object));
+    m_cache[document] = object;
+}
+
+void CFxAcadDocuments::DocumentDestroyed(CFxDocument* document, const CFxString&) {
+    const auto found = m_cache.find(document);
+    if (found == m_cache.end())
+        return;
+    CComObject<CFxAcadDocument>* object = found->second;
+    // The database may already have gone with the document; the link is dropped by the object.
+    CFxDatabase* database = document->GetFxDatabase();
+    object->SetDocument(nullptr);
+    if (database && OdOxGetOleLinkManager()->GetDocumentObject(database) == DispatchOf(object))
+        OdOxGetOleLinkManager()->SetDocumentObject(database, nullptr);
+    m_cache.erase(found);
+    object->Release();
+}
+
+HRESULT CFxAcadDocuments::HandOut(CFxDocument* document, IAcadDocument** out) const {
+    CFxAcadDocument* object = document ? FindDocumentObject(document) : nullptr;
+    if (!object)
+        return E_FAIL;
+    return object->GetUnknown()->QueryInterface(IID_IAcadDocument, reinterpret_cast<void**>(out));
+}
+
+HRESULT CFxAcadDocuments::Item(VARIANT Index, IAcadDocument** pItem) {
+    if (!pItem)
+        return E_INVALIDARG;
+    *pItem = nullptr;
+    return Guarded([&] {
+        VARIANT index;
+        VariantInit(&index);
+        const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_UI2);
+        if (FAILED(hr))
+            return hr;
+        CFxDocumentManager* manager = DocumentManager();
+        return HandOut(manager ? manager->GetDocument(index.uiVal) : nullptr, pItem);
+    });
+}
+
+HRESULT CFxAcadDocuments::get__NewEnum(IUnknown** pVal) {
+    if (!pVal)
+        return E_POINTER;
+    *pVal = nullptr;
+    // The snapshot holds a reference to each object, so a document closed while a client
+    // enumerates leaves a live (detached) object behind, never a dangling one.
+    using Snapshot = std::map<CFxDocument*, IDispatch*>;
+    using Holder = CFxReferencingCollectionHolder<Snapshot>;
+    Snapshot snapshot;
+    for (auto& entry : m_cache)
+        snapshot[entry.first] = DispatchOf(entry.second);
+    CComObject<Holder>* holder = nullptr;
+    if (FAILED(CComObject<Holder>::CreateInstance(&holder)))
+        return E_OUTOFMEMORY;
+    CComPtr<IUnknown> keep(holder->GetUnknown());
+    holder->Hold(snapshot);
+    using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
+    CComObject<Enum>* enumerator = nullptr;
+    if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
+        return E_OUTOFMEMORY;
+    enumerator->Init(keep, holder->m_coll);
+    return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(pVal));
+}
+
+HRESULT CFxAcadDocuments::get_Count(LONG* pVal) {
+    if (!pVal)
+        return E_INVALIDARG;
+    *pVal = 0;
+    return Guarded([&] {
+        if (CFxDocumentManager* manager = DocumentManager())
+            *pVal = static_cast<std::uint16_t>(manager->GetDocumentCount());
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadDocuments::get_Application(IAcadApplication** pAppObj) {
+    if (!pAppObj)
+        return E_INVALIDARG;
+    *pAppObj = nullptr;
+    CFxAcadApplication* application = GetFxAcadApplication();
+    if (!application)
+        return E_FAIL;
+    return application->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+}
+
+HRESULT CFxAcadDocuments::Add(VARIANT TemplateName, IAcadDocument** pDocObj) {
+    if (!pDocObj)
+        return E_INVALIDARG;
+    *pDocObj = nullptr;
+    return Guarded([&] {
+        CComVariant name;
+        if (!IsMissing(TemplateName)) {
+            const HRESULT hr = VariantChangeType(&name, &TemplateName, 0, VT_BSTR);
+            if (FAILED(hr))
+                return hr;
+        }
+        CFxDocumentManager* manager = DocumentManager();
+        const CFxString templatePath =
+            name.vt == VT_BSTR && name.bstrVal
+                ? CFxString(name.bstrVal, static_cast<int>(SysStringLen(name.bstrVal)))
+                : CFxString();
+        CFxDocument* document =
+            manager ? manager->NewDocument(templatePath, 0, OdString(), CFxString()) : nullptr;
+        return HandOut(document, pDocObj);
+    });
+}
+
+HRESULT CFxAcadDocuments::Open(BSTR Name, VARIANT ReadOnly, VARIANT Password, IAcadDocument** pDocObj) {
+    if (!pDocObj)
+        return E_INVALIDARG;
+    *pDocObj = nullptr;
+    return Guarded([&] {
+        bool readOnly = false;
+        if (!IsMissing(ReadOnly)) {
+            CComVariant flag;
+            const HRESULT hr = VariantChangeType(&flag, &ReadOnly, 0, VT_BOOL);
+            if (FAILED(hr))
+                return hr;
+            readOnly = flag.boolVal != 0;
+        }
+        CComVariant password;
+        if (!IsMissing(Password)) {
+            const HRESULT hr = VariantChangeType(&password, &Password, 0, VT_BSTR);
+            if (FAILED(hr))
+                return hr;
+        }
+        CFxDocumentManager* manager = DocumentManager();
+        if (!manager)
+            return E_FAIL;
+        const CFxString fileName = Name ? CFxString(Name, static_cast<int>(SysStringLen(Name))) : CFxString();
+        const OdString secret =
+            password.vt == VT_BSTR && password.bstrVal
+                ? CFxString(password.bstrVal, static_cast<int>(SysStringLen(password.bstrVal))).toOdString()
+                : OdString();
+        CFxDocument* document = manager->OpenDocument(fileName, nullptr, readOnly ? 2 : 0, secret);
+        const HRESULT hr = HandOut(document, pDocObj);
+        if (SUCCEEDED(hr))
+            if (CFxDisplayDevice* device = document->GetFxDisplayDevice())
+                device->Redraw();
+        return hr;
+    });
+}
+
+HRESULT CFxAcadDocuments::Close() {
+    return Guarded([&] {
+        CFxDocumentManager* manager = DocumentManager();
+        while (CFxDocument* document = manager ? manager->GetActiveDocument() : nullptr) {
+            CFxDocumentPtr keep(document);
+            manager->CloseDocument(document);
+            // A document the manager could not close would otherwise be taken again forever.
+            if (manager->GetActiveDocument() == document)
+                return E_FAIL;
+        }
+        return S_OK;
+    });
+}

@@ -1,0 +1,71 @@
+// The open drawings for automation clients. The collection hears the document manager and keeps
+// exactly one document object for every kernel document, from the document's creation to its
+// destruction, so that a drawing opened by the user, a script or a client is always reached
+// through the same object. Each application object owns one collection.
+#pragma once
+
+#include "CComTypeInfoHolder.h"
+#include "CFxDocumentManagerReactor.h"
+#include "FxAtlCom.h"
+#include "OdRxObjectImpl.h"
+#include "QDAR_AC_X.h"
+
+#include <map>
+#include <new>
+
+class CFxAcadDocument;
+class CFxDocument;
+
+class CFxAcadDocuments : public IDispatchImpl<IAcadDocuments, &IID_IAcadDocuments, &LIBID_QDAR_AC_X,
+                                              kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
+                         public OdStaticRxObject<CFxDocumentManagerReactor>,
+                         public CComObjectRootEx<CComMultiThreadModel> {
+public:
+    BEGIN_COM_MAP(CFxAcadDocuments)
+    COM_INTERFACE_ENTRY2(IDispatch, IAcadDocuments)
+    COM_INTERFACE_ENTRY(IAcadDocuments)
+    END_COM_MAP()
+
+    HRESULT FinalConstruct();
+    void FinalRelease();
+
+    // A new collection with one reference for the caller: the application objects' factory.
+    static HRESULT Create(IAcadDocuments** documents);
+
+    // The document object of the kernel document, or null.
+    CFxAcadDocument* FindDocumentObject(CFxDocument* document) const;
+    // The kernel document behind a document object the collection made (compared by COM
+    // identity), or null.
+    CFxDocument* FindKernelDocument(IUnknown* object) const;
+
+    // IAcadDocuments
+    HRESULT Item(VARIANT Index, IAcadDocument** pItem) override;
+    HRESULT get__NewEnum(IUnknown** pVal) override;
+    HRESULT get_Count(LONG* pVal) override;
+    HRESULT get_Application(IAcadApplication** pAppObj) override;
+    HRESULT Add(VARIANT TemplateName, IAcadDocument** pDocObj) override;
+    HRESULT Open(BSTR Name, VARIANT ReadOnly, VARIANT Password, IAcadDocument** pDocObj) override;
+    HRESULT Close() override;
+
+    // CFxDocumentManagerReactor
+    void DocumentCreated(CFxDocument* document) override;
+    void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
+
+    // Collections are made the way automation objects are (a non-throwing new), in the SDK's
+    // memory as every reactor is.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+        try {
+            return OdRxObject::operator new(size);
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    static void operator delete(void* p) { OdRxObject::operator delete(p); }
+
+private:
+    // The cached object of the document as IAcadDocument; E_FAIL when there is none.
+    HRESULT HandOut(CFxDocument* document, IAcadDocument** out) const;
+
+    std::map<CFxDocument*, CComObject<CFxAcadDocument>*> m_cache;
+    bool m_registered = false;
+};
