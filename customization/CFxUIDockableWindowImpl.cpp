@@ -31,7 +31,8 @@ CFxUIDockableWindowImpl::CFxUIDockableWindowImpl(CFxDockWidgetImpl* palette) {
     QWidget* widget = palette ? palette->GetWidget() : nullptr;
     auto* dock = qobject_cast<QDockWidget*>(widget);
     m_available = dock ? int(dock->allowedAreas()) & 15 : 15;
-    m_visible = widget && widget->isVisible();
+    // A palette waiting for the main window to show counts as shown.
+    m_visible = widget && (widget->isVisible() || palette->IsShowPending());
     if (palette)
         m_objectName = palette->GetName();
     Bind(palette);

@@ -148,7 +148,8 @@ bool CFxUIImpl::HoldsItemDefinition(CFxUIItemDefinition* definition) const {
 }
 
 void CFxUIImpl::NotifyToolbarVisibilityChanged(CFxUIToolbarItem* item, bool visible) {
-    NotifyReactors([item, visible](CFxUIReactor* reactor) { reactor->ToolbarItemVisibilityChanged(item, visible); });
+    NotifyReactors(
+        [item, visible](CFxUIReactor* reactor) { reactor->ToolbarItemVisibilityChanged(item, visible); });
 }
 
 bool CFxUIImpl::RemoveItemDefinition(CFxUIItemDefinition* definition) {
@@ -527,10 +528,8 @@ void CFxUIImpl::ApplyStartupLook() {
     RebuildToolbars(false);
     CFxMainFrame* frame = MainFrame();
     frame->ShowTextWindow(false);
-    if (QMainWindow* window = frame->GetMainWindow()) {
-        for (QDockWidget* palette : window->findChildren<QDockWidget*>())
-            palette->hide();
-    }
+    if (QMainWindow* window = frame->GetMainWindow())
+        HidePalettesForStartupLook(window);
     if (CFxStatusBar* status = frame->GetFxStatusBar())
         status->SetButtonsVisible(false);
 }
@@ -542,6 +541,7 @@ void CFxUIImpl::ApplyWorkspaceLook() {
     }
     RebuildToolbars(false);
     ApplyWindowLayout();
+    ShowPalettesHiddenByStartupLook();
     SyncToolbarsWithWorkspace();
     if (CFxStatusBar* status = MainFrame()->GetFxStatusBar())
         status->SetButtonsVisible(true);

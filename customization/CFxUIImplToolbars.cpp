@@ -311,6 +311,9 @@ void CFxUIImpl::SyncToolbarsWithWorkspace() {
     CFxUIToolbarItemCollection* toolbars = workspace->GetToolbars();
     for (int i = 0; toolbars && i < toolbars->GetCount(); ++i)
         listed.push_back(toolbars->GetItem(i));
+    // Hiding and showing the toolbars here follows the workspace's list and must not reorder it.
+    CFxUIToolbarItemCollection* const current = m_currentToolbars;
+    m_currentToolbars = nullptr;
     for (QToolBar* toolbar : window->findChildren<QToolBar*>())
         toolbar->hide();
     CFxMatrixToolbar* matrix = Matrix();
@@ -323,6 +326,7 @@ void CFxUIImpl::SyncToolbarsWithWorkspace() {
         const bool useMatrix = floating ? item->IsInMatrix() : topLevel || item->IsInMatrix();
         ShowInMatrixOrWindow(matrix, useMatrix, item, toolbar, true);
     }
+    m_currentToolbars = current;
     if (CFxUIDockableWindowCollectionImpl* palettes = workspace->GetDockableWindows()) {
         for (int i = 0; i < palettes->GetCount(); ++i) {
             if (CFxUIDockableWindowImpl* palette = palettes->GetItem(i))

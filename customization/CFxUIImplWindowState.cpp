@@ -16,6 +16,7 @@
 #include "FxSavedGeometry.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -195,8 +196,13 @@ void CFxUIImpl::ApplyWindowLayout() {
     QMainWindow* window = MainWindow();
     if (!window)
         return;
-    if (!m_layout.isEmpty() && !m_fullScreen)
+    if (!m_layout.isEmpty() && !m_fullScreen) {
+        // The toolbars the layout hides and shows keep their places in the workspace's list.
+        CFxUIToolbarItemCollection* const current = m_currentToolbars;
+        m_currentToolbars = nullptr;
         window->restoreState(m_layout, 0);
+        m_currentToolbars = current;
+    }
     // A palette shows only in a shown window: before that its mark stays for the main window,
     // which shows the marked palettes once it is ready.
     const bool ready = MainFrame()->IsUIReady();
@@ -210,6 +216,32 @@ void CFxUIImpl::ApplyWindowLayout() {
             palette->SetShowPending(false);
         }
     }
+}
+
+void CFxUIImpl::HidePalettesForStartupLook(QMainWindow* window) {
+    for (CFxDockWidgetImpl* palette : Palettes(window)) {
+        if (!palette->GetWidget()->isHidden() || palette->IsShowPending())
+            m_palettesHiddenByStartupLook.insert(palette->GetName());
+        palette->SetShowPending(false);
+    }
+    for (QDockWidget* palette : window->findChildren<QDockWidget*>())
+        palette->hide();
+}
+
+void CFxUIImpl::ShowPalettesHiddenByStartupLook() {
+    QMainWindow* window = MainWindow();
+    if (!window || m_fullScreen)
+        return;
+    const bool ready = MainFrame()->IsUIReady();
+    for (CFxDockWidgetImpl* palette : Palettes(window)) {
+        if (!m_palettesHiddenByStartupLook.count(palette->GetName()))
+            continue;
+        if (ready)
+            palette->GetWidget()->show();
+        else
+            palette->SetShowPending(true);
+    }
+    m_palettesHiddenByStartupLook.clear();
 }
 
 bool CFxUIImpl::RestoreDockWidget(CFxDockWidgetImpl* palette) const {

@@ -3,6 +3,7 @@
 #include "FxProgramHome.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -27,18 +28,24 @@ QString TopLevelMode(bool on) {
         .arg(on ? 1 : 0);
 }
 
-// The value of a setting of the profile's "window" group; empty when it is not there.
+// The value of a setting of the profile's "window" group; empty when it is not there. The group
+// also holds groups of its own (a layout per customization file).
 QString WindowSetting(const FxProgramHome& home, const char* key) {
     QFile file(home.Path(kProfileFile));
-    if (!file.open(QIODevice::ReadOnly))
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
         return QString();
-    const QString text = QString::fromUtf8(file.readAll());
-    const QRegularExpression group(QStringLiteral(R"re(<group name="window">(.*?)</group>)re"),
-                                   QRegularExpression::DotMatchesEverythingOption);
-    const QString window = group.match(text).captured(1);
-    const QRegularExpression setting(
-        QStringLiteral(R"re(<setting name="%1" type="[^"]*" value="([^"]*)"/>)re").arg(QLatin1String(key)));
-    return setting.match(window).captured(1);
+    for (QDomElement group = document.documentElement().firstChildElement("group"); !group.isNull();
+         group = group.nextSiblingElement("group")) {
+        if (group.attribute("name") != "window")
+            continue;
+        for (QDomElement setting = group.firstChildElement("setting"); !setting.isNull();
+             setting = setting.nextSiblingElement("setting")) {
+            if (setting.attribute("name") == QLatin1String(key))
+                return setting.attribute("value");
+        }
+    }
+    return QString();
 }
 
 FxProgramHome::Run ProbeAndQuit(const FxProgramHome& home) {

@@ -110,9 +110,14 @@ TEST_F(IdleSelectionEndToEnd, AClickSelectsTheLineAndDraggingItsEndGripStretches
 }
 
 TEST_F(IdleSelectionEndToEnd, AWindowFromEmptySpaceSelectsAndEscapeClearsIt) {
+    // The window's corners lie just outside the house's widest line, inside the view's edges.
     const FxProgramHome::Run run = Play({
-        "click -42,-25",
-        "click 42,-15",
+        "type ZOOM",
+        "key Return",
+        "type E",
+        "key Return",
+        "click -40.5,-25",
+        "click 40.5,-15",
         "probe selection",
         "key Escape",
         "probe selection",
