@@ -353,16 +353,20 @@ HRESULT CFxAcadDocument::put_ActiveUCS(IAcadUCS* pActUCS) {
     });
 }
 
-HRESULT CFxAcadDocument::get_ActiveViewport(IAcadViewport** pActView) {
+template <class I> HRESULT CFxAcadDocument::GetActiveViewportAs(I** out) {
     return WithDocument([&]() -> HRESULT {
-        if (!pActView)
+        if (!out)
             return E_INVALIDARG;
-        *pActView = nullptr;
+        *out = nullptr;
         OdDbLayoutPtr layout = CurrentSpaceLayout(m_document, false);
         if (layout.isNull())
             return E_FAIL;
-        return HandOut(layout->activeViewportId(), pActView);
+        return HandOut(layout->activeViewportId(), out);
     });
+}
+
+HRESULT CFxAcadDocument::get_ActiveViewport(IAcadViewport** pActView) {
+    return GetActiveViewportAs(pActView);
 }
 
 HRESULT CFxAcadDocument::put_ActiveViewport(IAcadViewport* pActView) {
@@ -390,15 +394,7 @@ HRESULT CFxAcadDocument::put_ActiveViewport(IAcadViewport* pActView) {
 }
 
 HRESULT CFxAcadDocument::get_ActivePViewport(IAcadPViewport** pActView) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActView)
-            return E_INVALIDARG;
-        *pActView = nullptr;
-        OdDbLayoutPtr layout = CurrentSpaceLayout(m_document, false);
-        if (layout.isNull())
-            return E_FAIL;
-        return HandOut(layout->activeViewportId(), pActView);
-    });
+    return GetActiveViewportAs(pActView);
 }
 
 HRESULT CFxAcadDocument::put_ActivePViewport(IAcadPViewport* pActView) {

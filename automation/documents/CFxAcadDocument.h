@@ -166,6 +166,8 @@ private:
     // an error of the kernel or the drawing SDK becomes E_FAIL.
     template <class Body> HRESULT WithDocument(Body body);
     template <class I> HRESULT HandOut(const OdDbObjectId& id, I** out);
+    // The current space's active viewport, as a model-space or a paper-space viewport.
+    template <class I> HRESULT GetActiveViewportAs(I** out);
     // The members that save, write, import, purge, read variables and send commands: not served
     // yet.
     HRESULT NotServed() const { return m_document ? E_NOTIMPL : E_FAIL; }
