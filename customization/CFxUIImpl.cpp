@@ -541,7 +541,6 @@ void CFxUIImpl::ApplyWorkspaceLook() {
     }
     RebuildToolbars(false);
     ApplyWindowLayout();
-    ShowPalettesHiddenByStartupLook();
     SyncToolbarsWithWorkspace();
     if (CFxStatusBar* status = MainFrame()->GetFxStatusBar())
         status->SetButtonsVisible(true);

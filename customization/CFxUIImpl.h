@@ -235,7 +235,6 @@ protected:
     QMainWindow* MainWindow() const;
     static std::vector<CFxDockWidgetImpl*> Palettes(QMainWindow* window);
     void HidePalettesForStartupLook(QMainWindow* window);
-    void ShowPalettesHiddenByStartupLook();
     CFxMatrixToolbar* Matrix() const;
 
 private:
@@ -276,9 +275,6 @@ private:
     QByteArray m_geometry;
     QByteArray m_layout;
     std::map<CFxString, QByteArray> m_paletteStates;
-    // Palettes the start-up look hid that were shown or about to show; the workspace look shows
-    // them again, also when the main window was not yet shown to capture their state.
-    std::set<CFxString> m_palettesHiddenByStartupLook;
     QStringList m_floatingToolbars;
     CFxUIMenuItem* m_cursorMenu = nullptr;
     bool m_fullScreen = false;

@@ -13,6 +13,8 @@
 #include "CFxSettings.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+#include "CFxUIDockableWindowCollectionImpl.h"
+#include "CFxUIWorkspaceImpl.h"
 #include "FxSavedGeometry.h"
 
 #include <QDir>
@@ -188,8 +190,12 @@ void CFxUIImpl::CaptureWindowLayout() {
         if (!palette->GetName().isEmpty())
             m_paletteStates[palette->GetName()] = palette->SaveState();
     }
-    if (!m_fullScreen)
-        m_layout = window->saveState(0);
+    if (m_fullScreen)
+        return;
+    m_layout = window->saveState(0);
+    // The workspace's palette list follows what the user showed and closed.
+    if (auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(m_currentWorkspace))
+        workspace->GetDockableWindows()->CaptureVisibility();
 }
 
 void CFxUIImpl::ApplyWindowLayout() {
@@ -218,30 +224,13 @@ void CFxUIImpl::ApplyWindowLayout() {
     }
 }
 
+// The start-up look hides every palette; one still waiting for the window to show stays hidden
+// too. The workspace's dockable-window list, which counted it as shown, brings it back.
 void CFxUIImpl::HidePalettesForStartupLook(QMainWindow* window) {
-    for (CFxDockWidgetImpl* palette : Palettes(window)) {
-        if (!palette->GetWidget()->isHidden() || palette->IsShowPending())
-            m_palettesHiddenByStartupLook.insert(palette->GetName());
+    for (CFxDockWidgetImpl* palette : Palettes(window))
         palette->SetShowPending(false);
-    }
     for (QDockWidget* palette : window->findChildren<QDockWidget*>())
         palette->hide();
-}
-
-void CFxUIImpl::ShowPalettesHiddenByStartupLook() {
-    QMainWindow* window = MainWindow();
-    if (!window || m_fullScreen)
-        return;
-    const bool ready = MainFrame()->IsUIReady();
-    for (CFxDockWidgetImpl* palette : Palettes(window)) {
-        if (!m_palettesHiddenByStartupLook.count(palette->GetName()))
-            continue;
-        if (ready)
-            palette->GetWidget()->show();
-        else
-            palette->SetShowPending(true);
-    }
-    m_palettesHiddenByStartupLook.clear();
 }
 
 bool CFxUIImpl::RestoreDockWidget(CFxDockWidgetImpl* palette) const {

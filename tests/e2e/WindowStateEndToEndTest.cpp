@@ -75,3 +75,24 @@ TEST(WindowStateEndToEnd, CleanScreenKeepsTheCommandWindowAndTheStateComesBack) 
     EXPECT_TRUE(Visible(restored, "CommandWindow")) << restored.toStdString();
     EXPECT_TRUE(Visible(restored, "PropertyWindow")) << restored.toStdString();
 }
+
+// A palette the user closed stays closed when the last drawing closes and a new one opens, and
+// at the next start.
+TEST(WindowStateEndToEnd, AClosedPaletteStaysClosedThroughTheStartUpMenuAndARestart) {
+    FxProgramHome home;
+    const FxProgramHome::Run first = home.Start(
+        {"-nologo"},
+        home.WithTestEvents(home.Environment(), {"menu Tools/Palettes/Properties", "type CLOSE", "key Return",
+                                                 "menu File/New", "probe windows", "quit"}));
+    ASSERT_TRUE(first.finished) << first.output.toStdString();
+    const QString reopened = NthWindowsProbe(first.output, 0);
+    EXPECT_TRUE(Visible(reopened, "CommandWindow")) << first.output.toStdString();
+    EXPECT_FALSE(Visible(reopened, "PropertyWindow")) << first.output.toStdString();
+
+    const FxProgramHome::Run second =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), {"probe windows", "quit"}));
+    ASSERT_TRUE(second.finished) << second.output.toStdString();
+    const QString restarted = NthWindowsProbe(second.output, 0);
+    EXPECT_TRUE(Visible(restarted, "CommandWindow")) << second.output.toStdString();
+    EXPECT_FALSE(Visible(restarted, "PropertyWindow")) << second.output.toStdString();
+}
