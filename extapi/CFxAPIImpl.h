@@ -9,6 +9,7 @@
 #include "CFxAPIPendingOps.h"
 #include "CFxEntityMaker.h"
 #include "CKVTTableUtils.h"
+#include "OdDbObjectIterator.h"
 
 #include <list>
 #include <memory>
@@ -293,6 +294,50 @@ public:
     void SetEntWalkCursor(const OdDbObjectId& id) { m_entWalkCursor = id; }
     OdDbObjectId GetEntWalkCursor() const { return m_entWalkCursor; }
 
+    // Entity access. Each clears the error number; 5100, or -5001 (null for chains) on failure.
+    // EntNext walks model space and the current paper space as one sequence ordered by handle,
+    // stepping into the attributes or vertices and the sequence end of complex entities; entities
+    // of other blocks are walked within their block. A null name or {0, 0} asks for the first.
+    int EntNext(const int64_t* name, int64_t* out) override;
+    // 0 first, 1 last, 2 next, 3 previous, 4 current entity of the active layout's block, seen
+    // from the walk cursor; the walk itself never moves the cursor.
+    int EntWalk(int code, int64_t* out) override;
+    // The last main entity of model space and the current paper space.
+    int EntLast(int64_t* out) override;
+    // Erases a live object and restores an erased one.
+    int EntDel(const int64_t* name) override;
+    // The object data chain, -1 name first, without extended data.
+    kvt_resbufA* EntGetA(const int64_t* name, int openErased) override;
+    kvt_resbufW* EntGetW(const int64_t* name, int openErased) override;
+    // The chain with the extended data of the named applications (plain names or patterns).
+    kvt_resbufA* EntGetXA(const int64_t* name, const kvt_resbufA* applications, int openErased) override;
+    kvt_resbufW* EntGetXW(const int64_t* name, const kvt_resbufW* applications, int openErased) override;
+    // The object's data chain (-1 name first) with the sections of the named applications only
+    // (all with no list); the reference to the object is given up. 5100, or -5001 and null.
+    int MatchEntityData(OdDbObjectPtr object, const kvt_resbufW* applications, bool withDefaults,
+                        kvt_resbufW** out);
+    // Applies a chain (-1 name first) to its object, merging extended data, inside the undo group.
+    int EntModA(const kvt_resbufA* chain) override;
+    int EntModW(const kvt_resbufW* chain) override;
+    // Makes an object from a chain: table records through TblMakeW, the rest by the entity maker.
+    int EntMakeA(const kvt_resbufA* chain) override;
+    int EntMakeW(const kvt_resbufW* chain) override;
+    int EntMakeXA(const kvt_resbufA* chain, int64_t* out) override;
+    int EntMakeXW(const kvt_resbufW* chain, int64_t* out) override;
+    // Brings the display up to date and draws the entity again.
+    int EntUpd(const int64_t* name) override;
+    // 5100 for an entity, erased or not.
+    int IsEntity(const int64_t* name) override;
+    // The live object with the hexadecimal handle in the active document's drawing.
+    int HandEntA(const char* text, int64_t* out) override;
+    int HandEntW(const char16_t* text, int64_t* out) override;
+    // Block references and 2D and 3D polylines: entities followed by sub-entities.
+    static bool IsComplexEntity(const OdDbObject* object);
+    // A block's entities, a reference's attributes, a polyline's vertices; null for others.
+    static OdDbObjectIteratorPtr OpenSubEntityIterator(const OdDbObject* object);
+    // The sequence end of a complex entity, open for read; null for others and when it has none.
+    static OdDbObjectPtr OpenSequenceEnd(const OdDbObject* object);
+
 protected:
     // Clears the error number and answers -5001.
     int Refuse() {
@@ -301,6 +346,9 @@ protected:
     }
 
 private:
+    // The first entity of model space and the current paper space by handle.
+    int FirstEntity(int64_t* out);
+
     // The notification entries of the extensions the engine listed last, their modules held loaded
     // while listed: looked up again only when the engine or its list changes. A notification in
     // progress keeps the set it started with.

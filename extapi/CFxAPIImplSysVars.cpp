@@ -150,12 +150,14 @@ int CFxAPIImpl::GetVarA(const char* name, kvt_resbufA* value) {
 }
 
 int CFxAPIImpl::GetVarW(const char16_t* name, kvt_resbufW* record) {
-    ClearError();
     OdDbDatabase* database = GetDatabaseIfAny();
+    const OdString upper = name ? OdString(name).upper() : OdString();
+    // The value is read before the error number is cleared: ERRNO reads as the operation before
+    // left it, not as the 0 that this call puts there.
+    const OdResBufPtr value = database && name && record ? CurrentValue(database, upper) : OdResBufPtr();
+    ClearError();
     if (!database || !name || !record)
         return -5001;
-    const OdString upper = OdString(name).upper();
-    const OdResBufPtr value = CurrentValue(database, upper);
     if (value.isNull())
         return -5001;
     const OdSysVarInfoPtr entry = SysVarEntry(upper);

@@ -136,8 +136,7 @@ int CKVTTableUtils::RenameDictionaryEntry(const OdDbObjectId& dictionaryId, cons
     OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryId.openObject(OdDb::kForWrite));
     if (!dictionary)
         return kRtError;
-    dictionary->setName(oldKey.toOdString(), newKey.toOdString());
-    return kRtNorm;
+    return dictionary->setName(oldKey.toOdString(), newKey.toOdString()) ? kRtNorm : kRtError;
 }
 
 int CKVTTableUtils::AddDictionaryEntry(const OdDbObjectId& dictionaryId, const CFxString& key,

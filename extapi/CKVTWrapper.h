@@ -126,10 +126,30 @@ public:
     virtual int LispRequestInt(int value);
     virtual int EngineRequestInt(int value);
 
+    // Dictionaries of the drawing by entity name. Each clears the error number and answers
+    // 5100, or -5001 (null for chains) without setting one; DictRenameW answers 0 for an object
+    // that is no dictionary. Entries come back as the object data chains of EntGetW; DictNextW
+    // steps in sorted key order from the table layer's step position, which DictSearchW moves
+    // only with setNext.
+    int DictAddA(const int64_t* dictionary, const char* key, const int64_t* object) override;
+    int DictAddW(const int64_t* dictionary, const char16_t* key, const int64_t* object) override;
+    int DictRemoveA(const int64_t* dictionary, const char* key, int64_t* out) override;
+    int DictRemoveW(const int64_t* dictionary, const char16_t* key, int64_t* out) override;
+    kvt_resbufA* DictNextA(const int64_t* dictionary, int rewind) override;
+    kvt_resbufW* DictNextW(const int64_t* dictionary, int rewind) override;
+    kvt_resbufA* DictSearchA(const int64_t* dictionary, const char* key, int setNext) override;
+    kvt_resbufW* DictSearchW(const int64_t* dictionary, const char16_t* key, int setNext) override;
+    int DictRenameA(const int64_t* dictionary, const char* oldKey, const char* newKey) override;
+    int DictRenameW(const int64_t* dictionary, const char16_t* oldKey, const char16_t* newKey) override;
+    int NamedObjDict(int64_t* out) override;
+
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }
 
 private:
+    // The entity reader's chain of a dictionary entry's object; null for a null id.
+    kvt_resbufW* EntryChain(const OdDbObjectId& id);
+
     CFxDocument* m_document;
     CKVTSelectionSets m_selectionSets;
     bool m_undoGroup = false;

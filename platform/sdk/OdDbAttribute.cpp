@@ -82,9 +82,14 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* filer) {
 OdDbObjectIteratorPtr OdDbBlockReference::attributeIterator() const {
     assertReadEnabled();
     OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
-    it->m_ids = m_attributes;
+    it->setIds(m_attributes);
     it->start(true, true);
     return it;
+}
+
+OdDbObjectPtr OdDbBlockReference::openSequenceEnd(OdDb::OpenMode mode) const {
+    assertReadEnabled();
+    return m_seqend.openObject(mode, true);
 }
 
 OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* attribute) {

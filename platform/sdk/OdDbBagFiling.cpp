@@ -363,6 +363,10 @@ void OdDbBagFiling::dxfIn(OdDbObject* object, OdDbDxfFiler* bag) {
     OdSmartPtr<ChainGroupsFiler> groups = OdRxObjectImpl<ChainGroupsFiler>::createObject();
     groups->setDatabase(db);
     groups->setGroups(data);
+    // A change from a chain is a change like any other: undo keeps the state before it, reactors
+    // hear of it and caches of the old state are dropped (the field reading itself records none,
+    // as it also serves files and undo).
+    object->assertWriteEnabled();
     object->dxfInFields(groups);
     object->readXData(groups);
 }

@@ -44,6 +44,8 @@ class OdDbBlockReference : public OdDbEntity {
 
     // The attributes the reference owns, in the order they were appended.
     OdDbObjectIteratorPtr attributeIterator() const;
+    // The end marker after the attributes; null while the reference has never had one.
+    OdDbObjectPtr openSequenceEnd(OdDb::OpenMode mode = OdDb::kForRead) const;
     // Adds the attribute to the reference's database as the reference's last attribute; the
     // reference must be in a database.
     OdDbObjectId appendAttribute(OdDbAttribute* attribute);

@@ -3,6 +3,8 @@
 #include "OdDbDatabase.h"
 #include "OdRxObjectImpl.h"
 
+#include <algorithm>
+
 ODDB_DEFINE_MEMBERS(OdDbBlockTableRecord, OdDbSymbolTableRecord)
 ODDB_DEFINE_FIELD_FILING(OdDbBlockTableRecord, OdDbSymbolTableRecord, "AcDbBlockTableRecord",
                          ODDB_BLOCK_FIELDS)
@@ -31,14 +33,21 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity) {
     // erased, which iterators skip.
     assertWriteEnabled(false, false);
     OdDbObjectId id = db->addOdDbObject(entity, objectId());
-    m_entities.push_back(id);
+    appendEntityId(id);
     return id;
+}
+
+void OdDbBlockTableRecord::appendEntityId(const OdDbObjectId& id) {
+    // Iterators made before keep the list they were made with.
+    if (m_entities.use_count() > 1)
+        m_entities = std::make_shared<OdDbEntityIdList>(m_entities->ids);
+    m_entities->append(id);
 }
 
 OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const {
     assertReadEnabled();
     OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
-    it->m_ids = m_entities;
+    it->m_list = m_entities;
     it->start(atBeginning, skipErased);
     return it;
 }
@@ -55,9 +64,29 @@ void OdDbBlockTableRecord::setXrefDatabase(OdDbDatabase* db) {
 
 // ---------------------------------------------------------------------------------------------
 
+void OdDbEntityIdList::append(const OdDbObjectId& id) {
+    if (!ids.empty() && !(ids.back().getHandle() < id.getHandle()))
+        ascendingHandles = false;
+    if (m_indexed)
+        m_index.emplace(id.stub(), static_cast<long>(ids.size()));
+    ids.push_back(id);
+}
+
+long OdDbEntityIdList::indexOf(const OdDbObjectId& id) const {
+    if (!m_indexed) {
+        m_index.clear();
+        m_index.reserve(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i)
+            m_index.emplace(ids[i].stub(), static_cast<long>(i));
+        m_indexed = true;
+    }
+    const auto it = m_index.find(id.stub());
+    return it == m_index.end() ? -1 : it->second;
+}
+
 void OdDbObjectIterator::skip(bool forward, bool skipErased) {
     while (!done() && skipErased) {
-        const OdDbObjectId& id = m_ids[static_cast<size_t>(m_index)];
+        const OdDbObjectId& id = ids()[static_cast<size_t>(m_index)];
         if (id.isValid() && !id.isErased())
             return;
         m_index += forward ? 1 : -1;
@@ -65,12 +94,12 @@ void OdDbObjectIterator::skip(bool forward, bool skipErased) {
 }
 
 void OdDbObjectIterator::start(bool atBeginning, bool skipErased) {
-    m_index = atBeginning ? 0 : static_cast<long>(m_ids.size()) - 1;
+    m_index = atBeginning ? 0 : static_cast<long>(ids().size()) - 1;
     skip(atBeginning, skipErased);
 }
 
 bool OdDbObjectIterator::done() const {
-    return m_index < 0 || m_index >= static_cast<long>(m_ids.size());
+    return m_index < 0 || m_index >= static_cast<long>(ids().size());
 }
 
 void OdDbObjectIterator::step(bool forward, bool skipErased) {
@@ -81,7 +110,7 @@ void OdDbObjectIterator::step(bool forward, bool skipErased) {
 }
 
 OdDbObjectId OdDbObjectIterator::objectId() const {
-    return done() ? OdDbObjectId() : m_ids[static_cast<size_t>(m_index)];
+    return done() ? OdDbObjectId() : ids()[static_cast<size_t>(m_index)];
 }
 
 OdDbEntityPtr OdDbObjectIterator::entity(OdDb::OpenMode mode, bool openErased) const {
@@ -91,11 +120,25 @@ OdDbEntityPtr OdDbObjectIterator::entity(OdDb::OpenMode mode, bool openErased) c
 }
 
 bool OdDbObjectIterator::seek(const OdDbObjectId& id) {
-    for (size_t i = 0; i < m_ids.size(); ++i) {
-        if (m_ids[i] == id) {
-            m_index = static_cast<long>(i);
-            return true;
-        }
+    const long at = m_list->indexOf(id);
+    if (at < 0)
+        return false;
+    m_index = at;
+    return true;
+}
+
+void OdDbObjectIterator::seekHandle(const OdDbHandle& bound, bool skipErased) {
+    const std::vector<OdDbObjectId>& list = ids();
+    if (m_list->ascendingHandles) {
+        const auto at =
+            std::lower_bound(list.begin(), list.end(), bound,
+                             [](const OdDbObjectId& id, const OdDbHandle& h) { return id.getHandle() < h; });
+        m_index = static_cast<long>(at - list.begin());
+    } else {
+        m_index = 0;
+        while (m_index < static_cast<long>(list.size()) &&
+               list[static_cast<size_t>(m_index)].getHandle() < bound)
+            ++m_index;
     }
-    return false;
+    skip(true, skipErased);
 }

@@ -29,7 +29,7 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
     OdDbObjectId appendOdDbEntity(OdDbEntity* entity);
     OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
     // The ids of all entities, erased ones included, in append order.
-    const std::vector<OdDbObjectId>& entityIds() const { return m_entities; }
+    const std::vector<OdDbObjectId>& entityIds() const { return m_entities->ids; }
 
     // The drawing of a resolved external reference; null otherwise.
     OdDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
@@ -43,7 +43,8 @@ protected:
 
 private:
     friend class OdDbFileAccess;
-    std::vector<OdDbObjectId> m_entities;
+    void appendEntityId(const OdDbObjectId& id);
+    std::shared_ptr<OdDbEntityIdList> m_entities = std::make_shared<OdDbEntityIdList>();
     OdRxObjectPtr m_xrefDatabase;
 };
 

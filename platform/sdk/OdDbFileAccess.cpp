@@ -72,7 +72,7 @@ OdString OdDbFileAccess::nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecor
 }
 
 void OdDbFileAccess::bindEntity(OdDbBlockTableRecord* block, const OdDbObjectId& entityId) {
-    block->m_entities.push_back(entityId);
+    block->appendEntityId(entityId);
 }
 
 void OdDbFileAccess::setVersions(OdDbDatabase* db, OdDb::DwgVersion original) {

@@ -32,16 +32,18 @@ OdDbObjectId OdDbLayout::overallVportId() const {
 OdDbObjectIteratorPtr oddbNewViewportsActivityIterator(const OdDbLayout* layout) {
     OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
     const OdDbObjectIdArray viewports = layout->getViewportArray();
+    std::vector<OdDbObjectId> ids;
     auto add = [&](const OdDbObjectId& id) {
-        const bool listed = std::find(it->m_ids.begin(), it->m_ids.end(), id) != it->m_ids.end();
+        const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
         const bool live = std::find(viewports.begin(), viewports.end(), id) != viewports.end();
         if (!id.isNull() && live && !listed)
-            it->m_ids.push_back(id);
+            ids.push_back(id);
     };
     add(layout->activeViewportId());
     add(layout->overallVportId());
     for (const OdDbObjectId& id : viewports)
         add(id);
+    it->setIds(std::move(ids));
     it->start();
     return it;
 }

@@ -55,7 +55,7 @@ std::vector<OdDbVertexPtr> OdDbVertexList::vertices(OdDb::OpenMode mode) const {
 
 OdDbObjectIteratorPtr OdDbVertexList::newIterator() const {
     OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
-    it->m_ids = m_ids;
+    it->setIds(m_ids);
     it->start();
     return it;
 }

@@ -22,6 +22,8 @@ public:
     // The ids of the resident vertices (erased ones included).
     const std::vector<OdDbObjectId>& ids() const { return m_ids; }
     OdDbObjectIteratorPtr newIterator() const;
+    // The end marker after the vertices; null before the owner joined a database.
+    const OdDbObjectId& sequenceEndId() const { return m_seqend; }
     // Vertices, then the end marker: the entities that follow the polyline in a file.
     std::vector<OdDbObjectId> subEntityIds() const;
     // Copies of the other list's vertices, waiting.

@@ -5,6 +5,11 @@ OdDbObjectIteratorPtr OdDbVertexListCurve::vertexIterator() const {
     return m_vertices.newIterator();
 }
 
+OdDbObjectPtr OdDbVertexListCurve::openSequenceEnd(OdDb::OpenMode mode) const {
+    assertReadEnabled();
+    return m_vertices.sequenceEndId().openObject(mode, true);
+}
+
 bool OdDbVertexListCurve::isClosed() const {
     assertReadEnabled();
     return (m_flags & kClosedFlag) != 0;

@@ -14,6 +14,8 @@ class OdDbVertexListCurve : public OdDbCurve {
 public:
     // The resident vertices in order.
     OdDbObjectIteratorPtr vertexIterator() const;
+    // The end marker after the vertices; null while the polyline is not in a database.
+    OdDbObjectPtr openSequenceEnd(OdDb::OpenMode mode = OdDb::kForRead) const;
 
     bool isClosed() const override;
     void makeClosed();

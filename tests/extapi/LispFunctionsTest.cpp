@@ -4,6 +4,8 @@
 #include "FxApiTestFixture.h"
 
 #include "CDaVIRIKernelImpl.h"
+#include "CFxBagFilerImpl.h"
+#include "FxDbExtensions.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxAppInfo.h"
 #include "CFxCommand.h"
@@ -519,6 +521,48 @@ TEST_F(QuollApiTest, GetvarAndSetvarGoThroughTheVariableDictionary) {
     EXPECT_EQ(Typed("(setvar \"DWGNAME\" \"x\")"), "\nDWGNAME is read only.\n\nnil");
     EXPECT_EQ(Typed("(setvar \"ORTHOMODE\" \"x\")"), "\n; error: rejected function");
     CFxSetVarValidator::DestroyValidator();
+}
+
+TEST_F(QuollApiTest, EntityFunctionsReadChangeMakeAndEraseThroughTheApi) {
+    if (!odrxFindClass(OdString("CFxBagFilerImpl")))
+        CFxBagFilerImpl::rxInit();
+    api->AttachDocument(document.get());
+    InitDbExtensions();
+    struct Uninit {
+        ~Uninit() { UninitDbExtensions(); }
+    } uninit;
+    EXPECT_EQ(Typed("(entlast)"), "\nnil") << "an empty drawing";
+    EXPECT_EQ(Typed("(entmake '((0 . \"CIRCLE\") (10 1.0 2.0 0.0) (40 . 2.0)))"),
+              "\n((0 . \"CIRCLE\") (10 1.0 2.0 0.0) (40 . 2.0))");
+    const std::string name = Typed("(setq e (entlast))");
+    ASSERT_EQ(name.rfind("\n<Entity name: ", 0), 0u) << name;
+    const std::string circle = Typed("(entget e)");
+    EXPECT_EQ(circle.rfind("\n((-1 . <Entity name: ", 0), 0u) << circle;
+    for (const char* group : {"(0 . \"CIRCLE\")", "(8 . \"0\")", "(10 1.0 2.0 0.0)", "(40 . 2.0)"})
+        EXPECT_NE(circle.find(group), std::string::npos) << group << " in " << circle;
+    EXPECT_NE(Typed("(entmod (list (assoc -1 (entget e)) '(40 . 5.0)))"), "\nnil");
+    EXPECT_EQ(Typed("(assoc 40 (entget e))"), "\n(40 . 5.0)");
+    EXPECT_EQ(Typed("(entmod '((0 . \"CIRCLE\")))"), "\nnil");
+    EXPECT_EQ(Typed("(getvar \"ERRNO\")"), "\n2");
+    EXPECT_EQ(Typed("(entmod '(1 2))"), "\n; error: bad DXF group: 1");
+    EXPECT_EQ(Typed("(entget \"x\")"), "\n; error: bad argument type: lentityp \"x\"");
+    // The walk, the handle and the redraw.
+    EXPECT_EQ(Typed("(entnext)"), name);
+    EXPECT_EQ(Typed("(entnext e)"), "\nnil");
+    EXPECT_EQ(Typed("(entupd e)"), name);
+    EXPECT_EQ(Typed("(handent (cdr (assoc 5 (entget e))))"), name);
+    EXPECT_EQ(Typed("(handent \"FFFFFFF\")"), "\nnil");
+    // Erased and restored under the same name.
+    EXPECT_EQ(Typed("(entdel e)"), name);
+    EXPECT_EQ(Typed("(entlast)"), "\nnil");
+    EXPECT_EQ(Typed("(entget e)"), "\nnil");
+    EXPECT_EQ(Typed("(entdel e)"), name);
+    EXPECT_EQ(Typed("(entlast)"), name);
+    // Dictionaries.
+    const std::string appdata = Typed("(dictsearch (namedobjdict) \"APPDATA\")");
+    EXPECT_NE(appdata.find("(0 . \"DICTIONARY\")"), std::string::npos) << appdata;
+    EXPECT_EQ(Typed("(dictsearch (namedobjdict) \"NOSUCH\")"), "\nnil");
+    EXPECT_NE(Typed("(dictnext (namedobjdict) T)").find("(-1 . <Entity name: "), std::string::npos);
 }
 
 TEST_F(QuollApiTest, NotificationsReachTheAnsiEntryOfLoadedExtensions) {

@@ -56,6 +56,13 @@ TEST_F(SysVarsByNameTest, ReadsByTheValuesType) {
     EXPECT_EQ(tile.next, nullptr);
 }
 
+TEST_F(SysVarsByNameTest, ErrnoReadsAsThePreviousOperationLeftIt) {
+    api->SetErrno(33);
+    EXPECT_EQ(Read(u"ERRNO").value.shortValue, 33);
+    EXPECT_EQ(db->getERRNO(), 0) << "the read clears it, as every operation does";
+    EXPECT_EQ(Read(u"ERRNO").value.shortValue, 0);
+}
+
 TEST_F(SysVarsByNameTest, SetsCaseInsensitivelyWithOneUndoStepAndNoneForAnEqualValue) {
     const short before = Read(u"ORTHOMODE").value.shortValue;
     const short other = before ? 0 : 1;

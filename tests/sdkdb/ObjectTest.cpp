@@ -98,6 +98,40 @@ TEST_F(SdkDbTest, EntitiesKeepAppendOrderAndOwner) {
     EXPECT_EQ(db->getOdDbObjectId(lines[2].getHandle()), lines[2]);
 }
 
+TEST_F(SdkDbTest, BlockIteratorsSeekByIdAndHandleAndKeepTheirList) {
+    std::vector<OdDbObjectId> lines;
+    for (int i = 0; i < 5; ++i)
+        lines.push_back(addLine(db, OdGePoint3d(i, 0, 0)));
+    open<OdDbObject>(lines[2], OdDb::kForWrite)->erase();
+    OdDbBlockTableRecordPtr ms = open<OdDbBlockTableRecord>(db->getModelSpaceId());
+    OdDbObjectIteratorPtr it = ms->newIterator();
+    // Seeking finds erased entities too; a stepping back that includes them stands on them.
+    ASSERT_TRUE(it->seek(lines[2]));
+    EXPECT_EQ(it->objectId(), lines[2]);
+    it->step(false, false);
+    EXPECT_EQ(it->objectId(), lines[1]);
+    it->step(true, true);
+    EXPECT_EQ(it->objectId(), lines[3]);
+    EXPECT_FALSE(it->seek(db->getModelSpaceId()));
+    EXPECT_EQ(it->objectId(), lines[3]);
+    // By handle: the first entity at or after the bound, erased ones skipped.
+    it->seekHandle(lines[2].getHandle());
+    EXPECT_EQ(it->objectId(), lines[3]);
+    it->seekHandle(lines[2].getHandle(), false);
+    EXPECT_EQ(it->objectId(), lines[2]);
+    it->seekHandle(OdDbHandle(lines[4].getHandle() + 1));
+    EXPECT_TRUE(it->done());
+    // An iterator keeps the list it was made with; a new one sees the appended entity.
+    ms.release();
+    const OdDbObjectId later = addLine(db, OdGePoint3d(9, 0, 0));
+    it->start(false, true);
+    EXPECT_EQ(it->objectId(), lines[4]);
+    ms = open<OdDbBlockTableRecord>(db->getModelSpaceId());
+    OdDbObjectIteratorPtr fresh = ms->newIterator(false);
+    EXPECT_EQ(fresh->objectId(), later);
+    EXPECT_TRUE(fresh->seek(later));
+}
+
 TEST_F(SdkDbTest, ExtendedDataIsKeptPerRegisteredApplication) {
     OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
     app->setName(OdString("MYAPP"));

@@ -3,6 +3,7 @@
 #include "CDaVIRIKernel.h"
 #include "CFxAPI.h"
 #include "QuollChains.h"
+#include "QuollEntities.h"
 #include "QuollReader.h"
 #include "kvt_resbufW.h"
 
@@ -414,6 +415,8 @@ private:
 QuollEngine::QuollEngine() {
     for (const BuiltinRow& row : kBuiltins)
         m_globals[row.name] = MakeBuiltin(row);
+    for (const quoll::BuiltinEntry& row : quoll::EntityBuiltins())
+        m_globals[row.name] = MakeBuiltin(BuiltinRow{row.name, row.function});
 }
 
 void QuollEngine::Evaluate(const CFxString& expression, OdResBufPtr& result, int flag) {

@@ -1,8 +1,9 @@
 // The LISP engine: the least interpreter that lets LISP programs define commands, start-up files
 // run and extension libraries add functions. Special forms defun, setq, progn, if and quote; the
 // functions + - * / = < > strcat princ prompt command load car cdr cons list assoc loadext and
-// unloadext. Variables are dynamically scoped: a defined function binds its parameters and
-// locals for the span of its call. A function named C:X defines the command X through the host.
+// unloadext, and the entity and dictionary functions of QuollEntities.h. Variables are
+// dynamically scoped: a defined function binds its parameters and locals for the span of its
+// call. A function named C:X defines the command X through the host.
 #pragma once
 
 #include "CQuollEngine.h"

@@ -1,0 +1,513 @@
+// Entity access of the extension API: walking the entities of the drawing, reading and changing
+// their object data chains, making, erasing and restoring them, and finding them by handle.
+
+#include "CFxAPIImpl.h"
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxGsModel.h"
+#include "CFxString.h"
+#include "FxObjectChains.h"
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbHandle.h"
+#include "OdWcMatch.h"
+#include "kvt_resbufW.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kRtNorm = 5100;
+constexpr int kRtError = -5001;
+constexpr short kErrnoBadName = 2;
+constexpr short kErrnoNotInOwner = 8;
+constexpr int kXDataStart = -3;
+constexpr int kRegAppName = 1001;
+
+// A null pointer and {0, 0} name no entity.
+bool IsNullName(const int64_t* name) {
+    return !name || (name[0] == 0 && name[1] == 0);
+}
+
+void SetNullName(int64_t* name) {
+    if (name)
+        name[0] = name[1] = 0;
+}
+
+// The entity name of a non-null id: 5100; -5001 for a null id or no output.
+int NameOf(const OdDbObjectId& id, int64_t* out) {
+    if (id.isNull())
+        return kRtError;
+    return CFxAPI::GetEntityName(id, out);
+}
+
+OdDbObjectIteratorPtr BlockIterator(const OdDbObjectId& blockId) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    return block ? block->newIterator(true, true) : OdDbObjectIteratorPtr();
+}
+
+// The entity the iterator stands on, or null past either end.
+OdDbObjectId Current(const OdDbObjectIteratorPtr& it) {
+    return it && !it->done() ? it->objectId() : OdDbObjectId();
+}
+
+// Of two entities (either may be null) the one with the smaller handle, or the greater.
+OdDbObjectId Pick(const OdDbObjectId& a, const OdDbObjectId& b, bool smaller) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() ? b : a;
+    const bool aFirst = a.getHandle() < b.getHandle();
+    return aFirst == smaller ? a : b;
+}
+
+// The last entity of a block that is not erased; null for none.
+OdDbObjectId LastEntity(const OdDbObjectId& blockId) {
+    OdDbObjectIteratorPtr it = BlockIterator(blockId);
+    if (!it)
+        return OdDbObjectId();
+    it->start(false, true);
+    return Current(it);
+}
+
+// The characters that make an application name a pattern.
+bool IsPattern(const CFxString& name) {
+    static const char16_t kPatternChars[] = u"[]*,@#~-.?`";
+    for (const char16_t c : name.str())
+        for (const char16_t* p = kPatternChars; *p; ++p)
+            if (c == *p)
+                return true;
+    return false;
+}
+
+// Whether an application name is one of the plain names (any case) or matches a pattern.
+bool ApplicationWanted(const char16_t* application, const std::vector<CFxString>& plain,
+                       const std::vector<CFxString>& patterns) {
+    const CFxString name(application ? application : u"");
+    for (const CFxString& p : plain)
+        if (name.equalNoCase(p))
+            return true;
+    for (const CFxString& p : patterns)
+        if (odutWcMatchNoCase(name.toOdString(), p.toOdString()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CFxAPIImpl::IsComplexEntity(const OdDbObject* object) {
+    return object && (object->isKindOf(OdDbBlockReference::desc()) ||
+                      object->isKindOf(OdDb2dPolyline::desc()) || object->isKindOf(OdDb3dPolyline::desc()));
+}
+
+OdDbObjectIteratorPtr CFxAPIImpl::OpenSubEntityIterator(const OdDbObject* object) {
+    if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object).get())
+        return block->newIterator(true, true);
+    if (const OdDbBlockReference* reference = OdDbBlockReference::cast(object).get())
+        return reference->attributeIterator();
+    if (const OdDb2dPolyline* polyline = OdDb2dPolyline::cast(object).get())
+        return polyline->vertexIterator();
+    if (const OdDb3dPolyline* polyline = OdDb3dPolyline::cast(object).get())
+        return polyline->vertexIterator();
+    return OdDbObjectIteratorPtr();
+}
+
+OdDbObjectPtr CFxAPIImpl::OpenSequenceEnd(const OdDbObject* object) {
+    if (const OdDbBlockReference* reference = OdDbBlockReference::cast(object).get())
+        return reference->openSequenceEnd(OdDb::kForRead);
+    if (const OdDb2dPolyline* polyline = OdDb2dPolyline::cast(object).get())
+        return polyline->openSequenceEnd(OdDb::kForRead);
+    if (const OdDb3dPolyline* polyline = OdDb3dPolyline::cast(object).get())
+        return polyline->openSequenceEnd(OdDb::kForRead);
+    return OdDbObjectPtr();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walking
+
+int CFxAPIImpl::FirstEntity(int64_t* out) {
+    OdDbDatabase* db = GetDatabaseIfAny();
+    const OdDbObjectId model = Current(BlockIterator(db->getModelSpaceId()));
+    const OdDbObjectId paper = Current(BlockIterator(db->getPaperSpaceId()));
+    return NameOf(Pick(model, paper, true), out);
+}
+
+int CFxAPIImpl::EntNext(const int64_t* name, int64_t* out) {
+    ClearError();
+    OdDbDatabase* db = GetDatabaseIfAny();
+    if (!db || !out)
+        return kRtError;
+    OdDbObjectId id;
+    if (!IsNullName(name)) {
+        const int status = GetObjectId(name, id);
+        if (status != kRtNorm)
+            return status;
+    }
+    if (id.isNull())
+        return FirstEntity(out);
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+    if (!object || !object->isKindOf(OdDbEntity::desc()))
+        return kRtError;
+    // A complex entity is followed by its attributes or vertices, then its sequence end.
+    if (IsComplexEntity(object)) {
+        OdDbObjectIteratorPtr sub = OpenSubEntityIterator(object);
+        if (sub && !sub->done())
+            return NameOf(sub->objectId(), out);
+        if (OdDbObjectPtr end = OpenSequenceEnd(object))
+            return NameOf(end->objectId(), out);
+    }
+    OdDbObjectPtr owner = object->ownerId().openObject(OdDb::kForRead, false);
+    if (!owner)
+        return kRtError;
+    OdDbObjectIteratorPtr it = OpenSubEntityIterator(owner);
+    bool found = it && it->seek(id);
+    OdDbObjectId placeHolder = id;
+    if (IsComplexEntity(owner)) {
+        if (found) {
+            it->step(true, true);
+            if (!it->done())
+                return NameOf(it->objectId(), out);
+            OdDbObjectPtr end = OpenSequenceEnd(owner);
+            if (end && end->objectId() != id)
+                return NameOf(end->objectId(), out);
+        }
+        // After the sequence end the walk goes on after the complex entity in its block.
+        placeHolder = owner->objectId();
+        owner = owner->ownerId().openObject(OdDb::kForRead, false);
+        if (!owner)
+            return kRtError;
+        it = OpenSubEntityIterator(owner);
+        found = it && it->seek(placeHolder);
+    }
+    if (!found) {
+        SetErrno(kErrnoNotInOwner);
+        return kRtError;
+    }
+    // Model space and the current paper space are walked as one sequence ordered by handle; any
+    // other block only within itself.
+    const OdDbObjectId block = owner->objectId();
+    const OdDbObjectId model = db->getModelSpaceId();
+    const OdDbObjectId paper = db->getPaperSpaceId();
+    const OdDbObjectId other = block == model ? paper : block == paper ? model : OdDbObjectId();
+    it->step(true, true);
+    const OdDbObjectId next = Current(it);
+    if (other.isNull())
+        return NameOf(next, out);
+    OdDbObjectIteratorPtr otherIt = BlockIterator(other);
+    if (otherIt)
+        otherIt->seekHandle(placeHolder.getHandle(), true);
+    return NameOf(Pick(next, Current(otherIt), true), out);
+}
+
+int CFxAPIImpl::EntLast(int64_t* out) {
+    ClearError();
+    SetNullName(out);
+    OdDbDatabase* db = GetDatabaseIfAny();
+    if (!db || !out)
+        return kRtError;
+    return NameOf(Pick(LastEntity(db->getModelSpaceId()), LastEntity(db->getPaperSpaceId()), false), out);
+}
+
+int CFxAPIImpl::EntWalk(int code, int64_t* out) {
+    SetNullName(out);
+    ClearError();
+    OdDbDatabase* db = GetDatabaseIfAny();
+    if (!db || !out)
+        return kRtError;
+    OdDbObjectIteratorPtr it = BlockIterator(db->getActiveLayoutBTRId());
+    if (!it)
+        return kRtError;
+    if (!m_entWalkCursor.isNull() && !it->seek(m_entWalkCursor)) {
+        m_entWalkCursor = OdDbObjectId();
+        it->start(true, true);
+    }
+    if (m_entWalkCursor.isNull())
+        m_entWalkCursor = Current(it);
+    switch (code) {
+    case 0:
+        it->start(true, true);
+        break;
+    case 1:
+        it->start(false, true);
+        break;
+    case 2:
+        it->step(true, true);
+        break;
+    case 3:
+        it->step(false, true);
+        break;
+    case 4:
+        break;
+    default:
+        return kRtError;
+    }
+    return NameOf(Current(it), out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+kvt_resbufW* CFxAPIImpl::EntGetW(const int64_t* name, int openErased) {
+    ClearError();
+    OdDbObjectId id;
+    if (!GetDatabaseIfAny() || IsNullName(name) || GetObjectId(name, id) != kRtNorm || id.isNull())
+        return nullptr;
+    kvt_resbufW* chain = nullptr;
+    int64_t entityName[2] = {0, 0};
+    GetEntityName(id, entityName);
+    if (AppendName(-1, entityName, &chain) != 0 || !chain)
+        return nullptr;
+    chain->next = ObjectIdToResbufChain(id, this, openErased != 0);
+    if (!chain->next) {
+        FreeResbufChainW(chain);
+        return nullptr;
+    }
+    // Extended data only comes with the named applications.
+    for (kvt_resbufW* rb = chain; rb->next; rb = rb->next) {
+        if (rb->next->restype == kXDataStart) {
+            FreeResbufChainW(rb->next);
+            rb->next = nullptr;
+            break;
+        }
+    }
+    return chain;
+}
+
+kvt_resbufA* CFxAPIImpl::EntGetA(const int64_t* name, int openErased) {
+    kvt_resbufW* wide = EntGetW(name, openErased);
+    kvt_resbufA* ansi = wide ? ConvertToA(wide) : nullptr;
+    FreeResbufChainW(wide);
+    return ansi;
+}
+
+kvt_resbufW* CFxAPIImpl::EntGetXW(const int64_t* name, const kvt_resbufW* applications, int openErased) {
+    ClearError();
+    if (!GetDatabaseIfAny())
+        return nullptr;
+    OdDbObjectId id;
+    if (GetObjectId(name, id) != kRtNorm) {
+        SetErrno(kErrnoBadName);
+        return nullptr;
+    }
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, openErased != 0);
+    if (!object)
+        return nullptr;
+    kvt_resbufW* chain = nullptr;
+    return MatchEntityData(object, applications, false, &chain) == kRtNorm ? chain : nullptr;
+}
+
+kvt_resbufA* CFxAPIImpl::EntGetXA(const int64_t* name, const kvt_resbufA* applications, int openErased) {
+    kvt_resbufW* wideApps = applications ? ConvertToW(applications) : nullptr;
+    if (applications && !wideApps)
+        return nullptr;
+    kvt_resbufW* wide = EntGetXW(name, wideApps, openErased);
+    FreeResbufChainW(wideApps);
+    kvt_resbufA* ansi = wide ? ConvertToA(wide) : nullptr;
+    FreeResbufChainW(wide);
+    return ansi;
+}
+
+int CFxAPIImpl::MatchEntityData(OdDbObjectPtr object, const kvt_resbufW* applications, bool withDefaults,
+                                kvt_resbufW** out) {
+    ClearError();
+    if (out)
+        *out = nullptr;
+    if (!object || !out)
+        return kRtError;
+    int64_t entityName[2] = {0, 0};
+    kvt_resbufW* chain = nullptr;
+    if (GetEntityName(object->objectId(), entityName) != kRtNorm || AppendName(-1, entityName, &chain) != 0 ||
+        !chain)
+        return kRtError;
+    chain->next =
+        withDefaults ? ObjectToResbufChainWithDefaults(object, this) : ObjectToResbufChain(object, this);
+    object.release();
+    if (!chain->next) {
+        FreeResbufChainW(chain);
+        return kRtError;
+    }
+    *out = chain;
+    if (!applications)
+        return kRtNorm;
+    std::vector<CFxString> plain;
+    std::vector<CFxString> patterns;
+    for (const kvt_resbufW* rb = applications; rb; rb = rb->next) {
+        const CFxString name(rb->value.string ? rb->value.string : u"");
+        (IsPattern(name) ? patterns : plain).push_back(name);
+    }
+    kvt_resbufW** marker = &chain->next;
+    while (*marker && (*marker)->restype != kXDataStart)
+        marker = &(*marker)->next;
+    if (!*marker)
+        return kRtNorm;
+    // Unlinks the sections of the applications not asked for.
+    kvt_resbufW** link = &(*marker)->next;
+    while (*link) {
+        kvt_resbufW* section = *link;
+        kvt_resbufW* last = section;
+        while (last->next && last->next->restype != kRegAppName)
+            last = last->next;
+        if (section->restype == kRegAppName && ApplicationWanted(section->value.string, plain, patterns)) {
+            link = &last->next;
+            continue;
+        }
+        *link = last->next;
+        last->next = nullptr;
+        FreeResbufChainW(section);
+    }
+    if (!(*marker)->next) {
+        FreeResbufChainW(*marker);
+        *marker = nullptr;
+    }
+    return kRtNorm;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changing
+
+int CFxAPIImpl::EntModW(const kvt_resbufW* chain) {
+    ClearError();
+    CFxDatabase* db = GetDatabaseIfAny();
+    if (!db)
+        return kRtError;
+    if (!chain || chain->restype != -1) {
+        SetErrno(kErrnoBadName);
+        return kRtError;
+    }
+    StartUndoGroup();
+    OdDbObjectId id;
+    const int converted = GetObjectId(chain->value.name, id);
+    if (converted != kRtNorm) {
+        SetErrno(kErrnoBadName);
+        return converted;
+    }
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite, false);
+    if (!object)
+        return kRtError;
+    kvt_resbufW* copy = nullptr;
+    if (chain->next && CopyResbufW(chain->next, &copy) != kRtNorm)
+        return kRtError;
+    const int status = ModifyObjectFromChain(copy, object, true, this);
+    const short errorNumber = db->getERRNO();
+    RelRbW(copy);
+    if (errorNumber != 0 && db->getERRNO() == 0)
+        SetErrno(errorNumber);
+    return status;
+}
+
+int CFxAPIImpl::EntModA(const kvt_resbufA* chain) {
+    kvt_resbufW* wide = chain ? ConvertToW(chain) : nullptr;
+    if (chain && !wide)
+        return Refuse();
+    const int status = EntModW(wide);
+    FreeResbufChainW(wide);
+    return status;
+}
+
+int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
+    ClearError();
+    if (!GetDatabaseIfAny())
+        return kRtError;
+    CFxEntityMaker& maker = GetEntityMaker();
+    maker.SetCurrentChain(chain);
+    maker.SetResultId(OdDbObjectId());
+    SetNullName(out);
+    int kind = CFxEntityMaker::kNone;
+    int status = maker.ClassifyChain(chain, &kind);
+    if (status == kRtNorm)
+        status = kind == CFxEntityMaker::kTableRecord ? TblMakeW(chain) : maker.MakeEntityFromChain(&kind);
+    maker.SetCurrentChain(nullptr);
+    if (status == kRtNorm && out)
+        status = NameOf(maker.GetResultId(), out);
+    maker.SetResultId(OdDbObjectId());
+    return status;
+}
+
+int CFxAPIImpl::EntMakeW(const kvt_resbufW* chain) {
+    int64_t ignored[2] = {0, 0};
+    return EntMakeXW(chain, ignored);
+}
+
+int CFxAPIImpl::EntMakeXA(const kvt_resbufA* chain, int64_t* out) {
+    kvt_resbufW* wide = chain ? ConvertToW(chain) : nullptr;
+    if (chain && !wide)
+        return Refuse();
+    const int status = EntMakeXW(wide, out);
+    FreeResbufChainW(wide);
+    return status;
+}
+
+int CFxAPIImpl::EntMakeA(const kvt_resbufA* chain) {
+    int64_t ignored[2] = {0, 0};
+    return EntMakeXA(chain, ignored);
+}
+
+int CFxAPIImpl::EntDel(const int64_t* name) {
+    ClearError();
+    OdDbObjectId id;
+    GetObjectId(name, id);
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
+    if (!object)
+        return kRtError;
+    // Without an undo record of its own the erase would join the last command's.
+    StartUndoGroup();
+    return object->erase(!object->isErased()) == eOk ? kRtNorm : kRtError;
+}
+
+int CFxAPIImpl::EntUpd(const int64_t* name) {
+    ClearError();
+    CFxDatabase* db = GetDatabaseIfAny();
+    OdDbObjectId id;
+    if (!db || GetObjectId(name, id) != kRtNorm)
+        return kRtError;
+    if (GetActiveView())
+        if (CFxDocument* document = GetDocument())
+            document->Redraw();
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, false);
+    if (object)
+        if (CFxGsModel* model = db->GetGsModel())
+            model->RedrawEntity(id, 0, 0, -1);
+    return kRtNorm;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+int CFxAPIImpl::IsEntity(const int64_t* name) {
+    ClearError();
+    if (!GetDatabaseIfAny())
+        return kRtError;
+    if (!name) {
+        SetErrno(kErrnoBadName);
+        return kRtError;
+    }
+    OdDbObjectId id;
+    if (GetObjectId(name, id) != kRtNorm || id.isNull())
+        return kRtError;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+    if (object && object->isKindOf(OdDbEntity::desc()))
+        return kRtNorm;
+    SetErrno(kErrnoBadName);
+    return kRtError;
+}
+
+int CFxAPIImpl::HandEntW(const char16_t* text, int64_t* out) {
+    ClearError();
+    if (!GetDatabaseIfAny() || !text || !out)
+        return kRtError;
+    const OdDbHandle handle{OdString(text)};
+    CFxDocument* active = ACTIVE_DOCUMENT();
+    CFxDatabase* db = active ? active->GetFxDatabase() : nullptr;
+    if (!db || handle.isNull())
+        return kRtError;
+    OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject(OdDb::kForRead, false);
+    return object ? NameOf(object->objectId(), out) : kRtError;
+}
+
+int CFxAPIImpl::HandEntA(const char* text, int64_t* out) {
+    if (!text)
+        return Refuse();
+    return HandEntW(AnsiArgToString(text).c_str(), out);
+}

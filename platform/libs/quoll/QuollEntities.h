@@ -1,0 +1,18 @@
+// The LISP functions on the entities and dictionaries of the drawing: entget (with an optional
+// list of applications), entmod, entmake, entnext, entlast, entdel, entupd, handent,
+// namedobjdict, dictsearch and dictnext. They work through the host's extension interface;
+// object data chains are association lists such as ((0 . "LINE") (10 1.0 2.0 0.0) ...), with the
+// extended data as (-3 ("APP" (1000 . "text")) ...). A failure gives nil.
+#pragma once
+
+#include "QuollValue.h"
+
+#include <vector>
+
+namespace quoll {
+struct BuiltinEntry {
+    const char16_t* name;
+    QuollBuiltin function;
+};
+const std::vector<BuiltinEntry>& EntityBuiltins();
+} // namespace quoll
