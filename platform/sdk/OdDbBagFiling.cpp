@@ -12,6 +12,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -155,6 +156,19 @@ void joinCoordinates(std::vector<OdDbDxfGroup>& g) {
         joined.push_back(group);
     }
     g.swap(joined);
+}
+
+// A chain of the old flat form names only the groups it changes: the object's other groups keep
+// their values (a code the chain gives replaces every group of that code).
+void keepUnnamedGroups(const OdDbObject* object, std::vector<OdDbDxfGroup>& data) {
+    OdDbMemoryDxfFilerPtr current = OdDbMemoryDxfFiler::createNew(object->database());
+    object->dxfOutFields(current);
+    std::set<int> given;
+    for (const OdDbDxfGroup& group : data)
+        given.insert(group.code);
+    for (const OdDbDxfGroup& group : current->groups())
+        if (group.code != 100 && group.code != 5 && group.code != 330 && !given.count(group.code))
+            data.push_back(group);
 }
 
 std::vector<OdString> markersOf(const std::vector<OdDbDxfGroup>& g) {
@@ -348,6 +362,7 @@ void OdDbBagFiling::dxfIn(OdDbObject* object, OdDbDxfFiler* bag) {
             std::remove_if(data.begin(), data.end(), [](const OdDbDxfGroup& g) { return g.code == 100; }),
             data.end());
         joinCoordinates(data);
+        keepUnnamedGroups(object, data);
     } else if (markersOf(data) != OdDbFileReader::subclassMarkers(cls)) {
         throw OdError(eBadDxfSequence);
     }

@@ -329,6 +329,14 @@ TEST_F(EntityAccessTest, MakeXReturnsTheNameAndTableRecordsGoToTheTableFunctions
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->radius(), 2.0);
     EXPECT_EQ(circle->ownerId(), ModelSpace());
+    circle.release();
+    // A chain that names one group changes that group only.
+    chain = api->BuildListW(-1, made.value, 40, 5.0, 0);
+    EXPECT_EQ(api->EntModW(chain), 5100);
+    api->RelRbW(chain);
+    circle = OdDbCircle::cast(made.id().openObject());
+    EXPECT_EQ(circle->radius(), 5.0);
+    EXPECT_EQ(circle->center(), OdGePoint3d(1, 2, 0));
     EXPECT_TRUE(api->GetEntityMaker().GetResultId().isNull());
     chain = api->BuildListW(5020, u"NOSUCHTHING", 0);
     EXPECT_EQ(api->EntMakeW(chain), -5001);
