@@ -151,7 +151,8 @@ public:
     // hidden ones included, links left out: mode -1 folders, 0 folders and files, 1 files; any
     // other mode lists nothing. The chain is stored only when something was listed.
     int ListDirectoryA(const char* folder, const char* pattern, int mode, kvt_resbufA** result) override;
-    int ListDirectoryW(const char16_t* folder, const char16_t* pattern, int mode, kvt_resbufW** result) override;
+    int ListDirectoryW(const char16_t* folder, const char16_t* pattern, int mode,
+                       kvt_resbufW** result) override;
     // The folder, the base name (up to the first ".") and the suffix (after the last ".") of a
     // path, which need not exist; -5001 and nothing written when the part does not fit the buffer.
     int GetFilePathA(const char* path, char* buffer, int size) override;
