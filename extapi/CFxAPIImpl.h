@@ -218,6 +218,40 @@ public:
     int GetVarW(const char16_t* name, kvt_resbufW* value) override;
     int FillRecord(const OdResBuf& value, kvt_resbufW& record);
 
+    // Named values outside the drawing. Special names (CADSUP, CADKEY, ... and their VESK twins)
+    // stand for the program's and the current profile's folders: lists joined by ";", no entry
+    // ending with a separator. Each clears the error number; -5001 on failure.
+    // ResolveSpecialName writes the whole value (the caller gives room): 5100, -5001 for any
+    // other name or a value of 1040 characters or more.
+    int ResolveSpecialNameA(const char* name, char* buffer) override;
+    int ResolveSpecialNameW(const char16_t* name, char16_t* buffer) override;
+    // With section and file: the key of that INI file. Else a special name (ERRNO 99 and the
+    // buffer untouched when it does not fit), else the process environment (cut to size - 1).
+    int GetEnvA(const char* name, const char* section, const char* file, int size, char* buffer) override;
+    int GetEnvW(const char16_t* name, const char16_t* section, const char16_t* file, int size,
+                char16_t* buffer) override;
+    // Sets a variable of the process environment; an empty value removes it.
+    int SetEnvA(const char* name, const char* value) override;
+    int SetEnvW(const char16_t* name, const char16_t* value) override;
+    // The configuration INI file named by INIFILENAME. GetConfString: 5100 when at least one
+    // character was copied; GetConfInt answers the integer itself (the default when missing).
+    int GetConfStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                       int size) override;
+    int GetConfStringW(const char16_t* section, const char16_t* key, const char16_t* defaultValue,
+                       char16_t* buffer, int size) override;
+    int GetConfIntA(const char* section, const char* key, int defaultValue) override;
+    int GetConfIntW(const char16_t* section, const char16_t* key, int defaultValue) override;
+    int SetConfStringA(const char* section, const char* key, const char* value) override;
+    int SetConfStringW(const char16_t* section, const char16_t* key, const char16_t* value) override;
+    int SetConfIntA(const char* section, const char* key, int value) override;
+    int SetConfIntW(const char16_t* section, const char16_t* key, int value) override;
+    // APPDATA.INI in the program's folder, addressed by "APPDATA/<section>/<key>" (the text before
+    // the last "/" is the section); sections and keys of more than 255 characters are refused.
+    int GetAppDataA(const char* keyPath, char* buffer, int size) override;
+    int GetAppDataW(const char16_t* keyPath, char16_t* buffer, int size) override;
+    int SetAppDataA(const char* keyPath, const char* value) override;
+    int SetAppDataW(const char16_t* keyPath, const char16_t* value) override;
+
     // Tells the extensions loaded into the document's LISP engine about an event: the message
     // and a chain of one record (the text, or the value's low 16 bits), or none for a null text.
     // An extension receives it through "kvt_notify_app" (ANSI chain) when it exports that, else

@@ -142,6 +142,67 @@ public:
     int DictRenameA(const int64_t* dictionary, const char* oldKey, const char* newKey) override;
     int DictRenameW(const int64_t* dictionary, const char16_t* oldKey, const char16_t* newKey) override;
     int NamedObjDict(int64_t* out) override;
+    // Files. Existing files are named as the file search finds them (a missing one prints the
+    // search's line); copy and rename targets with a relative folder go under LASTOPENFOLDER, or
+    // the first drawing folder. Each clears the error number; -5001 on failure.
+    int DeleteFileA(const char* name) override;
+    int DeleteFileW(const char16_t* name) override;
+    // Copies (append 0; fails when the target exists) or appends; size gets the new file's size
+    // or, when appending, the source's.
+    int CopyFileA(const char* source, const char* target, int append, int32_t* size) override;
+    int CopyFileW(const char16_t* source, const char16_t* target, int append, int32_t* size) override;
+    int RenameFileA(const char* source, const char* target) override;
+    int RenameFileW(const char16_t* source, const char16_t* target) override;
+    // A file the search cannot find has size 0 (5100).
+    int GetFileSizeA(const char* name, int32_t* size) override;
+    int GetFileSizeW(const char16_t* name, int32_t* size) override;
+    // The last modification in local time into each output given; day of week 0 is Sunday.
+    int GetFileDateA(const char* name, int32_t* year, int32_t* month, int32_t* dayOfWeek, int32_t* day,
+                     int32_t* hour, int32_t* minute, int32_t* second, int32_t* millisecond) override;
+    int GetFileDateW(const char16_t* name, int32_t* year, int32_t* month, int32_t* dayOfWeek, int32_t* day,
+                     int32_t* hour, int32_t* minute, int32_t* second, int32_t* millisecond) override;
+    int IsDirectoryA(const char* path) override;
+    int IsDirectoryW(const char16_t* path) override;
+    // The names in the folder (null: the current one) that match the pattern (null: "*"), unsorted,
+    // hidden ones included, links left out: mode -1 folders, 0 folders and files, 1 files; any
+    // other mode lists nothing. The chain is stored only when something was listed.
+    int ListDirectoryA(const char* folder, const char* pattern, int mode, kvt_resbufA** result) override;
+    int ListDirectoryW(const char16_t* folder, const char16_t* pattern, int mode,
+                       kvt_resbufW** result) override;
+    // The folder, the base name (up to the first ".") and the suffix (after the last ".") of a
+    // path, which need not exist; -5001 and nothing written when the part does not fit the buffer.
+    int GetFilePathA(const char* path, char* buffer, int size) override;
+    int GetFilePathW(const char16_t* path, char16_t* buffer, int size) override;
+    int GetFileBaseNameA(const char* path, char* buffer, int size) override;
+    int GetFileBaseNameW(const char16_t* path, char16_t* buffer, int size) override;
+    int GetFileSuffixA(const char* path, char* buffer, int size) override;
+    int GetFileSuffixW(const char16_t* path, char16_t* buffer, int size) override;
+    // The absolute name of a file that does not exist yet: "$VL~~" and a number in the temporary
+    // folder, or the template's base name and a number in its folder (absolute template) or in
+    // the given folder, with the template's suffix or else the extension as given. The number
+    // counts up over the whole process. No file is made.
+    int TempFileNameA(const char* templateName, const char* folder, const char* extension, char* buffer,
+                      int size) override;
+    int TempFileNameW(const char16_t* templateName, const char16_t* folder, const char16_t* extension,
+                      char16_t* buffer, int size) override;
+
+    // The registry: paths begin with a root name (see SplitRegistryPath). Each clears the error
+    // number. RegDelete deletes the named value, or the key when it has no sub-keys: 5100, or
+    // -5001 when the key cannot be opened or the deletion fails.
+    int RegDeleteA(const char* path, const char* valueName) override;
+    int RegDeleteW(const char16_t* path, const char16_t* valueName) override;
+    // The names of the key's sub-keys; null for none or a key that cannot be opened.
+    kvt_resbufA* RegEnumKeysA(const char* path, int unused) override;
+    kvt_resbufW* RegEnumKeysW(const char16_t* path, int unused) override;
+    // The value (null name: the default value) as a chain: the type code (5003), then the data by
+    // type: a chunk, a text, a number (a big-endian one swapped), the texts of a list, a 64-bit
+    // number as text. Null when it is missing, unreadable or of another type.
+    kvt_resbufA* RegQueryA(const char* path, const char* valueName) override;
+    kvt_resbufW* RegQueryW(const char16_t* path, const char16_t* valueName) override;
+    // Writes a string value (null text: empty), creating missing keys; only under
+    // HKEY_CURRENT_USER and HKEY_CLASSES_ROOT. 5100, or -5001 when refused or the write fails.
+    int RegSetA(const char* path, const char* valueName, const char* text) override;
+    int RegSetW(const char16_t* path, const char16_t* valueName, const char16_t* text) override;
 
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }

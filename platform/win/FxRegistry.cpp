@@ -26,26 +26,184 @@ QString Lower(const QString& name) {
     return name.toLower();
 }
 
+// How the hive files write each type: readable text and numbers where the type
+// has them, Base64 of the bytes for the rest.
+enum class StoredForm { kText, kTextList, kNumber32, kNumber32BigEndian, kNumber64, kBytes };
+
+struct StoredType {
+    DWORD type;
+    const char* name;
+    StoredForm form;
+};
+
+const StoredType kStoredTypes[] = {
+    {REG_NONE, "none", StoredForm::kBytes},
+    {REG_SZ, "sz", StoredForm::kText},
+    {REG_EXPAND_SZ, "expand_sz", StoredForm::kText},
+    {REG_BINARY, "binary", StoredForm::kBytes},
+    {REG_DWORD, "dword", StoredForm::kNumber32},
+    {REG_DWORD_BIG_ENDIAN, "dword_big_endian", StoredForm::kNumber32BigEndian},
+    {REG_MULTI_SZ, "multi_sz", StoredForm::kTextList},
+    {REG_QWORD, "qword", StoredForm::kNumber64},
+};
+
+const StoredType* StoredTypeOf(DWORD type) {
+    for (const StoredType& stored : kStoredTypes)
+        if (stored.type == type)
+            return &stored;
+    return nullptr;
+}
+
+const StoredType* StoredTypeNamed(const QString& name) {
+    for (const StoredType& stored : kStoredTypes)
+        if (name == QLatin1String(stored.name))
+            return &stored;
+    return nullptr;
+}
+
+QByteArray TextBytes(const QString& text) {
+    QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+// The strings of UTF-16 data, each ended by a zero; a last string without one counts too.
+QStringList TextsOf(const QByteArray& data) {
+    QStringList texts;
+    const auto* units = reinterpret_cast<const char16_t*>(data.constData());
+    const int count = data.size() / 2;
+    int start = 0;
+    for (int i = 0; i <= count; ++i) {
+        if (i == count || units[i] == 0) {
+            if (i > start || i < count)
+                texts << QString::fromUtf16(units + start, i - start);
+            start = i + 1;
+        }
+    }
+    return texts;
+}
+
+QString TextOf(const QByteArray& data) {
+    const QStringList texts = TextsOf(data);
+    return texts.isEmpty() ? QString() : texts.first();
+}
+
+QByteArray TextListBytes(const QStringList& texts) {
+    QByteArray bytes;
+    for (const QString& text : texts)
+        bytes += TextBytes(text);
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+QByteArray NumberBytes(quint64 value, int size, bool bigEndian) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[bigEndian ? size - 1 - i : i] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+quint64 NumberOf(const QByteArray& data, int size, bool bigEndian) {
+    quint64 value = 0;
+    for (int i = 0; i < size && i < data.size(); ++i)
+        value |= quint64(uchar(data[bigEndian ? size - 1 - i : i])) << (8 * i);
+    return value;
+}
+
 } // namespace
 
 struct FxRegistry::Key {
     struct Entry {
         QString name;
-        QVariant value;
+        DWORD type = REG_NONE;
+        QByteArray data;
     };
     QString name;
     QMap<QString, Entry> values;                 // by lower-case name
     QMap<QString, std::shared_ptr<Key>> subkeys; // by lower-case name
 
+    // Data of a known type in its readable form; data that the form would not give back byte
+    // for byte (a number of another size, a text without its zero) as Base64 under the type's
+    // number.
+    static QJsonObject EntryToJson(const Entry& entry) {
+        const StoredType* stored = StoredTypeOf(entry.type);
+        if (stored) {
+            const QJsonObject readable{
+                {"name", entry.name}, {"type", stored->name}, {"data", DataToJson(*stored, entry.data)}};
+            Entry back;
+            if (EntryFromJson(readable, back) && back.data == entry.data)
+                return readable;
+        }
+        return QJsonObject{{"name", entry.name},
+                           {"type", double(entry.type)},
+                           {"data", QString::fromLatin1(entry.data.toBase64())}};
+    }
+
+    static QJsonValue DataToJson(const StoredType& stored, const QByteArray& data) {
+        switch (stored.form) {
+        case StoredForm::kText:
+            return TextOf(data);
+        case StoredForm::kTextList: {
+            QStringList texts = TextsOf(data);
+            const int end = texts.indexOf(QString());
+            return QJsonArray::fromStringList(end < 0 ? texts : texts.mid(0, end));
+        }
+        case StoredForm::kNumber32:
+            return double(NumberOf(data, 4, false));
+        case StoredForm::kNumber32BigEndian:
+            return double(NumberOf(data, 4, true));
+        case StoredForm::kNumber64:
+            return QString::number(NumberOf(data, 8, false));
+        case StoredForm::kBytes:
+            break;
+        }
+        return QString::fromLatin1(data.toBase64());
+    }
+
+    static bool EntryFromJson(const QJsonObject& value, Entry& entry) {
+        entry.name = value.value("name").toString();
+        const QJsonValue typeValue = value.value("type");
+        const QJsonValue data = value.value("data");
+        // A type given by its number holds its data as Base64.
+        if (typeValue.isDouble()) {
+            entry.type = DWORD(typeValue.toDouble());
+            entry.data = QByteArray::fromBase64(data.toString().toLatin1());
+            return true;
+        }
+        const StoredType* stored = StoredTypeNamed(typeValue.toString());
+        if (!stored)
+            return false;
+        entry.type = stored->type;
+        switch (stored->form) {
+        case StoredForm::kText:
+            entry.data = TextBytes(data.toString());
+            break;
+        case StoredForm::kTextList: {
+            QStringList texts;
+            for (const QJsonValue& text : data.toArray())
+                texts << text.toString();
+            entry.data = TextListBytes(texts);
+            break;
+        }
+        case StoredForm::kNumber32:
+        case StoredForm::kNumber32BigEndian:
+            entry.data =
+                NumberBytes(quint64(data.toDouble()), 4, stored->form == StoredForm::kNumber32BigEndian);
+            break;
+        case StoredForm::kNumber64:
+            entry.data = NumberBytes(data.toString().toULongLong(), 8, false);
+            break;
+        case StoredForm::kBytes:
+            entry.data = QByteArray::fromBase64(data.toString().toLatin1());
+            break;
+        }
+        return true;
+    }
+
     QJsonObject ToJson() const {
         QJsonArray valueArray;
-        for (const Entry& entry : values) {
-            const bool dword = entry.value.type() == QVariant::UInt;
-            valueArray.append(QJsonObject{{"name", entry.name},
-                                          {"type", dword ? "dword" : "sz"},
-                                          {"data", dword ? QJsonValue(double(entry.value.toUInt()))
-                                                         : QJsonValue(entry.value.toString())}});
-        }
+        for (const Entry& entry : values)
+            valueArray.append(EntryToJson(entry));
         QJsonArray keyArray;
         for (const auto& key : subkeys)
             keyArray.append(key->ToJson());
@@ -57,13 +215,10 @@ struct FxRegistry::Key {
             return false;
         name = object.value("name").toString();
         for (const QJsonValue& item : object.value("values").toArray()) {
-            const QJsonObject value = item.toObject();
-            const QString valueName = value.value("name").toString();
-            const QJsonValue data = value.value("data");
-            QVariant stored = value.value("type").toString() == QLatin1String("dword")
-                                  ? QVariant(static_cast<uint>(data.toDouble()))
-                                  : QVariant(data.toString());
-            values.insert(Lower(valueName), Entry{valueName, stored});
+            Entry entry;
+            if (!EntryFromJson(item.toObject(), entry))
+                return false;
+            values.insert(Lower(entry.name), entry);
         }
         for (const QJsonValue& item : object.value("keys").toArray()) {
             auto key = std::make_shared<Key>();
@@ -123,7 +278,7 @@ QString FxRegistry::StorageFolder() {
            QStringLiteral("/tarvekqt/registry");
 }
 
-FxRegistry::FxRegistry() : m_machine(new Hive), m_user(new Hive) {
+FxRegistry::FxRegistry() : m_machine(new Hive), m_user(new Hive), m_users(new Hive) {
     const QString folder = StorageFolder();
     if (!FxMakePrivatePath(folder))
         return;
@@ -133,7 +288,8 @@ FxRegistry::FxRegistry() : m_machine(new Hive), m_user(new Hive) {
         return;
     m_machine->file = folder + QStringLiteral("/HKEY_LOCAL_MACHINE.json");
     m_user->file = folder + QStringLiteral("/HKEY_CURRENT_USER.json");
-    m_open = m_machine->Load() && m_user->Load();
+    m_users->file = folder + QStringLiteral("/HKEY_USERS.json");
+    m_open = m_machine->Load() && m_user->Load() && m_users->Load();
 }
 
 FxRegistry::~FxRegistry() = default;
@@ -153,6 +309,8 @@ FxRegistry::Key* FxRegistry::Find(const QString& path, bool create, Hive** hiveO
         hive = m_machine.get();
     } else if (root == QLatin1String("HKEY_CURRENT_USER") || root == QLatin1String("HKCU")) {
         hive = m_user.get();
+    } else if (root == QLatin1String("HKEY_USERS") || root == QLatin1String("HKU")) {
+        hive = m_users.get();
     } else {
         return nullptr;
     }
@@ -205,22 +363,47 @@ QStringList FxRegistry::SubKeys(const QString& path) const {
 }
 
 LONG FxRegistry::SetValue(const QString& path, const QString& name, const QVariant& value) {
-    if (value.type() != QVariant::String && value.type() != QVariant::UInt)
-        return ERROR_INVALID_PARAMETER;
+    if (value.type() == QVariant::String)
+        return SetRawValue(path, name, REG_SZ, TextBytes(value.toString()));
+    if (value.type() == QVariant::UInt)
+        return SetRawValue(path, name, REG_DWORD, NumberBytes(value.toUInt(), 4, false));
+    return ERROR_INVALID_PARAMETER;
+}
+
+QVariant FxRegistry::Value(const QString& path, const QString& name) const {
+    DWORD type = REG_NONE;
+    QByteArray data;
+    if (RawValue(path, name, &type, &data) != ERROR_SUCCESS)
+        return QVariant();
+    if (type == REG_SZ)
+        return TextOf(data);
+    if (type == REG_DWORD)
+        return uint(NumberOf(data, 4, false));
+    return QVariant();
+}
+
+LONG FxRegistry::SetRawValue(const QString& path, const QString& name, DWORD type, const QByteArray& data) {
     Hive* hive = nullptr;
     Key* key = Find(path, false, &hive);
     if (!key)
         return ERROR_FILE_NOT_FOUND;
-    key->values.insert(Lower(name), Key::Entry{name, value});
+    key->values.insert(Lower(name), Key::Entry{name, type, data});
     hive->changed = true;
     return ERROR_SUCCESS;
 }
 
-QVariant FxRegistry::Value(const QString& path, const QString& name) const {
+LONG FxRegistry::RawValue(const QString& path, const QString& name, DWORD* type, QByteArray* data) const {
     const Key* key = Find(path, false);
     if (!key)
-        return QVariant();
-    return key->values.value(Lower(name)).value;
+        return ERROR_FILE_NOT_FOUND;
+    const auto it = key->values.constFind(Lower(name));
+    if (it == key->values.constEnd())
+        return ERROR_FILE_NOT_FOUND;
+    if (type)
+        *type = it->type;
+    if (data)
+        *data = it->data;
+    return ERROR_SUCCESS;
 }
 
 LONG FxRegistry::DeleteValue(const QString& path, const QString& name) {
@@ -243,5 +426,6 @@ QStringList FxRegistry::ValueNames(const QString& path) const {
 LONG FxRegistry::Save() {
     if (!m_open)
         return ERROR_ACCESS_DENIED;
-    return m_machine->Store() && m_user->Store() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    const bool stored = m_machine->Store() && m_user->Store() && m_users->Store();
+    return stored ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }

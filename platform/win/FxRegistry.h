@@ -1,6 +1,8 @@
-// The registry, kept in files: one hive for the machine (HKEY_LOCAL_MACHINE) and
-// one for the user (HKEY_CURRENT_USER). HKEY_CLASSES_ROOT is the machine's
-// "Software\Classes" key. Key and value names compare without regard to case.
+// The registry, kept in files: one hive for the machine (HKEY_LOCAL_MACHINE),
+// one for the user (HKEY_CURRENT_USER) and one for HKEY_USERS. HKEY_CLASSES_ROOT
+// is the machine's "Software\Classes" key. Key and value names compare without
+// regard to case. Values keep their registry type and their data bytes as the
+// Windows registry hands them out.
 //
 // An FxRegistry object is one session: it takes the registry's lock and reads
 // the hives when constructed, and Save writes back the hives it changed, each
@@ -18,6 +20,16 @@
 
 class QLockFile;
 
+// The registry's value types.
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_EXPAND_SZ = 2;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+constexpr DWORD REG_DWORD_BIG_ENDIAN = 5;
+constexpr DWORD REG_MULTI_SZ = 7;
+constexpr DWORD REG_QWORD = 11;
+
 class FxRegistry {
 public:
     // The folder of the hive files (tests); empty goes back to the user's
@@ -34,7 +46,7 @@ public:
     bool IsOpen() const { return m_open; }
 
     // Paths are a root ("HKEY_CLASSES_ROOT" or "HKCR", "HKEY_CURRENT_USER" or
-    // "HKCU", "HKEY_LOCAL_MACHINE" or "HKLM") followed by "\"-separated key names.
+    // "HKCU", "HKEY_LOCAL_MACHINE" or "HKLM", "HKEY_USERS" or "HKU") followed by "\"-separated key names.
     // The Win32 error code is returned: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND for a
     // missing key or value, ERROR_INVALID_PARAMETER for a bad path.
     LONG CreateKey(const QString& path);
@@ -44,9 +56,15 @@ public:
     QStringList SubKeys(const QString& path) const;
 
     // Values are strings (REG_SZ) or 32-bit numbers (REG_DWORD, a QVariant of
-    // type uint). The empty name is the key's default value.
+    // type uint). The empty name is the key's default value. Value gives an
+    // invalid QVariant for a value of any other type.
     LONG SetValue(const QString& path, const QString& name, const QVariant& value);
     QVariant Value(const QString& path, const QString& name) const;
+    // A value of any type as its data bytes: strings are UTF-16 with their
+    // terminating zero (REG_MULTI_SZ: each string's zero and one more), numbers
+    // in the byte order of their type.
+    LONG SetRawValue(const QString& path, const QString& name, DWORD type, const QByteArray& data);
+    LONG RawValue(const QString& path, const QString& name, DWORD* type, QByteArray* data) const;
     LONG DeleteValue(const QString& path, const QString& name);
     QStringList ValueNames(const QString& path) const;
 
@@ -63,4 +81,5 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Hive> m_machine;
     std::unique_ptr<Hive> m_user;
+    std::unique_ptr<Hive> m_users;
 };
