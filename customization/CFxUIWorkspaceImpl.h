@@ -51,7 +51,7 @@ public:
     bool LoadFile();
     // Removes the workspace file when it exists.
     void DeleteFile() override;
-    // Takes the description and the pop menus of a CUI "Workspace" element.
+    // Takes the description, the pop menus and the toolbars of a CUI "Workspace" element.
     bool ImportCui(const QDomElement& element);
 
 private:
