@@ -99,6 +99,8 @@ void CFxMnpImporter::ParseSettings(CFxUIToolbarItemImpl* toolbar) {
             toolbar->SetName(CFxString(FxTextBetween(line, QLatin1Char('"'), QLatin1Char('"'))));
             toolbar->SetAlias(m_group->GetId() + CFxString(u"_") + toolbar->GetUID());
             toolbar->SetVisible(true);
+            if (auto* ui = dynamic_cast<CFxUIImpl*>(m_ui))
+                ui->ShowImportedToolbar(toolbar);
         }
     }
 }

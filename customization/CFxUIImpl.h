@@ -132,6 +132,9 @@ public:
     // its workspaces. False without a main window, for a missing file, for malformed XML (after the
     // "Xml error" box) and when no group or workspace was imported.
     bool ImportCuiFile(const CFxString& path, bool main);
+    // A toolbar that an import shows joins the current workspace's toolbars; while none is current
+    // it joins the workspace that the load makes current.
+    void ShowImportedToolbar(CFxUIToolbarItem* toolbar);
     // Writes each group to the ".xml" file beside its file, then every workspace file. A file that
     // cannot be written keeps its old content and makes the result false.
     bool SaveCustomizationFiles();
@@ -298,6 +301,7 @@ private:
     // The files read by the load under way: a file that lists itself, or a cycle of partial
     // files, is read once.
     std::set<QString> m_filesInLoad;
+    std::vector<CFxUIToolbarItem*> m_importedToolbars;
     int m_loadDepth = 0;
 };
 

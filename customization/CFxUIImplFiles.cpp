@@ -192,9 +192,10 @@ bool CFxUIImpl::SaveCustomizationFiles() {
         if (group->IsMain() && root.firstChildElement(QStringLiteral("partial_file_list")).isNull()) {
             QDomElement list = found->second.createElement(QStringLiteral("partial_file_list"));
             root.insertBefore(list, QDomNode());
+            // A partial file is listed where its groups are written: an imported one as its XML form.
             for (const CFxString& partial : m_partialFiles) {
                 QDomElement file = found->second.createElement(QStringLiteral("partial_file"));
-                file.setAttribute(QStringLiteral("file_name"), partial.toQString());
+                file.setAttribute(QStringLiteral("file_name"), XmlFormOf(partial).toQString());
                 list.appendChild(file);
             }
         }
@@ -294,9 +295,14 @@ void CFxUIImpl::LoadWorkspaceFiles() {
             workspace->LoadFile();
             if (workspace->GetName().isEmpty())
                 workspace->SetName(CFxString(QCoreApplication::translate("CFxUIImpl", kClassicDefault)));
-            // A name already taken leaves the later file's workspace out.
-            if (!AddWorkspace(workspace))
+            // A name already taken leaves the later file's workspace out. A workspace imported from
+            // a CUI file has no file yet: it takes over the file of its name, so that it is kept.
+            if (!AddWorkspace(workspace)) {
+                auto* kept = dynamic_cast<CFxUIWorkspaceImpl*>(FindWorkspace(workspace->GetName()));
+                if (kept && kept->GetFileName().isEmpty())
+                    kept->SetFileName(file);
                 delete workspace;
+            }
         }
     }
 }
@@ -318,19 +324,33 @@ void CFxUIImpl::ChooseCurrentWorkspace() {
     SetCurrentWorkspace(workspace);
 }
 
+void CFxUIImpl::ShowImportedToolbar(CFxUIToolbarItem* toolbar) {
+    CFxUIToolbarItemCollection* shown = m_currentWorkspace ? m_currentWorkspace->GetToolbars() : nullptr;
+    if (!shown)
+        m_importedToolbars.push_back(toolbar);
+    else if (!shown->FindByUID(toolbar->GetUID()))
+        shown->Add(toolbar);
+}
+
 void CFxUIImpl::Load() {
     // The toolbars read their Tool Matrix entries from the profile: its file is read once.
     CFxProfile* profile = FxCurrentProfile();
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
     LoadStartupGroup();
     const CFxString main = MainCustomizationFileName();
-    if (main.isEmpty() || !LoadBySuffix(main, true))
+    if (main.isEmpty() || !LoadBySuffix(main, true)) {
+        m_importedToolbars.clear();
         return;
+    }
     if (CFxSystemFiles* files = SystemFiles())
         files->SetMenuFile(XmlFormOf(main));
     LoadWorkspaceFiles();
     ChooseCurrentWorkspace();
     ShowLegacyMainMenus(main);
+    std::vector<CFxUIToolbarItem*> imported;
+    imported.swap(m_importedToolbars);
+    for (CFxUIToolbarItem* toolbar : imported)
+        ShowImportedToolbar(toolbar);
 }
 
 void CFxUIImpl::ShowLegacyMainMenus(const CFxString& main) {

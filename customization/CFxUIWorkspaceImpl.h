@@ -32,6 +32,7 @@ public:
     bool IsStatusBarVisible() const override { return m_statusBarVisible; }
     void SetStatusBarVisible(bool visible) override { m_statusBarVisible = visible; }
     CFxString GetFileName() const override { return m_fileName; }
+    void SetFileName(const CFxString& fileName) { m_fileName = fileName; }
     // The records of the main window's palettes, first brought up to date with its palettes.
     CFxUIDockableWindowCollectionImpl* GetDockableWindows();
     // The fixed palette entries; they live in memory only and are never written or read.
