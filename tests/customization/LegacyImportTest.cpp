@@ -2,6 +2,7 @@
 // makes of the model, the errors a user meets, and the files written at the next save.
 #include "ToolbarFixture.h"
 
+#include "CFxDocumentManager.h"
 #include "CFxMnpImporter.h"
 #include "CFxMnuImporter.h"
 #include "CFxScriptedAnswers.h"
@@ -359,6 +360,15 @@ TEST_F(LegacyImportTest, ASectionedMenuSourceBecomesMenusToolbarsAndKeys) {
     // The tablet menu, help strings and unknown sections bring nothing.
     EXPECT_EQ(group->GetItemDefinitions()->Find(CFxString("ID_X")), nullptr);
     EXPECT_EQ(group->GetItemDefinitions()->Find(CFxString("ID_After")), nullptr);
+}
+
+// At start-up no drawing is open: a key's name is still evaluated by DIESEL.
+TEST_F(LegacyImportTest, AKeyNameIsEvaluatedWithoutADrawing) {
+    ASSERT_EQ(ACTIVE_DOCUMENT(), nullptr);
+    const QString path = Write("keys.mnu", "***POP1\n[M]\nID_D [$(if,1,~Done)\\tCtrl+D]_done\n");
+    EXPECT_TRUE(CFxMnuImporter().Import(CFxString(path), false));
+    EXPECT_EQ(Keys(Group("keys.mnu")), "Done=Ctrl+D>ID_D ");
+    EXPECT_EQ(Names(Group("keys.mnu")->GetMenus()), "M[$(if,1,~Done)]");
 }
 
 TEST_F(LegacyImportTest, MenuFilesThatCannotBeImportedGiveFalseAndLeaveNoGroup) {
