@@ -28,16 +28,18 @@ bench: build
 		"$$b" || failed="$$failed $${b##*/}"; done; \
 		if [ -n "$$failed" ]; then echo "benchmarks failed:$$failed" >&2; exit 1; fi
 
-# Runs the settings-reader fuzz target, then the drawing-reader one (read, write, read back), for
-# FUZZ_SECONDS each (needs a clang compiler).
+# Runs the settings-reader fuzz target, then the drawing-reader one (read, write, read back), then
+# the menu-file importers (leak checks off: the font library keeps its caches), for FUZZ_SECONDS
+# each (needs a clang compiler).
 FUZZ_SECONDS ?= 60
 fuzz: configure
 	@command -v clang++ >/dev/null || bash scripts/install-deps.sh scripts/debian-packages-fuzz.txt
 	cmake $(BUILD) >/dev/null
-	cmake --build $(BUILD) --target fuzz_xml_settings fuzz_drawing_reader
-	mkdir -p $(BUILD)/fuzz/corpus $(BUILD)/fuzz/drawing-corpus
+	cmake --build $(BUILD) --target fuzz_xml_settings fuzz_drawing_reader fuzz_menu_import
+	mkdir -p $(BUILD)/fuzz/corpus $(BUILD)/fuzz/drawing-corpus $(BUILD)/fuzz/menu-corpus
 	$(BUILD)/fuzz/fuzz_xml_settings -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/corpus tests/fuzz/corpus
 	$(BUILD)/fuzz/fuzz_drawing_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/drawing-corpus tests/fuzz/drawing-corpus
+	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_menu_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=4096 $(BUILD)/fuzz/menu-corpus tests/fuzz/menu-corpus
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

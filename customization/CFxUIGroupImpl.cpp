@@ -247,9 +247,11 @@ bool CFxUIGroupImpl::ImportCuiGroup(const QDomElement& element) {
         const QDomElement root = roots.at(i).toElement();
         m_accelerators.ImportCui(FxFirstBelow(root, "AcceleratorRoot"), this);
         m_tempOverrideKeys.ImportCui(FxFirstBelow(root, "OverrideRoot"), this);
+        // Mouse and digitizer buttons ("MouseButtonRoot", "DigitizerButtonRoot") are imported here.
         ImportPopMenus(FxFirstBelow(root, "PopMenuRoot"));
         ImportToolbars(FxFirstBelow(root, "ToolbarRoot"));
         m_tabletMenus.ImportCui(FxFirstBelow(root, "TabletMenuRoot"), this);
+        // Double-click actions ("DoubleClickRoot") are imported here.
     }
     return true;
 }

@@ -479,6 +479,7 @@ void CFxUIImpl::UnloadAll() {
     m_currentMenus = nullptr;
     m_currentToolbars = nullptr;
     m_currentWorkspace = nullptr;
+    m_importedToolbars.clear();
     m_startupGroup.reset();
     m_cursorMenu = nullptr;
     m_partialFiles.clear();

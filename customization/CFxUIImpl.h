@@ -28,6 +28,7 @@ class CFxSettings;
 class QMainWindow;
 class QMenuBar;
 class QToolBar;
+class QDomElement;
 class QWidget;
 
 class CFxUIImpl : public CFxUI, public CFxDocumentManagerReactor {
@@ -127,6 +128,13 @@ public:
     // are loaded first. A missing file gives false silently; a malformed one shows the "Xml error"
     // box.
     bool LoadCustomizationFile(const CFxString& path, bool main);
+    // Imports a CUI file: its partial files, each menu group as a group (main marks them main) and
+    // its workspaces. False without a main window, for a missing file, for malformed XML (after the
+    // "Xml error" box) and when no group or workspace was imported.
+    bool ImportCuiFile(const CFxString& path, bool main);
+    // A toolbar that an import shows joins the current workspace's toolbars; while none is current
+    // it joins the workspace that the load makes current.
+    void ShowImportedToolbar(CFxUIToolbarItem* toolbar);
     // Writes each group to the ".xml" file beside its file, then every workspace file. A file that
     // cannot be written keeps its old content and makes the result false.
     bool SaveCustomizationFiles();
@@ -255,9 +263,14 @@ private:
     template <class Notify> void NotifyReactors(Notify notify);
     // Loads a customization file by its suffix; false when the suffix has no reader.
     bool LoadBySuffix(const CFxString& path, bool main);
+    bool LoadByReader(const CFxString& path, bool main);
+    void ImportCuiPartialFiles(const QDomElement& root, const QString& cuiPath);
+    bool ImportCuiGroups(const QDomElement& root, const CFxString& path, bool main);
+    bool ImportCuiWorkspaces(const QDomElement& root);
     void LoadStartupGroup();
     void LoadWorkspaceFiles();
     void ChooseCurrentWorkspace();
+    void ShowLegacyMainMenus(const CFxString& main);
 
     std::vector<CFxString> m_partialFiles;
     CFxString m_mainFileName;
@@ -285,6 +298,11 @@ private:
     std::unique_ptr<CFxUIImplEventHandler> m_eventHandler;
     QPoint m_cursorAtReset;
     int m_menuMode = kMenuModeUndetermined;
+    // The files read by the load under way: a file that lists itself, or a cycle of partial
+    // files, is read once.
+    std::set<QString> m_filesInLoad;
+    std::vector<CFxUIToolbarItem*> m_importedToolbars;
+    int m_loadDepth = 0;
 };
 
 // CLEANSCREEN of the command module switches the clean screen on or off through here.

@@ -3,6 +3,8 @@
 #include "CFxUIImpl.h"
 
 #include "CFxMessageBox.h"
+#include "CFxMnpImporter.h"
+#include "CFxMnuImporter.h"
 #include "CFxProfileImpl.h"
 #include "CFxSettings.h"
 #include "CFxSystemFiles.h"
@@ -22,7 +24,10 @@
 #include <QDomDocument>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,26 +171,38 @@ bool CFxUIImpl::SaveCustomizationFiles() {
     CFxProfile* profile = FxCurrentProfile();
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
     bool result = true;
+    // Groups imported from one file (the menu groups of a CUI file) go into one document, so that
+    // none of them overwrites another.
+    std::vector<std::pair<QString, QDomDocument>> documents;
     for (const auto& entry : m_groups) {
         CFxUIGroup* group = entry.second;
         auto* impl = dynamic_cast<CFxUIGroupImpl*>(group);
         // A group made in memory only has no file to go to.
         if (!impl || group->GetFileName().isEmpty())
             continue;
-        QDomDocument document;
-        QDomElement root = document.createElement(QStringLiteral("ui"));
-        document.appendChild(root);
-        if (group->IsMain()) {
-            QDomElement list = document.createElement(QStringLiteral("partial_file_list"));
-            root.appendChild(list);
+        const QString path = XmlFormOf(group->GetFileName()).toQString();
+        auto found = std::find_if(documents.begin(), documents.end(),
+                                  [&path](const auto& document) { return document.first == path; });
+        if (found == documents.end()) {
+            QDomDocument document;
+            document.appendChild(document.createElement(QStringLiteral("ui")));
+            found = documents.insert(documents.end(), {path, document});
+        }
+        QDomElement root = found->second.documentElement();
+        if (group->IsMain() && root.firstChildElement(QStringLiteral("partial_file_list")).isNull()) {
+            QDomElement list = found->second.createElement(QStringLiteral("partial_file_list"));
+            root.insertBefore(list, QDomNode());
+            // A partial file is listed where its groups are written: an imported one as its XML form.
             for (const CFxString& partial : m_partialFiles) {
-                QDomElement file = document.createElement(QStringLiteral("partial_file"));
-                file.setAttribute(QStringLiteral("file_name"), partial.toQString());
+                QDomElement file = found->second.createElement(QStringLiteral("partial_file"));
+                file.setAttribute(QStringLiteral("file_name"), XmlFormOf(partial).toQString());
                 list.appendChild(file);
             }
         }
         impl->WriteGroupElement(root);
-        if (!FxWriteCustomizationXml(document, XmlFormOf(group->GetFileName()).toQString(), true))
+    }
+    for (const auto& document : documents) {
+        if (!FxWriteCustomizationXml(document.second, document.first, true))
             result = false;
     }
     for (const auto& entry : m_workspaces) {
@@ -202,10 +219,28 @@ bool CFxUIImpl::Save() {
 }
 
 bool CFxUIImpl::LoadBySuffix(const CFxString& path, bool main) {
-    // Menus of the older formats ("cui", "mnu", "mns", "mnp") are imported by readers of their
-    // own; until those exist such a file loads nothing.
-    if (Suffix(path) == QLatin1String("xml"))
+    // A file is read once per load, so that partial files that list each other end.
+    const QFileInfo info(path.toQString());
+    const QString key = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    if (!m_filesInLoad.insert(key).second)
+        return false;
+    ++m_loadDepth;
+    const bool loaded = LoadByReader(path, main);
+    if (--m_loadDepth == 0)
+        m_filesInLoad.clear();
+    return loaded;
+}
+
+bool CFxUIImpl::LoadByReader(const CFxString& path, bool main) {
+    const QString suffix = Suffix(path);
+    if (suffix == QLatin1String("xml"))
         return LoadCustomizationFile(path, main);
+    if (suffix == QLatin1String("cui"))
+        return ImportCuiFile(path, main);
+    if (suffix == QLatin1String("mnu") || suffix == QLatin1String("mns"))
+        return CFxMnuImporter().Import(path, main);
+    if (suffix == QLatin1String("mnp"))
+        return CFxMnpImporter().Import(path, nullptr);
     return false;
 }
 
@@ -260,9 +295,14 @@ void CFxUIImpl::LoadWorkspaceFiles() {
             workspace->LoadFile();
             if (workspace->GetName().isEmpty())
                 workspace->SetName(CFxString(QCoreApplication::translate("CFxUIImpl", kClassicDefault)));
-            // A name already taken leaves the later file's workspace out.
-            if (!AddWorkspace(workspace))
+            // A name already taken leaves the later file's workspace out. A workspace imported from
+            // a CUI file has no file yet: it takes over the file of its name, so that it is kept.
+            if (!AddWorkspace(workspace)) {
+                auto* kept = dynamic_cast<CFxUIWorkspaceImpl*>(FindWorkspace(workspace->GetName()));
+                if (kept && kept->GetFileName().isEmpty())
+                    kept->SetFileName(file);
                 delete workspace;
+            }
         }
     }
 }
@@ -284,16 +324,58 @@ void CFxUIImpl::ChooseCurrentWorkspace() {
     SetCurrentWorkspace(workspace);
 }
 
+void CFxUIImpl::ShowImportedToolbar(CFxUIToolbarItem* toolbar) {
+    CFxUIToolbarItemCollection* shown = m_currentWorkspace ? m_currentWorkspace->GetToolbars() : nullptr;
+    if (!shown)
+        m_importedToolbars.push_back(toolbar);
+    else if (!shown->FindByUID(toolbar->GetUID()))
+        shown->Add(toolbar);
+}
+
 void CFxUIImpl::Load() {
     // The toolbars read their Tool Matrix entries from the profile: its file is read once.
     CFxProfile* profile = FxCurrentProfile();
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
     LoadStartupGroup();
     const CFxString main = MainCustomizationFileName();
-    if (main.isEmpty() || !LoadBySuffix(main, true))
+    if (main.isEmpty() || !LoadBySuffix(main, true)) {
+        m_importedToolbars.clear();
         return;
+    }
     if (CFxSystemFiles* files = SystemFiles())
         files->SetMenuFile(XmlFormOf(main));
     LoadWorkspaceFiles();
     ChooseCurrentWorkspace();
+    ShowLegacyMainMenus(main);
+    std::vector<CFxUIToolbarItem*> imported;
+    imported.swap(m_importedToolbars);
+    for (CFxUIToolbarItem* toolbar : imported)
+        ShowImportedToolbar(toolbar);
+}
+
+void CFxUIImpl::ShowLegacyMainMenus(const CFxString& main) {
+    // Menu sources and palettes carry no workspace: a current workspace that shows no menus takes
+    // the imported file's menus and toolbars, so that the user sees what was imported. The
+    // workspace file written at exit keeps them.
+    const QString suffix = Suffix(main);
+    const bool legacy =
+        suffix == QLatin1String("mnu") || suffix == QLatin1String("mns") || suffix == QLatin1String("mnp");
+    if (!legacy || !m_currentWorkspace || !m_currentWorkspace->GetMenus() ||
+        m_currentWorkspace->GetMenus()->GetCount() > 0)
+        return;
+    const CFxString file = XmlFormOf(main);
+    for (const auto& entry : m_groups) {
+        CFxUIGroup* group = entry.second;
+        if (group->GetFileName() != file)
+            continue;
+        CFxUIMenuItemCollection* menus = group->GetMenus();
+        for (int i = 0; menus && i < menus->GetCount(); ++i)
+            m_currentWorkspace->GetMenus()->Add(menus->GetItem(i));
+        CFxUIToolbarItemCollection* toolbars = group->GetToolbars();
+        CFxUIToolbarItemCollection* shown = m_currentWorkspace->GetToolbars();
+        for (int i = 0; toolbars && shown && i < toolbars->GetCount(); ++i) {
+            toolbars->GetItem(i)->SetVisible(true);
+            shown->Add(toolbars->GetItem(i));
+        }
+    }
 }

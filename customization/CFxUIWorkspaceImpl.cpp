@@ -181,5 +181,19 @@ bool CFxUIWorkspaceImpl::ImportCui(const QDomElement& element) {
                 list ? list->FindByUID(CFxString(pop.attribute(QStringLiteral("pUID")))) : nullptr)
             m_menus.Add(item);
     }
+    // The toolbars are named like the pop menus: the menu group and the toolbar's UID.
+    const QDomElement toolbars = FxFirstChild(element, "WSToolbarRoot");
+    for (QDomElement entry = FxFirstChild(toolbars, "WSToolbar"); !entry.isNull();
+         entry = entry.nextSiblingElement(QStringLiteral("WSToolbar"))) {
+        CFxUIGroup* group =
+            m_ui ? m_ui->FindGroup(CFxString(entry.attribute(QStringLiteral("MenuGroup")))) : nullptr;
+        CFxUIToolbarItemCollection* list = group ? group->GetToolbars() : nullptr;
+        CFxUIToolbarItem* item =
+            list ? list->FindByUID(CFxString(entry.attribute(QStringLiteral("pUID")))) : nullptr;
+        if (!item)
+            continue;
+        item->SetVisible(true);
+        m_toolbars.Add(item);
+    }
     return true;
 }

@@ -32,6 +32,7 @@ public:
     bool IsStatusBarVisible() const override { return m_statusBarVisible; }
     void SetStatusBarVisible(bool visible) override { m_statusBarVisible = visible; }
     CFxString GetFileName() const override { return m_fileName; }
+    void SetFileName(const CFxString& fileName) { m_fileName = fileName; }
     // The records of the main window's palettes, first brought up to date with its palettes.
     CFxUIDockableWindowCollectionImpl* GetDockableWindows();
     // The fixed palette entries; they live in memory only and are never written or read.
@@ -51,7 +52,7 @@ public:
     bool LoadFile();
     // Removes the workspace file when it exists.
     void DeleteFile() override;
-    // Takes the description and the pop menus of a CUI "Workspace" element.
+    // Takes the description, the pop menus and the toolbars of a CUI "Workspace" element.
     bool ImportCui(const QDomElement& element);
 
 private:
