@@ -284,7 +284,8 @@ void CFxUIImpl::SetFullScreen(bool on) {
         m_currentToolbars = nullptr;
         CaptureWindowLayout();
         for (QToolBar* toolbar : window->findChildren<QToolBar*>())
-            toolbar->hide();
+            if (toolbar->inherits("CFxToolBarImpl"))
+                toolbar->hide();
         for (CFxDockWidgetImpl* palette : Palettes(window)) {
             if (palette->GetName() != CFxString(u"CommandWindow"))
                 palette->GetWidget()->hide();

@@ -68,6 +68,7 @@ TEST_F(ContextMenusEndToEnd, RightClicksShowTheMenuOfTheStateOrEnter) {
         "type 0,0",
         "click 5,5 right",
         "click 10,0",
+        "probe toolbars",
         // With keywords it shows the command menu, which ends with them.
         "click 12,5 right",
         "probe popup",
@@ -95,6 +96,10 @@ TEST_F(ContextMenusEndToEnd, RightClicksShowTheMenuOfTheStateOrEnter) {
     EXPECT_TRUE(popups[3].startsWith("title |Zoom Extents|") && popups[3].endsWith("|-|Undo"))
         << "the command menu ends with the keywords: " << popups[3].toStdString();
     EXPECT_TRUE(popups[4].contains("Recent Input >")) << popups[4].toStdString();
+    // The option toolbar (no title, in its palette) shows the keyword button.
+    EXPECT_TRUE(
+        run.output.contains("probe toolbars: toolbar  title  area none visible 1 icon 25x25 buttons 0/1"))
+        << run.output.toStdString();
     QFile output(home.Path("output.txt"));
     ASSERT_TRUE(output.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(output.readAll());
