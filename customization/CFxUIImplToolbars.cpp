@@ -314,10 +314,8 @@ void CFxUIImpl::SyncToolbarsWithWorkspace() {
     // Hiding and showing the toolbars here follows the workspace's list and must not reorder it.
     CFxUIToolbarItemCollection* const current = m_currentToolbars;
     m_currentToolbars = nullptr;
-    // Only the customization's toolbars: the option toolbar lives in a palette of its own.
     for (QToolBar* toolbar : window->findChildren<QToolBar*>())
-        if (toolbar->inherits("CFxToolBarImpl"))
-            toolbar->hide();
+        toolbar->hide();
     CFxMatrixToolbar* matrix = Matrix();
     const bool topLevel = IsTopLevelMode(window);
     for (CFxUIToolbarItem* item : listed) {

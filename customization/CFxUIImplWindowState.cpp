@@ -284,8 +284,7 @@ void CFxUIImpl::SetFullScreen(bool on) {
         m_currentToolbars = nullptr;
         CaptureWindowLayout();
         for (QToolBar* toolbar : window->findChildren<QToolBar*>())
-            if (toolbar->inherits("CFxToolBarImpl"))
-                toolbar->hide();
+            toolbar->hide();
         for (CFxDockWidgetImpl* palette : Palettes(window)) {
             if (palette->GetName() != CFxString(u"CommandWindow"))
                 palette->GetWidget()->hide();
