@@ -1,5 +1,6 @@
 #include "CFxMenuImpl.h"
 
+#include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxDockWidgetImpl.h"
 #include "CFxDocument.h"
@@ -7,6 +8,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxKeywordAction.h"
 #include "CFxMainFrame.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxProfileManager.h"
@@ -32,6 +34,9 @@ namespace {
 constexpr short kHistoryInMenus = 1 | 2 | 4;
 // Recalled inputs looked at for the "Recent Input" sub-menu.
 constexpr int kRecentInputs = 10;
+// SHORTCUTMENU bits that give command menus their keyword entries.
+constexpr short kCommandMenus = 4;
+constexpr short kEnterWithoutKeywords = 8;
 
 QString MenuItemText(const char* text) {
     return QCoreApplication::translate("CFxUIMenuItemImpl", text);
@@ -70,6 +75,20 @@ bool OffersRecentInput(const CFxUIMenuItem* item) {
         return false;
     CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
     return host && (host->getINPUTHISTORYMODE() & kHistoryInMenus) != 0;
+}
+
+// The command menus end with the keywords of the prompt while a command or LISP runs and
+// SHORTCUTMENU offers command menus.
+bool OffersKeywords(const CFxUIMenuItem* item) {
+    const int type = item->GetType();
+    if (type != CFxUIMenuItem::kCommandMenu && type != CFxUIMenuItem::kCommandNameMenu)
+        return false;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    if (!document || !(document->IsCommandActive() || (context && context->IsLISPActive())))
+        return false;
+    CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
+    return host && (host->getSHORTCUTMENU() & (kCommandMenus | kEnterWithoutKeywords)) != 0;
 }
 
 // A grayed sub-menu stays usable without a drawing when one of its entries runs without one.
@@ -252,7 +271,15 @@ void CFxMenuImpl::OnShow() {
     }
     if (offer)
         AddRecentInputMenu(MenuItemText("Recent Input"), this);
-    // The keyword entries of context menus come with the option toolbar's keyword actions.
+    if (OffersKeywords(m_item)) {
+        QList<QAction*> keywords;
+        BuildKeywordActions(keywords, false);
+        addSeparator();
+        for (QAction* action : keywords) {
+            action->setParent(this);
+            addAction(action);
+        }
+    }
 }
 
 void CFxMenuImpl::OnHide() {

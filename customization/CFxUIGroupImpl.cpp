@@ -51,6 +51,20 @@ bool IsPullDownAlias(const CFxString& alias) {
     return value >= 1 && value <= 499;
 }
 
+// The element of each button collection, mouse first, by modifier index.
+const char* const kButtonTags[] = {
+    "mouse_clicks",  "mouse_shift_clicks",  "mouse_ctrl_clicks",  "mouse_ctrl_shift_clicks",
+    "tablet_clicks", "tablet_shift_clicks", "tablet_ctrl_clicks", "tablet_ctrl_shift_clicks",
+};
+
+int ButtonIndex(const QString& tag) {
+    for (int i = 0; i < 8; ++i) {
+        if (tag == QLatin1String(kButtonTags[i]))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 CFxUIGroupImpl::CFxUIGroupImpl() {
@@ -72,6 +86,13 @@ void CFxUIGroupImpl::Construct() {
     m_accelerators.SetGroup(this);
     m_tabletMenus.SetGroup(this);
     m_tempOverrideKeys.SetGroup(this);
+    m_doubleClickActions.SetGroup(this);
+    for (CFxUIButtonsCollectionImpl& buttons : m_buttons)
+        buttons.SetGroup(this);
+}
+
+CFxUIButtonsCollectionImpl* CFxUIGroupImpl::Buttons(bool tablet, int modifier) {
+    return modifier >= 0 && modifier < 4 ? &m_buttons[(tablet ? 4 : 0) + modifier] : nullptr;
 }
 
 CFxUIGroupImpl::~CFxUIGroupImpl() {
@@ -170,6 +191,10 @@ bool CFxUIGroupImpl::WriteGroupElement(QDomElement& parent) const {
             m_tabletMenus.WriteXml(child);
         else if (name == QLatin1String("temp_override_keys"))
             m_tempOverrideKeys.WriteXml(child);
+        else if (name == QLatin1String("double_click_actions"))
+            m_doubleClickActions.WriteXml(child);
+        else if (ButtonIndex(name) >= 0)
+            m_buttons[ButtonIndex(name)].WriteXml(child);
     }
     if (!m_workspaces.empty()) {
         QDomElement workspaces = document.createElement(QStringLiteral("workspaces"));
@@ -202,6 +227,10 @@ bool CFxUIGroupImpl::ReadCollection(const QString& tag, const QDomElement& eleme
         return m_tabletMenus.ReadXml(element, this);
     if (tag == QLatin1String("temp_override_keys"))
         return m_tempOverrideKeys.ReadXml(element);
+    if (tag == QLatin1String("double_click_actions"))
+        return m_doubleClickActions.ReadXml(element, this);
+    if (ButtonIndex(tag) >= 0)
+        return m_buttons[ButtonIndex(tag)].ReadXml(element, this);
     return true;
 }
 
@@ -247,13 +276,22 @@ bool CFxUIGroupImpl::ImportCuiGroup(const QDomElement& element) {
         const QDomElement root = roots.at(i).toElement();
         m_accelerators.ImportCui(FxFirstBelow(root, "AcceleratorRoot"), this);
         m_tempOverrideKeys.ImportCui(FxFirstBelow(root, "OverrideRoot"), this);
-        // Mouse and digitizer buttons ("MouseButtonRoot", "DigitizerButtonRoot") are imported here.
+        ImportButtonGroups(FxFirstBelow(root, "MouseButtonRoot"), false);
+        ImportButtonGroups(FxFirstBelow(root, "DigitizerButtonRoot"), true);
         ImportPopMenus(FxFirstBelow(root, "PopMenuRoot"));
         ImportToolbars(FxFirstBelow(root, "ToolbarRoot"));
         m_tabletMenus.ImportCui(FxFirstBelow(root, "TabletMenuRoot"), this);
-        // Double-click actions ("DoubleClickRoot") are imported here.
+        m_doubleClickActions.ImportCui(FxFirstBelow(root, "DoubleClickRoot"), this);
     }
     return true;
+}
+
+void CFxUIGroupImpl::ImportButtonGroups(const QDomElement& root, bool tablet) {
+    if (root.isNull())
+        return;
+    const QDomNodeList groups = root.elementsByTagName(QStringLiteral("ButtonGroup"));
+    for (int modifier = 0; modifier < 4; ++modifier)
+        Buttons(tablet, modifier)->ImportCui(groups.at(modifier).toElement(), this);
 }
 
 void CFxUIGroupImpl::ImportToolbars(const QDomElement& root) {

@@ -5,6 +5,8 @@
 
 #include "CFxUI.h"
 #include "CFxUIAcceleratorsCollectionImpl.h"
+#include "CFxUIButtonsCollectionImpl.h"
+#include "CFxUIDoubleClickActionsCollectionImpl.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 #include "CFxUITabletMenusCollectionImpl.h"
@@ -38,6 +40,15 @@ public:
     CFxUIMenuItemCollection* GetMenus() override { return &m_menus; }
     CFxUIMenuItemCollection* GetContextMenus() override { return &m_contextMenus; }
     CFxUIAcceleratorsCollection* GetAccelerators() override { return &m_accelerators; }
+    CFxUIDoubleClickActionsCollection* GetDoubleClickActions() override { return &m_doubleClickActions; }
+    CFxUIButtonsCollection* GetMouseClicks() override { return &m_buttons[0]; }
+    CFxUIButtonsCollection* GetMouseShiftClicks() override { return &m_buttons[1]; }
+    CFxUIButtonsCollection* GetMouseCtrlClicks() override { return &m_buttons[2]; }
+    CFxUIButtonsCollection* GetMouseCtrlShiftClicks() override { return &m_buttons[3]; }
+    CFxUIButtonsCollection* GetTabletClicks() override { return &m_buttons[4]; }
+    CFxUIButtonsCollection* GetTabletShiftClicks() override { return &m_buttons[5]; }
+    CFxUIButtonsCollection* GetTabletCtrlClicks() override { return &m_buttons[6]; }
+    CFxUIButtonsCollection* GetTabletCtrlShiftClicks() override { return &m_buttons[7]; }
     CFxUITabletMenusCollection* GetTabletMenus() override { return &m_tabletMenus; }
     CFxUITempOverrideKeysCollection* GetTempOverrideKeys() override { return &m_tempOverrideKeys; }
     CFxUIItemDefinition* GetMiddleButtonDoubleClick() override { return m_middleButtonDoubleClick; }
@@ -68,6 +79,10 @@ public:
     CFxUIAcceleratorsCollectionImpl& Accelerators() { return m_accelerators; }
     CFxUITabletMenusCollectionImpl& TabletMenus() { return m_tabletMenus; }
     CFxUITempOverrideKeysCollectionImpl& TempOverrideKeys() { return m_tempOverrideKeys; }
+    CFxUIDoubleClickActionsCollectionImpl& DoubleClickActions() { return m_doubleClickActions; }
+    // The mouse (tablet false) or tablet buttons of a modifier index: 0 none, 1 Shift, 2 Ctrl,
+    // 3 Ctrl+Shift; null for another index.
+    CFxUIButtonsCollectionImpl* Buttons(bool tablet, int modifier);
 
     // The "group" element: read from the given element, written as a new child of parent.
     bool ReadGroupElement(const QDomElement& element);
@@ -87,6 +102,8 @@ private:
     // Reads the toolbars of a CUI ToolbarRoot into the group's toolbars.
     void ImportToolbars(const QDomElement& root);
     void ImportPopMenus(const QDomElement& root);
+    // The first four "ButtonGroup" elements below a CUI button root, by modifier index.
+    void ImportButtonGroups(const QDomElement& root, bool tablet);
     // The workspaces are read whatever the earlier readers said; a refused one is deleted.
     void ReadWorkspaces(const QDomElement& element, bool& ok);
 
@@ -102,6 +119,9 @@ private:
     CFxUIAcceleratorsCollectionImpl m_accelerators;
     CFxUITabletMenusCollectionImpl m_tabletMenus;
     CFxUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
+    CFxUIDoubleClickActionsCollectionImpl m_doubleClickActions;
+    // The four mouse collections, then the four tablet ones, by modifier index.
+    CFxUIButtonsCollectionImpl m_buttons[8];
     CFxUIItemDefinition* m_middleButtonDoubleClick = nullptr;
     CFxString m_name;
     CFxString m_id;

@@ -8,7 +8,11 @@
 #include "CFxMenuImpl.h"
 #include "CFxPredefinedShortcut.h"
 #include "CFxShortcut.h"
+#include "CFxKeywordAction.h"
+#include "CFxOptionToolBar.h"
 #include "CFxUIAcceleratorImpl.h"
+#include "CFxUIButtonImpl.h"
+#include "CFxUIDoubleClickActionImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxPreferences.h"
 #include "CFxProfileImpl.h"
@@ -92,12 +96,19 @@ const short kLockFloating = 4;
 
 } // namespace
 
-CFxUIImpl::CFxUIImpl(std::unique_ptr<CFxUIImplEventHandler> monitor) : m_eventHandler(std::move(monitor)) {}
+// The option toolbar asks the model for the keyword buttons of the current prompt.
+CFxUIImpl::CFxUIImpl(std::unique_ptr<CFxUIImplEventHandler> monitor) : m_eventHandler(std::move(monitor)) {
+    CFxOptionToolBar::SetKeywordActionBuilder(BuildKeywordActions);
+}
 
 // The monitor goes first, then the sources, the start-up group, the groups and the workspaces;
 // the listeners are only forgotten.
 CFxUIImpl::~CFxUIImpl() {
     m_eventHandler.reset();
+    // An open context menu gives its assembled menu item back while the manager is still here.
+    for (const QPointer<QMenu>& popup : m_popups)
+        delete popup.data();
+    m_popups.clear();
     UnloadAll();
     m_reactors.clear();
     DestroyWindowStateKeys();
@@ -298,6 +309,24 @@ CFxUIAccelerator* CFxUIImpl::CreateAccelerator(CFxUIItemDefinition* definition) 
 
 void CFxUIImpl::DeleteAccelerator(CFxUIAccelerator* accelerator) {
     delete accelerator;
+}
+
+CFxUIDoubleClickAction* CFxUIImpl::CreateDoubleClickAction(const CFxString& className) {
+    return new CFxUIDoubleClickActionImpl(className);
+}
+
+void CFxUIImpl::DeleteDoubleClickAction(CFxUIDoubleClickAction* action) {
+    delete action;
+}
+
+CFxUIButton* CFxUIImpl::CreateButton(CFxUIItemDefinition* definition, int button) {
+    auto* made = new CFxUIButtonImpl(button);
+    made->SetDefinition(definition);
+    return made;
+}
+
+void CFxUIImpl::DeleteButton(CFxUIButton* button) {
+    delete button;
 }
 
 bool CFxUIImpl::FillMenuBar(QMenuBar* menuBar) {
@@ -602,16 +631,6 @@ void CFxUIImpl::DocumentCreateCanceled(CFxDocument* document) {
             frame ? CFxDocumentWindowManager::FindIn(frame->GetMainWindow()) : nullptr)
         windows->ResetCascadePosition();
     ReturnToStartupMode();
-}
-
-void CFxUIImpl::RunMouseButtonAction(int button, int modifier) {
-    CFxDocument* document = ACTIVE_DOCUMENT();
-    CFxSystemServices* services = GetFxSystemServices();
-    if (button != 2 || modifier != 0 || !document || !document->IsCommandActive() || !services)
-        return;
-    OdResBufPtr enter = OdResBuf::newRb(OdResBuf::kRtString, OdString(u" "));
-    enter->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
-    services->RunCommandChain(nullptr, enter);
 }
 
 CFxUIMenuItem* CFxUIImpl::GetPopMenu(int number) {

@@ -12,9 +12,12 @@
 #include "CFxUIImplEventHandler.h"
 
 #include <QByteArray>
+#include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +29,8 @@ class CFxMatrixToolbar;
 class CFxToolBarImpl;
 class CFxSettings;
 class QMainWindow;
+class QMenu;
+class OdDbObjectId;
 class QMenuBar;
 class QToolBar;
 class QDomElement;
@@ -103,10 +108,31 @@ public:
     void SetFullScreen(bool on) override;
     void AddReactor(CFxUIReactor* reactor) override;
     void RemoveReactor(CFxUIReactor* reactor) override;
-    // No menu model is loaded yet: no context menu is shown.
-    bool ShowContextMenu() override { return false; }
-    // No double-click actions are bound yet.
-    void RunDoubleClickAction() override {}
+    // The right-click menu of the active drawing's state, or the Enter (or typed text) that the
+    // click stands for; false when the click was left to the caller.
+    bool ShowContextMenu() override;
+    // Runs the action of the first group that binds the single selected object's class key.
+    void RunDoubleClickAction() override;
+    void RunMiddleButtonDoubleClick() override;
+    // A new menu item of the state holding a copy of every group's context menu of the state, in
+    // group-name order, and the items of the extensions that apply; null when it has no entries.
+    // The caller deletes it with DeleteAssembledMenu.
+    CFxUIMenuItem* ShowContextMenuForState(int state, const CFxString& className, const CFxString& commandName,
+                                           const std::vector<OdDbObjectId>& ids);
+    // Deletes an assembled menu; the items of the extensions in it stay with their owners.
+    void DeleteAssembledMenu(CFxUIMenuItem* menu);
+    // A pop-up menu for the item, deleted when it closes.
+    QMenu* CreatePopupMenu(CFxUIMenuItem* item, QWidget* parent) override;
+    int MenuStateRequest(const CFxString& request, CFxString& result) override;
+    CFxUIDoubleClickAction* CreateDoubleClickAction(const CFxString& className) override;
+    void DeleteDoubleClickAction(CFxUIDoubleClickAction* action) override;
+    CFxUIButton* CreateButton(CFxUIItemDefinition* definition, int button) override;
+    void DeleteButton(CFxUIButton* button) override;
+    // Where the Enter and the typed text of right clicks and buttons go: the run-command entry
+    // unless a test puts another runner in place (null goes back).
+    using InputRunnerFunction =
+        std::function<void(bool ignoreMacroSymbols, CFxDocument* document, int type, const CFxString& text)>;
+    static void SetInputRunner(InputRunnerFunction runner);
     CFxUIGroup* GetStartupGroup() override { return nullptr; }
 
     // Adds one pull-down menu per current menu to the bar, skipping obsolete ones, those whose
@@ -203,7 +229,8 @@ public:
     bool IsFullScreen() const override { return m_fullScreen; }
     // The user-activity monitor; null when none was given.
     CFxUIImplEventHandler* GetEventHandler() const { return m_eventHandler.get(); }
-    // Without bound actions, a plain right click is Enter while a command runs.
+    // A plain click is Enter when SHORTCUTMENU offers no menu for the drawing's state; otherwise,
+    // and with a modifier, the first group that binds the button runs its definition.
     void RunMouseButtonAction(int button, int modifier) override;
     CFxUIMenuItem* GetPopMenu(int number) override;
     void SetPopMenu(int number, CFxUIMenuItem* item) override;
@@ -246,6 +273,11 @@ protected:
     CFxMatrixToolbar* Matrix() const;
 
 private:
+    // Appends the object menu to the edit menu after a separator; the object menu alone when there
+    // is no edit menu.
+    CFxUIMenuItem* JoinObjectMenu(CFxUIMenuItem* editMenu, CFxUIMenuItem* objectMenu);
+    // Pops the menu up at the cursor; an assembled menu item is deleted when the pop-up goes.
+    QMenu* PopUp(CFxUIMenuItem* item, bool assembled);
     static CFxToolBarImpl* NewToolbar(QMainWindow* window, CFxUIToolbarItem* item);
     void FinishToolbar(QToolBar* toolbar, CFxUIToolbarItem* item);
     static void PlaceFloating(QToolBar* toolbar, CFxUIToolbarItem* item);
@@ -280,6 +312,10 @@ private:
     std::map<CFxUIContextMenuExtension*, CFxUIContextMenuExtension*> m_defaultExtensions;
     std::map<CFxString, CFxUIContextMenuExtension*> m_commandExtensions;
     std::map<CFxString, CFxUIContextMenuExtension*> m_objectExtensions;
+    // The extensions' items in each assembled menu that has not gone yet.
+    std::map<CFxUIMenuItem*, std::vector<CFxUIMenuItem*>> m_extensionItems;
+    // The context menus shown and not yet closed.
+    std::vector<QPointer<QMenu>> m_popups;
     ToolbarWidgetMap m_toolbarWidgets;
     CFxUIMenuItemCollection* m_currentMenus = nullptr;
     CFxUIToolbarItemCollection* m_currentToolbars = nullptr;

@@ -110,6 +110,13 @@ void CFxOptionToolBar::UpdateStandalone(const QList<QAction*>& actions) {
 }
 
 void CFxOptionToolBar::UpdateAttached() {
+    // Showing a workspace's toolbars hides every toolbar of the main window, this bar too: it
+    // comes back whenever its palette shows, and its show event fills it.
+    CFxDockWidgetImpl* shownIn = Palette();
+    if (isHidden() && shownIn && shownIn->GetWidget()->isVisible()) {
+        show();
+        return;
+    }
     if (!isVisible())
         return;
     for (QAction* action : actions()) {

@@ -128,6 +128,7 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"wait", &CFxTestEventPlayer::Wait},     {"waitfor", &CFxTestEventPlayer::Wait},
     {"answer", &CFxTestEventPlayer::Answer}, {"menu", &CFxTestEventPlayer::Menu},
     {"toolbar", &CFxTestEventPlayer::Toolbar},
+    {"dblclick", &CFxTestEventPlayer::DoubleClick}, {"popup", &CFxTestEventPlayer::Popup},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -363,7 +364,8 @@ bool CFxTestEventPlayer::WindowPoint(QWidget* widget, const QPoint& point, QWind
 // Event times as the window system stamps them. Presses lie further apart than a double-click,
 // so that two clicks on one spot stay two clicks.
 ulong CFxTestEventPlayer::NextTimestamp(int type) {
-    m_timestamp += type == QEvent::MouseButtonPress ? 1000 : 1;
+    m_timestamp += type == QEvent::MouseButtonPress && !m_secondClick ? 1000 : 1;
+    m_secondClick = false;
     return m_timestamp;
 }
 
@@ -378,6 +380,37 @@ void CFxTestEventPlayer::Release(const QString& argument) {
 void CFxTestEventPlayer::Click(const QString& argument) {
     Mouse(argument, QEvent::MouseButtonPress);
     Mouse(argument, QEvent::MouseButtonRelease);
+}
+
+// The window system turns a second press soon after the first into the double click.
+void CFxTestEventPlayer::DoubleClick(const QString& argument) {
+    Click(argument);
+    m_secondClick = true;
+    Click(argument);
+}
+
+void CFxTestEventPlayer::Popup(const QString& path) {
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+        Report(QStringLiteral("popup %1: no pop-up menu").arg(path));
+        return;
+    }
+    for (int i = 0; i < steps.size(); ++i) {
+        QAction* entry = FindShown(menu->actions(), steps.at(i));
+        if (!entry || !entry->isEnabled()) {
+            Report(QStringLiteral("popup %1: %2 %3").arg(path, entry ? QStringLiteral("disabled") : QStringLiteral("missing"), steps.at(i)));
+            for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+                popup->close();
+            return;
+        }
+        ClickAction(menu, menu->actionGeometry(entry));
+        if (!entry->menu())
+            return;
+        menu = entry->menu();
+        if (!menu->isVisible())
+            SendKey(Qt::Key_Right, Qt::NoModifier, QString());
+    }
 }
 
 void CFxTestEventPlayer::Move(const QString& argument) {

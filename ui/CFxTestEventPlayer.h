@@ -9,6 +9,9 @@
 //                                     a mouse button (the left one unless named) in the active
 //                                     drawing's view at a world point, or at pixels of the view
 //                                     with "px", with Shift held when named
+//   dblclick <x>,<y> [px]             a double click of the left button there
+//   popup <Entry>/<Entry>...          clicks the entry of that shown text in the open pop-up menu
+//                                     (a context menu), walking down sub-menus
 //   drop <file> <x>,<y>               the file dragged onto the active drawing's window at a
 //                                     world point
 // Input enters through a top-level QWindow as the window system delivers it, so that shortcuts,
@@ -81,6 +84,8 @@ private:
     void Press(const QString& argument);
     void Release(const QString& argument);
     void Click(const QString& argument);
+    void DoubleClick(const QString& argument);
+    void Popup(const QString& path);
     void Move(const QString& argument);
     void Wheel(const QString& argument);
     void Tab(const QString& argument);
@@ -130,4 +135,6 @@ private:
     // Answers for the next file dialogs: a path, or "cancel".
     QStringList m_fileAnswers;
     ulong m_timestamp = 0;
+    // The next press follows the last one closely enough to make a double click.
+    bool m_secondClick = false;
 };

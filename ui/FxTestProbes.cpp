@@ -31,6 +31,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -422,6 +423,27 @@ QStringList ProbeVSTA(CFxMainWindowImpl&) {
     return lines;
 }
 
+// The open pop-up menu: its title, then one line per shown entry ("-" for a separator, a ">"
+// after a sub-menu's title).
+QStringList ProbePopup(CFxMainWindowImpl&) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return {QStringLiteral("none")};
+    QStringList lines = {QStringLiteral("title ") + menu->title()};
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        QString text = action->isSeparator() ? QStringLiteral("-") : action->text().section(QLatin1Char('\t'), 0, 0);
+        text.remove(QLatin1Char('&'));
+        if (action->menu())
+            text += QStringLiteral(" >");
+        if (!action->isEnabled())
+            text += QStringLiteral(" (disabled)");
+        lines << QStringLiteral("entry ") + text;
+    }
+    return lines;
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
         {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
@@ -434,6 +456,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
         {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
         {QStringLiteral("toolbars"), ProbeToolbars},
+        {QStringLiteral("popup"), ProbePopup},
     };
     return probes;
 }

@@ -314,6 +314,62 @@ public:
     virtual CFxUIAccelerator* GetItem(int index) const = 0;
 };
 
+// A mouse or digitizer button of a group: a button number (2 right, 3 middle) bound to a command
+// definition.
+class CFxUIButton {
+public:
+    virtual ~CFxUIButton() = default;
+    virtual CFxString GetName() const = 0;
+    virtual void SetName(const CFxString& name) = 0;
+    // Holds one use of the definition; null binds the button to nothing.
+    virtual void SetDefinition(CFxUIItemDefinition* definition) = 0;
+    virtual CFxUIItemDefinition* GetDefinition() const = 0;
+    virtual int GetButtonNumber() const = 0;
+    virtual bool IsObsolete() const = 0;
+    virtual void SetObsolete(bool obsolete) = 0;
+};
+
+// The buttons of one device and modifier state of a group, in file order; the collection owns
+// them.
+class CFxUIButtonsCollection {
+public:
+    virtual ~CFxUIButtonsCollection() = default;
+    virtual bool Add(CFxUIButton* button) = 0;
+    // Takes the button out and unbinds its definition (not deleted); false when it is not listed.
+    virtual bool Remove(CFxUIButton* button) = 0;
+    virtual int GetCount() const = 0;
+    // Throws OdError(eInvalidIndex) outside 0..count-1.
+    virtual CFxUIButton* GetItem(int index) const = 0;
+};
+
+// What a double click on an object of one class runs: a class key bound to a command definition.
+class CFxUIDoubleClickAction {
+public:
+    virtual ~CFxUIDoubleClickAction() = default;
+    virtual CFxString GetName() const = 0;
+    virtual void SetName(const CFxString& name) = 0;
+    // The runtime class name of the objects, or "VNOTE", "ATTBLOCKREF" or "XREF".
+    virtual CFxString GetClassName() const = 0;
+    virtual void SetDefinition(CFxUIItemDefinition* definition) = 0;
+    virtual CFxUIItemDefinition* GetDefinition() const = 0;
+    virtual bool IsObsolete() const = 0;
+    virtual void SetObsolete(bool obsolete) = 0;
+};
+
+// A group's double-click actions, in file order; the collection owns them.
+class CFxUIDoubleClickActionsCollection {
+public:
+    virtual ~CFxUIDoubleClickActionsCollection() = default;
+    virtual bool Add(CFxUIDoubleClickAction* action) = 0;
+    // Takes the action out and unbinds its definition (not deleted); false when it is not listed.
+    virtual bool Remove(CFxUIDoubleClickAction* action) = 0;
+    virtual int GetCount() const = 0;
+    // The first action of exactly that class name; null for an empty name.
+    virtual CFxUIDoubleClickAction* FindByClassName(const CFxString& className) const = 0;
+    // Throws OdError(eInvalidIndex) outside 0..count-1.
+    virtual CFxUIDoubleClickAction* GetItem(int index) const = 0;
+};
+
 // A workspace: which menus and toolbars the main window shows, kept in a workspace file.
 class CFxUIWorkspace {
 public:

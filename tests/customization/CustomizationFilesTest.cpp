@@ -355,7 +355,7 @@ TEST_F(CustomizationFilesTest, TheShippedMainFileAndWorkspaceLoadWhole) {
         menus << main->GetMenus()->GetItem(i)->GetName().toQString();
     EXPECT_EQ(menus.join(' '), "&File &Edit &View &Draw &Modify &Tools &Window &Help");
     EXPECT_EQ(main->GetToolbars()->GetCount(), 3);
-    EXPECT_EQ(main->GetContextMenus()->GetCount(), 3);
+    EXPECT_EQ(main->GetContextMenus()->GetCount(), 5) << "default, edit, command and two object menus";
     for (const char* id :
          {"ID_NEW",     "ID_OPEN",          "ID_QSAVE",  "ID_SAVEAS", "ID_CLOSE", "ID_QUIT",    "ID_U",
           "ID_REDO",    "ID_LINE",          "ID_PLINE",  "ID_CIRCLE", "ID_ERASE", "ID_EXPLODE", "ID_ZOOM",

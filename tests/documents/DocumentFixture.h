@@ -51,6 +51,9 @@ public:
     CFxInputPointManager* GetInputPointManager() override { return this; }
     CFxDeviceReactor* GetDeviceReactor() override { return this; }
     CFxKeywordsResolver* GetKeywordsResolver() override { return resolver; }
+    const CFxString& GetPrompt() const override { return prompt; }
+    bool IsPending() const override { return pending; }
+    int GetInputOptions() const override { return inputOptions; }
     bool IsHistoryDisabled() const override { return historyDisabled; }
     CFxUserIOImpl* GetUserIOImpl() override { return nullptr; }
     CFxDocument* GetHitTestDocument() const override { return hitTest; }
@@ -64,6 +67,9 @@ public:
     int flags = 0;
     bool historyDisabled = false;
     CFxKeywordsResolver* resolver = nullptr;
+    CFxString prompt;
+    bool pending = false;
+    int inputOptions = 0;
     CFxDocument* hitTest = nullptr;
 };
 

@@ -546,18 +546,3 @@ TEST_F(DocumentWindowTest, NothingIsDroppedIntoARunningCommand) {
     EXPECT_TRUE(Accepts(*window, {drawing}));
 }
 
-TEST_F(DocumentWindowTest, ARightClickIsEnterOnlyWhileACommandRuns) {
-    CFxDocumentImpl* document = AddDocument(1, true);
-    CFxUIImpl ui;
-    EXPECT_FALSE(ui.ShowContextMenu()) << "no menu model yet";
-    ui.RunMouseButtonAction(2, 0);
-    EXPECT_TRUE(windowServices.ran.empty()) << "at the idle prompt";
-    OdEdCommandPtr command = OdRxObjectImpl<RunningCommand>::createObject();
-    document->PushCommandToken(CFxCommandToken(CFxString("LINE"), command.get()));
-    ui.RunMouseButtonAction(2, 1);
-    ui.RunMouseButtonAction(3, 0);
-    EXPECT_TRUE(windowServices.ran.empty()) << "another button or a modifier";
-    ui.RunMouseButtonAction(2, 0);
-    EXPECT_EQ(windowServices.ran, std::vector<std::string>{" "});
-    document->PopCommandToken();
-}

@@ -329,6 +329,26 @@ TEST_F(OptionToolBarTest, AttachedBarShowsButtonsOrTheLabel) {
     palette->SetContentWidget(nullptr);
 }
 
+TEST_F(OptionToolBarTest, AHiddenAttachedBarComesBackWithItsPalette) {
+    ShowMain();
+    CFxOptionToolBar bar;
+    CFxDockWidgetWin* palette = AddPalette(u"OptionToolBar", Qt::TopDockWidgetArea);
+    palette->SetContentWidget(&bar);
+    bar.AttachToPalette(palette);
+    palette->show();
+    // Showing a workspace's toolbars hides every toolbar of the window, this one too.
+    bar.hide();
+    SetKeywords(2);
+    bar.UpdateOptions();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.actions().size(), 2);
+    palette->hide();
+    bar.hide();
+    bar.UpdateOptions();
+    EXPECT_TRUE(bar.isHidden()) << "not while its palette is closed";
+    palette->SetContentWidget(nullptr);
+}
+
 TEST_F(OptionToolBarTest, OrientationFollowsTheAreaAndFloatingLimitsTheHeight) {
     CFxOptionToolBar bar;
     CFxDockWidgetWin* palette = AddPalette(u"OptionToolBar", Qt::TopDockWidgetArea);
