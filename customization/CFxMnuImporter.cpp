@@ -213,12 +213,12 @@ void CFxMnuImporter::ParseButtons(Kind kind, int index) {
 }
 
 void CFxMnuImporter::AddButton(CFxUIButtonsCollection* buttons, CFxUIItemDefinition* definition, int number) {
-    // The button collections are handed out once the mouse and tablet buttons join the model;
-    // the button is made here with CreateButton(definition, number), named like the definition
-    // and added to buttons.
-    (void)buttons;
-    (void)definition;
-    (void)number;
+    CFxUIButton* button = m_ui->CreateButton(definition, number);
+    if (!button)
+        return;
+    button->SetName(definition->GetName());
+    if (!buttons->Add(button))
+        m_ui->DeleteButton(button);
 }
 
 QString CFxMnuImporter::NewUid() const {
