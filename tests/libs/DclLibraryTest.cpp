@@ -228,12 +228,12 @@ TEST_F(DclLibraryTest, BadCallsAreRefused) {
     EXPECT_EQ(dlg_mode_tile(handle, u"name", 9), kRtError);
     EXPECT_EQ(dlg_unload_dialog(id + 1000), kRtError);
     int newId = 0;
-    EXPECT_EQ(dlg_load_dialog(dir.filePath("missing.dcl").utf16(), reinterpret_cast<intptr_t>(&newId)),
+    EXPECT_EQ(dlg_load_dialog(dir.filePath("missing.dcl").toStdU16String().c_str(), reinterpret_cast<intptr_t>(&newId)),
               kRtError);
     EXPECT_EQ(dlg_load_dialog(nullptr, reinterpret_cast<intptr_t>(&newId)), kRtError);
     EXPECT_EQ(dlg_load_dialog(file.c_str(), 0), kRtError) << "nowhere to write the id";
     const QString broken = Write("broken.dcl", "broken : dialog { : edit_box { key = \"x\"; }");
-    EXPECT_EQ(dlg_load_dialog(broken.utf16(), reinterpret_cast<intptr_t>(&newId)), kRtError);
+    EXPECT_EQ(dlg_load_dialog(broken.toStdU16String().c_str(), reinterpret_cast<intptr_t>(&newId)), kRtError);
     EXPECT_EQ(newId, 0);
     // A dialog made from a file stays usable once the file is unloaded; new ones cannot be made.
     EXPECT_EQ(dlg_unload_dialog(id), kRtNorm);

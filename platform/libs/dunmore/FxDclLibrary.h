@@ -17,9 +17,10 @@
 //
 // Tiles: dialog, row, column, boxed_row, boxed_column, button, ok_cancel, ok_only, edit_box,
 // toggle, text, list_box, popup_list, image and spacer; definitions of a file can serve as
-// prototypes of others. Attributes read: key, label, value, action-free defaults is_default and
-// is_cancel, width, height, edit_width, edit_limit, list, is_enabled, allow_accept, initial_focus
-// and color. A tile's value is its text (edit box, text), "0" or "1" (toggle), the index of the
+// prototypes of others. Attributes read: key, label, value, is_default, is_cancel, width and
+// height (of an image, in characters and lines), edit_width, edit_limit, list (items separated by
+// "\n"), is_enabled, initial_focus (of the dialog) and color (of an image, a drawing colour number).
+// A tile's value is its text (edit box, text), "0" or "1" (toggle), the index of the
 // chosen item (list box, popup list; "" when none), or its label (button).
 //
 // Buttons end the dialog unless they have an action: the OK button ("accept") with status 1, the

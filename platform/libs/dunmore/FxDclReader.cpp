@@ -104,7 +104,7 @@ public:
                 return false;
             raw.insert(name, tile);
         }
-        return !m_lexer.Failed() || Fail(QStringLiteral("a string is not closed"));
+        return error.isEmpty();
     }
     QString error;
 
@@ -169,7 +169,11 @@ private:
         Advance();
         return true;
     }
-    void Advance() { m_token = m_lexer.Next(); }
+    void Advance() {
+        m_token = m_lexer.Next();
+        if (m_lexer.Failed() && error.isEmpty())
+            error = QStringLiteral("a string is not closed");
+    }
     bool Fail(const QString& reason) {
         if (error.isEmpty())
             error =

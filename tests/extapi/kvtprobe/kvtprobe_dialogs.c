@@ -69,7 +69,8 @@ static void return_names(int status, kvt_resbufA* names) {
 /* (kvtplotdevices): the plot device names. */
 PROBE_EXPORT int kvtprobe_plot_devices(void) {
     kvt_resbufA* names = NULL;
-    return_names(kvt_getplotdevicelist(&names), names);
+    const int status = kvt_getplotdevicelist(&names);
+    return_names(status, names);
     return 0;
 }
 
@@ -78,10 +79,12 @@ PROBE_EXPORT int kvtprobe_plot_media(void) {
     kvt_resbufA* args = kvt_getargs();
     const char* device = NULL;
     kvt_resbufA* names = NULL;
-    if (string_arg(args, &device))
-        return_names(kvt_getplotmedialist(device, &names), names);
-    else
+    if (string_arg(args, &device)) {
+        const int status = kvt_getplotmedialist(device, &names);
+        return_names(status, names);
+    } else {
         kvt_retint(-5001);
+    }
     kvt_relrb(args);
     return 0;
 }
