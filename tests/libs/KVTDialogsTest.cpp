@@ -23,7 +23,8 @@ TEST(KVTDialogs, OperationsSitAtTheirPositions) {
     EXPECT_EQ(Position(&CFxKVTDialogs::SetDialogData), 2u);
     EXPECT_EQ(Position(&CFxKVTDialogs::SetApi), 3u);
     EXPECT_EQ(Position(&CFxKVTDialogs::SetImages), 4u);
-#define FX_EXPECT_POSITION(name, position, ...) EXPECT_EQ(Position(&CFxKVTDialogs::name), std::size_t(position));
+#define FX_EXPECT_POSITION(name, position, ...)                                                              \
+    EXPECT_EQ(Position(&CFxKVTDialogs::name), std::size_t(position));
     FX_KVT_DIALOGS_OPERATIONS(FX_EXPECT_POSITION)
 #undef FX_EXPECT_POSITION
 }
