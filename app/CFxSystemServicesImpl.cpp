@@ -32,6 +32,7 @@
 #include "FxAssert.h"
 #include "FxAutomationHooks.h"
 #include "FxCryptService.h"
+#include "FxDclLibrary.h"
 #include "FxDialogDefinitions.h"
 #include "FxHostVariableAccessors.h"
 #include "FxRuntimeClasses.h"
@@ -404,6 +405,11 @@ void CFxSystemServicesImpl::Shutdown() {
 
 void CFxSystemServicesImpl::OnMainWindowCreated() {
     dlg_initialize();
+    // Dialog-definition files are found in the support folders too.
+    dlg_set_file_finder([](const std::u16string& name) {
+        CFxSystemServices* services = GetFxSystemServices();
+        return services ? services->FindFile(CFxString(name), false, nullptr, 0).str() : std::u16string();
+    });
     m_profileManager.ReservedB();
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow()) {

@@ -260,6 +260,18 @@ public:
     int NotifyAppsInt(int message, int value) override;
     int NotifyLoadedApps(int message, const kvt_resbufW* chain);
 
+    // Plot devices and media as string records, after the plot library's configurations are
+    // brought up to date. The wide forms link the names after the record the list holds (or
+    // store the first one into it when it holds none); the ANSI forms always store a new chain.
+    // Devices: those of the active document's current layout, 5100, or -5001 without one, the
+    // list untouched. Media: the display names of the device's paper sizes, each once (letter case
+    // ignored, the first spelling kept), in alphabetical order without regard to case: 5100, or
+    // -5001 for a device without media.
+    int GetPlotDeviceListA(kvt_resbufA** list) override;
+    int GetPlotDeviceListW(kvt_resbufW** list) override;
+    int GetPlotMediaListA(const char* device, kvt_resbufA** list) override;
+    int GetPlotMediaListW(const char16_t* device, kvt_resbufW** list) override;
+
     // The drawing the object serves, or null; the document-bound wrapper knows it.
     CFxDatabase* GetDatabaseIfAny() override { return nullptr; }
     // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record. Without a

@@ -22,6 +22,7 @@ void CKVTWrapper::AttachDocument(CFxDocument* document) {
         SetEntWalkCursor(OdDbObjectId());
     else
         GetTableUtils().SetDatabase(document->GetFxDatabase());
+    WireDialogs(document);
 }
 
 CFxDatabase* CKVTWrapper::GetDatabaseIfAny() {

@@ -5,14 +5,17 @@
 // CFxKVTDocumentLink. Its LISP forwards reach the document's LISP engine.
 
 #include "CFxAPIImpl.h"
+#include "CFxImages.h"
 #include "CFxKVTDocumentLink.h"
 #include "CKVTSelectionSets.h"
+#include "FxDialogOperations.h"
 #include "OdResBuf.h"
 
 #include <functional>
 #include <vector>
 
 class CFxDatabase;
+class CFxKVTDialogs;
 
 class CKVTWrapper : public CFxAPIImpl, public CFxKVTDocumentLink {
 public:
@@ -27,6 +30,7 @@ public:
     typedef std::function<void(int, const OdDbObjectId&)> Hook;
 
     explicit CKVTWrapper(CFxDocument* document = nullptr) : m_document(document) {}
+    ~CKVTWrapper() override;
 
     // The wrapper's own operations.
     void AttachDocument(CFxDocument* document) override;
@@ -203,6 +207,36 @@ public:
     // HKEY_CURRENT_USER and HKEY_CLASSES_ROOT. 5100, or -5001 when refused or the write fails.
     int RegSetA(const char* path, const char* valueName, const char* text) override;
     int RegSetW(const char16_t* path, const char16_t* valueName, const char16_t* text) override;
+    // The DCL bridge: each operation calls one function of the DCL library with the caller's
+    // arguments and answers its result. A dialog made with 5100, each return of a dialog's start
+    // and each termination are told to the document's LISP engine, when it has one. The ANSI
+    // twins with a text buffer hand back the wide text truncated to the buffer; a buffer size
+    // below 1 gets nothing.
+    FX_DCL_FORWARDS(FX_DIALOG_DECLARE)
+    FX_DCL_ANSI_ENTRIES(FX_DIALOG_DECLARE)
+    FX_DCL_ANSI_TWINS(FX_DIALOG_DECLARE)
+    int NewDialogA(const char* name, int id, intptr_t action, int* handle) override;
+    int NewDialogW(const char16_t* name, int id, intptr_t action, int* handle) override;
+    int NewPositionedDialogA(const char* name, int id, intptr_t action, int x, int y, int* handle) override;
+    int NewPositionedDialogW(const char16_t* name, int id, intptr_t action, int x, int y,
+                             int* handle) override;
+    int StartDialog(int handle, intptr_t status) override;
+    int TermDialog() override;
+    int GetListStringA(int handle, const char* key, char* buffer, int size, int index) override;
+    int GetAttrA(int handle, const char* key, const char* attribute, char* buffer, int size) override;
+    int GetAttrStringA(int tile, const char* attribute, char* buffer, int size) override;
+    int GetTileA(int handle, const char* key, char* buffer, int size) override;
+    int GetTileKeyA(int tile, char* buffer, int size) override;
+
+    // The extension-dialogs object of the dialog library: made at the first attach, wired to the
+    // document at each attach, unwired and destroyed at detach. Without it every operation below
+    // answers -5001 and calls nothing; with it each answers what the object answers.
+    FX_KVT_DIALOGS_FORWARDS(FX_DIALOG_DECLARE)
+    FX_KVT_DIALOGS_ANSI_ENTRIES(FX_DIALOG_DECLARE)
+    FX_KVT_DIALOGS_ANSI_TWINS(FX_DIALOG_DECLARE)
+    int DialogsOpEighteenA(int value, const char* key, char* buffer, int size) override;
+    int DialogsOpTwentyFiveA(int value, char* buffer, int size) override;
+    CFxKVTDialogs* GetKVTDialogs() const { return m_dialogs; }
 
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }
@@ -210,9 +244,14 @@ public:
 private:
     // The entity reader's chain of a dictionary entry's object; null for a null id.
     kvt_resbufW* EntryChain(const OdDbObjectId& id);
+    // Makes, wires, unwires or destroys the extension-dialogs object for the document (null:
+    // detached).
+    void WireDialogs(CFxDocument* document);
 
     CFxDocument* m_document;
     CKVTSelectionSets m_selectionSets;
+    CFxImages m_images;
+    CFxKVTDialogs* m_dialogs = nullptr;
     bool m_undoGroup = false;
     std::vector<Hook> m_hooks;
     int m_hookReason = 0;

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 #include <QPixmap>
 #include <QPointer>
@@ -502,7 +503,14 @@ void CFxTestEventPlayer::Scroll(const QString& argument) {
 }
 
 void CFxTestEventPlayer::Grab(const QString& fileName) {
-    if (!m_window->grab().save(fileName, "PNG"))
+    QPixmap shot = m_window->grab();
+    // A modal dialog open over the window shows on the grab where it stands on the screen.
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != m_window && dialog->isVisible()) {
+        QPainter painter(&shot);
+        painter.drawPixmap(m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), dialog->grab());
+    }
+    if (!shot.save(fileName, "PNG"))
         Report(QStringLiteral("grab failed: %1").arg(fileName));
 }
 

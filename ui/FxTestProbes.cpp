@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
@@ -228,6 +229,18 @@ QStringList ProbeFocus(CFxMainWindowImpl&) {
         return {QStringLiteral("focus none")};
     return {QStringLiteral("focus %1 %2")
                 .arg(QString::fromLatin1(focus->metaObject()->className()), focus->objectName())};
+}
+
+// "dialog <title>" of the modal dialog open over the window, then "edit <name> <text>" for each of
+// its edit boxes; "dialog none" without one.
+QStringList ProbeDialog(CFxMainWindowImpl& window) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog == &window)
+        return {QStringLiteral("dialog none")};
+    QStringList lines = {QStringLiteral("dialog %1").arg(dialog->windowTitle())};
+    for (const QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        lines << QStringLiteral("edit %1 %2").arg(edit->objectName(), edit->text());
+    return lines;
 }
 
 // "matrix visible 0|1 small 0|1 columns <open columns> of <columns>": the Tool Matrix palette.
@@ -457,6 +470,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
         {QStringLiteral("toolbars"), ProbeToolbars},
         {QStringLiteral("popup"), ProbePopup},
+        {QStringLiteral("dialog"), ProbeDialog},
     };
     return probes;
 }

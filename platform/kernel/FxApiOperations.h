@@ -6,8 +6,11 @@
 //
 // Types are the C forms that cross the boundary: wide strings are UTF-16 (kvt_wchar), entity and
 // selection-set names point to two 64-bit values, points to three doubles, matrices are 4 by 4
-// doubles. The host's objects are opaque pointers to C code. Drawing-library result-buffer chains
-// are passed as plain pointers; an output chain pointer holds one reference for the caller.
+// doubles. The dialog values that the dialog library reads as addresses (its out-parameters, action
+// callbacks and client data) are pointer-sized: in the 32-bit design they were 32-bit values, which
+// cannot hold an address in this 64-bit build. The host's objects are opaque pointers to C code.
+// Drawing-library result-buffer chains are passed as plain pointers; an output chain pointer holds one
+// reference for the caller.
 #pragma once
 
 #include "kvt_resbufW.h"
@@ -597,16 +600,17 @@ typedef int (*kvt_image_painter)(void* tracker, void* device, int, int, int, int
     X(DialogsOpThirtyNineA, kvt_dialogsopthirtynine, int, 6, int, int, int, int, const char*, const char*)   \
     X(DialogsOpThirtyNineW, kvt_dialogsopthirtyninew, int, 6, int, int, int, int, const kvt_wchar*,          \
       const kvt_wchar*)                                                                                      \
-    X(NewDialogA, kvt_newdialog, int, 4, const char*, int, int, int*)                                        \
-    X(NewDialogW, kvt_newdialogw, int, 4, const kvt_wchar*, int, int, int*)                                  \
-    X(LoadDialogA, kvt_loaddialog, int, 2, const char*, int)                                                 \
-    X(LoadDialogW, kvt_loaddialogw, int, 2, const kvt_wchar*, int)                                           \
+    X(NewDialogA, kvt_newdialog, int, 4, const char*, int, intptr_t, int*)                                   \
+    X(NewDialogW, kvt_newdialogw, int, 4, const kvt_wchar*, int, intptr_t, int*)                             \
+    X(LoadDialogA, kvt_loaddialog, int, 2, const char*, intptr_t)                                            \
+    X(LoadDialogW, kvt_loaddialogw, int, 2, const kvt_wchar*, intptr_t)                                      \
     X(UnloadDialog, kvt_unloaddialog, int, 1, int)                                                           \
-    X(StartDialog, kvt_startdialog, int, 2, int, int)                                                        \
+    X(StartDialog, kvt_startdialog, int, 2, int, intptr_t)                                                   \
     X(DoneDialog, kvt_donedialog, int, 2, int, int)                                                          \
-    X(NewPositionedDialogA, kvt_newpositioneddialog, int, 6, const char*, int, int, int, int, int*)          \
-    X(NewPositionedDialogW, kvt_newpositioneddialogw, int, 6, const kvt_wchar*, int, int, int, int, int*)    \
-    X(DonePositionedDialog, kvt_donepositioneddialog, int, 4, int, int, int, int)                            \
+    X(NewPositionedDialogA, kvt_newpositioneddialog, int, 6, const char*, int, intptr_t, int, int, int*)     \
+    X(NewPositionedDialogW, kvt_newpositioneddialogw, int, 6, const kvt_wchar*, int, intptr_t, int, int,     \
+      int*)                                                                                                  \
+    X(DonePositionedDialog, kvt_donepositioneddialog, int, 4, int, int, intptr_t, intptr_t)                  \
     X(TermDialog, kvt_termdialog, int, 0)                                                                    \
     X(StartListA, kvt_startlist, int, 4, int, const char*, int, int)                                         \
     X(StartListW, kvt_startlistw, int, 4, int, const kvt_wchar*, int, int)                                   \
@@ -623,12 +627,12 @@ typedef int (*kvt_image_painter)(void* tracker, void* device, int, int, int, int
     X(GetTileW, kvt_gettilew, int, 4, int, const kvt_wchar*, kvt_wchar*, int)                                \
     X(SetTileA, kvt_settile, int, 3, int, const char*, const char*)                                          \
     X(SetTileW, kvt_settilew, int, 3, int, const kvt_wchar*, const kvt_wchar*)                               \
-    X(ActionTileA, kvt_actiontile, int, 3, int, const char*, int)                                            \
-    X(ActionTileW, kvt_actiontilew, int, 3, int, const kvt_wchar*, int)                                      \
+    X(ActionTileA, kvt_actiontile, int, 3, int, const char*, intptr_t)                                       \
+    X(ActionTileW, kvt_actiontilew, int, 3, int, const kvt_wchar*, intptr_t)                                 \
     X(ModeTileA, kvt_modetile, int, 3, int, const char*, int)                                                \
     X(ModeTileW, kvt_modetilew, int, 3, int, const kvt_wchar*, int)                                          \
-    X(DimensionsTileA, kvt_dimensionstile, int, 4, int, const char*, int, int)                               \
-    X(DimensionsTileW, kvt_dimensionstilew, int, 4, int, const kvt_wchar*, int, int)                         \
+    X(DimensionsTileA, kvt_dimensionstile, int, 4, int, const char*, intptr_t, intptr_t)                     \
+    X(DimensionsTileW, kvt_dimensionstilew, int, 4, int, const kvt_wchar*, intptr_t, intptr_t)               \
     X(StartImageA, kvt_startimage, int, 2, int, const char*)                                                 \
     X(StartImageW, kvt_startimagew, int, 2, int, const kvt_wchar*)                                           \
     X(FillImage, kvt_fillimage, int, 5, int, int, int, int, int)                                             \
@@ -636,8 +640,8 @@ typedef int (*kvt_image_painter)(void* tracker, void* device, int, int, int, int
     X(SlideImageW, kvt_slideimagew, int, 5, int, int, int, int, const kvt_wchar*)                            \
     X(VectorImage, kvt_vectorimage, int, 5, int, int, int, int, int)                                         \
     X(EndImage, kvt_endimage, int, 0)                                                                        \
-    X(ClientDataTileA, kvt_clientdatatile, int, 3, int, const char*, int)                                    \
-    X(ClientDataTileW, kvt_clientdatatilew, int, 3, int, const kvt_wchar*, int)                              \
+    X(ClientDataTileA, kvt_clientdatatile, int, 3, int, const char*, intptr_t)                               \
+    X(ClientDataTileW, kvt_clientdatatilew, int, 3, int, const kvt_wchar*, intptr_t)                         \
     X(GetTileKeyA, kvt_gettilekey, int, 3, int, char*, int)                                                  \
     X(GetTileKeyW, kvt_gettilekeyw, int, 3, int, kvt_wchar*, int)                                            \
     X(PushResourceHandle, kvt_pushresourcehandle, void, 1, kvt_hinstance)                                    \

@@ -7,6 +7,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
+#include <vector>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManagerReactor, OdRxObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManager, OdRxObject)
@@ -22,6 +23,84 @@ OdResult OdDbPlotSettingsValidator::setCurrentStyleSheet(OdDbPlotSettings* setti
 }
 
 void OdDbPlotSettingsValidator::refreshLists(OdDbPlotSettings*) {}
+
+namespace {
+
+struct PlotMedia {
+    const char16_t* canonical;
+    const char16_t* locale;
+};
+
+struct PlotDevice {
+    const char16_t* name;
+    std::vector<PlotMedia> media;
+};
+
+const std::vector<PlotDevice>& PlotDevices() {
+    static const std::vector<PlotDevice> devices{
+        {u"None", {}},
+        {u"PDF",
+         {{u"ISO_A4_(210.00_x_297.00_MM)", u"ISO A4 (210.00 x 297.00 mm)"},
+          {u"ISO_A3_(297.00_x_420.00_MM)", u"ISO A3 (297.00 x 420.00 mm)"},
+          {u"ISO_A2_(420.00_x_594.00_MM)", u"ISO A2 (420.00 x 594.00 mm)"},
+          {u"ANSI_A_(8.50_x_11.00_Inches)", u"ANSI A (8.50 x 11.00 Inches)"},
+          {u"ANSI_B_(11.00_x_17.00_Inches)", u"ANSI B (11.00 x 17.00 Inches)"}}},
+        {u"PNG",
+         {{u"VGA_(640.00_x_480.00_Pixels)", u"VGA (640.00 x 480.00 Pixels)"},
+          {u"SVGA_(800.00_x_600.00_Pixels)", u"SVGA (800.00 x 600.00 Pixels)"},
+          {u"XGA_(1024.00_x_768.00_Pixels)", u"XGA (1024.00 x 768.00 Pixels)"}}},
+    };
+    return devices;
+}
+
+const PlotDevice* FindPlotDevice(const OdString& name) {
+    for (const PlotDevice& device : PlotDevices())
+        if (OdString(device.name).iCompare(name) == 0)
+            return &device;
+    return nullptr;
+}
+
+} // namespace
+
+void OdDbPlotSettingsValidator::plotDeviceList(OdArray<const OdChar*>& devices) {
+    devices.clear();
+    for (const PlotDevice& device : PlotDevices())
+        devices.push_back(device.name);
+}
+
+OdResult OdDbPlotSettingsValidator::setPlotCfgName(OdDbPlotSettings* settings, const OdString& deviceName,
+                                                   const OdString& mediaName) {
+    if (!settings)
+        return eNullObjectPointer;
+    const PlotDevice* device = FindPlotDevice(deviceName);
+    if (!device)
+        return eInvalidInput;
+    settings->setPlotCfgName(OdString(device->name));
+    settings->setCanonicalMediaName(mediaName);
+    return eOk;
+}
+
+OdResult OdDbPlotSettingsValidator::canonicalMediaNameList(OdDbPlotSettings* settings,
+                                                           OdArray<const OdChar*>& media) {
+    media.clear();
+    const PlotDevice* device = settings ? FindPlotDevice(settings->getPlotCfgName()) : nullptr;
+    if (!device)
+        return settings ? eKeyNotFound : eNullObjectPointer;
+    if (device->media.empty())
+        return eNotApplicable;
+    for (const PlotMedia& entry : device->media)
+        media.push_back(entry.canonical);
+    return eOk;
+}
+
+OdString OdDbPlotSettingsValidator::getLocaleMediaName(OdDbPlotSettings* settings,
+                                                       const OdString& canonicalName) {
+    const PlotDevice* device = settings ? FindPlotDevice(settings->getPlotCfgName()) : nullptr;
+    for (const PlotMedia& entry : device ? device->media : std::vector<PlotMedia>())
+        if (canonicalName == OdString(entry.canonical))
+            return OdString(entry.locale);
+    return OdString();
+}
 
 OdResult OdDbPlotSettingsValidatorEx::setExtendedOption(OdDbPlotSettings*, OdInt32) {
     return eNotImplementedYet;

@@ -3,6 +3,7 @@
 // notifications to the layout reactors, and the check of plot settings against the plot devices.
 // The SDK asks the host services for both; a host without plotting hands out no validator.
 
+#include "OdArray.h"
 #include "OdDbObjectId.h"
 #include "OdRxObject.h"
 #include "OdString.h"
@@ -59,8 +60,24 @@ public:
     // empty name leaves the settings without a style sheet.
     virtual OdResult setCurrentStyleSheet(OdDbPlotSettings* settings, const OdString& styleSheetName);
     // Brings the validator's lists (devices, media, style sheets) up to date for the settings.
-    // The base keeps no lists, so there is nothing to refresh.
+    // The base's lists are fixed, so there is nothing to refresh.
     virtual void refreshLists(OdDbPlotSettings* settings);
+
+    // The base knows a fixed set of devices: "None", which plots nothing and has no media, "PDF"
+    // with ISO and ANSI paper sizes, and "PNG", raster images in pixel sizes. Media have a
+    // canonical name ("ISO_A4_(210.00_x_297.00_MM)") and a locale name for display ("ISO A4
+    // (210.00 x 297.00 mm)"). Device names match without regard to letter case.
+    // The device names, in the validator's order; the pointers stay valid as long as the validator.
+    virtual void plotDeviceList(OdArray<const OdChar*>& devices);
+    // Names the device and the media of the settings (open for write): eOk, or eInvalidInput for
+    // an unknown device, when the settings are left alone.
+    virtual OdResult setPlotCfgName(OdDbPlotSettings* settings, const OdString& deviceName,
+                                    const OdString& mediaName = OdString::kEmpty);
+    // The canonical media names of the settings' device: eOk, eKeyNotFound for an unknown device,
+    // eNotApplicable for a device without media (the list is left empty then).
+    virtual OdResult canonicalMediaNameList(OdDbPlotSettings* settings, OdArray<const OdChar*>& media);
+    // The locale name of a canonical media name of the settings' device; empty when it has none.
+    virtual OdString getLocaleMediaName(OdDbPlotSettings* settings, const OdString& canonicalName);
 };
 typedef OdSmartPtr<OdDbPlotSettingsValidator> OdDbPlotSettingsValidatorPtr;
 

@@ -135,6 +135,8 @@ OdChar odToLower(OdChar c) {
     return c;
 }
 
+const OdString OdString::kEmpty;
+
 OdString::OdString(const OdChar* text) {
     if (text)
         m_text = text;

@@ -9,6 +9,8 @@
 class OdString {
 public:
     static constexpr int kNotFound = -1;
+    // The empty string, for arguments that name none.
+    static const OdString kEmpty;
 
     OdString() = default;
     OdString(const OdChar* text);

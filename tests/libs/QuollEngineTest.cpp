@@ -442,6 +442,20 @@ TEST_F(QuollEngineTest, WithoutAHostNothingIsWrittenAndNothingThrows) {
     EXPECT_FALSE(engine->LoadFile(CFxString("nowhere.lsp")));
 }
 
+// The engine keeps a record of the dialogs of extensions and hands it out for the dialog library.
+TEST_F(QuollEngineTest, DialogsOfExtensionsAreRecorded) {
+    auto* record = static_cast<QuollDialogRecord*>(engine->GetDialogData());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(engine->DialogCreated(3), 5100);
+    EXPECT_EQ(engine->DialogCreated(4), 5100);
+    EXPECT_EQ(engine->DialogStarted(), 5100);
+    EXPECT_EQ(record->open, (std::vector<int>{3, 4}));
+    EXPECT_EQ(record->started, 1);
+    EXPECT_EQ(engine->DialogsTerminated(), 5100);
+    EXPECT_TRUE(record->open.empty());
+    EXPECT_EQ(record->terminated, 1);
+}
+
 TEST_F(QuollEngineTest, StartAndStopKeepTheState) {
     EXPECT_FALSE(engine->IsStarted());
     engine->Start();

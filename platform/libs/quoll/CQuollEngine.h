@@ -17,6 +17,14 @@
 class CDaVIRIKernel;
 struct kvt_resbufW;
 
+// What the engine records of the dialogs that extensions run: the handles created and not yet
+// terminated, in order, and how many starts and terminations it was told of.
+struct QuollDialogRecord {
+    std::vector<int> open;
+    int started = 0;
+    int terminated = 0;
+};
+
 class CQuollEngine {
 public:
     virtual void Attach(CDaVIRIKernel* kernel) = 0;
@@ -66,6 +74,14 @@ public:
     // 13 and 14: whether the name is a function of the engine: 5100, else -5001.
     virtual int RequestName(const char16_t*) { return -5001; }
     virtual int RequestNameInt(const char16_t*, int) { return -5001; }
+    // 17: the engine's record of the dialogs extensions run, handed to the dialog library; null
+    // for an engine that keeps none.
+    virtual void* GetDialogData() { return nullptr; }
+    // 18: an extension created the dialog with this handle; 19: a dialog's start returned; 20:
+    // the dialogs were terminated. Results are not used.
+    virtual int DialogCreated(int) { return -5001; }
+    virtual int DialogStarted() { return -5001; }
+    virtual int DialogsTerminated() { return -5001; }
     // 24: appends the paths of the loaded extension libraries.
     virtual void GetLoadedApplications(std::vector<CFxString>*) {}
 

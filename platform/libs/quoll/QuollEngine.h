@@ -49,6 +49,10 @@ public:
     int RegisterFunctionEx(const char16_t* lispName, const char16_t* exportName, int value) override;
     int RequestName(const char16_t* name) override;
     int RequestNameInt(const char16_t* name, int value) override;
+    void* GetDialogData() override { return &m_dialogs; }
+    int DialogCreated(int handle) override;
+    int DialogStarted() override;
+    int DialogsTerminated() override;
     void GetLoadedApplications(std::vector<CFxString>* names) override;
 
     CDaVIRIKernel* Kernel() const { return m_kernel; }
@@ -108,6 +112,7 @@ private:
     std::vector<std::unique_ptr<QuollLibrary>> m_libraries;
     // The extension calls in progress, the innermost last: functions, init and exit entries.
     std::vector<Frame> m_frames;
+    QuollDialogRecord m_dialogs;
 
     friend class QuollDepthGuard;
     friend class QuollFrameScope;

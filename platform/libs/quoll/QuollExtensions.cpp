@@ -370,6 +370,23 @@ int QuollEngine::RequestNameInt(const char16_t* name, int) {
     return RequestName(name);
 }
 
+// The dialogs of extensions: recorded, so that the engine knows which are open.
+int QuollEngine::DialogCreated(int handle) {
+    m_dialogs.open.push_back(handle);
+    return kRtNorm;
+}
+
+int QuollEngine::DialogStarted() {
+    ++m_dialogs.started;
+    return kRtNorm;
+}
+
+int QuollEngine::DialogsTerminated() {
+    ++m_dialogs.terminated;
+    m_dialogs.open.clear();
+    return kRtNorm;
+}
+
 void QuollEngine::GetLoadedApplications(std::vector<CFxString>* names) {
     if (!names)
         return;
