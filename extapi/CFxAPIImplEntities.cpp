@@ -102,25 +102,30 @@ bool CFxAPIImpl::IsComplexEntity(const OdDbObject* object) {
                       object->isKindOf(OdDb2dPolyline::desc()) || object->isKindOf(OdDb3dPolyline::desc()));
 }
 
+// The casts below test the class first: a walk calls them for every entity.
 OdDbObjectIteratorPtr CFxAPIImpl::OpenSubEntityIterator(const OdDbObject* object) {
-    if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object).get())
-        return block->newIterator(true, true);
-    if (const OdDbBlockReference* reference = OdDbBlockReference::cast(object).get())
-        return reference->attributeIterator();
-    if (const OdDb2dPolyline* polyline = OdDb2dPolyline::cast(object).get())
-        return polyline->vertexIterator();
-    if (const OdDb3dPolyline* polyline = OdDb3dPolyline::cast(object).get())
-        return polyline->vertexIterator();
+    if (!object)
+        return OdDbObjectIteratorPtr();
+    if (object->isKindOf(OdDbBlockTableRecord::desc()))
+        return static_cast<const OdDbBlockTableRecord*>(object)->newIterator(true, true);
+    if (object->isKindOf(OdDbBlockReference::desc()))
+        return static_cast<const OdDbBlockReference*>(object)->attributeIterator();
+    if (object->isKindOf(OdDb2dPolyline::desc()))
+        return static_cast<const OdDb2dPolyline*>(object)->vertexIterator();
+    if (object->isKindOf(OdDb3dPolyline::desc()))
+        return static_cast<const OdDb3dPolyline*>(object)->vertexIterator();
     return OdDbObjectIteratorPtr();
 }
 
 OdDbObjectPtr CFxAPIImpl::OpenSequenceEnd(const OdDbObject* object) {
-    if (const OdDbBlockReference* reference = OdDbBlockReference::cast(object).get())
-        return reference->openSequenceEnd(OdDb::kForRead);
-    if (const OdDb2dPolyline* polyline = OdDb2dPolyline::cast(object).get())
-        return polyline->openSequenceEnd(OdDb::kForRead);
-    if (const OdDb3dPolyline* polyline = OdDb3dPolyline::cast(object).get())
-        return polyline->openSequenceEnd(OdDb::kForRead);
+    if (!object)
+        return OdDbObjectPtr();
+    if (object->isKindOf(OdDbBlockReference::desc()))
+        return static_cast<const OdDbBlockReference*>(object)->openSequenceEnd(OdDb::kForRead);
+    if (object->isKindOf(OdDb2dPolyline::desc()))
+        return static_cast<const OdDb2dPolyline*>(object)->openSequenceEnd(OdDb::kForRead);
+    if (object->isKindOf(OdDb3dPolyline::desc()))
+        return static_cast<const OdDb3dPolyline*>(object)->openSequenceEnd(OdDb::kForRead);
     return OdDbObjectPtr();
 }
 
