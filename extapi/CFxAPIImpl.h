@@ -363,6 +363,27 @@ public:
     int LoadUnitsFile(const CFxString& fileName);
     const CKVTUnitTable& GetUnitTable() const { return m_units; }
 
+    // Support files and the file dialog; neither needs a drawing. FindFileW: 5100 with the path
+    // (at most 259 characters and a terminator), or -5001 with ERRNO 57; no "File not found"
+    // line. GetFiledW: 5100 with a 5005 result holding the chosen name, the dialog's status when
+    // cancelled, -5001 with ERRNO 52 without a result, or -5001 after a warning for a suffix
+    // outside the extensions (separated by newlines, ";" or ",").
+    int FindFileA(const char* name, char* result) override;
+    int FindFileW(const char16_t* name, char16_t* result) override;
+    int GetFiledA(const char* title, const char* defaultName, const char* extensions, int flags,
+                  kvt_resbufA* result) override;
+    int GetFiledW(const char16_t* title, const char16_t* defaultName, const char16_t* extensions, int flags,
+                  kvt_resbufW* result) override;
+
+    // Colours. AciToRgb: the palette entry of an index as 0xRRGGBB. GetColorRef: the screen
+    // colour (red in the low byte) of an index, 256 the current layer's, 0 the model background;
+    // -5001 for an index outside 0 to 256. The desktop colours of kinds 0 and 2 to 4 are the
+    // model background and the crosshair axes; kinds 1 and 5 are fixed at 7.
+    int AciToRgb(int colorIndex) override;
+    int GetColorRef(int colorIndex, int* rgb) override;
+    int GetDesktopColor(int kind, short* colorIndex) override;
+    int SetDesktopColor(int kind, int colorIndex) override;
+
     // The table access layer and the entity maker of this API object.
     CKVTTableUtils& GetTableUtils() { return m_tableUtils; }
     CFxEntityMaker& GetEntityMaker() { return m_entityMaker; }
@@ -389,6 +410,10 @@ private:
     CKVTTableUtils m_tableUtils{this};
     CFxEntityMaker m_entityMaker{this};
 };
+
+// The file dialog's filter for the extensions: "*.ext&*.ext&" for each, then "&"; "*.*&*.*&&"
+// for none. Extensions are cut at newlines first, else at ";", else at ",".
+void BuildFileDialogFilter(const char16_t* extensions, CFxString& filter);
 
 // The mouse hook that LISP or an extension installed: none can be installed yet.
 typedef int (*FxMouseHookCallback)(const kvt_resbufW* event, kvt_resbufW** result);

@@ -1,5 +1,6 @@
 // Starts the real program offscreen with the test extension loaded, answers its requests at the
-// command line as a user types them, and converts units and formats numbers from LISP through it.
+// command line as a user types them, and converts units, formats numbers, finds support files and
+// reads palette colours from LISP through it.
 #include "FxProgramHome.h"
 
 #include <QFile>
@@ -24,7 +25,8 @@ TEST(ExtensionInputEndToEnd, RequestsAnswerAsTypedAndEscapeCancels) {
         FxTypedEntries({"(loadext \"" + kProbe + "\")", "KVTASK", "1,2", "3", "Y", "two words", "KVTASK"}) +
         QStringList{"key Escape"} +
         FxTypedEntries({"(kvtcvunit 1.0 \"inch\" \"cm\")", "(kvtcvunit 0 \"celsius\" \"fahrenheit\")",
-                        "(kvtcvunit 1 \"inch\" \"parsec\")", "(kvtrtos 1.5 2 3)"}) +
+                        "(kvtcvunit 1 \"inch\" \"parsec\")", "(kvtrtos 1.5 2 3)", "(kvtaci 1)",
+                        "(kvtfindfile \"vesk.unt\")", "(kvtfindfile \"none.x\")"}) +
         QStringList{"output " + home.Path("output.txt"), "quit"};
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
@@ -45,4 +47,9 @@ TEST(ExtensionInputEndToEnd, RequestsAnswerAsTypedAndEscapeCancels) {
     EXPECT_TRUE(after("(kvtcvunit 0 \"celsius\" \"fahrenheit\")").startsWith("32")) << text.toStdString();
     EXPECT_EQ(after("(kvtcvunit 1 \"inch\" \"parsec\")"), "-5001") << text.toStdString();
     EXPECT_EQ(after("(kvtrtos 1.5 2 3)"), "\"1.500\"") << text.toStdString();
+    EXPECT_EQ(after("(kvtaci 1)"), "16711680") << text.toStdString();
+    // The units file is found among the support files, by the extension as by the conversion.
+    EXPECT_TRUE(after("(kvtfindfile \"vesk.unt\")").endsWith("vesk.unt\"")) << text.toStdString();
+    EXPECT_EQ(after("(kvtfindfile \"none.x\")"), "nil") << text.toStdString();
+    EXPECT_FALSE(text.contains("File not found")) << text.toStdString();
 }

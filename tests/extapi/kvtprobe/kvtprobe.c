@@ -231,6 +231,32 @@ PROBE_EXPORT int kvtprobe_rtos(void) {
     return 0;
 }
 
+/* (kvtfindfile "name") gives the full path of a support file, or nil. */
+PROBE_EXPORT int kvtprobe_findfile(void) {
+    kvt_resbufA* args = kvt_getargs();
+    char path[260] = "";
+    if (args && args->restype == 5005 && kvt_findfile(args->value.string, path) == 5100)
+        kvt_retstr(path);
+    else
+        kvt_retnil();
+    kvt_relrb(args);
+    return 0;
+}
+
+/* (kvtaci index) gives the index's palette colour as 0xRRGGBB. */
+PROBE_EXPORT int kvtprobe_aci(void) {
+    kvt_resbufA* args = kvt_getargs();
+    if (is_integer(args)) {
+        kvt_resbufA* value = kvt_buildlist(5010, (int32_t)kvt_acitorgb((int)number_of(args)), 0);
+        kvt_retval(value);
+        kvt_relrb(value);
+    } else {
+        kvt_retnil();
+    }
+    kvt_relrb(args);
+    return 0;
+}
+
 /* Notifications: the ANSI entry keeps the last message and its value and appends them to the
  * file named by KVTPROBE_NOTIFY_LOG ("message value" lines); the wide entry only counts, as the
  * host is to call the ANSI entry of an extension that exports both. */
@@ -273,8 +299,13 @@ PROBE_EXPORT int kvt_app_init(void) {
         kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100 ||
         kvt_register("C:KVTLINE", "kvtprobe_line") != 5100)
         return 0;
-    if (kvt_register("C:KVTASK", "kvtprobe_ask") != 5100 ||
-        kvt_register("kvtcvunit", "kvtprobe_cvunit") != 5100 || kvt_register("kvtrtos", "kvtprobe_rtos") != 5100)
+    if (kvt_register("C:KVTASK", "kvtprobe_ask") != 5100)
+        return 0;
+    if (kvt_register("kvtcvunit", "kvtprobe_cvunit") != 5100)
+        return 0;
+    if (kvt_register("kvtrtos", "kvtprobe_rtos") != 5100 || kvt_register("kvtaci", "kvtprobe_aci") != 5100)
+        return 0;
+    if (kvt_register("kvtfindfile", "kvtprobe_findfile") != 5100)
         return 0;
     return 1;
 }
