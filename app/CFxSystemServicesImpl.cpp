@@ -477,7 +477,7 @@ CFxString CFxSystemServicesImpl::GetProductVersion() {
 
 CFxString CFxSystemServicesImpl::FindFile(const CFxString& name, bool reportMissing, OdDbDatabase* database,
                                           int hint) {
-    return m_fileSearch.FindFile(name, reportMissing, database, hint);
+    return m_fileSearch.FindFile(name, reportMissing && m_reportMissingFiles, database, hint);
 }
 
 int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& caption, int flags) {

@@ -101,6 +101,7 @@ public:
     OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, kvt_resbufW* chain,
                                            bool includesDefaultValues) override;
     bool PollUserBreak() override;
+    void SetReportMissingFiles(bool report) override { m_reportMissingFiles = report; }
     void* GetPointFilterService() override;
     OdCodePageId GetSystemCodePage() override;
     void SetSystemCodePage(OdCodePageId codePage) override;
@@ -203,6 +204,7 @@ private:
     bool m_auxFlag = false;
     OdCodePageId m_codePage = OdCodePageId();
     CFxSupportFileSearch m_fileSearch;
+    bool m_reportMissingFiles = true;
     // The remembered folders read the host services' variables and the current profile's folders.
     CFxCurrentProfileFolders m_profileFolders;
     CFxRememberedFolders m_folders;

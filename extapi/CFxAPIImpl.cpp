@@ -10,12 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-CFxAPIImpl::~CFxAPIImpl() {
-    for (auto& definition : m_unitDefinitions) {
-        StrFreeW(definition.first);
-        StrFreeW(definition.second);
-    }
-}
+CFxAPIImpl::~CFxAPIImpl() = default;
 
 kvt_resbufA* CFxAPIImpl::BuildListA(int type, ...) {
     va_list args;

@@ -10,8 +10,8 @@
 #include "CFxEntityMaker.h"
 #include "CKVTTableUtils.h"
 #include "OdDbObjectIterator.h"
+#include "CKVTUnitTable.h"
 
-#include <list>
 #include <memory>
 #include <utility>
 
@@ -332,6 +332,105 @@ public:
     // An ANSI argument as text, through the locale's codec; null gives the empty text.
     static CFxString AnsiArgToString(const char* text);
 
+    // User input requests. Each clears the error number and, without a drawing, answers -5001
+    // (null for InputW) and asks nothing. Prompts go through PrepareRequestPrompt. A base point
+    // is in the UCS for GetPointW and in world coordinates for the others. The numeric requests
+    // answer 5000 for an empty entry the options allow, -5005 for a keyword or (option bit 128)
+    // arbitrary text, which GetInputW then hands out. Texts go into the caller's buffer, at most
+    // size-1 characters and a terminator; a size below 1 gets nothing.
+    int InitGetA(int options, const char* keywords) override;
+    // The keywords, separated by blanks or commas: those before a "_" are the local ones, those
+    // after it the global ones; without "_" both lists are the whole string. 5100.
+    int InitGetW(int options, const char16_t* keywords) override;
+    int GetAngleA(const double* base, const char* prompt, double* angle) override;
+    // The angle in [0, 2 pi): a negative answer has 2 pi added. Written whatever the status.
+    int GetAngleW(const double* base, const char16_t* prompt, double* angle) override;
+    int GetCornerA(const double* base, const char* prompt, double* corner) override;
+    // The base point is required; the corner is written whatever the status, which is the
+    // request's own.
+    int GetCornerW(const double* base, const char16_t* prompt, double* corner) override;
+    int GetDistA(const double* base, const char* prompt, double* distance) override;
+    int GetDistW(const double* base, const char16_t* prompt, double* distance) override;
+    int GetOrientA(const double* base, const char* prompt, double* angle) override;
+    int GetOrientW(const double* base, const char16_t* prompt, double* angle) override;
+    int GetPointA(const double* base, const char* prompt, double* point) override;
+    // The point in the UCS; nothing is written for an empty entry (5000).
+    int GetPointW(const double* base, const char16_t* prompt, double* point) override;
+    int GetIntA(const char* prompt, int* value) override;
+    int GetIntW(const char16_t* prompt, int* value) override;
+    // The ANSI keyword request maps only -5005; the wide one answers 5100 for a keyword and
+    // 5000 for an empty entry.
+    int GetKwordA(const char* prompt, char* buffer, int size) override;
+    int GetKwordW(const char16_t* prompt, char16_t* buffer, int size) override;
+    int GetRealA(const char* prompt, double* value) override;
+    int GetRealW(const char16_t* prompt, double* value) override;
+    // The last input text: GetInputA answers 5100 also for an empty one, GetInputW -5001 and
+    // leaves the buffer as it was.
+    int GetInputA(char* buffer, int size) override;
+    int GetInputW(char16_t* buffer, int size) override;
+    int GetStringA(int blanksAllowed, const char* prompt, char* buffer, int size) override;
+    // A text (with blanks when blanksAllowed): 5100, or -5005 for a text that is a keyword.
+    int GetStringW(int blanksAllowed, const char16_t* prompt, char16_t* buffer, int size) override;
+    void ClearErrorStub() override { ClearError(); }
+    // 1 when an Escape press waits, else 0; works without a drawing.
+    int UsrBrk() override;
+    int GrReadA(int track, int* type, kvt_resbufA* result, int fourth) override;
+    // One raw input event: type 2 a key (5003) or text (5005), 3 a pick and 5 a cursor move
+    // (5009 in the UCS). A null result sets ERRNO 52 and answers -5001.
+    int GrReadW(int track, int* type, kvt_resbufW* result, int fourth) override;
+    kvt_resbufA* InputA(const char* prompt, int keys) override;
+    // A free entry as a new chain that starts with the kind of the answer; null on failure.
+    kvt_resbufW* InputW(const char16_t* prompt, int keys) override;
+    // The prompt as the command window shows it: HTML-encoded, its last line formatted with the
+    // keywords of the request; empty for an empty prompt.
+    CFxString PrepareRequestPrompt(const CFxString& prompt);
+    // The text trimmed of line ends at both ends, split at its last line end; without one the
+    // head is empty and the tail the whole text.
+    static void SplitAtLastSeparator(const CFxString& text, CFxString& head, CFxString& tail);
+
+    // Units. CvUnitW converts between the units of the units file "vesk.unt", read on first use
+    // (a missing file is looked for again next time): 5100 or -5001. The formatting operations
+    // use the drawing's units formatter and answer its status, -5001 without one.
+    int CvUnitA(double value, const char* from, const char* to, double* result) override;
+    int CvUnitW(double value, const char16_t* from, const char16_t* to, double* result) override;
+    int AngToSA(double angle, int unitMode, int precision, char* buffer, int size) override;
+    int AngToSW(double angle, int unitMode, int precision, char16_t* buffer, int size) override;
+    int RToSA(double value, int unitMode, int precision, char* buffer, int size) override;
+    int RToSW(double value, int unitMode, int precision, char16_t* buffer, int size) override;
+    int AngToFA(const char* text, int unitMode, double* angle) override;
+    int AngToFW(const char16_t* text, int unitMode, double* angle) override;
+    int DistOfA(const char* text, int unitMode, double* value) override;
+    int DistOfW(const char16_t* text, int unitMode, double* value) override;
+    int ReadRealA(const char* text, double* value) override;
+    // The number at the start of the text (0 when none): 5100 with a drawing.
+    int ReadRealW(const char16_t* text, double* value) override;
+    // Reads the units file found by name through the support search into the unit table: 5100;
+    // -5001 for a file not found (no message), not readable, without a units formatter, or with
+    // a refused line (with its message).
+    int LoadUnitsFile(const CFxString& fileName);
+    const CKVTUnitTable& GetUnitTable() const { return m_units; }
+
+    // Support files and the file dialog; neither needs a drawing. FindFileW: 5100 with the path
+    // (at most 259 characters and a terminator), or -5001 with ERRNO 57; no "File not found"
+    // line. GetFiledW: 5100 with a 5005 result holding the chosen name, the dialog's status when
+    // cancelled, -5001 with ERRNO 52 without a result, or -5001 after a warning for a suffix
+    // outside the extensions (separated by newlines, ";" or ",").
+    int FindFileA(const char* name, char* result) override;
+    int FindFileW(const char16_t* name, char16_t* result) override;
+    int GetFiledA(const char* title, const char* defaultName, const char* extensions, int flags,
+                  kvt_resbufA* result) override;
+    int GetFiledW(const char16_t* title, const char16_t* defaultName, const char16_t* extensions, int flags,
+                  kvt_resbufW* result) override;
+
+    // Colours. AciToRgb: the palette entry of an index as 0xRRGGBB. GetColorRef: the screen
+    // colour (red in the low byte) of an index, 256 the current layer's, 0 the model background;
+    // -5001 for an index outside 0 to 256. The desktop colours of kinds 0 and 2 to 4 are the
+    // model background and the crosshair axes; kinds 1 and 5 are fixed at 7.
+    int AciToRgb(int colorIndex) override;
+    int GetColorRef(int colorIndex, int* rgb) override;
+    int GetDesktopColor(int kind, short* colorIndex) override;
+    int SetDesktopColor(int kind, int colorIndex) override;
+
     // The table access layer and the entity maker of this API object.
     CKVTTableUtils& GetTableUtils() { return m_tableUtils; }
     CFxEntityMaker& GetEntityMaker() { return m_entityMaker; }
@@ -399,12 +498,16 @@ private:
     // while listed: looked up again only when the engine or its list changes. A notification in
     // progress keeps the set it started with.
     std::shared_ptr<const FxNotifyTargets> m_notifyTargets;
-    // The unit definitions that unit conversion reads on first use: name and definition.
-    std::list<std::pair<char16_t*, char16_t*>> m_unitDefinitions;
+    // The unit definitions that unit conversion reads on first use.
+    CKVTUnitTable m_units;
     OdDbObjectId m_entWalkCursor;
     CKVTTableUtils m_tableUtils{this};
     CFxEntityMaker m_entityMaker{this};
 };
+
+// The file dialog's filter for the extensions: "*.ext&*.ext&" for each, then "&"; "*.*&*.*&&"
+// for none. Extensions are cut at newlines first, else at ";", else at ",".
+void BuildFileDialogFilter(const char16_t* extensions, CFxString& filter);
 
 // The mouse hook that LISP or an extension installed: none can be installed yet.
 typedef int (*FxMouseHookCallback)(const kvt_resbufW* event, kvt_resbufW** result);

@@ -20,6 +20,7 @@ using namespace fxrequest;
 namespace {
 
 const short kNoResult = 52;
+const short kUnexpectedStatus = 73;
 
 void Print(const CFxString& text) {
     if (CFxSystemServices* services = GetFxSystemServices())
@@ -173,6 +174,11 @@ kvt_resbufW* CFxUserIOImpl::ReadInputString(const char16_t* prompt, int trackerV
             outcome.kind = InputOutcome::kPoint;
             break;
         }
+    }
+    // The request ends only with these; anything else is no answer the chain can tell.
+    if (status != kRTNORM && status != kRTKWORD && status != kRTCAN && status != kRTERROR) {
+        SetErrno(kUnexpectedStatus);
+        return nullptr;
     }
     kvt_resbufW* chain =
         BuildInputChain(status, outcome.kind, outcome.point, outcome.number, outcome.text, outcome.keyword);

@@ -148,6 +148,8 @@ public:
     virtual void OnMainWindowClosing() = 0;
     virtual void LoadStartupApplications() = 0;
     virtual void UnloadApplications() = 0;
+    // Switches the "File not found" line of FindFile off and on again; on by default.
+    virtual void SetReportMissingFiles(bool) {}
 };
 
 // The one system-services object: null before the first start-up stage hands it

@@ -159,6 +159,104 @@ PROBE_EXPORT int kvtprobe_line(void) {
     return 0;
 }
 
+/* The command KVTASK asks a point, a distance from it, one of the keywords "Yes No" (Enter
+ * refused) and a text with blanks, printing each answer as "KVTASK <what> <value>"; a request that
+ * ends otherwise prints "KVTASK <status>" and ends the command. */
+static int ask_ended(int status) {
+    if (status == 5100)
+        return 0;
+    kvt_printf("\nKVTASK %d", status);
+    kvt_retvoid();
+    return 1;
+}
+
+PROBE_EXPORT int kvtprobe_ask(void) {
+    double point[3] = {0.0, 0.0, 0.0};
+    double distance = 0.0;
+    char keyword[32] = "";
+    char text[128] = "";
+    kvt_initget(1, "Yes No");
+    if (ask_ended(kvt_getpoint(NULL, "Point", point)))
+        return 0;
+    kvt_printf("\nKVTASK point %g %g %g", point[0], point[1], point[2]);
+    if (ask_ended(kvt_getdist(point, "Distance", &distance)))
+        return 0;
+    kvt_printf("\nKVTASK distance %g", distance);
+    kvt_initget(1, "Yes No");
+    if (ask_ended(kvt_getkword("Answer [Yes/No]", keyword, (int)sizeof keyword)))
+        return 0;
+    kvt_printf("\nKVTASK keyword %s", keyword);
+    if (ask_ended(kvt_getstring(1, "Text", text, (int)sizeof text)))
+        return 0;
+    kvt_printf("\nKVTASK string %s", text);
+    kvt_retvoid();
+    return 0;
+}
+
+/* (kvtcvunit value "from" "to") gives the converted value, or the failing status. */
+PROBE_EXPORT int kvtprobe_cvunit(void) {
+    kvt_resbufA* args = kvt_getargs();
+    const kvt_resbufA* from = args ? args->next : NULL;
+    const kvt_resbufA* to = from ? from->next : NULL;
+    double result = 0.0;
+    int status;
+    if (!is_number(args) || !from || from->restype != 5005 || !to || to->restype != 5005) {
+        kvt_retnil();
+    } else {
+        status = kvt_cvunit(number_of(args), from->value.string, to->value.string, &result);
+        if (status == 5100)
+            kvt_retreal(result);
+        else
+            kvt_retint(status);
+    }
+    kvt_relrb(args);
+    return 0;
+}
+
+/* (kvtrtos value mode precision) gives the value as text in the drawing's units formatter. */
+PROBE_EXPORT int kvtprobe_rtos(void) {
+    kvt_resbufA* args = kvt_getargs();
+    const kvt_resbufA* mode = args ? args->next : NULL;
+    const kvt_resbufA* precision = mode ? mode->next : NULL;
+    char text[64] = "";
+    int status;
+    if (!is_number(args) || !is_integer(mode) || !is_integer(precision))
+        kvt_retnil();
+    else if ((status = kvt_rtos(number_of(args), (int)number_of(mode), (int)number_of(precision), text,
+                                (int)sizeof text)) == 5100)
+        kvt_retstr(text);
+    else
+        kvt_retint(status);
+    kvt_relrb(args);
+    return 0;
+}
+
+/* (kvtfindfile "name") gives the full path of a support file, or nil. */
+PROBE_EXPORT int kvtprobe_findfile(void) {
+    kvt_resbufA* args = kvt_getargs();
+    char path[260] = "";
+    if (args && args->restype == 5005 && kvt_findfile(args->value.string, path) == 5100)
+        kvt_retstr(path);
+    else
+        kvt_retnil();
+    kvt_relrb(args);
+    return 0;
+}
+
+/* (kvtaci index) gives the index's palette colour as 0xRRGGBB. */
+PROBE_EXPORT int kvtprobe_aci(void) {
+    kvt_resbufA* args = kvt_getargs();
+    if (is_integer(args)) {
+        kvt_resbufA* value = kvt_buildlist(5010, (int32_t)kvt_acitorgb((int)number_of(args)), 0);
+        kvt_retval(value);
+        kvt_relrb(value);
+    } else {
+        kvt_retnil();
+    }
+    kvt_relrb(args);
+    return 0;
+}
+
 /* Notifications: the ANSI entry keeps the last message and its value and appends them to the
  * file named by KVTPROBE_NOTIFY_LOG ("message value" lines); the wide entry only counts, as the
  * host is to call the ANSI entry of an extension that exports both. */
@@ -205,6 +303,14 @@ PROBE_EXPORT int kvt_app_init(void) {
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
         kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100 ||
         kvt_register("C:KVTLINE", "kvtprobe_line") != 5100)
+        return 0;
+    if (kvt_register("C:KVTASK", "kvtprobe_ask") != 5100)
+        return 0;
+    if (kvt_register("kvtcvunit", "kvtprobe_cvunit") != 5100)
+        return 0;
+    if (kvt_register("kvtrtos", "kvtprobe_rtos") != 5100 || kvt_register("kvtaci", "kvtprobe_aci") != 5100)
+        return 0;
+    if (kvt_register("kvtfindfile", "kvtprobe_findfile") != 5100)
         return 0;
     return 1;
 }

@@ -1,0 +1,155 @@
+// Unit conversion by the units file and numbers turned into text and back by the drawing's units
+// formatter.
+
+#include "CFxAPIImpl.h"
+#include "CFxDatabase.h"
+#include "CFxString.h"
+#include "CFxSystemServices.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserIO.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const int kRtNorm = 5100;
+const int kRtError = -5001;
+const char16_t kUnitsFile[] = u"vesk.unt";
+
+template <typename Char> void CopyToBuffer(const std::basic_string<Char>& text, Char* buffer, int size) {
+    if (!buffer || size < 1)
+        return;
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count), buffer);
+    buffer[count] = Char();
+}
+
+// The units formatter of the object's drawing, or null; the error number is cleared.
+CFxUnitsFormatter* Formatter(CFxAPIImpl& api) {
+    api.ClearError();
+    if (!api.GetDatabaseIfAny())
+        return nullptr;
+    CFxUserIO* io = api.GetUserIO();
+    return io ? io->GetUnitsFormatter() : nullptr;
+}
+
+} // namespace
+
+int CFxAPIImpl::LoadUnitsFile(const CFxString& fileName) {
+    CFxSystemServices* services = GetFxSystemServices();
+    const CFxString path = services ? services->FindFile(fileName, false, nullptr, 0) : CFxString();
+    if (path.isEmpty())
+        return kRtError;
+    std::ifstream in(QFile::encodeName(path.toQString()).toStdString(), std::ios::binary);
+    if (!in)
+        return kRtError;
+    CFxUserIO* io = GetDatabaseIfAny() ? GetUserIO() : nullptr;
+    const CFxUnitsFormatter* formatter = io ? io->GetUnitsFormatter() : nullptr;
+    if (!formatter)
+        return kRtError;
+    return m_units.Load(in, fileName, *formatter,
+                        [this](const CFxString& message) { AlertW(message.c_str()); });
+}
+
+int CFxAPIImpl::CvUnitA(double value, const char* from, const char* to, double* result) {
+    return CvUnitW(value, AnsiArgToString(from).c_str(), AnsiArgToString(to).c_str(), result);
+}
+
+int CFxAPIImpl::CvUnitW(double value, const char16_t* from, const char16_t* to, double* result) {
+    ClearError();
+    if (!result || !from || !to)
+        return kRtError;
+    *result = 0.0;
+    if (!m_units.IsLoaded()) {
+        const int status = LoadUnitsFile(CFxString(kUnitsFile));
+        if (status != kRtNorm)
+            return status;
+    }
+    return m_units.Convert(value, CFxString(from), CFxString(to), *result);
+}
+
+int CFxAPIImpl::AngToSA(double angle, int unitMode, int precision, char* buffer, int size) {
+    CFxUnitsFormatter* formatter = Formatter(*this);
+    if (!formatter)
+        return kRtError;
+    CFxString text;
+    const int status = formatter->AngleToString(text, angle, unitMode, precision, -1, false);
+    if (status == kRtNorm)
+        CopyToBuffer(text.ansi_str(), buffer, size);
+    return status;
+}
+
+int CFxAPIImpl::AngToSW(double angle, int unitMode, int precision, char16_t* buffer, int size) {
+    CFxUnitsFormatter* formatter = Formatter(*this);
+    if (!formatter)
+        return kRtError;
+    CFxString text;
+    const int status = formatter->AngleToString(text, angle, unitMode, precision, -1, false);
+    if (status == kRtNorm)
+        CopyToBuffer(text.str(), buffer, size);
+    return status;
+}
+
+int CFxAPIImpl::RToSA(double value, int unitMode, int precision, char* buffer, int size) {
+    CFxUnitsFormatter* formatter = Formatter(*this);
+    if (!formatter)
+        return kRtError;
+    CFxString text;
+    const int status = formatter->RealToString(text, value, unitMode, precision, -1);
+    if (status == kRtNorm)
+        CopyToBuffer(text.ansi_str(), buffer, size);
+    return status;
+}
+
+int CFxAPIImpl::RToSW(double value, int unitMode, int precision, char16_t* buffer, int size) {
+    CFxUnitsFormatter* formatter = Formatter(*this);
+    if (!formatter)
+        return kRtError;
+    CFxString text;
+    const int status = formatter->RealToString(text, value, unitMode, precision, -1);
+    if (status == kRtNorm)
+        CopyToBuffer(text.str(), buffer, size);
+    return status;
+}
+
+int CFxAPIImpl::AngToFA(const char* text, int unitMode, double* angle) {
+    return AngToFW(AnsiArgToString(text).c_str(), unitMode, angle);
+}
+
+int CFxAPIImpl::AngToFW(const char16_t* text, int unitMode, double* angle) {
+    CFxUnitsFormatter* formatter = Formatter(*this);
+    if (!formatter || !angle)
+        return kRtError;
+    return formatter->StringToAngle(*angle, CFxString(text), unitMode, nullptr, false);
+}
+
+int CFxAPIImpl::DistOfA(const char* text, int unitMode, double* value) {
+    return DistOfW(AnsiArgToString(text).c_str(), unitMode, value);
+}
+
+// The unit mode is not used: every linear form is read.
+int CFxAPIImpl::DistOfW(const char16_t* text, int, double* value) {
+    CFxUnitsFormatter* formatter = Formatter(*this);
+    if (!formatter || !value)
+        return kRtError;
+    return formatter->StringToReal(*value, CFxString(text), false, true);
+}
+
+int CFxAPIImpl::ReadRealA(const char* text, double* value) {
+    return ReadRealW(AnsiArgToString(text).c_str(), value);
+}
+
+int CFxAPIImpl::ReadRealW(const char16_t* text, double* value) {
+    ClearError();
+    if (!GetDatabaseIfAny() || !value)
+        return kRtError;
+    CFxUserIO* io = GetUserIO();
+    const CFxUnitsFormatter* formatter = io ? io->GetUnitsFormatter() : nullptr;
+    // Reading the leading number needs none of the drawing's settings.
+    const CFxUnitsFormatter plain;
+    return (formatter ? formatter : &plain)->ReadDouble(*value, CFxString(text));
+}
