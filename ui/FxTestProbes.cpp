@@ -337,6 +337,16 @@ QStringList ProbeCommandStyle(CFxMainWindowImpl& window) {
                 .arg(commands->font().pointSize())};
 }
 
+// "prompt <text>": the active drawing's prompt on the command line, for a test to wait until a
+// request asks.
+QStringList ProbePrompt(CFxMainWindowImpl& window) {
+    CFxCommandWindow* commands = window.GetCommandWindowWidget();
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    if (!commands || !document)
+        return {QStringLiteral("prompt none")};
+    return {QStringLiteral("prompt %1").arg(commands->GetPrompt(document).toQString().trimmed())};
+}
+
 // The text at the status bar's left end: messages and the evaluated MODEMACRO.
 QStringList ProbeStatusBar(CFxMainWindowImpl& window) {
     CFxStatusBarImpl* bar = window.GetStatusBar();
@@ -434,6 +444,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
         {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
         {QStringLiteral("toolbars"), ProbeToolbars},
+        {QStringLiteral("prompt"), ProbePrompt},
     };
     return probes;
 }
