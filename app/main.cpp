@@ -4,6 +4,9 @@
 // process (TarvekMain) from its message loop.
 #include "CFxAcadDocuments.h"
 #include "CFxAcadLayerStateManager.h"
+#include "CFxAcadMenuBar.h"
+#include "CFxAcadMenuGroups.h"
+#include "CFxAcadPreferences.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAutomationHooks.h"
 #include "FxComBus.h"
@@ -58,6 +61,9 @@ void InstallAutomationHooks() {
     hooks.releaseVSTA = &ReleaseFxVSTA;
     SetFxAcadEmbeddingQuery(&IsStartedForEmbedding);
     SetFxAcadDocumentsFactory(&CFxAcadDocuments::Create);
+    SetFxAcadChildFactory(FxAcadChild::Preferences, &CFxAcadPreferences::Create);
+    SetFxAcadChildFactory(FxAcadChild::MenuBar, &CFxAcadMenuBar::Create);
+    SetFxAcadChildFactory(FxAcadChild::MenuGroups, &CFxAcadMenuGroups::Create);
 }
 
 } // namespace

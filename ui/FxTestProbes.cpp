@@ -351,6 +351,16 @@ QStringList ProbeCommandStyle(CFxMainWindowImpl& window) {
                 .arg(commands->font().pointSize())};
 }
 
+// "prompt <text>": the active drawing's prompt on the command line, for a test to wait until a
+// request asks.
+QStringList ProbePrompt(CFxMainWindowImpl& window) {
+    CFxCommandWindow* commands = window.GetCommandWindowWidget();
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    if (!commands || !document)
+        return {QStringLiteral("prompt none")};
+    return {QStringLiteral("prompt %1").arg(commands->GetPrompt(document).toQString().trimmed())};
+}
+
 // The text at the status bar's left end: messages and the evaluated MODEMACRO.
 QStringList ProbeStatusBar(CFxMainWindowImpl& window) {
     CFxStatusBarImpl* bar = window.GetStatusBar();
@@ -471,6 +481,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("toolbars"), ProbeToolbars},
         {QStringLiteral("popup"), ProbePopup},
         {QStringLiteral("dialog"), ProbeDialog},
+        {QStringLiteral("prompt"), ProbePrompt},
     };
     return probes;
 }

@@ -2,25 +2,37 @@
 
 #include "CFxAppInfo.h"
 #include "CFxApplications.h"
+#include "CFxDatabase.h"
 #include "CFxDisplayDevice.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxHostAppServices.h"
 #include "CFxMainFrame.h"
+#include "CFxRectTracker.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
+#include "CFxView.h"
 #include "FxAcadApplicationRegistration.h"
+#include "FxAcadPointConversions.h"
 #include "FxClassObjects.h"
 #include "FxRunningObjects.h"
 #include "FxSafeArray.h"
 #include "FxWinWindows.h"
+#include "OdAbstractViewPE.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayout.h"
 #include "OdEditor.h"
 #include "OdError.h"
+#include "OdOxObject.h"
 #include "OdRxDynamicLinker.h"
 #include "OdRxInit.h"
 #include "OdRxModule.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
+#include <initializer_list>
+#include <set>
 #include <vector>
 
 namespace {
@@ -167,6 +179,55 @@ HRESULT CreateRunningDispatch(REFCLSID clsid, IDispatch** out) {
     return hr;
 }
 
+// The margin every zoom of the views leaves around what it shows.
+constexpr double kZoomMargin = 1.02;
+constexpr int kRTNORM = 5100;
+enum { kZoomScaledAbsolute = 0, kZoomScaledRelative = 1, kZoomScaledRelativePSpace = 2 };
+
+// A change of a view from outside its window: begun and ended whatever way the zoom leaves.
+class FxViewChangeBracket {
+public:
+    explicit FxViewChangeBracket(CFxView& view) : m_view(view) { m_view.BeginViewChange(); }
+    ~FxViewChangeBracket() { m_view.EndViewChange(); }
+    FxViewChangeBracket(const FxViewChangeBracket&) = delete;
+    FxViewChangeBracket& operator=(const FxViewChangeBracket&) = delete;
+
+private:
+    CFxView& m_view;
+};
+
+// What the view shows, in eye coordinates, through the view's protocol extension (the view's own
+// answer for views without one); false when it shows nothing.
+bool ViewExtents(CFxView& view, OdGeExtents3d& extents) {
+    if (OdAbstractViewPEPtr extension = OdAbstractViewPE::cast(&view))
+        return extension->viewExtents(&view, extents);
+    return view.GetExtents(extents);
+}
+
+// Fits the view to an eye-coordinate box with the zoom margin.
+void ZoomViewTo(CFxView& view, const OdGeExtents3d& eyeBox) {
+    if (OdAbstractViewPEPtr extension = OdAbstractViewPE::cast(&view))
+        extension->zoomExtents(&view, &eyeBox, kZoomMargin);
+    else
+        view.ZoomExtents(eyeBox, kZoomMargin);
+}
+
+// Fits the view to the box that two world corners span.
+void ZoomViewToWindow(CFxView& view, const OdGePoint3d& first, const OdGePoint3d& second) {
+    const OdGeMatrix3d toEye = view.worldToEye();
+    OdGeExtents3d box;
+    box.addPoint(OdGePoint3d(first).transformBy(toEye));
+    box.addPoint(OdGePoint3d(second).transformBy(toEye));
+    FxViewChangeBracket bracket(view);
+    ZoomViewTo(view, box);
+}
+
+// The application objects alive in the process, for a child's final release to find its owner.
+std::set<CFxAcadApplication*>& LiveApplications() {
+    static std::set<CFxAcadApplication*> live;
+    return live;
+}
+
 } // namespace
 
 void CFxAcadApplication::SetProgIdLookup(ProgIdLookup lookup) {
@@ -174,13 +235,20 @@ void CFxAcadApplication::SetProgIdLookup(ProgIdLookup lookup) {
 }
 
 HRESULT CFxAcadApplication::FinalConstruct() {
-    // The documents collection; the other children (preferences, menu bar, menu groups) arrive
-    // with the members that reach them.
+    LiveApplications().insert(this);
+    // The four children, in this order, before the events part; a failing creation fails the
+    // object, and FinalRelease lets go of the children already made.
     if (FxAcadDocumentsFactory makeDocuments = GetFxAcadDocumentsFactory()) {
         const HRESULT hr = makeDocuments(&m_documents.p);
         if (FAILED(hr))
             return hr;
     }
+    for (FxAcadChild child : {FxAcadChild::Preferences, FxAcadChild::MenuBar, FxAcadChild::MenuGroups})
+        if (FxAcadChildFactory make = GetFxAcadChildFactory(child)) {
+            const HRESULT hr = make(&ChildField(child).p);
+            if (FAILED(hr))
+                return hr;
+        }
     if (GetFxSystemServices())
         Guarded([&] {
             if (OdEditor* editor = odedEditor()) {
@@ -193,15 +261,60 @@ HRESULT CFxAcadApplication::FinalConstruct() {
 }
 
 void CFxAcadApplication::FinalRelease() {
-    m_documents.Release();
-    if (!m_reactorAttached)
-        return;
-    Guarded([&] {
-        if (OdEditor* editor = odedEditor())
-            editor->removeReactor(AsEditorReactor());
-        return S_OK;
-    });
+    if (m_reactorAttached)
+        Guarded([&] {
+            if (OdEditor* editor = odedEditor())
+                editor->removeReactor(AsEditorReactor());
+            return S_OK;
+        });
     m_reactorAttached = false;
+    m_documents.Release();
+    m_preferences.Release();
+    m_menuBar.Release();
+    m_menuGroups.Release();
+    LiveApplications().erase(this);
+}
+
+HRESULT CFxAcadApplication::GetProcessApplication(IAcadApplication** application) {
+    *application = nullptr;
+    CFxAcadApplication* processWide = GetFxAcadApplication();
+    if (!processWide)
+        return E_FAIL;
+    return processWide->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(application));
+}
+
+void CFxAcadApplication::ForgetChild(IDispatch* child) {
+    for (CFxAcadApplication* application : LiveApplications())
+        for (FxAcadChild kind : {FxAcadChild::Preferences, FxAcadChild::MenuBar, FxAcadChild::MenuGroups})
+            if (application->ChildField(kind).p == child)
+                application->ChildField(kind).p = nullptr;
+}
+
+CComPtr<IDispatch>& CFxAcadApplication::ChildField(FxAcadChild child) {
+    switch (child) {
+    case FxAcadChild::Preferences:
+        return m_preferences;
+    case FxAcadChild::MenuBar:
+        return m_menuBar;
+    default:
+        return m_menuGroups;
+    }
+}
+
+HRESULT CFxAcadApplication::GetChild(FxAcadChild child, REFIID iid, void** out) {
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    CComPtr<IDispatch>& field = ChildField(child);
+    if (!field) {
+        FxAcadChildFactory make = GetFxAcadChildFactory(child);
+        if (!make)
+            return E_FAIL;
+        const HRESULT hr = make(&field.p);
+        if (FAILED(hr))
+            return hr;
+    }
+    return field->QueryInterface(iid, out);
 }
 
 HRESULT CFxAcadApplication::get_Visible(VARIANT_BOOL* visible) {
@@ -447,35 +560,45 @@ HRESULT CFxAcadApplication::GetHostAppServices(void** services) {
     });
 }
 
-// Members that the documents, preferences, menus and views of the application
-// serve; they arrive with those objects.
-HRESULT CFxAcadApplication::get_Name(BSTR*) {
-    return E_NOTIMPL;
-}
-int CFxAcadApplication::PositionOf(CFxDocument* document) {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
-    const int count = manager ? manager->GetDocumentCount() : 0;
-    for (int i = 0; document && i < count; ++i)
-        if (manager->GetDocument(static_cast<std::uint16_t>(i)) == document)
-            return i;
-    return -1;
+// --- Documents, children and views ---
+
+CFxAcadDocumentLookup* CFxAcadApplication::DocumentLookup() const {
+    return m_documents ? dynamic_cast<CFxAcadDocumentLookup*>(m_documents.p) : nullptr;
 }
 
-// The documents collection's object at the active document's position.
+template <class Getter> HRESULT CFxAcadApplication::ActiveDocumentString(Getter getter, BSTR* out) {
+    if (!out)
+        return E_INVALIDARG;
+    CComPtr<IAcadDocument> document;
+    if (FAILED(get_ActiveDocument(&document.p)) || !document)
+        return S_OK;
+    return ((document.p)->*getter)(out);
+}
+
+HRESULT CFxAcadApplication::get_Name(BSTR* name) {
+    return ActiveDocumentString(&IAcadDocument::get_Name, name);
+}
+
+HRESULT CFxAcadApplication::get_FullName(BSTR* fullName) {
+    return ActiveDocumentString(&IAcadDocument::get_FullName, fullName);
+}
+
+HRESULT CFxAcadApplication::get_Path(BSTR* path) {
+    return ActiveDocumentString(&IAcadDocument::get_Path, path);
+}
+
+// The documents collection's object of the kernel's active document.
 HRESULT CFxAcadApplication::get_ActiveDocument(IAcadDocument** document) {
     if (!document)
         return E_INVALIDARG;
+    CFxAcadDocumentLookup* lookup = DocumentLookup();
+    if (!lookup)
+        return E_FAIL;
     *document = nullptr;
     return Guarded([&] {
-        const int position = PositionOf(ACTIVE_DOCUMENT());
-        if (!m_documents || position < 0)
-            return S_OK;
-        VARIANT index;
-        VariantInit(&index);
-        index.vt = VT_I4;
-        index.lVal = position;
-        return m_documents->Item(index, document);
+        if (CFxDocument* active = ACTIVE_DOCUMENT())
+            *document = lookup->DocumentObjectOf(active);
+        return S_OK;
     });
 }
 
@@ -483,49 +606,32 @@ HRESULT CFxAcadApplication::get_ActiveDocument(IAcadDocument** document) {
 HRESULT CFxAcadApplication::put_ActiveDocument(IAcadDocument* document) {
     if (!document)
         return E_INVALIDARG;
+    CFxAcadDocumentLookup* lookup = DocumentLookup();
+    if (!lookup)
+        return E_FAIL;
     return Guarded([&] {
         CFxSystemServices* services = GetFxSystemServices();
         CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
-        if (!m_documents || !manager)
+        CFxDocument* kernel = lookup->FindKernelDocument(document);
+        if (!manager || !kernel)
             return E_FAIL;
-        CComPtr<IUnknown> wanted;
-        document->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&wanted.p));
-        const int count = manager->GetDocumentCount();
-        for (int i = 0; i < count; ++i) {
-            VARIANT index;
-            VariantInit(&index);
-            index.vt = VT_I4;
-            index.lVal = i;
-            CComPtr<IAcadDocument> item;
-            CComPtr<IUnknown> identity;
-            if (SUCCEEDED(m_documents->Item(index, &item.p)))
-                item->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity.p));
-            if (identity && identity.p == wanted.p) {
-                manager->SetActiveDocument(manager->GetDocument(static_cast<std::uint16_t>(i)));
-                return S_OK;
-            }
-        }
-        return E_FAIL;
+        manager->SetActiveDocument(kernel);
+        return S_OK;
     });
 }
-HRESULT CFxAcadApplication::get_FullName(BSTR*) {
-    return E_NOTIMPL;
+
+HRESULT CFxAcadApplication::get_Preferences(IAcadPreferences** preferences) {
+    return GetChild(FxAcadChild::Preferences, IID_IAcadPreferences, reinterpret_cast<void**>(preferences));
 }
-HRESULT CFxAcadApplication::get_Path(BSTR*) {
-    return E_NOTIMPL;
+
+HRESULT CFxAcadApplication::get_MenuGroups(IAcadMenuGroups** menuGroups) {
+    return GetChild(FxAcadChild::MenuGroups, IID_IAcadMenuGroups, reinterpret_cast<void**>(menuGroups));
 }
-HRESULT CFxAcadApplication::get_Preferences(IAcadPreferences**) {
-    return E_NOTIMPL;
+
+HRESULT CFxAcadApplication::get_MenuBar(IAcadMenuBar** menuBar) {
+    return GetChild(FxAcadChild::MenuBar, IID_IAcadMenuBar, reinterpret_cast<void**>(menuBar));
 }
-HRESULT CFxAcadApplication::get_StatusId(IDispatch*, VARIANT_BOOL*) {
-    return E_NOTIMPL;
-}
-HRESULT CFxAcadApplication::get_MenuGroups(IAcadMenuGroups**) {
-    return E_NOTIMPL;
-}
-HRESULT CFxAcadApplication::get_MenuBar(IAcadMenuBar**) {
-    return E_NOTIMPL;
-}
+
 HRESULT CFxAcadApplication::get_Documents(IAcadDocuments** documents) {
     if (!documents)
         return E_INVALIDARG;
@@ -534,29 +640,174 @@ HRESULT CFxAcadApplication::get_Documents(IAcadDocuments** documents) {
         return E_FAIL;
     return m_documents->QueryInterface(IID_IAcadDocuments, reinterpret_cast<void**>(documents));
 }
+
+// -1 when the viewport object is the active viewport of the active drawing's current layout.
+HRESULT CFxAcadApplication::get_StatusId(IDispatch* viewport, VARIANT_BOOL* status) {
+    if (!viewport || !status)
+        return E_INVALIDARG;
+    CComPtr<IOdOxObjectIdentity> identity;
+    HRESULT hr = viewport->QueryInterface(IOdOxObjectIdentity::kIid, reinterpret_cast<void**>(&identity.p));
+    if (FAILED(hr))
+        return hr;
+    OdDbObjectId viewportId;
+    hr = identity->GetObjectId(&viewportId);
+    if (FAILED(hr))
+        return hr;
+    return Guarded([&] {
+        CFxDocument* document = ACTIVE_DOCUMENT();
+        CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+        if (!database)
+            return E_FAIL;
+        const OdDbObjectId spaceId =
+            database->getTILEMODE() ? database->getModelSpaceId() : database->getPaperSpaceId();
+        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
+        OdDbLayoutPtr layout = space.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(space->getLayoutId().openObject());
+        if (layout.isNull())
+            return E_FAIL;
+        *status = layout->activeViewportId() == viewportId ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadApplication::GetActiveView(CFxDocument** document, CFxView** view) {
+    CComPtr<IAcadDocument> active;
+    if (get_ActiveDocument(&active.p) != S_OK || !active)
+        return S_FALSE;
+    CFxAcadDocumentLookup* lookup = DocumentLookup();
+    *document = lookup ? lookup->FindKernelDocument(active) : nullptr;
+    *view = *document ? (*document)->GetActiveFxView() : nullptr;
+    return *view ? S_OK : S_FALSE;
+}
+
+template <class Body> HRESULT CFxAcadApplication::WithActiveView(Body body) {
+    return Guarded([&] {
+        CFxDocument* document = nullptr;
+        CFxView* view = nullptr;
+        if (GetActiveView(&document, &view) != S_OK)
+            return S_FALSE;
+        const HRESULT hr = body(*document, *view);
+        if (SUCCEEDED(hr))
+            document->Redraw();
+        return hr;
+    });
+}
+
 HRESULT CFxAcadApplication::ZoomExtents() {
-    return E_NOTIMPL;
+    return WithActiveView([&](CFxDocument&, CFxView& view) {
+        OdGeExtents3d extents;
+        if (ViewExtents(view, extents)) {
+            FxViewChangeBracket bracket(view);
+            ZoomViewTo(view, extents);
+        }
+        return S_OK;
+    });
 }
+
 HRESULT CFxAcadApplication::ZoomAll() {
-    return E_NOTIMPL;
+    return WithActiveView([&](CFxDocument&, CFxView& view) {
+        FxViewChangeBracket bracket(view);
+        OdGeExtents3d extents;
+        ViewExtents(view, extents);
+        ZoomViewTo(view, extents);
+        return S_OK;
+    });
 }
-HRESULT CFxAcadApplication::ZoomCenter(VARIANT, double) {
-    return E_NOTIMPL;
+
+HRESULT CFxAcadApplication::ZoomCenter(VARIANT center, double magnify) {
+    return WithActiveView([&](CFxDocument&, CFxView& view) {
+        OdGePoint3d point;
+        const HRESULT hr = VariantToPoint3d(center, point);
+        if (FAILED(hr))
+            return hr;
+        // The box lies in the view plane about the centre (its depth is dropped); the centre is a
+        // world point, taken into the view's eye coordinates first.
+        const OdGePoint3d centre = OdGePoint3d(point).transformBy(view.worldToEye());
+        const double height = magnify / kZoomMargin;
+        const double width =
+            view.GetFieldHeight() > 0.0 ? height * view.GetFieldWidth() / view.GetFieldHeight() : 0.0;
+        const OdGeExtents3d box(OdGePoint3d(centre.x - width / 2, centre.y - height / 2, 0.0),
+                                OdGePoint3d(centre.x + width / 2, centre.y + height / 2, 0.0));
+        FxViewChangeBracket bracket(view);
+        ZoomViewTo(view, box);
+        return S_OK;
+    });
 }
-HRESULT CFxAcadApplication::ZoomScaled(double, AcZoomScaleType) {
-    return E_NOTIMPL;
+
+HRESULT CFxAcadApplication::ZoomScaled(double scale, AcZoomScaleType scaleType) {
+    switch (static_cast<int>(scaleType)) {
+    case kZoomScaledAbsolute:
+        return WithActiveView([&](CFxDocument&, CFxView& view) {
+            FxViewChangeBracket bracket(view);
+            view.Zoom(scale);
+            return S_OK;
+        });
+    case kZoomScaledRelative:
+    case kZoomScaledRelativePSpace:
+        return E_NOTIMPL;
+    default:
+        return E_INVALIDARG;
+    }
 }
-HRESULT CFxAcadApplication::ZoomWindow(VARIANT, VARIANT) {
-    return E_NOTIMPL;
+
+HRESULT CFxAcadApplication::ZoomWindow(VARIANT lowerLeft, VARIANT upperRight) {
+    return WithActiveView([&](CFxDocument&, CFxView& view) {
+        OdGePoint3d first;
+        OdGePoint3d second;
+        HRESULT hr = VariantToPoint3d(lowerLeft, first);
+        if (SUCCEEDED(hr))
+            hr = VariantToPoint3d(upperRight, second);
+        if (FAILED(hr))
+            return hr;
+        ZoomViewToWindow(view, first, second);
+        return S_OK;
+    });
 }
+
+// Two corners picked by the user; a request that does not end with a point ends the member (a
+// cancel, but also an error or a keyword, whose "point" would be whatever the request left).
 HRESULT CFxAcadApplication::ZoomPickWindow() {
-    return E_NOTIMPL;
+    return WithActiveView([&](CFxDocument& document, CFxView& view) {
+        CFxUserIO* io = document.GetFxUserIO();
+        if (!io)
+            return S_OK;
+        OdGePoint3d first;
+        const CFxString firstPrompt(QCoreApplication::translate("QCoreApplication", "Specify first corner: "));
+        if (io->GetPoint(firstPrompt, nullptr, nullptr, &first, nullptr, CFxString(), false, nullptr, nullptr) !=
+            kRTNORM)
+            return S_OK;
+        CFxRectTracker rectangle(first);
+        const std::vector<CFxTracker*> trackers{&rectangle};
+        OdGePoint3d second;
+        const CFxString secondPrompt(QCoreApplication::translate("QCoreApplication", "Specify opposite corner: "));
+        if (io->GetPoint(secondPrompt, nullptr, nullptr, &second, nullptr, CFxString(), false, &trackers,
+                         nullptr) != kRTNORM)
+            return S_OK;
+        // The request may have ended with the document gone.
+        CFxDocument* stillActive = nullptr;
+        CFxView* stillView = nullptr;
+        if (GetActiveView(&stillActive, &stillView) != S_OK || stillView != &view)
+            return S_OK;
+        ZoomViewToWindow(view, first, second);
+        return S_OK;
+    });
 }
+
 HRESULT CFxAcadApplication::ZoomPrevious() {
-    return E_NOTIMPL;
+    return WithActiveView([&](CFxDocument&, CFxView& view) {
+        view.ZoomPrevious();
+        return S_OK;
+    });
 }
-HRESULT CFxAcadApplication::SetShadeMode(AcShadeMode) {
-    return E_NOTIMPL;
+
+HRESULT CFxAcadApplication::SetShadeMode(AcShadeMode shadeMode) {
+    return WithActiveView([&](CFxDocument&, CFxView& view) {
+        FxViewChangeBracket bracket(view);
+        if (OdAbstractViewPEPtr extension = OdAbstractViewPE::cast(&view))
+            extension->setRenderMode(&view, static_cast<int>(shadeMode));
+        else
+            view.SetRenderMode(static_cast<int>(shadeMode));
+        return S_OK;
+    });
 }
 
 // Members the program does not serve.

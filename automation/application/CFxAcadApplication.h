@@ -6,6 +6,8 @@
 
 #include "CComTypeInfoHolder.h"
 #include "CFxAcadApplicationEvents.h"
+#include "CFxAcadDocumentLookup.h"
+#include "FxAcadApplicationRegistration.h"
 #include "FxAtlCom.h"
 #include "FxAtlConnections.h"
 #include "QDAR_AC_X.h"
@@ -15,6 +17,7 @@
 #include <functional>
 
 class CFxDocument;
+class CFxView;
 
 class CFxAcadApplication : public IDispatchImpl<IAcadApplication2, &IID_IAcadApplication2, &LIBID_QDAR_AC_X,
                                                 kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
@@ -43,6 +46,13 @@ public:
     // sequence of names asked.
     using ProgIdLookup = std::function<HRESULT(const QString& progId, CLSID* clsid)>;
     static void SetProgIdLookup(ProgIdLookup lookup);
+
+    // The process-wide application object as IAcadApplication (the Application of every child);
+    // E_FAIL while there is none.
+    static HRESULT GetProcessApplication(IAcadApplication** application);
+    // A child's final release: the application object whose field still holds the child (its
+    // owner, and only its owner) forgets it without a release, and makes a new one when asked.
+    static void ForgetChild(IDispatch* child);
 
     // IAcadApplication
     HRESULT get_Visible(VARIANT_BOOL* visible) override;
@@ -99,10 +109,25 @@ public:
     HRESULT GetHostAppServices(void** services) override;
 
 private:
-    // The position of the kernel document in the document manager's list, or -1.
-    static int PositionOf(CFxDocument* document);
+    // The documents collection's lookups; null without a collection.
+    CFxAcadDocumentLookup* DocumentLookup() const;
+    // The field of a child made by a factory, and the child's getter: the field refilled on
+    // demand, then queried for iid.
+    CComPtr<IDispatch>& ChildField(FxAcadChild child);
+    HRESULT GetChild(FxAcadChild child, REFIID iid, void** out);
+    // A string member of the active document object; S_OK and the out value untouched without one.
+    template <class Getter> HRESULT ActiveDocumentString(Getter getter, BSTR* out);
+    // The kernel document and view the zooms change; S_FALSE when there is no active document or
+    // view.
+    HRESULT GetActiveView(CFxDocument** document, CFxView** view);
+    // Runs a zoom on the active view and redraws the document; S_FALSE without a view.
+    template <class Body> HRESULT WithActiveView(Body body);
 
     bool m_reactorAttached = false;
-    // The application's own documents collection; null when the program installed no factory.
+    // The application's own children, each holding one reference; a child without a factory stays
+    // null.
     CComPtr<IAcadDocuments> m_documents;
+    CComPtr<IDispatch> m_preferences;
+    CComPtr<IDispatch> m_menuBar;
+    CComPtr<IDispatch> m_menuGroups;
 };

@@ -62,6 +62,7 @@ void SetFxAcadEmbeddingQuery(bool (*isEmbedding)()) {
 namespace {
 
 FxAcadDocumentsFactory g_documentsFactory = nullptr;
+FxAcadChildFactory g_childFactories[3] = {};
 
 } // namespace
 
@@ -71,4 +72,12 @@ void SetFxAcadDocumentsFactory(FxAcadDocumentsFactory factory) {
 
 FxAcadDocumentsFactory GetFxAcadDocumentsFactory() {
     return g_documentsFactory;
+}
+
+void SetFxAcadChildFactory(FxAcadChild child, FxAcadChildFactory factory) {
+    g_childFactories[static_cast<int>(child)] = factory;
+}
+
+FxAcadChildFactory GetFxAcadChildFactory(FxAcadChild child) {
+    return g_childFactories[static_cast<int>(child)];
 }

@@ -27,6 +27,13 @@ using FxAcadDocumentsFactory = HRESULT (*)(IAcadDocuments** documents);
 void SetFxAcadDocumentsFactory(FxAcadDocumentsFactory factory);
 FxAcadDocumentsFactory GetFxAcadDocumentsFactory();
 
+// How every application object makes its other children, which live in later folders. A child
+// without a factory is not made, and its getter fails with E_FAIL.
+enum class FxAcadChild { Preferences, MenuBar, MenuGroups };
+using FxAcadChildFactory = HRESULT (*)(IDispatch** child);
+void SetFxAcadChildFactory(FxAcadChild child, FxAcadChildFactory factory);
+FxAcadChildFactory GetFxAcadChildFactory(FxAcadChild child);
+
 // Whether the process was started for embedding; the program installs its
 // start-up switch here (unset counts as a normal start).
 void SetFxAcadEmbeddingQuery(bool (*isEmbedding)());

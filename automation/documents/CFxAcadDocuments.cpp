@@ -8,8 +8,14 @@
 #include "CFxSystemServices.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAtlEnum.h"
+#include "FxWinProcess.h"
+#include "OdDbClassId.h"
+#include "OdDbDatabase.h"
+#include "OdEditor.h"
 #include "OdError.h"
 #include "OdOxOleLinkManager.h"
+#include "OdRxDynamicLinker.h"
+#include "OdRxInit.h"
 
 namespace {
 
@@ -34,6 +40,38 @@ IDispatch* DispatchOf(CComObject<CFxAcadDocument>* object) {
     return static_cast<IDispatch*>(static_cast<IAcadDocument*>(object));
 }
 
+OdString& DatabaseModuleName() {
+    static OdString name("OdaX_3.05_9.tx");
+    return name;
+}
+
+// The interface's first own method of IAcadBaseDatabase and IRetrieveApplication.
+using FxDllGetClassObject = HRESULT (*)(REFCLSID clsid, REFIID iid, void** object);
+
+// A new database object of the SDK's automation module for the database's class, with one
+// reference for the caller; null when the module, its export, its class object or the object
+// cannot be had.
+IUnknown* CreateDatabaseObject(OdDbDatabase* database) {
+    CLSID clsid;
+    if (oddbGetClassID(database, &clsid) != eOk)
+        return nullptr;
+    OdRxDynamicLinker* linker = odrxDynamicLinker();
+    OdRxModulePtr module = linker ? linker->loadModule(DatabaseModuleName(), true) : OdRxModulePtr();
+    if (module.isNull())
+        return nullptr;
+    auto getClassObject = reinterpret_cast<FxDllGetClassObject>(
+        GetProcAddress(static_cast<HMODULE>(module->libraryHandle()), "DllGetClassObject"));
+    if (!getClassObject)
+        return nullptr;
+    CComPtr<IClassFactory> factory;
+    if (FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory.p))) || !factory)
+        return nullptr;
+    IUnknown* object = nullptr;
+    if (factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)) != S_OK)
+        return nullptr;
+    return object;
+}
+
 } // namespace
 
 HRESULT CFxAcadDocuments::Create(IAcadDocuments** documents) {
@@ -44,10 +82,25 @@ HRESULT CFxAcadDocuments::Create(IAcadDocuments** documents) {
     return made->QueryInterface(IID_IAcadDocuments, reinterpret_cast<void**>(documents));
 }
 
+void CFxAcadDocuments::SetDatabaseModuleName(const OdString& name) {
+    DatabaseModuleName() = name;
+}
+
+OdString CFxAcadDocuments::GetDatabaseModuleName() {
+    return DatabaseModuleName();
+}
+
 HRESULT CFxAcadDocuments::FinalConstruct() {
     if (CFxDocumentManager* manager = DocumentManager()) {
         manager->AddReactor(this);
         m_registered = true;
+        Guarded([&] {
+            if (OdEditor* editor = odedEditor()) {
+                editor->addReactor(static_cast<OdStaticRxObject<OdEditorReactor>*>(this));
+                m_editorRegistered = true;
+            }
+            return S_OK;
+        });
     }
     return S_OK;
 }
@@ -57,6 +110,13 @@ void CFxAcadDocuments::FinalRelease() {
         if (CFxDocumentManager* manager = DocumentManager())
             manager->RemoveReactor(this);
     m_registered = false;
+    if (m_editorRegistered)
+        Guarded([&] {
+            if (OdEditor* editor = odIsInitialized() ? odedEditor() : nullptr)
+                editor->removeReactor(static_cast<OdStaticRxObject<OdEditorReactor>*>(this));
+            return S_OK;
+        });
+    m_editorRegistered = false;
     // Document objects still cached are detached and given up, so none outlives its collection
     // bound to a document that nobody will announce the destruction of.
     for (auto& entry : m_cache) {
@@ -71,6 +131,50 @@ void CFxAcadDocuments::FinalRelease() {
 CFxAcadDocument* CFxAcadDocuments::FindDocumentObject(CFxDocument* document) const {
     const auto found = m_cache.find(document);
     return found == m_cache.end() ? nullptr : found->second;
+}
+
+IAcadDocument* CFxAcadDocuments::DocumentObjectOf(CFxDocument* document) const {
+    IAcadDocument* object = nullptr;
+    return SUCCEEDED(HandOut(document, &object)) ? object : nullptr;
+}
+
+// Every drawing database gets the module's database object, which attaches the drawing and the
+// application. Each application object's collection hears the same database: the first one
+// links it, so no object is made twice and none is lost.
+void CFxAcadDocuments::databaseConstructed(OdDbDatabase* database) {
+    if (!database || OdOxGetOleLinkManager()->GetLinkedObject(database))
+        return;
+    Guarded([&] {
+        IUnknown* object = CreateDatabaseObject(database);
+        if (!object)
+            return S_OK;
+        OdOxGetOleLinkManager()->SetLinkedObject(database, object);
+        CComPtr<IAcadBaseDatabase> base;
+        if (SUCCEEDED(object->QueryInterface(IID_IAcadBaseDatabase, reinterpret_cast<void**>(&base.p))) && base)
+            base->SetDatabase(database);
+        CComPtr<IRetrieveApplication> retrieve;
+        if (SUCCEEDED(object->QueryInterface(IID_IRetrieveApplication, reinterpret_cast<void**>(&retrieve.p))) &&
+            retrieve) {
+            CFxAcadApplication* application = GetFxAcadApplication();
+            CComPtr<IDispatch> dispatch;
+            if (application)
+                application->GetUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch.p));
+            retrieve->SetApplicationObject(dispatch);
+        }
+        return S_OK;
+    });
+}
+
+void CFxAcadDocuments::databaseToBeDestroyed(OdDbDatabase* database) {
+    IUnknown* object = database ? OdOxGetOleLinkManager()->GetLinkedObject(database) : nullptr;
+    if (!object)
+        return;
+    OdOxGetOleLinkManager()->SetLinkedObject(database, nullptr);
+    // The object may live on in a client's hands: it must not keep the drawing that goes.
+    CComPtr<IAcadBaseDatabase> base;
+    if (SUCCEEDED(object->QueryInterface(IID_IAcadBaseDatabase, reinterpret_cast<void**>(&base.p))) && base)
+        base->SetDatabase(nullptr);
+    object->Release();
 }
 
 CFxDocument* CFxAcadDocuments::FindKernelDocument(IUnknown* object) const {

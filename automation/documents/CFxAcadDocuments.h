@@ -1,13 +1,18 @@
 // The open drawings for automation clients. The collection hears the document manager and keeps
 // exactly one document object for every kernel document, from the document's creation to its
 // destruction, so that a drawing opened by the user, a script or a client is always reached
-// through the same object. Each application object owns one collection.
+// through the same object. Each application object owns one collection. It also links every
+// drawing database the SDK constructs to a database object of the SDK's automation module, which
+// serves the drawing object model of the document objects.
 #pragma once
 
 #include "CComTypeInfoHolder.h"
+#include "CFxAcadDocumentLookup.h"
 #include "CFxDocumentManagerReactor.h"
 #include "FxAtlCom.h"
+#include "OdEditorReactor.h"
 #include "OdRxObjectImpl.h"
+#include "OdString.h"
 #include "QDAR_AC_X.h"
 
 #include <map>
@@ -19,7 +24,9 @@ class CFxDocument;
 class CFxAcadDocuments : public IDispatchImpl<IAcadDocuments, &IID_IAcadDocuments, &LIBID_QDAR_AC_X,
                                               kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
                          public OdStaticRxObject<CFxDocumentManagerReactor>,
-                         public CComObjectRootEx<CComMultiThreadModel> {
+                         public OdStaticRxObject<OdEditorReactor>,
+                         public CComObjectRootEx<CComMultiThreadModel>,
+                         public CFxAcadDocumentLookup {
 public:
     BEGIN_COM_MAP(CFxAcadDocuments)
     COM_INTERFACE_ENTRY2(IDispatch, IAcadDocuments)
@@ -36,7 +43,13 @@ public:
     CFxAcadDocument* FindDocumentObject(CFxDocument* document) const;
     // The kernel document behind a document object the collection made (compared by COM
     // identity), or null.
-    CFxDocument* FindKernelDocument(IUnknown* object) const;
+    CFxDocument* FindKernelDocument(IUnknown* object) const override;
+    IAcadDocument* DocumentObjectOf(CFxDocument* document) const override;
+
+    // The file name by which the SDK's automation module is loaded for every drawing database
+    // ("OdaX_3.05_9.tx" by default); a name that loads nothing leaves the drawings unlinked.
+    static void SetDatabaseModuleName(const OdString& name);
+    static OdString GetDatabaseModuleName();
 
     // IAcadDocuments
     HRESULT Item(VARIANT Index, IAcadDocument** pItem) override;
@@ -50,6 +63,10 @@ public:
     // CFxDocumentManagerReactor
     void DocumentCreated(CFxDocument* document) override;
     void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
+
+    // OdEditorReactor
+    void databaseConstructed(OdDbDatabase* database) override;
+    void databaseToBeDestroyed(OdDbDatabase* database) override;
 
     // Collections are made the way automation objects are (a non-throwing new), in the SDK's
     // memory as every reactor is.
@@ -68,4 +85,5 @@ private:
 
     std::map<CFxDocument*, CComObject<CFxAcadDocument>*> m_cache;
     bool m_registered = false;
+    bool m_editorRegistered = false;
 };

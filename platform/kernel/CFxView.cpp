@@ -184,3 +184,29 @@ void CFxView::clientViewInfo(OdGsClientViewInfo& info) const {
     info.viewportObjectId = m_viewportObject;
     info.viewportId = m_number;
 }
+
+void CFxView::BeginViewChange() {
+    if (m_change.depth++ > 0)
+        return;
+    if (m_change.previous.size() >= ChangeState::kMaxPrevious)
+        m_change.previous.erase(m_change.previous.begin());
+    m_change.previous.push_back({m_target, m_direction, m_up, m_fieldWidth, m_fieldHeight});
+}
+
+void CFxView::EndViewChange() {
+    if (m_change.depth == 0 || --m_change.depth > 0)
+        return;
+    if (m_change.sink)
+        m_change.sink->ViewChanged(*this);
+}
+
+bool CFxView::ZoomPrevious() {
+    if (m_change.previous.empty())
+        return false;
+    const Camera camera = m_change.previous.back();
+    m_change.previous.pop_back();
+    SetCamera(camera.target, camera.direction, camera.up, camera.fieldWidth, camera.fieldHeight);
+    if (m_change.sink)
+        m_change.sink->ViewChanged(*this);
+    return true;
+}

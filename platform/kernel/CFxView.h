@@ -11,7 +11,20 @@
 
 #include <QRect>
 
+#include <vector>
+
+class CFxView;
 class OdDbDatabase;
+
+// Whoever keeps a view's camera (the window's layout views) hears of changes made through the
+// view-change bracket, so that the new camera survives the next rebuild of the views.
+class CFxViewChangeSink {
+public:
+    virtual void ViewChanged(CFxView& view) = 0;
+
+protected:
+    ~CFxViewChangeSink() = default;
+};
 
 class CFxView : public OdGsView {
     ODRX_DECLARE_MEMBERS(CFxView);
@@ -101,7 +114,38 @@ public:
 
     void clientViewInfo(OdGsClientViewInfo& info) const override;
 
+    // A change of the camera made from outside the window (automation zooms) runs between these.
+    // The outermost begin remembers the camera for ZoomPrevious; the outermost end tells the sink.
+    void BeginViewChange();
+    void EndViewChange();
+    // Returns to the camera before the last bracketed change; false when none is remembered.
+    bool ZoomPrevious();
+    void SetViewChangeSink(CFxViewChangeSink* sink) { m_change.sink = sink; }
+    // The render mode, passed through unchanged (the views draw wireframe whatever it is).
+    int GetRenderMode() const { return m_change.renderMode; }
+    void SetRenderMode(int mode) { m_change.renderMode = mode; }
+
 private:
+    struct Camera {
+        OdGePoint3d target;
+        OdGeVector3d direction;
+        OdGeVector3d up;
+        double fieldWidth;
+        double fieldHeight;
+    };
+    // What belongs to the view object rather than to its camera: copying a freshly built camera
+    // into a view that is handed out keeps these.
+    struct ChangeState {
+        static constexpr size_t kMaxPrevious = 10;
+        std::vector<Camera> previous;
+        CFxViewChangeSink* sink = nullptr;
+        int depth = 0;
+        int renderMode = 0;
+        ChangeState() = default;
+        ChangeState(const ChangeState&) = default;
+        ChangeState& operator=(const ChangeState&) { return *this; }
+    };
+
     OdGeVector3d xAxis() const { return m_up.crossProduct(m_direction); }
 
     OdGePoint3d m_target;
@@ -118,4 +162,5 @@ private:
     long m_number = 1;
     bool m_noPan = false;
     bool m_active = false;
+    ChangeState m_change;
 };

@@ -17,6 +17,10 @@ public:
     // Centres the view on the box (eye coordinates; null: the view's own extents) and sizes it
     // to the box times the margin factor. False when there is nothing to zoom to.
     virtual bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const = 0;
+    // The render mode of the view (the SDK's render-mode values: -1 bounding box, 0 2D optimized,
+    // 1 wireframe, ... 6 Gouraud shaded with wireframe). Views that keep no mode ignore it.
+    virtual void setRenderMode(OdRxObject* /*view*/, int /*mode*/) const {}
+    virtual int renderMode(const OdRxObject* /*view*/) const { return 0; }
 };
 
 typedef OdSmartPtr<OdAbstractViewPE> OdAbstractViewPEPtr;

@@ -58,6 +58,10 @@ OdDbDatabase::OdDbDatabase() : m_undo(new OdDbUndoHistory(this)) {
 }
 
 OdDbDatabase::~OdDbDatabase() {
+    // Whoever linked something to the database lets go of it while the database is still whole.
+    if (odIsInitialized())
+        if (OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
+            editor->fire_databaseToBeDestroyed(this);
     notifyReactors(m_reactors, [this](OdDbDatabaseReactor* r) { r->goodbye(this); });
     m_reactors.clear();
     CFxDbExtension* extension = GetFxDbExtension();
@@ -79,17 +83,19 @@ void OdDbDatabase::initialize(OdDbHostAppServices* services, bool defaultObjects
     OdDbDate universal(OdTimeStamp::kInitUniversalTime);
     m_header.TDCREATE = m_header.TDUPDATE = local;
     m_header.TDUCREATE = m_header.TDUUPDATE = universal;
-    if (!defaultObjects)
-        return;
-    bool wasDisabled = isUndoRecordingDisabled();
-    disableUndoRecording(true);
-    try {
-        createDefaultObjects(measurement);
-    } catch (...) {
+    if (defaultObjects) {
+        bool wasDisabled = isUndoRecordingDisabled();
+        disableUndoRecording(true);
+        try {
+            createDefaultObjects(measurement);
+        } catch (...) {
+            disableUndoRecording(wasDisabled);
+            throw;
+        }
         disableUndoRecording(wasDisabled);
-        throw;
     }
-    disableUndoRecording(wasDisabled);
+    if (OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor()))
+        editor->fire_databaseConstructed(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,11 +2,7 @@
 // from its creation to its destruction, reached the same through Item, the enumeration and the
 // application's ActiveDocument; index conversions and a detached object after the document goes.
 
-#include "AutomationDocumentFixture.h"
-#include "CFxAcadApplication.h"
-#include "CFxAcadDocuments.h"
-#include "CFxDocumentManagerReactor.h"
-#include "FxAcadApplicationRegistration.h"
+#include "AutomationApplicationFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,45 +10,7 @@ using namespace fxautotest;
 
 namespace {
 
-VARIANT Index(LONG position) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = position;
-    return value;
-}
-
-CComPtr<IUnknown> IdentityOf(IUnknown* object) {
-    CComPtr<IUnknown> identity;
-    if (object)
-        object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity.p));
-    return identity;
-}
-
-class DocumentsCollectionTest : public AutomationDocumentTest {
-protected:
-    void SetUp() override {
-        AutomationDocumentTest::SetUp();
-        SetFxAcadDocumentsFactory(&CFxAcadDocuments::Create);
-        RegisterAcadApplication();
-        ASSERT_NE(GetFxAcadApplication(), nullptr);
-        ASSERT_EQ(GetFxAcadApplication()->get_Documents(&documents.p), S_OK);
-    }
-    void TearDown() override {
-        documents.Release();
-        RevokeAcadApplication();
-        SetFxAcadDocumentsFactory(nullptr);
-        AutomationDocumentTest::TearDown();
-    }
-    void Announce(bool created) {
-        for (CFxDocumentManagerReactor* reactor :
-             std::vector<CFxDocumentManagerReactor*>(services.manager.reactors))
-            created ? reactor->DocumentCreated(document.get())
-                    : reactor->DocumentDestroyed(document.get(), CFxString("a.dxf"));
-    }
-
-    CComPtr<IAcadDocuments> documents;
-};
+using DocumentsCollectionTest = AutomationApplicationTest;
 
 TEST_F(DocumentsCollectionTest, OneObjectPerDocumentReachedEveryWay) {
     LONG count = -1;
@@ -111,6 +69,85 @@ TEST_F(DocumentsCollectionTest, IndexConversionsAnswerTheirOwnErrors) {
     EXPECT_EQ(documents->get__NewEnum(nullptr), E_POINTER);
     services.manager.documents.pop_back();
     Announce(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentsCollectionTest, WithoutDocumentsNothingIsFound) {
+    services.manager.documents.clear();
+    services.manager.active = nullptr;
+    LONG count = -1;
+    EXPECT_EQ(documents->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(documents->Close(), S_OK);
+    CComPtr<IAcadDocument> item;
+    EXPECT_EQ(documents->Item(Index(0), &item), E_FAIL);
+    CComPtr<IAcadDocument> active;
+    EXPECT_EQ(application()->get_ActiveDocument(&active), S_OK);
+    EXPECT_FALSE(active);
+}
+
+TEST_F(DocumentsCollectionTest, SecondDocumentByStringAndEnumerationByAddressSurvivingACloseDuringIt) {
+    auto other = std::make_unique<AutomationDocument>(db.get());
+    services.manager.documents.push_back(other.get());
+    Announce(true);
+    Announce(true, other.get());
+
+    CComPtr<IAcadDocument> second;
+    VARIANT one = Bstr(u"1");
+    ASSERT_EQ(documents->Item(one, &second), S_OK);
+    VariantClear(&one);
+    services.manager.active = other.get();
+    CComPtr<IAcadDocument> active;
+    ASSERT_EQ(application()->get_ActiveDocument(&active), S_OK);
+    EXPECT_EQ(IdentityOf(active), IdentityOf(second));
+
+    CComPtr<IUnknown> enumUnknown;
+    ASSERT_EQ(documents->get__NewEnum(&enumUnknown), S_OK);
+    CComPtr<IEnumVARIANT> items;
+    enumUnknown->QueryInterface(uuidof<IEnumVARIANT>(), reinterpret_cast<void**>(&items.p));
+    // The lower kernel address comes first; closing it while the client enumerates leaves a live,
+    // detached object in the snapshot.
+    CFxDocument* lower = std::min<CFxDocument*>(document.get(), other.get());
+    CComPtr<IAcadDocument> lowerObject;
+    ASSERT_EQ(documents->Item(Index(lower == document.get() ? 0 : 1), &lowerObject), S_OK);
+    Announce(false, lower);
+    VARIANT got[2];
+    ULONG fetched = 0;
+    ASSERT_EQ(items->Next(2, got, &fetched), S_OK);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(IdentityOf(got[0].pdispVal), IdentityOf(lowerObject));
+    BSTR name = nullptr;
+    EXPECT_EQ(lowerObject->get_Name(&name), E_FAIL);
+    for (VARIANT& value : got)
+        VariantClear(&value);
+
+    Announce(false, lower == document.get() ? other.get() : document.get());
+    services.manager.documents.pop_back();
+}
+
+TEST_F(DocumentsCollectionTest, OpenConvertsItsArgumentsBeforeOpening) {
+    VARIANT yes;
+    VariantInit(&yes);
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    VARIANT missing;
+    VariantInit(&missing);
+    missing.vt = VT_ERROR;
+    BSTR name = SysAllocString(u"b.dxf");
+    CComPtr<IAcadDocument> opened;
+    EXPECT_EQ(documents->Open(name, yes, missing, &opened), E_FAIL) << "the manager opened nothing";
+    EXPECT_EQ(services.manager.openMode, 2);
+    EXPECT_EQ(services.manager.openName, CFxString("b.dxf"));
+
+    VARIANT abc = Bstr(u"abc");
+    EXPECT_EQ(documents->Open(name, abc, missing, &opened), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(services.manager.opens, 1) << "a bad flag opens nothing";
+    EXPECT_EQ(documents->Open(name, missing, missing, nullptr), E_INVALIDARG);
+    VariantClear(&abc);
+    SysFreeString(name);
 }
 
 } // namespace

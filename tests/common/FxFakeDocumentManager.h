@@ -43,7 +43,10 @@ public:
     CFxDocument* NewDocument(const CFxString&, std::intptr_t, const OdString&, const CFxString&) override {
         return nullptr;
     }
-    CFxDocument* OpenDocument(const CFxString&, OdCodePageId*, std::intptr_t, const OdString&) override {
+    CFxDocument* OpenDocument(const CFxString& name, OdCodePageId*, std::intptr_t mode, const OdString&) override {
+        ++opens;
+        openName = name;
+        openMode = mode;
         return nullptr;
     }
     void CloseDocument(CFxDocument*) override {}
@@ -83,6 +86,10 @@ public:
 
     CFxDocument* active = nullptr;
     std::vector<CFxDocument*> documents;
+    // What the last OpenDocument was asked, and how often it was.
+    int opens = 0;
+    CFxString openName;
+    std::intptr_t openMode = -1;
     // The reactors added, which a test notifies itself.
     std::vector<CFxDocumentManagerReactor*> reactors;
 };

@@ -1,11 +1,14 @@
 // The real TARVEKQT served to the command-line client fxauto over a private
 // session bus: properties, a put, an error code, events of a typed command and
 // Quit; and with no program running, a start through the registered class.
+// The documents collection opens and closes drawings, whose drawing object
+// model, zooms, user input and selection sets clients reach.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
 
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -123,6 +126,92 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(home.Path("quit.dwg")));
     EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"error 0x800401e3"});
+}
+
+// A DXF file of lines from (x, y) to (x + 10, y + 10), one per start point.
+void WriteLines(const QString& path, const QList<QPointF>& starts) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&file);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    for (const QPointF& p : starts)
+        out << "0\nLINE\n8\n0\n10\n" << p.x() << "\n20\n" << p.y() << "\n30\n0\n11\n" << p.x() + 10 << "\n21\n"
+            << p.y() + 10 << "\n31\n0\n";
+    out << "0\nENDSEC\n0\nEOF\n";
+}
+
+// Waits for a file the program writes, at most 30 s.
+bool WaitForFile(const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(path) && timer.elapsed() < 30000)
+        QThread::msleep(100);
+    QThread::msleep(300); // the grab is written whole
+    return QFile::exists(path);
+}
+
+TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
+    Register();
+    WriteLines(home.Path("a.dxf"), {{0, 0}, {20, 0}, {40, 0}});
+    WriteLines(home.Path("b.dxf"), {{500, 500}, {700, 650}});
+    const QString go1 = home.Path("go1"), go2 = home.Path("go2"), go3 = home.Path("go3");
+    const QString before = home.Path("before.png"), after = home.Path("after.png");
+    program.setProcessEnvironment(home.WithTestEvents(
+        env, {"waitfor " + go1, "grab " + before, "waitfor " + go2, "grab " + after, "waitfor " + go3,
+              "wait prompt prompt Point:", "click 600,580", "output " + home.Path("commands.txt")}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "a.dxf"});
+    ASSERT_TRUE(WaitForProgram());
+
+    EXPECT_EQ(FxAuto({"Documents.Count", "ActiveDocument.Name", "ActiveDocument.ModelSpace.Count",
+                      "ActiveDocument.Layers.Item(\"0\").Name"})
+                  .lines,
+              (QStringList{"1", "a.dxf", "3", "0"}));
+    EXPECT_EQ(FxAuto({"Documents.Open(\"b.dxf\").Name"}).lines, QStringList{"b.dxf"});
+    EXPECT_EQ(FxAuto({"Documents.Count", "ActiveDocument.Name", "ActiveDocument.ModelSpace.Count",
+                      "ActiveDocument.ActiveLayer.Name", "Documents.Item(\"1\").Name"})
+                  .lines,
+              (QStringList{"2", "b.dxf", "2", "0", "b.dxf"}));
+    EXPECT_EQ(FxAuto({"Documents.Item(\"b.dxf\")"}).lines, QStringList{"error 0x80020005"});
+
+    // Zoomed in by four, the view loses most of the lines: ZoomExtents brings them back.
+    EXPECT_EQ(FxAuto({"ZoomScaled(4,0)"}).exitCode, 0);
+    QFile(go1).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WaitForFile(before));
+    EXPECT_EQ(FxAuto({"ZoomExtents()"}).exitCode, 0);
+    QFile(go2).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WaitForFile(after));
+    EXPECT_NE(QImage(before), QImage(after)) << "the view changed";
+
+    // A point request answered by a point picked in the view; an omitted base point is refused
+    // before any request starts.
+    EXPECT_EQ(FxAuto({"ActiveDocument.Utility.GetPoint(,\"Point: \")"}).lines, QStringList{"error 0x80070057"});
+    QProcess asking;
+    asking.setProcessEnvironment(env);
+    asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Point: \")"});
+    ASSERT_TRUE(asking.waitForStarted(10000));
+    QFile(go3).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    // The point picked in the view comes back as three coordinates.
+    const QStringList picked = QString::fromLocal8Bit(asking.readAllStandardOutput())
+                                   .trimmed()
+                                   .remove('[')
+                                   .remove(']')
+                                   .split(',');
+    ASSERT_EQ(picked.size(), 3) << picked.join(',').toStdString();
+    EXPECT_NEAR(picked[0].toDouble(), 600, 1);
+    EXPECT_NEAR(picked[1].toDouble(), 580, 1);
+
+    EXPECT_EQ(FxAuto({"ActiveDocument.SelectionSets.Add(\"S\").Select(5)",
+                      "ActiveDocument.SelectionSets.Item(0).Count"})
+                  .lines,
+              QStringList{"2"});
+
+    EXPECT_EQ(FxAuto({"Documents.Close()", "Documents.Count", "ActiveDocument"}).lines,
+              (QStringList{"0", "<nothing>"}));
+    EXPECT_EQ(FxAuto({"Quit()"}).exitCode, 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {

@@ -127,6 +127,16 @@ bool CFxAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d* exten
     return fxView->ZoomExtents(box, marginFactor);
 }
 
+void CFxAbstractViewPE::setRenderMode(OdRxObject* view, int mode) const {
+    if (CFxView* fxView = dynamic_cast<CFxView*>(view))
+        fxView->SetRenderMode(mode);
+}
+
+int CFxAbstractViewPE::renderMode(const OdRxObject* view) const {
+    const CFxView* fxView = dynamic_cast<const CFxView*>(view);
+    return fxView ? fxView->GetRenderMode() : 0;
+}
+
 bool CFxAbstractViewportPE::viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const {
     const OdDbViewport* viewport = dynamic_cast<const OdDbViewport*>(view);
     return viewport && ViewAtTarget(ViewportCamera(*viewport)).GetExtents(extents);

@@ -13,6 +13,8 @@ public:
     bool viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const override;
     OdGeMatrix3d eyeToWorld(const OdRxObject* view) const override;
     bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const override;
+    void setRenderMode(OdRxObject* view, int mode) const override;
+    int renderMode(const OdRxObject* view) const override;
 };
 
 // For viewport entities of sheets: the model space seen through them. zoomExtents needs the

@@ -108,6 +108,8 @@ void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
         else
             BuildSheet(blockId);
     }
+    for (auto& view : m_views)
+        view->SetViewChangeSink(this);
     for (size_t i = 0; i < m_views.size() && i < kept.size(); ++i) {
         *kept[i] = *m_views[i];
         m_views[i] = std::move(kept[i]);
@@ -333,6 +335,11 @@ void CFxLayoutViews::PanPixels(double dx, double dy) {
         view->Pan(OdGeVector3d(-dx * pixel, dy * pixel, 0.0));
         StoreModelCamera();
     }
+}
+
+void CFxLayoutViews::ViewChanged(CFxView& view) {
+    if (&view == GetMainView())
+        StoreModelCamera();
 }
 
 void CFxLayoutViews::StoreModelCamera() {

@@ -19,7 +19,7 @@ class OdDbViewport;
 class QImage;
 class QPainter;
 
-class CFxLayoutViews {
+class CFxLayoutViews : public CFxViewChangeSink {
 public:
     // Builds the views again for the drawing's current layout and the window size. A null
     // drawing leaves no views.
@@ -51,6 +51,8 @@ public:
     void PanPixels(double dx, double dy);
     // Writes the model view's camera into the active viewport record.
     void StoreModelCamera();
+    // A bracketed change of the main view (automation zooms) is kept like a zoom of the window.
+    void ViewChanged(CFxView& view) override;
 
     // The sheet of a layout in its paper space: the whole paper and the printable area inside
     // it, from the page set-up (paper size, margins, plot origin and rotation) in the layout's
