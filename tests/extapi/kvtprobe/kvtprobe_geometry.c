@@ -186,7 +186,8 @@ static int append_copy(kvt_resbufA** head, kvt_resbufA** tail, short restype, co
     return 1;
 }
 
-/* The DXF chain of a LISP association list: (code . value) pairs and (code x y z) points. */
+/* The DXF chain of a LISP association list: (code . value) pairs and (code x y z) points; the
+ * pairs read before anything it cannot take. */
 static kvt_resbufA* chain_of_alist(const kvt_resbufA* rb) {
     kvt_resbufA *head = NULL, *tail = NULL;
     if (!rb || rb->restype != 5016)
@@ -198,8 +199,11 @@ static kvt_resbufA* chain_of_alist(const kvt_resbufA* rb) {
         int n = 0;
         if (!is_number(code) || !value)
             break;
-        if (value->next && value->next->restype == 5018) {
-            if (!append_copy(&head, &tail, (short)number_of(code), value, NULL))
+        /* A dotted pair is the list begin, the code, the dot, the value and the list end. */
+        if (value->restype == 5018) {
+            value = value->next;
+            if (!value || !value->next || value->next->restype != 5017 ||
+                !append_copy(&head, &tail, (short)number_of(code), value, NULL))
                 break;
             rb = value->next;
             continue;
