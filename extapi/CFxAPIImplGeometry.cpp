@@ -146,8 +146,8 @@ void CFxAPIImpl::Polar(const double* base, double angle, double distance, double
     result[2] = z;
 }
 
-int CFxAPIImpl::Inters(const double* p1, const double* p2, const double* p3, const double* p4, int segmentsOnly,
-                       double* result) {
+int CFxAPIImpl::Inters(const double* p1, const double* p2, const double* p3, const double* p4,
+                       int segmentsOnly, double* result) {
     if (!p1 || !p2 || !p3 || !p4 || !result)
         return kRtError;
     const OdGePoint3d a = PointOf(p1), b = PointOf(p2), c = PointOf(p3), d = PointOf(p4);
@@ -275,7 +275,8 @@ int CFxAPIImpl::TransformCodeToCode(int from, int to, bool displacement, OdGePoi
     return kRtNorm;
 }
 
-int CFxAPIImpl::TransformCodeToEntity(int from, const kvt_resbufW* to, bool displacement, OdGePoint3d& point) {
+int CFxAPIImpl::TransformCodeToEntity(int from, const kvt_resbufW* to, bool displacement,
+                                      OdGePoint3d& point) {
     if (!GetDatabaseIfAny())
         return kRtError;
     if (from == 1) {
@@ -292,7 +293,8 @@ int CFxAPIImpl::TransformCodeToEntity(int from, const kvt_resbufW* to, bool disp
     return kRtNorm;
 }
 
-int CFxAPIImpl::TransformEntityToCode(const kvt_resbufW* from, int to, bool displacement, OdGePoint3d& point) {
+int CFxAPIImpl::TransformEntityToCode(const kvt_resbufW* from, int to, bool displacement,
+                                      OdGePoint3d& point) {
     if (!GetDatabaseIfAny())
         return kRtError;
     OdGeVector3d axis;
@@ -347,8 +349,8 @@ int CFxAPIImpl::EntityCoordSystem(const int64_t* name, OdGeVector3d& axis) {
         return converted;
     }
     OdDbObjectPtr object = id.openObject();
-    const bool accepted = object && (object->isKindOf(OdDbEntity::desc()) ||
-                                     object->isKindOf(OdDbBlockTableRecord::desc()));
+    const bool accepted =
+        object && (object->isKindOf(OdDbEntity::desc()) || object->isKindOf(OdDbBlockTableRecord::desc()));
     if (!accepted) {
         SetErrno(kErrnoBadName);
         return kRtError;

@@ -30,10 +30,10 @@ constexpr size_t kMaxWord = 255;
 
 // Short names and the global names they stand for, tried in this order.
 const char16_t* const kShortNames[][2] = {
-    {u"cen", u"_cen"},   {u"ins", u"_ins"},   {u"mid", u"_mid"},       {u"nea", u"_nea"},
-    {u"nod", u"_nod"},   {u"int", u"_int"},   {u"per", u"_per"},       {u"qua", u"_qua"},
-    {u"tan", u"_tan"},   {u"end", u"_end"},   {u"appint", u"_appint"}, {u"from", u"_from"},
-    {u"none", u"_none"}, {u"nxt", u"_nxt"},   {u"pnt", u"_pnt"},       {u"imp", u"_imp"},
+    {u"cen", u"_cen"},   {u"ins", u"_ins"}, {u"mid", u"_mid"},       {u"nea", u"_nea"},
+    {u"nod", u"_nod"},   {u"int", u"_int"}, {u"per", u"_per"},       {u"qua", u"_qua"},
+    {u"tan", u"_tan"},   {u"end", u"_end"}, {u"appint", u"_appint"}, {u"from", u"_from"},
+    {u"none", u"_none"}, {u"nxt", u"_nxt"}, {u"pnt", u"_pnt"},       {u"imp", u"_imp"},
 };
 
 // The four-character codes and their bits; "_non" ends the parse.
@@ -41,9 +41,9 @@ const struct {
     const char16_t* code;
     short bits;
 } kModeCodes[] = {
-    {u"_end", 1},    {u"_mid", 2},    {u"_cen", 4},    {u"_nod", 8},    {u"_qua", 16},  {u"_int", 32},
-    {u"_ins", 64},   {u"_per", 128},  {u"_tan", 256},  {u"_nea", 512},  {u"_nxt", 512}, {u"_app", 1024},
-    {u"_fro", 2048}, {u"_pnt", 8},    {u"_nex", 512},  {u"_imp", 1024}, {u"_non", kNoneBits},
+    {u"_end", 1},    {u"_mid", 2},   {u"_cen", 4},   {u"_nod", 8},    {u"_qua", 16},        {u"_int", 32},
+    {u"_ins", 64},   {u"_per", 128}, {u"_tan", 256}, {u"_nea", 512},  {u"_nxt", 512},       {u"_app", 1024},
+    {u"_fro", 2048}, {u"_pnt", 8},   {u"_nex", 512}, {u"_imp", 1024}, {u"_non", kNoneBits},
 };
 
 char16_t Lower(char16_t c) {
@@ -161,8 +161,8 @@ int CFxAPIImpl::OsnapByFlags(const double* point, short bits, double* result) {
         GetPointKVT(user, result);
         return kRtNorm;
     }
-    CFxOsnapPointImpl::Query query{space, view->worldToEye(), world, nullptr, aperture * view->GetPixelSize(),
-                                   bits & 2047, false};
+    CFxOsnapPointImpl::Query query{
+        space, view->worldToEye(), world, nullptr, aperture * view->GetPixelSize(), bits & 2047, false};
     CFxOsnapPointImpl found;
     if (!CFxOsnapPointImpl::Find(query, found))
         return kRtError;

@@ -26,7 +26,8 @@ template <class Value> int Deliver(OdResult result, const Value& value, double* 
 
 } // namespace
 
-int CKVTWrapper::WithCurve(const int64_t* name, bool refusedOutput, const std::function<int(OdDbCurve&)>& query) {
+int CKVTWrapper::WithCurve(const int64_t* name, bool refusedOutput,
+                           const std::function<int(OdDbCurve&)>& query) {
     ClearError();
     if (!GetDatabaseIfAny() || refusedOutput)
         return kRtError;
@@ -51,7 +52,8 @@ int CKVTWrapper::CurveGetArea(const int64_t* name, double* area) {
     return WithCurve(name, !area, [&](OdDbCurve& c) { return StatusOf(c.getArea(*area)); });
 }
 
-int CKVTWrapper::CurveGetClosestPointTo(const int64_t* name, const double* point, int extend, double* result) {
+int CKVTWrapper::CurveGetClosestPointTo(const int64_t* name, const double* point, int extend,
+                                        double* result) {
     return WithCurve(name, false, [&](OdDbCurve& c) {
         OdGePoint3d given, found;
         if (GetPoint3D(point, given) != kRtNorm)

@@ -48,13 +48,21 @@ TEST(GeometryEndToEnd, SnapCurveQueriesCurveFitAndTextBoxFromLisp) {
     const QString closed = "(kvtcurve \"closed\" (entlast))";
     const QString badModes = "(kvtosnap '(10.1 0.1 0) \"end, mid\")";
     const QString box = "(kvttextbox '((1 . \"AB\") (40 . 2.0)))";
-    QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "LOADEXT", kProbe, "LINE", "0,0", "10,0", "",
-                                         "ZOOM", "E", snap, length, closed, badModes,
-                                         "PLINE", "0,0", "10,0", "10,10", "20,10", "",
-                                         "(kvtpedit (entlast) 4 0.5)"});
+    QStringList events = FxTypedEntries({"SETVAR", "FILEDIA",
+                                         "0",      "LOADEXT",
+                                         kProbe,   "LINE",
+                                         "0,0",    "10,0",
+                                         "",       "ZOOM",
+                                         "E",      snap,
+                                         length,   closed,
+                                         badModes, "PLINE",
+                                         "0,0",    "10,0",
+                                         "10,10",  "20,10",
+                                         "",       "(kvtpedit (entlast) 4 0.5)"});
     events << "save " + home.Path("fitted.dxf");
     events << FxTypedEntries({"(kvtdecurve (entlast))"}) << "save " + home.Path("plain.dxf");
-    events << FxTypedEntries({"(kvtdecurve (entlast))", box}) << "output " + home.Path("output.txt") << "quit";
+    events << FxTypedEntries({"(kvtdecurve (entlast))", box}) << "output " + home.Path("output.txt")
+           << "quit";
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);

@@ -138,8 +138,10 @@ TEST(GeometryApi, AngleDistanceAndPolar) {
         P from, to;
         double angle;
     } cases[] = {
-        {P(0, 0, 0), P(0, 5, 0), 1.5707963267948966}, {P(0, 0, 0), P(-3, 1e-11, 0), 3.141592653589793},
-        {P(1, 1, 0), P(1, 1, 0), 0.0},                 {P(0, 0, 0), P(0, -2, 0), 4.71238898038469},
+        {P(0, 0, 0), P(0, 5, 0), 1.5707963267948966},
+        {P(0, 0, 0), P(-3, 1e-11, 0), 3.141592653589793},
+        {P(1, 1, 0), P(1, 1, 0), 0.0},
+        {P(0, 0, 0), P(0, -2, 0), 4.71238898038469},
         {P(0, 0, 0), P(1, -1, 0), 7 * M_PI / 4},
     };
     for (const auto& c : cases) {
@@ -246,9 +248,10 @@ TEST_F(GeometryApiTest, SnapModeWords) {
         int status;
         short bits;
     } cases[] = {
-        {"endpoint,mid", 5100, 3}, {"_END", 5100, 1},     {"nearest", 5100, 512}, {"from,end", 5100, 2048},
-        {"end,none", 5100, 4096},  {"end, none", -5001, 0}, {"app", -5001, 0},     {"end,", -5001, 0},
-        {"", 5100, 0},             {"  cen,qua", 5100, 20}, {"appint", 5100, 1024}, {"e nd", -5001, 0},
+        {"endpoint,mid", 5100, 3}, {"_END", 5100, 1},        {"nearest", 5100, 512},
+        {"from,end", 5100, 2048},  {"end,none", 5100, 4096}, {"end, none", -5001, 0},
+        {"app", -5001, 0},         {"end,", -5001, 0},       {"", 5100, 0},
+        {"  cen,qua", 5100, 20},   {"appint", 5100, 1024},   {"e nd", -5001, 0},
     };
     for (const auto& c : cases) {
         short bits = -1;

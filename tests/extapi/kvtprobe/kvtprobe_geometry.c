@@ -18,7 +18,9 @@ static int is_number(const kvt_resbufA* rb) {
 }
 
 static double number_of(const kvt_resbufA* rb) {
-    return rb->restype == 5003 ? rb->value.shortValue : rb->restype == 5010 ? rb->value.longValue : rb->value.real;
+    return rb->restype == 5003   ? rb->value.shortValue
+           : rb->restype == 5010 ? rb->value.longValue
+                                 : rb->value.real;
 }
 
 static void ret_status(int status) {
@@ -67,8 +69,7 @@ PROBE_EXPORT int kvtprobe_osnap(void) {
 PROBE_EXPORT int kvtprobe_osnapbits(void) {
     kvt_resbufA* args = kvt_getargs();
     short bits = 0;
-    const int status =
-        args && args->restype == 5005 ? kvt_osnapmodeflags(args->value.string, &bits) : -5001;
+    const int status = args && args->restype == 5005 ? kvt_osnapmodeflags(args->value.string, &bits) : -5001;
     kvt_retint(status == 5100 ? bits : status);
     kvt_relrb(args);
     return 0;
