@@ -149,8 +149,8 @@ public:
     // entity that is no curve gives 5100 with nothing written.
     int CurveGetArea(const int64_t* name, double* area) override;
     int CurveGetClosestPointTo(const int64_t* name, const double* point, int extend, double* result) override;
-    int CurveGetClosestPointToDir(const int64_t* name, const double* point, const double* direction, int extend,
-                                  double* result) override;
+    int CurveGetClosestPointToDir(const int64_t* name, const double* point, const double* direction,
+                                  int extend, double* result) override;
     int CurveGetDistAtParam(const int64_t* name, double parameter, double* distance) override;
     int CurveGetDistAtPoint(const int64_t* name, const double* point, double* distance) override;
     int CurveGetEndParam(const int64_t* name, double* parameter) override;

@@ -21,7 +21,8 @@ std::vector<OdDb2dVertexPtr> OdDb2dPolyline::vertices() const {
 namespace {
 // The point at t of a uniform B-spline of the degree over the control points (de Boor); t runs
 // over [degree, count) in knot units with knots 0, 1, 2 ... (clamped by repeated end points).
-OdGePoint2d deBoor(const std::vector<OdGePoint2d>& ctl, const std::vector<double>& knots, int degree, double t) {
+OdGePoint2d deBoor(const std::vector<OdGePoint2d>& ctl, const std::vector<double>& knots, int degree,
+                   double t) {
     int k = degree;
     while (k + 1 < static_cast<int>(ctl.size()) && t >= knots[k + 1])
         ++k;
