@@ -483,6 +483,51 @@ public:
     // The sequence end of a complex entity, open for read; null for others and when it has none.
     static OdDbObjectPtr OpenSequenceEnd(const OdDbObject* object);
 
+    // Geometry. Angle, Distance, Polar and Inters need no document and leave the error number.
+    int Inters(const double* p1, const double* p2, const double* p3, const double* p4, int segmentsOnly,
+               double* result) override;
+    double Angle(const double* from, const double* to) override;
+    double Distance(const double* a, const double* b) override;
+    void Polar(const double* base, double angle, double distance, double* result) override;
+    // A point or displacement from one system to another: codes 0 world, 1 user, 2 display (5003),
+    // an entity's system (5006) or that of an extrusion vector (5009). 5100 or -5001.
+    int TransA(const double* point, const kvt_resbufA* from, const kvt_resbufA* to, int displacement,
+               double* result) override;
+    int TransW(const double* point, const kvt_resbufW* from, const kvt_resbufW* to, int displacement,
+               double* result) override;
+    int TransformCodeToCode(int from, int to, bool displacement, OdGePoint3d& point);
+    int TransformCodeToEntity(int from, const kvt_resbufW* to, bool displacement, OdGePoint3d& point);
+    int TransformEntityToCode(const kvt_resbufW* from, int to, bool displacement, OdGePoint3d& point);
+    int TransformEntityToEntity(const kvt_resbufW* from, const kvt_resbufW* to, OdGePoint3d& point);
+    // The Z axis of an entity's system: its own normal where it keeps one (circles, arcs, texts,
+    // attributes, 2D and lightweight polylines, block references), the world's for the others.
+    // -5001 with ERRNO 2 for a name that is neither a live entity nor a block.
+    int EntityCoordSystem(const int64_t* name, OdGeVector3d& axis);
+    // The unit vector of an extrusion argument; -5001 for a zero vector.
+    int ReadExtrusionVector(const double* vector, OdGeVector3d& axis);
+
+    // Object snap: the modes as a comma list of snap names; ERRNO 72 for a list it cannot take.
+    int OsnapA(const double* point, const char* modes, double* result) override;
+    int OsnapW(const double* point, const char16_t* modes, double* result) override;
+    // The snap point (user coordinates) of the objects under the aperture: 5100, or -5001.
+    int OsnapByFlags(const double* point, short bits, double* result) override;
+    int OsnapModeFlagsA(const char* modes, short* bits) override;
+    int OsnapModeFlagsW(const char16_t* modes, short* bits) override;
+    // The corners of the box of the text a chain describes, unrotated at the origin.
+    int TextBoxA(const kvt_resbufA* chain, double* lower, double* upper) override;
+    int TextBoxW(const kvt_resbufW* chain, double* lower, double* upper) override;
+
+    // Polylines. The fit operations pass a failed name conversion's status on.
+    int PolylineSplineFit(const int64_t* name, int unused) override;
+    int PolylineDecurve(const int64_t* name) override;
+    // A smooth curve through the vertices, its tangent factor from 0 to 1; a lightweight polyline
+    // becomes a 2D polyline under the same name. -5001 with nothing changed for fewer than two
+    // vertices.
+    int PolylineEdit(const int64_t* name, int stepCode, double factor) override;
+    int PolylineDecurveStatus(const int64_t* name) override;
+    // Erases the entities of the current space and forgets the undo history.
+    int EraseAll() override;
+
 protected:
     // Clears the error number and answers -5001.
     int Refuse() {
@@ -491,6 +536,13 @@ protected:
     }
 
 private:
+    OdGeMatrix3d DisplayMatrix();
+    OdGeMatrix3d ViewingMatrix();
+    int WorldToUser(bool displacement, OdGePoint3d& point);
+    int UserToWorld(bool displacement, OdGePoint3d& point);
+    int SystemAxis(const kvt_resbufW* system, OdGeVector3d& axis);
+    // The named object open for write, the undo record started first when asked.
+    int OpenPolyline(const int64_t* name, bool startUndo, OdDbObjectPtr& object);
     // The first entity of model space and the current paper space by handle.
     int FirstEntity(int64_t* out);
 

@@ -16,6 +16,7 @@
 
 class CFxDatabase;
 class CFxKVTDialogs;
+class OdDbCurve;
 
 class CKVTWrapper : public CFxAPIImpl, public CFxKVTDocumentLink {
 public:
@@ -238,10 +239,35 @@ public:
     int DialogsOpTwentyFiveA(int value, char* buffer, int size) override;
     CFxKVTDialogs* GetKVTDialogs() const { return m_dialogs; }
 
+    // Curve queries on an entity of the drawing: 5100, or -5001 without a drawing, for a null
+    // scalar output, a name that does not convert or open, or a query the curve refuses. An
+    // entity that is no curve gives 5100 with nothing written.
+    int CurveGetArea(const int64_t* name, double* area) override;
+    int CurveGetClosestPointTo(const int64_t* name, const double* point, int extend, double* result) override;
+    int CurveGetClosestPointToDir(const int64_t* name, const double* point, const double* direction,
+                                  int extend, double* result) override;
+    int CurveGetDistAtParam(const int64_t* name, double parameter, double* distance) override;
+    int CurveGetDistAtPoint(const int64_t* name, const double* point, double* distance) override;
+    int CurveGetEndParam(const int64_t* name, double* parameter) override;
+    int CurveGetEndPoint(const int64_t* name, double* point) override;
+    int CurveGetStartParam(const int64_t* name, double* parameter) override;
+    int CurveGetStartPoint(const int64_t* name, double* point) override;
+    int CurveGetParamAtDist(const int64_t* name, double distance, double* parameter) override;
+    int CurveGetPointAtDist(const int64_t* name, double distance, double* point) override;
+    int CurveGetPointAtParam(const int64_t* name, double parameter, double* point) override;
+    int CurveGetParamAtPoint(const int64_t* name, const double* point, double* parameter) override;
+    int CurveGetFirstDeriv(const int64_t* name, double parameter, double* vector) override;
+    int CurveGetSecondDeriv(const int64_t* name, double parameter, double* vector) override;
+    int CurveIsClosed(const int64_t* name, int* flag) override;
+    int CurveIsPeriodic(const int64_t* name, int* flag) override;
+    int CurveIsPlanar(const int64_t* name, int* flag) override;
+
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }
 
 private:
+    // Runs the query on the named entity when it is a curve (Curve* operations).
+    int WithCurve(const int64_t* name, bool refusedOutput, const std::function<int(OdDbCurve&)>& query);
     // The entity reader's chain of a dictionary entry's object; null for a null id.
     kvt_resbufW* EntryChain(const OdDbObjectId& id);
     // Makes, wires, unwires or destroys the extension-dialogs object for the document (null:

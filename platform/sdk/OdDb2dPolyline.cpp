@@ -1,9 +1,12 @@
 #include "OdDb2dPolyline.h"
 
 #include "OdDbOcs.h"
+#include "OdGePoint2d.h"
 #include "OdDbUnitNormal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 ODDB_DEFINE_MEMBERS(OdDb2dPolyline, OdDbCurve)
 
@@ -13,6 +16,86 @@ OdDbObjectId OdDb2dPolyline::appendVertex(OdDb2dVertex* vertex) {
 
 std::vector<OdDb2dVertexPtr> OdDb2dPolyline::vertices() const {
     return verticesOf<OdDb2dVertex>();
+}
+
+namespace {
+// The point at t of a uniform B-spline of the degree over the control points (de Boor); t runs
+// over [degree, count) in knot units with knots 0, 1, 2 ... (clamped by repeated end points).
+OdGePoint2d deBoor(const std::vector<OdGePoint2d>& ctl, const std::vector<double>& knots, int degree,
+                   double t) {
+    int k = degree;
+    while (k + 1 < static_cast<int>(ctl.size()) && t >= knots[k + 1])
+        ++k;
+    std::vector<OdGePoint2d> d(ctl.begin() + (k - degree), ctl.begin() + k + 1);
+    for (int r = 1; r <= degree; ++r)
+        for (int j = degree; j >= r; --j) {
+            const int i = j + k - degree;
+            const double span = knots[i + degree - r + 1] - knots[i];
+            const double a = span == 0.0 ? 0.0 : (t - knots[i]) / span;
+            d[j] = OdGePoint2d(d[j - 1].x * (1 - a) + d[j].x * a, d[j - 1].y * (1 - a) + d[j].y * a);
+        }
+    return d[degree];
+}
+
+// Points along the spline: segments per span, both ends included for an open curve.
+std::vector<OdGePoint2d> splinePoints(std::vector<OdGePoint2d> ctl, int degree, int segments, bool closed) {
+    degree = std::min<int>(degree, static_cast<int>(ctl.size()) - 1 + (closed ? 1 : 0));
+    degree = std::max(degree, 1);
+    std::vector<double> knots;
+    if (closed) {
+        // Periodic: the first points again after the last, uniform knots.
+        for (int i = 0; i < degree; ++i)
+            ctl.push_back(ctl[i]);
+        for (size_t i = 0; i < ctl.size() + degree + 1; ++i)
+            knots.push_back(static_cast<double>(i));
+    } else {
+        const int n = static_cast<int>(ctl.size());
+        for (int i = 0; i <= degree; ++i)
+            knots.push_back(0.0);
+        for (int i = 1; i < n - degree; ++i)
+            knots.push_back(i);
+        for (int i = 0; i <= degree; ++i)
+            knots.push_back(n - degree);
+    }
+    const double t0 = knots[degree], t1 = knots[ctl.size()];
+    const int steps = static_cast<int>(std::lround((t1 - t0) * segments));
+    std::vector<OdGePoint2d> out;
+    for (int i = 0; i < steps + (closed ? 0 : 1); ++i) {
+        const double t = std::min(t0 + (t1 - t0) * i / steps, t1 - 1e-12);
+        out.push_back(i == steps ? ctl.back() : deBoor(ctl, knots, degree, t));
+    }
+    return out;
+}
+} // namespace
+
+OdResult OdDb2dPolyline::splineFit(OdDb::Poly2dType type, OdInt16 segments) {
+    assertWriteEnabled();
+    std::vector<OdGePoint2d> ctl;
+    for (const OdDbVertexPtr& v : m_vertices.vertices(OdDb::kForRead)) {
+        const OdDb2dVertex* vertex = static_cast<const OdDb2dVertex*>(v.get());
+        const OdDb::Vertex2dType kind = vertex->vertexType();
+        if (kind != OdDb::k2dSplineFitVertex && kind != OdDb::k2dCurveFitVertex)
+            ctl.emplace_back(vertex->position().x, vertex->position().y);
+    }
+    if (ctl.size() < 2 || segments < 1)
+        return eInvalidInput;
+    for (const OdDbVertexPtr& v : m_vertices.vertices(OdDb::kForWrite)) {
+        OdDb2dVertex* vertex = static_cast<OdDb2dVertex*>(v.get());
+        const OdDb::Vertex2dType kind = vertex->vertexType();
+        if (kind == OdDb::k2dSplineFitVertex || kind == OdDb::k2dCurveFitVertex)
+            vertex->erase();
+        else
+            vertex->setVertexType(OdDb::k2dSplineCtlVertex);
+    }
+    const int degree = type == OdDb::k2dQuadSplinePoly ? 2 : 3;
+    for (const OdGePoint2d& p : splinePoints(ctl, degree, segments, isClosed())) {
+        OdDb2dVertexPtr fit = OdDb2dVertex::createObject();
+        fit->setPosition(OdGePoint3d(p.x, p.y, 0.0));
+        fit->setVertexType(OdDb::k2dSplineFitVertex);
+        appendVertex(fit);
+    }
+    setPolyType(degree == 2 ? OdDb::k2dQuadSplinePoly : OdDb::k2dCubicSplinePoly);
+    return eOk;
 }
 
 OdDb::Poly2dType OdDb2dPolyline::polyType() const {

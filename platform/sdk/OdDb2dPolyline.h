@@ -20,6 +20,12 @@ public:
     OdDbObjectId appendVertex(OdDb2dVertex* vertex);
     std::vector<OdDb2dVertexPtr> vertices() const;
 
+    // Fits a B-spline of the type (quadratic or cubic; any other type is taken as cubic) to the
+    // plain and control vertices, which become control vertices: earlier fit vertices are erased
+    // and segments fit vertices per span are added. eInvalidInput for fewer than two control
+    // vertices or no segments; the polyline must be open for write.
+    OdResult splineFit(OdDb::Poly2dType type, OdInt16 segments);
+
     OdDb::Poly2dType polyType() const;
     void setPolyType(OdDb::Poly2dType type);
     double elevation() const;

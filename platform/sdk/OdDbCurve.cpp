@@ -4,6 +4,7 @@
 #include "OdDbLine.h"
 #include "OdGiWorldDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -187,6 +188,95 @@ OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const {
         return eNotApplicable;
     deriv = s.tangentAt(s.uAtParam(param)) / span;
     return eOk;
+}
+
+OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const {
+    OdGeCurveSegments segs = segmentsOf(this);
+    size_t i = 0;
+    OdResult res = segmentIndexAt(segs, param, i);
+    if (res != eOk)
+        return res;
+    const OdGeCurveSegment& s = segs[i];
+    double span = s.param1 - s.param0;
+    if (span == 0.0)
+        return eNotApplicable;
+    if (s.kind == OdGeCurveSegment::kLine) {
+        deriv = OdGeVector3d();
+        return eOk;
+    }
+    // The angle runs linearly with the parameter, so the point turns about the centre.
+    const double rate = s.sweep / span;
+    deriv = (s.center - s.pointAt(s.uAtParam(param))) * (rate * rate);
+    return eOk;
+}
+
+namespace {
+// The squared distance of two points seen along the unit direction.
+double projectedDistance2(const OdGePoint3d& a, const OdGePoint3d& b, const OdGeVector3d& dir) {
+    OdGeVector3d v = a - b;
+    v -= dir * dir.dotProduct(v);
+    return v.lengthSqrd();
+}
+
+// The local parameter of a segment that looks nearest to p along dir: exact for a line, a
+// sampled then narrowed search for an arc (its projection is an ellipse).
+double closestUAlong(const OdGeCurveSegment& s, const OdGePoint3d& p, const OdGeVector3d& dir, bool extend) {
+    if (s.kind == OdGeCurveSegment::kLine) {
+        OdGeVector3d d = s.p1 - s.p0;
+        d -= dir * dir.dotProduct(d);
+        OdGeVector3d w = p - s.p0;
+        w -= dir * dir.dotProduct(w);
+        const double len2 = d.lengthSqrd();
+        if (len2 == 0.0)
+            return 0.0;
+        const double u = d.dotProduct(w) / len2;
+        return extend ? u : std::clamp(u, 0.0, 1.0);
+    }
+    OdGeCurveSegment arc = s;
+    if (extend && !s.isFullCircle())
+        arc.sweep = s.sweep < 0.0 ? -2.0 * M_PI : 2.0 * M_PI;
+    const int samples = 128;
+    double best = 0.0, bestD = -1.0;
+    for (int k = 0; k <= samples; ++k) {
+        const double u = double(k) / samples;
+        const double d = projectedDistance2(arc.pointAt(u), p, dir);
+        if (bestD < 0.0 || d < bestD) {
+            bestD = d;
+            best = u;
+        }
+    }
+    double lo = std::max(0.0, best - 1.0 / samples), hi = std::min(1.0, best + 1.0 / samples);
+    for (int k = 0; k < 80; ++k) {
+        const double a = lo + (hi - lo) / 3.0, b = hi - (hi - lo) / 3.0;
+        if (projectedDistance2(arc.pointAt(a), p, dir) <= projectedDistance2(arc.pointAt(b), p, dir))
+            hi = b;
+        else
+            lo = a;
+    }
+    const double u = (lo + hi) / 2.0;
+    // Map back onto the original sweep; beyond it the extended arc's point is meant.
+    return arc.sweep == s.sweep || s.sweep == 0.0 ? u : u * arc.sweep / s.sweep;
+}
+} // namespace
+
+OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& givenPoint, const OdGeVector3d& direction,
+                                      OdGePoint3d& pointOnCurve, bool extend) const {
+    if (direction.isZeroLength())
+        return eInvalidInput;
+    const OdGeVector3d dir = direction.normal();
+    OdGeCurveSegments segs = segmentsOf(this);
+    double bestD = -1.0;
+    for (size_t i = 0; i < segs.size(); ++i) {
+        const bool ext =
+            extend && ((i == 0 && segs[i].extendsBefore) || (i + 1 == segs.size() && segs[i].extendsAfter));
+        const OdGePoint3d on = segs[i].pointAt(closestUAlong(segs[i], givenPoint, dir, ext));
+        const double d = projectedDistance2(on, givenPoint, dir);
+        if (bestD < 0.0 || d < bestD) {
+            bestD = d;
+            pointOnCurve = on;
+        }
+    }
+    return bestD < 0.0 ? eNotApplicable : eOk;
 }
 
 OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& givenPoint, OdGePoint3d& pointOnCurve,

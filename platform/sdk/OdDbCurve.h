@@ -26,9 +26,15 @@ public:
     OdResult getDistAtPoint(const OdGePoint3d& point, double& dist) const;
     OdResult getPointAtDist(double dist, OdGePoint3d& point) const;
     OdResult getFirstDeriv(double param, OdGeVector3d& deriv) const;
+    // Zero on straight pieces; on an arc it points to the centre.
+    OdResult getSecondDeriv(double param, OdGeVector3d& deriv) const;
     // The point of the curve nearest to the given one; with extend, beyond the curve's ends.
     OdResult getClosestPointTo(const OdGePoint3d& givenPoint, OdGePoint3d& pointOnCurve,
                                bool extend = false) const;
+    // The point of the curve that looks nearest to the given one when both are seen along the
+    // direction (projected onto the plane normal to it); eInvalidInput for a zero direction.
+    OdResult getClosestPointTo(const OdGePoint3d& givenPoint, const OdGeVector3d& direction,
+                               OdGePoint3d& pointOnCurve, bool extend = false) const;
     // The area the curve encloses (closed by a straight line when it is open).
     OdResult getArea(double& area) const;
 

@@ -1,5 +1,8 @@
 #include "OdDbPolyline.h"
 
+#include "OdDb2dPolyline.h"
+#include "OdDbUndoHistory.h"
+
 #include "OdDbOcs.h"
 #include "OdDbUnitNormal.h"
 
@@ -353,4 +356,27 @@ OdResult OdDbPolyline::moveGripPointsAt(const OdIntArray& indices, const OdGeVec
         p.set(p.x + inPlane.x, p.y + inPlane.y);
     }
     return eOk;
+}
+
+OdResult OdDbPolyline::convertTo(OdDb2dPolyline* target, bool transferId) {
+    assertReadEnabled();
+    if (!target)
+        return eInvalidInput;
+    target->setPropertiesFrom(this);
+    target->setNormal(m_normal);
+    target->setElevation(m_elevation);
+    target->setThickness(m_thickness);
+    for (const Vertex& v : m_vertices) {
+        OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::createObject();
+        vertex->setPosition(OdGePoint3d(v.point.x, v.point.y, 0.0));
+        vertex->setStartWidth(v.startWidth);
+        vertex->setEndWidth(v.endWidth);
+        vertex->setBulge(v.bulge);
+        target->appendVertex(vertex);
+    }
+    if (isClosed())
+        target->makeClosed();
+    else
+        target->makeOpen();
+    return transferId ? OdDbUndoHistory::handOver(this, target) : eOk;
 }

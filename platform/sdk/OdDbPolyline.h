@@ -4,6 +4,8 @@
 
 #include "OdDbCurve.h"
 
+class OdDb2dPolyline;
+
 #include <vector>
 
 class OdDbPolyline : public OdDbCurve {
@@ -43,6 +45,11 @@ public:
     void setThickness(double thickness);
     OdGeVector3d normal() const;
     void setNormal(const OdGeVector3d& normal);
+
+    // Gives the 2D polyline this polyline's properties, vertices, widths and bulges. With
+    // transferId the 2D polyline then takes this polyline's place in the database (its id and
+    // owner); this polyline must be open for write for that. eOk, or the hand-over's error.
+    OdResult convertTo(OdDb2dPolyline* target, bool transferId);
 
     OdString dxfName() const override { return OdString("LWPOLYLINE"); }
     void dxfOutFields(OdDbDxfFiler* filer) const override;

@@ -161,6 +161,42 @@ void OdDbUndoHistory::recordAppend(OdDbObject* object) {
     beginRecord(kAppend, object);
 }
 
+OdResult OdDbUndoHistory::handOver(OdDbObject* from, OdDbObject* to) {
+    if (!from || !from->m_stub || !from->m_stub->database || !to || to == from || to->m_stub)
+        return eInvalidInput;
+    if (from->m_openMode != OdDb::kForWrite)
+        return eNotOpenForWrite;
+    if (!from->m_undoDisabled)
+        from->m_stub->database->undoHistory().recordHandOver(from);
+    moveResidence(from, to);
+    to->m_modifiedInOpen = true;
+    return eOk;
+}
+
+void OdDbUndoHistory::moveResidence(OdDbObject* from, OdDbObject* to) {
+    OdDbStub* stub = from->m_stub;
+    to->addRef();
+    to->m_stub = stub;
+    to->m_ownDatabase = nullptr;
+    to->m_ownerId = from->m_ownerId;
+    to->m_erased = from->m_erased;
+    to->m_openMode = OdDb::kForWrite;
+    stub->object = to;
+    from->dropCachedState();
+    from->m_stub = nullptr;
+    from->m_openMode = OdDb::kForWrite;
+    from->m_newInOpen = from->m_modifiedInOpen = from->m_snapshotTaken = false;
+    // The record's reference goes; whoever still holds the old object keeps it alive.
+    from->release();
+}
+
+void OdDbUndoHistory::recordHandOver(OdDbObject* object) {
+    if (OdDbDwgFiler* f = beginRecord(kHandOver, object)) {
+        m_handedOver.push_back(OdSmartPtr<OdDbObject>(object));
+        f->wrAddress(object);
+    }
+}
+
 void OdDbUndoHistory::pushGroup(Group& group, OdDbUndoController* to) {
     if (group.isEmpty())
         return;
@@ -221,6 +257,7 @@ void OdDbUndoHistory::redo() {
 
 void OdDbUndoHistory::clear() {
     resetGroup(m_group);
+    m_handedOver.clear();
     if (m_undo)
         m_undo->clearData();
     if (m_redo)
@@ -324,6 +361,20 @@ void OdDbUndoHistory::replayRecord(const OdUInt8* data, OdUInt64 size) {
         target->m_erased = false;
         m_db->fireObjectReAppended(target);
         break;
+    case kHandOver: {
+        OdDbObject* previous = static_cast<OdDbObject*>(const_cast<void*>(f->rdAddress()));
+        OdSmartPtr<OdDbObject> keep(previous);
+        recordHandOver(target);
+        moveResidence(target, previous);
+        previous->m_modifiedInOpen = true;
+        // Back in the database the record holds it; the list keeps only objects that are out.
+        for (auto it = m_handedOver.begin(); it != m_handedOver.end(); ++it)
+            if (it->get() == previous) {
+                m_handedOver.erase(it);
+                break;
+            }
+        break;
+    }
     case kIgnored:
         break;
     default:

@@ -8,7 +8,8 @@
 //   erased    the erased flag before an erase or unerase;
 //   append    the object was added (undone by erasing it);
 //   reappend  the counterpart of an undone append;
-//   ignored   what an object with recording switched off wrote (passed over).
+//   ignored   what an object with recording switched off wrote (passed over);
+//   handover  the object that held the id before another took its place (put back by undo).
 // A step is stored as one block: a header with a check value and the offset of every record,
 // then the records. Replaying a record writes its counterpart into the group of the opposite
 // direction, so undo builds the redo step and redo builds a new undo step. A record that fails
@@ -37,6 +38,12 @@ public:
     void recordSnapshot(OdDbObject* object);
     void recordErasedState(OdDbObject* object);
     void recordAppend(OdDbObject* object);
+    // Puts the new object in the old one's place in its database: it takes the id, the owner,
+    // the erased state and the write open, and the old object leaves the database as if it had
+    // never been added. The old object must be resident and open for write, the new one not
+    // resident. Recorded so that undo puts the old object back. eInvalidInput or
+    // eNotOpenForWrite otherwise, and nothing changes.
+    static OdResult handOver(OdDbObject* from, OdDbObject* to);
 
     void startGroup();
     bool isGroupStarted() const { return m_groupStarted; }
@@ -53,7 +60,8 @@ private:
         kErasedState = 3,
         kAppend = 4,
         kReappend = 5,
-        kIgnored = 6
+        kIgnored = 6,
+        kHandOver = 7
     };
 
     struct Group {
@@ -74,6 +82,10 @@ private:
     // `to`.
     void replayStep(OdDbUndoController* from, OdDbUndoController* to);
     void replayRecord(const OdUInt8* data, OdUInt64 size);
+    // The history keeps an object that handed its place over alive while a record names it.
+    void recordHandOver(OdDbObject* object);
+    // Moves the database place (record, owner, open mode, erased state) from one object to another.
+    static void moveResidence(OdDbObject* from, OdDbObject* to);
 
     OdDbDatabase* m_db;
     OdDbUndoControllerPtr m_undo;
@@ -85,6 +97,8 @@ private:
     OdFlatMemStreamPtr m_readerStream;
     bool m_groupStarted = false;
     bool m_replaying = false;
+    // Objects that handed their place over, for the records that bring them back.
+    std::vector<OdSmartPtr<OdDbObject>> m_handedOver;
     // Whether recording was off when the running replay began.
     bool m_recordingOffDuringReplay = false;
 };

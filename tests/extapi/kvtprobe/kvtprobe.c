@@ -296,9 +296,10 @@ PROBE_EXPORT void kvt_notify_appW(int message, const kvt_resbufW* chain) {
 
 int kvtprobe_register_environment(void);
 int kvtprobe_register_dialogs(void);
+int kvtprobe_register_geometry(void);
 
 PROBE_EXPORT int kvt_app_init(void) {
-    if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs())
+    if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
         return 0;
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
         kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100 ||
