@@ -8,6 +8,8 @@
 
 #include "CFxAPIPendingOps.h"
 #include "CFxEntityMaker.h"
+#include "CKVTDatabaseReactor.h"
+#include "CKVTSelectReactor.h"
 #include "CKVTTableUtils.h"
 #include "OdDbObjectIterator.h"
 
@@ -338,6 +340,12 @@ public:
     // The sequence end of a complex entity, open for read; null for others and when it has none.
     static OdDbObjectPtr OpenSequenceEnd(const OdDbObject* object);
 
+    // The database and selection hooks that extensions registered with this object.
+    CKVTDatabaseReactor* GetDatabaseReactor() override { return &m_databaseReactor; }
+    CKVTDatabaseReactor* GetDatabaseReactorAgain() override { return &m_databaseReactor; }
+    CKVTSelectReactor* GetSelectReactor() override { return &m_selectReactor; }
+    CKVTSelectReactor* GetSelectReactorAgain() override { return &m_selectReactor; }
+
 protected:
     // Clears the error number and answers -5001.
     int Refuse() {
@@ -358,10 +366,6 @@ private:
     OdDbObjectId m_entWalkCursor;
     CKVTTableUtils m_tableUtils{this};
     CFxEntityMaker m_entityMaker{this};
+    CKVTDatabaseReactor m_databaseReactor;
+    CKVTSelectReactor m_selectReactor;
 };
-
-// The mouse hook that LISP or an extension installed: none can be installed yet.
-typedef int (*FxMouseHookCallback)(const kvt_resbufW* event, kvt_resbufW** result);
-FxMouseHookCallback GetMouseHookCallback();
-// The hook's event mask: bit 1 left, bit 2 right, bit 4 middle button.
-int GetMouseHookFlags();
