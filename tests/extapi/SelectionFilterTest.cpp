@@ -10,12 +10,14 @@
 
 namespace {
 
-// A chain of records made in place: texts, integers, reals, points and operators.
+// A chain of records made in place: texts, integers, reals, points and operators. The links and
+// text pointers are made when the chain is asked for, so that a copied chain points into itself.
 class Chain {
 public:
     Chain& T(int code, const char16_t* text) {
-        m_texts.emplace_back(text);
-        Add(code).value.string = const_cast<char16_t*>(m_texts.back().c_str());
+        Add(code);
+        m_texts.back() = text;
+        m_hasText.back() = true;
         return *this;
     }
     Chain& Op(const char16_t* text) { return T(-4, text); }
@@ -42,20 +44,28 @@ public:
         Add(code);
         return *this;
     }
-    kvt_resbufW* Head() { return m_items.empty() ? nullptr : &m_items.front(); }
+    kvt_resbufW* Head() {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            m_items[i].next = i + 1 < m_items.size() ? &m_items[i + 1] : nullptr;
+            if (m_hasText[i])
+                m_items[i].value.string = m_texts[i].data();
+        }
+        return m_items.empty() ? nullptr : &m_items.front();
+    }
 
 private:
     kvt_resbufW& Add(int code) {
         m_items.emplace_back();
+        m_texts.emplace_back();
+        m_hasText.push_back(false);
         kvt_resbufW& rb = m_items.back();
         rb = kvt_resbufW{};
         rb.restype = static_cast<short>(code);
-        if (m_items.size() > 1)
-            m_items[m_items.size() - 2].next = &rb;
         return rb;
     }
     std::deque<kvt_resbufW> m_items;
     std::deque<std::u16string> m_texts;
+    std::deque<bool> m_hasText;
 };
 
 // A circle on layer L1 with colour 5, flags 65537 and 6, centre (1, 2, 3), extended data of MYAPP.
@@ -71,7 +81,7 @@ struct Outcome {
     short error;
 };
 
-Outcome Test(Chain& filter, Chain& entity) {
+Outcome Evaluate(Chain& filter, Chain& entity) {
     FxFilterState state;
     const bool passes = FxEntityPassesFilter(filter.Head(), entity.Head(), state);
     return {passes, state.error};
@@ -108,7 +118,7 @@ TEST(SelectionFilter, ItemsCompareByTheKindOfTheirGroup) {
     };
     for (Case& c : cases) {
         Chain entity = Circle();
-        const Outcome outcome = Test(c.filter, entity);
+        const Outcome outcome = Evaluate(c.filter, entity);
         EXPECT_EQ(outcome.passes, c.passes) << c.name;
         EXPECT_EQ(outcome.error, 0) << c.name;
     }
@@ -135,14 +145,14 @@ TEST(SelectionFilter, MissingGroupsPassOnlyTheirDefaults) {
     for (Case& c : cases) {
         Chain entity;
         entity.T(0, u"LINE");
-        EXPECT_EQ(Test(c.filter, entity).passes, c.passes) << c.name;
+        EXPECT_EQ(Evaluate(c.filter, entity).passes, c.passes) << c.name;
     }
     // The pattern item of -3 is consumed also when the entity has no extended data.
     Chain entity;
     entity.T(0, u"LINE");
     Chain negated;
     negated.Op(u"<NOT").Code(-3).T(1001, u"APP").Op(u"NOT>").T(0, u"LINE");
-    EXPECT_TRUE(Test(negated, entity).passes);
+    EXPECT_TRUE(Evaluate(negated, entity).passes);
 }
 
 TEST(SelectionFilter, LogicalGroupsCombineTheirOperands) {
@@ -165,7 +175,7 @@ TEST(SelectionFilter, LogicalGroupsCombineTheirOperands) {
     };
     for (Case& c : cases) {
         Chain entity = Circle();
-        const Outcome outcome = Test(c.filter, entity);
+        const Outcome outcome = Evaluate(c.filter, entity);
         EXPECT_EQ(outcome.passes, c.passes) << c.name;
         EXPECT_EQ(outcome.error, 0) << c.name;
     }
@@ -196,7 +206,7 @@ TEST(SelectionFilter, ErrorsFailTheEntityWithTheirNumber) {
     };
     for (Case& c : cases) {
         Chain entity = Circle();
-        const Outcome outcome = Test(c.filter, entity);
+        const Outcome outcome = Evaluate(c.filter, entity);
         EXPECT_FALSE(outcome.passes) << c.name;
         EXPECT_EQ(outcome.error, c.error) << c.name;
     }
@@ -208,15 +218,15 @@ TEST(SelectionFilter, ErrorsFailTheEntityWithTheirNumber) {
     for (int i = 0; i < 1000; ++i)
         allowed.Op(u"AND>");
     Chain entity = Circle();
-    EXPECT_TRUE(Test(allowed, entity).passes);
-    EXPECT_TRUE(Test(allowed, entity).passes);
+    EXPECT_TRUE(Evaluate(allowed, entity).passes);
+    EXPECT_TRUE(Evaluate(allowed, entity).passes);
 }
 
 TEST(SelectionFilter, TextsAreComparedAsCopies) {
     Chain filter;
     filter.T(8, u"l1").Code(-3).T(1001, u"myapp");
     Chain entity = Circle();
-    EXPECT_TRUE(Test(filter, entity).passes);
+    EXPECT_TRUE(Evaluate(filter, entity).passes);
     EXPECT_EQ(std::u16string(filter.Head()->value.string), u"l1");
     EXPECT_EQ(std::u16string(filter.Head()->next->next->value.string), u"myapp");
     // Text contents compare as written.
@@ -224,18 +234,18 @@ TEST(SelectionFilter, TextsAreComparedAsCopies) {
     text.T(0, u"TEXT").T(1, u"Hello");
     Chain lower;
     lower.T(1, u"hello");
-    EXPECT_FALSE(Test(lower, text).passes);
+    EXPECT_FALSE(Evaluate(lower, text).passes);
 }
 
 TEST(SelectionFilter, BitAssignmentChangesLaterTestsOfTheSameGroup) {
     Chain entity = Circle(); // group 70 is 6
     Chain filter;
     filter.Op(u"&=").S(70, 2).S(70, 2);
-    EXPECT_TRUE(Test(filter, entity).passes);
+    EXPECT_TRUE(Evaluate(filter, entity).passes);
     Chain again = Circle();
     Chain missing;
     missing.Op(u"&=").S(70, 4).S(70, 6);
-    EXPECT_FALSE(Test(missing, again).passes);
+    EXPECT_FALSE(Evaluate(missing, again).passes);
 }
 
 TEST(SelectionFilter, ThreePartOperatorsNeedShortValidParts) {
