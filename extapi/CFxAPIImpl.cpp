@@ -1,4 +1,5 @@
 #include "CFxAPIImpl.h"
+#include "CKVTMouseReactor.h"
 #include "FxMouseHook.h"
 
 #include "CFxDatabase.h"
@@ -151,11 +152,3 @@ const bool kMouseHookQueryRegistered =
      }),
      true);
 } // namespace
-
-FxMouseHookCallback GetMouseHookCallback() {
-    return nullptr;
-}
-
-int GetMouseHookFlags() {
-    return 0;
-}

@@ -8,6 +8,8 @@
 
 #include "CFxAPIPendingOps.h"
 #include "CFxEntityMaker.h"
+#include "CKVTDatabaseReactor.h"
+#include "CKVTSelectReactor.h"
 #include "CKVTTableUtils.h"
 #include "OdDbObjectIterator.h"
 #include "CKVTUnitTable.h"
@@ -527,6 +529,11 @@ public:
     int PolylineDecurveStatus(const int64_t* name) override;
     // Erases the entities of the current space and forgets the undo history.
     int EraseAll() override;
+    // The database and selection hooks that extensions registered with this object.
+    CKVTDatabaseReactor* GetDatabaseReactor() override { return &m_databaseReactor; }
+    CKVTDatabaseReactor* GetDatabaseReactorAgain() override { return &m_databaseReactor; }
+    CKVTSelectReactor* GetSelectReactor() override { return &m_selectReactor; }
+    CKVTSelectReactor* GetSelectReactorAgain() override { return &m_selectReactor; }
 
 protected:
     // Clears the error number and answers -5001.
@@ -555,14 +562,10 @@ private:
     OdDbObjectId m_entWalkCursor;
     CKVTTableUtils m_tableUtils{this};
     CFxEntityMaker m_entityMaker{this};
+    CKVTDatabaseReactor m_databaseReactor;
+    CKVTSelectReactor m_selectReactor;
 };
 
 // The file dialog's filter for the extensions: "*.ext&*.ext&" for each, then "&"; "*.*&*.*&&"
 // for none. Extensions are cut at newlines first, else at ";", else at ",".
 void BuildFileDialogFilter(const char16_t* extensions, CFxString& filter);
-
-// The mouse hook that LISP or an extension installed: none can be installed yet.
-typedef int (*FxMouseHookCallback)(const kvt_resbufW* event, kvt_resbufW** result);
-FxMouseHookCallback GetMouseHookCallback();
-// The hook's event mask: bit 1 left, bit 2 right, bit 4 middle button.
-int GetMouseHookFlags();

@@ -70,22 +70,3 @@ void CKVTWrapper::StartUndoGroup() {
     drawing->startUndoRecord();
 }
 
-int CKVTWrapper::GetHookReason() {
-    ClearError();
-    return GetDatabaseIfAny() ? m_hookReason : kRtError;
-}
-
-void CKVTWrapper::FireHooks(int reason, const OdDbObjectId& id) {
-    m_hookReason = reason;
-    m_hookObject = id;
-    struct Clear {
-        CKVTWrapper& w;
-        ~Clear() {
-            w.m_hookReason = 0;
-            w.m_hookObject = OdDbObjectId();
-        }
-    } clear{*this};
-    const auto hooks = m_hooks;
-    for (const Hook& hook : hooks)
-        hook(reason, id);
-}

@@ -27,9 +27,6 @@ public:
     // Longer chains are refused: no typed input is that long, and a chain that loops never ends.
     static constexpr int kMaxCommandItems = 4096;
 
-    // A registered database hook: reason (1 modified, 2 erased, 4 appended) and object.
-    typedef std::function<void(int, const OdDbObjectId&)> Hook;
-
     explicit CKVTWrapper(CFxDocument* document = nullptr) : m_document(document) {}
     ~CKVTWrapper() override;
 
@@ -67,13 +64,54 @@ public:
     void StartUndoGroup() override;
     bool IsUndoGroupStarted() const { return m_undoGroup; }
 
-    void AddHook(Hook hook) { m_hooks.push_back(std::move(hook)); }
-    // Records the reason and the object while the hooks run, then clears both.
+    // Runs the database hooks for the document's drawing (reason 1 modified, 2 erased, 4
+    // appended), with the reason and the entity readable while they run.
     void FireHooks(int reason, const OdDbObjectId& id) override;
-    // The reason of the notification in progress (0 outside one); -5001 without a drawing.
+
+    // Hooks. Each clears the error number; all but the mouse-hook setters answer -5001 without a
+    // drawing. Hooks with an application name are called only for entities with its extended
+    // data, and only the Clear operations remove them.
+    int AddSelectHookA(kvt_entity_hook hook, const char* application) override;
+    int AddSelectHookW(kvt_entity_hook hook, const char16_t* application) override;
+    // Stores the selection-set callback (the previous one into previous when given): 5100.
+    int SetSelectSetHook(kvt_selset_hook hook, kvt_selset_hook* previous) override;
+    int RemoveSelectHook(kvt_entity_hook hook) override;
+    // Forgets the selection-set callback and tells the loaded extensions (message 19): 5100.
+    int ClearSelectSetHook() override;
+    int ClearSelectHooks() override;
+    // The program's one mouse hook, with or without a drawing: 5100.
+    int SetMouseHook(kvt_mouse_hook hook, int mask) override;
+    int ClearMouseHook() override;
+    int AddDatabaseHookA(kvt_entity_hook hook, const char* application) override;
+    int AddDatabaseHookW(kvt_entity_hook hook, const char16_t* application) override;
+    // 5100, or 5000 when the callback has no entry without an application name.
+    int RemoveDatabaseHook(kvt_entity_hook hook) override;
+    int ClearDatabaseHooks() override;
+    // The entity being reported, for a name that denotes no entity ({0, 0} or null).
+    int GetHookEntity(const int64_t* name, int64_t* out) override;
+    // The data chain of the entity, read by the API object of the document that owns its drawing.
+    kvt_resbufA* HookEntGetA(const int64_t* name, int openErased) override;
+    kvt_resbufW* HookEntGetW(const int64_t* name, int openErased) override;
+    // Changes the entity being reported through its document's API object; 0 when none is.
+    int HookEntModA(const kvt_resbufA* chain) override;
+    int HookEntModW(const kvt_resbufW* chain) override;
+    // The reason of the notification in progress (0 outside one).
     int GetHookReason() override;
-    int CurrentHookReason() const { return m_hookReason; }
-    const OdDbObjectId& GetHookObject() const { return m_hookObject; }
+    // 5100 while a database hook is registered, else -5001.
+    int IsDatabaseHookActive() override;
+    int IsDatabaseHookActiveAgain() override { return IsDatabaseHookActive(); }
+    int GetMouseHookMask() override;
+
+    // Selection by mode string, points and filter: 5100 with the name of a new registered set;
+    // -5005 for a keyword typed, -5001 for an empty selection or without a drawing, or the
+    // selection's own failure; no set is kept then.
+    int SsGetA(const char* mode, const void* first, const void* second, const kvt_resbufA* filter,
+               int64_t* name) override;
+    int SsGetW(const char16_t* mode, const void* first, const void* second, const kvt_resbufW* filter,
+               int64_t* name) override;
+    // Whether the entity passes the filter (true for none). Filter errors set ERRNO (36, 38, 41,
+    // 42, 43; 2 for a bad name, 73 when the entity gives no data) and fail the entity.
+    bool MatchEntityFilter(const int64_t* name, const kvt_resbufW* filter) override;
     void SetEntWalkCursor(const OdDbObjectId& id) override { CFxAPIImpl::SetEntWalkCursor(id); }
     OdDbObjectId GetEntWalkCursor() const override { return CFxAPIImpl::GetEntWalkCursor(); }
 
@@ -279,7 +317,4 @@ private:
     CFxImages m_images;
     CFxKVTDialogs* m_dialogs = nullptr;
     bool m_undoGroup = false;
-    std::vector<Hook> m_hooks;
-    int m_hookReason = 0;
-    OdDbObjectId m_hookObject;
 };

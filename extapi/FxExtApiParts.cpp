@@ -2,6 +2,7 @@
 
 #include "CFxDocumentPartFactories.h"
 #include "CFxBagFilerImpl.h"
+#include "CKVTMouseReactor.h"
 #include "CKVTWrapper.h"
 #include "FxExtApiServices.h"
 
@@ -11,8 +12,10 @@ void FxRegisterExtApiParts() {
     GetFxExtApiServices().startup = [] {
         if (!CFxBagFilerImpl::desc())
             CFxBagFilerImpl::rxInit();
+        RegisterMouseHookCommand();
     };
     GetFxExtApiServices().shutdown = [] {
+        UnregisterMouseHookCommand();
         if (CFxBagFilerImpl::desc())
             CFxBagFilerImpl::rxUninit();
     };

@@ -190,6 +190,8 @@ public:
     // entities nested in block references. keywordFlags choose the selection keywords offered
     // beside the caller's. removeFlags are the set's for the request. Answers RTNORM, RTNONE
     // (nothing selected), RTKWORD (a caller keyword or text in the input text), RTCAN or RTERROR.
+    // Has the set's selections test each candidate with the API's filter test (none for null).
+    void SetApiEntityFilter(CFxSelectionSet* set, const kvt_resbufW* filter);
     int GetSelectionSet(int modeWord, CFxSelectionSet* set, int keywordFlags, const CFxString& prompt,
                         const CFxString& removePrompt, const kvt_resbufW* filter,
                         OdArray<OdGePoint3d>* points, bool single, int removeFlags,

@@ -1,5 +1,6 @@
 // Object selection: the selection request, its direct modes and the interactive selection loop
 // with its keywords, undo stack and group-name dialogue.
+#include "CFxAPI.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
@@ -250,6 +251,19 @@ OdResBufPtr FilterChain(const kvt_resbufW* filter) {
 
 using namespace fxselection;
 
+void CFxUserIOImpl::SetApiEntityFilter(CFxSelectionSet* set, const kvt_resbufW* filter) {
+    if (!filter)
+        return;
+    // The extension API's own test, with its whole filter language (operators, groups).
+    CFxAPI* api = m_document ? m_document->GetFxAPI() : FXAPI();
+    if (!api)
+        return;
+    set->SetEntityFilter([api, filter](const OdDbObjectId& id) {
+        int64_t name[2] = {0, 0};
+        return CFxAPI::GetEntityName(id, name) == 5100 && api->MatchEntityFilter(name, filter);
+    });
+}
+
 double CFxUserIOImpl::GetPickboxSize() const {
     const double pixels = HostPickbox();
     CFxView* view = m_document ? m_document->GetActiveFxView() : nullptr;
@@ -300,6 +314,7 @@ int CFxUserIOImpl::GetSelectionSet(int modeWord, CFxSelectionSet* set, int keywo
         set->SetRemoveFlags(rememberedFlags);
     });
     set->SetRemoveFlags(removeFlags);
+    SetApiEntityFilter(set, filter);
     OdArray<OdGePoint3d> localPoints;
     if (!points)
         points = &localPoints;

@@ -10,6 +10,7 @@
 #include "OdGePoint3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CFxDocument;
@@ -108,6 +109,10 @@ public:
     virtual int SelectGroup(const OdDbObjectId&, const OdResBuf*) { return 0; }
     virtual int SelectPrevious(CFxDocument*, const OdResBuf*) { return 0; }
     virtual void ClearObjectFilters() {}
+    // A test every candidate of the selections must pass, in place of the object filters, until
+    // ClearObjectFilters; an empty one tests nothing.
+    using EntityFilter = std::function<bool(const OdDbObjectId&)>;
+    virtual void SetEntityFilter(EntityFilter) {}
     // The path of a picked entity; null when the set does not hold it.
     virtual CFxSubentPathPtr GetEntityData(const OdDbObjectId&) const { return CFxSubentPathPtr(); }
 
@@ -129,6 +134,9 @@ public:
     virtual void SetDisableRedraw(bool) {}
     virtual bool IsHighlightEnabled() const { return false; }
     virtual void Highlight() {}
+    // Draws every member without its highlight; enabling highlighting draws it again.
+    virtual void UnHighlight() {}
+    virtual void SetHighlightEnabled(bool enabled) { SetDisableRedraw(!enabled); }
     virtual void PrintResults(CFxUserIO*) const {}
     virtual bool IsNestedEntSelect() const { return false; }
     virtual void SetNestedEntSelect(bool) {}

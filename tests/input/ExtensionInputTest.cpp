@@ -1,6 +1,7 @@
 // The extension API's input: chains built for extensions, the prompted entry (ReadInputString),
 // the raw event read (GrRead) and its tracker, with ERRNO for answers that cannot be given.
 #include "CFxAPIImpl.h"
+#include "CKVTMouseReactor.h"
 #include "FxKvtChains.h"
 #include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"

@@ -83,16 +83,14 @@ TEST(DocumentParts, RegisteredFactoriesMakeTheProgramsParts) {
     GetFxDocumentPartFactories() = CFxDocumentPartFactories();
 }
 
-TEST(ExtensionApi, HooksSeeTheReasonAndObjectOnlyWhileTheyRun) {
+// A notification without an entity calls no hook and leaves no reason behind.
+TEST(ExtensionApi, HooksAreNotCalledWithoutAnEntity) {
+    static int calls = 0;
     CKVTWrapper wrapper;
-    int seen = 0;
-    wrapper.AddHook([&](int reason, const OdDbObjectId&) {
-        seen = reason;
-        EXPECT_EQ(wrapper.CurrentHookReason(), reason);
-    });
+    wrapper.GetDatabaseReactor()->AddHook([](const int64_t*) { return ++calls, 5100; }, nullptr);
     wrapper.FireHooks(2, OdDbObjectId());
-    EXPECT_EQ(seen, 2);
-    EXPECT_EQ(wrapper.CurrentHookReason(), 0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(wrapper.GetDatabaseReactor()->GetReason(), 0);
 }
 
 // Until the document has a LISP engine and extensions can be loaded, those calls fail cleanly.

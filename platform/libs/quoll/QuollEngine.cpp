@@ -417,6 +417,8 @@ QuollEngine::QuollEngine() {
         m_globals[row.name] = MakeBuiltin(row);
     for (const quoll::BuiltinEntry& row : quoll::EntityBuiltins())
         m_globals[row.name] = MakeBuiltin(BuiltinRow{row.name, row.function});
+    for (const quoll::BuiltinEntry& row : quoll::SelectionBuiltins())
+        m_globals[row.name] = MakeBuiltin(BuiltinRow{row.name, row.function});
 }
 
 void QuollEngine::Evaluate(const CFxString& expression, OdResBufPtr& result, int flag) {

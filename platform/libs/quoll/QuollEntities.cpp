@@ -370,3 +370,14 @@ const std::vector<BuiltinEntry>& EntityBuiltins() {
 }
 
 } // namespace quoll
+
+namespace quoll {
+
+void WithDataChain(QuollEngine& engine, const QuollPtr& list, const std::function<void(const kvt_resbufW*)>& use) {
+    LocalChain chain(engine.Api(), engine);
+    if (!IsNil(list))
+        chain.AddGroups(list);
+    use(chain.Head());
+}
+
+} // namespace quoll

@@ -7,7 +7,11 @@
 
 #include "QuollValue.h"
 
+#include <functional>
 #include <vector>
+
+struct kvt_resbufW;
+class QuollEngine;
 
 namespace quoll {
 struct BuiltinEntry {
@@ -15,4 +19,9 @@ struct BuiltinEntry {
     QuollBuiltin function;
 };
 const std::vector<BuiltinEntry>& EntityBuiltins();
+// Hands the data chain of an association list ((0 . "LINE") (8 . "0") (-3 ("APP" ...)) ...) to
+// use, for the length of the call; nil gives a null chain. Raises QuollError for a bad group.
+void WithDataChain(QuollEngine& engine, const QuollPtr& list, const std::function<void(const kvt_resbufW*)>& use);
+// The LISP functions on selections: ssget.
+const std::vector<BuiltinEntry>& SelectionBuiltins();
 } // namespace quoll

@@ -300,9 +300,12 @@ void CFxSelectionSetImplPrivate::SetObjectFilters(const OdResBuf* filter) {
 
 void CFxSelectionSetImplPrivate::ClearObjectFilters() {
     m_filters.clear();
+    m_entityFilter = nullptr;
 }
 
 bool CFxSelectionSetImplPrivate::PassesFilters(const OdDbEntity* entity) const {
+    if (m_entityFilter)
+        return m_entityFilter(entity->objectId());
     for (const Filter& filter : m_filters) {
         switch (filter.group) {
         case 0:
@@ -661,6 +664,11 @@ void CFxSelectionSetImplPrivate::SetDisableRedraw(bool disable) {
 void CFxSelectionSetImplPrivate::Highlight() {
     for (const OdDbObjectId& id : m_ids)
         SetHighlight(id, true);
+}
+
+void CFxSelectionSetImplPrivate::UnHighlight() {
+    for (const OdDbObjectId& id : m_ids)
+        SetHighlight(id, false);
 }
 
 bool CFxSelectionSetImplPrivate::IsHighlighted(const OdDbObjectId& id) const {

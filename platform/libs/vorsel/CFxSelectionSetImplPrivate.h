@@ -124,6 +124,7 @@ public:
     // Filters from a result-buffer chain of (group, value) pairs; unknown groups are ignored.
     void SetObjectFilters(const OdResBuf* filter);
     void ClearObjectFilters() override;
+    void SetEntityFilter(EntityFilter filter) override { m_entityFilter = std::move(filter); }
     // Whether an entity passes the object filters.
     bool PassesFilters(const OdDbEntity* entity) const;
 
@@ -165,6 +166,7 @@ public:
     bool IsHighlightEnabled() const override { return !m_redrawDisabled; }
     // Draws every member highlighted.
     void Highlight() override;
+    void UnHighlight() override;
     bool IsHighlighted(const OdDbObjectId& id) const;
 
     // Writes "<n> found" for the last selection to the user's command line.
@@ -218,6 +220,7 @@ private:
     OdStaticRxObject<Watcher> m_watcher;
     OdDbDatabase* m_watched = nullptr;
     std::vector<Filter> m_filters;
+    EntityFilter m_entityFilter;
     std::map<OdDbObjectId, CFxSubentPathPtr> m_paths;
     std::set<OdDbObjectId> m_highlighted;
     Mode m_mode = kAdd;

@@ -303,7 +303,8 @@ PROBE_EXPORT int kvt_app_init(void) {
         return 0;
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
         kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100 ||
-        kvt_register("C:KVTLINE", "kvtprobe_line") != 5100)
+        kvt_register("C:KVTLINE", "kvtprobe_line") != 5100 ||
+        kvt_register("kvthooks", "kvtprobe_hooks") != 5100 || kvt_register("kvtmouse", "kvtprobe_mouse") != 5100)
         return 0;
     if (kvt_register("C:KVTASK", "kvtprobe_ask") != 5100)
         return 0;

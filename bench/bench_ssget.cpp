@@ -1,0 +1,101 @@
+// Selection of all entities through a filter, as an extension or LISP asks for it: "X" with the
+// filter (8 . "L*") over 10^5 lines, half of them on layer L1. The first run makes every entity's
+// data chain (caches dropped first), the second finds them in the object caches, in the same run.
+// Goals: first at most 2 s, cached at most half of the first; prints the ratio last.
+#include "CFxBagFilerImpl.h"
+#include "CFxObjectCache.h"
+#include "CKVTWrapper.h"
+#include "FxBenchServices.h"
+#include "FxExtApiParts.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbSymbolTable.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 100000;
+
+struct KvtParts {
+    KvtParts() { FxRegisterExtApiParts(); }
+} const parts;
+
+struct SsGetBench : FxBenchDocument {
+    SsGetBench() : FxBenchDocument(false) {
+        if (!odrxFindClass(OdString("CFxBagFilerImpl")))
+            CFxBagFilerImpl::rxInit();
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+        layer->setName(OdString("L1"));
+        OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite))->add(layer);
+        OdDbBlockTableRecordPtr space =
+            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < kLines; ++i) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(i, 0, 0));
+            line->setEndPoint(OdGePoint3d(i, 1, 0));
+            ids.push_back(space->appendOdDbEntity(line));
+            if (i % 2)
+                line->setLayer(OdString("L1"));
+        }
+    }
+    std::vector<OdDbObjectId> ids;
+};
+
+SsGetBench& Bench() {
+    static SsGetBench bench;
+    static FxBenchSystemServices services;
+    if (services.documents.active != bench.document.get()) {
+        services.documents.documents = {bench.document.get()};
+        services.documents.active = bench.document.get();
+        SetFxSystemServices(&services);
+    }
+    return bench;
+}
+
+void Select(bool dropCaches) {
+    CFxAPI* api = Bench().document->GetFxAPI();
+    if (dropCaches)
+        for (const OdDbObjectId& id : Bench().ids)
+            CFxObjectCache::Reset(id.openObject());
+    kvt_resbufW filter{};
+    char16_t layer[] = u"L*";
+    filter.restype = 8;
+    filter.value.string = layer;
+    int64_t name[2] = {0, 0};
+    if (api->SsGetW(u"X", nullptr, nullptr, &filter, name) != 5100)
+        std::fprintf(stderr, "selection failed\n");
+    api->SsFree(name);
+}
+
+void BM_FirstSelection(benchmark::State& state) {
+    Bench();
+    for (auto _ : state)
+        Select(true);
+}
+
+void BM_CachedSelection(benchmark::State& state) {
+    Select(false); // every cache filled
+    for (auto _ : state)
+        Select(false);
+}
+
+BENCHMARK(BM_FirstSelection)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedSelection)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times first, cached;
+        if (!reporter.Find("BM_FirstSelection/iterations:3", first) ||
+            !reporter.Find("BM_CachedSelection/iterations:3", cached))
+            return;
+        std::printf("%d lines: first %.3f s (cpu %.3f s, goal 2), cached %.3f s (cpu %.3f s), ratio %.3f, "
+                    "cpu ratio %.3f (goal 0.5)\n",
+                    kLines, first.real, first.cpu, cached.real, cached.cpu, cached.real / first.real,
+                    cached.cpu / first.cpu);
+    });
+}

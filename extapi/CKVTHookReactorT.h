@@ -1,0 +1,87 @@
+#pragma once
+// An ordered list of hooks that extensions register: callbacks on an entity name, each with an
+// optional application name. A hook with an application name is called only for entities that
+// carry extended data of that application, and only ClearHooks removes it.
+
+#include "CFxAPI.h"
+#include "CFxString.h"
+#include "OdDbObject.h"
+#include "OdError.h"
+
+#include <list>
+
+template <class Callback> struct HOOKT {
+    Callback callback = nullptr;
+    CFxString application;
+
+    bool operator==(const HOOKT& other) const {
+        return callback == other.callback && application == other.application;
+    }
+};
+
+template <class Callback> class CKVTHookReactorT {
+public:
+    static constexpr int kRtNorm = 5100;
+    static constexpr int kRtNone = 5000;
+    static constexpr int kRtError = -5001;
+
+    virtual ~CKVTHookReactorT() = default;
+
+    // Registers the callback last in the list: one without an application name replaces its
+    // earlier registration. 5100.
+    int AddHook(Callback callback, const char16_t* application) {
+        RemoveHook(callback);
+        m_hooks.push_back(HOOKT<Callback>{callback, CFxString(application ? application : u"")});
+        return kRtNorm;
+    }
+
+    // Removes the callback's entry without an application name: 5100, or 5000 when there is none.
+    int RemoveHook(Callback callback) {
+        const HOOKT<Callback> wanted{callback, CFxString()};
+        for (auto it = m_hooks.begin(); it != m_hooks.end(); ++it) {
+            if (*it == wanted) {
+                m_hooks.erase(it);
+                return kRtNorm;
+            }
+        }
+        return kRtNone;
+    }
+
+    void ClearHooks() { m_hooks.clear(); }
+    bool HasHooks() const { return !m_hooks.empty(); }
+    const std::list<HOOKT<Callback>>& GetHooks() const { return m_hooks; }
+
+    // Calls every hook that applies with the entity's name, in list order: 5100 when each
+    // accepted (5100), else -5001; a refusal does not stop the later hooks. -5001 for a null id.
+    // A drawing-library error ends the walk with -5001; other exceptions pass on.
+    int CallHooks(const OdDbObjectId& id) {
+        if (id.isNull())
+            return kRtError;
+        int64_t entity[2] = {0, 0};
+        CFxAPI::GetEntityName(id, entity);
+        int result = kRtNorm;
+        try {
+            // A copy: a hook may register or remove hooks while the walk runs.
+            const std::list<HOOKT<Callback>> hooks = m_hooks;
+            for (const HOOKT<Callback>& hook : hooks) {
+                if (!hook.application.isEmpty() && !CarriesApplication(id, hook.application))
+                    continue;
+                if (!hook.callback)
+                    return kRtError;
+                if (hook.callback(entity) != kRtNorm)
+                    result = kRtError;
+            }
+        } catch (const OdError&) {
+            return kRtError;
+        }
+        return result;
+    }
+
+private:
+    static bool CarriesApplication(const OdDbObjectId& id, const CFxString& application) {
+        OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+        return !object.isNull() && !object->xData(application.toOdString()).isNull();
+    }
+
+    std::list<HOOKT<Callback>> m_hooks;
+};
