@@ -119,7 +119,7 @@ TEST_F(SdkDbTest, BlockIteratorsSeekByIdAndHandleAndKeepTheirList) {
     EXPECT_EQ(it->objectId(), lines[3]);
     it->seekHandle(lines[2].getHandle(), false);
     EXPECT_EQ(it->objectId(), lines[2]);
-    it->seekHandle(OdDbHandle(lines[4].getHandle() + 1));
+    it->seekHandle(OdDbHandle(OdUInt64(lines[4].getHandle()) + 1));
     EXPECT_TRUE(it->done());
     // An iterator keeps the list it was made with; a new one sees the appended entity.
     ms.release();
