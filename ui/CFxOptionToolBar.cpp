@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -109,12 +110,21 @@ void CFxOptionToolBar::UpdateStandalone(const QList<QAction*>& actions) {
     box->setMaximumSize(sizeHint());
 }
 
+bool CFxOptionToolBar::PaletteShown() {
+    CFxDockWidgetImpl* palette = Palette();
+    return palette && palette->GetWidget()->isVisible();
+}
+
 void CFxOptionToolBar::UpdateAttached() {
     // Showing a workspace's toolbars hides every toolbar of the main window, this bar too: it
-    // comes back whenever its palette shows, and its show event fills it.
-    CFxDockWidgetImpl* shownIn = Palette();
-    if (isHidden() && shownIn && shownIn->GetWidget()->isVisible()) {
-        show();
+    // comes back whenever its palette shows, and its show event fills it. The show waits for the
+    // event loop: it lays out the docks again, which may rebuild other palettes' widgets while
+    // their own events are still being handled.
+    if (isHidden() && PaletteShown()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden() && PaletteShown())
+                show();
+        });
         return;
     }
     if (!isVisible())

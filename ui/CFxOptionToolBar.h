@@ -44,6 +44,7 @@ protected:
 private:
     void UpdateStandalone(const QList<QAction*>& actions);
     void UpdateAttached();
+    bool PaletteShown();
     CFxDockWidgetImpl* Palette() const;
 
     QLabel* m_label = nullptr;

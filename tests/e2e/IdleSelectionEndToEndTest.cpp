@@ -110,11 +110,16 @@ TEST_F(IdleSelectionEndToEnd, AClickSelectsTheLineAndDraggingItsEndGripStretches
 }
 
 TEST_F(IdleSelectionEndToEnd, AWindowFromEmptySpaceSelectsAndEscapeClearsIt) {
-    // The window's corners lie just outside the house's widest line, inside the view's edges.
+    // The window's corners lie just outside the house's widest line; zooming out a little after
+    // the extents keeps them inside the view's edges whatever height the palettes leave it.
     const FxProgramHome::Run run = Play({
         "type ZOOM",
         "key Return",
         "type E",
+        "key Return",
+        "type ZOOM",
+        "key Return",
+        "type 0.9x",
         "key Return",
         "click -40.5,-25",
         "click 40.5,-15",

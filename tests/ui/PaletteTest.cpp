@@ -340,11 +340,15 @@ TEST_F(OptionToolBarTest, AHiddenAttachedBarComesBackWithItsPalette) {
     bar.hide();
     SetKeywords(2);
     bar.UpdateOptions();
+    // It shows from the event loop, so that a relayout of the docks never runs inside a caller's.
+    EXPECT_TRUE(bar.isHidden());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(bar.isVisible());
     EXPECT_EQ(bar.actions().size(), 2);
     palette->hide();
     bar.hide();
     bar.UpdateOptions();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(bar.isHidden()) << "not while its palette is closed";
     palette->SetContentWidget(nullptr);
 }
