@@ -171,11 +171,11 @@ QString ChooseDrawingFile() {
     CFxSystemServices* services = GetFxSystemServices();
     CFxString chosen;
     if (!services ||
-        services->GetFileName(nullptr, &chosen, nullptr, static_cast<CFxUserIO::_FileNameType>(kOpenDialog),
-                              CFxString(Tr("Select File")), CFxString(u"dwg"),
-                              CFxString(QString::fromUtf16(kDrawingFilter).replace(QLatin1Char('|'), QLatin1Char('&'))),
-                              CFxString(), nullptr, nullptr, static_cast<CFxUserIO::_FileNameFlags>(0),
-                              nullptr) != kRtNorm ||
+        services->GetFileName(
+            nullptr, &chosen, nullptr, static_cast<CFxUserIO::_FileNameType>(kOpenDialog),
+            CFxString(Tr("Select File")), CFxString(u"dwg"),
+            CFxString(QString::fromUtf16(kDrawingFilter).replace(QLatin1Char('|'), QLatin1Char('&'))),
+            CFxString(), nullptr, nullptr, static_cast<CFxUserIO::_FileNameFlags>(0), nullptr) != kRtNorm ||
         chosen.isEmpty())
         throw OdEdCancel();
     return chosen.toQString();
@@ -316,10 +316,6 @@ void CFxDocumentCommands::DocInit(OdEdCommandContext* context) {
         }
         made = manager.OpenDocument(CFxString(fileName), hasCodePage ? &codePage : nullptr,
                                     CFxDocumentManager::RecordArgument(&record), password);
-        // The folder of a drawing read from a file is where the next file work starts.
-        CFxSystemServices* services = GetFxSystemServices();
-        if (made && services && !fileName.isEmpty())
-            services->SetLastOpenFolder(CFxString(fileName));
     } else {
         throw OdError(eInvalidInput);
     }

@@ -189,3 +189,19 @@ TEST(DataSafetyEndToEnd, ADrawingTooLargeForMemoryGivesAMessageAndTheProgramGoes
     EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).size(), hugeSize);
     EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).lastModified(), stamp);
 }
+
+// Reading a drawing remembers its folder; that is no edit of the drawing, so nothing is there to
+// undo and closing it asks nothing.
+TEST(DataSafetyEndToEnd, AnOpenedDrawingHasNothingToUndo) {
+    const FxProgramHome home;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    const FxProgramHome::Run run =
+        home.Start({"/nologo", "house.dxf"},
+                   home.WithTestEvents(home.Environment(),
+                                       {"type U", "key Return", "output " + home.Path("out.txt"), "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QFile out(home.Path("out.txt"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(out.readAll()).contains("Nothing to undo"));
+}
