@@ -304,14 +304,17 @@ int CFxUserIOImpl::GetSelectionSet(int modeWord, CFxSelectionSet* set, int keywo
     context.nestedPick = false;
     context.selectionSet = set;
 
-    // The set's remove flags and nested flag are the request's only: given back on every path.
+    // The set's remove flags, nested flag and filter test are the request's only: given back on
+    // every path (the test holds the caller's filter chain, which is gone afterwards).
     const int rememberedFlags = set->GetRemoveFlags();
     const bool rememberedNested = set->IsNestedEntSelect();
     const bool nested = (modeWord & 0x200) != 0;
-    auto restoreSet = OnScopeExit([set, rememberedFlags, rememberedNested, nested] {
+    auto restoreSet = OnScopeExit([set, rememberedFlags, rememberedNested, nested, filter] {
         if (nested)
             set->SetNestedEntSelect(rememberedNested);
         set->SetRemoveFlags(rememberedFlags);
+        if (filter)
+            set->SetEntityFilter(nullptr);
     });
     set->SetRemoveFlags(removeFlags);
     SetApiEntityFilter(set, filter);
