@@ -70,8 +70,8 @@ TEST(EntityLispEndToEnd, TypedLispReadsMakesChangesErasesAndFindsEntities) {
     const QString text = ReadText(home.Path("output.txt"));
     const QString line = AnswerTo(text, getLine);
     EXPECT_TRUE(line.startsWith("((-1 . <Entity name: ")) << line.toStdString();
-    for (const QString& group : {"(0 . \"LINE\")", "(8 . \"0\")", "(10 0.0 0.0 0.0)", "(11 10.0 5.0 0.0)"})
-        EXPECT_TRUE(line.contains(group)) << group.toStdString() << " in " << line.toStdString();
+    for (const char* group : {"(0 . \"LINE\")", "(8 . \"0\")", "(10 0.0 0.0 0.0)", "(11 10.0 5.0 0.0)"})
+        EXPECT_TRUE(line.contains(group)) << group << " in " << line.toStdString();
     const QString first = AnswerTo(text, "(entnext)");
     EXPECT_TRUE(first.startsWith("<Entity name: ")) << text.toStdString();
     EXPECT_EQ(AnswerTo(text, lineHandle), first);
