@@ -336,6 +336,14 @@ TEST_F(LegacyImportTest, ASectionedMenuSourceBecomesMenusToolbarsAndKeys) {
     EXPECT_EQ(entries->GetItem(0)->GetDefinition()->GetName(), CFxString("&New"));
     EXPECT_EQ(Command(entries->GetItem(5)), "^C^C_line 0,0 1,1");
     EXPECT_EQ(Keys(group), "&New=Ctrl+N>ID_New ");
+    // BUTTONS1's one line is tablet button 1, its definition named by the running counter; AUX5
+    // (a fifth mouse-button set) has no collection and is skipped.
+    EXPECT_EQ(group->GetMouseClicks()->GetCount(), 0);
+    ASSERT_EQ(group->GetTabletClicks()->GetCount(), 1);
+    CFxUIButton* button = group->GetTabletClicks()->GetItem(0);
+    EXPECT_EQ(button->GetButtonNumber(), 1);
+    EXPECT_EQ(button->GetDefinition()->GetCommand(), CFxString(";"));
+    EXPECT_EQ(button->GetName(), button->GetDefinition()->GetName());
     // The line without brackets gives an entry with empty parts.
     CFxUIMenuItemCollection* seven = group->GetContextMenus()->GetItem(2)->GetSubItems();
     EXPECT_EQ(seven->GetCount(), 1);
