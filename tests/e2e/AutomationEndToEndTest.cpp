@@ -251,4 +251,40 @@ TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {
     EXPECT_TRUE(ended);
 }
 
+// A client changes the menus on the bar: an entry added to the first menu runs its macro when a
+// person picks it, and a menu taken off the bar is no longer shown.
+TEST_F(AutomationEndToEnd, MenuBarChangesReachTheShownMenus) {
+    Register();
+    const QString go = home.Path("go"), drawing = home.Path("hello.dxf");
+    program.setProcessEnvironment(home.WithTestEvents(
+        env, {"waitfor " + go, "probe menus", "menu File/Hello", "save " + drawing, "quit"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+    ASSERT_TRUE(WaitForProgram());
+
+    EXPECT_EQ(FxAuto({"MenuBar.Item(0).Name", "MenuBar.Item(\"2\").Name", "MenuBar.Item(1).Name"}).lines,
+              (QStringList{"&File", "&View", "&Edit"}));
+    EXPECT_EQ(FxAuto({"MenuBar.Item(0).AddMenuItem(0,\"Hello\",\"_CIRCLE 0,0 5 \").Macro"}).lines,
+              QStringList{"_CIRCLE 0,0 5"});
+    EXPECT_EQ(FxAuto({"MenuBar.Item(1).RemoveFromMenuBar()"}).exitCode, 0);
+    EXPECT_EQ(FxAuto({"MenuBar.Item(\"abc\")"}).lines, QStringList{"error 0x80020005"});
+    const FxAutoRun count = FxAuto({"MenuBar.Count"});
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(program.waitForFinished(60000));
+
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QStringList shown;
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith(QLatin1String("TARVEKQT: probe menus: menu ")))
+            shown << line.mid(28);
+    EXPECT_EQ(count.lines, QStringList{QString::number(shown.size())}) << output.toStdString();
+    EXPECT_EQ(shown.value(0), "File");
+    EXPECT_FALSE(shown.contains("Edit"));
+    EXPECT_TRUE(output.contains("probe menus: File/Hello key")) << output.toStdString();
+    EXPECT_FALSE(output.contains("menu File/Hello: ")) << "the pick reports no problem";
+    QFile saved(drawing);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_TRUE(saved.readAll().contains("\nCIRCLE\n")) << "the entry's macro drew the circle";
+}
+
 } // namespace
