@@ -17,6 +17,7 @@
 #include "FxPreferenceStores.h"
 #include "OdError.h"
 
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -78,8 +79,8 @@ template <class Store>
 using FxPreferenceValue =
     std::decay_t<decltype(std::declval<const Store&>().get(*std::declval<const Store&>().reach()))>;
 
-// Writes make(current) to the store, where current is the value read first when the rule needs
-// it; E_FAIL without the store.
+// Writes make(object) to the store: make gets the store's object, so that a rule may read the
+// current value first. E_FAIL without the store.
 template <class Store, class Make> HRESULT FxWritePreference(const Store& store, Make&& make) {
     return FxPreferenceCall([&]() -> HRESULT {
         auto* object = store.reach();
