@@ -54,9 +54,13 @@ QDialog* MakeDialog() {
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     const kvt_hwnd handle = Handle(dialog);
-    // Closed, it stays for the key count and is registered again when shown again.
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [handle](int) { kvt_unregistermodelessdialog(handle); });
+    // Closed, it stays for the key count and is registered again when shown again; the keyboard
+    // goes back to the window it was opened over.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, handle](int) {
+        kvt_unregistermodelessdialog(handle);
+        if (QWidget* parent = dialog->parentWidget())
+            parent->activateWindow();
+    });
     return dialog;
 }
 
@@ -78,6 +82,14 @@ extern "C" PROBE_EXPORT int kvtprobe_modeless(void) {
 extern "C" PROBE_EXPORT int kvtprobe_modeless_keys(void) {
     kvt_retint(g_counter && g_dialog ? g_counter->presses : -1);
     return 0;
+}
+
+// The dialog's code lives in this library: it goes before the library is unloaded.
+extern "C" void kvtprobe_close_modeless(void) {
+    if (g_dialog)
+        kvt_unregistermodelessdialog(Handle(g_dialog));
+    delete g_dialog;
+    g_counter = nullptr;
 }
 
 extern "C" int kvtprobe_register_modeless(void) {
