@@ -304,11 +304,9 @@ PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
         return 0;
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
-        kvt_register("kvtself", "kvtprobe_self") != 5100 ||
-        kvt_register("kvtfail", "kvtprobe_fail") != 5100 ||
+        kvt_register("kvtself", "kvtprobe_self") != 5100 || kvt_register("kvtfail", "kvtprobe_fail") != 5100 ||
         kvt_register("C:KVTLINE", "kvtprobe_line") != 5100 ||
-        kvt_register("kvthooks", "kvtprobe_hooks") != 5100 ||
-        kvt_register("kvtmouse", "kvtprobe_mouse") != 5100)
+        kvt_register("kvthooks", "kvtprobe_hooks") != 5100 || kvt_register("kvtmouse", "kvtprobe_mouse") != 5100)
         return 0;
     if (kvt_register("C:KVTASK", "kvtprobe_ask") != 5100)
         return 0;
