@@ -62,7 +62,7 @@ public:
     bool IsInMatrix() const override { return m_inMatrix; }
     void SetInMatrix(bool on) override { m_inMatrix = on; }
     int GetMatrixIndex() const override { return m_matrixIndex; }
-    virtual void SetMatrixIndex(int index) { m_matrixIndex = index; }
+    void SetMatrixIndex(int index) override { m_matrixIndex = index; }
     bool DetachFromMatrix() override;
     bool IsExpandedInMatrix() const override { return m_expandedInMatrix; }
     void SetExpandedInMatrix(bool on) override { m_expandedInMatrix = on; }

@@ -274,6 +274,77 @@ public:
     int GetPlotMediaListA(const char* device, kvt_resbufA** list) override;
     int GetPlotMediaListW(const char16_t* device, kvt_resbufW** list) override;
 
+    // Toolbars of the customization model and the Tool Matrix. A toolbar is named by its name or
+    // UID (letter case ignored); every match in every group is acted on. Area codes: -1 hidden,
+    // 0 floating, 1 left, 2 right, 3 top, 4 bottom, 5 in the Tool Matrix. The searches find nothing
+    // without a main window, except SetToolbarVisible (and Show/HideToolbar) and the lists.
+    // GetUIStringW: the main customization group's name, copied only when it fits (5100).
+    int GetUIStringA(char* buffer, int size) override;
+    int GetUIStringW(char16_t* buffer, int size) override;
+    // Lists of (UID name group) sub-lists; a chain given on entry is kept and the list linked in
+    // after its last record. Always 5100 (-5001 without a pointer or out of memory).
+    int GetToolbarListA(kvt_resbufA** chain) override;
+    int GetToolbarListW(kvt_resbufW** chain) override;
+    int GetMatrixToolbarListA(kvt_resbufA** chain) override;
+    int GetMatrixToolbarListW(kvt_resbufW** chain) override;
+    // Loads a customization file as a partial group, shows its toolbars and saves the model.
+    int LoadMenuGroupA(const char* file) override;
+    int LoadMenuGroupW(const char16_t* file) override;
+    // Removes the first matching toolbar of every workspace and group; a group of that name, or
+    // one left without items by the removal, is unloaded. Saves the model.
+    int RemoveToolbarA(const char* name) override;
+    int RemoveToolbarW(const char16_t* name) override;
+    int ShowToolbarA(const char* name) override;
+    int ShowToolbarW(const char16_t* name) override;
+    int HideToolbarA(const char* name) override;
+    int HideToolbarW(const char16_t* name) override;
+    // Leaves the error number as it is.
+    int SetToolbarVisible(const char16_t* name, int visible) override;
+    // Runs "_TBCONFIG" through CmdW: its status.
+    int ShowToolbarConfig() override;
+    int AddToolbarToMatrixA(const char* name, int position) override;
+    int AddToolbarToMatrixW(const char16_t* name, int position) override;
+    int RemoveToolbarFromMatrixA(const char* name) override;
+    int RemoveToolbarFromMatrixW(const char16_t* name) override;
+    int IsMatrixToolbarExpandedA(const char* name, int* state) override;
+    int IsMatrixToolbarExpandedW(const char16_t* name, int* state) override;
+    int ExpandMatrixToolbarA(const char* name, int state) override;
+    int ExpandMatrixToolbarW(const char16_t* name, int state) override;
+    int GetToolbarDockA(const char* name, int* area) override;
+    int GetToolbarDockW(const char16_t* name, int* area) override;
+    int DockToolbarA(const char* name, int area) override;
+    int DockToolbarW(const char16_t* name, int area) override;
+    int GetMatrixDockA(int* area) override;
+    int GetMatrixDockW(int* area) override;
+    int SetMatrixDockA(int area) override;
+    int SetMatrixDockW(int area) override;
+    int ShowAllToolbarsA(int visible) override;
+    int ShowAllToolbarsW(int visible) override;
+    // Writes one byte; -5001 only without a place to write it.
+    int ToolbarExistsA(const char* name, bool* exists) override;
+    int ToolbarExistsW(const char16_t* name, bool* exists) override;
+    // Rows and index are accepted and not used. A toolbar that floats already is not moved.
+    int SetToolbarPositionA(const char* name, int area, int x, int y, int rows, int index) override;
+    int SetToolbarPositionW(const char16_t* name, int area, int x, int y, int rows, int index) override;
+
+    // Menu-state requests: 5100 only when the model answers 5100; -5001 for a null or empty one.
+    int MenuCmdA(const char* request) override;
+    int MenuCmdW(const char16_t* request) override;
+    // The document manager's resource-handle stack.
+    void PushResourceHandle(kvt_hinstance module) override;
+    void PopResourceHandle() override;
+    // Keyboard routing for the modeless dialogs of extensions (FxModelessDialogs).
+    int RegisterModelessDialog(kvt_hwnd window, kvt_hinstance module) override;
+    int UnregisterModelessDialog(kvt_hwnd window) override;
+    // The current profile's support folders: added in the cleaned form ("/" separators, no
+    // separator at the end); both sides are cleaned and compared without regard to case. -5001
+    // for a folder already listed (add) or not listed (remove); 5100 and nothing done without a
+    // current profile.
+    int AddSupportPathA(const char* folder) override;
+    int AddSupportPathW(const char16_t* folder) override;
+    int RemoveSupportPathA(const char* folder) override;
+    int RemoveSupportPathW(const char16_t* folder) override;
+
     // The drawing the object serves, or null; the document-bound wrapper knows it.
     CFxDatabase* GetDatabaseIfAny() override { return nullptr; }
     // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record. Without a

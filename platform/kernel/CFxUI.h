@@ -144,6 +144,8 @@ public:
     virtual void SetExpandedInMatrix(bool on) = 0;
     // Takes the item out of a hidden Tool Matrix; true when its toolbar lives in the matrix.
     virtual bool DetachFromMatrix() = 0;
+    // The place in the Tool Matrix (-1: at the end); taken when the toolbar next joins it.
+    virtual void SetMatrixIndex(int index) { (void)index; }
 };
 
 // An ordered list of toolbar items: a group's toolbars, a toolbar's buttons or a workspace's

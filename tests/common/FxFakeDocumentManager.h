@@ -72,9 +72,13 @@ public:
         reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
     }
     OdSmartPtr<CFxDocumentIterator> NewIterator() override { return new FxFakeDocumentIterator(documents); }
-    void PushResourceHandle(void*) override {}
+    void PushResourceHandle(void* module) override { resourceHandles.push_back(module); }
     void PushDefaultResourceHandle() override {}
-    void PopResourceHandle() override {}
+    void PopResourceHandle() override {
+        if (!resourceHandles.empty())
+            resourceHandles.pop_back();
+    }
+    std::vector<void*> resourceHandles;
     // Both answer the document that was active before.
     CFxDocument* ActivateDocumentByWindow(QWidget*) override { return active; }
     CFxDocument* ActivateDocument(CFxDocument* d) override {

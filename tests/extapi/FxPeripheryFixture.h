@@ -31,9 +31,14 @@ public:
     CFxString GetHelpFile() const override { return help; }
     CFxString GetAliasPath() const override { return alias; }
     CFxString GetMenuFile() const override { return menu; }
+    void SetSupportPaths(const std::vector<CFxString>& paths) override {
+        support = paths;
+        ++supportStores;
+    }
 
     std::vector<CFxString> support, drawings, fonts, drivers;
     CFxString temp, help, alias, menu;
+    int supportStores = 0;
 };
 
 class FakeProfile : public CFxProfile {
@@ -47,8 +52,9 @@ public:
 
 class FakeProfileManager : public CFxProfileManager {
 public:
-    CFxProfile* GetCurrentProfile() override { return &profile; }
+    CFxProfile* GetCurrentProfile() override { return hasProfile ? &profile : nullptr; }
     FakeProfile profile;
+    bool hasProfile = true;
 };
 
 class PeripheryServices : public fxinputtest::PrintingServices {

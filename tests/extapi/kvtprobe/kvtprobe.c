@@ -297,6 +297,8 @@ PROBE_EXPORT void kvt_notify_appW(int message, const kvt_resbufW* chain) {
 int kvtprobe_register_environment(void);
 int kvtprobe_register_dialogs(void);
 int kvtprobe_register_geometry(void);
+int kvtprobe_register_toolbars(void);
+int kvtprobe_register_modeless(void);
 
 PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
@@ -314,9 +316,14 @@ PROBE_EXPORT int kvt_app_init(void) {
         return 0;
     if (kvt_register("kvtfindfile", "kvtprobe_findfile") != 5100)
         return 0;
+    if (!kvtprobe_register_toolbars() || !kvtprobe_register_modeless())
+        return 0;
     return 1;
 }
 
+void kvtprobe_close_modeless(void);
+
 PROBE_EXPORT int kvt_app_exit(void) {
+    kvtprobe_close_modeless();
     return 0;
 }

@@ -1,0 +1,72 @@
+#include "FxModelessDialogs.h"
+
+#include <QApplication>
+
+#include <vector>
+
+namespace {
+
+constexpr int kRtNorm = 5100;
+constexpr int kRtError = -5001;
+
+std::set<HWND>& DialogWindows() {
+    static std::set<HWND> windows;
+    return windows;
+}
+
+HHOOK g_hook = nullptr;
+
+} // namespace
+
+const std::set<HWND>& FxModelessDialogs::Windows() {
+    return DialogWindows();
+}
+
+HHOOK FxModelessDialogs::Hook() {
+    return g_hook;
+}
+
+int FxModelessDialogs::Register(HWND window, HINSTANCE module) {
+    if (!g_hook) {
+        g_hook = SetWindowsHookExW(WH_GETMESSAGE, &FxModelessDialogs::HookProc, module, GetCurrentThreadId());
+        if (!g_hook)
+            return kRtError;
+    }
+    DialogWindows().insert(window);
+    return kRtNorm;
+}
+
+int FxModelessDialogs::Unregister(HWND window) {
+    if (DialogWindows().erase(window) == 0)
+        return kRtError;
+    if (!DialogWindows().empty() || !g_hook)
+        return kRtNorm;
+    const HHOOK hook = g_hook;
+    g_hook = nullptr;
+    return UnhookWindowsHookEx(hook) ? kRtNorm : kRtError;
+}
+
+LRESULT FxModelessDialogs::HookProc(int code, WPARAM wParam, LPARAM lParam) {
+    // The hook of this call; a dialog that closes on a key may unregister the last window and
+    // take the hook away while its key is being handled.
+    const HHOOK self = g_hook;
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    // While a popup menu is open its keys belong to it.
+    const bool routed = !QApplication::activePopupWidget() && code >= 0 && wParam == PM_REMOVE && message &&
+                        message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST;
+    if (routed) {
+        // A copy: handling a key may register or unregister windows.
+        const std::vector<HWND> windows(DialogWindows().begin(), DialogWindows().end());
+        for (HWND window : windows) {
+            if (IsWindow(window) && IsDialogMessageW(window, message)) {
+                // Cleared to WM_NULL: no window gets the key any more.
+                message->hwnd = nullptr;
+                message->message = WM_NULL;
+                message->wParam = 0;
+                message->lParam = 0;
+                break;
+            }
+        }
+    }
+    return CallNextHookEx(self, code, wParam, lParam);
+}
