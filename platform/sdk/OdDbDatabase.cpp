@@ -24,13 +24,18 @@
 #include "OdDbViewportTableRecord.h"
 #include "OdEditorImpl.h"
 #include "OdRxInit.h"
+#include "OdSecuritySignature.h"
 
 #include <algorithm>
+#include <map>
 
 ODDB_DEFINE_MEMBERS(OdDbDatabase, OdDbObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReactor, OdRxObject)
 
 namespace {
+// The oldest drawing version a caller may ask a write for (R9 DXF).
+constexpr int kOldestDrawingVersion = 11;
+
 enum HeaderRow {
 #define ODDB_HV_ROW(Type, NAME, dflt, access) kRow_##NAME,
     ODDB_HEADER_VARIABLES(ODDB_HV_ROW)
@@ -57,7 +62,27 @@ OdDbDatabase::OdDbDatabase() : m_undo(new OdDbUndoHistory(this)) {
     OdDbObject::m_ownDatabase = this;
 }
 
+namespace {
+// The signatures set on live databases; a database's entry goes with it.
+std::map<const OdDbDatabase*, OdSecuritySignature>& securitySignatures() {
+    static std::map<const OdDbDatabase*, OdSecuritySignature> signatures;
+    return signatures;
+}
+} // namespace
+
+OdSecuritySignature odDbSecuritySignature(const OdDbDatabase* db) {
+    const auto found = securitySignatures().find(db);
+    return found == securitySignatures().end() ? OdSecuritySignature() : found->second;
+}
+
+void odDbSetSecuritySignature(OdDbDatabase* db, const OdSecuritySignature& signature) {
+    if (!db)
+        throw OdError(eNullObjectPointer);
+    securitySignatures()[db] = signature;
+}
+
 OdDbDatabase::~OdDbDatabase() {
+    securitySignatures().erase(this);
     // Whoever linked something to the database lets go of it while the database is still whole.
     if (odIsInitialized())
         if (OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
@@ -562,6 +587,10 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType type, OdDb::Dwg
                              bool saveThumbnailImage, int dxfPrecision) {
     if (!stream)
         throw OdError(eNullObjectPointer);
+    // A version older than the oldest the writer produces for the format (an R12 drawing, or the
+    // R9 and R10 DXF versions 11 and 13) is written in that oldest version.
+    if (version >= kOldestDrawingVersion && version <= OdDb::kDHL_CURRENT)
+        version = OdDbFileWriter::writableVersion(type == OdDb::kDxb ? OdDb::kDxf : type, version);
     OdDbFileWriter::write(this, stream, type, version, saveThumbnailImage, dxfPrecision);
     m_lastSavedVersion = version;
 }
