@@ -818,15 +818,6 @@ HRESULT CFxAcadDocument::EndUndoMark() {
     });
 }
 
-// Import and Export arrive with the export library's import and export; the other file,
-// variable and command members are in FxAcadDocumentFiles.cpp.
-HRESULT CFxAcadDocument::Import(BSTR, VARIANT, double, IDispatch**) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::Export(BSTR, BSTR, IAcadSelectionSet*) {
-    return NotServed();
-}
-
 // --- Interfaces of the drawing objects' automation layer ---
 
 HRESULT CFxAcadDocument::SetApplicationObject(IDispatch*) {

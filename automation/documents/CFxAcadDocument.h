@@ -169,7 +169,7 @@ private:
     template <class I> HRESULT HandOut(const OdDbObjectId& id, I** out);
     // The current space's active viewport, as a model-space or a paper-space viewport.
     template <class I> HRESULT GetActiveViewportAs(I** out);
-    // The members that import and export: not served yet.
+    // PurgeAll: not served yet.
     HRESULT NotServed() const { return m_document ? E_NOTIMPL : E_FAIL; }
     // Resizes the document window, keeping its place in its parent.
     HRESULT ResizeWindow(int width, int height);

@@ -1,20 +1,23 @@
 // The document object's members that act on the drawing as a file, as a set of system variables
 // and as the target of command text: saving, closing, writing a selection to a new drawing,
-// purging, shape files, variables by name and commands.
+// importing and exporting, purging, shape files, variables by name and commands.
 #include "CFxAcadDocument.h"
 
 #include "CFxAcadSecurityParams.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxExport.h"
 #include "CFxExpressionParserData.h"
 #include "CFxFileData.h"
+#include "CFxImport.h"
 #include "CFxSetVarValidator.h"
 #include "CFxSystemServices.h"
 #include "FxAcadPointConversions.h"
 #include "FxRunCommand.h"
 #include "FxSafeArray.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdError.h"
@@ -25,6 +28,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -520,5 +524,53 @@ HRESULT CFxAcadDocument::LoadShapeFile(BSTR FullName) {
         record->setFileName(name);
         table->add(record);
         return S_OK;
+    });
+}
+
+HRESULT CFxAcadDocument::Import(BSTR FileName, VARIANT InsertionPoint, double ScaleFactor, IDispatch**) {
+    return WithDocument([&]() -> HRESULT {
+        // The point is checked but not used: the import places the file at the origin.
+        OdGePoint3d point;
+        const HRESULT hr = VariantToPoint3d(InsertionPoint, point);
+        if (FAILED(hr))
+            return hr;
+        const OdString name = ToOd(FileName);
+        const CFxImportInfo info(m_document, QString::fromUtf16(name.c_str(), name.getLength()), ScaleFactor);
+        if (info.GetFormat() == CFxImportInfo::kUnknown)
+            return E_INVALIDARG;
+        // A file that could not be brought in is reported, not taken as imported.
+        return CFxImport::Import(info) ? S_OK : E_FAIL;
+    });
+}
+
+HRESULT CFxAcadDocument::Export(BSTR FileName, BSTR Extension, IAcadSelectionSet*) {
+    return WithDocument([&]() -> HRESULT {
+        const OdString extension = ToOd(Extension);
+        const int format =
+            CFxExport::GetFormatByExtension(QString::fromUtf16(extension.c_str(), extension.getLength()));
+        if (format < 0)
+            return E_INVALIDARG;
+        const OdString name = ToOd(FileName);
+        if (name.isEmpty())
+            return E_INVALIDARG;
+        int dpiX = 96, dpiY = 96;
+        CFxExport::GetScreen(dpiX, dpiY);
+        // The image has the size of the document's drawing area.
+        const QWidget* view = m_document->GetViewWidget();
+        const QRectF pixels(0, 0, view ? view->width() : 0, view ? view->height() : 0);
+        CFxDatabase* database = m_document->GetFxDatabase();
+        const OdDbObjectId layoutId = database->currentLayoutId();
+        OdDbLayoutPtr current = OdDbLayout::cast(layoutId.openObject());
+        if (current.isNull())
+            return E_FAIL;
+        OdDbLayoutPtr copy = OdDbLayout::createObject();
+        copy->copyFrom(current);
+        CFxExportSettings settings(layoutId, *copy, QString::fromUtf16(name.c_str(), name.getLength()));
+        settings.SetDPI(dpiX, dpiY);
+        const QRectF millimetres =
+            settings.ConvertUnits(pixels, CFxExportSettings::kPixels, CFxExportSettings::kMillimetres);
+        settings.SetPaperRect_mm(millimetres);
+        settings.SetPageRect_mm(millimetres);
+        return CFxExport::Export(format, settings) ? S_OK : E_FAIL;
     });
 }

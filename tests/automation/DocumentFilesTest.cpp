@@ -13,6 +13,7 @@
 #include "FxAcadApplicationRegistration.h"
 #include "FxDispTestAids.h"
 #include "FxSafeArray.h"
+#include "OdDbBlockReference.h"
 #include "OdDbFileAccess.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTextStyleTableRecord.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,18 @@ void SetTestVariable(OdDbDatabase*, const OdResBuf* value) {
     g_handed->copyFrom(value);
 }
 
+// System services whose document manager keeps the documents it was asked to close.
+class ClosingServices : public fxinputtest::PrintingServices {
+public:
+    class ClosingManager : public FxFakeDocumentManager {
+    public:
+        void CloseDocument(CFxDocument* document) override { closed.push_back(document); }
+        std::vector<CFxDocument*> closed;
+    };
+    CFxDocumentManager* GetDocumentManager() override { return &closing; }
+    ClosingManager closing;
+};
+
 class DocumentFilesTest : public AutomationDocumentTest {
 protected:
     void SetUp() override {
@@ -103,6 +117,7 @@ protected:
         g_handed.release();
     }
     void TearDown() override {
+        SetFxSystemServices(&services);
         // The saved drawing lets go of its file before the folder goes.
         db->GetFileData()->Lock(false);
         RemoveTestVariable();
@@ -251,11 +266,16 @@ TEST_F(DocumentFilesTest, SecurityParametersComeFromTheObjectOfTheActiveDrawing)
 }
 
 TEST_F(DocumentFilesTest, CloseSavesOnlyWhatWasAskedAndDetaches) {
+    ClosingServices closingServices;
+    closingServices.closing.documents = {document.get()};
+    closingServices.closing.active = document.get();
+    SetFxSystemServices(&closingServices);
+    const std::vector<CFxDocument*>& closed = closingServices.closing.closed;
     // Unmodified: no save, even when asked.
     db->setDBMOD(0);
     EXPECT_EQ(object->Close(Bool(VARIANT_TRUE), Bstr(u"unused.dwg")), S_OK);
     EXPECT_TRUE(sink->calls.empty());
-    EXPECT_EQ(services.manager.closed, std::vector<CFxDocument*>{document.get()});
+    EXPECT_EQ(closed, std::vector<CFxDocument*>{document.get()});
     BSTR name = nullptr;
     EXPECT_EQ(object->get_Name(&name), E_FAIL) << "detached";
     CComPtr<IAcadModelSpace> space;
@@ -272,7 +292,7 @@ TEST_F(DocumentFilesTest, CloseSavesOnlyWhatWasAskedAndDetaches) {
     VariantClear(&keptName);
     EXPECT_EQ(Heard(), (Events{{1, kept.toStdString()}, {2, kept.toStdString()}}));
     EXPECT_EQ(Head(kept), "AC1021");
-    EXPECT_EQ(services.manager.closed.size(), 2u);
+    EXPECT_EQ(closed.size(), 2u);
 
     // Modified, no save asked: the changes are dropped without a file.
     object->SetDocument(document.get());
@@ -281,7 +301,7 @@ TEST_F(DocumentFilesTest, CloseSavesOnlyWhatWasAskedAndDetaches) {
     const QStringList before = QDir(folder.path()).entryList(QDir::Files);
     EXPECT_EQ(object->Close(Missing(), Missing()), S_OK);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
-    EXPECT_EQ(services.manager.closed.size(), 3u);
+    EXPECT_EQ(closed.size(), 3u);
 
     // A requested save that fails keeps the document open.
     object->SetDocument(document.get());
@@ -289,8 +309,9 @@ TEST_F(DocumentFilesTest, CloseSavesOnlyWhatWasAskedAndDetaches) {
     VARIANT badName = Bstr(u"/no/such/folder/y.dwg");
     EXPECT_EQ(object->Close(Bool(VARIANT_TRUE), badName), E_FAIL);
     VariantClear(&badName);
-    EXPECT_EQ(services.manager.closed.size(), 3u);
+    EXPECT_EQ(closed.size(), 3u);
     EXPECT_EQ(object->GetDocument(), document.get());
+    SetFxSystemServices(&services);
 }
 
 TEST_F(DocumentFilesTest, VariablesReadByTheirResultType) {
@@ -554,6 +575,66 @@ TEST_F(DocumentFilesTest, SecurityParametersFollowTheActiveDrawing) {
     services.manager.active = nullptr;
     EXPECT_EQ(params->get_Password(&text), E_FAIL) << "no active drawing";
     services.manager.active = document.get();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentFilesTest, ExportWritesAnImageOfTheDrawingArea) {
+    AddLine(0, 0, 10, 10);
+    document->view.resize(200, 120);
+    const QString png = Path("view.png");
+    EXPECT_EQ(object->Export(Name(png), CComBSTR(u"PNG"), nullptr), S_OK);
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull()) << "a PNG file";
+    EXPECT_EQ(image.size(), QSize(200, 120));
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+        for (int x = 0; x < image.width() && !drawn; ++x)
+            drawn = image.pixelColor(x, y) != Qt::white;
+    EXPECT_TRUE(drawn) << "the line is drawn";
+
+    EXPECT_EQ(object->Export(Name(Path("view.xyz")), CComBSTR(u"xyz"), nullptr), E_INVALIDARG);
+    EXPECT_EQ(object->Export(CComBSTR(u""), CComBSTR(u"png"), nullptr), E_INVALIDARG);
+    document->view.resize(0, 0);
+    EXPECT_EQ(object->Export(Name(Path("empty.png")), CComBSTR(u"png"), nullptr), E_FAIL) << "no area";
+    EXPECT_FALSE(QFile::exists(Path("empty.png")));
+}
+
+TEST_F(DocumentFilesTest, ImportPlacesTheFileAsAScaledBlock) {
+    // A drawing with one line, written as DXF.
+    CFxDatabaseImplPtr sourceDb(static_cast<CFxDatabaseImpl*>(host.createDatabase().get()));
+    OdDbBlockTableRecordPtr sourceSpace =
+        OdDbBlockTableRecord::cast(sourceDb->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(3, 4, 0));
+    sourceSpace->appendOdDbEntity(line);
+    const QString source = Path("parts.dxf");
+    CFxFileData target;
+    target.SetType(CFxFileData::kDxf);
+    target.SetDwgVersion(OdDb::vAC21);
+    target.SetFilename(CFxString(source));
+    ASSERT_TRUE(sourceDb->Save(&target, true));
+    sourceDb->GetFileData()->Lock(false);
+
+    EXPECT_EQ(object->Import(Name(source), Point(5, 5, 0), 2.0, nullptr), S_OK);
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    const std::vector<OdDbObjectId> entities = space->entityIds();
+    ASSERT_EQ(entities.size(), 1u);
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entities[0].openObject());
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(reference->xScale(), 2.0);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+    EXPECT_EQ(block->getName(), OdString("parts"));
+    EXPECT_EQ(block->entityIds().size(), 1u);
+
+    EXPECT_EQ(object->Import(Name(Path("notes.txt")), Point(0, 0, 0), 1.0, nullptr), E_INVALIDARG);
+    EXPECT_EQ(object->Import(Name(Path("missing.dxf")), Point(0, 0, 0), 1.0, nullptr), E_FAIL)
+        << "a failed import is reported";
+    CComVariant notAPoint(true);
+    EXPECT_EQ(object->Import(Name(source), notAPoint, 1.0, nullptr), E_INVALIDARG);
+    EXPECT_EQ(space->entityIds().size(), 1u);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ public:
         openMode = mode;
         return nullptr;
     }
-    void CloseDocument(CFxDocument* d) override { closed.push_back(d); }
+    void CloseDocument(CFxDocument*) override {}
     CFxDocument* GetActiveDocument() override { return active; }
     CFxDocument* ActivateDocumentByWidget(QWidget*) override { return active; }
     CFxDocument* SetActiveDocument(CFxDocument* d) override { return ActivateDocument(d); }
@@ -90,8 +90,6 @@ public:
     int opens = 0;
     CFxString openName;
     std::intptr_t openMode = -1;
-    // The documents CloseDocument was asked to close, in order; they stay listed.
-    std::vector<CFxDocument*> closed;
     // The reactors added, which a test notifies itself.
     std::vector<CFxDocumentManagerReactor*> reactors;
 };
