@@ -94,6 +94,23 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
                       "ActiveDocument.GetVariable(\"OSMODE\")"})
                   .lines,
               (QStringList{"", "2", "0", "", "33"}));
+    // A command left waiting for input keeps its call; text sent meanwhile answers the waiting
+    // request, and both calls return once the command ends.
+    QProcess waiting;
+    waiting.setProcessEnvironment(env);
+    waiting.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.SendCommand(\"_LINE 20,0\")"});
+    ASSERT_TRUE(waiting.waitForStarted(10000));
+    QElapsedTimer started;
+    started.start();
+    while (FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines != QStringList{"LINE"} &&
+           started.elapsed() < 20000)
+        QThread::msleep(100);
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"30,0 ;\")", "ActiveDocument.ModelSpace.Count"}).lines,
+              (QStringList{"", "3"}));
+    ASSERT_TRUE(waiting.waitForFinished(20000));
+    EXPECT_EQ(waiting.exitCode(), 0);
+    EXPECT_EQ(FxAuto({"ActiveDocument.GetVariable(\"CMDACTIVE\")"}).lines, QStringList{"0"});
+
     const FxAutoRun unknown = FxAuto({"ActiveDocument.GetVariable(\"NOSUCHVARIABLE\")"});
     EXPECT_EQ(unknown.lines, QStringList{"error 0x80004005"});
     // No security settings on the drawing: the class has no record to answer from.
@@ -118,7 +135,7 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
     EXPECT_TRUE(text.contains("AC1021")) << "DXF of version 2007";
-    EXPECT_EQ(text.count("\nLINE\n"), 2);
+    EXPECT_EQ(text.count("\nLINE\n"), 3);
 
     // A change, then Close(false): no prompt, the change is dropped, the program goes on.
     EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 50,50 60,60 ;\")", "ActiveDocument.Close(false)",
@@ -126,7 +143,7 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
                   .lines,
               (QStringList{"", "", "0"}));
     EXPECT_EQ(FxAuto({"Documents.Open(\"out.dxf\").ModelSpace.Count", "ActiveDocument.Name"}).lines,
-              (QStringList{"2", "out.dxf"}));
+              (QStringList{"3", "out.dxf"}));
 }
 
 } // namespace
