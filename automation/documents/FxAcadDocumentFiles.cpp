@@ -16,6 +16,7 @@
 #include "FxAcadPointConversions.h"
 #include "FxRunCommand.h"
 #include "FxSafeArray.h"
+#include "OdDbFileWriter.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
 #include "OdDbSymbolTables.h"
@@ -494,8 +495,11 @@ HRESULT CFxAcadDocument::Wblock(BSTR FileName, IAcadSelectionSet* SelectionSet) 
 
         CFxDatabase* database = m_document->GetFxDatabase();
         OdDbDatabasePtr written = database->wblock(ids, OdGePoint3d::kOrigin);
-        written->writeFile(stream.get(), EndsWithDxf(target) ? OdDb::kDxf : OdDb::kDwg,
-                           database->originalFileVersion(), false, 16);
+        // A drawing loaded from a version the writer does not write (an R12 DXF) is written in
+        // the oldest version it writes, as saving does.
+        const OdDb::SaveType type = EndsWithDxf(target) ? OdDb::kDxf : OdDb::kDwg;
+        written->writeFile(stream.get(), type,
+                           OdDbFileWriter::writableVersion(type, database->originalFileVersion()), false, 16);
         stream.release(); // closes the file
         return temporary.Place() ? S_OK : E_FAIL;
     });

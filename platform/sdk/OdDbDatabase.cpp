@@ -33,9 +33,6 @@ ODDB_DEFINE_MEMBERS(OdDbDatabase, OdDbObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReactor, OdRxObject)
 
 namespace {
-// The oldest drawing version a caller may ask a write for (R9 DXF).
-constexpr int kOldestDrawingVersion = 11;
-
 enum HeaderRow {
 #define ODDB_HV_ROW(Type, NAME, dflt, access) kRow_##NAME,
     ODDB_HEADER_VARIABLES(ODDB_HV_ROW)
@@ -587,10 +584,6 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType type, OdDb::Dwg
                              bool saveThumbnailImage, int dxfPrecision) {
     if (!stream)
         throw OdError(eNullObjectPointer);
-    // A version older than the oldest the writer produces for the format (an R12 drawing, or the
-    // R9 and R10 DXF versions 11 and 13) is written in that oldest version.
-    if (version >= kOldestDrawingVersion && version <= OdDb::kDHL_CURRENT)
-        version = OdDbFileWriter::writableVersion(type == OdDb::kDxb ? OdDb::kDxf : type, version);
     OdDbFileWriter::write(this, stream, type, version, saveThumbnailImage, dxfPrecision);
     m_lastSavedVersion = version;
 }

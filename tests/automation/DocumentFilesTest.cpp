@@ -513,6 +513,11 @@ TEST_F(DocumentFilesTest, ShapeFilesAreFoundBeforeAStyleIsAdded) {
     ASSERT_FALSE(last.isNull());
     EXPECT_TRUE(last->isShapeFile());
     EXPECT_EQ(last->fileName(), OdString(shapes.toUtf8().constData()));
+    last.release();
+    table.release();
+    // The nameless styles go into drawing files of both kinds.
+    EXPECT_EQ(object->SaveAs(Name(Path("shapes.dwg")), Missing(), Missing()), S_OK);
+    EXPECT_EQ(object->SaveAs(Name(Path("shapes.dxf")), Int(37), Missing()), S_OK);
 }
 
 TEST_F(DocumentFilesTest, UnboundObjectFailsFirst) {
