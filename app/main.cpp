@@ -4,6 +4,7 @@
 // process (TarvekMain) from its message loop.
 #include "CFxAcadDocuments.h"
 #include "CFxAcadLayerStateManager.h"
+#include "CFxAcadSecurityParams.h"
 #include "CFxAcadMenuBar.h"
 #include "CFxAcadMenuGroups.h"
 #include "CFxAcadPreferences.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
     InstallAutomationHooks();
     g_module.SetClassObjectCreator(CLSID_AcadApplication, &CreateAcadApplicationClassObject);
     g_module.SetClassObjectCreator(CLSID_AcadLayerStateManager, &CFxAcadLayerStateManager::CreateClassObject);
+    g_module.SetClassObjectCreator(CLSID_AcadSecurityParams, &CFxAcadSecurityParams::CreateClassObject);
     // The module's result is a Windows status (an HRESULT); ExitStatus maps it to
     // the 8-bit exit status of Linux without turning a failure into 0.
     return CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));

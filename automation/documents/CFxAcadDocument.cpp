@@ -211,12 +211,6 @@ template <class I> HRESULT CFxAcadDocument::HandOut(const OdDbObjectId& id, I** 
     return FxAutomationObjectOf(id, uuidof<I>(), reinterpret_cast<void**>(out));
 }
 
-template <class Body> HRESULT CFxAcadDocument::WithDocument(Body body) {
-    if (!m_document)
-        return E_FAIL;
-    return Guarded(body);
-}
-
 HRESULT CFxAcadDocument::get_Plot(IAcadPlot** pPlot) {
     return WithDocument([&]() -> HRESULT {
         if (!pPlot)
@@ -822,42 +816,6 @@ HRESULT CFxAcadDocument::EndUndoMark() {
         m_document->GetFxDatabase()->blockUndoRecording(false);
         return S_OK;
     });
-}
-
-// The members that save, close, write, import, purge, load shapes, read and set variables and
-// send commands arrive with the document's file and command members.
-HRESULT CFxAcadDocument::Import(BSTR, VARIANT, double, IDispatch**) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::Export(BSTR, BSTR, IAcadSelectionSet*) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::Save() {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::SaveAs(BSTR, VARIANT, VARIANT) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::Wblock(BSTR, IAcadSelectionSet*) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::PurgeAll() {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::GetVariable(BSTR, VARIANT*) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::SetVariable(BSTR, VARIANT) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::LoadShapeFile(BSTR) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::Close(VARIANT, VARIANT) {
-    return NotServed();
-}
-HRESULT CFxAcadDocument::SendCommand(BSTR) {
-    return NotServed();
 }
 
 // --- Interfaces of the drawing objects' automation layer ---

@@ -12,6 +12,7 @@
 #include "CFxAcadDocumentEvents.h"
 #include "FxAtlCom.h"
 #include "FxAtlConnections.h"
+#include "OdError.h"
 #include "QDAR_AC_X.h"
 
 class CFxDocument;
@@ -168,8 +169,7 @@ private:
     template <class I> HRESULT HandOut(const OdDbObjectId& id, I** out);
     // The current space's active viewport, as a model-space or a paper-space viewport.
     template <class I> HRESULT GetActiveViewportAs(I** out);
-    // The members that save, write, import, purge, read variables and send commands: not served
-    // yet.
+    // PurgeAll: not served yet.
     HRESULT NotServed() const { return m_document ? E_NOTIMPL : E_FAIL; }
     // Resizes the document window, keeping its place in its parent.
     HRESULT ResizeWindow(int width, int height);
@@ -179,3 +179,13 @@ private:
     CComObject<CFxAcadUtility>* m_utility = nullptr;
     CComObject<CFxAcadPlot>* m_plot = nullptr;
 };
+
+template <class Body> HRESULT CFxAcadDocument::WithDocument(Body body) {
+    if (!m_document)
+        return E_FAIL;
+    try {
+        return body();
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+}

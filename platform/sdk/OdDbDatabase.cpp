@@ -24,8 +24,10 @@
 #include "OdDbViewportTableRecord.h"
 #include "OdEditorImpl.h"
 #include "OdRxInit.h"
+#include "OdSecuritySignature.h"
 
 #include <algorithm>
+#include <map>
 
 ODDB_DEFINE_MEMBERS(OdDbDatabase, OdDbObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReactor, OdRxObject)
@@ -57,7 +59,27 @@ OdDbDatabase::OdDbDatabase() : m_undo(new OdDbUndoHistory(this)) {
     OdDbObject::m_ownDatabase = this;
 }
 
+namespace {
+// The signatures set on live databases; a database's entry goes with it.
+std::map<const OdDbDatabase*, OdSecuritySignature>& securitySignatures() {
+    static std::map<const OdDbDatabase*, OdSecuritySignature> signatures;
+    return signatures;
+}
+} // namespace
+
+OdSecuritySignature odDbSecuritySignature(const OdDbDatabase* db) {
+    const auto found = securitySignatures().find(db);
+    return found == securitySignatures().end() ? OdSecuritySignature() : found->second;
+}
+
+void odDbSetSecuritySignature(OdDbDatabase* db, const OdSecuritySignature& signature) {
+    if (!db)
+        throw OdError(eNullObjectPointer);
+    securitySignatures()[db] = signature;
+}
+
 OdDbDatabase::~OdDbDatabase() {
+    securitySignatures().erase(this);
     // Whoever linked something to the database lets go of it while the database is still whole.
     if (odIsInitialized())
         if (OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))

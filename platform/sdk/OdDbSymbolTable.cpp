@@ -2,6 +2,7 @@
 
 #include "OdDbDatabase.h"
 #include "OdDbStub.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
@@ -17,6 +18,11 @@ const OdDbSymbolTableRecord* peekRecord(const OdDbObjectId& id) {
     if (!id.isValid())
         return nullptr;
     return static_cast<const OdDbSymbolTableRecord*>(id.stub()->object);
+}
+
+bool isShapeFileStyle(const OdDbSymbolTableRecord* record) {
+    const auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(record);
+    return style && style->isShapeFile();
 }
 
 bool isAnonymousName(const OdString& name) {
@@ -166,11 +172,14 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record) {
     if (!db)
         throw OdError(eNoDatabase);
     OdString name = record->m_name;
-    if (name.isEmpty())
+    // A text style that only names a shape file has no name of its own; any number of them may
+    // be added.
+    const bool namelessShapes = name.isEmpty() && isShapeFileStyle(record);
+    if (name.isEmpty() && !namelessShapes)
         throw OdError(eInvalidInput);
     if (isAnonymousName(name))
         name = uniqueAnonymousName(name.upper());
-    else if (!allowsSharedName(name) && !find(name, false).isNull())
+    else if (!namelessShapes && !allowsSharedName(name) && !find(name, false).isNull())
         throw OdError(eDuplicateKey);
     // The table's list is not part of its undo state: an undone addition leaves the record
     // erased, which every lookup skips.

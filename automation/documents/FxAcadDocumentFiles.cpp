@@ -1,0 +1,580 @@
+// The document object's members that act on the drawing as a file, as a set of system variables
+// and as the target of command text: saving, closing, writing a selection to a new drawing,
+// importing and exporting, purging, shape files, variables by name and commands.
+#include "CFxAcadDocument.h"
+
+#include "CFxAcadSecurityParams.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxExport.h"
+#include "CFxExpressionParserData.h"
+#include "CFxFileData.h"
+#include "CFxImport.h"
+#include "CFxSetVarValidator.h"
+#include "CFxSystemServices.h"
+#include "FxAcadPointConversions.h"
+#include "FxRunCommand.h"
+#include "FxSafeArray.h"
+#include "OdDbFileWriter.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdError.h"
+#include "OdOxObject.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
+#include "OdSysVarInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+bool IsMissing(const VARIANT& value) {
+    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
+}
+
+OdString ToOd(BSTR text) {
+    return text ? OdString(text, static_cast<int>(SysStringLen(text))) : OdString();
+}
+
+// How each save type is written: as DWG or DXF, and in which drawing version. Types that are
+// not listed are written as DWG in the version the drawing was loaded in.
+struct SaveAsFormat {
+    int saveAsType;
+    CFxFileData::FileType fileType;
+    int version;
+};
+const SaveAsFormat kSaveAsFormats[] = {
+    {acR09_dxf, CFxFileData::kDxf, 11},       {acR10_dxf, CFxFileData::kDxf, 13},
+    {acR12_dwg, CFxFileData::kDwg, 16},       {acR12_dxf, CFxFileData::kDxf, 16},
+    {acR13_dwg, CFxFileData::kDwg, 19},       {acR13_dxf, CFxFileData::kDxf, 19},
+    {acR14_dwg, CFxFileData::kDwg, 21},       {acR14_dxf, CFxFileData::kDxf, 21},
+    {ac2000_dwg, CFxFileData::kDwg, 23},      {ac2000_Template, CFxFileData::kDwg, 23},
+    {ac2000_dxf, CFxFileData::kDxf, 23},      {ac2004_dwg, CFxFileData::kDwg, 25},
+    {ac2004_Template, CFxFileData::kDwg, 25}, {ac2004_dxf, CFxFileData::kDxf, 25},
+    {ac2007_dwg, CFxFileData::kDwg, 27},      {ac2007_Template, CFxFileData::kDwg, 27},
+    {ac2007_dxf, CFxFileData::kDxf, 27},
+};
+
+CFxFileData SaveTarget(int saveAsType, OdDb::DwgVersion loaded, const OdString& fileName) {
+    CFxFileData target;
+    target.SetType(CFxFileData::kDwg);
+    target.SetDwgVersion(loaded);
+    for (const SaveAsFormat& row : kSaveAsFormats)
+        if (row.saveAsType == saveAsType) {
+            target.SetType(row.fileType);
+            target.SetDwgVersion(static_cast<OdDb::DwgVersion>(row.version));
+        }
+    target.SetFilename(CFxString(fileName));
+    return target;
+}
+
+// One property of a security-parameters object into the record.
+HRESULT ReadProperty(IAcadSecurityParams* object, HRESULT (IAcadSecurityParams::*get)(LONG*),
+                     OdUInt32& field) {
+    LONG value = 0;
+    const HRESULT hr = (object->*get)(&value);
+    if (SUCCEEDED(hr))
+        field = static_cast<OdUInt32>(value);
+    return hr;
+}
+HRESULT ReadProperty(IAcadSecurityParams* object, HRESULT (IAcadSecurityParams::*get)(BSTR*),
+                     OdString& field) {
+    BSTR value = nullptr;
+    const HRESULT hr = (object->*get)(&value);
+    if (SUCCEEDED(hr))
+        field = ToOd(value);
+    SysFreeString(value);
+    return hr;
+}
+
+// The security record a client's object describes, read property by property from a default
+// record; the first failing property's result is returned.
+HRESULT ReadSecurityRecord(IDispatch* object, FxSecurityRecord& record) {
+    if (!object)
+        return E_INVALIDARG;
+    CComPtr<IAcadSecurityParams> params;
+    if (FAILED(object->QueryInterface(IID_IAcadSecurityParams, reinterpret_cast<void**>(&params.p))) ||
+        !params)
+        return E_INVALIDARG;
+    record = FxSecurityRecord();
+    HRESULT hr = S_OK;
+#define FX_READ_SECURITY_PROPERTY(Name, Type, part, field)                                                   \
+    hr = ReadProperty(params, &IAcadSecurityParams::get_##Name, record.part.field);                          \
+    if (FAILED(hr))                                                                                          \
+        return hr;
+    FX_SECURITY_PARAMS_PROPERTIES(FX_READ_SECURITY_PROPERTY)
+#undef FX_READ_SECURITY_PROPERTY
+    return S_OK;
+}
+
+const OdSysVarInfo* SysVarEntry(const OdString& name) {
+    OdRxDictionary* registry = odrxSysRegistry();
+    OdRxDictionaryPtr dictionary =
+        registry ? OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY))) : OdRxDictionaryPtr();
+    if (dictionary.isNull())
+        return nullptr;
+    OdRxObjectPtr entry = dictionary->getAt(name);
+    return dynamic_cast<const OdSysVarInfo*>(entry.get());
+}
+
+// A variable's value as a client gets it.
+HRESULT ValueToVariant(const OdResBuf& value, VARIANT& out) {
+    VariantInit(&out);
+    switch (value.restype()) {
+    case OdResBuf::kRtInt16:
+        out.vt = VT_I2;
+        out.iVal = value.getInt16();
+        return S_OK;
+    case OdResBuf::kRtInt32:
+        out.vt = VT_I4;
+        out.lVal = value.getInt32();
+        return S_OK;
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle:
+    case OdResBuf::kRtOrient:
+        out.vt = VT_R8;
+        out.dblVal = value.getDouble();
+        return S_OK;
+    case 290:
+        out.vt = VT_BOOL;
+        out.boolVal = value.getBool() ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    case 280:
+        out.vt = VT_I2;
+        out.iVal = static_cast<SHORT>(value.getInt8());
+        return S_OK;
+    case OdResBuf::kRtString: {
+        const OdString text = value.getString();
+        out.vt = VT_BSTR;
+        out.bstrVal = SysAllocStringLen(text.c_str(), static_cast<UINT>(text.getLength()));
+        return S_OK;
+    }
+    case OdResBuf::kRtPoint2d: {
+        const OdGePoint2d point = value.getPoint2d();
+        return Point2dToVariant(point.x, point.y, out);
+    }
+    case OdResBuf::kRtPoint3d: {
+        const OdGePoint3d point = value.getPoint3d();
+        return Point3dToVariant(point.x, point.y, point.z, out);
+    }
+    default:
+        return E_FAIL;
+    }
+}
+
+// A point given as an array of doubles: two elements make a 2D point, three a 3D point.
+HRESULT ArrayToValue(const VARIANT& value, OdResBufPtr& out) {
+    LONG lower = 0, upper = 0;
+    HRESULT hr = SafeArrayGetLBound(value.parray, 1, &lower);
+    if (SUCCEEDED(hr))
+        hr = SafeArrayGetUBound(value.parray, 1, &upper);
+    if (FAILED(hr))
+        return hr;
+    switch (upper - lower + 1) {
+    case 2: {
+        double x = 0, y = 0;
+        hr = SafeArrayToPoint2d(value, x, y);
+        if (SUCCEEDED(hr))
+            out = OdResBuf::newRb(OdResBuf::kRtPoint2d, OdGePoint2d(x, y));
+        return hr;
+    }
+    case 3: {
+        OdGePoint3d point;
+        hr = VariantToPoint3d(value, point);
+        if (SUCCEEDED(hr))
+            out = OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
+        return hr;
+    }
+    default:
+        return E_FAIL;
+    }
+}
+
+// The value a client passed as a new variable value, by its VARIANT type.
+HRESULT VariantToValue(const VARIANT& value, OdResBufPtr& out) {
+    switch (value.vt) {
+    case VT_I2:
+        out = OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<OdInt16>(value.iVal));
+        return S_OK;
+    case VT_I4:
+        out = OdResBuf::newRb(OdResBuf::kRtInt32, static_cast<OdInt32>(value.lVal));
+        return S_OK;
+    case VT_R8:
+        out = OdResBuf::newRb(OdResBuf::kRtDouble, value.dblVal);
+        return S_OK;
+    case VT_BSTR:
+        out = OdResBuf::newRb(OdResBuf::kRtString, ToOd(value.bstrVal));
+        return S_OK;
+    case VT_BOOL:
+        // Any non-zero boolean is on.
+        out = OdResBuf::newRb(OdResBuf::kRtInt32, static_cast<OdInt32>(value.boolVal != 0 ? 1 : 0));
+        return S_OK;
+    case VT_ARRAY | VT_R8:
+        return value.parray ? ArrayToValue(value, out) : E_INVALIDARG;
+    default:
+        return E_FAIL;
+    }
+}
+
+// Whole numbers go to the setters in the smallest type that holds them, once: a 32-bit value
+// that fits 16 bits becomes a 16-bit value, else a 16-bit value that fits 8 bits becomes an
+// 8-bit one (type 280). A value that does not fit stays as it is.
+void Narrow(OdResBuf& value) {
+    if (value.restype() == OdResBuf::kRtInt32) {
+        const OdInt32 number = value.getInt32();
+        if (number >= INT16_MIN && number <= INT16_MAX) {
+            value.setRestype(OdResBuf::kRtInt16);
+            value.setInt16(static_cast<OdInt16>(number));
+        }
+        return;
+    }
+    if (value.restype() == OdResBuf::kRtInt16) {
+        const OdInt16 number = value.getInt16();
+        if (number >= INT8_MIN && number <= INT8_MAX) {
+            value.setRestype(280);
+            value.setInt8(static_cast<OdInt8>(number));
+        }
+    }
+}
+
+// The VARIANT type a variable's current type asks the new value to be brought to; VT_EMPTY for
+// none.
+VARTYPE ConversionFor(int restype) {
+    switch (restype) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle:
+    case OdResBuf::kRtOrient:
+        return VT_R8;
+    case OdResBuf::kRtInt16:
+        return VT_I2;
+    case OdResBuf::kRtInt32:
+        return VT_I4;
+    default:
+        return VT_EMPTY;
+    }
+}
+
+bool EndsWithDxf(const OdString& fileName) {
+    return QString::fromUtf16(fileName.c_str(), fileName.getLength())
+               .right(3)
+               .compare(QLatin1String("DXF"), Qt::CaseInsensitive) == 0;
+}
+
+// A file written beside its target and put in the target's place only when whole, so that a
+// failed write leaves the old target as it was. Removed again when the write does not get there.
+class FxTemporaryTarget {
+public:
+    explicit FxTemporaryTarget(const QString& target) : m_target(target) {
+        if (!target.isEmpty())
+            m_temporary = target + QStringLiteral(".wblock-tmp");
+    }
+    FxTemporaryTarget(const FxTemporaryTarget&) = delete;
+    FxTemporaryTarget& operator=(const FxTemporaryTarget&) = delete;
+    ~FxTemporaryTarget() {
+        if (!m_placed && !m_temporary.isEmpty())
+            QFile::remove(m_temporary);
+    }
+    QString Name() const { return m_temporary; }
+    // Renames the temporary file over the target; false when that fails.
+    bool Place() {
+        m_placed = std::rename(QFile::encodeName(m_temporary).constData(),
+                               QFile::encodeName(m_target).constData()) == 0;
+        return m_placed;
+    }
+
+private:
+    QString m_target;
+    QString m_temporary;
+    bool m_placed = false;
+};
+
+OdString ToOd(const QString& text) {
+    return OdString(reinterpret_cast<const OdChar*>(text.utf16()), text.size());
+}
+
+} // namespace
+
+HRESULT CFxAcadDocument::Save() {
+    return WithDocument([&]() -> HRESULT {
+        // A save the drawing declines (no file, a held or unwritable file) is a failure: the
+        // caller must not take the drawing as saved.
+        return m_document->GetFxDatabase()->Save(nullptr, true) ? S_OK : E_FAIL;
+    });
+}
+
+HRESULT CFxAcadDocument::SaveAs(BSTR FullFileName, VARIANT SaveAsType, VARIANT vSecurityParams) {
+    return WithDocument([&]() -> HRESULT {
+        int saveAsType = ac2000_dwg;
+        if (!IsMissing(SaveAsType)) {
+            CComVariant converted;
+            const HRESULT hr = VariantChangeType(&converted, &SaveAsType, 0, VT_I4);
+            if (FAILED(hr))
+                return hr;
+            saveAsType = converted.lVal;
+        }
+        CFxDatabase* database = m_document->GetFxDatabase();
+        if (vSecurityParams.vt == VT_DISPATCH) {
+            FxSecurityRecord record;
+            const HRESULT hr = ReadSecurityRecord(vSecurityParams.pdispVal, record);
+            if (FAILED(hr))
+                return hr;
+            CFxAcadSecurityParams::Write(database, record);
+        } else if (!IsMissing(vSecurityParams)) {
+            return E_INVALIDARG;
+        }
+        const OdString name = ToOd(FullFileName);
+        const CFxFileData target = SaveTarget(saveAsType, database->originalFileVersion(), name);
+        Fire_BeginSave(name);
+        bool saved = false;
+        try {
+            saved = database->Save(&target, true);
+        } catch (...) {
+            Fire_EndSave(name);
+            throw;
+        }
+        Fire_EndSave(name);
+        return saved ? S_OK : E_FAIL;
+    });
+}
+
+HRESULT CFxAcadDocument::Close(VARIANT SaveChanges, VARIANT FileName) {
+    return WithDocument([&]() -> HRESULT {
+        bool save = false;
+        if (!IsMissing(SaveChanges)) {
+            CComVariant converted;
+            const HRESULT hr = VariantChangeType(&converted, &SaveChanges, 0, VT_BOOL);
+            if (FAILED(hr))
+                return hr;
+            save = converted.boolVal == VARIANT_TRUE;
+        }
+        if (save && m_document->GetFxDatabase()->getDBMOD() != 0) {
+            HRESULT hr = S_OK;
+            if (!IsMissing(FileName)) {
+                CComVariant name;
+                hr = VariantChangeType(&name, &FileName, 0, VT_BSTR);
+                if (FAILED(hr))
+                    return hr;
+                CComVariant loadedVersion(static_cast<LONG>(acUnknown));
+                CComVariant noSecurity;
+                hr = SaveAs(name.bstrVal, loadedVersion, noSecurity);
+            } else {
+                hr = Save();
+            }
+            if (FAILED(hr))
+                return hr;
+        }
+        // The documents collection lets go of this object when the document goes.
+        CComPtr<IUnknown> self(GetUnknown());
+        const CFxDocumentPtr document(m_document);
+        if (CFxSystemServices* services = GetFxSystemServices())
+            if (CFxDocumentManager* manager = services->GetDocumentManager())
+                manager->CloseDocument(document.get());
+        SetDocument(nullptr);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadDocument::SendCommand(BSTR Command) {
+    return WithDocument([&]() -> HRESULT {
+        // The whole text is run, as a menu macro would be.
+        const OdString text = ToOd(Command);
+        CFxExpressionParserData options;
+        RunCommandVa(false, m_document, &options, OdResBuf::kDxfXdAsciiString, text.c_str(),
+                     OdResBuf::kRtNone);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadDocument::GetVariable(BSTR Name, VARIANT* Value) {
+    return WithDocument([&]() -> HRESULT {
+        if (!Value)
+            return E_INVALIDARG;
+        CFxDatabase* database = m_document->GetFxDatabase();
+        const OdString name = ToOd(Name);
+        OdResBufPtr value = database->getSysVar(name);
+        const OdSysVarInfo* entry = SysVarEntry(name);
+        if (value.isNull() || !entry)
+            return E_FAIL;
+        if (entry->mapFn)
+            entry->mapFn(database, value.get(), 0);
+        return ValueToVariant(*value, *Value);
+    });
+}
+
+HRESULT CFxAcadDocument::SetVariable(BSTR Name, VARIANT Value) {
+    return WithDocument([&]() -> HRESULT {
+        CFxDatabase* database = m_document->GetFxDatabase();
+        const OdString name = ToOd(Name);
+        const OdResBufPtr current = database->getSysVar(name);
+        if (current.isNull())
+            return E_FAIL;
+        CComVariant given;
+        if (FAILED(VariantCopyInd(&given, &Value)))
+            return E_FAIL;
+        const VARTYPE wanted = ConversionFor(current->restype());
+        // A value that does not convert goes on as it is; the validator judges it.
+        if (wanted != VT_EMPTY && given.vt != wanted)
+            VariantChangeType(&given, &given, 0, wanted);
+        OdResBufPtr value;
+        const HRESULT hr = VariantToValue(given, value);
+        if (FAILED(hr))
+            return hr;
+        Narrow(*value);
+        const OdSysVarInfo* entry = SysVarEntry(name);
+        if (!entry)
+            return E_FAIL;
+        if (!entry->setFn)
+            return S_OK; // read-only: nothing is set
+        if (const CFxSetVarValidator* validator = CFxSetVarValidator::GetValidator())
+            if (!validator->IsValid(name, value.get(), database))
+                return E_FAIL;
+        if (entry->mapFn)
+            entry->mapFn(database, value.get(), 1);
+        database->setSysVar(name, value.get());
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadDocument::Wblock(BSTR FileName, IAcadSelectionSet* SelectionSet) {
+    return WithDocument([&]() -> HRESULT {
+        if (!SelectionSet)
+            return E_INVALIDARG;
+        const OdString target = ToOd(FileName);
+        FxTemporaryTarget temporary(QString::fromUtf16(target.c_str(), target.getLength()));
+        CFxSystemServices* services = GetFxSystemServices();
+        OdRxSystemServices* files = services ? services->GetOdaSystemServices() : nullptr;
+        if (!files)
+            files = odSystemServices();
+        if (!files)
+            return E_FAIL;
+        OdStreamBufPtr stream = files->createFile(ToOd(temporary.Name()), Oda::kFileWrite,
+                                                  Oda::kShareDenyReadWrite, Oda::kCreateAlways);
+
+        CComPtr<IUnknown> enumerator;
+        HRESULT hr = SelectionSet->get__NewEnum(&enumerator);
+        if (FAILED(hr))
+            return hr;
+        CComPtr<IEnumVARIANT> items;
+        if (!enumerator ||
+            FAILED(enumerator->QueryInterface(IEnumVARIANT::kIid, reinterpret_cast<void**>(&items.p))) ||
+            !items)
+            return E_FAIL;
+        items->Reset();
+        LONG count = 0;
+        hr = SelectionSet->get_Count(&count);
+        if (FAILED(hr))
+            return hr;
+        OdDbObjectIdArray ids;
+        ids.reserve(count > 0 ? static_cast<unsigned>(count) : 0u);
+        for (;;) {
+            CComVariant item;
+            ULONG fetched = 0;
+            if (items->Next(1, &item, &fetched) != S_OK || fetched != 1)
+                break;
+            if (item.vt != VT_DISPATCH && item.vt != VT_UNKNOWN)
+                return E_FAIL;
+            CComPtr<IOdOxObjectIdentity> identity;
+            if (!item.punkVal ||
+                FAILED(item.punkVal->QueryInterface(IOdOxObjectIdentity::kIid,
+                                                    reinterpret_cast<void**>(&identity.p))) ||
+                !identity)
+                return E_POINTER;
+            OdDbObjectId id;
+            hr = identity->GetObjectId(&id);
+            if (FAILED(hr))
+                return hr;
+            ids.append(id);
+        }
+
+        CFxDatabase* database = m_document->GetFxDatabase();
+        OdDbDatabasePtr written = database->wblock(ids, OdGePoint3d::kOrigin);
+        // A drawing loaded from a version the writer does not write (an R12 DXF) is written in
+        // the oldest version it writes, as saving does.
+        const OdDb::SaveType type = EndsWithDxf(target) ? OdDb::kDxf : OdDb::kDwg;
+        written->writeFile(stream.get(), type,
+                           OdDbFileWriter::writableVersion(type, database->originalFileVersion()), false, 16);
+        stream.release(); // closes the file
+        return temporary.Place() ? S_OK : E_FAIL;
+    });
+}
+
+HRESULT CFxAcadDocument::PurgeAll() {
+    return NotServed();
+}
+
+HRESULT CFxAcadDocument::LoadShapeFile(BSTR FullName) {
+    return WithDocument([&]() -> HRESULT {
+        const OdString name = ToOd(FullName);
+        if (name.isEmpty())
+            return E_INVALIDARG;
+        CFxDatabase* database = m_document->GetFxDatabase();
+        // The drawing's host services are the program's, which search the support folders.
+        OdDbHostAppServices* host = database->appServices();
+        if (!host || host->findFile(name, nullptr, OdDbBaseHostAppServices::kDefault).isEmpty())
+            return E_INVALIDARG;
+        OdDbTextStyleTablePtr table =
+            OdDbTextStyleTable::cast(database->getTextStyleTableId().openObject(OdDb::kForWrite));
+        if (table.isNull())
+            return E_FAIL;
+        OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::createObject();
+        record->setIsShapeFile(true);
+        record->setFileName(name);
+        table->add(record);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadDocument::Import(BSTR FileName, VARIANT InsertionPoint, double ScaleFactor, IDispatch**) {
+    return WithDocument([&]() -> HRESULT {
+        // The point is checked but not used: the import places the file at the origin.
+        OdGePoint3d point;
+        const HRESULT hr = VariantToPoint3d(InsertionPoint, point);
+        if (FAILED(hr))
+            return hr;
+        const OdString name = ToOd(FileName);
+        const CFxImportInfo info(m_document, QString::fromUtf16(name.c_str(), name.getLength()), ScaleFactor);
+        if (info.GetFormat() == CFxImportInfo::kUnknown)
+            return E_INVALIDARG;
+        // A file that could not be brought in is reported, not taken as imported.
+        return CFxImport::Import(info) ? S_OK : E_FAIL;
+    });
+}
+
+HRESULT CFxAcadDocument::Export(BSTR FileName, BSTR Extension, IAcadSelectionSet*) {
+    return WithDocument([&]() -> HRESULT {
+        const OdString extension = ToOd(Extension);
+        const int format =
+            CFxExport::GetFormatByExtension(QString::fromUtf16(extension.c_str(), extension.getLength()));
+        if (format < 0)
+            return E_INVALIDARG;
+        const OdString name = ToOd(FileName);
+        if (name.isEmpty())
+            return E_INVALIDARG;
+        int dpiX = 96, dpiY = 96;
+        CFxExport::GetScreen(dpiX, dpiY);
+        // The image has the size of the document's drawing area.
+        const QWidget* view = m_document->GetViewWidget();
+        const QRectF pixels(0, 0, view ? view->width() : 0, view ? view->height() : 0);
+        CFxDatabase* database = m_document->GetFxDatabase();
+        const OdDbObjectId layoutId = database->currentLayoutId();
+        OdDbLayoutPtr current = OdDbLayout::cast(layoutId.openObject());
+        if (current.isNull())
+            return E_FAIL;
+        OdDbLayoutPtr copy = OdDbLayout::createObject();
+        copy->copyFrom(current);
+        CFxExportSettings settings(layoutId, *copy, QString::fromUtf16(name.c_str(), name.getLength()));
+        settings.SetDPI(dpiX, dpiY);
+        const QRectF millimetres =
+            settings.ConvertUnits(pixels, CFxExportSettings::kPixels, CFxExportSettings::kMillimetres);
+        settings.SetPaperRect_mm(millimetres);
+        settings.SetPageRect_mm(millimetres);
+        return CFxExport::Export(format, settings) ? S_OK : E_FAIL;
+    });
+}

@@ -1,0 +1,94 @@
+#include "CFxExport.h"
+
+#include "CFxLayoutViews.h"
+#include "OdDbDatabase.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// Each format: its number, the extensions it is known by and the image writer's name for it.
+struct ExportFormat {
+    int format;
+    const char* extension;
+    const char* writerFormat;
+};
+const ExportFormat kFormats[] = {
+    {0, "png", "png"},
+    {1, "bmp", "bmp"},
+    {2, "jpg", "jpeg"},
+    {2, "jpeg", "jpeg"},
+};
+
+const ExportFormat* FormatRow(int format) {
+    for (const ExportFormat& row : kFormats)
+        if (row.format == format)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+int CFxExport::GetFormatByExtension(const QString& extension) {
+    QString name = extension.trimmed();
+    if (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    for (const ExportFormat& row : kFormats)
+        if (name.compare(QLatin1String(row.extension), Qt::CaseInsensitive) == 0)
+            return row.format;
+    return -1;
+}
+
+void CFxExport::GetScreen(int& dpiX, int& dpiY) {
+    dpiX = dpiY = 96;
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    if (!screen)
+        return;
+    dpiX = std::max(1, int(std::lround(screen->logicalDotsPerInchX())));
+    dpiY = std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
+}
+
+bool CFxExport::Export(int format, const CFxExportSettings& settings) {
+    const ExportFormat* row = FormatRow(format);
+    OdDbDatabase* database = settings.GetLayoutId().database();
+    if (!row || settings.GetFileName().isEmpty() || !database)
+        return false;
+    const QRectF pixels = settings.ConvertUnits(settings.GetPageRect_mm(), CFxExportSettings::kMillimetres,
+                                                CFxExportSettings::kPixels);
+    const QSize size(int(std::lround(pixels.width())), int(std::lround(pixels.height())));
+    if (size.width() < 1 || size.height() < 1 || size.width() > kMaxSide || size.height() > kMaxSide)
+        return false;
+
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CFxLayoutViews views;
+    views.Update(database, size);
+    CFxView* view = views.GetMainView();
+    OdGeExtents3d box;
+    if (view && view->GetExtents(box))
+        view->ZoomExtents(box, 1.05);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        views.Paint(painter, Qt::black);
+    }
+
+    QSaveFile file(settings.GetFileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, row->writerFormat);
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

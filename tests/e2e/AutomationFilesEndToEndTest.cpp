@@ -1,0 +1,149 @@
+// The real TARVEKQT served to fxauto over a private session bus: a client sends a command to the
+// drawing, reads and sets variables, saves it as DXF under another name (with the save events),
+// closes it without a prompt and opens the saved file again; the security-parameters class
+// answers for the active drawing.
+#include "FxPrivateBus.h"
+#include "FxProgramHome.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FxAutoRun {
+    int exitCode = -1;
+    QStringList lines;
+};
+
+class AutomationFilesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus.IsRunning())
+            GTEST_SKIP() << "dbus-daemon cannot be started here";
+        env = home.Environment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    FxAutoRun FxAuto(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(FX_BIN_DIR "/fxauto"), arguments);
+        FxAutoRun run;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return run;
+        }
+        run.exitCode = process.exitCode();
+        run.lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n');
+        if (!run.lines.isEmpty() && run.lines.last().isEmpty())
+            run.lines.removeLast();
+        return run;
+    }
+
+    // Registers the server and its type library, then starts the program on the drawing and
+    // waits until it answers, at most 30 s.
+    bool StartOn(const QString& drawing) {
+        QProcess registration;
+        registration.setProcessEnvironment(env);
+        registration.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/RegServer"});
+        if (!registration.waitForFinished(30000) || registration.exitCode() != 0)
+            return false;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home.Path());
+        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", drawing});
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            if (FxAuto({"Version"}).exitCode == 0)
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
+    FxPrivateBus bus;
+    FxProgramHome home;
+    QProcessEnvironment env;
+    QProcess program;
+};
+
+// A DXF file with one line from (0, 0) to (5, 5).
+void WriteOneLine(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n"
+               "0\nENDSEC\n0\nEOF\n");
+}
+
+TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
+    WriteOneLine(home.Path("a.dxf"));
+    ASSERT_TRUE(StartOn("a.dxf"));
+
+    // The macro's ";" is the Enter that ends LINE, so the call returns with the line drawn.
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 10,10 ;\")", "ActiveDocument.ModelSpace.Count",
+                      "ActiveDocument.GetVariable(\"CLAYER\")", "ActiveDocument.SetVariable(\"OSMODE\",33)",
+                      "ActiveDocument.GetVariable(\"OSMODE\")"})
+                  .lines,
+              (QStringList{"", "2", "0", "", "33"}));
+    // A command left waiting for input keeps its call; text sent meanwhile answers the waiting
+    // request, and both calls return once the command ends.
+    QProcess waiting;
+    waiting.setProcessEnvironment(env);
+    waiting.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.SendCommand(\"_LINE 20,0\")"});
+    ASSERT_TRUE(waiting.waitForStarted(10000));
+    QElapsedTimer started;
+    started.start();
+    while (FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines != QStringList{"LINE"} &&
+           started.elapsed() < 20000)
+        QThread::msleep(100);
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"30,0 ;\")", "ActiveDocument.ModelSpace.Count"}).lines,
+              (QStringList{"", "3"}));
+    ASSERT_TRUE(waiting.waitForFinished(20000));
+    EXPECT_EQ(waiting.exitCode(), 0);
+    EXPECT_EQ(FxAuto({"ActiveDocument.GetVariable(\"CMDACTIVE\")"}).lines, QStringList{"0"});
+
+    const FxAutoRun unknown = FxAuto({"ActiveDocument.GetVariable(\"NOSUCHVARIABLE\")"});
+    EXPECT_EQ(unknown.lines, QStringList{"error 0x80004005"});
+    // No security settings on the drawing: the class has no record to answer from.
+    EXPECT_EQ(FxAuto({"GetInterfaceObject(\"QDAR_AC_X.AcadSecurityParams\").Password"}).lines,
+              QStringList{"error 0x80004005"});
+
+    QProcess listener;
+    listener.setProcessEnvironment(env);
+    listener.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"--events", "4"});
+    ASSERT_TRUE(listener.waitForReadyRead(15000));
+    EXPECT_EQ(listener.readLine().trimmed(), "ready");
+    EXPECT_EQ(FxAuto({"ActiveDocument.SaveAs(\"out.dxf\",37)", "ActiveDocument.Name"}).lines,
+              (QStringList{"", "out.dxf"}));
+    ASSERT_TRUE(listener.waitForFinished(30000));
+    const QStringList events =
+        QString::fromLocal8Bit(listener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(events.contains("Document BeginSave out.dxf")) << events.join('|').toStdString();
+    EXPECT_TRUE(events.contains("Document EndSave out.dxf")) << events.join('|').toStdString();
+    EXPECT_LT(events.indexOf("Document BeginSave out.dxf"), events.indexOf("Document EndSave out.dxf"));
+
+    QFile saved(home.Path("out.dxf"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("AC1021")) << "DXF of version 2007";
+    EXPECT_EQ(text.count("\nLINE\n"), 3);
+
+    // A change, then Close(false): no prompt, the change is dropped, the program goes on.
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 50,50 60,60 ;\")", "ActiveDocument.Close(false)",
+                      "Documents.Count"})
+                  .lines,
+              (QStringList{"", "", "0"}));
+    EXPECT_EQ(FxAuto({"Documents.Open(\"out.dxf\").ModelSpace.Count", "ActiveDocument.Name"}).lines,
+              (QStringList{"3", "out.dxf"}));
+}
+
+} // namespace
