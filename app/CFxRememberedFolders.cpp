@@ -1,6 +1,7 @@
 #include "CFxRememberedFolders.h"
 
 #include "CFxFileData.h"
+#include "FxHostVariableSet.h"
 
 #include "CRaDuvuzarer.h"
 
@@ -73,6 +74,8 @@ void CFxRememberedFolders::SetFolder(Kind kind, const CFxString& filePath) {
     const CFxString folder = FolderOf(filePath, kind == kOpen ? QStringLiteral("/") : NativeSeparator());
     if (kind == kOpen)
         m_lastUsedFolder = folder;
+    // Where the dialogs start is kept for the user, not an edit of the active drawing.
+    FxUnrecordedHostVariableScope unrecorded;
     GetHostVariables().SetString(RowOf(kind).variable, CFxString(QDir::toNativeSeparators(folder)));
 }
 

@@ -2,11 +2,9 @@
 // chain made through its DXF output (its cache dropped first) against the same chains handed
 // out again from the per-object cache, in the same run. Goals: cold at most 1.5 s, cached at
 // most 0.2 s, cached/cold at most 0.15; prints the ratio last.
-#include "CFxBagFilerImpl.h"
 #include "CFxObjectCache.h"
 #include "CKVTWrapper.h"
-#include "FxBenchServices.h"
-#include "FxExtApiParts.h"
+#include "FxBenchExtApi.h"
 #include "FxObjectChains.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
@@ -18,14 +16,8 @@ namespace {
 
 constexpr int kLines = 100000;
 
-struct KvtParts {
-    KvtParts() { FxRegisterExtApiParts(); }
-} const parts;
-
 struct EntgetBench : FxBenchDocument {
     EntgetBench() : FxBenchDocument(false) {
-        if (!odrxFindClass(OdString("CFxBagFilerImpl")))
-            CFxBagFilerImpl::rxInit();
         OdDbBlockTableRecordPtr space =
             OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
         for (int i = 0; i < kLines; ++i) {
@@ -39,14 +31,7 @@ struct EntgetBench : FxBenchDocument {
 };
 
 EntgetBench& Bench() {
-    static EntgetBench bench;
-    static FxBenchSystemServices services;
-    if (services.documents.active != bench.document.get()) {
-        services.documents.documents = {bench.document.get()};
-        services.documents.active = bench.document.get();
-        SetFxSystemServices(&services);
-    }
-    return bench;
+    return FxActiveBenchDocument<EntgetBench>();
 }
 
 CFxAPIImpl* Api() {

@@ -3,10 +3,8 @@
 // a plain walk of the same entities with the drawing library's block iterators, merged by handle
 // the same way, in the same run. Goals: the walk at most 1 s and at most 3 times the plain walk;
 // prints the ratio last.
-#include "CFxBagFilerImpl.h"
 #include "CKVTWrapper.h"
-#include "FxBenchServices.h"
-#include "FxExtApiParts.h"
+#include "FxBenchExtApi.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 
@@ -15,10 +13,6 @@
 namespace {
 
 constexpr int kLines = 100000;
-
-struct KvtParts {
-    KvtParts() { FxRegisterExtApiParts(); }
-} const parts;
 
 struct EntNextBench : FxBenchDocument {
     EntNextBench() : FxBenchDocument(false) {
@@ -35,14 +29,7 @@ struct EntNextBench : FxBenchDocument {
 };
 
 EntNextBench& Bench() {
-    static EntNextBench bench;
-    static FxBenchSystemServices services;
-    if (services.documents.active != bench.document.get()) {
-        services.documents.documents = {bench.document.get()};
-        services.documents.active = bench.document.get();
-        SetFxSystemServices(&services);
-    }
-    return bench;
+    return FxActiveBenchDocument<EntNextBench>();
 }
 
 void BM_EntNextWalk(benchmark::State& state) {

@@ -3,8 +3,7 @@
 // the program's exported FXAPI), against the same calls made directly on the document's wrapper,
 // in the same run. 10^5 lists of ten records of mixed kinds each way; prints the ratio last.
 #include "CKVTWrapper.h"
-#include "FxBenchServices.h"
-#include "FxExtApiParts.h"
+#include "FxBenchExtApi.h"
 #include "kvt.h"
 
 #include <cstdio>
@@ -17,20 +16,8 @@ struct KvtBench : FxBenchDocument {
     KvtBench() : FxBenchDocument(false) {}
 };
 
-// Made before the document, so that the document's API object is the program's wrapper.
-struct KvtParts {
-    KvtParts() { FxRegisterExtApiParts(); }
-} const parts;
-
 KvtBench& Bench() {
-    static KvtBench bench;
-    static FxBenchSystemServices services;
-    if (services.documents.active != bench.document.get()) {
-        services.documents.documents = {bench.document.get()};
-        services.documents.active = bench.document.get();
-        SetFxSystemServices(&services);
-    }
-    return bench;
+    return FxActiveBenchDocument<KvtBench>();
 }
 
 void BM_ThroughLibKvt(benchmark::State& state) {

@@ -2,11 +2,9 @@
 // filter (8 . "L*") over 10^5 lines, half of them on layer L1. The first run makes every entity's
 // data chain (caches dropped first), the second finds them in the object caches, in the same run.
 // Goals: first at most 2 s, cached at most half of the first; prints the ratio last.
-#include "CFxBagFilerImpl.h"
 #include "CFxObjectCache.h"
 #include "CKVTWrapper.h"
-#include "FxBenchServices.h"
-#include "FxExtApiParts.h"
+#include "FxBenchExtApi.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
@@ -19,14 +17,8 @@ namespace {
 
 constexpr int kLines = 100000;
 
-struct KvtParts {
-    KvtParts() { FxRegisterExtApiParts(); }
-} const parts;
-
 struct SsGetBench : FxBenchDocument {
     SsGetBench() : FxBenchDocument(false) {
-        if (!odrxFindClass(OdString("CFxBagFilerImpl")))
-            CFxBagFilerImpl::rxInit();
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
         layer->setName(OdString("L1"));
         OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite))->add(layer);
@@ -45,14 +37,7 @@ struct SsGetBench : FxBenchDocument {
 };
 
 SsGetBench& Bench() {
-    static SsGetBench bench;
-    static FxBenchSystemServices services;
-    if (services.documents.active != bench.document.get()) {
-        services.documents.documents = {bench.document.get()};
-        services.documents.active = bench.document.get();
-        SetFxSystemServices(&services);
-    }
-    return bench;
+    return FxActiveBenchDocument<SsGetBench>();
 }
 
 void Select(bool dropCaches) {

@@ -296,11 +296,14 @@ void CFxUIImpl::LoadWorkspaceFiles() {
             if (workspace->GetName().isEmpty())
                 workspace->SetName(CFxString(QCoreApplication::translate("CFxUIImpl", kClassicDefault)));
             // A name already taken leaves the later file's workspace out. A workspace imported from
-            // a CUI file has no file yet: it takes over the file of its name, so that it is kept.
+            // a CUI file has no file yet: it takes over the file of its name, so that it is kept,
+            // and the palette state kept there, which a CUI workspace does not carry.
             if (!AddWorkspace(workspace)) {
                 auto* kept = dynamic_cast<CFxUIWorkspaceImpl*>(FindWorkspace(workspace->GetName()));
-                if (kept && kept->GetFileName().isEmpty())
+                if (kept && kept->GetFileName().isEmpty()) {
                     kept->SetFileName(file);
+                    kept->AdoptDockableWindows(*workspace);
+                }
                 delete workspace;
             }
         }

@@ -66,11 +66,12 @@ bool CFxUIMenuItemCollectionImpl::Add(CFxUIMenuItem* item) {
     return true;
 }
 
+// Every occurrence goes: a menu bar may list one menu twice.
 bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItem* item) {
-    const auto found = std::find(m_items.begin(), m_items.end(), item);
-    if (found == m_items.end())
+    const auto kept = std::remove(m_items.begin(), m_items.end(), item);
+    if (kept == m_items.end())
         return false;
-    m_items.erase(found);
+    m_items.erase(kept, m_items.end());
     CFxUI* ui = m_topLevel ? FxUIManager() : nullptr;
     std::unique_ptr<CFxUIIterator<CFxUIWorkspace>> workspaces(ui ? ui->GetWorkspaces() : nullptr);
     for (; workspaces && !workspaces->IsDone(); workspaces->Next()) {

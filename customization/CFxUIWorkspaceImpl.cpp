@@ -31,6 +31,11 @@ CFxUIDockableWindowCollectionImpl* CFxUIWorkspaceImpl::GetDockableWindows() {
     return m_dockableWindows.get();
 }
 
+void CFxUIWorkspaceImpl::AdoptDockableWindows(CFxUIWorkspaceImpl& other) {
+    if (m_dockableWindows->GetCount() == 0 && other.m_dockableWindows->GetCount() > 0)
+        std::swap(m_dockableWindows, other.m_dockableWindows);
+}
+
 CFxUIWorkspaceImpl::~CFxUIWorkspaceImpl() {
     m_menus.Clear(false);
 }

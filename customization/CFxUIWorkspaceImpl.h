@@ -35,6 +35,9 @@ public:
     void SetFileName(const CFxString& fileName) { m_fileName = fileName; }
     // The records of the main window's palettes, first brought up to date with its palettes.
     CFxUIDockableWindowCollectionImpl* GetDockableWindows();
+    // A workspace that keeps no palette state yet (one imported from a CUI file) takes the
+    // other's, so that taking over the other's file keeps where the palettes were.
+    void AdoptDockableWindows(CFxUIWorkspaceImpl& other);
     // The fixed palette entries; they live in memory only and are never written or read.
     CFxUIDockableWindowImpl* GetCommandWindow() { return &m_commandWindow; }
     CFxUIDockableWindowImpl* GetPropertyWindow() { return &m_propertyWindow; }

@@ -10,7 +10,25 @@ OdEditorImpl* FxHostVariableWillChange(const CFxString& name) {
     return editor;
 }
 
+namespace {
+thread_local int g_unrecordedScopes = 0;
+}
+
+FxUnrecordedHostVariableScope::FxUnrecordedHostVariableScope() {
+    ++g_unrecordedScopes;
+}
+
+FxUnrecordedHostVariableScope::~FxUnrecordedHostVariableScope() {
+    --g_unrecordedScopes;
+}
+
+bool FxUnrecordedHostVariableScope::Active() {
+    return g_unrecordedScopes > 0;
+}
+
 void FxRecordHostVariableUndo(OdInt16 id, const CFxResBufVariant& oldValue) {
+    if (FxUnrecordedHostVariableScope::Active())
+        return;
     if (OdDbDatabase* db = CFxDatabaseEnvironment::Get()->ActiveDocumentDatabase())
         WriteVariableUndoRecord(db, id, oldValue);
 }

@@ -20,6 +20,19 @@ OdEditorImpl* FxHostVariableWillChange(const CFxString& name);
 void FxRecordHostVariableUndo(OdInt16 id, const CFxResBufVariant& oldValue);
 void FxHostVariableChanged(OdEditorImpl* editor, const CFxString& name);
 
+// While one lives on this thread, host variable sets write no undo record and leave the active
+// drawing unmodified: for values the program keeps for the user (the folders its dialogs start
+// in), which are no edit of the drawing that happens to be active.
+class FxUnrecordedHostVariableScope {
+public:
+    FxUnrecordedHostVariableScope();
+    ~FxUnrecordedHostVariableScope();
+    FxUnrecordedHostVariableScope(const FxUnrecordedHostVariableScope&) = delete;
+    FxUnrecordedHostVariableScope& operator=(const FxUnrecordedHostVariableScope&) = delete;
+
+    static bool Active();
+};
+
 // LASTPROMPT takes every line the command window prints. Printing is no edit of the drawing: the
 // line is neither recorded for undo nor does it mark the active drawing modified, so that a drawing
 // only looked at does not ask to be saved.

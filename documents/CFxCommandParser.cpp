@@ -16,6 +16,7 @@
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
+#include "FxParameterParserScope.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"
 #include "OdEdCommandStack.h"
@@ -118,31 +119,6 @@ public:
 
 private:
     CFxCommandContext* m_context;
-};
-
-// The parameter parser of the document's user input for the span of a dispatch: the dispatching
-// parser feeds the requests of what it runs; the previous one comes back afterwards.
-class FxParameterParserScope {
-public:
-    FxParameterParserScope(CFxDocument* document, CFxExpressionParser* parser)
-        : m_points(document ? document->GetFxInputPointManager() : nullptr) {
-        if (m_points) {
-            m_saved = m_points->GetParameterParser();
-            m_points->SetParameterParser(parser);
-        }
-    }
-    ~FxParameterParserScope() { Restore(); }
-    void Restore() {
-        if (m_points)
-            m_points->SetParameterParser(m_saved);
-        m_points = nullptr;
-    }
-    FxParameterParserScope(const FxParameterParserScope&) = delete;
-    FxParameterParserScope& operator=(const FxParameterParserScope&) = delete;
-
-private:
-    CFxInputPointManager* m_points;
-    CFxExpressionParser* m_saved = nullptr;
 };
 
 // What a transparent command saves of the request it interrupts, to give it back afterwards.

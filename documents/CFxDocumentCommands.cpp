@@ -316,6 +316,10 @@ void CFxDocumentCommands::DocInit(OdEdCommandContext* context) {
         }
         made = manager.OpenDocument(CFxString(fileName), hasCodePage ? &codePage : nullptr,
                                     CFxDocumentManager::RecordArgument(&record), password);
+        // The folder of a drawing read from a file is where the next file work starts.
+        CFxSystemServices* services = GetFxSystemServices();
+        if (made && services && !fileName.isEmpty())
+            services->SetLastOpenFolder(CFxString(fileName));
     } else {
         throw OdError(eInvalidInput);
     }

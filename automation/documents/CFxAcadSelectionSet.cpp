@@ -14,6 +14,7 @@
 #include "FxAcadApplicationRegistration.h"
 #include "FxAcadPointConversions.h"
 #include "FxAcadSelectionFilter.h"
+#include "FxParameterParserScope.h"
 #include "FxAtlEnum.h"
 #include "FxSafeArray.h"
 #include "OdDbEntity.h"
@@ -382,6 +383,8 @@ HRESULT CFxAcadSelectionSet::SelectByPolygon(AcSelect Mode, VARIANT PointsList, 
 HRESULT CFxAcadSelectionSet::SelectOnScreen(VARIANT FilterType, VARIANT FilterData) {
     if (!IsBound())
         return E_FAIL;
+    // What the user types answers the request, also when no command runs.
+    const FxRequestParserScope typed(m_document);
     return Guarded([&] {
         OdResBufPtr filter;
         const HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);

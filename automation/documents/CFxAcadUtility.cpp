@@ -9,6 +9,7 @@
 #include "CFxUnitsFormatter.h"
 #include "CFxUserIO.h"
 #include "FxAcadPointConversions.h"
+#include "FxParameterParserScope.h"
 #include "FxSafeArray.h"
 #include "OdAbstractViewPE.h"
 #include "OdDbBlockTableRecord.h"
@@ -272,6 +273,8 @@ HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
     CFxString prompt;
     if (!Value || !PromptOf(Prompt, prompt))
         return E_INVALIDARG;
+    // What the user types answers the request, also when no command runs.
+    const FxRequestParserScope typed(m_document);
     return Guarded([&] {
         const int zero = 0;
         return StatusToResult(
@@ -285,6 +288,8 @@ HRESULT CFxAcadUtility::GetReal(VARIANT Prompt, double* Value) {
     CFxString prompt;
     if (!Value || !PromptOf(Prompt, prompt))
         return E_INVALIDARG;
+    // What the user types answers the request, also when no command runs.
+    const FxRequestParserScope typed(m_document);
     return Guarded([&] {
         const double zero = 0.0;
         return StatusToResult(
@@ -312,6 +317,8 @@ HRESULT CFxAcadUtility::GetKeyword(VARIANT Prompt, BSTR* bstrKeyword) {
     CFxString prompt;
     if (!bstrKeyword || !PromptOf(Prompt, prompt))
         return E_INVALIDARG;
+    // What the user types answers the request, also when no command runs.
+    const FxRequestParserScope typed(m_document);
     return Guarded([&] {
         CFxString result;
         const int status = UserIO()->GetKeyword(prompt, CFxString(), result, nullptr, nullptr);
@@ -327,6 +334,8 @@ HRESULT CFxAcadUtility::GetString(int HasSpaces, VARIANT Prompt, BSTR* bstrValue
     CFxString prompt;
     if (!bstrValue || !PromptOf(Prompt, prompt))
         return E_INVALIDARG;
+    // What the user types answers the request, also when no command runs.
+    const FxRequestParserScope typed(m_document);
     return Guarded([&] {
         CFxString result;
         const int status = UserIO()->GetString(HasSpaces != 0, prompt, CFxString(), result, nullptr, nullptr);
@@ -348,6 +357,8 @@ HRESULT CFxAcadUtility::BasePointRequest(const VARIANT& point, const VARIANT& pr
     const HRESULT hr = VariantToPoint3d(point, base);
     if (FAILED(hr))
         return hr;
+    // What the user types answers the request, also when no command runs.
+    const FxRequestParserScope typed(m_document);
     return Guarded([&] { return StatusToResult(request(UserIO(), text, base)); });
 }
 
@@ -514,6 +525,8 @@ HRESULT CFxAcadUtility::GetEntity(IDispatch** Object, VARIANT* PickedPoint, VARI
     CFxString prompt;
     if (!Object || !PickedPoint || !PromptOf(Prompt, prompt))
         return E_INVALIDARG;
+    // What the user types answers the request, also when no command runs.
+    const FxRequestParserScope typed(m_document);
     return Guarded([&]() -> HRESULT {
         CFxUserIO* io = UserIO();
         // The temporary set is deleted on every path, an SDK error included.

@@ -1,32 +1,75 @@
 #include "CFxAcadMenuBar.h"
 
 #include "CFxAcadApplication.h"
+#include "CFxAcadPopupMenu.h"
 
 HRESULT CFxAcadMenuBar::Create(IDispatch** menuBar) {
     return FxCreateAndQuery<CComObject<CFxAcadMenuBar>>(IID_IDispatch, reinterpret_cast<void**>(menuBar));
 }
 
 void CFxAcadMenuBar::FinalRelease() {
+    std::map<CFxUIMenuItem*, CComObject<CFxAcadPopupMenu>*> cache;
+    cache.swap(m_cache);
+    for (auto& entry : cache) {
+        Unwatch(entry.first);
+        entry.second->Release();
+    }
     CFxAcadApplication::ForgetChild(static_cast<IDispatch*>(static_cast<IAcadMenuBar*>(this)));
 }
 
-HRESULT CFxAcadMenuBar::Item(VARIANT, IAcadPopupMenu** pItem) {
-    if (pItem)
-        *pItem = nullptr;
-    return E_NOTIMPL;
+void CFxAcadMenuBar::MenuItemErased(CFxUIMenuItem* item) {
+    const auto found = m_cache.find(item);
+    if (found == m_cache.end())
+        return;
+    CComObject<CFxAcadPopupMenu>* wrapper = found->second;
+    m_cache.erase(found);
+    wrapper->SetMenuItem(nullptr);
+    wrapper->Release();
+}
+
+// Only positions count on the bar; a null out pointer is refused before anything is looked up.
+HRESULT CFxAcadMenuBar::Item(VARIANT Index, IAcadPopupMenu** pItem) {
+    unsigned short position = 0;
+    const HRESULT converted = FxAcadMenuPosition(Index, &position);
+    if (FAILED(converted))
+        return converted;
+    if (!pItem)
+        return E_INVALIDARG;
+    *pItem = nullptr;
+    return FxAcadMenuGuarded([&]() -> HRESULT {
+        CFxUIMenuItemCollection* bar = FxAcadMenuBarMenus();
+        CFxUIMenuItem* menu = bar ? bar->GetItem(position) : nullptr;
+        if (!menu)
+            return E_FAIL;
+        const auto found = m_cache.find(menu);
+        if (found != m_cache.end())
+            return found->second->QueryInterface(IID_IAcadPopupMenu, reinterpret_cast<void**>(pItem));
+        CComObject<CFxAcadPopupMenu>* wrapper = nullptr;
+        const HRESULT hr = CComObject<CFxAcadPopupMenu>::CreateInstance(&wrapper);
+        if (FAILED(hr))
+            return hr;
+        wrapper->AddRef();
+        wrapper->SetMenuItem(menu);
+        m_cache[menu] = wrapper;
+        Watch(menu);
+        return wrapper->QueryInterface(IID_IAcadPopupMenu, reinterpret_cast<void**>(pItem));
+    });
 }
 
 HRESULT CFxAcadMenuBar::get__NewEnum(IUnknown** pVal) {
-    if (!pVal)
-        return E_POINTER;
-    *pVal = nullptr;
-    return E_NOTIMPL;
+    if (pVal)
+        *pVal = nullptr;
+    std::map<CFxUIMenuItem*, IDispatch*> snapshot;
+    for (auto& entry : m_cache)
+        snapshot[entry.first] = static_cast<IDispatch*>(static_cast<IAcadPopupMenu*>(entry.second));
+    return FxAcadEnumerateCache(snapshot, pVal);
 }
 
 HRESULT CFxAcadMenuBar::get_Count(LONG* pVal) {
     if (!pVal)
         return E_INVALIDARG;
-    *pVal = 0;
+    CFxUIMenuItemCollection* bar = FxAcadMenuBarMenus();
+    *pVal = bar ? bar->GetCount() : 0;
     return S_OK;
 }
 

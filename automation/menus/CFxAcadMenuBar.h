@@ -1,16 +1,22 @@
 // The menu bar of the main window for automation clients. Each application object owns one and
-// hands it out as its MenuBar property. This form answers Application and Parent and counts no
-// menus yet; the menus of the bar arrive with the menu automation.
+// hands it out as its MenuBar property. It keeps no list of its own: Count and Item read the
+// model's menu bar afresh on every call, and it caches one wrapper per menu it has handed out.
 #pragma once
 
 #include "CComTypeInfoHolder.h"
+#include "FxAcadMenuModel.h"
 #include "FxAtlCom.h"
 #include "QDAR_AC_X.h"
 
+#include <map>
+
+class CFxAcadPopupMenu;
+
 class CFxAcadMenuBar : public CComObjectRootEx<CComMultiThreadModel>,
                        public CComCoClass<CFxAcadMenuBar, &CLSID_AcadMenuBar>,
-                       public IDispatchImpl<IAcadMenuBar, &IID_IAcadMenuBar, &LIBID_QDAR_AC_X, kQDAR_AC_XMajor,
-                                            kQDAR_AC_XMinor> {
+                       public IDispatchImpl<IAcadMenuBar, &IID_IAcadMenuBar, &LIBID_QDAR_AC_X,
+                                            kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
+                       public CFxAcadMenuItemListener {
 public:
     BEGIN_COM_MAP(CFxAcadMenuBar)
     COM_INTERFACE_ENTRY2(IDispatch, IAcadMenuBar)
@@ -19,8 +25,10 @@ public:
 
     // A new menu bar with one reference for the caller: the application objects' factory.
     static HRESULT Create(IDispatch** menuBar);
-    // The application object that held the menu bar forgets it.
+    // Releases the cached menus; the application object that held the menu bar forgets it.
     void FinalRelease();
+    // A menu the model deleted leaves the cache; a client's wrapper of it fails from then on.
+    void MenuItemErased(CFxUIMenuItem* item) override;
 
     // IAcadMenuBar
     HRESULT Item(VARIANT Index, IAcadPopupMenu** pItem) override;
@@ -28,4 +36,7 @@ public:
     HRESULT get_Count(LONG* pVal) override;
     HRESULT get_Application(IAcadApplication** pAppObj) override;
     HRESULT get_Parent(IAcadApplication** pParent) override;
+
+private:
+    std::map<CFxUIMenuItem*, CComObject<CFxAcadPopupMenu>*> m_cache;
 };

@@ -1,12 +1,16 @@
 #include "CFxAcadMenuGroup.h"
 
 #include "CFxAcadMenuGroups.h"
+#include "CFxAcadPopupMenus.h"
 #include "CFxAcadToolbars.h"
 #include "FxAcadMenuSupport.h"
 
 HRESULT CFxAcadMenuGroup::FinalConstruct() {
     return FxAcadMenuGuarded([&] {
-        const HRESULT hr = CComObject<CFxAcadToolbars>::CreateInstance(&m_toolbars);
+        HRESULT hr = CFxAcadPopupMenus::Create(nullptr, this, &m_menus);
+        if (FAILED(hr))
+            return hr;
+        hr = CComObject<CFxAcadToolbars>::CreateInstance(&m_toolbars);
         if (FAILED(hr))
             return hr;
         m_toolbars->AddRef();
@@ -16,12 +20,16 @@ HRESULT CFxAcadMenuGroup::FinalConstruct() {
     });
 }
 
-// A toolbar collection that clients still hold loses its group with this wrapper.
+// Collections that clients still hold lose their parent with this wrapper.
 void CFxAcadMenuGroup::FinalRelease() {
     CFxAcadMenuModelWatch::Instance().Forget(this);
+    if (m_menus) {
+        m_menus->SetParent(nullptr);
+        m_menus->Release();
+        m_menus = nullptr;
+    }
     if (m_toolbars) {
         m_toolbars->SetParent(nullptr);
-        m_toolbars->SetToolbars(nullptr);
         m_toolbars->Release();
         m_toolbars = nullptr;
     }
@@ -29,6 +37,8 @@ void CFxAcadMenuGroup::FinalRelease() {
 
 void CFxAcadMenuGroup::SetGroup(CFxUIGroup* group) {
     m_group = group;
+    if (m_menus)
+        m_menus->SetMenus(group ? group->GetMenus() : nullptr);
     if (m_toolbars)
         m_toolbars->SetToolbars(group ? group->GetToolbars() : nullptr);
 }
@@ -61,7 +71,7 @@ HRESULT CFxAcadMenuGroup::get_Name(BSTR* bstrName) {
     if (!bstrName)
         return E_INVALIDARG;
     return OnGroup([&] {
-        *bstrName = FxAcadMenuBstr(m_group->GetName());
+        *bstrName = FxAcadBstr(m_group->GetName());
         return S_OK;
     });
 }
@@ -79,17 +89,18 @@ HRESULT CFxAcadMenuGroup::get_MenuFileName(BSTR* bstrName) {
     if (!bstrName)
         return E_INVALIDARG;
     return OnGroup([&] {
-        *bstrName = FxAcadMenuBstr(m_group->GetFileName());
+        *bstrName = FxAcadBstr(m_group->GetFileName());
         return S_OK;
     });
 }
 
-// The group's pop-up menus are not served yet.
 HRESULT CFxAcadMenuGroup::get_Menus(IAcadPopupMenus** pMenus) {
     if (!pMenus)
         return E_INVALIDARG;
     *pMenus = nullptr;
-    return E_NOTIMPL;
+    if (!m_menus)
+        return E_FAIL;
+    return m_menus->QueryInterface(IID_IAcadPopupMenus, reinterpret_cast<void**>(pMenus));
 }
 
 HRESULT CFxAcadMenuGroup::get_Toolbars(IAcadToolbars** pToolbars) {

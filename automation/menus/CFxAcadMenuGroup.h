@@ -1,6 +1,6 @@
 // One customization group of the UI model (the main file's or a partial file's) for automation
-// clients: its name, kind and file, and its toolbars. The menu groups collection makes one
-// wrapper per group; a wrapper whose group the model deleted answers E_FAIL.
+// clients: its name, kind and file, its pull-down menus and its toolbars. The menu groups collection makes
+// one wrapper per group; a wrapper whose group the model deleted answers E_FAIL.
 #pragma once
 
 #include "CComTypeInfoHolder.h"
@@ -9,6 +9,7 @@
 #include "QDAR_AC_X.h"
 
 class CFxAcadMenuGroups;
+class CFxAcadPopupMenus;
 class CFxAcadToolbars;
 
 class CFxAcadMenuGroup : public CComObjectRootEx<CComMultiThreadModel>,
@@ -21,13 +22,13 @@ public:
     COM_INTERFACE_ENTRY(IAcadMenuGroup)
     END_COM_MAP()
 
-    // Makes the group's toolbar collection.
+    // Makes the group's menu and toolbar collections.
     HRESULT FinalConstruct();
     void FinalRelease();
 
     // The collection that made the wrapper; null when it is gone.
     void SetParent(CFxAcadMenuGroups* parent) { m_parent = parent; }
-    // Binds the wrapper and its toolbar collection to a group; null unbinds them.
+    // Binds the wrapper and its collections to a group; null unbinds them.
     void SetGroup(CFxUIGroup* group);
     CFxUIGroup* GetGroup() const { return m_group; }
 
@@ -48,6 +49,7 @@ public:
 private:
     template <class Body> HRESULT OnGroup(Body body);
 
+    CComObject<CFxAcadPopupMenus>* m_menus = nullptr;
     CComObject<CFxAcadToolbars>* m_toolbars = nullptr;
     CFxAcadMenuGroups* m_parent = nullptr;
     CFxUIGroup* m_group = nullptr;

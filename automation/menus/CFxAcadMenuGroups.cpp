@@ -28,17 +28,19 @@ HRESULT CFxAcadMenuGroups::FinalConstruct() {
     return S_OK;
 }
 
+// The group wrappers keep the cache's reference until the process ends: a wrapper and the menu
+// and toolbar collections it owns stay bound to the model, and follow its deletions, for as long
+// as clients may hold any of them. Only their parent goes.
 void CFxAcadMenuGroups::FinalRelease() {
     CFxAcadMenuModelWatch::Instance().Forget(this);
     CFxAcadApplication::ForgetChild(static_cast<IDispatch*>(static_cast<IAcadMenuGroups*>(this)));
-    Cache cache;
-    cache.swap(m_cache);
-    for (auto& entry : cache) {
+    for (auto& entry : m_cache)
         entry.second->SetParent(nullptr);
-        entry.second->Release();
-    }
+    m_cache.clear();
 }
 
+// The deleted group's wrapper leaves the cache, so that a group made later at the same address
+// gets a wrapper of its own; the wrapper keeps its reference, unbound.
 void CFxAcadMenuGroups::GroupErased(CFxUIGroup* group) {
     const auto found = m_cache.find(group);
     if (found == m_cache.end())
@@ -47,14 +49,13 @@ void CFxAcadMenuGroups::GroupErased(CFxUIGroup* group) {
     m_cache.erase(found);
     wrapper->SetGroup(nullptr);
     wrapper->SetParent(nullptr);
-    wrapper->Release();
 }
 
 HRESULT CFxAcadMenuGroups::Item(VARIANT Index, IAcadMenuGroup** pItem) {
     if (!pItem)
         return E_INVALIDARG;
-    int position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, position);
+    unsigned short position = 0;
+    const HRESULT converted = FxAcadMenuPosition(Index, &position);
     if (FAILED(converted))
         return converted;
     *pItem = nullptr;
@@ -119,7 +120,7 @@ HRESULT CFxAcadMenuGroups::Load(BSTR MenuFileName, VARIANT, IAcadMenuGroup** pMe
     return FxAcadMenuGuarded([&] {
         CFxUI* ui = FxAcadMenuModel();
         CFxUIGroup* loaded = nullptr;
-        if (!ui || !ui->LoadFile(FxAcadMenuString(MenuFileName), loaded))
+        if (!ui || !ui->LoadFile(FxAcadString(MenuFileName), loaded))
             return E_FAIL;
         return S_OK;
     });

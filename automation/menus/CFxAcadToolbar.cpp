@@ -58,8 +58,8 @@ HRESULT CFxAcadToolbar::WrapperOf(CFxUIToolbarItem* entry, CComObject<CFxAcadToo
 HRESULT CFxAcadToolbar::Item(VARIANT Index, IAcadToolbarItem** pItem) {
     if (!pItem)
         return E_INVALIDARG;
-    int position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, position);
+    unsigned short position = 0;
+    const HRESULT converted = FxAcadMenuPosition(Index, &position);
     if (FAILED(converted))
         return converted;
     *pItem = nullptr;
@@ -114,7 +114,7 @@ HRESULT CFxAcadToolbar::get_Name(BSTR* bstrName) {
     if (!bstrName)
         return E_INVALIDARG;
     return OnToolbar([&] {
-        *bstrName = FxAcadMenuBstr(m_toolbar->GetName());
+        *bstrName = FxAcadBstr(m_toolbar->GetName());
         return S_OK;
     });
 }
@@ -124,7 +124,7 @@ HRESULT CFxAcadToolbar::put_Name(BSTR bstrName) {
         auto* toolbar = dynamic_cast<CFxUIToolbarItemImpl*>(m_toolbar);
         if (!toolbar)
             return E_FAIL;
-        toolbar->SetName(FxAcadMenuString(bstrName));
+        toolbar->SetName(FxAcadString(bstrName));
         return S_OK;
     });
 }
@@ -194,8 +194,8 @@ template <class Prepare>
 HRESULT CFxAcadToolbar::InsertEntry(const VARIANT& index, IAcadToolbarItem** out, Prepare prepare) {
     if (!out)
         return E_INVALIDARG;
-    int position = 0;
-    const HRESULT converted = FxAcadMenuPosition(index, position);
+    unsigned short position = 0;
+    const HRESULT converted = FxAcadMenuPosition(index, &position);
     if (FAILED(converted))
         return converted;
     *out = nullptr;
@@ -228,10 +228,10 @@ HRESULT CFxAcadToolbar::InsertEntry(const VARIANT& index, IAcadToolbarItem** out
 HRESULT CFxAcadToolbar::AddToolbarButton(VARIANT Index, BSTR Name, BSTR HelpString, BSTR Macro, VARIANT,
                                          IAcadToolbarItem** pItem) {
     return InsertEntry(Index, pItem, [&](CFxUIRuntimeToolbarItemImpl* entry) {
-        entry->SetName(FxAcadMenuString(Name));
+        entry->SetName(FxAcadString(Name));
         if (CFxUIItemDefinition* definition = entry->GetDefinition()) {
-            definition->SetDescription(FxAcadMenuString(HelpString));
-            definition->SetCommand(FxAcadMenuString(Macro));
+            definition->SetDescription(FxAcadString(HelpString));
+            definition->SetCommand(FxAcadString(Macro));
         }
     });
 }
@@ -258,7 +258,7 @@ HRESULT CFxAcadToolbar::get_TagString(BSTR* bstrTag) {
     if (!bstrTag)
         return E_INVALIDARG;
     return OnToolbar([&] {
-        *bstrTag = FxAcadMenuBstr(m_toolbar->GetUID());
+        *bstrTag = FxAcadBstr(m_toolbar->GetUID());
         return S_OK;
     });
 }

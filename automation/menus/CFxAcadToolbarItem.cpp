@@ -51,7 +51,7 @@ HRESULT CFxAcadToolbarItem::get_Name(BSTR* bstrName) {
     if (!bstrName)
         return E_INVALIDARG;
     return OnItem([&] {
-        *bstrName = FxAcadMenuBstr(m_item->GetName());
+        *bstrName = FxAcadBstr(m_item->GetName());
         return S_OK;
     });
 }
@@ -61,7 +61,7 @@ HRESULT CFxAcadToolbarItem::put_Name(BSTR bstrName) {
         auto* item = dynamic_cast<CFxUIToolbarItemImpl*>(m_item);
         if (!item)
             return E_FAIL;
-        item->SetName(FxAcadMenuString(bstrName));
+        item->SetName(FxAcadString(bstrName));
         return S_OK;
     });
 }
@@ -70,7 +70,7 @@ HRESULT CFxAcadToolbarItem::get_TagString(BSTR* bstrTag) {
     if (!bstrTag)
         return E_INVALIDARG;
     return OnItem([&] {
-        *bstrTag = FxAcadMenuBstr(m_item->GetUID());
+        *bstrTag = FxAcadBstr(m_item->GetUID());
         return S_OK;
     });
 }
@@ -80,7 +80,7 @@ HRESULT CFxAcadToolbarItem::put_TagString(BSTR bstrTag) {
         auto* item = dynamic_cast<CFxUIToolbarItemImpl*>(m_item);
         if (!item)
             return E_FAIL;
-        item->SetUID(FxAcadMenuString(bstrTag));
+        item->SetUID(FxAcadString(bstrTag));
         return S_OK;
     });
 }
@@ -108,7 +108,7 @@ HRESULT CFxAcadToolbarItem::get_Macro(BSTR* bstrMacro) {
         return E_INVALIDARG;
     return OnItem([&] {
         CFxUIItemDefinition* definition = m_item->GetDefinition();
-        *bstrMacro = FxAcadMenuBstr(definition ? definition->GetCommand() : CFxString());
+        *bstrMacro = FxAcadBstr(definition ? definition->GetCommand() : CFxString());
         return S_OK;
     });
 }
@@ -116,7 +116,7 @@ HRESULT CFxAcadToolbarItem::get_Macro(BSTR* bstrMacro) {
 HRESULT CFxAcadToolbarItem::put_Macro(BSTR bstrMacro) {
     return OnItem([&] {
         if (CFxUIItemDefinition* definition = m_item->GetDefinition())
-            definition->SetCommand(FxAcadMenuString(bstrMacro));
+            definition->SetCommand(FxAcadString(bstrMacro));
         return S_OK;
     });
 }
@@ -126,7 +126,7 @@ HRESULT CFxAcadToolbarItem::get_HelpString(BSTR* bstrHelp) {
         return E_INVALIDARG;
     return OnItem([&] {
         CFxUIItemDefinition* definition = m_item->GetDefinition();
-        *bstrHelp = FxAcadMenuBstr(definition ? definition->GetDescription() : CFxString());
+        *bstrHelp = FxAcadBstr(definition ? definition->GetDescription() : CFxString());
         return S_OK;
     });
 }
@@ -134,7 +134,7 @@ HRESULT CFxAcadToolbarItem::get_HelpString(BSTR* bstrHelp) {
 HRESULT CFxAcadToolbarItem::put_HelpString(BSTR bstrHelp) {
     return OnItem([&] {
         if (CFxUIItemDefinition* definition = m_item->GetDefinition())
-            definition->SetDescription(FxAcadMenuString(bstrHelp));
+            definition->SetDescription(FxAcadString(bstrHelp));
         return S_OK;
     });
 }
@@ -150,8 +150,8 @@ HRESULT CFxAcadToolbarItem::GetBitmaps(BSTR* SmallIconName, BSTR* LargeIconName)
             small = definition->GetSmallIconName(folder);
             large = definition->GetLargeIconName(folder);
         }
-        *SmallIconName = FxAcadMenuBstr(small);
-        *LargeIconName = FxAcadMenuBstr(large);
+        *SmallIconName = FxAcadBstr(small);
+        *LargeIconName = FxAcadBstr(large);
         return S_OK;
     });
 }
@@ -159,8 +159,8 @@ HRESULT CFxAcadToolbarItem::GetBitmaps(BSTR* SmallIconName, BSTR* LargeIconName)
 HRESULT CFxAcadToolbarItem::SetBitmaps(BSTR SmallIconName, BSTR LargeIconName) {
     return OnItem([&] {
         if (CFxUIItemDefinition* definition = m_item->GetDefinition()) {
-            definition->SetSmallIcon(FxAcadMenuString(SmallIconName), CFxString());
-            definition->SetLargeIcon(FxAcadMenuString(LargeIconName), CFxString());
+            definition->SetSmallIcon(FxAcadString(SmallIconName), CFxString());
+            definition->SetLargeIcon(FxAcadString(LargeIconName), CFxString());
         }
         return S_OK;
     });

@@ -51,18 +51,16 @@ void CFxAcadToolbars::ToolbarItemErased(CFxUIToolbarItem* item) {
 
 HRESULT CFxAcadToolbars::Find(const VARIANT& index, CFxUIToolbarItem*& toolbar) const {
     toolbar = nullptr;
-    int position = 0;
-    if (SUCCEEDED(FxAcadMenuPosition(index, position))) {
-        toolbar = m_toolbars ? m_toolbars->GetItem(position) : nullptr;
-        return S_OK;
-    }
-    CComVariant name;
-    const HRESULT hr = VariantChangeType(&name, &index, 0, VT_BSTR);
+    FxAcadMenuIndex converted;
+    const HRESULT hr = FxAcadMenuPositionOrName(index, &converted);
     if (FAILED(hr))
         return hr;
-    const CFxString wanted = FxAcadMenuString(name.bstrVal);
+    if (!converted.byName) {
+        toolbar = m_toolbars ? m_toolbars->GetItem(converted.position) : nullptr;
+        return S_OK;
+    }
     for (int i = 0; m_toolbars && i < m_toolbars->GetCount() && !toolbar; ++i)
-        if (m_toolbars->GetItem(i)->GetName() == wanted)
+        if (m_toolbars->GetItem(i)->GetName() == converted.name)
             toolbar = m_toolbars->GetItem(i);
     return S_OK;
 }
@@ -149,7 +147,7 @@ HRESULT CFxAcadToolbars::Add(BSTR ToolbarName, IAcadToolbar** pToolbar) {
         if (FAILED(hr))
             return hr;
         auto* toolbar = new CFxUIRuntimeToolbarItemImpl;
-        toolbar->SetName(FxAcadMenuString(ToolbarName));
+        toolbar->SetName(FxAcadString(ToolbarName));
         m_toolbars->Add(toolbar);
         wrapper->AddRef();
         m_cache[toolbar] = wrapper;

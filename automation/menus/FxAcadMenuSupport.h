@@ -1,34 +1,22 @@
-// What the menu-group and toolbar automation objects share: the UI-customization model, string
-// and index conversions, the OdError guard and the enumerator over a wrapper cache.
+// What the menu-group and toolbar automation objects share beside the menu helpers: the
+// UI-customization model, the application object and the enumerator over a wrapper cache.
 #pragma once
 
-#include "CFxString.h"
-#include "FxAtlCom.h"
+#include "FxAcadMenuModel.h"
 #include "FxAtlEnum.h"
 #include "QDAR_AC_X.h"
 
 #include <map>
 
-class CFxUI;
-
 // The process's UI-customization model; null while the system services have none.
 CFxUI* FxAcadMenuModel();
 
-BSTR FxAcadMenuBstr(const CFxString& text);
-CFxString FxAcadMenuString(BSTR text);
 inline VARIANT_BOOL FxAcadMenuBool(bool value) {
     return value ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
-// A collection index as a zero-based position: a copy of index converted to an unsigned 16-bit
-// integer; the conversion's failure is returned.
-HRESULT FxAcadMenuPosition(const VARIANT& index, int& position);
-
 // The process's application object for the Application properties.
 HRESULT FxAcadMenuApplication(IAcadApplication** application);
-
-// Runs body; an OdError that the model raises on the way becomes E_FAIL.
-template <class Body> HRESULT FxAcadMenuGuarded(Body body);
 
 // An IEnumVARIANT over a snapshot of a wrapper cache, in the cache's key order. The snapshot holds
 // a reference to every wrapper, so the enumerator stays usable after the cache lets go.
@@ -53,14 +41,4 @@ HRESULT FxAcadMenuEnumerate(const std::map<Key*, Wrapper*>& cache, IUnknown** ou
         return E_OUTOFMEMORY;
     enumerator->Init(keep, holder->m_coll);
     return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
-}
-
-#include "OdError.h"
-
-template <class Body> HRESULT FxAcadMenuGuarded(Body body) {
-    try {
-        return body();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
 }

@@ -1,6 +1,7 @@
 // The user's options for automation clients. Each application object owns one preferences object
-// and hands it out as its Preferences property. This form answers Application; the sections of
-// the options arrive with the preference automation.
+// and hands it out as its Preferences property. The object holds no option values: it owns the
+// nine section objects, one per tab of the options, made when it is and handed out for as long
+// as it lives.
 #pragma once
 
 #include "CComTypeInfoHolder.h"
@@ -19,7 +20,11 @@ public:
     // A new preferences object with one reference for the caller: the application objects'
     // factory.
     static HRESULT Create(IDispatch** preferences);
-    // The application object that held the object forgets it, and makes a new one when asked.
+    // Makes the nine sections in order; the first failure ends it with its HRESULT, and the
+    // sections made so far are released with the half-built object.
+    HRESULT FinalConstruct();
+    // Releases the sections in order; the application object that held this object forgets it
+    // and makes a new one when asked.
     void FinalRelease();
 
     // IAcadPreferences
@@ -33,4 +38,19 @@ public:
     HRESULT get_Drafting(IAcadPreferencesDrafting** pObj) override;
     HRESULT get_Selection(IAcadPreferencesSelection** pObj) override;
     HRESULT get_Profiles(IAcadPreferencesProfiles** pObj) override;
+
+private:
+    template <class Section, class Interface> HRESULT MakeSection(Interface*& field);
+    template <class Interface> static HRESULT HandOut(Interface* section, Interface** out);
+
+    // One counted reference each, in creation order; null until made.
+    IAcadPreferencesFiles* m_files = nullptr;
+    IAcadPreferencesDisplay* m_display = nullptr;
+    IAcadPreferencesOpenSave* m_openSave = nullptr;
+    IAcadPreferencesOutput* m_output = nullptr;
+    IAcadPreferencesSystem* m_system = nullptr;
+    IAcadPreferencesUser* m_user = nullptr;
+    IAcadPreferencesDrafting* m_drafting = nullptr;
+    IAcadPreferencesSelection* m_selection = nullptr;
+    IAcadPreferencesProfiles* m_profiles = nullptr;
 };

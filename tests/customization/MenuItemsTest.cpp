@@ -89,7 +89,7 @@ TEST_F(MenuItemsTest, WritingOmitsTheDefaultsButAlwaysWritesNameAndDefinitionRef
     EXPECT_TRUE(written.firstChildElement("aliases").isNull());
 }
 
-TEST_F(MenuItemsTest, OnlyTopLevelAddGivesAUidAndRemoveAlsoLeavesEveryWorkspace) {
+TEST_F(MenuItemsTest, OnlyTopLevelAddGivesAUidAndRemoveLeavesEveryWorkspaceEveryTime) {
     CFxUIMenuItemImpl* menu = NewItem();
     EXPECT_TRUE(menu->GetUID().isEmpty());
     EXPECT_FALSE(NewItem(2)->GetUID().isEmpty());
@@ -105,6 +105,7 @@ TEST_F(MenuItemsTest, OnlyTopLevelAddGivesAUidAndRemoveAlsoLeavesEveryWorkspace)
     auto* second = new CFxUIWorkspaceImpl(&ui, CFxString("Two"), CFxString());
     ui.AddWorkspace(first);
     ui.AddWorkspace(second);
+    first->GetMenus()->Add(menu);
     first->GetMenus()->Add(menu);
     second->GetMenus()->Add(menu);
     EXPECT_FALSE(first->GetMenus()->Remove(entry));

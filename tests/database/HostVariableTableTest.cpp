@@ -1,5 +1,6 @@
 // The host variable rows, the objects built from them and the set path every standard setter runs.
 
+#include "FxHostVariableSet.h"
 #include "CFxHostAppServicesImpl.h"
 #include "DatabaseVariablesFixture.h"
 #include "FxHostVariableAccessors.h"
@@ -262,6 +263,20 @@ TEST_F(HostSetPathTest, UndoAndRedoInTheActiveDrawing) {
     db->redo();
     EXPECT_EQ(host.getPICKSTYLE(), 3);
     EXPECT_EQ(host.getLASTOPENFOLDER(), OdString("/work/drawings"));
+}
+
+TEST_F(HostSetPathTest, AnUnrecordedScopeLeavesTheActiveDrawingAlone) {
+    environment.active = db.get();
+    db->startUndoRecord();
+    {
+        FxUnrecordedHostVariableScope unrecorded;
+        host.setLASTOPENFOLDER(OdString("/work/drawings"));
+    }
+    EXPECT_EQ(host.getLASTOPENFOLDER(), OdString("/work/drawings"));
+    EXPECT_FALSE(db->hasUndo());
+    host.setPICKSTYLE(3);
+    EXPECT_TRUE(db->hasUndo()) << "sets after the scope record again";
+    environment.active = nullptr;
 }
 
 TEST_F(HostSetPathTest, AnEditorOfAnotherClassChangesNothing) {

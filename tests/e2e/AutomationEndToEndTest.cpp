@@ -135,7 +135,10 @@ void WriteLines(const QString& path, const QList<QPointF>& starts) {
     QTextStream out(&file);
     out << "0\nSECTION\n2\nENTITIES\n";
     for (const QPointF& p : starts)
-        out << "0\nLINE\n8\n0\n10\n" << p.x() << "\n20\n" << p.y() << "\n30\n0\n11\n" << p.x() + 10 << "\n21\n"
+        out << "0\nLINE\n8\n0\n10\n"
+            << p.x() << "\n20\n"
+            << p.y() << "\n30\n0\n11\n"
+            << p.x() + 10 << "\n21\n"
             << p.y() + 10 << "\n31\n0\n";
     out << "0\nENDSEC\n0\nEOF\n";
 }
@@ -154,11 +157,14 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
     Register();
     WriteLines(home.Path("a.dxf"), {{0, 0}, {20, 0}, {40, 0}});
     WriteLines(home.Path("b.dxf"), {{500, 500}, {700, 650}});
-    const QString go1 = home.Path("go1"), go2 = home.Path("go2"), go3 = home.Path("go3");
+    const QString go1 = home.Path("go1"), go2 = home.Path("go2"), go3 = home.Path("go3"),
+                  go4 = home.Path("go4");
     const QString before = home.Path("before.png"), after = home.Path("after.png");
-    program.setProcessEnvironment(home.WithTestEvents(
-        env, {"waitfor " + go1, "grab " + before, "waitfor " + go2, "grab " + after, "waitfor " + go3,
-              "wait prompt prompt Point:", "click 600,580", "output " + home.Path("commands.txt")}));
+    program.setProcessEnvironment(
+        home.WithTestEvents(env, {"waitfor " + go1, "grab " + before, "waitfor " + go2, "grab " + after,
+                                  "waitfor " + go3, "wait prompt prompt Point:", "click 600,580",
+                                  "waitfor " + go4, "wait prompt prompt Where:", "type 3,4",
+                                  "key Return", "output " + home.Path("commands.txt")}));
     program.setWorkingDirectory(home.Path());
     program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "a.dxf"});
     ASSERT_TRUE(WaitForProgram());
@@ -185,22 +191,29 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
 
     // A point request answered by a point picked in the view; an omitted base point is refused
     // before any request starts.
-    EXPECT_EQ(FxAuto({"ActiveDocument.Utility.GetPoint(,\"Point: \")"}).lines, QStringList{"error 0x80070057"});
+    EXPECT_EQ(FxAuto({"ActiveDocument.Utility.GetPoint(,\"Point: \")"}).lines,
+              QStringList{"error 0x80070057"});
     QProcess asking;
     asking.setProcessEnvironment(env);
-    asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Point: \")"});
+    asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"),
+                 {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Point: \")"});
     ASSERT_TRUE(asking.waitForStarted(10000));
     QFile(go3).open(QIODevice::WriteOnly);
     ASSERT_TRUE(asking.waitForFinished(30000));
     // The point picked in the view comes back as three coordinates.
-    const QStringList picked = QString::fromLocal8Bit(asking.readAllStandardOutput())
-                                   .trimmed()
-                                   .remove('[')
-                                   .remove(']')
-                                   .split(',');
+    const QStringList picked =
+        QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed().remove('[').remove(']').split(',');
     ASSERT_EQ(picked.size(), 3) << picked.join(',').toStdString();
     EXPECT_NEAR(picked[0].toDouble(), 600, 1);
     EXPECT_NEAR(picked[1].toDouble(), 580, 1);
+
+    // The same request answered by a point typed at the command line, while no command runs.
+    asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"),
+                 {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Where: \")"});
+    ASSERT_TRUE(asking.waitForStarted(10000));
+    QFile(go4).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(), "[3,4,0]");
 
     EXPECT_EQ(FxAuto({"ActiveDocument.SelectionSets.Add(\"S\").Select(5)",
                       "ActiveDocument.SelectionSets.Item(0).Count"})
@@ -236,6 +249,42 @@ TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {
             QThread::msleep(250);
     }
     EXPECT_TRUE(ended);
+}
+
+// A client changes the menus on the bar: an entry added to the first menu runs its macro when a
+// person picks it, and a menu taken off the bar is no longer shown.
+TEST_F(AutomationEndToEnd, MenuBarChangesReachTheShownMenus) {
+    Register();
+    const QString go = home.Path("go"), drawing = home.Path("hello.dxf");
+    program.setProcessEnvironment(home.WithTestEvents(
+        env, {"waitfor " + go, "probe menus", "menu File/Hello", "save " + drawing, "quit"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+    ASSERT_TRUE(WaitForProgram());
+
+    EXPECT_EQ(FxAuto({"MenuBar.Item(0).Name", "MenuBar.Item(\"2\").Name", "MenuBar.Item(1).Name"}).lines,
+              (QStringList{"&File", "&View", "&Edit"}));
+    EXPECT_EQ(FxAuto({"MenuBar.Item(0).AddMenuItem(0,\"Hello\",\"_CIRCLE 0,0 5 \").Macro"}).lines,
+              QStringList{"_CIRCLE 0,0 5"});
+    EXPECT_EQ(FxAuto({"MenuBar.Item(1).RemoveFromMenuBar()"}).exitCode, 0);
+    EXPECT_EQ(FxAuto({"MenuBar.Item(\"abc\")"}).lines, QStringList{"error 0x80020005"});
+    const FxAutoRun count = FxAuto({"MenuBar.Count"});
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(program.waitForFinished(60000));
+
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QStringList shown;
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith(QLatin1String("TARVEKQT: probe menus: menu ")))
+            shown << line.mid(28);
+    EXPECT_EQ(count.lines, QStringList{QString::number(shown.size())}) << output.toStdString();
+    EXPECT_EQ(shown.value(0), "File");
+    EXPECT_FALSE(shown.contains("Edit"));
+    EXPECT_TRUE(output.contains("probe menus: File/Hello key")) << output.toStdString();
+    EXPECT_FALSE(output.contains("menu File/Hello: ")) << "the pick reports no problem";
+    QFile saved(drawing);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_TRUE(saved.readAll().contains("\nCIRCLE\n")) << "the entry's macro drew the circle";
 }
 
 } // namespace

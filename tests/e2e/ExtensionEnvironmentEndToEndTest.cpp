@@ -123,8 +123,8 @@ TEST(ExtensionEnvironmentEndToEnd, NamedValuesFilesAndRegistryFromLisp) {
 
     EXPECT_TRUE(ReadText(home.Path("config/tarvekqt/windows/APPLICATION.INI")).contains("[S]\nK=v\n"));
     EXPECT_TRUE(ReadText(appData).contains("[APPDATA/Tools]\nWidth=7\n")) << ReadText(appData).toStdString();
-    // Opening a drawing does not set LASTOPENFOLDER yet (setting it there records an undo step in
-    // the drawing just read), so where a bare copy target lands is not checked here.
+    // A bare copy target lands beside the drawing opened last.
+    EXPECT_EQ(ReadText(home.Path("dwgs/b.dxf")), ReadText(supportB + "a.dxf"));
     EXPECT_FALSE(QFile::exists(home.Path("tmp/$VL~~001"))) << "only a name is made";
     const QString registry = ReadText(home.Path("config/tarvekqt/registry/HKEY_CURRENT_USER.json"));
     EXPECT_TRUE(registry.contains("\"Probe\"") && registry.contains("\"data\": \"x\""))

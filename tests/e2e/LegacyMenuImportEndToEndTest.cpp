@@ -88,7 +88,7 @@ const char* const kMainCui = R"(<?xml version="1.0" encoding="utf-8"?>
         <MenuAccelerator><Accelerator><KeyCombo accKeys="CTRL+SHIFT" AccelChar="K"/>
           <MenuItem><MacroRef MenuMacroID="ID_Circle"/></MenuItem></Accelerator></MenuAccelerator>
       </AcceleratorRoot>
-      <MouseButtonRoot><ButtonGroup><MouseButton><MenuItem><MacroRef MenuMacroID="ID_Line"/></MenuItem></MouseButton></ButtonGroup></MouseButtonRoot>
+      <MouseButtonRoot><ButtonGroup><ButtonItem><MenuItem><MacroRef MenuMacroID="ID_Line"/></MenuItem></ButtonItem></ButtonGroup></MouseButtonRoot>
       <DoubleClickRoot><DoubleClickAction><Name>Line</Name><DxfName>LINE</DxfName>
         <MenuItem><MacroRef MenuMacroID="ID_Line"/></MenuItem></DoubleClickAction></DoubleClickRoot>
     </MenuRoot>
@@ -196,6 +196,11 @@ TEST(LegacyMenuImportEndToEnd, ACuiMainFileWithPartialFilesShowsItsMenusRunsMacr
     for (const char* written : {"legacy.xml", "extra.xml", "script.xml", "palette.xml"})
         EXPECT_TRUE(QFile::exists(folder + written)) << written;
     EXPECT_EQ(MenuFile(home), folder + "legacy.xml");
+    // The imported workspace, which carries no palette state, took over the workspace file with
+    // the palettes as they were: the command window stays.
+    const QString workspace = ReadText(home.Path(kAppData + "Workspace/classic.xml"));
+    EXPECT_TRUE(workspace.contains(QRegularExpression("object_name=\"CommandWindow\"[^>]*visible=\"1\"")))
+        << workspace.toStdString();
 
     // The next start reads the XML files, with the imported workspace kept in its file.
     const FxProgramHome::Run next =

@@ -93,7 +93,7 @@ TEST_F(MenuGroupsEndToEnd, ClientsChangeTheToolbarsOfTheShippedGroup) {
     program.setProcessEnvironment(
         home.WithTestEvents(env, {"waitfor " + home.Path("hidden"), "probe toolbars",
                                   "waitfor " + home.Path("changed"), "probe toolbars", "toolbar Draw Line",
-                                  "save " + drawing, "waitfor " + home.Path("done"), "quit"}));
+                                  "save " + drawing, "waitfor " + home.Path("done"), "probe menus", "quit"}));
     program.setWorkingDirectory(home.Path());
     program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
     ASSERT_TRUE(WaitForProgram());
@@ -129,10 +129,22 @@ TEST_F(MenuGroupsEndToEnd, ClientsChangeTheToolbarsOfTheShippedGroup) {
               (QStringList{"<nothing>", "2", "Part", "1"}))
         << "Load gives no group";
     EXPECT_EQ(FxAuto({"MenuGroups.Load(\"missing.xml\")"}), QStringList{"error 0x80004005"});
+    // A menu added to the shipped group (second in name order now) and put on the bar behind its
+    // first menu.
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(1).Menus.Add(\"Tools\").Name",
+                      "MenuGroups.Item(1).Menus.InsertMenuInMenuBar(\"Tools\",0)"}),
+              QStringList{"Tools"});
     Go("done");
 
     ASSERT_TRUE(program.waitForFinished(30000));
-    const QStringList draw = ToolbarLines(QString::fromLocal8Bit(program.readAllStandardOutput()), "Draw");
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QStringList menus;
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith(QLatin1String("TARVEKQT: probe menus: menu ")))
+            menus << line.mid(28);
+    EXPECT_EQ(menus.value(1), "Tools") << "right after the bar's first menu";
+    EXPECT_EQ(menus.count("Tools"), 2) << output.toStdString();
+    const QStringList draw = ToolbarLines(output, "Draw");
     ASSERT_EQ(draw.size(), 2);
     EXPECT_TRUE(draw[0].contains(" visible 0 ")) << draw[0].toStdString();
     EXPECT_TRUE(draw[1].contains(" visible 1 ")) << draw[1].toStdString();

@@ -24,6 +24,7 @@ namespace fxmenutest {
 inline const char* const kAlphaFile = R"(<ui>
  <partial_file_list><partial_file file_name="beta.xml"/></partial_file_list>
  <group name="Alpha" id="{alpha}">
+  <menus><menu UID="ID_MnDraw" name="&amp;Draw" definition_ref=""><menu name="Line" definition_ref="ID_LINE"/></menu></menus>
   <toolbars>
    <toolbar UID="TB_Standard" name="Standard"><toolbar name="New" definition_ref="ID_NEW"/><toolbar name="Line" definition_ref="ID_LINE"/></toolbar>
    <toolbar UID="TB_Draw" name="Draw"><toolbar name="Line" definition_ref="ID_LINE"/><toolbar name="" definition_ref=""/><toolbar name="Circle" definition_ref="ID_CIRCLE"/><toolbar name="Arc" definition_ref="ID_ARC"/><toolbar name="Erase" definition_ref="ID_ERASE"/></toolbar>

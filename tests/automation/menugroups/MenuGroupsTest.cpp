@@ -70,6 +70,16 @@ TEST_F(MenuGroupsTest, AGroupTellsItsKindFileParentAndToolbars) {
     ASSERT_EQ(alpha->get_Toolbars(&toolbars.p), S_OK);
     ASSERT_EQ(alpha->get_Toolbars(&same.p), S_OK);
     EXPECT_EQ(IdentityOf(toolbars), IdentityOf(same));
+    CComPtr<IAcadPopupMenus> menus, sameMenus;
+    ASSERT_EQ(alpha->get_Menus(&menus.p), S_OK);
+    ASSERT_EQ(alpha->get_Menus(&sameMenus.p), S_OK);
+    EXPECT_EQ(IdentityOf(menus), IdentityOf(sameMenus));
+    LONG menuCount = 0;
+    ASSERT_EQ(menus->get_Count(&menuCount), S_OK);
+    EXPECT_EQ(menuCount, 1);
+    CComPtr<IAcadMenuGroup> menusParent;
+    ASSERT_EQ(menus->get_Parent(&menusParent.p), S_OK);
+    EXPECT_EQ(IdentityOf(menusParent), IdentityOf(alpha));
     CComPtr<IAcadMenuGroups> parent;
     ASSERT_EQ(alpha->get_Parent(&parent.p), S_OK);
     EXPECT_EQ(IdentityOf(parent), IdentityOf(groups));

@@ -2,12 +2,26 @@
 // removed again on release, and the toolbar object over one model toolbar.
 #include "MenuAutomationFixture.h"
 
+#include "CFxAcadToolbars.h"
 #include "CFxToolBarImpl.h"
 
 namespace fxmenutest {
 namespace {
 
-using ToolbarsTest = MenuAutomationTest;
+class ToolbarsTest : public MenuAutomationTest {
+protected:
+    // A toolbar collection of its own over a group's toolbar list.
+    static CComPtr<IAcadToolbars> Collection(CFxUIToolbarItemCollection* list) {
+        CComObject<CFxAcadToolbars>* made = nullptr;
+        EXPECT_EQ(CComObject<CFxAcadToolbars>::CreateInstance(&made), S_OK);
+        CComPtr<IAcadToolbars> toolbars;
+        if (made) {
+            made->SetToolbars(list);
+            made->QueryInterface(IID_IAcadToolbars, reinterpret_cast<void**>(&toolbars.p));
+        }
+        return toolbars;
+    }
+};
 
 // A position is tried first; only what is no position is looked up by its text, exactly.
 TEST_F(ToolbarsTest, ItemTakesAPositionThenAnExactName) {
@@ -83,15 +97,18 @@ TEST_F(ToolbarsTest, AddMakesARuntimeToolbarAtTheEndWithItsOwnUidAndNoWidget) {
     EXPECT_EQ(Enumerated(later), 2);
 }
 
-// Releasing the collection removes the run-time toolbars made through it from the list that
-// holds them and from the workspaces, also in a group other than the main one and without a
-// widget; the group's own toolbars stay.
+// Releasing a collection removes the run-time toolbars made through it from the list that holds
+// them and from the workspaces, also in a group other than the main one and without a widget;
+// the group's own toolbars stay. (A menu group's collection lives as long as the group object.)
 TEST_F(ToolbarsTest, ReleaseRemovesOnlyTheRuntimeToolbars) {
     auto* workspace = static_cast<CFxUIWorkspaceImpl*>(ui.CreateWorkspace(CFxString("W"), CFxString()));
     ASSERT_TRUE(ui.AddWorkspace(workspace));
-    CComPtr<IAcadToolbar> runtime, betaRuntime, standard = Toolbar("Standard");
-    ASSERT_EQ(Toolbars(0)->Add(Bstr("Run"), &runtime.p), S_OK);
-    ASSERT_EQ(Toolbars(1)->Add(Bstr("Run"), &betaRuntime.p), S_OK);
+    CComPtr<IAcadToolbars> alphaToolbars = Collection(AlphaToolbars());
+    CComPtr<IAcadToolbars> betaToolbars = Collection(ui.FindGroup(CFxString("Beta"))->GetToolbars());
+    CComPtr<IAcadToolbar> runtime, betaRuntime, standard;
+    ASSERT_EQ(alphaToolbars->Item(Position(0), &standard.p), S_OK);
+    ASSERT_EQ(alphaToolbars->Add(Bstr("Run"), &runtime.p), S_OK);
+    ASSERT_EQ(betaToolbars->Add(Bstr("Run"), &betaRuntime.p), S_OK);
     CComPtr<IAcadToolbarItem> button;
     ASSERT_EQ(runtime->AddToolbarButton(Position(0), Bstr("C"), Bstr(""), Bstr("_CIRCLE"), CComVariant(),
                                         &button.p),
@@ -101,7 +118,8 @@ TEST_F(ToolbarsTest, ReleaseRemovesOnlyTheRuntimeToolbars) {
     workspace->GetToolbars()->Add(AlphaToolbars()->GetItem(7));
     workspace->GetToolbars()->Add(AlphaToolbars()->GetItem(0));
 
-    groups.Release();
+    alphaToolbars.Release();
+    betaToolbars.Release();
     EXPECT_EQ(AlphaToolbars()->GetCount(), 7);
     EXPECT_EQ(ui.FindGroup(CFxString("Beta"))->GetToolbars()->GetCount(), 1);
     ASSERT_EQ(workspace->GetToolbars()->GetCount(), 1);
