@@ -218,6 +218,7 @@ bool CFxUIImpl::UnloadGroup(const CFxString& name) {
     if (listed != m_partialFiles.end())
         m_partialFiles.erase(listed);
     m_groups.erase(found);
+    NotifyReactors([group](CFxUIReactor* reactor) { reactor->GroupErased(group); });
     delete group;
     return true;
 }
@@ -515,8 +516,11 @@ void CFxUIImpl::UnloadAll() {
     m_toolbarWidgets.clear();
     GroupMap groups;
     groups.swap(m_groups);
-    for (const auto& entry : groups)
-        delete entry.second;
+    for (const auto& entry : groups) {
+        CFxUIGroup* group = entry.second;
+        NotifyReactors([group](CFxUIReactor* reactor) { reactor->GroupErased(group); });
+        delete group;
+    }
     WorkspaceMap workspaces;
     workspaces.swap(m_workspaces);
     for (const auto& entry : workspaces)

@@ -454,6 +454,8 @@ public:
         (void)item;
         (void)visible;
     }
+    // The group is about to be deleted, with its menus and toolbars.
+    virtual void GroupErased(CFxUIGroup* group) { (void)group; }
 };
 
 // An object of another program that adds an entry to context menus: asked for its menu item (null

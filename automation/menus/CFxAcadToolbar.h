@@ -1,0 +1,83 @@
+// One toolbar of a menu group for automation clients: its name, visibility and UID, its entries
+// as toolbar-item objects, run-time buttons and separators inserted into it, and its removal
+// from the group. Geometry, docking and floating are not served. Only the toolbar collection
+// makes toolbar objects; one whose model toolbar was deleted answers E_FAIL.
+#pragma once
+
+#include "CComTypeInfoHolder.h"
+#include "CFxAcadMenuModelWatch.h"
+#include "FxAtlCom.h"
+#include "QDAR_AC_X.h"
+
+#include <map>
+
+class CFxAcadToolbarItem;
+class CFxAcadToolbars;
+class CFxUIToolbarItemImpl;
+
+class CFxAcadToolbar : public CComObjectRootEx<CComMultiThreadModel>,
+                       public IDispatchImpl<IAcadToolbar, &IID_IAcadToolbar, &LIBID_QDAR_AC_X,
+                                            kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
+                       public CFxAcadMenuModelListener {
+public:
+    BEGIN_COM_MAP(CFxAcadToolbar)
+    COM_INTERFACE_ENTRY2(IDispatch, IAcadToolbar)
+    COM_INTERFACE_ENTRY(IAcadToolbar)
+    END_COM_MAP()
+
+    HRESULT FinalConstruct();
+    // Lets go of the cached entries; those that clients hold lose their toolbar.
+    void FinalRelease();
+
+    // The toolbar collection that handed the wrapper out; null when it is gone.
+    void SetParent(CFxAcadToolbars* parent) { m_parent = parent; }
+    void SetToolbarItem(CFxUIToolbarItem* toolbar) { m_toolbar = toolbar; }
+    CFxUIToolbarItem* GetToolbarItem() const { return m_toolbar; }
+
+    void ToolbarItemErased(CFxUIToolbarItem* item) override;
+
+    // IAcadToolbar
+    HRESULT Item(VARIANT Index, IAcadToolbarItem** pItem) override;
+    HRESULT get__NewEnum(IUnknown** pVal) override;
+    HRESULT get_Count(LONG* pVal) override;
+    HRESULT get_Application(IAcadApplication** pAppObj) override;
+    HRESULT get_Parent(IDispatch** pParent) override;
+    HRESULT get_Name(BSTR* bstrName) override;
+    HRESULT put_Name(BSTR bstrName) override;
+    HRESULT get_Visible(VARIANT_BOOL* bVisible) override;
+    HRESULT put_Visible(VARIANT_BOOL bVisible) override;
+    HRESULT get_DockStatus(AcToolbarDockStatus* nStatus) override;
+    HRESULT get_LargeButtons(VARIANT_BOOL* bFlag) override;
+    HRESULT get_left(int* nLeft) override;
+    HRESULT put_left(int nLeft) override;
+    HRESULT get_top(int* nTop) override;
+    HRESULT put_top(int nTop) override;
+    HRESULT get_Width(int* nWidth) override;
+    HRESULT get_Height(int* nHeight) override;
+    HRESULT get_FloatingRows(int* nRows) override;
+    HRESULT put_FloatingRows(int nRows) override;
+    HRESULT get_HelpString(BSTR* bstrHelp) override;
+    HRESULT put_HelpString(BSTR bstrHelp) override;
+    HRESULT AddToolbarButton(VARIANT Index, BSTR Name, BSTR HelpString, BSTR Macro, VARIANT FlyoutButton,
+                             IAcadToolbarItem** pItem) override;
+    HRESULT AddSeparator(VARIANT Index, IAcadToolbarItem** pItem) override;
+    HRESULT Dock(AcToolbarDockStatus Side) override;
+    HRESULT Float(int top, int left, int NumberFloatRows) override;
+    HRESULT Delete() override;
+    HRESULT get_TagString(BSTR* bstrTag) override;
+
+private:
+    using Cache = std::map<CFxUIToolbarItem*, CComObject<CFxAcadToolbarItem>*>;
+
+    // The cached wrapper of an entry, made and cached on first request.
+    HRESULT WrapperOf(CFxUIToolbarItem* entry, CComObject<CFxAcadToolbarItem>** wrapper);
+    // Puts a new run-time entry behind the entry at Index, or at the end, and hands out its
+    // wrapper; the checks come first, so a failure leaves the toolbar as it was.
+    template <class Prepare>
+    HRESULT InsertEntry(const VARIANT& index, IAcadToolbarItem** out, Prepare prepare);
+    template <class Body> HRESULT OnToolbar(Body body);
+
+    CFxAcadToolbars* m_parent = nullptr;
+    Cache m_cache;
+    CFxUIToolbarItem* m_toolbar = nullptr;
+};

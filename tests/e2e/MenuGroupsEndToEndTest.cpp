@@ -1,0 +1,153 @@
+// The menu groups and toolbars of the running program as an automation client reaches them with
+// fxauto over a private session bus: the shipped customization's group, a toolbar hidden and
+// shown, a button whose macro changed pressed through the toolbar, a run-time toolbar with a
+// button, and a partial customization file loaded.
+#include "FxPrivateBus.h"
+#include "FxProgramHome.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuGroupsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus.IsRunning())
+            GTEST_SKIP() << "dbus-daemon cannot be started here";
+        env = home.Environment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+    // The lines fxauto prints for the statements; puts print none.
+    QStringList FxAuto(const QStringList& statements) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(FX_BIN_DIR "/fxauto"), statements);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return {"timeout"};
+        }
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    // Registers the server and its type library in the home's registry, as an installation does.
+    void Register() {
+        QProcess registration;
+        registration.setProcessEnvironment(env);
+        registration.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/RegServer"});
+        ASSERT_TRUE(registration.waitForFinished(30000));
+        ASSERT_EQ(registration.exitCode(), 0);
+    }
+    bool WaitForProgram() {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            if (FxAuto({"Version"}) == QStringList{"17.0"})
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+    // Lets the test aid go on past its "waitfor" of that file.
+    void Go(const QString& name) { QFile(home.Path(name)).open(QIODevice::WriteOnly); }
+    bool WaitForFile(const QString& path) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(path) && timer.elapsed() < 30000)
+            QThread::msleep(100);
+        QThread::msleep(300);
+        return QFile::exists(path);
+    }
+
+    FxPrivateBus bus;
+    FxProgramHome home;
+    QProcessEnvironment env;
+    QProcess program;
+};
+
+// The lines of each "probe toolbars" for the toolbar of that title, in the order printed.
+QStringList ToolbarLines(const QString& output, const QString& title) {
+    QStringList lines;
+    for (const QString& line : output.split('\n'))
+        if (line.contains("probe toolbars: toolbar ") && line.contains(" title " + title + " area "))
+            lines << line;
+    return lines;
+}
+
+TEST_F(MenuGroupsEndToEnd, ClientsChangeTheToolbarsOfTheShippedGroup) {
+    Register();
+    QFile part(home.Path("part.xml"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(
+        R"(<ui><group name="Part" id="{part}"><toolbars><toolbar UID="TB_Part" name="Part"/></toolbars></group></ui>)");
+    part.close();
+    const QString drawing = home.Path("pressed.dxf");
+    program.setProcessEnvironment(
+        home.WithTestEvents(env, {"waitfor " + home.Path("hidden"), "probe toolbars",
+                                  "waitfor " + home.Path("changed"), "probe toolbars", "toolbar Draw Line",
+                                  "save " + drawing, "waitfor " + home.Path("done"), "probe menus", "quit"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+    ASSERT_TRUE(WaitForProgram());
+
+    EXPECT_EQ(FxAuto({"MenuGroups.Count", "MenuGroups.Item(0).Type", "MenuGroups.Item(0).Name",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Draw\").Visible"}),
+              (QStringList{"1", "0", "TARVEKQT", "true"}));
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(0).Toolbars.Item(\"Draw\").Visible=false"}), QStringList());
+    Go("hidden");
+
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(0).Toolbars.Item(\"Draw\").Visible=true",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Draw\").Item(0).Macro=\"_CIRCLE 0,0 5 \"",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Draw\").Item(0).Macro"}),
+              QStringList{"_CIRCLE 0,0 5"});
+    Go("changed");
+    ASSERT_TRUE(WaitForFile(drawing));
+    QStringList kinds;
+    for (const FxDxfEntity& entity : FxDxfEntities(drawing))
+        kinds << entity.kind;
+    EXPECT_EQ(kinds, QStringList{"CIRCLE"}) << "the Line button ran the new macro";
+
+    // A run-time toolbar with one button; the shipped group keeps its three toolbars.
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(0).Toolbars.Count",
+                      "MenuGroups.Item(0).Toolbars.Add(\"Mine\").AddToolbarButton(0,\"C\",\"Circle\",\"_"
+                      "CIRCLE 0,0 5 \").Macro",
+                      "MenuGroups.Item(0).Toolbars.Count", "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Count",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Item(0).HelpString",
+                      "MenuGroups.Item(0).Toolbars.Item(3).Name"}),
+              (QStringList{"3", "_CIRCLE 0,0 5", "4", "1", "Circle", "Mine"}));
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(\"TARVEKQT\")"}), QStringList{"error 0x80020005"});
+    EXPECT_EQ(FxAuto({"MenuGroups.Load(\"part.xml\")", "MenuGroups.Count", "MenuGroups.Item(0).Name",
+                      "MenuGroups.Item(0).Type"}),
+              (QStringList{"<nothing>", "2", "Part", "1"}))
+        << "Load gives no group";
+    EXPECT_EQ(FxAuto({"MenuGroups.Load(\"missing.xml\")"}), QStringList{"error 0x80004005"});
+    // A menu added to the shipped group (second in name order now) and put on the bar behind its
+    // first menu.
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(1).Menus.Add(\"Tools\").Name",
+                      "MenuGroups.Item(1).Menus.InsertMenuInMenuBar(\"Tools\",0)"}),
+              QStringList{"Tools"});
+    Go("done");
+
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QStringList menus;
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith(QLatin1String("TARVEKQT: probe menus: menu ")))
+            menus << line.mid(28);
+    EXPECT_EQ(menus.value(1), "Tools") << "right after the bar's first menu";
+    EXPECT_EQ(menus.count("Tools"), 2) << output.toStdString();
+    const QStringList draw = ToolbarLines(output, "Draw");
+    ASSERT_EQ(draw.size(), 2);
+    EXPECT_TRUE(draw[0].contains(" visible 0 ")) << draw[0].toStdString();
+    EXPECT_TRUE(draw[1].contains(" visible 1 ")) << draw[1].toStdString();
+}
+
+} // namespace
