@@ -1,0 +1,78 @@
+// Starts the real program offscreen, loads the Tolvane plug-in from the program folder by its bare
+// name and types its functions at the command line: the answers in the command window, the
+// configuration file and the saved drawing show what they did.
+#include "FxProgramHome.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(TolvaneEndToEnd, LoadedByNameItsFunctionsAnswerAtTheCommandLine) {
+    const FxProgramHome home;
+    const QStringList typed = {
+        "(setq *TOLVANE_DLLFCNINFOFLAG* 1)",
+        "(loadext \"Tolvane.so\")",
+        "(Fx_StrCase \"abc\")",
+        "(Fx_SetCfgStr \"T\" \"K\" \"v\")",
+        "(Fx_GetCfgStr \"T\" \"K\")",
+        "(Fx_StrCmp \"ab\" \"abc\")",
+        "(Fx_Command \"_LINE\" '(0 0) '(5 5) \"\")",
+        "(Fx_ActProgrBar \"x\")",
+        "(Fx_SetProgrBar 42.9)",
+        "(Fx_DelProgrBar)",
+        "(Fx_Command \"_PLINE\" '(0 0) '(10 0) '(10 10) '(20 10) \"\")",
+        "(Fx_Poly2Catrom2d (entlast) 4 0.5)",
+        "(Fx_Catrom2Poly2d (entlast))",
+        "(Fx_Poly2BSpline (entlast) 0)",
+        "(Fx_Poly2BSpline (entlast) 70000)",
+        "(Fx_StrChrSubst \"a-b_c\" \"-_\" \".\")",
+        "(Fx_SetErrMsgFlag)",
+        "(Fx_InitDragMode 3 '(1 2))",
+    };
+    QStringList events = FxTypedEntries(typed);
+    events << "save " + home.Path("drawing.dxf") << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+
+    const QStringList lines = ReadText(home.Path("output.txt")).split(QLatin1Char('\n'));
+    const QString text = lines.join('\n');
+    // The last line shown before the next prompt after the entry was typed.
+    const auto answer = [&lines](const QString& entry) {
+        int at = lines.indexOf("Command: " + entry);
+        if (at < 0)
+            return QStringLiteral("(not typed)");
+        while (at + 1 < lines.size() && !lines[at + 1].startsWith("Command:"))
+            ++at;
+        return lines[at];
+    };
+    EXPECT_TRUE(text.contains("Command: (loadext \"Tolvane.so\")\nTolvane_Dll_VersionDate: Dec  5 2006 \n64"))
+        << text.toStdString();
+    EXPECT_EQ(answer(typed[2]), "\"ABC\"") << text.toStdString();
+    EXPECT_EQ(answer(typed[3]), "\"v\"") << text.toStdString();
+    EXPECT_EQ(answer(typed[4]), "\"v\"") << text.toStdString();
+    EXPECT_EQ(answer(typed[5]), "99") << text.toStdString();
+    EXPECT_EQ(answer(typed[6]), "nil") << text.toStdString();
+    EXPECT_EQ(answer(typed[7]), "T") << text.toStdString();
+    EXPECT_EQ(answer(typed[8]), "T") << text.toStdString();
+    EXPECT_EQ(answer(typed[11]), "T") << text.toStdString();
+    EXPECT_EQ(answer(typed[12]), "T") << text.toStdString();
+    EXPECT_EQ(answer(typed[13]), "T") << text.toStdString();
+    EXPECT_EQ(answer(typed[14]), "nil") << text.toStdString();
+    EXPECT_TRUE(text.contains("The second parameter is not an integer.")) << text.toStdString();
+    EXPECT_EQ(answer(typed[15]), "\"a.b.c\"") << text.toStdString();
+    EXPECT_EQ(answer(typed[16]), "0") << text.toStdString();
+    EXPECT_EQ(answer(typed[17]), "-1") << "no host drag mode to start\n" << text.toStdString();
+
+    EXPECT_TRUE(ReadText(home.Path("config/tarvekqt/windows/APPLICATION.INI")).contains("[T]\nK=v\n"));
+    EXPECT_TRUE(FxDxfLines(home.Path("drawing.dxf")).contains("0,0-5,5"))
+        << FxDxfLines(home.Path("drawing.dxf")).join(' ').toStdString();
+}
