@@ -4,6 +4,7 @@
 #include "FxProgramHome.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +55,9 @@ TEST(TolvaneEndToEnd, LoadedByNameItsFunctionsAnswerAtTheCommandLine) {
             ++at;
         return lines[at];
     };
-    EXPECT_TRUE(text.contains("Command: (loadext \"Tolvane.so\")\nTolvane_Dll_VersionDate: Dec  5 2006 \n64"))
+    // The command window shows runs of blanks as one.
+    EXPECT_TRUE(text.contains(QRegularExpression("Command: \\(loadext \"Tolvane.so\"\\)\n"
+                                                 "Tolvane_Dll_VersionDate: Dec +5 2006 *\n64\n")))
         << text.toStdString();
     EXPECT_EQ(answer(typed[2]), "\"ABC\"") << text.toStdString();
     EXPECT_EQ(answer(typed[3]), "\"v\"") << text.toStdString();
