@@ -221,6 +221,9 @@ std::string FxFakeKvt::ChainText(const kvt_resbufA* chain) {
         case 5017:
             item = ")";
             break;
+        case 5018:
+            item = ".";
+            break;
         case 5019:
             item = "nil";
             break;
@@ -265,6 +268,10 @@ int kvt_relrb(kvt_resbufA* chain) {
 
 kvt_resbufA* kvt_newrb(int type) {
     return FxFakeKvt::Get().NewRecord(short(type));
+}
+
+char* kvt_strmalloc(int length) {
+    return length < 0 ? nullptr : FxFakeKvt::Get().NewString(std::string(size_t(length), '\0'));
 }
 
 kvt_resbufA* kvt_buildlist(int type, ...) {
@@ -538,6 +545,55 @@ int kvt_catrom2poly_2d(const int64_t* name) {
     FxFakeKvt& fake = FxFakeKvt::Get();
     fake.calls.push_back("kvt_catrom2poly_2d " + std::to_string(name[1]));
     return fake.curveAnswer;
+}
+
+int kvt_gethandle(kvt_hwnd* mainWindow, kvt_hwnd* view) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    if (fake.handleAnswer != 5100)
+        return fake.handleAnswer;
+    *mainWindow = fake.mainWindow;
+    *view = fake.drawingView;
+    return 5100;
+}
+
+int kvt_getdesktopcolor(int kind, short* color) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    const auto found = fake.desktopColors.find(kind);
+    if (found == fake.desktopColors.end())
+        return -5001;
+    *color = found->second;
+    return 5100;
+}
+
+int kvt_setdesktopcolor(int kind, int color) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    fake.calls.push_back("kvt_setdesktopcolor " + std::to_string(kind) + " " + std::to_string(color));
+    if (fake.setDesktopAnswer == 5100)
+        fake.desktopColors[kind] = short(color);
+    return fake.setDesktopAnswer;
+}
+
+int kvt_getcolorref(int index, int* colorRef) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    const auto found = fake.colorRefs.find(index);
+    if (found == fake.colorRefs.end())
+        return -5001;
+    *colorRef = found->second;
+    return 5100;
+}
+
+int kvt_setcolorref(int index, int colorRef, int* result) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    fake.calls.push_back("kvt_setcolorref " + std::to_string(index) + " " + std::to_string(colorRef));
+    if (fake.setColorRefAnswer == 5100)
+        *result = colorRef;
+    return fake.setColorRefAnswer;
+}
+
+int kvt_getcurr_mousepos(double* point) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    std::memcpy(point, fake.mouse, sizeof(fake.mouse));
+    return fake.mouseAnswer;
 }
 
 } // extern "C"

@@ -81,6 +81,15 @@ public:
     int set3dViewAnswer = -5001;
     int curveAnswer = 5100;
     bool buildListFails = false;
+    void* mainWindow = nullptr; // kvt_gethandle
+    void* drawingView = nullptr;
+    int handleAnswer = 5100;
+    std::map<int, short> desktopColors; // kvt_getdesktopcolor; a missing kind fails
+    int setDesktopAnswer = 5100;
+    std::map<int, int> colorRefs; // kvt_getcolorref; a missing index fails
+    int setColorRefAnswer = -5001;
+    double mouse[3] = {0, 0, 0};
+    int mouseAnswer = 5100;
 
     // The fake's own bookkeeping, for the kvt_ functions.
     kvt_resbufA* NewRecord(short type);
