@@ -3,6 +3,7 @@
 // configuration file and the saved drawing show what they did.
 #include "FxProgramHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -78,4 +79,45 @@ TEST(TolvaneEndToEnd, LoadedByNameItsFunctionsAnswerAtTheCommandLine) {
     EXPECT_TRUE(ReadText(home.Path("config/tarvekqt/windows/APPLICATION.INI")).contains("[T]\nK=v\n"));
     EXPECT_TRUE(FxDxfLines(home.Path("drawing.dxf")).contains("0,0-5,5"))
         << FxDxfLines(home.Path("drawing.dxf")).join(' ').toStdString();
+}
+
+// Files, folders, INI files and the main window from LISP.
+TEST(TolvaneEndToEnd, FilesFoldersProfilesAndTheMainWindow) {
+    const FxProgramHome home;
+    const QString t = home.Path("t");
+    ASSERT_TRUE(QDir().mkpath(t));
+    const QStringList typed = {
+        "(loadext \"Tolvane.so\")",
+        "(Fx_MkDir \"" + t + "/d\")",
+        "(Fx_FileWrBin \"" + t + "/b\" '(65 66 \"CD\" (1 2)))",
+        "(Fx_FileFind \"" + t + "/*\" 2)",
+        "(Fx_WriteProfileString \"S\" \"K\" \"V\" \"" + t + "/x.ini\")",
+        "(Fx_GetProfileString \"S\" \"K\" \"" + t + "/x.ini\")",
+        "(Fx_WinSetTitle \"T\")",
+        "(Fx_WinRectCoords 10 20 410 320)",
+    };
+    QStringList events = FxTypedEntries(typed);
+    events << "probe windows"
+           << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+
+    const QStringList lines = ReadText(home.Path("output.txt")).split(QLatin1Char('\n'));
+    const QString text = lines.join('\n');
+    const auto answer = [&lines](const QString& entry) {
+        const int at = lines.indexOf("Command: " + entry);
+        return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QStringLiteral("(not typed)");
+    };
+    EXPECT_EQ(answer(typed[1]), "\"" + t + "/d\"") << text.toStdString();
+    EXPECT_TRUE(QDir(t + "/d").exists());
+    EXPECT_EQ(answer(typed[2]), "6") << text.toStdString();
+    EXPECT_EQ(ReadText(t + "/b").toLatin1(), QByteArray("\x41\x42\x43\x44\x01\x02", 6));
+    EXPECT_EQ(answer(typed[3]), "(\"d/\" \"b\")") << text.toStdString();
+    EXPECT_EQ(answer(typed[4]), "\"V\"") << text.toStdString();
+    EXPECT_EQ(answer(typed[5]), "\"V\"") << text.toStdString();
+    EXPECT_EQ(answer(typed[6]), "T") << text.toStdString();
+    EXPECT_EQ(answer(typed[7]), "((10.0 20.0) (410.0 320.0))") << text.toStdString();
+    // The shown title adds the maximized drawing's name to the window's own.
+    EXPECT_TRUE(run.output.contains("main title T - [")) << run.output.toStdString();
 }
