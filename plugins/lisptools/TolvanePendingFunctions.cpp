@@ -7,8 +7,6 @@
 #define TOLVANE_PENDING_FUNCTIONS(X)                                                                         \
     X(Fx_CopyClip, copyclip)                                                                                 \
     X(Fx_GetDir, GetDir)                                                                                     \
-    X(Fx_HourGlassOff, hglassoff)                                                                            \
-    X(Fx_HourGlassOn, hglasson)                                                                              \
     X(Fx_SendMsg2QDAR, SendMsg2QDAR)                                                                         \
     X(Fx_SetCADCursor, QxSetCursor)
 

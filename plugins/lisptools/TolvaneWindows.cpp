@@ -4,6 +4,7 @@
 #include "TolvaneApi.h"
 #include "TolvaneHelpers.h"
 
+#include "FxWinCursor.h"
 #include "FxWinWindows.h"
 
 #include <cmath>
@@ -268,5 +269,23 @@ TOLVANE_EXPORT int RGBColor() {
         return 0;
     }
     ReturnListAndRelease(list);
+    return 0;
+}
+
+// Shows the wait cursor and keeps the one it replaces.
+TOLVANE_EXPORT int hglasson() {
+    State().savedCursor = GetCursor();
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    if (wait && SetCursor(wait))
+        kvt_rett();
+    else
+        kvt_retnil();
+    return 0;
+}
+
+// Shows the kept cursor again, the arrow when none was kept; sets no result.
+TOLVANE_EXPORT int hglassoff() {
+    HCURSOR saved = static_cast<HCURSOR>(State().savedCursor);
+    SetCursor(saved ? saved : LoadCursorA(nullptr, IDC_ARROW));
     return 0;
 }

@@ -68,6 +68,8 @@ FX_TOLVANE_DECLARE(WinRect)
 FX_TOLVANE_DECLARE(GetCurrMsPos)
 FX_TOLVANE_DECLARE(DskColor)
 FX_TOLVANE_DECLARE(RGBColor)
+FX_TOLVANE_DECLARE(hglasson)
+FX_TOLVANE_DECLARE(hglassoff)
 #undef FX_TOLVANE_DECLARE
 
 class TolvaneTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 #include "FxTolvaneFixture.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <memory>
@@ -131,4 +133,14 @@ TEST_F(TolvaneTest, RgbColoursOfIndexes) {
         EXPECT_EQ(Call(RGBColor, c.args), "nil");
         EXPECT_EQ(fake().printed, c.printed);
     }
+}
+
+TEST_F(TolvaneWindowsTest, HourGlassShowsTheWaitCursorAndGivesTheOneBefore) {
+    EXPECT_EQ(Call(hglassoff), "") << "no result";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "without a kept cursor the arrow";
+    EXPECT_EQ(Call(hglasson), "T");
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Call(hglassoff);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
