@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -353,4 +354,14 @@ BOOL WritePrivateProfileStringW(const char16_t* section, const char16_t* key, co
         file.SetValue(Text(section).trimmed(), Text(key).trimmed(), Text(value));
     }
     return file.Save() ? TRUE : FALSE;
+}
+
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName) {
+    const auto wide = [](const char* text) {
+        return text ? QString::fromLocal8Bit(text).toStdU16String() : std::u16string();
+    };
+    const std::u16string s = wide(section), k = wide(key), v = wide(value), f = wide(fileName);
+    return WritePrivateProfileStringW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                      value ? v.c_str() : nullptr, fileName ? f.c_str() : nullptr);
 }

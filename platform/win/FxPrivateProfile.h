@@ -41,3 +41,5 @@ UINT GetPrivateProfileIntW(const char16_t* section, const char16_t* key, int def
 // null nothing is to be done: TRUE). FALSE when the file cannot be read or written.
 BOOL WritePrivateProfileStringW(const char16_t* section, const char16_t* key, const char16_t* value,
                                 const char16_t* fileName);
+// The same with 8-bit texts in the locale's encoding.
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);

@@ -409,8 +409,9 @@ TEST_F(QuollApiTest, ALoadedExtensionsFunctionsTakeAndGiveLispValues) {
         const std::string shown = Typed(value);
         EXPECT_EQ(Typed((std::string("(kvtecho ") + value + ")").c_str()), shown);
     }
-    // Three numbers cross as a point, which comes back as three reals.
+    // Two or three numbers cross as a point, which comes back as reals.
     EXPECT_EQ(Typed("(kvtecho '(1 2 3))"), Typed("'(1.0 2.0 3.0)"));
+    EXPECT_EQ(Typed("(kvtecho '(1 2))"), Typed("'(1.0 2.0)"));
     EXPECT_EQ(Typed("(kvtecho 1 2)"), "\n(1 2)");
     EXPECT_EQ(Typed("(kvtecho)"), "\nnil");
     EXPECT_EQ(Typed("(kvtecho (princ))"), "") << "nothing is shown for no value";

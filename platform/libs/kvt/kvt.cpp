@@ -7,7 +7,55 @@
 #include "CFxAPI.h"
 #include "FxApiFailure.h"
 
+#include <cstring>
+
+namespace {
+
+// What an export answers: its host operation's answer, except where the extension side reports more.
+template <auto Operation> struct KvtAnswer {
+    template <class... Args> static auto From(CFxAPI* api, Args... args) {
+        return (api->*Operation)(args...);
+    }
+};
+
+// The configuration read reports the number of characters read, negative when nothing was read:
+// callers compare it with the length of what they wrote.
+template <> struct KvtAnswer<&CFxAPI::GetConfStringA> {
+    static int From(CFxAPI* api, const char* section, const char* key, const char* defaultValue, char* buffer,
+                    int size) {
+        const int status = api->GetConfStringA(section, key, defaultValue, buffer, size);
+        if (status != 5100)
+            return status < 0 ? status : -5001;
+        return static_cast<int>(strnlen(buffer, static_cast<size_t>(size)));
+    }
+};
+
+} // namespace
+
 #define KVT_FORWARD(name, result, n, ...)                                                                    \
+    CFxAPI* api = FXAPI();                                                                                   \
+    return api ? KvtAnswer<&CFxAPI::name>::From(api KVT_COMMA_##n FX_API_ARGS_##n(__VA_ARGS__))              \
+               : FxApiFailure<result>();
+
+// The separator between the object and the arguments: none without arguments.
+#define KVT_COMMA_0
+#define KVT_COMMA_1 ,
+#define KVT_COMMA_2 ,
+#define KVT_COMMA_3 ,
+#define KVT_COMMA_4 ,
+#define KVT_COMMA_5 ,
+#define KVT_COMMA_6 ,
+#define KVT_COMMA_7 ,
+#define KVT_COMMA_8 ,
+#define KVT_COMMA_9 ,
+#define KVT_COMMA_10 ,
+#define KVT_COMMA_11 ,
+#define KVT_COMMA_12 ,
+#define KVT_COMMA_13 ,
+#define KVT_COMMA_14 ,
+
+// The conversions of the kernel are overloaded, so they are forwarded by name.
+#define KVT_FORWARD_KERNEL(name, result, n, ...)                                                             \
     CFxAPI* api = FXAPI();                                                                                   \
     return api ? api->name(FX_API_ARGS_##n(__VA_ARGS__)) : FxApiFailure<result>();
 
@@ -46,13 +94,16 @@
 
 extern "C" {
 
-FX_API_OPERATIONS(KVT_DEFINE, KVT_DEFINE)
+#define KVT_DEFINE_KERNEL(name, kvt, result, n, ...)                                                         \
+    result kvt(FX_API_PARAMS_##n(__VA_ARGS__)) {                                                             \
+        KVT_FORWARD_KERNEL(name, result, n, __VA_ARGS__)                                                     \
+    }
+
+FX_API_OPERATIONS(KVT_DEFINE, KVT_DEFINE_KERNEL)
 
 int kvt_init_dragmode(int, const kvt_resbufA*) {
     return -5001;
 }
 
-int kvt_exit_dragmode(void) {
-    return -5001;
-}
+void kvt_exit_dragmode(void) {}
 }

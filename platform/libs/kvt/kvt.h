@@ -23,9 +23,10 @@ extern "C" {
 FX_API_OPERATIONS(KVT_DECLARE, KVT_DECLARE)
 #undef KVT_DECLARE
 
-/* Drag mode of the plug-in's cursor tools: no host operation serves them; both answer -5001. */
+/* Drag mode of the plug-in's cursor tools: no host operation serves them. Starting one answers -5001;
+ * ending one does nothing. */
 KVT_EXPORT int kvt_init_dragmode(int mode, const kvt_resbufA* points);
-KVT_EXPORT int kvt_exit_dragmode(void);
+KVT_EXPORT void kvt_exit_dragmode(void);
 
 #ifdef __cplusplus
 }

@@ -31,8 +31,9 @@ enum : short {
     kRtT = 5021,
 };
 
+// Lists of two or three numbers cross to extensions as 2D and 3D points.
 bool IsPointList(const QuollValue& value) {
-    if (value.kind != QuollValue::kList || value.tail || value.items.size() != 3)
+    if (value.kind != QuollValue::kList || value.tail || value.items.size() < 2 || value.items.size() > 3)
         return false;
     for (const QuollPtr& item : value.items)
         if (!item->IsNumber())
@@ -105,9 +106,9 @@ private:
             return;
         }
         if (IsPointList(value)) {
-            kvt_resbufW* rb = Add(kRt3dPoint);
-            for (int i = 0; i < 3; ++i)
-                rb->value.point[i] = value.items[static_cast<size_t>(i)]->Number();
+            kvt_resbufW* rb = Add(value.items.size() == 2 ? kRtPoint : kRt3dPoint);
+            for (size_t i = 0; i < value.items.size(); ++i)
+                rb->value.point[i] = value.items[i]->Number();
             return;
         }
         Add(kRtListBegin);

@@ -334,9 +334,12 @@ QuollPtr Assoc(QuollEngine& engine, const QuollArgs& args) {
     return quoll::Nil();
 }
 
+// The value that the extension's initialisation set as its result, else the library's path.
 QuollPtr LoadExt(QuollEngine& engine, const QuollArgs& args) {
     Arity(args, 1, 1);
-    return quoll::String(engine.LoadLibrary(StringArg(engine, args[0])));
+    QuollPtr initResult;
+    const std::u16string path = engine.LoadLibrary(StringArg(engine, args[0]), &initResult);
+    return initResult ? initResult : quoll::String(path);
 }
 
 QuollPtr UnloadExt(QuollEngine& engine, const QuollArgs& args) {

@@ -60,8 +60,9 @@ public:
     CFxAPI& Api() const;
     // Reads and evaluates a file; its last value. Raises QuollError when it cannot be found.
     QuollPtr Load(const std::u16string& file);
-    // Loads or unloads an extension library; its full path. Raise QuollError when it fails.
-    std::u16string LoadLibrary(const std::u16string& file);
+    // Loads or unloads an extension library; its full path. Raise QuollError when it fails. The
+    // value that the library's initialisation set as its result goes to initResult (null when none).
+    std::u16string LoadLibrary(const std::u16string& file, QuollPtr* initResult = nullptr);
     std::u16string UnloadLibrary(const std::u16string& file);
     // The value as the command window shows it: strings quoted (or plain with plainStrings).
     std::u16string Show(const QuollPtr& value, bool plainStrings);
@@ -96,7 +97,7 @@ private:
     QuollLibrary* RegisteringLibrary() const;
     int Register(const char16_t* lispName, const char16_t* exportName, int value);
     // Calls the init or exit export of the library, with the library as the registering one.
-    void CallEntry(QuollLibrary& library, const char* entry);
+    QuollPtr CallEntry(QuollLibrary& library, const char* entry);
     void DropFunctions(const QuollLibrary& library);
     // Releases a chain through the host; null is ignored.
     void Release(kvt_resbufW* chain) const;

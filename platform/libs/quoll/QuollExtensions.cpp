@@ -117,7 +117,7 @@ QuollLibrary* QuollEngine::RegisteringLibrary() const {
     return m_frames.empty() ? nullptr : m_frames.back().library;
 }
 
-std::u16string QuollEngine::LoadLibrary(const std::u16string& file) {
+std::u16string QuollEngine::LoadLibrary(const std::u16string& file, QuollPtr* initResult) {
     const std::u16string path = ResolveLibrary(file);
     if (path.empty())
         throw QuollError("LOADEXT failed, file not found: " + Quoted(file));
@@ -134,7 +134,9 @@ std::u16string QuollEngine::LoadLibrary(const std::u16string& file) {
     QuollLibrary& library = *m_libraries.back();
     library.path = path;
     library.handle = handle;
-    CallEntry(library, "kvt_app_init");
+    const QuollPtr result = CallEntry(library, "kvt_app_init");
+    if (initResult)
+        *initResult = result;
     return path;
 }
 
@@ -161,12 +163,13 @@ std::u16string QuollEngine::UnloadLibrary(const std::u16string& file) {
     return found->path;
 }
 
-void QuollEngine::CallEntry(QuollLibrary& library, const char* entry) {
+QuollPtr QuollEngine::CallEntry(QuollLibrary& library, const char* entry) {
     const QuollValue::External function = EntryPoint(library.handle, entry);
     if (!function)
-        return;
+        return nullptr;
     QuollFrameScope frame(*this, nullptr, &library);
     function();
+    return frame.Result() ? quoll::ValueOfChain(frame.Result()) : nullptr;
 }
 
 void QuollEngine::DropFunctions(const QuollLibrary& library) {

@@ -62,7 +62,9 @@ PROBE_EXPORT int kvtprobe_getconf(void) {
     const char* texts[2];
     char value[512];
     if (text_args(args, texts, 2))
-        ret_text_or_nil(kvt_getconfstring(texts[0], texts[1], "", value, (int)sizeof value), value);
+        /* libKVT reports the number of characters read, negative when none were. */
+        ret_text_or_nil(kvt_getconfstring(texts[0], texts[1], "", value, (int)sizeof value) >= 0 ? 5100 : -5001,
+                        value);
     else
         kvt_retnil();
     kvt_relrb(args);

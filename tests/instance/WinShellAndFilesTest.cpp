@@ -1,0 +1,115 @@
+// The platform layer's program start, command line, text case, file, folder and search calls.
+#include "FxWinFiles.h"
+#include "FxWinShell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+std::vector<std::string> Found(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(std::string(found.cFileName) +
+                        ((found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) ? "(h)" : ""));
+    while (FindNextFileA(search, &found));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    FindClose(search);
+    return names;
+}
+
+} // namespace
+
+TEST(WinShell, WinExecFindsProgramsAndSaysWhyNot) {
+    QTemporaryDir folder;
+    Touch(folder.filePath("plain"));
+    QStringList started;
+    FxSetShellLauncher([&started](const QString& program, const QStringList& arguments) {
+        started << program + "|" + arguments.join('|');
+        return true;
+    });
+    EXPECT_EQ(WinExec("sh -c \"exit 0\"", 5), 33u);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started[0].endsWith("/sh|-c|exit 0")) << started[0].toStdString();
+    EXPECT_EQ(WinExec("no-such-program-anywhere", 5), 2u);
+    EXPECT_EQ(WinExec((folder.path() + "/missing/prog").toUtf8().constData(), 5), 3u);
+    EXPECT_EQ(WinExec((folder.path() + "/plain").toUtf8().constData(), 5), 11u) << "not a program";
+    EXPECT_EQ(WinExec("", 5), 0u);
+    EXPECT_EQ(started.size(), 1);
+    FxSetShellLauncher(nullptr);
+}
+
+TEST(WinShell, CommandLineTickCountCaseAndBoxes) {
+    EXPECT_NE(std::string(GetCommandLineA()).find("test_instance"), std::string::npos);
+    const DWORD first = GetTickCount();
+    EXPECT_GE(GetTickCount() - first, 0u);
+    char text[] = "a\xC3\xA9 \xC4\xB1z"; // "aé ız": ı has no upper case of its length
+    EXPECT_EQ(CharUpperBuffA(text, DWORD(sizeof(text) - 1)), DWORD(sizeof(text) - 1));
+    EXPECT_STREQ(text, "A\xC3\x89 \xC4\xB1Z");
+    EXPECT_EQ(CharLowerBuffA(text, 2), 2u) << "only the bytes given";
+    EXPECT_STREQ(text, "a\xC3\x89 \xC4\xB1Z") << "a cut character stays";
+    EXPECT_EQ(lstrlenA(nullptr), 0);
+    EXPECT_EQ(MessageBoxA(nullptr, "Out of Memory", nullptr, MB_SYSTEMMODAL | MB_ICONERROR), IDOK)
+        << "nobody can answer offscreen";
+}
+
+TEST(WinFiles, FoldersFilesAndCopies) {
+    QTemporaryDir folder;
+    const std::string d = (folder.path() + "/d").toStdString();
+    EXPECT_TRUE(CreateDirectoryA(d.c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(d.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(GetFileAttributesA(d.c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    Touch(QString::fromStdString(d + "/f"));
+    EXPECT_FALSE(RemoveDirectoryA(d.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
+    EXPECT_FALSE(DeleteFileA(d.c_str())) << "a folder is no file";
+    EXPECT_TRUE(CopyFileA((d + "/f").c_str(), (d + "/g").c_str(), TRUE));
+    EXPECT_FALSE(CopyFileA((d + "/f").c_str(), (d + "/g").c_str(), TRUE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    EXPECT_TRUE(DeleteFileA((d + "/f").c_str()));
+    EXPECT_EQ(GetFileAttributesA((d + "/f").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(WinFiles, SearchesMatchStarAndQuestionMarkInNameOrder) {
+    QTemporaryDir folder;
+    for (const char* name : {"b.txt", "a.txt", "ab.txt", ".x"})
+        Touch(folder.filePath(name));
+    const std::string base = folder.path().toStdString();
+    EXPECT_EQ(Found(base + "/*"), (std::vector<std::string>{".", "..", ".x(h)", "a.txt", "ab.txt", "b.txt"}));
+    EXPECT_EQ(Found(base + "/?.txt"), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(Found(base + "/z*").empty());
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(Found(base + "/missing/*").empty());
+}
+
+TEST(WinFiles, FileTimesConvertToUtcCalendarTime) {
+    // 2000-01-01 00:00:00.5 UTC, a Saturday.
+    const uint64_t ticks = (946684800ull + 11644473600ull) * 10000000ull + 5000000ull;
+    FILETIME time;
+    time.dwLowDateTime = DWORD(ticks);
+    time.dwHighDateTime = DWORD(ticks >> 32);
+    SYSTEMTIME calendar;
+    ASSERT_TRUE(FileTimeToSystemTime(&time, &calendar));
+    EXPECT_EQ(calendar.wYear, 2000);
+    EXPECT_EQ(calendar.wMonth, 1);
+    EXPECT_EQ(calendar.wDay, 1);
+    EXPECT_EQ(calendar.wDayOfWeek, 6);
+    EXPECT_EQ(calendar.wMilliseconds, 500);
+    time.dwHighDateTime = 0x80000000u;
+    EXPECT_FALSE(FileTimeToSystemTime(&time, &calendar));
+}
