@@ -504,6 +504,46 @@ public:
     int GetDesktopColor(int kind, short* colorIndex) override;
     int SetDesktopColor(int kind, int colorIndex) override;
 
+    // Table functions. Each W member but TblStubW clears the error number and fails (null or
+    // -5001) without a drawing. Tables are named by their short names in any letter case.
+    // IsValidName: kind 0 the block-name rule, 1 the external-reference name rule.
+    int IsValidNameA(const char* name, int kind) override;
+    int IsValidNameW(const char16_t* name, int kind) override;
+    // The next record of the table (the first with rewind) as a data chain; null at the end.
+    kvt_resbufA* TblNextA(const char* table, int rewind) override;
+    kvt_resbufW* TblNextW(const char16_t* table, int rewind) override;
+    // The named record as a data chain; with setNext the next step continues after it.
+    kvt_resbufA* TblSearchA(const char* table, const char* name, int setNext) override;
+    kvt_resbufW* TblSearchW(const char16_t* table, const char16_t* name, int setNext) override;
+    int TblObjNameA(const char* table, const char* name, int64_t* out) override;
+    int TblObjNameW(const char16_t* table, const char16_t* name, int64_t* out) override;
+    // Applies the chain behind its groups 0 and 2 to the record they name, in the undo group.
+    int TblModA(const kvt_resbufA* chain) override;
+    int TblModW(const kvt_resbufW* chain) override;
+    // A new record from the chain: 5019 for a name that is too long or invalid, -5001 with ERRNO
+    // 77 for a name the table has; a record the chain cannot fill, or that fails its audit, is
+    // erased again (-5001). Blocks are refused: the entity maker defines them.
+    int TblMakeA(const kvt_resbufA* chain) override;
+    int TblMakeW(const kvt_resbufW* chain) override;
+    // The current dimension style, layer, line type, text style or UCS; -5001 for other tables.
+    int TblSetCurrentA(const char* table, const char* name) override;
+    int TblSetCurrentW(const char16_t* table, const char16_t* name) override;
+    // Application ids, viewports, layouts and groups are not renamed; the new name follows the
+    // rules of TblMakeW, and a name another record has gives -5001.
+    int TblRenameA(const char* table, const char* oldName, const char* newName) override;
+    int TblRenameW(const char16_t* table, const char16_t* oldName, const char16_t* newName) override;
+    // Erases a record that nothing in the drawing uses; -5001 for one in use.
+    int TblDelA(const char* table, const char* name) override;
+    int TblDelW(const char16_t* table, const char16_t* name) override;
+    int TblStubA(const char* table, int value) override;
+    int TblStubW(const char16_t* table, int value) override;
+    // 5000 when the record can be purged, 5100 while the drawing uses it.
+    int TblPurgeCheckA(const char* table, const char* name) override;
+    int TblPurgeCheckW(const char16_t* table, const char16_t* name) override;
+    // The record's data chain as the table functions hand it out: a new chain, or null (for a
+    // layout block too).
+    kvt_resbufW* TableRecordToChain(const OdDbObjectId& tableId, const OdDbObjectId& recordId);
+
     // The table access layer and the entity maker of this API object.
     CKVTTableUtils& GetTableUtils() { return m_tableUtils; }
     CFxEntityMaker& GetEntityMaker() { return m_entityMaker; }
@@ -623,6 +663,11 @@ private:
     int OpenPolyline(const int64_t* name, bool startUndo, OdDbObjectPtr& object);
     // The first entity of model space and the current paper space by handle.
     int FirstEntity(int64_t* out);
+    // The table, its id and the record name of a record chain (groups 0 and 2): 5100, or the
+    // failing lookup's status.
+    int FindChainRecord(const kvt_resbufW* chain, CFxString& table, OdDbObjectId& tableId, CFxString& name);
+    // A copy of the chain with 100 "AcDbXrecord" behind its first buffer.
+    int XrecordChain(const kvt_resbufW* chain, kvt_resbufW*& copy);
 
     // The notification entries of the extensions the engine listed last, their modules held loaded
     // while listed: looked up again only when the engine or its list changes. A notification in

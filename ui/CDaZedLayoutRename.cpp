@@ -5,6 +5,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxMessageBox.h"
 #include "CFxQtDialogButtonBox.h"
+#include "CFxUtils.h"
 #include "FxSheetCommand.h"
 
 #include <QCheckBox>
@@ -74,7 +75,7 @@ QString CDaZedLayoutRename::CheckName(OdDbDatabase* database, const CFxString& o
     const QString name = newName.toQString();
     if (name.isEmpty() || name.size() > kMaxNameLength)
         return tr("Invalid name.");
-    if (newName.findOneOf(CFxString(u"<>/\\\":;?*|,=`")) >= 0)
+    if (newName.findOneOf(CFxString(CFxUtils::InvalidNameCharacters())) >= 0)
         return tr("The following characters are not valid in Sheet names: &lt;&gt;/\\&quot;:;?*|,=`");
     if (database && newName != oldName) {
         const OdDbObjectId found = database->findLayoutNamed(newName.toOdString());

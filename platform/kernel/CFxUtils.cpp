@@ -229,3 +229,16 @@ bool CFxUtils::isChineseSimplified(const QLocale& locale) {
         return true;
     }
 }
+
+bool CFxUtils::IsValidBlockName(const CFxString& name) {
+    if (name.isEmpty() || name.findOneOf(CFxString(InvalidNameCharacters())) >= 0)
+        return false;
+    for (char16_t c : name.str())
+        if (c < 0x20)
+            return false;
+    return true;
+}
+
+bool CFxUtils::IsValidXRefName(const CFxString& name) {
+    return IsValidBlockName(name);
+}

@@ -42,6 +42,13 @@ public:
     static void ConvertToString(CFxString& text, const OdResBuf* value, const CFxUnitsFormatter* formatter,
                                 int format);
 
+    // Names of drawing records (blocks, layers, styles, sheets ...): not empty and free of the
+    // characters that the program's commands and file names give a meaning of their own.
+    static const char16_t* InvalidNameCharacters() { return u"<>/\\\":;?*|,=`"; }
+    static bool IsValidBlockName(const CFxString& name);
+    // An external reference is named as a block.
+    static bool IsValidXRefName(const CFxString& name);
+
     // Input helpers: snap modes and angles.
     // The OSMODE bit of an object-snap mode: modes 1 (end point) to 14 (parallel) give the bits 1
     // to 8192 in order, mode 15 the bit 16384 that turns running snaps off; 0 for any other mode.

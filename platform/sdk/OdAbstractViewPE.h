@@ -21,6 +21,12 @@ public:
     // 1 wireframe, ... 6 Gouraud shaded with wireframe). Views that keep no mode ignore it.
     virtual void setRenderMode(OdRxObject* /*view*/, int /*mode*/) const {}
     virtual int renderMode(const OdRxObject* /*view*/) const { return 0; }
+    // The UCS the view keeps with it: its origin and axes, true; false (nothing written) for a
+    // view without one.
+    virtual bool getUcs(const OdRxObject* /*view*/, OdGePoint3d& /*origin*/, OdGeVector3d& /*xAxis*/,
+                        OdGeVector3d& /*yAxis*/) const {
+        return false;
+    }
 };
 
 typedef OdSmartPtr<OdAbstractViewPE> OdAbstractViewPEPtr;

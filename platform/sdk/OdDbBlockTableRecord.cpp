@@ -1,5 +1,6 @@
 #include "OdDbBlockTableRecord.h"
 
+#include "OdDbAttribute.h"
 #include "OdDbDatabase.h"
 #include "OdRxObjectImpl.h"
 
@@ -141,4 +142,12 @@ void OdDbObjectIterator::seekHandle(const OdDbHandle& bound, bool skipErased) {
             ++m_index;
     }
     skip(true, skipErased);
+}
+
+bool OdDbBlockTableRecord::hasAttributeDefinitions() const {
+    assertReadEnabled();
+    for (const OdDbObjectId& id : m_entities->ids)
+        if (OdDbAttributeDefinition::cast(id.openObject()))
+            return true;
+    return false;
 }

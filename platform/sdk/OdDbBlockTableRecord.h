@@ -23,7 +23,15 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
     // Names of a star and a letter with a number ("*U12") belong to anonymous blocks.
     bool isAnonymous() const;
     bool isFromExternalReference() const { return !pathName().isEmpty(); }
-    bool hasAttributeDefinitions() const { return false; }
+    // Whether a live attribute definition is among the block's entities.
+    bool hasAttributeDefinitions() const;
+    // An external reference attached as an overlay: not followed when the referencing drawing is
+    // itself referenced.
+    bool isFromOverlayReference() const { return isFromExternalReference() && m_overlaid; }
+    void setOverlaid(bool overlaid) {
+        assertWriteEnabled();
+        m_overlaid = overlaid;
+    }
 
     // Adds the entity to the database with this block as its owner; returns its id.
     OdDbObjectId appendOdDbEntity(OdDbEntity* entity);
@@ -46,6 +54,7 @@ private:
     void appendEntityId(const OdDbObjectId& id);
     std::shared_ptr<OdDbEntityIdList> m_entities = std::make_shared<OdDbEntityIdList>();
     OdRxObjectPtr m_xrefDatabase;
+    bool m_overlaid = false;
 };
 
 typedef OdSmartPtr<OdDbBlockTableRecord> OdDbBlockTableRecordPtr;

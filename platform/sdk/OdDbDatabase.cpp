@@ -233,6 +233,7 @@ void OdDbDatabase::createDefaultObjects(OdDb::MeasurementValue measurement) {
     OdDbObjectId standardStyle =
         addRecord<OdDbTextStyleTableRecord>(m_textStyleTableId, OdString("Standard"));
     OdDbObjectId standardDim = addRecord<OdDbDimStyleTableRecord>(m_dimStyleTableId, OdString("Standard"));
+    OdDbDimStyleTableRecord::cast(standardDim.safeOpenObject(OdDb::kForWrite))->setDimtxsty(standardStyle);
     addRecord<OdDbRegAppTableRecord>(m_regAppTableId, OdString("ACAD"));
     addRecord<OdDbViewportTableRecord>(
         m_viewportTableId, OdString("*ACTIVE"),

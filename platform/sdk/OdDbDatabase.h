@@ -104,6 +104,11 @@ public:
     // empty or taken name raises eInvalidInput or eDuplicateKey.
     OdDbObjectId insert(const OdString& blockName, OdDbDatabase* source, bool preserveSourceDatabase = true);
     OdDbHandle handseed() const { return OdDbHandle(m_nextHandle); }
+    // Keeps in the array only the ids that the drawing can do without: those that no live object
+    // names through a name group, a hard pointer or its extended data's application, and that are
+    // no built-in record ("0", "Continuous", "Standard", "ACAD" ...), no current record and no
+    // layout block.
+    void purge(OdDbObjectIdArray& ids) const;
 
     // Tables and dictionaries; null ids in a database made without default objects.
     OdDbObjectId getBlockTableId() const { return m_blockTableId; }

@@ -130,7 +130,8 @@ public:
             group(8, OdString("0"));
             group(100, OdString("AcDbBlockBegin"));
             group(2, block->getName());
-            int flags = (block->isAnonymous() ? 1 : 0) | (block->isFromExternalReference() ? 4 : 0);
+            int flags = (block->isAnonymous() ? 1 : 0) | (block->isFromExternalReference() ? 4 : 0) |
+                        (block->isFromOverlayReference() ? 8 : 0);
             m_out.writeInt(70, flags);
             OdDbDxfGroup origin;
             origin.code = 10;

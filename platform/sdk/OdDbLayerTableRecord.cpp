@@ -1,5 +1,9 @@
 #include "OdDbLayerTableRecord.h"
 
+#include "OdDbAuditInfo.h"
+#include "OdDbDatabase.h"
+#include "OdDbLinetypeTableRecord.h"
+
 ODDB_DEFINE_MEMBERS(OdDbLayerTableRecord, OdDbSymbolTableRecord)
 
 namespace {
@@ -48,6 +52,23 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer) {
         default:
             break;
         }
+    }
+    return eOk;
+}
+
+OdResult OdDbLayerTableRecord::audit(OdDbAuditInfo* auditInfo) {
+    OdResult res = OdDbSymbolTableRecord::audit(auditInfo);
+    if (res != eOk || !auditInfo)
+        return res;
+    // A layer without a line type draws its objects continuous.
+    if (m_linetypeObjectId.isNull() || OdDbLinetypeTableRecord::cast(m_linetypeObjectId.openObject()))
+        return eOk;
+    auditInfo->errorsFound(1);
+    auditInfo->printError(this, OdString(), OdString("Invalid line type"), OdString("Continuous"));
+    if (auditInfo->fixErrors() && database()) {
+        assertWriteEnabled();
+        m_linetypeObjectId = database()->getLinetypeContinuousId();
+        auditInfo->errorsFixed(1);
     }
     return eOk;
 }

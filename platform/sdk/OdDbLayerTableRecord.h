@@ -19,6 +19,9 @@ class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
     ODDB_DECLARE_FIELDS(ODDB_LAYER_FIELDS)
 
     OdString dxfName() const override { return OdString("LAYER"); }
+    // A line type id that is no live line type record of the drawing is an error; fixing it
+    // gives the layer "Continuous". A layer without one draws continuous and is no error.
+    OdResult audit(OdDbAuditInfo* auditInfo) override;
 
 protected:
     OdDbLayerTableRecord() = default;

@@ -1,5 +1,6 @@
 #include "OdDbSymbolTable.h"
 
+#include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
 #include "OdDbStub.h"
 #include "OdDbTextStyleTableRecord.h"
@@ -270,4 +271,13 @@ void OdDbSymbolTableIterator::seek(const OdDbObjectId& id) {
         }
     }
     throw OdError(eKeyNotFound);
+}
+
+OdResult OdDbSymbolTableRecord::audit(OdDbAuditInfo* auditInfo) {
+    OdResult res = OdDbObject::audit(auditInfo);
+    if (res != eOk || !auditInfo || !m_name.isEmpty())
+        return res;
+    auditInfo->errorsFound(1);
+    auditInfo->printError(this, OdString(), OdString("Empty name"), OdString());
+    return eOk;
 }

@@ -16,6 +16,8 @@ public:
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    // A record without a name is an error; it is not fixed.
+    OdResult audit(OdDbAuditInfo* auditInfo) override;
 
 protected:
     OdDbSymbolTableRecord() = default;

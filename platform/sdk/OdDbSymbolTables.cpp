@@ -78,13 +78,16 @@ OdResult OdDbRegAppTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     return readMarkerOnly(this, filer, "AcDbRegAppTableRecord");
 }
 
-void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
-    writeMarkerOnly(this, filer, "AcDbDimStyleTableRecord");
+// Colours of dimension styles are filed as their index.
+static void odDbDxfWrite(OdDbDxfFiler* filer, int code, const OdCmColor& color) {
+    filer->wrInt16(code, static_cast<OdInt16>(color.colorIndex()));
+}
+static void odDbDxfRead(OdDbDxfFiler* filer, OdCmColor& color) {
+    color.setColorIndex(filer->rdInt16());
 }
 
-OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* filer) {
-    return readMarkerOnly(this, filer, "AcDbDimStyleTableRecord");
-}
+ODDB_DEFINE_FIELD_FILING(OdDbDimStyleTableRecord, OdDbSymbolTableRecord, "AcDbDimStyleTableRecord",
+                         ODDB_DIMSTYLE_FIELDS)
 
 void OdDbDimStyleTable::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTable::dxfOutFields(filer);

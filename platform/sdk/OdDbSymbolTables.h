@@ -2,6 +2,8 @@
 // The nine symbol tables of a drawing and the two records without fields of their own. Each table
 // differs from the others only in its class and its record class.
 
+#include "OdCmColor.h"
+#include "OdDbFieldIo.h"
 #include "OdDbSymbolTable.h"
 
 #define ODDB_DECLARE_TABLE(Table)                                                                            \
@@ -74,15 +76,71 @@ protected:
 };
 typedef OdSmartPtr<OdDbRegAppTableRecord> OdDbRegAppTableRecordPtr;
 
+// The dimension variables a dimension style keeps: X(type, getter, setter, group code, default).
+// Arrow blocks are block records (null: the closed filled arrow); colours keep their index.
+#define ODDB_DIMSTYLE_FIELDS(X)                                                                              \
+    X(OdString, dimpost, setDimpost, 3, OdString())                                                          \
+    X(OdString, dimapost, setDimapost, 4, OdString())                                                        \
+    X(double, dimscale, setDimscale, 40, 1.0)                                                                \
+    X(double, dimasz, setDimasz, 41, 0.18)                                                                   \
+    X(double, dimexo, setDimexo, 42, 0.0625)                                                                 \
+    X(double, dimdli, setDimdli, 43, 0.38)                                                                   \
+    X(double, dimexe, setDimexe, 44, 0.18)                                                                   \
+    X(double, dimrnd, setDimrnd, 45, 0.0)                                                                    \
+    X(double, dimdle, setDimdle, 46, 0.0)                                                                    \
+    X(double, dimtp, setDimtp, 47, 0.0)                                                                      \
+    X(double, dimtm, setDimtm, 48, 0.0)                                                                      \
+    X(double, dimtxt, setDimtxt, 140, 0.18)                                                                  \
+    X(double, dimcen, setDimcen, 141, 0.09)                                                                  \
+    X(double, dimtsz, setDimtsz, 142, 0.0)                                                                   \
+    X(double, dimaltf, setDimaltf, 143, 25.4)                                                                \
+    X(double, dimlfac, setDimlfac, 144, 1.0)                                                                 \
+    X(double, dimtvp, setDimtvp, 145, 0.0)                                                                   \
+    X(double, dimtfac, setDimtfac, 146, 1.0)                                                                 \
+    X(double, dimgap, setDimgap, 147, 0.09)                                                                  \
+    X(bool, dimtol, setDimtol, 71, false)                                                                    \
+    X(bool, dimlim, setDimlim, 72, false)                                                                    \
+    X(bool, dimtih, setDimtih, 73, true)                                                                     \
+    X(bool, dimtoh, setDimtoh, 74, true)                                                                     \
+    X(bool, dimse1, setDimse1, 75, false)                                                                    \
+    X(bool, dimse2, setDimse2, 76, false)                                                                    \
+    X(OdInt16, dimtad, setDimtad, 77, 0)                                                                     \
+    X(OdInt16, dimzin, setDimzin, 78, 0)                                                                     \
+    X(bool, dimalt, setDimalt, 170, false)                                                                   \
+    X(OdInt16, dimaltd, setDimaltd, 171, 2)                                                                  \
+    X(bool, dimtofl, setDimtofl, 172, false)                                                                 \
+    X(bool, dimsah, setDimsah, 173, false)                                                                   \
+    X(bool, dimtix, setDimtix, 174, false)                                                                   \
+    X(bool, dimsoxd, setDimsoxd, 175, false)                                                                 \
+    X(OdCmColor, dimclrd, setDimclrd, 176, OdCmColor(0))                                                     \
+    X(OdCmColor, dimclre, setDimclre, 177, OdCmColor(0))                                                     \
+    X(OdCmColor, dimclrt, setDimclrt, 178, OdCmColor(0))                                                     \
+    X(OdInt16, dimlunit, setDimlunit, 270, 2)                                                                \
+    X(OdInt16, dimdec, setDimdec, 271, 4)                                                                    \
+    X(OdInt16, dimtdec, setDimtdec, 272, 4)                                                                  \
+    X(OdInt16, dimaltu, setDimaltu, 273, 2)                                                                  \
+    X(OdInt16, dimalttd, setDimalttd, 274, 2)                                                                \
+    X(OdInt16, dimaunit, setDimaunit, 275, 0)                                                                \
+    X(OdInt16, dimjust, setDimjust, 280, 0)                                                                  \
+    X(bool, dimsd1, setDimsd1, 281, false)                                                                   \
+    X(bool, dimsd2, setDimsd2, 282, false)                                                                   \
+    X(OdInt16, dimtolj, setDimtolj, 283, 1)                                                                  \
+    X(OdInt16, dimtzin, setDimtzin, 284, 0)                                                                  \
+    X(OdInt16, dimaltz, setDimaltz, 285, 0)                                                                  \
+    X(OdInt16, dimalttz, setDimalttz, 286, 0)                                                                \
+    X(bool, dimupt, setDimupt, 288, false)                                                                   \
+    X(OdInt16, dimatfit, setDimatfit, 289, 3)                                                                \
+    X(OdInt16, dimtmove, setDimtmove, 279, 0)                                                                \
+    X(OdDbObjectId, dimtxsty, setDimtxsty, 340, OdDbObjectId())                                              \
+    X(OdDbObjectId, dimblk, setDimblk, 342, OdDbObjectId())                                                  \
+    X(OdDbObjectId, dimblk1, setDimblk1, 343, OdDbObjectId())                                                \
+    X(OdDbObjectId, dimblk2, setDimblk2, 344, OdDbObjectId())
+
 class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
     ODRX_DECLARE_MEMBERS(OdDbDimStyleTableRecord);
+    ODDB_DECLARE_FIELDS(ODDB_DIMSTYLE_FIELDS)
 
-public:
     OdString dxfName() const override { return OdString("DIMSTYLE"); }
-    // Only the subclass marker: the record keeps no fields of its own, and the file's groups
-    // under the marker travel back as the file gave them.
-    void dxfOutFields(OdDbDxfFiler* filer) const override;
-    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
     OdDbDimStyleTableRecord() = default;

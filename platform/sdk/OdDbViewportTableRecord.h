@@ -39,11 +39,15 @@
     X(OdGePoint3d, ucsOrigin, setUcsOrigin, 110, (OdGePoint3d(0.0, 0.0, 0.0)))                               \
     X(OdGeVector3d, ucsXAxis, setUcsXAxis, 111, (OdGeVector3d(1.0, 0.0, 0.0)))                               \
     X(OdGeVector3d, ucsYAxis, setUcsYAxis, 112, (OdGeVector3d(0.0, 1.0, 0.0)))                               \
-    X(OdDbObjectId, ucsName, setUcsName, 345, OdDbObjectId())
+    X(OdDbObjectId, ucsName, setUcsName, 345, OdDbObjectId())                                                \
+    X(OdInt16, ucsOrthographicType, setUcsOrthographicType, 79, 0)
 
 class OdDbViewportTableRecord : public OdDbSymbolTableRecord {
     ODRX_DECLARE_MEMBERS(OdDbViewportTableRecord);
     ODDB_DECLARE_FIELDS(ODDB_VPORT_FIELDS)
+
+    // Whether the viewport's UCS is one of the six orthographic ones (top, bottom, front ...).
+    bool isUcsOrthographic() const { return ucsOrthographicType() != 0; }
 
     OdString dxfName() const override { return OdString("VPORT"); }
 

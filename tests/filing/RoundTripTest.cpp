@@ -4,6 +4,8 @@
 #include "OdDbEvalExpr.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdFileStreamBuf.h"
 
 #include <cstdio>
@@ -163,5 +165,37 @@ TEST_F(FilingTest, ExpressionNodeKeepsItsIdAndValue) {
         EXPECT_EQ(copy->nodeId(), 7);
         EXPECT_EQ(canonicalGroups(copy), canonicalGroups(node));
         EXPECT_EQ(copy->value().isNull(), value.isNull());
+    }
+}
+
+// A dimension style keeps its variables, colours and arrow block through a file.
+TEST_F(FilingTest, DimensionStyleVariablesSurviveAFile) {
+    OdDbBlockTableRecordPtr arrow = OdDbBlockTableRecord::createObject();
+    arrow->setName(OdString("_DOT"));
+    const OdDbObjectId arrowId = open<OdDbSymbolTable>(db->getBlockTableId(), OdDb::kForWrite)->add(arrow);
+    OdDbDimStyleTableRecordPtr style = open<OdDbDimStyleTableRecord>(db->getDIMSTYLE(), OdDb::kForWrite);
+    style->setDimscale(2.5);
+    style->setDimclrd(OdCmColor(1));
+    style->setDimblk(arrowId);
+    style->setDimtmove(1);
+    style->setDimpost(OdString("<> mm"));
+    style.release();
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDwg}) {
+        SCOPED_TRACE(type == OdDb::kDxf ? "DXF" : "DWG");
+        OdDbDatabasePtr copy;
+        try {
+            copy = read(write(db, type));
+        } catch (const OdError& error) {
+            FAIL() << "filing failed: " << error.code();
+        }
+        OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(copy->getDIMSTYLE().openObject());
+        ASSERT_FALSE(style.isNull());
+        EXPECT_DOUBLE_EQ(style->dimscale(), 2.5);
+        EXPECT_EQ(style->dimclrd().colorIndex(), 1);
+        OdDbBlockTableRecordPtr dot = OdDbBlockTableRecord::cast(style->dimblk().openObject());
+        ASSERT_FALSE(dot.isNull());
+        EXPECT_EQ(dot->getName(), OdString("_DOT"));
+        EXPECT_EQ(style->dimtmove(), 1);
+        EXPECT_EQ(style->dimpost(), OdString("<> mm"));
     }
 }

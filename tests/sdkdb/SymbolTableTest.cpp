@@ -1,8 +1,10 @@
 #include "SdkDbFixture.h"
 
+#include "OdDbAuditInfo.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbLinetypeTableRecord.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
 
@@ -161,3 +163,27 @@ TEST_F(SdkDbTest, RenamedRecordsAreFoundByTheirNameAlsoAfterUndo) {
     EXPECT_EQ(layers->getAt(OdString("Partitions")), walls);
 }
 
+
+TEST_F(SdkDbTest, LayerAuditFindsALineTypeThatIsGone) {
+    OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::createObject();
+    dashed->setName(OdString("DASHED"));
+    const OdDbObjectId dashedId =
+        open<OdDbSymbolTable>(db->getLinetypeTableId(), OdDb::kForWrite)->add(dashed);
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString("L"));
+    open<OdDbSymbolTable>(db->getLayerTableId(), OdDb::kForWrite)->add(layer);
+    OdDbAuditInfo plain;
+    EXPECT_EQ(layer->audit(&plain), eOk);
+    EXPECT_EQ(plain.numErrors(), 0) << "no line type draws continuous";
+    layer->setLinetypeObjectId(dashedId);
+    dashed->erase(true);
+    OdDbAuditInfo found;
+    layer->audit(&found);
+    EXPECT_EQ(found.numErrors(), 1);
+    EXPECT_EQ(layer->linetypeObjectId(), dashedId) << "found, not fixed";
+    OdDbAuditInfo fixing;
+    fixing.setFixErrors(true);
+    layer->audit(&fixing);
+    EXPECT_EQ(fixing.numFixes(), 1);
+    EXPECT_EQ(layer->linetypeObjectId(), db->getLinetypeContinuousId());
+}

@@ -355,6 +355,32 @@ QuollPtr DictNext(QuollEngine& engine, const QuollArgs& args) {
     return TakeDataChain(api, api.DictNextW(dictionary, Flag(args, 1) ? 1 : 0));
 }
 
+// (tblnext table [rewind])
+QuollPtr TblNext(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 2);
+    const std::u16string& table = StringArg(engine, args[0]);
+    CFxAPI& api = engine.Api();
+    return TakeDataChain(api, api.TblNextW(table.c_str(), Flag(args, 1) ? 1 : 0));
+}
+
+// (tblsearch table name [setnext])
+QuollPtr TblSearch(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 2, 3);
+    const std::u16string& table = StringArg(engine, args[0]);
+    const std::u16string& name = StringArg(engine, args[1]);
+    CFxAPI& api = engine.Api();
+    return TakeDataChain(api, api.TblSearchW(table.c_str(), name.c_str(), Flag(args, 2) ? 1 : 0));
+}
+
+// (tblobjname table name): the record's entity name, or nil.
+QuollPtr TblObjName(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 2, 2);
+    const std::u16string& table = StringArg(engine, args[0]);
+    const std::u16string& name = StringArg(engine, args[1]);
+    CFxAPI& api = engine.Api();
+    return NameResult([&](int64_t* out) { return api.TblObjNameW(table.c_str(), name.c_str(), out); });
+}
+
 } // namespace
 
 namespace quoll {
@@ -365,6 +391,9 @@ const std::vector<BuiltinEntry>& EntityBuiltins() {
         {u"ENTNEXT", EntNext},       {u"ENTLAST", EntLast},   {u"ENTDEL", EntDel},
         {u"ENTUPD", EntUpd},         {u"HANDENT", HandEnt},   {u"NAMEDOBJDICT", NamedObjDict},
         {u"DICTSEARCH", DictSearch}, {u"DICTNEXT", DictNext},
+        // clang-format off
+        {u"TBLNEXT", TblNext}, {u"TBLSEARCH", TblSearch}, {u"TBLOBJNAME", TblObjName},
+        // clang-format on
     };
     return rows;
 }

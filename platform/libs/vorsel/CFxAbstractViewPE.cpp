@@ -3,6 +3,7 @@
 #include "CFxView.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbUCSTableRecord.h"
 #include "OdDbViewTableRecord.h"
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
@@ -183,4 +184,18 @@ OdGeMatrix3d CFxAbstractViewTableRecordPE::eyeToWorld(const OdRxObject* view) co
 bool CFxAbstractViewTableRecordPE::zoomExtents(OdRxObject* view, const OdGeExtents3d* extents,
                                                double marginFactor) const {
     return ZoomRecordExtents<OdDbViewTableRecord>(view, extents, marginFactor);
+}
+
+bool CFxAbstractViewTableRecordPE::getUcs(const OdRxObject* view, OdGePoint3d& origin, OdGeVector3d& xAxis,
+                                          OdGeVector3d& yAxis) const {
+    const OdDbViewTableRecord* record = OdDbViewTableRecord::cast(view).get();
+    if (!record || !record->isUcsAssociatedToView())
+        return false;
+    OdDbUCSTableRecordPtr ucs = OdDbUCSTableRecord::cast(record->ucsName().openObject());
+    if (!ucs)
+        return false;
+    origin = ucs->origin();
+    xAxis = ucs->xAxis();
+    yAxis = ucs->yAxis();
+    return true;
 }

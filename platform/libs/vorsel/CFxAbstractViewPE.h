@@ -46,4 +46,7 @@ public:
     bool viewExtents(const OdRxObject* view, OdGeExtents3d& extents) const override;
     OdGeMatrix3d eyeToWorld(const OdRxObject* view) const override;
     bool zoomExtents(OdRxObject* view, const OdGeExtents3d* extents, double marginFactor) const override;
+    // The named UCS associated with the view.
+    bool getUcs(const OdRxObject* view, OdGePoint3d& origin, OdGeVector3d& xAxis,
+                OdGeVector3d& yAxis) const override;
 };
