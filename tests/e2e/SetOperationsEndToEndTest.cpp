@@ -64,9 +64,31 @@ TEST(SetOperationsEndToEnd, CountPickDrawDragAndMeasure) {
     const FxProgramHome home;
     const QString length = "(sslength (ssget \"X\"))";
     const QString first = "(ssname (ssget \"X\") 0)";
-    QStringList events =
-        FxTypedEntries({"(loadext \"" + kProbe + "\")", "CIRCLE", "0,0", "1", "CIRCLE", "5,0", "1", "CIRCLE",
-                        "10,0", "1", "LINE", "0,5", "10,5", "", "ZOOM", "E", length, first, "(entsel)"});
+    QStringList events = FxTypedEntries({"(loadext \"" + kProbe + "\")",
+                                         "CIRCLE",
+                                         "0,0",
+                                         "1",
+                                         "CIRCLE",
+                                         "5,0",
+                                         "1",
+                                         "CIRCLE",
+                                         "10,0",
+                                         "1",
+                                         "LINE",
+                                         "0,5",
+                                         "10,5",
+                                         "",
+                                         "ZOOM",
+                                         "E",
+                                         length,
+                                         first,
+                                         "(setq s (ssadd))",
+                                         "(ssadd (entlast) s)",
+                                         "(sslength s)",
+                                         "(ssmemb (entlast) s)",
+                                         "(ssdel (entlast) s)",
+                                         "(list (sslength s) (ssmemb (entlast) s))",
+                                         "(entsel)"});
     events << "click 5,5";
     events << FxTypedEntries({"(kvtbbox)", "KVTVEC"});
     events << "grab " + home.Path("vectors.png");
@@ -84,6 +106,11 @@ TEST(SetOperationsEndToEnd, CountPickDrawDragAndMeasure) {
     const QString text = ReadText(home.Path("output.txt"));
     EXPECT_EQ(AnswerTo(text, length), "4") << text.toStdString();
     EXPECT_TRUE(AnswerTo(text, first).startsWith("<Entity name: ")) << text.toStdString();
+    // A set made empty, the line added, found and taken out again.
+    EXPECT_EQ(AnswerTo(text, "(sslength s)"), "1") << text.toStdString();
+    EXPECT_TRUE(AnswerTo(text, "(ssmemb (entlast) s)").startsWith("<Entity name: ")) << text.toStdString();
+    EXPECT_TRUE(AnswerTo(text, "(ssdel (entlast) s)").startsWith("<Selection set: ")) << text.toStdString();
+    EXPECT_EQ(AnswerTo(text, "(list (sslength s) (ssmemb (entlast) s))"), "(0 nil)") << text.toStdString();
     const QRegularExpressionMatch picked =
         QRegularExpression("\\(<Entity name: [0-9A-Fa-f]+> \\(([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)\\)\\)")
             .match(text);

@@ -288,8 +288,9 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
 
 void CFxInputPointManagerImpl::AddGrVecsVector(CFxView* view, int color, const OdGePoint3d& from,
                                                const OdGePoint3d& to, int highlight) {
+    // At the cap the older half goes at once, so that a long stream of vectors stays cheap.
     if (m_grVecs.size() >= kMaxGrVecs)
-        m_grVecs.erase(m_grVecs.begin());
+        m_grVecs.erase(m_grVecs.begin(), m_grVecs.begin() + static_cast<std::ptrdiff_t>(kMaxGrVecs / 2));
     m_grVecs.push_back(GrVector{view, color, from, to, highlight});
     RecalculateTrackers(nullptr);
 }
