@@ -57,6 +57,77 @@ public:
     int SsAddRef(const int64_t* name) override;
     CKVTSelectionSets* GetSelectionSets() override { return &m_selectionSets; }
 
+    // Operations on registered sets by name, and picks of one entity. Each clears the error
+    // number and fails with -5001 without a drawing; ERRNO 2 marks a bad or unregistered name, 88
+    // an index outside the set, 94 an entity that the selection hooks refused.
+    int IsEntityValid(const int64_t* name) override;
+    int SsLength(const int64_t* set, int32_t* count) override;
+    // Adds a live entity of the current space (an attribute or vertex one owner further) to the
+    // named set, or to a new registered set when no set is named; result gets the set's name.
+    int SsAdd(const int64_t* entity, const int64_t* set, int64_t* result) override;
+    int SsName(const int64_t* set, int32_t index, int64_t* entity) override;
+    int SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index, int flag) override;
+    // How the member was selected: the chain of CFxSelectionSet::GetNTHX.
+    int SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index, int unused) override;
+    int SsDocumentNumber(const int64_t* set, int32_t* number) override;
+    int SsMemb(const int64_t* entity, const int64_t* set) override;
+    int SsDel(const int64_t* entity, const int64_t* set) override;
+    // Transforms every member; a member that is no entity or refuses stops it with -5001 there.
+    int XformSs(const int64_t* set, const kvt_matrix matrix) override;
+    // Erases every member, empties the set (still registered) and forgets the undo history.
+    int EraseSs(const int64_t* set) override;
+    // The live set's members become the document's current selection; a null name, or one of no
+    // live set, clears it. The extensions hear message 12 either way.
+    int SsSetFirst(const int64_t* set) override;
+    int EntSelA(const char* prompt, int64_t* entity, double* point) override;
+    // One picked entity and the pick point (UCS); PICKAUTO is 0 during the pick.
+    int EntSelW(const char16_t* prompt, int64_t* entity, double* point) override;
+    int NEntSelA(const char* prompt, int64_t* entity, double* point, kvt_matrix matrix,
+                 kvt_resbufA** containers) override;
+    int NEntSelW(const char16_t* prompt, int64_t* entity, double* point, kvt_matrix matrix,
+                 kvt_resbufW** containers) override;
+    int NEntSelPA(const char* prompt, int64_t* entity, double* point, int pickFlag, kvt_matrix matrix,
+                  kvt_resbufA** containers) override;
+    // The entity picked through block references: its name, the pick point (UCS, in and out),
+    // the transform to the world and the chain of the references (5006 items).
+    int NEntSelPW(const char16_t* prompt, int64_t* entity, double* point, int pickFlag, kvt_matrix matrix,
+                  kvt_resbufW** containers) override;
+
+    // Temporary graphics, dragging and views. Each but GetImages clears the error number.
+    int Redraw(const int64_t* entity, int mode) override;
+    int RegenView() override;
+    int GrDraw(const double* from, const double* to, int color, int highlight) override;
+    int GrVecsA(const kvt_resbufA* chain, const kvt_matrix matrix) override;
+    // Pairs of points (5002, 5009) as temporary vectors in the colour of the last 5003 item.
+    int GrVecsW(const kvt_resbufW* chain, const kvt_matrix matrix) override;
+    int GrTextA(const char* text, int box, int highlight) override;
+    int GrTextW(const char16_t* text, int box, int highlight) override;
+    int GetCurrMousePos(double* point) override;
+    int DragGenA(const int64_t* set, const char* prompt, int cursor, kvt_drag_callback callback,
+                 double* point) override;
+    // Drags the registered set under the cursor with the callback's transform until a point is
+    // given.
+    int DragGenW(const int64_t* set, const char16_t* prompt, int cursor, kvt_drag_callback callback,
+                 double* point) override;
+    int GrPolylineA(int mode, const kvt_resbufA* chain) override;
+    // The rubber band of the mode through at most two points.
+    int GrPolylineW(int mode, const kvt_resbufW* chain) override;
+    int GrClear() override;
+    int Set3dView(int document, int viewIndex, const double* direction, const double* up, const double* point,
+                  double height) override;
+    int SetViewportConfigA(const kvt_resbufA* chain, int index) override;
+    int SetViewportConfigW(const kvt_resbufW* chain, int index) override;
+    int GetCurrentViewport(short* document, short* viewport) override;
+    int SetCurrentViewport(int document, int index) override;
+    // Zooms the document's active view to the drawing's extents.
+    int GetDrawingExtents(int document, int unused) override;
+    // The world box of an entity or of a set's members; null: the drawing's stored extents.
+    int BoundingBox(const int64_t* name, double* minimum, double* maximum) override;
+    void* CreateImageTracker(double x1, double y1, double x2, double y2, int unused,
+                             kvt_image_painter painter, int value) override;
+    int DeleteImageTracker(void* tracker) override;
+    CFxImages* GetImages() override { return &m_images; }
+
     // Forgets the drawing's undo: -5001 without a drawing.
     int ClearUndo() override;
     // Called before a change to the drawing: the first change of a LISP evaluation starts an undo
@@ -304,6 +375,10 @@ public:
     CKVTWrapper* GetKVTWrapper() override { return this; }
 
 private:
+    // The document's whole display redrawn, unless bit 0 of DEVOPTIONS is set.
+    void RedrawDisplay();
+    // The document by number, made active; null when it has none or no drawing.
+    CFxDocument* ActivateDocumentByNumber(int number);
     // Runs the query on the named entity when it is a curve (Curve* operations).
     int WithCurve(const int64_t* name, bool refusedOutput, const std::function<int(OdDbCurve&)>& query);
     // The entity reader's chain of a dictionary entry's object; null for a null id.

@@ -12,6 +12,7 @@ class CFxDocument;
 class CFxExpressionParser;
 class CFxHitTestInfo;
 class CFxTracker;
+class CFxView;
 
 class CFxInputPointManager {
 public:
@@ -59,4 +60,17 @@ public:
 
     // True when the user did something that should stop a long regeneration.
     virtual bool CheckRegenAbort() const { return false; }
+
+    // Temporary vectors over the drawing: each belongs to a view (null: the view the cursor is
+    // in), has a colour index and a highlight (non-zero: drawn dashed) and world end points. They
+    // stay until ClearGrVecs, or until the drag mode is switched off.
+    virtual void AddGrVecsVector(CFxView*, int /*color*/, const OdGePoint3d&, const OdGePoint3d&,
+                                 int /*highlight*/) {}
+    virtual void ClearGrVecs() {}
+    // The rubber band drawn from the first world point: mode 1 a line to the second point (to the
+    // cursor without one), mode 2 the box the two span; -1 switches it off and drops the temporary
+    // vectors. 5100, or -5001 for a mode it does not know (nothing changes then).
+    virtual int SetDragMode(int /*mode*/, const OdGePoint3d* /*first*/, const OdGePoint3d* /*second*/) {
+        return -5001;
+    }
 };

@@ -1,8 +1,10 @@
 #include "CFxSelectionSet.h"
 
+#include "CFxAPI.h"
 #include "OdDbObject.h"
 #include "OdRxClass.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -92,4 +94,54 @@ void CFxSelectionSet::GetObjects(const OdRxClass* rxClass, std::vector<OdDbObjec
     for (const OdDbObjectId& id : GetIdArray())
         if (rxClass && ClassOf(id) == rxClass)
             ids.push_back(id);
+}
+
+OdDbObjectId CFxSelectionSet::GetNTH(long index) {
+    const std::vector<OdDbObjectId>& ids = GetIdArray();
+    if (index < 0 || static_cast<std::size_t>(index) >= ids.size())
+        return OdDbObjectId();
+    return ids[static_cast<std::size_t>(index)];
+}
+
+int CFxSelectionSet::GetNTHX(long index, CFxAPI& api, kvt_resbufW*& chain) {
+    constexpr int kRtNorm = 5100, kRtError = -5001;
+    chain = nullptr;
+    const OdDbObjectId id = GetNTH(index);
+    if (id.isNull())
+        return kRtError;
+    // The containers of a pick through block references: every id of the path but the last.
+    std::vector<OdDbObjectId> containers;
+    const CFxSubentPathPtr path = GetEntityData(id);
+    if (!path.isNull()) {
+        const OdDbObjectIdArray& ids = path->subentPath().objectIds();
+        for (unsigned i = 0; i + 1 < ids.size(); ++i)
+            containers.push_back(ids[i]);
+    }
+    kvt_resbufW* tail = nullptr;
+    auto append = [&](int restype) -> kvt_resbufW* {
+        kvt_resbufW* item = api.NewRbW(restype);
+        if (!item)
+            return nullptr;
+        (tail ? tail->next : chain) = item;
+        tail = item;
+        return item;
+    };
+    auto fail = [&] {
+        api.RelRbW(chain);
+        chain = nullptr;
+        return kRtError;
+    };
+    kvt_resbufW* depth = append(5003);
+    if (!depth)
+        return fail();
+    depth->value.shortValue = static_cast<short>(std::min<std::size_t>(containers.size(), 32767));
+    kvt_resbufW* member = append(5006);
+    if (!member || CFxAPI::GetEntityName(id, member->value.name) != kRtNorm)
+        return fail();
+    for (const OdDbObjectId& container : containers) {
+        kvt_resbufW* item = append(5006);
+        if (!item || CFxAPI::GetEntityName(container, item->value.name) != kRtNorm)
+            return fail();
+    }
+    return kRtNorm;
 }

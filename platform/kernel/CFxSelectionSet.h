@@ -13,8 +13,10 @@
 #include <functional>
 #include <vector>
 
+class CFxAPI;
 class CFxDocument;
 class CFxSelectionSet;
+struct kvt_resbufW;
 class CFxUserIO;
 class CFxView;
 class OdResBuf;
@@ -140,6 +142,17 @@ public:
     virtual void PrintResults(CFxUserIO*) const {}
     virtual bool IsNestedEntSelect() const { return false; }
     virtual void SetNestedEntSelect(bool) {}
+    // The document the set was made for; null for a set of no document.
+    virtual CFxDocument* GetFxDocument() const { return nullptr; }
+
+    // The member at the index of the entry order, or the null id outside it.
+    OdDbObjectId GetNTH(long index);
+    // How the member at the index was selected, as a new chain made through the API object:
+    // 5003 the number of block references it was picked through (0 for a member of the space),
+    // 5006 the member's entity name, then 5006 the name of each reference from the outermost in.
+    // 5100, or -5001 with chain null for an index outside the set, a member that has no name or
+    // a chain that cannot be made.
+    int GetNTHX(long index, CFxAPI& api, kvt_resbufW*& chain);
 
 private:
     bool m_removeMode = false;

@@ -116,17 +116,10 @@ TEST_F(ApiFrameTest, DocumentAccessAndClearUndo) {
 
 // Operations whose work is not built yet clear the error number and fail cleanly.
 TEST_F(ApiFrameTest, OperationsNotBuiltYetClearTheErrorAndFail) {
-    int64_t name[2] = {0, 0};
-    int32_t count = 7;
-    db->setERRNO(35);
-    EXPECT_EQ(api->SsLength(name, &count), -5001);
-    EXPECT_EQ(db->getERRNO(), 0);
     db->setERRNO(35);
     EXPECT_EQ(api->TblNextW(u"LAYER", 1), nullptr);
     EXPECT_EQ(db->getERRNO(), 0);
     EXPECT_EQ(api->Distance(nullptr, nullptr), 0.0);
-    EXPECT_EQ(api->GetImages(), nullptr);
-    EXPECT_EQ(count, 7);
 }
 
 // The test extension is plain C against kvt.h, linked with libKVT.so, and loaded as an extension.

@@ -22,8 +22,7 @@ struct BuiltinEntry {
 const std::vector<BuiltinEntry>& EntityBuiltins();
 // Hands the data chain of an association list ((0 . "LINE") (8 . "0") (-3 ("APP" ...)) ...) to
 // use, for the length of the call; nil gives a null chain. Raises QuollError for a bad group.
-void WithDataChain(QuollEngine& engine, const QuollPtr& list,
-                   const std::function<void(const kvt_resbufW*)>& use);
-// The LISP functions on selections: ssget.
+void WithDataChain(QuollEngine& engine, const QuollPtr& list, const std::function<void(const kvt_resbufW*)>& use);
+// The LISP functions on selections: ssget, sslength, ssname, ssadd, ssdel, ssmemb and entsel.
 const std::vector<BuiltinEntry>& SelectionBuiltins();
 } // namespace quoll

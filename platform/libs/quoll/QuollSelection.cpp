@@ -2,6 +2,8 @@
 // when nothing was selected. The mode string is the host's ("X", "W", "CP", "_L", "+L:S" ...);
 // "C" and "W" take two corners, "CP", "WP" and "F" a list of points, no mode a single point; the
 // filter is an association list such as ((0 . "CIRCLE") (-4 . "<OR") (8 . "0") (8 . "L1") (-4 . "OR>")).
+// sslength, ssname, ssadd, ssdel and ssmemb work on the sets by name; (entsel [prompt]) picks one
+// entity and gives (<Entity name> (x y z)).
 #include "QuollEntities.h"
 
 #include "CFxAPI.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int kRtNorm = 5100;
+constexpr int kRtCancel = -5002;
 constexpr int kPoint3d = 5009;
 
 bool IsPoint(const QuollPtr& value) {
@@ -94,12 +97,107 @@ QuollPtr SsGet(QuollEngine& engine, const QuollArgs& args) {
     return status == kRtNorm ? quoll::Name(QuollValue::kSelectionSet, name) : quoll::Nil();
 }
 
+void Arity(const QuollArgs& args, size_t least, size_t most) {
+    if (args.size() < least)
+        throw QuollError("too few arguments");
+    if (args.size() > most)
+        throw QuollError("too many arguments");
+}
+
+[[noreturn]] void BadArgument(QuollEngine& engine, const char* check, const QuollPtr& value) {
+    throw QuollError(std::string("bad argument type: ") + check + " " +
+                     quoll::Utf8(engine.Show(value, false)));
+}
+
+const int64_t* SetArg(QuollEngine& engine, const QuollPtr& value) {
+    if (value->kind != QuollValue::kSelectionSet)
+        BadArgument(engine, "lselsetp", value);
+    return value->name;
+}
+
+const int64_t* EntityArg(QuollEngine& engine, const QuollPtr& value) {
+    if (value->kind != QuollValue::kEntityName)
+        BadArgument(engine, "lentityp", value);
+    return value->name;
+}
+
+// (sslength ss): the number of members, or nil for a set that is gone.
+QuollPtr SsLength(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 1, 1);
+    int32_t count = 0;
+    return engine.Api().SsLength(SetArg(engine, args[0]), &count) == kRtNorm ? quoll::Int(count)
+                                                                             : quoll::Nil();
+}
+
+// (ssname ss index): the member at the index (0 first), or nil outside the set.
+QuollPtr SsName(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 2, 2);
+    const int64_t* set = SetArg(engine, args[0]);
+    if (!args[1]->IsNumber())
+        BadArgument(engine, "numberp", args[1]);
+    const double index = args[1]->Number();
+    if (index < -2147483648.0 || index > 2147483647.0)
+        return quoll::Nil();
+    int64_t name[2] = {0, 0};
+    return engine.Api().SsName(set, static_cast<int32_t>(index), name) == kRtNorm
+               ? quoll::Name(QuollValue::kEntityName, name)
+               : quoll::Nil();
+}
+
+// (ssadd [ename [ss]]): the set with the entity added (a new set without one), or nil.
+QuollPtr SsAdd(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 0, 2);
+    const int64_t* entity = args.empty() ? nullptr : EntityArg(engine, args[0]);
+    const int64_t* set = args.size() < 2 ? nullptr : SetArg(engine, args[1]);
+    int64_t result[2] = {0, 0};
+    return engine.Api().SsAdd(entity, set, result) == kRtNorm ? quoll::Name(QuollValue::kSelectionSet, result)
+                                                              : quoll::Nil();
+}
+
+// (ssdel ename ss): the set without the entity, or nil when it did not hold it.
+QuollPtr SsDel(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 2, 2);
+    const int64_t* entity = EntityArg(engine, args[0]);
+    return engine.Api().SsDel(entity, SetArg(engine, args[1])) == kRtNorm ? args[1] : quoll::Nil();
+}
+
+// (ssmemb ename ss): the name when the set holds the entity, else nil.
+QuollPtr SsMemb(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 2, 2);
+    const int64_t* entity = EntityArg(engine, args[0]);
+    return engine.Api().SsMemb(entity, SetArg(engine, args[1])) == kRtNorm ? args[0] : quoll::Nil();
+}
+
+// (entsel [prompt]): (<Entity name> (x y z)) with the pick point in the UCS, nil for a pick of
+// nothing; Escape ends the evaluation.
+QuollPtr EntSel(QuollEngine& engine, const QuollArgs& args) {
+    Arity(args, 0, 1);
+    std::u16string prompt;
+    if (!args.empty() && !quoll::IsNil(args[0])) {
+        if (args[0]->kind != QuollValue::kString)
+            BadArgument(engine, "stringp", args[0]);
+        prompt = args[0]->text;
+    }
+    int64_t name[2] = {0, 0};
+    double point[3] = {0, 0, 0};
+    const int status = engine.Api().EntSelW(prompt.c_str(), name, point);
+    if (status == kRtCancel)
+        throw QuollError("Function cancelled");
+    if (status != kRtNorm)
+        return quoll::Nil();
+    return quoll::List({quoll::Name(QuollValue::kEntityName, name),
+                        quoll::List({quoll::Real(point[0]), quoll::Real(point[1]), quoll::Real(point[2])})});
+}
+
 } // namespace
 
 namespace quoll {
 
 const std::vector<BuiltinEntry>& SelectionBuiltins() {
-    static const std::vector<BuiltinEntry> rows = {{u"SSGET", SsGet}};
+    static const std::vector<BuiltinEntry> rows = {
+        {u"SSGET", SsGet}, {u"SSLENGTH", SsLength}, {u"SSNAME", SsName}, {u"SSADD", SsAdd},
+        {u"SSDEL", SsDel}, {u"SSMEMB", SsMemb},     {u"ENTSEL", EntSel},
+    };
     return rows;
 }
 

@@ -13,6 +13,7 @@
 #include "CFxTrackerContextImpl.h"
 #include "CFxUserIO.h"
 #include "CFxView.h"
+#include "CFxViewPainter.h"
 #include "FxViewCursor.h"
 
 #include "OdError.h"
@@ -263,6 +264,7 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
     if (!window || !AcceptsEvents())
         return;
     const CFxLayoutViews& views = window->GetLayoutViews();
+    DrawTemporaryGraphics(painter, views, window->GetForeground());
     if (CFxView* view = CurrentView(views)) {
         DrawGrips(painter, *view);
         DrawOsnapMarker(painter, *view);
@@ -280,6 +282,73 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
             if (IsRegistered(tracker))
                 tracker->DrawDDTracker(&context, &m_hitTest);
     });
+}
+
+// ---- temporary graphics ----
+
+void CFxInputPointManagerImpl::AddGrVecsVector(CFxView* view, int color, const OdGePoint3d& from,
+                                               const OdGePoint3d& to, int highlight) {
+    // At the cap the older half goes at once, so that a long stream of vectors stays cheap.
+    if (m_grVecs.size() >= kMaxGrVecs)
+        m_grVecs.erase(m_grVecs.begin(), m_grVecs.begin() + static_cast<std::ptrdiff_t>(kMaxGrVecs / 2));
+    m_grVecs.push_back(GrVector{view, color, from, to, highlight});
+    RecalculateTrackers(nullptr);
+}
+
+void CFxInputPointManagerImpl::ClearGrVecs() {
+    if (m_grVecs.empty())
+        return;
+    m_grVecs.clear();
+    RecalculateTrackers(nullptr);
+}
+
+int CFxInputPointManagerImpl::SetDragMode(int mode, const OdGePoint3d* first, const OdGePoint3d* second) {
+    if (mode < -1 || mode > 2)
+        return -5001;
+    m_dragMode = mode;
+    m_hasDragFirst = first != nullptr;
+    m_hasDragSecond = second != nullptr;
+    m_dragFirst = first ? *first : OdGePoint3d();
+    m_dragSecond = second ? *second : OdGePoint3d();
+    if (mode == -1)
+        m_grVecs.clear();
+    RecalculateTrackers(nullptr);
+    return 5100;
+}
+
+void CFxInputPointManagerImpl::DrawTemporaryGraphics(QPainter& painter, const CFxLayoutViews& views,
+                                                     const QColor& foreground) const {
+    CFxView* current = CurrentView(views);
+    auto line = [&](const CFxView& view, const OdGePoint3d& from, const OdGePoint3d& to, int color,
+                    bool dashed) {
+        QPen pen(CFxViewPainter::IndexColor(color, foreground));
+        pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
+        painter.setPen(pen);
+        painter.setClipRect(view.GetScreenRect());
+        const OdGePoint3d a = view.WorldToScreen(from), b = view.WorldToScreen(to);
+        painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    };
+    painter.save();
+    for (const GrVector& vector : m_grVecs) {
+        const CFxView* view = current;
+        for (const auto& shown : views.GetViews())
+            if (shown.get() == vector.view)
+                view = shown.get();
+        if (view)
+            line(*view, vector.from, vector.to, vector.color, vector.highlight != 0);
+    }
+    if (current && m_dragMode > 0 && m_hasDragFirst) {
+        const OdGePoint3d to = m_hasDragSecond ? m_dragSecond : m_primaryPoint;
+        if (m_dragMode == 1) {
+            line(*current, m_dragFirst, to, 7, false);
+        } else {
+            const OdGePoint3d corners[4] = {m_dragFirst, OdGePoint3d(to.x, m_dragFirst.y, m_dragFirst.z), to,
+                                            OdGePoint3d(m_dragFirst.x, to.y, m_dragFirst.z)};
+            for (int i = 0; i < 4; ++i)
+                line(*current, corners[i], corners[(i + 1) % 4], 7, false);
+        }
+    }
+    painter.restore();
 }
 
 void CFxInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool notify) {

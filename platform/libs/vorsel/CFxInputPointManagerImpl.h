@@ -158,9 +158,29 @@ public:
     // Makes the grip under the primary point hot, or none.
     void UpdateHotGrip(const CFxView& view);
     void DrawGrips(QPainter& painter, const CFxView& view) const;
+    // The temporary vectors and the rubber band in the views of the window.
+    void DrawTemporaryGraphics(QPainter& painter, const CFxLayoutViews& views,
+                               const QColor& foreground) const;
 
     // True when a tracker reports user activity.
     bool CheckRegenAbort() const override;
+
+    // Temporary vectors and the rubber band, drawn over the drawing at each repaint.
+    struct GrVector {
+        CFxView* view = nullptr;
+        int color = 7;
+        OdGePoint3d from;
+        OdGePoint3d to;
+        int highlight = 0;
+    };
+    // At most this many vectors are kept; the oldest go first.
+    static constexpr std::size_t kMaxGrVecs = 100000;
+    void AddGrVecsVector(CFxView* view, int color, const OdGePoint3d& from, const OdGePoint3d& to,
+                         int highlight) override;
+    void ClearGrVecs() override;
+    const std::vector<GrVector>& GetGrVecs() const { return m_grVecs; }
+    int SetDragMode(int mode, const OdGePoint3d* first, const OdGePoint3d* second) override;
+    int GetDragMode() const { return m_dragMode; }
 
     // The hold timer; tests put in one they fire themselves.
     void SetHoldTimer(std::unique_ptr<CFxHoldTimer> timer);
@@ -206,6 +226,12 @@ private:
     bool m_hasHotGrip = false;
     OdGePoint3d m_hotGrip;
     std::unique_ptr<CFxHoldTimer> m_holdTimer;
+    std::vector<GrVector> m_grVecs;
+    int m_dragMode = -1;
+    bool m_hasDragFirst = false;
+    bool m_hasDragSecond = false;
+    OdGePoint3d m_dragFirst;
+    OdGePoint3d m_dragSecond;
     // The widget of the overall window that sent the last event; followed safely.
     QPointer<QWidget> m_viewWidget;
 };

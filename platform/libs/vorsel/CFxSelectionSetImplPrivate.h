@@ -75,6 +75,7 @@ public:
     void Update(const OdDbObjectId& id) override { OnObjectModified(id); }
 
     CFxDocument* GetDocument() const { return m_document; }
+    CFxDocument* GetFxDocument() const override { return m_document; }
     bool GetFlag() const { return m_flag; }
     // Whether a pick selects the entity nested in a block reference rather than the reference.
     void SetNestedEntitySelection(bool nested) { m_nested = nested; }

@@ -299,6 +299,7 @@ int kvtprobe_register_dialogs(void);
 int kvtprobe_register_geometry(void);
 int kvtprobe_register_toolbars(void);
 int kvtprobe_register_modeless(void);
+int kvtprobe_register_graphics(void);
 
 PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
@@ -316,7 +317,7 @@ PROBE_EXPORT int kvt_app_init(void) {
         return 0;
     if (kvt_register("kvtfindfile", "kvtprobe_findfile") != 5100)
         return 0;
-    if (!kvtprobe_register_toolbars() || !kvtprobe_register_modeless())
+    if (!kvtprobe_register_toolbars() || !kvtprobe_register_modeless() || !kvtprobe_register_graphics())
         return 0;
     return 1;
 }
