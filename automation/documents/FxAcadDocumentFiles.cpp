@@ -19,6 +19,7 @@
 #include "OdDbFileWriter.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
+#include "OdDbSymbolTable.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdError.h"
@@ -506,7 +507,25 @@ HRESULT CFxAcadDocument::Wblock(BSTR FileName, IAcadSelectionSet* SelectionSet) 
 }
 
 HRESULT CFxAcadDocument::PurgeAll() {
-    return NotServed();
+    return WithDocument([&]() -> HRESULT {
+        OdDbDatabase* db = m_document->GetFxDatabase();
+        OdDbObjectIdArray ids;
+        for (const OdDbObjectId& table :
+             {db->getLayerTableId(), db->getLinetypeTableId(), db->getTextStyleTableId(),
+              db->getDimStyleTableId(), db->getBlockTableId()}) {
+            OdDbSymbolTablePtr records = OdDbSymbolTable::cast(table.openObject());
+            for (OdDbSymbolTableIteratorPtr it = records ? records->newIterator()
+                                                         : OdDbSymbolTableIteratorPtr();
+                 it && !it->done(); it->step())
+                ids.push_back(it->getRecordId());
+        }
+        // What purge leaves in the list is used by nothing in the drawing.
+        db->purge(ids);
+        for (const OdDbObjectId& id : ids)
+            if (OdDbObjectPtr record = id.openObject(OdDb::kForWrite))
+                record->erase();
+        return S_OK;
+    });
 }
 
 HRESULT CFxAcadDocument::LoadShapeFile(BSTR FullName) {

@@ -15,6 +15,7 @@
 #include "FxSafeArray.h"
 #include "OdDbBlockReference.h"
 #include "OdDbFileAccess.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdOxObject.h"
@@ -484,6 +485,27 @@ TEST_F(DocumentFilesTest, WblockWritesTheSelectionByTheNamesSuffix) {
     EXPECT_EQ(object->Wblock(Name(dxf), nullptr), E_INVALIDARG);
     EXPECT_EQ(object->Wblock(Name(QString()), set), E_FAIL) << "no file name";
     sets->SetDocument(nullptr);
+}
+
+TEST_F(DocumentFilesTest, PurgeAllErasesOnlyTheRecordsNothingUses) {
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+    for (const char* name : {"UNUSED", "USED"}) {
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+        layer->setName(OdString(name));
+        layers->add(layer);
+    }
+    layers.release();
+    OdDbObjectId line = AddLine(0, 0, 10, 10);
+    OdDbEntity::cast(line.openObject(OdDb::kForWrite))->setLayer(OdString("USED"));
+    const auto has = [&](const char* name) {
+        OdDbLayerTablePtr table = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+        return table->has(OdString(name));
+    };
+
+    EXPECT_EQ(object->PurgeAll(), S_OK);
+    EXPECT_FALSE(has("UNUSED"));
+    EXPECT_TRUE(has("USED")) << "a line lies on it";
+    EXPECT_TRUE(has("0")) << "built in";
 }
 
 TEST_F(DocumentFilesTest, ShapeFilesAreFoundBeforeAStyleIsAdded) {
