@@ -297,6 +297,7 @@ PROBE_EXPORT void kvt_notify_appW(int message, const kvt_resbufW* chain) {
 int kvtprobe_register_environment(void);
 int kvtprobe_register_dialogs(void);
 int kvtprobe_register_geometry(void);
+int kvtprobe_register_documents(void);
 
 PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
@@ -313,6 +314,8 @@ PROBE_EXPORT int kvt_app_init(void) {
     if (kvt_register("kvtrtos", "kvtprobe_rtos") != 5100 || kvt_register("kvtaci", "kvtprobe_aci") != 5100)
         return 0;
     if (kvt_register("kvtfindfile", "kvtprobe_findfile") != 5100)
+        return 0;
+    if (!kvtprobe_register_documents())
         return 0;
     return 1;
 }
