@@ -243,8 +243,9 @@ int CFxAPIImpl::SaveAsW(const char16_t* file) {
     if (!drawing || drawing->GetFileData()->IsReadOnly() || given.isEmpty())
         return kRtError;
     CFxFileData target(*drawing->GetFileData());
-    const CFxString found = FindQuietly(given);
-    QString name = QFileInfo((found.isEmpty() ? given : found).toQString()).absoluteFilePath();
+    // The name is taken as given (a relative one from the current folder), not looked for among
+    // the support folders: a support file of the same name is never written over.
+    QString name = QFileInfo(given.toQString()).absoluteFilePath();
     int type = FileTypeOfSuffix(name);
     if (type < 0) {
         // A name of another kind gets ".dwg" and is written as a drawing file, so that what the
@@ -279,10 +280,13 @@ int CFxAPIImpl::CloseDrawing(int saveFirst) {
 }
 
 int CFxAPIImpl::GetDocumentListA(kvt_resbufA** list) {
+    if (!list) {
+        ClearError();
+        return kRtError;
+    }
     kvt_resbufW* wide = nullptr;
     GetDocumentListW(&wide);
-    if (list)
-        *list = wide ? ConvertToA(wide) : nullptr;
+    *list = wide ? ConvertToA(wide) : nullptr;
     RelRbW(wide);
     return kRtNorm;
 }

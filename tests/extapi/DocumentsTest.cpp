@@ -63,6 +63,13 @@ TEST_F(DocumentsTest, SaveAsChoosesTheFormatByTheSuffix) {
     }
 }
 
+TEST_F(DocumentsTest, SaveAsTakesTheNameAsGivenNotAFileFoundElsewhere) {
+    services.findFile = [this](const CFxString&) { return CFxString(Path("support.dxf")); };
+    EXPECT_EQ(api->SaveAsW(Wide(Path("here.dxf")).c_str()), 5100);
+    EXPECT_TRUE(QFile::exists(Path("here.dxf")));
+    EXPECT_FALSE(QFile::exists(Path("support.dxf")));
+}
+
 TEST_F(DocumentsTest, SaveWritesInPlaceAndANewDrawingGoesThroughSaveAs) {
     db->setDBMOD(1);
     EXPECT_EQ(api->SaveDrawing(), 5100);
@@ -115,6 +122,12 @@ TEST_F(DocumentsTest, ListLeavesOutNegativeNumbersAndUnnamedDrawings) {
     api->RelRbW(list);
     EXPECT_EQ(entries, (std::vector<std::string>{"0 " + Path("first.dxf").toStdString(), "3 third.dwg"}));
     EXPECT_EQ(api->GetDocumentListW(nullptr), -5001);
+    EXPECT_EQ(api->GetDocumentListA(nullptr), -5001);
+    kvt_resbufA* ansi = nullptr;
+    ASSERT_EQ(api->GetDocumentListA(&ansi), 5100);
+    ASSERT_TRUE(ansi && ansi->next);
+    EXPECT_EQ(std::string(ansi->next->value.string), Path("first.dxf").toStdString());
+    api->RelRbA(ansi);
 
     // Activation switches to the document and still answers failure; an unknown number does nothing.
     EXPECT_EQ(api->ActivateDocumentByNumber(3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), -5001);
