@@ -495,11 +495,48 @@ public:
     int GetFiledW(const char16_t* title, const char16_t* defaultName, const char16_t* extensions, int flags,
                   kvt_resbufW* result) override;
 
+    // Documents. They act on the active document; names are looked for among the drawing and
+    // support folders first. 5100, or -5001 for a missing file, template, document or output and
+    // for a read-only drawing. NewFromTemplate without a template starts an imperial drawing.
+    int NewFromTemplateA(const char* name, const char* templateName) override;
+    int NewFromTemplateW(const char16_t* name, const char16_t* templateName) override;
+    // Replaces the active document's drawing by a new one, or by the template read.
+    int NewDrawingA(const char* name, const char* templateName) override;
+    int NewDrawingW(const char16_t* name, const char16_t* templateName) override;
+    // Opens the file in a new document.
+    int OpenDocumentA(const char* file, int readOnly) override;
+    int OpenDocumentW(const char16_t* file, int readOnly) override;
+    // Reads the file into the active document in place of its drawing.
+    int LoadDrawingA(const char* file, int readOnly) override;
+    int LoadDrawingW(const char16_t* file, int readOnly) override;
+    // Saves under the drawing's own name, with a ".bak" copy of the old file when ISAVEBAK is on;
+    // a drawing never saved, or of a kind not written in place, goes through SaveAsW.
+    int SaveDrawing() override;
+    // The suffix chooses the format (dwg, dwt, dxf, zvk); any other name gets ".dwg" appended.
+    int SaveAsA(const char* file) override;
+    int SaveAsW(const char16_t* file) override;
+    // Closes the active document, saved first when the argument is 1 (a failed save keeps it).
+    int CloseDrawing(int saveFirst) override;
+    // One (5003 number, 5005 file name) pair per open document with a file name.
+    int GetDocumentListA(kvt_resbufA** list) override;
+    int GetDocumentListW(kvt_resbufW** list) override;
+    int GetCurrentDrawingA(kvt_resbufA** entry) override;
+    int GetCurrentDrawingW(kvt_resbufW** entry) override;
+    // Makes the numbered document active; answers -5001 all the same.
+    int ActivateDocumentByNumber(int number, int, int, int, int, int, int, int, int, int, int, int, int,
+                                 int) override;
+
     // Colours. AciToRgb: the palette entry of an index as 0xRRGGBB. GetColorRef: the screen
     // colour (red in the low byte) of an index, 256 the current layer's, 0 the model background;
     // -5001 for an index outside 0 to 256. The desktop colours of kinds 0 and 2 to 4 are the
     // model background and the crosshair axes; kinds 1 and 5 are fixed at 7.
     int AciToRgb(int colorIndex) override;
+    // Lets the user pick a colour in the colour picker (true colours too when the flag is not 0):
+    // 5100 with the index (256 ByLayer, 0 ByBlock; a true colour leaves the output), -5001 when
+    // cancelled or without an output.
+    int ColorDialog(int unused, int initialIndex, int flag, int* chosenIndex) override;
+    // The background colour value of the document's drawing surface (0x00BBGGRR).
+    int GetViewColorValue(int* value) override;
     int GetColorRef(int colorIndex, int* rgb) override;
     int GetDesktopColor(int kind, short* colorIndex) override;
     int SetDesktopColor(int kind, int colorIndex) override;

@@ -4,12 +4,19 @@
 
 #include "CFxAPIImpl.h"
 #include "CFxDatabase.h"
+#include "CFxDisplayDevice.h"
+#include "CFxDocument.h"
+#include "CFxDrawContext.h"
+#include "CFxMainFrame.h"
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
+#include "CFxQtColorPicker.h"
 #include "CFxSystemServices.h"
 #include "OdCmColor.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdError.h"
+
+#include <QMainWindow>
 
 #include <cstdint>
 
@@ -88,6 +95,42 @@ int CurrentLayerColor(CFxDatabase& drawing) {
 }
 
 } // namespace
+
+int CFxAPIImpl::ColorDialog(int, int initialIndex, int flag, int* chosenIndex) {
+    ClearError();
+    if (!chosenIndex)
+        return kRtError;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    CFxQtColorPicker picker(frame ? frame->GetMainWindow() : nullptr, QColor(Qt::black), true, flag != 0);
+    picker.setWriteForeground(false);
+    OdCmColor initial;
+    initial.setColorIndex(initialIndex);
+    picker.setColor(initial);
+    if (picker.exec() != QDialog::Accepted)
+        return kRtError;
+    const QString chosen = picker.getColor();
+    if (chosen == QLatin1String("ByLayer"))
+        *chosenIndex = kByLayer;
+    else if (chosen == QLatin1String("ByBlock"))
+        *chosenIndex = 0;
+    else if (chosen.size() <= 3)
+        *chosenIndex = chosen.toInt();
+    // A true colour has no index: the output keeps what it held.
+    return kRtNorm;
+}
+
+int CFxAPIImpl::GetViewColorValue(int* value) {
+    ClearError();
+    CFxDocument* document = GetDocument();
+    CFxDisplayDevice* device = document ? document->GetFxDisplayDevice() : nullptr;
+    CFxDrawContext* context = device ? device->GetDrawContext() : nullptr;
+    if (!value || !document)
+        return kRtError;
+    // A document without a drawing surface has nothing to clear: black.
+    *value = context ? context->GetBackgroundColorValue() : 0;
+    return kRtNorm;
+}
 
 int CFxAPIImpl::AciToRgb(int colorIndex) {
     ClearError();

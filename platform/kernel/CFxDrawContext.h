@@ -15,6 +15,8 @@ public:
     // The size of the drawing surface in pixels; 0 without one.
     virtual int GetWidth() const { return 0; }
     virtual int GetHeight() const { return 0; }
+    // The colour the surface is cleared to, as 0x00BBGGRR; 0 (black) without one.
+    virtual int GetBackgroundColorValue() const { return 0; }
 
     // What has been asked of the surface so far.
     int GetRefreshCount() const { return m_refreshes; }

@@ -49,7 +49,7 @@ public:
         openMode = mode;
         return nullptr;
     }
-    void CloseDocument(CFxDocument*) override {}
+    void CloseDocument(CFxDocument* d) override { closed.push_back(d); }
     CFxDocument* GetActiveDocument() override { return active; }
     CFxDocument* ActivateDocumentByWidget(QWidget*) override { return active; }
     CFxDocument* SetActiveDocument(CFxDocument* d) override { return ActivateDocument(d); }
@@ -94,6 +94,8 @@ public:
     int opens = 0;
     CFxString openName;
     std::intptr_t openMode = -1;
+    // The documents CloseDocument was asked to close (it keeps them listed).
+    std::vector<CFxDocument*> closed;
     // The reactors added, which a test notifies itself.
     std::vector<CFxDocumentManagerReactor*> reactors;
 };

@@ -2,6 +2,8 @@
 // with the desktop colours of the current profile.
 #include "../ui/FxTestProfile.h"
 #include "FxApiTestFixture.h"
+#include "CFxQtColorPicker.h"
+#include "CFxScriptedAnswers.h"
 #include "OdCmColor.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbLayerTableRecord.h"
@@ -222,6 +224,61 @@ TEST_F(FilesAndColorsTest, DesktopColoursLiveInTheDisplayPreferences) {
         EXPECT_EQ(api->SetDesktopColor(fixed, 1), 5100);
     }
     EXPECT_EQ(display.GetCrosshairYAxisColor(), 0x010203) << "the fixed kinds change nothing";
+}
+
+TEST_F(FilesAndColorsTest, ColourDialogGivesTheChosenIndex) {
+    struct Case {
+        const char* typed; // the user's choice in the picker; null: the picker is cancelled
+        int flag;
+        int status;
+        int index; // the output afterwards; it starts at 42
+    };
+    const Case cases[] = {{"5", 0, 5100, 5},
+                          {"ByLayer", 0, 5100, 256},
+                          {"ByBlock", 0, 5100, 0},
+                          {"10,20,30", 1, 5100, 42},
+                          {nullptr, 0, -5001, 42}};
+    for (const Case& c : cases) {
+        std::string shown;
+        CFxScriptedAnswers::SetHandler([&c, &shown](QDialog* dialog) -> std::optional<int> {
+            auto* picker = qobject_cast<CFxQtColorPicker*>(dialog);
+            if (!picker)
+                return 0;
+            shown = picker->getColor().toStdString();
+            if (!c.typed || !picker->chooseText(QString::fromUtf8(c.typed)))
+                return 0;
+            return 1;
+        });
+        int index = 42;
+        EXPECT_EQ(api->ColorDialog(0, 3, c.flag, &index), c.status) << (c.typed ? c.typed : "cancel");
+        EXPECT_EQ(index, c.index) << (c.typed ? c.typed : "cancel");
+        EXPECT_EQ(shown, "3") << "the picker starts at the initial index";
+    }
+    CFxScriptedAnswers::Clear();
+    EXPECT_EQ(api->ColorDialog(0, 1, 0, nullptr), -5001);
+}
+
+TEST_F(FilesAndColorsTest, ViewColourValueNeedsAnOutput) {
+    int value = -1;
+    EXPECT_EQ(api->GetViewColorValue(&value), 5100);
+    EXPECT_EQ(value, 0) << "a document without a drawing surface reads black";
+    EXPECT_EQ(api->GetViewColorValue(nullptr), -5001);
+}
+
+TEST(ColorPicker, TypedChoicesItOffers) {
+    CFxQtColorPicker plain(nullptr, QColor(Qt::black), false, false);
+    EXPECT_FALSE(plain.chooseText("ByLayer")) << "without the logical colours";
+    EXPECT_FALSE(plain.chooseText("1,2,3")) << "without true colours";
+    EXPECT_FALSE(plain.chooseText("256"));
+    EXPECT_FALSE(plain.chooseText("0"));
+    EXPECT_TRUE(plain.chooseText("255"));
+    EXPECT_EQ(plain.getColor(), "255");
+    CFxQtColorPicker full(nullptr, QColor(Qt::black), true, true);
+    EXPECT_TRUE(full.chooseText("byblock"));
+    EXPECT_EQ(full.getColor(), "ByBlock");
+    EXPECT_TRUE(full.chooseText("RGB:1,2,3"));
+    EXPECT_EQ(full.getColor(), "RGB:1,2,3");
+    EXPECT_FALSE(full.chooseText("1,2,300"));
 }
 
 } // namespace

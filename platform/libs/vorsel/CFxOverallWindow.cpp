@@ -108,6 +108,11 @@ int CFxOverallWindow::Context::GetWidth() const {
     return m_owner->m_widget ? m_owner->m_widget->width() : 0;
 }
 
+int CFxOverallWindow::Context::GetBackgroundColorValue() const {
+    const QColor& color = m_owner->m_background;
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
 int CFxOverallWindow::Context::GetHeight() const {
     return m_owner->m_widget ? m_owner->m_widget->height() : 0;
 }

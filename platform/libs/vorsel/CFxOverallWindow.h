@@ -107,6 +107,7 @@ private:
         void Refresh(bool immediate, bool regenerate) override;
         int GetWidth() const override;
         int GetHeight() const override;
+        int GetBackgroundColorValue() const override;
         CFxOverallWindow* Owner() const { return m_owner; }
 
     private:

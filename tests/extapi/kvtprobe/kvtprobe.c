@@ -257,6 +257,17 @@ PROBE_EXPORT int kvtprobe_aci(void) {
     return 0;
 }
 
+/* (kvtcolordialog index) lets the user pick a colour, starting at the index: the index chosen
+ * (256 ByLayer, 0 ByBlock; a true colour gives the starting index back), or the status. */
+PROBE_EXPORT int kvtprobe_colordialog(void) {
+    kvt_resbufA* args = kvt_getargs();
+    int chosen = is_integer(args) ? (int)number_of(args) : 7;
+    const int status = kvt_colordialog(0, chosen, 1, &chosen);
+    kvt_retint(status == 5100 ? chosen : status);
+    kvt_relrb(args);
+    return 0;
+}
+
 /* Notifications: the ANSI entry keeps the last message and its value and appends them to the
  * file named by KVTPROBE_NOTIFY_LOG ("message value" lines); the wide entry only counts, as the
  * host is to call the ANSI entry of an extension that exports both. */
@@ -300,6 +311,7 @@ int kvtprobe_register_geometry(void);
 int kvtprobe_register_toolbars(void);
 int kvtprobe_register_modeless(void);
 int kvtprobe_register_graphics(void);
+int kvtprobe_register_documents(void);
 
 PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
@@ -318,6 +330,8 @@ PROBE_EXPORT int kvt_app_init(void) {
     if (kvt_register("kvtfindfile", "kvtprobe_findfile") != 5100)
         return 0;
     if (!kvtprobe_register_toolbars() || !kvtprobe_register_modeless() || !kvtprobe_register_graphics())
+        return 0;
+    if (!kvtprobe_register_documents() || kvt_register("kvtcolordialog", "kvtprobe_colordialog") != 5100)
         return 0;
     return 1;
 }
