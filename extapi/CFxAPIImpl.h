@@ -684,6 +684,8 @@ public:
     CKVTSelectReactor* GetSelectReactorAgain() override { return &m_selectReactor; }
 
 protected:
+    // The document by number, made active; null when it has none or no drawing.
+    CFxDocument* ActivateNumberedDocument(int number);
     // Clears the error number and answers -5001.
     int Refuse() {
         ClearError();

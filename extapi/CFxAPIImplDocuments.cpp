@@ -347,14 +347,22 @@ int CFxAPIImpl::GetCurrentDrawingW(kvt_resbufW** entry) {
     return kRtNorm;
 }
 
+CFxDocument* CFxAPIImpl::ActivateNumberedDocument(int number) {
+    CFxDocumentManager* manager = DocumentManager();
+    if (!manager || number < -32768 || number > 32767)
+        return nullptr;
+    CFxDocument* document = manager->GetDocumentByNumber(static_cast<std::int16_t>(number));
+    if (!document || !document->GetFxDatabase())
+        return nullptr;
+    if (manager->GetActiveDocument() != document)
+        manager->SetActiveDocument(document);
+    return document;
+}
+
 int CFxAPIImpl::ActivateDocumentByNumber(int number, int, int, int, int, int, int, int, int, int, int, int,
                                          int, int) {
     ClearError();
-    CFxDocumentManager* manager = DocumentManager();
-    CFxDocument* document =
-        manager ? manager->GetDocumentByNumber(static_cast<std::int16_t>(number)) : nullptr;
-    if (document && document->GetFxDatabase() && document != manager->GetActiveDocument())
-        manager->SetActiveDocument(document);
+    ActivateNumberedDocument(number);
     // Callers take this operation's answer as a failure whatever it did.
     return kRtError;
 }

@@ -377,8 +377,6 @@ public:
 private:
     // The document's whole display redrawn, unless bit 0 of DEVOPTIONS is set.
     void RedrawDisplay();
-    // The document by number, made active; null when it has none or no drawing.
-    CFxDocument* ActivateDocumentByNumber(int number);
     // Runs the query on the named entity when it is a curve (Curve* operations).
     int WithCurve(const int64_t* name, bool refusedOutput, const std::function<int(OdDbCurve&)>& query);
     // The entity reader's chain of a dictionary entry's object; null for a null id.

@@ -81,18 +81,6 @@ void CKVTWrapper::RedrawDisplay() {
         m_document->Redraw();
 }
 
-CFxDocument* CKVTWrapper::ActivateDocumentByNumber(int number) {
-    CFxDocumentManager* manager = DocumentManager();
-    if (!manager || number < -32768 || number > 32767)
-        return nullptr;
-    CFxDocument* document = manager->GetDocumentByNumber(static_cast<std::int16_t>(number));
-    if (!document || !document->GetFxDatabase())
-        return nullptr;
-    if (manager->GetActiveDocument() != document)
-        manager->SetActiveDocument(document);
-    return document;
-}
-
 int CKVTWrapper::Redraw(const int64_t* entity, int mode) {
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
@@ -390,7 +378,7 @@ int CKVTWrapper::GetCurrentViewport(short* documentNumber, short* viewport) {
 
 int CKVTWrapper::SetCurrentViewport(int documentNumber, int index) {
     ClearError();
-    CFxDocument* document = ActivateDocumentByNumber(documentNumber);
+    CFxDocument* document = ActivateNumberedDocument(documentNumber);
     if (!document)
         return kRtError;
     CFxDatabase* drawing = document->GetFxDatabase();
@@ -408,7 +396,7 @@ int CKVTWrapper::SetCurrentViewport(int documentNumber, int index) {
 
 int CKVTWrapper::GetDrawingExtents(int documentNumber, int) {
     ClearError();
-    CFxDocument* document = ActivateDocumentByNumber(documentNumber);
+    CFxDocument* document = ActivateNumberedDocument(documentNumber);
     CFxView* view = document ? document->GetActiveFxView() : nullptr;
     if (!view)
         return kRtError;
