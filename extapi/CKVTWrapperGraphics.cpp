@@ -1,5 +1,6 @@
 // Temporary graphics, dragging, redraws and the views and viewports of documents.
 #include "CKVTWrapper.h"
+#include "OdDbBlockTableRecord.h"
 
 #include "CFxDatabase.h"
 #include "CFxDisplayDevice.h"
@@ -416,15 +417,57 @@ int CKVTWrapper::GetDrawingExtents(int documentNumber, int) {
     }
 }
 
+namespace {
+
+// The box around the entities' extents; false when none of them has extents.
+bool ExtentsOf(const std::vector<OdDbObjectId>& members, OdGePoint3d& low, OdGePoint3d& high) {
+    low.set(1e20, 1e20, 1e20);
+    high.set(-1e20, -1e20, -1e20);
+    for (const OdDbObjectId& id : members) {
+        const OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead));
+        OdGeExtents3d extents;
+        if (entity.isNull() || entity->getGeomExtents(extents) != eOk)
+            continue;
+        const OdGePoint3d& a = extents.minPoint();
+        const OdGePoint3d& b = extents.maxPoint();
+        if (a.x > b.x || a.y > b.y || a.z > b.z)
+            continue;
+        low.set(std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z));
+        high.set(std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z));
+    }
+    return low.x <= high.x && low.y <= high.y && low.z <= high.z;
+}
+
+// The entities of a block that are not erased.
+std::vector<OdDbObjectId> EntitiesOf(const OdDbObjectId& blockId) {
+    std::vector<OdDbObjectId> ids;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    for (OdDbObjectIteratorPtr it = block ? block->newIterator(true, true) : OdDbObjectIteratorPtr();
+         it && !it->done(); it->step(true, true))
+        ids.push_back(it->objectId());
+    return ids;
+}
+
+} // namespace
+
 int CKVTWrapper::BoundingBox(const int64_t* name, double* minimum, double* maximum) {
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     if (!drawing || !minimum || !maximum)
         return kRtError;
+    OdGePoint3d low, high;
     if (!name) {
         const bool model = drawing->IsModelLayoutActive();
-        GetPointKVT(model ? drawing->getEXTMIN() : drawing->getPEXTMIN(), minimum);
-        GetPointKVT(model ? drawing->getEXTMAX() : drawing->getPEXTMAX(), maximum);
+        low = model ? drawing->getEXTMIN() : drawing->getPEXTMIN();
+        high = model ? drawing->getEXTMAX() : drawing->getPEXTMAX();
+        // Stored extents that were never brought up to date (a new drawing keeps them empty)
+        // give way to the extents of what the current space holds.
+        if ((low.x > high.x || low.y > high.y || low.z > high.z) &&
+            !ExtentsOf(EntitiesOf(model ? drawing->getModelSpaceId() : drawing->getPaperSpaceId()), low,
+                       high))
+            return kRtError;
+        GetPointKVT(low, minimum);
+        GetPointKVT(high, maximum);
         return kRtNorm;
     }
     std::vector<OdDbObjectId> members;
@@ -439,20 +482,7 @@ int CKVTWrapper::BoundingBox(const int64_t* name, double* minimum, double* maxim
             return kRtError;
         members.push_back(id);
     }
-    OdGePoint3d low(1e20, 1e20, 1e20), high(-1e20, -1e20, -1e20);
-    for (const OdDbObjectId& id : members) {
-        const OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead));
-        OdGeExtents3d extents;
-        if (entity.isNull() || entity->getGeomExtents(extents) != eOk)
-            continue;
-        const OdGePoint3d& a = extents.minPoint();
-        const OdGePoint3d& b = extents.maxPoint();
-        if (a.x > b.x || a.y > b.y || a.z > b.z)
-            continue;
-        low.set(std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z));
-        high.set(std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z));
-    }
-    if (low.x > high.x || low.y > high.y || low.z > high.z)
+    if (!ExtentsOf(members, low, high))
         return kRtError;
     GetPointKVT(low, minimum);
     GetPointKVT(high, maximum);

@@ -128,6 +128,11 @@ TEST_F(TemporaryGraphicsTest, BoundingBoxes) {
     EXPECT_EQ(api->BoundingBox(Name(line).data(), low, high), 5100);
     EXPECT_DOUBLE_EQ(low[1], 50.0);
 
+    // Model extents never stored: the box of what model space holds.
+    EXPECT_EQ(api->BoundingBox(nullptr, low, high), 5100);
+    EXPECT_DOUBLE_EQ(low[0], -1.0);
+    EXPECT_DOUBLE_EQ(high[0], 30.0) << "not the empty stored extents";
+
     db->setPEXTMIN(OdGePoint3d(-5, -6, 0));
     db->setPEXTMAX(OdGePoint3d(50, 60, 0));
     db->setTILEMODE(false);
