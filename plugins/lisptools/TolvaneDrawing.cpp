@@ -74,6 +74,23 @@ void ReturnConversion(int status) {
         kvt_rett();
 }
 
+// Checks a curve conversion's arguments, releases them and runs the conversion on the named entity
+// with the step and tension given (0 where the conversion takes none); T unless it failed.
+template <class Convert> void RunCurveConversion(const CurveArguments& expected, Convert convert) {
+    TolvaneArgs args;
+    if (!CheckCurveArguments(args.First(), expected)) {
+        kvt_retnil();
+        return;
+    }
+    kvt_name name;
+    const kvt_resbufA* first = args.First();
+    std::memcpy(name, first->value.name, sizeof(name));
+    const int step = expected.wantsInteger ? first->next->value.shortValue : 0;
+    const double tension = expected.wantsReal ? first->next->next->value.real : 0.0;
+    args.Release();
+    ReturnConversion(convert(name, step, tension));
+}
+
 } // namespace
 
 // Sets no result when the prompt or the mode is missing.
@@ -245,56 +262,26 @@ TOLVANE_EXPORT int Set3DView() {
 }
 
 TOLVANE_EXPORT int HVQ_poly2bspline() {
-    TolvaneArgs args;
-    if (!CheckCurveArguments(args.First(), {"Two parameters required.\n", true, false})) {
-        kvt_retnil();
-        return 0;
-    }
-    kvt_name name;
-    std::memcpy(name, args.First()->value.name, sizeof(name));
-    const int segments = args.First()->next->value.shortValue;
-    args.Release();
-    ReturnConversion(kvt_poly2bspline(name, segments));
+    RunCurveConversion({"Two parameters required.\n", true, false},
+                       [](kvt_name name, int segments, double) { return kvt_poly2bspline(name, segments); });
     return 0;
 }
 
 TOLVANE_EXPORT int HVQ_bspline2poly() {
-    TolvaneArgs args;
-    if (!CheckCurveArguments(args.First(), {"Entity name missing.\n", false, false})) {
-        kvt_retnil();
-        return 0;
-    }
-    kvt_name name;
-    std::memcpy(name, args.First()->value.name, sizeof(name));
-    args.Release();
-    ReturnConversion(kvt_bspline2poly(name));
+    RunCurveConversion({"Entity name missing.\n", false, false},
+                       [](kvt_name name, int, double) { return kvt_bspline2poly(name); });
     return 0;
 }
 
 TOLVANE_EXPORT int HVQ_poly2catrom2d() {
-    TolvaneArgs args;
-    if (!CheckCurveArguments(args.First(), {"Three parameters required.\n", true, true})) {
-        kvt_retnil();
-        return 0;
-    }
-    kvt_name name;
-    std::memcpy(name, args.First()->value.name, sizeof(name));
-    const int step = args.First()->next->value.shortValue;
-    const double tension = args.First()->next->next->value.real;
-    args.Release();
-    ReturnConversion(kvt_poly2catrom_2d(name, step, tension));
+    RunCurveConversion(
+        {"Three parameters required.\n", true, true},
+        [](kvt_name name, int step, double tension) { return kvt_poly2catrom_2d(name, step, tension); });
     return 0;
 }
 
 TOLVANE_EXPORT int HVQ_catrom2poly2d() {
-    TolvaneArgs args;
-    if (!CheckCurveArguments(args.First(), {"Entity name missing.\n", false, false})) {
-        kvt_retnil();
-        return 0;
-    }
-    kvt_name name;
-    std::memcpy(name, args.First()->value.name, sizeof(name));
-    args.Release();
-    ReturnConversion(kvt_catrom2poly_2d(name));
+    RunCurveConversion({"Entity name missing.\n", false, false},
+                       [](kvt_name name, int, double) { return kvt_catrom2poly_2d(name); });
     return 0;
 }
