@@ -197,5 +197,8 @@ TEST_F(FilingTest, DimensionStyleVariablesSurviveAFile) {
         EXPECT_EQ(dot->getName(), OdString("_DOT"));
         EXPECT_EQ(style->dimtmove(), 1);
         EXPECT_EQ(style->dimpost(), OdString("<> mm"));
+        OdDbSymbolTableRecordPtr text = OdDbSymbolTableRecord::cast(style->dimtxsty().openObject());
+        ASSERT_FALSE(text.isNull()) << "the text style of the dimension style";
+        EXPECT_EQ(text->getName(), OdString("Standard"));
     }
 }
