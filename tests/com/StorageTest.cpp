@@ -4,6 +4,7 @@
 #include "FxOleAuto.h"
 #include "FxStorage.h"
 
+#include <QChar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +87,87 @@ void WriteStream(IStorage* storage, const char16_t* name, const std::vector<char
     ASSERT_EQ(stream->Write(data.data(), ULONG(data.size()), &written), S_OK);
     ASSERT_EQ(written, data.size());
     ASSERT_EQ(stream->Commit(STGC_ONLYIFCURRENT), S_OK);
+}
+
+// ---- The directory as another reader sees it: each storage's elements form a
+// binary search tree by (length, upper-case name) and a valid red-black tree.
+struct DirEntry {
+    std::u16string name;
+    uint8_t type = 0;
+    uint8_t color = 0;
+    uint32_t left = kNone;
+    uint32_t right = kNone;
+    uint32_t child = kNone;
+};
+
+uint32_t Get32(const std::vector<char>& bytes, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+std::vector<DirEntry> Directory(const std::vector<char>& bytes) {
+    std::vector<uint32_t> fat;
+    for (uint32_t i = 0; i < std::min<uint32_t>(Get32(bytes, 44), 109); ++i)
+        for (size_t e = 0; e < 128; ++e)
+            fat.push_back(Get32(bytes, 512 * (Get32(bytes, 76 + 4 * i) + 1) + 4 * e));
+    std::vector<DirEntry> entries;
+    for (uint32_t sector = Get32(bytes, 48); sector != kEnd; sector = fat.at(sector)) {
+        for (size_t e = 0; e < 4; ++e) {
+            const size_t at = 512 * (sector + 1) + 128 * e;
+            DirEntry entry;
+            uint16_t length = 0;
+            std::memcpy(&length, bytes.data() + at + 64, 2);
+            for (size_t c = 0; c + 1 < length / 2u; ++c)
+                entry.name.push_back(
+                    char16_t(uint8_t(bytes[at + 2 * c]) | (uint8_t(bytes[at + 2 * c + 1]) << 8)));
+            entry.type = uint8_t(bytes[at + 66]);
+            entry.color = uint8_t(bytes[at + 67]);
+            entry.left = Get32(bytes, at + 68);
+            entry.right = Get32(bytes, at + 72);
+            entry.child = Get32(bytes, at + 76);
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+bool NameBefore(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (QChar::toUpper(a[i]) != QChar::toUpper(b[i]))
+            return QChar::toUpper(a[i]) < QChar::toUpper(b[i]);
+    return false;
+}
+
+// Black height of the subtree, or -1 when a rule is broken; collects names in order.
+int CheckTree(const std::vector<DirEntry>& entries, uint32_t id, bool parentRed,
+              std::vector<std::u16string>& order) {
+    if (id == kNone)
+        return 0;
+    const DirEntry& e = entries.at(id);
+    const bool red = e.color == 0;
+    if (red && parentRed)
+        return -1;
+    const int left = CheckTree(entries, e.left, red, order);
+    order.push_back(e.name);
+    const int right = CheckTree(entries, e.right, red, order);
+    if (left < 0 || right < 0 || left != right)
+        return -1;
+    return left + (red ? 0 : 1);
+}
+
+void ExpectValidDirectory(const std::vector<char>& bytes) {
+    const std::vector<DirEntry> entries = Directory(bytes);
+    for (const DirEntry& storage : entries) {
+        if (storage.type != 1 && storage.type != 5)
+            continue;
+        std::vector<std::u16string> order;
+        EXPECT_GE(CheckTree(entries, storage.child, true, order), 0) << "red-black rules";
+        for (size_t i = 1; i < order.size(); ++i)
+            EXPECT_TRUE(NameBefore(order[i - 1], order[i])) << i;
+    }
 }
 
 // ---- A compound file laid out by hand, unlike this program writes them: the
@@ -268,6 +350,7 @@ TEST(StorageTest, ForeignFileWrittenAgainKeepsEveryElement) {
     ASSERT_EQ(GetHGlobalFromILockBytes(lockBytes, &block), S_OK);
     const std::vector<char> written = BlockBytes(block);
     EXPECT_NE(written, fixture.bytes);
+    ExpectValidDirectory(written);
 
     CComPtr<IStorage> reopened;
     ASSERT_EQ(OpenBytes(written, reopened), S_OK);
@@ -397,6 +480,7 @@ TEST(StorageTest, ManyElementsLargeStreamsAndDeepNesting) {
     HGLOBAL block = nullptr;
     ASSERT_EQ(GetHGlobalFromILockBytes(lockBytes, &block), S_OK);
 
+    ExpectValidDirectory(BlockBytes(block));
     CComPtr<IStorage> reopened;
     ASSERT_EQ(OpenBytes(BlockBytes(block), reopened), S_OK);
     for (int i = 0; i < 300; ++i)
@@ -473,6 +557,29 @@ TEST(StorageTest, StreamAndStorageCalls) {
     CComPtr<IEnumSTATSTG> elements;
     ASSERT_EQ(root->EnumElements(0, nullptr, 0, &elements), S_OK);
     EXPECT_EQ(elements->Next(1, &stat, nullptr), S_FALSE);
+}
+
+TEST(StorageTest, TransactedFileWritesOnlyOnCommit) {
+    CComPtr<ILockBytes> lockBytes;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &lockBytes), S_OK);
+    CComPtr<IStorage> root;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(lockBytes, kCreateMode | STGM_TRANSACTED, 0, &root), S_OK);
+    HGLOBAL block = nullptr;
+    ASSERT_EQ(GetHGlobalFromILockBytes(lockBytes, &block), S_OK);
+    const std::vector<char> empty = BlockBytes(block);
+    WriteStream(root, u"Kept", Pattern(100, 1));
+    EXPECT_EQ(BlockBytes(block), empty);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    const std::vector<char> committed = BlockBytes(block);
+    EXPECT_NE(committed, empty);
+    WriteStream(root, u"Dropped", Pattern(100, 2));
+    ASSERT_EQ(root->Revert(), S_OK);
+    CComPtr<IStream> stream;
+    EXPECT_EQ(root->OpenStream(u"Dropped", nullptr, kReadMode, 0, &stream), STG_E_FILENOTFOUND);
+    EXPECT_EQ(ReadStream(root, u"Kept"), Pattern(100, 1));
+    WriteStream(root, u"Unsaved", Pattern(100, 3));
+    root.Release();
+    EXPECT_EQ(BlockBytes(block), committed);
 }
 
 // Lock bytes that cannot grow past a limit, as a full medium.
