@@ -173,21 +173,26 @@ void ExpectValidDirectory(const std::vector<char>& bytes) {
 // ---- A compound file laid out by hand, unlike this program writes them: the
 // directory in two sectors apart, a large stream in sectors out of order, mini
 // streams with chains running backwards, nested storages, class ids, state
-// bits and times.
+// bits and times. Version 3 (512-byte sectors) unless 4096-byte sectors are
+// asked for (version 4).
 struct Fixture {
     static constexpr size_t kSectors = 15;
-    std::vector<char> bytes = std::vector<char>(512 * (kSectors + 1), 0);
+    size_t sectorBytes;
+    std::vector<char> bytes;
     std::vector<char> content = Pattern(5000, 1);
     std::vector<char> small = Pattern(100, 2);
     std::vector<char> compObj = Pattern(70, 3);
     std::vector<char> leaf = Pattern(10, 4);
 
-    char* Sector(size_t n) { return bytes.data() + 512 * (n + 1); }
+    char* Sector(size_t n) { return bytes.data() + sectorBytes * (n + 1); }
     static void Put16(char* p, uint16_t v) { std::memcpy(p, &v, 2); }
     static void Put32(char* p, uint32_t v) { std::memcpy(p, &v, 4); }
     void Fat(uint32_t sector, uint32_t next) { Put32(Sector(1) + 4 * sector, next); }
     void MiniFat(uint32_t sector, uint32_t next) { Put32(Sector(2) + 4 * sector, next); }
-    char* Entry(uint32_t id) { return id < 4 ? Sector(0) + 128 * id : Sector(13) + 128 * (id - 4); }
+    char* Entry(uint32_t id) {
+        const uint32_t perSector = uint32_t(sectorBytes / 128);
+        return id < perSector ? Sector(0) + 128 * id : Sector(13) + 128 * (id - perSector);
+    }
 
     void Dir(uint32_t id, const std::u16string& name, uint8_t type, uint32_t left, uint32_t right,
              uint32_t child, uint32_t start, uint32_t size) {
@@ -204,14 +209,15 @@ struct Fixture {
         Put32(p + 120, size);
     }
 
-    Fixture() {
+    explicit Fixture(size_t sectorSize = 512)
+        : sectorBytes(sectorSize), bytes(sectorSize * (kSectors + 1), 0) {
         const uint8_t signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
         char* h = bytes.data();
         std::memcpy(h, signature, 8);
         Put16(h + 24, 0x3E);
-        Put16(h + 26, 3);
+        Put16(h + 26, sectorBytes == 512 ? 3 : 4);
         Put16(h + 28, 0xFFFE);
-        Put16(h + 30, 9);
+        Put16(h + 30, sectorBytes == 512 ? 9 : 12);
         Put16(h + 32, 6);
         Put32(h + 44, 1); // one FAT sector
         Put32(h + 48, 0); // directory
@@ -222,7 +228,7 @@ struct Fixture {
         Put32(h + 76, 1);
         for (int i = 1; i < 109; ++i)
             Put32(h + 76 + 4 * i, kFree);
-        for (uint32_t i = 0; i < 128; ++i)
+        for (uint32_t i = 0; i < sectorBytes / 4; ++i)
             Fat(i, kFree);
         Fat(0, 13);
         Fat(13, kEnd);
@@ -231,10 +237,12 @@ struct Fixture {
         const uint32_t chain[] = {3, 5, 4, 6, 7, 8, 9, 10, 11, 12};
         for (size_t i = 0; i < 10; ++i) {
             Fat(chain[i], i + 1 < 10 ? chain[i + 1] : kEnd);
-            std::memcpy(Sector(chain[i]), content.data() + 512 * i, std::min<size_t>(512, 5000 - 512 * i));
+            if (sectorBytes * i < content.size())
+                std::memcpy(Sector(chain[i]), content.data() + sectorBytes * i,
+                            std::min(sectorBytes, content.size() - sectorBytes * i));
         }
         Fat(14, kEnd);
-        for (uint32_t i = 0; i < 128; ++i)
+        for (uint32_t i = 0; i < sectorBytes / 4; ++i)
             MiniFat(i, kFree);
         char* mini = Sector(14);
         MiniFat(0, 1);
@@ -338,6 +346,13 @@ TEST(StorageTest, ForeignFileIsReadAndKeptUnchanged) {
     GlobalFree(block);
 }
 
+TEST(StorageTest, FileWithLargeSectorsIsRead) {
+    Fixture fixture(4096);
+    CComPtr<IStorage> root;
+    ASSERT_EQ(OpenBytes(fixture.bytes, root), S_OK);
+    ExpectFixtureContent(root, fixture);
+}
+
 TEST(StorageTest, ForeignFileWrittenAgainKeepsEveryElement) {
     Fixture fixture;
     CComPtr<ILockBytes> lockBytes;
@@ -399,7 +414,6 @@ TEST(StorageTest, DamagedFilesAreRefused) {
 // Cut and scrambled files must be refused or read, never crash or read
 // outside the data (run under a sanitizer to see the latter).
 TEST(StorageTest, CutAndScrambledFilesNeverCrash) {
-    const Fixture fixture;
     auto exercise = [](const std::vector<char>& bytes) {
         CComPtr<IStorage> root;
         if (FAILED(OpenBytes(bytes, root, kReadMode)))
@@ -420,18 +434,21 @@ TEST(StorageTest, CutAndScrambledFilesNeverCrash) {
             CoTaskMemFree(stat.pwcsName);
         }
     };
-    for (size_t size = 0; size < fixture.bytes.size(); size += 37)
-        exercise(std::vector<char>(fixture.bytes.begin(), fixture.bytes.begin() + size));
     std::mt19937 random(42);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<char> bytes = fixture.bytes;
-        const int flips = 1 + int(random() % 8);
-        for (int i = 0; i < flips; ++i) {
-            // Mostly the header, the tables and the directory, where damage matters.
-            const size_t where = random() % 4 ? random() % (512 * 4) : random() % bytes.size();
-            bytes[where] = char(random());
+    for (const Fixture& fixture : {Fixture(512), Fixture(4096)}) {
+        for (size_t size = 0; size < fixture.bytes.size(); size += 37)
+            exercise(std::vector<char>(fixture.bytes.begin(), fixture.bytes.begin() + size));
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<char> bytes = fixture.bytes;
+            const int flips = 1 + int(random() % 8);
+            for (int i = 0; i < flips; ++i) {
+                // Mostly the header, the tables and the directory, where damage matters.
+                const size_t tables = fixture.sectorBytes * 4;
+                const size_t where = random() % 4 ? random() % tables : random() % bytes.size();
+                bytes[where] = char(random());
+            }
+            exercise(bytes);
         }
-        exercise(bytes);
     }
 }
 
