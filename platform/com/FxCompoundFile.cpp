@@ -84,11 +84,19 @@ size_t CeilDiv(size_t a, size_t b) {
     return (a + b - 1) / b;
 }
 
+// Bytes read in place.
+struct ByteView {
+    const char* bytes;
+    size_t count;
+    const char* data() const { return bytes; }
+    size_t size() const { return count; }
+};
+
 // Reads one compound file held in memory; every offset is checked against
 // the data before it is used.
 class Reader {
 public:
-    explicit Reader(const std::vector<char>& bytes) : m_bytes(bytes) {}
+    Reader(const char* data, size_t size) : m_bytes{data, size} {}
 
     HRESULT Run(std::shared_ptr<FxStorageNode>& root) {
         HRESULT hr = ReadHeader();
@@ -372,7 +380,7 @@ private:
         return S_OK;
     }
 
-    const std::vector<char>& m_bytes;
+    ByteView m_bytes;
     size_t m_sectorBytes = 512;
     uint16_t m_major = 3;
     size_t m_sectorCount = 0;
@@ -396,7 +404,10 @@ public:
     static constexpr size_t kSector = 512;
     static constexpr size_t kPerSector = kSector / 4;
 
-    HRESULT Run(const FxStorageNode& root, std::vector<char>& out) {
+    // Sizes the lock bytes first, so that a full medium is found before
+    // anything is overwritten; then writes the header, the tables and the
+    // mini stream in one piece and each large stream straight from its node.
+    HRESULT Run(const FxStorageNode& root, ILockBytes* target) {
         CollectEntries(root);
         PlaceStreams();
         SizeTables();
@@ -404,17 +415,30 @@ public:
             m_fatCount + m_difatCount + m_dirCount + m_miniFatCount + m_miniStreamCount + m_dataCount;
         if (total >= kMaxRegularSector)
             return STG_E_MEDIUMFULL;
-        try {
-            out.assign(kHeaderBytes + total * kSector, 0);
-        } catch (const std::bad_alloc&) {
-            return STG_E_INSUFFICIENTMEMORY;
-        }
-        m_out = &out;
+        std::vector<char> head(kHeaderBytes + m_dataStart * kSector, 0);
+        m_out = &head;
         WriteTables();
         WriteDirectory();
-        WriteStreams();
+        WriteMiniStreams();
         WriteHeader();
-        return S_OK;
+        ULARGE_INTEGER size;
+        size.QuadPart = kHeaderBytes + total * kSector;
+        HRESULT hr = target->SetSize(size);
+        if (FAILED(hr))
+            return hr == E_OUTOFMEMORY ? STG_E_MEDIUMFULL : hr;
+        hr = WriteAt(target, 0, head.data(), head.size());
+        for (size_t i = 0; i < m_entries.size() && SUCCEEDED(hr); ++i) {
+            const Entry& e = m_entries[i];
+            if (e.size == 0 || e.mini)
+                continue;
+            const size_t offset = kHeaderBytes + size_t(e.start) * kSector;
+            hr = WriteAt(target, offset, e.node->data.data(), e.size);
+            const size_t padding = CeilDiv(e.size, kSector) * kSector - e.size;
+            static const char zeros[kSector] = {};
+            if (SUCCEEDED(hr) && padding)
+                hr = WriteAt(target, offset + e.size, zeros, padding);
+        }
+        return hr;
     }
 
 private:
@@ -588,13 +612,28 @@ private:
         }
     }
 
-    void WriteStreams() {
+    static HRESULT WriteAt(ILockBytes* target, size_t offset, const char* data, size_t size) {
+        for (size_t done = 0; done < size;) {
+            const ULONG chunk = ULONG(std::min<size_t>(size - done, size_t(1) << 30));
+            ULARGE_INTEGER at;
+            at.QuadPart = offset + done;
+            ULONG written = 0;
+            const HRESULT hr = target->WriteAt(at, data + done, chunk, &written);
+            if (FAILED(hr))
+                return hr;
+            if (written != chunk)
+                return STG_E_MEDIUMFULL;
+            done += chunk;
+        }
+        return S_OK;
+    }
+
+    void WriteMiniStreams() {
         for (const Entry& e : m_entries) {
-            if (e.size == 0)
+            if (e.size == 0 || !e.mini)
                 continue;
-            char* target =
-                e.mini ? Sector(m_miniStreamStart) + size_t(e.start) * kMiniSectorBytes : Sector(e.start);
-            std::memcpy(target, e.node->data.data(), e.size);
+            std::memcpy(Sector(m_miniStreamStart) + size_t(e.start) * kMiniSectorBytes, e.node->data.data(),
+                        e.size);
         }
     }
 
@@ -641,18 +680,11 @@ std::shared_ptr<FxStorageNode> FxStorageNode::Find(const std::u16string& childNa
     return nullptr;
 }
 
-std::shared_ptr<FxStorageNode> FxStorageNode::Clone() const {
-    auto copy = std::make_shared<FxStorageNode>(*this);
-    for (auto& child : copy->children)
-        child = child->Clone();
-    return copy;
-}
-
-HRESULT FxCompoundFile::Read(const std::vector<char>& bytes, std::shared_ptr<FxStorageNode>& root) {
+HRESULT FxCompoundFile::Read(const char* data, size_t size, std::shared_ptr<FxStorageNode>& root) {
     root.reset();
     try {
         std::shared_ptr<FxStorageNode> result;
-        const HRESULT hr = Reader(bytes).Run(result);
+        const HRESULT hr = Reader(data, size).Run(result);
         if (SUCCEEDED(hr))
             root = std::move(result);
         return hr;
@@ -661,7 +693,7 @@ HRESULT FxCompoundFile::Read(const std::vector<char>& bytes, std::shared_ptr<FxS
     }
 }
 
-HRESULT FxCompoundFile::Write(const FxStorageNode& root, std::vector<char>& bytes) {
+HRESULT FxCompoundFile::Write(const FxStorageNode& root, ILockBytes* bytes) {
     try {
         return Writer().Run(root, bytes);
     } catch (const std::bad_alloc&) {

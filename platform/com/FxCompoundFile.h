@@ -23,8 +23,6 @@ struct FxStorageNode {
     std::vector<std::shared_ptr<FxStorageNode>> children;
 
     std::shared_ptr<FxStorageNode> Find(const std::u16string& childName) const;
-    // A deep copy, so that a reverted or copied tree shares nothing.
-    std::shared_ptr<FxStorageNode> Clone() const;
 };
 
 class FxCompoundFile {
@@ -37,13 +35,14 @@ public:
     // Element names hold at most 31 characters.
     static constexpr size_t kMaxNameLength = 31;
 
-    // Parses the file held in `bytes` into a tree whose root is a storage.
+    // Parses the file held in `data` into a tree whose root is a storage.
     // STG_E_FILEALREADYEXISTS when it is no compound file, STG_E_INVALIDHEADER
     // for a header this reader does not know, STG_E_DOCFILECORRUPT for broken
     // tables, chains or directories. Nothing is read past the data.
-    static HRESULT Read(const std::vector<char>& bytes, std::shared_ptr<FxStorageNode>& root);
-    // The bytes of a version 3 compound file holding the tree.
-    static HRESULT Write(const FxStorageNode& root, std::vector<char>& bytes);
+    static HRESULT Read(const char* data, size_t size, std::shared_ptr<FxStorageNode>& root);
+    // Writes the tree as a version 3 compound file over the whole of the lock
+    // bytes; STG_E_MEDIUMFULL, nothing written, when they cannot take it.
+    static HRESULT Write(const FxStorageNode& root, ILockBytes* bytes);
 
     // The directory's order of names: shorter first, then by upper-case characters.
     static int CompareNames(const std::u16string& a, const std::u16string& b);

@@ -1,5 +1,7 @@
 #include "FxDocfile.h"
 
+#include "FxHGlobalLockBytes.h"
+
 #include <algorithm>
 #include <new>
 
@@ -76,13 +78,25 @@ HRESULT FxDocfile::ReadAll(ILockBytes* bytes, std::vector<char>& data) {
     return S_OK;
 }
 
-HRESULT FxDocfile::Open(ILockBytes* bytes, DWORD mode, std::shared_ptr<FxDocfile>& docfile) {
-    std::vector<char> data;
-    HRESULT hr = ReadAll(bytes, data);
-    if (FAILED(hr))
+HRESULT FxDocfile::ReadTree(ILockBytes* bytes, std::shared_ptr<FxStorageNode>& root) {
+    // Global memory is parsed where it lies; other lock bytes are read first.
+    if (auto* memory = dynamic_cast<FxHGlobalLockBytes*>(bytes)) {
+        const HGLOBAL block = memory->Block();
+        const auto* data = static_cast<const char*>(GlobalLock(block));
+        if (!data)
+            return STG_E_READFAULT;
+        const HRESULT hr = FxCompoundFile::Read(data, GlobalSize(block), root);
+        GlobalUnlock(block);
         return hr;
+    }
+    std::vector<char> data;
+    const HRESULT hr = ReadAll(bytes, data);
+    return FAILED(hr) ? hr : FxCompoundFile::Read(data.data(), data.size(), root);
+}
+
+HRESULT FxDocfile::Open(ILockBytes* bytes, DWORD mode, std::shared_ptr<FxDocfile>& docfile) {
     std::shared_ptr<FxStorageNode> root;
-    hr = FxCompoundFile::Read(data, root);
+    const HRESULT hr = ReadTree(bytes, root);
     if (FAILED(hr))
         return hr;
     docfile.reset(new FxDocfile(bytes, mode, std::move(root)));
@@ -96,28 +110,9 @@ HRESULT FxDocfile::Settle() {
 HRESULT FxDocfile::Commit() {
     if (!m_changed || !Writable())
         return S_OK;
-    std::vector<char> data;
-    HRESULT hr = FxCompoundFile::Write(*m_root, data);
-    if (FAILED(hr))
-        return hr;
-    ULARGE_INTEGER size;
-    size.QuadPart = data.size();
-    hr = m_bytes->SetSize(size);
-    if (FAILED(hr))
-        return hr == E_OUTOFMEMORY ? STG_E_MEDIUMFULL : hr;
-    for (size_t done = 0; done < data.size();) {
-        const ULONG chunk = ULONG(std::min<size_t>(data.size() - done, 1u << 30));
-        ULARGE_INTEGER offset;
-        offset.QuadPart = done;
-        ULONG written = 0;
-        hr = m_bytes->WriteAt(offset, data.data() + done, chunk, &written);
-        if (FAILED(hr))
-            return hr;
-        if (written != chunk)
-            return STG_E_MEDIUMFULL;
-        done += chunk;
-    }
-    hr = m_bytes->Flush();
+    HRESULT hr = FxCompoundFile::Write(*m_root, m_bytes);
+    if (SUCCEEDED(hr))
+        hr = m_bytes->Flush();
     if (FAILED(hr))
         return hr;
     m_changed = false;
@@ -127,12 +122,8 @@ HRESULT FxDocfile::Commit() {
 HRESULT FxDocfile::Revert() {
     if (!m_changed)
         return S_OK;
-    std::vector<char> data;
-    HRESULT hr = ReadAll(m_bytes, data);
-    if (FAILED(hr))
-        return hr;
     std::shared_ptr<FxStorageNode> root;
-    hr = FxCompoundFile::Read(data, root);
+    const HRESULT hr = ReadTree(m_bytes, root);
     if (FAILED(hr))
         return hr;
     // Open storages keep their nodes; the root takes the stored tree's content.

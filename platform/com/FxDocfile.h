@@ -38,6 +38,7 @@ public:
 private:
     FxDocfile(ILockBytes* bytes, DWORD mode, std::shared_ptr<FxStorageNode> root);
     static HRESULT ReadAll(ILockBytes* bytes, std::vector<char>& data);
+    static HRESULT ReadTree(ILockBytes* bytes, std::shared_ptr<FxStorageNode>& root);
 
     ILockBytes* m_bytes;
     DWORD m_mode;
