@@ -217,6 +217,30 @@ private:
 
     // Reads `size` bytes along a chain of regular sectors. Each byte must lie
     // in the file: a stream longer than its chain or its file is corrupt.
+    // Where a large stream's bytes lie, checked as ReadRegular checks them.
+    HRESULT StoredRuns(uint32_t start, uint64_t size, std::vector<FxStorageNode::Run>& runs) {
+        if (size > m_bytes.size())
+            return STG_E_DOCFILECORRUPT;
+        const size_t needed = CeilDiv(size_t(size), m_sectorBytes);
+        std::vector<uint32_t> chain;
+        HRESULT hr = Chain(start, m_fat, m_taken, needed, false, chain);
+        if (FAILED(hr) || chain.size() < needed)
+            return STG_E_DOCFILECORRUPT;
+        size_t done = 0;
+        for (uint32_t sector : chain) {
+            const size_t offset = (size_t(sector) + 1) * m_sectorBytes;
+            const size_t count = std::min(m_sectorBytes, size_t(size) - done);
+            if (offset + count > m_bytes.size())
+                return STG_E_DOCFILECORRUPT;
+            if (!runs.empty() && runs.back().offset + runs.back().length == offset)
+                runs.back().length += count;
+            else
+                runs.push_back({offset, count});
+            done += count;
+        }
+        return S_OK;
+    }
+
     HRESULT ReadRegular(uint32_t start, uint64_t size, std::vector<char>& out) {
         if (size > m_bytes.size())
             return STG_E_DOCFILECORRUPT;
@@ -340,7 +364,8 @@ private:
             return S_OK;
         if (e.size < FxCompoundFile::kMiniStreamCutoff)
             return ReadMini(e.start, e.size, node->data);
-        return ReadRegular(e.start, e.size, node->data);
+        node->storedSize = e.size;
+        return StoredRuns(e.start, e.size, node->stored);
     }
 
     // Walks the directory without recursion, so that a deep or degenerate
@@ -678,6 +703,61 @@ std::shared_ptr<FxStorageNode> FxStorageNode::Find(const std::u16string& childNa
         if (FxCompoundFile::CompareNames(child->name, childName) == 0)
             return child;
     return nullptr;
+}
+
+HRESULT FxStorageNode::ReadAt(ILockBytes* source, ULONGLONG position, char* buffer, size_t count,
+                              size_t& done) const {
+    done = 0;
+    if (stored.empty()) {
+        if (position < data.size()) {
+            done = std::min<size_t>(count, data.size() - position);
+            std::memcpy(buffer, data.data() + position, done);
+        }
+        return S_OK;
+    }
+    ULONGLONG runStart = 0;
+    for (const Run& run : stored) {
+        const ULONGLONG runEnd = runStart + run.length;
+        // Runs cover the stream's bytes one after another from 0.
+        while (done < count && position + done < runEnd) {
+            const ULONGLONG at = position + done;
+            const ULONG chunk = ULONG(std::min<ULONGLONG>({count - done, runEnd - at, 1u << 30}));
+            ULARGE_INTEGER offset;
+            offset.QuadPart = run.offset + (at - runStart);
+            ULONG read = 0;
+            const HRESULT hr = source->ReadAt(offset, buffer + done, chunk, &read);
+            if (FAILED(hr))
+                return hr;
+            if (read != chunk)
+                return STG_E_READFAULT;
+            done += chunk;
+        }
+        if (done == count)
+            break;
+        runStart = runEnd;
+    }
+    return S_OK;
+}
+
+HRESULT FxStorageNode::Load(ILockBytes* source) {
+    if (stored.empty())
+        return S_OK;
+    std::vector<char> bytes;
+    try {
+        bytes.resize(size_t(storedSize));
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    size_t done = 0;
+    const HRESULT hr = ReadAt(source, 0, bytes.data(), bytes.size(), done);
+    if (FAILED(hr))
+        return hr;
+    if (done != bytes.size())
+        return STG_E_READFAULT;
+    data.swap(bytes);
+    stored.clear();
+    storedSize = 0;
+    return S_OK;
 }
 
 HRESULT FxCompoundFile::Read(const char* data, size_t size, std::shared_ptr<FxStorageNode>& root) {

@@ -100,6 +100,30 @@ HRESULT FxDocfile::Open(ILockBytes* bytes, DWORD mode, std::shared_ptr<FxDocfile
     if (FAILED(hr))
         return hr;
     docfile.reset(new FxDocfile(bytes, mode, std::move(root)));
+    docfile->NoteStored(docfile->m_root);
+    return S_OK;
+}
+
+void FxDocfile::NoteStored(const std::shared_ptr<FxStorageNode>& root) {
+    std::vector<std::shared_ptr<FxStorageNode>> pending{root};
+    while (!pending.empty()) {
+        std::shared_ptr<FxStorageNode> node = std::move(pending.back());
+        pending.pop_back();
+        if (!node->stored.empty())
+            m_stored.push_back(node);
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+    }
+}
+
+HRESULT FxDocfile::LoadStored() {
+    for (const auto& weak : m_stored) {
+        if (auto node = weak.lock()) {
+            const HRESULT hr = node->Load(m_bytes);
+            if (FAILED(hr))
+                return hr;
+        }
+    }
+    m_stored.clear();
     return S_OK;
 }
 
@@ -110,7 +134,9 @@ HRESULT FxDocfile::Settle() {
 HRESULT FxDocfile::Commit() {
     if (!m_changed || !Writable())
         return S_OK;
-    HRESULT hr = FxCompoundFile::Write(*m_root, m_bytes);
+    HRESULT hr = LoadStored();
+    if (SUCCEEDED(hr))
+        hr = FxCompoundFile::Write(*m_root, m_bytes);
     if (SUCCEEDED(hr))
         hr = m_bytes->Flush();
     if (FAILED(hr))
@@ -128,6 +154,7 @@ HRESULT FxDocfile::Revert() {
         return hr;
     // Open storages keep their nodes; the root takes the stored tree's content.
     *m_root = *root;
+    NoteStored(m_root);
     m_changed = false;
     return S_OK;
 }

@@ -373,6 +373,41 @@ TEST(StorageTest, ForeignFileWrittenAgainKeepsEveryElement) {
     EXPECT_EQ(ReadStream(reopened, u"Added"), Pattern(4096, 9));
 }
 
+// Large streams are read from the lock bytes until they change; an open one
+// must read the same bytes after the file is written over with a new layout.
+TEST(StorageTest, OpenStreamsReadTheSameAfterTheFileIsWrittenAgain) {
+    Fixture fixture;
+    CComPtr<IStorage> root;
+    ASSERT_EQ(OpenBytes(fixture.bytes, root), S_OK);
+    CComPtr<IStream> kept;
+    ASSERT_EQ(root->OpenStream(u"Content", nullptr, kReadMode, 0, &kept), S_OK);
+    char head[100];
+    ULONG done = 0;
+    ASSERT_EQ(kept->Read(head, 100, &done), S_OK);
+    // Replace the element while it is open, then write the file over.
+    WriteStream(root, u"Content", Pattern(9000, 11));
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    std::vector<char> rest(fixture.content.size() - 100);
+    ASSERT_EQ(kept->Read(rest.data(), ULONG(rest.size()), &done), S_OK);
+    ASSERT_EQ(done, rest.size());
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), fixture.content.begin() + 100));
+    EXPECT_EQ(ReadStream(root, u"Content"), Pattern(9000, 11));
+
+    // A stored stream copied whole into another one.
+    CComPtr<IStorage> again;
+    ASSERT_EQ(OpenBytes(fixture.bytes, again), S_OK);
+    CComPtr<IStream> source;
+    ASSERT_EQ(again->OpenStream(u"Content", nullptr, kReadMode, 0, &source), S_OK);
+    CComPtr<IStream> copy;
+    ASSERT_EQ(again->CreateStream(u"Copy", kCreateMode, 0, 0, &copy), S_OK);
+    ULARGE_INTEGER all, read, written;
+    all.QuadPart = ~0ull;
+    ASSERT_EQ(source->CopyTo(copy, all, &read, &written), S_OK);
+    EXPECT_EQ(written.QuadPart, fixture.content.size());
+    copy.Release();
+    EXPECT_EQ(ReadStream(again, u"Copy"), fixture.content);
+}
+
 struct DamageCase {
     const char* what;
     std::function<void(Fixture&)> damage;
