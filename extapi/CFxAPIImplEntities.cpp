@@ -424,8 +424,9 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     if (status == kRtNorm)
         status = kind == CFxEntityMaker::kTableRecord ? TblMakeW(chain) : maker.MakeEntityFromChain(&kind);
     maker.SetCurrentChain(nullptr);
+    // A chain that makes no object of its own (POLYLINE, VERTEX, BLOCK ...) answers {0, 0}.
     if (status == kRtNorm && out)
-        status = NameOf(maker.GetResultId(), out);
+        status = CFxAPI::GetEntityName(maker.GetResultId(), out);
     maker.SetResultId(OdDbObjectId());
     return status;
 }
