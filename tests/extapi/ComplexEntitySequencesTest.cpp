@@ -247,6 +247,13 @@ TEST_F(ComplexEntitySequencesTest, PolyfaceMeshTakesMeshVerticesAndFaceRecords) 
     OdGeCurveSegments edges;
     mesh->getCurveSegments(edges);
     EXPECT_EQ(edges.size(), 3u);
+    // The entity walk goes through the mesh's vertices.
+    int64_t meshName[2], next[2];
+    CFxAPI::GetEntityName(id, meshName);
+    ASSERT_EQ(api->EntNext(meshName, next), kOk);
+    OdDbObjectId firstVertex;
+    CFxAPI::GetObjectId(next, firstVertex);
+    EXPECT_TRUE(OdDbPolyFaceMeshVertex::cast(firstVertex.openObject()));
 }
 
 TEST_F(ComplexEntitySequencesTest, VertexThatDoesNotSuitKeepsItsChainsPlace) {
