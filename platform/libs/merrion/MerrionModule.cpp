@@ -1,7 +1,8 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
 // HELP opens the help file; LINE draws lines (MerrionLine.cpp); PLINE draws polylines
 // (MerrionPline.cpp); CIRCLE draws circles and ZOOM zooms the current view (MerrionCircleZoom.cpp);
-// ERASE erases the objects the user selects (MerrionErase.cpp); SETVAR asks for a variable's name,
+// ERASE erases the objects the user selects (MerrionErase.cpp); OLEOPEN opens a picked OLE object
+// in its server application (MerrionOleOpen.cpp); SETVAR asks for a variable's name,
 // then for its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take
 // back the drawing's newest step and bring back the last one taken back. The document commands
 // (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
@@ -161,6 +162,7 @@ void pan(OdEdCommandContext* context);          // MerrionCircleZoom.cpp
 void insertBlock(OdEdCommandContext* context);  // MerrionDrops.cpp
 void dropGeometry(OdEdCommandContext* context); // MerrionDrops.cpp
 void erase(OdEdCommandContext* context);        // MerrionErase.cpp
+void oleOpen(OdEdCommandContext* context);      // MerrionOleOpen.cpp
 } // namespace merrion
 
 FX_DEFINE_COMMAND_MODULE(
@@ -188,4 +190,5 @@ FX_DEFINE_COMMAND_MODULE(
     {u"PAN", u"PAN", OdEdCommand::kTransparent, merrion::pan},
     {u"-INSERTBLOCK", u"-INSERTBLOCK", OdEdCommand::kModal, merrion::insertBlock},
     {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry},
-    {u"ERASE", u"ERASE", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::erase})
+    {u"ERASE", u"ERASE", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::erase},
+    {u"OLEOPEN", u"OLEOPEN", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::oleOpen})
