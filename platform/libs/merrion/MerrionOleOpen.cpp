@@ -33,7 +33,7 @@ void merrion::oleOpen(OdEdCommandContext* context) {
     if (!dbContext || !dbContext->database() || !FxModuleSelectObjects || !FxModuleActivateOleItem)
         throw OdEdCancel();
     OdDbObjectIdArray ids;
-    if (FxModuleSelectObjects(context, OdString(u"Select OLE object: "), &ids) != kRTNORM)
+    if (FxModuleSelectObjects(context, OdString(u"Select OLE object"), &ids) != kRTNORM)
         return;
     const OdDbObjectId frame = firstOleFrame(ids);
     if (frame.isNull()) {
