@@ -46,6 +46,17 @@ CComPtr<IOleClientSite> CFxOleClientSite::Create(CFxOleClientSite** site) {
     return CComPtr<IOleClientSite>(object);
 }
 
+IOleClientSite* CFxOleClientSite::CreateFor(IOleObject* object, const OdDbObjectId& frame, int width,
+                                            int height) {
+    CFxOleClientSite* site = nullptr;
+    CComPtr<IOleClientSite> reference = Create(&site);
+    if (!site)
+        return nullptr;
+    site->Attach(object, frame);
+    site->SetExtent(width, height);
+    return reference.Detach();
+}
+
 void CFxOleClientSite::Attach(IOleObject* object, const OdDbObjectId& frame) {
     m_frame = frame;
     m_object = object;

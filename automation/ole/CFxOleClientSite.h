@@ -25,6 +25,9 @@ public:
 
     // A new site with one reference, or null.
     static CComPtr<IOleClientSite> Create(CFxOleClientSite** site);
+    // A new site attached to the object and its frame, with the object's extent as the editing
+    // begins; the caller owns the one reference. Null when none can be made.
+    static IOleClientSite* CreateFor(IOleObject* object, const OdDbObjectId& frame, int width, int height);
 
     // The object being edited (one reference kept) and the frame that holds it.
     void Attach(IOleObject* object, const OdDbObjectId& frame);
