@@ -9,18 +9,27 @@
 #include "OdDbDatabase.h"
 #include "OdDbOle2Frame.h"
 #include "OdFlatMemStream.h"
+#include "OdRxObjectImpl.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 #include <memory>
-#include <new>
 
 namespace {
 
 CFxOleHost g_defaultOleHost;
 CFxOleHost* g_oleHost = nullptr;
 CFxInteractionServices::FillMimeDataHook g_fillMimeData = nullptr;
+
+// Unlocks and frees a global memory block.
+struct BlockRelease {
+    void operator()(FxGlobalBlock* block) const {
+        while (GlobalUnlock(block)) {
+        }
+        GlobalFree(block);
+    }
+};
 
 // Uninitialises OLE when the activation ends, however it ends.
 class OleSession {
@@ -62,7 +71,8 @@ bool CFxInteractionServices::ActivateOleItem(const OdDbObjectId& id, QWidget* ma
     if (object.isNull())
         return false;
     const OdDbOle2FramePtr frame = object;
-    const OdUInt32 size = frame->getCompoundDocumentDataSize();
+    const OdOleItemHandlerPtr handler = frame->getItemHandler();
+    const OdUInt32 size = handler->getCompoundDocumentDataSize();
 
     CFxOleHost& host = GetOleHost();
     if (FAILED(host.Initialize()))
@@ -70,14 +80,17 @@ bool CFxInteractionServices::ActivateOleItem(const OdDbObjectId& id, QWidget* ma
     const OleSession session(host);
 
     // The block is checked before the compound document is written into it.
-    const std::unique_ptr<OdUInt8[]> block(new (std::nothrow) OdUInt8[size ? size : 1]);
-    if (!block)
+    const std::unique_ptr<FxGlobalBlock, BlockRelease> block(GlobalAlloc(GMEM_MOVEABLE, size));
+    void* data = block ? GlobalLock(block.get()) : nullptr;
+    if (!data)
         return true;
-    const OdFlatMemStreamPtr stream = OdFlatMemStream::createNew(block.get(), size, 0);
-    frame->getCompoundDocument(stream.get());
+    OdStaticRxObject<OdFlatMemStream> stream;
+    stream.init(data, size, 0);
+    handler->getCompoundDocument(&stream);
 
     CFxOleHost::Item item;
-    item.data = block.get();
+    item.block = block.get();
+    item.data = static_cast<const OdUInt8*>(data);
     item.size = size;
     item.containerApplication = CFxString(CRaDuvuzarer().getProgramName());
     item.containerObject = DrawingFileName(*frame);

@@ -801,3 +801,14 @@ void CFxSystemServicesImpl::ShowPropertiesWindow(bool) {}
 CFxApplicationsImpl* CFxSystemServicesImpl::GetApplicationsImpl() {
     return &m_applications;
 }
+
+// Opens the object of an OLE frame in its server application, for the command modules, which
+// reach the program only through plain entry points. False when the id names no OLE frame.
+extern "C" bool FxModuleActivateOleItem(const OdDbObjectId& id) {
+    CFxSystemServices* services = GetFxSystemServices();
+    try {
+        return services && services->ActivateOleItem(id);
+    } catch (const OdError&) {
+        return false;
+    }
+}

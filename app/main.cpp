@@ -5,6 +5,8 @@
 #include "CFxAcadDocuments.h"
 #include "CFxAcadLayerStateManager.h"
 #include "CFxAcadSecurityParams.h"
+#include "CFxOleClientSite.h"
+#include "CFxOleHost.h"
 #include "CFxAcadMenuBar.h"
 #include "CFxAcadMenuGroups.h"
 #include "CFxAcadPreferences.h"
@@ -65,6 +67,8 @@ void InstallAutomationHooks() {
     SetFxAcadChildFactory(FxAcadChild::Preferences, &CFxAcadPreferences::Create);
     SetFxAcadChildFactory(FxAcadChild::MenuBar, &CFxAcadMenuBar::Create);
     SetFxAcadChildFactory(FxAcadChild::MenuGroups, &CFxAcadMenuGroups::Create);
+    // An OLE object opened from a drawing saves back into its frame through the client site.
+    CFxOleHost::SetSiteFactory(&CFxOleClientSite::CreateFor);
 }
 
 } // namespace

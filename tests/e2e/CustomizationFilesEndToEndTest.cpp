@@ -51,7 +51,7 @@ TEST(CustomizationFilesEndToEnd, ShippedFilesLoadAndAreWrittenBackEqualAtTheNext
     ASSERT_GE(report.size(), 4) << first.output.toStdString();
     EXPECT_EQ(report[0], "startup menus 2 toolbars 1");
     EXPECT_EQ(report[1], "main " + mainFile);
-    EXPECT_EQ(report[2], "group TARVEKQT main menus 8 toolbars 3 definitions 23 file " + mainFile);
+    EXPECT_EQ(report[2], "group TARVEKQT main menus 8 toolbars 3 definitions 24 file " + mainFile);
     EXPECT_EQ(report.last(),
               "workspace Classic Default menus 8 toolbars 3 file " + workspaceFile + " current");
     EXPECT_FALSE(first.output.contains("box ")) << first.output.toStdString();

@@ -4,6 +4,8 @@
 #include "CFxOleHost.h"
 #include "CFxQtDialogButtonBox.h"
 #include "CFxScriptedAnswers.h"
+#include "FxAtlBase.h"
+#include "FxStorage.h"
 
 #include "CRaDuvuzarer.h"
 
@@ -114,11 +116,29 @@ public:
     std::vector<OdUInt8> document;
 };
 
+// A compound file whose root storage names a class that no server serves.
+std::string UnservedCompoundDocument() {
+    const CLSID unserved = {0x6A3C5F10, 0x2B4D, 0x4E8F, {0x9A, 0x1B, 0x3C, 0x5D, 0x7E, 0x9F, 0x1A, 0x2B}};
+    CComPtr<ILockBytes> bytes;
+    CComPtr<IStorage> storage;
+    HGLOBAL block = nullptr;
+    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) ||
+        FAILED(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                                            &storage)) ||
+        FAILED(WriteClassStg(storage, unserved)) || FAILED(storage->Commit(STGC_DEFAULT)) ||
+        FAILED(GetHGlobalFromILockBytes(bytes, &block)))
+        return std::string();
+    const std::string document(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+    GlobalUnlock(block);
+    return document;
+}
+
 struct OleActivation : ::testing::Test {
     void SetUp() override {
         db = services.createDatabase();
         db->setFilename(OdString("/drawings/plan.dwg"));
-        const std::string bytes = "compound document";
+        bytes = UnservedCompoundDocument();
+        ASSERT_FALSE(bytes.empty());
         OdDbOle2FramePtr frame = OdDbOle2Frame::createObject();
         frame->setDatabaseDefaults(db);
         OdFlatMemStreamPtr stream = OdFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
@@ -141,6 +161,7 @@ struct OleActivation : ::testing::Test {
 
     OdStaticRxObject<OdDbHostAppServices> services;
     OdDbDatabasePtr db;
+    std::string bytes;
     OdDbObjectId frameId;
     OdDbObjectId lineId;
     std::vector<QString> warnings;
@@ -160,7 +181,7 @@ TEST_F(OleActivation, TheServerGetsTheCompoundDocumentAndTheContainerNames) {
     EXPECT_TRUE(CFxInteractionServices::ActivateOleItem(frameId, &mainWindow));
     ASSERT_EQ(host.shown.size(), 1u);
     const CFxOleHost::Item& item = host.shown.front();
-    EXPECT_EQ(std::string(host.document.begin(), host.document.end()), "compound document");
+    EXPECT_EQ(std::string(host.document.begin(), host.document.end()), bytes);
     EXPECT_EQ(item.containerApplication.toQString(), CRaDuvuzarer().getProgramName());
     EXPECT_EQ(item.containerObject.toQString(), "plan.dwg");
     EXPECT_EQ(item.frameId, frameId);

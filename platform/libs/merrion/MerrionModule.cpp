@@ -1,7 +1,8 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
 // HELP opens the help file; LINE draws lines (MerrionLine.cpp); PLINE draws polylines
 // (MerrionPline.cpp); CIRCLE draws circles and ZOOM zooms the current view (MerrionCircleZoom.cpp);
-// ERASE erases the objects the user selects (MerrionErase.cpp); SETVAR asks for a variable's name,
+// ERASE erases the objects the user selects (MerrionErase.cpp); OLEOPEN opens a picked OLE object
+// in its server application (MerrionOleOpen.cpp); SETVAR asks for a variable's name,
 // then for its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take
 // back the drawing's newest step and bring back the last one taken back. The document commands
 // (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
@@ -140,6 +141,7 @@ constexpr char16_t kDocInit[] = u"DOCINIT";
 constexpr char16_t kOpen[] = u"OPEN";
 constexpr char16_t kNew[] = u"NEW";
 constexpr char16_t kQSave[] = u"QSAVE";
+constexpr char16_t kSave[] = u"SAVE";
 constexpr char16_t kSaveAs[] = u"SAVEAS";
 constexpr char16_t kClose[] = u"CLOSE";
 constexpr char16_t kQuit[] = u"QUIT";
@@ -161,6 +163,7 @@ void pan(OdEdCommandContext* context);          // MerrionCircleZoom.cpp
 void insertBlock(OdEdCommandContext* context);  // MerrionDrops.cpp
 void dropGeometry(OdEdCommandContext* context); // MerrionDrops.cpp
 void erase(OdEdCommandContext* context);        // MerrionErase.cpp
+void oleOpen(OdEdCommandContext* context);      // MerrionOleOpen.cpp
 } // namespace merrion
 
 FX_DEFINE_COMMAND_MODULE(
@@ -172,6 +175,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
     {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
     {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
+    {kSave, kSave, 0, documentCommand<kSave>},
     {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
     {kExit, kExit, kRunsWithoutDocument, documentCommand<kExit>},
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
@@ -188,4 +192,5 @@ FX_DEFINE_COMMAND_MODULE(
     {u"PAN", u"PAN", OdEdCommand::kTransparent, merrion::pan},
     {u"-INSERTBLOCK", u"-INSERTBLOCK", OdEdCommand::kModal, merrion::insertBlock},
     {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry},
-    {u"ERASE", u"ERASE", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::erase})
+    {u"ERASE", u"ERASE", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::erase},
+    {u"OLEOPEN", u"OLEOPEN", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::oleOpen})
