@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kLines = 400000;
+constexpr int kLines = 300000;
 
 struct Program {
     Program() {
@@ -36,6 +36,14 @@ struct Program {
         app = std::make_unique<CFxApplication>(argc, argv);
         SetFxApplication(app.get());
         app->GetSystemServices().Initialize(nullptr, nullptr, nullptr);
+    }
+    // The drawing goes first, then the services, while the application still exists.
+    void Shutdown() {
+        while (app->GetSystemServices().GetInitializationCount() > 0)
+            app->GetSystemServices().Uninitialize();
+        app.reset();
+        SetFxApplication(nullptr);
+        SetFxSystemServices(nullptr);
     }
     FxTempUserFolders userFolders;
     QTemporaryDir programFolder;
@@ -123,12 +131,15 @@ BENCHMARK(BM_DirectWriteRead)->Unit(benchmark::kMillisecond)->Iterations(2)->Rep
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(
+    const int status = FxRunBenchmarks(
         argc, argv,
         [](const FxTimingReporter& r) {
             std::printf("compound file of the embedded drawing: %.1f MB\n", g_contentBytes / 1e6);
-            r.PrintRatio("embedded save and load / direct write and read", "BM_OleSaveLoad", "BM_DirectWriteRead",
-                         1.5);
+            r.PrintRatio("embedded save and load / direct write and read", "BM_OleSaveLoad/iterations:2",
+                         "BM_DirectWriteRead/iterations:2", 1.5);
         },
         true);
+    drawing().release();
+    program().Shutdown();
+    return status;
 }
