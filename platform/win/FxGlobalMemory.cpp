@@ -1,6 +1,7 @@
 #include "FxGlobalMemory.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <mutex>
 #include <unordered_set>
@@ -84,4 +85,32 @@ HGLOBAL GlobalFree(HGLOBAL block) {
     std::free(block->memory);
     delete block;
     return nullptr;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, UINT flags) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!Alive(block)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    const bool mayMove = block->locks == 0 || (flags & GMEM_MOVEABLE);
+    if (!mayMove) {
+        // A pinned block only shrinks in place.
+        if (bytes > block->size) {
+            SetLastError(8);
+            return nullptr;
+        }
+        block->size = bytes;
+        return block;
+    }
+    void* memory = std::realloc(block->memory, bytes ? bytes : 1);
+    if (!memory) {
+        SetLastError(8);
+        return nullptr;
+    }
+    if ((flags & GMEM_ZEROINIT) && bytes > block->size)
+        std::memset(static_cast<char*>(memory) + block->size, 0, bytes - block->size);
+    block->memory = memory;
+    block->size = bytes;
+    return block;
 }

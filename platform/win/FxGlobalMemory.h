@@ -26,5 +26,9 @@ BOOL GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);
 // Null on success; the handle itself when it names no block.
 HGLOBAL GlobalFree(HGLOBAL block);
+// Resizes the block under the same handle (the memory may move while it is
+// unlocked, or while locked when `flags` has GMEM_MOVEABLE); GMEM_ZEROINIT
+// clears the added bytes. Null, the block unchanged, when that cannot be done.
+HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, UINT flags);
 
 constexpr DWORD ERROR_NOT_LOCKED = 158;

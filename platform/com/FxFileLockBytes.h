@@ -1,0 +1,48 @@
+// Lock bytes over a disk file. The bytes are held in memory and written to the
+// file as a whole on Flush, through a save file, so that a failed write leaves
+// the old file whole.
+#pragma once
+
+#include "FxStorage.h"
+
+#include <QString>
+
+#include <atomic>
+#include <vector>
+
+class FxFileLockBytes final : public ILockBytes {
+public:
+    // Reads an existing file; STG_E_FILENOTFOUND or STG_E_READFAULT when that fails.
+    static HRESULT Open(const QString& path, bool writable, FxFileLockBytes** bytes);
+    // Starts an empty file (written on the first Flush). With `deleteOnRelease`
+    // the file is removed with the last reference.
+    static FxFileLockBytes* Create(const QString& path, bool deleteOnRelease);
+
+    FxFileLockBytes(const FxFileLockBytes&) = delete;
+    FxFileLockBytes& operator=(const FxFileLockBytes&) = delete;
+
+    const QString& Path() const { return m_path; }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
+    HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
+    HRESULT Flush() override;
+    HRESULT SetSize(ULARGE_INTEGER newSize) override;
+    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
+    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
+    HRESULT Stat(STATSTG* stat, DWORD statFlag) override;
+
+private:
+    FxFileLockBytes(const QString& path, bool writable, bool deleteOnRelease);
+    ~FxFileLockBytes();
+
+    QString m_path;
+    bool m_writable;
+    bool m_deleteOnRelease;
+    bool m_changed = false;
+    std::vector<char> m_bytes;
+    std::atomic<ULONG> m_refs{1};
+};

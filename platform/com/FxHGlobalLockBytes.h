@@ -1,0 +1,36 @@
+// Lock bytes over a global memory block, so that a compound file can be built
+// in memory and handed on as the block itself.
+#pragma once
+
+#include "FxStorage.h"
+
+#include <atomic>
+
+class FxHGlobalLockBytes final : public ILockBytes {
+public:
+    // The logical size starts as the block's size.
+    FxHGlobalLockBytes(HGLOBAL block, bool deleteOnRelease);
+    FxHGlobalLockBytes(const FxHGlobalLockBytes&) = delete;
+    FxHGlobalLockBytes& operator=(const FxHGlobalLockBytes&) = delete;
+
+    HGLOBAL Block() const { return m_block; }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
+    HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
+    HRESULT Flush() override;
+    HRESULT SetSize(ULARGE_INTEGER newSize) override;
+    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
+    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
+    HRESULT Stat(STATSTG* stat, DWORD statFlag) override;
+
+private:
+    ~FxHGlobalLockBytes();
+
+    HGLOBAL m_block;
+    bool m_deleteOnRelease;
+    std::atomic<ULONG> m_refs{1};
+};

@@ -1,0 +1,56 @@
+// A storage of a compound file: the root or one nested in it.
+#pragma once
+
+#include "FxDocfile.h"
+
+#include <atomic>
+
+class FxStorageImpl final : public IStorage {
+public:
+    // `node` null stands for the file's root, which Revert may replace.
+    FxStorageImpl(std::shared_ptr<FxDocfile> docfile, std::shared_ptr<FxStorageNode> node, DWORD mode);
+    FxStorageImpl(const FxStorageImpl&) = delete;
+    FxStorageImpl& operator=(const FxStorageImpl&) = delete;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+                         IStream** stream) override;
+    HRESULT OpenStream(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2,
+                       IStream** stream) override;
+    HRESULT CreateStorage(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+                          IStorage** storage) override;
+    HRESULT OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude, DWORD reserved,
+                        IStorage** storage) override;
+    HRESULT CopyTo(DWORD excludeCount, const IID* excludeIids, SNB exclude, IStorage* target) override;
+    HRESULT MoveElementTo(const OLECHAR* name, IStorage* target, const OLECHAR* newName,
+                          DWORD flags) override;
+    HRESULT Commit(DWORD commitFlags) override;
+    HRESULT Revert() override;
+    HRESULT EnumElements(DWORD reserved1, void* reserved2, DWORD reserved3, IEnumSTATSTG** elements) override;
+    HRESULT DestroyElement(const OLECHAR* name) override;
+    HRESULT RenameElement(const OLECHAR* oldName, const OLECHAR* newName) override;
+    HRESULT SetElementTimes(const OLECHAR* name, const FILETIME* created, const FILETIME* accessed,
+                            const FILETIME* modified) override;
+    HRESULT SetClass(REFCLSID clsid) override;
+    HRESULT SetStateBits(DWORD stateBits, DWORD mask) override;
+    HRESULT Stat(STATSTG* stat, DWORD statFlag) override;
+
+private:
+    ~FxStorageImpl();
+    FxStorageNode& Node() const;
+    bool Writable() const;
+    // Checks an element name and the reserved arguments; fills `text`.
+    static HRESULT CheckName(const OLECHAR* name, std::u16string& text);
+    HRESULT Create(const OLECHAR* name, DWORD mode, bool storage, std::shared_ptr<FxStorageNode>& node);
+    HRESULT Open(const OLECHAR* name, DWORD mode, bool storage, std::shared_ptr<FxStorageNode>& node);
+    // Applies a change and, in direct mode, writes it.
+    HRESULT Changed();
+
+    std::shared_ptr<FxDocfile> m_docfile;
+    std::shared_ptr<FxStorageNode> m_node;
+    DWORD m_mode;
+    std::atomic<ULONG> m_refs{1};
+};
