@@ -167,7 +167,7 @@ public:
     CFxUserInterfaceLock& GetUserInterfaceLock() { return m_uiLock; }
     // The OLE server registered by the automation layer (not owned); null when none.
     void SetOleServer(CFxOleServer* server) { m_oleServer = server; }
-    CFxOleServer* GetOleServer() const { return m_oleServer; }
+    CFxOleServer* GetOleServer() const override { return m_oleServer; }
 
     // Command-window writers of the user-input code and the command parser: they
     // never suppress output.

@@ -42,7 +42,7 @@ CFxString EmbeddedFileName(CFxDocument* document) {
     CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
     if (!server || !database || !server->HasObjects())
         return CFxString();
-    CFxOleObject* object = server->FindObject(database);
+    CFxOleServedObject* object = server->FindObject(database);
     return object ? object->GetFileName() : CFxString();
 }
 

@@ -240,6 +240,8 @@ bool CFxDocumentCommands::Run(OdEdCommandContext* context, const OdString& name)
         {u"NEW", &New},
         {u"QSAVE", &QSave},
         {u"SAVEAS", &SaveAs},
+        // SAVE always asks for the name, which a served drawing's save is given (its temporary file).
+        {u"SAVE", &SaveAs},
         {u"CLOSE", &Close},
         {u"QUIT", &Quit},
         {u"EXIT", &Quit},

@@ -468,7 +468,7 @@ HRESULT CreateOleAdviseHolder(IOleAdviseHolder** holder);
 HRESULT CreateDataAdviseHolder(IDataAdviseHolder** holder);
 
 // Writes the object's class into the storage, then the object's own data
-// (IPersistStorage::Save), and commits the storage.
+// (IPersistStorage::Save). Committing the storage is the caller's.
 HRESULT OleSave(IPersistStorage* object, IStorage* storage, BOOL sameAsLoad);
 // Creates the object of the class the storage names, loads it from the
 // storage, gives it the client site, and answers the interface asked for.

@@ -1,5 +1,11 @@
 #include "CFxFileBuf.h"
 
+#include "OdRxObjectImpl.h"
+
+OdSmartPtr<CFxFileBuf> CFxFileBuf::createObject() {
+    return OdRxObjectImpl<CFxFileBuf>::createObject();
+}
+
 bool CFxFileBuf::open(const OdString& fileName, int accessMode, Oda::FileShareMode shareMode,
                       Oda::FileCreationDisposition disposition) {
     m_shareMode = shareMode;

@@ -5,6 +5,9 @@
 
 class CFxFileBuf : public OdFileStreamBuf {
 public:
+    // A new stream, not yet open on a file.
+    static OdSmartPtr<CFxFileBuf> createObject();
+
     // Opens the file as OdFileStreamBuf::open does and keeps the share mode.
     bool open(const OdString& fileName, int accessMode, Oda::FileShareMode shareMode,
               Oda::FileCreationDisposition disposition);

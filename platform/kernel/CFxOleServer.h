@@ -6,9 +6,10 @@
 
 class OdDbDatabase;
 
-class CFxOleObject {
+// What the other subsystems see of an embedded drawing object; the automation object implements it.
+class CFxOleServedObject {
 public:
-    virtual ~CFxOleObject() = default;
+    virtual ~CFxOleServedObject() = default;
     // The file that holds the embedded drawing while it is edited.
     virtual CFxString GetFileName() const = 0;
 };
@@ -19,5 +20,7 @@ public:
     // Whether the server serves at least one embedded drawing.
     virtual bool HasObjects() const = 0;
     // The embedded object of that drawing, or null.
-    virtual CFxOleObject* FindObject(OdDbDatabase* database) const = 0;
+    virtual CFxOleServedObject* FindObject(OdDbDatabase* database) const = 0;
+    // Takes a closing object off the server's list.
+    virtual void RemoveObject(CFxOleServedObject* object) { (void)object; }
 };

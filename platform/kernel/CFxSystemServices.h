@@ -34,6 +34,7 @@ class CFxVSTA;
 class CFxVectorizeDevice;
 class CDaVIRIModule;
 class CZuDUDIDImpl;
+class CFxOleServer;
 class IDispatch;
 class OdDbDatabase;
 class OdDbObjectId;
@@ -150,6 +151,8 @@ public:
     virtual void UnloadApplications() = 0;
     // Switches the "File not found" line of FindFile off and on again; on by default.
     virtual void SetReportMissingFiles(bool) {}
+    // The registered OLE server (the class object of embedded drawings); null while none is.
+    virtual CFxOleServer* GetOleServer() const { return nullptr; }
 };
 
 // The one system-services object: null before the first start-up stage hands it

@@ -16,11 +16,11 @@ namespace {
 // One embedded drawing, backed by a file whose path holds a blank.
 class FakeOleServer : public CFxOleServer {
 public:
-    struct Object : CFxOleObject {
+    struct Object : CFxOleServedObject {
         CFxString GetFileName() const override { return CFxString("/tmp/embedded drawing.dwg"); }
     } object;
     bool HasObjects() const override { return embedded != nullptr; }
-    CFxOleObject* FindObject(OdDbDatabase* database) const override {
+    CFxOleServedObject* FindObject(OdDbDatabase* database) const override {
         return database && database == embedded ? const_cast<Object*>(&object) : nullptr;
     }
     OdDbDatabase* embedded = nullptr;

@@ -140,6 +140,7 @@ constexpr char16_t kDocInit[] = u"DOCINIT";
 constexpr char16_t kOpen[] = u"OPEN";
 constexpr char16_t kNew[] = u"NEW";
 constexpr char16_t kQSave[] = u"QSAVE";
+constexpr char16_t kSave[] = u"SAVE";
 constexpr char16_t kSaveAs[] = u"SAVEAS";
 constexpr char16_t kClose[] = u"CLOSE";
 constexpr char16_t kQuit[] = u"QUIT";
@@ -172,6 +173,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
     {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
     {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
+    {kSave, kSave, 0, documentCommand<kSave>},
     {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
     {kExit, kExit, kRunsWithoutDocument, documentCommand<kExit>},
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},

@@ -34,6 +34,9 @@ const ExportFormat* FormatRow(int format) {
     return nullptr;
 }
 
+int g_screenOverrideX = 0;
+int g_screenOverrideY = 0;
+
 } // namespace
 
 int CFxExport::GetFormatByExtension(const QString& extension) {
@@ -46,7 +49,18 @@ int CFxExport::GetFormatByExtension(const QString& extension) {
     return -1;
 }
 
+void CFxExport::SetScreenOverride(int dpiX, int dpiY) {
+    const bool set = dpiX >= 1 && dpiY >= 1;
+    g_screenOverrideX = set ? dpiX : 0;
+    g_screenOverrideY = set ? dpiY : 0;
+}
+
 void CFxExport::GetScreen(int& dpiX, int& dpiY) {
+    if (g_screenOverrideX >= 1) {
+        dpiX = g_screenOverrideX;
+        dpiY = g_screenOverrideY;
+        return;
+    }
     dpiX = dpiY = 96;
     const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                                 ? QGuiApplication::primaryScreen()

@@ -13,6 +13,9 @@ public:
     static int GetFormatByExtension(const QString& extension);
     // The screen's resolution in dots per inch, horizontal and vertical; 96 without a screen.
     static void GetScreen(int& dpiX, int& dpiY);
+    // Makes GetScreen answer the given resolution (tests, or screens that misreport it); values
+    // below 1 go back to the screen's own.
+    static void SetScreenOverride(int dpiX, int dpiY);
     // Draws the settings' layout, fitted to its extents, into an image the size of the page
     // rectangle at the settings' resolution and writes it to the settings' file in the format.
     // The file is replaced only when the whole image was written. False for an unknown format,
