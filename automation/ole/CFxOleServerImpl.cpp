@@ -21,6 +21,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -120,6 +121,8 @@ STGMEDIUM RenderPicture(IOleObject* object) {
 
 QByteArray WindowsMetafileBytes(HENHMETAFILE metafile) {
     const UINT size = metafile ? GetWinMetaFileBits(metafile, 0, nullptr, MM_ANISOTROPIC, nullptr) : 0;
+    if (size >= UINT(std::numeric_limits<int>::max()))
+        return QByteArray();
     QByteArray bytes(int(size), '\0');
     if (size && GetWinMetaFileBits(metafile, size, reinterpret_cast<BYTE*>(bytes.data()), MM_ANISOTROPIC,
                                    nullptr) != size)
@@ -134,6 +137,8 @@ bool EnhancedMetafileBytes(HENHMETAFILE metafile, QByteArray& bytes) {
     bytes.clear();
     if (!size)
         return true;
+    if (size >= UINT(std::numeric_limits<int>::max()))
+        return false;
     bytes = QByteArray(int(size) + 1, '\0');
     if (bytes.size() != int(size) + 1)
         return false;
