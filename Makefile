@@ -31,6 +31,7 @@ bench: build
 # Runs the settings-reader fuzz target, then the drawing-reader one (read, write, read back), then
 # the menu-file importers (leak checks off: the font library keeps its caches), for FUZZ_SECONDS
 # each (needs a clang compiler).
+# Last, the compound-file reader and writer (read, add a stream, write, read back).
 FUZZ_SECONDS ?= 60
 fuzz: configure
 	@command -v clang++ >/dev/null || bash scripts/install-deps.sh scripts/debian-packages-fuzz.txt
@@ -40,6 +41,9 @@ fuzz: configure
 	$(BUILD)/fuzz/fuzz_xml_settings -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/corpus tests/fuzz/corpus
 	$(BUILD)/fuzz/fuzz_drawing_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/drawing-corpus tests/fuzz/drawing-corpus
 	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_menu_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=4096 $(BUILD)/fuzz/menu-corpus tests/fuzz/menu-corpus
+	cmake --build $(BUILD) --target fuzz_compound_file
+	mkdir -p $(BUILD)/fuzz/storage-corpus
+	$(BUILD)/fuzz/fuzz_compound_file -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/storage-corpus tests/fuzz/storage-corpus
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -65,7 +65,8 @@ public:
     int ReservedDocumentStringW(const char16_t*, int, int) override { return Refuse(); }
     int ReservedTwoStringsA(const char* first, const char* second) override;
     int ReservedTwoStringsW(const char16_t*, const char16_t*) override { return Refuse(); }
-    int ReservedDocumentByNumber(int, int) override { return Refuse(); }
+    // The second argument points at a cursor record: pointer-sized here, where it was 32 bits wide.
+    int ReservedDocumentByNumber(int, void*) override { return Refuse(); }
     int ReservedNoArgs(int, int, int, int) override { return Refuse(); }
     int ReservedDocumentCallA(const char* text, int, int, int, int, int, int, int) override;
     int ReservedDocumentCallW(const char16_t*, int, int, int, int, int, int, int) override {

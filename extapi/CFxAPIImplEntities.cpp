@@ -11,6 +11,8 @@
 #include "FxObjectChains.h"
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbHandle.h"
@@ -98,8 +100,10 @@ bool ApplicationWanted(const char16_t* application, const std::vector<CFxString>
 } // namespace
 
 bool CFxAPIImpl::IsComplexEntity(const OdDbObject* object) {
-    return object && (object->isKindOf(OdDbBlockReference::desc()) ||
-                      object->isKindOf(OdDb2dPolyline::desc()) || object->isKindOf(OdDb3dPolyline::desc()));
+    return object &&
+           (object->isKindOf(OdDbBlockReference::desc()) || object->isKindOf(OdDb2dPolyline::desc()) ||
+            object->isKindOf(OdDb3dPolyline::desc()) || object->isKindOf(OdDbPolyFaceMesh::desc()) ||
+            object->isKindOf(OdDbPolygonMesh::desc()));
 }
 
 // The casts below test the class first: a walk calls them for every entity.
@@ -114,6 +118,8 @@ OdDbObjectIteratorPtr CFxAPIImpl::OpenSubEntityIterator(const OdDbObject* object
         return static_cast<const OdDb2dPolyline*>(object)->vertexIterator();
     if (object->isKindOf(OdDb3dPolyline::desc()))
         return static_cast<const OdDb3dPolyline*>(object)->vertexIterator();
+    if (object->isKindOf(OdDbPolyFaceMesh::desc()) || object->isKindOf(OdDbPolygonMesh::desc()))
+        return static_cast<const OdDbVertexListEntity*>(object)->vertexIterator();
     return OdDbObjectIteratorPtr();
 }
 
@@ -126,6 +132,8 @@ OdDbObjectPtr CFxAPIImpl::OpenSequenceEnd(const OdDbObject* object) {
         return static_cast<const OdDb2dPolyline*>(object)->openSequenceEnd(OdDb::kForRead);
     if (object->isKindOf(OdDb3dPolyline::desc()))
         return static_cast<const OdDb3dPolyline*>(object)->openSequenceEnd(OdDb::kForRead);
+    if (object->isKindOf(OdDbPolyFaceMesh::desc()) || object->isKindOf(OdDbPolygonMesh::desc()))
+        return static_cast<const OdDbVertexListEntity*>(object)->openSequenceEnd(OdDb::kForRead);
     return OdDbObjectPtr();
 }
 
@@ -424,8 +432,9 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     if (status == kRtNorm)
         status = kind == CFxEntityMaker::kTableRecord ? TblMakeW(chain) : maker.MakeEntityFromChain(&kind);
     maker.SetCurrentChain(nullptr);
+    // A chain that makes no object of its own (POLYLINE, VERTEX, BLOCK ...) answers {0, 0}.
     if (status == kRtNorm && out)
-        status = NameOf(maker.GetResultId(), out);
+        status = CFxAPI::GetEntityName(maker.GetResultId(), out);
     maker.SetResultId(OdDbObjectId());
     return status;
 }

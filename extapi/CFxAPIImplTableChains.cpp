@@ -101,9 +101,14 @@ kvt_resbufW* BlockChain(CFxAPIImpl& api, const OdDbBlockTableRecord* block) {
         throw OdError(eNotThatKindOfClass);
     if (block->isLayout())
         return nullptr;
-    // The first entity, erased or not: the walk of the block starts there.
+    // The first entity, erased or not: the walk of the block starts there; an empty block's walk
+    // starts at its end object.
     OdDbObjectIteratorPtr it = block->newIterator(true, false);
-    const Name first(it->done() ? OdDbObjectId() : it->objectId());
+    OdDbObjectId firstId = it->done() ? OdDbObjectId() : it->objectId();
+    if (firstId.isNull())
+        if (OdDbObjectPtr end = block->openBlockEnd())
+            firstId = end->objectId();
+    const Name first(firstId);
     const int flags = (block->isAnonymous() ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0) |
                       (block->isFromExternalReference() ? 4 : 0) | (block->isFromOverlayReference() ? 8 : 0) |
                       DependenceFlags(block);

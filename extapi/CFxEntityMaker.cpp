@@ -54,6 +54,10 @@ bool CFxEntityMaker::NoCaseLess::operator()(const char16_t* a, const char16_t* b
     return CFxString(a).compareNoCase(CFxString(b)) < 0;
 }
 
+CFxEntityMaker::~CFxEntityMaker() {
+    Abandon();
+}
+
 CFxEntityMaker::CFxEntityMaker(CFxAPIImpl* api) : m_api(api) {
     m_chainKinds = {{u"DIMENSION", kDimension}, {u"VERTEX", kVertex},   {u"ATTRIB", kAttribute},
                     {u"SEQEND", kSequenceEnd},  {u"ENDBLK", kBlockEnd}, {u"POLYLINE", kPolyline},
@@ -90,27 +94,6 @@ int CFxEntityMaker::ClassifyChain(const kvt_resbufW* chain, int* kind) {
     OdDbObjectId table;
     *kind = m_api->GetTableUtils().GetTableId(name, table) == kRtNorm ? kTableRecord : kEntity;
     return kRtNorm;
-}
-
-int CFxEntityMaker::MakeEntityFromChain(const int* kind) {
-    if (!kind || m_sequenceState != 0)
-        return kRtError;
-    switch (*kind) {
-    case kEntity:
-        m_api->StartUndoGroup();
-        return MakeSimpleEntity();
-    case kDimension: {
-        m_api->StartUndoGroup();
-        OdDbObjectId id;
-        const int status = MakeDimension(m_currentChain, id);
-        m_resultId = id;
-        return status;
-    }
-    default:
-        // Sequences and their links are made by the sequence builder, which is not here yet;
-        // table records reach the table functions before the maker.
-        return kRtError;
-    }
 }
 
 OdDbObjectId CFxEntityMaker::CurrentSpaceId() const {
@@ -195,6 +178,11 @@ int CFxEntityMaker::DxfNameToClass(const CFxString& dxfName, OdRxClassPtr& cls) 
 }
 
 int CFxEntityMaker::MakeDimension(const kvt_resbufW* chain, OdDbObjectId& id) {
+    return MakeDimensionIn(chain, CurrentSpaceId(), id);
+}
+
+int CFxEntityMaker::MakeDimensionIn(const kvt_resbufW* chain, const OdDbObjectId& ownerBlockId,
+                                    OdDbObjectId& id) {
     CFxString name;
     const int status = ChainTypeName(chain, name);
     if (status != kRtNorm)
@@ -206,7 +194,7 @@ int CFxEntityMaker::MakeDimension(const kvt_resbufW* chain, OdDbObjectId& id) {
     if (type >= static_cast<int>(std::size(kDimensionClasses)) || !database)
         return kRtError;
     OdDbDimensionPtr dimension = OdDbDimension::cast(odrxCreateObject(kDimensionClasses[type]()->name()));
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(CurrentSpaceId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(ownerBlockId.openObject(OdDb::kForWrite));
     if (!dimension || !space)
         return kRtError;
     dimension->setDatabaseDefaults(database);

@@ -6,10 +6,15 @@
 // to each API object; a pending sequence belongs to that object's document.
 
 #include "CFxString.h"
+#include "CollectedEntity.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbEntity.h"
 #include "OdDbObject.h"
 #include "OdRxClass.h"
 
 #include <map>
+#include <optional>
+#include <vector>
 
 class CFxAPIImpl;
 struct kvt_resbufW;
@@ -31,8 +36,12 @@ public:
         kBlock = 10,
     };
 
+    // Bits of the sequence state that say what is pending; its low byte is the kind of the last
+    // accepted chain.
+    enum PendingBits { kPolylinePending = 0x100, kInsertPending = 0x1000, kBlockPending = 0x10000 };
+
     explicit CFxEntityMaker(CFxAPIImpl* api);
-    virtual ~CFxEntityMaker() = default;
+    virtual ~CFxEntityMaker();
     CFxEntityMaker(const CFxEntityMaker&) = delete;
     CFxEntityMaker& operator=(const CFxEntityMaker&) = delete;
 
@@ -44,14 +53,18 @@ public:
     // The kind of the chain (0 first): 5100, -5001 for a null chain, or the group-0 lookup's
     // failure.
     int ClassifyChain(const kvt_resbufW* chain, int* kind);
-    // Makes what the current chain describes. Sequences (polylines, references with
-    // attributes, block definitions) are not made here yet: they answer -5001.
+    // Makes, starts, continues or ends what the current chain describes, by the sequence state:
+    // 5100, -5005 for a finished block definition, or a failure, which ends every pending
+    // sequence and frees what it kept.
     int MakeEntityFromChain(const int* kind);
+    int GetSequenceState() const { return m_sequenceState; }
     // One object from the current chain in the current space; the result id is the new one.
     int MakeSimpleEntity();
     // One dimension of the type the chain's group 70 gives, in the current space; erased again
     // when the chain does not fit it.
     int MakeDimension(const kvt_resbufW* chain, OdDbObjectId& id);
+    // The same in the given block.
+    int MakeDimensionIn(const kvt_resbufW* chain, const OdDbObjectId& ownerBlockId, OdDbObjectId& id);
     // Creates the object the chain names, adds it to the owner block (an entity) or ownerless
     // to the drawing, and fills it: -5001 and nothing left in the drawing when filling fails.
     int AddObject(const kvt_resbufW* chain, const OdDbObjectId& ownerBlockId, OdDbObjectPtr& object,
@@ -59,7 +72,46 @@ public:
     // The class of an upper-case DXF name, looked up once per name for the maker's life.
     int DxfNameToClass(const CFxString& dxfName, OdRxClassPtr& cls);
 
+    // The steps of the sequences; each reads the current chain. Inside a block definition they
+    // only keep chains, which MakeBlockDefinition makes at its end.
+    int StartPolyline();
+    int AppendVertex();
+    int FinishPolyline();
+    int StartInsert();
+    int AddAttribute();
+    int FinishInsert();
+    int StartBlock();
+    int CollectEntity();
+    int MakeBlockDefinition();
+
 private:
+    int PolylineStep(int kind, int& newState);
+    int InsertStep(int kind, int& newState);
+    int BlockStep(int kind, int& newState);
+    bool InsideBlock() const { return (m_sequenceState & kBlockPending) != 0; }
+    // Frees everything a pending sequence kept, so that nothing of it joins a later one.
+    void Abandon();
+    void FreeAttributeChains();
+    // The polyline or mesh class of a POLYLINE chain, and the vertex class of a VERTEX chain,
+    // created with the drawing's defaults.
+    OdDbEntityPtr CreatePolyline(const kvt_resbufW* chain) const;
+    OdDbEntityPtr CreateVertex(const kvt_resbufW* chain) const;
+    // Appends the vertex to the polyline when its class suits it; drawing-library errors are
+    // not reported.
+    static void AppendVertexTo(OdDbEntity* polyline, OdDbEntity* vertex);
+    // Fills the polyline in the drawing and its vertices, by position, from the record's chains;
+    // the polyline is erased when one of them does not fit.
+    int FillPolyline(const OdDbObjectId& polylineId, const CollectedEntity& record);
+    // A block reference for an INSERT chain (a multiple insert for more than one column or row
+    // before the name); null when the chain names no block before its counts.
+    OdDbEntityPtr CreateReference(const kvt_resbufW* chain) const;
+    // Makes the members of a definition in the block, in order; one that fails is left out.
+    void MakeCollectedEntry(const CollectedEntity& entry, const OdDbObjectId& blockId);
+    void MakePolylineEntry(const CollectedEntity& entry, const OdDbObjectId& blockId);
+    void MakeReferenceEntry(const CollectedEntity& entry, const OdDbObjectId& blockId);
+    // The block's final name, where GetInputW finds it.
+    void SetLastInputText(const CFxString& text);
+
     struct NoCaseLess {
         bool operator()(const char16_t* a, const char16_t* b) const;
     };
@@ -70,6 +122,15 @@ private:
     const kvt_resbufW* m_currentChain = nullptr;
     OdDbObjectId m_resultId;
     int m_sequenceState = 0;
+    OdDbBlockTableRecordPtr m_pendingBlock;
+    kvt_resbufW* m_blockHeader = nullptr;
+    std::vector<CollectedEntity> m_collected;
+    OdDbEntityPtr m_pendingPolyline;
+    std::optional<CollectedEntity> m_polylineRecord;
+    std::optional<CollectedEntity> m_blockPolylineRecord;
+    OdDbObjectId m_pendingReference;
+    std::vector<kvt_resbufW*> m_attributeChains;
+    std::optional<CollectedEntity> m_blockReferenceRecord;
     std::map<CFxString, OdRxClassPtr> m_classCache;
 };
 

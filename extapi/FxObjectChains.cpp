@@ -2,6 +2,7 @@
 
 #include "CFxAPIImpl.h"
 #include "CFxBagFilerImpl.h"
+#include "CFxDatabase.h"
 #include "CFxObjectCache.h"
 #include "OdDbXrecord.h"
 #include "OdDxfCode.h"
@@ -255,7 +256,11 @@ int ResbufChainToObject(OdDbObject* object, kvt_resbufW*& chain, bool mergeXdata
     if (version <= OdDb::vAC09)
         restorer.Added(SplitPoints(chain, api));
     OdSmartPtr<CFxBagFilerImpl> filer = FxNewBagFiler();
-    filer->Init(object->database(), version, first);
+    // An object that is not yet in the drawing reads names of records from the API's drawing.
+    OdDbDatabase* database = object->database();
+    if (!database && api)
+        database = api->GetDatabaseIfAny();
+    filer->Init(database, version, first);
     filer->SetFallbackApi(api);
     if (filer->atEOF())
         filer->nextItem();

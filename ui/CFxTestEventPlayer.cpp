@@ -15,6 +15,7 @@
 #include "CFxView.h"
 #include "FxHeldInput.h"
 #include "FxTestProbes.h"
+#include "FxWinShellFolders.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -137,6 +138,7 @@ CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(wind
 CFxTestEventPlayer::~CFxTestEventPlayer() {
     CFxFileDialog::SetRunner(nullptr);
     CFxScriptedAnswers::SetHandler(nullptr);
+    FxSetFolderPickerRunner(nullptr);
 }
 
 void CFxTestEventPlayer::Report(const QString& line) {
@@ -157,6 +159,8 @@ void CFxTestEventPlayer::Start(const QString& fileName) {
     Report(QStringLiteral("start-up finished"));
     CFxFileDialog::SetRunner(
         [this](const FxFileDialogRequest& request) { return AnswerFileDialog(request); });
+    FxSetFolderPickerRunner(
+        [this](const FxFolderPickerRequest& request) { return AnswerFolderPicker(request); });
     ReportMessageBoxes();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -587,11 +591,13 @@ void CFxTestEventPlayer::Menu(const QString& path) {
 
 void CFxTestEventPlayer::Answer(const QString& argument) {
     const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() < 2 || words.first() != QLatin1String("file")) {
+    const QString kind = words.value(0);
+    if (words.size() < 2 || (kind != QLatin1String("file") && kind != QLatin1String("folder"))) {
         Report(QStringLiteral("bad answer: %1").arg(argument));
         return;
     }
-    m_fileAnswers << argument.mid(argument.indexOf(QLatin1String("file")) + 4).trimmed();
+    const QString answer = argument.mid(argument.indexOf(kind) + kind.size()).trimmed();
+    (kind == QLatin1String("file") ? m_fileAnswers : m_folderAnswers) << answer;
 }
 
 void CFxTestEventPlayer::ClickAt(QWidget* widget, const QPoint& point) {
@@ -658,6 +664,15 @@ FxFileDialogAnswer CFxTestEventPlayer::AnswerFileDialog(const FxFileDialogReques
     if (answer != QLatin1String("cancel"))
         chosen.files << QFileInfo(answer).absoluteFilePath();
     return chosen;
+}
+
+// The next "answer folder" line answers the picker: a folder, or "cancel".
+QString CFxTestEventPlayer::AnswerFolderPicker(const FxFolderPickerRequest& request) {
+    Report(QStringLiteral("folder dialog: %1 at %2").arg(request.title, request.folder));
+    if (m_folderAnswers.isEmpty())
+        return FxRunFolderDialog(request);
+    const QString answer = m_folderAnswers.takeFirst();
+    return answer == QLatin1String("cancel") ? QString() : QFileInfo(answer).absoluteFilePath();
 }
 
 void CFxTestEventPlayer::Quit(const QString& argument) {

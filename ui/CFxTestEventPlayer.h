@@ -34,6 +34,8 @@
 //   answer file <path>|cancel         answers the next file dialog with the file or cancels it;
 //                                     every file dialog is reported ("file dialog: <caption>"),
 //                                     and one without an answer is shown as usual
+//   answer folder <path>|cancel       the same for the next folder picker ("folder dialog: <title>
+//                                     at <folder>")
 //   (every message box)               is reported ("box <caption>: <text>") and then runs as usual
 //   quit [forward]                    reports the active drawing and the status bar and ends the
 //                                     program; with "forward" it first waits until a second start
@@ -51,6 +53,7 @@
 class CFxMainWindowImpl;
 struct FxFileDialogAnswer;
 struct FxFileDialogRequest;
+struct FxFolderPickerRequest;
 class QWidget;
 class QWindow;
 
@@ -124,6 +127,7 @@ private:
     void EndProgram();
     // Reports the dialog and answers it with the next queued answer, else shows it as usual.
     FxFileDialogAnswer AnswerFileDialog(const FxFileDialogRequest& request);
+    QString AnswerFolderPicker(const FxFolderPickerRequest& request);
 
     CFxMainWindowImpl* m_window;
     QStringList m_lines;
@@ -134,6 +138,7 @@ private:
     Qt::MouseButtons m_buttons = Qt::NoButton;
     // Answers for the next file dialogs: a path, or "cancel".
     QStringList m_fileAnswers;
+    QStringList m_folderAnswers;
     ulong m_timestamp = 0;
     // The next press follows the last one closely enough to make a double click.
     bool m_secondClick = false;

@@ -28,6 +28,7 @@
 #include "OdDbText.h"
 #include "OdGeExtents3d.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
@@ -495,6 +496,20 @@ void FxRegisterTestProbe(const QString& name, FxTestProbe probe) {
 namespace {
 const bool g_commandStyleProbe =
     (FxRegisterTestProbe(QStringLiteral("commandstyle"), ProbeCommandStyle), true);
+
+// The clipboard's text, one "line <text>" per line (a last line break ends the last line), or "empty".
+QStringList ProbeClipboard(CFxMainWindowImpl&) {
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return {QStringLiteral("empty")};
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines << QStringLiteral("line ") + line;
+    return lines;
+}
+const bool g_clipboardProbe = (FxRegisterTestProbe(QStringLiteral("clipboard"), ProbeClipboard), true);
 } // namespace
 
 FxTestProbe FxFindTestProbe(const QString& name) {

@@ -84,11 +84,19 @@ size_t CeilDiv(size_t a, size_t b) {
     return (a + b - 1) / b;
 }
 
+// Bytes read in place.
+struct ByteView {
+    const char* bytes;
+    size_t count;
+    const char* data() const { return bytes; }
+    size_t size() const { return count; }
+};
+
 // Reads one compound file held in memory; every offset is checked against
 // the data before it is used.
 class Reader {
 public:
-    explicit Reader(const std::vector<char>& bytes) : m_bytes(bytes) {}
+    Reader(const char* data, size_t size) : m_bytes{data, size} {}
 
     HRESULT Run(std::shared_ptr<FxStorageNode>& root) {
         HRESULT hr = ReadHeader();
@@ -209,6 +217,30 @@ private:
 
     // Reads `size` bytes along a chain of regular sectors. Each byte must lie
     // in the file: a stream longer than its chain or its file is corrupt.
+    // Where a large stream's bytes lie, checked as ReadRegular checks them.
+    HRESULT StoredRuns(uint32_t start, uint64_t size, std::vector<FxStorageNode::Run>& runs) {
+        if (size > m_bytes.size())
+            return STG_E_DOCFILECORRUPT;
+        const size_t needed = CeilDiv(size_t(size), m_sectorBytes);
+        std::vector<uint32_t> chain;
+        HRESULT hr = Chain(start, m_fat, m_taken, needed, false, chain);
+        if (FAILED(hr) || chain.size() < needed)
+            return STG_E_DOCFILECORRUPT;
+        size_t done = 0;
+        for (uint32_t sector : chain) {
+            const size_t offset = (size_t(sector) + 1) * m_sectorBytes;
+            const size_t count = std::min(m_sectorBytes, size_t(size) - done);
+            if (offset + count > m_bytes.size())
+                return STG_E_DOCFILECORRUPT;
+            if (!runs.empty() && runs.back().offset + runs.back().length == offset)
+                runs.back().length += count;
+            else
+                runs.push_back({offset, count});
+            done += count;
+        }
+        return S_OK;
+    }
+
     HRESULT ReadRegular(uint32_t start, uint64_t size, std::vector<char>& out) {
         if (size > m_bytes.size())
             return STG_E_DOCFILECORRUPT;
@@ -332,7 +364,8 @@ private:
             return S_OK;
         if (e.size < FxCompoundFile::kMiniStreamCutoff)
             return ReadMini(e.start, e.size, node->data);
-        return ReadRegular(e.start, e.size, node->data);
+        node->storedSize = e.size;
+        return StoredRuns(e.start, e.size, node->stored);
     }
 
     // Walks the directory without recursion, so that a deep or degenerate
@@ -372,7 +405,7 @@ private:
         return S_OK;
     }
 
-    const std::vector<char>& m_bytes;
+    ByteView m_bytes;
     size_t m_sectorBytes = 512;
     uint16_t m_major = 3;
     size_t m_sectorCount = 0;
@@ -396,7 +429,10 @@ public:
     static constexpr size_t kSector = 512;
     static constexpr size_t kPerSector = kSector / 4;
 
-    HRESULT Run(const FxStorageNode& root, std::vector<char>& out) {
+    // Sizes the lock bytes first, so that a full medium is found before
+    // anything is overwritten; then writes the header, the tables and the
+    // mini stream in one piece and each large stream straight from its node.
+    HRESULT Run(const FxStorageNode& root, ILockBytes* target) {
         CollectEntries(root);
         PlaceStreams();
         SizeTables();
@@ -404,17 +440,30 @@ public:
             m_fatCount + m_difatCount + m_dirCount + m_miniFatCount + m_miniStreamCount + m_dataCount;
         if (total >= kMaxRegularSector)
             return STG_E_MEDIUMFULL;
-        try {
-            out.assign(kHeaderBytes + total * kSector, 0);
-        } catch (const std::bad_alloc&) {
-            return STG_E_INSUFFICIENTMEMORY;
-        }
-        m_out = &out;
+        std::vector<char> head(kHeaderBytes + m_dataStart * kSector, 0);
+        m_out = &head;
         WriteTables();
         WriteDirectory();
-        WriteStreams();
+        WriteMiniStreams();
         WriteHeader();
-        return S_OK;
+        ULARGE_INTEGER size;
+        size.QuadPart = kHeaderBytes + total * kSector;
+        HRESULT hr = target->SetSize(size);
+        if (FAILED(hr))
+            return hr == E_OUTOFMEMORY ? STG_E_MEDIUMFULL : hr;
+        hr = WriteAt(target, 0, head.data(), head.size());
+        for (size_t i = 0; i < m_entries.size() && SUCCEEDED(hr); ++i) {
+            const Entry& e = m_entries[i];
+            if (e.size == 0 || e.mini)
+                continue;
+            const size_t offset = kHeaderBytes + size_t(e.start) * kSector;
+            hr = WriteAt(target, offset, e.node->data.data(), e.size);
+            const size_t padding = CeilDiv(e.size, kSector) * kSector - e.size;
+            static const char zeros[kSector] = {};
+            if (SUCCEEDED(hr) && padding)
+                hr = WriteAt(target, offset + e.size, zeros, padding);
+        }
+        return hr;
     }
 
 private:
@@ -588,13 +637,28 @@ private:
         }
     }
 
-    void WriteStreams() {
+    static HRESULT WriteAt(ILockBytes* target, size_t offset, const char* data, size_t size) {
+        for (size_t done = 0; done < size;) {
+            const ULONG chunk = ULONG(std::min<size_t>(size - done, size_t(1) << 30));
+            ULARGE_INTEGER at;
+            at.QuadPart = offset + done;
+            ULONG written = 0;
+            const HRESULT hr = target->WriteAt(at, data + done, chunk, &written);
+            if (FAILED(hr))
+                return hr;
+            if (written != chunk)
+                return STG_E_MEDIUMFULL;
+            done += chunk;
+        }
+        return S_OK;
+    }
+
+    void WriteMiniStreams() {
         for (const Entry& e : m_entries) {
-            if (e.size == 0)
+            if (e.size == 0 || !e.mini)
                 continue;
-            char* target =
-                e.mini ? Sector(m_miniStreamStart) + size_t(e.start) * kMiniSectorBytes : Sector(e.start);
-            std::memcpy(target, e.node->data.data(), e.size);
+            std::memcpy(Sector(m_miniStreamStart) + size_t(e.start) * kMiniSectorBytes, e.node->data.data(),
+                        e.size);
         }
     }
 
@@ -641,18 +705,66 @@ std::shared_ptr<FxStorageNode> FxStorageNode::Find(const std::u16string& childNa
     return nullptr;
 }
 
-std::shared_ptr<FxStorageNode> FxStorageNode::Clone() const {
-    auto copy = std::make_shared<FxStorageNode>(*this);
-    for (auto& child : copy->children)
-        child = child->Clone();
-    return copy;
+HRESULT FxStorageNode::ReadAt(ILockBytes* source, ULONGLONG position, char* buffer, size_t count,
+                              size_t& done) const {
+    done = 0;
+    if (stored.empty()) {
+        if (position < data.size()) {
+            done = std::min<size_t>(count, data.size() - position);
+            std::memcpy(buffer, data.data() + position, done);
+        }
+        return S_OK;
+    }
+    ULONGLONG runStart = 0;
+    for (const Run& run : stored) {
+        const ULONGLONG runEnd = runStart + run.length;
+        // Runs cover the stream's bytes one after another from 0.
+        while (done < count && position + done < runEnd) {
+            const ULONGLONG at = position + done;
+            const ULONG chunk = ULONG(std::min<ULONGLONG>({count - done, runEnd - at, 1u << 30}));
+            ULARGE_INTEGER offset;
+            offset.QuadPart = run.offset + (at - runStart);
+            ULONG read = 0;
+            const HRESULT hr = source->ReadAt(offset, buffer + done, chunk, &read);
+            if (FAILED(hr))
+                return hr;
+            if (read != chunk)
+                return STG_E_READFAULT;
+            done += chunk;
+        }
+        if (done == count)
+            break;
+        runStart = runEnd;
+    }
+    return S_OK;
 }
 
-HRESULT FxCompoundFile::Read(const std::vector<char>& bytes, std::shared_ptr<FxStorageNode>& root) {
+HRESULT FxStorageNode::Load(ILockBytes* source) {
+    if (stored.empty())
+        return S_OK;
+    std::vector<char> bytes;
+    try {
+        bytes.resize(size_t(storedSize));
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    size_t done = 0;
+    const HRESULT hr = ReadAt(source, 0, bytes.data(), bytes.size(), done);
+    if (FAILED(hr))
+        return hr;
+    if (done != bytes.size())
+        return STG_E_READFAULT;
+    data.swap(bytes);
+    stored.clear();
+    storedSize = 0;
+    return S_OK;
+}
+
+HRESULT FxCompoundFile::Read(const char* data, size_t size, std::shared_ptr<FxStorageNode>& root) {
     root.reset();
     try {
         std::shared_ptr<FxStorageNode> result;
-        const HRESULT hr = Reader(bytes).Run(result);
+        const HRESULT hr = Reader(data, size).Run(result);
         if (SUCCEEDED(hr))
             root = std::move(result);
         return hr;
@@ -661,7 +773,7 @@ HRESULT FxCompoundFile::Read(const std::vector<char>& bytes, std::shared_ptr<FxS
     }
 }
 
-HRESULT FxCompoundFile::Write(const FxStorageNode& root, std::vector<char>& bytes) {
+HRESULT FxCompoundFile::Write(const FxStorageNode& root, ILockBytes* bytes) {
     try {
         return Writer().Run(root, bytes);
     } catch (const std::bad_alloc&) {

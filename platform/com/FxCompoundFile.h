@@ -2,7 +2,9 @@
 // 512-byte sectors (version 3; version 4 files with 4096-byte sectors are read
 // too), with a sector allocation table, its index, a mini stream of 64-byte
 // sectors for streams under 4096 bytes and a directory of red-black trees.
-// Files are read whole into a tree of nodes and written whole from it.
+// A file is read into a tree of nodes, whose large streams stay in the lock
+// bytes until they are changed or the file is written again, and written
+// whole from the tree.
 #pragma once
 
 #include "FxStorage.h"
@@ -19,12 +21,24 @@ struct FxStorageNode {
     DWORD stateBits = 0;
     FILETIME created;
     FILETIME modified;
+    // A stream's bytes once in memory.
     std::vector<char> data;
+    // A stream's bytes still in the lock bytes, as ranges in order; empty once in memory.
+    struct Run {
+        ULONGLONG offset;
+        ULONGLONG length;
+    };
+    std::vector<Run> stored;
+    ULONGLONG storedSize = 0;
     std::vector<std::shared_ptr<FxStorageNode>> children;
 
     std::shared_ptr<FxStorageNode> Find(const std::u16string& childName) const;
-    // A deep copy, so that a reverted or copied tree shares nothing.
-    std::shared_ptr<FxStorageNode> Clone() const;
+    ULONGLONG Size() const { return stored.empty() ? data.size() : storedSize; }
+    // Copies up to `count` bytes from `position`, from memory or from `source`;
+    // `done` tells how many.
+    HRESULT ReadAt(ILockBytes* source, ULONGLONG position, char* buffer, size_t count, size_t& done) const;
+    // Brings stored bytes into memory, before they change or the lock bytes are written.
+    HRESULT Load(ILockBytes* source);
 };
 
 class FxCompoundFile {
@@ -37,13 +51,14 @@ public:
     // Element names hold at most 31 characters.
     static constexpr size_t kMaxNameLength = 31;
 
-    // Parses the file held in `bytes` into a tree whose root is a storage.
+    // Parses the file held in `data` into a tree whose root is a storage.
     // STG_E_FILEALREADYEXISTS when it is no compound file, STG_E_INVALIDHEADER
     // for a header this reader does not know, STG_E_DOCFILECORRUPT for broken
     // tables, chains or directories. Nothing is read past the data.
-    static HRESULT Read(const std::vector<char>& bytes, std::shared_ptr<FxStorageNode>& root);
-    // The bytes of a version 3 compound file holding the tree.
-    static HRESULT Write(const FxStorageNode& root, std::vector<char>& bytes);
+    static HRESULT Read(const char* data, size_t size, std::shared_ptr<FxStorageNode>& root);
+    // Writes the tree as a version 3 compound file over the whole of the lock
+    // bytes; STG_E_MEDIUMFULL, nothing written, when they cannot take it.
+    static HRESULT Write(const FxStorageNode& root, ILockBytes* bytes);
 
     // The directory's order of names: shorter first, then by upper-case characters.
     static int CompareNames(const std::u16string& a, const std::u16string& b);

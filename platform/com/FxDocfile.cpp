@@ -1,5 +1,7 @@
 #include "FxDocfile.h"
 
+#include "FxHGlobalLockBytes.h"
+
 #include <algorithm>
 #include <new>
 
@@ -76,16 +78,52 @@ HRESULT FxDocfile::ReadAll(ILockBytes* bytes, std::vector<char>& data) {
     return S_OK;
 }
 
-HRESULT FxDocfile::Open(ILockBytes* bytes, DWORD mode, std::shared_ptr<FxDocfile>& docfile) {
-    std::vector<char> data;
-    HRESULT hr = ReadAll(bytes, data);
-    if (FAILED(hr))
+HRESULT FxDocfile::ReadTree(ILockBytes* bytes, std::shared_ptr<FxStorageNode>& root) {
+    // Global memory is parsed where it lies; other lock bytes are read first.
+    if (auto* memory = dynamic_cast<FxHGlobalLockBytes*>(bytes)) {
+        const HGLOBAL block = memory->Block();
+        const auto* data = static_cast<const char*>(GlobalLock(block));
+        if (!data)
+            return STG_E_READFAULT;
+        const HRESULT hr = FxCompoundFile::Read(data, GlobalSize(block), root);
+        GlobalUnlock(block);
         return hr;
+    }
+    std::vector<char> data;
+    const HRESULT hr = ReadAll(bytes, data);
+    return FAILED(hr) ? hr : FxCompoundFile::Read(data.data(), data.size(), root);
+}
+
+HRESULT FxDocfile::Open(ILockBytes* bytes, DWORD mode, std::shared_ptr<FxDocfile>& docfile) {
     std::shared_ptr<FxStorageNode> root;
-    hr = FxCompoundFile::Read(data, root);
+    const HRESULT hr = ReadTree(bytes, root);
     if (FAILED(hr))
         return hr;
     docfile.reset(new FxDocfile(bytes, mode, std::move(root)));
+    docfile->NoteStored(docfile->m_root);
+    return S_OK;
+}
+
+void FxDocfile::NoteStored(const std::shared_ptr<FxStorageNode>& root) {
+    std::vector<std::shared_ptr<FxStorageNode>> pending{root};
+    while (!pending.empty()) {
+        std::shared_ptr<FxStorageNode> node = std::move(pending.back());
+        pending.pop_back();
+        if (!node->stored.empty())
+            m_stored.push_back(node);
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+    }
+}
+
+HRESULT FxDocfile::LoadStored() {
+    for (const auto& weak : m_stored) {
+        if (auto node = weak.lock()) {
+            const HRESULT hr = node->Load(m_bytes);
+            if (FAILED(hr))
+                return hr;
+        }
+    }
+    m_stored.clear();
     return S_OK;
 }
 
@@ -96,28 +134,11 @@ HRESULT FxDocfile::Settle() {
 HRESULT FxDocfile::Commit() {
     if (!m_changed || !Writable())
         return S_OK;
-    std::vector<char> data;
-    HRESULT hr = FxCompoundFile::Write(*m_root, data);
-    if (FAILED(hr))
-        return hr;
-    ULARGE_INTEGER size;
-    size.QuadPart = data.size();
-    hr = m_bytes->SetSize(size);
-    if (FAILED(hr))
-        return hr == E_OUTOFMEMORY ? STG_E_MEDIUMFULL : hr;
-    for (size_t done = 0; done < data.size();) {
-        const ULONG chunk = ULONG(std::min<size_t>(data.size() - done, 1u << 30));
-        ULARGE_INTEGER offset;
-        offset.QuadPart = done;
-        ULONG written = 0;
-        hr = m_bytes->WriteAt(offset, data.data() + done, chunk, &written);
-        if (FAILED(hr))
-            return hr;
-        if (written != chunk)
-            return STG_E_MEDIUMFULL;
-        done += chunk;
-    }
-    hr = m_bytes->Flush();
+    HRESULT hr = LoadStored();
+    if (SUCCEEDED(hr))
+        hr = FxCompoundFile::Write(*m_root, m_bytes);
+    if (SUCCEEDED(hr))
+        hr = m_bytes->Flush();
     if (FAILED(hr))
         return hr;
     m_changed = false;
@@ -127,16 +148,13 @@ HRESULT FxDocfile::Commit() {
 HRESULT FxDocfile::Revert() {
     if (!m_changed)
         return S_OK;
-    std::vector<char> data;
-    HRESULT hr = ReadAll(m_bytes, data);
-    if (FAILED(hr))
-        return hr;
     std::shared_ptr<FxStorageNode> root;
-    hr = FxCompoundFile::Read(data, root);
+    const HRESULT hr = ReadTree(m_bytes, root);
     if (FAILED(hr))
         return hr;
     // Open storages keep their nodes; the root takes the stored tree's content.
     *m_root = *root;
+    NoteStored(m_root);
     m_changed = false;
     return S_OK;
 }

@@ -38,9 +38,16 @@ public:
 private:
     FxDocfile(ILockBytes* bytes, DWORD mode, std::shared_ptr<FxStorageNode> root);
     static HRESULT ReadAll(ILockBytes* bytes, std::vector<char>& data);
+    static HRESULT ReadTree(ILockBytes* bytes, std::shared_ptr<FxStorageNode>& root);
+    // Notes the streams whose bytes stay in the lock bytes.
+    void NoteStored(const std::shared_ptr<FxStorageNode>& root);
+    // Brings them into memory, before the lock bytes are written over.
+    HRESULT LoadStored();
 
     ILockBytes* m_bytes;
     DWORD m_mode;
     std::shared_ptr<FxStorageNode> m_root;
     bool m_changed = false;
+    // Held weakly: a stream replaced or destroyed while open still reads.
+    std::vector<std::weak_ptr<FxStorageNode>> m_stored;
 };

@@ -33,7 +33,7 @@ LPOLESTR TaskCopy(const std::u16string& text) {
 void FillStat(const FxStorageNode& node, DWORD mode, DWORD statFlag, STATSTG* stat) {
     *stat = STATSTG();
     stat->type = node.isStorage ? STGTY_STORAGE : STGTY_STREAM;
-    stat->cbSize.QuadPart = node.isStorage ? 0 : node.data.size();
+    stat->cbSize.QuadPart = node.isStorage ? 0 : node.Size();
     stat->grfMode = mode;
     stat->mtime = node.modified;
     stat->ctime = node.created;
@@ -296,7 +296,9 @@ HRESULT FxStorageImpl::CopyTo(DWORD excludeCount, const IID* excludeIids, SNB ex
             if (FAILED(hr))
                 return hr;
             ULONG written = 0;
-            hr = sub->Write(child->data.data(), ULONG(child->data.size()), &written);
+            hr = child->Load(m_docfile->Bytes());
+            if (SUCCEEDED(hr))
+                hr = sub->Write(child->data.data(), ULONG(child->data.size()), &written);
             sub->Release();
         }
         if (FAILED(hr))

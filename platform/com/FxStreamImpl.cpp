@@ -47,20 +47,21 @@ HRESULT FxStreamImpl::Read(void* buffer, ULONG bytes, ULONG* read) {
         *read = 0;
     if (!buffer && bytes)
         return STG_E_INVALIDPOINTER;
-    const std::vector<char>& data = m_node->data;
-    if (m_position >= data.size() || bytes == 0)
-        return S_OK;
-    const size_t count = std::min<size_t>(bytes, data.size() - m_position);
-    std::memcpy(buffer, data.data() + m_position, count);
+    size_t count = 0;
+    const HRESULT hr =
+        m_node->ReadAt(m_docfile->Bytes(), m_position, static_cast<char*>(buffer), bytes, count);
     m_position += count;
     if (read)
         *read = ULONG(count);
-    return S_OK;
+    return hr;
 }
 
 HRESULT FxStreamImpl::Resize(ULONGLONG size) {
     if (size > FxCompoundFile::kMaxStreamBytes)
         return STG_E_MEDIUMFULL;
+    const HRESULT hr = m_node->Load(m_docfile->Bytes());
+    if (FAILED(hr))
+        return hr;
     try {
         m_node->data.resize(size_t(size));
     } catch (const std::bad_alloc&) {
@@ -79,11 +80,9 @@ HRESULT FxStreamImpl::Write(const void* buffer, ULONG bytes, ULONG* written) {
     if (bytes == 0)
         return S_OK;
     const ULONGLONG end = m_position + bytes;
-    if (end > m_node->data.size()) {
-        const HRESULT hr = Resize(end);
-        if (FAILED(hr))
-            return hr;
-    }
+    const HRESULT hr = Resize(std::max<ULONGLONG>(end, m_node->Size()));
+    if (FAILED(hr))
+        return hr;
     std::memcpy(m_node->data.data() + m_position, buffer, bytes);
     m_position = end;
     m_wrote = true;
@@ -103,7 +102,7 @@ HRESULT FxStreamImpl::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* new
         base = LONGLONG(m_position);
         break;
     case STREAM_SEEK_END:
-        base = LONGLONG(m_node->data.size());
+        base = LONGLONG(m_node->Size());
         break;
     default:
         return STG_E_INVALIDFUNCTION;
@@ -121,7 +120,7 @@ HRESULT FxStreamImpl::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* new
 HRESULT FxStreamImpl::SetSize(ULARGE_INTEGER newSize) {
     if (!Writable())
         return STG_E_ACCESSDENIED;
-    if (newSize.QuadPart == m_node->data.size())
+    if (newSize.QuadPart == m_node->Size())
         return S_OK;
     const HRESULT hr = Resize(newSize.QuadPart);
     if (FAILED(hr))
@@ -139,15 +138,20 @@ HRESULT FxStreamImpl::CopyTo(IStream* target, ULARGE_INTEGER bytes, ULARGE_INTEG
         written->QuadPart = 0;
     if (!target)
         return STG_E_INVALIDPOINTER;
-    const std::vector<char>& data = m_node->data;
-    const ULONGLONG available = m_position < data.size() ? data.size() - m_position : 0;
+    const ULONGLONG size = m_node->Size();
+    const ULONGLONG available = m_position < size ? size - m_position : 0;
     ULONGLONG left = std::min<ULONGLONG>(bytes.QuadPart, available);
     while (left > 0) {
-        const ULONG chunk = ULONG(std::min<ULONGLONG>(left, 1u << 30));
+        // Through a buffer of its own: the target may be this very stream.
+        std::vector<char> copy(size_t(std::min<ULONGLONG>(left, 1u << 24)));
+        size_t chunk = 0;
+        HRESULT hr = m_node->ReadAt(m_docfile->Bytes(), m_position, copy.data(), copy.size(), chunk);
+        if (FAILED(hr))
+            return hr;
+        if (chunk == 0)
+            break;
         ULONG done = 0;
-        // The source is read from the node directly: it may be the target itself.
-        std::vector<char> copy(data.begin() + m_position, data.begin() + m_position + chunk);
-        const HRESULT hr = target->Write(copy.data(), chunk, &done);
+        hr = target->Write(copy.data(), ULONG(chunk), &done);
         m_position += chunk;
         if (read)
             read->QuadPart += chunk;
@@ -186,7 +190,7 @@ HRESULT FxStreamImpl::Stat(STATSTG* stat, DWORD statFlag) {
         return STG_E_INVALIDPOINTER;
     *stat = STATSTG();
     stat->type = STGTY_STREAM;
-    stat->cbSize.QuadPart = m_node->data.size();
+    stat->cbSize.QuadPart = m_node->Size();
     stat->grfMode = m_mode;
     stat->mtime = m_node->modified;
     stat->ctime = m_node->created;

@@ -402,7 +402,7 @@ typedef int (*kvt_image_painter)(void* tracker, void* device, int, int, int, int
     X(ReservedTwoStringsW, kvt_reservedtwostringsw, int, 2, const kvt_wchar*, const kvt_wchar*)              \
     X(ActivateDocumentByNumber, kvt_setcursor, int, 14, int, int, int, int, int, int, int, int, int, int,    \
       int, int, int, int)                                                                                    \
-    X(ReservedDocumentByNumber, kvt_getcursor, int, 2, int, int)                                             \
+    X(ReservedDocumentByNumber, kvt_getcursor, int, 2, int, void*)                                           \
     X(PolylineSplineFit, kvt_poly2bspline, int, 2, const int64_t*, int)                                      \
     X(PolylineDecurve, kvt_bspline2poly, int, 1, const int64_t*)                                             \
     X(PolylineEdit, kvt_poly2catrom_2d, int, 3, const int64_t*, int, double)                                 \

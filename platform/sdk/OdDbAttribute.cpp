@@ -94,17 +94,47 @@ OdDbObjectPtr OdDbBlockReference::openSequenceEnd(OdDb::OpenMode mode) const {
 
 OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* attribute) {
     assertWriteEnabled();
-    OdDbDatabase* db = database();
-    if (!db || !attribute)
-        throw OdError(db ? eNullObjectPointer : eNoDatabase);
+    if (!attribute)
+        throw OdError(eNullObjectPointer);
+    if (attribute->isDBRO())
+        throw OdError(eAlreadyInDb);
+    OdDbDatabase* db = isDBRO() ? database() : nullptr;
+    if (!db) {
+        m_pendingAttributes.push_back(OdRxObjectPtr(attribute));
+        return OdDbObjectId();
+    }
     OdDbObjectId id = db->addOdDbObject(attribute, objectId());
     m_attributes.push_back(id);
-    if (m_seqend.isNull()) {
-        // The end marker that closes the attributes in drawing files.
-        OdDbSequenceEndPtr marker = OdDbSequenceEnd::createObject();
-        m_seqend = db->addOdDbObject(marker, objectId());
-    }
+    if (m_seqend.isNull())
+        addSequenceEnd(db);
     return id;
+}
+
+void OdDbBlockReference::addSequenceEnd(OdDbDatabase* db) {
+    // The end marker that closes the attributes in drawing files.
+    OdDbSequenceEndPtr marker = OdDbSequenceEnd::createObject();
+    marker->setPropertiesFrom(this);
+    m_seqend = db->addOdDbObject(marker, objectId());
+}
+
+void OdDbBlockReference::subClose() {
+    OdDbDatabase* db = isDBRO() ? database() : nullptr;
+    if (!db || m_pendingAttributes.empty())
+        return;
+    std::vector<OdRxObjectPtr> pending;
+    pending.swap(m_pendingAttributes);
+    for (const OdRxObjectPtr& attribute : pending)
+        m_attributes.push_back(db->addOdDbObject(OdDbObject::cast(attribute), objectId()));
+    if (m_seqend.isNull())
+        addSequenceEnd(db);
+}
+
+bool odDbRecordSequenceEnd(OdDbBlockReference* reference, const OdDbObjectId& seqend) {
+    if (!reference || !reference->m_seqend.isNull() || seqend.isNull())
+        return false;
+    reference->assertWriteEnabled();
+    reference->m_seqend = seqend;
+    return true;
 }
 
 namespace {

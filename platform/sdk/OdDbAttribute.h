@@ -61,3 +61,7 @@ std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject* entity);
 // Makes an entity read from a file an attribute (or the closing end marker) of the block
 // reference it follows; false when it is neither, or the owner is no reference.
 bool odDbAdoptAttribute(OdDbObject* owner, OdDbObject* sub);
+class OdDbBlockReference;
+// Records the end marker (already in the reference's database, owned by it) as the reference's
+// own; false when the reference has one already.
+bool odDbRecordSequenceEnd(OdDbBlockReference* reference, const OdDbObjectId& seqend);

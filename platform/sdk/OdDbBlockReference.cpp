@@ -14,10 +14,11 @@ ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity)
 // attributes follow the reference.
 void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbBlockReference"));
+    filer->wrSubclassMarker(OdString(referenceMarker()));
     if (hasLiveAttributes())
         filer->wrInt16(66, 1);
     ODDB_BLOCKREF_FIELDS(ODDB_OCS_FIELD_OUT)
+    dxfOutGridFields(filer);
     dxfOutAttributeList(filer);
 }
 
@@ -25,7 +26,7 @@ OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbBlockReference"));
+    filer->atSubclassData(OdString(referenceMarker()));
     const bool undo = filer->filerType() == OdDbDwgFiler::kUndoFiler;
     if (undo) {
         m_attributes.clear();
@@ -33,7 +34,7 @@ OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer) {
     }
     while (!filer->atEndOfObject()) {
         const int code = filer->nextItem();
-        if (undo && dxfInAttributeListItem(filer, code))
+        if ((undo && dxfInAttributeListItem(filer, code)) || dxfInGridField(filer, code))
             continue;
         switch (code) {
             ODDB_BLOCKREF_FIELDS(ODDB_FIELD_IN)

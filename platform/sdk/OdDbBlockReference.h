@@ -46,12 +46,22 @@ class OdDbBlockReference : public OdDbEntity {
     OdDbObjectIteratorPtr attributeIterator() const;
     // The end marker after the attributes; null while the reference has never had one.
     OdDbObjectPtr openSequenceEnd(OdDb::OpenMode mode = OdDb::kForRead) const;
-    // Adds the attribute to the reference's database as the reference's last attribute; the
-    // reference must be in a database.
+    // The id of that end marker, also when it does not open; null while it has never had one.
+    const OdDbObjectId& sequenceEndId() const { return m_seqend; }
+    // Adds the attribute as the reference's last attribute and returns its id. On a reference
+    // that is not yet in a database the attribute waits (the id is null) and joins the database
+    // with the reference, when the reference is first closed there.
     OdDbObjectId appendAttribute(OdDbAttribute* attribute);
 
 protected:
     OdDbBlockReference() = default;
+    // The subclass marker of the reference's own groups in drawing files.
+    virtual const char* referenceMarker() const { return "AcDbBlockReference"; }
+    // Groups that follow the reference's own in its section (a multiple insert's grid).
+    virtual void dxfOutGridFields(OdDbDxfFiler*) const {}
+    virtual bool dxfInGridField(OdDbDxfFiler*, int) { return false; }
+    // Waiting attributes join the database with the reference.
+    void subClose() override;
     // The block's entities, each a copy through the block transform; the first that cannot
     // follow the transform ends the explode with its error and nothing appended.
     OdResult subExplode(OdRxObjectPtrArray& entitySet) const override;
@@ -68,7 +78,11 @@ private:
 
     friend std::vector<OdDbObjectId> odDbAttributeFileIds(const OdDbObject*);
     friend bool odDbAdoptAttribute(OdDbObject*, OdDbObject*);
+    friend bool odDbRecordSequenceEnd(OdDbBlockReference*, const OdDbObjectId&);
+    // Adds the end marker after the attributes, with the reference's properties.
+    void addSequenceEnd(OdDbDatabase* db);
     std::vector<OdDbObjectId> m_attributes;
+    std::vector<OdRxObjectPtr> m_pendingAttributes; // attributes before the reference is in a database
     OdDbObjectId m_seqend; // the end marker after the attributes in drawing files
 };
 

@@ -1,7 +1,10 @@
 #include "OdDbBlockTableRecord.h"
 
 #include "OdDbAttribute.h"
+#include "OdDbBlockBegin.h"
 #include "OdDbDatabase.h"
+#include "OdDbSymbolTable.h"
+#include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
@@ -51,6 +54,29 @@ OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool s
     it->m_list = m_entities;
     it->start(atBeginning, skipErased);
     return it;
+}
+
+OdDbObjectId OdDbBlockTableRecord::markerId(OdDbObjectId& member, OdRxClass* cls) const {
+    assertReadEnabled();
+    OdDbDatabase* db = isDBRO() ? database() : nullptr;
+    if ((member.isNull() || !member.isValid()) && db) {
+        OdDbEntityPtr marker = OdDbEntity::cast(cls->create());
+        // Drawing files put them on layer "0", as programs that read them expect.
+        marker->setDatabaseDefaults(db);
+        OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().openObject());
+        if (layers && !layers->getAt(OdString("0")).isNull())
+            marker->setLayer(layers->getAt(OdString("0")));
+        member = db->addOdDbObject(marker, objectId());
+    }
+    return member;
+}
+
+OdDbObjectPtr OdDbBlockTableRecord::openBlockBegin(OdDb::OpenMode mode) const {
+    return markerId(m_blockBegin, OdDbBlockBegin::desc()).openObject(mode, true);
+}
+
+OdDbObjectPtr OdDbBlockTableRecord::openBlockEnd(OdDb::OpenMode mode) const {
+    return markerId(m_blockEnd, OdDbBlockEnd::desc()).openObject(mode, true);
 }
 
 OdDbDatabase* OdDbBlockTableRecord::xrefDatabase(bool) const {

@@ -39,6 +39,13 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
     // The ids of all entities, erased ones included, in append order.
     const std::vector<OdDbObjectId>& entityIds() const { return m_entities->ids; }
 
+    // The objects that begin and end the block's definition in drawing files, made when first
+    // asked for; null while the block is not in a database.
+    OdDbObjectPtr openBlockBegin(OdDb::OpenMode mode = OdDb::kForRead) const;
+    OdDbObjectPtr openBlockEnd(OdDb::OpenMode mode = OdDb::kForRead) const;
+    const OdDbObjectId& blockBeginId() const { return m_blockBegin; }
+    const OdDbObjectId& blockEndId() const { return m_blockEnd; }
+
     // The drawing of a resolved external reference; null otherwise.
     OdDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
     // Binds the resolved drawing (the record keeps a reference on it).
@@ -52,9 +59,13 @@ protected:
 private:
     friend class OdDbFileAccess;
     void appendEntityId(const OdDbObjectId& id);
+    // The id of the begin or end object, made when missing (the record in a database).
+    OdDbObjectId markerId(OdDbObjectId& member, OdRxClass* cls) const;
     std::shared_ptr<OdDbEntityIdList> m_entities = std::make_shared<OdDbEntityIdList>();
     OdRxObjectPtr m_xrefDatabase;
     bool m_overlaid = false;
+    mutable OdDbObjectId m_blockBegin;
+    mutable OdDbObjectId m_blockEnd;
 };
 
 typedef OdSmartPtr<OdDbBlockTableRecord> OdDbBlockTableRecordPtr;

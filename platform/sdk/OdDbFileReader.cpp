@@ -1,5 +1,7 @@
 #include "OdDbFileReader.h"
 
+#include "OdDbMInsertBlock.h"
+
 #include "OdCodePageCodec.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
@@ -11,6 +13,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbLinetypeTableRecord.h"
+#include "OdDbMInsertBlock.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTables.h"
@@ -62,6 +65,7 @@ struct Found {
     OdUInt64 handle = 0;  // 0 when the file gives none
     OdUInt64 owner = 0;   // 330 outside reactor lists
     OdInt32 flags = 0;    // 70: tells polyline and vertex kinds apart
+    OdInt32 rows = 0;     // 71: with 70, tells a multiple insert from a plain one
     OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
 };
 
@@ -298,7 +302,7 @@ private:
     // application lists.
     static bool scannedCode(int code) {
         return code == 0 || code == 2 || code == 5 || code == 105 || code == 102 || code == 330 ||
-               code == 67 || code == 70;
+               code == 67 || code == 70 || code == 71;
     }
 
     // Like nextGroup, with only the values the first pass needs decoded.
@@ -438,6 +442,8 @@ private:
                 f.paper = g.integer != 0;
             else if (g.code == 70)
                 f.flags = static_cast<OdInt32>(g.integer);
+            else if (g.code == 71)
+                f.rows = static_cast<OdInt32>(g.integer);
             else if (g.code == 2 && f.name < 0 && wantsName) {
                 OdString name = g.text;
                 if (repairName(name))
@@ -535,6 +541,9 @@ private:
         const OdString& dxfName = dxfNameOf(f);
         if (dxfName == ODDB_TEXT("POLYLINE") || dxfName == ODDB_TEXT("VERTEX"))
             return odDbClassForFile(dxfName, f.flags);
+        // An insert of more than one column or row is a multiple insert.
+        if (dxfName == ODDB_TEXT("INSERT") && (f.flags > 1 || f.rows > 1))
+            return OdDbMInsertBlock::desc();
         // By type: a large file asks for the same few classes a million times.
         if (f.type >= m_classOfType.size())
             m_classOfType.resize(f.type + 1, nullptr);

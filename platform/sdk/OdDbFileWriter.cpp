@@ -119,7 +119,14 @@ public:
         begin("BLOCKS");
         forEachBlock([&](OdDbBlockTableRecord* block) {
             bool layoutInEntities = isEntitiesBlock(block->objectId());
-            OdUInt64 begin = m_nextHandle++, finish = m_nextHandle++;
+            // The block's own begin and end objects give their handles and layers; a block
+            // without them gets fresh handles past the drawing's.
+            OdDbEntityPtr beginObject = OdDbEntity::cast(block->blockBeginId().openObject());
+            OdDbEntityPtr endObject = OdDbEntity::cast(block->blockEndId().openObject());
+            OdUInt64 begin =
+                beginObject ? static_cast<OdUInt64>(beginObject->objectId().getHandle()) : m_nextHandle++;
+            OdUInt64 finish =
+                endObject ? static_cast<OdUInt64>(endObject->objectId().getHandle()) : m_nextHandle++;
             bool paper = block->objectId() == m_db->getPaperSpaceId();
             group(0, OdString("BLOCK"));
             m_out.writeHandle(5, begin);
@@ -127,7 +134,7 @@ public:
             group(100, OdString("AcDbEntity"));
             if (paper)
                 m_out.writeInt(67, 1);
-            group(8, OdString("0"));
+            group(8, layerOf(beginObject));
             group(100, OdString("AcDbBlockBegin"));
             group(2, block->getName());
             int flags = (block->isAnonymous() ? 1 : 0) | (block->isFromExternalReference() ? 4 : 0) |
@@ -152,7 +159,7 @@ public:
             group(100, OdString("AcDbEntity"));
             if (paper)
                 m_out.writeInt(67, 1);
-            group(8, OdString("0"));
+            group(8, layerOf(endObject));
             group(100, OdString("AcDbBlockEnd"));
         });
         end();
@@ -189,6 +196,10 @@ public:
 
 private:
     void group(int code, const OdString& text) { m_out.writeString(code, text); }
+    static OdString layerOf(const OdDbEntity* marker) {
+        const OdString layer = marker ? marker->layer() : OdString();
+        return layer.isEmpty() ? OdString("0") : layer;
+    }
     void begin(const char* name) {
         group(0, OdString("SECTION"));
         group(2, OdString(name));

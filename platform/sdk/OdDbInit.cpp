@@ -4,7 +4,9 @@
 #include "OdDb3dPolyline.h"
 #include "OdDbArc.h"
 #include "OdDbAttribute.h"
+#include "OdDbBlockBegin.h"
 #include "OdDbBlockReference.h"
+#include "OdDbMInsertBlock.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
@@ -21,6 +23,8 @@
 #include "OdDbOle2Frame.h"
 #include "OdDbPlotSettings.h"
 #include "OdDbPoint.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbPolyline.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
@@ -78,6 +82,11 @@ const ClassRow kClasses[] = {
     {"", &OdDbVertex::desc},
     {"VERTEX", &OdDb2dVertex::desc},
     {"", &OdDb3dPolylineVertex::desc},
+    {"", &OdDbPolyFaceMesh::desc},
+    {"", &OdDbPolygonMesh::desc},
+    {"", &OdDbPolyFaceMeshVertex::desc},
+    {"", &OdDbFaceRecord::desc},
+    {"", &OdDbPolygonMeshVertex::desc},
     {"SEQEND", &OdDbSequenceEnd::desc},
     {"MTEXT", &OdDbMText::desc},
     {"IMAGE", &OdDbRasterImage::desc},
@@ -86,6 +95,9 @@ const ClassRow kClasses[] = {
     {"ATTRIB", &OdDbAttribute::desc},
     {"ATTDEF", &OdDbAttributeDefinition::desc},
     {"INSERT", &OdDbBlockReference::desc},
+    {"", &OdDbMInsertBlock::desc},
+    {"", &OdDbBlockBegin::desc},
+    {"", &OdDbBlockEnd::desc},
     {"VIEWPORT", &OdDbViewport::desc},
     {"BLOCK_RECORD", &OdDbBlockTableRecord::desc},
     {"LAYER", &OdDbLayerTableRecord::desc},
@@ -160,17 +172,21 @@ OdRxClass* odDbClassByDxfName(const OdString& dxfName) {
 }
 
 OdRxClass* odDbClassForFile(const OdString& dxfName, int flags) {
-    // Polylines and their vertices share one DXF name; the flags tell the kinds apart. Meshes
-    // are not known here and stay proxies.
+    // Polylines, meshes and their vertices share one DXF name each; the flags tell the kinds
+    // apart, in the order the flags take precedence.
     const int k3d = 8, kMesh = 16, kFaces = 64, kMeshVertex = 64, kFaceRecord = 128, k3dVertex = 32;
     if (dxfName.iCompare(OdString("POLYLINE")) == 0) {
-        if (flags & (kMesh | kFaces))
-            return nullptr;
+        if (flags & kFaces)
+            return OdDbPolyFaceMesh::desc();
+        if (flags & kMesh)
+            return OdDbPolygonMesh::desc();
         return (flags & k3d) ? OdDb3dPolyline::desc() : OdDb2dPolyline::desc();
     }
     if (dxfName.iCompare(OdString("VERTEX")) == 0) {
-        if (flags & (kMeshVertex | kFaceRecord))
-            return nullptr;
+        if (flags & kFaceRecord)
+            return (flags & kMeshVertex) ? OdDbPolyFaceMeshVertex::desc() : OdDbFaceRecord::desc();
+        if (flags & kMeshVertex)
+            return OdDbPolygonMeshVertex::desc();
         return (flags & k3dVertex) ? OdDb3dPolylineVertex::desc() : OdDb2dVertex::desc();
     }
     return odDbClassByDxfName(dxfName);

@@ -3,6 +3,7 @@
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbDatabase.h"
+#include "OdDbVertexListEntity.h"
 #include "OdRxObjectImpl.h"
 
 OdDbObjectId OdDbVertexList::append(OdDbObject* owner, OdDbVertex* vertex) {
@@ -80,6 +81,8 @@ std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject* entity) {
         return p->m_vertices.subEntityIds();
     if (const OdDb3dPolyline* p = OdDb3dPolyline::cast(entity).get())
         return p->m_vertices.subEntityIds();
+    if (const OdDbVertexListEntity* m = dynamic_cast<const OdDbVertexListEntity*>(entity))
+        return m->m_vertices.subEntityIds();
     return {};
 }
 
@@ -91,6 +94,8 @@ bool odDbAdoptSubEntity(OdDbObject* owner, OdDbObject* sub) {
         list = &p->m_vertices;
     else if (OdDb3dPolyline* p = OdDb3dPolyline::cast(owner).get())
         list = &p->m_vertices;
+    else if (OdDbVertexListEntity* m = dynamic_cast<OdDbVertexListEntity*>(owner))
+        list = &m->m_vertices;
     if (!list)
         return false;
     sub->setOwnerId(owner->objectId());

@@ -2,7 +2,13 @@
 
 #include "FxCopyDataWire.h"
 #include "FxNativeWindow.h"
+#include "FxWinShellFolders.h"
 #include "FxWindowDirectory.h"
+
+#include <QAbstractEventDispatcher>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QDir>
 #include <QThread>
@@ -214,4 +220,39 @@ LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     return SendCopyDataToRemote(path, wParam, lParam, timeoutMs, result);
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
+    if (FxFolderPickerMessage(window, message, wParam, lParam, answer))
+        return answer;
+    if (FxNativeWindow* published = FxWindowDirectory::LocalWindow(window)) {
+        DWORD_PTR result = 0;
+        SendToLocalWindow(published, window, message, wParam, lParam, &result);
+        return static_cast<LRESULT>(result);
+    }
+    QWidget* widget = window ? QWidget::find(static_cast<WId>(reinterpret_cast<uintptr_t>(window))) : nullptr;
+    if (!widget) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (widget->thread() != QThread::currentThread()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return 0;
+    }
+    MSG msg;
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    long result = 0;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(widget->thread());
+    if (dispatcher && dispatcher->filterNativeEvent(FxNativeWindow::NativeEventType(), &msg, &result))
+        return result;
+    result = 0;
+    QWindow* native = widget->windowHandle();
+    if (native &&
+        QWindowSystemInterface::handleNativeEvent(native, FxNativeWindow::NativeEventType(), &msg, &result))
+        return result;
+    return 0; // the default window procedure answers 0 to the messages of this layer
 }

@@ -16,3 +16,10 @@ HWND FindWindowW(const char16_t* className, const char16_t* windowName);
 // Zero, with the reason in GetLastError, on time-out or any failure.
 LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                             UINT timeoutMs, DWORD_PTR* result);
+
+// Sends a message to a window of this process and waits for its answer. An open folder picker
+// takes its BFFM_ messages; a widget's handle (or a published window's) gets the message as its
+// window procedure would: the application's native event filters first, then the widget's
+// nativeEvent. 0, with ERROR_INVALID_WINDOW_HANDLE, for a handle that names no window here, and
+// with ERROR_NOT_SUPPORTED when called off the window's thread.
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

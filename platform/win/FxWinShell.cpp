@@ -304,6 +304,13 @@ HWND GetFocus() {
     return focus ? reinterpret_cast<HWND>(uintptr_t(focus->effectiveWinId())) : nullptr;
 }
 
+BOOL MessageBeep(UINT) {
+    if (!qobject_cast<QApplication*>(qApp))
+        return FALSE;
+    QApplication::beep();
+    return TRUE;
+}
+
 void FxSetShellLauncher(FxShellLauncher launcher) {
     Launcher() = std::move(launcher);
 }

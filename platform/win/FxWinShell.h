@@ -67,6 +67,8 @@ constexpr int IDOK = 1;
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // The window that has the keyboard focus in this process, or null.
 HWND GetFocus();
+// Sounds the desktop's bell (every sound type is the bell here); FALSE without a GUI application.
+BOOL MessageBeep(UINT type);
 
 // Test seams. The launcher starts a program detached (false when it cannot); the opener hands a
 // document or URL to the desktop; the association lookup gives the program that opens a file, or

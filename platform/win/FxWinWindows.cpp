@@ -1,5 +1,6 @@
 #include "FxWinWindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QWidget>
@@ -164,6 +165,20 @@ HWND GetParent(HWND window) {
     if (!widget || widget->isWindow() || !widget->parentWidget())
         return nullptr;
     return reinterpret_cast<HWND>(widget->parentWidget()->winId());
+}
+
+HWND GetActiveWindow() {
+    QWidget* active =
+        qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
+    return active ? reinterpret_cast<HWND>(active->winId()) : nullptr;
+}
+
+BOOL UpdateWindow(HWND window) {
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return FALSE;
+    widget->repaint();
+    return TRUE;
 }
 
 LCID GetThreadLocale() {

@@ -53,6 +53,10 @@ int GetWindowTextW(HWND window, char16_t* buffer, int size);
 BOOL SetWindowTextA(HWND window, const char* text);
 // The parent widget's handle, or null for a top-level window.
 HWND GetParent(HWND window);
+// The active top-level window of this process, or null.
+HWND GetActiveWindow();
+// Paints the window at once; FALSE for a handle that names no window.
+BOOL UpdateWindow(HWND window);
 // The locale of the calling thread as a Windows locale id (en-US 1033 when the
 // system locale has no id of its own in the table).
 LCID GetThreadLocale();

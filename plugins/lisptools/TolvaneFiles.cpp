@@ -3,9 +3,12 @@
 // INI files. Paths are used as given; relative ones resolve against the current folder.
 
 #include "TolvaneApi.h"
+#include "TolvaneHelpers.h"
 
 #include "FxPrivateProfile.h"
 #include "FxWinFiles.h"
+#include "FxWinShellFolders.h"
+#include "FxWinWindows.h"
 
 #include <cerrno>
 #include <cmath>
@@ -269,6 +272,35 @@ TOLVANE_EXPORT int GetCurWorkDir() {
     else
         kvt_retnil();
     std::free(folder);
+    return 0;
+}
+
+// The folder picker, opened on the folder given first, with the title given second: the chosen
+// folder, or nil when the user cancels. The path buffer holds the longest path, not 512 bytes.
+TOLVANE_EXPORT int GetDir() {
+    TolvaneArgs args;
+    const kvt_resbufA* initial = args.First();
+    char displayName[512] = {};
+    BROWSEINFOA info;
+    info.hwndOwner = GetActiveWindow();
+    info.pszDisplayName = displayName;
+    info.lpszTitle = "";
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_RETURNFSANCESTORS;
+    if (IsString(initial)) {
+        info.lpfn = BrowseCallbackProc;
+        info.lParam = reinterpret_cast<LPARAM>(initial->value.string);
+    }
+    if (initial && IsString(initial->next))
+        info.lpszTitle = initial->next->value.string;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info);
+    UpdateWindow(info.hwndOwner);
+    args.Release();
+    std::string path(FX_MAX_PATH, '\0');
+    if (chosen && SHGetPathFromIDListA(chosen, &path[0]))
+        kvt_retstr(path.c_str());
+    else
+        kvt_retnil();
+    ILFree(chosen);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "TolvaneHelpers.h"
 
+#include "FxWinMessages.h"
 #include "FxWinShell.h"
+#include "FxWinShellFolders.h"
 #include "FxWinWindows.h"
 
 #include <cmath>
@@ -154,6 +156,12 @@ void ReturnWindowRect(void* window) {
     }
     kvt_retlist(chain);
     kvt_relrb(chain);
+}
+
+int BrowseCallbackProc(HWND window, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED)
+        SendMessageA(window, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
 }
 
 } // namespace tolvane

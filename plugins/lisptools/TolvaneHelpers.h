@@ -3,6 +3,8 @@
 
 #include "TolvaneApi.h"
 
+#include "FxWinTypes.h"
+
 #include <cstdint>
 
 namespace tolvane {
@@ -27,5 +29,8 @@ void PrintArgType(const kvt_resbufA* args);
 // Hands ((left top) (right bottom)) of the window's frame to LISP as reals; nil, with a message when
 // error texts are enabled, when the frame cannot be read or the list cannot be built.
 void ReturnWindowRect(void* window);
+
+// Folder-picker callback: once the picker is up, it opens it on the folder given as the data.
+int BrowseCallbackProc(HWND window, UINT message, LPARAM lParam, LPARAM data);
 
 } // namespace tolvane

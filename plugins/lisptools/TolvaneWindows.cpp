@@ -1,13 +1,20 @@
 // The main window and the active drawing's frame: show state, title and rectangle; the mouse
-// position; desktop colours and the RGB values of colour indexes.
+// position and the cursors; desktop colours and the RGB values of colour indexes; a command text sent
+// to the main window; text put on the clipboard.
 
 #include "TolvaneApi.h"
 #include "TolvaneHelpers.h"
 
+#include "FxGlobalMemory.h"
+#include "FxWinClipboard.h"
 #include "FxWinCursor.h"
+#include "FxWinMessages.h"
+#include "FxWinShell.h"
 #include "FxWinWindows.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 using namespace tolvane;
 
@@ -15,6 +22,20 @@ namespace {
 
 // The value that stands for no show command.
 constexpr int kNoMode = -1;
+
+// The clipboard text: its buffer size, and the total (each string with its CR LF) it stays below.
+constexpr size_t kClipboardBufferSize = 65536;
+constexpr size_t kClipboardTextLimit = 65535;
+
+// The drawing cursor of a drawing, as the host reads and sets it.
+#pragma pack(push, 1)
+struct CursorRecord {
+    int16_t mode;
+    double point1[3];
+    double point2[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(CursorRecord) == 50, "the cursor record is 50 bytes, packed");
 
 HWND MainWindow() {
     kvt_hwnd main = nullptr;
@@ -287,5 +308,159 @@ TOLVANE_EXPORT int hglasson() {
 TOLVANE_EXPORT int hglassoff() {
     HCURSOR saved = static_cast<HCURSOR>(State().savedCursor);
     SetCursor(saved ? saved : LoadCursorA(nullptr, IDC_ARROW));
+    return 0;
+}
+
+// Sends the text to the main window as WM_COPYDATA: the program runs it as a command string on the
+// active document. Sets no result.
+TOLVANE_EXPORT int SendMsg2QDAR() {
+    TolvaneArgs args;
+    const kvt_resbufA* message = args.First();
+    if (!IsString(message)) {
+        kvt_printf("\nWrong argument in calling (fx_SendMsg2QDAR STR:Msg)! ");
+        kvt_retnil();
+        return 0;
+    }
+    HWND main = MainWindow();
+    COPYDATASTRUCT record;
+    record.dwData = 1;
+    record.cbData = DWORD(std::strlen(message->value.string) + 1);
+    record.lpData = message->value.string;
+    SendMessageA(main, WM_COPYDATA, reinterpret_cast<WPARAM>(main), reinterpret_cast<LPARAM>(&record));
+    return 0;
+}
+
+namespace {
+
+// The strings of a list argument, each followed by CR LF, until the first item that is not a string;
+// stops, with the truncation box, before the string that would reach the limit.
+std::string ClipboardText(const kvt_resbufA* first) {
+    std::string text;
+    if (!first || first->restype != kRtListBegin)
+        return text;
+    for (const kvt_resbufA* rb = first->next; IsString(rb); rb = rb->next) {
+        const size_t length = std::strlen(rb->value.string);
+        if (text.size() + length + 2 >= kClipboardTextLimit) {
+            kvt_alert("Error: To much text for copying via clipboard (fx_copyclip ...) -> Truncated!");
+            break;
+        }
+        text.append(rb->value.string, length).append("\r\n");
+    }
+    return text;
+}
+
+// Puts the text on the clipboard on behalf of the window; false when no memory block can be had.
+bool CopyToClipboard(HWND owner, const std::string& text) {
+    HGLOBAL block = GlobalAlloc(GHND, kClipboardBufferSize);
+    char* memory = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+    if (!memory) {
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(memory, text.data(), text.size());
+    GlobalUnlock(block);
+    bool handedOver = false;
+    if (OpenClipboard(owner)) {
+        EmptyClipboard();
+        handedOver = SetClipboardData(CF_TEXT, block) != nullptr;
+        CloseClipboard();
+    }
+    if (!handedOver)
+        GlobalFree(block);
+    return true;
+}
+
+} // namespace
+
+// Copies a list of strings to the clipboard as lines of text. Its messages are boxes.
+TOLVANE_EXPORT int copyclip() {
+    TolvaneArgs args;
+    if (!args.First()) {
+        kvt_alert("Error: Missing parameters calling (fx_copyclip StrList)!");
+        kvt_retnil();
+        return kRtError;
+    }
+    const std::string text = ClipboardText(args.First());
+    args.Release();
+    if (text.empty()) {
+        kvt_alert("Warning: No data copied by (fx_copyclip ...)!");
+        kvt_retnil();
+        return kRtError;
+    }
+    HWND owner = MainWindow();
+    if (!owner) {
+        kvt_alert("Error in (fx_copyclip ...): Unable to get the window handle!");
+        kvt_retnil();
+        return 0;
+    }
+    if (!CopyToClipboard(owner, text)) {
+        ShowOutOfMemory();
+        kvt_retnil();
+        return 0;
+    }
+    MessageBeep(0);
+    return kRtNorm;
+}
+
+namespace {
+
+// Sets x and y of the record's point from a point argument, z too from a 3D point; false for an
+// argument that is not a point.
+bool TakePoint(const kvt_resbufA* rb, double* point) {
+    if (!IsPoint(rb))
+        return false;
+    point[0] = rb->value.point[0];
+    point[1] = rb->value.point[1];
+    if (rb->restype == kRtPoint3d)
+        point[2] = rb->value.point[2];
+    return true;
+}
+
+// The active drawing's number, from ACTDB; false when it cannot be read.
+bool ActiveDrawingNumber(int& number) {
+    kvt_resbufA value{};
+    value.restype = kRtShort;
+    if (kvt_getvar("ACTDB", &value) != kRtNorm || !IsInteger(&value))
+        return false;
+    number = IntegerOf(&value);
+    return true;
+}
+
+} // namespace
+
+// Sets the drawing cursor of the active drawing: its mode and up to two default points, the rest of
+// the record as the host gives it.
+TOLVANE_EXPORT int QxSetCursor() {
+    TolvaneArgs args;
+    const kvt_resbufA* mode = args.First();
+    if (!mode) {
+        kvt_retnil();
+        return 0;
+    }
+    if (!IsInteger(mode)) {
+        kvt_printf("Error: wrong argument type calling \"(fx_SetCursor mode [DefPt1 [DefPt2]])\"!");
+        kvt_retnil();
+        return 0;
+    }
+    int drawing = 0;
+    CursorRecord record{};
+    // The record goes by pointer, pointer-sized here where it was 32 bits wide.
+    if (!ActiveDrawingNumber(drawing) || kvt_getcursor(drawing, &record) != kRtNorm) {
+        kvt_retnil();
+        return 0;
+    }
+    record.mode = int16_t(IntegerOf(mode) & 0xFFFF);
+    if (TakePoint(mode->next, record.point1))
+        TakePoint(mode->next->next, record.point2);
+    args.Release();
+    // The record goes by value as thirteen 32-bit words, the last two bytes zero.
+    int words[13] = {};
+    std::memcpy(words, &record, sizeof(record));
+    const int status = kvt_setcursor(drawing, words[0], words[1], words[2], words[3], words[4], words[5],
+                                     words[6], words[7], words[8], words[9], words[10], words[11], words[12]);
+    if (status == kRtNorm)
+        kvt_rett();
+    else
+        kvt_retnil();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "FxOleAuto.h"
 #include "FxStorage.h"
 
+#include <QChar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,24 +89,110 @@ void WriteStream(IStorage* storage, const char16_t* name, const std::vector<char
     ASSERT_EQ(stream->Commit(STGC_ONLYIFCURRENT), S_OK);
 }
 
+// ---- The directory as another reader sees it: each storage's elements form a
+// binary search tree by (length, upper-case name) and a valid red-black tree.
+struct DirEntry {
+    std::u16string name;
+    uint8_t type = 0;
+    uint8_t color = 0;
+    uint32_t left = kNone;
+    uint32_t right = kNone;
+    uint32_t child = kNone;
+};
+
+uint32_t Get32(const std::vector<char>& bytes, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+std::vector<DirEntry> Directory(const std::vector<char>& bytes) {
+    std::vector<uint32_t> fat;
+    for (uint32_t i = 0; i < std::min<uint32_t>(Get32(bytes, 44), 109); ++i)
+        for (size_t e = 0; e < 128; ++e)
+            fat.push_back(Get32(bytes, 512 * (Get32(bytes, 76 + 4 * i) + 1) + 4 * e));
+    std::vector<DirEntry> entries;
+    for (uint32_t sector = Get32(bytes, 48); sector != kEnd; sector = fat.at(sector)) {
+        for (size_t e = 0; e < 4; ++e) {
+            const size_t at = 512 * (sector + 1) + 128 * e;
+            DirEntry entry;
+            uint16_t length = 0;
+            std::memcpy(&length, bytes.data() + at + 64, 2);
+            for (size_t c = 0; c + 1 < length / 2u; ++c)
+                entry.name.push_back(
+                    char16_t(uint8_t(bytes[at + 2 * c]) | (uint8_t(bytes[at + 2 * c + 1]) << 8)));
+            entry.type = uint8_t(bytes[at + 66]);
+            entry.color = uint8_t(bytes[at + 67]);
+            entry.left = Get32(bytes, at + 68);
+            entry.right = Get32(bytes, at + 72);
+            entry.child = Get32(bytes, at + 76);
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+bool NameBefore(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (QChar::toUpper(a[i]) != QChar::toUpper(b[i]))
+            return QChar::toUpper(a[i]) < QChar::toUpper(b[i]);
+    return false;
+}
+
+// Black height of the subtree, or -1 when a rule is broken; collects names in order.
+int CheckTree(const std::vector<DirEntry>& entries, uint32_t id, bool parentRed,
+              std::vector<std::u16string>& order) {
+    if (id == kNone)
+        return 0;
+    const DirEntry& e = entries.at(id);
+    const bool red = e.color == 0;
+    if (red && parentRed)
+        return -1;
+    const int left = CheckTree(entries, e.left, red, order);
+    order.push_back(e.name);
+    const int right = CheckTree(entries, e.right, red, order);
+    if (left < 0 || right < 0 || left != right)
+        return -1;
+    return left + (red ? 0 : 1);
+}
+
+void ExpectValidDirectory(const std::vector<char>& bytes) {
+    const std::vector<DirEntry> entries = Directory(bytes);
+    for (const DirEntry& storage : entries) {
+        if (storage.type != 1 && storage.type != 5)
+            continue;
+        std::vector<std::u16string> order;
+        EXPECT_GE(CheckTree(entries, storage.child, true, order), 0) << "red-black rules";
+        for (size_t i = 1; i < order.size(); ++i)
+            EXPECT_TRUE(NameBefore(order[i - 1], order[i])) << i;
+    }
+}
+
 // ---- A compound file laid out by hand, unlike this program writes them: the
 // directory in two sectors apart, a large stream in sectors out of order, mini
 // streams with chains running backwards, nested storages, class ids, state
-// bits and times.
+// bits and times. Version 3 (512-byte sectors) unless 4096-byte sectors are
+// asked for (version 4).
 struct Fixture {
     static constexpr size_t kSectors = 15;
-    std::vector<char> bytes = std::vector<char>(512 * (kSectors + 1), 0);
+    size_t sectorBytes;
+    std::vector<char> bytes;
     std::vector<char> content = Pattern(5000, 1);
     std::vector<char> small = Pattern(100, 2);
     std::vector<char> compObj = Pattern(70, 3);
     std::vector<char> leaf = Pattern(10, 4);
 
-    char* Sector(size_t n) { return bytes.data() + 512 * (n + 1); }
+    char* Sector(size_t n) { return bytes.data() + sectorBytes * (n + 1); }
     static void Put16(char* p, uint16_t v) { std::memcpy(p, &v, 2); }
     static void Put32(char* p, uint32_t v) { std::memcpy(p, &v, 4); }
     void Fat(uint32_t sector, uint32_t next) { Put32(Sector(1) + 4 * sector, next); }
     void MiniFat(uint32_t sector, uint32_t next) { Put32(Sector(2) + 4 * sector, next); }
-    char* Entry(uint32_t id) { return id < 4 ? Sector(0) + 128 * id : Sector(13) + 128 * (id - 4); }
+    char* Entry(uint32_t id) {
+        const uint32_t perSector = uint32_t(sectorBytes / 128);
+        return id < perSector ? Sector(0) + 128 * id : Sector(13) + 128 * (id - perSector);
+    }
 
     void Dir(uint32_t id, const std::u16string& name, uint8_t type, uint32_t left, uint32_t right,
              uint32_t child, uint32_t start, uint32_t size) {
@@ -122,14 +209,15 @@ struct Fixture {
         Put32(p + 120, size);
     }
 
-    Fixture() {
+    explicit Fixture(size_t sectorSize = 512)
+        : sectorBytes(sectorSize), bytes(sectorSize * (kSectors + 1), 0) {
         const uint8_t signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
         char* h = bytes.data();
         std::memcpy(h, signature, 8);
         Put16(h + 24, 0x3E);
-        Put16(h + 26, 3);
+        Put16(h + 26, sectorBytes == 512 ? 3 : 4);
         Put16(h + 28, 0xFFFE);
-        Put16(h + 30, 9);
+        Put16(h + 30, sectorBytes == 512 ? 9 : 12);
         Put16(h + 32, 6);
         Put32(h + 44, 1); // one FAT sector
         Put32(h + 48, 0); // directory
@@ -140,7 +228,7 @@ struct Fixture {
         Put32(h + 76, 1);
         for (int i = 1; i < 109; ++i)
             Put32(h + 76 + 4 * i, kFree);
-        for (uint32_t i = 0; i < 128; ++i)
+        for (uint32_t i = 0; i < sectorBytes / 4; ++i)
             Fat(i, kFree);
         Fat(0, 13);
         Fat(13, kEnd);
@@ -149,10 +237,12 @@ struct Fixture {
         const uint32_t chain[] = {3, 5, 4, 6, 7, 8, 9, 10, 11, 12};
         for (size_t i = 0; i < 10; ++i) {
             Fat(chain[i], i + 1 < 10 ? chain[i + 1] : kEnd);
-            std::memcpy(Sector(chain[i]), content.data() + 512 * i, std::min<size_t>(512, 5000 - 512 * i));
+            if (sectorBytes * i < content.size())
+                std::memcpy(Sector(chain[i]), content.data() + sectorBytes * i,
+                            std::min(sectorBytes, content.size() - sectorBytes * i));
         }
         Fat(14, kEnd);
-        for (uint32_t i = 0; i < 128; ++i)
+        for (uint32_t i = 0; i < sectorBytes / 4; ++i)
             MiniFat(i, kFree);
         char* mini = Sector(14);
         MiniFat(0, 1);
@@ -256,6 +346,13 @@ TEST(StorageTest, ForeignFileIsReadAndKeptUnchanged) {
     GlobalFree(block);
 }
 
+TEST(StorageTest, FileWithLargeSectorsIsRead) {
+    Fixture fixture(4096);
+    CComPtr<IStorage> root;
+    ASSERT_EQ(OpenBytes(fixture.bytes, root), S_OK);
+    ExpectFixtureContent(root, fixture);
+}
+
 TEST(StorageTest, ForeignFileWrittenAgainKeepsEveryElement) {
     Fixture fixture;
     CComPtr<ILockBytes> lockBytes;
@@ -268,11 +365,47 @@ TEST(StorageTest, ForeignFileWrittenAgainKeepsEveryElement) {
     ASSERT_EQ(GetHGlobalFromILockBytes(lockBytes, &block), S_OK);
     const std::vector<char> written = BlockBytes(block);
     EXPECT_NE(written, fixture.bytes);
+    ExpectValidDirectory(written);
 
     CComPtr<IStorage> reopened;
     ASSERT_EQ(OpenBytes(written, reopened), S_OK);
     ExpectFixtureContent(reopened, fixture);
     EXPECT_EQ(ReadStream(reopened, u"Added"), Pattern(4096, 9));
+}
+
+// Large streams are read from the lock bytes until they change; an open one
+// must read the same bytes after the file is written over with a new layout.
+TEST(StorageTest, OpenStreamsReadTheSameAfterTheFileIsWrittenAgain) {
+    Fixture fixture;
+    CComPtr<IStorage> root;
+    ASSERT_EQ(OpenBytes(fixture.bytes, root), S_OK);
+    CComPtr<IStream> kept;
+    ASSERT_EQ(root->OpenStream(u"Content", nullptr, kReadMode, 0, &kept), S_OK);
+    char head[100];
+    ULONG done = 0;
+    ASSERT_EQ(kept->Read(head, 100, &done), S_OK);
+    // Replace the element while it is open, then write the file over.
+    WriteStream(root, u"Content", Pattern(9000, 11));
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    std::vector<char> rest(fixture.content.size() - 100);
+    ASSERT_EQ(kept->Read(rest.data(), ULONG(rest.size()), &done), S_OK);
+    ASSERT_EQ(done, rest.size());
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), fixture.content.begin() + 100));
+    EXPECT_EQ(ReadStream(root, u"Content"), Pattern(9000, 11));
+
+    // A stored stream copied whole into another one.
+    CComPtr<IStorage> again;
+    ASSERT_EQ(OpenBytes(fixture.bytes, again), S_OK);
+    CComPtr<IStream> source;
+    ASSERT_EQ(again->OpenStream(u"Content", nullptr, kReadMode, 0, &source), S_OK);
+    CComPtr<IStream> copy;
+    ASSERT_EQ(again->CreateStream(u"Copy", kCreateMode, 0, 0, &copy), S_OK);
+    ULARGE_INTEGER all, read, written;
+    all.QuadPart = ~0ull;
+    ASSERT_EQ(source->CopyTo(copy, all, &read, &written), S_OK);
+    EXPECT_EQ(written.QuadPart, fixture.content.size());
+    copy.Release();
+    EXPECT_EQ(ReadStream(again, u"Copy"), fixture.content);
 }
 
 struct DamageCase {
@@ -316,7 +449,6 @@ TEST(StorageTest, DamagedFilesAreRefused) {
 // Cut and scrambled files must be refused or read, never crash or read
 // outside the data (run under a sanitizer to see the latter).
 TEST(StorageTest, CutAndScrambledFilesNeverCrash) {
-    const Fixture fixture;
     auto exercise = [](const std::vector<char>& bytes) {
         CComPtr<IStorage> root;
         if (FAILED(OpenBytes(bytes, root, kReadMode)))
@@ -337,18 +469,21 @@ TEST(StorageTest, CutAndScrambledFilesNeverCrash) {
             CoTaskMemFree(stat.pwcsName);
         }
     };
-    for (size_t size = 0; size < fixture.bytes.size(); size += 37)
-        exercise(std::vector<char>(fixture.bytes.begin(), fixture.bytes.begin() + size));
     std::mt19937 random(42);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<char> bytes = fixture.bytes;
-        const int flips = 1 + int(random() % 8);
-        for (int i = 0; i < flips; ++i) {
-            // Mostly the header, the tables and the directory, where damage matters.
-            const size_t where = random() % 4 ? random() % (512 * 4) : random() % bytes.size();
-            bytes[where] = char(random());
+    for (const Fixture& fixture : {Fixture(512), Fixture(4096)}) {
+        for (size_t size = 0; size < fixture.bytes.size(); size += 37)
+            exercise(std::vector<char>(fixture.bytes.begin(), fixture.bytes.begin() + size));
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<char> bytes = fixture.bytes;
+            const int flips = 1 + int(random() % 8);
+            for (int i = 0; i < flips; ++i) {
+                // Mostly the header, the tables and the directory, where damage matters.
+                const size_t tables = fixture.sectorBytes * 4;
+                const size_t where = random() % 4 ? random() % tables : random() % bytes.size();
+                bytes[where] = char(random());
+            }
+            exercise(bytes);
         }
-        exercise(bytes);
     }
 }
 
@@ -397,6 +532,7 @@ TEST(StorageTest, ManyElementsLargeStreamsAndDeepNesting) {
     HGLOBAL block = nullptr;
     ASSERT_EQ(GetHGlobalFromILockBytes(lockBytes, &block), S_OK);
 
+    ExpectValidDirectory(BlockBytes(block));
     CComPtr<IStorage> reopened;
     ASSERT_EQ(OpenBytes(BlockBytes(block), reopened), S_OK);
     for (int i = 0; i < 300; ++i)
@@ -473,6 +609,29 @@ TEST(StorageTest, StreamAndStorageCalls) {
     CComPtr<IEnumSTATSTG> elements;
     ASSERT_EQ(root->EnumElements(0, nullptr, 0, &elements), S_OK);
     EXPECT_EQ(elements->Next(1, &stat, nullptr), S_FALSE);
+}
+
+TEST(StorageTest, TransactedFileWritesOnlyOnCommit) {
+    CComPtr<ILockBytes> lockBytes;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &lockBytes), S_OK);
+    CComPtr<IStorage> root;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(lockBytes, kCreateMode | STGM_TRANSACTED, 0, &root), S_OK);
+    HGLOBAL block = nullptr;
+    ASSERT_EQ(GetHGlobalFromILockBytes(lockBytes, &block), S_OK);
+    const std::vector<char> empty = BlockBytes(block);
+    WriteStream(root, u"Kept", Pattern(100, 1));
+    EXPECT_EQ(BlockBytes(block), empty);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    const std::vector<char> committed = BlockBytes(block);
+    EXPECT_NE(committed, empty);
+    WriteStream(root, u"Dropped", Pattern(100, 2));
+    ASSERT_EQ(root->Revert(), S_OK);
+    CComPtr<IStream> stream;
+    EXPECT_EQ(root->OpenStream(u"Dropped", nullptr, kReadMode, 0, &stream), STG_E_FILENOTFOUND);
+    EXPECT_EQ(ReadStream(root, u"Kept"), Pattern(100, 1));
+    WriteStream(root, u"Unsaved", Pattern(100, 3));
+    root.Release();
+    EXPECT_EQ(BlockBytes(block), committed);
 }
 
 // Lock bytes that cannot grow past a limit, as a full medium.

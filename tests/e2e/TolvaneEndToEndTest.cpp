@@ -121,3 +121,47 @@ TEST(TolvaneEndToEnd, FilesFoldersProfilesAndTheMainWindow) {
     // The shown title adds the maximized drawing's name to the window's own.
     EXPECT_TRUE(run.output.contains("main title T - [")) << run.output.toStdString();
 }
+
+// The clipboard, the folder picker, a command text sent to the main window and the drawing cursor.
+TEST(TolvaneEndToEnd, ClipboardFolderPickerCommandTextAndCursor) {
+    const FxProgramHome home;
+    const QString t = home.Path("t");
+    ASSERT_TRUE(QDir().mkpath(t));
+    const QStringList typed = {
+        "(loadext \"Tolvane.so\")",
+        "(Fx_CopyClip '(\"a\" \"\" \"b\"))",
+        "(Fx_GetDir \"" + home.Path("") + "\" \"Pick\")",
+        "(Fx_GetDir)",
+        "(Fx_SendMsg2QDAR \"_CIRCLE 0,0 5 \")",
+        "(Fx_SetCADCursor 2 '(1 2))",
+        "(Fx_CopyClip \"a\")",
+    };
+    QStringList events;
+    events << FxTypedEntries(typed.mid(0, 2)) << "probe clipboard"
+           << "answer folder " + t << "answer folder cancel" << FxTypedEntries(typed.mid(2))
+           << "save " + home.Path("drawing.dxf") << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+
+    const QStringList lines = ReadText(home.Path("output.txt")).split(QLatin1Char('\n'));
+    const QString text = lines.join('\n');
+    const auto answer = [&lines](const QString& entry) {
+        const int at = lines.indexOf("Command: " + entry);
+        return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QStringLiteral("(not typed)");
+    };
+    EXPECT_TRUE(run.output.contains("probe clipboard: line a\nTARVEKQT: probe clipboard: line \n"
+                                    "TARVEKQT: probe clipboard: line b\n"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("folder dialog: Pick at " + home.Path("") + "\n"))
+        << run.output.toStdString();
+    EXPECT_EQ(answer(typed[2]), "\"" + t + "\"") << text.toStdString();
+    EXPECT_EQ(answer(typed[3]), "nil") << "cancelled\n" << text.toStdString();
+    EXPECT_EQ(answer(typed[5]), "nil") << "this host sets no drawing cursor\n" << text.toStdString();
+    EXPECT_TRUE(run.output.contains("box WARNING: Warning: No data copied by (fx_copyclip ...)!"))
+        << run.output.toStdString();
+    bool circle = false;
+    for (const FxDxfEntity& entity : FxDxfEntities(home.Path("drawing.dxf")))
+        circle = circle || (entity.kind == "CIRCLE" && entity.groups.contains({"40", "5.0"}));
+    EXPECT_TRUE(circle) << ReadText(home.Path("drawing.dxf")).toStdString();
+}

@@ -4,6 +4,7 @@
 #include "CFxBagFilerImpl.h"
 #include "FxApiTestFixture.h"
 #include "OdDbAttribute.h"
+#include "OdDbBlockBegin.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbGroup.h"
@@ -307,6 +308,10 @@ TEST_F(TableFunctionsTest, ChainsOfEachRecordKind) {
              EXPECT_EQ(c.Find(70)->value.shortValue & 4, 4);
              EXPECT_EQ(c.Text(1), u"/drawings/site.dxf");
              EXPECT_EQ(c.Text(4), u"site plan");
+             // An empty block's walk starts at its end object.
+             OdDbObjectId end;
+             CFxAPI::GetObjectId(c.Find(-2)->value.name, end);
+             EXPECT_TRUE(OdDbBlockEnd::cast(end.openObject()));
          }},
         {"layer off, frozen and locked", u"LAYER", u"OFF",
          [this] {

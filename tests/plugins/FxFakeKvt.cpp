@@ -245,7 +245,7 @@ void FxCallWith(int (*function)(), const FxArgs& args) {
     FxFakeKvt& fake = FxFakeKvt::Get();
     fake.args = args;
     fake.hasArgs = !args.Values().empty();
-    function();
+    fake.returned = function();
 }
 
 void FxCallWithout(int (*function)()) {
@@ -452,6 +452,12 @@ int kvt_cmd(const kvt_resbufA* chain) {
 int kvt_getvar(const char* name, kvt_resbufA* value) {
     FxFakeKvt& fake = FxFakeKvt::Get();
     fake.calls.push_back(std::string("kvt_getvar ") + name);
+    const auto variable = fake.variables.find(name);
+    if (variable != fake.variables.end() && !variable->second.Values().empty()) {
+        value->restype = variable->second.Values().front().record.restype;
+        value->value = variable->second.Values().front().record.value;
+        return 5100;
+    }
     if (fake.getvarAnswer != 5100 || fake.dwgname.Values().empty())
         return fake.getvarAnswer != 5100 ? fake.getvarAnswer : -5001;
     const FxArgs::Value& held = fake.dwgname.Values().front();
@@ -594,6 +600,40 @@ int kvt_getcurr_mousepos(double* point) {
     FxFakeKvt& fake = FxFakeKvt::Get();
     std::memcpy(point, fake.mouse, sizeof(fake.mouse));
     return fake.mouseAnswer;
+}
+
+int kvt_getcursor(int drawing, void* record) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    fake.calls.push_back("kvt_getcursor " + std::to_string(drawing));
+    if (fake.getCursorAnswer != 5100)
+        return fake.getCursorAnswer;
+    auto* bytes = static_cast<unsigned char*>(record);
+    std::memcpy(bytes, &fake.cursorMode, 2);
+    std::memcpy(bytes + 2, fake.cursorPoints, sizeof(fake.cursorPoints));
+    return 5100;
+}
+
+int kvt_setcursor(int drawing, int w0, int w1, int w2, int w3, int w4, int w5, int w6, int w7, int w8, int w9,
+                  int w10, int w11, int w12) {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    const int words[13] = {w0, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10, w11, w12};
+    unsigned char bytes[sizeof(words)];
+    std::memcpy(bytes, words, sizeof(words));
+    int16_t mode = 0;
+    double points[6];
+    std::memcpy(&mode, bytes, 2);
+    std::memcpy(points, bytes + 2, sizeof(points));
+    const auto number = [](double value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    };
+    std::string call = "kvt_setcursor " + std::to_string(drawing) + " " + std::to_string(mode);
+    for (int p = 0; p < 2; ++p)
+        call += " (" + number(points[3 * p]) + " " + number(points[3 * p + 1]) + " " +
+                number(points[3 * p + 2]) + ")";
+    fake.calls.push_back(call);
+    return fake.setCursorAnswer;
 }
 
 } // extern "C"

@@ -54,6 +54,8 @@ public:
     // the number of result calls, and the type of the first buffer of a chain result.
     std::string result;
     int resultCalls = 0;
+    // What the function returned to the engine.
+    int returned = 0;
     int resultType = 0;
     double resultReal = 0.0;
     // Misuse of chains and strings: releasing what was not handed out or was released already.
@@ -90,6 +92,13 @@ public:
     int setColorRefAnswer = -5001;
     double mouse[3] = {0, 0, 0};
     int mouseAnswer = 5100;
+    std::map<std::string, FxArgs> variables; // kvt_getvar by name, before DWGNAME's value
+    // kvt_getcursor fills the 50-byte record (mode, two 3D points) on 5100; kvt_setcursor's record
+    // is kept in `calls` ("kvt_setcursor 1 2 (1 2 3) (4 5 6)").
+    int16_t cursorMode = 0;
+    double cursorPoints[6] = {0, 0, 0, 0, 0, 0};
+    int getCursorAnswer = 5100;
+    int setCursorAnswer = 5100;
 
     // The fake's own bookkeeping, for the kvt_ functions.
     kvt_resbufA* NewRecord(short type);

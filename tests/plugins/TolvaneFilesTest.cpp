@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FxWinShellFolders.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -237,4 +239,30 @@ TEST_F(TolvaneFilesTest, AttributesInfoAndTheCurrentFolder) {
     EXPECT_EQ(Call(SetCurWorkDir, FxArgs().Str(Path("none"))), "nil");
     ASSERT_EQ(chdir(before), 0);
     free(before);
+}
+
+TEST_F(TolvaneFilesTest, GetDirOpensThePickerOnTheFolderAndGivesTheChoice) {
+    std::vector<FxFolderPickerRequest> asked;
+    QString answer = QString::fromStdString(Path("chosen"));
+    FxSetFolderPickerRunner([&](const FxFolderPickerRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    EXPECT_EQ(Call(GetDir, FxArgs().Str("/start").Str("Pick one")), Quoted(Path("chosen")));
+    EXPECT_EQ(Call(GetDir), Quoted(Path("chosen")));
+    EXPECT_EQ(Call(GetDir, FxArgs().Short(1).Str("Title only")), Quoted(Path("chosen")));
+    // A path longer than the 512 bytes of a fixed buffer comes back whole.
+    answer = QString::fromStdString(Path(std::string(600, 'd')));
+    EXPECT_EQ(Call(GetDir), Quoted(Path(std::string(600, 'd'))));
+    answer = QString();
+    EXPECT_EQ(Call(GetDir, FxArgs().Str("/start")), "nil") << "cancelled";
+    FxSetFolderPickerRunner(nullptr);
+
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked[0].folder, "/start");
+    EXPECT_EQ(asked[0].title, "Pick one");
+    EXPECT_EQ(asked[1].folder, "") << "no callback without a folder";
+    EXPECT_EQ(asked[1].title, "");
+    EXPECT_EQ(asked[2].folder, "");
+    EXPECT_EQ(asked[2].title, "Title only");
 }

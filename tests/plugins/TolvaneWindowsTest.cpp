@@ -1,12 +1,20 @@
-// The main window and the drawing frame over real widgets, the mouse position and the colours.
+// The main window and the drawing frame over real widgets, the mouse position, the cursors, the
+// colours, the command text sent to the main window and the clipboard.
 #include "FxTolvaneFixture.h"
 
+#include "FxWinTypes.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,4 +151,140 @@ TEST_F(TolvaneWindowsTest, HourGlassShowsTheWaitCursorAndGivesTheOneBefore) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     Call(hglassoff);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+namespace {
+
+QString ClipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+FxArgs StringList(const std::vector<std::string>& strings) {
+    FxArgs args;
+    args.Type(5016);
+    for (const std::string& text : strings)
+        args.Str(text);
+    return args.Type(5017);
+}
+
+// Records the WM_COPYDATA messages that reach the application's native event filters.
+class CopyDataRecorder : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray&, void* message, long* result) override {
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message != WM_COPYDATA)
+            return false;
+        const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(msg->lParam);
+        window = msg->hwnd;
+        wParam = msg->wParam;
+        tag = record->dwData;
+        bytes = QByteArray(static_cast<const char*>(record->lpData), int(record->cbData));
+        *result = 0;
+        return true;
+    }
+    HWND window = nullptr;
+    WPARAM wParam = 0;
+    ULONG_PTR tag = 0;
+    QByteArray bytes;
+};
+
+} // namespace
+
+TEST_F(TolvaneWindowsTest, CopyClipPutsTheStringsOnTheClipboardAsLines) {
+    QGuiApplication::clipboard()->setText("before");
+    EXPECT_EQ(Call(copyclip, StringList({"a", "", "b"})), "") << "no result";
+    EXPECT_EQ(fake().returned, 5100);
+    EXPECT_EQ(ClipboardText(), "a\n\nb\n");
+    EXPECT_TRUE(fake().alerts.empty());
+
+    // Each string counts its length and CR LF; the total must stay below 65,535.
+    EXPECT_EQ(Call(copyclip, StringList({std::string(65532, 'x')})), "");
+    EXPECT_EQ(ClipboardText().size(), 65533) << "65,534 bytes fit";
+    EXPECT_EQ(Call(copyclip, StringList({std::string(30000, 'a'), std::string(30000, 'b'), "c",
+                                         std::string(6000, 'd'), "e"})),
+              "");
+    EXPECT_EQ(ClipboardText(), QString(30000, 'a') + "\n" + QString(30000, 'b') + "\nc\n");
+    ASSERT_EQ(fake().alerts.size(), 1u);
+    EXPECT_EQ(fake().alerts[0],
+              "Error: To much text for copying via clipboard (fx_copyclip ...) -> Truncated!");
+}
+
+TEST_F(TolvaneWindowsTest, CopyClipCopiesNothingWithoutStrings) {
+    QGuiApplication::clipboard()->setText("kept");
+    struct Case {
+        const char* name;
+        FxArgs args;
+        std::vector<std::string> alerts;
+        int returned;
+    };
+    const Case cases[] = {
+        {"no argument", FxArgs(), {"Error: Missing parameters calling (fx_copyclip StrList)!"}, -5001},
+        {"a plain string", FxArgs().Str("a"), {"Warning: No data copied by (fx_copyclip ...)!"}, -5001},
+        {"a list that starts with a number",
+         FxArgs().Type(5016).Short(1).Str("a").Type(5017),
+         {"Warning: No data copied by (fx_copyclip ...)!"},
+         -5001},
+        {"one string beyond the limit",
+         StringList({std::string(65533, 'x')}),
+         {"Error: To much text for copying via clipboard (fx_copyclip ...) -> Truncated!",
+          "Warning: No data copied by (fx_copyclip ...)!"},
+         -5001},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Call(copyclip, c.args), "nil") << c.name;
+        EXPECT_EQ(fake().alerts, c.alerts) << c.name;
+        EXPECT_EQ(fake().returned, c.returned) << c.name;
+        EXPECT_EQ(ClipboardText(), "kept") << c.name;
+    }
+    fake().handleAnswer = -5001;
+    EXPECT_EQ(Call(copyclip, StringList({"a"})), "nil");
+    EXPECT_EQ(fake().alerts,
+              std::vector<std::string>{"Error in (fx_copyclip ...): Unable to get the window handle!"});
+    EXPECT_EQ(fake().returned, 0);
+    EXPECT_EQ(ClipboardText(), "kept");
+}
+
+TEST_F(TolvaneWindowsTest, SendMsg2QdarHandsTheTextToTheNativeEventFilters) {
+    CopyDataRecorder recorder;
+    qApp->installNativeEventFilter(&recorder);
+    EXPECT_EQ(Call(SendMsg2QDAR, FxArgs().Str("_CIRCLE 0,0 5 ")), "") << "no result";
+    qApp->removeNativeEventFilter(&recorder);
+    const HWND main = static_cast<HWND>(fake().mainWindow);
+    EXPECT_EQ(recorder.window, main);
+    EXPECT_EQ(recorder.wParam, reinterpret_cast<WPARAM>(main));
+    EXPECT_EQ(recorder.tag, 1u);
+    EXPECT_EQ(recorder.bytes, QByteArray("_CIRCLE 0,0 5 ", 15)) << "the text and its zero";
+    for (const FxArgs& wrong : {FxArgs(), FxArgs().Short(1)}) {
+        EXPECT_EQ(Call(SendMsg2QDAR, wrong), "nil");
+        EXPECT_EQ(fake().printed, "\nWrong argument in calling (fx_SendMsg2QDAR STR:Msg)! ");
+    }
+}
+
+TEST_F(TolvaneTest, SetCadCursorChangesTheRecordTheHostGives) {
+    fake().variables["ACTDB"] = FxArgs().Short(3);
+    fake().cursorMode = 1;
+    const double points[6] = {10, 20, 7, 40, 50, 60};
+    std::copy(points, points + 6, fake().cursorPoints);
+    EXPECT_EQ(Call(QxSetCursor, FxArgs().Short(2).Point(1, 2)), "T");
+    EXPECT_TRUE(Called("kvt_getcursor 3"));
+    EXPECT_TRUE(Called("kvt_setcursor 3 2 (1 2 7) (40 50 60)")) << "z of point 1 kept";
+    EXPECT_EQ(Call(QxSetCursor, FxArgs().Long(0x10005).Point(1, 2, 3).Point(4, 5)), "T");
+    EXPECT_TRUE(Called("kvt_setcursor 3 5 (1 2 3) (4 5 60)")) << "the mode's low 16 bits";
+    EXPECT_EQ(Call(QxSetCursor, FxArgs().Short(2).Str("x").Point(4, 5, 6)), "T");
+    EXPECT_TRUE(Called("kvt_setcursor 3 2 (10 20 7) (40 50 60)")) << "reading ends at a non-point";
+
+    EXPECT_EQ(Call(QxSetCursor), "nil");
+    EXPECT_FALSE(Called("kvt_getvar ACTDB"));
+    EXPECT_EQ(Call(QxSetCursor, FxArgs().Real(2)), "nil");
+    EXPECT_EQ(fake().printed,
+              "Error: wrong argument type calling \"(fx_SetCursor mode [DefPt1 [DefPt2]])\"!");
+    fake().setCursorAnswer = -5001;
+    EXPECT_EQ(Call(QxSetCursor, FxArgs().Short(2)), "nil") << "this host sets no cursor";
+    fake().getCursorAnswer = -5001;
+    EXPECT_EQ(Call(QxSetCursor, FxArgs().Short(2)), "nil");
+    EXPECT_FALSE(Called("kvt_setcursor 3 2 (10 20 7) (40 50 60)"));
+    fake().variables.clear();
+    fake().getvarAnswer = -5001;
+    EXPECT_EQ(Call(QxSetCursor, FxArgs().Short(2)), "nil");
+    EXPECT_FALSE(Called("kvt_getcursor 3"));
 }

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kRtNorm = 5100;
+constexpr int kRtKeyword = -5005;
+constexpr int kBlockNameSize = 512;
 constexpr int kXDataStart = -3;
 constexpr int kRegAppName = 1001;
 
@@ -291,14 +293,20 @@ QuollPtr EntMod(QuollEngine& engine, const QuollArgs& args) {
     return api.EntModW(chain.Head()) == kRtNorm ? args[0] : quoll::Nil();
 }
 
-// (entmake list): the list, or nil when nothing was made.
+// (entmake list): the list, the block's name for the ENDBLK that completes a block definition,
+// or nil when nothing was made.
 QuollPtr EntMake(QuollEngine& engine, const QuollArgs& args) {
     Arity(args, 0, 1);
     CFxAPI& api = engine.Api();
     LocalChain chain(api, engine);
     if (!args.empty() && !quoll::IsNil(args[0]))
         chain.AddGroups(args[0]);
-    return api.EntMakeW(chain.Head()) == kRtNorm && !args.empty() ? args[0] : quoll::Nil();
+    const int status = api.EntMakeW(chain.Head());
+    if (status == kRtKeyword) {
+        char16_t name[kBlockNameSize] = {};
+        return api.GetInputW(name, kBlockNameSize) == kRtNorm ? quoll::String(name) : quoll::Nil();
+    }
+    return status == kRtNorm && !args.empty() ? args[0] : quoll::Nil();
 }
 
 QuollPtr EntNext(QuollEngine& engine, const QuollArgs& args) {

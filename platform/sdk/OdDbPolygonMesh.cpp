@@ -1,0 +1,96 @@
+#include "OdDbPolygonMesh.h"
+
+ODDB_DEFINE_MEMBERS(OdDbPolygonMesh, OdDbEntity)
+
+OdDbObjectId OdDbPolygonMesh::appendVertex(OdDbPolygonMeshVertex* vertex, OdDb::Vertex3dType type) {
+    if (vertex)
+        vertex->setVertexType(type);
+    return appendVertexEntity(vertex);
+}
+
+OdInt16 OdDbPolygonMesh::mSize() const {
+    assertReadEnabled();
+    return m_mSize;
+}
+void OdDbPolygonMesh::setMSize(OdInt16 size) {
+    assertWriteEnabled();
+    m_mSize = size;
+}
+OdInt16 OdDbPolygonMesh::nSize() const {
+    assertReadEnabled();
+    return m_nSize;
+}
+void OdDbPolygonMesh::setNSize(OdInt16 size) {
+    assertWriteEnabled();
+    m_nSize = size;
+}
+
+void OdDbPolygonMesh::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString("AcDbPolygonMesh"));
+    filer->wrInt16(66, 1);
+    filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, 0.0));
+    filer->wrInt16(70, m_flags);
+    filer->wrInt16(71, m_mSize);
+    filer->wrInt16(72, m_nSize);
+    filer->wrInt16(73, m_mDensity);
+    filer->wrInt16(74, m_nDensity);
+    filer->wrInt16(75, m_surfaceType);
+}
+
+OdResult OdDbPolygonMesh::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbEntity::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(OdString("AcDbPolygonMesh"));
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+        case 70:
+            readFlags(filer->rdInt16(), kPolygonMesh);
+            break;
+        case 71:
+            m_mSize = filer->rdInt16();
+            break;
+        case 72:
+            m_nSize = filer->rdInt16();
+            break;
+        case 73:
+            m_mDensity = filer->rdInt16();
+            break;
+        case 74:
+            m_nDensity = filer->rdInt16();
+            break;
+        case 75:
+            m_surfaceType = filer->rdInt16();
+            break;
+        case 10:
+            filer->rdPoint3d();
+            break;
+        case 66:
+            filer->rdInt16();
+            break;
+        default:
+            break;
+        }
+    }
+    return eOk;
+}
+
+// The grid lines along both directions; a closed direction joins its last point to its first.
+// Sizes that do not fit the vertices draw nothing.
+std::vector<std::pair<OdGePoint3d, OdGePoint3d>> OdDbPolygonMesh::edges() const {
+    const std::vector<OdGePoint3d> points = positions();
+    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> out;
+    const int m = m_mSize, n = m_nSize;
+    if (m < 1 || n < 1 || static_cast<size_t>(m) * static_cast<size_t>(n) > points.size())
+        return out;
+    auto at = [&](int i, int j) { return points[static_cast<size_t>(i * n + j)]; };
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            if (j + 1 < n || ((m_flags & kNClosed) && n > 2))
+                out.emplace_back(at(i, j), at(i, (j + 1) % n));
+            if (i + 1 < m || ((m_flags & kMClosed) && m > 2))
+                out.emplace_back(at(i, j), at((i + 1) % m, j));
+        }
+    return out;
+}

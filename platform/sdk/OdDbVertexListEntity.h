@@ -1,0 +1,44 @@
+#pragma once
+// What the meshes share with the polylines that keep their vertices as entities of their own:
+// the vertex list, the flags of drawing files, and copying, closing and erasing the vertices
+// along with the mesh. Not a class of its own in the class tree: the meshes are registered as
+// entities.
+
+#include "OdDbEntity.h"
+#include "OdDbObjectIterator.h"
+#include "OdDbVertexList.h"
+
+class OdDbVertexListEntity : public OdDbEntity {
+public:
+    // The resident vertices (and face records) in order.
+    OdDbObjectIteratorPtr vertexIterator() const;
+    // The end marker after the vertices; null while the mesh is not in a database.
+    OdDbObjectPtr openSequenceEnd(OdDb::OpenMode mode = OdDb::kForRead) const;
+    OdInt16 flags() const;
+
+    // Copies the vertices along (into waiting copies).
+    void copyFrom(const OdRxObject* other) override;
+    // Grips: the vertex positions.
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // The edges as line segments.
+    void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
+    bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+
+protected:
+    explicit OdDbVertexListEntity(OdInt16 flags) : m_flags(flags) {}
+    OdDbObjectId appendVertexEntity(OdDbVertex* vertex);
+    // The positions of the vertices that carry one, in order.
+    std::vector<OdGePoint3d> positions() const;
+    // The visible edges, as pairs of world points.
+    virtual std::vector<std::pair<OdGePoint3d, OdGePoint3d>> edges() const = 0;
+    void subClose() override;
+    OdResult subErase(bool erasing) override;
+    // Reads the flags of a drawing file's group 70 and keeps the bits that make the kind.
+    void readFlags(OdInt16 value, OdInt16 kindBits) { m_flags = static_cast<OdInt16>(value | kindBits); }
+
+    friend std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject*);
+    friend bool odDbAdoptSubEntity(OdDbObject*, OdDbObject*);
+    OdDbVertexList m_vertices;
+    OdInt16 m_flags;
+};
