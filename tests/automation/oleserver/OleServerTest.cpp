@@ -13,6 +13,8 @@
 #include "CFxOleObject.h"
 #include "CFxOleServerImpl.h"
 #include "CFxSystemServicesImpl.h"
+#include "CFxUI.h"
+#include "CFxUIContextImpl.h"
 #include "FxClassObjects.h"
 #include "FxInputParts.h"
 #include "QDAR_AC_X.h"
@@ -21,6 +23,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QtEndian>
+
+#include <memory>
 
 namespace {
 
@@ -208,6 +212,39 @@ TEST_F(OleServerTest, ClosingTheDocumentOfAServedDrawingClosesOnlyThatOneOnce) {
     services().SetOleServer(nullptr);
     first->Unadvise(firstConnection);
     second->Unadvise(secondConnection);
+}
+
+// A save of a served drawing from the menus is given the drawing's temporary file.
+TEST_F(OleServerTest, TheMenusSaveAServedDrawingToItsTemporaryFile) {
+    services().SetOleServer(server);
+    std::vector<std::string> macros;
+    CFxUIContextImpl::SetCommandRunner(
+        [&macros](bool, CFxDocument*, const CFxExpressionParserData&, const CFxString& macro) {
+            macros.push_back(macro.toUtf8());
+        });
+    CComPtr<IOleObject> object = Create();
+    CComPtr<IPersistStorage> persist;
+    ASSERT_EQ(object->QueryInterface(uuidof<IPersistStorage>(), reinterpret_cast<void**>(&persist.p)), S_OK);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfile(nullptr,
+                               STGM_DELETEONRELEASE | STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                               &storage),
+              S_OK);
+    ASSERT_EQ(persist->InitNew(storage), S_OK);
+    storage->Release();
+    ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN, nullptr, nullptr, 0, nullptr, nullptr), S_OK);
+    ASSERT_EQ(Manager().GetActiveDocument(), Served(object)->GetDocument());
+    const std::string file = Served(object)->MakeTempFileName().toUtf8();
+
+    std::unique_ptr<CFxUIItemDefinition> saveAs(
+        services().GetUI()->CreateItemDefinition(CFxString("ID_SAVEAS"), nullptr));
+    saveAs->SetCommand(CFxString("_SAVEAS"));
+    saveAs->GetContext()->Execute(saveAs.get());
+    server->RemoveObject(Served(object));
+    saveAs->GetContext()->Execute(saveAs.get());
+    EXPECT_EQ(macros, (std::vector<std::string>{"_SAVEAS\n" + file + "\n", "_SAVEAS"}));
+    CFxUIContextImpl::SetCommandRunner(nullptr);
+    services().SetOleServer(nullptr);
 }
 
 // The descriptor record, as a container reads it: the class, the content aspect, the
