@@ -10,12 +10,16 @@
 #include "CFxAcadMenuBar.h"
 #include "CFxAcadMenuGroups.h"
 #include "CFxAcadPreferences.h"
+#include "CFxInteractionServices.h"
+#include "CFxOleServerImpl.h"
+#include "CFxSystemServicesImpl.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAutomationHooks.h"
 #include "FxComBus.h"
 #include "CFxVSTAImpl.h"
 #include "FxVSTA.h"
 #include "CFxAllocImpl.h"
+#include "CFxDatabase.h"
 #include "CFxApplication.h"
 #include "CFxCOMModule.h"
 #include "FxMain.h"
@@ -48,6 +52,30 @@ bool IsStartedForEmbedding() {
     return application && application->IsEmbedding();
 }
 
+CFxSystemServicesImpl* SystemServices() {
+    return dynamic_cast<CFxSystemServicesImpl*>(GetFxSystemServices());
+}
+
+// The OLE server registers in every run; the system services keep it for copies to
+// the clipboard and hand it to the UI context and the embedded drawings.
+void InstallOleServerHooks(FxAutomationHooks& hooks) {
+    hooks.registerOleServer = [] {
+        CFxOleServerImpl* server = RegisterOleServer();
+        if (CFxSystemServicesImpl* services = SystemServices())
+            services->SetOleServer(server);
+    };
+    hooks.revokeOleServer = [] {
+        RevokeOleServer();
+        if (CFxSystemServicesImpl* services = SystemServices())
+            services->SetOleServer(nullptr);
+    };
+    CFxInteractionServices::SetFillMimeDataHook([](CFxOleServer* server, QMimeData* mimeData,
+                                                   OdSmartPtr<CFxDatabase>& drawing, std::int32_t width,
+                                                   std::int32_t height) {
+        return static_cast<CFxOleServerImpl*>(server)->FillMimeData(mimeData, drawing, width, height);
+    });
+}
+
 // The automation layer's start-up and shutdown entry points, as the system
 // services call them.
 void InstallAutomationHooks() {
@@ -62,6 +90,7 @@ void InstallAutomationHooks() {
     hooks.applicationDispatch = &GetAcadApplicationDispatch;
     hooks.getVSTA = [] { return static_cast<CFxVSTA*>(GetFxVSTA()); };
     hooks.releaseVSTA = &ReleaseFxVSTA;
+    InstallOleServerHooks(hooks);
     SetFxAcadEmbeddingQuery(&IsStartedForEmbedding);
     SetFxAcadDocumentsFactory(&CFxAcadDocuments::Create);
     SetFxAcadChildFactory(FxAcadChild::Preferences, &CFxAcadPreferences::Create);
