@@ -55,29 +55,6 @@ FxFileLockBytes* FxFileLockBytes::Create(const QString& path, bool deleteOnRelea
     return bytes;
 }
 
-HRESULT FxFileLockBytes::QueryInterface(REFIID iid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == ILockBytes::kIid) {
-        *object = static_cast<ILockBytes*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FxFileLockBytes::AddRef() {
-    return ++m_refs;
-}
-
-ULONG FxFileLockBytes::Release() {
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT FxFileLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) {
     if (read)
         *read = 0;

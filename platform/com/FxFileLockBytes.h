@@ -3,14 +3,14 @@
 // the old file whole.
 #pragma once
 
+#include "FxUnknownImpl.h"
 #include "FxStorage.h"
 
 #include <QString>
 
-#include <atomic>
 #include <vector>
 
-class FxFileLockBytes final : public ILockBytes {
+class FxFileLockBytes final : public FxUnknownImpl<ILockBytes> {
 public:
     // Reads an existing file; STG_E_FILENOTFOUND or STG_E_READFAULT when that fails.
     static HRESULT Open(const QString& path, bool writable, FxFileLockBytes** bytes);
@@ -22,10 +22,6 @@ public:
     FxFileLockBytes& operator=(const FxFileLockBytes&) = delete;
 
     const QString& Path() const { return m_path; }
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
     HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
@@ -44,5 +40,4 @@ private:
     bool m_deleteOnRelease;
     bool m_changed = false;
     std::vector<char> m_bytes;
-    std::atomic<ULONG> m_refs{1};
 };

@@ -12,29 +12,6 @@ FxHGlobalLockBytes::~FxHGlobalLockBytes() {
         GlobalFree(m_block);
 }
 
-HRESULT FxHGlobalLockBytes::QueryInterface(REFIID iid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == ILockBytes::kIid) {
-        *object = static_cast<ILockBytes*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FxHGlobalLockBytes::AddRef() {
-    return ++m_refs;
-}
-
-ULONG FxHGlobalLockBytes::Release() {
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT FxHGlobalLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) {
     if (read)
         *read = 0;

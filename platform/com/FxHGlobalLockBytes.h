@@ -2,11 +2,10 @@
 // in memory and handed on as the block itself.
 #pragma once
 
+#include "FxUnknownImpl.h"
 #include "FxStorage.h"
 
-#include <atomic>
-
-class FxHGlobalLockBytes final : public ILockBytes {
+class FxHGlobalLockBytes final : public FxUnknownImpl<ILockBytes> {
 public:
     // The logical size starts as the block's size.
     FxHGlobalLockBytes(HGLOBAL block, bool deleteOnRelease);
@@ -14,10 +13,6 @@ public:
     FxHGlobalLockBytes& operator=(const FxHGlobalLockBytes&) = delete;
 
     HGLOBAL Block() const { return m_block; }
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
     HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
@@ -32,5 +27,4 @@ private:
 
     HGLOBAL m_block;
     bool m_deleteOnRelease;
-    std::atomic<ULONG> m_refs{1};
 };

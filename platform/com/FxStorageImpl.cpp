@@ -44,28 +44,9 @@ void FillStat(const FxStorageNode& node, DWORD mode, DWORD statFlag, STATSTG* st
 }
 
 // A snapshot of a storage's elements, taken when the enumeration starts.
-class FxEnumElements final : public IEnumSTATSTG {
+class FxEnumElements final : public FxUnknownImpl<IEnumSTATSTG> {
 public:
     explicit FxEnumElements(std::vector<std::shared_ptr<FxStorageNode>> nodes) : m_nodes(std::move(nodes)) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IEnumSTATSTG::kIid) {
-            *object = static_cast<IEnumSTATSTG*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT Next(ULONG count, STATSTG* elements, ULONG* fetched) override {
         if (!elements || (count > 1 && !fetched))
             return STG_E_INVALIDPOINTER;
@@ -98,7 +79,6 @@ private:
     ~FxEnumElements() = default;
     std::vector<std::shared_ptr<FxStorageNode>> m_nodes;
     size_t m_next = 0;
-    std::atomic<ULONG> m_refs{1};
 };
 
 } // namespace
@@ -109,29 +89,6 @@ FxStorageImpl::FxStorageImpl(std::shared_ptr<FxDocfile> docfile, std::shared_ptr
 
 FxStorageImpl::~FxStorageImpl() {
     m_docfile->Settle();
-}
-
-HRESULT FxStorageImpl::QueryInterface(REFIID iid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IStorage::kIid) {
-        *object = static_cast<IStorage*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FxStorageImpl::AddRef() {
-    return ++m_refs;
-}
-
-ULONG FxStorageImpl::Release() {
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 FxStorageNode& FxStorageImpl::Node() const {

@@ -1,20 +1,15 @@
 // A storage of a compound file: the root or one nested in it.
 #pragma once
 
+#include "FxUnknownImpl.h"
 #include "FxDocfile.h"
 
-#include <atomic>
-
-class FxStorageImpl final : public IStorage {
+class FxStorageImpl final : public FxUnknownImpl<IStorage> {
 public:
     // `node` null stands for the file's root, which Revert may replace.
     FxStorageImpl(std::shared_ptr<FxDocfile> docfile, std::shared_ptr<FxStorageNode> node, DWORD mode);
     FxStorageImpl(const FxStorageImpl&) = delete;
     FxStorageImpl& operator=(const FxStorageImpl&) = delete;
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
                          IStream** stream) override;
@@ -52,5 +47,4 @@ private:
     std::shared_ptr<FxDocfile> m_docfile;
     std::shared_ptr<FxStorageNode> m_node;
     DWORD m_mode;
-    std::atomic<ULONG> m_refs{1};
 };

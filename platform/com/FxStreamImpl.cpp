@@ -15,29 +15,6 @@ FxStreamImpl::~FxStreamImpl() {
         m_docfile->Settle();
 }
 
-HRESULT FxStreamImpl::QueryInterface(REFIID iid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == ISequentialStream::kIid || iid == IStream::kIid) {
-        *object = static_cast<IStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FxStreamImpl::AddRef() {
-    return ++m_refs;
-}
-
-ULONG FxStreamImpl::Release() {
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 bool FxStreamImpl::Writable() const {
     return (m_mode & (STGM_WRITE | STGM_READWRITE)) != 0 && m_docfile->Writable();
 }

@@ -1,19 +1,14 @@
 // A stream of a compound file: its bytes live in the file's tree in memory.
 #pragma once
 
+#include "FxUnknownImpl.h"
 #include "FxDocfile.h"
 
-#include <atomic>
-
-class FxStreamImpl final : public IStream {
+class FxStreamImpl final : public FxUnknownImpl<IStream, ISequentialStream> {
 public:
     FxStreamImpl(std::shared_ptr<FxDocfile> docfile, std::shared_ptr<FxStorageNode> node, DWORD mode);
     FxStreamImpl(const FxStreamImpl&) = delete;
     FxStreamImpl& operator=(const FxStreamImpl&) = delete;
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT Read(void* buffer, ULONG bytes, ULONG* read) override;
     HRESULT Write(const void* buffer, ULONG bytes, ULONG* written) override;
@@ -38,5 +33,4 @@ private:
     DWORD m_mode;
     ULONGLONG m_position = 0;
     bool m_wrote = false;
-    std::atomic<ULONG> m_refs{1};
 };
