@@ -37,18 +37,15 @@ private:
 // hands what the user types. Inside a command the command's parser stays.
 class FxRequestParserScope {
 public:
-    explicit FxRequestParserScope(CFxDocument* document) {
-        CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
-        if (!points || points->GetParameterParser())
-            return;
-        m_parser = std::make_unique<CFxCommandParser>(document, OdResBufPtr());
-        m_scope = std::make_unique<FxParameterParserScope>(document, m_parser.get());
-    }
-    ~FxRequestParserScope() { m_scope.reset(); }
+    // Outside a command the idle prompt goes to the history first, so that the request's prompt
+    // starts a line of its own; the idle prompt comes back when the request ends.
+    explicit FxRequestParserScope(CFxDocument* document);
+    ~FxRequestParserScope();
     FxRequestParserScope(const FxRequestParserScope&) = delete;
     FxRequestParserScope& operator=(const FxRequestParserScope&) = delete;
 
 private:
+    CFxDocument* m_document = nullptr;
     std::unique_ptr<CFxCommandParser> m_parser;
     std::unique_ptr<FxParameterParserScope> m_scope;
 };

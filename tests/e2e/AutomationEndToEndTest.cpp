@@ -163,8 +163,8 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
     program.setProcessEnvironment(
         home.WithTestEvents(env, {"waitfor " + go1, "grab " + before, "waitfor " + go2, "grab " + after,
                                   "waitfor " + go3, "wait prompt prompt Point:", "click 600,580",
-                                  "waitfor " + go4, "wait prompt prompt Where:", "type 3,4",
-                                  "key Return", "output " + home.Path("commands.txt")}));
+                                  "waitfor " + go4, "wait prompt prompt Where:", "type 3,4", "key Return",
+                                  "wait prompt prompt Command:", "output " + home.Path("commands.txt")}));
     program.setWorkingDirectory(home.Path());
     program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "a.dxf"});
     ASSERT_TRUE(WaitForProgram());
@@ -214,6 +214,12 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
     QFile(go4).open(QIODevice::WriteOnly);
     ASSERT_TRUE(asking.waitForFinished(30000));
     EXPECT_EQ(QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(), "[3,4,0]");
+    // The request's prompt starts a line of its own instead of following the idle prompt.
+    ASSERT_TRUE(WaitForFile(home.Path("commands.txt")));
+    QFile commands(home.Path("commands.txt"));
+    ASSERT_TRUE(commands.open(QIODevice::ReadOnly));
+    const QStringList history = QString::fromUtf8(commands.readAll()).split('\n');
+    EXPECT_TRUE(history.contains("Where: 3,4")) << history.join('\n').toStdString();
 
     EXPECT_EQ(FxAuto({"ActiveDocument.SelectionSets.Add(\"S\").Select(5)",
                       "ActiveDocument.SelectionSets.Item(0).Count"})
