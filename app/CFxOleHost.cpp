@@ -43,7 +43,7 @@ HRESULT CFxOleHost::ShowInServer(const Item& item) {
     if (FAILED(hr))
         return hr;
     object->SetHostNames(item.containerApplication.c_str(), item.containerObject.c_str());
-    SIZEL extent;
+    SIZEL extent{0, 0}; // an object that gives no extent gets a site that does not rescale
     object->GetExtent(DVASPECT_CONTENT, &extent);
     CComPtr<IOleClientSite> site;
     if (g_siteFactory)
