@@ -31,7 +31,9 @@ bench: build
 # Runs the settings-reader fuzz target, then the drawing-reader one (read, write, read back), then
 # the menu-file importers (leak checks off: the font library keeps its caches), for FUZZ_SECONDS
 # each (needs a clang compiler).
-# Last, the compound-file reader and writer (read, add a stream, write, read back).
+# Then the compound-file reader and writer (read, add a stream, write, read back); last the DCL
+# reader (one second per input: no file may expand for longer), the plug-in's file functions over
+# special files, and profile import.
 FUZZ_SECONDS ?= 60
 fuzz: configure
 	@command -v clang++ >/dev/null || bash scripts/install-deps.sh scripts/debian-packages-fuzz.txt
@@ -44,6 +46,11 @@ fuzz: configure
 	cmake --build $(BUILD) --target fuzz_compound_file
 	mkdir -p $(BUILD)/fuzz/storage-corpus
 	$(BUILD)/fuzz/fuzz_compound_file -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/storage-corpus tests/fuzz/storage-corpus
+	cmake --build $(BUILD) --target fuzz_dcl_reader fuzz_tolvane_paths fuzz_profile_import
+	mkdir -p $(BUILD)/fuzz/dcl-corpus $(BUILD)/fuzz/tolvane-corpus $(BUILD)/fuzz/profile-corpus
+	$(BUILD)/fuzz/fuzz_dcl_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=1 -rss_limit_mb=1024 $(BUILD)/fuzz/dcl-corpus tests/fuzz/dcl-corpus
+	$(BUILD)/fuzz/fuzz_tolvane_paths -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=1 $(BUILD)/fuzz/tolvane-corpus tests/fuzz/tolvane-corpus
+	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_profile_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=4096 $(BUILD)/fuzz/profile-corpus tests/fuzz/profile-corpus
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -2,6 +2,7 @@
 
 #include "CFxCryptLib.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxRegularFileQt.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -49,7 +50,7 @@ bool CFxProxyConfigFile::ReadElementText(const QDomDocument& document, const QSt
 
 bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
         return false;
     proxy = QNetworkProxy(QNetworkProxy::NoProxy);
     QDomDocument document;

@@ -7,6 +7,7 @@
 #include "FxXmlSettingsFormat.h"
 
 #include "OdGePoint3d.h"
+#include "FxRegularFileQt.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -130,7 +131,7 @@ bool CFxSettingsImpl::ReadFile(QHash<QString, QVariant>& values, bool keepDamage
     QFile file(m_path);
     if (!file.exists() || file.size() == 0)
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly)) {
         if (m_status == QSettings::NoError)
             m_status = QSettings::AccessError;
         qWarning("Settings file %s cannot be read", qUtf8Printable(m_path));

@@ -33,6 +33,7 @@
 #include "FxAutomationHooks.h"
 #include "FxCryptService.h"
 #include "FxDclLibrary.h"
+#include "CFxUserIO.h"
 #include "FxDialogDefinitions.h"
 #include "FxHostVariableAccessors.h"
 #include "FxRuntimeClasses.h"
@@ -410,6 +411,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
         CFxSystemServices* services = GetFxSystemServices();
         return services ? services->FindFile(CFxString(name), false, nullptr, 0).str() : std::u16string();
     });
+    dlg_set_message_printer(
+        [](const std::u16string& text) { CFxUserIO::WriteToCommandLine(CFxString(text)); });
     m_profileManager.ReservedB();
     CFxApplication* app = GetFxApplication();
     if (app && app->GetMainWindow()) {

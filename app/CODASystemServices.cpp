@@ -9,6 +9,7 @@
 #include "CFxSystemServices.h"
 
 #include "OdAssert.h"
+#include "FxRegularFileQt.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -99,7 +100,7 @@ bool CODASystemServices::accessFile(const OdString& fileName, int accessMode) {
     QIODevice::OpenMode mode = read && write ? QIODevice::ReadWrite | QIODevice::Append
                                : write       ? QIODevice::WriteOnly | QIODevice::Append
                                              : QIODevice::ReadOnly;
-    if (!file.open(mode))
+    if (!FxOpenRegularFile(file, mode))
         return false;
     file.close();
     return true;

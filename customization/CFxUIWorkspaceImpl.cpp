@@ -2,6 +2,7 @@
 
 #include "CFxUIImpl.h"
 #include "FxModelHelpers.h"
+#include "FxRegularFileQt.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -160,7 +161,7 @@ bool CFxUIWorkspaceImpl::SaveFile() const {
 
 bool CFxUIWorkspaceImpl::LoadFile() {
     QFile file(m_fileName.toQString());
-    if (m_fileName.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly) ||
+    if (m_fileName.isEmpty() || !file.exists() || !FxOpenRegularFile(file, QIODevice::ReadOnly) ||
         file.size() > kMaxWorkspaceFileBytes)
         return false;
     QDomDocument document;

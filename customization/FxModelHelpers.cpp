@@ -5,6 +5,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "CFxUIItemDefinitionImpl.h"
+#include "FxRegularFileQt.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -132,7 +133,7 @@ bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {
     QString message;
     int line = 0;
     int column = 0;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
         message = file.exists() ? file.errorString() : QStringLiteral("file not found");
     else if (file.size() > kMaxCustomizationFileBytes)
         message = QStringLiteral("file too large");

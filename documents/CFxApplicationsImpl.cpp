@@ -14,6 +14,7 @@
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "OdError.h"
+#include "FxRegularFileQt.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -211,7 +212,7 @@ void CFxApplicationsImpl::ReadStartupList(CFxDatabase* drawing) {
     const bool report = drawing != nullptr;
     const QString listFile = services->FindFile(CFxString("startup.rx"), report, nullptr, 0).toQString();
     QFile list(listFile);
-    if (listFile.isEmpty() || !list.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (listFile.isEmpty() || !FxOpenRegularFile(list, QIODevice::ReadOnly | QIODevice::Text))
         return;
     while (!list.atEnd()) {
         QString line = QString::fromLocal8Bit(list.readLine(kMaxStartupLine)).trimmed();

@@ -27,6 +27,7 @@
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemServices.h"
+#include "FxRegularFileQt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -707,7 +708,7 @@ void CFxDocumentManagerImpl::CloseAllDocuments() {
 bool CFxDocumentManagerImpl::DetectFileType(const QString& path, QString& type) {
     type.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(100);
     if (head.isEmpty())

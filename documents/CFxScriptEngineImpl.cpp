@@ -2,6 +2,7 @@
 
 #include "CFxCommandContext.h"
 #include "CFxDocument.h"
+#include "FxRegularFileQt.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,7 +63,7 @@ bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr
         return false;
     }
     QFile script(file);
-    if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!FxOpenRegularFile(script, QIODevice::ReadOnly | QIODevice::Text)) {
         why = script.errorString();
         return false;
     }

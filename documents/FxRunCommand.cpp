@@ -237,6 +237,13 @@ int LongestLine(const OdResBufPtr& chain) {
 
 } // namespace
 
+CFxString FxOverlongEntryMessage(int length) {
+    return CFxString(QCoreApplication::translate(
+                         "CFxCommandParser", "Input of %1 characters refused: an entry holds at most %2.\n")
+                         .arg(length)
+                         .arg(kMaxEntryLength));
+}
+
 OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
                             const CFxExpressionParserData* options, OdResBufPtr chain) {
     if (chain.isNull())
@@ -245,12 +252,7 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
     // whole rather than run in part.
     const int longest = LongestLine(chain);
     if (longest > kMaxEntryLength) {
-        CFxDocumentOutput::Get()->PrintLine(
-            CFxString(QCoreApplication::translate(
-                          "CFxCommandParser", "Input of %1 characters refused: an entry holds at most %2.")
-                          .arg(longest)
-                          .arg(kMaxEntryLength)),
-            document);
+        CFxDocumentOutput::Get()->PrintLine(FxOverlongEntryMessage(longest), document);
         return OdResBuf::newRb(OdResBuf::kRtError);
     }
     // A command may close the document it runs in; the document outlives the run.

@@ -7,6 +7,7 @@
 // The chain's items: 1000 a line of text (split into words), 5005 one word or argument, 5003 a
 // 16-bit integer, 5010 a 32-bit integer, 5009 a 3D point, 5007 a selection set, -5002 a cancel.
 
+#include "CFxString.h"
 #include "OdResBuf.h"
 
 #include <cstdarg>
@@ -24,8 +25,10 @@ OdResBufPtr BuildResbufChain(int firstType, ...);
 OdResBufPtr BuildResbufChainV(int firstType, va_list args);
 
 // The longest line of text (a type-1000 item) the entry runs; a chain with a longer one is
-// refused with a message and RTERROR.
+// refused with a message and RTERROR. The command line refuses a longer entry before it takes it.
 constexpr int kMaxEntryLength = 64 * 1024;
+// The message that refuses an entry of the length, ending with a line break.
+CFxString FxOverlongEntryMessage(int length);
 
 // Runs the chain on the document (which may be null) with the command parser (ignoreMacroSymbols
 // true) or with macro symbols read (false); options switch parser settings on. Returns the result

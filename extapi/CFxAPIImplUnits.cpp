@@ -7,14 +7,18 @@
 #include "CFxSystemServices.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUserIO.h"
+#include "FxRegularFile.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
+
+// A units file is a text of some hundred definitions; a larger file is not read.
+constexpr std::size_t kMaxUnitsFileBytes = 4u << 20;
 
 const int kRtNorm = 5100;
 const int kRtError = -5001;
@@ -44,9 +48,12 @@ int CFxAPIImpl::LoadUnitsFile(const CFxString& fileName) {
     const CFxString path = services ? services->FindFile(fileName, false, nullptr, 0) : CFxString();
     if (path.isEmpty())
         return kRtError;
-    std::ifstream in(QFile::encodeName(path.toQString()).toStdString(), std::ios::binary);
-    if (!in)
+    // Only a regular file is read, and no more of it than a units file holds.
+    std::string text;
+    if (FxReadRegularFile(QFile::encodeName(path.toQString()).constData(), kMaxUnitsFileBytes, text) !=
+        FxFileReadStatus::kRead)
         return kRtError;
+    std::istringstream in(text);
     CFxUserIO* io = GetDatabaseIfAny() ? GetUserIO() : nullptr;
     const CFxUnitsFormatter* formatter = io ? io->GetUnitsFormatter() : nullptr;
     if (!formatter)

@@ -8,6 +8,7 @@
 #include "CKVTWrapper.h"
 #include "FxApiPeriphery.h"
 #include "FxWinEnvironment.h"
+#include "FxRegularFileQt.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -160,6 +161,9 @@ int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int a
     if (from.isEmpty())
         return kRtError;
     const QString to = CompleteTarget(target);
+    // Only a regular file is copied, into a regular file: a FIFO or a device would block or never end.
+    if (!FxIsRegularFile(from))
+        return kRtError;
     if (!append) {
         if (!QFile::copy(from, to))
             return kRtError;
@@ -168,7 +172,8 @@ int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int a
     }
     QFile input(from);
     QFile output(to);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Append) || !input.open(QIODevice::ReadOnly))
+    if (!FxOpenRegularFile(output, QIODevice::WriteOnly | QIODevice::Append) ||
+        !FxOpenRegularFile(input, QIODevice::ReadOnly))
         return kRtError;
     // Copied in pieces, so that a large source needs no memory of its size.
     QByteArray piece;

@@ -6,6 +6,7 @@
 #include "CFxUI.h"
 #include "FxOpenSettings.h"
 #include "FxProfileFiles.h"
+#include "FxRegularFileQt.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -310,7 +311,7 @@ void CFxProfileImpl::ReloadCommandAliases() {
 
 void CFxProfileImpl::LoadAliasFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAliasFileSize)
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly) || file.size() > kMaxAliasFileSize)
         return;
     QDomDocument document;
     if (!document.setContent(&file, true))

@@ -12,6 +12,8 @@
 #include "CFxProductVersion.h"
 #include "CFxUtils.h"
 #include "FxProfileFiles.h"
+#include "FxRegularFileQt.h"
+#include "CFxXmlSettingsReader.h"
 #include "FxUserAppDataFolder.h"
 #include "FxXmlSettingsFormat.h"
 #include "OdError.h"
@@ -35,18 +37,18 @@ CFxString UnnamedProfileText() {
     return CFxString(QCoreApplication::translate("CFxProfileManagerImpl", kUnnamedProfile));
 }
 
-// Copies a whole file through a temporary one, so that a destination that is the source itself
-// is read before it is replaced, and a failed write leaves the old destination whole.
+// Copies a whole profile file through a temporary one, so that a destination that is the source
+// itself is read before it is replaced, and a failed write leaves the old destination whole. Both
+// are regular files: a FIFO or a device would block or never end, and no more is read than the
+// settings reader takes.
 bool CopyFileBytes(const QString& source, const QString& destination) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (FxReadRegularFile(source, CFxXmlSettingsReader::kMaxFileSize, bytes) != FxFileReadStatus::kRead)
+        return false;
+    if (QFileInfo::exists(destination) && !FxIsRegularFile(destination))
         return false;
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    in.close();
-    return out.write(bytes) == bytes.size() && out.commit();
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
 // Every reactor operation in the order of the dispatcher's codes.

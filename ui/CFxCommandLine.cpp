@@ -26,6 +26,8 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace {
@@ -231,7 +233,10 @@ void CFxCommandLine::keyPressEvent(QKeyEvent* event) {
 void CFxCommandLine::HandleKey(QKeyEvent* event, CFxDocument* document) {
     const KeyRule* rule = FindKeyRule(event->key());
     if (!rule) {
-        QTextEdit::keyPressEvent(event);
+        const QString typed = event->text();
+        const bool typing = !typed.isEmpty() && typed.at(0).isPrint();
+        if (!typing || AcceptsMoreInput(typed.size()))
+            QTextEdit::keyPressEvent(event);
         return;
     }
     switch (rule->action) {
@@ -363,6 +368,31 @@ void CFxCommandLine::mouseDoubleClickEvent(QMouseEvent* event) {
         event->accept();
     else
         QTextEdit::mouseDoubleClickEvent(event);
+}
+
+bool CFxCommandLine::AcceptsMoreInput(int count) {
+    const QString kept = CurrentInputText();
+    const qint64 length = qint64(kept.size()) - textCursor().selectedText().size() + count;
+    if (count <= 0 || length <= kMaxEntryLength)
+        return true;
+    CFxDocument* document = CurrentDocument();
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintWithPrompt(
+            CFxString(u"\n") + FxOverlongEntryMessage(int(std::min<qint64>(length, INT_MAX))), document);
+    // Output closes the line the user was typing; the refused input must not cost what was there.
+    if (CurrentInputText() != kept) {
+        SetInputText(InputHtml(kept), true);
+        if (CFxCommandOutput* window = MainCommandWindow())
+            window->StoreInputText(CFxString(kept), document);
+    }
+    return false;
+}
+
+// Pasted or dropped text is looked at before the line takes it.
+void CFxCommandLine::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText() && !AcceptsMoreInput(source->text().size()))
+        return;
+    QTextEdit::insertFromMimeData(source);
 }
 
 void CFxCommandLine::resizeEvent(QResizeEvent* event) {

@@ -47,6 +47,12 @@ public:
     // The run-command entry the line uses; tests hand a recording one.
     void SetCommandRunner(CommandRunner runner) { m_runCommand = std::move(runner); }
 
+    // Whether the input may take count more characters in place of the selection: an entry holds
+    // at most what the run-command entry runs. A longer one is refused before the line lays it
+    // out (a megabyte on one line takes the layout many seconds), with a message on a line of its
+    // own; what was typed before stays.
+    bool AcceptsMoreInput(int count);
+
 public slots:
     virtual void OnTextChanged();
 
@@ -58,6 +64,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     // The command window that holds the line (for its current document), and the main frame's

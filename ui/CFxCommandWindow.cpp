@@ -759,6 +759,11 @@ void CFxCommandWindow::OnCopyHistory() {
 }
 
 void CFxCommandWindow::AppendToInput(const QString& text) {
+    QTextCursor end = input->textCursor();
+    end.movePosition(QTextCursor::End);
+    input->setTextCursor(end);
+    if (!input->AcceptsMoreInput(text.size()))
+        return;
     input->SetInputHtml(CFxString(input->CurrentInputText() + text).EncodeHTML().toQString(), false);
 }
 

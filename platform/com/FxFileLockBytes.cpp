@@ -1,6 +1,7 @@
 #include "FxFileLockBytes.h"
 
 #include "FxOleAuto.h"
+#include "FxRegularFileQt.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -29,7 +30,7 @@ HRESULT FxFileLockBytes::Open(const QString& path, bool writable, FxFileLockByte
     QFile file(path);
     if (!file.exists())
         return STG_E_FILENOTFOUND;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
         return STG_E_ACCESSDENIED;
     const qint64 size = file.size();
     if (size < 0 || ULONGLONG(size) > kMaxFileBytes)

@@ -2,6 +2,7 @@
 
 #include "FxGuid.h"
 #include "FxRegistry.h"
+#include "FxRegularFileQt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,10 +41,10 @@ QString VersionText(uint16_t major, uint16_t minor) {
 }
 
 bool ReadLibraryFile(const QString& path, FxTypeLibrary& library) {
-    QFile file(path);
-    if (file.size() > kMaxLibraryFileBytes || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (FxReadRegularFile(path, kMaxLibraryFileBytes, bytes) != FxFileReadStatus::kRead)
         return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     const QJsonObject object = document.object();
     FxTypeLibrary read;
     if (!document.isObject() || !FxGuidFromString(object.value("libid").toString(), read.libid))

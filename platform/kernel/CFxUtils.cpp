@@ -3,6 +3,7 @@
 #include "CFxDatabase.h"
 #include "CFxUnitsFormatter.h"
 #include "OdResBuf.h"
+#include "FxRegularFileQt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,7 +101,7 @@ bool IsTrueTypeHeader(const QByteArray& header) {
 
 int CFxUtils::ValidateFontType(int fontType, const CFxString& path) {
     QFile file(path.toQString());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
         return kFontUnreadable;
     const QByteArray header = file.read(64);
     bool valid = false;

@@ -5,8 +5,9 @@
 #include "OdRxClass.h"
 #include "OdRxSystemServices.h"
 #include "OdRxInit.h"
+#include "FxRegularFile.h"
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbHostAppServices, OdDbBaseHostAppServices)
@@ -74,6 +75,9 @@ OdString OdDbHostAppServices::getFontMapFileName() const {
 }
 
 namespace {
+// A font map longer than this is not one.
+constexpr std::size_t kMaxFontMapBytes = 1u << 20;
+
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -96,10 +100,14 @@ OdString OdDbHostAppServices::getPreferableFont(const OdString& fontName, OdFont
     const OdString mapFile = getFontMapFileName();
     if (fontName.isEmpty() || mapFile.isEmpty())
         return OdString();
-    std::ifstream file(mapFile.toUtf8());
+    // Bounded: a map is a short text file; a longer line or file is not a map, and only a regular
+    // file is read.
+    std::string text;
+    if (FxReadRegularFile(mapFile.toUtf8().c_str(), kMaxFontMapBytes, text) != FxFileReadStatus::kRead)
+        return OdString();
+    std::istringstream file(text);
     const OdString bare = withoutExtension(fontName);
     std::string line;
-    // Bounded: a map is a short text file; a longer line or file is not a map.
     for (int count = 0; count < 10000 && std::getline(file, line) && line.size() < 4096; ++count) {
         const std::size_t separator = line.find(';');
         if (separator == std::string::npos)

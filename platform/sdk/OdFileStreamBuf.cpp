@@ -1,5 +1,7 @@
 #include "OdFileStreamBuf.h"
 
+#include "FxRegularFile.h"
+
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
 
@@ -13,25 +15,6 @@ ODRX_BUILTIN_CONS_DEFINE_MEMBERS(OdFileStreamBuf, OdStreamBuf,
 OdFileStreamBuf::~OdFileStreamBuf() {
     close();
 }
-
-namespace {
-
-// Opens without blocking and keeps only a regular file: a FIFO or a device would block
-// the caller or stream without end, a folder would read as a bogus length.
-int openRegularFile(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-} // namespace
 
 bool OdFileStreamBuf::open(const OdString& fileName, int accessMode,
                            Oda::FileCreationDisposition disposition) {
@@ -55,7 +38,7 @@ bool OdFileStreamBuf::open(const OdString& fileName, int accessMode,
     int flags = !write ? O_RDONLY : read ? O_RDWR : O_WRONLY;
     if (write)
         flags |= O_CREAT | (truncate ? O_TRUNC : 0) | (disposition == Oda::kCreateNew ? O_EXCL : 0);
-    const int fd = openRegularFile(path, flags);
+    const int fd = FxOpenRegularFile(path.c_str(), flags);
     if (fd < 0)
         return false;
     m_file = ::fdopen(fd, !write ? "rb" : read ? "r+b" : "wb");

@@ -7,8 +7,10 @@
 #include "OdFontTypes.h"
 #include "OdResBuf.h"
 #include "OdShapeFont.h"
+#include "FxRegularFile.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 OdString extensionOf(const OdString& file) {
@@ -41,12 +43,13 @@ bool isPath(const OdString& name) {
     return std::u16string(name.c_str()).find_first_of(u"/\\") != std::u16string::npos;
 }
 
+// A regular file that can be read; a FIFO of the same name would block the look.
 bool fileExists(const OdString& path) {
-    if (FILE* file = std::fopen(path.toUtf8().c_str(), "rb")) {
-        std::fclose(file);
-        return true;
-    }
-    return false;
+    const int fd = FxOpenRegularFile(path.toUtf8().c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 // The TrueType typeface a style keeps in its extended data (application "ACAD", first string).

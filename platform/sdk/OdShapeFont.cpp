@@ -1,10 +1,10 @@
 #include "OdShapeFont.h"
+#include "FxRegularFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -279,18 +279,10 @@ std::unique_ptr<OdShapeFont> OdShapeFont::parse(const Bytes& bytes) {
 }
 
 std::unique_ptr<OdShapeFont> OdShapeFont::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string read;
+    if (FxReadRegularFile(path.c_str(), kMaxFileSize, read) != FxFileReadStatus::kRead || read.empty())
         return nullptr;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size <= 0 || static_cast<size_t>(size) > kMaxFileSize)
-        return nullptr;
-    file.seekg(0);
-    Bytes bytes(static_cast<size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
-        return nullptr;
-    return parse(bytes);
+    return parse(Bytes(read.begin(), read.end()));
 }
 
 double OdShapeFont::advance(char16_t c) const {

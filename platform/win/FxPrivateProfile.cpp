@@ -1,6 +1,7 @@
 #include "FxPrivateProfile.h"
 
 #include "FxPrivateRuntimeDir.h"
+#include "FxRegularFileQt.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,14 +47,16 @@ class ProfileFile {
 public:
     explicit ProfileFile(const QString& path) : m_path(path) {}
 
-    // False when the file exists but cannot be read; a missing file is empty.
+    // False when the file exists but cannot be read: too large, not a regular file (a FIFO or a
+    // device would block or never end); a missing file is empty.
     bool Load() {
-        QFile file(m_path);
-        if (!file.exists())
+        QByteArray bytes;
+        const FxFileReadStatus status = FxReadRegularFile(m_path, kMaxProfileBytes, bytes);
+        if (status == FxFileReadStatus::kMissing)
             return true;
-        if (file.size() > kMaxProfileBytes || !file.open(QIODevice::ReadOnly))
+        if (status != FxFileReadStatus::kRead)
             return false;
-        QString text = QString::fromUtf8(file.readAll());
+        QString text = QString::fromUtf8(bytes);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

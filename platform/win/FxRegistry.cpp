@@ -1,6 +1,7 @@
 #include "FxRegistry.h"
 
 #include "FxPrivateRuntimeDir.h"
+#include "FxRegularFileQt.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,13 +237,14 @@ struct FxRegistry::Hive {
     bool changed = false;
 
     bool Load() {
-        QFile input(file);
-        if (!input.exists())
+        QByteArray bytes;
+        const FxFileReadStatus status = FxReadRegularFile(file, kMaxHiveBytes, bytes);
+        if (status == FxFileReadStatus::kMissing)
             return true;
-        if (input.size() > kMaxHiveBytes || !input.open(QIODevice::ReadOnly))
+        if (status != FxFileReadStatus::kRead)
             return false;
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
         return error.error == QJsonParseError::NoError && document.isObject() &&
                root.FromJson(document.object(), 0);
     }

@@ -1,5 +1,7 @@
 #include "FxWinFiles.h"
 
+#include "FxRegularFileQt.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -143,13 +145,19 @@ BOOL CopyFileA(const char* source, const char* destination, BOOL failIfExists) {
         return FALSE;
     }
     const QString target = QString::fromUtf8(destination);
+    // A FIFO or a device as the source would block or never end: only a regular file is copied.
     QFile in(QString::fromUtf8(source));
-    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) {
+    if (!FxOpenRegularFile(in, QIODevice::ReadOnly)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     if (failIfExists && QFileInfo::exists(target)) {
         SetLastError(ERROR_FILE_EXISTS);
+        return FALSE;
+    }
+    // The copy is renamed over the target: a FIFO, a device or a folder there is not replaced.
+    if (QFileInfo::exists(target) && !FxIsRegularFile(target)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     QSaveFile out(target);

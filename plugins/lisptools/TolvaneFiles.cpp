@@ -6,6 +6,7 @@
 #include "TolvaneHelpers.h"
 
 #include "FxPrivateProfile.h"
+#include "FxRegularFile.h"
 #include "FxWinFiles.h"
 #include "FxWinShellFolders.h"
 #include "FxWinWindows.h"
@@ -325,7 +326,8 @@ TOLVANE_EXPORT int FileCopy() {
         kvt_retnil();
         return 0;
     }
-    if (!FilePtr(std::fopen(source, "r"))) {
+    // Only a regular file is copied: a FIFO or a device would block or never end.
+    if (!FilePtr(FxOpenRegularStream(source, "r"))) {
         if (ErrorTextsEnabled())
             kvt_printf("\nWarning: Can't Open Source file \"%s\" for reading! ", source);
         kvt_retnil();
@@ -456,7 +458,7 @@ TOLVANE_EXPORT int FileWrBin() {
         kvt_retnil();
         return 0;
     }
-    FILE* out = std::fopen(file, "w+b");
+    FILE* out = FxOpenRegularStream(file, "w+b");
     if (!out) {
         if (ErrorTextsEnabled())
             kvt_printf("\nError opening file \"%s\" for writing! ", file);
@@ -481,7 +483,7 @@ TOLVANE_EXPORT int FileWrBin() {
 TOLVANE_EXPORT int RdImgLib() {
     TolvaneArgs args;
     const char* path = StringArg(args.First());
-    FilePtr file(path ? std::fopen(path, "rb") : nullptr);
+    FilePtr file(path ? FxOpenRegularStream(path, "rb") : nullptr);
     unsigned char header[16];
     if (!file || std::fread(header, 1, sizeof(header), file.get()) != sizeof(header) ||
         std::strncmp(reinterpret_cast<const char*>(header), "IMGLIB ", 7) != 0 ||

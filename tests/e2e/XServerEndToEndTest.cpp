@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -318,6 +319,26 @@ protected:
         ASSERT_TRUE(Tool({"type", "--delay", "20", text}));
         ASSERT_TRUE(Tool({"key", "Return"}));
     }
+    // Whether a frame other than the one before shows within a second: the window repainted
+    // rather than froze on what it was given.
+    bool ChangesWithinASecond(const QImage& before) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 1000)
+            if (Grab() != before)
+                return true;
+        return false;
+    }
+    // Sets the user integer by LISP, saves, and waits until the saved drawing holds it: the
+    // program still takes and runs commands.
+    void ExpectCommandsRun(int value) {
+        Type(QStringLiteral("(setvar \"USERI1\" %1)").arg(value));
+        Type("QSAVE");
+        const QString drawing = m_home.Path("square.dxf");
+        const QString expected = QString::number(value);
+        WaitFor([&] { return FxDxfHeaderValue(drawing, "$USERI1") == expected; });
+        EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERI1"), expected) << m_program->readAll().toStdString();
+    }
     // The screen pixel of a drawing point, from the square's box on the screen.
     QPoint Pixel(double x, double y) const {
         return QPoint(qRound(m_square.left() + x / 100.0 * (m_square.right() - m_square.left())),
@@ -417,4 +438,45 @@ TEST_F(XServerEndToEnd, LoadextThenTheExtensionsFunctionFeedsACommand) {
     const QString drawing = m_home.Path("square.dxf");
     WaitFor([&] { return FxDxfHeaderValue(drawing, "$USERI1") == "5"; });
     EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERI1"), "5") << m_program->readAll().toStdString();
+}
+
+// A FIFO given as a file name to the plug-in's file functions: each answers at once, the window
+// repaints meanwhile, and the program goes on taking commands.
+TEST_F(XServerEndToEnd, AFifoAsAFileNameAnswersAtOnce) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString fifo = m_home.Path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Type(QStringLiteral("(loadext \"%1\")").arg(FX_BIN_DIR "/Tolvane.so"));
+    for (const QString& call : {QStringLiteral("(Fx_FileCopy \"%1\" \"%2\")").arg(fifo, m_home.Path("copy")),
+                                QStringLiteral("(Fx_GetProfileString \"S\" \"K\" \"%1\")").arg(fifo),
+                                QStringLiteral("(Fx_GetProfileString \"S\" \"K\" \"/dev/zero\")")}) {
+        ASSERT_TRUE(Tool({"type", "--delay", "20", call}));
+        const QImage before = Grab();
+        ASSERT_TRUE(Tool({"key", "Return"}));
+        EXPECT_TRUE(ChangesWithinASecond(before)) << call.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(m_home.Path("copy")));
+    ExpectCommandsRun(4);
+}
+
+// A megabyte pasted into the command line is refused before the line takes it: Return answers
+// within a second and the next command runs on its own.
+TEST_F(XServerEndToEnd, APastedMegabyteIsRefusedAtOnce) {
+    const QString xclip = QStandardPaths::findExecutable("xclip");
+    ASSERT_FALSE(xclip.isEmpty()) << "xclip is missing (make deps installs it)";
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString text = m_home.Path("megabyte.txt");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1 << 20, 'x'));
+    }
+    ASSERT_TRUE(RunTool(xclip, {"-selection", "clipboard", "-i", text}, m_server.Display()));
+    const QImage before = Grab();
+    ASSERT_TRUE(Tool({"key", "ctrl+v"}));
+    ASSERT_TRUE(Tool({"key", "Return"}));
+    EXPECT_TRUE(ChangesWithinASecond(before));
+    ExpectCommandsRun(6);
 }

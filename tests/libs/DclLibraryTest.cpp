@@ -3,7 +3,10 @@
 #include "FxDclLibrary.h"
 #include "FxDclReader.h"
 
+#include "../common/FxHostileFiles.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -273,6 +276,129 @@ TEST(DclReader, ResolvesPrototypesAndRefusesBadText) {
         deep += ": column { ";
     EXPECT_FALSE(FxDclReader().Read("d : dialog { " + deep, definitions, error));
     EXPECT_TRUE(error.contains("too deep")) << error.toStdString();
+}
+
+// Definitions that use each other in layers: each of `levels` levels puts `width` tiles of the
+// level below in a row, so that a few hundred bytes stand for width^levels tiles.
+QByteArray LayeredDefinitions(int levels, int width) {
+    QByteArray text = "l0 : row { : button { key = \"b\"; } }\n";
+    for (int level = 1; level <= levels; ++level) {
+        text += "l" + QByteArray::number(level) + " : row {";
+        for (int i = 0; i < width; ++i)
+            text += " : l" + QByteArray::number(level - 1) + " {}";
+        text += " }\n";
+    }
+    return text + "bomb : dialog { : l" + QByteArray::number(levels) + " {} ok_only; }\n";
+}
+
+std::u16string g_printed;
+
+// Loads of files that expand without bound, are not regular files or are too large: each answers
+// -5001 at once with a line that names the file, and nothing is loaded.
+TEST(DclHostileFiles, ExpansionAndSpecialFilesAreRefusedAtOnce) {
+    FxHostileFiles files(4 << 20);
+    dlg_set_message_printer([](const std::u16string& text) { g_printed += text + u"\n"; });
+    const auto write = [&](const char* name, const QByteArray& text) {
+        const QString path = files.Temporary(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return path;
+    };
+    const QByteArray seven = LayeredDefinitions(7, 8);
+    EXPECT_LT(seven.size(), 800) << "a few hundred bytes";
+    const struct {
+        const char* kind;
+        QString path;
+        const char* problem;
+    } rows[] = {
+        {"7 levels of 8", write("seven.dcl", seven), "more than 20000 tiles"},
+        {"10 levels of 8", write("ten.dcl", LayeredDefinitions(10, 8)), "more than 20000 tiles"},
+        {"40 levels of 1", write("deep.dcl", LayeredDefinitions(40, 1)), "refer to each other"},
+        {"FIFO", files.Fifo(), "not a regular file"},
+        {"character device", "/dev/zero", "not a regular file"},
+        {"folder", files.Folder(), "not a regular file"},
+        {"oversized file", files.Oversized(), "larger than"},
+    };
+    for (const auto& row : rows) {
+        g_printed.clear();
+        int id = 0;
+        files.WithinBound(row.kind, [&] {
+            EXPECT_EQ(dlg_load_dialog(row.path.toStdU16String().c_str(), reinterpret_cast<intptr_t>(&id)),
+                      kRtError)
+                << row.kind;
+        });
+        EXPECT_EQ(id, 0) << row.kind;
+        const QString printed = QString::fromStdU16String(g_printed);
+        EXPECT_TRUE(printed.contains(row.path)) << row.kind << ": " << printed.toStdString();
+        EXPECT_TRUE(printed.contains(row.problem)) << row.kind << ": " << printed.toStdString();
+    }
+    // Under the budget a layered file loads: 4 levels of 8 resolve to some 19000 tiles in all.
+    int id = 0;
+    const QString wide = write("wide.dcl", LayeredDefinitions(4, 8));
+    EXPECT_EQ(dlg_load_dialog(wide.toStdU16String().c_str(), reinterpret_cast<intptr_t>(&id)), kRtNorm);
+    int handle = 0;
+    EXPECT_EQ(dlg_new_dialogW(u"bomb", id, 0, &handle), kRtNorm);
+    dlg_term_dialog();
+    dlg_unload_dialog(id);
+    dlg_set_message_printer(nullptr);
+}
+
+// @include reads the named file beside the including one: its definitions serve as prototypes;
+// files that include each other are read once; a missing or special included file, or too long a
+// chain of them, fails the load with a line that names it.
+TEST(DclHostileFiles, IncludedFilesAreReadOnceAndBounded) {
+    FxHostileFiles files;
+    dlg_set_message_printer([](const std::u16string& text) { g_printed += text + u"\n"; });
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        const QString path = files.Temporary(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return path;
+    };
+    QDir().mkpath(files.Temporary("sub"));
+    write("sub/base.dcl", "@include \"../cycle.dcl\"\nwide : edit_box { edit_width = 40; }\n");
+    write("cycle.dcl", "@include \"sub/base.dcl\"\nother : text { label = \"x\"; }\n");
+    for (int i = 0; i < 20; ++i)
+        write(QStringLiteral("chain%1.dcl").arg(i),
+              "@include \"chain" + QByteArray::number(i + 1) + ".dcl\"\n");
+    write("chain20.dcl", "x : text { }\n");
+    const struct {
+        const char* kind;
+        QByteArray text;
+        const char* problem; // null: it loads
+    } rows[] = {
+        {"a prototype from an included file, in a cycle",
+         "@include \"sub/base.dcl\"\nd : dialog { : wide { key = \"k\"; } : other { } ok_only; }\n", nullptr},
+        {"a missing file", "@include \"none.dcl\"\nd : dialog { ok_only; }\n", "\"none.dcl\" is not found"},
+        {"a FIFO", "@include \"fifo\"\nd : dialog { ok_only; }\n", "\"fifo\" is not a regular file"},
+        {"a chain of 20 files", "@include \"chain0.dcl\"\nd : dialog { ok_only; }\n",
+         "more than 15 included files"},
+    };
+    for (const auto& row : rows) {
+        g_printed.clear();
+        const QString path = write("main.dcl", row.text);
+        int id = 0;
+        files.WithinBound(row.kind, [&] {
+            EXPECT_EQ(dlg_load_dialog(path.toStdU16String().c_str(), reinterpret_cast<intptr_t>(&id)),
+                      row.problem ? kRtError : kRtNorm)
+                << row.kind << ": " << QString::fromStdU16String(g_printed).toStdString();
+        });
+        if (row.problem) {
+            EXPECT_TRUE(QString::fromStdU16String(g_printed).contains(row.problem))
+                << row.kind << ": " << QString::fromStdU16String(g_printed).toStdString();
+            continue;
+        }
+        int handle = 0;
+        EXPECT_EQ(dlg_new_dialogW(u"d", id, 0, &handle), kRtNorm) << row.kind;
+        char16_t width[8] = {};
+        EXPECT_EQ(dlg_get_attr(handle, u"k", u"edit_width", width, 8), kRtNorm) << row.kind;
+        EXPECT_EQ(std::u16string(width), u"40") << row.kind;
+        dlg_term_dialog();
+        dlg_unload_dialog(id);
+    }
+    dlg_set_message_printer(nullptr);
 }
 
 } // namespace

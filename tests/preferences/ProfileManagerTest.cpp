@@ -3,6 +3,7 @@
 // the host variables a copy carries.
 
 #include "../common/FxDatabaseTestEnvironment.h"
+#include "../common/FxHostileFiles.h"
 #include "../common/FxTempUserFolders.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProductVersion.h"
@@ -420,4 +421,33 @@ TEST_F(ProfileManagerTest, CommandTextsOfTheResultCodes) {
                                                  {363, "The profile is the current one"}};
     for (const auto& c : cases)
         EXPECT_EQ(FxProfileResultText(c.first), QString(c.second)) << c.first;
+}
+
+// An import from, or an export to, a path that is not a regular file (or a file larger than the
+// settings reader takes) answers "Can't open file" at once and makes no profile.
+TEST_F(ProfileManagerTest, ImportAndExportRefuseSpecialFilesAtOnce) {
+    ShipVersion("1.2.3");
+    ShipProfile("Default", "Default");
+    CFxProfileManagerImpl manager;
+    manager.Initialize();
+    FxHostileFiles files(64 << 20);
+    const QStringList before = Names(manager);
+    for (const FxHostilePath& hostile : files.Paths()) {
+        const QString what = QStringLiteral("import from %1").arg(hostile.kind);
+        files.WithinBound(qUtf8Printable(what), [&] {
+            EXPECT_EQ(manager.ImportProfile(CFxString("x"), CFxString(hostile.path), CFxString(), true), 48)
+                << qUtf8Printable(what);
+        });
+        EXPECT_EQ(Names(manager), before) << qUtf8Printable(what);
+        EXPECT_FALSE(QDir(Profiles() + "/x").exists()) << qUtf8Printable(what);
+        if (hostile.path == files.Oversized())
+            continue;
+        files.WithinBound(hostile.kind, [&] {
+            EXPECT_EQ(manager.ExportProfile(CFxString("Default"), CFxString(hostile.path)), 48)
+                << hostile.kind;
+        });
+        EXPECT_FALSE(QFileInfo(hostile.path).isFile()) << hostile.kind << ": not replaced by the export";
+    }
+    EXPECT_EQ(FxProfileResultText(48), QString("Can't open file"));
+    manager.Terminate();
 }

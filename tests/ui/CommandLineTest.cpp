@@ -9,6 +9,7 @@
 #include "CFxUtils.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
+#include "FxRunCommand.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -494,4 +498,79 @@ TEST_F(CommandLineTest, WithoutARunnerTheEntryGoesToTheDocumentsCommandParser) {
     for (const std::string& text : output.printed)
         printed += text;
     EXPECT_NE(printed.find("NOSUCHCMD"), std::string::npos) << printed;
+}
+
+namespace {
+
+// Keeps what the line tells the user.
+class RecordingServices : public FakeSystemServices {
+public:
+    void PrintWithPrompt(const CFxString& text, CFxDocument*) override { printed += text.toQString(); }
+    QString printed;
+};
+
+} // namespace
+
+// Input longer than an entry may be is refused before the line takes it, whether pasted or typed:
+// at once, with a message that ends its line, and with what was typed before kept.
+TEST_F(CommandLineTest, OverlongInputIsRefusedBeforeTheLineTakesIt) {
+    RecordingServices recording;
+    recording.frame = &frame;
+    SetFxSystemServices(&recording);
+    const QString megabyte(1 << 20, QLatin1Char('x'));
+    const struct {
+        const char* name;
+        QString before;
+        std::function<void(CommandLineTest&)> input;
+        bool refused;
+        QString after;
+    } rows[] = {
+        {"a pasted megabyte", "AB",
+         [&](CommandLineTest& t) {
+             QApplication::clipboard()->setText(megabyte);
+             t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+         },
+         true, "AB"},
+        {"a megabyte by Shift+Insert", "",
+         [&](CommandLineTest& t) {
+             QApplication::clipboard()->setText(megabyte);
+             t.Key(Qt::Key_Insert, Qt::ShiftModifier);
+         },
+         true, ""},
+        {"a key past the cap", QString(kMaxEntryLength, QLatin1Char('y')),
+         [](CommandLineTest& t) { t.Type("z"); }, true, QString(kMaxEntryLength, QLatin1Char('y'))},
+        {"a paste that fills the entry", "AB",
+         [](CommandLineTest& t) {
+             QApplication::clipboard()->setText(QString(kMaxEntryLength - 2, QLatin1Char('x')));
+             t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+         },
+         false, "AB" + QString(kMaxEntryLength - 2, QLatin1Char('x'))},
+        {"a paste over the selected input", "AB",
+         [](CommandLineTest& t) {
+             t.Key(Qt::Key_Home);
+             t.Key(Qt::Key_End, Qt::ShiftModifier);
+             QApplication::clipboard()->setText(QString(kMaxEntryLength, QLatin1Char('x')));
+             t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+         },
+         false, QString(kMaxEntryLength, QLatin1Char('x'))},
+    };
+    for (const auto& row : rows) {
+        line->SetInputText(row.before.toHtmlEscaped(), true);
+        QTextCursor end = line->textCursor();
+        end.movePosition(QTextCursor::End);
+        line->setTextCursor(end);
+        recording.printed.clear();
+        const auto start = std::chrono::steady_clock::now();
+        row.input(*this);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << row.name;
+        EXPECT_EQ(line->CurrentInputText(), row.after) << row.name;
+        if (row.refused) {
+            EXPECT_TRUE(recording.printed.contains("refused")) << row.name;
+            EXPECT_TRUE(recording.printed.endsWith('\n')) << row.name << ": the message ends its line";
+        } else {
+            EXPECT_TRUE(recording.printed.isEmpty()) << row.name;
+        }
+    }
+    EXPECT_TRUE(runs.empty()) << "nothing ran";
+    QApplication::clipboard()->clear();
 }

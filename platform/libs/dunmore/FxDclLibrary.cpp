@@ -2,13 +2,17 @@
 
 #include "FxDclDialog.h"
 #include "FxDclReader.h"
+#include "FxRegularFileQt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 QColor FxDclColor(int index);
@@ -47,6 +51,7 @@ struct Library {
     ListFilling list;
     ImageDrawing image;
     FxDclFileFinder finder = nullptr;
+    FxDclMessagePrinter printer = nullptr;
 };
 
 Library& Lib() {
@@ -145,11 +150,47 @@ template <class Draw> int DrawImage(Draw draw) {
     return kRtNorm;
 }
 
-} // namespace
-
-void dlg_set_file_finder(FxDclFileFinder finder) {
-    Lib().finder = finder;
+// Why a file could not be read, or empty when it was.
+QString ReadProblem(const QString& path, QByteArray& bytes) {
+    switch (path.isEmpty() ? FxFileReadStatus::kMissing : FxReadRegularFile(path, kMaxFileBytes, bytes)) {
+    case FxFileReadStatus::kRead:
+        return QString();
+    case FxFileReadStatus::kMissing:
+        return QStringLiteral("not found");
+    case FxFileReadStatus::kNotRegular:
+        return QStringLiteral("not a regular file");
+    case FxFileReadStatus::kTooLarge:
+        return QStringLiteral("larger than %1 bytes").arg(kMaxFileBytes);
+    default:
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
 }
+
+// The file an @include line names: beside the file that includes it, else where the finder finds it.
+bool ReadIncluded(const QString& name, const QString& from, QString& text, QString& resolved,
+                  QString& error) {
+    QString path = QFileInfo(name).isAbsolute() ? name : QFileInfo(from).dir().filePath(name);
+    if (!QFileInfo::exists(path) && Lib().finder)
+        path = QString::fromStdU16String(Lib().finder(name.toStdU16String()));
+    QByteArray bytes;
+    const QString problem = ReadProblem(path, bytes);
+    if (!problem.isEmpty()) {
+        error = QStringLiteral("the included file \"%1\" is %2").arg(name, problem);
+        return false;
+    }
+    resolved = QFileInfo(path).canonicalFilePath();
+    text = QString::fromUtf8(bytes);
+    return true;
+}
+
+// Tells why the file was not loaded, when the program listens.
+int LoadFailed(const QString& file, const QString& why) {
+    if (Lib().printer)
+        Lib().printer(QStringLiteral("Error in dialog file \"%1\": %2.").arg(file, why).toStdU16String());
+    return kRtError;
+}
+
+} // namespace
 
 int dlg_load_dialog(const char16_t* file, intptr_t id) {
     Library& lib = Lib();
@@ -158,17 +199,29 @@ int dlg_load_dialog(const char16_t* file, intptr_t id) {
         return kRtError;
     if (!QFileInfo(path).isFile() && lib.finder)
         path = QString::fromStdU16String(lib.finder(path.toStdU16String()));
-    QFile in(path);
-    if (path.isEmpty() || in.size() > kMaxFileBytes || !in.open(QIODevice::ReadOnly))
-        return kRtError;
+    QByteArray bytes;
+    const QString problem = ReadProblem(path, bytes);
+    if (!problem.isEmpty())
+        return LoadFailed(path.isEmpty() ? Text(file) : path, problem);
     QMap<QString, FxDclTile> definitions;
     QString error;
-    if (!FxDclReader().Read(QString::fromUtf8(in.readAll()), definitions, error) || definitions.isEmpty())
-        return kRtError;
+    if (!FxDclReader(ReadIncluded)
+             .Read(QString::fromUtf8(bytes), definitions, error, QFileInfo(path).canonicalFilePath()))
+        return LoadFailed(path, error);
+    if (definitions.isEmpty())
+        return LoadFailed(path, QStringLiteral("no definitions"));
     const int loaded = lib.nextFile++;
     lib.files[loaded] = definitions;
     Store(id, loaded);
     return kRtNorm;
+}
+
+void dlg_set_file_finder(FxDclFileFinder finder) {
+    Lib().finder = finder;
+}
+
+void dlg_set_message_printer(FxDclMessagePrinter printer) {
+    Lib().printer = printer;
 }
 
 int dlg_unload_dialog(int id) {

@@ -103,3 +103,8 @@ FX_DLG_FUNCTIONS(FX_DLG_DECLARE)
 // program installs its support-file search; without one only the name as given is tried.
 typedef std::u16string (*FxDclFileFinder)(const std::u16string& name);
 void dlg_set_file_finder(FxDclFileFinder finder);
+
+// Where dlg_load_dialog tells why a file was not loaded, in a line that names the file. The program
+// installs its command-line output; without one nothing is told.
+typedef void (*FxDclMessagePrinter)(const std::u16string& text);
+void dlg_set_message_printer(FxDclMessagePrinter printer);

@@ -89,8 +89,10 @@ public:
         while (m_token.kind != Token::kEnd) {
             if (m_token.kind == Token::kName && m_token.text == QLatin1String("@include")) {
                 Advance();
-                if (m_token.kind == Token::kString)
+                if (m_token.kind == Token::kString) {
+                    includes << m_token.text;
                     Advance();
+                }
                 continue;
             }
             if (m_token.kind != Token::kName)
@@ -107,6 +109,8 @@ public:
         return error.isEmpty();
     }
     QString error;
+    // The names of the @include lines, in their order.
+    QStringList includes;
 
 private:
     // After the colon: "type { body }".
@@ -195,63 +199,115 @@ FxDclTile Button(const QString& key, const QString& label, const QString& flag) 
     return button;
 }
 
-// The tile with its prototypes applied, down to built-in types: the tile's own attributes win,
-// and its own children follow the prototype's.
-bool Resolve(const FxDclTile& tile, const QMap<QString, FxDclTile>& raw, int depth, FxDclTile& out,
-             QString& error) {
-    if (depth > FxDclReader::kMaxDepth) {
-        error = QStringLiteral("the prototypes of %1 refer to each other").arg(tile.type);
-        return false;
-    }
-    if (tile.type == QLatin1String("ok_cancel") || tile.type == QLatin1String("ok_only")) {
-        out.type = QStringLiteral("row");
-        out.children.push_back(
-            Button(QStringLiteral("accept"), QStringLiteral("OK"), QStringLiteral("is_default")));
-        if (tile.type == QLatin1String("ok_cancel"))
-            out.children.push_back(
-                Button(QStringLiteral("cancel"), QStringLiteral("Cancel"), QStringLiteral("is_cancel")));
-        return true;
-    }
-    if (BuiltinTypes().contains(tile.type)) {
-        out.type = tile.type;
-        out.attributes = tile.attributes;
-    } else {
-        const auto prototype = raw.find(tile.type);
-        if (prototype == raw.end()) {
-            error = QStringLiteral("unknown tile type %1").arg(tile.type);
+// Resolves tiles to built-in ones: a tile's prototype is applied, down to built-in types; the
+// tile's own attributes win, and its own children follow the prototype's. Definitions that use
+// each other in layers multiply: each resolved tile counts against one budget for the whole
+// file, so that a few hundred bytes cannot expand into millions of tiles.
+class Resolver {
+public:
+    explicit Resolver(const QMap<QString, FxDclTile>& raw) : m_raw(raw) {}
+
+    bool Resolve(const FxDclTile& tile, int depth, FxDclTile& out) {
+        if (depth > FxDclReader::kMaxDepth) {
+            error = QStringLiteral("the prototypes of %1 refer to each other").arg(tile.type);
             return false;
         }
-        if (!Resolve(*prototype, raw, depth + 1, out, error))
+        if (++m_tiles > FxDclReader::kMaxTiles) {
+            error =
+                QStringLiteral("the definitions expand to more than %1 tiles").arg(FxDclReader::kMaxTiles);
             return false;
-        for (auto it = tile.attributes.begin(); it != tile.attributes.end(); ++it)
-            out.attributes.insert(it.key(), it.value());
+        }
+        if (tile.type == QLatin1String("ok_cancel") || tile.type == QLatin1String("ok_only")) {
+            out.type = QStringLiteral("row");
+            out.children.push_back(
+                Button(QStringLiteral("accept"), QStringLiteral("OK"), QStringLiteral("is_default")));
+            if (tile.type == QLatin1String("ok_cancel"))
+                out.children.push_back(
+                    Button(QStringLiteral("cancel"), QStringLiteral("Cancel"), QStringLiteral("is_cancel")));
+            return true;
+        }
+        if (BuiltinTypes().contains(tile.type)) {
+            out.type = tile.type;
+            out.attributes = tile.attributes;
+        } else {
+            const auto prototype = m_raw.find(tile.type);
+            if (prototype == m_raw.end()) {
+                error = QStringLiteral("unknown tile type %1").arg(tile.type);
+                return false;
+            }
+            if (!Resolve(*prototype, depth + 1, out))
+                return false;
+            for (auto it = tile.attributes.begin(); it != tile.attributes.end(); ++it)
+                out.attributes.insert(it.key(), it.value());
+        }
+        for (const FxDclTile& child : tile.children) {
+            FxDclTile resolved;
+            if (!Resolve(child, depth + 1, resolved))
+                return false;
+            out.children.push_back(resolved);
+        }
+        return true;
     }
-    for (const FxDclTile& child : tile.children) {
-        FxDclTile resolved;
-        if (!Resolve(child, raw, depth + 1, resolved, error))
-            return false;
-        out.children.push_back(resolved);
-    }
-    return true;
-}
+
+    QString error;
+
+private:
+    const QMap<QString, FxDclTile>& m_raw;
+    int m_tiles = 0;
+};
 
 } // namespace
 
-bool FxDclReader::Read(const QString& text, QMap<QString, FxDclTile>& definitions, QString& error) {
-    definitions.clear();
+// Parses the text and the files it includes into raw definitions: an included file's definitions
+// serve as prototypes, the including file's own win. A file already read is not read again, so
+// that files including each other end; the count of files is bounded.
+bool FxDclReader::ReadRaw(const QString& text, const QString& from, QMap<QString, FxDclTile>& raw,
+                          QSet<QString>& visited, QString& error) {
     if (text.size() > kMaxTextLength) {
         error = QStringLiteral("the file is too large");
         return false;
     }
     Parser parser(text);
-    QMap<QString, FxDclTile> raw;
-    if (!parser.ParseFile(raw)) {
+    QMap<QString, FxDclTile> own;
+    if (!parser.ParseFile(own)) {
         error = parser.error;
         return false;
     }
+    for (const QString& name : parser.includes) {
+        if (!m_include)
+            continue;
+        QString included, resolved;
+        if (!m_include(name, from, included, resolved, error))
+            return false;
+        if (visited.contains(resolved))
+            continue;
+        if (visited.size() >= kMaxFiles) {
+            error = QStringLiteral("more than %1 included files").arg(kMaxFiles - 1);
+            return false;
+        }
+        visited.insert(resolved);
+        if (!ReadRaw(included, resolved, raw, visited, error)) {
+            error = QStringLiteral("in %1: %2").arg(resolved, error);
+            return false;
+        }
+    }
+    for (auto it = own.begin(); it != own.end(); ++it)
+        raw.insert(it.key(), it.value());
+    return true;
+}
+
+bool FxDclReader::Read(const QString& text, QMap<QString, FxDclTile>& definitions, QString& error,
+                       const QString& name) {
+    definitions.clear();
+    QMap<QString, FxDclTile> raw;
+    QSet<QString> visited{name};
+    if (!ReadRaw(text, name, raw, visited, error))
+        return false;
+    Resolver resolver(raw);
     for (auto it = raw.begin(); it != raw.end(); ++it) {
         FxDclTile resolved;
-        if (!Resolve(it.value(), raw, 0, resolved, error)) {
+        if (!resolver.Resolve(it.value(), 0, resolved)) {
+            error = resolver.error;
             definitions.clear();
             return false;
         }

@@ -6,6 +6,7 @@
 #include "QuollEntities.h"
 #include "QuollReader.h"
 #include "kvt_resbufW.h"
+#include "FxRegularFileQt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -492,12 +493,8 @@ QuollPtr QuollEngine::Load(const std::u16string& file) {
     }
     // Only a regular file is read, and at most the cap: a device or a pipe could hand out input
     // without end, or none, and hold the program in the read.
-    QFile in(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || in.size() > kMaxFileSize ||
-        !in.open(QIODevice::ReadOnly))
-        throw QuollError("LOAD failed: " + Name(Quoted(file)));
-    const QByteArray bytes = in.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize)
+    QByteArray bytes;
+    if (path.isEmpty() || FxReadRegularFile(path, kMaxFileSize, bytes) != FxFileReadStatus::kRead)
         throw QuollError("LOAD failed: " + Name(Quoted(file)));
     const QString text = QString::fromUtf8(bytes);
     QuollPtr value = quoll::Nil();
