@@ -4,6 +4,7 @@
 #include "FxProgramHome.h"
 #include "FxWinMessages.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
@@ -83,4 +84,40 @@ TEST(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) {
     ASSERT_TRUE(finished);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(FxDxfHeaderValue(home.Path("plan.dxf"), "$USERS1"), "fromdiesel");
+}
+
+// A megabyte of macro text from another program is refused as a whole within a second; the
+// macro sent after it runs.
+TEST(MacroMessageEndToEnd, AMegabyteMacroIsRefusedAtOnceAndTheNextOneRuns) {
+    const FxProgramHome home;
+    QFile make(home.Path("make.scr"));
+    ASSERT_TRUE(make.open(QIODevice::WriteOnly));
+    make.write(QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(home.Path("plan.dxf")).toLocal8Bit());
+    make.close();
+    ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
+
+    const QProcessEnvironment env = home.WithTestEvents(home.Environment(), {"quit forward"});
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", "plan.dxf"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("active drawing ") && program.waitForReadyRead(30000))
+        output += program.readAllStandardOutput();
+    {
+        const RuntimeDirScope scope(home.Path("runtime/tarvekqt"));
+        HWND window = FindProgramWindow();
+        ASSERT_NE(window, nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(SendMacro(window, QByteArray(1 << 20, 'x')));
+        EXPECT_LT(timer.elapsed(), 1000) << "the megabyte was answered within a second";
+        EXPECT_TRUE(SendMacro(window, "_SETVAR USERS1 after _QSAVE _QUIT"));
+    }
+    const bool finished = program.waitForFinished(30000);
+    if (!finished)
+        program.kill();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("plan.dxf"), "$USERS1"), "after");
 }
