@@ -237,11 +237,11 @@ int LongestLine(const OdResBufPtr& chain) {
 
 } // namespace
 
-CFxString FxOverlongEntryMessage(int length) {
+CFxString FxOverlongEntryMessage(int length, int cap) {
     return CFxString(QCoreApplication::translate(
                          "CFxCommandParser", "Input of %1 characters refused: an entry holds at most %2.\n")
                          .arg(length)
-                         .arg(kMaxEntryLength));
+                         .arg(cap));
 }
 
 OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,

@@ -25,10 +25,10 @@ OdResBufPtr BuildResbufChain(int firstType, ...);
 OdResBufPtr BuildResbufChainV(int firstType, va_list args);
 
 // The longest line of text (a type-1000 item) the entry runs; a chain with a longer one is
-// refused with a message and RTERROR. The command line refuses a longer entry before it takes it.
+// refused with a message and RTERROR.
 constexpr int kMaxEntryLength = 64 * 1024;
-// The message that refuses an entry of the length, ending with a line break.
-CFxString FxOverlongEntryMessage(int length);
+// The message that refuses an entry of the length for a cap, ending with a line break.
+CFxString FxOverlongEntryMessage(int length, int cap = kMaxEntryLength);
 
 // Runs the chain on the document (which may be null) with the command parser (ignoreMacroSymbols
 // true) or with macro symbols read (false); options switch parser settings on. Returns the result

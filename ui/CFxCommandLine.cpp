@@ -373,12 +373,13 @@ void CFxCommandLine::mouseDoubleClickEvent(QMouseEvent* event) {
 bool CFxCommandLine::AcceptsMoreInput(int count) {
     const QString kept = CurrentInputText();
     const qint64 length = qint64(kept.size()) - textCursor().selectedText().size() + count;
-    if (count <= 0 || length <= kMaxEntryLength)
+    if (count <= 0 || length <= kMaxInputLength)
         return true;
     CFxDocument* document = CurrentDocument();
+    const int shown = int(std::min<qint64>(length, INT_MAX));
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintWithPrompt(
-            CFxString(u"\n") + FxOverlongEntryMessage(int(std::min<qint64>(length, INT_MAX))), document);
+        services->PrintWithPrompt(CFxString(u"\n") + FxOverlongEntryMessage(shown, kMaxInputLength),
+                                  document);
     // Output closes the line the user was typing; the refused input must not cost what was there.
     if (CurrentInputText() != kept) {
         SetInputText(InputHtml(kept), true);

@@ -47,11 +47,13 @@ public:
     // The run-command entry the line uses; tests hand a recording one.
     void SetCommandRunner(CommandRunner runner) { m_runCommand = std::move(runner); }
 
-    // Whether the input may take count more characters in place of the selection: an entry holds
-    // at most what the run-command entry runs. A longer one is refused before the line lays it
-    // out (a megabyte on one line takes the layout many seconds), with a message on a line of its
+    // Whether the input may take count more characters in place of the selection. A longer entry
+    // than kMaxInputLength is refused before the line lays it out (the layout of one line grows
+    // faster than its length: a megabyte takes many seconds), with a message on a line of its
     // own; what was typed before stays.
     bool AcceptsMoreInput(int count);
+    // The longest entry the line takes: laid out and run again at Enter within a tenth of a second.
+    static constexpr int kMaxInputLength = 16 * 1024;
 
 public slots:
     virtual void OnTextChanged();

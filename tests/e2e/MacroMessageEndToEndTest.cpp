@@ -45,66 +45,62 @@ public:
 
 } // namespace
 
-TEST(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) {
+// The program open on a drawing it saved itself, staying open (the test aid's "forward" mode)
+// until a macro quits it.
+class MacroMessageEndToEnd : public ::testing::Test {
+protected:
+    void StartOnPlan() {
+        QFile make(home.Path("make.scr"));
+        ASSERT_TRUE(make.open(QIODevice::WriteOnly));
+        make.write(QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(home.Path("plan.dxf")).toLocal8Bit());
+        make.close();
+        ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
+        ASSERT_TRUE(QFile::exists(home.Path("plan.dxf")));
+        program.setProcessEnvironment(home.WithTestEvents(home.Environment(), {"quit forward"}));
+        program.setWorkingDirectory(home.Path());
+        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", "plan.dxf"});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QByteArray output;
+        // The test aid names the active drawing on the line after "start-up finished".
+        const auto reported = [&output] {
+            const int at = output.indexOf("active drawing ");
+            return at >= 0 && output.indexOf('\n', at) >= 0;
+        };
+        while (!reported() && program.waitForReadyRead(30000))
+            output += program.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("active drawing plan.dxf")) << output.constData();
+    }
+    // Waits for the program to end after a macro quit it.
+    void ExpectQuit() {
+        const bool finished = program.waitForFinished(30000);
+        if (!finished)
+            program.kill();
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
     const FxProgramHome home;
-    // A drawing the program saved itself.
-    QFile make(home.Path("make.scr"));
-    ASSERT_TRUE(make.open(QIODevice::WriteOnly));
-    make.write(QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(home.Path("plan.dxf")).toLocal8Bit());
-    make.close();
-    ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
-    ASSERT_TRUE(QFile::exists(home.Path("plan.dxf")));
-
-    // The program stays open (the test aid's "forward" mode) until the macro quits it.
-    const QProcessEnvironment env = home.WithTestEvents(home.Environment(), {"quit forward"});
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(home.Path());
-    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", "plan.dxf"});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    QByteArray output;
-    // The test aid names the active drawing on the line after "start-up finished".
-    const auto reported = [&output] {
-        const int at = output.indexOf("active drawing ");
-        return at >= 0 && output.indexOf('\n', at) >= 0;
-    };
-    while (!reported() && program.waitForReadyRead(30000))
-        output += program.readAllStandardOutput();
-    ASSERT_TRUE(output.contains("active drawing plan.dxf")) << output.constData();
+};
 
+TEST_F(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) {
+    StartOnPlan();
+    ASSERT_FALSE(HasFatalFailure());
     {
         const RuntimeDirScope scope(home.Path("runtime/tarvekqt"));
         HWND window = FindProgramWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(SendMacro(window, "$M=$(if,1,_SETVAR USERS1 fromdiesel _QSAVE _QUIT)"));
     }
-    const bool finished = program.waitForFinished(30000);
-    if (!finished)
-        program.kill();
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(program.exitCode(), 0);
+    ExpectQuit();
     EXPECT_EQ(FxDxfHeaderValue(home.Path("plan.dxf"), "$USERS1"), "fromdiesel");
 }
 
 // A megabyte of macro text from another program is refused as a whole within a second; the
 // macro sent after it runs.
-TEST(MacroMessageEndToEnd, AMegabyteMacroIsRefusedAtOnceAndTheNextOneRuns) {
-    const FxProgramHome home;
-    QFile make(home.Path("make.scr"));
-    ASSERT_TRUE(make.open(QIODevice::WriteOnly));
-    make.write(QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(home.Path("plan.dxf")).toLocal8Bit());
-    make.close();
-    ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
-
-    const QProcessEnvironment env = home.WithTestEvents(home.Environment(), {"quit forward"});
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(home.Path());
-    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", "plan.dxf"});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    QByteArray output;
-    while (!output.contains("active drawing ") && program.waitForReadyRead(30000))
-        output += program.readAllStandardOutput();
+TEST_F(MacroMessageEndToEnd, AMegabyteMacroIsRefusedAtOnceAndTheNextOneRuns) {
+    StartOnPlan();
+    ASSERT_FALSE(HasFatalFailure());
     {
         const RuntimeDirScope scope(home.Path("runtime/tarvekqt"));
         HWND window = FindProgramWindow();
@@ -115,9 +111,6 @@ TEST(MacroMessageEndToEnd, AMegabyteMacroIsRefusedAtOnceAndTheNextOneRuns) {
         EXPECT_LT(timer.elapsed(), 1000) << "the megabyte was answered within a second";
         EXPECT_TRUE(SendMacro(window, "_SETVAR USERS1 after _QSAVE _QUIT"));
     }
-    const bool finished = program.waitForFinished(30000);
-    if (!finished)
-        program.kill();
-    ASSERT_TRUE(finished);
+    ExpectQuit();
     EXPECT_EQ(FxDxfHeaderValue(home.Path("plan.dxf"), "$USERS1"), "after");
 }

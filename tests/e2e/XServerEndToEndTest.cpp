@@ -478,5 +478,7 @@ TEST_F(XServerEndToEnd, APastedMegabyteIsRefusedAtOnce) {
     ASSERT_TRUE(Tool({"key", "ctrl+v"}));
     ASSERT_TRUE(Tool({"key", "Return"}));
     EXPECT_TRUE(ChangesWithinASecond(before));
+    // Enter on the empty line repeats the last command (ZOOM); Escape ends it.
+    ASSERT_TRUE(Tool({"key", "Escape"}));
     ExpectCommandsRun(6);
 }

@@ -9,7 +9,6 @@
 #include "CFxUtils.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
-#include "FxRunCommand.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -537,22 +536,24 @@ TEST_F(CommandLineTest, OverlongInputIsRefusedBeforeTheLineTakesIt) {
              t.Key(Qt::Key_Insert, Qt::ShiftModifier);
          },
          true, ""},
-        {"a key past the cap", QString(kMaxEntryLength, QLatin1Char('y')),
-         [](CommandLineTest& t) { t.Type("z"); }, true, QString(kMaxEntryLength, QLatin1Char('y'))},
+        {"a key past the cap", QString(CFxCommandLine::kMaxInputLength, QLatin1Char('y')),
+         [](CommandLineTest& t) { t.Type("z"); }, true,
+         QString(CFxCommandLine::kMaxInputLength, QLatin1Char('y'))},
         {"a paste that fills the entry", "AB",
          [](CommandLineTest& t) {
-             QApplication::clipboard()->setText(QString(kMaxEntryLength - 2, QLatin1Char('x')));
+             QApplication::clipboard()->setText(
+                 QString(CFxCommandLine::kMaxInputLength - 2, QLatin1Char('x')));
              t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
          },
-         false, "AB" + QString(kMaxEntryLength - 2, QLatin1Char('x'))},
+         false, "AB" + QString(CFxCommandLine::kMaxInputLength - 2, QLatin1Char('x'))},
         {"a paste over the selected input", "AB",
          [](CommandLineTest& t) {
              t.Key(Qt::Key_Home);
              t.Key(Qt::Key_End, Qt::ShiftModifier);
-             QApplication::clipboard()->setText(QString(kMaxEntryLength, QLatin1Char('x')));
+             QApplication::clipboard()->setText(QString(CFxCommandLine::kMaxInputLength, QLatin1Char('x')));
              t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
          },
-         false, QString(kMaxEntryLength, QLatin1Char('x'))},
+         false, QString(CFxCommandLine::kMaxInputLength, QLatin1Char('x'))},
     };
     for (const auto& row : rows) {
         line->SetInputText(row.before.toHtmlEscaped(), true);

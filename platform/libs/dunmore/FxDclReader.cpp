@@ -207,12 +207,14 @@ class Resolver {
 public:
     explicit Resolver(const QMap<QString, FxDclTile>& raw) : m_raw(raw) {}
 
-    bool Resolve(const FxDclTile& tile, int depth, FxDclTile& out) {
+    // The tile into out; a new tile counts against the budget, a prototype applied to it does not.
+    bool Resolve(const FxDclTile& tile, int depth, FxDclTile& out, bool newTile = true) {
         if (depth > FxDclReader::kMaxDepth) {
-            error = QStringLiteral("the prototypes of %1 refer to each other").arg(tile.type);
+            error =
+                QStringLiteral("the prototypes of %1 refer to each other or nest too deep").arg(tile.type);
             return false;
         }
-        if (++m_tiles > FxDclReader::kMaxTiles) {
+        if (newTile && ++m_tiles > FxDclReader::kMaxTiles) {
             error =
                 QStringLiteral("the definitions expand to more than %1 tiles").arg(FxDclReader::kMaxTiles);
             return false;
@@ -235,7 +237,7 @@ public:
                 error = QStringLiteral("unknown tile type %1").arg(tile.type);
                 return false;
             }
-            if (!Resolve(*prototype, depth + 1, out))
+            if (!Resolve(*prototype, depth + 1, out, false))
                 return false;
             for (auto it = tile.attributes.begin(); it != tile.attributes.end(); ++it)
                 out.attributes.insert(it.key(), it.value());
