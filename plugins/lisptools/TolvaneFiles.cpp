@@ -11,6 +11,7 @@
 #include "FxWinShellFolders.h"
 #include "FxWinWindows.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,8 @@ namespace {
 
 constexpr size_t kImageEntrySize = 272;
 constexpr size_t kImageNameLength = 271;
+// The most names read from one image library: the list stays of bounded size whatever the file.
+constexpr int32_t kMaxImageEntries = 65536;
 // Profile texts grow their buffer up to this size, so that long values are not cut.
 constexpr DWORD kMaxProfileText = 1u << 20;
 
@@ -479,7 +482,8 @@ TOLVANE_EXPORT int FileWrBin() {
 }
 
 // The names of an image library: a 16-byte header ("IMGLIB ", version 1, count) and entries of 272
-// bytes that begin with their name. Reads only the entries the file holds, last one first.
+// bytes that begin with their name. Reads only the entries the file holds, at most 65536, last one
+// first.
 TOLVANE_EXPORT int RdImgLib() {
     TolvaneArgs args;
     const char* path = StringArg(args.First());
@@ -491,7 +495,7 @@ TOLVANE_EXPORT int RdImgLib() {
         kvt_retnil();
         return 0;
     }
-    const int32_t count = LittleEndian32(header + 12);
+    const int32_t count = std::min(LittleEndian32(header + 12), kMaxImageEntries);
     kvt_resbufA* chain = nullptr;
     char entry[kImageEntrySize];
     for (int32_t i = 0; i < count; ++i) {

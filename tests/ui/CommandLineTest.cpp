@@ -548,8 +548,10 @@ TEST_F(CommandLineTest, OverlongInputIsRefusedBeforeTheLineTakesIt) {
          false, "AB" + QString(CFxCommandLine::kMaxInputLength - 2, QLatin1Char('x'))},
         {"a paste over the selected input", "AB",
          [](CommandLineTest& t) {
-             t.Key(Qt::Key_Home);
-             t.Key(Qt::Key_End, Qt::ShiftModifier);
+             QTextCursor all = t.line->textCursor();
+             all.setPosition(t.line->GetPromptPosition());
+             all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+             t.line->setTextCursor(all);
              QApplication::clipboard()->setText(QString(CFxCommandLine::kMaxInputLength, QLatin1Char('x')));
              t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
          },
