@@ -107,7 +107,8 @@ TEST_F(MacroMessageEndToEnd, AMegabyteMacroIsRefusedAtOnceAndTheNextOneRuns) {
         ASSERT_NE(window, nullptr);
         QElapsedTimer timer;
         timer.start();
-        EXPECT_TRUE(SendMacro(window, QByteArray(1 << 20, 'x')));
+        // A megabyte with its closing zero: the most one message carries.
+        EXPECT_TRUE(SendMacro(window, QByteArray((1 << 20) - 1, 'x')));
         EXPECT_LT(timer.elapsed(), 1000) << "the megabyte was answered within a second";
         EXPECT_TRUE(SendMacro(window, "_SETVAR USERS1 after _QSAVE _QUIT"));
     }
