@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #define FX_TOLVANE_DECLARE(exportName) extern "C" int exportName();
 FX_TOLVANE_DECLARE(SetErrMsgFlag)
@@ -30,10 +31,11 @@ namespace {
 int (*const kFunctions[])() = {FileCopy,  FileGetInfo, FileGetAttrib,        FileFind,
                                FileWrBin, RdImgLib,    HVQ_GetProfileString, HVQ_WriteProfileString};
 
-// The names a string argument may take, all inside the scratch folder: with a "/", so that the
-// profile functions take them as paths, not as names in the private profile folder.
-const char* const kNames[] = {"./fifo",      "./folder", "./zero",     "./plain", "./plain.ini",
-                              "./image.lib", "./new",    "./folder/x", "*",       ""};
+// The names a string argument may take, all inside the scratch folder (made absolute at start,
+// so that the profile functions take them as paths, not as names in the private profile folder).
+const char* const kNames[] = {"fifo",      "folder", "zero",     "plain", "plain.ini",
+                              "image.lib", "new",    "folder/x", "*"};
+std::vector<std::string> g_names;
 
 QTemporaryDir* g_scratch = nullptr;
 
@@ -53,14 +55,18 @@ private:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_scratch = new QTemporaryDir;
-    if (!g_scratch->isValid() || chdir(g_scratch->path().toLocal8Bit().constData()) != 0)
+    if (!g_scratch->isValid())
         std::abort();
+    const std::string scratch = g_scratch->path().toStdString();
+    for (const char* name : kNames)
+        g_names.push_back(scratch + "/" + name);
+    g_names.push_back(std::string());
     // An empty name means a file of the private profile folder, under the user's folders.
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         setenv(variable, g_scratch->path().toLocal8Bit().constData(), 1);
-    mkfifo("fifo", 0600);
-    mkdir("folder", 0700);
-    if (symlink("/dev/zero", "zero") != 0)
+    mkfifo((scratch + "/fifo").c_str(), 0600);
+    mkdir((scratch + "/folder").c_str(), 0700);
+    if (symlink("/dev/zero", (scratch + "/zero").c_str()) != 0)
         std::abort();
     return 0;
 }
@@ -78,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (kind % 8) {
         case 0:
         case 1:
-            args.Str(kNames[uint8_t(value) % (sizeof kNames / sizeof *kNames)]);
+            args.Str(g_names[uint8_t(value) % g_names.size()]);
             break;
         case 2:
             args.Short(value);
@@ -105,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     // Only regular files the functions wrote stay; the special names are left as they were.
     struct stat st {};
-    if (stat("fifo", &st) != 0 || !S_ISFIFO(st.st_mode) || stat("folder", &st) != 0 || !S_ISDIR(st.st_mode))
+    if (stat(g_names[0].c_str(), &st) != 0 || !S_ISFIFO(st.st_mode) || stat(g_names[1].c_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode))
         std::abort();
     return 0;
 }
