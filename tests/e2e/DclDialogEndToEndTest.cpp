@@ -59,7 +59,11 @@ TEST(DclDialogEndToEnd, TypedTextComesBackFromTheDialogAndPlotListsAreLists) {
     };
     const std::string text = lines.join('\n').toStdString();
     EXPECT_EQ(after("(kvtdialog \"probe.dcl\" \"probe\" \"abc\")"), "(\"xyz\" 1)") << text;
-    EXPECT_EQ(after("(kvtdialog \"missing.dcl\" \"probe\" \"abc\")"), "-5001") << text;
+    // A file that cannot be loaded is named with the reason on a line of its own.
+    EXPECT_EQ(after("(kvtdialog \"missing.dcl\" \"probe\" \"abc\")"),
+              "Error in dialog file \"missing.dcl\": not found.")
+        << text;
+    EXPECT_TRUE(lines.contains("-5001")) << text;
     EXPECT_EQ(after("(kvtplotdevices)"), "(\"None\" \"PDF\" \"PNG\")") << text;
     EXPECT_EQ(
         after("(kvtplotmedia \"PDF\")"),
