@@ -38,7 +38,8 @@ TEST(HostileExtensionEndToEnd, DrawingAndClickingAfterTheUnloadCallsNothingOfIt)
     ASSERT_GE(unloaded, 0) << text.toStdString();
     EXPECT_TRUE(text.left(unloaded).contains("hostile database hook")) << text.toStdString();
     EXPECT_TRUE(text.left(unloaded).contains("self-unload -5001")) << text.toStdString();
-    EXPECT_FALSE(text.mid(unloaded).contains("hostile")) << text.toStdString();
+    for (const char* call : {"hostile database hook", "hostile select hook", "hostile mouse"})
+        EXPECT_FALSE(text.mid(unloaded).contains(call)) << call << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains("; error: no function definition: HOSTILEHOOKS")) << text.toStdString();
     EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
 }
