@@ -44,6 +44,28 @@ TEST(HostileExtensionEndToEnd, DrawingAndClickingAfterTheUnloadCallsNothingOfIt)
     EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
 }
 
+// Closing the drawing the extension was loaded into takes its hooks away with it.
+TEST(HostileExtensionEndToEnd, ClosingTheDrawingTakesTheHooksOfItsExtensionsAway) {
+    const FxProgramHome home;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"),
+                                               "(loadext \"" + kHostile + "\")", "(hostilehooks)", "_CLOSE",
+                                               "LINE", "0,0", "10,0", ""}) +
+                               QStringList{"click 2,2", "key Escape"} + FxTypedEntries({"(+ 1 2)"}) +
+                               QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    const QString text = ReadText(home.Path("output.txt"));
+    // The window shows the drawing that stays, where the line was drawn after the close.
+    ASSERT_GE(text.indexOf("Command: LINE"), 0) << text.toStdString();
+    for (const char* call : {"hostile database hook", "hostile select hook", "hostile mouse"})
+        EXPECT_FALSE(text.contains(call)) << call << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+}
+
 TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRecovery) {
     const FxProgramHome home;
     ASSERT_TRUE(
