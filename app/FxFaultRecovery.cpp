@@ -5,11 +5,13 @@
 #include "CFxDocumentManagerImpl.h"
 #include "CFxSystemServicesImpl.h"
 #include "CRaDuvuzarer.h"
+#include "FxPrivateRuntimeDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <atomic>
@@ -104,6 +106,7 @@ void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QS
     const std::vector<CFxCrashRecovery::Saved> saved = CFxCrashRecovery::SaveModified(environment);
     if (saved.empty() || listFile.isEmpty())
         return;
+    FxMakePrivatePath(QFileInfo(listFile).path());
     QFile list(listFile);
     if (!list.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
@@ -131,8 +134,10 @@ std::vector<FxRecoveredDrawing> FxFaultRecovery::TakeList(const QString& listFil
     return entries;
 }
 
+// Named without making the folder: it is made only when a fault has copies to list.
 QString FxFaultRecovery::DefaultListFile() {
-    return CFxCrashEnvironment::PrivateFolder() + QStringLiteral("/recovered drawings.txt");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/crash reports/recovered drawings.txt");
 }
 
 void FxFaultRecovery::OfferRecoveredDrawings(const QString& listFile) {
