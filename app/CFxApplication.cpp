@@ -1,4 +1,5 @@
 #include "CFxApplication.h"
+#include "FxFaultRecovery.h"
 
 #include "CFxDocumentCommands.h"
 
@@ -192,6 +193,9 @@ void CFxApplication::SetMainWindowHooks() {
     hooks.saveMainWindowGeometry = [&ui](QMainWindow*) { ui.SaveMainWindowGeometry(); };
     hooks.restoreMainWindowGeometry = [&ui](QMainWindow*) { ui.RestoreMainWindowGeometry(); };
     hooks.restoreDockWidget = [&ui](CFxDockWidgetImpl* palette) { return ui.RestoreDockWidget(palette); };
+    hooks.offerRecoveredDrawings = [] {
+        FxFaultRecovery::OfferRecoveredDrawings(FxFaultRecovery::DefaultListFile());
+    };
 }
 
 void CFxApplication::SetMainWindow(CFxMainWindowImpl* window) {

@@ -4,6 +4,8 @@
 #include "CFxApplication.h"
 #include "CFxCrashRecovery.h"
 #include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManagerImpl.h"
 #include "CFxDriverBlacklist.h"
 #include "CFxGLContext.h"
 #include "CFxGsModel.h"
@@ -47,11 +49,21 @@ QString ProfileFolderOr(CFxString (CFxProfileFolders::*folder)()) {
 
 } // namespace
 
-// The start-up shell's documents carry no drawing yet; each counts as a document still opening.
+// A document still opening has no drawing yet.
 std::vector<FxCrashDocument> CFxCrashEnvironment::Documents() {
     std::vector<FxCrashDocument> documents;
-    if (CFxSystemServicesImpl* services = Services())
-        documents.resize(static_cast<size_t>(services->GetDocumentManagerImpl().GetDocumentCount()));
+    CFxSystemServicesImpl* services = Services();
+    if (!services)
+        return documents;
+    CFxDocumentManagerImpl& manager = services->GetDocumentManagerImpl();
+    CFxDocument* active = manager.GetActiveDocument();
+    for (int i = 0; i < manager.GetDocumentCount(); ++i) {
+        CFxDocument* document = manager.GetDocument(static_cast<std::uint16_t>(i));
+        FxCrashDocument entry;
+        entry.database = document ? document->GetFxDatabase() : nullptr;
+        entry.active = document && document == active;
+        documents.push_back(entry);
+    }
     return documents;
 }
 

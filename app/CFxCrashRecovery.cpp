@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
@@ -33,6 +34,17 @@ QString RecoveryFolder(const QString& drawingFileName, const std::vector<QString
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
         folder += QDir::separator();
     return folder;
+}
+
+// Saves the drawing under the recovery name with no backup: a drawing never saved becomes a DWG.
+bool SaveCopy(CFxDatabase* db, const QString& recoveryName) {
+    CFxFileData record(*db->GetFileData());
+    record.SetFilename(CFxString(recoveryName));
+    if (record.IsNewFile()) {
+        record.SetType(CFxFileData::kDwg);
+        record.SetDwgVersion(OdDb::vAC24);
+    }
+    return db->Save(&record, true);
 }
 
 } // namespace
@@ -74,14 +86,8 @@ void CFxCrashRecovery::Run(CFxCrashEnvironment& environment) {
                 .arg(recoveryName);
         if (environment.MessageBox(question, title, kYesNoCritical) != kYes)
             continue;
-        CFxFileData record(*own);
-        record.SetFilename(CFxString(recoveryName));
-        if (record.IsNewFile()) {
-            record.SetType(CFxFileData::kDwg);
-            record.SetDwgVersion(OdDb::vAC24);
-        }
         attempted = true;
-        if (!db->Save(&record, true))
+        if (!SaveCopy(db, recoveryName))
             allSaved = false;
     }
     if (documents.empty() || !attempted)
@@ -90,4 +96,27 @@ void CFxCrashRecovery::Run(CFxCrashEnvironment& environment) {
     const QString text = allSaved ? Translate("Saving Completed. %1 will now create a crash report.")
                                   : Translate("Saving failed. %1 will now create a crash report.");
     environment.MessageBox(text.arg(program), title, kOkCritical);
+}
+
+std::vector<CFxCrashRecovery::Saved> CFxCrashRecovery::SaveModified(CFxCrashEnvironment& environment) {
+    std::vector<Saved> saved;
+    for (const FxCrashDocument& document : environment.Documents()) {
+        CFxDatabase* db = document.database;
+        if (!db)
+            continue;
+        const CFxFileData* own = db->GetFileData();
+        const QString drawing = own->GetFilename().toQString();
+        if (db->getDBMOD() != 0) {
+            const QString copy = RecoveryFileName(drawing, environment.Today(), environment.DrawingsPaths());
+            try {
+                if (SaveCopy(db, copy))
+                    saved.push_back({drawing, copy});
+            } catch (...) {
+                // The next drawing is still tried.
+            }
+        }
+        if (own->IsLocked())
+            QFile::remove(CFxFileData::LockFileName(own->GetFilename()).toQString());
+    }
+    return saved;
 }

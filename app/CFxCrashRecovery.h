@@ -23,4 +23,14 @@ public:
 
     // Lets the next Run ask again, as in a new process.
     static void Rearm();
+
+    // One drawing saved for recovery: its own file name and the recovery copy's.
+    struct Saved {
+        QString drawing;
+        QString copy;
+    };
+    // The fault road: saves every drawing with unsaved changes under its recovery name without
+    // asking (no question can be shown from a fault), and releases every drawing's lock file, as
+    // this process ends now. The copies that were written.
+    static std::vector<Saved> SaveModified(CFxCrashEnvironment& environment);
 };

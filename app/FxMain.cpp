@@ -1,4 +1,5 @@
 #include "FxMain.h"
+#include "FxFaultRecovery.h"
 
 #include "CDaVIRIModule.h"
 #include "CFxApplication.h"
@@ -213,10 +214,12 @@ int RunMainWindow(CFxApplication& app, Loaders& loaders, QSplashScreen* splash) 
     int result = 0;
     if (!services.IsQuitting()) {
         const bool crashReports = SetUpCrashReports(app);
+        FxFaultRecovery::Install(FxFaultRecovery::DefaultListFile());
         QCoreApplication::postEvent(window, new QEvent(QEvent::Type(CFxMainWindowImpl::kStartupFinished)));
         GetFxStartupHooks().startAppCast(-1);
         FxTraceStartupStep("exec");
         result = QApplication::exec();
+        FxFaultRecovery::Uninstall();
         if (crashReports)
             GetFxStartupHooks().shutdownCrashManager();
     }

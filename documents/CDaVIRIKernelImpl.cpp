@@ -6,6 +6,7 @@
 #include "CFxCommand.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxKVTDocumentLink.h"
 #include "CFxMainFrame.h"
 #include "CFxProfileManager.h"
@@ -14,6 +15,7 @@
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 #include "CQuollEngine.h"
+#include "FxModuleCode.h"
 #include "FxSysVarByName.h"
 #include "OdEdCommandStack.h"
 #include "OdError.h"
@@ -24,6 +26,8 @@
 #include <QMainWindow>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <dlfcn.h>
 
 namespace {
@@ -57,9 +61,14 @@ QString First(const std::vector<CFxString>& paths) {
 } // namespace
 
 CDaVIRIKernelImpl::~CDaVIRIKernelImpl() {
-    if (m_engine && m_module)
-        m_module->DeleteEngine(m_engine);
+    ReleaseEngine();
+}
+
+void CDaVIRIKernelImpl::ReleaseEngine() {
+    CQuollEngine* engine = m_engine;
     m_engine = nullptr;
+    if (engine && m_module)
+        m_module->DeleteEngine(engine);
 }
 
 void CDaVIRIKernelImpl::AttachLispEngine(CFxAPI* api) {
@@ -233,7 +242,44 @@ void* CDaVIRIKernelImpl::LoadExtensionLibrary(const char16_t* path) {
     if (!path || !*path)
         return nullptr;
     const QByteArray file = QFile::encodeName(CFxString(path).toQString());
-    return dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    // One load per engine: the loader's count of a library this engine holds already stays.
+    if (handle && !ExtensionHolds()[handle].insert(this).second)
+        dlclose(handle);
+    return handle;
+}
+
+bool CDaVIRIKernelImpl::IsExtensionRunning(void* handle) {
+    return FxModuleIsRunning(handle);
+}
+
+void CDaVIRIKernelImpl::CloseExtensionLibrary(void* handle) {
+    if (!handle)
+        return;
+    std::map<void*, std::set<CDaVIRIKernelImpl*>>& holds = ExtensionHolds();
+    const auto held = holds.find(handle);
+    if (held != holds.end())
+        held->second.erase(this);
+    const bool last = held == holds.end() || held->second.empty();
+    if (last && held != holds.end())
+        holds.erase(held);
+    CFxKVTDocumentLink* own = m_document ? m_document->GetKVTLink() : nullptr;
+    if (own)
+        own->ForgetExtensionCode(handle, last);
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (last && documents) {
+        for (int i = 0; i < documents->GetDocumentCount(); ++i) {
+            CFxDocument* document = documents->GetDocument(static_cast<std::uint16_t>(i));
+            CFxKVTDocumentLink* link = document ? document->GetKVTLink() : nullptr;
+            if (link && link != own)
+                link->ForgetExtensionCode(handle, true);
+        }
+    }
+    // A library whose code is still on the stack (the drawing closed from one of its callbacks)
+    // stays mapped: returning into unmapped code would end the program.
+    if (!FxModuleIsRunning(handle))
+        dlclose(handle);
 }
 
 long CDaVIRIKernelImpl::GetLanguage() {
@@ -346,6 +392,11 @@ int CDaVIRIKernelImpl::WriteText(const char16_t* text) {
 CKVTWrapper* CDaVIRIKernelImpl::GetKVTWrapper() {
     CFxKVTDocumentLink* link = m_document ? m_document->GetKVTLink() : nullptr;
     return link ? link->GetKVTWrapper() : nullptr;
+}
+
+std::map<void*, std::set<CDaVIRIKernelImpl*>>& CDaVIRIKernelImpl::ExtensionHolds() {
+    static std::map<void*, std::set<CDaVIRIKernelImpl*>> holds;
+    return holds;
 }
 
 bool CDaVIRIKernelImpl::IsUserBreak() {

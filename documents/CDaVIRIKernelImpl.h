@@ -8,6 +8,9 @@
 #include "OdEdCommand.h"
 #include "OdResBuf.h"
 
+#include <map>
+#include <set>
+
 class CDaVIRIModule;
 class CFxAPI;
 class CFxDocument;
@@ -29,6 +32,10 @@ public:
     void Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested);
     void StartEngine();
     void StopEngine();
+    // Deletes the engine, which closes the extension libraries loaded into it: called while the
+    // document and its extension interface are still whole, so that what the libraries registered
+    // with them can be taken away first.
+    void ReleaseEngine();
 
     CFxDocument* GetDocument() const { return m_document; }
     CFxAPI* GetAPI() const { return m_api; }
@@ -59,6 +66,10 @@ public:
     // Asks the system services' Escape poll.
     bool IsUserBreak() override;
     CFxAPI* GetFxAPI() override { return m_api; }
+    bool IsExtensionRunning(void* handle) override;
+    // This document forgets the library's callbacks; when no other document holds the library,
+    // every document and the program do. A library whose code still runs below stays mapped.
+    void CloseExtensionLibrary(void* handle) override;
 
     // RealToString's work on a given formatter: units mode 1 for 0 < |value| < 0.001, else 2;
     // precision 8 and suppress 8 for a value with a fraction, else precision 1 and suppress -1.
@@ -71,6 +82,9 @@ public:
 private:
     // The command of the name in the document's LISP group, or null; SDK errors count as none.
     OdEdCommandPtr FindLispCommand(const CFxString& upperName) const;
+    // The kernels whose engines hold each extension library open: the library leaves the process
+    // when the last one closes it.
+    static std::map<void*, std::set<CDaVIRIKernelImpl*>>& ExtensionHolds();
 
     CFxDocument* m_document;
     CFxAPI* m_api = nullptr;

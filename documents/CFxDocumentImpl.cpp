@@ -123,6 +123,7 @@ CFxDocumentImpl::~CFxDocumentImpl() {
     auto& live = liveDocuments();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     m_lispKernel.StopEngine();
+    m_lispKernel.ReleaseEngine();
     m_mainSelectionSet.reset();
     delete m_scriptEngine;
     m_scriptEngine = nullptr;

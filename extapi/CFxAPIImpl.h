@@ -687,6 +687,10 @@ public:
 protected:
     // The document by number, made active; null when it has none or no drawing.
     CFxDocument* ActivateNumberedDocument(int number);
+    // Drops the notification entries looked up so far: a library leaving the process is not
+    // notified again.
+    void ForgetNotifyTargets() { m_notifyTargets.reset(); }
+
     // Clears the error number and answers -5001.
     int Refuse() {
         ClearError();

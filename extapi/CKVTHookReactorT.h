@@ -48,6 +48,10 @@ public:
     }
 
     void ClearHooks() { m_hooks.clear(); }
+    // Removes every entry whose callback the test picks, with or without an application name.
+    template <class Test> void RemoveHooksIf(Test test) {
+        m_hooks.remove_if([&test](const HOOKT<Callback>& hook) { return test(hook.callback); });
+    }
     bool HasHooks() const { return !m_hooks.empty(); }
     const std::list<HOOKT<Callback>>& GetHooks() const { return m_hooks; }
 

@@ -373,6 +373,8 @@ public:
 
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }
+    // Forgets the callbacks whose code lies in the closing extension library (see the link).
+    void ForgetExtensionCode(void* module, bool everywhere) override;
 
 private:
     // The document's whole display redrawn, unless bit 0 of DEVOPTIONS is set.
@@ -390,4 +392,6 @@ private:
     CFxImages m_images;
     CFxKVTDialogs* m_dialogs = nullptr;
     bool m_undoGroup = false;
+    // The image trackers made here and not yet deleted, with the painter each calls.
+    std::vector<std::pair<void*, kvt_image_painter>> m_imageTrackers;
 };

@@ -502,12 +502,16 @@ void* CKVTWrapper::CreateImageTracker(double x1, double y1, double x2, double y2
     manager->AddTracker(tracker);
     if (CFxDocumentManager* documents = DocumentManager())
         documents->AddReactor(tracker);
+    m_imageTrackers.emplace_back(tracker, painter);
     return tracker;
 }
 
 int CKVTWrapper::DeleteImageTracker(void* handle) {
     ClearError();
     auto* tracker = static_cast<CFxUserImageTracker*>(handle);
+    m_imageTrackers.erase(std::remove_if(m_imageTrackers.begin(), m_imageTrackers.end(),
+                                         [handle](const auto& made) { return made.first == handle; }),
+                          m_imageTrackers.end());
     if (m_document)
         if (CFxInputPointManager* manager = m_document->GetFxInputPointManager())
             manager->RemoveTracker(tracker);

@@ -1,7 +1,12 @@
 #include "FxModelessDialogs.h"
 
-#include <QApplication>
+#include "FxModuleCode.h"
 
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -15,6 +20,13 @@ std::set<HWND>& DialogWindows() {
 }
 
 HHOOK g_hook = nullptr;
+
+// The modules whose code was on the stack when each window was registered: the extension that
+// registered it is among them.
+std::map<HWND, std::vector<void*>>& Registrars() {
+    static std::map<HWND, std::vector<void*>> registrars;
+    return registrars;
+}
 
 } // namespace
 
@@ -33,17 +45,34 @@ int FxModelessDialogs::Register(HWND window, HINSTANCE module) {
             return kRtError;
     }
     DialogWindows().insert(window);
+    Registrars()[window] = FxModulesOnStack();
     return kRtNorm;
 }
 
 int FxModelessDialogs::Unregister(HWND window) {
     if (DialogWindows().erase(window) == 0)
         return kRtError;
+    Registrars().erase(window);
     if (!DialogWindows().empty() || !g_hook)
         return kRtNorm;
     const HHOOK hook = g_hook;
     g_hook = nullptr;
     return UnhookWindowsHookEx(hook) ? kRtNorm : kRtError;
+}
+
+void FxModelessDialogs::CloseWindowsOf(void* module) {
+    void* image = FxModuleImage(module);
+    if (!image)
+        return;
+    std::vector<HWND> owned;
+    for (const auto& entry : Registrars())
+        if (std::find(entry.second.begin(), entry.second.end(), image) != entry.second.end())
+            owned.push_back(entry.first);
+    for (HWND window : owned) {
+        Unregister(window);
+        // Its class and its slots may be code of the library: it goes while that code is there.
+        delete QWidget::find(reinterpret_cast<WId>(window));
+    }
 }
 
 LRESULT FxModelessDialogs::HookProc(int code, WPARAM wParam, LPARAM lParam) {

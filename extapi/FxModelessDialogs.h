@@ -16,6 +16,9 @@ public:
     static int Unregister(HWND window);
 
     static const std::set<HWND>& Windows();
+    // Unregisters and destroys the windows registered from code of the module (a loader handle),
+    // which is about to leave the process.
+    static void CloseWindowsOf(void* module);
     static HHOOK Hook();
 
     // The message hook: clears a keyboard message that a registered dialog handled, unless a popup

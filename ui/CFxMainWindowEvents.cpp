@@ -189,10 +189,13 @@ void CFxMainWindowImpl::OnStartupFinished() {
         hooks.createNewDocument(hooks.startupDrawing ? hooks.startupDrawing() : QString());
     m_commandWindow->ShowCurrentDocument();
     const QString events = qEnvironmentVariable(TestEventsVariable());
-    if (events.isEmpty() || m_testPlayer)
-        return;
-    m_testPlayer = new CFxTestEventPlayer(this);
-    m_testPlayer->Start(events);
+    if (!events.isEmpty() && !m_testPlayer) {
+        m_testPlayer = new CFxTestEventPlayer(this);
+        m_testPlayer->Start(events);
+    }
+    // Asked once the program is up (and the test aid plays, so that it can answer).
+    if (hooks.offerRecoveredDrawings)
+        hooks.offerRecoveredDrawings();
 }
 
 // A drawing that does not open is replaced by a new drawing, so the second start always shows

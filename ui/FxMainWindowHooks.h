@@ -32,6 +32,8 @@ struct FxMainWindowHooks {
     std::function<void(QMainWindow*)> restoreMainWindowGeometry;
     // Applies the saved state of the palette; false when none is saved.
     std::function<bool(CFxDockWidgetImpl*)> restoreDockWidget;
+    // Offers the drawings saved for recovery when the program last ended on a fault.
+    std::function<void()> offerRecoveredDrawings;
 };
 
 // The hooks in force. Assign `FxMainWindowHooks()` to clear them.

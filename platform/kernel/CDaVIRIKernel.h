@@ -60,6 +60,12 @@ public:
     // The document's extension-API object, through which the engine makes and releases the chains
     // it exchanges with extensions; null without one.
     virtual CFxAPI* GetFxAPI() { return nullptr; }
+    // Whether code of the extension library (a handle of LoadExtensionLibrary) runs now, below
+    // the caller: a callback of it is on the stack, and closing it would pull its code away.
+    virtual bool IsExtensionRunning(void*) { return false; }
+    // Takes away what the library registered with the program (hooks, notification entries,
+    // windows, temporary graphics), then closes it. A host that cannot do so keeps it loaded.
+    virtual void CloseExtensionLibrary(void*) {}
 
 protected:
     ~CDaVIRIKernel() = default;

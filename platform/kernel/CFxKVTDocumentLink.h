@@ -26,4 +26,9 @@ public:
     virtual OdDbObjectId GetEntWalkCursor() const = 0;
     // Runs the database hooks extensions registered: reason 1 modified, 2 erased, 4 appended.
     virtual void FireHooks(int reason, const OdDbObjectId& id) = 0;
+    // Forgets every callback whose code lies in the extension library (a loader handle) before it
+    // is closed: database and selection hooks, the selection-set callback, notification entries
+    // and image trackers of this document; with everywhere also what the whole program holds of
+    // it (the mouse hook, modeless dialog windows), as the library then leaves the process.
+    virtual void ForgetExtensionCode(void*, bool) {}
 };

@@ -10,6 +10,9 @@
 #include "CFxAppInfo.h"
 #include "CFxCommand.h"
 #include "CFxSetVarValidator.h"
+#include "CKVTDatabaseReactor.h"
+#include "CKVTMouseReactor.h"
+#include "CKVTSelectReactor.h"
 #include "CQuollEngine.h"
 #include "OdDbSymbolTables.h"
 #include "OdEdCancel.h"
@@ -25,6 +28,8 @@
 #include <QStringList>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -650,4 +655,108 @@ TEST_F(QuollApiTest, ACommandListRunsAsInputAndItsCommandIsNotified) {
     odedRegCmds()->removeGroup(OdString("KVT_API_TEST"));
     EXPECT_EQ(api->UnloadExtensionW(CFxString(FX_KVTPROBE).c_str()), 5100);
     qunsetenv("KVTPROBE_NOTIFY_LOG");
+}
+
+// A library that behaves badly: what it registered leaves with it, it cannot pull itself away
+// from under its own hook, it is one library under every name of its file, and an initialisation
+// that answers 0 is a failed load.
+class HostileExtensionTest : public QuollApiTest {
+protected:
+    void SetUp() override {
+        QuollApiTest::SetUp();
+        document->kvtLink = api.get();
+        RegisterMouseHookCommand();
+    }
+    void TearDown() override {
+        UnregisterMouseHookCommand();
+        document->kvtLink = nullptr;
+        QuollApiTest::TearDown();
+    }
+    static std::string Load(const QString& path) { return "(loadext \"" + path.toStdString() + "\")"; }
+    static const QString& Hostile() {
+        static const QString path = QFileInfo(QStringLiteral(FX_KVTHOSTILE)).absoluteFilePath();
+        return path;
+    }
+    int LoadedCount() {
+        kvt_resbufW* listed = nullptr;
+        engine->ListExtensions(&listed);
+        int count = 0;
+        for (const kvt_resbufW* rb = listed; rb; rb = rb->next)
+            ++count;
+        api->RelRbW(listed);
+        return count;
+    }
+};
+
+TEST_F(HostileExtensionTest, UnloadingTakesAwayEveryHookTheLibrarySet) {
+    Typed(Load(Hostile()).c_str());
+    EXPECT_EQ(Typed("(hostilehooks)"), "\n5100");
+    EXPECT_TRUE(api->GetDatabaseReactor()->HasHooks());
+    EXPECT_TRUE(api->GetSelectReactor()->HasHooks());
+    EXPECT_NE(GetMouseHookCallback(), nullptr);
+    services.printed.clear();
+    api->FireHooks(4, AddLine());
+    EXPECT_NE(services.printed.find("hostile database hook"), std::string::npos) << services.printed;
+
+    EXPECT_EQ(Typed(("(unloadext \"" + Hostile().toStdString() + "\")").c_str()),
+              "\n\"" + Hostile().toStdString() + "\"");
+    EXPECT_FALSE(api->GetDatabaseReactor()->HasHooks());
+    EXPECT_FALSE(api->GetSelectReactor()->HasHooks());
+    EXPECT_EQ(GetMouseHookCallback(), nullptr);
+    EXPECT_EQ(dlopen(FX_KVTHOSTILE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library left the process";
+    // What would have called into the library finds nothing to call.
+    services.printed.clear();
+    api->FireHooks(4, AddLine());
+    EXPECT_EQ(CallMouseHook(1, OdGePoint3d(), OdGePoint3d()), 5100);
+    EXPECT_EQ(services.printed, "");
+}
+
+TEST_F(HostileExtensionTest, ALibraryCannotUnloadItselfFromInsideItsOwnHook) {
+    Typed(Load(Hostile()).c_str());
+    EXPECT_EQ(Typed("(hostileselfunload)"), "\n5100");
+    services.printed.clear();
+    api->FireHooks(4, AddLine());
+    EXPECT_NE(services.printed.find("self-unload -5001"), std::string::npos) << services.printed;
+    EXPECT_EQ(LoadedCount(), 1);
+    EXPECT_EQ(Typed("(hostilehooks)"), "\n5100") << "the library still answers";
+}
+
+TEST_F(HostileExtensionTest, AFileLoadedUnderAnotherNameIsTheSameLibrary) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString symlink = folder.filePath("symlinked.so");
+    const QString hardlink = folder.filePath("hardlinked.so");
+    ASSERT_TRUE(QFile::link(Hostile(), symlink));
+    const bool hardLinked =
+        ::link(QFile::encodeName(Hostile()).constData(), QFile::encodeName(hardlink).constData()) == 0;
+    Typed(Load(Hostile()).c_str());
+    services.printed.clear();
+    Typed(Load(symlink).c_str());
+    if (hardLinked)
+        Typed(Load(hardlink).c_str());
+    EXPECT_EQ(services.printed.find("hostile init"), std::string::npos) << services.printed;
+    EXPECT_EQ(LoadedCount(), 1);
+    void* library = dlopen(FX_KVTHOSTILE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(*static_cast<int*>(dlsym(library, "hostile_inits")), 1);
+    dlclose(library);
+}
+
+TEST_F(HostileExtensionTest, AnInitialisationThatAnswersFailureFailsTheLoad) {
+    qputenv("KVTHOSTILE_REFUSE", "1");
+    const std::string shown = Typed(Load(Hostile()).c_str());
+    qunsetenv("KVTHOSTILE_REFUSE");
+    EXPECT_NE(shown.find("LOADEXT failed, kvt_app_init refused: \"" + Hostile().toStdString() + "\""),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\nnil") << shown;
+    EXPECT_EQ(LoadedCount(), 0);
+    EXPECT_FALSE(api->GetDatabaseReactor()->HasHooks()) << "the hook set during the refused load is gone";
+    EXPECT_EQ(Typed("(hostilehooks)"), "\n; error: no function definition: HOSTILEHOOKS");
+    EXPECT_EQ(dlopen(FX_KVTHOSTILE, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    // Through the extension interface the load fails too.
+    qputenv("KVTHOSTILE_REFUSE", "1");
+    EXPECT_EQ(api->LoadExtensionW(CFxString(Hostile()).c_str()), -5001);
+    qunsetenv("KVTHOSTILE_REFUSE");
+    EXPECT_EQ(LoadedCount(), 0);
 }

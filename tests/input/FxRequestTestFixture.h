@@ -62,6 +62,7 @@ public:
     void addRef() override {}
     void release() override {}
     CFxAPI* GetFxAPI() override { return api; }
+    CFxKVTDocumentLink* GetKVTLink() override { return kvtLink; }
     CFxUserIO* GetFxUserIO() override { return &io; }
     CFxView* GetActiveFxView() override { return activeView; }
     CFxSelectionSet* GetFxSelectionSet() override { return nullptr; }
@@ -110,6 +111,7 @@ public:
     CFxView* activeView = nullptr;
     // The extension-API object and the LISP engine and kernel; none unless a test sets them.
     CFxAPI* api = nullptr;
+    CFxKVTDocumentLink* kvtLink = nullptr;
     CQuollEngine* lispEngine = nullptr;
     CDaVIRIKernelImpl* lispKernel = nullptr;
     CFxHistoryCommandStore history;

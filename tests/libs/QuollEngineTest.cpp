@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,8 +106,14 @@ public:
     }
     CQuollEngine* GetEngine() override { return nullptr; }
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
-    // The user asks to stop from the breakAfter-th question on (never with -1).
-    bool IsUserBreak() override { return breakAfter >= 0 && ++breakChecks >= breakAfter; }
+    // The user asks to stop from the breakAfter-th question on (never with -1). The time of each
+    // question is kept.
+    bool IsUserBreak() override {
+        breakTimes.push_back(std::chrono::steady_clock::now());
+        return breakAfter >= 0 && ++breakChecks >= breakAfter;
+    }
+
+    std::vector<std::chrono::steady_clock::time_point> breakTimes;
 
     int breakAfter = -1;
     int breakChecks = 0;
@@ -465,3 +472,77 @@ TEST_F(QuollEngineTest, StartAndStopKeepTheState) {
 }
 
 } // namespace
+
+// Hostile LISP input, one row each: what it does, the message it ends with and whether the user
+// presses Escape (at the given question). Memory is bounded for all values together, the
+// evaluation asks for Escape at least once a second however large the values it makes, and
+// afterwards the memory is given back and the engine works on.
+struct HostileLispCase {
+    const char* kind;
+    const char* input;
+    const char* message;
+    int escapeAt;
+};
+
+// A string of 2^21 characters (4 MB), then copies of it gathered into a list without end.
+constexpr const char* kDoubling = "(setq s \"x\") (defun d (n) (if (= n 0) s (progn (setq s (strcat s s)) "
+                                  "(d (- n 1))))) (d 21) ";
+
+TEST_F(QuollEngineTest, HostileInputEndsWithAMessageWithinBoundsAndEscapeIsAsked) {
+    const std::string doubleIntoList =
+        std::string(kDoubling) + "(defun g (n) (if (= n 0) nil (cons (strcat s \"\") (g (- n 1))))) (g 200)";
+    const std::string listOfLists =
+        std::string(kDoubling) + "(setq l nil) (defun f () (setq l (cons (strcat s \"\") l)) (f)) (f)";
+    const HostileLispCase cases[] = {
+        {"copies of a capped string gathered into a list", doubleIntoList.c_str(),
+         "; error: out of memory for LISP", -1},
+        {"copies kept in a variable", listOfLists.c_str(), "; error: out of memory for LISP", -1},
+        {"Escape while the list grows", doubleIntoList.c_str(), "; error: Function cancelled", 3},
+        {"a string doubled without end", "(setq s \"x\") (defun d () (setq s (strcat s s)) (d)) (d)",
+         "; error: string too long", -1},
+        {"exponential recursion with Escape",
+         "(defun h (n) (if (= n 0) 0 (progn (h (- n 1)) (h (- n 1))))) (h 40)", "; error: Function cancelled",
+         2},
+    };
+    for (const HostileLispCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Eval("(setq s nil l nil)");
+        kernel.messages.clear();
+        kernel.breakTimes.clear();
+        kernel.breakChecks = 0;
+        kernel.breakAfter = c.escapeAt;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Describe(Eval(c.input)), "-5001");
+        const auto end = std::chrono::steady_clock::now();
+        kernel.breakAfter = -1;
+        EXPECT_EQ(kernel.messages, QStringList{QString::fromUtf8(c.message)});
+        // Escape is asked at least once a second: a frozen window still answers it.
+        auto last = start;
+        for (const auto& asked : kernel.breakTimes) {
+            EXPECT_LT(asked - last, std::chrono::seconds(1));
+            last = asked;
+        }
+        if (c.escapeAt < 0) {
+            EXPECT_LT(end - last, std::chrono::seconds(1));
+        }
+        Eval("(setq s nil l nil)");
+        EXPECT_EQ(Describe(Eval("(+ 2 2)")), "5003 4");
+    }
+}
+
+// A value is shown only up to the echo's length: a list of large strings is not written out whole.
+TEST_F(QuollEngineTest, AnEchoedValueIsCutAtTheEchoLength) {
+    Eval("(setq s \"x\") (defun d (n) (if (= n 0) s (progn (setq s (strcat s s)) (d (- n 1))))) (d 16)");
+    kernel.messages.clear();
+    Eval("(list s s s)", 0);
+    ASSERT_EQ(kernel.messages.size(), 1);
+    EXPECT_TRUE(kernel.messages[0].startsWith("(\"xxx"));
+    EXPECT_LE(kernel.messages[0].size(), 4096 + 1);
+    EXPECT_TRUE(kernel.messages[0].endsWith(QChar(0x2026)));
+    kernel.texts.clear();
+    Eval("(princ s)");
+    EXPECT_EQ(kernel.texts.value(0).size(), 65536) << "princ writes what a program prints, to its own bound";
+    kernel.messages.clear();
+    Eval("'(1 \"a\" (2 . 3))", 0);
+    EXPECT_EQ(kernel.messages, QStringList{"(1 \"a\" (2 . 3))"});
+}

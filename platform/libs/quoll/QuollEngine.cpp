@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -24,6 +25,24 @@ constexpr int kMaxDepth = 1000;
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 // Evaluation steps between two questions to the host whether the user asked to stop.
 constexpr std::uint32_t kStepsPerBreakCheck = 4096;
+// The longest text princ writes of one value: a program may print more than an echo shows.
+constexpr size_t kMaxPrintedLength = 64 * 1024;
+// Bytes of values made between two questions whether the user asked to stop: a few steps that
+// copy large texts take as long as many small ones.
+constexpr size_t kMadeBytesPerBreakCheck = 16 * 1024 * 1024;
+// What a value costs besides its text and item slots: the value and its shared-pointer block.
+constexpr size_t kValueOverhead = sizeof(QuollValue) + 32;
+
+std::atomic<size_t> g_heldBytes{0};
+std::atomic<size_t> g_madeBytes{0};
+
+// Counts the value's bytes against the bound of all LISP values; past it the value goes again
+// and the evaluation ends with the error.
+QuollPtr Counted(std::shared_ptr<QuollValue> value) {
+    value->charge.Take(kValueOverhead + value->text.capacity() * sizeof(char16_t) +
+                       value->items.capacity() * sizeof(QuollPtr));
+    return value;
+}
 
 std::string Name(const std::u16string& name) {
     return quoll::Utf8(name);
@@ -147,6 +166,7 @@ QuollPtr Strcat(QuollEngine& engine, const QuollArgs& args) {
         if (length > quoll::kMaxStringLength)
             throw QuollError("string too long");
     }
+    quoll::CheckRoom(length * sizeof(char16_t));
     std::u16string text;
     text.reserve(length);
     for (const QuollPtr& arg : args)
@@ -159,7 +179,7 @@ QuollPtr Princ(QuollEngine& engine, const QuollArgs& args) {
     if (args.empty())
         return quoll::Quiet();
     if (CDaVIRIKernel* kernel = engine.Kernel())
-        kernel->WriteText(engine.Show(args[0], true).c_str());
+        kernel->WriteText(engine.Show(args[0], true, kMaxPrintedLength).c_str());
     return args[0];
 }
 
@@ -335,11 +355,19 @@ QuollPtr Assoc(QuollEngine& engine, const QuollArgs& args) {
     return quoll::Nil();
 }
 
-// The value that the extension's initialisation set as its result, else the library's path.
+// The value that the extension's initialisation set as its result, else the library's path; nil
+// with a message when the initialisation refused the load.
 QuollPtr LoadExt(QuollEngine& engine, const QuollArgs& args) {
     Arity(args, 1, 1);
     QuollPtr initResult;
-    const std::u16string path = engine.LoadLibrary(StringArg(engine, args[0]), &initResult);
+    std::u16string path;
+    try {
+        path = engine.LoadLibrary(StringArg(engine, args[0]), &initResult);
+    } catch (const QuollInitRefused& refused) {
+        if (CDaVIRIKernel* kernel = engine.Kernel())
+            kernel->WriteMessage(0, QString::fromStdString(refused.what()).toStdU16String().c_str(), 0, 0);
+        return quoll::Nil();
+    }
     return initResult ? initResult : quoll::String(path);
 }
 
@@ -371,9 +399,12 @@ QuollPtr MakeBuiltin(const BuiltinRow& row) {
     return value;
 }
 
-std::u16string Quoted(const std::u16string& text) {
+// The text in double quotes with its escapes; at most about limit characters of it.
+std::u16string Quoted(const std::u16string& text, size_t limit = std::u16string::npos) {
     std::u16string out = u"\"";
     for (char16_t c : text) {
+        if (out.size() > limit)
+            break;
         switch (c) {
         case u'"':
             out += u"\\\"";
@@ -504,7 +535,8 @@ QuollPtr QuollEngine::Load(const std::u16string& file) {
 }
 
 void QuollEngine::Step() {
-    if (++m_steps % kStepsPerBreakCheck == 0 && m_kernel && m_kernel->IsUserBreak())
+    const bool due = ++m_steps % kStepsPerBreakCheck == 0 || quoll::TakeMadeWork();
+    if (due && m_kernel && m_kernel->IsUserBreak())
         throw QuollError("Function cancelled");
 }
 
@@ -649,43 +681,78 @@ void QuollEngine::Report(const std::string& reason) {
     m_kernel->WriteMessage(0, text.c_str(), 0, 0);
 }
 
-std::u16string QuollEngine::Show(const QuollPtr& value, bool plainStrings) {
+std::u16string QuollEngine::Show(const QuollPtr& value, bool plainStrings, size_t limit) {
+    std::u16string text;
+    ShowInto(text, value, plainStrings, limit);
+    if (text.size() > limit) {
+        text.resize(limit);
+        text += u"\u2026";
+    }
+    return text;
+}
+
+// Appends the value's text, stopping once the text passes the limit: a value of many large
+// strings is never written out whole only to be cut.
+void QuollEngine::ShowInto(std::u16string& text, const QuollPtr& value, bool plainStrings, size_t limit) {
+    if (text.size() > limit)
+        return;
     switch (value->kind) {
     case QuollValue::kNil:
-        return u"nil";
+        text += u"nil";
+        return;
     case QuollValue::kT:
-        return u"T";
+        text += u"T";
+        return;
     case QuollValue::kInt:
-        return QString::number(value->integer).toStdU16String();
+        text += QString::number(value->integer).toStdU16String();
+        return;
     case QuollValue::kReal:
-        return ShowReal(value->real);
+        text += ShowReal(value->real);
+        return;
     case QuollValue::kString:
-        return plainStrings ? value->text : Quoted(value->text);
+        if (plainStrings)
+            text.append(value->text, 0, limit + 1 - text.size());
+        else
+            text += Quoted(value->text, limit + 1 - text.size());
+        return;
     case QuollValue::kSymbol:
-        return value->text;
+        text += value->text;
+        return;
     case QuollValue::kBuiltin:
-        return u"#<SUBR " + value->text + u">";
+        text += u"#<SUBR " + value->text + u">";
+        return;
     case QuollValue::kFunction:
-        return u"#<USUBR " + value->text + u">";
+        text += u"#<USUBR " + value->text + u">";
+        return;
     case QuollValue::kExternal:
-        return u"#<EXTSUBR " + value->text + u">";
+        text += u"#<EXTSUBR " + value->text + u">";
+        return;
     case QuollValue::kQuiet:
-        return std::u16string();
+        return;
     case QuollValue::kEntityName:
-        return u"<Entity name: " + QString::number(value->name[1], 16).toUpper().toStdU16String() + u">";
+        text += u"<Entity name: " + QString::number(value->name[1], 16).toUpper().toStdU16String() + u">";
+        return;
     case QuollValue::kSelectionSet:
-        return u"<Selection set: " + QString::number(value->name[1], 16).toUpper().toStdU16String() + u">";
+        text += u"<Selection set: " + QString::number(value->name[1], 16).toUpper().toStdU16String() + u">";
+        return;
     case QuollValue::kList:
         break;
     }
-    if (value->items.empty())
-        return u"nil";
-    std::u16string text = u"(";
-    for (size_t i = 0; i < value->items.size(); ++i)
-        text += (i ? u" " : u"") + Show(value->items[i], false);
-    if (value->tail)
-        text += u" . " + Show(value->tail, false);
-    return text + u")";
+    if (value->items.empty()) {
+        text += u"nil";
+        return;
+    }
+    text += u"(";
+    for (size_t i = 0; i < value->items.size() && text.size() <= limit; ++i) {
+        if (i)
+            text += u" ";
+        ShowInto(text, value->items[i], false, limit);
+    }
+    if (value->tail && text.size() <= limit) {
+        text += u" . ";
+        ShowInto(text, value->tail, false, limit);
+    }
+    text += u")";
 }
 
 // Reals are shown as the drawing's units show them; without a host, with six significant digits.
@@ -694,6 +761,17 @@ std::u16string QuollEngine::ShowReal(double value) {
     if (m_kernel && m_kernel->RealToString(value, buffer, 64) == 0)
         return buffer;
     return QString::number(value, 'g', 6).toStdU16String();
+}
+
+void QuollCharge::Take(size_t bytes) {
+    quoll::CheckRoom(bytes);
+    g_heldBytes += bytes;
+    g_madeBytes += bytes;
+    m_bytes += bytes;
+}
+
+QuollCharge::~QuollCharge() {
+    g_heldBytes -= m_bytes;
 }
 
 namespace quoll {
@@ -725,35 +803,35 @@ QuollPtr Int(int32_t integer) {
     auto value = std::make_shared<QuollValue>();
     value->kind = QuollValue::kInt;
     value->integer = integer;
-    return value;
+    return Counted(std::move(value));
 }
 
 QuollPtr Real(double real) {
     auto value = std::make_shared<QuollValue>();
     value->kind = QuollValue::kReal;
     value->real = real;
-    return value;
+    return Counted(std::move(value));
 }
 
 QuollPtr String(std::u16string text) {
     auto value = std::make_shared<QuollValue>();
     value->kind = QuollValue::kString;
     value->text = std::move(text);
-    return value;
+    return Counted(std::move(value));
 }
 
 QuollPtr Symbol(std::u16string name) {
     auto value = std::make_shared<QuollValue>();
     value->kind = QuollValue::kSymbol;
     value->text = std::move(name);
-    return value;
+    return Counted(std::move(value));
 }
 
 QuollPtr List(QuollArgs items) {
     auto value = std::make_shared<QuollValue>();
     value->kind = QuollValue::kList;
     value->items = std::move(items);
-    return value;
+    return Counted(std::move(value));
 }
 
 QuollPtr List(QuollArgs items, QuollPtr tail) {
@@ -770,7 +848,7 @@ QuollPtr List(QuollArgs items, QuollPtr tail) {
     } else {
         value->tail = std::move(tail);
     }
-    return value;
+    return Counted(std::move(value));
 }
 
 QuollPtr Name(QuollValue::Kind kind, const int64_t* name) {
@@ -778,11 +856,27 @@ QuollPtr Name(QuollValue::Kind kind, const int64_t* name) {
     value->kind = kind;
     value->name[0] = name[0];
     value->name[1] = name[1];
-    return value;
+    return Counted(std::move(value));
 }
 
 std::string Utf8(const std::u16string& text) {
     return QString::fromStdU16String(text).toStdString();
+}
+
+size_t HeldBytes() {
+    return g_heldBytes;
+}
+
+void CheckRoom(size_t bytes) {
+    if (bytes > kMaxHeldBytes || g_heldBytes > kMaxHeldBytes - bytes)
+        throw QuollError("out of memory for LISP");
+}
+
+bool TakeMadeWork() {
+    if (g_madeBytes < kMadeBytesPerBreakCheck)
+        return false;
+    g_madeBytes = 0;
+    return true;
 }
 
 } // namespace quoll

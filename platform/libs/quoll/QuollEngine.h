@@ -17,9 +17,13 @@
 class CFxAPI;
 
 // An extension library loaded into the engine: its full path, and its handle (null once unloaded).
+// The file's device and inode tell a library loaded again under another name (a link) apart from
+// a new one.
 struct QuollLibrary {
     std::u16string path;
     void* handle = nullptr;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
 };
 
 class QuollEngine final : public CQuollEngine {
@@ -64,8 +68,9 @@ public:
     // value that the library's initialisation set as its result goes to initResult (null when none).
     std::u16string LoadLibrary(const std::u16string& file, QuollPtr* initResult = nullptr);
     std::u16string UnloadLibrary(const std::u16string& file);
-    // The value as the command window shows it: strings quoted (or plain with plainStrings).
-    std::u16string Show(const QuollPtr& value, bool plainStrings);
+    // The value as the command window shows it: strings quoted (or plain with plainStrings); a
+    // text longer than the limit is cut there and ends with an ellipsis.
+    std::u16string Show(const QuollPtr& value, bool plainStrings, size_t limit = quoll::kMaxShownLength);
     // Counts one evaluation step; every so many the host is asked whether the user asked to stop.
     void Step();
 
@@ -87,8 +92,9 @@ private:
     QuollPtr Lookup(const std::u16string& name) const;
     void Set(const std::u16string& name, QuollPtr value);
     void Report(const std::string& reason);
+    void ShowInto(std::u16string& text, const QuollPtr& value, bool plainStrings, size_t limit);
     std::u16string ShowReal(double value);
-    // The library of the path (as loaded), or null.
+    // The loaded library of the path, or of the same file under another name; null for none.
     QuollLibrary* FindLibrary(const std::u16string& path) const;
     // The path a library name stands for: the file as named, else found by the host.
     std::u16string ResolveLibrary(const std::u16string& file) const;
@@ -96,8 +102,11 @@ private:
     // function runs; null outside both.
     QuollLibrary* RegisteringLibrary() const;
     int Register(const char16_t* lispName, const char16_t* exportName, int value);
-    // Calls the init or exit export of the library, with the library as the registering one.
-    QuollPtr CallEntry(QuollLibrary& library, const char* entry);
+    // Calls the init or exit export of the library, with the library as the registering one: the
+    // value it set, and what the export answered into status when asked.
+    QuollPtr CallEntry(QuollLibrary& library, const char* entry, int* status = nullptr);
+    // Drops the library's functions, has the host take away what else it registered and closes it.
+    void CloseLibrary(QuollLibrary& library);
     void DropFunctions(const QuollLibrary& library);
     // Releases a chain through the host; null is ignored.
     void Release(kvt_resbufW* chain) const;

@@ -14,7 +14,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <QFile>
+
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +33,16 @@ class NotLoaded : public QuollError {
 public:
     explicit NotLoaded(const std::string& reason) : QuollError(reason) {}
 };
+
+// Device and inode of the file; false when it cannot be read.
+bool FileIdentity(const std::u16string& path, unsigned long long& device, unsigned long long& inode) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(QString::fromStdU16String(path)).constData(), &info) != 0)
+        return false;
+    device = static_cast<unsigned long long>(info.st_dev);
+    inode = static_cast<unsigned long long>(info.st_ino);
+    return true;
+}
 
 std::u16string Upper(const char16_t* name) {
     return QString::fromStdU16String(name ? std::u16string(name) : std::u16string())
@@ -73,11 +86,12 @@ private:
 };
 
 // The libraries stay mapped while the engine lives; its exit entries are not called from here, as
-// the document that owns the engine is going away and an extension could no longer reach it.
+// the document that owns the engine is going away and an extension could no longer reach it. What
+// they registered with the program is taken away before they close.
 QuollEngine::~QuollEngine() {
     for (const auto& library : m_libraries)
-        if (library->handle)
-            dlclose(library->handle);
+        if (library->handle && m_kernel)
+            m_kernel->CloseExtensionLibrary(library->handle);
 }
 
 CFxAPI& QuollEngine::Api() const {
@@ -94,8 +108,12 @@ void QuollEngine::Release(kvt_resbufW* chain) const {
 }
 
 QuollLibrary* QuollEngine::FindLibrary(const std::u16string& path) const {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    const bool identified = FileIdentity(path, device, inode);
     for (const auto& library : m_libraries)
-        if (library->handle && library->path == path)
+        if (library->handle &&
+            (library->path == path || (identified && library->device == device && library->inode == inode)))
             return library.get();
     return nullptr;
 }
@@ -121,20 +139,39 @@ std::u16string QuollEngine::LoadLibrary(const std::u16string& file, QuollPtr* in
     const std::u16string path = ResolveLibrary(file);
     if (path.empty())
         throw QuollError("LOADEXT failed, file not found: " + Quoted(file));
-    if (FindLibrary(path))
-        return path;
+    // A library already loaded, under this name or another one of the same file, is not
+    // initialised again.
+    if (const QuollLibrary* loaded = FindLibrary(path))
+        return loaded->path;
     void* handle = m_kernel ? m_kernel->LoadExtensionLibrary(path.c_str()) : nullptr;
     if (!handle)
         throw QuollError("LOADEXT failed, not a library: " + Quoted(file));
+    // The loader may know the file as one already loaded (by its shared-object name).
+    for (const auto& loaded : m_libraries)
+        if (loaded->handle == handle)
+            return loaded->path;
     if (!EntryPoint(handle, "kvt_app_init")) {
-        dlclose(handle);
+        m_kernel->CloseExtensionLibrary(handle);
         throw QuollError("LOADEXT failed, no kvt_app_init: " + Quoted(file));
     }
     m_libraries.push_back(std::make_unique<QuollLibrary>());
     QuollLibrary& library = *m_libraries.back();
     library.path = path;
     library.handle = handle;
-    const QuollPtr result = CallEntry(library, "kvt_app_init");
+    FileIdentity(path, library.device, library.inode);
+    int status = 0;
+    QuollPtr result;
+    try {
+        result = CallEntry(library, "kvt_app_init", &status);
+    } catch (...) {
+        CloseLibrary(library);
+        throw;
+    }
+    // An initialisation that answers 0 refused the load: what it registered goes with it.
+    if (status == 0) {
+        CloseLibrary(library);
+        throw QuollInitRefused("LOADEXT failed, kvt_app_init refused: " + Quoted(file));
+    }
     if (initResult)
         *initResult = result;
     return path;
@@ -153,22 +190,40 @@ std::u16string QuollEngine::UnloadLibrary(const std::u16string& file) {
     }
     if (!found)
         throw NotLoaded("UNLOADEXT failed, not loaded: " + Quoted(file));
+    // Asked from inside one of its own functions or callbacks (a hook, a notification, a dialog
+    // action), the library stays: closing it would pull away the code that is to return.
+    bool running = m_kernel && m_kernel->IsExtensionRunning(found->handle);
     for (const Frame& frame : m_frames)
-        if (frame.library == found)
-            throw QuollError("UNLOADEXT failed, the extension is running: " + Quoted(file));
-    CallEntry(*found, "kvt_app_exit");
-    DropFunctions(*found);
-    dlclose(found->handle);
-    found->handle = nullptr;
-    return found->path;
+        running = running || frame.library == found;
+    if (running)
+        throw QuollError("UNLOADEXT failed, the extension is running: " + Quoted(file));
+    try {
+        CallEntry(*found, "kvt_app_exit");
+    } catch (...) {
+        CloseLibrary(*found);
+        throw;
+    }
+    const std::u16string path = found->path;
+    CloseLibrary(*found);
+    return path;
 }
 
-QuollPtr QuollEngine::CallEntry(QuollLibrary& library, const char* entry) {
+void QuollEngine::CloseLibrary(QuollLibrary& library) {
+    DropFunctions(library);
+    void* handle = library.handle;
+    library.handle = nullptr;
+    if (m_kernel && handle)
+        m_kernel->CloseExtensionLibrary(handle);
+}
+
+QuollPtr QuollEngine::CallEntry(QuollLibrary& library, const char* entry, int* status) {
     const QuollValue::External function = EntryPoint(library.handle, entry);
     if (!function)
         return nullptr;
     QuollFrameScope frame(*this, nullptr, &library);
-    function();
+    const int answer = function();
+    if (status)
+        *status = answer;
     return frame.Result() ? quoll::ValueOfChain(frame.Result()) : nullptr;
 }
 

@@ -4,6 +4,7 @@
 // extension library). Values are shared and never changed once made.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +13,21 @@
 
 class QuollEngine;
 struct QuollValue;
+
+// The bytes a value holds, counted against the bound of all LISP values while it lives and given
+// back when it goes. A copied value starts with nothing counted, so nothing is given back twice.
+class QuollCharge {
+public:
+    QuollCharge() = default;
+    QuollCharge(const QuollCharge&) {}
+    QuollCharge& operator=(const QuollCharge&) { return *this; }
+    ~QuollCharge();
+    // Counts the bytes; raises QuollError ("out of memory for LISP") when they would pass the bound.
+    void Take(size_t bytes);
+
+private:
+    size_t m_bytes = 0;
+};
 using QuollPtr = std::shared_ptr<const QuollValue>;
 using QuollArgs = std::vector<QuollPtr>;
 using QuollBuiltin = QuollPtr (*)(QuollEngine& engine, const QuollArgs& args);
@@ -53,6 +69,7 @@ struct QuollValue {
     std::vector<std::u16string> parameters;
     std::vector<std::u16string> locals;
     QuollBuiltin builtin = nullptr;
+    QuollCharge charge;
 
     bool IsNumber() const { return kind == kInt || kind == kReal; }
     bool IsFunction() const { return kind == kBuiltin || kind == kFunction || kind == kExternal; }
@@ -65,11 +82,30 @@ public:
     explicit QuollError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
+// An extension library whose initialisation answered failure: the load did not happen.
+class QuollInitRefused : public QuollError {
+public:
+    explicit QuollInitRefused(const std::string& reason) : QuollError(reason) {}
+};
+
 namespace quoll {
 // The longest string and the longest list a program may make: beyond them the evaluation ends
 // with "string too long" or "list too long" instead of taking the memory.
 constexpr size_t kMaxStringLength = 4 * 1024 * 1024;
 constexpr size_t kMaxListLength = 256 * 1024;
+// The bytes that all LISP values together may hold: strings and cells made count while they live.
+// Past it the evaluation ends with "out of memory for LISP" instead of taking the machine's memory.
+constexpr size_t kMaxHeldBytes = 256 * 1024 * 1024;
+// The longest text a value is shown as: an echo longer than the command window shows is cut.
+constexpr size_t kMaxShownLength = 4096;
+// The bytes held by all LISP values now.
+size_t HeldBytes();
+// Raises QuollError ("out of memory for LISP") when bytes more would pass kMaxHeldBytes: asked
+// before a large text is built.
+void CheckRoom(size_t bytes);
+// Whether many bytes were made since the last call: the evaluation then asks for Escape at once,
+// however few steps it took to make them.
+bool TakeMadeWork();
 QuollPtr Nil();
 QuollPtr T();
 // The value that (princ) returns: nothing is shown for it.

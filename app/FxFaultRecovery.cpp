@@ -1,0 +1,161 @@
+#include "FxFaultRecovery.h"
+
+#include "CFxCrashEnvironment.h"
+#include "CFxCrashRecovery.h"
+#include "CFxDocumentManagerImpl.h"
+#include "CFxSystemServicesImpl.h"
+#include "CRaDuvuzarer.h"
+#include "FxPrivateRuntimeDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// A save that takes longer than this (a fault that left a lock held) ends the process anyway.
+constexpr unsigned kSaveSeconds = 30;
+// The fault handler's own stack: a fault from runaway recursion leaves none on the thread's stack.
+constexpr size_t kHandlerStackSize = 8 * 1024 * 1024;
+// Answers and flags of the message box.
+constexpr int kYes = 6;
+constexpr int kYesNoQuestion = 0x24;
+
+struct FaultState {
+    QString listFile;
+    pthread_t thread{};
+    struct sigaction previous[NSIG] = {};
+    void* handlerStack = nullptr;
+    bool installed = false;
+};
+
+FaultState& State() {
+    static FaultState state;
+    return state;
+}
+
+std::atomic<bool> g_faulted{false};
+
+void OnFault(int signal, siginfo_t*, void*) {
+    FaultState& state = State();
+    // Only the first fault of the GUI thread saves: a fault during the save, or on another thread
+    // while the GUI thread works on, goes its way at once.
+    if (!g_faulted.exchange(true) && pthread_equal(pthread_self(), state.thread)) {
+        alarm(kSaveSeconds);
+        try {
+            FxFaultRecovery::SaveForRecovery(*CFxCrashEnvironment::Get(), state.listFile);
+        } catch (...) {
+        }
+    }
+    // The earlier handler, else the default action, once the handler returns.
+    sigaction(signal, &state.previous[signal], nullptr);
+    raise(signal);
+}
+
+QString Translate(const char* text) {
+    return QCoreApplication::translate("FxFaultRecovery", text);
+}
+
+} // namespace
+
+void FxFaultRecovery::Install(const QString& listFile) {
+    FaultState& state = State();
+    state.listFile = listFile;
+    state.thread = pthread_self();
+    if (state.installed)
+        return;
+    if (!state.handlerStack)
+        state.handlerStack = std::malloc(kHandlerStackSize);
+    if (state.handlerStack) {
+        stack_t stack{};
+        stack.ss_sp = state.handlerStack;
+        stack.ss_size = kHandlerStackSize;
+        sigaltstack(&stack, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_sigaction = &OnFault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kFatalSignals)
+        sigaction(signal, &action, &state.previous[signal]);
+    state.installed = true;
+}
+
+void FxFaultRecovery::Uninstall() {
+    FaultState& state = State();
+    if (!state.installed)
+        return;
+    for (int signal : kFatalSignals)
+        sigaction(signal, &state.previous[signal], nullptr);
+    state.installed = false;
+}
+
+void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile) {
+    const std::vector<CFxCrashRecovery::Saved> saved = CFxCrashRecovery::SaveModified(environment);
+    if (saved.empty() || listFile.isEmpty())
+        return;
+    FxMakePrivatePath(QFileInfo(listFile).path());
+    QFile list(listFile);
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&list);
+    out.setCodec("UTF-8");
+    for (const CFxCrashRecovery::Saved& entry : saved)
+        out << entry.drawing << '\t' << entry.copy << '\n';
+}
+
+std::vector<FxRecoveredDrawing> FxFaultRecovery::TakeList(const QString& listFile) {
+    std::vector<FxRecoveredDrawing> entries;
+    QFile list(listFile);
+    // A list is a few lines; anything larger is no list of ours.
+    constexpr qint64 kMaxListSize = 1024 * 1024;
+    if (!QFileInfo(listFile).isFile() || list.size() > kMaxListSize || !list.open(QIODevice::ReadOnly))
+        return entries;
+    const QStringList lines = QString::fromUtf8(list.read(kMaxListSize)).split(QLatin1Char('\n'));
+    list.close();
+    list.remove();
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 2 && QFileInfo(fields[1]).isFile())
+            entries.push_back({fields[0], fields[1]});
+    }
+    return entries;
+}
+
+// Named without making the folder: it is made only when a fault has copies to list.
+QString FxFaultRecovery::DefaultListFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/crash reports/recovered drawings.txt");
+}
+
+void FxFaultRecovery::OfferRecoveredDrawings(const QString& listFile) {
+    CFxSystemServicesImpl* services = dynamic_cast<CFxSystemServicesImpl*>(GetFxSystemServices());
+    if (!services)
+        return;
+    const QString program = CRaDuvuzarer().getProgramName();
+    for (const FxRecoveredDrawing& entry : TakeList(listFile)) {
+        const QString text =
+            Translate("%1 ended unexpectedly. The unsaved changes of\n\n%2\n\nwere saved in:\n\n%3"
+                      "\n\nDo you want to open the recovered drawing?")
+                .arg(program, QDir::toNativeSeparators(entry.drawing), QDir::toNativeSeparators(entry.copy));
+        if (services->MessageBox(CFxString(text), CFxString(Translate("Recovered Drawing")),
+                                 kYesNoQuestion) != kYes)
+            continue;
+        CFxOpenDocumentRecord record;
+        record.mode = 32;
+        services->GetDocumentManagerImpl().OpenDocument(
+            CFxString(entry.copy), nullptr, CFxDocumentManager::RecordArgument(&record), OdString());
+    }
+}

@@ -1,0 +1,34 @@
+// The program's last act on a fatal fault (a crash in its own code or in an extension's): every
+// drawing with unsaved changes is saved under its recovery name, the drawings' lock files are
+// released and the copies are listed in a file; then the fault ends the process as it would have.
+// The next start offers each listed copy to be opened.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class CFxCrashEnvironment;
+
+struct FxRecoveredDrawing {
+    QString drawing;
+    QString copy;
+};
+
+class FxFaultRecovery {
+public:
+    // Handles the fatal signals of the calling thread (the GUI thread) from here on, with the
+    // list of copies written to the file.
+    static void Install(const QString& listFile);
+    // Gives the signals back to their earlier handlers.
+    static void Uninstall();
+    // What the handler does: saves the drawings and appends their copies to the list file.
+    static void SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile);
+
+    // The list the last fault left, read and removed: the copies that still exist.
+    static std::vector<FxRecoveredDrawing> TakeList(const QString& listFile);
+    // The list file in the user's private crash folder.
+    static QString DefaultListFile();
+    // Asks for each copy the last fault left whether to open it; opens those answered Yes.
+    static void OfferRecoveredDrawings(const QString& listFile);
+};

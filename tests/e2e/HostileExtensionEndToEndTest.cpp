@@ -1,0 +1,106 @@
+// Starts the real program offscreen with an extension that behaves badly. Its hooks are gone once
+// it is unloaded, so drawing and clicking afterwards calls nothing of it; a crash inside its
+// command ends the program, but the drawing's unsaved lines are saved for recovery, its lock file
+// is released, and the next start offers the recovered drawing.
+#include "FxProgramHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHostile = QFileInfo(QStringLiteral(FX_KVTHOSTILE)).absoluteFilePath();
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(HostileExtensionEndToEnd, DrawingAndClickingAfterTheUnloadCallsNothingOfIt) {
+    const FxProgramHome home;
+    ASSERT_TRUE(QFileInfo::exists(kHostile)) << kHostile.toStdString();
+    const QStringList events =
+        FxTypedEntries({"(loadext \"" + kHostile + "\")", "(hostilehooks)", "(hostileselfunload)", "LINE",
+                        "0,0", "10,0", "", "(unloadext \"" + kHostile + "\")", "(hostilehooks)", "LINE"}) +
+        QStringList{"click 1,1", "click 5,5", "key Return", "move 3,3"} + FxTypedEntries({"(+ 1 2)"}) +
+        QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    const QString text = ReadText(home.Path("output.txt"));
+    // While loaded, its hooks ran, and asking to unload itself from inside its hook was refused.
+    const int unloaded = text.indexOf("Command: (unloadext");
+    ASSERT_GE(unloaded, 0) << text.toStdString();
+    EXPECT_TRUE(text.left(unloaded).contains("hostile database hook")) << text.toStdString();
+    EXPECT_TRUE(text.left(unloaded).contains("self-unload -5001")) << text.toStdString();
+    for (const char* call : {"hostile database hook", "hostile select hook", "hostile mouse"})
+        EXPECT_FALSE(text.mid(unloaded).contains(call)) << call << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains("; error: no function definition: HOSTILEHOOKS")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+}
+
+// Closing the drawing the extension was loaded into takes its hooks away with it.
+TEST(HostileExtensionEndToEnd, ClosingTheDrawingTakesTheHooksOfItsExtensionsAway) {
+    const FxProgramHome home;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"),
+                                               "(loadext \"" + kHostile + "\")", "(hostilehooks)", "_CLOSE",
+                                               "LINE", "0,0", "10,0", ""}) +
+                               QStringList{"click 2,2", "key Escape"} + FxTypedEntries({"(+ 1 2)"}) +
+                               QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    const QString text = ReadText(home.Path("output.txt"));
+    // The window shows the drawing that stays, where the line was drawn after the close.
+    ASSERT_GE(text.indexOf("Command: LINE"), 0) << text.toStdString();
+    for (const char* call : {"hostile database hook", "hostile select hook", "hostile mouse"})
+        EXPECT_FALSE(text.contains(call)) << call << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+}
+
+TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRecovery) {
+    const FxProgramHome home;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    const QStringList crash =
+        FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"),
+                        "(loadext \"" + kHostile + "\")", "LINE", "100,100", "120,130", "", "KVTCRASH"}) +
+        QStringList{"quit"};
+    const FxProgramHome::Run crashed =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), crash));
+    ASSERT_TRUE(crashed.finished) << crashed.output.toStdString();
+    EXPECT_EQ(crashed.status, QProcess::CrashExit) << crashed.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.Path("house.dxf.lock"))) << "no stale lock file";
+    EXPECT_FALSE(FxDxfLines(home.Path("house.dxf")).contains("100,100-120,130")) << "the drawing is as saved";
+    const QStringList copies = QDir(home.Path()).entryList({"house_recover_*.dxf"});
+    ASSERT_EQ(copies.size(), 1) << QDir(home.Path()).entryList().join(' ').toStdString();
+    const QString copy = home.Path(copies[0]);
+    EXPECT_TRUE(FxDxfLines(copy).contains("100,100-120,130")) << FxDxfLines(copy).join(' ').toStdString();
+
+    // The next start offers the copy; Yes opens it.
+    const QStringList restart = QStringList{"key Return"} + FxTypedEntries({"(+ 1 2)"}) +
+                                QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run again =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), restart));
+    ASSERT_TRUE(again.finished) << again.output.toStdString();
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.output.contains("box Recovered Drawing:")) << again.output.toStdString();
+    const int active = again.output.indexOf("active drawing ");
+    ASSERT_GE(active, 0) << again.output.toStdString();
+    EXPECT_TRUE(again.output.mid(active).section('\n', 0, 0).contains(QFileInfo(copy).completeBaseName()))
+        << again.output.toStdString();
+    EXPECT_TRUE(ReadText(home.Path("output.txt")).contains("Command: (+ 1 2)\n3"));
+    // Offered once: a third start asks nothing.
+    const FxProgramHome::Run third =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), QStringList{"quit"}));
+    ASSERT_TRUE(third.finished);
+    EXPECT_FALSE(third.output.contains("box Recovered Drawing:")) << third.output.toStdString();
+}
