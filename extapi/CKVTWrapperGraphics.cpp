@@ -315,8 +315,7 @@ int CKVTWrapper::Set3dView(int documentNumber, int viewIndex, const double* dire
     view->BeginViewChange();
     view->SetCamera(target, position - target, upVector.crossProduct(viewDirection), height * aspect, height);
     view->EndViewChange();
-    // Callers cannot learn from the result whether the view was set.
-    return kRtError;
+    return kRtNorm;
 }
 
 int CKVTWrapper::SetViewportConfigA(const kvt_resbufA* chain, int index) {

@@ -122,7 +122,7 @@ int CKVTWrapper::SsLength(const int64_t* set, int32_t* count) {
 int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* result) {
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
-    if (!drawing)
+    if (!drawing || !result)
         return kRtError;
     if (result != set)
         ClearName(result);
@@ -132,8 +132,18 @@ int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* resul
         SetErrno(kErrBadName);
         return kRtError;
     }
+    // A name that is given must be an entity's: a stale id or another object (a layer, a
+    // dictionary) is refused before any set is made or changed.
     OdDbObjectId id;
-    const bool hasEntity = entity && GetObjectId(entity, id) == kRtNorm && !id.isNull();
+    const bool hasEntity = entity && !IsNullName(entity);
+    if (hasEntity) {
+        const OdDbObjectPtr object =
+            GetObjectId(entity, id) == kRtNorm ? id.openObject(OdDb::kForRead) : OdDbObjectPtr();
+        if (object.isNull() || !object->isKindOf(OdDbEntity::desc())) {
+            SetErrno(kErrBadName);
+            return kRtError;
+        }
+    }
 
     CFxSelectionSet* target = nullptr;
     if (set) {

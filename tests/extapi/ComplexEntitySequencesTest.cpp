@@ -1,5 +1,6 @@
 // Complex sequences through the entity maker: polylines and meshes with their vertices,
 // references with their attributes, and block definitions, chain by chain as entmake gets them.
+#include "CFxAPI.h"
 #include "CFxBagFilerImpl.h"
 #include "CFxUserIOImpl.h"
 #include "FxApiTestFixture.h"
@@ -429,6 +430,87 @@ TEST_F(ComplexEntitySequencesTest, NothingOfAnAbandonedDefinitionJoinsALaterOne)
     // A BLOCK without a name starts nothing.
     EXPECT_NE(Make(api->BuildListW(5020, u"BLOCK", 70, 0, 0)), kOk);
     EXPECT_EQ(Make(Chain("ENDBLK")), kError);
+}
+
+// Chains that lack what their kind needs, or hold a value out of range, make nothing and say why.
+TEST_F(ComplexEntitySequencesTest, IncompleteChainsMakeNothingAndSetErrno) {
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0};
+    struct Case {
+        const char* name;
+        std::function<kvt_resbufW*(CFxAPIImpl&)> chain;
+        short errorNumber;
+    } cases[] = {
+        {"LINE without its end", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"LINE", 10, a, 0); }, 47},
+        {"LINE without points", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"LINE", 8, u"0", 0); }, 47},
+        {"CIRCLE without radius", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"CIRCLE", 10, a, 0); }, 47},
+        {"CIRCLE with radius 0",
+         [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"CIRCLE", 10, a, 40, 0.0, 0); }, 22},
+        {"colour 257", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"LINE", 62, 257, 10, a, 11, b, 0); },
+         22},
+        {"colour -1", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"CIRCLE", 62, -1, 10, a, 40, 1.0, 0); },
+         22},
+    };
+    for (const Case& c : cases) {
+        db->setERRNO(0);
+        EXPECT_EQ(Make(c.chain(*api)), kError) << c.name;
+        EXPECT_EQ(db->getERRNO(), c.errorNumber) << c.name;
+        EXPECT_TRUE(ModelSpace().empty()) << c.name;
+    }
+    // The whole chains, colours 0 and 256 included, are made.
+    EXPECT_EQ(Make(api->BuildListW(5020, u"LINE", 62, 256, 10, a, 11, b, 0)), kOk);
+    EXPECT_EQ(Make(api->BuildListW(5020, u"CIRCLE", 62, 0, 10, a, 40, 1.0, 0)), kOk);
+    EXPECT_EQ(ModelSpace(), (Names{"LINE", "CIRCLE"}));
+}
+
+// A block definition belongs to the module that opened it: what the user's own LISP (or another
+// extension) makes meanwhile goes to the drawing, and cannot end or disturb it.
+TEST_F(ComplexEntitySequencesTest, AnOpenBlockTakesChainsOnlyFromItsOwner) {
+    struct CallerScope {
+        explicit CallerScope(const char* module) { FxApiSetCallingModule(module); }
+        ~CallerScope() { FxApiSetCallingModule(""); }
+    };
+    {
+        CallerScope owner("/extensions/one.so");
+        ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+    }
+    EXPECT_EQ(Make(Chain("LINE")), kOk) << "the user's own entmake";
+    EXPECT_EQ(Make(Chain("ENDBLK")), kError) << "not the user's to end";
+    {
+        CallerScope other("/extensions/two.so");
+        EXPECT_EQ(Make(Chain("CIRCLE")), kOk);
+        EXPECT_EQ(Make(Chain("BLOCK")), kError) << "no second definition meanwhile";
+    }
+    EXPECT_EQ(ModelSpace(), (Names{"LINE", "CIRCLE"}));
+    {
+        CallerScope owner("/extensions/one.so");
+        ASSERT_EQ(Make(Chain("CIRCLE")), kOk);
+        ASSERT_EQ(Make(Chain("ENDBLK")), kBlockMade);
+    }
+    EXPECT_EQ(Content(BlockNamed("NEW")), Names{"CIRCLE"});
+}
+
+// When the command or function of the extension that opened it ends, its open definition is
+// dropped with a message; the user's own open definition stays for the next typed line.
+TEST_F(ComplexEntitySequencesTest, AnExtensionsOpenBlockIsDroppedWhenItsCommandEnds) {
+    api->ResetUndoGroup();
+    FxApiSetCallingModule("/extensions/one.so");
+    ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+    ASSERT_EQ(Make(Chain("LINE")), kOk);
+    FxApiSetCallingModule("");
+    api->ResetUndoGroupAgain();
+    EXPECT_NE(services.printed.find("The block definition that one.so left open was dropped."),
+              std::string::npos)
+        << services.printed;
+    EXPECT_EQ(maker().GetSequenceState() & CFxEntityMaker::kBlockPending, 0);
+    EXPECT_EQ(Make(Chain("ENDBLK")), kError);
+    EXPECT_TRUE(BlockNamed("NEW").isNull());
+
+    api->ResetUndoGroup();
+    ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+    api->ResetUndoGroupAgain();
+    ASSERT_EQ(Make(Chain("CIRCLE")), kOk);
+    EXPECT_EQ(Make(Chain("ENDBLK")), kBlockMade);
+    EXPECT_EQ(Content(BlockNamed("NEW")), Names{"CIRCLE"});
 }
 
 } // namespace
