@@ -16,6 +16,8 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 cd "$work"
 cc $(pkg-config --cflags --libs kvt) -shared -fPIC "$source_dir/examples/extension/twopointline.c" \
     -o twopointline.so
+# The library is recorded as needed even though the line names it before the source.
+readelf -d twopointline.so | grep -q 'NEEDED.*\[libKVT.so\]'
 test -x "$prefix/bin/TARVEKQT"
 [ "${3:-}" = "--example-only" ] && exit 0
 # The installed header alone, as strict C99 and as C++.
