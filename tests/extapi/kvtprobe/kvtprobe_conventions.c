@@ -97,3 +97,30 @@ PROBE_EXPORT int kvtprobe_errno_table(void) {
     }
     return 0;
 }
+
+/* (kvtprint "text") prints the text through kvt_printf on a line of its own, (kvtprompt "text")
+ * through kvt_prompt: both show it as given. */
+PROBE_EXPORT int kvtprobe_print(void) {
+    kvt_resbufA* args = kvt_getargs();
+    if (args && args->restype == KVT_RT_STRING)
+        kvt_printf("\n%s", args->value.string);
+    kvt_relrb(args);
+    kvt_retvoid();
+    return 0;
+}
+
+PROBE_EXPORT int kvtprobe_prompt(void) {
+    kvt_resbufA* args = kvt_getargs();
+    if (args && args->restype == KVT_RT_STRING) {
+        kvt_prompt("\n");
+        kvt_prompt(args->value.string);
+    }
+    kvt_relrb(args);
+    kvt_retvoid();
+    return 0;
+}
+
+int kvtprobe_register_conventions(void) {
+    return kvt_register("kvtprint", "kvtprobe_print") == KVT_NORM &&
+           kvt_register("kvtprompt", "kvtprobe_prompt") == KVT_NORM;
+}
