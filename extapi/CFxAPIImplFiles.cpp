@@ -75,6 +75,8 @@ void BuildFileDialogFilter(const char16_t* extensions, CFxString& filter) {
 }
 
 int CFxAPIImpl::FindFileA(const char* name, char* result) {
+    if (!result)
+        return Refuse();
     char16_t wide[kPathSize] = {};
     const int status = FindFileW(AnsiArgToString(name).c_str(), wide);
     if (status == kRtNorm)

@@ -105,17 +105,15 @@ int CKVTWrapper::IsEntityValid(const int64_t* name) {
 
 int CKVTWrapper::SsLength(const int64_t* set, int32_t* count) {
     ClearError();
-    if (count)
-        *count = 0;
-    if (!GetDatabaseIfAny())
+    if (!count || !GetDatabaseIfAny())
         return kRtError;
+    *count = 0;
     CFxSelectionSet* registered = m_selectionSets.Lookup(set);
     if (!registered) {
         SetErrno(kErrBadName);
         return kRtError;
     }
-    if (count)
-        *count = static_cast<int32_t>(registered->GetTotal());
+    *count = static_cast<int32_t>(registered->GetTotal());
     return kRtNorm;
 }
 
