@@ -153,6 +153,8 @@ int CKVTWrapper::CopyFileA(const char* source, const char* target, int append, i
 }
 
 int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int append, int32_t* size) {
+    if (!size)
+        return Refuse();
     ClearError();
     if (!source || !target || !*target)
         return kRtError;
@@ -224,6 +226,8 @@ int CKVTWrapper::GetFileDateA(const char* name, int32_t* year, int32_t* month, i
 int CKVTWrapper::GetFileDateW(const char16_t* name, int32_t* year, int32_t* month, int32_t* dayOfWeek,
                               int32_t* day, int32_t* hour, int32_t* minute, int32_t* second,
                               int32_t* millisecond) {
+    if (!year || !month || !dayOfWeek || !day || !hour || !minute || !second || !millisecond)
+        return Refuse();
     ClearError();
     const QString source = ResolveSource(name);
     const QFileInfo info(source);
@@ -299,6 +303,8 @@ int CKVTWrapper::GetFilePathA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFilePathW(const char16_t* path, char16_t* buffer, int size) {
+    if (!buffer || size < 1)
+        return Refuse();
     ClearError();
     if (!path)
         return kRtError;
@@ -311,6 +317,8 @@ int CKVTWrapper::GetFileBaseNameA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileBaseNameW(const char16_t* path, char16_t* buffer, int size) {
+    if (!buffer || size < 1)
+        return Refuse();
     ClearError();
     if (!path)
         return kRtError;
@@ -323,6 +331,8 @@ int CKVTWrapper::GetFileSuffixA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileSuffixW(const char16_t* path, char16_t* buffer, int size) {
+    if (!buffer || size < 1)
+        return Refuse();
     ClearError();
     if (!path)
         return kRtError;

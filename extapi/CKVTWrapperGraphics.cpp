@@ -213,6 +213,8 @@ int CKVTWrapper::DragGenA(const int64_t* set, const char* prompt, int cursor, kv
 
 int CKVTWrapper::DragGenW(const int64_t* set, const char16_t* prompt, int cursor, kvt_drag_callback callback,
                           double* point) {
+    if (!point)
+        return Refuse();
     ClearError();
     CFxUserIO* input = GetUserIO();
     if (!GetDatabaseIfAny() || !input)
@@ -354,6 +356,8 @@ int CKVTWrapper::SetViewportConfigW(const kvt_resbufW* chain, int index) {
 }
 
 int CKVTWrapper::GetCurrentViewport(short* documentNumber, short* viewport) {
+    if (!documentNumber || !viewport)
+        return Refuse();
     ClearError();
     if (documentNumber)
         *documentNumber = -1;

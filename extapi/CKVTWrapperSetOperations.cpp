@@ -175,6 +175,10 @@ int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* resul
 }
 
 int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
+    if (!entity)
+        return Refuse();
+    if (!entity)
+        return Refuse();
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
@@ -195,6 +199,10 @@ int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
 }
 
 int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index, int flag) {
+    if (!chain)
+        return Refuse();
+    if (!chain)
+        return Refuse();
     kvt_resbufW* wide = nullptr;
     const int status = SsNameXW(&wide, set, index, flag);
     if (chain)
@@ -204,6 +212,10 @@ int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index
 }
 
 int CKVTWrapper::SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index, int) {
+    if (!chain)
+        return Refuse();
+    if (!chain)
+        return Refuse();
     ClearError();
     if (chain)
         *chain = nullptr;
@@ -220,6 +232,10 @@ int CKVTWrapper::SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index
 }
 
 int CKVTWrapper::SsDocumentNumber(const int64_t* set, int32_t* number) {
+    if (!number)
+        return Refuse();
+    if (!number)
+        return Refuse();
     ClearError();
     if (number)
         *number = -1;
@@ -337,6 +353,8 @@ int CKVTWrapper::EntSelA(const char* prompt, int64_t* entity, double* point) {
 }
 
 int CKVTWrapper::EntSelW(const char16_t* prompt, int64_t* entity, double* point) {
+    if (!entity || !point)
+        return Refuse();
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     CFxUserIO* input = GetUserIO();
@@ -394,6 +412,8 @@ int CKVTWrapper::NEntSelW(const char16_t* prompt, int64_t* entity, double* point
 
 int CKVTWrapper::NEntSelPA(const char* prompt, int64_t* entity, double* point, int pickFlag,
                            kvt_matrix matrix, kvt_resbufA** containers) {
+    if (!entity || !point || !matrix || !containers)
+        return Refuse();
     const CFxString wide = AnsiArgToString(prompt);
     kvt_resbufW* chain = nullptr;
     const int status =
@@ -406,6 +426,8 @@ int CKVTWrapper::NEntSelPA(const char* prompt, int64_t* entity, double* point, i
 
 int CKVTWrapper::NEntSelPW(const char16_t* prompt, int64_t* entity, double* point, int pickFlag,
                            kvt_matrix matrix, kvt_resbufW** containers) {
+    if (!entity || !point || !matrix || !containers)
+        return Refuse();
     ClearError();
     if (containers)
         *containers = nullptr;
