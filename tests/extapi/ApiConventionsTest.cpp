@@ -35,7 +35,8 @@ const std::map<std::string, bool> kOperationHasOutput = {FX_API_OPERATIONS(FX_OU
 #undef FX_OUTPUT_ROW
 
 // Writable pointers that are inputs: what is released or freed, a handle given back, a window or
-// module handle, the value a LISP function is to answer.
+// module handle, the value a LISP function is to answer, the flags of an extended registration
+// with the LISP engine (null for a plain one).
 const std::set<std::string> kPointerInputs = {
     "kvt_relrb",
     "kvt_relrbw",
@@ -81,14 +82,16 @@ using Call = std::function<int(CFxAPI&, NullOutputsTest&)>;
 struct Row {
     const char* exportName;
     Call call;
+    int failure = -5001;
 };
 
 // Each row: the export and its call with the output (or, for several, one of them) null; t is the
 // fixture with a line in model space (t.ent), a set holding it (t.set), points and buffers.
-#define ROW(kvt, expression)                                                                                 \
-    {                                                                                                        \
-#kvt, [](CFxAPI& a, NullOutputsTest& t) { (void)t; return int(expression); }                                 \
-    }
+// clang-format off
+#define ROW(kvt, expression) {#kvt, [](CFxAPI& a, NullOutputsTest& t) { (void)t; return int(expression); }}
+// The chain appenders answer 0 or, on failure, -1 rather than status codes.
+#define APPENDER_ROW(kvt, expression) {#kvt, [](CFxAPI& a, NullOutputsTest& t) { (void)t; return int(expression); }, -1}
+// clang-format on
 const Row kRows[] = {
     ROW(kvt_getappdata, a.GetAppDataA("key", nullptr, 10)),
     ROW(kvt_getappdataw, a.GetAppDataW(u"key", nullptr, 10)),
@@ -288,20 +291,20 @@ const Row kRows[] = {
     ROW(kvt_setresbufname, a.SetResbufName(nullptr, t.ent)),
     ROW(kvt_removeresbufbytype, a.RemoveResbufByType(nullptr, 8)),
     ROW(kvt_odresbuftoresbufchain, a.OdResBufToResbufChain(nullptr, nullptr, false, false)),
-    ROW(kvt_engineregisterfunction, a.EngineRegisterFunction(u"f", u"f", nullptr)),
     ROW(kvt_engineevaluate, a.EngineEvaluate(u"(+ 1 2)", nullptr)),
     ROW(kvt_engineinvoke, a.EngineInvoke(nullptr, nullptr)),
     ROW(kvt_enginegetsym, a.EngineGetSym(u"x", nullptr)),
-    ROW(kvt_appendstring, a.AppendString(1, u"x", nullptr)),
-    ROW(kvt_appendlongstring, a.AppendLongString(1, u"x", nullptr)),
-    ROW(kvt_appendbinary, a.AppendBinary(310, "x", 1, nullptr)),
-    ROW(kvt_appendshort, a.AppendShort(70, 1, nullptr)),
-    ROW(kvt_appendlong, a.AppendLong(90, 1, nullptr)),
-    ROW(kvt_appendreal, a.AppendReal(40, 1.0, nullptr)),
-    ROW(kvt_appendpoint, a.AppendPoint(10, t.p, nullptr)),
-    ROW(kvt_appendname, a.AppendName(-1, t.ent, nullptr)),
+    APPENDER_ROW(kvt_appendstring, a.AppendString(1, u"x", nullptr)),
+    APPENDER_ROW(kvt_appendlongstring, a.AppendLongString(1, u"x", nullptr)),
+    APPENDER_ROW(kvt_appendbinary, a.AppendBinary(310, "x", 1, nullptr)),
+    APPENDER_ROW(kvt_appendshort, a.AppendShort(70, 1, nullptr)),
+    APPENDER_ROW(kvt_appendlong, a.AppendLong(90, 1, nullptr)),
+    APPENDER_ROW(kvt_appendreal, a.AppendReal(40, 1.0, nullptr)),
+    APPENDER_ROW(kvt_appendpoint, a.AppendPoint(10, t.p, nullptr)),
+    APPENDER_ROW(kvt_appendname, a.AppendName(-1, t.ent, nullptr)),
 };
 #undef ROW
+#undef APPENDER_ROW
 
 TEST_F(NullOutputsTest, EveryOperationWithAnOutputHasARow) {
     std::set<std::string> rows;
@@ -319,7 +322,7 @@ TEST_F(NullOutputsTest, EveryOperationWithAnOutputHasARow) {
 
 TEST_F(NullOutputsTest, NullOutputAnswersMinus5001) {
     for (const Row& row : kRows)
-        EXPECT_EQ(row.call(*api, *this), -5001) << row.exportName;
+        EXPECT_EQ(row.call(*api, *this), row.failure) << row.exportName;
     // No status to answer, but nothing crashes either.
     api->Polar(p, 1.0, 2.0, nullptr);
 }
