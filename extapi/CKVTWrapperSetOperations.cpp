@@ -105,9 +105,11 @@ int CKVTWrapper::IsEntityValid(const int64_t* name) {
 
 int CKVTWrapper::SsLength(const int64_t* set, int32_t* count) {
     ClearError();
-    if (!count || !GetDatabaseIfAny())
+    if (!count)
         return kRtError;
     *count = 0;
+    if (!GetDatabaseIfAny())
+        return kRtError;
     CFxSelectionSet* registered = m_selectionSets.Lookup(set);
     if (!registered) {
         SetErrno(kErrBadName);

@@ -48,6 +48,7 @@ const std::set<std::string> kPointerInputs = {
     "kvt_registermodelessdialog",
     "kvt_unregistermodelessdialog",
     "kvt_pushresourcehandle",
+    "kvt_engineregisterfunction",
 };
 // Operations with an output but no status to answer; called with null all the same (nothing may
 // crash).

@@ -13,6 +13,9 @@
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbSymbolTable.h"
 
+#include <QFileInfo>
+#include <QtGlobal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -464,41 +467,70 @@ TEST_F(ComplexEntitySequencesTest, IncompleteChainsMakeNothingAndSetErrno) {
 
 // A block definition belongs to the module that opened it: what the user's own LISP (or another
 // extension) makes meanwhile goes to the drawing, and cannot end or disturb it.
+// The file of a module loaded in this process, standing for an extension that is loaded.
+std::string LoadedModule(const void* symbol) {
+    Dl_info info{};
+    return dladdr(symbol, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+struct CallerScope {
+    explicit CallerScope(const std::string& module) { FxApiSetCallingModule(module.c_str()); }
+    ~CallerScope() { FxApiSetCallingModule(""); }
+};
+
 TEST_F(ComplexEntitySequencesTest, AnOpenBlockTakesChainsOnlyFromItsOwner) {
-    struct CallerScope {
-        explicit CallerScope(const char* module) { FxApiSetCallingModule(module); }
-        ~CallerScope() { FxApiSetCallingModule(""); }
-    };
+    const std::string one = LoadedModule(reinterpret_cast<const void*>(&qVersion));
+    const std::string two = LoadedModule(reinterpret_cast<const void*>(&dlopen));
+    ASSERT_FALSE(one.empty() || two.empty() || one == two);
     {
-        CallerScope owner("/extensions/one.so");
+        CallerScope owner(one);
         ASSERT_EQ(Make(Chain("BLOCK")), kOk);
     }
     EXPECT_EQ(Make(Chain("LINE")), kOk) << "the user's own entmake";
     EXPECT_EQ(Make(Chain("ENDBLK")), kError) << "not the user's to end";
     {
-        CallerScope other("/extensions/two.so");
+        CallerScope other(two);
         EXPECT_EQ(Make(Chain("CIRCLE")), kOk);
         EXPECT_EQ(Make(Chain("BLOCK")), kError) << "no second definition meanwhile";
     }
     EXPECT_EQ(ModelSpace(), (Names{"LINE", "CIRCLE"}));
     {
-        CallerScope owner("/extensions/one.so");
+        CallerScope owner(one);
         ASSERT_EQ(Make(Chain("CIRCLE")), kOk);
         ASSERT_EQ(Make(Chain("ENDBLK")), kBlockMade);
     }
     EXPECT_EQ(Content(BlockNamed("NEW")), Names{"CIRCLE"});
 }
 
+// A definition whose extension was unloaded meanwhile is dropped, with a message, at the next
+// entmake of anyone.
+TEST_F(ComplexEntitySequencesTest, TheOpenBlockOfAnUnloadedExtensionIsDropped) {
+    {
+        CallerScope gone("/extensions/unloaded.so");
+        ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+    }
+    EXPECT_EQ(Make(Chain("LINE")), kOk);
+    EXPECT_NE(services.printed.find("The block definition that unloaded.so left open was dropped."),
+              std::string::npos)
+        << services.printed;
+    EXPECT_EQ(maker().GetSequenceState() & CFxEntityMaker::kBlockPending, 0);
+    EXPECT_EQ(ModelSpace(), Names{"LINE"});
+}
+
 // When the command or function of the extension that opened it ends, its open definition is
 // dropped with a message; the user's own open definition stays for the next typed line.
 TEST_F(ComplexEntitySequencesTest, AnExtensionsOpenBlockIsDroppedWhenItsCommandEnds) {
+    const std::string one = LoadedModule(reinterpret_cast<const void*>(&qVersion));
     api->ResetUndoGroup();
-    FxApiSetCallingModule("/extensions/one.so");
-    ASSERT_EQ(Make(Chain("BLOCK")), kOk);
-    ASSERT_EQ(Make(Chain("LINE")), kOk);
-    FxApiSetCallingModule("");
+    {
+        CallerScope owner(one);
+        ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+        ASSERT_EQ(Make(Chain("LINE")), kOk);
+    }
+    EXPECT_EQ(services.printed.find("left open"), std::string::npos) << "not before the command ends";
     api->ResetUndoGroupAgain();
-    EXPECT_NE(services.printed.find("The block definition that one.so left open was dropped."),
+    const std::string file = QFileInfo(QString::fromStdString(one)).fileName().toStdString();
+    EXPECT_NE(services.printed.find("The block definition that " + file + " left open was dropped."),
               std::string::npos)
         << services.printed;
     EXPECT_EQ(maker().GetSequenceState() & CFxEntityMaker::kBlockPending, 0);

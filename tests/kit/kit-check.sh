@@ -4,11 +4,12 @@
 # README's pkg-config line, and a CMake project finds the kit with find_package(KVT).
 # Usage: kit-check.sh <build folder> <prefix> [--example-only]
 set -eu
-build=$1
-prefix=$2
+build=$(cd "$1" && pwd)
+rm -rf "$2"
+mkdir -p "$2"
+prefix=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work="$prefix/kit-check"
-rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 mkdir -p "$work"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
