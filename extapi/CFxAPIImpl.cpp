@@ -63,7 +63,7 @@ QString Translated(const QByteArray& context, const QByteArray& source) {
 } // namespace
 
 int CFxAPIImpl::GetTranslatedTextA(const char* context, const char* source, char* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     ClearError();
     const QByteArray text = QTextCodec::codecForLocale()->fromUnicode(
@@ -74,7 +74,7 @@ int CFxAPIImpl::GetTranslatedTextA(const char* context, const char* source, char
 
 int CFxAPIImpl::GetTranslatedTextW(const char16_t* context, const char16_t* source, char16_t* buffer,
                                    int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     ClearError();
     const QByteArray ansiContext = QByteArray::fromStdString(CFxString(context ? context : u"").ansi_str());

@@ -103,8 +103,6 @@ int CFxAPIImpl::FindFileW(const char16_t* name, char16_t* result) {
 
 int CFxAPIImpl::GetFiledA(const char* title, const char* defaultName, const char* extensions, int flags,
                           kvt_resbufA* result) {
-    if (!result)
-        return Refuse();
     const CFxString wideTitle = AnsiArgToString(title);
     const CFxString wideDefault = AnsiArgToString(defaultName);
     const CFxString wideExtensions = AnsiArgToString(extensions);
@@ -120,8 +118,6 @@ int CFxAPIImpl::GetFiledA(const char* title, const char* defaultName, const char
 
 int CFxAPIImpl::GetFiledW(const char16_t* title, const char16_t* defaultName, const char16_t* extensions,
                           int flags, kvt_resbufW* result) {
-    if (!result)
-        return Refuse();
     ClearError();
     CFxSystemServices* services = GetFxSystemServices();
     if (!services)

@@ -288,7 +288,7 @@ int CFxAPIImpl::GetRealW(const char16_t* prompt, double* value) {
 // Keywords and texts.
 
 int CFxAPIImpl::GetKwordA(const char* prompt, char* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
@@ -301,7 +301,7 @@ int CFxAPIImpl::GetKwordA(const char* prompt, char* buffer, int size) {
 }
 
 int CFxAPIImpl::GetKwordW(const char16_t* prompt, char16_t* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
@@ -314,7 +314,7 @@ int CFxAPIImpl::GetKwordW(const char16_t* prompt, char16_t* buffer, int size) {
 }
 
 int CFxAPIImpl::GetStringA(int blanksAllowed, const char* prompt, char* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
@@ -327,7 +327,7 @@ int CFxAPIImpl::GetStringA(int blanksAllowed, const char* prompt, char* buffer, 
 }
 
 int CFxAPIImpl::GetStringW(int blanksAllowed, const char16_t* prompt, char16_t* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
@@ -340,7 +340,7 @@ int CFxAPIImpl::GetStringW(int blanksAllowed, const char16_t* prompt, char16_t* 
 }
 
 int CFxAPIImpl::GetInputA(char* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
@@ -352,7 +352,7 @@ int CFxAPIImpl::GetInputA(char* buffer, int size) {
 }
 
 int CFxAPIImpl::GetInputW(char16_t* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
@@ -387,8 +387,6 @@ int CFxAPIImpl::GrReadA(int track, int* type, kvt_resbufA* result, int fourth) {
 }
 
 int CFxAPIImpl::GrReadW(int track, int* type, kvt_resbufW* result, int fourth) {
-    if (!type || !result)
-        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     CFxUserIOImpl* input = io ? io->GetUserIOImpl() : nullptr;
     if (!input)

@@ -303,7 +303,7 @@ int CKVTWrapper::GetFilePathA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFilePathW(const char16_t* path, char16_t* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     ClearError();
     if (!path)
@@ -317,7 +317,7 @@ int CKVTWrapper::GetFileBaseNameA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileBaseNameW(const char16_t* path, char16_t* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     ClearError();
     if (!path)
@@ -331,7 +331,7 @@ int CKVTWrapper::GetFileSuffixA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileSuffixW(const char16_t* path, char16_t* buffer, int size) {
-    if (!buffer || size < 1)
+    if (!buffer)
         return Refuse();
     ClearError();
     if (!path)
