@@ -98,8 +98,8 @@ private:
         call.line = std::to_string(position);
         (call.Add(args), ...);
         Record(call.line);
-        // An operation that answers into a buffer has nowhere to put it without one.
-        if (call.hasBuffer && (!call.buffer || call.size < 1))
+        // An operation that answers into a buffer of some size has nowhere to put it without one.
+        if (call.hasBuffer && !call.buffer && call.size > 0)
             return kRtError;
         if (call.buffer && call.size > 0) {
             const std::size_t count = std::min(m_text.size(), static_cast<std::size_t>(call.size - 1));
