@@ -9,7 +9,9 @@
 # Build paths inside the program folder are relative to the folder ($ORIGIN), so the folder works
 # wherever it is copied.
 set(FX_INSTALL_PROGRAM_DIR lib/tarvekqt)
-install(DIRECTORY ${FX_BIN_DIR}/ DESTINATION ${FX_INSTALL_PROGRAM_DIR}/bin USE_SOURCE_PERMISSIONS)
+# The module the tests load is no part of the program.
+install(DIRECTORY ${FX_BIN_DIR}/ DESTINATION ${FX_INSTALL_PROGRAM_DIR}/bin USE_SOURCE_PERMISSIONS
+        PATTERN "SdkTestModule*" EXCLUDE)
 install(DIRECTORY "${CMAKE_BINARY_DIR}/Default Files" DESTINATION ${FX_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${FX_KVT_INCLUDE_DIR}/ DESTINATION include/kvt FILES_MATCHING PATTERN "*.h")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/kit/kvt.pc.in ${CMAKE_BINARY_DIR}/kit/kvt.pc @ONLY)
