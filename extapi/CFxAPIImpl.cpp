@@ -63,6 +63,8 @@ QString Translated(const QByteArray& context, const QByteArray& source) {
 } // namespace
 
 int CFxAPIImpl::GetTranslatedTextA(const char* context, const char* source, char* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     ClearError();
     const QByteArray text = QTextCodec::codecForLocale()->fromUnicode(
         Translated(QByteArray(context ? context : ""), QByteArray(source ? source : "")));
@@ -72,6 +74,8 @@ int CFxAPIImpl::GetTranslatedTextA(const char* context, const char* source, char
 
 int CFxAPIImpl::GetTranslatedTextW(const char16_t* context, const char16_t* source, char16_t* buffer,
                                    int size) {
+    if (!buffer)
+        return Refuse();
     ClearError();
     const QByteArray ansiContext = QByteArray::fromStdString(CFxString(context ? context : u"").ansi_str());
     const QByteArray ansiSource = QByteArray::fromStdString(CFxString(source ? source : u"").ansi_str());

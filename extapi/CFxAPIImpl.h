@@ -698,6 +698,14 @@ protected:
     }
 
 private:
+    // 5100 when the chain holds what its kind needs; otherwise -5001 with the fault's ERRNO.
+    int RefuseIncompleteChain(const kvt_resbufW* chain);
+
+protected:
+    // Tells the user that the block definition an extension module left open was dropped.
+    void ReportDroppedBlock(const std::string& owner);
+
+private:
     OdGeMatrix3d DisplayMatrix();
     OdGeMatrix3d ViewingMatrix();
     int WorldToUser(bool displacement, OdGePoint3d& point);

@@ -8,6 +8,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxGsModel.h"
 #include "CFxString.h"
+#include "FxEntityChainCheck.h"
 #include "FxObjectChains.h"
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
@@ -19,6 +20,10 @@
 #include "OdWcMatch.h"
 #include "kvt_resbufW.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <string>
 #include <vector>
 
 namespace {
@@ -429,14 +434,46 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     SetNullName(out);
     int kind = CFxEntityMaker::kNone;
     int status = maker.ClassifyChain(chain, &kind);
-    if (status == kRtNorm)
-        status = kind == CFxEntityMaker::kTableRecord ? TblMakeW(chain) : maker.MakeEntityFromChain(&kind);
+    if (status == kRtNorm && kind != CFxEntityMaker::kTableRecord)
+        status = RefuseIncompleteChain(chain);
+    std::string gone;
+    if (maker.DropBlockOfUnloadedModule(gone))
+        ReportDroppedBlock(gone);
+    if (status == kRtNorm) {
+        if (kind == CFxEntityMaker::kTableRecord)
+            status = TblMakeW(chain);
+        else if (maker.IsForeignToOpenBlock(FxApiCallingModule()))
+            status = maker.MakeOutsideOpenBlock(kind);
+        else
+            status = maker.MakeEntityFromChain(&kind);
+    }
     maker.SetCurrentChain(nullptr);
     // A chain that makes no object of its own (POLYLINE, VERTEX, BLOCK ...) answers {0, 0}.
     if (status == kRtNorm && out)
         status = CFxAPI::GetEntityName(maker.GetResultId(), out);
     maker.SetResultId(OdDbObjectId());
     return status;
+}
+
+void CFxAPIImpl::ReportDroppedBlock(const std::string& owner) {
+    const QString file = QFileInfo(QString::fromLocal8Bit(owner.c_str())).fileName();
+    const CFxString text(
+        QCoreApplication::translate("CFxAPIImpl", "The block definition that %1 left open was dropped.")
+            .arg(file));
+    PrintfW(u"\n%ls", text.c_str());
+}
+
+// A chain without a group its kind needs, or with a value out of range, makes nothing: -5001 with
+// the error number of the fault.
+int CFxAPIImpl::RefuseIncompleteChain(const kvt_resbufW* chain) {
+    CFxString kind;
+    if (ChainTypeName(chain, kind) != kRtNorm)
+        return kRtNorm;
+    const short fault = FxEntityChainFault(kind, chain);
+    if (fault == 0)
+        return kRtNorm;
+    SetErrno(fault);
+    return kRtError;
 }
 
 int CFxAPIImpl::EntMakeW(const kvt_resbufW* chain) {

@@ -75,6 +75,8 @@ void BuildFileDialogFilter(const char16_t* extensions, CFxString& filter) {
 }
 
 int CFxAPIImpl::FindFileA(const char* name, char* result) {
+    if (!result)
+        return Refuse();
     char16_t wide[kPathSize] = {};
     const int status = FindFileW(AnsiArgToString(name).c_str(), wide);
     if (status == kRtNorm)
@@ -120,6 +122,11 @@ int CFxAPIImpl::GetFiledW(const char16_t* title, const char16_t* defaultName, co
     CFxSystemServices* services = GetFxSystemServices();
     if (!services)
         return kRtError;
+    // Without a place for the answer the user is not asked at all.
+    if (!result) {
+        SetErrno(kNoResult);
+        return kRtError;
+    }
     CFxString filter;
     BuildFileDialogFilter(extensions, filter);
     CFxString folder;
@@ -147,10 +154,6 @@ int CFxAPIImpl::GetFiledW(const char16_t* title, const char16_t* defaultName, co
     if (status != kRtNorm)
         return status;
     services->SetLastLispFolder(chosen);
-    if (!result) {
-        SetErrno(kNoResult);
-        return kRtError;
-    }
     const QString extensionList = CFxString(extensions).toQString();
     QString name = chosen.toQString();
     const QString suffix = QFileInfo(name).completeSuffix();

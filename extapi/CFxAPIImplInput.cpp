@@ -203,6 +203,8 @@ int CFxAPIImpl::GetCornerA(const double* base, const char* prompt, double* corne
 }
 
 int CFxAPIImpl::GetCornerW(const double* base, const char16_t* prompt, double* corner) {
+    if (!corner)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io || !corner)
         return kRtError;
@@ -254,6 +256,8 @@ int CFxAPIImpl::GetIntA(const char* prompt, int* value) {
 }
 
 int CFxAPIImpl::GetIntW(const char16_t* prompt, int* value) {
+    if (!value)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io || !value)
         return kRtError;
@@ -267,6 +271,8 @@ int CFxAPIImpl::GetRealA(const char* prompt, double* value) {
 }
 
 int CFxAPIImpl::GetRealW(const char16_t* prompt, double* value) {
+    if (!value)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io || !value)
         return kRtError;
@@ -282,6 +288,8 @@ int CFxAPIImpl::GetRealW(const char16_t* prompt, double* value) {
 // Keywords and texts.
 
 int CFxAPIImpl::GetKwordA(const char* prompt, char* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
         return kRtError;
@@ -293,6 +301,8 @@ int CFxAPIImpl::GetKwordA(const char* prompt, char* buffer, int size) {
 }
 
 int CFxAPIImpl::GetKwordW(const char16_t* prompt, char16_t* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
         return kRtError;
@@ -304,6 +314,8 @@ int CFxAPIImpl::GetKwordW(const char16_t* prompt, char16_t* buffer, int size) {
 }
 
 int CFxAPIImpl::GetStringA(int blanksAllowed, const char* prompt, char* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
         return kRtError;
@@ -315,6 +327,8 @@ int CFxAPIImpl::GetStringA(int blanksAllowed, const char* prompt, char* buffer, 
 }
 
 int CFxAPIImpl::GetStringW(int blanksAllowed, const char16_t* prompt, char16_t* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
         return kRtError;
@@ -326,6 +340,8 @@ int CFxAPIImpl::GetStringW(int blanksAllowed, const char16_t* prompt, char16_t* 
 }
 
 int CFxAPIImpl::GetInputA(char* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
         return kRtError;
@@ -336,6 +352,8 @@ int CFxAPIImpl::GetInputA(char* buffer, int size) {
 }
 
 int CFxAPIImpl::GetInputW(char16_t* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io)
         return kRtError;

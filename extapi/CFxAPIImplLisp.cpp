@@ -395,6 +395,8 @@ int CFxAPIImpl::RetValW(const kvt_resbufW* chain) {
 // Evaluation, symbols and requests
 
 int CFxAPIImpl::InvokeA(const kvt_resbufA* arguments, kvt_resbufA** result) {
+    if (!result)
+        return Refuse();
     kvt_resbufW* wideArguments = arguments ? ConvertToW(arguments) : nullptr;
     kvt_resbufW* wideResult = nullptr;
     const int status = InvokeW(wideArguments, &wideResult);
@@ -406,11 +408,15 @@ int CFxAPIImpl::InvokeA(const kvt_resbufA* arguments, kvt_resbufA** result) {
 }
 
 int CFxAPIImpl::InvokeW(const kvt_resbufW* arguments, kvt_resbufW** result) {
+    if (!result)
+        return Refuse();
     ClearError();
     return Status16(EngineInvoke(arguments, result));
 }
 
 int CFxAPIImpl::EvaluateLispA(const char* expression, kvt_resbufA** result) {
+    if (!result)
+        return Refuse();
     kvt_resbufW* wide = nullptr;
     const int status = EvaluateLispW(AnsiArgToString(expression).c_str(), &wide);
     if (result)
@@ -420,6 +426,8 @@ int CFxAPIImpl::EvaluateLispA(const char* expression, kvt_resbufA** result) {
 }
 
 int CFxAPIImpl::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) {
+    if (!result)
+        return Refuse();
     ClearError();
     if (g_evaluating != 0)
         return kRtError;
@@ -448,6 +456,8 @@ kvt_resbufW* CFxAPIImpl::LispRequestListW() {
 }
 
 int CFxAPIImpl::GetSymA(const char* name, kvt_resbufA** result) {
+    if (!result)
+        return Refuse();
     kvt_resbufW* wide = nullptr;
     const int status = GetSymW(AnsiArgToString(name).c_str(), &wide);
     if (result)
@@ -457,6 +467,8 @@ int CFxAPIImpl::GetSymA(const char* name, kvt_resbufA** result) {
 }
 
 int CFxAPIImpl::GetSymW(const char16_t* name, kvt_resbufW** result) {
+    if (!result)
+        return Refuse();
     ClearError();
     return Status16(EngineGetSym(name, result));
 }
@@ -474,6 +486,8 @@ int CFxAPIImpl::PutSymW(const char16_t* name, const kvt_resbufW* value) {
 }
 
 int CFxAPIImpl::GetLoadedAppsA(int flags, kvt_resbufA** result) {
+    if (!result)
+        return Refuse();
     kvt_resbufW* wide = nullptr;
     const int status = GetLoadedAppsW(flags, &wide);
     if (result)
@@ -483,6 +497,8 @@ int CFxAPIImpl::GetLoadedAppsA(int flags, kvt_resbufA** result) {
 }
 
 int CFxAPIImpl::GetLoadedAppsW(int flags, kvt_resbufW** result) {
+    if (!result)
+        return Refuse();
     ClearError();
     flags &= 0x107;
     if ((flags & 7) == 0)

@@ -30,9 +30,11 @@ CFxStatusBar* StatusBar() {
     return frame ? frame->GetFxStatusBar() : nullptr;
 }
 
+// The command window shows rich text: an extension's text is escaped first, so that "<", ">" and
+// "&" show as themselves and "Starting <cmd> ..." keeps its "<cmd>".
 void WriteToCommandWindow(const CFxString& text) {
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->Print(text, nullptr);
+        services->Print(text.EncodeHTML(), nullptr);
 }
 
 int Flag(int value) {
@@ -147,7 +149,7 @@ int CFxAPIImpl::VPrintfW(const char16_t* format, va_list args) {
     CFxString text;
     if (format)
         text.vformat(format, args);
-    WriteToCommandWindow(text.EncodeHTML());
+    WriteToCommandWindow(text);
     return 5100;
 }
 

@@ -130,6 +130,8 @@ int CFxAPIImpl::OsnapA(const double* point, const char* modes, double* result) {
 }
 
 int CFxAPIImpl::OsnapW(const double* point, const char16_t* modes, double* result) {
+    if (!result)
+        return Refuse();
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
@@ -141,6 +143,8 @@ int CFxAPIImpl::OsnapW(const double* point, const char16_t* modes, double* resul
 }
 
 int CFxAPIImpl::OsnapByFlags(const double* point, short bits, double* result) {
+    if (!result)
+        return Refuse();
     ClearError();
     CFxDatabase* db = GetDatabaseIfAny();
     CFxView* view = GetActiveView();

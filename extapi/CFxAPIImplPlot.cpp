@@ -111,6 +111,8 @@ int CFxAPIImpl::GetPlotMediaListW(const char16_t* device, kvt_resbufW** list) {
 
 int CFxAPIImpl::GetPlotDeviceListA(kvt_resbufA** list) {
     ClearError();
+    if (!list)
+        return kRtError;
     kvt_resbufW* wide = nullptr;
     const int result = GetPlotDeviceListW(&wide);
     if (list)
@@ -121,6 +123,8 @@ int CFxAPIImpl::GetPlotDeviceListA(kvt_resbufA** list) {
 
 int CFxAPIImpl::GetPlotMediaListA(const char* device, kvt_resbufA** list) {
     ClearError();
+    if (!list)
+        return kRtError;
     kvt_resbufW* wide = nullptr;
     const int result = GetPlotMediaListW(AnsiArgToString(device).c_str(), &wide);
     if (list)

@@ -136,8 +136,9 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
     return 5100;
 }
 
+// The wide twin clears the error number only after it has read the value, so that ERRNO reads as
+// the call before left it: this one must not clear it first.
 int CFxAPIImpl::GetVarA(const char* name, kvt_resbufA* value) {
-    ClearError();
     kvt_resbufW wide;
     std::memset(&wide, 0, sizeof wide);
     const int status = GetVarW(AnsiArgToString(name).c_str(), &wide);

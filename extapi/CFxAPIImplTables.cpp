@@ -138,6 +138,8 @@ kvt_resbufW* CFxAPIImpl::TblSearchW(const char16_t* table, const char16_t* name,
 }
 
 int CFxAPIImpl::TblObjNameW(const char16_t* table, const char16_t* name, int64_t* out) {
+    if (!out)
+        return Refuse();
     ClearError();
     if (!GetDatabaseIfAny() || !table || !name)
         return kRtError;

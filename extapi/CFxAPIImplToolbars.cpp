@@ -39,6 +39,11 @@ constexpr int kAreaHidden = -1;
 constexpr int kAreaFloating = 0;
 constexpr int kAreaMatrix = 5;
 
+// An area code outside -1 ... 5 is a bad argument: nothing is moved.
+bool IsAreaCode(int area) {
+    return area >= kAreaHidden && area <= kAreaMatrix;
+}
+
 CFxMainFrame* Frame() {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetMainFrame() : nullptr;
@@ -569,6 +574,8 @@ int CFxAPIImpl::SetToolbarPositionA(const char* name, int area, int x, int y, in
 
 int CFxAPIImpl::SetToolbarPositionW(const char16_t* name, int area, int x, int y, int, int) {
     ClearError();
+    if (!IsAreaCode(area))
+        return kRtError;
     const bool matched = ForEachMatch(name, true, [=](CFxUIToolbarItem* item) {
         QToolBar* toolbar = ToolbarWidget(item);
         LeaveMatrixHidden(item, toolbar);
@@ -602,6 +609,8 @@ int CFxAPIImpl::GetMatrixDockW(int* area) {
 
 int CFxAPIImpl::SetMatrixDockW(int area) {
     ClearError();
+    if (!IsAreaCode(area))
+        return kRtError;
     QMainWindow* window = MainWindow();
     CFxMatrixToolbar* matrix = Matrix();
     QWidget* host = matrix ? matrix->parentWidget() : nullptr;

@@ -12,6 +12,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -71,17 +73,26 @@ int CFxAPIImpl::CvUnitW(double value, const char16_t* from, const char16_t* to, 
     if (!result || !from || !to)
         return kRtError;
     *result = 0.0;
+    // An infinite or undefined value has no converted form: refused as a bad argument, and a
+    // conversion that overflows is a failure rather than an infinite answer.
+    if (!std::isfinite(value))
+        return kRtError;
     if (!m_units.IsLoaded()) {
         const int status = LoadUnitsFile(CFxString(kUnitsFile));
         if (status != kRtNorm)
             return status;
     }
-    return m_units.Convert(value, CFxString(from), CFxString(to), *result);
+    const int status = m_units.Convert(value, CFxString(from), CFxString(to), *result);
+    if (status == kRtNorm && !std::isfinite(*result)) {
+        *result = 0.0;
+        return kRtError;
+    }
+    return status;
 }
 
 int CFxAPIImpl::AngToSA(double angle, int unitMode, int precision, char* buffer, int size) {
     CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter)
+    if (!formatter || !buffer || size < 1)
         return kRtError;
     CFxString text;
     const int status = formatter->AngleToString(text, angle, unitMode, precision, -1, false);
@@ -92,7 +103,7 @@ int CFxAPIImpl::AngToSA(double angle, int unitMode, int precision, char* buffer,
 
 int CFxAPIImpl::AngToSW(double angle, int unitMode, int precision, char16_t* buffer, int size) {
     CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter)
+    if (!formatter || !buffer || size < 1)
         return kRtError;
     CFxString text;
     const int status = formatter->AngleToString(text, angle, unitMode, precision, -1, false);
@@ -103,7 +114,7 @@ int CFxAPIImpl::AngToSW(double angle, int unitMode, int precision, char16_t* buf
 
 int CFxAPIImpl::RToSA(double value, int unitMode, int precision, char* buffer, int size) {
     CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter)
+    if (!formatter || !buffer || size < 1)
         return kRtError;
     CFxString text;
     const int status = formatter->RealToString(text, value, unitMode, precision, -1);
@@ -114,7 +125,7 @@ int CFxAPIImpl::RToSA(double value, int unitMode, int precision, char* buffer, i
 
 int CFxAPIImpl::RToSW(double value, int unitMode, int precision, char16_t* buffer, int size) {
     CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter)
+    if (!formatter || !buffer || size < 1)
         return kRtError;
     CFxString text;
     const int status = formatter->RealToString(text, value, unitMode, precision, -1);

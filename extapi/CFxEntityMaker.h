@@ -14,6 +14,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CFxAPIImpl;
@@ -58,6 +59,17 @@ public:
     // sequence and frees what it kept.
     int MakeEntityFromChain(const int* kind);
     int GetSequenceState() const { return m_sequenceState; }
+    // An open block definition belongs to whoever opened it: the file of the extension module, or
+    // empty for the program's own LISP. A chain from anyone else is not collected into it: it is
+    // made on its own (an entity, a dimension), and another sequence cannot start meanwhile.
+    bool IsForeignToOpenBlock(const std::string& caller) const;
+    int MakeOutsideOpenBlock(int kind);
+    // Drops a block definition that an extension left open (when its command ends): true, with
+    // the module's file, when there was one.
+    bool DropExtensionBlock(std::string& owner);
+    // The same only when the module that opened it is no longer loaded (it was unloaded while its
+    // definition was open).
+    bool DropBlockOfUnloadedModule(std::string& owner);
     // One object from the current chain in the current space; the result id is the new one.
     int MakeSimpleEntity();
     // One dimension of the type the chain's group 70 gives, in the current space; erased again
@@ -123,6 +135,7 @@ private:
     OdDbObjectId m_resultId;
     int m_sequenceState = 0;
     OdDbBlockTableRecordPtr m_pendingBlock;
+    std::string m_blockOwner;
     kvt_resbufW* m_blockHeader = nullptr;
     std::vector<CollectedEntity> m_collected;
     OdDbEntityPtr m_pendingPolyline;

@@ -1,6 +1,7 @@
 // The entity maker's block definitions: BLOCK starts one, every member chain until ENDBLK is
 // kept, and ENDBLK makes the block (a new record or the one of that name) with all its members
 // at once.
+#include "CFxAPI.h"
 #include "CFxAPIImpl.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -12,6 +13,8 @@
 #include "OdDbBlockReference.h"
 #include "OdDbSymbolTable.h"
 #include "kvt_resbufW.h"
+
+#include <dlfcn.h>
 
 namespace {
 constexpr int kRtNorm = 5100;
@@ -50,7 +53,47 @@ int CFxEntityMaker::StartBlock() {
     if (copy.chain && m_api->CopyResbufW(copy.chain, &m_blockHeader) != kRtNorm)
         return kRtError;
     m_collected.clear();
+    m_blockOwner = FxApiCallingModule();
     return kRtNorm;
+}
+
+bool CFxEntityMaker::IsForeignToOpenBlock(const std::string& caller) const {
+    return InsideBlock() && caller != m_blockOwner;
+}
+
+int CFxEntityMaker::MakeOutsideOpenBlock(int kind) {
+    OdDbObjectId id;
+    int status = kRtError;
+    if (kind == kEntity) {
+        m_api->StartUndoGroup();
+        status = MakeSimpleEntity();
+        id = m_resultId;
+    } else if (kind == kDimension) {
+        m_api->StartUndoGroup();
+        status = MakeDimension(m_currentChain, id);
+    }
+    m_resultId = id;
+    return status;
+}
+
+bool CFxEntityMaker::DropBlockOfUnloadedModule(std::string& owner) {
+    if (!InsideBlock() || m_blockOwner.empty())
+        return false;
+    // Asks the loader without loading: null when the module is gone.
+    if (void* handle = dlopen(m_blockOwner.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(handle);
+        return false;
+    }
+    return DropExtensionBlock(owner);
+}
+
+bool CFxEntityMaker::DropExtensionBlock(std::string& owner) {
+    if (!InsideBlock() || m_blockOwner.empty())
+        return false;
+    owner = m_blockOwner;
+    Abandon();
+    m_sequenceState = 0;
+    return true;
 }
 
 int CFxEntityMaker::CollectEntity() {

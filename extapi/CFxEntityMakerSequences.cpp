@@ -175,6 +175,7 @@ void CFxEntityMaker::Abandon() {
     m_pendingBlock.release();
     m_api->FreeResbufChainW(m_blockHeader);
     m_blockHeader = nullptr;
+    m_blockOwner.clear();
 }
 
 // ---- polylines -------------------------------------------------------------------------------

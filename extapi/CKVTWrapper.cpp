@@ -70,3 +70,15 @@ void CKVTWrapper::StartUndoGroup() {
     drawing->startUndoRecord();
 }
 
+void CKVTWrapper::ResetUndoGroup() {
+    m_undoGroup = false;
+    ++m_lispDepth;
+}
+
+void CKVTWrapper::ResetUndoGroupAgain() {
+    m_undoGroup = false;
+    m_lispDepth = m_lispDepth > 0 ? m_lispDepth - 1 : 0;
+    std::string owner;
+    if (m_lispDepth == 0 && GetEntityMaker().DropExtensionBlock(owner))
+        ReportDroppedBlock(owner);
+}

@@ -32,9 +32,11 @@ public:
 
     // The wrapper's own operations.
     void AttachDocument(CFxDocument* document) override;
-    // Both clear the undo-group flag: at the start and at the end of a LISP evaluation.
-    void ResetUndoGroup() override { m_undoGroup = false; }
-    void ResetUndoGroupAgain() override { m_undoGroup = false; }
+    // Both clear the undo-group flag: at the start and at the end of a LISP evaluation. When the
+    // outermost evaluation ends (an extension's command or function returns), a block definition
+    // an extension left open is dropped with a message.
+    void ResetUndoGroup() override;
+    void ResetUndoGroupAgain() override;
 
     // The document and what it holds. GetDatabase, GetUserIO and GetUserIOAgain answer null
     // while no document is bound.
@@ -394,4 +396,6 @@ private:
     bool m_undoGroup = false;
     // The image trackers made here and not yet deleted, with the painter each calls.
     std::vector<std::pair<void*, kvt_image_painter>> m_imageTrackers;
+    // LISP evaluations running now (the end of a cancelled one may be reported twice).
+    int m_lispDepth = 0;
 };

@@ -18,7 +18,7 @@ int StatusOf(OdResult result) {
 
 // A point or vector answer reaches the caller only on success.
 template <class Value> int Deliver(OdResult result, const Value& value, double* out) {
-    if (result != eOk)
+    if (result != eOk || !out)
         return kRtError;
     CFxAPI::GetPointKVT(value, out);
     return kRtNorm;

@@ -48,6 +48,8 @@ int CKVTWrapper::DictAddA(const int64_t* dictionary, const char* key, const int6
 }
 
 int CKVTWrapper::DictRemoveW(const int64_t* dictionary, const char16_t* key, int64_t* out) {
+    if (!out)
+        return Refuse();
     ClearError();
     OdDbObjectId dictionaryId;
     if (!GetDatabaseIfAny() || !key || DictionaryId(dictionary, dictionaryId) != kRtNorm)

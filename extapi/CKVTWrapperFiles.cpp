@@ -154,6 +154,8 @@ int CKVTWrapper::CopyFileA(const char* source, const char* target, int append, i
 }
 
 int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int append, int32_t* size) {
+    if (!size)
+        return Refuse();
     ClearError();
     if (!source || !target || !*target)
         return kRtError;
@@ -229,6 +231,8 @@ int CKVTWrapper::GetFileDateA(const char* name, int32_t* year, int32_t* month, i
 int CKVTWrapper::GetFileDateW(const char16_t* name, int32_t* year, int32_t* month, int32_t* dayOfWeek,
                               int32_t* day, int32_t* hour, int32_t* minute, int32_t* second,
                               int32_t* millisecond) {
+    if (!year || !month || !dayOfWeek || !day || !hour || !minute || !second || !millisecond)
+        return Refuse();
     ClearError();
     const QString source = ResolveSource(name);
     const QFileInfo info(source);
@@ -304,6 +308,8 @@ int CKVTWrapper::GetFilePathA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFilePathW(const char16_t* path, char16_t* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     ClearError();
     if (!path)
         return kRtError;
@@ -316,6 +322,8 @@ int CKVTWrapper::GetFileBaseNameA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileBaseNameW(const char16_t* path, char16_t* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     ClearError();
     if (!path)
         return kRtError;
@@ -328,6 +336,8 @@ int CKVTWrapper::GetFileSuffixA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileSuffixW(const char16_t* path, char16_t* buffer, int size) {
+    if (!buffer)
+        return Refuse();
     ClearError();
     if (!path)
         return kRtError;

@@ -213,6 +213,8 @@ int CKVTWrapper::DragGenA(const int64_t* set, const char* prompt, int cursor, kv
 
 int CKVTWrapper::DragGenW(const int64_t* set, const char16_t* prompt, int cursor, kvt_drag_callback callback,
                           double* point) {
+    if (!point)
+        return Refuse();
     ClearError();
     CFxUserIO* input = GetUserIO();
     if (!GetDatabaseIfAny() || !input)
@@ -315,8 +317,7 @@ int CKVTWrapper::Set3dView(int documentNumber, int viewIndex, const double* dire
     view->BeginViewChange();
     view->SetCamera(target, position - target, upVector.crossProduct(viewDirection), height * aspect, height);
     view->EndViewChange();
-    // Callers cannot learn from the result whether the view was set.
-    return kRtError;
+    return kRtNorm;
 }
 
 int CKVTWrapper::SetViewportConfigA(const kvt_resbufA* chain, int index) {
@@ -355,6 +356,8 @@ int CKVTWrapper::SetViewportConfigW(const kvt_resbufW* chain, int index) {
 }
 
 int CKVTWrapper::GetCurrentViewport(short* documentNumber, short* viewport) {
+    if (!documentNumber || !viewport)
+        return Refuse();
     ClearError();
     if (documentNumber)
         *documentNumber = -1;

@@ -60,14 +60,20 @@ int CKVTWrapper::EngineSetResult(kvt_resbufW* chain) {
     }
 }
 
-int CKVTWrapper::EngineInvoke(const kvt_resbufW* arguments, kvt_resbufW** result){
-    FX_ENGINE_CALL(kRtError, engine->Invoke(arguments, result))}
+// The forwards that hand back a chain need somewhere to put it; they do not clear the error number.
+int CKVTWrapper::EngineInvoke(const kvt_resbufW* arguments, kvt_resbufW** result) {
+    if (!result)
+        return kRtError;
+    FX_ENGINE_CALL(kRtError, engine->Invoke(arguments, result))
+}
 
 kvt_resbufW* CKVTWrapper::EngineListRequest() {
     FX_ENGINE_CALL(nullptr, engine->ListRequest())
 }
 
 int CKVTWrapper::EngineGetSym(const char16_t* name, kvt_resbufW** result) {
+    if (!result)
+        return kRtError;
     FX_ENGINE_CALL(kRtError, engine->GetSymbol(name, result))
 }
 
@@ -85,8 +91,9 @@ int CKVTWrapper::LispRequestInt(int value) {
 }
 
 int CKVTWrapper::EngineEvaluate(const char16_t* expression, kvt_resbufW** result) {
-    if (result)
-        *result = nullptr;
+    if (!result)
+        return kRtError;
+    *result = nullptr;
     CQuollEngine* engine = m_document ? m_document->GetLISPEngine() : nullptr;
     if (!engine || !expression)
         return kRtError;
@@ -95,7 +102,7 @@ int CKVTWrapper::EngineEvaluate(const char16_t* expression, kvt_resbufW** result
         const int type = run.isNull() ? kRtNone : run->restype();
         if (type == kRtCancel || type == kRtError)
             return type;
-        if (result && type != kRtNone)
+        if (type != kRtNone)
             ConvertFromOdResBuf(run.get(), result, true, true);
         return 0;
     } catch (...) {

@@ -88,6 +88,8 @@ void ReadPrompts(const void* argument, CFxString& selectPrompt, CFxString& remov
 
 int CKVTWrapper::SsGetA(const char* mode, const void* first, const void* second, const kvt_resbufA* filter,
                         int64_t* name) {
+    if (!name)
+        return Refuse();
     const CFxString wideMode = AnsiArgToString(mode);
     kvt_resbufW* wideFilter = filter ? ConvertToW(filter) : nullptr;
     kvt_resbufW* wideChain = nullptr;
@@ -104,6 +106,8 @@ int CKVTWrapper::SsGetA(const char* mode, const void* first, const void* second,
 
 int CKVTWrapper::SsGetW(const char16_t* mode, const void* first, const void* second,
                         const kvt_resbufW* filter, int64_t* name) {
+    if (!name)
+        return Refuse();
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     CFxUserIO* input = GetUserIO();

@@ -105,8 +105,9 @@ int CKVTWrapper::IsEntityValid(const int64_t* name) {
 
 int CKVTWrapper::SsLength(const int64_t* set, int32_t* count) {
     ClearError();
-    if (count)
-        *count = 0;
+    if (!count)
+        return kRtError;
+    *count = 0;
     if (!GetDatabaseIfAny())
         return kRtError;
     CFxSelectionSet* registered = m_selectionSets.Lookup(set);
@@ -114,15 +115,14 @@ int CKVTWrapper::SsLength(const int64_t* set, int32_t* count) {
         SetErrno(kErrBadName);
         return kRtError;
     }
-    if (count)
-        *count = static_cast<int32_t>(registered->GetTotal());
+    *count = static_cast<int32_t>(registered->GetTotal());
     return kRtNorm;
 }
 
 int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* result) {
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
-    if (!drawing)
+    if (!drawing || !result)
         return kRtError;
     if (result != set)
         ClearName(result);
@@ -132,8 +132,18 @@ int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* resul
         SetErrno(kErrBadName);
         return kRtError;
     }
+    // A name that is given must be an entity's: a stale id or another object (a layer, a
+    // dictionary) is refused before any set is made or changed.
     OdDbObjectId id;
-    const bool hasEntity = entity && GetObjectId(entity, id) == kRtNorm && !id.isNull();
+    const bool hasEntity = entity && !IsNullName(entity);
+    if (hasEntity) {
+        const OdDbObjectPtr object =
+            GetObjectId(entity, id) == kRtNorm ? id.openObject(OdDb::kForRead) : OdDbObjectPtr();
+        if (object.isNull() || !object->isKindOf(OdDbEntity::desc())) {
+            SetErrno(kErrBadName);
+            return kRtError;
+        }
+    }
 
     CFxSelectionSet* target = nullptr;
     if (set) {
@@ -167,6 +177,10 @@ int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* resul
 }
 
 int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
+    if (!entity)
+        return Refuse();
+    if (!entity)
+        return Refuse();
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
@@ -187,6 +201,10 @@ int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
 }
 
 int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index, int flag) {
+    if (!chain)
+        return Refuse();
+    if (!chain)
+        return Refuse();
     kvt_resbufW* wide = nullptr;
     const int status = SsNameXW(&wide, set, index, flag);
     if (chain)
@@ -196,6 +214,10 @@ int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index
 }
 
 int CKVTWrapper::SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index, int) {
+    if (!chain)
+        return Refuse();
+    if (!chain)
+        return Refuse();
     ClearError();
     if (chain)
         *chain = nullptr;
@@ -212,6 +234,10 @@ int CKVTWrapper::SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index
 }
 
 int CKVTWrapper::SsDocumentNumber(const int64_t* set, int32_t* number) {
+    if (!number)
+        return Refuse();
+    if (!number)
+        return Refuse();
     ClearError();
     if (number)
         *number = -1;
@@ -329,6 +355,8 @@ int CKVTWrapper::EntSelA(const char* prompt, int64_t* entity, double* point) {
 }
 
 int CKVTWrapper::EntSelW(const char16_t* prompt, int64_t* entity, double* point) {
+    if (!entity || !point)
+        return Refuse();
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     CFxUserIO* input = GetUserIO();
@@ -386,6 +414,8 @@ int CKVTWrapper::NEntSelW(const char16_t* prompt, int64_t* entity, double* point
 
 int CKVTWrapper::NEntSelPA(const char* prompt, int64_t* entity, double* point, int pickFlag,
                            kvt_matrix matrix, kvt_resbufA** containers) {
+    if (!entity || !point || !matrix || !containers)
+        return Refuse();
     const CFxString wide = AnsiArgToString(prompt);
     kvt_resbufW* chain = nullptr;
     const int status =
@@ -398,6 +428,8 @@ int CKVTWrapper::NEntSelPA(const char* prompt, int64_t* entity, double* point, i
 
 int CKVTWrapper::NEntSelPW(const char16_t* prompt, int64_t* entity, double* point, int pickFlag,
                            kvt_matrix matrix, kvt_resbufW** containers) {
+    if (!entity || !point || !matrix || !containers)
+        return Refuse();
     ClearError();
     if (containers)
         *containers = nullptr;

@@ -39,6 +39,9 @@ HHOOK FxModelessDialogs::Hook() {
 }
 
 int FxModelessDialogs::Register(HWND window, HINSTANCE module) {
+    // A null handle names no window: it would be kept and never matched.
+    if (!window)
+        return kRtError;
     if (!g_hook) {
         g_hook = SetWindowsHookExW(WH_GETMESSAGE, &FxModelessDialogs::HookProc, module, GetCurrentThreadId());
         if (!g_hook)

@@ -58,3 +58,10 @@ public:
 
 // The extension interface of the active document, or null.
 CFxAPI* FXAPI();
+
+// The file of the extension module whose call through libKVT runs now; empty while the call comes
+// from the program itself (its LISP, its commands). libKVT sets it around the calls whose effect
+// belongs to their caller: an open block definition of the entity maker belongs to the module that
+// opened it.
+const char* FxApiCallingModule();
+void FxApiSetCallingModule(const char* path);

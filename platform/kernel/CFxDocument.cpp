@@ -5,6 +5,8 @@
 #include "CFxSystemServices.h"
 #include "OdRxClass.h"
 
+#include <string>
+
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(CFxDocument, OdRxObject)
 
 CFxDocument* ACTIVE_DOCUMENT() {
@@ -16,4 +18,16 @@ CFxDocument* ACTIVE_DOCUMENT() {
 CFxAPI* FXAPI() {
     CFxDocument* document = ACTIVE_DOCUMENT();
     return document ? document->GetFxAPI() : nullptr;
+}
+
+namespace {
+std::string g_callingModule;
+}
+
+const char* FxApiCallingModule() {
+    return g_callingModule.c_str();
+}
+
+void FxApiSetCallingModule(const char* path) {
+    g_callingModule = path ? path : "";
 }

@@ -13,48 +13,7 @@
 // reference for the caller.
 #pragma once
 
-#include "kvt_resbufW.h"
-
-#include <stdarg.h>
-#ifndef __cplusplus
-#include <stdbool.h>
-#endif
-
-#ifdef __cplusplus
-class CFxDatabase;
-class CFxDocument;
-class CFxImages;
-class CFxUserIO;
-class CFxView;
-class CKVTDatabaseReactor;
-class CKVTSelectReactor;
-class CKVTSelectionSets;
-class OdResBuf;
-#else
-typedef struct CFxDatabase CFxDatabase;
-typedef struct CFxDocument CFxDocument;
-typedef struct CFxImages CFxImages;
-typedef struct CFxUserIO CFxUserIO;
-typedef struct CFxView CFxView;
-typedef struct CKVTDatabaseReactor CKVTDatabaseReactor;
-typedef struct CKVTSelectReactor CKVTSelectReactor;
-typedef struct CKVTSelectionSets CKVTSelectionSets;
-typedef struct OdResBuf OdResBuf;
-#endif
-
-// Native window and module handles.
-typedef void* kvt_hwnd;
-typedef void* kvt_hinstance;
-typedef double kvt_matrix[4][4];
-// Callbacks that extensions hand over: a hook on an entity name (5100 accepts), a hook on a
-// selection-set name, the mouse hook (event kind, two points), the drag transform (cursor point
-// and matrix, both writable) and the painter of an image tracker.
-typedef int (*kvt_entity_hook)(const int64_t* name);
-typedef int (*kvt_selset_hook)(const int64_t* name);
-typedef int (*kvt_mouse_hook)(int kind, const double* first, const double* second);
-typedef int (*kvt_drag_callback)(double* point, double (*matrix)[4]);
-typedef int (*kvt_image_painter)(void* tracker, void* device, int, int, int, int, double, double, double,
-                                 double, double, double, double, double, int, int, int);
+#include "kvt_types.h"
 
 // X(name, export, result, arity, argument types...); XK marks the four conversions that the
 // kernel implements itself.

@@ -11,13 +11,19 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// UTF-16 code units; C before C11 has no char16_t, so the type is spelt out there.
 #ifdef __cplusplus
 typedef char16_t kvt_wchar;
 #define KVT_STATIC_ASSERT static_assert
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #include <uchar.h>
 typedef char16_t kvt_wchar;
 #define KVT_STATIC_ASSERT _Static_assert
+#else
+typedef uint_least16_t kvt_wchar;
+#define KVT_STATIC_ASSERT_NAME(line) kvt_layout_check_##line
+#define KVT_STATIC_ASSERT_AT(line, condition) typedef char KVT_STATIC_ASSERT_NAME(line)[(condition) ? 1 : -1]
+#define KVT_STATIC_ASSERT(condition, message) KVT_STATIC_ASSERT_AT(__LINE__, condition)
 #endif
 
 typedef int64_t kvt_name[2];

@@ -35,7 +35,7 @@ TOLVANE_EXPORT int GetCfgStr() {
         return 0;
     }
     char buffer[kTextBufferSize] = {};
-    if (kvt_getconfstring(section, key, "", buffer, kTextBufferSize - 1) >= 0) {
+    if (kvt_getconfstring(section, key, "", buffer, kTextBufferSize - 1) == kRtNorm) {
         ReturnStringValue(buffer);
         return 0;
     }
@@ -89,8 +89,9 @@ TOLVANE_EXPORT int SetCfgStr() {
         return 0;
     }
     char buffer[kTextBufferSize] = {};
-    const int count = kvt_getconfstring(section, key, "", buffer, kTextBufferSize - 1);
-    if (count >= 0 && size_t(count) == std::strlen(newValue) && std::strcmp(buffer, newValue) == 0) {
+    // Read back: the write holds only when the whole value comes back.
+    if (kvt_getconfstring(section, key, "", buffer, kTextBufferSize - 1) == kRtNorm &&
+        std::strcmp(buffer, newValue) == 0) {
         kvt_retstr(newValue);
         return 0;
     }

@@ -128,6 +128,13 @@ TEST_F(ExtApiToolbarsTest, DockingPlacesHidesFloatsAndPutsIntoTheMatrix) {
     EXPECT_FALSE(draw->IsInMatrix());
     EXPECT_TRUE(MatrixOrder().empty()) << "leaving the matrix takes its entry away";
     EXPECT_EQ(Dock(u"draw"), 2);
+
+    // An area outside -1 ... 5 is a bad argument: the toolbar stays where it is.
+    for (int area : {6, -2, 100}) {
+        EXPECT_EQ(api.DockToolbarW(u"draw", area), -5001) << area;
+        EXPECT_EQ(api.SetToolbarPositionA("draw", area, 0, 0, 1, -1), -5001) << area;
+        EXPECT_EQ(Dock(u"draw"), 2) << area;
+    }
     EXPECT_EQ(api.DockToolbarW(u"none", 2), -5001);
 }
 
@@ -210,6 +217,8 @@ TEST_F(ExtApiToolbarsTest, TheMatrixDockMovesShowsAndHides) {
     EXPECT_EQ(api.GetMatrixDockW(&area), 5100);
     EXPECT_EQ(area, 0);
     EXPECT_EQ(api.SetMatrixDockA(-1), 5100);
+    EXPECT_EQ(api.SetMatrixDockW(6), -5001) << "no such area";
+    EXPECT_EQ(api.SetMatrixDockW(-2), -5001);
     EXPECT_TRUE(dock->isHidden());
     EXPECT_EQ(api.GetMatrixDockW(&area), 5100);
     EXPECT_EQ(area, -1);

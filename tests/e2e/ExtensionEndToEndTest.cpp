@@ -156,3 +156,17 @@ TEST(ExtensionEndToEnd, AnExtensionsCommandNotificationsAndVariables) {
           "4 \"" + home.Path("out.dxf") + "\"", "5 \"" + home.Path("out.dxf") + "\""})
         EXPECT_TRUE(log.contains(message + "\n")) << message.toStdString() << "\n" << log.toStdString();
 }
+
+// What an extension prints shows in the command window as given: "<", ">" and "&" are text.
+TEST(ExtensionEndToEnd, PrintedTextShowsMarkupCharactersAsText) {
+    const FxProgramHome home;
+    const QStringList events =
+        FxTypedEntries({"(loadext \"" + kProbe + "\")", "(kvtprint \"Starting <cmd> ...!\")",
+                        "(kvtprompt \"a & b > c <b>bold</b>\")"}) +
+        QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QStringList lines = ReadText(home.Path("output.txt")).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains("Starting <cmd> ...!")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("a & b > c <b>bold</b>")) << lines.join('\n').toStdString();
+}

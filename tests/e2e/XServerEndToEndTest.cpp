@@ -275,7 +275,7 @@ protected:
         m_program->setProcessEnvironment(env);
         m_program->setWorkingDirectory(m_home.Path());
         m_program->setProcessChannelMode(QProcess::MergedChannels);
-        m_program->start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "square.dxf"});
+        m_program->start(m_programPath, {"/nologo", "square.dxf"});
         ASSERT_TRUE(m_program->waitForStarted(10000));
         QByteArray windows;
         ASSERT_TRUE(WaitFor([&] {
@@ -365,6 +365,8 @@ protected:
     QString m_import;
     std::unique_ptr<QProcess> m_program;
     QRect m_square;
+    // The program started: the build's, or one installed from it.
+    QString m_programPath = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
 };
 
 // The line's ends as drawing points, or nothing.
@@ -481,4 +483,54 @@ TEST_F(XServerEndToEnd, APastedMegabyteIsRefusedAtOnce) {
     // Enter on the empty line repeats the last command (ZOOM); Escape ends it.
     ASSERT_TRUE(Tool({"key", "Escape"}));
     ExpectCommandsRun(6);
+}
+
+// The example extension, built from the README's line against the kit installed from this build,
+// loaded into the installed program: its LISP function answers, its command asks for two points
+// clicked in the view and makes the line, which another program (ezdxf) reads from the saved file.
+TEST_F(XServerEndToEnd, TheExampleExtensionBuiltAgainstTheInstalledKitMakesALine) {
+    const QString prefix = m_home.Path("kit");
+    QProcess kit;
+    kit.setProcessChannelMode(QProcess::MergedChannels);
+    kit.start("sh", {FX_SOURCE_DIR "/tests/kit/kit-check.sh", FX_BIN_DIR "/..", prefix, "--example-only"});
+    ASSERT_TRUE(kit.waitForFinished(120000));
+    ASSERT_EQ(kit.exitCode(), 0) << kit.readAll().toStdString();
+    const QString extension = prefix + "/kit-check/twopointline.so";
+    ASSERT_TRUE(QFile::exists(extension));
+    m_programPath = prefix + "/bin/TARVEKQT";
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString& entry :
+         {QStringLiteral("SETVAR"), QStringLiteral("FILEDIA"), QStringLiteral("0"), QStringLiteral("LOADEXT"),
+          extension, QStringLiteral("(setvar \"USERS1\" (greet \"you\"))"), QStringLiteral("TWOPOINTLINE")})
+        Type(entry);
+    Click(Pixel(20, 70));
+    Click(Pixel(60, 10));
+    Type("QSAVE");
+    const QString drawing = m_home.Path("square.dxf");
+    WaitFor([&] {
+        return FxDxfHeaderValue(drawing, "$USERS1") == "Hello, you!" && EntitiesOf(drawing).size() == 6;
+    });
+    EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERS1"), "Hello, you!") << m_program->readAll().toStdString();
+
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, ezdxf\n"
+         "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+         "    print('%.1f %.1f %.1f %.1f' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n",
+         drawing});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(reader.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(reader.exitCode(), 0) << lines.join('\n').toStdString();
+    bool found = false;
+    for (const QString& line : lines) {
+        const QStringList v = line.split(' ');
+        if (v.size() == 4 && std::hypot(v[0].toDouble() - 20, v[1].toDouble() - 70) < 2 &&
+            std::hypot(v[2].toDouble() - 60, v[3].toDouble() - 10) < 2)
+            found = true;
+    }
+    EXPECT_TRUE(found) << "ezdxf read: " << lines.join(" | ").toStdString();
 }

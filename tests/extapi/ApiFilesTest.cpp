@@ -54,7 +54,7 @@ TEST_F(ApiFilesTest, CopiesToTheLastOpenFolderAndAppends) {
     ASSERT_EQ(api->CopyFileW(u"a.dxf", u"b.dxf", 0, &size), 5100);
     EXPECT_EQ(Contents(Path("drawings/b.dxf")), "0\nEOF\n");
     EXPECT_EQ(size, 6);
-    EXPECT_EQ(api->CopyFileW(u"a.dxf", u"b.dxf", 0, nullptr), -5001) << "the target exists";
+    EXPECT_EQ(api->CopyFileW(u"a.dxf", u"b.dxf", 0, &size), -5001) << "the target exists";
     size = -1;
     ASSERT_EQ(api->CopyFileA("a.dxf", "b.dxf", 1, &size), 5100);
     EXPECT_EQ(Contents(Path("drawings/b.dxf")), "0\nEOF\n0\nEOF\n");
@@ -62,16 +62,17 @@ TEST_F(ApiFilesTest, CopiesToTheLastOpenFolderAndAppends) {
 
     // A folder without its closing separator, and no folder at all: the first drawing folder.
     SetLastOpenFolder(Path("drawings"));
-    ASSERT_EQ(api->CopyFileW(u"a.dxf", u"c.dxf", 0, nullptr), 5100);
+    ASSERT_EQ(api->CopyFileW(u"a.dxf", u"c.dxf", 0, &size), 5100);
     EXPECT_TRUE(QFile::exists(Path("drawings/c.dxf")));
     SetLastOpenFolder("");
-    ASSERT_EQ(api->CopyFileW(u"a.dxf", u"d.dxf", 0, nullptr), 5100);
+    ASSERT_EQ(api->CopyFileW(u"a.dxf", u"d.dxf", 0, &size), 5100);
     EXPECT_TRUE(QFile::exists(Path("first/d.dxf")));
 
-    EXPECT_EQ(api->CopyFileW(u"missing.dxf", u"e.dxf", 0, nullptr), -5001);
-    EXPECT_EQ(api->CopyFileW(nullptr, u"e.dxf", 0, nullptr), -5001);
-    EXPECT_EQ(api->CopyFileW(u"a.dxf", nullptr, 0, nullptr), -5001);
-    EXPECT_EQ(api->CopyFileW(u"a.dxf", u"", 0, nullptr), -5001);
+    EXPECT_EQ(api->CopyFileW(u"missing.dxf", u"e.dxf", 0, &size), -5001);
+    EXPECT_EQ(api->CopyFileW(nullptr, u"e.dxf", 0, &size), -5001);
+    EXPECT_EQ(api->CopyFileW(u"a.dxf", nullptr, 0, &size), -5001);
+    EXPECT_EQ(api->CopyFileW(u"a.dxf", u"", 0, &size), -5001);
+    EXPECT_EQ(api->CopyFileW(u"a.dxf", u"e.dxf", 0, nullptr), -5001) << "nowhere to put the size";
     EXPECT_FALSE(QFile::exists(Path("first/e.dxf")));
 }
 
@@ -115,10 +116,12 @@ TEST_F(ApiFilesTest, FileDatesCountSundayAsZeroAndTakeAnyOutputs) {
     EXPECT_EQ(QList<int>({year, month, dayOfWeek, day, hour, minute, second}),
               QList<int>({2024, 3, 0, 10, 13, 14, 15}));
     dayOfWeek = -1;
-    ASSERT_EQ(
-        api->GetFileDateA("a.dxf", nullptr, nullptr, &dayOfWeek, nullptr, nullptr, nullptr, nullptr, nullptr),
-        5100);
+    ASSERT_EQ(api->GetFileDateA("a.dxf", &year, &month, &dayOfWeek, &day, &hour, &minute, &second, &ms), 5100);
     EXPECT_EQ(dayOfWeek, 0);
+    EXPECT_EQ(
+        api->GetFileDateA("a.dxf", nullptr, nullptr, &dayOfWeek, nullptr, nullptr, nullptr, nullptr, nullptr),
+        -5001)
+        << "every part needs its place";
     EXPECT_EQ(
         api->GetFileDateW(u"none.dxf", &year, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
         -5001);

@@ -58,15 +58,19 @@ TEST_F(ApiMessagesTest, FailPrintsTheErrorLineEscaped) {
     EXPECT_EQ(services.printed, "***** ERROR *****\n");
 }
 
-TEST_F(ApiMessagesTest, WidePrintfEscapesMarkupAnsiAndPromptDoNot) {
+// The command window shows rich text; what an extension prints shows as given, markup included.
+TEST_F(ApiMessagesTest, PrintfAndPromptShowMarkupAsText) {
     EXPECT_EQ(api->PrintfW(u"%ls<%d", u"x", 5), 5100);
     EXPECT_EQ(services.printed, "x&lt;5");
     services.printed.clear();
-    EXPECT_EQ(api->PrintfA("%s<%d", "x", 5), 5100);
-    EXPECT_EQ(services.printed, "x<5");
+    EXPECT_EQ(api->PrintfA("Starting %s ...!", "<cmd>"), 5100);
+    EXPECT_EQ(services.printed, "Starting &lt;cmd&gt; ...!");
     services.printed.clear();
-    EXPECT_EQ(api->PromptW(u"<b>"), 5100);
-    EXPECT_EQ(services.printed, "<b>");
+    EXPECT_EQ(api->PromptW(u"<b>a & b</b>"), 5100);
+    EXPECT_EQ(services.printed, "&lt;b&gt;a &amp; b&lt;/b&gt;");
+    services.printed.clear();
+    EXPECT_EQ(api->PromptA("x > y"), 5100);
+    EXPECT_EQ(services.printed, "x &gt; y");
 }
 
 TEST_F(ApiMessagesTest, AlertShowsATaskModalWarningBox) {

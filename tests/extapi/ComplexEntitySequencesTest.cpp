@@ -1,5 +1,6 @@
 // Complex sequences through the entity maker: polylines and meshes with their vertices,
 // references with their attributes, and block definitions, chain by chain as entmake gets them.
+#include "CFxAPI.h"
 #include "CFxBagFilerImpl.h"
 #include "CFxUserIOImpl.h"
 #include "FxApiTestFixture.h"
@@ -12,6 +13,9 @@
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbSymbolTable.h"
 
+#include <QFileInfo>
+#include <QtGlobal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -429,6 +433,116 @@ TEST_F(ComplexEntitySequencesTest, NothingOfAnAbandonedDefinitionJoinsALaterOne)
     // A BLOCK without a name starts nothing.
     EXPECT_NE(Make(api->BuildListW(5020, u"BLOCK", 70, 0, 0)), kOk);
     EXPECT_EQ(Make(Chain("ENDBLK")), kError);
+}
+
+// Chains that lack what their kind needs, or hold a value out of range, make nothing and say why.
+TEST_F(ComplexEntitySequencesTest, IncompleteChainsMakeNothingAndSetErrno) {
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0};
+    struct Case {
+        const char* name;
+        std::function<kvt_resbufW*(CFxAPIImpl&)> chain;
+        short errorNumber;
+    } cases[] = {
+        {"LINE without its end", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"LINE", 10, a, 0); }, 47},
+        {"LINE without points", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"LINE", 8, u"0", 0); }, 47},
+        {"CIRCLE without radius", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"CIRCLE", 10, a, 0); }, 47},
+        {"CIRCLE with radius 0",
+         [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"CIRCLE", 10, a, 40, 0.0, 0); }, 22},
+        {"colour 257", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"LINE", 62, 257, 10, a, 11, b, 0); },
+         22},
+        {"colour -1", [&](CFxAPIImpl& x) { return x.BuildListW(5020, u"CIRCLE", 62, -1, 10, a, 40, 1.0, 0); },
+         22},
+    };
+    for (const Case& c : cases) {
+        db->setERRNO(0);
+        EXPECT_EQ(Make(c.chain(*api)), kError) << c.name;
+        EXPECT_EQ(db->getERRNO(), c.errorNumber) << c.name;
+        EXPECT_TRUE(ModelSpace().empty()) << c.name;
+    }
+    // The whole chains, colours 0 and 256 included, are made.
+    EXPECT_EQ(Make(api->BuildListW(5020, u"LINE", 62, 256, 10, a, 11, b, 0)), kOk);
+    EXPECT_EQ(Make(api->BuildListW(5020, u"CIRCLE", 62, 0, 10, a, 40, 1.0, 0)), kOk);
+    EXPECT_EQ(ModelSpace(), (Names{"LINE", "CIRCLE"}));
+}
+
+// A block definition belongs to the module that opened it: what the user's own LISP (or another
+// extension) makes meanwhile goes to the drawing, and cannot end or disturb it.
+// The file of a module loaded in this process, standing for an extension that is loaded.
+std::string LoadedModule(const void* symbol) {
+    Dl_info info{};
+    return dladdr(symbol, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+struct CallerScope {
+    explicit CallerScope(const std::string& module) { FxApiSetCallingModule(module.c_str()); }
+    ~CallerScope() { FxApiSetCallingModule(""); }
+};
+
+TEST_F(ComplexEntitySequencesTest, AnOpenBlockTakesChainsOnlyFromItsOwner) {
+    const std::string one = LoadedModule(reinterpret_cast<const void*>(&qVersion));
+    const std::string two = LoadedModule(reinterpret_cast<const void*>(&dlopen));
+    ASSERT_FALSE(one.empty() || two.empty() || one == two);
+    {
+        CallerScope owner(one);
+        ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+    }
+    EXPECT_EQ(Make(Chain("LINE")), kOk) << "the user's own entmake";
+    EXPECT_EQ(Make(Chain("ENDBLK")), kError) << "not the user's to end";
+    {
+        CallerScope other(two);
+        EXPECT_EQ(Make(Chain("CIRCLE")), kOk);
+        EXPECT_EQ(Make(Chain("BLOCK")), kError) << "no second definition meanwhile";
+    }
+    EXPECT_EQ(ModelSpace(), (Names{"LINE", "CIRCLE"}));
+    {
+        CallerScope owner(one);
+        ASSERT_EQ(Make(Chain("CIRCLE")), kOk);
+        ASSERT_EQ(Make(Chain("ENDBLK")), kBlockMade);
+    }
+    EXPECT_EQ(Content(BlockNamed("NEW")), Names{"CIRCLE"});
+}
+
+// A definition whose extension was unloaded meanwhile is dropped, with a message, at the next
+// entmake of anyone.
+TEST_F(ComplexEntitySequencesTest, TheOpenBlockOfAnUnloadedExtensionIsDropped) {
+    {
+        CallerScope gone("/extensions/unloaded.so");
+        ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+    }
+    EXPECT_EQ(Make(Chain("LINE")), kOk);
+    EXPECT_NE(services.printed.find("The block definition that unloaded.so left open was dropped."),
+              std::string::npos)
+        << services.printed;
+    EXPECT_EQ(maker().GetSequenceState() & CFxEntityMaker::kBlockPending, 0);
+    EXPECT_EQ(ModelSpace(), Names{"LINE"});
+}
+
+// When the command or function of the extension that opened it ends, its open definition is
+// dropped with a message; the user's own open definition stays for the next typed line.
+TEST_F(ComplexEntitySequencesTest, AnExtensionsOpenBlockIsDroppedWhenItsCommandEnds) {
+    const std::string one = LoadedModule(reinterpret_cast<const void*>(&qVersion));
+    api->ResetUndoGroup();
+    {
+        CallerScope owner(one);
+        ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+        ASSERT_EQ(Make(Chain("LINE")), kOk);
+    }
+    EXPECT_EQ(services.printed.find("left open"), std::string::npos) << "not before the command ends";
+    api->ResetUndoGroupAgain();
+    const std::string file = QFileInfo(QString::fromStdString(one)).fileName().toStdString();
+    EXPECT_NE(services.printed.find("The block definition that " + file + " left open was dropped."),
+              std::string::npos)
+        << services.printed;
+    EXPECT_EQ(maker().GetSequenceState() & CFxEntityMaker::kBlockPending, 0);
+    EXPECT_EQ(Make(Chain("ENDBLK")), kError);
+    EXPECT_TRUE(BlockNamed("NEW").isNull());
+
+    api->ResetUndoGroup();
+    ASSERT_EQ(Make(Chain("BLOCK")), kOk);
+    api->ResetUndoGroupAgain();
+    ASSERT_EQ(Make(Chain("CIRCLE")), kOk);
+    EXPECT_EQ(Make(Chain("ENDBLK")), kBlockMade);
+    EXPECT_EQ(Content(BlockNamed("NEW")), Names{"CIRCLE"});
 }
 
 } // namespace

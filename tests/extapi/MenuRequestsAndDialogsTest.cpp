@@ -287,6 +287,10 @@ protected:
 TEST_F(ModelessDialogsTest, TheHookComesWithTheFirstWindowAndGoesWithTheLast) {
     ProbeDialog one;
     ProbeDialog two;
+    EXPECT_EQ(api.RegisterModelessDialog(nullptr, nullptr), -5001) << "a null window";
+    EXPECT_EQ(FxModelessDialogs::Hook(), nullptr);
+    EXPECT_TRUE(FxModelessDialogs::Windows().empty());
+    EXPECT_EQ(api.UnregisterModelessDialog(nullptr), -5001);
     EXPECT_EQ(api.RegisterModelessDialog(one.Handle(), nullptr), 5100);
     const HHOOK hook = FxModelessDialogs::Hook();
     ASSERT_NE(hook, nullptr);

@@ -248,12 +248,12 @@ TEST_F(SetOperationsTest, EntSelPicksWithPickAutoOffAndBack) {
     // The pick point lands on the line.
     document->Queue(OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(10, 50, 0)));
     int64_t entity[2] = {0, 0};
-    EXPECT_EQ(api->EntSelW(u"", entity, nullptr), 5100) << services.printed;
+    double point[3] = {0, 0, 0};
+    EXPECT_EQ(api->EntSelW(u"", entity, point), 5100) << services.printed;
     EXPECT_EQ(AsVector(entity), Name(line));
     EXPECT_NE(services.printed.find("Specify entity"), std::string::npos) << services.printed;
     EXPECT_EQ(variables.getPICKAUTO(), 1);
 
-    double point[3] = {0, 0, 0};
     document->Queue(OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(1, 0, 0)));
     EXPECT_EQ(api->EntSelW(u"Pick", entity, point), 5100);
     EXPECT_EQ(AsVector(entity), Name(circles[0]));

@@ -2,6 +2,7 @@
 // three circles and a line.
 #include "FxSetOperationsFixture.h"
 
+#include "CFxDisplayDevice.h"
 #include "CFxGsModel.h"
 #include "CFxKVTDragGenTracker.h"
 #include "CFxTrackerContextImpl.h"
@@ -14,6 +15,22 @@
 namespace {
 
 using fxapitest::SetOperationsTest;
+
+// A display device that draws nothing, for the operations that need a document to have one.
+class NoDevice : public CFxDisplayDevice {
+public:
+    void InitializeLayout(const OdDbObjectId&, CFxDrawContext*) override {}
+    void DestroyLayout() override {}
+    void Update(int, int, bool, bool) override {}
+    void Redraw() override {}
+    CFxDrawContext* GetDrawContext() const override { return nullptr; }
+    void AddReactor(CFxDeviceReactor*) override {}
+    void RemoveReactor(CFxDeviceReactor*) override {}
+};
+// The document's device member, which the program's document sets when its window is made.
+struct DeviceOf : CFxDocument {
+    static constexpr CFxDisplayDevice* CFxDocument::*kMember = &DeviceOf::m_displayDevice;
+};
 
 class TemporaryGraphicsTest : public SetOperationsTest {
 protected:
@@ -260,9 +277,17 @@ TEST_F(TemporaryGraphicsTest, ViewportsAndTheCursor) {
     EXPECT_EQ(api->SetViewportConfigW(&flags, 2), -5001) << "index 2 in a sheet";
     db->setTILEMODE(true);
 
-    const double direction[3] = {0, 0, 1}, up[3] = {0, 1, 0}, at[3] = {0, 0, 0};
-    EXPECT_EQ(api->Set3dView(3, 0, direction, up, at, 10.0), -5001) << "always";
+    // A document with a display device and a view: the view is set, and the answer says so.
+    const double direction[3] = {1, 0, 0}, up[3] = {0, 0, 1}, at[3] = {0, 0, 0};
+    EXPECT_EQ(api->Set3dView(3, 0, direction, up, at, 10.0), -5001) << "no display device";
+    NoDevice device;
+    document.get()->*DeviceOf::kMember = &device;
+    view.SetCamera(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 20.0, 10.0);
+    EXPECT_EQ(api->Set3dView(3, 0, direction, up, at, 4.0), 5100);
+    EXPECT_DOUBLE_EQ(view.GetFieldHeight(), 4.0);
     EXPECT_EQ(api->Set3dView(3, 0, nullptr, up, at, 10.0), -5001);
+    EXPECT_EQ(api->Set3dView(3, 1, direction, up, at, 10.0), -5001) << "only the active view, index 0";
+    document.get()->*DeviceOf::kMember = nullptr;
 
     Manager().SetPrimaryPoint(OdGePoint3d(1, 2, 3), false);
     double cursor[3] = {0, 0, 0};

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -276,6 +277,19 @@ TEST_F(UnitsApiTest, WithoutADrawingNothingLoadsOrFormats) {
     EXPECT_EQ(detached.AngToFW(u"1", 0, &result), -5001);
     EXPECT_EQ(detached.ReadRealW(u"1", &result), -5001);
     EXPECT_EQ(std::u16string(text), u"x");
+}
+
+// A value that is not finite, or a result that overflows, has no converted form.
+TEST_F(UnitsApiTest, NonFiniteValuesAndResultsAreRefused) {
+    Write("$inch\n=2.54 cm\n");
+    double result = 7;
+    EXPECT_EQ(Cv(1, u"inch", u"cm", result), 5100);
+    for (double value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN(), 1e308}) {
+        result = 7;
+        EXPECT_EQ(Cv(value, u"inch", u"cm", result), -5001) << value;
+        EXPECT_EQ(result, 0.0) << value;
+    }
 }
 
 TEST_F(UnitsApiTest, NumbersBecomeTextAndTextNumbers) {

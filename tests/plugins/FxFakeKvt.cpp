@@ -397,8 +397,8 @@ int kvt_alert(const char* text) {
     return 5100;
 }
 
-// The configuration file as libKVT reports it: the number of characters read, negative when none
-// was; values are read with their outer blanks dropped, as the INI reader does.
+// The configuration file as libKVT reports it: 5100 when a value was read, -5001 when none was;
+// values are read with their outer blanks dropped, as the INI reader does.
 int kvt_getconfstring(const char* section, const char* key, const char* defaultValue, char* buffer,
                       int size) {
     FxFakeKvt& fake = FxFakeKvt::Get();
@@ -407,7 +407,7 @@ int kvt_getconfstring(const char* section, const char* key, const char* defaultV
         found != fake.config.end() ? Trimmed(found->second) : (defaultValue ? defaultValue : "");
     const std::string cut = value.substr(0, size_t(size - 1));
     std::memcpy(buffer, cut.c_str(), cut.size() + 1);
-    return cut.empty() ? -5001 : int(cut.size());
+    return cut.empty() ? -5001 : 5100;
 }
 
 int kvt_getconfint(const char* section, const char* key, int defaultValue) {

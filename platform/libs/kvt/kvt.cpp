@@ -7,54 +7,50 @@
 #include "CFxAPI.h"
 #include "FxApiFailure.h"
 
-#include <cstring>
+#include <dlfcn.h>
+
+#include <string>
 
 namespace {
 
-// What an export answers: its host operation's answer, except where the extension side reports more.
-template <auto Operation> struct KvtAnswer {
-    template <class... Args> static auto From(CFxAPI* api, Args... args) {
-        return (api->*Operation)(args...);
-    }
-};
+// The operations whose effect belongs to the calling module: the entity maker keeps an open block
+// definition for the module that opened it.
+template <auto Operation> constexpr bool kTellsCaller = false;
+template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeA> = true;
+template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeW> = true;
+template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeXA> = true;
+template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeXW> = true;
 
-// The configuration read reports the number of characters read, negative when nothing was read:
-// callers compare it with the length of what they wrote.
-template <> struct KvtAnswer<&CFxAPI::GetConfStringA> {
-    static int From(CFxAPI* api, const char* section, const char* key, const char* defaultValue, char* buffer,
-                    int size) {
-        const int status = api->GetConfStringA(section, key, defaultValue, buffer, size);
-        if (status != 5100)
-            return status < 0 ? status : -5001;
-        return static_cast<int>(strnlen(buffer, static_cast<size_t>(size)));
+// Names the module of the code that called the export for the span of the call; a call made while
+// another runs (an extension called back from inside one) names its own module and gives the outer
+// one back after.
+class CallingModuleScope {
+public:
+    explicit CallingModuleScope(void* returnAddress) : m_outer(FxApiCallingModule()) {
+        Dl_info info{};
+        FxApiSetCallingModule(dladdr(returnAddress, &info) && info.dli_fname ? info.dli_fname : "");
     }
+    ~CallingModuleScope() { FxApiSetCallingModule(m_outer.c_str()); }
+    CallingModuleScope(const CallingModuleScope&) = delete;
+    CallingModuleScope& operator=(const CallingModuleScope&) = delete;
+
+private:
+    std::string m_outer;
 };
 
 } // namespace
 
 #define KVT_FORWARD(name, result, n, ...)                                                                    \
     CFxAPI* api = FXAPI();                                                                                   \
-    return api ? KvtAnswer<&CFxAPI::name>::From(api KVT_COMMA_##n FX_API_ARGS_##n(__VA_ARGS__))              \
-               : FxApiFailure<result>();
+    if (!api)                                                                                                \
+        return FxApiFailure<result>();                                                                       \
+    if constexpr (kTellsCaller<&CFxAPI::name>) {                                                             \
+        CallingModuleScope caller(__builtin_return_address(0));                                              \
+        return api->name(FX_API_ARGS_##n(__VA_ARGS__));                                                      \
+    }                                                                                                        \
+    return api->name(FX_API_ARGS_##n(__VA_ARGS__));
 
-// The separator between the object and the arguments: none without arguments.
-#define KVT_COMMA_0
-#define KVT_COMMA_1 ,
-#define KVT_COMMA_2 ,
-#define KVT_COMMA_3 ,
-#define KVT_COMMA_4 ,
-#define KVT_COMMA_5 ,
-#define KVT_COMMA_6 ,
-#define KVT_COMMA_7 ,
-#define KVT_COMMA_8 ,
-#define KVT_COMMA_9 ,
-#define KVT_COMMA_10 ,
-#define KVT_COMMA_11 ,
-#define KVT_COMMA_12 ,
-#define KVT_COMMA_13 ,
-#define KVT_COMMA_14 ,
-
-// The conversions of the kernel are overloaded, so they are forwarded by name.
+// The kernel's conversions are overloaded, so they are forwarded by name only.
 #define KVT_FORWARD_KERNEL(name, result, n, ...)                                                             \
     CFxAPI* api = FXAPI();                                                                                   \
     return api ? api->name(FX_API_ARGS_##n(__VA_ARGS__)) : FxApiFailure<result>();

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kRtNorm = 5100;
+constexpr int kRtError = -5001;
 constexpr int kVersion = 1;
 
 FxKVTDialogsHook* g_hook = nullptr;
@@ -38,6 +39,7 @@ std::string Utf8(const char16_t* text) {
 struct Call {
     std::string line;
     char16_t* buffer = nullptr;
+    bool hasBuffer = false;
     bool sizeNext = false;
     int size = 0;
     const char16_t* lastText = nullptr;
@@ -56,6 +58,7 @@ struct Call {
     }
     void Add(char16_t* target) {
         buffer = target;
+        hasBuffer = true;
         sizeNext = true;
         line += " buffer";
     }
@@ -88,12 +91,16 @@ private:
         Record(std::to_string(position) + (target ? " set" : " null"));
     }
 
-    // Records the call, keeps its text, fills its buffer with the last text kept: 5100.
+    // Records the call, keeps its text, fills its buffer with the last text kept: 5100 (-5001 for a
+    // missing buffer).
     template <class... Args> int Answer(int position, Args... args) {
         Call call;
         call.line = std::to_string(position);
         (call.Add(args), ...);
         Record(call.line);
+        // An operation that answers into a buffer of some size has nowhere to put it without one.
+        if (call.hasBuffer && !call.buffer && call.size > 0)
+            return kRtError;
         if (call.buffer && call.size > 0) {
             const std::size_t count = std::min(m_text.size(), static_cast<std::size_t>(call.size - 1));
             std::copy(m_text.begin(), m_text.begin() + static_cast<std::ptrdiff_t>(count), call.buffer);

@@ -7,7 +7,7 @@
 // The library's own dialogs behind these operations are its affair. This library shows none: each
 // operation records its call (see FxKVTDialogsHook) and answers 5100. The texts given to it are
 // kept, and the operations with a text buffer (18 and 25) hand back the last one, truncated to
-// the buffer with its terminating zero.
+// the buffer with its terminating zero; a null buffer of some size answers -5001.
 #pragma once
 
 #include "FxApiOperations.h"

@@ -312,6 +312,7 @@ int kvtprobe_register_toolbars(void);
 int kvtprobe_register_modeless(void);
 int kvtprobe_register_graphics(void);
 int kvtprobe_register_documents(void);
+int kvtprobe_register_conventions(void);
 
 PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
@@ -332,6 +333,8 @@ PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_toolbars() || !kvtprobe_register_modeless() || !kvtprobe_register_graphics())
         return 0;
     if (!kvtprobe_register_documents() || kvt_register("kvtcolordialog", "kvtprobe_colordialog") != 5100)
+        return 0;
+    if (!kvtprobe_register_conventions())
         return 0;
     return 1;
 }

@@ -62,8 +62,8 @@ PROBE_EXPORT int kvtprobe_getconf(void) {
     const char* texts[2];
     char value[512];
     if (text_args(args, texts, 2))
-        /* libKVT reports the number of characters read, negative when none were. */
-        ret_text_or_nil(kvt_getconfstring(texts[0], texts[1], "", value, (int)sizeof value) >= 0 ? 5100 : -5001,
+        /* 5100 when a value was read, as for the wide twin. */
+        ret_text_or_nil(kvt_getconfstring(texts[0], texts[1], "", value, (int)sizeof value),
                         value);
     else
         kvt_retnil();
