@@ -6,6 +6,8 @@
 #include "CFxUI.h"
 #include "CFxUIItemDefinitionImpl.h"
 
+#include "FxPrivateRuntimeDir.h"
+
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
@@ -157,6 +159,8 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (FxIsInUserFolders(path))
+        FxKeepPrivate(file);
     QXmlStreamWriter writer(&file);
     writer.setCodec("UTF-8");
     writer.setAutoFormatting(true);
