@@ -510,7 +510,7 @@ TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManage
     managerEnv.insert("DISPLAY", m_server.Display());
     managerEnv.insert("HOME", m_home.Path());
     manager.setProcessEnvironment(managerEnv);
-    manager.start(openbox, {});
+    manager.start(openbox, QStringList());
     ASSERT_TRUE(manager.waitForStarted(10000));
     QStringList places;
     for (int run = 0; run < 4; ++run) {
@@ -531,8 +531,9 @@ TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManage
                    !windows.trimmed().isEmpty();
         })) << "no window appeared";
         const QString window = QString::fromLatin1(windows.trimmed().split('\n').first());
-        if (run == 0)
+        if (run == 0) {
             ASSERT_TRUE(Tool({"windowmove", "--sync", window, "150", "120"}));
+        }
         // The place once the window manager has framed the window and it has stopped moving.
         QByteArray geometry, last;
         WaitFor([&] {
@@ -552,5 +553,7 @@ TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManage
     }
     manager.terminate();
     manager.waitForFinished(5000);
-    EXPECT_EQ(places.mid(1), QStringList(3, places[0])) << places.join(" | ").toStdString();
+    ASSERT_EQ(places.size(), 4);
+    for (int run = 1; run < places.size(); ++run)
+        EXPECT_EQ(places[run], places[0]) << places.join(" | ").toStdString();
 }
