@@ -130,7 +130,7 @@ TEST(ScriptReaderTest, EightBitScriptsAreReadInTheDrawingsCodePage) {
          "e\n",
          ""},
         {"Cyrillic code page", "_TEXT\n\xCF\xF0\xE8\n", CP_ANSI_1251, "\xD0\x9F\xD1\x80\xD0\xB8\n", ""},
-        {"an undefined byte", "_TEXT\n; comment\nab\x81\n", CP_ANSI_1252, "", "line 3 "},
+        {"a byte the code page does not hold", "_TEXT\n; comment\nab\xAA\n", CP_ANSI_1253, "", "line 3 "},
         {"a character cut at the line end", "_TEXT\n\xC3\nGr\xFC\n", CP_ANSI_1252, "\xC3\x83\n", ""},
     };
     for (const auto& c : cases) {
