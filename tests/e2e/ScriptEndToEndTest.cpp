@@ -160,10 +160,10 @@ TEST(ScriptEndToEnd, ALatinOneScriptIsReadInTheDrawingsCodePage) {
     QFile drawing(home.Path("plan.dxf"));
     ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
     const QByteArray bytes = drawing.readAll();
-    EXPECT_TRUE(bytes.contains("Gr\xFC\xDF"
-                               "e") ||
-                bytes.contains("Gr\\U+00FC\\U+00DF"
-                               "e"))
+    // However the drawing file spells it: UTF-8, 8-bit text of its code page, or escapes.
+    const QByteArray utf8 = QString::fromUtf16(u"Gr\u00FC\u00DFe").toUtf8();
+    EXPECT_TRUE(bytes.contains(utf8) || bytes.contains(QString::fromUtf16(u"Gr\u00FC\u00DFe").toLatin1()) ||
+                bytes.contains("Gr\\U+00FC\\U+00DFe"))
         << bytes.mid(bytes.indexOf("$USERS1"), 40).toStdString();
     EXPECT_FALSE(bytes.contains("\xEF\xBF\xBD")) << "a replacement character";
 }

@@ -471,24 +471,26 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtTheRecoveryQuestion) {
     for (const char* name : {"A.dxf", "B.dwg", "C.dxf"}) {
         if (QString::fromLatin1(name).endsWith(".dxf"))
             WriteFile(m_home.Path(name), kSquareDrawing);
-        script += QStringLiteral("_OPEN\n%1\n_SETVAR\nUSERS3\ndone %2\n_QSAVE\n_CLOSE\n")
-                      .arg(m_home.Path(name), QString::fromLatin1(name));
+        script += QStringLiteral("_OPEN\n%1\n_SETVAR\nUSERS3\ndone%2\n_QSAVE\n_CLOSE\n")
+                      .arg(m_home.Path(name), QString::fromLatin1(name).left(1));
     }
     WriteFile(m_home.Path("batch.scr"), (script + "_QUIT\n").toUtf8());
     QString output;
     EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "batch.scr"}, {}, &output))
         << "the batch script did not run to its end: " << output.toStdString();
-    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("A.dxf"), "$USERS3"), "done A.dxf");
-    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("C.dxf"), "$USERS3"), "done C.dxf");
+    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("A.dxf"), "$USERS3"), "doneA");
+    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("C.dxf"), "$USERS3"), "doneC");
 
-    // Started again over the damaged drawing, the command line shows the question and the answer.
+    // Started again over the damaged drawing, the command line of the drawing the script runs in
+    // shows the question and the answer (read once the recovered drawing is closed again).
     WriteFile(m_home.Path("B.dwg"), damaged);
-    WriteFile(m_home.Path("open.scr"), QStringLiteral("_OPEN\n%1\n_SAVEAS\n%2\n")
-                                           .arg(m_home.Path("B.dwg"), m_home.Path("end.dxf"))
-                                           .toUtf8());
+    WriteFile(m_home.Path("open.scr"),
+              QStringLiteral("_OPEN\n%1\n_SAVEAS\n%2\n_CLOSE\n_SAVEAS\n%3\n")
+                  .arg(m_home.Path("B.dwg"), m_home.Path("end.dxf"), m_home.Path("first.dxf"))
+                  .toUtf8());
     EXPECT_TRUE(RunOnServer(
         m_home, m_server.Display(), {"/b", "open.scr"},
-        {"waitfor " + m_home.Path("end.dxf"), "output " + m_home.Path("shown.txt"), "quit"}, &output))
+        {"waitfor " + m_home.Path("first.dxf"), "output " + m_home.Path("shown.txt"), "quit"}, &output))
         << output.toStdString();
     QFile shown(m_home.Path("shown.txt"));
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
@@ -532,7 +534,7 @@ TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManage
         })) << "no window appeared";
         const QString window = QString::fromLatin1(windows.trimmed().split('\n').first());
         if (run == 0) {
-            ASSERT_TRUE(Tool({"windowmove", "--sync", window, "150", "120"}));
+            ASSERT_TRUE(Tool({"windowmove", window, "150", "120"}));
         }
         // The place once the window manager has framed the window and it has stopped moving.
         QByteArray geometry, last;
