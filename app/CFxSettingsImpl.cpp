@@ -167,11 +167,14 @@ bool CFxSettingsImpl::ReadFile(QHash<QString, QVariant>& values, bool keepDamage
 void CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
     const QString keptPath = path + QStringLiteral(".bad");
     QFile::remove(keptPath);
-    if (QFile::copy(path, keptPath))
+    if (QFile::copy(path, keptPath)) {
+        // The copy holds the same settings: it is as private as the file it keeps.
+        QFile::setPermissions(keptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qWarning("Settings file %s is malformed; a copy is kept as %s", qUtf8Printable(path),
                  qUtf8Printable(keptPath));
-    else
+    } else {
         qWarning("Settings file %s is malformed; no copy could be kept", qUtf8Printable(path));
+    }
 }
 
 // Writes the store when something changed, through a temporary file renamed over the old one,

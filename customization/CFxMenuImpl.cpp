@@ -116,6 +116,11 @@ void AddSubMenu(CFxUIMenuItem* item, CFxMenuImpl* menu) {
         sub->setEnabled(false);
 }
 
+// A file name shows as it is spelt: "&" would otherwise mark the next letter as a mnemonic.
+QString EscapeMnemonics(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void AddOpenDrawings(CFxMenuImpl* menu) {
     menu->addSeparator();
     CFxDocumentManager* documents = Documents();
@@ -132,8 +137,8 @@ void AddOpenDrawings(CFxMenuImpl* menu) {
         if (!database)
             return;
         CFxFileData* file = database->GetFileData();
-        QString caption =
-            QString::asprintf("&%i ", number) + (file ? file->GetFilename().toQString() : QString());
+        QString caption = QString::asprintf("&%i ", number) +
+                          EscapeMnemonics(file ? file->GetFilename().toQString() : QString());
         if (file && file->IsReadOnly())
             caption += MenuItemText(" - Read Only");
         auto* action = new CFxOpenedDocumentAction(caption, document, menu);
@@ -156,7 +161,7 @@ void AddRecentFiles(CFxMenuImpl* menu) {
     int number = 1;
     for (const CFxString& file : files) {
         const QString caption =
-            QString::asprintf("&%i ", number++) + QDir::toNativeSeparators(file.toQString());
+            QString::asprintf("&%i ", number++) + EscapeMnemonics(QDir::toNativeSeparators(file.toQString()));
         menu->addAction(new CFxRecentFileAction(caption, file, menu));
     }
     menu->addSeparator();

@@ -267,9 +267,11 @@ void CFxUIImpl::RestoreMainWindowGeometry() {
         window->setWindowState(state);
         return;
     }
+    // The window's own area is put back where it was: placing the frame at the saved frame's
+    // corner would count the title bar twice where the window manager's frame is not known yet,
+    // and the window would creep by its height at every start.
     window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    window->move(saved.frame.topLeft());
-    window->resize(saved.normal.size());
+    window->setGeometry(saved.normal);
 }
 
 // Clean screen keeps only the command window: the layout is captured on the way in and given

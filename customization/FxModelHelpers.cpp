@@ -7,6 +7,8 @@
 #include "CFxUIItemDefinitionImpl.h"
 #include "FxRegularFileQt.h"
 
+#include "FxPrivateRuntimeDir.h"
+
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
@@ -158,6 +160,8 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (FxIsInUserFolders(path))
+        FxKeepPrivate(file);
     QXmlStreamWriter writer(&file);
     writer.setCodec("UTF-8");
     writer.setAutoFormatting(true);

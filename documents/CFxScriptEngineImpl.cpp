@@ -1,8 +1,10 @@
 #include "CFxScriptEngineImpl.h"
 
 #include "CFxCommandContext.h"
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "FxRegularFileQt.h"
+#include "OdCodePageCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QTextCodec>
 
 #include <memory>
+#include <vector>
 
 namespace {
 QString Tr(const char* text) {
@@ -22,13 +25,18 @@ bool CFxScriptEngineImpl::RunScript(const char16_t* file) {
     m_lastFile = CFxString(file ? file : u"");
     OdResBufPtr chain;
     m_lastError.clear();
-    if (!ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError))
+    if (!ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError, DrawingCodePage()))
         return false;
     CFxCommandContext* context = m_document ? m_document->GetFxCommandContext() : nullptr;
     if (!context)
         return false;
     context->SetScriptInput(chain);
     return true;
+}
+
+OdCodePageId CFxScriptEngineImpl::DrawingCodePage() const {
+    CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
+    return database ? database->getDWGCODEPAGE() : CP_ANSI_1252;
 }
 
 bool CFxScriptEngineImpl::RepeatScript() {
@@ -38,9 +46,10 @@ bool CFxScriptEngineImpl::RepeatScript() {
     return RunScript(file.c_str());
 }
 
-bool CFxScriptEngineImpl::ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why) {
+bool CFxScriptEngineImpl::ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why,
+                                         OdCodePageId codePage) {
     QString reason;
-    const bool read = ReadScriptFileChecked(file, chain, reason);
+    const bool read = ReadScriptFileChecked(file, chain, reason, codePage);
     if (why)
         *why = reason;
     return read;
@@ -48,7 +57,8 @@ bool CFxScriptEngineImpl::ReadScriptFile(const QString& file, OdResBufPtr& chain
 
 // Only a regular file of bounded size is read: a device or a pipe could hand out input without
 // end, or none, and hold the program in the read.
-bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why) {
+bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why,
+                                                OdCodePageId codePage) {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         why = Tr("the file does not exist");
@@ -67,36 +77,60 @@ bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr
         why = script.errorString();
         return false;
     }
-    if (!ReadScript(script, chain)) {
-        why = Tr("the file could not be read to its end");
-        return false;
+    return ReadScript(script, chain, codePage, &why);
+}
+
+namespace {
+// One piece of a script line as read: at most kMaxLineBytes bytes, trailing line end and blanks
+// removed, with the number of the line it belongs to.
+struct FxScriptPiece {
+    QByteArray bytes;
+    int line;
+    bool lineStart;
+};
+
+// Whether every line is whole UTF-8 (a character may continue from one piece of a line into the
+// next, but not into the next line).
+bool AllUtf8(const std::vector<FxScriptPiece>& pieces) {
+    QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+    for (std::size_t i = 0; i < pieces.size();) {
+        QByteArray line = pieces[i].bytes;
+        for (++i; i < pieces.size() && !pieces[i].lineStart; ++i)
+            line += pieces[i].bytes;
+        QTextCodec::ConverterState state;
+        utf8->toUnicode(line.constData(), line.size(), &state);
+        if (state.invalidChars > 0 || state.remainingChars > 0)
+            return false;
     }
     return true;
 }
+} // namespace
 
-bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain) {
-    OdResBufPtr head, tail;
+// A script is UTF-8 text, or else 8-bit text of the drawing's code page (an older editor's file).
+// A byte that neither reads is refused with its line number, never turned silently into a
+// replacement character.
+bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCodePageId codePage,
+                                     QString* why) {
+    std::vector<FxScriptPiece> pieces;
     char buffer[kMaxLineBytes + 1];
-    QTextCodec* codec = QTextCodec::codecForLocale();
-    // One decoder per line: a character cut by the split of a long line is finished by the
-    // next piece instead of being lost or garbled.
-    std::unique_ptr<QTextDecoder> decoder;
     bool lineStart = true;
+    int lineNumber = 0;
     qint64 total = 0;
     for (;;) {
         const qint64 read = device.readLine(buffer, sizeof buffer);
         if (read < 0 && device.atEnd())
             break;
-        if (read < 0)
+        if (read <= 0 || (total += read) > kMaxScriptBytes) {
+            if (read == 0)
+                break;
+            if (why)
+                *why = Tr("the file could not be read to its end");
             return false;
-        if (read == 0)
-            break;
-        total += read;
-        if (total > kMaxScriptBytes)
-            return false;
-        if (lineStart)
-            decoder.reset(codec->makeDecoder());
-        const bool commentLine = lineStart && buffer[0] == ';';
+        }
+        const bool startsLine = lineStart;
+        if (startsLine)
+            ++lineNumber;
+        const bool commentLine = startsLine && buffer[0] == ';';
         lineStart = buffer[read - 1] == '\n';
         if (commentLine)
             continue;
@@ -104,8 +138,34 @@ bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain) {
         while (length > 0 &&
                (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' || buffer[length - 1] == ' '))
             --length;
-        const QString line = decoder->toUnicode(buffer, static_cast<int>(length)) + QLatin1Char('\n');
-        OdResBufPtr item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, CFxString(line).c_str());
+        pieces.push_back({QByteArray(buffer, static_cast<int>(length)), lineNumber, startsLine});
+    }
+
+    const bool utf8 = AllUtf8(pieces);
+    std::unique_ptr<QTextDecoder> decoder;
+    OdResBufPtr head, tail;
+    for (const FxScriptPiece& piece : pieces) {
+        QString text;
+        if (utf8) {
+            // One decoder per line: a character cut by the split of a long line is finished by the
+            // next piece instead of being lost or garbled.
+            if (piece.lineStart)
+                decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+            text = decoder->toUnicode(piece.bytes.constData(), piece.bytes.size());
+        } else {
+            const std::u16string decoded = OdCodePageCodec::decode(codePage, piece.bytes.constData(),
+                                                                   static_cast<size_t>(piece.bytes.size()));
+            text = QString::fromUtf16(decoded.data(), static_cast<int>(decoded.size()));
+            if (text.contains(QChar::ReplacementCharacter) || !OdCodePageCodec::isSupported(codePage)) {
+                if (why)
+                    *why = Tr("line %1 is neither UTF-8 nor text of the drawing's code page %2")
+                               .arg(piece.line)
+                               .arg(CFxString(odCodePageName(codePage)).toQString());
+                return false;
+            }
+        }
+        OdResBufPtr item =
+            OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, CFxString(text + QLatin1Char('\n')).c_str());
         if (head.isNull())
             head = item;
         else

@@ -5,6 +5,7 @@
 
 #include "CFxScriptEngine.h"
 #include "CFxString.h"
+#include "OdCodePageId.h"
 #include "OdResBuf.h"
 
 #include <QString>
@@ -36,14 +37,19 @@ public:
 
     // Reads a script into a chain: one type-1000 item per line with a line feed appended,
     // ";" comment lines left out, trailing line feeds, returns and blanks removed, and a closing
-    // type-5000 item when there is any line. Lines are decoded with the locale's codec. False
-    // when the file is not a regular file, is larger than kMaxScriptBytes, cannot be opened or a
-    // read fails; why then says which.
-    static bool ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why = nullptr);
-    static bool ReadScript(QIODevice& device, OdResBufPtr& chain);
+    // type-5000 item when there is any line. A file that is all UTF-8 is read as such; any other
+    // is read as 8-bit text of the code page (the drawing's). False when the file is not a
+    // regular file, is larger than kMaxScriptBytes, cannot be opened, a read fails or a line is
+    // text of neither; why then says which (with the line's number).
+    static bool ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why = nullptr,
+                               OdCodePageId codePage = CP_ANSI_1252);
+    static bool ReadScript(QIODevice& device, OdResBufPtr& chain, OdCodePageId codePage = CP_ANSI_1252,
+                           QString* why = nullptr);
 
 private:
-    static bool ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why);
+    static bool ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why,
+                                      OdCodePageId codePage);
+    OdCodePageId DrawingCodePage() const;
 
     CFxDocument* m_document;
     CFxString m_lastFile;

@@ -9,6 +9,7 @@
 #include "CFxExpressionParserData.h"
 #include "CFxInputPointManager.h"
 #include "CFxScriptEngineImpl.h"
+#include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
 #include "OdGePoint3d.h"
 
@@ -167,8 +168,12 @@ public:
         if (options)
             m_options = *options;
         s_current = this;
+        m_previousReporter = CFxScriptedAnswers::SetUnattendedReporter(&ReportDefaultAnswer);
     }
-    ~FxScriptRun() { s_current = nullptr; }
+    ~FxScriptRun() {
+        CFxScriptedAnswers::SetUnattendedReporter(m_previousReporter);
+        s_current = nullptr;
+    }
     FxScriptRun(const FxScriptRun&) = delete;
     FxScriptRun& operator=(const FxScriptRun&) = delete;
 
@@ -211,6 +216,17 @@ private:
         m_active.Enter(active);
     }
 
+    // Nobody sits behind a running script to answer a box: the box took its default, and the
+    // command line says what was asked and what was answered.
+    static void ReportDefaultAnswer(const QString& question, const QString& answer) {
+        const QString asked = question.simplified();
+        const QString text =
+            QCoreApplication::translate("CFxCommandParser", "%1 %2 (the default answer: a running script "
+                                                            "cannot answer this question)")
+                .arg(asked, answer);
+        CFxDocumentOutput::Get()->PrintLine(CFxString(text), ACTIVE_DOCUMENT());
+    }
+
     static bool PollUserBreak() {
         CFxSystemServices* services = GetFxSystemServices();
         return services && services->PollUserBreak();
@@ -222,6 +238,7 @@ private:
     CFxDocumentPtr m_document;
     FxScriptActiveScope m_active;
     std::unique_ptr<CFxCommandParser> m_parser;
+    CFxScriptedAnswers::Reporter m_previousReporter;
 };
 
 FxScriptRun* FxScriptRun::s_current = nullptr;

@@ -123,9 +123,15 @@ CFxSettings* CFxProfileImpl::SaveToSettings() {
 bool CFxProfileImpl::SaveCopy() {
     if (!m_copySettings)
         return false;
-    FxOpenSettings open(*m_copySettings);
-    Save(*m_copySettings);
-    return true;
+    {
+        FxOpenSettings open(*m_copySettings);
+        Save(*m_copySettings);
+    }
+    return m_copySettings->GetStatus() != QSettings::AccessError;
+}
+
+bool CFxProfileImpl::SettingsWritten() const {
+    return m_settings && m_settings->GetStatus() != QSettings::AccessError;
 }
 
 bool CFxProfileImpl::RestoreFromCopy() {
@@ -225,6 +231,7 @@ bool CFxProfileImpl::CopyFrom(CFxProfileImpl& other) {
     m_fixed = other.m_fixed;
     const CFxString ownName = m_name;
     const CFxString ownFolder = GetFolder();
+    bool written = true;
     m_storage.reset();
     CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Active();
     CFxHostAppServices* host = manager ? manager->GetHostVariables() : nullptr;
@@ -236,13 +243,16 @@ bool CFxProfileImpl::CopyFrom(CFxProfileImpl& other) {
         FxOpenSettings source(*other.m_settings);
         Load(*other.m_settings);
         if (!m_fixed && host) {
-            FxOpenSettings own(*m_settings);
-            host->LoadHostVariables(other.m_settings.get());
-            host->SaveHostVariables(m_settings.get());
+            {
+                FxOpenSettings own(*m_settings);
+                host->LoadHostVariables(other.m_settings.get());
+                host->SaveHostVariables(m_settings.get());
+            }
+            written = SettingsWritten();
         }
     }
     SetName(ownName, ownFolder.isEmpty() ? SanitizeProfileFolderName(ownName) : ownFolder);
-    return SaveCopy();
+    return SaveCopy() && written;
 }
 
 bool CFxProfileImpl::DeleteFiles() {

@@ -58,8 +58,11 @@ public:
     void CloseSettings();
     CFxSettings* LoadFromSettings();
     CFxSettings* SaveToSettings();
+    // False when the copy twin could not be written.
     bool SaveCopy();
     bool RestoreFromCopy();
+    // Whether the main store's writes since it was last opened reached its file.
+    bool SettingsWritten() const;
 
     // Binds the profile to the files of the name's folder (no file is moved) and enters the
     // display name in the fixed profile's name map. No store may be open.
@@ -70,7 +73,7 @@ public:
     // The folder of the profile's files.
     CFxString GetFolder() const;
     // Takes the other profile's values, and its host variables into this profile's file, then
-    // writes the copy twin.
+    // writes the copy twin. False when a file could not be written.
     bool CopyFrom(CFxProfileImpl& other);
     // Removes both files and the profile's folder; false at the first that stays.
     bool DeleteFiles();

@@ -37,18 +37,22 @@ CFxString UnnamedProfileText() {
     return CFxString(QCoreApplication::translate("CFxProfileManagerImpl", kUnnamedProfile));
 }
 
-// Copies a whole profile file through a temporary one, so that a destination that is the source
-// itself is read before it is replaced, and a failed write leaves the old destination whole. Both
-// are regular files: a FIFO or a device would block or never end, and no more is read than the
-// settings reader takes.
-bool CopyFileBytes(const QString& source, const QString& destination) {
+// Copies a whole file through a temporary one, so that a destination that is the source itself
+// is read before it is replaced, and a failed write leaves the old destination whole. Both are
+// regular files: a FIFO or a device would block or never end, and no more is read than the
+// settings reader takes. A profile's own file is the user's only.
+bool CopyFileBytes(const QString& source, const QString& destination, bool keepPrivate) {
     QByteArray bytes;
     if (FxReadRegularFile(source, CFxXmlSettingsReader::kMaxFileSize, bytes) != FxFileReadStatus::kRead)
         return false;
     if (QFileInfo::exists(destination) && !FxIsRegularFile(destination))
         return false;
     QSaveFile out(destination);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (keepPrivate)
+        FxKeepPrivate(out);
+    return out.write(bytes) == bytes.size() && out.commit();
 }
 
 // Every reactor operation in the order of the dispatcher's codes.
@@ -275,7 +279,7 @@ int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString&
             return static_cast<int>(eNoFileName);
         CFxSettingsImpl* settings = static_cast<CFxSettingsImpl*>(profile->GetSettings());
         const QString source = ProfileSettingsPath(settings->GetKind(), settings->GetProfileName(), false);
-        if (source.isEmpty() || !CopyFileBytes(source, fileName.toQString()))
+        if (source.isEmpty() || !CopyFileBytes(source, fileName.toQString(), false))
             return static_cast<int>(eCantOpenFile);
         return 0;
     });
@@ -294,7 +298,7 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
         }
         const CFxString folder = SanitizeProfileFolderName(name);
         const QString destination = ProfileSettingsPath(0, folder, false);
-        if (destination.isEmpty() || !CopyFileBytes(fileName.toQString(), destination)) {
+        if (destination.isEmpty() || !CopyFileBytes(fileName.toQString(), destination, true)) {
             // Asking for the path made the folder; left empty it would list as a profile.
             if (created)
                 QDir(ProfilesFolder(0, false)).rmdir(folder.toQString());
@@ -319,10 +323,11 @@ int CFxProfileManagerImpl::CopyProfile(const CFxString& target, const CFxString&
     CFxProfileImpl* from = Find(source);
     if (!from)
         return kNoSuchProfile;
-    return Guarded("CopyProfile", [&] {
+    CFxProfileImpl* created = nullptr;
+    const int result = Guarded("CopyProfile", [&] {
         CFxProfileImpl* to = Find(target);
         if (!to) {
-            to = new CFxProfileImpl(CFxString(), false);
+            to = created = new CFxProfileImpl(CFxString(), false);
             to->SetName(target);
             m_profiles.push_back(to);
         }
@@ -339,8 +344,31 @@ int CFxProfileManagerImpl::CopyProfile(const CFxString& target, const CFxString&
         to->SetName(target, to->GetFolder());
         to->SetDescription(description);
         SaveWithNotifications(*to);
-        return 0;
+        return to->SettingsWritten() ? 0 : static_cast<int>(kProfileFilesFailed);
     });
+    if (result != 0 && created)
+        DiscardHalfMadeProfile(created);
+    return result;
+}
+
+// A new profile whose files could not all be written is no profile: it leaves the list, the
+// fixed profile's names and the disk, so that it can neither be made current nor come back
+// half-made at the next start.
+void CFxProfileManagerImpl::DiscardHalfMadeProfile(CFxProfileImpl* profile) {
+    const CFxString folder = profile->GetFolder();
+    m_profiles.erase(std::remove(m_profiles.begin(), m_profiles.end(), profile), m_profiles.end());
+    if (m_fixed && !folder.isEmpty())
+        m_fixed->RemoveProfileNameEntry(folder);
+    const QString profiles = ProfilesFolder(0, false);
+    if (!profiles.isEmpty() && !folder.isEmpty()) {
+        QDir dir(QDir(profiles).filePath(folder.toQString()));
+        if (QFileInfo(dir.path()).isDir() && !QFileInfo(dir.path()).isSymLink()) {
+            for (const bool copy : {false, true})
+                QFile::remove(ProfileSettingsPath(0, folder, copy));
+            QDir(profiles).rmdir(folder.toQString());
+        }
+    }
+    delete profile;
 }
 
 int CFxProfileManagerImpl::RenameProfile(const CFxString& newName, const CFxString& oldName,

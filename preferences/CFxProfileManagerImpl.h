@@ -84,6 +84,7 @@ private:
     void LoadWithNotifications(CFxProfileImpl& profile);
     int SwitchTo(CFxProfileImpl* profile);
     bool RemoveProfileEntry(const CFxString& name);
+    void DiscardHalfMadeProfile(CFxProfileImpl* profile);
     void MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name);
     void ReadProfiles(const QStringList& folders, CFxSettings& fixedSettings);
     template <class Body> int Guarded(const char* operation, Body body);

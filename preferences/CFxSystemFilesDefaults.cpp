@@ -12,6 +12,7 @@
 #include "CRaDuvuzarer.h"
 #include "FxAppDataProgress.h"
 #include "FxLanguageFolderName.h"
+#include "FxOwnTemporaryFolder.h"
 #include "FxPrivateRuntimeDir.h"
 #include "FxUserAppDataFolder.h"
 
@@ -58,14 +59,20 @@ void AppendNew(std::vector<CFxString>& list, const CFxString& entry) {
 }
 
 // A folder in the shared temporary folder, of the user's own: made with no access for others.
-// One that another user already owns is not used; the user's own name takes its place.
+// One that another user already owns is not used; the user's own name, or a fresh folder, takes
+// its place.
 QString OwnTemporaryFolder(const QString& suffix) {
-    const QString folder = Native(QDir::tempPath() + QDir::separator() + ProgramName() + suffix);
-    if (FxEnsurePrivateDir(folder))
-        return folder;
-    const QString own = folder + QLatin1Char('_') + FxNameKey(QDir::homePath());
-    FxEnsurePrivateDir(own);
-    return own;
+    return FxOwnTemporaryFolder(QDir::tempPath(), ProgramName() + suffix);
+}
+
+// A folder to choose again: none, missing, or one of the program's own names in the shared
+// temporary folder that is no longer the user's own (removed and made again by another user).
+bool NeedsOwnTemporaryFolder(const CFxString& folder, const QString& suffix) {
+    if (IsEmptyOrMissing(folder))
+        return true;
+    const QString path = folder.toQString();
+    return FxIsOwnTemporaryFolderName(path, QDir::tempPath(), ProgramName() + suffix) &&
+           !FxGetPrivateDirCheck()(QDir::cleanPath(path));
 }
 
 // The language sub-folder of a per-user data folder, or the data folder itself when the
@@ -200,7 +207,7 @@ void CFxSystemFilesImpl::InitHelpFileDefaults() {
 
 void CFxSystemFilesImpl::InitTempPath() {
     const bool changed = TemporaryFolderChanged();
-    if (changed || IsEmptyOrMissing(GetTempPath()))
+    if (changed || NeedsOwnTemporaryFolder(GetTempPath(), QStringLiteral("_temp")))
         SetTempPath(CFxString(OwnTemporaryFolder(QStringLiteral("_temp"))));
     const QString folder = GetTempPath().toQString();
     if (!QDir(folder).exists())
@@ -295,7 +302,7 @@ void CFxSystemFilesImpl::InitDefaults() {
     // 13: the automatic-save folder, set again in any case. A new folder is stored as the getter
     // presents it, so that the next run stores the same value.
     const CFxString autoSave = GetAutoSavePath();
-    SetAutoSavePath(IsEmptyOrMissing(autoSave)
+    SetAutoSavePath(NeedsOwnTemporaryFolder(autoSave, QStringLiteral("_autosave"))
                         ? FolderValue(CFxString(OwnTemporaryFolder(QStringLiteral("_autosave"))))
                         : autoSave);
     progress.Step();

@@ -32,15 +32,20 @@ QString ProfileSettingsPath(std::int32_t kind, const CFxString& folder, bool cop
     // A store built on a complete path (a scratch or installation file) keeps that path.
     if (QDir::isAbsolutePath(folder.toQString()))
         return QString();
-    const QString profiles = ProfilesFolder(kind, true);
-    if (profiles.isEmpty())
+    const QString appData = UserAppDataFolder(true).toQString();
+    if (appData.isEmpty())
         return QString();
+    const QString profiles =
+        kind == 1 ? appData : QDir::toNativeSeparators(appData + QDir::separator() + kProfiles);
+    const bool profilesMade = kind == 1 || HasOrMakesFolder(appData, kProfiles, true);
     const QString suffix = (copy ? kCopy : QString()) + kXml;
     const QString name = folder.toQString();
     if (name.isEmpty())
         return QDir::toNativeSeparators(profiles + QDir::separator() + kFixed + suffix);
-    if (!HasOrMakesFolder(profiles, name, true))
-        return QString();
+    // A folder that cannot be made still names the file: its write then fails and says so,
+    // instead of landing in the working folder under the bare profile name.
+    if (profilesMade)
+        HasOrMakesFolder(profiles, name, true);
     return QDir::toNativeSeparators(profiles + QDir::separator() + name + QDir::separator() + kProfile +
                                     suffix);
 }

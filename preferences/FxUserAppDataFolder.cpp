@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -47,6 +48,25 @@ namespace {
 // A folder link that points back up the tree would otherwise copy without end.
 constexpr int kMaxCopyDepth = 32;
 
+// Copies a file that is not there yet; the copy is the user's own (read and write for the owner
+// only) from its first byte, since the user's folder holds settings and customization.
+void CopyPrivateFile(const QString& source, const QString& destination) {
+    if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+        return;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    FxKeepPrivate(out);
+    char buffer[64 * 1024];
+    for (qint64 read; (read = in.read(buffer, sizeof buffer)) > 0;)
+        if (out.write(buffer, read) != read)
+            return;
+    out.commit();
+}
+
 void CopyFolderContents(const QString& source, const QString& destination, int depth) {
     if (depth > kMaxCopyDepth)
         return;
@@ -65,8 +85,8 @@ void CopyFolderContents(const QString& source, const QString& destination, int d
     }
     const QFileInfoList files = from.entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted);
     for (const QFileInfo& file : files)
-        QFile::copy(file.filePath(),
-                    QDir::toNativeSeparators(destination + QDir::separator() + file.fileName()));
+        CopyPrivateFile(file.filePath(),
+                        QDir::toNativeSeparators(destination + QDir::separator() + file.fileName()));
 }
 } // namespace
 

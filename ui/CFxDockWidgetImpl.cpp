@@ -104,7 +104,10 @@ QByteArray CFxDockWidgetImpl::SaveState() const {
     const QWidget* widget = GetWidget();
     QByteArray state;
     QDataStream stream(&state, QIODevice::WriteOnly);
-    stream << widget->isVisible() << widget->isWindow() << qint32(widget->x()) << qint32(widget->y())
+    // The place is that of the palette's own area, without the frame a window manager adds: that
+    // is the place setGeometry takes back, whether the frame is known yet or not.
+    const QRect area = widget->geometry();
+    stream << widget->isVisible() << widget->isWindow() << qint32(area.x()) << qint32(area.y())
            << qint32(widget->width()) << qint32(widget->height()) << m_dockVisible;
     return state;
 }
@@ -131,7 +134,7 @@ void CFxDockWidgetImpl::RestoreState(const QByteArray& state) {
             return;
         dock->setFloating(floating);
     }
-    widget->move(x, y);
+    widget->setGeometry(QRect(QPoint(x, y), widget->size()));
     if (topLevelMode) {
         widget->resize(width, height);
         widget->setVisible(visible);

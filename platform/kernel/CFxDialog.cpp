@@ -16,6 +16,11 @@ int CFxDialog::exec() {
         setResult(Rejected);
         return Rejected;
     }
+    if (CFxScriptedAnswers::IsUnattended()) {
+        CFxScriptedAnswers::ReportUnattended(windowTitle(), tr("Cancel"));
+        setResult(Rejected);
+        return Rejected;
+    }
     return QDialog::exec();
 }
 

@@ -22,6 +22,13 @@ int CFxMessageBox::exec() {
         return *answer;
     if (CFxScriptedAnswers::IsHeadless())
         return headlessAnswer();
+    if (CFxScriptedAnswers::IsUnattended()) {
+        const StandardButton answer = headlessAnswer();
+        QAbstractButton* pressed = button(answer);
+        CFxScriptedAnswers::ReportUnattended(text(),
+                                             pressed ? pressed->text().remove(QLatin1Char('&')) : QString());
+        return answer;
+    }
     return QMessageBox::exec();
 }
 

@@ -10,6 +10,7 @@ namespace {
 struct AnswerState {
     std::deque<int> queue;
     CFxScriptedAnswers::Handler handler;
+    CFxScriptedAnswers::Reporter unattended;
 };
 
 AnswerState& State() {
@@ -60,4 +61,19 @@ bool CFxScriptedAnswers::IsHeadless() {
         return true;
     QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+CFxScriptedAnswers::Reporter CFxScriptedAnswers::SetUnattendedReporter(Reporter reporter) {
+    std::swap(State().unattended, reporter);
+    return reporter;
+}
+
+bool CFxScriptedAnswers::IsUnattended() {
+    return bool(State().unattended);
+}
+
+void CFxScriptedAnswers::ReportUnattended(const QString& question, const QString& answer) {
+    // Copied first: the report may print, and printing may run events that end the script.
+    if (Reporter reporter = State().unattended)
+        reporter(question, answer);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QDialog;
+class QString;
 
 // Process-wide. A box or dialog that is about to run modally first asks the
 // handler (when one is set), then takes the oldest queued answer. With neither,
@@ -26,4 +27,13 @@ public:
     // The scripted answer for this dialog, if any.
     static std::optional<int> Take(QDialog* dialog);
     static bool IsHeadless();
+
+    // While something that cannot answer a question drives the program (a running script), the
+    // reporter is set: a box or dialog then takes its default at once instead of waiting for a
+    // person, and the reporter says what was asked and which answer was taken. Empty: a person
+    // answers. Returns the reporter it replaces.
+    using Reporter = std::function<void(const QString& question, const QString& answer)>;
+    static Reporter SetUnattendedReporter(Reporter reporter);
+    static bool IsUnattended();
+    static void ReportUnattended(const QString& question, const QString& answer);
 };

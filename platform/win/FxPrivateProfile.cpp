@@ -71,6 +71,8 @@ public:
         QSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
+        if (FxIsInUserFolders(m_path))
+            FxKeepPrivate(file);
         for (const QString& line : m_lines)
             file.write((line + QLatin1Char('\n')).toUtf8());
         return file.commit();

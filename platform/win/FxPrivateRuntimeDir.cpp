@@ -62,6 +62,17 @@ void FxKeepPrivate(QFileDevice& file) {
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+bool FxIsInUserFolders(const QString& path) {
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation,
+                                QStandardPaths::GenericCacheLocation}) {
+        const QString folder = QDir::cleanPath(QStandardPaths::writableLocation(location));
+        if (!folder.isEmpty() && file.startsWith(folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
 void FxRemoveStaleSaveTemporaries(const QString& fileName) {
     const QFileInfo target(fileName);
     const QString prefix = target.fileName() + QLatin1Char('.');

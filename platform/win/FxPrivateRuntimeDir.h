@@ -23,6 +23,9 @@ bool FxMakePrivatePath(const QString& path);
 // Gives a file being written (a QSaveFile before its commit) read and write for its owner only.
 class QFileDevice;
 void FxKeepPrivate(QFileDevice& file);
+// Whether a path lies in the user's configuration, data or cache folder, whose files hold the
+// user's settings, history and customization: a file the program writes there is kept private.
+bool FxIsInUserFolders(const QString& path);
 
 // Removes what writes of the file that were killed half-way left beside it: the write-then-rename
 // temporaries "<file name>.XXXXXX" (six letters or digits) untouched for longer than a write takes.

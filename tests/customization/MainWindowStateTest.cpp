@@ -227,7 +227,7 @@ TEST_F(MainWindowStateTest, GeometryAndLayoutComeBack) {
     window.addToolBar(Qt::TopToolBarArea, draw);
     ui.RestoreMainWindowGeometry();
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.geometry().size(), saved.size());
+    EXPECT_EQ(window.geometry(), saved) << "the window's own area, not its frame, is put back";
     EXPECT_EQ(window.toolBarArea(draw), Qt::BottomToolBarArea);
 
     MemorySettings bad;

@@ -255,6 +255,8 @@ TEST_F(MenusTest, TheOpenDrawingsListActivatesOnlyAnotherDrawing) {
         drawingsOpen.push_back(NewDrawing());
         services.documents.active->AttachDatabase(drawingsOpen.back().get());
     }
+    // An "&" in the path shows as it is spelt, not as a mnemonic mark.
+    drawingsOpen.front()->GetFileData()->SetFilename(CFxString("/work/R&D/plan.dxf"));
     std::vector<std::string> chains;
     FxSetShellCommandRunner(
         [&chains](bool, CFxDocument*, OdResBufPtr chain) { chains.push_back(DescribeChain(chain)); });
@@ -264,7 +266,7 @@ TEST_F(MenusTest, TheOpenDrawingsListActivatesOnlyAnotherDrawing) {
     auto* first = qobject_cast<CFxOpenedDocumentAction*>(list.actions()[1]);
     auto* second = qobject_cast<CFxOpenedDocumentAction*>(list.actions()[2]);
     ASSERT_TRUE(first && second);
-    EXPECT_TRUE(first->text().startsWith("&1 "));
+    EXPECT_EQ(first->text().toStdString(), "&1 /work/R&&D/plan.dxf");
     EXPECT_FALSE(first->isChecked());
     EXPECT_TRUE(second->isChecked());
     second->trigger();

@@ -93,10 +93,11 @@ TEST(ScriptReaderTest, ReadErrorOrMissingFileGivesNothing) {
     EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(QString(), chain));
 }
 
-// Lines are decoded with the locale's codec, and splitting a long line never cuts a character.
-TEST(ScriptReaderTest, LinesAreDecodedWithTheLocaleCodec) {
+// A UTF-8 script is read as UTF-8 whatever the locale, and splitting a long line never cuts a
+// character.
+TEST(ScriptReaderTest, Utf8LinesAreReadAsUtf8) {
     QTextCodec* saved = QTextCodec::codecForLocale();
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     QByteArray data = QByteArray("_SAVEAS\nPl\xC3\xA4ne.dxf\n") + QByteArray(8190, 'x') + "\xC3\xBC\n";
     QBuffer device(&data);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -108,6 +109,47 @@ TEST(ScriptReaderTest, LinesAreDecodedWithTheLocaleCodec) {
     EXPECT_EQ(items[1].second, "Pl\xC3\xA4ne.dxf\n");
     EXPECT_EQ(items[2].second, std::string(8190, 'x') + "\n");
     EXPECT_EQ(items[3].second, "\xC3\xBC\n");
+}
+
+// A script that is not UTF-8 (an older editor's Latin-1 text) is read as 8-bit text of the
+// drawing's code page; a byte that code page does not hold is refused with its line number,
+// never read as a replacement character.
+TEST(ScriptReaderTest, EightBitScriptsAreReadInTheDrawingsCodePage) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        OdCodePageId codePage;
+        std::string second; // the second item, or the reason when empty
+        const char* reason;
+    } cases[] = {
+        {"Latin-1 in the Western code page",
+         "_TEXT\nGr\xFC\xDF"
+         "e\n",
+         CP_ANSI_1252,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\n",
+         ""},
+        {"Cyrillic code page", "_TEXT\n\xCF\xF0\xE8\n", CP_ANSI_1251, "\xD0\x9F\xD1\x80\xD0\xB8\n", ""},
+        {"a byte the code page does not hold", "_TEXT\n; comment\nab\xAA\n", CP_ANSI_1253, "", "line 3 "},
+        {"a character cut at the line end", "_TEXT\n\xC3\nGr\xFC\n", CP_ANSI_1252, "\xC3\x83\n", ""},
+    };
+    for (const auto& c : cases) {
+        QByteArray data = c.text;
+        QBuffer device(&data);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
+        OdResBufPtr chain;
+        QString why;
+        const bool read = CFxScriptEngineImpl::ReadScript(device, chain, c.codePage, &why);
+        if (c.second.empty()) {
+            EXPECT_FALSE(read) << c.name;
+            EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(read) << c.name << ": " << why.toStdString();
+        const ItemList items = Items(chain);
+        ASSERT_GE(items.size(), 2u) << c.name;
+        EXPECT_EQ(items[1].second, c.second) << c.name;
+    }
 }
 
 // Only a regular file of bounded size is read; a device, a pipe or a folder is refused at once.

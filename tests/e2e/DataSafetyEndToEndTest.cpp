@@ -126,16 +126,51 @@ TEST(DataSafetyEndToEnd, OpeningAFolderOrAPipeSaysWhy) {
 
 // Nothing the program writes about its user in a fresh home can be read by another local user:
 // every file and folder it made is closed to others, itself or through a folder above it that
-// the program made (a folder only its owner may enter hides all that is in it).
+// the program made (a folder only its owner may enter hides all that is in it). The files of the
+// user's configuration folder (the profiles, the fixed profile, their copies, the customization
+// and support files) are each the user's only while the program still runs, and after it quit.
 TEST(DataSafetyEndToEnd, EverythingWrittenInAFreshProfileIsPrivate) {
     SafetyHome home;
-    const ProgramRun run = home.RunScript("_QUIT\n");
-    ASSERT_TRUE(run.finished);
     const auto openToOthers = [](const QString& path) {
         struct stat info {};
         return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode) &&
                (info.st_mode & 077) != 0;
     };
+    // The regular files of the configuration folder that others could read or write.
+    const auto exposedConfigFiles = [&] {
+        QStringList exposed;
+        int files = 0;
+        for (QDirIterator it(home.Path("config"), QDir::Files | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            ++files;
+            if (openToOthers(path))
+                exposed << path.mid(home.Path().size()) + " " +
+                               QString::number(QFileInfo(path).permissions(), 16);
+        }
+        return files > 0 ? exposed : QStringList{"no file in the configuration folder"};
+    };
+    QProcess process;
+    process.setProcessEnvironment(home.WithTestEvents(
+        home.Environment(), {"output " + home.Path("started.txt"), "waitfor " + home.Path("go"), "quit"}));
+    process.setWorkingDirectory(home.Path());
+    process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    for (int i = 0; i < 600 && !QFile::exists(home.Path("started.txt")); ++i)
+        process.waitForFinished(100);
+    ASSERT_TRUE(QFile::exists(home.Path("started.txt"))) << "the program did not start";
+    for (const char* file :
+         {"Profiles/Default/profile.xml", "Profiles/Default/profile_copy.xml", "Profiles/profile_fixed.xml"})
+        EXPECT_TRUE(QFile::exists(home.Path(QStringLiteral("config/TARVEKQT/1.0.0/") + file))) << file;
+    const QStringList exposedWhileRunning = exposedConfigFiles();
+    home.Write("go", "");
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(exposedWhileRunning.isEmpty()) << exposedWhileRunning.join('\n').toStdString();
+    const QStringList exposedFiles = exposedConfigFiles();
+    EXPECT_TRUE(exposedFiles.isEmpty()) << exposedFiles.join('\n').toStdString();
+
     QStringList exposed;
     int seen = 0;
     for (const char* root : {"config", "data", "cache"}) {

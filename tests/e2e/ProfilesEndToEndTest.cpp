@@ -74,3 +74,34 @@ TEST(ProfilesEndToEnd, CopySwitchExportImportAndRestart) {
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_TRUE(ProbedProfiles(run.output).contains("current: From File")) << run.output.toStdString();
 }
+
+// A copy whose files cannot be written (a file stands where the new profile's folder goes; as
+// root, mode bits would not stop the write) answers the failure, not "done": the half-made
+// profile is neither listed nor made current, nothing lands in the working folder, and the next
+// start does not bring it back.
+TEST(ProfilesEndToEnd, ACopyThatCannotBeWrittenFailsAndLeavesNoProfile) {
+    FxProgramHome home;
+    FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), {"quit"}));
+    ASSERT_TRUE(run.finished);
+    {
+        QFile blocker(home.Path(kProfiles + "New"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    QStringList events = Typed({"PROFILE", "_Copy", "New", "Default"});
+    events << Typed({"PROFILE", "_Current", "New"}) << Typed({"PROFILE", "_List"})
+           << "output " + home.Path("first.txt") << "quit";
+    run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString text = QString::fromUtf8(ReadFile(home.Path("first.txt")));
+    EXPECT_TRUE(text.contains("The profile files could not be changed")) << text.toStdString();
+    EXPECT_FALSE(text.contains("\ndone")) << text.toStdString();
+    EXPECT_TRUE(text.contains("* Default")) << "not made current: " << text.toStdString();
+    EXPECT_FALSE(text.contains("  New")) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(home.Path("New"))) << "a settings file in the working folder";
+
+    run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), {"probe profiles", "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(ProbedProfiles(run.output).mid(0, 2), QStringList({"profile: Default", "current: Default"}))
+        << run.output.toStdString();
+    EXPECT_FALSE(ReadFile(home.Path(kProfiles + "profile_fixed.xml")).contains("value=\"New\""));
+}

@@ -148,6 +148,26 @@ TEST(ScriptEndToEnd, BatchScriptEditsEveryDrawingItOpensAndQuits) {
     }
 }
 
+// A script saved by an older editor in Latin-1 (not UTF-8) is read as 8-bit text of the drawing's
+// code page: the value it sets reaches the drawing as typed, with no replacement character.
+TEST(ScriptEndToEnd, ALatinOneScriptIsReadInTheDrawingsCodePage) {
+    const ScriptHome home;
+    home.MakeDrawing("plan.dxf");
+    home.Write("latin.scr", QStringLiteral("_SETVAR\nUSERS1\nGr\u00FC\u00DFe\n_QSAVE\n_QUIT\n"));
+    const ProgramRun run = home.Start({"/b", "latin.scr", "plan.dxf"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    QFile drawing(home.Path("plan.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QByteArray bytes = drawing.readAll();
+    // However the drawing file spells it: UTF-8, 8-bit text of its code page, or escapes.
+    const QByteArray utf8 = QString::fromUtf16(u"Gr\u00FC\u00DFe").toUtf8();
+    EXPECT_TRUE(bytes.contains(utf8) || bytes.contains(QString::fromUtf16(u"Gr\u00FC\u00DFe").toLatin1()) ||
+                bytes.contains("Gr\\U+00FC\\U+00DFe"))
+        << bytes.mid(bytes.indexOf("$USERS1"), 40).toStdString();
+    EXPECT_FALSE(bytes.contains("\xEF\xBF\xBD")) << "a replacement character";
+}
+
 // A drawing that OPEN cannot open is reported where the script runs, and the script goes on in
 // the drawing it had: a failed open is no error of the script.
 TEST(ScriptEndToEnd, AFailedOpenIsReportedAndTheScriptGoesOn) {

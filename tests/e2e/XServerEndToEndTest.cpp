@@ -534,3 +534,144 @@ TEST_F(XServerEndToEnd, TheExampleExtensionBuiltAgainstTheInstalledKitMakesALine
     }
     EXPECT_TRUE(found) << "ezdxf read: " << lines.join(" | ").toStdString();
 }
+
+namespace {
+// Starts the program on the X server with the arguments and waits for its end; false when it did
+// not end within the time (then it is killed).
+bool RunOnServer(const FxProgramHome& home, const QString& display, const QStringList& arguments,
+                 const QStringList& events, QString* output = nullptr) {
+    QProcessEnvironment env = home.Environment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    env.remove("XAUTHORITY");
+    if (!events.isEmpty())
+        env = home.WithTestEvents(env, events);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.Path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList{"/nologo"} + arguments);
+    const bool ended = program.waitForStarted(10000) && program.waitForFinished(90000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(program.readAll());
+    return ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+} // namespace
+
+// A batch script over three drawings, one of which needs recovery, runs to its end and quits
+// where a person could answer boxes: nobody sits behind a running script, so the "requires
+// recovery" question takes its default (Yes) at once, and the command line says so.
+TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtTheRecoveryQuestion) {
+    // A drawing saved by the program, then damaged near its end.
+    WriteFile(m_home.Path("make.scr"),
+              QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(m_home.Path("B.dwg")).toUtf8());
+    ASSERT_TRUE(m_home.Start({"/nologo", "/b", "make.scr"}, m_home.Environment()).finished);
+    QFile saved(m_home.Path("B.dwg"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QByteArray damaged = saved.readAll();
+    saved.close();
+    ASSERT_GT(damaged.size(), 40);
+    damaged[damaged.size() - 20] = char(damaged[damaged.size() - 20] ^ 0x5A);
+    WriteFile(m_home.Path("B.dwg"), damaged);
+    QString script;
+    for (const char* name : {"A.dxf", "B.dwg", "C.dxf"}) {
+        if (QString::fromLatin1(name).endsWith(".dxf"))
+            WriteFile(m_home.Path(name), kSquareDrawing);
+        script += QStringLiteral("_OPEN\n%1\n_SETVAR\nUSERS3\ndone%2\n_QSAVE\n_CLOSE\n")
+                      .arg(m_home.Path(name), QString::fromLatin1(name).left(1));
+    }
+    WriteFile(m_home.Path("batch.scr"), (script + "_QUIT\n").toUtf8());
+    QString output;
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "batch.scr"}, {}, &output))
+        << "the batch script did not run to its end: " << output.toStdString();
+    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("A.dxf"), "$USERS3"), "doneA");
+    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("C.dxf"), "$USERS3"), "doneC");
+
+    // Started again over the damaged drawing, the command line of the drawing the script runs in
+    // shows the question and the answer (read once the recovered drawing is closed again).
+    WriteFile(m_home.Path("B.dwg"), damaged);
+    WriteFile(m_home.Path("open.scr"),
+              QStringLiteral("_OPEN\n%1\n_SAVEAS\n%2\n_CLOSE\n_SAVEAS\n%3\n")
+                  .arg(m_home.Path("B.dwg"), m_home.Path("end.dxf"), m_home.Path("first.dxf"))
+                  .toUtf8());
+    EXPECT_TRUE(RunOnServer(
+        m_home, m_server.Display(), {"/b", "open.scr"},
+        {"waitfor " + m_home.Path("first.dxf"), "output " + m_home.Path("shown.txt"), "quit"}, &output))
+        << output.toStdString();
+    QFile shown(m_home.Path("shown.txt"));
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(shown.readAll());
+    EXPECT_TRUE(
+        text.contains("Drawing file requires recovery. Do you want to proceed? Yes (the default answer: "
+                      "a running script cannot answer this question)"))
+        << text.toStdString();
+}
+
+// Under a window manager, whose frame and title bar lie around the window, the main window comes
+// back where it was closed at every start: it does not creep by the title bar's height.
+TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManager) {
+    const QString openbox = QStandardPaths::findExecutable("openbox");
+    if (openbox.isEmpty())
+        GTEST_SKIP() << "openbox is not installed (make deps installs it)";
+    QProcess manager;
+    QProcessEnvironment managerEnv = QProcessEnvironment::systemEnvironment();
+    managerEnv.insert("DISPLAY", m_server.Display());
+    managerEnv.insert("HOME", m_home.Path());
+    manager.setProcessEnvironment(managerEnv);
+    manager.start(openbox, QStringList());
+    ASSERT_TRUE(manager.waitForStarted(10000));
+    QStringList places;
+    for (int run = 0; run < 4; ++run) {
+        QProcessEnvironment env = m_home.Environment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", m_server.Display());
+        env.remove("XAUTHORITY");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(m_home.Path());
+        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QByteArray windows;
+        ASSERT_TRUE(WaitFor([&] {
+            return Tool({"search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name",
+                         "TARVEKQT"},
+                        &windows) &&
+                   !windows.trimmed().isEmpty();
+        })) << "no window appeared";
+        const QString window = QString::fromLatin1(windows.trimmed().split('\n').first());
+        if (run == 0) {
+            ASSERT_TRUE(Tool({"windowmove", window, "150", "120"}));
+        }
+        // The place once the window manager has framed the window and it has stopped moving.
+        QByteArray geometry, last;
+        WaitFor([&] {
+            last = geometry;
+            QThread::msleep(300);
+            return Tool({"getwindowgeometry", window}, &geometry) && geometry == last;
+        });
+        places << QString::fromLatin1(geometry).section('\n', 1, 1).trimmed();
+        ASSERT_TRUE(Tool({"windowactivate", "--sync", window}));
+        ASSERT_TRUE(Tool({"type", "--delay", "20", "_QUIT"}));
+        ASSERT_TRUE(Tool({"key", "Return"}));
+        if (!program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished(5000);
+            FAIL() << "QUIT did not end the program";
+        }
+    }
+    manager.terminate();
+    manager.waitForFinished(5000);
+    ASSERT_EQ(places.size(), 4);
+    for (int run = 1; run < places.size(); ++run)
+        EXPECT_EQ(places[run], places[0]) << places.join(" | ").toStdString();
+}

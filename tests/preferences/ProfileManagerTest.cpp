@@ -215,6 +215,14 @@ TEST_F(ProfileManagerTest, OperationsGiveTheirCodesAndLeaveTheirFiles) {
          4,
          {"Work/profile.xml"},
          {}},
+        {"copy where its folder cannot be made",
+         [&] {
+             WriteFile(Profiles() + "/Blocked", "a file where the folder goes");
+             return manager.CopyProfile(name("Blocked"), name("Default"), name(""));
+         },
+         366,
+         {},
+         {"Blocked/profile.xml"}},
         {"copy from nothing",
          [&] { return manager.CopyProfile(name("X"), name("Missing"), name("")); },
          359,

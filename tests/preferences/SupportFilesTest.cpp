@@ -4,8 +4,13 @@
 
 #include "../ui/MemorySettings.h"
 #include "FxLanguageFolderName.h"
+#include "FxOwnTemporaryFolder.h"
+#include "FxPrivateRuntimeDir.h"
 
 #include <QLocale>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::vector<CFxString> List(const QStringList& entries) {
@@ -241,5 +246,86 @@ TEST_F(SupportFolderDefaults, TemporaryFolders) {
     const QString temp = Files().GetTempPath().toQString();
     EXPECT_TRUE(temp.startsWith(Home("tmp2/TARVEKQT_temp_"))) << temp.toStdString();
     EXPECT_TRUE(QFileInfo(temp).isDir());
+    m_manager.Terminate();
+}
+
+namespace {
+// The folders that the owner check takes for another user's, whatever the file system says.
+QStringList g_othersFolders;
+bool OthersOwn(const QString& path) {
+    return !g_othersFolders.contains(QDir::cleanPath(path)) && FxEnsurePrivateDir(path);
+}
+struct OwnerCheckScope {
+    explicit OwnerCheckScope(const QStringList& others) {
+        g_othersFolders = others;
+        FxSetPrivateDirCheck(&OthersOwn);
+    }
+    ~OwnerCheckScope() {
+        FxSetPrivateDirCheck(nullptr);
+        g_othersFolders.clear();
+    }
+};
+
+bool IsPrivateFolderOfUser(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
+}
+} // namespace
+
+// The program's folder in the temporary folder is taken as it stands only when the owner check
+// accepts it: next comes the user's own name, and when another user holds that too, a fresh
+// folder that nobody else can have made.
+TEST(OwnTemporaryFolder, TakesANameOnlyWhenItIsTheUsersOwn) {
+    QTemporaryDir root;
+    const QString name = root.filePath("TARVEKQT_temp");
+    const QString keyed = name + "_" + FxNameKey(QDir::homePath());
+    const struct {
+        const char* what;
+        QStringList others;
+        QString expected; // empty: a fresh folder
+    } cases[] = {
+        {"free", {}, name}, {"first taken", {name}, keyed}, {"both taken", {name, keyed}, QString()}};
+    for (const auto& c : cases) {
+        OwnerCheckScope scope(c.others);
+        const QString folder = FxOwnTemporaryFolder(root.path(), "TARVEKQT_temp");
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(folder, c.expected) << c.what;
+        } else {
+            EXPECT_FALSE(c.others.contains(folder)) << c.what;
+            EXPECT_TRUE(folder.startsWith(name + "_")) << folder.toStdString();
+            EXPECT_TRUE(FxIsOwnTemporaryFolderName(folder, root.path(), "TARVEKQT_temp"));
+        }
+        EXPECT_TRUE(IsPrivateFolderOfUser(folder)) << c.what;
+    }
+}
+
+// Both names of each folder were made open to all beforehand by another user: the profile's
+// temporary and automatic-save folders are fresh folders of the user's own, mode 0700, and the
+// other user's folders are left as they were. The next start keeps the folders it chose.
+TEST_F(SupportFolderDefaults, TemporaryFoldersTakenByAnotherUser) {
+    QStringList others;
+    for (const char* suffix : {"_temp", "_autosave"}) {
+        const QString name = QDir::cleanPath(Home("tmp/TARVEKQT") + suffix);
+        others << name << name + "_" + FxNameKey(QDir::homePath());
+    }
+    for (const QString& folder : others) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
+    OwnerCheckScope scope(others);
+    m_manager.Initialize(QString());
+    const QString temp = QDir::cleanPath(Files().GetTempPath().toQString());
+    const QString autoSave = QDir::cleanPath(Files().GetAutoSavePath().toQString());
+    for (const QString& folder : {temp, autoSave}) {
+        EXPECT_FALSE(others.contains(folder)) << folder.toStdString();
+        EXPECT_TRUE(folder.startsWith(Home("tmp/TARVEKQT_"))) << folder.toStdString();
+        EXPECT_TRUE(IsPrivateFolderOfUser(folder)) << folder.toStdString();
+    }
+    for (const QString& folder : others)
+        EXPECT_EQ(QFileInfo(folder).permissions() & QFileDevice::WriteOther, QFileDevice::WriteOther);
+    Files().InitDefaults();
+    EXPECT_EQ(QDir::cleanPath(Files().GetTempPath().toQString()), temp);
+    EXPECT_EQ(QDir::cleanPath(Files().GetAutoSavePath().toQString()), autoSave);
     m_manager.Terminate();
 }

@@ -277,7 +277,7 @@ TEST_F(PaletteTest, TopLevelPalettesRestoreFullyOnceTheInterfaceIsReady) {
     main->SetUIReady(true);
     palette->RestoreState(shown);
     EXPECT_TRUE(palette->isVisible());
-    EXPECT_EQ(palette->pos(), QPoint(10, 20));
+    EXPECT_EQ(palette->geometry().topLeft(), QPoint(10, 20)) << "its own area, without the frame";
 
     QAction* toggle = palette->GetToggleViewAction();
     EXPECT_TRUE(toggle->isChecked());
