@@ -170,8 +170,12 @@ bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) {
         {"smallIconName", &m_smallIconName},
         {"description", &m_description},
     };
-    for (const auto& attribute : attributes)
-        element.setAttribute(QString::fromLatin1(attribute.first), attribute.second->toQString());
+    // An empty text is left out: the reader takes a missing attribute as empty, and a large
+    // converted menu file stays near the size of its source.
+    for (const auto& attribute : attributes) {
+        if (attribute.second == &m_id || !attribute.second->isEmpty())
+            element.setAttribute(QString::fromLatin1(attribute.first), attribute.second->toQString());
+    }
     if (IsObsolete())
         element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
     return true;
