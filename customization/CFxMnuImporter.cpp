@@ -47,7 +47,7 @@ const SectionRow kSections[] = {
 
 } // namespace
 
-CFxMnuImporter::CFxMnuImporter() = default;
+CFxMnuImporter::CFxMnuImporter(int maxItems) : m_maxItems(maxItems) {}
 
 CFxMnuImporter::~CFxMnuImporter() = default;
 
@@ -141,7 +141,7 @@ bool CFxMnuImporter::Import(const CFxString& path, bool main) {
         m_problem =
             QCoreApplication::translate("CFxUIImpl", "it would make more than %1 menu entries, buttons "
                                                      "and definitions")
-                .arg(kMaxConvertedItems);
+                .arg(m_maxItems);
     m_group = nullptr;
     m_byCommand.clear();
     setDevice(nullptr);
@@ -149,7 +149,7 @@ bool CFxMnuImporter::Import(const CFxString& path, bool main) {
 }
 
 void CFxMnuImporter::Count() {
-    if (++m_items > kMaxConvertedItems)
+    if (++m_items > m_maxItems)
         m_refused = true;
 }
 

@@ -26,7 +26,8 @@ public:
     // What a "***" section header names.
     enum Kind { kTabletButtons, kMouseButtons, kPopMenu, kTabletMenu, kHelpStrings, kToolbars, kOther };
 
-    CFxMnuImporter();
+    // maxItems is the limit of items an import may make (kMaxConvertedItems for the program).
+    explicit CFxMnuImporter(int maxItems = kMaxConvertedItems);
     ~CFxMnuImporter() override;
     CFxMnuImporter(const CFxMnuImporter&) = delete;
     CFxMnuImporter& operator=(const CFxMnuImporter&) = delete;
@@ -87,6 +88,7 @@ private:
     CFxUI* m_ui = nullptr;
     int m_buttonCounter = 0;
     int m_items = 0;
+    int m_maxItems = kMaxConvertedItems;
     bool m_refused = false;
     QString m_problem;
     // The definitions made by this import by their command, so that entries without an id of their
