@@ -353,8 +353,12 @@ bool CFxUIImpl::LoadFile(const CFxString& path, CFxUIGroup*& group) {
         std::set<CFxUIGroup*> added = GroupSet();
         for (CFxUIGroup* old : before)
             added.erase(old);
-        if (ShowUnlistedGroups(&added))
-            Refresh(false);
+        // While the start-up menu shows, the workspace's menus wait for the first drawing.
+        if (ShowUnlistedGroups(&added) && MainFrame() && !IsStartupMenuMode()) {
+            UpdateGroupToolbars();
+            RebuildMenuBar();
+            SyncToolbarsWithWorkspace();
+        }
     }
     if (loaded) {
         const CFxString xml = XmlFormOf(resolved);
@@ -470,9 +474,9 @@ void CFxUIImpl::Load() {
     }
     LoadWorkspaceFiles();
     ChooseCurrentWorkspace();
-    ShowUnlistedGroups(nullptr);
     std::vector<CFxUIToolbarItem*> imported;
     imported.swap(m_importedToolbars);
     for (CFxUIToolbarItem* toolbar : imported)
         ShowImportedToolbar(toolbar);
+    ShowUnlistedGroups(nullptr);
 }

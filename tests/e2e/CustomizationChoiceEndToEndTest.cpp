@@ -149,8 +149,9 @@ TEST(CustomizationChoiceEndToEnd, AnUnreadableMainFileLeavesTheShippedMenusAndOn
         FxProgramHome home;
         ASSERT_TRUE(StartWith(home, {}).finished);
         const QString file = home.Path(QStringLiteral("menus/") + c.name);
-        if (QString(c.name) != "gone.xml")
+        if (QString(c.name) != "gone.xml") {
             ASSERT_TRUE(FxWriteBytes(file, c.content));
+        }
         ASSERT_TRUE(FxUseMenuFile(home, file));
         for (int start = 1; start <= 2; ++start) {
             const FxProgramHome::Run run = StartWith(home, {"menu File"});

@@ -140,7 +140,8 @@ TEST(LegacyMenuImportEndToEnd, ACuiMainFileWithPartialFilesShowsItsMenusRunsMacr
     EXPECT_TRUE(
         all.contains("group palette partial menus 0 toolbars 1 definitions 1 file " + folder + "palette.xml"))
         << all.toStdString();
-    EXPECT_TRUE(all.contains("workspace Classic Default menus 4 toolbars 2 file " +
+    // The menu script's menu, which the CUI's workspace does not name, joins it.
+    EXPECT_TRUE(all.contains("workspace Classic Default menus 5 toolbars 2 file " +
                              home.Path(kAppData + "Workspace/classic.xml") + " current"))
         << all.toStdString();
     const QString shortcuts = FxProbed(run, "shortcuts").join('\n');
