@@ -58,6 +58,13 @@ void WriteNode(QXmlStreamWriter& writer, const QDomNode& node) {
 
 } // namespace
 
+// The stream reader builds the document several times faster, and with less memory, than the
+// default parser: what a large converted menu file needs at every start.
+bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& message, int& line, int& column) {
+    QXmlStreamReader reader(&device);
+    return document.setContent(&reader, true, &message, &line, &column);
+}
+
 CFxUI* FxUIManager() {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetUI() : nullptr;
@@ -151,7 +158,7 @@ bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QStrin
         message = QStringLiteral("file too large");
     else if (!file.open(QIODevice::ReadOnly))
         message = file.errorString();
-    else if (document.setContent(&file, true, &message, &line, &column))
+    else if (FxParseXmlDocument(file, document, message, line, column))
         return true;
     error = QCoreApplication::translate("CFxUIImpl", "Xml error: %1, line = %2, column = %3 ")
                 .arg(message)

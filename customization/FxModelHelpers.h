@@ -10,6 +10,7 @@ class CFxUIItemDefinition;
 class CFxUIMenuItem;
 class QDomDocument;
 class QDomElement;
+class QIODevice;
 class QString;
 
 // The UI manager of the system services; null when there are none (tests of single items).
@@ -42,6 +43,9 @@ bool FxIsTrueAttribute(const QDomElement& element, const char* name);
 // not a regular file, is far too large, cannot be opened or is not well-formed XML gives false,
 // with error set to "Xml error: <reason>, line = <l>, column = <c> ".
 bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QString& error);
+// Parses an open device into the document (namespaces on); on failure the parser's message and
+// the line and column where it stopped.
+bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& message, int& line, int& column);
 // FxParseCustomizationXml that reports a failure in the "Xml error" message box, titled and
 // parented like the main window.
 bool FxReadCustomizationXml(const QString& path, QDomDocument& document);
