@@ -512,6 +512,7 @@ void CFxUIImpl::UnloadAll() {
     m_startupGroup.reset();
     m_cursorMenu = nullptr;
     m_partialFiles.clear();
+    m_legacySources.clear();
     m_toolbarWidgets.clear();
     GroupMap groups;
     groups.swap(m_groups);
