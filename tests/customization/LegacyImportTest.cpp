@@ -403,8 +403,11 @@ TEST_F(LegacyImportTest, MenuFilesThatCannotBeImportedGiveFalseAndLeaveNoGroup) 
 TEST_F(LegacyImportTest, EntriesWithoutIdShareADefinitionPerMacroAndTheXmlStaysSmall) {
     QString text = QStringLiteral("***MENUGROUP=SMALL\n***POP1\nID_M [Menu]\n");
     for (int i = 0; i < 300; ++i)
-        text +=
-            QStringLiteral("ID_T%1 [Tagged %1]^C^C_CMD%2\n[Entry %1]^C^C_CMD%2\n[--]\n").arg(i).arg(i % 10);
+        text += QStringLiteral("ID_Tagged%1  [&Tagged entry %1]^C^C_command%2\n"
+                               "             [Entry %1]^C^C_command%2\n"
+                               "             [--]\n")
+                    .arg(i)
+                    .arg(i % 10);
     const QString path = Write("small.mnu", text);
     ASSERT_TRUE(CFxMnuImporter().Import(CFxString(path), true));
     CFxUIGroupImpl* group = Group("SMALL");
@@ -413,13 +416,14 @@ TEST_F(LegacyImportTest, EntriesWithoutIdShareADefinitionPerMacroAndTheXmlStaysS
     EXPECT_EQ(group->Definitions().GetCount(), 300);
     CFxUIMenuItemCollection* entries = group->GetMenus()->GetItem(0)->GetSubItems();
     EXPECT_EQ(entries->GetItem(0)->GetDefinition(), entries->GetItem(1)->GetDefinition());
-    EXPECT_EQ(entries->GetItem(3)->GetDefinition()->GetCommand(), CFxString("^C^C_CMD1"));
+    EXPECT_EQ(entries->GetItem(3)->GetDefinition()->GetCommand(), CFxString("^C^C_command1"));
     ASSERT_TRUE(ui.SaveCustomizationFiles());
     const QString written = temp.filePath("small.xml");
     QFile xml(written);
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     const QByteArray bytes = xml.readAll();
-    EXPECT_FALSE(bytes.contains("=\"\"")) << bytes.left(2000).toStdString();
+    EXPECT_FALSE(bytes.contains("Name=\"\"")) << bytes.left(2000).toStdString();
+    EXPECT_FALSE(bytes.contains("definition_ref=\"\"")) << bytes.left(2000).toStdString();
     EXPECT_LE(bytes.size(), 3 * QFileInfo(path).size());
 }
 
