@@ -354,31 +354,44 @@ TEST_F(CustomizationFilesTest, LoadReadsTheStartupMenuTheMainFileAndTheWorkspace
     EXPECT_EQ(ui.GetCurrentWorkspace(), unnamed);
 }
 
-TEST_F(CustomizationFilesTest, LoadStopsWhereTheMainFileIsMissingOrOfAFormatWithoutReader) {
+// Without a main file nothing loads. A main file that cannot be read is named in one box and
+// left out: the program's shipped main file serves for the load, and "menu_file" keeps the choice.
+TEST_F(CustomizationFilesTest, LoadLeavesOutAMainFileThatCannotBeReadAndKeepsTheChoice) {
     struct Case {
         const char* name;
         const char* menuFile;
-        const char* expectedMenuFile;
+        const char* reason;
     } const cases[] = {
-        {"no main file", "", ""},
-        {"imported format", "UI/legacy.CUI", "UI/legacy.CUI"},
-        {"malformed", "UI/broken.xml", "UI/broken.xml"},
+        {"no main file", "", nullptr},
+        {"no menu group", "UI/legacy.CUI", "it holds no menu group"},
+        {"malformed", "UI/broken.xml", "Xml error: "},
     };
     Write("UI/legacy.CUI", "<ui/>");
     Write("UI/broken.xml", "<ui>");
-    Write("Workspace/drafting.xml", kWorkspaceFile);
     for (const Case& c : cases) {
         ui.UnloadAll();
+        boxes.clear();
         files.menuFile = *c.menuFile ? CFxString(temp.filePath(c.menuFile)) : CFxString();
         ui.Load();
-        EXPECT_TRUE(GroupNames().empty()) << c.name;
-        EXPECT_EQ(ui.GetCurrentWorkspace(), nullptr) << c.name;
-        EXPECT_EQ(ui.FindWorkspace(CFxString("Drafting")), nullptr) << c.name;
-        EXPECT_EQ(files.menuFile.toQString(),
-                  *c.expectedMenuFile ? temp.filePath(c.expectedMenuFile) : QString())
-            << c.name;
+        EXPECT_EQ(files.menuFile.toQString(), *c.menuFile ? temp.filePath(c.menuFile) : QString()) << c.name;
         // The start-up menu does not depend on the main file.
         EXPECT_NE(ui.GetStartupMenuGroup(), nullptr) << c.name;
+        if (!c.reason) {
+            EXPECT_TRUE(GroupNames().empty()) << c.name;
+            EXPECT_EQ(ui.GetCurrentWorkspace(), nullptr) << c.name;
+            EXPECT_TRUE(boxes.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_NE(boxes[0].find(temp.filePath(c.menuFile).toStdString() + " was left out: " + c.reason),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(ui.GetMainCustomizationFileName(), CFxUIImpl::ShippedMainFileName()) << c.name;
+        EXPECT_EQ(GroupNames(), (std::vector<std::string>{"TARVEKQT"})) << c.name;
+        ASSERT_NE(ui.GetCurrentWorkspace(), nullptr) << c.name;
+        // The shipped file is read for the session only: a save leaves it alone.
+        EXPECT_TRUE(ui.SaveCustomizationFiles()) << c.name;
+        EXPECT_EQ(files.menuFile.toQString(), temp.filePath(c.menuFile)) << c.name;
     }
 }
 
