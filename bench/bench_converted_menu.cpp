@@ -22,6 +22,8 @@
 namespace {
 
 constexpr qint64 kSourceBytes = 9 * 1024 * 1024;
+// Toolbars of 20 buttons each; the rest of the file is pull-down menus and help strings.
+constexpr int kToolbars = 60;
 constexpr double kSizeGoal = 3.0;
 constexpr double kStartGoalSeconds = 2.0;
 const char kFinished[] = "TARVEKQT: start-up finished";
@@ -65,7 +67,7 @@ QByteArray MenuSource() {
         text += "\n";
     }
     text += "***TOOLBARS\n";
-    for (int toolbar = 0; text.size() < kSourceBytes * 9 / 10; ++toolbar) {
+    for (int toolbar = 0; toolbar < kToolbars; ++toolbar) {
         text += QStringLiteral("**TB%1\nID_Tb%1    [_Toolbar(\"Toolbar %1\", _Top, _Hide, 0, 0, 1)]\n")
                     .arg(toolbar)
                     .toUtf8();
@@ -217,7 +219,8 @@ int main(int argc, char** argv) {
                             "BM_StartShipped/iterations:3/real_time");
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);
-        std::printf("largest memory of a program run: %.0f MB\n", usage.ru_maxrss / 1024.0);
+        std::printf("largest memory of the program's runs (the importing one included): %.0f MB\n",
+                    usage.ru_maxrss / 1024.0);
     });
     if (ratio < 0 || ratio > kSizeGoal)
         status = 1;
