@@ -9,6 +9,7 @@
 #include "FxMenuText.h"
 #include "FxModelHelpers.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -46,7 +47,7 @@ const SectionRow kSections[] = {
 
 } // namespace
 
-CFxMnuImporter::CFxMnuImporter() = default;
+CFxMnuImporter::CFxMnuImporter(int maxItems) : m_maxItems(maxItems) {}
 
 CFxMnuImporter::~CFxMnuImporter() = default;
 
@@ -80,11 +81,27 @@ CFxMnuImporter::Format CFxMnuImporter::DetectFormat() {
 
 bool CFxMnuImporter::Import(const CFxString& path, bool main) {
     m_ui = FxUIManager();
+    m_problem.clear();
+    m_refused = false;
+    m_items = 0;
+    m_byCommand.clear();
     QFile file(path.toQString());
     const QFileInfo info(file);
-    if (!m_ui || !info.isFile() || info.size() > kMaxMenuFileBytes ||
-        !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const auto fail = [this](const QString& problem) {
+        m_problem = problem;
         return false;
+    };
+    if (!m_ui)
+        return fail(QStringLiteral("no customization manager"));
+    if (!info.isFile())
+        return fail(QCoreApplication::translate("CFxUIImpl", "it is not a regular file"));
+    if (info.size() > kMaxMenuFileBytes) {
+        m_refused = true;
+        return fail(
+            QCoreApplication::translate("CFxUIImpl", "it is larger than %1 MB").arg(kMaxMenuFileBytes >> 20));
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fail(file.errorString());
     setDevice(&file);
     setCodec("UTF-8");
     const Format format = DetectFormat();
@@ -98,21 +115,53 @@ bool CFxMnuImporter::Import(const CFxString& path, bool main) {
         m_group = group.get();
         const QString first = ReadLine().toQString();
         ParseMenuScript(group->GetMenus(), first, QString(), info.baseName(), 0);
-        imported = m_ui->AddGroup(group.get());
+        imported = !m_refused && m_ui->AddGroup(group.get());
         if (imported)
             group.release();
+        else if (!m_refused)
+            m_problem =
+                QCoreApplication::translate("CFxUIImpl", "a menu group of that name is loaded already");
     } else if (format == kSectioned) {
         auto group = std::make_unique<CFxUIGroupImpl>(name, fileName);
         group->SetMain(main);
         m_group = group.get();
         // A group whose name is taken stays out of the model: it is dropped and the import fails.
-        imported = ParseMenuGroup() && m_ui->AddGroup(group.get());
+        imported = ParseMenuGroup() && !m_refused && m_ui->AddGroup(group.get());
         if (imported)
             group.release();
+        else if (!m_refused)
+            m_problem =
+                QCoreApplication::translate("CFxUIImpl", "a menu group of that name is loaded already");
+    } else if (format == kMenuScript) {
+        m_problem = QCoreApplication::translate("CFxUIImpl", "a menu group of that name is loaded already");
+    } else {
+        m_problem = QCoreApplication::translate("CFxUIImpl", "it is neither a menu source nor a menu script");
     }
+    if (m_refused)
+        m_problem =
+            QCoreApplication::translate("CFxUIImpl", "it would make more than %1 menu entries, buttons "
+                                                     "and definitions")
+                .arg(m_maxItems);
     m_group = nullptr;
+    m_byCommand.clear();
     setDevice(nullptr);
     return imported;
+}
+
+void CFxMnuImporter::Count() {
+    if (++m_items > m_maxItems)
+        m_refused = true;
+}
+
+CFxUIItemDefinition* CFxMnuImporter::FindByCommand(const QString& command) const {
+    const auto found = m_byCommand.find(FxTrimRight(command));
+    return found == m_byCommand.end() ? nullptr : found->second;
+}
+
+void CFxMnuImporter::Remember(CFxUIItemDefinition* definition) {
+    auto& entry = m_byCommand[definition->GetCommand().toQString()];
+    if (!entry || definition->GetId() < entry->GetId())
+        entry = definition;
 }
 
 bool CFxMnuImporter::ParseMenuGroup() {
@@ -206,6 +255,8 @@ void CFxMnuImporter::ParseButtons(Kind kind, int index) {
         definition->SetName(CFxString(QStringLiteral("Button Macro %1").arg(m_buttonCounter)));
         definition->SetCommand(CFxString(macro));
         m_group->GetItemDefinitions()->Add(definition);
+        Remember(definition);
+        Count();
         AddButton(buttons, definition, number);
         ++number;
         ++m_buttonCounter;
@@ -216,6 +267,7 @@ void CFxMnuImporter::AddButton(CFxUIButtonsCollection* buttons, CFxUIItemDefinit
     CFxUIButton* button = m_ui->CreateButton(definition, number);
     if (!button)
         return;
+    Count();
     button->SetName(definition->GetName());
     if (!buttons->Add(button))
         m_ui->DeleteButton(button);
@@ -249,6 +301,7 @@ void CFxMnuImporter::ParsePopSections(int number) {
             dynamic_cast<CFxUIMenuItemImpl*>(m_ui->CreateMenuItem(0, CFxString(), CFxString(), CFxString()));
         if (!menu)
             return;
+        Count();
         menu->SetUID(CFxString(tag.isEmpty() ? NewUid() : tag));
         menu->SetName(CFxString(FxTextBetween(line, QLatin1Char('['), QLatin1Char(']'))));
         for (const QString& name : {QStringLiteral("POP%1").arg(number), alias}) {
@@ -291,6 +344,7 @@ void CFxMnuImporter::ParsePopItem(CFxUIMenuItemCollection* items, const QString&
     CFxUIMenuItem* item = m_ui->CreateMenuItem(0, CFxString(), CFxString(), CFxString());
     if (!item)
         return;
+    Count();
     if (label == QLatin1String("--") || label == QLatin1String("~--")) {
         item->MakeSeparator();
         items->Add(item);
@@ -303,8 +357,6 @@ void CFxMnuImporter::ParsePopItem(CFxUIMenuItemCollection* items, const QString&
             ParsePopItems(item->GetSubItems(), depth + 1);
         return;
     }
-    if (tag.isEmpty())
-        tag = NewUid();
     if (label.startsWith(QLatin1String("<-"))) {
         label = label.mid(2);
         last = true;
@@ -315,7 +367,11 @@ void CFxMnuImporter::ParsePopItem(CFxUIMenuItemCollection* items, const QString&
         key = label.mid(tab + 2);
         label = label.left(tab);
     }
-    CFxUIItemDefinition* definition = DefinitionFor(tag, macro, label);
+    // An entry without an id of its own shares the definition of its macro: one definition per
+    // macro, not one per entry, keeps the converted file near the size of the source.
+    CFxUIItemDefinition* definition = tag.isEmpty() ? FindByCommand(macro) : nullptr;
+    if (!definition)
+        definition = DefinitionFor(tag.isEmpty() ? NewUid() : tag, macro, label);
     if (!key.isEmpty()) {
         const FxCaptionFlags caption = EvaluateCaption(CFxString(label), ACTIVE_DOCUMENT());
         AddAccelerator(definition, caption.text.toQString(), key);
@@ -337,6 +393,8 @@ CFxUIItemDefinition* CFxMnuImporter::DefinitionFor(const QString& id, const QStr
         m_ui->DeleteItemDefinition(definition);
         return nullptr;
     }
+    Count();
+    Remember(definition);
     return definition;
 }
 
@@ -345,6 +403,7 @@ void CFxMnuImporter::AddAccelerator(CFxUIItemDefinition* definition, const QStri
     CFxUIAccelerator* accelerator = m_ui->CreateAccelerator(definition);
     if (!accelerator)
         return;
+    Count();
     accelerator->SetName(CFxString(name));
     accelerator->SetAccelerator(QKeySequence(key));
     if (!m_group->GetAccelerators()->Add(accelerator))
@@ -370,6 +429,7 @@ void CFxMnuImporter::ParseToolbars() {
         if (line == QLatin1String("[--]")) {
             if (current) {
                 if (auto* separator = dynamic_cast<CFxUIToolbarItemImpl*>(m_ui->CreateToolbarItem(0))) {
+                    Count();
                     separator->MakeSeparator();
                     current->GetSubItems()->Add(separator);
                 }
@@ -401,6 +461,7 @@ void CFxMnuImporter::ParseToolbarLine(const QString& line, CFxUIToolbarItemImpl*
         current = dynamic_cast<CFxUIToolbarItemImpl*>(m_ui->CreateToolbarItem(0));
         if (!current)
             return;
+        Count();
         current->SetUID(CFxString(tag));
         current->SetName(CFxString(parts[0]));
         current->SetAlias(m_group->GetId() + CFxString(u"_") + CFxString(tag));
@@ -422,6 +483,7 @@ void CFxMnuImporter::ParseToolbarLine(const QString& line, CFxUIToolbarItemImpl*
         auto* button = dynamic_cast<CFxUIToolbarItemImpl*>(m_ui->CreateToolbarItem(0));
         if (!button)
             return;
+        Count();
         button->SetName(CFxString(parts[0]));
         button->SetDefinition(definition);
         if (current)
@@ -440,12 +502,14 @@ void CFxMnuImporter::ParseMenuScript(CFxUIMenuItemCollection* items, const QStri
             CFxUIMenuItem* item = m_ui->CreateMenuItem(0, CFxString(), CFxString(), CFxString());
             if (!item)
                 return;
+            Count();
             ConvertMacro(item, FxTrimLeft(FxTrimLeft(text.mid(8)).mid(1)), parentCaption, baseName);
             items->Add(item);
         } else if (StartsWithNoCase(text, "POPUP")) {
             CFxUIMenuItem* item = m_ui->CreateMenuItem(0, CFxString(), CFxString(), CFxString());
             if (!item)
                 return;
+            Count();
             ConvertMacro(item, FxTrimLeft(FxTrimLeft(text.mid(5)).mid(1)), QString(), baseName);
             items->Add(item);
             if (!MoreLines())
@@ -489,7 +553,7 @@ void CFxMnuImporter::ConvertMacro(CFxUIMenuItem* item, const QString& rest, cons
     QString macro = FxTrimRight(FxTextAfterBracket(text, QLatin1Char('['), QLatin1Char(']'), afterHelp));
     if (!macro.isEmpty()) {
         macro.replace(QLatin1String("^^"), QLatin1String("^C^C"));
-        CFxUIItemDefinition* definition = m_group->Definitions().FindByCommand(CFxString(macro));
+        CFxUIItemDefinition* definition = FindByCommand(macro);
         if (!definition) {
             definition = DefinitionFor(MakeDefinitionId(parentCaption, macro, baseName),
                                        macro + QLatin1Char(' '), caption);

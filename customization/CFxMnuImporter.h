@@ -6,7 +6,10 @@
 
 #include "CFxString.h"
 
+#include <QString>
 #include <QTextStream>
+
+#include <map>
 
 class CFxUI;
 class CFxUIButtonsCollection;
@@ -23,13 +26,23 @@ public:
     // What a "***" section header names.
     enum Kind { kTabletButtons, kMouseButtons, kPopMenu, kTabletMenu, kHelpStrings, kToolbars, kOther };
 
-    CFxMnuImporter();
+    // maxItems is the limit of items an import may make (kMaxConvertedItems for the program).
+    explicit CFxMnuImporter(int maxItems = kMaxConvertedItems);
     ~CFxMnuImporter() override;
     CFxMnuImporter(const CFxMnuImporter&) = delete;
     CFxMnuImporter& operator=(const CFxMnuImporter&) = delete;
 
+    // No import makes more items (menu entries, toolbar buttons, definitions, keys, buttons) than
+    // this: a larger conversion is refused, so that a huge file cannot flood the model and its
+    // customization file.
+    static constexpr int kMaxConvertedItems = 1000000;
+
     // True when a group was built and taken by the UI manager.
     bool Import(const CFxString& path, bool main);
+    // Why the last Import gave false; empty when it did not.
+    QString Problem() const { return m_problem; }
+    // True when the file was refused for its size: a limit the user is told of.
+    bool Refused() const { return m_refused; }
 
     // The next logical line: a line ending in "+" goes on with the next one. After PushBack the
     // same line comes again.
@@ -44,7 +57,12 @@ public:
                                     const QString& baseName);
 
 private:
-    bool MoreLines() const { return m_pushBack || !atEnd(); }
+    bool MoreLines() const { return !m_refused && (m_pushBack || !atEnd()); }
+    // Counts one item more; past the limit the import is refused and the parsers stop.
+    void Count();
+    // The first definition (in id order) of this import whose command is that macro.
+    CFxUIItemDefinition* FindByCommand(const QString& command) const;
+    void Remember(CFxUIItemDefinition* definition);
     bool ParseMenuGroup();
     void ParseSection(Kind kind, int number);
     void ParseButtons(Kind kind, int index);
@@ -69,4 +87,11 @@ private:
     CFxUIGroupImpl* m_group = nullptr;
     CFxUI* m_ui = nullptr;
     int m_buttonCounter = 0;
+    int m_items = 0;
+    int m_maxItems = kMaxConvertedItems;
+    bool m_refused = false;
+    QString m_problem;
+    // The definitions made by this import by their command, so that entries without an id of their
+    // own share one definition per macro and the lookup stays quick in a large file.
+    std::map<QString, CFxUIItemDefinition*> m_byCommand;
 };

@@ -218,8 +218,7 @@ bool CFxUIImpl::UnloadGroup(const CFxString& name) {
     if (listed != m_partialFiles.end())
         m_partialFiles.erase(listed);
     m_groups.erase(found);
-    NotifyReactors([group](CFxUIReactor* reactor) { reactor->GroupErased(group); });
-    delete group;
+    DeleteGroupObject(group);
     return true;
 }
 
@@ -513,18 +512,51 @@ void CFxUIImpl::UnloadAll() {
     m_startupGroup.reset();
     m_cursorMenu = nullptr;
     m_partialFiles.clear();
+    m_legacySources.clear();
     m_toolbarWidgets.clear();
     GroupMap groups;
     groups.swap(m_groups);
-    for (const auto& entry : groups) {
-        CFxUIGroup* group = entry.second;
-        NotifyReactors([group](CFxUIReactor* reactor) { reactor->GroupErased(group); });
-        delete group;
-    }
+    for (const auto& entry : groups)
+        DeleteGroupObject(entry.second);
     WorkspaceMap workspaces;
     workspaces.swap(m_workspaces);
     for (const auto& entry : workspaces)
         delete entry.second;
+}
+
+void CFxUIImpl::DeleteGroupObject(CFxUIGroup* group) {
+    NotifyReactors([group](CFxUIReactor* reactor) { reactor->GroupErased(group); });
+    delete group;
+}
+
+void CFxUIImpl::DropGroupsAddedSince(const std::set<CFxUIGroup*>& before,
+                                     const std::set<CFxUIWorkspace*>& workspaces) {
+    // Toolbars waiting to be shown may belong to the groups that go.
+    m_importedToolbars.clear();
+    for (auto it = m_groups.begin(); it != m_groups.end();) {
+        CFxUIGroup* group = it->second;
+        if (before.count(group)) {
+            ++it;
+            continue;
+        }
+        const QString file = group->GetFileName().toQString();
+        m_partialFiles.erase(std::remove_if(m_partialFiles.begin(), m_partialFiles.end(),
+                                            [&file](const CFxString& entry) {
+                                                return entry.toQString().compare(file, Qt::CaseInsensitive) ==
+                                                       0;
+                                            }),
+                             m_partialFiles.end());
+        it = m_groups.erase(it);
+        DeleteGroupObject(group);
+    }
+    for (auto it = m_workspaces.begin(); it != m_workspaces.end();) {
+        if (workspaces.count(it->second)) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = m_workspaces.erase(it);
+    }
 }
 
 void CFxUIImpl::AddReactor(CFxUIReactor* reactor) {

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -33,6 +34,7 @@ class QMenu;
 class OdDbObjectId;
 class QMenuBar;
 class QToolBar;
+class QDomDocument;
 class QDomElement;
 class QWidget;
 
@@ -117,7 +119,8 @@ public:
     // A new menu item of the state holding a copy of every group's context menu of the state, in
     // group-name order, and the items of the extensions that apply; null when it has no entries.
     // The caller deletes it with DeleteAssembledMenu.
-    CFxUIMenuItem* ShowContextMenuForState(int state, const CFxString& className, const CFxString& commandName,
+    CFxUIMenuItem* ShowContextMenuForState(int state, const CFxString& className,
+                                           const CFxString& commandName,
                                            const std::vector<OdDbObjectId>& ids);
     // Deletes an assembled menu; the items of the extensions in it stay with their owners.
     void DeleteAssembledMenu(CFxUIMenuItem* menu);
@@ -161,14 +164,18 @@ public:
     // A toolbar that an import shows joins the current workspace's toolbars; while none is current
     // it joins the workspace that the load makes current.
     void ShowImportedToolbar(CFxUIToolbarItem* toolbar);
-    // Writes each group to the ".xml" file beside its file, then every workspace file. A file that
-    // cannot be written keeps its old content and makes the result false.
+    // Writes each group to the ".xml" file beside its file, or to the user's customization folder
+    // when that folder cannot take it, then every workspace file. Each file written is read back;
+    // once the main file's converted form has been, "menu_file" names it. A file that cannot be
+    // written anywhere keeps its old content, is named in a box (once per session) and makes the
+    // result false; the main file chosen stays in "menu_file".
     bool SaveCustomizationFiles();
     // Finds a file as given, else in the menu folders: with the current language's folder, plain,
     // then with the "english" folder. The path is empty when none is found.
     bool ResolveSupportFile(const CFxString& name, CFxString& path) const;
-    // The main customization file: the profile's "menu_file" when it exists, else the program's
-    // default found in the menu folders (written back as "menu_file"); empty when none is found.
+    // The main customization file: the profile's "menu_file" (found as given or in the menu
+    // folders); without one the program's default found in the menu folders, written back as
+    // "menu_file". A "menu_file" that names no file is returned as it is: the load reports it.
     CFxString MainCustomizationFileName();
     CFxString GetMainCustomizationFileName() const { return m_mainFileName; }
     // The start-up menu file of the language in the default files beside the program folder, or
@@ -179,6 +186,11 @@ public:
     static CFxString XmlFormOf(const CFxString& path);
     // Adds a file to the partial-file list unless it is there in another letter case.
     void AddPartialFile(const CFxString& path);
+    // The folder of the user's own customization files ("UI" in the per-user application-data
+    // folder), ending in a separator; empty when there is none.
+    static QString UserCustomizationFolder();
+    // The shipped main customization file in the program's default files; empty when missing.
+    static CFxString ShippedMainFileName();
     // Deletes every group and workspace and the start-up group; what the main window shows is
     // chosen again after the next load.
     void UnloadAll();
@@ -302,7 +314,28 @@ private:
     void LoadStartupGroup();
     void LoadWorkspaceFiles();
     void ChooseCurrentWorkspace();
-    void ShowLegacyMainMenus(const CFxString& main);
+    // Loads the main file; false, with the reason, when it is missing, cannot be read or gives no
+    // main group. What a failed load added is taken out again.
+    bool LoadMainFile(const CFxString& path, QString& problem);
+    // After the main file failed: the program's own main file for this session, and one box that
+    // names the file left out and why. False when no main file could be loaded.
+    bool LoadFallbackMainFile(const CFxString& failed, const QString& problem);
+    // Tells the listeners that the group goes, then deletes it; it must be out of the map.
+    void DeleteGroupObject(CFxUIGroup* group);
+    void DropGroupsAddedSince(const std::set<CFxUIGroup*>& before,
+                              const std::set<CFxUIWorkspace*>& workspaces);
+    // Reads a customization file: a file that fails while the main file is read gives its reason to
+    // the load, any other shows the "Xml error" box.
+    bool ReadXmlFile(const QString& path, QDomDocument& document);
+    // The menus and toolbars of each group (of only, when given) that the current workspace does not
+    // refer to at all join it, so that what a loaded file defines shows; true when any joined.
+    bool ShowUnlistedGroups(const std::set<CFxUIGroup*>* only);
+    std::set<CFxUIGroup*> GroupSet() const;
+    // Writes one document of groups, read back; the path written, or empty with the reason.
+    QString WriteGroupDocument(const QDomDocument& document, const QString& groupFile, int groups,
+                               QString& problem) const;
+    // Puts the partial-file list first in a main file's document, each entry where it was written.
+    void ListPartialFiles(QDomDocument& document, const std::map<QString, QString>& written) const;
 
     std::vector<CFxString> m_partialFiles;
     CFxString m_mainFileName;
@@ -339,6 +372,18 @@ private:
     std::set<QString> m_filesInLoad;
     std::vector<CFxUIToolbarItem*> m_importedToolbars;
     int m_loadDepth = 0;
+    bool m_inLoad = false;
+    // While the main file is read, a reader's reason for failing is kept here instead of shown.
+    bool m_collectMainProblem = false;
+    QString m_mainProblem;
+    // The main file that "menu_file" chose and that loaded; empty while a fallback is in use.
+    CFxString m_chosenMainFile;
+    // The program's own main file loaded for this session only: it is never written.
+    CFxString m_sessionOnlyFile;
+    // The source of each group read from a legacy menu file, by the group's ".xml" file: a group
+    // that cannot be written anywhere stays listed by its source.
+    std::map<CFxString, CFxString> m_legacySources;
+    bool m_writeFailureShown = false;
 };
 
 // CLEANSCREEN of the command module switches the clean screen on or off through here.

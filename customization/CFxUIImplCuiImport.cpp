@@ -7,6 +7,7 @@
 #include "CFxUIWorkspaceImpl.h"
 #include "FxModelHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
@@ -87,11 +88,13 @@ bool CFxUIImpl::ImportCuiFile(const CFxString& path, bool main) {
     if (!MainFrame() || path.isEmpty() || !QFileInfo(path.toQString()).isFile())
         return false;
     QDomDocument document;
-    if (!FxReadCustomizationXml(path.toQString(), document))
+    if (!ReadXmlFile(path.toQString(), document))
         return false;
     const QDomElement root = document.documentElement();
     ImportCuiPartialFiles(root, path.toQString());
     const bool groups = ImportCuiGroups(root, path, main);
     const bool workspaces = ImportCuiWorkspaces(root);
+    if (!groups && !workspaces && m_collectMainProblem && m_loadDepth == 1)
+        m_mainProblem = QCoreApplication::translate("CFxUIImpl", "it holds no menu group that can be read");
     return groups || workspaces;
 }

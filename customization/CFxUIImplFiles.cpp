@@ -6,8 +6,10 @@
 #include "CFxMnpImporter.h"
 #include "CFxMnuImporter.h"
 #include "CFxProfileImpl.h"
+#include "CFxProfileManager.h"
 #include "CFxSettings.h"
 #include "CFxSystemFiles.h"
+#include "CFxSystemServices.h"
 #include "CFxUIGroupImpl.h"
 #include "CFxUIWorkspaceImpl.h"
 #include "CFxUtils.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <memory>
@@ -42,14 +45,6 @@ const char* const kClassicDefault = "Classic Default";
 CFxSystemFiles* SystemFiles() {
     CFxProfile* profile = FxCurrentProfile();
     return profile ? profile->GetSystemFiles() : nullptr;
-}
-
-bool IsFile(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-QString Suffix(const CFxString& path) {
-    return QFileInfo(path.toQString()).suffix().toLower();
 }
 
 // Keeps the profile's settings store open while the files are read or written, so that the
@@ -83,7 +78,7 @@ CFxString CFxUIImpl::StartupMenuFileName(const QString& programFolder, const QSt
     const QString folder =
         programFolder + QDir::separator() + QStringLiteral("../Default Files/StartupMenu/");
     const QString localized = QDir::cleanPath(folder + languageFolder + QStringLiteral("menu.xml"));
-    if (IsFile(localized))
+    if (FxIsFile(localized))
         return CFxString(localized);
     return CFxString(QDir::cleanPath(folder + QStringLiteral("english/menu.xml")));
 }
@@ -91,7 +86,7 @@ CFxString CFxUIImpl::StartupMenuFileName(const QString& programFolder, const QSt
 bool CFxUIImpl::ResolveSupportFile(const CFxString& name, CFxString& path) const {
     path = CFxString();
     const QString plain = name.toQString();
-    if (IsFile(plain)) {
+    if (FxIsFile(plain)) {
         path = name;
         return true;
     }
@@ -104,7 +99,7 @@ bool CFxUIImpl::ResolveSupportFile(const CFxString& name, CFxString& path) const
     for (const QString& language : passes) {
         for (const CFxString& folder : folders) {
             const QString candidate = QDir::cleanPath(folder.toQString() + language + plain);
-            if (IsFile(candidate)) {
+            if (FxIsFile(candidate)) {
                 path = CFxString(candidate);
                 return true;
             }
@@ -116,21 +111,28 @@ bool CFxUIImpl::ResolveSupportFile(const CFxString& name, CFxString& path) const
 CFxString CFxUIImpl::MainCustomizationFileName() {
     CFxSystemFiles* files = SystemFiles();
     const CFxString named = files ? files->GetMenuFile() : CFxString();
-    if (IsFile(named.toQString())) {
-        m_mainFileName = named;
-    } else {
+    if (named.isEmpty()) {
         ResolveSupportFile(CFxString(CRaDuvuzarer().getMainUIFileName()), m_mainFileName);
         if (files)
             files->SetMenuFile(m_mainFileName);
+    } else if (!ResolveSupportFile(named, m_mainFileName)) {
+        // The user's choice is kept even when its file is gone: the load says so.
+        m_mainFileName = named;
     }
     return m_mainFileName;
 }
 
+bool CFxUIImpl::ReadXmlFile(const QString& path, QDomDocument& document) {
+    if (!m_collectMainProblem || m_loadDepth != 1)
+        return FxReadCustomizationXml(path, document);
+    return FxParseCustomizationXml(path, document, m_mainProblem);
+}
+
 bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
-    if (!IsFile(path.toQString()))
+    if (!FxIsFile(path.toQString()))
         return false;
     QDomDocument document;
-    if (!FxReadCustomizationXml(path.toQString(), document))
+    if (!ReadXmlFile(path.toQString(), document))
         return false;
     bool result = true;
     if (main) {
@@ -167,51 +169,125 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
     return result;
 }
 
+QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const QString& groupFile, int groups,
+                                      QString& problem) const {
+    // Beside the group's file first; a folder that takes no file (read-only, shared, a file in the
+    // way) sends it to the user's own customization folder.
+    const QString beside = XmlFormOf(CFxString(groupFile)).toQString();
+    QStringList targets{beside};
+    const QString own = UserCustomizationFolder();
+    const QString ownTarget = QDir::toNativeSeparators(own + QFileInfo(beside).fileName());
+    if (!own.isEmpty() && QFileInfo(ownTarget).absoluteFilePath() != QFileInfo(beside).absoluteFilePath())
+        targets << ownTarget;
+    QStringList reasons;
+    for (const QString& target : targets) {
+        QString error;
+        if (!FxWriteCustomizationXml(document, target, true, &error))
+            reasons << QStringLiteral("%1 (%2)").arg(target, error);
+        else if (!FxHoldsCustomizationGroups(target, groups))
+            reasons << QStringLiteral("%1 (%2)").arg(
+                target, QCoreApplication::translate("CFxUIImpl", "it does not read back"));
+        else
+            return target;
+    }
+    problem = reasons.join(QStringLiteral("; "));
+    return QString();
+}
+
 bool CFxUIImpl::SaveCustomizationFiles() {
     CFxProfile* profile = FxCurrentProfile();
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
-    bool result = true;
     // Groups imported from one file (the menu groups of a CUI file) go into one document, so that
     // none of them overwrites another.
-    std::vector<std::pair<QString, QDomDocument>> documents;
+    struct Document {
+        QString groupFile;
+        QDomDocument document;
+        int groups = 0;
+        bool main = false;
+    };
+    std::vector<Document> documents;
     for (const auto& entry : m_groups) {
         CFxUIGroup* group = entry.second;
         auto* impl = dynamic_cast<CFxUIGroupImpl*>(group);
-        // A group made in memory only has no file to go to.
-        if (!impl || group->GetFileName().isEmpty())
+        // A group made in memory only has no file to go to; the program's own file loaded in place
+        // of an unreadable one is never written.
+        if (!impl || group->GetFileName().isEmpty() || group->GetFileName() == m_sessionOnlyFile)
             continue;
-        const QString path = XmlFormOf(group->GetFileName()).toQString();
+        const QString file = group->GetFileName().toQString();
         auto found = std::find_if(documents.begin(), documents.end(),
-                                  [&path](const auto& document) { return document.first == path; });
+                                  [&file](const Document& document) { return document.groupFile == file; });
         if (found == documents.end()) {
-            QDomDocument document;
-            document.appendChild(document.createElement(QStringLiteral("ui")));
-            found = documents.insert(documents.end(), {path, document});
+            Document document{file, QDomDocument(), 0, false};
+            document.document.appendChild(document.document.createElement(QStringLiteral("ui")));
+            found = documents.insert(documents.end(), document);
         }
-        QDomElement root = found->second.documentElement();
-        if (group->IsMain() && root.firstChildElement(QStringLiteral("partial_file_list")).isNull()) {
-            QDomElement list = found->second.createElement(QStringLiteral("partial_file_list"));
-            root.insertBefore(list, QDomNode());
-            // A partial file is listed where its groups are written: an imported one as its XML form.
-            for (const CFxString& partial : m_partialFiles) {
-                QDomElement file = found->second.createElement(QStringLiteral("partial_file"));
-                file.setAttribute(QStringLiteral("file_name"), XmlFormOf(partial).toQString());
-                list.appendChild(file);
-            }
-        }
+        QDomElement root = found->document.documentElement();
         impl->WriteGroupElement(root);
+        ++found->groups;
+        found->main = found->main || group->IsMain();
     }
-    for (const auto& document : documents) {
-        if (!FxWriteCustomizationXml(document.second, document.first, true))
-            result = false;
+    QStringList failures;
+    // The partial files first: the main file lists each where it was written.
+    std::map<QString, QString> written;
+    for (bool main : {false, true}) {
+        for (Document& document : documents) {
+            if (document.main != main)
+                continue;
+            if (main)
+                ListPartialFiles(document.document, written);
+            QString problem;
+            const QString target =
+                WriteGroupDocument(document.document, document.groupFile, document.groups, problem);
+            if (target.isEmpty()) {
+                failures << problem;
+                continue;
+            }
+            written[document.groupFile] = target;
+            // The converted main file has been written and read back: the next start reads it.
+            CFxSystemFiles* files = SystemFiles();
+            if (main && files && !m_chosenMainFile.isEmpty() &&
+                XmlFormOf(m_chosenMainFile) == XmlFormOf(CFxString(document.groupFile)))
+                files->SetMenuFile(CFxString(target));
+        }
     }
     for (const auto& entry : m_workspaces) {
         auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(entry.second);
         // A workspace without a file of its own lives in memory only.
         if (workspace && !workspace->GetFileName().isEmpty() && !workspace->SaveFile())
-            result = false;
+            failures << QStringLiteral("%1: %2").arg(
+                workspace->GetFileName().toQString(),
+                QCoreApplication::translate("CFxUIImpl", "the file cannot be written"));
     }
-    return result;
+    if (!failures.isEmpty() && !m_writeFailureShown) {
+        m_writeFailureShown = true;
+        FxShowCustomizationWarning(
+            QCoreApplication::translate("CFxUIImpl",
+                                        "The customization could not be written:\n%1\n"
+                                        "The files it was read from are read again at the next start.")
+                .arg(failures.join(QLatin1Char('\n'))));
+    }
+    return failures.isEmpty();
+}
+
+void CFxUIImpl::ListPartialFiles(QDomDocument& document, const std::map<QString, QString>& written) const {
+    QDomElement root = document.documentElement();
+    QDomElement list = document.createElement(QStringLiteral("partial_file_list"));
+    root.insertBefore(list, QDomNode());
+    // A partial file is listed where its groups were written; one that could not be written stays
+    // listed by the file it was read from, so that the next start reads it again.
+    for (const CFxString& partial : m_partialFiles) {
+        QString name;
+        const auto found = written.find(partial.toQString());
+        if (found != written.end()) {
+            name = found->second;
+        } else {
+            const auto source = m_legacySources.find(partial);
+            name = source != m_legacySources.end() ? source->second.toQString() : partial.toQString();
+        }
+        QDomElement file = document.createElement(QStringLiteral("partial_file"));
+        file.setAttribute(QStringLiteral("file_name"), name);
+        list.appendChild(file);
+    }
 }
 
 bool CFxUIImpl::Save() {
@@ -232,15 +308,35 @@ bool CFxUIImpl::LoadBySuffix(const CFxString& path, bool main) {
 }
 
 bool CFxUIImpl::LoadByReader(const CFxString& path, bool main) {
-    const QString suffix = Suffix(path);
+    const QString suffix = FxLowerSuffix(path);
     if (suffix == QLatin1String("xml"))
         return LoadCustomizationFile(path, main);
     if (suffix == QLatin1String("cui"))
         return ImportCuiFile(path, main);
-    if (suffix == QLatin1String("mnu") || suffix == QLatin1String("mns"))
-        return CFxMnuImporter().Import(path, main);
-    if (suffix == QLatin1String("mnp"))
-        return CFxMnpImporter().Import(path, nullptr);
+    QString problem;
+    bool refused = false;
+    bool loaded = false;
+    if (suffix == QLatin1String("mnu") || suffix == QLatin1String("mns")) {
+        CFxMnuImporter importer;
+        loaded = importer.Import(path, main);
+        problem = importer.Problem();
+        refused = importer.Refused();
+    } else if (suffix == QLatin1String("mnp")) {
+        loaded = CFxMnpImporter().Import(path, nullptr);
+        problem = QCoreApplication::translate("CFxUIImpl", "it is not a palette file that can be read");
+    } else {
+        problem = QCoreApplication::translate("CFxUIImpl", "files of this kind hold no customization");
+    }
+    if (loaded) {
+        m_legacySources[XmlFormOf(path)] = path;
+        return true;
+    }
+    if (m_collectMainProblem && m_loadDepth == 1)
+        m_mainProblem = problem;
+    else if (refused)
+        FxShowCustomizationWarning(
+            QCoreApplication::translate("CFxUIImpl", "The menu file %1 was left out: %2")
+                .arg(path.toQString(), problem));
     return false;
 }
 
@@ -249,7 +345,21 @@ bool CFxUIImpl::LoadFile(const CFxString& path, CFxUIGroup*& group) {
     CFxString resolved;
     if (!ResolveSupportFile(path, resolved))
         return false;
+    // A file loaded while the program runs shows what it defines at once, like one read at start.
+    const bool atRunTime = !m_inLoad && m_loadDepth == 0;
+    const std::set<CFxUIGroup*> before = atRunTime ? GroupSet() : std::set<CFxUIGroup*>();
     const bool loaded = LoadBySuffix(resolved, false);
+    if (loaded && atRunTime) {
+        std::set<CFxUIGroup*> added = GroupSet();
+        for (CFxUIGroup* old : before)
+            added.erase(old);
+        // While the start-up menu shows, the workspace's menus wait for the first drawing.
+        if (ShowUnlistedGroups(&added) && MainFrame() && !IsStartupMenuMode()) {
+            UpdateGroupToolbars();
+            RebuildMenuBar();
+            SyncToolbarsWithWorkspace();
+        }
+    }
     if (loaded) {
         const CFxString xml = XmlFormOf(resolved);
         for (const auto& entry : m_groups) {
@@ -267,7 +377,7 @@ void CFxUIImpl::LoadStartupGroup() {
     const CFxString path =
         StartupMenuFileName(CFxUtils::applicationDirPath().toQString(), LanguageFolderName());
     // Without a start-up menu file the workspace look stays while no drawing is open.
-    if (!IsFile(path.toQString()))
+    if (!FxIsFile(path.toQString()))
         return;
     auto group = std::make_unique<CFxUIGroupImpl>();
     if (!group->LoadGroupFile(path))
@@ -335,50 +445,38 @@ void CFxUIImpl::ShowImportedToolbar(CFxUIToolbarItem* toolbar) {
         shown->Add(toolbar);
 }
 
+std::set<CFxUIGroup*> CFxUIImpl::GroupSet() const {
+    std::set<CFxUIGroup*> groups;
+    for (const auto& entry : m_groups)
+        groups.insert(entry.second);
+    return groups;
+}
+
 void CFxUIImpl::Load() {
     // The toolbars read their Tool Matrix entries from the profile: its file is read once.
     CFxProfile* profile = FxCurrentProfile();
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
+    const QScopedValueRollback<bool> loading(m_inLoad, true);
+    m_chosenMainFile = CFxString();
+    m_sessionOnlyFile = CFxString();
     LoadStartupGroup();
     const CFxString main = MainCustomizationFileName();
-    if (main.isEmpty() || !LoadBySuffix(main, true)) {
+    QString problem;
+    if (main.isEmpty()) {
         m_importedToolbars.clear();
         return;
     }
-    if (CFxSystemFiles* files = SystemFiles())
-        files->SetMenuFile(XmlFormOf(main));
+    if (LoadMainFile(main, problem)) {
+        m_chosenMainFile = main;
+    } else if (!LoadFallbackMainFile(main, problem)) {
+        m_importedToolbars.clear();
+        return;
+    }
     LoadWorkspaceFiles();
     ChooseCurrentWorkspace();
-    ShowLegacyMainMenus(main);
     std::vector<CFxUIToolbarItem*> imported;
     imported.swap(m_importedToolbars);
     for (CFxUIToolbarItem* toolbar : imported)
         ShowImportedToolbar(toolbar);
-}
-
-void CFxUIImpl::ShowLegacyMainMenus(const CFxString& main) {
-    // Menu sources and palettes carry no workspace: a current workspace that shows no menus takes
-    // the imported file's menus and toolbars, so that the user sees what was imported. The
-    // workspace file written at exit keeps them.
-    const QString suffix = Suffix(main);
-    const bool legacy =
-        suffix == QLatin1String("mnu") || suffix == QLatin1String("mns") || suffix == QLatin1String("mnp");
-    if (!legacy || !m_currentWorkspace || !m_currentWorkspace->GetMenus() ||
-        m_currentWorkspace->GetMenus()->GetCount() > 0)
-        return;
-    const CFxString file = XmlFormOf(main);
-    for (const auto& entry : m_groups) {
-        CFxUIGroup* group = entry.second;
-        if (group->GetFileName() != file)
-            continue;
-        CFxUIMenuItemCollection* menus = group->GetMenus();
-        for (int i = 0; menus && i < menus->GetCount(); ++i)
-            m_currentWorkspace->GetMenus()->Add(menus->GetItem(i));
-        CFxUIToolbarItemCollection* toolbars = group->GetToolbars();
-        CFxUIToolbarItemCollection* shown = m_currentWorkspace->GetToolbars();
-        for (int i = 0; toolbars && shown && i < toolbars->GetCount(); ++i) {
-            toolbars->GetItem(i)->SetVisible(true);
-            shown->Add(toolbars->GetItem(i));
-        }
-    }
+    ShowUnlistedGroups(nullptr);
 }

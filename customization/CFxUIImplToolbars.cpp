@@ -252,7 +252,10 @@ void CFxUIImpl::RebuildToolbars(bool relayoutMatrix) {
         if (toolbar) {
             toolbar->clear();
             FillToolbar(toolbar, item->GetSubItems());
-            toolbar->adjustSize();
+            // A docked toolbar is sized by the window's layout; resizing each one here lays the
+            // whole window out again per toolbar, which with many toolbars takes seconds.
+            if (toolbar->isFloating())
+                toolbar->adjustSize();
         } else {
             toolbar = NewToolbar(window, item);
             window->addToolBar(toolbar);

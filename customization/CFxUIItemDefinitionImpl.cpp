@@ -161,17 +161,25 @@ bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) {
     // The repeat action takes its command from the command history, never from the file.
     if (m_id.compareA(kRepeatId) == 0)
         m_command.empty();
-    const std::pair<const char*, const CFxString*> attributes[] = {
-        {"id", &m_id},
-        {"name", &m_name},
-        {"command", &m_command},
-        {"iconRecource", &m_iconFolder},
-        {"iconName", &m_largeIconName},
-        {"smallIconName", &m_smallIconName},
-        {"description", &m_description},
+    // An empty icon or description is left out (optional): the reader takes a missing attribute
+    // as empty, and a large converted menu file stays near the size of its source.
+    const struct {
+        const char* name;
+        const CFxString* value;
+        bool optional;
+    } attributes[] = {
+        {"id", &m_id, false},
+        {"name", &m_name, false},
+        {"command", &m_command, false},
+        {"iconRecource", &m_iconFolder, true},
+        {"iconName", &m_largeIconName, true},
+        {"smallIconName", &m_smallIconName, true},
+        {"description", &m_description, true},
     };
-    for (const auto& attribute : attributes)
-        element.setAttribute(QString::fromLatin1(attribute.first), attribute.second->toQString());
+    for (const auto& attribute : attributes) {
+        if (!attribute.optional || !attribute.value->isEmpty())
+            element.setAttribute(QString::fromLatin1(attribute.name), attribute.value->toQString());
+    }
     if (IsObsolete())
         element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
     return true;

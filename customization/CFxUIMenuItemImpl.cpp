@@ -133,8 +133,9 @@ bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const {
     if (!m_uid.isEmpty())
         element.setAttribute(QStringLiteral("UID"), m_uid.toQString());
     element.setAttribute(QStringLiteral("name"), m_name.toQString());
-    element.setAttribute(QStringLiteral("definition_ref"),
-                         m_definition ? m_definition->GetId().toQString() : QString());
+    // Separators and sub-menus refer to no definition: the reader takes a missing one as none.
+    if (m_definition)
+        element.setAttribute(QStringLiteral("definition_ref"), m_definition->GetId().toQString());
     if (m_type != kPullDown)
         element.setAttribute(QStringLiteral("type"), m_type);
     if (!m_aliases.empty()) {

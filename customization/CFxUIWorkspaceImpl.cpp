@@ -165,7 +165,10 @@ bool CFxUIWorkspaceImpl::LoadFile() {
         file.size() > kMaxWorkspaceFileBytes)
         return false;
     QDomDocument document;
-    if (!document.setContent(&file, true))
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!FxParseXmlDocument(file, document, message, line, column))
         return false;
     return ReadXml(document.documentElement(), nullptr);
 }

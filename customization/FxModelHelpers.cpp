@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QSaveFile>
 #include <QUuid>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -60,6 +61,13 @@ void WriteNode(QXmlStreamWriter& writer, const QDomNode& node) {
 
 } // namespace
 
+// The stream reader builds the document several times faster, and with less memory, than the
+// default parser: what a large converted menu file needs at every start.
+bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& message, int& line, int& column) {
+    QXmlStreamReader reader(&device);
+    return document.setContent(&reader, true, &message, &line, &column);
+}
+
 CFxUI* FxUIManager() {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetUI() : nullptr;
@@ -97,6 +105,14 @@ CFxUIItemDefinition* FxFindDefinition(CFxUIGroup* group, const QString& id) {
     return definitions->Find(CFxString(id));
 }
 
+bool FxIsFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString FxLowerSuffix(const CFxString& path) {
+    return QFileInfo(path.toQString()).suffix().toLower();
+}
+
 // Walks the subtree in document order without recursion, so that a deeply nested file cannot
 // exhaust the stack, and stops at the first match.
 QDomElement FxFirstBelow(const QDomElement& element, const char* tag) {
@@ -130,36 +146,59 @@ bool FxIsTrueAttribute(const QDomElement& element, const char* name) {
            element.attribute(attribute).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {
+bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QString& error) {
     QFile file(path);
+    const QFileInfo info(path);
     QString message;
     int line = 0;
     int column = 0;
-    if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
-        message = file.exists() ? file.errorString() : QStringLiteral("file not found");
+    // Only a regular file is opened, without blocking: a FIFO or a device would block the open or
+    // never end.
+    if (!info.exists())
+        message = QStringLiteral("file not found");
+    else if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
+        message = info.isFile() ? file.errorString() : QStringLiteral("not a regular file");
     else if (file.size() > kMaxCustomizationFileBytes)
         message = QStringLiteral("file too large");
-    else if (document.setContent(&file, true, &message, &line, &column))
+    else if (FxParseXmlDocument(file, document, message, line, column))
         return true;
-    QMainWindow* window = MainWindow();
-    const QString text =
-        QCoreApplication::translate("CFxUIImpl", "Xml error: %1, line = %2, column = %3 \nwhile loading %4")
-            .arg(message)
-            .arg(line)
-            .arg(column)
-            .arg(path);
-    CFxMessageBox box(QMessageBox::Warning, window ? window->windowTitle() : QString(), text, QMessageBox::Ok,
-                      window);
-    box.exec();
+    error = QCoreApplication::translate("CFxUIImpl", "Xml error: %1, line = %2, column = %3 ")
+                .arg(message)
+                .arg(line)
+                .arg(column);
     return false;
 }
 
-bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders) {
-    if (path.isEmpty() || (makeFolders && !QDir().mkpath(QFileInfo(path).absolutePath())))
+void FxShowCustomizationWarning(const QString& text) {
+    QMainWindow* window = MainWindow();
+    CFxMessageBox box(QMessageBox::Warning, window ? window->windowTitle() : QString(), text, QMessageBox::Ok,
+                      window);
+    box.exec();
+}
+
+bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {
+    QString error;
+    if (FxParseCustomizationXml(path, document, error))
+        return true;
+    FxShowCustomizationWarning(error +
+                               QCoreApplication::translate("CFxUIImpl", "\nwhile loading %1").arg(path));
+    return false;
+}
+
+bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders,
+                             QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    if (makeFolders && !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(QStringLiteral("the folder %1 cannot be made").arg(QFileInfo(path).absolutePath()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     if (FxIsInUserFolders(path))
         FxKeepPrivate(file);
     QXmlStreamWriter writer(&file);
@@ -170,5 +209,22 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
     for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling())
         WriteNode(writer, node);
     writer.writeEndDocument();
-    return !writer.hasError() && file.commit();
+    if (writer.hasError()) {
+        file.cancelWriting();
+        return fail(file.errorString());
+    }
+    return file.commit() || fail(file.errorString());
+}
+
+bool FxHoldsCustomizationGroups(const QString& path, int groups) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(&file);
+    int found = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("group"))
+            ++found;
+    }
+    return !reader.hasError() && found == groups;
 }

@@ -10,6 +10,7 @@ class CFxUIItemDefinition;
 class CFxUIMenuItem;
 class QDomDocument;
 class QDomElement;
+class QIODevice;
 class QString;
 
 // The UI manager of the system services; null when there are none (tests of single items).
@@ -26,6 +27,11 @@ void FxReleaseUse(CFxUIItemDefinition* definition);
 // The definition of that id in the group's definitions; null for an unknown or empty id.
 CFxUIItemDefinition* FxFindDefinition(CFxUIGroup* group, const QString& id);
 
+// True for a path that names a regular file (not a folder, FIFO or device).
+bool FxIsFile(const QString& path);
+// The suffix of a file name in lower case: "cui" for "Menu.CUI".
+QString FxLowerSuffix(const CFxString& path);
+
 // The first element of that tag name anywhere below element, in document order; null when none.
 QDomElement FxFirstBelow(const QDomElement& element, const char* tag);
 // The first direct child element of that tag name; null when none.
@@ -33,12 +39,25 @@ QDomElement FxFirstChild(const QDomElement& element, const char* tag);
 // True when the attribute is there and reads "true" in any letter case.
 bool FxIsTrueAttribute(const QDomElement& element, const char* name);
 
-// Reads a customization file into the document (namespaces on). A file that cannot be opened, is
-// far too large or is not well-formed XML is reported in the "Xml error" message box, titled and
-// parented like the main window, and gives false.
+// Reads a customization file into the document (namespaces on) without showing anything. What is
+// not a regular file, is far too large, cannot be opened or is not well-formed XML gives false,
+// with error set to "Xml error: <reason>, line = <l>, column = <c> ".
+bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QString& error);
+// Parses an open device into the document (namespaces on); on failure the parser's message and
+// the line and column where it stopped.
+bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& message, int& line, int& column);
+// FxParseCustomizationXml that reports a failure in the "Xml error" message box, titled and
+// parented like the main window.
 bool FxReadCustomizationXml(const QString& path, QDomDocument& document);
 // Writes the document as UTF-8 with an indentation of 4, the attributes of each element in name
 // order so that an unchanged model writes the same text every time. The text goes to a temporary
 // file that replaces the file only when it was written completely. With makeFolders the missing
-// folders of the path are made; otherwise a missing folder fails the write.
-bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders);
+// folders of the path are made; otherwise a missing folder fails the write. On failure error (when
+// given) says why.
+bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders,
+                             QString* error = nullptr);
+// True when the file is well-formed XML with exactly that many "group" elements: what a
+// customization file just written must hold when it is read back.
+bool FxHoldsCustomizationGroups(const QString& path, int groups);
+// Shows a warning box titled and parented like the main window.
+void FxShowCustomizationWarning(const QString& text);

@@ -273,6 +273,58 @@ TEST_F(CustomizationFilesTest, AFailedWriteKeepsTheOldFileAndReportsFalse) {
     EXPECT_TRUE(ReadText(main).contains("name=\"Main\""));
 }
 
+// The user's main file in a folder that takes no converted file beside it: its XML form goes to
+// the user's own customization folder, and "menu_file" names that only once it has been written.
+TEST_F(CustomizationFilesTest, AConvertedMainFileGoesToTheUserFolderWhenItsOwnTakesNone) {
+    services.profile.appData = CFxString(QDir::toNativeSeparators(Folder("user")));
+    const QString main =
+        Write("shared/main.mnu", "***MENUGROUP=MAIN\n***POP1\nID_M [Mine]\nID_C [Circle]_circle\n");
+    // A folder of the XML form's name keeps any file from being written there.
+    Folder("shared/main.xml");
+    files.menuFile = CFxString(main);
+    ui.Load();
+    ASSERT_NE(ui.FindGroup(CFxString("MAIN")), nullptr);
+    EXPECT_EQ(files.menuFile.toQString(), main);
+    EXPECT_TRUE(ui.SaveCustomizationFiles());
+    const QString converted = QDir::toNativeSeparators(temp.filePath("user/UI/main.xml"));
+    EXPECT_TRUE(ReadText(converted).contains("name=\"MAIN\"")) << converted.toStdString();
+    EXPECT_EQ(files.menuFile.toQString(), converted);
+    EXPECT_TRUE(boxes.empty());
+
+    // The next load reads it, and the next save writes it where it is.
+    ui.UnloadAll();
+    ui.Load();
+    EXPECT_EQ(ui.GetMainCustomizationFileName().toQString(), converted);
+    ASSERT_NE(ui.FindGroup(CFxString("MAIN")), nullptr);
+    EXPECT_TRUE(ui.SaveCustomizationFiles());
+    EXPECT_EQ(files.menuFile.toQString(), converted);
+}
+
+// Written nowhere: one box names the file and why, later saves say nothing more, and "menu_file"
+// keeps the source so that the next start imports it again; a partial file that was not written
+// stays listed by its source.
+TEST_F(CustomizationFilesTest, AConvertedFileWrittenNowhereIsNamedOnceAndTheSourceStaysChosen) {
+    services.profile.appData = CFxString(QDir::toNativeSeparators(Folder("user")));
+    const QString main = Write("shared/main.xml", kMainFile);
+    const QString legacy =
+        Write("shared/part.mns", "MENU\nBEGIN\nPOPUP \"&Part\"\nBEGIN\nMENUITEM \"Arc\" [x]_arc\nEND\nEND\n");
+    Write("shared/extra.xml", kPartialFile);
+    files.menuFile = CFxString(main);
+    ui.Load();
+    CFxUIGroup* ignored = nullptr;
+    ASSERT_TRUE(ui.LoadFile(CFxString(legacy), ignored));
+    Folder("shared/part.xml");
+    Folder("user/UI/part.xml");
+    EXPECT_FALSE(ui.SaveCustomizationFiles());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("could not be written"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(temp.filePath("shared/part.xml").toStdString()), std::string::npos) << boxes[0];
+    EXPECT_TRUE(ReadText(main).contains("file_name=\"" + legacy + "\"")) << ReadText(main).toStdString();
+    EXPECT_FALSE(ui.SaveCustomizationFiles());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(files.menuFile.toQString(), main);
+}
+
 // The start-up load over the shipped start-up menu and a main file found in the menu folders.
 TEST_F(CustomizationFilesTest, LoadReadsTheStartupMenuTheMainFileAndTheWorkspaces) {
     Write("UI/extra.xml", kPartialFile);
@@ -302,31 +354,44 @@ TEST_F(CustomizationFilesTest, LoadReadsTheStartupMenuTheMainFileAndTheWorkspace
     EXPECT_EQ(ui.GetCurrentWorkspace(), unnamed);
 }
 
-TEST_F(CustomizationFilesTest, LoadStopsWhereTheMainFileIsMissingOrOfAFormatWithoutReader) {
+// Without a main file nothing loads. A main file that cannot be read is named in one box and
+// left out: the program's shipped main file serves for the load, and "menu_file" keeps the choice.
+TEST_F(CustomizationFilesTest, LoadLeavesOutAMainFileThatCannotBeReadAndKeepsTheChoice) {
     struct Case {
         const char* name;
         const char* menuFile;
-        const char* expectedMenuFile;
+        const char* reason;
     } const cases[] = {
-        {"no main file", "", ""},
-        {"imported format", "UI/legacy.CUI", "UI/legacy.CUI"},
-        {"malformed", "UI/broken.xml", "UI/broken.xml"},
+        {"no main file", "", nullptr},
+        {"no menu group", "UI/legacy.CUI", "it holds no menu group"},
+        {"malformed", "UI/broken.xml", "Xml error: "},
     };
     Write("UI/legacy.CUI", "<ui/>");
     Write("UI/broken.xml", "<ui>");
-    Write("Workspace/drafting.xml", kWorkspaceFile);
     for (const Case& c : cases) {
         ui.UnloadAll();
+        boxes.clear();
         files.menuFile = *c.menuFile ? CFxString(temp.filePath(c.menuFile)) : CFxString();
         ui.Load();
-        EXPECT_TRUE(GroupNames().empty()) << c.name;
-        EXPECT_EQ(ui.GetCurrentWorkspace(), nullptr) << c.name;
-        EXPECT_EQ(ui.FindWorkspace(CFxString("Drafting")), nullptr) << c.name;
-        EXPECT_EQ(files.menuFile.toQString(),
-                  *c.expectedMenuFile ? temp.filePath(c.expectedMenuFile) : QString())
-            << c.name;
+        EXPECT_EQ(files.menuFile.toQString(), *c.menuFile ? temp.filePath(c.menuFile) : QString()) << c.name;
         // The start-up menu does not depend on the main file.
         EXPECT_NE(ui.GetStartupMenuGroup(), nullptr) << c.name;
+        if (!c.reason) {
+            EXPECT_TRUE(GroupNames().empty()) << c.name;
+            EXPECT_EQ(ui.GetCurrentWorkspace(), nullptr) << c.name;
+            EXPECT_TRUE(boxes.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_NE(boxes[0].find(temp.filePath(c.menuFile).toStdString() + " was left out: " + c.reason),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(ui.GetMainCustomizationFileName(), CFxUIImpl::ShippedMainFileName()) << c.name;
+        EXPECT_EQ(GroupNames(), (std::vector<std::string>{"TARVEKQT"})) << c.name;
+        ASSERT_NE(ui.GetCurrentWorkspace(), nullptr) << c.name;
+        // The shipped file is read for the session only: a save leaves it alone.
+        EXPECT_TRUE(ui.SaveCustomizationFiles()) << c.name;
+        EXPECT_EQ(files.menuFile.toQString(), temp.filePath(c.menuFile)) << c.name;
     }
 }
 

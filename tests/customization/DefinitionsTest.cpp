@@ -79,7 +79,8 @@ TEST_F(DefinitionsTest, ReadingKeepsTheFirstOfAnIdAndDropsObsoleteAndIdlessDefin
     EXPECT_EQ(group.Definitions().FindByCommand(CFxString("_NONE")), nullptr);
 }
 
-TEST_F(DefinitionsTest, WritingGivesEveryAttributeAndAnEmptyRepeatCommand) {
+// Id, name and command are always written; an empty icon or description is left out.
+TEST_F(DefinitionsTest, WritingGivesTheAttributesThatHoldTextAndAnEmptyRepeatCommand) {
     Read(R"(<definitions>
         <definition id="action_Repeat" name="Repeat" command="_REPEAT"/>
         <definition id="ID_CIRCLE" name="Circle" command="_CIRCLE" iconRecource="res" description="Circles"/>
@@ -101,9 +102,11 @@ TEST_F(DefinitionsTest, WritingGivesEveryAttributeAndAnEmptyRepeatCommand) {
     EXPECT_TRUE(repeat.hasAttribute("command"));
     EXPECT_EQ(repeat.attribute("command"), "");
     EXPECT_FALSE(repeat.hasAttribute("obsolete"));
-    for (const char* name :
-         {"id", "name", "command", "iconRecource", "iconName", "smallIconName", "description"})
+    for (const char* name : {"id", "name", "command", "iconRecource", "description"})
         EXPECT_TRUE(circle.hasAttribute(name)) << name;
+    for (const char* name : {"iconName", "smallIconName"})
+        EXPECT_FALSE(circle.hasAttribute(name)) << name;
+    EXPECT_FALSE(repeat.hasAttribute("description"));
     EXPECT_EQ(circle.attribute("iconRecource"), "res");
     EXPECT_EQ(circle.attribute("obsolete"), "true");
 }

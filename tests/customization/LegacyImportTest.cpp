@@ -398,6 +398,50 @@ TEST_F(LegacyImportTest, MenuFilesThatCannotBeImportedGiveFalseAndLeaveNoGroup) 
     EXPECT_TRUE(boxes.empty());
 }
 
+// Entries without an id of their own share one definition per macro, and the written file holds
+// no empty attributes: a large menu file converts to a file of about its own size.
+TEST_F(LegacyImportTest, EntriesWithoutIdShareADefinitionPerMacroAndTheXmlStaysSmall) {
+    QString text = QStringLiteral("***MENUGROUP=SMALL\n***POP1\nID_M [Menu]\n");
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("ID_Tagged%1  [&Tagged entry %1]^C^C_command%2\n"
+                               "             [Entry %1]^C^C_command%2\n"
+                               "             [--]\n")
+                    .arg(i)
+                    .arg(i % 10);
+    const QString path = Write("small.mnu", text);
+    ASSERT_TRUE(CFxMnuImporter().Import(CFxString(path), true));
+    CFxUIGroupImpl* group = Group("SMALL");
+    ASSERT_NE(group, nullptr);
+    // 300 tagged definitions; the untagged entries found the tagged ones of their macro.
+    EXPECT_EQ(group->Definitions().GetCount(), 300);
+    CFxUIMenuItemCollection* entries = group->GetMenus()->GetItem(0)->GetSubItems();
+    EXPECT_EQ(entries->GetItem(0)->GetDefinition(), entries->GetItem(1)->GetDefinition());
+    EXPECT_EQ(entries->GetItem(3)->GetDefinition()->GetCommand(), CFxString("^C^C_command1"));
+    ASSERT_TRUE(ui.SaveCustomizationFiles());
+    const QString written = temp.filePath("small.xml");
+    QFile xml(written);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray bytes = xml.readAll();
+    EXPECT_FALSE(bytes.contains("Name=\"\"")) << bytes.left(2000).toStdString();
+    EXPECT_FALSE(bytes.contains("definition_ref=\"\"")) << bytes.left(2000).toStdString();
+    EXPECT_LE(bytes.size(), 3 * QFileInfo(path).size());
+}
+
+// A file whose conversion would pass the limit of items is refused whole, with the reason.
+TEST_F(LegacyImportTest, AFileThatWouldConvertToTooManyItemsIsRefused) {
+    QString text = QStringLiteral("***MENUGROUP=HUGE\n***POP1\nID_M [Menu]\n");
+    for (int i = 0; i < 30; ++i)
+        text += QStringLiteral("ID_E%1 [Entry %1]^C^C_CMD%1\n").arg(i);
+    const QString path = Write("huge.mnu", text);
+    CFxMnuImporter importer(40);
+    EXPECT_FALSE(importer.Import(CFxString(path), true));
+    EXPECT_TRUE(importer.Refused());
+    EXPECT_NE(importer.Problem().indexOf("more than 40"), -1) << importer.Problem().toStdString();
+    EXPECT_EQ(GroupNames(), "");
+    // Within the limit it converts.
+    EXPECT_TRUE(CFxMnuImporter(100).Import(CFxString(path), true));
+}
+
 // A menu script with popups, separators, conditions, keys and shared macros.
 const char* const kMenuScript = R"(// script
 MENU

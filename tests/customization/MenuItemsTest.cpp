@@ -72,7 +72,8 @@ TEST_F(MenuItemsTest, ReadingAMenuElementCoversTheEdgeCases) {
     EXPECT_EQ(group->FindAliasValue(CFxString("OBJECT_ARC")), both);
 }
 
-TEST_F(MenuItemsTest, WritingOmitsTheDefaultsButAlwaysWritesNameAndDefinitionRef) {
+// A menu without a definition (a sub-menu, a separator) writes no "definition_ref".
+TEST_F(MenuItemsTest, WritingOmitsTheDefaultsButAlwaysWritesTheName) {
     CFxUIMenuItemImpl* menu = NewItem();
     group->GetMenus()->Add(menu);
     QDomDocument document;
@@ -82,8 +83,7 @@ TEST_F(MenuItemsTest, WritingOmitsTheDefaultsButAlwaysWritesNameAndDefinitionRef
     const QDomElement written = parent.firstChildElement("menu");
     EXPECT_EQ(written.attribute("UID"), menu->GetUID().toQString());
     EXPECT_TRUE(written.hasAttribute("name"));
-    EXPECT_TRUE(written.hasAttribute("definition_ref"));
-    EXPECT_EQ(written.attribute("definition_ref", "absent"), "");
+    EXPECT_FALSE(written.hasAttribute("definition_ref"));
     EXPECT_FALSE(written.hasAttribute("type"));
     EXPECT_FALSE(written.hasAttribute("obsolete"));
     EXPECT_TRUE(written.firstChildElement("aliases").isNull());

@@ -1,8 +1,8 @@
 // Starts the real program offscreen in a fresh home: the shipped customization loads at start-up,
 // the user's customization and workspace files are written at exit and read back equal at the next
-// start, a partial file listed in the main file loads with it, and a malformed main file brings up
-// the "Xml error" box while the program goes on.
-#include "FxProgramHome.h"
+// start, a partial file listed in the main file loads with it, and a malformed main file is left
+// out with one box while the shipped one serves.
+#include "FxMenuFileRuns.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,26 +13,9 @@ namespace {
 
 const QString kAppData = QStringLiteral("config/TARVEKQT/1.0.0/");
 
-QString ReadText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool WriteText(const QString& path, const QString& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
-}
-
 // What "probe customization" reported in a run, one entry per line.
 QStringList Customization(const FxProgramHome::Run& run) {
-    const QString marker = QStringLiteral("probe customization: ");
-    QStringList lines;
-    for (const QString& line : run.output.split('\n')) {
-        const int at = line.indexOf(marker);
-        if (at >= 0)
-            lines << line.mid(at + marker.size());
-    }
-    return lines;
+    return FxProbed(run, "customization");
 }
 
 FxProgramHome::Run StartAndProbe(const FxProgramHome& home) {
@@ -57,8 +40,8 @@ TEST(CustomizationFilesEndToEnd, ShippedFilesLoadAndAreWrittenBackEqualAtTheNext
     EXPECT_FALSE(first.output.contains("box ")) << first.output.toStdString();
 
     // Written at exit in the program's own layout; the next start reads and writes them unchanged.
-    const QString mainText = ReadText(mainFile);
-    const QString workspaceText = ReadText(workspaceFile);
+    const QString mainText = FxReadText(mainFile);
+    const QString workspaceText = FxReadText(workspaceFile);
     EXPECT_TRUE(mainText.contains(
         "\n    <partial_file_list/>\n    <group id=\"{5b8e2f14-3c6a-4d1e-9a07-7e2c41d0b6a3}\" "
         "name=\"TARVEKQT\">"))
@@ -68,9 +51,9 @@ TEST(CustomizationFilesEndToEnd, ShippedFilesLoadAndAreWrittenBackEqualAtTheNext
     const FxProgramHome::Run second = StartAndProbe(home);
     ASSERT_TRUE(second.finished) << second.output.toStdString();
     EXPECT_EQ(Customization(second).join('\n').toStdString(), report.join('\n').toStdString());
-    EXPECT_EQ(ReadText(mainFile).toStdString(), mainText.toStdString());
-    EXPECT_EQ(ReadText(workspaceFile).toStdString(), workspaceText.toStdString());
-    const QString profile = ReadText(home.Path(kFxDefaultProfileFile));
+    EXPECT_EQ(FxReadText(mainFile).toStdString(), mainText.toStdString());
+    EXPECT_EQ(FxReadText(workspaceFile).toStdString(), workspaceText.toStdString());
+    const QString profile = FxReadText(home.Path(kFxDefaultProfileFile));
     EXPECT_TRUE(profile.contains("name=\"menu_file\" type=\"QString\" value=\"" + mainFile + "\""))
         << profile.toStdString();
 }
@@ -79,16 +62,16 @@ TEST(CustomizationFilesEndToEnd, APartialFileListedInTheMainFileLoadsWithIt) {
     FxProgramHome home;
     ASSERT_TRUE(StartAndProbe(home).finished);
     const QString mainFile = home.Path(kAppData + "UI/tarvekqt.xml");
-    QString main = ReadText(mainFile);
+    QString main = FxReadText(mainFile);
     main.replace("<partial_file_list/>",
                  "<partial_file_list><partial_file file_name=\"extra.xml\"/></partial_file_list>");
-    ASSERT_TRUE(WriteText(mainFile, main));
+    ASSERT_TRUE(FxWriteText(mainFile, main));
     ASSERT_TRUE(
-        WriteText(home.Path(kAppData + "UI/extra.xml"),
-                  "<ui><group name=\"EXTRA\" id=\"{extra}\"><menus><menu UID=\"ID_MnExtra\" name=\"Extra\">"
-                  "<menu name=\"Circle\" definition_ref=\"ID_C\"/></menu></menus><definitions>"
-                  "<definition id=\"ID_C\" name=\"Circle\" command=\"^C^C_CIRCLE\"/></definitions>"
-                  "</group></ui>"));
+        FxWriteText(home.Path(kAppData + "UI/extra.xml"),
+                    "<ui><group name=\"EXTRA\" id=\"{extra}\"><menus><menu UID=\"ID_MnExtra\" name=\"Extra\">"
+                    "<menu name=\"Circle\" definition_ref=\"ID_C\"/></menu></menus><definitions>"
+                    "<definition id=\"ID_C\" name=\"Circle\" command=\"^C^C_CIRCLE\"/></definitions>"
+                    "</group></ui>"));
     const FxProgramHome::Run run = StartAndProbe(home);
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const QStringList report = Customization(run);
@@ -101,24 +84,29 @@ TEST(CustomizationFilesEndToEnd, APartialFileListedInTheMainFileLoadsWithIt) {
     EXPECT_TRUE(report.contains("partial " + home.Path(kAppData + "UI/extra.xml")))
         << report.join('\n').toStdString();
     // The list survives the write at exit.
-    EXPECT_TRUE(ReadText(mainFile).contains("file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\""));
+    EXPECT_TRUE(FxReadText(mainFile).contains("file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\""));
 }
 
-TEST(CustomizationFilesEndToEnd, AMalformedMainFileShowsTheXmlErrorBoxAndTheProgramGoesOn) {
+TEST(CustomizationFilesEndToEnd, AMalformedMainFileIsLeftOutWithOneBoxAndTheShippedOneServes) {
     FxProgramHome home;
     ASSERT_TRUE(StartAndProbe(home).finished);
     const QString mainFile = home.Path(kAppData + "UI/tarvekqt.xml");
-    ASSERT_TRUE(WriteText(mainFile, "<ui><group name=\"TARVEKQT\">"));
+    ASSERT_TRUE(FxWriteText(mainFile, "<ui><group name=\"TARVEKQT\">"));
     const FxProgramHome::Run run =
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), {"probe customization", "quit"}));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QRegularExpression("box [^\n]*: Xml error: ")))
+    EXPECT_EQ(run.output.count("box "), 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QRegularExpression("box [^\n]*: The customization file " +
+                                                       QRegularExpression::escape(mainFile) +
+                                                       " was left out: Xml error: ")))
         << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("while loading " + mainFile)) << run.output.toStdString();
+    // The program's own file serves for the session; its workspace shows its menus.
     const QStringList report = Customization(run);
-    EXPECT_TRUE(report.filter("group ").isEmpty()) << report.join('\n').toStdString();
-    EXPECT_TRUE(report.filter("workspace ").isEmpty()) << report.join('\n').toStdString();
+    EXPECT_EQ(report.filter(QRegularExpression("^group TARVEKQT main menus 8 ")).size(), 1)
+        << report.join('\n').toStdString();
+    EXPECT_EQ(report.filter(QRegularExpression("^workspace Classic Default menus 8 ")).size(), 1)
+        << report.join('\n').toStdString();
     EXPECT_TRUE(run.output.contains("start-up finished"));
-    // The broken file is not overwritten at exit: there is no group to write.
-    EXPECT_EQ(ReadText(mainFile), "<ui><group name=\"TARVEKQT\">");
+    // The broken file is not overwritten at exit: the shipped file is never written.
+    EXPECT_EQ(FxReadText(mainFile), "<ui><group name=\"TARVEKQT\">");
 }

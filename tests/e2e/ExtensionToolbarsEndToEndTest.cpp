@@ -3,7 +3,7 @@
 // customization file loads and shows its toolbar, which docks, moves into the Tool Matrix and is
 // removed again (gone at the next start); a support folder added is kept in the profile; a
 // registered modeless dialog takes Tab and Escape before any of its widgets sees them.
-#include "FxProgramHome.h"
+#include "FxMenuFileRuns.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,18 +25,6 @@ void WriteText(const QString& path, const QString& text) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text.toUtf8());
-}
-
-// The lines of one probe's reports in a run, without the probe's prefix.
-QStringList Probed(const FxProgramHome::Run& run, const QString& probe) {
-    const QString marker = "probe " + probe + ": ";
-    QStringList lines;
-    for (const QString& line : run.output.split('\n')) {
-        const int at = line.indexOf(marker);
-        if (at >= 0)
-            lines << line.mid(at + marker.size());
-    }
-    return lines;
 }
 
 const char* const kProbeGroup = R"(<ui><group name="PROBE" id="{probe}">
@@ -113,13 +101,13 @@ TEST(ExtensionToolbarsEndToEnd, ToolbarsMenuRequestsSupportFoldersAndModelessDia
     EXPECT_EQ(answer(after[1]), "5100") << text.toStdString();
     EXPECT_EQ(answer(after[2], 2), "-5001") << "removed\n" << text.toStdString();
 
-    const QStringList toolbars = Probed(run, "toolbars");
+    const QStringList toolbars = FxProbed(run, "toolbars");
     const QString output = run.output;
     EXPECT_TRUE(toolbars.filter("toolbar {probe}_TB_Probe title ProbeTools area top visible 1").size() == 1)
         << output.toStdString();
     EXPECT_TRUE(toolbars.filter("toolbar {probe}_TB_Probe title ProbeTools area left visible 1").size() == 1)
         << output.toStdString();
-    EXPECT_EQ(Probed(run, "focus"), (QStringList{"focus QLineEdit first", "focus QLineEdit second"}))
+    EXPECT_EQ(FxProbed(run, "focus"), (QStringList{"focus QLineEdit first", "focus QLineEdit second"}))
         << output.toStdString();
 
     // The profile keeps the folder; the main customization file no longer lists the probe group.

@@ -2,7 +2,7 @@
 // partial CUI file, a menu script and a palette beside it) or a sectioned menu source: the
 // imported menus and toolbars show and run their macros, the ".xml" files are written beside the
 // sources at exit, "menu_file" names the main one and the next start reads it.
-#include "FxProgramHome.h"
+#include "FxMenuFileRuns.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,45 +13,6 @@
 namespace {
 
 const QString kAppData = QStringLiteral("config/TARVEKQT/1.0.0/");
-
-QString ReadText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool WriteText(const QString& path, const QString& text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
-}
-
-QStringList Probed(const FxProgramHome::Run& run, const QString& probe) {
-    const QString marker = QStringLiteral("probe %1: ").arg(probe);
-    QStringList lines;
-    for (const QString& line : run.output.split('\n')) {
-        const int at = line.indexOf(marker);
-        if (at >= 0)
-            lines << line.mid(at + marker.size());
-    }
-    return lines;
-}
-
-// The profile's "menu_file" as written at the last exit.
-QString MenuFile(const FxProgramHome& home) {
-    const QRegularExpression entry(QStringLiteral("name=\"menu_file\" type=\"QString\" value=\"([^\"]*)\""));
-    return entry.match(ReadText(home.Path(kFxDefaultProfileFile))).captured(1);
-}
-
-// Points the profile's "menu_file" at the file; the first run makes the profile.
-bool UseMenuFile(const FxProgramHome& home, const QString& file) {
-    const QString profile = home.Path(kFxDefaultProfileFile);
-    QString text = ReadText(profile);
-    const QRegularExpression entry(QStringLiteral("(name=\"menu_file\" type=\"QString\" value=\")[^\"]*\""));
-    if (!text.contains(entry))
-        return false;
-    text.replace(entry, "\\1" + file + "\"");
-    return WriteText(profile, text);
-}
 
 const char* const kMainCui = R"(<?xml version="1.0" encoding="utf-8"?>
 <CustSection>
@@ -146,11 +107,11 @@ TEST(LegacyMenuImportEndToEnd, ACuiMainFileWithPartialFilesShowsItsMenusRunsMacr
     FxProgramHome home;
     ASSERT_TRUE(StartWith(home, {}).finished);
     const QString folder = home.Path("menus/");
-    ASSERT_TRUE(WriteText(folder + "legacy.cui", kMainCui));
-    ASSERT_TRUE(WriteText(folder + "extra.cui", kExtraCui));
-    ASSERT_TRUE(WriteText(folder + "script.mns", kScript));
-    ASSERT_TRUE(WriteText(folder + "palette.mnp", kPalette));
-    ASSERT_TRUE(UseMenuFile(home, folder + "legacy.cui"));
+    ASSERT_TRUE(FxWriteText(folder + "legacy.cui", kMainCui));
+    ASSERT_TRUE(FxWriteText(folder + "extra.cui", kExtraCui));
+    ASSERT_TRUE(FxWriteText(folder + "script.mns", kScript));
+    ASSERT_TRUE(FxWriteText(folder + "palette.mnp", kPalette));
+    ASSERT_TRUE(FxUseMenuFile(home, folder + "legacy.cui"));
 
     // The program opens a drawing at start, so the workspace's menus show.
     const QStringList events = {
@@ -164,7 +125,7 @@ TEST(LegacyMenuImportEndToEnd, ACuiMainFileWithPartialFilesShowsItsMenusRunsMacr
     EXPECT_FALSE(output.contains("box ")) << output.toStdString();
     EXPECT_FALSE(output.contains(": missing")) << output.toStdString();
     EXPECT_FALSE(output.contains("no toolbar button")) << output.toStdString();
-    const QStringList groups = Probed(run, "customization");
+    const QStringList groups = FxProbed(run, "customization");
     const QString all = groups.join('\n');
     EXPECT_TRUE(groups.contains("main " + folder + "legacy.cui")) << all.toStdString();
     EXPECT_TRUE(
@@ -179,15 +140,16 @@ TEST(LegacyMenuImportEndToEnd, ACuiMainFileWithPartialFilesShowsItsMenusRunsMacr
     EXPECT_TRUE(
         all.contains("group palette partial menus 0 toolbars 1 definitions 1 file " + folder + "palette.xml"))
         << all.toStdString();
-    EXPECT_TRUE(all.contains("workspace Classic Default menus 4 toolbars 2 file " +
+    // The menu script's menu, which the CUI's workspace does not name, joins it.
+    EXPECT_TRUE(all.contains("workspace Classic Default menus 5 toolbars 2 file " +
                              home.Path(kAppData + "Workspace/classic.xml") + " current"))
         << all.toStdString();
-    const QString shortcuts = Probed(run, "shortcuts").join('\n');
+    const QString shortcuts = FxProbed(run, "shortcuts").join('\n');
     EXPECT_TRUE(shortcuts.contains("Ctrl+Shift+K")) << shortcuts.toStdString();
     EXPECT_TRUE(shortcuts.contains("Ctrl+Shift+J")) << shortcuts.toStdString();
 
     // Each pick ran its macro: the command's first prompt is in the command window.
-    const QString commands = ReadText(home.Path("output.txt"));
+    const QString commands = FxReadText(home.Path("output.txt"));
     EXPECT_EQ(commands.count("Specify center point for circle"), 2) << commands.toStdString();
     EXPECT_EQ(commands.count("Specify first point"), 2) << commands.toStdString();
     EXPECT_TRUE(commands.contains("Command: _ZOOM")) << commands.toStdString();
@@ -195,10 +157,10 @@ TEST(LegacyMenuImportEndToEnd, ACuiMainFileWithPartialFilesShowsItsMenusRunsMacr
     // Written beside the sources; "menu_file" names the main one's XML form.
     for (const char* written : {"legacy.xml", "extra.xml", "script.xml", "palette.xml"})
         EXPECT_TRUE(QFile::exists(folder + written)) << written;
-    EXPECT_EQ(MenuFile(home), folder + "legacy.xml");
+    EXPECT_EQ(FxMenuFile(home), folder + "legacy.xml");
     // The imported workspace, which carries no palette state, took over the workspace file with
     // the palettes as they were: the command window stays.
-    const QString workspace = ReadText(home.Path(kAppData + "Workspace/classic.xml"));
+    const QString workspace = FxReadText(home.Path(kAppData + "Workspace/classic.xml"));
     EXPECT_TRUE(workspace.contains(QRegularExpression("object_name=\"CommandWindow\"[^>]*visible=\"1\"")))
         << workspace.toStdString();
 
@@ -207,7 +169,7 @@ TEST(LegacyMenuImportEndToEnd, ACuiMainFileWithPartialFilesShowsItsMenusRunsMacr
         StartWith(home, {"menu Legacy/Circle", "key Escape", "menu Extra/Zoom", "key Escape"});
     EXPECT_FALSE(next.output.contains(": missing")) << next.output.toStdString();
     ASSERT_TRUE(next.finished) << next.output.toStdString();
-    const QString again = Probed(next, "customization").join('\n');
+    const QString again = FxProbed(next, "customization").join('\n');
     EXPECT_TRUE(again.contains("main " + folder + "legacy.xml")) << again.toStdString();
     EXPECT_TRUE(
         again.contains("group LEGACY main menus 3 toolbars 1 definitions 2 file " + folder + "legacy.xml"))
@@ -239,8 +201,8 @@ TEST(LegacyMenuImportEndToEnd, ASectionedMenuSourceAsMainFileIsImportedAndReadAs
     FxProgramHome home;
     ASSERT_TRUE(StartWith(home, {}).finished);
     const QString folder = home.Path("menus/");
-    ASSERT_TRUE(WriteText(folder + "old.mnu", kMainMnu));
-    ASSERT_TRUE(UseMenuFile(home, folder + "old.mnu"));
+    ASSERT_TRUE(FxWriteText(folder + "old.mnu", kMainMnu));
+    ASSERT_TRUE(FxUseMenuFile(home, folder + "old.mnu"));
 
     const QStringList events = {
         "probe shortcuts", "menu Legacy/Circle",   "key Escape", "menu Legacy/More/Line",
@@ -251,20 +213,20 @@ TEST(LegacyMenuImportEndToEnd, ASectionedMenuSourceAsMainFileIsImportedAndReadAs
     EXPECT_FALSE(run.output.contains("box ")) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(": missing")) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("no toolbar button")) << run.output.toStdString();
-    const QString all = Probed(run, "customization").join('\n');
+    const QString all = FxProbed(run, "customization").join('\n');
     EXPECT_TRUE(
         all.contains("group OLDMENU main menus 1 toolbars 1 definitions 2 file " + folder + "old.xml"))
         << all.toStdString();
-    EXPECT_TRUE(Probed(run, "shortcuts").join('\n').contains("Ctrl+Shift+K")) << run.output.toStdString();
-    const QString commands = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(FxProbed(run, "shortcuts").join('\n').contains("Ctrl+Shift+K")) << run.output.toStdString();
+    const QString commands = FxReadText(home.Path("output.txt"));
     EXPECT_TRUE(commands.contains("Specify center point for circle")) << commands.toStdString();
     EXPECT_EQ(commands.count("Specify first point"), 2) << commands.toStdString();
 
     EXPECT_TRUE(QFile::exists(folder + "old.xml"));
-    EXPECT_EQ(MenuFile(home), folder + "old.xml");
+    EXPECT_EQ(FxMenuFile(home), folder + "old.xml");
     const FxProgramHome::Run next = StartWith(home, {"menu Legacy/Circle", "key Escape"});
     ASSERT_TRUE(next.finished) << next.output.toStdString();
-    const QString again = Probed(next, "customization").join('\n');
+    const QString again = FxProbed(next, "customization").join('\n');
     EXPECT_TRUE(
         again.contains("group OLDMENU main menus 1 toolbars 1 definitions 2 file " + folder + "old.xml"))
         << again.toStdString();

@@ -84,7 +84,9 @@ public:
     CFxPreferences* GetPreferences() override { return &preferences; }
     CFxSettings* GetSettings() override { return nullptr; }
     CFxProfile* GetCurrentProfile() override { return hasProfile ? this : nullptr; }
+    CFxString GetUserAppDataFolder(bool) override { return appData; }
     CFxPreferencesImpl preferences;
+    CFxString appData;
     CFxSystemFiles* systemFiles = nullptr;
     bool hasProfile = true;
 };

@@ -1,0 +1,229 @@
+// A legacy menu source of 9 MB, of the shape large ones have (pull-down menus with sub-menus,
+// entries with and without ids, a few keys, toolbars with icons, help strings), chosen as the main
+// customization file. Measured in one run: the size of the customization file the program converts
+// it to, against the source (goal at most 3 times); and the start of the real program that reads
+// the converted file, against a start with the shipped customization (goal: at most 2 s). The
+// largest memory of the program's runs is printed too. A missed goal fails the benchmark.
+#include "FxBenchTimings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kSourceBytes = 9 * 1024 * 1024;
+// Toolbars of 20 buttons each; the rest of the file is pull-down menus and help strings.
+constexpr int kToolbars = 60;
+constexpr double kSizeGoal = 3.0;
+constexpr double kStartGoalSeconds = 2.0;
+const char kFinished[] = "TARVEKQT: start-up finished";
+const QString kProfile = QStringLiteral("/config/TARVEKQT/1.0.0/Profiles/Default/profile.xml");
+
+// Deterministic: entry n of menu m always reads the same.
+QByteArray MenuSource() {
+    QByteArray text = "//  A large menu source\n***MENUGROUP=BIG\n";
+    int n = 0;
+    for (int pop = 1; text.size() < kSourceBytes * 7 / 10; ++pop) {
+        text += QStringLiteral("***POP%1\n**M%1\nID_Mn%1     [Menu %1]\n").arg(pop).toUtf8();
+        for (int i = 0; i < 40; ++i, ++n) {
+            switch ((n * 7919) % 20) {
+            case 0:
+            case 1:
+                text += "            [--]\n";
+                break;
+            case 2:
+                text += QStringLiteral("            [->Sub %1]\n").arg(n).toUtf8();
+                for (int j = 0; j < 5; ++j, ++n)
+                    text +=
+                        QStringLiteral("ID_C%1      [Command %1]^C^C_CMD%2\n").arg(n).arg(n % 5000).toUtf8();
+                text += QStringLiteral("            [<-Last %1]^C^C_last%2\n").arg(n).arg(n % 300).toUtf8();
+                break;
+            case 3:
+                text += QStringLiteral("ID_K%1      [&Key %1\\tCtrl+F%2]^C^C_CMD%3\n")
+                            .arg(n)
+                            .arg(n % 12 + 1)
+                            .arg(n % 4000)
+                            .toUtf8();
+                break;
+            default:
+                if (n % 3 == 0)
+                    text +=
+                        QStringLiteral("            [Entry %1]^C^C_CMD%2 \n").arg(n).arg(n % 3000).toUtf8();
+                else
+                    text +=
+                        QStringLiteral("ID_E%1      [&Entry %1]^C^C_CMD%2\n").arg(n).arg(n % 4000).toUtf8();
+            }
+        }
+        text += "\n";
+    }
+    text += "***TOOLBARS\n";
+    for (int toolbar = 0; toolbar < kToolbars; ++toolbar) {
+        text += QStringLiteral("**TB%1\nID_Tb%1    [_Toolbar(\"Toolbar %1\", _Top, _Hide, 0, 0, 1)]\n")
+                    .arg(toolbar)
+                    .toUtf8();
+        for (int i = 0; i < 20; ++i, ++n)
+            text += QStringLiteral(
+                        "ID_B%1     [_Button(\"Button %1\", \"ICON_16_B%1\", \"ICON_32_B%1\")]^C^C_CMD%2\n")
+                        .arg(n)
+                        .arg(n % 4000)
+                        .toUtf8();
+    }
+    text += "***HELPSTRINGS\n";
+    while (text.size() < kSourceBytes)
+        text += QStringLiteral("ID_E%1    [Runs the command number %1 of this menu]\n")
+                    .arg(++n % 100000)
+                    .toUtf8();
+    return text;
+}
+
+QProcessEnvironment Environment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    env.insert("TARVEKQT_TEST_EVENTS", home + "/events.txt");
+    env.remove("TarvekArgs");
+    return env;
+}
+
+// Seconds from the start of the program until it reports the end of start-up (it then quits);
+// negative when it never does.
+double StartSeconds(const QString& home) {
+    QProcess process;
+    process.setProcessEnvironment(Environment(home));
+    process.setWorkingDirectory(home);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT", {"-nologo"});
+    double elapsed = -1;
+    while (elapsed < 0 && (process.canReadLine() || process.waitForReadyRead(120000))) {
+        while (process.canReadLine())
+            if (process.readLine().startsWith(kFinished) && elapsed < 0)
+                elapsed = clock.nsecsElapsed() / 1e9;
+    }
+    process.waitForFinished(120000);
+    return elapsed;
+}
+
+// A home with a profile, whose test aid quits the program once start-up has finished.
+bool MakeHome(const QString& home) {
+    QDir().mkpath(home + "/runtime");
+    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile events(home + "/events.txt");
+    if (!events.open(QIODevice::WriteOnly) || events.write("quit\n") < 0)
+        return false;
+    events.close();
+    return StartSeconds(home) > 0;
+}
+
+bool UseMenuFile(const QString& home, const QString& file) {
+    QFile profile(home + kProfile);
+    if (!profile.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(profile.readAll());
+    profile.close();
+    const QRegularExpression entry(QStringLiteral("(name=\"menu_file\" type=\"QString\" value=\")[^\"]*\""));
+    if (!text.contains(entry))
+        return false;
+    text.replace(entry, "\\1" + file + "\"");
+    return profile.open(QIODevice::WriteOnly | QIODevice::Truncate) && profile.write(text.toUtf8()) >= 0;
+}
+
+struct Homes {
+    QTemporaryDir shipped;
+    QTemporaryDir converted;
+    QString source;
+    QString xml;
+    double firstStart = -1;
+    bool ready = false;
+};
+Homes* g_homes = nullptr;
+
+// The first start imports the source and converts it at exit; the later ones read the XML.
+void Prepare(Homes& homes) {
+    homes.source = homes.converted.path() + "/menus/big.mnu";
+    homes.xml = homes.converted.path() + "/menus/big.xml";
+    QDir().mkpath(homes.converted.path() + "/menus");
+    QFile source(homes.source);
+    if (!MakeHome(homes.shipped.path()) || !MakeHome(homes.converted.path()) ||
+        !source.open(QIODevice::WriteOnly) || source.write(MenuSource()) < 0)
+        return;
+    source.close();
+    if (!UseMenuFile(homes.converted.path(), homes.source))
+        return;
+    homes.firstStart = StartSeconds(homes.converted.path());
+    homes.ready = homes.firstStart > 0 && QFileInfo(homes.xml).isFile();
+}
+
+void BM_StartShipped(benchmark::State& state) {
+    for (auto _ : state)
+        if (StartSeconds(g_homes->shipped.path()) < 0)
+            state.SkipWithError("the program did not start");
+}
+
+void BM_StartConverted(benchmark::State& state) {
+    if (!g_homes->ready) {
+        state.SkipWithError("the menu source was not converted");
+        return;
+    }
+    double slowest = 0;
+    for (auto _ : state) {
+        const double seconds = StartSeconds(g_homes->converted.path());
+        if (seconds < 0)
+            state.SkipWithError("the program did not start");
+        slowest = std::max(slowest, seconds);
+    }
+    if (slowest > kStartGoalSeconds)
+        state.SkipWithError("a start with the converted menu file took longer than 2 s");
+}
+
+BENCHMARK(BM_StartShipped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_StartConverted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Homes homes;
+    g_homes = &homes;
+    Prepare(homes);
+    const qint64 source = QFileInfo(homes.source).size();
+    const qint64 xml = QFileInfo(homes.xml).size();
+    const double ratio = source > 0 && xml > 0 ? double(xml) / double(source) : -1;
+    int status = FxRunBenchmarks(argc, argv, [&](const FxTimingReporter& reporter) {
+        std::printf(
+            "menu source %.1f MB, converted file %.1f MB: %.2f times the source (goal at most %.1f)%s\n",
+            source / 1048576.0, xml / 1048576.0, ratio, kSizeGoal,
+            ratio < 0 || ratio > kSizeGoal ? "  MISSED" : "");
+        std::printf("first start, importing the source and converting it at exit: %.2f s\n",
+                    homes.firstStart);
+        FxTimingReporter::Times converted;
+        if (reporter.Find("BM_StartConverted/iterations:3/real_time", converted))
+            std::printf("start reading the converted file: %.2f s (goal at most %.1f s)\n", converted.real,
+                        kStartGoalSeconds);
+        reporter.PrintRatio("start with the converted file / start with the shipped customization",
+                            "BM_StartConverted/iterations:3/real_time",
+                            "BM_StartShipped/iterations:3/real_time");
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        std::printf("largest memory of the program's runs (the importing one included): %.0f MB\n",
+                    usage.ru_maxrss / 1024.0);
+    });
+    if (ratio < 0 || ratio > kSizeGoal)
+        status = 1;
+    g_homes = nullptr;
+    return status;
+}

@@ -1,0 +1,195 @@
+// Starts the real program again and again with a main customization file that its folder will not
+// take a converted file beside, or that cannot be read at all: the user's choice in "menu_file"
+// survives every start, its menus show each time, and what could not be read or written is named
+// once. Also: the menus of an imported CUI file without a workspace and of a partial menu source
+// show on the menu bar and run their macros.
+#include "FxMenuFileRuns.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kUserUi = QStringLiteral("config/TARVEKQT/1.0.0/UI/");
+
+// A CUI file with one pull-down menu "Mine" > "Circle" and no workspace; partial names a partial
+// file to list, when not empty.
+QString MineCui(const QString& partial = QString()) {
+    return QStringLiteral(
+               "<CustSection>%1<MenuGroup Name=\"MINE\"><MacroGroup><MenuMacro UID=\"ID_MyCircle\"><Macro>"
+               "<Name>Circle</Name><Command>^C^C_CIRCLE</Command></Macro></MenuMacro></MacroGroup>"
+               "<MenuRoot><PopMenuRoot><PopMenu UID=\"PM_Mine\"><Alias>POP1</Alias><Name>Mine</Name>"
+               "<PopMenuItem UID=\"M1\"><NameRef>Circle</NameRef><MenuItem><MacroRef "
+               "MenuMacroID=\"ID_MyCircle\"/>"
+               "</MenuItem></PopMenuItem></PopMenu></PopMenuRoot></MenuRoot></MenuGroup></CustSection>\n")
+        .arg(partial.isEmpty()
+                 ? QString()
+                 : "<CommonItems><PartialMenuFile>" + partial + "</PartialMenuFile></CommonItems>");
+}
+
+// Keeps the program from making files in a folder for the life of the object: read-only modes,
+// and for root, whom modes do not stop, the immutable attribute.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : m_folder(folder) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        m_immutable = geteuid() == 0 && QProcess::execute("chattr", {"+i", folder}) == 0;
+        m_held = geteuid() != 0 || m_immutable;
+    }
+    ~ReadOnlyFolder() {
+        if (m_immutable)
+            QProcess::execute("chattr", {"-i", m_folder});
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    QString m_folder;
+    bool m_immutable = false;
+    bool m_held = false;
+};
+
+FxProgramHome::Run StartWith(const FxProgramHome& home, const QStringList& events) {
+    QStringList lines = events;
+    lines << "probe customization"
+          << "quit";
+    return home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), lines));
+}
+
+// Picks Mine > Circle and reports whether the circle command asked for its centre.
+bool CircleRunsFromMine(const FxProgramHome& home, FxProgramHome::Run& run) {
+    const QString output = home.Path("circle.txt");
+    QFile::remove(output);
+    run = StartWith(home, {"menu Mine/Circle", "key Escape", "output " + output});
+    return run.finished && FxReadText(output).contains("Specify center point for circle");
+}
+
+QStringList Boxes(const FxProgramHome::Run& run) {
+    QStringList boxes;
+    for (const QString& line : run.output.split('\n'))
+        if (line.contains("TARVEKQT: box "))
+            boxes << line;
+    return boxes;
+}
+
+} // namespace
+
+TEST(CustomizationChoiceEndToEnd, ACuiFileInAReadOnlyFolderShowsItsMenusAtEveryStart) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartWith(home, {}).finished);
+    const QString folder = home.Path("shared/");
+    ASSERT_TRUE(FxWriteText(folder + "x.cui", MineCui()));
+    ASSERT_TRUE(FxUseMenuFile(home, folder + "x.cui"));
+    ReadOnlyFolder readOnly(folder);
+    if (!readOnly.Held())
+        GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
+
+    FxProgramHome::Run run;
+    EXPECT_TRUE(CircleRunsFromMine(home, run)) << run.output.toStdString();
+    EXPECT_TRUE(Boxes(run).isEmpty()) << run.output.toStdString();
+    // The converted file went to the user's own folder, and "menu_file" follows it only now.
+    const QString converted = home.Path(kUserUi + "x.xml");
+    EXPECT_FALSE(QFile::exists(folder + "x.xml"));
+    EXPECT_TRUE(FxReadText(converted).contains("<group ")) << converted.toStdString();
+    EXPECT_EQ(FxMenuFile(home), converted);
+
+    EXPECT_TRUE(CircleRunsFromMine(home, run)) << run.output.toStdString();
+    EXPECT_TRUE(FxProbed(run, "customization").contains("main " + converted)) << run.output.toStdString();
+    EXPECT_EQ(FxMenuFile(home), converted);
+}
+
+TEST(CustomizationChoiceEndToEnd, AConvertedFileThatCannotBeWrittenIsNamedOnceAndTheSourceStaysChosen) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartWith(home, {}).finished);
+    const QString folder = home.Path("menus/");
+    ASSERT_TRUE(FxWriteText(folder + "x.cui", MineCui()));
+    ASSERT_TRUE(FxUseMenuFile(home, folder + "x.cui"));
+    // A folder where each converted file would go keeps any file of that name from being written.
+    ASSERT_TRUE(QDir().mkpath(folder + "x.xml"));
+    ASSERT_TRUE(QDir().mkpath(home.Path(kUserUi + "x.xml")));
+
+    for (int start = 1; start <= 2; ++start) {
+        FxProgramHome::Run run;
+        EXPECT_TRUE(CircleRunsFromMine(home, run)) << "start " << start << run.output.toStdString();
+        const QStringList boxes = Boxes(run);
+        ASSERT_EQ(boxes.size(), 1) << "start " << start << run.output.toStdString();
+        EXPECT_TRUE(boxes[0].contains("could not be written")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(folder + "x.xml")) << boxes[0].toStdString();
+        EXPECT_EQ(FxMenuFile(home), folder + "x.cui") << "start " << start;
+    }
+}
+
+// A main file that cannot be read: the shipped menus show, one box names the file and the reason,
+// and "menu_file" keeps naming it at the next start.
+TEST(CustomizationChoiceEndToEnd, AnUnreadableMainFileLeavesTheShippedMenusAndOneMessage) {
+    QByteArray noise(200 * 1024, '\0');
+    QRandomGenerator random(128);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    } cases[] = {
+        {"noise.mnu", noise, "neither a menu source nor a menu script"},
+        {"empty.mnu", QByteArray(), "neither a menu source nor a menu script"},
+        {"words.mns", "only words\nand no menus\n", "neither a menu source nor a menu script"},
+        {"noise.cui", noise, "Xml error"},
+        {"broken.xml", "<ui><group name=\"TARVEKQT\">", "Xml error"},
+        {"nogroup.xml", "<ui/>", "no customization group"},
+        {"gone.xml", QByteArray(), "does not exist"},
+    };
+    for (const auto& c : cases) {
+        FxProgramHome home;
+        ASSERT_TRUE(StartWith(home, {}).finished);
+        const QString file = home.Path(QStringLiteral("menus/") + c.name);
+        if (QString(c.name) != "gone.xml") {
+            ASSERT_TRUE(FxWriteBytes(file, c.content));
+        }
+        ASSERT_TRUE(FxUseMenuFile(home, file));
+        for (int start = 1; start <= 2; ++start) {
+            const FxProgramHome::Run run = StartWith(home, {"menu File"});
+            ASSERT_TRUE(run.finished) << c.name << run.output.toStdString();
+            EXPECT_TRUE(run.output.contains("menu File: opened")) << c.name << run.output.toStdString();
+            EXPECT_EQ(
+                FxProbed(run, "customization").filter(QRegularExpression("^group TARVEKQT main ")).size(), 1)
+                << c.name << run.output.toStdString();
+            const QStringList boxes = Boxes(run);
+            ASSERT_EQ(boxes.size(), 1) << c.name << run.output.toStdString();
+            EXPECT_TRUE(boxes[0].contains(file + " was left out")) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0].contains(c.reason)) << boxes[0].toStdString();
+            EXPECT_EQ(FxMenuFile(home), file) << c.name;
+            // The file that was left out is never written over.
+            EXPECT_EQ(FxReadText(file).toUtf8(), QString::fromUtf8(c.content).toUtf8()) << c.name;
+        }
+    }
+}
+
+TEST(CustomizationChoiceEndToEnd, TheMenusOfACuiWithoutWorkspaceAndOfAPartialMenuSourceShowAndRun) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartWith(home, {}).finished);
+    const QString folder = home.Path("menus/");
+    ASSERT_TRUE(FxWriteText(folder + "x.cui", MineCui("old.mnu")));
+    ASSERT_TRUE(FxWriteText(folder + "old.mnu", "***MENUGROUP=OLDPART\n***POP1\nID_MnOld [Legacy]\n"
+                                                "ID_OldLine [Line]^C^C_LINE\n"));
+    ASSERT_TRUE(FxUseMenuFile(home, folder + "x.cui"));
+
+    for (int start = 1; start <= 2; ++start) {
+        const QString output = home.Path(QStringLiteral("picks%1.txt").arg(start));
+        const FxProgramHome::Run run = StartWith(
+            home, {"menu Mine/Circle", "key Escape", "menu Legacy/Line", "key Escape", "output " + output});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(": missing")) << "start " << start << run.output.toStdString();
+        const QString commands = FxReadText(output);
+        EXPECT_TRUE(commands.contains("Specify center point for circle")) << commands.toStdString();
+        EXPECT_TRUE(commands.contains("Specify first point")) << commands.toStdString();
+        EXPECT_TRUE(Boxes(run).isEmpty()) << run.output.toStdString();
+    }
+    EXPECT_EQ(FxMenuFile(home), folder + "x.xml");
+}
