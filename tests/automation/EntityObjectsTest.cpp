@@ -43,7 +43,7 @@ std::vector<double> NumbersOf(const VARIANT& value) {
     return numbers;
 }
 
-std::string Text(BSTR text) {
+std::string Utf8(BSTR text) {
     const std::u16string wide(text ? text : u"", SysStringLen(text));
     SysFreeString(text);
     return std::string(wide.begin(), wide.end());
@@ -111,7 +111,7 @@ TEST_F(EntityObjectsTest, AddMembersMakeEntitiesThatReadBackAndUndoOneByOne) {
     ASSERT_EQ(space->AddText(CComBSTR(u"Hello"), Numbers({1, 1, 0}), 2.5, &text.p), S_OK);
     BSTR string = nullptr;
     EXPECT_EQ(text->get_TextString(&string), S_OK);
-    EXPECT_EQ(Text(string), "Hello");
+    EXPECT_EQ(Utf8(string), "Hello");
     CComPtr<IAcadMText> paragraph;
     ASSERT_EQ(space->AddMText(Numbers({0, 5, 0}), 10.0, CComBSTR(u"Two\\Plines"), &paragraph.p), S_OK);
     EXPECT_EQ(Count(), 7);
@@ -227,7 +227,7 @@ TEST_F(EntityObjectsTest, SharedMembersChangeTheEntity) {
     ASSERT_EQ(line->put_Layer(CComBSTR(u"WALLS")), S_OK);
     BSTR text = nullptr;
     ASSERT_EQ(line->get_Layer(&text), S_OK);
-    EXPECT_EQ(Text(text), "WALLS") << "a missing layer is made";
+    EXPECT_EQ(Utf8(text), "WALLS") << "a missing layer is made";
     EXPECT_TRUE(OdDbLayerTable::cast(db->getLayerTableId().openObject())->has(OdString("WALLS")));
     ASSERT_EQ(line->put_Color(1), S_OK);
     LONG color = 0;
@@ -246,7 +246,7 @@ TEST_F(EntityObjectsTest, SharedMembersChangeTheEntity) {
     CComPtr<IAcadLine> copied;
     ASSERT_EQ(copy->QueryInterface(IID_IAcadLine, reinterpret_cast<void**>(&copied.p)), S_OK);
     ASSERT_EQ(copied->get_Layer(&text), S_OK);
-    EXPECT_EQ(Text(text), "WALLS") << "the copy keeps the original's properties";
+    EXPECT_EQ(Utf8(text), "WALLS") << "the copy keeps the original's properties";
     EXPECT_EQ(line->Update(), S_OK);
 }
 
@@ -262,7 +262,7 @@ TEST_F(EntityObjectsTest, LateBoundAddLineTakesVariantArrays) {
     start.vt = VT_ARRAY | VT_VARIANT;
     start.parray = SafeArrayCreateVector(VT_VARIANT, 0, 3);
     for (LONG i = 0; i < 3; ++i) {
-        CComVariant number(LONG(i));
+        CComVariant number(static_cast<LONG>(i));
         SafeArrayPutElement(start.parray, &i, &number);
     }
     VARIANT arguments[] = {end, start}; // last argument first

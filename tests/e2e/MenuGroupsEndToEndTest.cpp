@@ -152,4 +152,30 @@ TEST_F(MenuGroupsEndToEnd, ClientsChangeTheToolbarsOfTheShippedGroup) {
     EXPECT_TRUE(draw[1].contains(" visible 1 ")) << draw[1].toStdString();
 }
 
+// A run-time toolbar made visible shows at once with its button, and a click on the button
+// (through the window, as the window system delivers it) runs the button's macro.
+TEST_F(MenuGroupsEndToEnd, RuntimeToolbarShowsAtOnceAndItsButtonRuns) {
+    const QString drawing = home.Path("clicked.dxf");
+    program.setProcessEnvironment(home.WithTestEvents(env, {"waitfor " + home.Path("shown"), "probe toolbars",
+                                                            "toolbar Mine C", "save " + drawing, "quit"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+    ASSERT_TRUE(WaitForProgram());
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(0).Toolbars.Add(\"Mine\").AddToolbarButton(0,\"C\",\"Circle\",\"_"
+                      "CIRCLE 0,0 5 \").Macro",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Visible=true",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Visible"}),
+              (QStringList{"_CIRCLE 0,0 5", "true"}));
+    Go("shown");
+    ASSERT_TRUE(WaitForFile(drawing));
+    QStringList kinds;
+    for (const FxDxfEntity& entity : FxDxfEntities(drawing))
+        kinds << entity.kind;
+    EXPECT_EQ(kinds, QStringList{"CIRCLE"}) << "the button ran its macro";
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QStringList mine = ToolbarLines(QString::fromLocal8Bit(program.readAllStandardOutput()), "Mine");
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_TRUE(mine[0].contains(" visible 1 ")) << mine[0].toStdString();
+}
+
 } // namespace

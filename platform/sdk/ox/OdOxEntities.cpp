@@ -344,16 +344,6 @@ public:
     }
 };
 
-template <class Object> IUnknown* Make(const OdDbObjectId& id, IDispatch* application) {
-    CComObject<Object>* made = nullptr;
-    if (FAILED(CComObject<Object>::CreateInstance(&made)))
-        return nullptr;
-    made->Bind(id, application);
-    IUnknown* unknown = nullptr;
-    made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
-    return unknown;
-}
-
 // The symbol-name rule of the drawing: 1 to 255 characters, none of < > / \ " : ; ? * | = `.
 bool IsSymbolName(const OdString& name) {
     if (name.isEmpty() || name.getLength() > 255)
@@ -369,26 +359,27 @@ bool IsSymbolName(const OdString& name) {
 } // namespace
 
 IUnknown* OdOxMakeEntity(const OdDbObjectId& id, const OdDbObject* object, IDispatch* application) {
-    if (object->isKindOf(OdDbViewport::desc()))
-        return Make<OdOxEntity<IAcadPViewport>>(id, application);
-    if (object->isKindOf(OdDbLine::desc()))
-        return Make<OdOxLine>(id, application);
-    if (object->isKindOf(OdDbArc::desc()))
-        return Make<OdOxArc>(id, application);
-    if (object->isKindOf(OdDbCircle::desc()))
-        return Make<OdOxCircle>(id, application);
-    if (object->isKindOf(OdDbPoint::desc()))
-        return Make<OdOxPoint>(id, application);
-    if (object->isKindOf(OdDbPolyline::desc()))
-        return Make<OdOxPolyline>(id, application);
-    if (object->isKindOf(OdDbText::desc()))
-        return Make<OdOxText>(id, application);
-    if (object->isKindOf(OdDbMText::desc()))
-        return Make<OdOxMText>(id, application);
-    if (object->isKindOf(OdDbBlockReference::desc()))
-        return Make<OdOxBlockReference>(id, application);
-    if (object->isKindOf(OdDbEntity::desc()))
-        return Make<OdOxEntity<IAcadEntity>>(id, application);
+    // The classes with members of their own, most derived first; any other entity serves only
+    // the shared members.
+    struct Kind {
+        OdRxClass* (*desc)();
+        IUnknown* (*make)(const OdDbObjectId&, IDispatch*);
+    };
+    static const Kind kKinds[] = {
+        {&OdDbViewport::desc, &OdOxMake<OdOxEntity<IAcadPViewport>>},
+        {&OdDbLine::desc, &OdOxMake<OdOxLine>},
+        {&OdDbArc::desc, &OdOxMake<OdOxArc>},
+        {&OdDbCircle::desc, &OdOxMake<OdOxCircle>},
+        {&OdDbPoint::desc, &OdOxMake<OdOxPoint>},
+        {&OdDbPolyline::desc, &OdOxMake<OdOxPolyline>},
+        {&OdDbText::desc, &OdOxMake<OdOxText>},
+        {&OdDbMText::desc, &OdOxMake<OdOxMText>},
+        {&OdDbBlockReference::desc, &OdOxMake<OdOxBlockReference>},
+        {&OdDbEntity::desc, &OdOxMake<OdOxEntity<IAcadEntity>>},
+    };
+    for (const Kind& kind : kKinds)
+        if (object->isKindOf(kind.desc()))
+            return kind.make(id, application);
     return nullptr;
 }
 

@@ -432,16 +432,6 @@ public:
     }
 };
 
-template <class Object> IUnknown* Make(const OdDbObjectId& id, IDispatch* application) {
-    CComObject<Object>* made = nullptr;
-    if (FAILED(CComObject<Object>::CreateInstance(&made)))
-        return nullptr;
-    made->Bind(id, application);
-    IUnknown* unknown = nullptr;
-    made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
-    return unknown;
-}
-
 } // namespace
 
 void OdOxRememberId(const OdDbObjectId& id) {
@@ -458,41 +448,41 @@ IUnknown* OdOxGetIUnknownOfObject(const OdDbObjectId& id, IDispatch* application
     if (object->isKindOf(OdDbEntity::desc()))
         return OdOxMakeEntity(id, object.get(), application);
     if (object->isKindOf(OdDbLayerTableRecord::desc()))
-        return Make<OdOxLayer>(id, application);
+        return OdOxMake<OdOxLayer>(id, application);
     if (object->isKindOf(OdDbLinetypeTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadLineType>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadLineType>>(id, application);
     if (object->isKindOf(OdDbDimStyleTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadDimStyle>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadDimStyle>>(id, application);
     if (object->isKindOf(OdDbTextStyleTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadTextStyle>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadTextStyle>>(id, application);
     if (object->isKindOf(OdDbUCSTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadUCS>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadUCS>>(id, application);
     if (object->isKindOf(OdDbViewportTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadViewport>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadViewport>>(id, application);
     if (object->isKindOf(OdDbLayout::desc()))
-        return Make<OdOxNamedObject<IAcadLayout, IAcadPlotConfiguration>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadLayout, IAcadPlotConfiguration>>(id, application);
     if (object->isKindOf(OdDbBlockTableRecord::desc())) {
         OdDbDatabase* database = id.database();
         if (database && id == database->getModelSpaceId())
-            return Make<OdOxBlock<IAcadModelSpace>>(id, application);
+            return OdOxMake<OdOxBlock<IAcadModelSpace>>(id, application);
         if (database && id == database->getPaperSpaceId())
-            return Make<OdOxBlock<IAcadPaperSpace>>(id, application);
-        return Make<OdOxBlock<IAcadBlock>>(id, application);
+            return OdOxMake<OdOxBlock<IAcadPaperSpace>>(id, application);
+        return OdOxMake<OdOxBlock<IAcadBlock>>(id, application);
     }
     if (object->isKindOf(OdDbBlockTable::desc()))
-        return Make<OdOxCollection<IAcadBlocks, IAcadBlock>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadBlocks, IAcadBlock>>(id, application);
     if (object->isKindOf(OdDbLayerTable::desc()))
-        return Make<OdOxLayers>(id, application);
+        return OdOxMake<OdOxLayers>(id, application);
     if (object->isKindOf(OdDbLinetypeTable::desc()))
-        return Make<OdOxCollection<IAcadLineTypes, IAcadLineType>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadLineTypes, IAcadLineType>>(id, application);
     if (object->isKindOf(OdDbTextStyleTable::desc()))
-        return Make<OdOxCollection<IAcadTextStyles, IAcadTextStyle>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadTextStyles, IAcadTextStyle>>(id, application);
     if (object->isKindOf(OdDbDimStyleTable::desc()))
-        return Make<OdOxCollection<IAcadDimStyles, IAcadDimStyle>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadDimStyles, IAcadDimStyle>>(id, application);
     if (object->isKindOf(OdDbDictionary::desc()) && id.database() &&
         id == id.database()->getLayoutDictionaryId())
-        return Make<OdOxCollection<IAcadLayouts, IAcadLayout>>(id, application);
-    return Make<OdOxObject<IAcadObject>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadLayouts, IAcadLayout>>(id, application);
+    return OdOxMake<OdOxObject<IAcadObject>>(id, application);
 }
 
 OdDbObjectId OdOxObjectIdFromLong(LONG_PTR value) {

@@ -130,3 +130,14 @@ protected:
     OdDbObjectId m_id;
     IDispatch* m_application = nullptr;
 };
+
+// A new automation object of class Object for the drawing object, with one reference.
+template <class Object> IUnknown* OdOxMake(const OdDbObjectId& id, IDispatch* application) {
+    CComObject<Object>* made = nullptr;
+    if (FAILED(CComObject<Object>::CreateInstance(&made)))
+        return nullptr;
+    made->Bind(id, application);
+    IUnknown* unknown = nullptr;
+    made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
+    return unknown;
+}
