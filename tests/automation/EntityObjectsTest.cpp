@@ -12,6 +12,7 @@
 #include "QDAR_AC_X.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -279,13 +280,14 @@ TEST_F(EntityObjectsTest, LateBoundAddLineTakesVariantArrays) {
 }
 
 TEST_F(EntityObjectsTest, LayersAreAddedAndSwitched) {
+    LONG before = 0, after = 0;
+    layers->get_Count(&before);
     CComPtr<IAcadLayer> layer;
     ASSERT_EQ(layers->Add(CComBSTR(u"Doors"), &layer.p), S_OK);
     CComPtr<IAcadLayer> again;
     ASSERT_EQ(layers->Add(CComBSTR(u"DOORS"), &again.p), S_OK);
-    LONG count = 0;
-    layers->get_Count(&count);
-    EXPECT_EQ(count, 2) << "an existing name gives the existing layer";
+    layers->get_Count(&after);
+    EXPECT_EQ(after, before + 1) << "an existing name gives the existing layer";
     EXPECT_EQ(layers->Add(CComBSTR(u""), &again.p), E_INVALIDARG);
     ASSERT_EQ(layer->put_Color(3), S_OK);
     EXPECT_EQ(layer->put_Color(256), E_INVALIDARG);
