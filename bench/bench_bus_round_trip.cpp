@@ -30,8 +30,10 @@ constexpr int kCalls = 1000;
 constexpr int kLines = 10000;
 constexpr DISPID kAddLine = 3; // of IAcadBlock
 
-CComVariant Point(double x, double y) {
-    CComVariant value;
+// An array of three doubles, owned by the caller.
+VARIANT Point(double x, double y) {
+    VARIANT value;
+    VariantInit(&value);
     value.vt = VT_ARRAY | VT_R8;
     value.parray = SafeArrayCreateVector(VT_R8, 0, 3);
     const double numbers[] = {x, y, 0.0};

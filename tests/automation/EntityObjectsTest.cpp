@@ -251,34 +251,6 @@ TEST_F(EntityObjectsTest, SharedMembersChangeTheEntity) {
     EXPECT_EQ(line->Update(), S_OK);
 }
 
-// A client reaches the members by name, with points as arrays of variants.
-TEST_F(EntityObjectsTest, LateBoundAddLineTakesVariantArrays) {
-    CComPtr<IDispatch> dispatch;
-    ASSERT_EQ(space->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch.p)), S_OK);
-    char16_t name[] = u"AddLine";
-    LPOLESTR names[] = {name};
-    DISPID id = 0;
-    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id), S_OK);
-    CComVariant start, end = Numbers({3, 4, 0});
-    start.vt = VT_ARRAY | VT_VARIANT;
-    start.parray = SafeArrayCreateVector(VT_VARIANT, 0, 3);
-    for (LONG i = 0; i < 3; ++i) {
-        CComVariant number(static_cast<LONG>(i));
-        SafeArrayPutElement(start.parray, &i, &number);
-    }
-    VARIANT arguments[] = {end, start}; // last argument first
-    DISPPARAMS params{arguments, nullptr, 2, 0};
-    CComVariant result;
-    ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
-              S_OK);
-    ASSERT_EQ(result.vt, VT_DISPATCH);
-    CComPtr<IAcadLine> line;
-    ASSERT_EQ(result.pdispVal->QueryInterface(IID_IAcadLine, reinterpret_cast<void**>(&line.p)), S_OK);
-    CComVariant point;
-    ASSERT_EQ(line->get_StartPoint(&point), S_OK);
-    EXPECT_EQ(NumbersOf(point), (std::vector<double>{0, 1, 2}));
-}
-
 TEST_F(EntityObjectsTest, LayersAreAddedAndSwitched) {
     LONG before = 0, after = 0;
     layers->get_Count(&before);

@@ -125,8 +125,9 @@ TEST_F(AutomationBusEndToEnd, SecondProgramAnswersWhenTheFirstQuits) {
     Start(first, home);
     ASSERT_TRUE(WaitForProgram());
     Start(second, otherHome); // its own runtime folder: a program of its own
+    ASSERT_TRUE(second.waitForStarted(10000));
     QThread::msleep(3000);
-    ASSERT_EQ(second.state(), QProcess::Running);
+    ASSERT_EQ(second.state(), QProcess::Running) << "it did not end: it waits for the name";
     EXPECT_EQ(FxAuto({"ActiveDocument.SetVariable(\"USERS1\",\"first\")",
                       "ActiveDocument.GetVariable(\"USERS1\")"}),
               QStringList{"first"});
