@@ -132,7 +132,7 @@ TEST_F(AutomationBusEndToEnd, SecondProgramAnswersWhenTheFirstQuits) {
                       "ActiveDocument.GetVariable(\"USERS1\")"}),
               QStringList{"first"});
     int code = -1;
-    FxAuto({"Quit()"}, &code);
+    FxAuto({"ActiveDocument.Close(false)", "Quit()"}, &code); // the variable made the drawing modified
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(first.waitForFinished(30000));
     ASSERT_TRUE(WaitForProgram()) << "the second program took the name over";
