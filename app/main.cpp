@@ -21,6 +21,7 @@
 #include "CFxAllocImpl.h"
 #include "CFxDatabase.h"
 #include "CFxApplication.h"
+#include "CFxUserIO.h"
 #include "CFxCOMModule.h"
 #include "FxMain.h"
 #include "FxStartupGlobals.h"
@@ -83,6 +84,7 @@ void InstallAutomationHooks() {
     // The automation server goes on the session bus as the application object
     // registers, so that other processes reach it and the class objects.
     hooks.registerApplication = [] {
+        FxComBus::SetNoticeHook([](const QString& line) { CFxUserIO::WriteToCommandLine(CFxString(line)); });
         FxComBus::Start();
         RegisterAcadApplication();
     };

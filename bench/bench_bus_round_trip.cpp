@@ -2,11 +2,19 @@
 // program served on a private bus, the call through the client's proxy) against
 // the same number of late-bound calls in this process. Prints microseconds per
 // call and the ratio last; the goal is at most 1 ms per round trip.
+//
+// 10000 late-bound AddLine calls on model space over the bus against 10000 in
+// this process on a drawing of its own; the goal is at most 3 times the
+// in-process call plus the bare round trip, per call. The run fails when a goal
+// is missed.
 #include "FxBenchAnsweringManager.h"
+#include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 #include "FxComBus.h"
 #include "FxGuid.h"
 #include "FxRunningObjects.h"
+#include "FxSafeArray.h"
+#include "OdOxObject.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -19,6 +27,50 @@
 namespace {
 
 constexpr int kCalls = 1000;
+constexpr int kLines = 10000;
+constexpr DISPID kAddLine = 3; // of IAcadBlock
+
+// An array of three doubles, owned by the caller.
+VARIANT Point(double x, double y) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_ARRAY | VT_R8;
+    value.parray = SafeArrayCreateVector(VT_R8, 0, 3);
+    const double numbers[] = {x, y, 0.0};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(value.parray, &i, &numbers[i]);
+    return value;
+}
+
+// Gets a property by its name from a late-bound object; null when it is no object.
+CComPtr<IDispatch> Child(IDispatch* parent, const char16_t* name) {
+    CComPtr<IDispatch> child;
+    if (!parent)
+        return child;
+    std::u16string text(name);
+    LPOLESTR names[] = {text.data()};
+    DISPID id = 0;
+    DISPPARAMS none{};
+    CComVariant value;
+    if (SUCCEEDED(parent->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id)) &&
+        SUCCEEDED(
+            parent->Invoke(id, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr)) &&
+        value.vt == VT_DISPATCH)
+        child = value.pdispVal;
+    return child;
+}
+
+// One AddLine on a late-bound block, the line's object released at once.
+HRESULT AddLine(IDispatch* space, int i) {
+    VARIANT arguments[] = {Point(i, 1.0), Point(i, 0.0)}; // last argument first
+    DISPPARAMS params{arguments, nullptr, 2, 0};
+    CComVariant line;
+    const HRESULT hr =
+        space->Invoke(kAddLine, IID_NULL, 0x409, DISPATCH_METHOD, &params, &line, nullptr, nullptr);
+    VariantClear(&arguments[0]);
+    VariantClear(&arguments[1]);
+    return hr;
+}
 
 // The program on a private bus in a private home, and a proxy of its application.
 struct Fixture {
@@ -56,6 +108,8 @@ struct Fixture {
         }
     }
     ~Fixture() {
+        remoteSpace.Release();
+        localSpace.Release();
         remote.Release();
         FxComBus::Stop();
         program.kill();
@@ -66,7 +120,10 @@ struct Fixture {
     QTemporaryDir home;
     QProcess daemon, program;
     CComPtr<IDispatch> remote;
-    FxBenchAnsweringManager local; // the in-process baseline
+    FxBenchAnsweringManager local;  // the in-process baseline
+    CComPtr<IDispatch> remoteSpace; // the program's model space
+    FxBenchDrawing drawing;         // the in-process drawing
+    CComPtr<IDispatch> localSpace;
 };
 
 Fixture& bench() {
@@ -99,19 +156,65 @@ void BM_InProcessInvoke(benchmark::State& state) {
     }
 }
 
+void BM_BusAddLine(benchmark::State& state) {
+    Fixture& f = bench();
+    if (!f.remoteSpace)
+        f.remoteSpace = Child(Child(f.remote, u"ActiveDocument"), u"ModelSpace");
+    if (!f.remoteSpace) {
+        state.SkipWithError("no model space over the bus");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state)
+        if (FAILED(AddLine(f.remoteSpace, i++))) {
+            state.SkipWithError("AddLine failed over the bus");
+            return;
+        }
+}
+
+void BM_InProcessAddLine(benchmark::State& state) {
+    Fixture& f = bench();
+    if (!f.localSpace) {
+        CComPtr<IUnknown> space;
+        space.p = OdOxGetIUnknownOfObject(f.drawing.db->getModelSpaceId(), nullptr);
+        if (space)
+            space->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&f.localSpace.p));
+    }
+    int i = 0;
+    for (auto _ : state)
+        if (!f.localSpace || FAILED(AddLine(f.localSpace, i++))) {
+            state.SkipWithError("AddLine failed in process");
+            return;
+        }
+}
+
 BENCHMARK(BM_BusVersion)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InProcessInvoke)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusAddLine)->Iterations(kLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InProcessAddLine)->Iterations(kLines)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
-        FxTimingReporter::Times bus, local;
+    bool missed = false;
+    const int status = FxRunBenchmarks(argc, argv, [&missed](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times bus, local, busLine, localLine;
         if (!reporter.Find("BM_BusVersion/iterations:1000", bus) ||
             !reporter.Find("BM_InProcessInvoke/iterations:1000", local))
             return;
         std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
                     kCalls, bus.real * 1e6, local.real * 1e6, bus.real / local.real);
+        if (!reporter.Find("BM_BusAddLine/iterations:10000", busLine) ||
+            !reporter.Find("BM_InProcessAddLine/iterations:10000", localLine))
+            return;
+        const double goal = 3.0 * localLine.real + bus.real;
+        std::printf(
+            "%d AddLine: over the bus %.1f us, in process %.1f us, ratio %.1f; goal <= 3 x in process "
+            "+ round trip = %.1f us: %s\n",
+            kLines, busLine.real * 1e6, localLine.real * 1e6, busLine.real / localLine.real, goal * 1e6,
+            busLine.real <= goal ? "met" : "MISSED");
+        missed = missed || busLine.real > goal;
     });
+    return status != 0 ? status : (missed ? 1 : 0);
 }

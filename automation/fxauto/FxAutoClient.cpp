@@ -134,8 +134,43 @@ HRESULT FxAutoClient::Attach(bool create) {
     return running->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&m_application.p));
 }
 
+QString FxAutoErrorText(HRESULT hr) {
+    // What each code that a run can end with means to the person who typed the statement.
+    static const std::map<uint, const char*> kWords = {
+        {0x800401e3, "no running TARVEKQT on this session bus (start it, or use --new)"},
+        {0x80010108, "no session bus, or the program stopped"},
+        {0x8002801d, "run TARVEKQT /RegServer first"},
+        {0x80040154, "the program is not registered (start TARVEKQT once, or run TARVEKQT /RegServer)"},
+        {0x80080005, "the program did not start or did not come on the session bus in time"},
+        {0x80020006, "no member of that name on this object"},
+        {0x80020003, "the object has no such member"},
+        {0x80020005, "a value of the wrong type, or no such item"},
+        {0x80020004, "an argument is missing"},
+        {0x8002000f, "an argument that must be given was left out"},
+        {0x8002000e, "wrong number of arguments"},
+        {0x8002000a, "a number is out of range"},
+        {0x8002000b, "no item at that index"},
+        {0x80020007, "named arguments are not taken"},
+        {0x80020008, "a value of a type that cannot be passed"},
+        {0x80020009, "the member failed"},
+        {0x80070057, "invalid argument (a wrong value, array length or a deleted object)"},
+        {0x80004001, "not served by this program"},
+        {0x80004002, "the object does not serve that interface"},
+        {0x80004003, "a needed value was not given"},
+        {0x80004004, "cancelled"},
+        {0x80004005, "the program could not do it"},
+        {0x80070005, "refused: the object is read-only or busy"},
+        {0x8007000e, "out of memory"},
+        {0x8000ffff, "the program was not ready for this (try again when it is idle)"},
+        {0x800401f0, "automation is not initialised"},
+    };
+    const auto found = kWords.find(uint(hr));
+    const QString code = QStringLiteral("error 0x%1").arg(uint(hr), 8, 16, QLatin1Char('0'));
+    return found == kWords.end() ? code : code + QStringLiteral(": ") + QLatin1String(found->second);
+}
+
 void FxAutoClient::PrintError(HRESULT hr) {
-    m_out << QStringLiteral("error 0x%1").arg(uint(hr), 8, 16, QLatin1Char('0')) << Qt::endl;
+    m_out << FxAutoErrorText(hr) << Qt::endl;
 }
 
 HRESULT FxAutoClient::Run(const QStringList& statements) {

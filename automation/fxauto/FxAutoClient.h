@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+// "error 0x…" for a code, followed by a few words on what it means where fxauto knows it.
+QString FxAutoErrorText(HRESULT hr);
+
 class FxAutoClient {
 public:
     explicit FxAutoClient(QTextStream& out) : m_out(out) {}
@@ -15,7 +18,7 @@ public:
     // GetActiveObject, or CoCreateInstance for a local server with `create`.
     HRESULT Attach(bool create);
     // Runs the statements in order; stops at the first failure, printing
-    // "error 0x…" for it.
+    // "error 0x…: words" for it.
     HRESULT Run(const QStringList& statements);
     // Advises an event sink, prints "ready", then one line per event
     // ("BeginCommand LINE") until `count` events have come; RPC_E_DISCONNECTED

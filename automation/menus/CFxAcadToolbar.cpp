@@ -138,13 +138,21 @@ HRESULT CFxAcadToolbar::get_Visible(VARIANT_BOOL* bVisible) {
     });
 }
 
-// Only the two automation booleans change anything; the toolbar's widget follows at once.
+// Only the two automation booleans change anything; the toolbar's widget follows at once. A
+// toolbar added at run time gets its widget, with the buttons it has, when it first shows.
 HRESULT CFxAcadToolbar::put_Visible(VARIANT_BOOL bVisible) {
     return OnToolbar([&] {
+        if (bVisible == VARIANT_TRUE)
+            RefreshWidgets();
         if (bVisible == VARIANT_TRUE || bVisible == VARIANT_FALSE)
             m_toolbar->SetVisible(bVisible == VARIANT_TRUE);
         return S_OK;
     });
+}
+
+void CFxAcadToolbar::RefreshWidgets() {
+    if (CFxUI* ui = FxAcadMenuModel())
+        ui->UpdateGroupToolbars();
 }
 
 HRESULT CFxAcadToolbar::get_DockStatus(AcToolbarDockStatus*) {
@@ -221,6 +229,9 @@ HRESULT CFxAcadToolbar::InsertEntry(const VARIANT& index, IAcadToolbarItem** out
         m_cache[entry] = wrapper;
         wrapper->SetToolbarItem(entry);
         wrapper->SetParent(this);
+        // A shown toolbar shows the new entry at once.
+        if (m_toolbar->IsVisible())
+            RefreshWidgets();
         return S_OK;
     });
 }

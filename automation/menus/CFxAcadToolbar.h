@@ -67,6 +67,8 @@ public:
     HRESULT get_TagString(BSTR* bstrTag) override;
 
 private:
+    // Builds the widgets of toolbars that have none and refills the others from the model.
+    static void RefreshWidgets();
     using Cache = std::map<CFxUIToolbarItem*, CComObject<CFxAcadToolbarItem>*>;
 
     // The cached wrapper of an entry, made and cached on first request.

@@ -81,9 +81,24 @@ int CAtlExeModule::WinMain(int argc, char** argv) {
     m_argc = argc;
     m_argv = argv;
     HRESULT hr = S_OK;
-    if (ParseCommandLine(CommandLineFromArguments(argc, argv), &hr))
+    if (ParseCommandLine(CommandLineFromArguments(argc, argv), &hr)) {
+        RegisterWhenMissing();
         hr = Run();
+    }
     return hr;
+}
+
+void CAtlExeModule::RegisterWhenMissing() {
+    for (const FxObjectMapEntry& entry : ObjectMap()) {
+        if (!entry.registryScript || !FxClassLocalServer(entry.clsid).isEmpty())
+            continue;
+        const bool perUser = AtlGetPerUserRegistration();
+        AtlSetPerUserRegistration(true);
+        if (SUCCEEDED(RegisterAppId()))
+            RegisterServer(true);
+        AtlSetPerUserRegistration(perUser);
+        return;
+    }
 }
 
 bool CAtlExeModule::ParseCommandLine(const QString& commandLine, HRESULT* result) {

@@ -58,6 +58,11 @@ public:
     bool ParseCommandLine(const QString& commandLine, HRESULT* result);
     HRESULT Run();
 
+    // A program the user starts registers its classes and type library for the user when it
+    // finds a class of its object map unregistered, so that clients find it without a
+    // "/RegServer" run first; a failure leaves the run alone.
+    void RegisterWhenMissing();
+
     HRESULT RegisterAppId();
     HRESULT UnregisterAppId();
     HRESULT RegisterServer(bool typeLibrary);

@@ -122,9 +122,11 @@ HRESULT FxBusProxyDispatch::Invoke(DISPID id, REFIID, LCID, uint16_t flags, DISP
             byRef.append(i);
     }
     FxBusValueCodec codec = m_bus->CodecFor(m_ref.busName);
+    const QVariantList call{id, uint(flags), codec.Encode(arguments), QVariant::fromValue(byRef)};
+    if (m_oneWay)
+        return m_bus->Post(m_ref, QStringLiteral("Invoke"), call);
     QVariantList reply;
-    HRESULT hr = m_bus->Call(m_ref, QStringLiteral("Invoke"),
-                             {id, uint(flags), codec.Encode(arguments), QVariant::fromValue(byRef)}, &reply);
+    HRESULT hr = m_bus->Call(m_ref, QStringLiteral("Invoke"), call, &reply);
     if (FAILED(hr))
         return hr;
     if (reply.size() != 4)

@@ -16,6 +16,9 @@ public:
     FxBusProxyDispatch(FxComBus* bus, const FxBusObjectRef& ref);
 
     const FxBusObjectRef& Ref() const { return m_ref; }
+    // An event sink: its calls go out without waiting for the answer, and they report S_OK
+    // (by-reference values do not come back) until the bus drops the sink.
+    void DeliverWithoutWaiting() { m_oneWay = true; }
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;
@@ -36,4 +39,5 @@ private:
     FxComBus* m_bus;
     FxBusObjectRef m_ref;
     std::atomic<ULONG> m_refs{1};
+    bool m_oneWay = false;
 };

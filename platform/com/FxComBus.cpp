@@ -25,6 +25,63 @@ constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
 constexpr DISPID kPropertyPutArgument = -3;
 
 FxComBus* g_bus = nullptr;
+FxComBus::NoticeHook g_notice;
+
+// libdbus's "no time-out" for a call.
+constexpr int kNoTimeout = 0x7fffffff;
+
+// The interface as introspection shows it: the members of every object path, and those of the
+// root path that hand out objects.
+const char kIntrospection[] = R"(<interface name="org.tarvekqt.Com.Object">
+  <method name="GetIDsOfNames">
+    <arg name="name" type="s" direction="in"/>
+    <arg name="hresult" type="i" direction="out"/>
+    <arg name="dispid" type="i" direction="out"/>
+  </method>
+  <method name="Invoke">
+    <arg name="dispid" type="i" direction="in"/>
+    <arg name="flags" type="u" direction="in"/>
+    <arg name="arguments" type="ay" direction="in"/>
+    <arg name="byReference" type="au" direction="in"/>
+    <arg name="hresult" type="i" direction="out"/>
+    <arg name="result" type="ay" direction="out"/>
+    <arg name="byReferenceValues" type="ay" direction="out"/>
+    <arg name="argumentError" type="u" direction="out"/>
+  </method>
+  <method name="QueryInterface">
+    <arg name="iid" type="s" direction="in"/>
+    <arg name="hresult" type="i" direction="out"/>
+  </method>
+  <method name="Advise">
+    <arg name="iid" type="s" direction="in"/>
+    <arg name="sink" type="ay" direction="in"/>
+    <arg name="hresult" type="i" direction="out"/>
+    <arg name="cookie" type="u" direction="out"/>
+  </method>
+  <method name="Unadvise">
+    <arg name="iid" type="s" direction="in"/>
+    <arg name="cookie" type="u" direction="in"/>
+    <arg name="hresult" type="i" direction="out"/>
+    <arg name="cookie" type="u" direction="out"/>
+  </method>
+  <method name="Release">
+    <arg name="hresult" type="i" direction="out"/>
+  </method>
+  <method name="GetActiveObject">
+    <arg name="clsid" type="s" direction="in"/>
+    <arg name="hresult" type="i" direction="out"/>
+    <arg name="busName" type="s" direction="out"/>
+    <arg name="path" type="s" direction="out"/>
+  </method>
+  <method name="CreateInstance">
+    <arg name="clsid" type="s" direction="in"/>
+    <arg name="iid" type="s" direction="in"/>
+    <arg name="hresult" type="i" direction="out"/>
+    <arg name="busName" type="s" direction="out"/>
+    <arg name="path" type="s" direction="out"/>
+  </method>
+</interface>
+)";
 
 QString ClsidDigits(REFCLSID clsid) {
     QString text = FxGuidToString(clsid);
@@ -61,6 +118,10 @@ FxComBus::FxComBus(const QDBusConnection& connection) : m_connection(connection)
     m_holderWatcher->setConnection(m_connection);
     m_holderWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_holderWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &FxComBus::OnHolderLeft);
+    m_peerWatcher = new QDBusServiceWatcher(this);
+    m_peerWatcher->setConnection(m_connection);
+    m_peerWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_peerWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &FxComBus::OnPeerLeft);
     m_launcher = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -126,6 +187,25 @@ FxComBus* FxComBus::Instance() {
     return g_bus;
 }
 
+void FxComBus::SetNoticeHook(NoticeHook hook) {
+    g_notice = std::move(hook);
+}
+
+void FxComBus::WatchPeer(const QString& name) {
+    if (!name.isEmpty() && !m_peerWatcher->watchedServices().contains(name))
+        m_peerWatcher->addWatchedService(name);
+}
+
+void FxComBus::OnPeerLeft(const QString& name) {
+    // A well-known name may come back with another owner; a unique name never does.
+    if (name.startsWith(QLatin1Char(':')))
+        m_peerWatcher->removeWatchedService(name);
+    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it)
+        if (it.key().startsWith(name + QLatin1Char('/')))
+            it->dropped = true;
+    emit PeerLeft(name);
+}
+
 QString FxComBus::RunningName(REFCLSID clsid) {
     return QStringLiteral("org.tarvekqt.Com.Running.") + ClsidDigits(clsid);
 }
@@ -187,18 +267,32 @@ HRESULT FxComBus::Call(const FxBusObjectRef& target, const QString& method, cons
     QDBusMessage message =
         QDBusMessage::createMethodCall(target.busName, target.path, QLatin1String(kInterface), method);
     message.setArguments(arguments);
+    if (!m_connection.isConnected())
+        return RPC_E_DISCONNECTED;
     // Incoming calls are served while the answer is awaited (the other side may call back);
-    // the user's input waits until the answer is in.
+    // the user's input waits until the answer is in. The wait has no limit of its own: it
+    // ends with the answer, the peer leaving the bus or the connection breaking.
     FxHeldInputScope heldInput;
-    QDBusPendingCall pending = m_connection.asyncCall(message, m_callTimeout);
+    WatchPeer(target.busName);
+    QDBusPendingCall pending =
+        m_connection.asyncCall(message, m_callTimeout < 0 ? kNoTimeout : m_callTimeout);
+    bool left = false;
     if (!pending.isFinished()) {
         // The watcher's signal wakes the loop; the answer itself arrives on the bus thread.
         QDBusPendingCallWatcher watcher(pending);
         QEventLoop loop;
         QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QObject::connect(this, &FxComBus::PeerLeft, &loop, [&](const QString& name) {
+            if (name == target.busName) {
+                left = true;
+                loop.quit();
+            }
+        });
         if (!pending.isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    if (left && !pending.isFinished())
+        return RPC_E_DISCONNECTED;
     const QDBusMessage answer = pending.reply();
     if (answer.type() != QDBusMessage::ReplyMessage)
         return RPC_E_DISCONNECTED;
@@ -213,6 +307,52 @@ void FxComBus::Send(const FxBusObjectRef& target, const QString& method, const Q
     message.setArguments(arguments);
     message.setAutoStartService(false);
     m_connection.call(message, QDBus::NoBlock);
+}
+
+HRESULT FxComBus::Post(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments) {
+    const QString key = target.busName + target.path;
+    EventSink& sink = m_sinks[key];
+    if (sink.dropped)
+        return RPC_E_DISCONNECTED;
+    if (sink.pending >= kMaxPendingEvents) {
+        DropSink(key, target.busName, true);
+        return RPC_E_DISCONNECTED;
+    }
+    WatchPeer(target.busName);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(target.busName, target.path, QLatin1String(kInterface), method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message, m_eventTimeout), this);
+    ++sink.pending;
+    const QString peer = target.busName;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, key, peer](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                OnEventAnswered(key, peer, !done->isError());
+            });
+    return S_OK;
+}
+
+void FxComBus::OnEventAnswered(const QString& sink, const QString& peer, bool answered) {
+    auto it = m_sinks.find(sink);
+    if (it == m_sinks.end())
+        return;
+    --it->pending;
+    if (!answered && !it->dropped)
+        DropSink(sink, peer, true);
+}
+
+void FxComBus::DropSink(const QString& sink, const QString& peer, bool tell) {
+    EventSink& dropped = m_sinks[sink];
+    if (dropped.dropped)
+        return;
+    dropped.dropped = true;
+    if (tell && g_notice)
+        g_notice(QStringLiteral("An automation client (%1) did not answer an event within %2 s and hears "
+                                "no more events.")
+                     .arg(peer)
+                     .arg(m_eventTimeout / 1000.0));
 }
 
 HRESULT FxComBus::RemoteActiveObject(REFCLSID clsid, IUnknown** object) {
@@ -282,7 +422,8 @@ void FxComBus::PublishRunning(REFCLSID clsid, bool registered) {
     if (!bus)
         return;
     if (registered)
-        bus->registerService(RunningName(clsid), QDBusConnectionInterface::DontQueueService,
+        // A second program waits in the queue and takes the name when the first lets it go.
+        bus->registerService(RunningName(clsid), QDBusConnectionInterface::QueueService,
                              QDBusConnectionInterface::DontAllowReplacement);
     else
         bus->unregisterService(RunningName(clsid));
@@ -300,7 +441,7 @@ void FxComBus::PublishClass(REFCLSID clsid, bool registered) {
 }
 
 QString FxComBus::introspect(const QString&) const {
-    return QStringLiteral("<interface name=\"%1\"/>").arg(QLatin1String(kInterface));
+    return QLatin1String(kIntrospection);
 }
 
 bool FxComBus::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
@@ -322,7 +463,7 @@ QVariantList FxComBus::Dispatch(const QString& member, const QString& path, cons
         return OnRoot(member, args, caller);
     auto it = m_exported.find(path);
     if (it == m_exported.end())
-        return {RPC_E_DISCONNECTED};
+        return StaleReply(member);
     if (member == QLatin1String("Release")) {
         ReleaseHolder(path, caller, false);
         return {S_OK};
@@ -337,6 +478,33 @@ QVariantList FxComBus::Dispatch(const QString& member, const QString& path, cons
     if (member == QLatin1String("Advise") || member == QLatin1String("Unadvise"))
         return OnAdvise(object, args, caller, member == QLatin1String("Advise"));
     return {};
+}
+
+// The answer of a member on a path that names no object (any more): the member's usual shape
+// with RPC_E_DISCONNECTED, so that a client reads every answer of a member the same way.
+QVariantList FxComBus::StaleReply(const QString& member) {
+    const QVariantList shapes[] = {
+        {RPC_E_DISCONNECTED, DISPID_UNKNOWN},
+        {RPC_E_DISCONNECTED, EmptyFrame(), EmptyFrame(), ~0u},
+        {RPC_E_DISCONNECTED, 0u},
+        {S_OK},
+        {RPC_E_DISCONNECTED},
+    };
+    if (member == QLatin1String("GetIDsOfNames"))
+        return shapes[0];
+    if (member == QLatin1String("Invoke"))
+        return shapes[1];
+    if (member == QLatin1String("Advise") || member == QLatin1String("Unadvise"))
+        return shapes[2];
+    if (member == QLatin1String("Release"))
+        return shapes[3];
+    if (member == QLatin1String("QueryInterface"))
+        return shapes[4];
+    return {};
+}
+
+QByteArray FxComBus::EmptyFrame() {
+    return FxBusValueCodec(nullptr, nullptr).Encode({});
 }
 
 QVariantList FxComBus::OnQueryInterface(IUnknown* object, const QVariantList& args) {
@@ -366,7 +534,7 @@ QVariantList FxComBus::OnGetIDsOfNames(IUnknown* object, const QVariantList& arg
 }
 
 QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, const QString& caller) {
-    const QVariantList invalid{E_INVALIDARG, QByteArray(), QByteArray(), ~0u};
+    const QVariantList invalid{E_INVALIDARG, EmptyFrame(), EmptyFrame(), ~0u};
     if (args.size() != 4 || !IsInt(args[0]) || !IsUInt(args[1]) || !IsBytes(args[2]))
         return invalid;
     const QList<uint> byRef = qdbus_cast<QList<uint>>(args[3]);
@@ -438,6 +606,9 @@ QVariantList FxComBus::OnAdvise(IUnknown* object, const QVariantList& args, cons
         FxClearVariants(&sink);
         return {E_INVALIDARG, 0u};
     }
+    // Events go to a sink of another process without waiting for its answer.
+    if (auto* proxy = dynamic_cast<FxBusProxyDispatch*>(sink[0].punkVal))
+        proxy->DeliverWithoutWaiting();
     DWORD cookie = 0;
     hr = point->Advise(sink[0].punkVal, &cookie);
     FxClearVariants(&sink);

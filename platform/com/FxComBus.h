@@ -14,8 +14,16 @@
 // Calling: GetActiveObject looks on the bus after the process's own table,
 // CoCreateInstance for a local server asks the class's bus name and otherwise
 // starts the registered server with "/embedding" and waits for it (bounded);
-// the objects got are proxies whose IDispatch calls travel over the bus. A
-// vanished peer gives RPC_E_DISCONNECTED.
+// the objects got are proxies whose IDispatch calls travel over the bus. A call
+// waits as long as the peer keeps its place on the bus (a user may take minutes
+// to pick a point); the peer leaving or the connection breaking gives
+// RPC_E_DISCONNECTED.
+//
+// Events: a sink that a client advises is called without waiting for its
+// answer, so that a client that stops answering never holds the program. Each
+// sink has at most kMaxPendingEvents unanswered calls; a sink that leaves one
+// unanswered for the event time-out (5 s), or has too many, is dropped: it hears
+// no more events and the notice hook tells the user.
 #pragma once
 
 #include "FxBusValueCodec.h"
@@ -55,8 +63,14 @@ public:
     using ServerLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
     void SetServerLauncher(ServerLauncher launcher) { m_launcher = std::move(launcher); }
     void SetStartTimeout(int milliseconds) { m_startTimeout = milliseconds; }
-    // Longest wait for a reply (25 s by default).
+    // Longest wait for a reply; by default none (-1): the wait ends when the peer leaves.
     void SetCallTimeout(int milliseconds) { m_callTimeout = milliseconds; }
+    // Longest time an event sink may leave a call unanswered (5 s by default).
+    void SetEventTimeout(int milliseconds) { m_eventTimeout = milliseconds; }
+    static constexpr int kMaxPendingEvents = 64;
+    // Where a line for the user goes (a dropped event sink); by default nowhere.
+    using NoticeHook = std::function<void(const QString& line)>;
+    static void SetNoticeHook(NoticeHook hook);
 
     // References that other processes hold on objects of this one.
     int RemoteHolderCount() const;
@@ -75,6 +89,9 @@ public:
                  QVariantList* reply);
     // Sends without waiting (Release).
     void Send(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments);
+    // Calls an event sink without waiting for its answer; RPC_E_DISCONNECTED once the sink is
+    // dropped.
+    HRESULT Post(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments);
 
     HRESULT RemoteActiveObject(REFCLSID clsid, IUnknown** object);
     HRESULT RemoteCreateInstance(REFCLSID clsid, REFIID iid, void** object);
@@ -82,6 +99,10 @@ public:
     // QDBusVirtualObject
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+signals:
+    // A peer that this process calls left the bus.
+    void PeerLeft(const QString& name);
 
 private:
     explicit FxComBus(const QDBusConnection& connection);
@@ -94,6 +115,8 @@ private:
 
     QVariantList Dispatch(const QString& member, const QString& path, const QVariantList& args,
                           const QString& caller);
+    static QVariantList StaleReply(const QString& member);
+    static QByteArray EmptyFrame();
     QVariantList OnQueryInterface(IUnknown* object, const QVariantList& args);
     QVariantList OnGetIDsOfNames(IUnknown* object, const QVariantList& args);
     QVariantList OnInvoke(IUnknown* object, const QVariantList& args, const QString& caller);
@@ -104,6 +127,16 @@ private:
     void PublishRunning(REFCLSID clsid, bool registered);
     void PublishClass(REFCLSID clsid, bool registered);
     HRESULT WaitForClass(const QString& name);
+    void WatchPeer(const QString& name);
+    void OnPeerLeft(const QString& name);
+    void OnEventAnswered(const QString& sink, const QString& peer, bool answered);
+    void DropSink(const QString& sink, const QString& peer, bool tell);
+
+    // The unanswered event calls of one sink, and whether it is dropped.
+    struct EventSink {
+        int pending = 0;
+        bool dropped = false;
+    };
 
     QDBusConnection m_connection;
     QDBusServiceWatcher* m_holderWatcher = nullptr;
@@ -112,5 +145,8 @@ private:
     quint64 m_nextPath = 1;
     ServerLauncher m_launcher;
     int m_startTimeout = 20000;
-    int m_callTimeout = 25000;
+    int m_callTimeout = -1;
+    int m_eventTimeout = 5000;
+    QDBusServiceWatcher* m_peerWatcher = nullptr;
+    QHash<QString, EventSink> m_sinks; // bus name + path -> its events
 };

@@ -209,10 +209,11 @@ namespace {
 
 // A drawing object: the late-bound side of a derived interface reaches the
 // member its base declares.
-class CLine : public CVtableOnly<IAcadLine> {
+class CDictionary : public CVtableOnly<IAcadDictionary> {
 public:
     HRESULT get_Handle(BSTR*) override { return E_NOTIMPL; }
     HRESULT get_ObjectName(BSTR*) override { return E_NOTIMPL; }
+    HRESULT Delete() override { return E_NOTIMPL; }
     HRESULT get_ObjectID(LONG_PTR* id) override {
         *id = 0x123456789LL;
         return S_OK;
@@ -222,10 +223,10 @@ public:
 } // namespace
 
 TEST(TypeLibraryTest, DerivedInterfacesAnswerTheirBasesMembers) {
-    CLine line;
+    CDictionary dictionary;
     VARIANT id;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    ASSERT_EQ(S_OK, FxDispInvoke(kDispatch_IAcadLine, static_cast<IAcadLine*>(&line), 0x405,
+    ASSERT_EQ(S_OK, FxDispInvoke(kDispatch_IAcadDictionary, static_cast<IAcadDictionary*>(&dictionary), 0x405,
                                  DISPATCH_PROPERTYGET, &none, &id, nullptr));
     EXPECT_EQ(VT_I8, id.vt) << "object ids are pointer-sized";
     EXPECT_EQ(0x123456789LL, id.llVal);

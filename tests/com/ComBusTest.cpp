@@ -10,6 +10,8 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QTimer>
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QCoreApplication>
@@ -202,6 +204,105 @@ TEST_F(ComBusTest, VanishedServerIsDisconnectedNotAHang) {
     EXPECT_EQ(
         FxComBus::Instance()->RemoteActiveObject(FxGuid("{11111111-2222-3333-4444-555555555555}"), &none),
         MK_E_UNAVAILABLE);
+}
+
+// An object on a connection of its own that takes calls and answers them only when told.
+class SilentPeer : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        message.setDelayedReply(true);
+        held << message;
+        return true;
+    }
+    QList<QDBusMessage> held;
+};
+
+TEST_F(ComBusTest, StalePathsAnswerInTheMembersShapes) {
+    const QString stale = QStringLiteral("/org/tarvekqt/Com/o999");
+    const QVariantList invoke =
+        Call(stale, "Invoke", {1, 2u, QByteArray(), QVariant::fromValue(QList<uint>())});
+    ASSERT_EQ(invoke.size(), 4);
+    EXPECT_EQ(invoke[0].toInt(), RPC_E_DISCONNECTED);
+    std::vector<VARIANT> values;
+    EXPECT_EQ(FxComBus::Instance()->CodecFor(QString()).Decode(invoke[1].toByteArray(), &values), S_OK)
+        << "an empty frame, not no bytes";
+    const QVariantList ids = Call(stale, "GetIDsOfNames", {QStringLiteral("Version")});
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_EQ(ids[0].toInt(), RPC_E_DISCONNECTED);
+    EXPECT_EQ(Call(stale, "Advise", {QString(), QByteArray()}).size(), 2);
+
+    QDBusMessage introspect = QDBusMessage::createMethodCall(
+        FxComBus::Instance()->UniqueName(), stale, "org.freedesktop.DBus.Introspectable", "Introspect");
+    QDBusPendingCall pending = client.asyncCall(introspect, 5000);
+    SpinUntil([&] { return pending.isFinished(); });
+    const QString xml = pending.reply().arguments().value(0).toString();
+    EXPECT_TRUE(xml.contains("<method name=\"Invoke\">")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<arg name=\"argumentError\" type=\"u\" direction=\"out\"/>"));
+}
+
+// A call waits for a slow answer; a peer that leaves while it waits ends the wait at once.
+TEST_F(ComBusTest, CallWaitsForTheAnswerUntilThePeerLeaves) {
+    SilentPeer peer;
+    QDBusConnection connection = bus.Connect(QStringLiteral("peer"));
+    ASSERT_TRUE(connection.registerVirtualObject("/p", &peer, QDBusConnection::SubPath));
+    const FxBusObjectRef ref{connection.baseService(), QStringLiteral("/p/o1")};
+    QTimer::singleShot(300, [&] {
+        ASSERT_EQ(peer.held.size(), 1);
+        connection.send(peer.held.takeFirst().createReply(QVariantList{S_OK}));
+    });
+    QVariantList reply;
+    EXPECT_EQ(FxComBus::Instance()->Call(ref, "Release", {}, &reply), S_OK);
+    EXPECT_EQ(reply, QVariantList{S_OK});
+
+    QTimer::singleShot(300, [&] {
+        connection = QDBusConnection(QStringLiteral("none")); // the last holder of the connection
+        bus.Disconnect(QStringLiteral("peer"));
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(FxComBus::Instance()->Call(ref, "Release", {}, &reply), RPC_E_DISCONNECTED);
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+// Event calls do not wait: a sink that leaves them unanswered is dropped after the time-out,
+// with one notice, and hears nothing more.
+TEST_F(ComBusTest, SilentEventSinkIsDroppedWithANotice) {
+    SilentPeer peer;
+    QDBusConnection connection = bus.Connect(QStringLiteral("sinks"));
+    ASSERT_TRUE(connection.registerVirtualObject("/s", &peer, QDBusConnection::SubPath));
+    QStringList notices;
+    FxComBus::SetNoticeHook([&](const QString& line) { notices << line; });
+    FxComBus::Instance()->SetEventTimeout(200);
+    FxBusProxyDispatch* sink =
+        new FxBusProxyDispatch(FxComBus::Instance(), {connection.baseService(), QStringLiteral("/s/o1")});
+    sink->DeliverWithoutWaiting();
+    DISPPARAMS none{};
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sink->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_LT(timer.elapsed(), 150) << "no event call waits for its answer";
+    SpinUntil([&] { return !notices.isEmpty() && peer.held.size() == 3; });
+    EXPECT_EQ(peer.held.size(), 3);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(connection.baseService()));
+    EXPECT_EQ(sink->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              RPC_E_DISCONNECTED);
+
+    // A sink with too many unanswered calls is dropped before the time-out.
+    FxComBus::Instance()->SetEventTimeout(60000);
+    FxBusProxyDispatch* flooded =
+        new FxBusProxyDispatch(FxComBus::Instance(), {connection.baseService(), QStringLiteral("/s/o2")});
+    flooded->DeliverWithoutWaiting();
+    HRESULT last = S_OK;
+    for (int i = 0; i <= FxComBus::kMaxPendingEvents && SUCCEEDED(last); ++i)
+        last = flooded->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    EXPECT_EQ(last, RPC_E_DISCONNECTED);
+    EXPECT_EQ(notices.size(), 2);
+    FxComBus::SetNoticeHook(nullptr);
+    sink->Release();
+    flooded->Release();
 }
 
 } // namespace

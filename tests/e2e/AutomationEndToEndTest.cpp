@@ -99,13 +99,15 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
         << "the put prints an empty line";
     const FxAutoRun refused = FxAuto({"ActiveDocument.Plot.NumberOfCopies=0"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.lines, QStringList{"error 0x80070057"});
+    EXPECT_EQ(
+        refused.lines,
+        QStringList{"error 0x80070057: invalid argument (a wrong value, array length or a deleted object)"});
     EXPECT_EQ(FxAuto({"ActiveDocument.Plot.NumberOfCopies"}).lines, QStringList{"1"});
 
     const FxAutoRun unserved =
         FxAuto({"GetInterfaceObject(\"QDAR_AC_X.AcadLayerStateManager\").Save(\"a\",65535)"});
     EXPECT_EQ(unserved.exitCode, 1);
-    EXPECT_EQ(unserved.lines, QStringList{"error 0x80004001"});
+    EXPECT_EQ(unserved.lines, QStringList{"error 0x80004001: not served by this program"});
 
     QProcess listener;
     listener.setProcessEnvironment(env);
@@ -125,7 +127,9 @@ TEST_F(AutomationEndToEnd, ClientDrivesTheRunningProgram) {
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(home.Path("quit.dwg")));
-    EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"error 0x800401e3"});
+    EXPECT_EQ(
+        FxAuto({"Version"}).lines,
+        QStringList{"error 0x800401e3: no running TARVEKQT on this session bus (start it, or use --new)"});
 }
 
 // A DXF file of lines from (x, y) to (x + 10, y + 10), one per start point.
@@ -178,7 +182,8 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
                       "ActiveDocument.ActiveLayer.Name", "Documents.Item(\"1\").Name"})
                   .lines,
               (QStringList{"2", "b.dxf", "2", "0", "b.dxf"}));
-    EXPECT_EQ(FxAuto({"Documents.Item(\"b.dxf\")"}).lines, QStringList{"error 0x80020005"});
+    EXPECT_EQ(FxAuto({"Documents.Item(\"b.dxf\")"}).lines,
+              QStringList{"error 0x80020005: a value of the wrong type, or no such item"});
 
     // Zoomed in by four, the view loses most of the lines: ZoomExtents brings them back.
     EXPECT_EQ(FxAuto({"ZoomScaled(4,0)"}).exitCode, 0);
@@ -191,8 +196,9 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
 
     // A point request answered by a point picked in the view; an omitted base point is refused
     // before any request starts.
-    EXPECT_EQ(FxAuto({"ActiveDocument.Utility.GetPoint(,\"Point: \")"}).lines,
-              QStringList{"error 0x80070057"});
+    EXPECT_EQ(
+        FxAuto({"ActiveDocument.Utility.GetPoint(,\"Point: \")"}).lines,
+        QStringList{"error 0x80070057: invalid argument (a wrong value, array length or a deleted object)"});
     QProcess asking;
     asking.setProcessEnvironment(env);
     asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"),
@@ -238,7 +244,9 @@ TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {
     const FxAutoRun created = FxAuto({"--new", "Version"}, 60000);
     EXPECT_EQ(created.exitCode, 0);
     EXPECT_EQ(created.lines, QStringList{"17.0"});
-    EXPECT_EQ(FxAuto({"Version"}).lines, QStringList{"error 0x800401e3"})
+    EXPECT_EQ(
+        FxAuto({"Version"}).lines,
+        QStringList{"error 0x800401e3: no running TARVEKQT on this session bus (start it, or use --new)"})
         << "an embedding start has no running application object";
 
     // The started server ends once no client holds an object (5 s idle).
@@ -273,7 +281,8 @@ TEST_F(AutomationEndToEnd, MenuBarChangesReachTheShownMenus) {
     EXPECT_EQ(FxAuto({"MenuBar.Item(0).AddMenuItem(0,\"Hello\",\"_CIRCLE 0,0 5 \").Macro"}).lines,
               QStringList{"_CIRCLE 0,0 5"});
     EXPECT_EQ(FxAuto({"MenuBar.Item(1).RemoveFromMenuBar()"}).exitCode, 0);
-    EXPECT_EQ(FxAuto({"MenuBar.Item(\"abc\")"}).lines, QStringList{"error 0x80020005"});
+    EXPECT_EQ(FxAuto({"MenuBar.Item(\"abc\")"}).lines,
+              QStringList{"error 0x80020005: a value of the wrong type, or no such item"});
     const FxAutoRun count = FxAuto({"MenuBar.Count"});
     QFile(go).open(QIODevice::WriteOnly);
     ASSERT_TRUE(program.waitForFinished(60000));

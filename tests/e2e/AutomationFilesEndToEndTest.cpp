@@ -112,10 +112,10 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
     EXPECT_EQ(FxAuto({"ActiveDocument.GetVariable(\"CMDACTIVE\")"}).lines, QStringList{"0"});
 
     const FxAutoRun unknown = FxAuto({"ActiveDocument.GetVariable(\"NOSUCHVARIABLE\")"});
-    EXPECT_EQ(unknown.lines, QStringList{"error 0x80004005"});
+    EXPECT_EQ(unknown.lines, QStringList{"error 0x80004005: the program could not do it"});
     // No security settings on the drawing: the class has no record to answer from.
     EXPECT_EQ(FxAuto({"GetInterfaceObject(\"QDAR_AC_X.AcadSecurityParams\").Password"}).lines,
-              QStringList{"error 0x80004005"});
+              QStringList{"error 0x80004005: the program could not do it"});
 
     QProcess listener;
     listener.setProcessEnvironment(env);

@@ -123,12 +123,14 @@ TEST_F(MenuGroupsEndToEnd, ClientsChangeTheToolbarsOfTheShippedGroup) {
                       "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Item(0).HelpString",
                       "MenuGroups.Item(0).Toolbars.Item(3).Name"}),
               (QStringList{"3", "_CIRCLE 0,0 5", "4", "1", "Circle", "Mine"}));
-    EXPECT_EQ(FxAuto({"MenuGroups.Item(\"TARVEKQT\")"}), QStringList{"error 0x80020005"});
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(\"TARVEKQT\")"}),
+              QStringList{"error 0x80020005: a value of the wrong type, or no such item"});
     EXPECT_EQ(FxAuto({"MenuGroups.Load(\"part.xml\")", "MenuGroups.Count", "MenuGroups.Item(0).Name",
                       "MenuGroups.Item(0).Type"}),
               (QStringList{"<nothing>", "2", "Part", "1"}))
         << "Load gives no group";
-    EXPECT_EQ(FxAuto({"MenuGroups.Load(\"missing.xml\")"}), QStringList{"error 0x80004005"});
+    EXPECT_EQ(FxAuto({"MenuGroups.Load(\"missing.xml\")"}),
+              QStringList{"error 0x80004005: the program could not do it"});
     // A menu added to the shipped group (second in name order now) and put on the bar behind its
     // first menu.
     EXPECT_EQ(FxAuto({"MenuGroups.Item(1).Menus.Add(\"Tools\").Name",
@@ -148,6 +150,32 @@ TEST_F(MenuGroupsEndToEnd, ClientsChangeTheToolbarsOfTheShippedGroup) {
     ASSERT_EQ(draw.size(), 2);
     EXPECT_TRUE(draw[0].contains(" visible 0 ")) << draw[0].toStdString();
     EXPECT_TRUE(draw[1].contains(" visible 1 ")) << draw[1].toStdString();
+}
+
+// A run-time toolbar made visible shows at once with its button, and a click on the button
+// (through the window, as the window system delivers it) runs the button's macro.
+TEST_F(MenuGroupsEndToEnd, RuntimeToolbarShowsAtOnceAndItsButtonRuns) {
+    const QString drawing = home.Path("clicked.dxf");
+    program.setProcessEnvironment(home.WithTestEvents(env, {"waitfor " + home.Path("shown"), "probe toolbars",
+                                                            "toolbar Mine C", "save " + drawing, "quit"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+    ASSERT_TRUE(WaitForProgram());
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(0).Toolbars.Add(\"Mine\").AddToolbarButton(0,\"C\",\"Circle\",\"_"
+                      "CIRCLE 0,0 5 \").Macro",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Visible=true",
+                      "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Visible"}),
+              (QStringList{"_CIRCLE 0,0 5", "true"}));
+    Go("shown");
+    ASSERT_TRUE(WaitForFile(drawing));
+    QStringList kinds;
+    for (const FxDxfEntity& entity : FxDxfEntities(drawing))
+        kinds << entity.kind;
+    EXPECT_EQ(kinds, QStringList{"CIRCLE"}) << "the button ran its macro";
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QStringList mine = ToolbarLines(QString::fromLocal8Bit(program.readAllStandardOutput()), "Mine");
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_TRUE(mine[0].contains(" visible 1 ")) << mine[0].toStdString();
 }
 
 } // namespace

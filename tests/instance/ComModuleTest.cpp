@@ -173,6 +173,26 @@ TEST_F(ComModuleTest, PerUserRegistrationLeavesMachineKeysAlone) {
     EXPECT_TRUE(registry.SubKeys("HKLM").isEmpty());
 }
 
+// A run finds no registration and registers for the user; a run that finds one leaves it as it is.
+TEST_F(ComModuleTest, RunWithoutRegistrationRegistersForTheUser) {
+    TestModule module;
+    ASSERT_EQ(module.RunCommandLine({}), S_OK);
+    EXPECT_EQ(g_mainCalls, 1);
+    {
+        FxRegistry registry;
+        EXPECT_EQ(registry.Value("HKCU\\Software\\Classes\\" + kClassKey + "\\LocalServer32", "").toString(),
+                  '"' + CAtlExeModule::ModuleFileName() + '"');
+        EXPECT_TRUE(registry.KeyExists(QString("HKCU\\Software\\Classes\\TypeLib\\") + CFxCOMModule::kLibId));
+        EXPECT_FALSE(AtlGetPerUserRegistration()) << "the switch is given back";
+        registry.SetValue("HKCU\\Software\\Classes\\" + kClassKey + "\\LocalServer32", "", QString("kept"));
+        registry.Save();
+    }
+    ASSERT_EQ(module.RunCommandLine({}), S_OK);
+    FxRegistry registry;
+    EXPECT_EQ(registry.Value("HKCU\\Software\\Classes\\" + kClassKey + "\\LocalServer32", "").toString(),
+              QString("kept"));
+}
+
 TEST_F(ComModuleTest, FailedRegistrationStepEndsWithItsCode) {
     QFile blocker(m_folder.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

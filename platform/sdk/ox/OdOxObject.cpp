@@ -1,10 +1,22 @@
 #include "OdOxObject.h"
 
+#include "OdOxEntities.h"
+#include "OdOxObjectBase.h"
+#include "OdOxValues.h"
+
 #include "CComTypeInfoHolder.h"
 #include "FxAtlEnum.h"
 #include "FxAtlCom.h"
 #include "FxOleAuto.h"
+#include "OdDbArc.h"
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbLine.h"
+#include "OdDbMText.h"
+#include "OdDbPoint.h"
+#include "OdDbPolyline.h"
+#include "OdDbText.h"
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
@@ -33,80 +45,6 @@ namespace {
 // before it is used as a pointer.
 std::mutex g_knownMutex;
 std::set<OdDbStub*> g_known;
-
-void RememberId(const OdDbObjectId& id) {
-    std::lock_guard<std::mutex> lock(g_knownMutex);
-    g_known.insert(id.stub());
-}
-
-BSTR ToBstr(const OdString& text) {
-    return SysAllocStringLen(text.c_str(), static_cast<UINT>(text.getLength()));
-}
-
-OdString FromBstr(BSTR text) {
-    return text ? OdString(text, static_cast<int>(SysStringLen(text))) : OdString();
-}
-
-// Runs a member body, turning an error of the drawing into E_FAIL.
-template <class Body> HRESULT Guarded(Body body) {
-    try {
-        return body();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
-}
-
-// The members every object of the layer shares, over the typed interface I.
-template <class I>
-class OdOxObjectBase : public IDispatchImpl<I, &I::kIid, &LIBID_QDAR_AC_X, kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
-                       public IOdOxObjectIdentity,
-                       public CComObjectRootEx<CComMultiThreadModel> {
-public:
-    void Bind(const OdDbObjectId& id, IDispatch* application) {
-        m_id = id;
-        m_application = application;
-        RememberId(id);
-    }
-
-    HRESULT get_Handle(BSTR* handle) override {
-        if (!handle)
-            return E_INVALIDARG;
-        *handle = ToBstr(m_id.getHandle().ascii());
-        return S_OK;
-    }
-    HRESULT get_ObjectName(BSTR* name) override {
-        if (!name)
-            return E_INVALIDARG;
-        OdDbObjectPtr object = m_id.openObject(OdDb::kForRead, true);
-        if (object.isNull())
-            return E_FAIL;
-        *name = ToBstr(object->isA()->name());
-        return S_OK;
-    }
-    HRESULT get_ObjectID(LONG_PTR* value) override {
-        if (!value)
-            return E_INVALIDARG;
-        *value = reinterpret_cast<LONG_PTR>(m_id.stub());
-        return S_OK;
-    }
-
-    HRESULT GetDatabase(OdDbDatabase** database) override {
-        if (!database)
-            return E_INVALIDARG;
-        *database = m_id.database();
-        return S_OK;
-    }
-    HRESULT GetObjectId(OdDbObjectId* id) override {
-        if (!id)
-            return E_INVALIDARG;
-        *id = m_id;
-        return S_OK;
-    }
-
-protected:
-    OdDbObjectId m_id;
-    IDispatch* m_application = nullptr;
-};
 
 // An object whose typed interface adds nothing to IAcadObject.
 template <class I> class OdOxObject : public OdOxObjectBase<I> {
@@ -139,9 +77,9 @@ public:
         if (object.isNull())
             return E_FAIL;
         if (OdDbLayoutPtr layout = OdDbLayout::cast(object))
-            *name = ToBstr(layout->getLayoutName());
+            *name = OdOxBstr(layout->getLayoutName());
         else if (OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(object))
-            *name = ToBstr(record->getName());
+            *name = OdOxBstr(record->getName());
         else
             *name = SysAllocString(u"");
         return S_OK;
@@ -187,7 +125,7 @@ public:
     HRESULT get_Count(LONG* count) override {
         if (!count)
             return E_INVALIDARG;
-        return Guarded([&] {
+        return OdOxGuarded([&] {
             *count = static_cast<LONG>(MembersOf(this->m_id).size());
             return S_OK;
         });
@@ -196,14 +134,14 @@ public:
         if (!item)
             return E_INVALIDARG;
         *item = nullptr;
-        return Guarded([&] {
+        return OdOxGuarded([&] {
             OdDbObjectId member;
             if ((index.vt & ~VT_BYREF) == VT_BSTR) {
                 CComVariant name;
                 const HRESULT hr = VariantChangeType(&name, &index, 0, VT_BSTR);
                 if (FAILED(hr))
                     return hr;
-                member = MemberNamed(this->m_id, FromBstr(name.bstrVal));
+                member = MemberNamed(this->m_id, OdOxString(name.bstrVal));
             }
             if (member.isNull()) {
                 CComVariant position;
@@ -222,7 +160,7 @@ public:
         if (!enumerator)
             return E_POINTER;
         *enumerator = nullptr;
-        return Guarded([&] {
+        return OdOxGuarded([&] {
             using Items = std::vector<IDispatch*>;
             Items items;
             for (const OdDbObjectId& member : MembersOf(this->m_id)) {
@@ -274,7 +212,8 @@ public:
     END_COM_MAP()
 };
 
-// A block: its entities, and its name. Model and paper space answer their own interfaces too.
+// A block: its entities, its name, and new entities appended to it. Model and paper space answer
+// their own interfaces too. Input is checked whole before anything changes.
 template <class I> class OdOxBlock : public OdOxCollectionBase<I, IAcadEntity> {
 public:
     BEGIN_COM_MAP(OdOxBlock)
@@ -289,27 +228,216 @@ public:
     HRESULT get_Name(BSTR* name) override {
         if (!name)
             return E_INVALIDARG;
-        return Guarded([&] {
+        return OdOxGuarded([&] {
             OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(this->m_id.openObject());
             if (block.isNull())
                 return E_FAIL;
-            *name = ToBstr(block->getName());
+            *name = OdOxBstr(block->getName());
             return S_OK;
         });
     }
+
+    HRESULT AddLine(VARIANT start, VARIANT end, IAcadLine** line) override {
+        OdGePoint3d from, to;
+        if (FAILED(OdOxPointFromVariant(start, &from)) || FAILED(OdOxPointFromVariant(end, &to)))
+            return Refuse(line);
+        OdDbLinePtr made = OdDbLine::createObject();
+        made->setStartPoint(from);
+        made->setEndPoint(to);
+        return Append(made, line);
+    }
+    HRESULT AddCircle(VARIANT center, double radius, IAcadCircle** circle) override {
+        OdGePoint3d at;
+        if (FAILED(OdOxPointFromVariant(center, &at)) || !Positive(radius))
+            return Refuse(circle);
+        OdDbCirclePtr made = OdDbCircle::createObject();
+        made->setCenter(at);
+        made->setRadius(radius);
+        return Append(made, circle);
+    }
+    // Angles in radians, counter-clockwise from the x axis.
+    HRESULT AddArc(VARIANT center, double radius, double startAngle, double endAngle,
+                   IAcadArc** arc) override {
+        OdGePoint3d at;
+        if (FAILED(OdOxPointFromVariant(center, &at)) || !Positive(radius) || !OdOxIsFinite(startAngle) ||
+            !OdOxIsFinite(endAngle))
+            return Refuse(arc);
+        OdDbArcPtr made = OdDbArc::createObject();
+        made->setCenter(at);
+        made->setRadius(radius);
+        made->setStartAngle(startAngle);
+        made->setEndAngle(endAngle);
+        return Append(made, arc);
+    }
+    HRESULT AddPoint(VARIANT point, IAcadPoint** out) override {
+        OdGePoint3d at;
+        if (FAILED(OdOxPointFromVariant(point, &at)))
+            return Refuse(out);
+        OdDbPointPtr made = OdDbPoint::createObject();
+        made->setPosition(at);
+        return Append(made, out);
+    }
+    // x, y pairs, at least two vertices.
+    HRESULT AddLightWeightPolyline(VARIANT vertices, IAcadLWPolyline** polyline) override {
+        std::vector<double> numbers;
+        if (FAILED(OdOxNumbersFromVariant(vertices, 2, 4, &numbers)))
+            return Refuse(polyline);
+        OdDbPolylinePtr made = OdDbPolyline::createObject();
+        for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+            made->addVertexAt(made->numVerts(), OdGePoint2d(numbers[i], numbers[i + 1]));
+        return Append(made, polyline);
+    }
+    HRESULT AddText(BSTR text, VARIANT insertionPoint, double height, IAcadText** out) override {
+        OdGePoint3d at;
+        if (FAILED(OdOxPointFromVariant(insertionPoint, &at)) || !Positive(height))
+            return Refuse(out);
+        OdDbTextPtr made = OdDbText::createObject();
+        made->setTextString(OdOxString(text));
+        made->setPosition(at);
+        made->setHeight(height);
+        return Append(made, out);
+    }
+    // The paragraph's width 0 means no wrapping; its height is the drawing's text size.
+    HRESULT AddMText(VARIANT insertionPoint, double width, BSTR text, IAcadMText** out) override {
+        OdGePoint3d at;
+        if (FAILED(OdOxPointFromVariant(insertionPoint, &at)) || !OdOxIsFinite(width) || width < 0.0)
+            return Refuse(out);
+        OdDbMTextPtr made = OdDbMText::createObject();
+        made->setLocation(at);
+        made->setWidth(width);
+        made->setContents(OdOxString(text));
+        if (OdDbDatabase* database = this->m_id.database())
+            made->setTextHeight(database->getTEXTSIZE());
+        return Append(made, out);
+    }
+    // A reference to the block of that name; the scales must not be 0, the rotation is in radians.
+    HRESULT InsertBlock(VARIANT insertionPoint, BSTR name, double xScale, double yScale, double zScale,
+                        double rotation, VARIANT, IAcadBlockReference** out) override {
+        OdGePoint3d at;
+        if (FAILED(OdOxPointFromVariant(insertionPoint, &at)) || !NonZero(xScale) || !NonZero(yScale) ||
+            !NonZero(zScale) || !OdOxIsFinite(rotation))
+            return Refuse(out);
+        OdDbObjectId block;
+        const HRESULT hr = OdOxGuarded([&] {
+            OdDbDatabase* database = this->m_id.database();
+            OdDbBlockTablePtr table = database
+                                          ? OdDbBlockTable::cast(database->getBlockTableId().openObject())
+                                          : OdDbBlockTablePtr();
+            block = table.isNull() ? OdDbObjectId() : table->getAt(OdOxString(name));
+            return block.isNull() || block == this->m_id ? E_INVALIDARG : S_OK;
+        });
+        if (FAILED(hr))
+            return Refuse(out, hr);
+        OdDbBlockReferencePtr made = OdDbBlockReference::createObject();
+        made->setBlockTableRecord(block);
+        made->setPosition(at);
+        made->setXScale(xScale);
+        made->setYScale(yScale);
+        made->setZScale(zScale);
+        made->setRotation(rotation);
+        return Append(made, out);
+    }
+
+private:
+    static bool Positive(double value) { return OdOxIsFinite(value) && value > 0.0; }
+    static bool NonZero(double value) { return OdOxIsFinite(value) && value != 0.0; }
+    template <class Out> static HRESULT Refuse(Out** out, HRESULT hr = E_INVALIDARG) {
+        if (out)
+            *out = nullptr;
+        return hr;
+    }
+    template <class Out> HRESULT Append(const OdDbEntityPtr& entity, Out** out) {
+        return OdOxAppendEntity(this->m_id, entity, true, this->m_application, Out::kIid,
+                                reinterpret_cast<void**>(out));
+    }
 };
 
-template <class Object> IUnknown* Make(const OdDbObjectId& id, IDispatch* application) {
-    CComObject<Object>* made = nullptr;
-    if (FAILED(CComObject<Object>::CreateInstance(&made)))
-        return nullptr;
-    made->Bind(id, application);
-    IUnknown* unknown = nullptr;
-    made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
-    return unknown;
-}
+// A layer: its name, colour and its on, frozen and locked states.
+class OdOxLayer : public OdOxNamedObject<IAcadLayer> {
+public:
+    HRESULT get_Color(LONG* color) override {
+        return Get(color, [](const OdDbLayerTableRecord* l) { return LONG(l->colorIndex()); });
+    }
+    // A layer's colour is one of the 255 indices; by layer and by block are no colours of a layer.
+    HRESULT put_Color(LONG color) override {
+        if (color < 1 || color > 255)
+            return E_INVALIDARG;
+        return Set([&](OdDbLayerTableRecord* l) { l->setColorIndex(static_cast<OdInt16>(color)); });
+    }
+    HRESULT get_LayerOn(VARIANT_BOOL* on) override {
+        return Get(on, [](const OdDbLayerTableRecord* l) { return Bool(!l->isOff()); });
+    }
+    HRESULT put_LayerOn(VARIANT_BOOL on) override {
+        return SetFlag(on, [](OdDbLayerTableRecord* l, bool value) { l->setIsOff(!value); });
+    }
+    HRESULT get_On(VARIANT_BOOL* on) override { return get_LayerOn(on); }
+    HRESULT put_On(VARIANT_BOOL on) override { return put_LayerOn(on); }
+    HRESULT get_Freeze(VARIANT_BOOL* frozen) override {
+        return Get(frozen, [](const OdDbLayerTableRecord* l) { return Bool(l->isFrozen()); });
+    }
+    // The current layer cannot be frozen.
+    HRESULT put_Freeze(VARIANT_BOOL frozen) override {
+        if (frozen == VARIANT_TRUE && m_id.database() && m_id.database()->getCLAYER() == m_id)
+            return E_FAIL;
+        return SetFlag(frozen, [](OdDbLayerTableRecord* l, bool value) { l->setIsFrozen(value); });
+    }
+    HRESULT get_Lock(VARIANT_BOOL* locked) override {
+        return Get(locked, [](const OdDbLayerTableRecord* l) { return Bool(l->isLocked()); });
+    }
+    HRESULT put_Lock(VARIANT_BOOL locked) override {
+        return SetFlag(locked, [](OdDbLayerTableRecord* l, bool value) { l->setIsLocked(value); });
+    }
+
+private:
+    static VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+    template <class V, class Getter> HRESULT Get(V* out, Getter getter) const {
+        if (!out)
+            return E_INVALIDARG;
+        return Read<OdDbLayerTableRecord>([&](const OdDbLayerTableRecord* layer) {
+            *out = getter(layer);
+            return S_OK;
+        });
+    }
+    template <class Setter> HRESULT Set(Setter setter) const {
+        return Change<OdDbLayerTableRecord>([&](OdDbLayerTableRecord* layer) {
+            setter(layer);
+            return S_OK;
+        });
+    }
+    template <class Setter> HRESULT SetFlag(VARIANT_BOOL value, Setter setter) const {
+        if (value != VARIANT_TRUE && value != VARIANT_FALSE)
+            return E_INVALIDARG;
+        return Set([&](OdDbLayerTableRecord* layer) { setter(layer, value == VARIANT_TRUE); });
+    }
+};
+
+// The layers, and new layers added by name (an existing layer of that name is handed out).
+class OdOxLayers : public OdOxCollection<IAcadLayers, IAcadLayer> {
+public:
+    HRESULT Add(BSTR name, IAcadLayer** layer) override {
+        if (!layer)
+            return E_INVALIDARG;
+        *layer = nullptr;
+        OdDbDatabase* database = m_id.database();
+        OdDbObjectId id;
+        HRESULT hr = OdOxGuarded([&] {
+            OdOxUndoStep step(database);
+            return OdOxLayerNamed(database, OdOxString(name), &id);
+        });
+        if (FAILED(hr))
+            return hr;
+        CComPtr<IUnknown> made;
+        made.p = OdOxGetIUnknownOfObject(id, m_application);
+        return made ? made->QueryInterface(IID_IAcadLayer, reinterpret_cast<void**>(layer)) : E_FAIL;
+    }
+};
 
 } // namespace
+
+void OdOxRememberId(const OdDbObjectId& id) {
+    std::lock_guard<std::mutex> lock(g_knownMutex);
+    g_known.insert(id.stub());
+}
 
 IUnknown* OdOxGetIUnknownOfObject(const OdDbObjectId& id, IDispatch* application) {
     if (id.isNull() || !id.isValid() || id.isErased())
@@ -317,46 +445,44 @@ IUnknown* OdOxGetIUnknownOfObject(const OdDbObjectId& id, IDispatch* application
     OdDbObjectPtr object = id.openObject(OdDb::kForRead);
     if (object.isNull())
         return nullptr;
-    if (object->isKindOf(OdDbViewport::desc()))
-        return Make<OdOxObject<IAcadPViewport>>(id, application);
     if (object->isKindOf(OdDbEntity::desc()))
-        return Make<OdOxObject<IAcadEntity>>(id, application);
+        return OdOxMakeEntity(id, object.get(), application);
     if (object->isKindOf(OdDbLayerTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadLayer>>(id, application);
+        return OdOxMake<OdOxLayer>(id, application);
     if (object->isKindOf(OdDbLinetypeTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadLineType>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadLineType>>(id, application);
     if (object->isKindOf(OdDbDimStyleTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadDimStyle>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadDimStyle>>(id, application);
     if (object->isKindOf(OdDbTextStyleTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadTextStyle>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadTextStyle>>(id, application);
     if (object->isKindOf(OdDbUCSTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadUCS>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadUCS>>(id, application);
     if (object->isKindOf(OdDbViewportTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadViewport>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadViewport>>(id, application);
     if (object->isKindOf(OdDbLayout::desc()))
-        return Make<OdOxNamedObject<IAcadLayout, IAcadPlotConfiguration>>(id, application);
+        return OdOxMake<OdOxNamedObject<IAcadLayout, IAcadPlotConfiguration>>(id, application);
     if (object->isKindOf(OdDbBlockTableRecord::desc())) {
         OdDbDatabase* database = id.database();
         if (database && id == database->getModelSpaceId())
-            return Make<OdOxBlock<IAcadModelSpace>>(id, application);
+            return OdOxMake<OdOxBlock<IAcadModelSpace>>(id, application);
         if (database && id == database->getPaperSpaceId())
-            return Make<OdOxBlock<IAcadPaperSpace>>(id, application);
-        return Make<OdOxBlock<IAcadBlock>>(id, application);
+            return OdOxMake<OdOxBlock<IAcadPaperSpace>>(id, application);
+        return OdOxMake<OdOxBlock<IAcadBlock>>(id, application);
     }
     if (object->isKindOf(OdDbBlockTable::desc()))
-        return Make<OdOxCollection<IAcadBlocks, IAcadBlock>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadBlocks, IAcadBlock>>(id, application);
     if (object->isKindOf(OdDbLayerTable::desc()))
-        return Make<OdOxCollection<IAcadLayers, IAcadLayer>>(id, application);
+        return OdOxMake<OdOxLayers>(id, application);
     if (object->isKindOf(OdDbLinetypeTable::desc()))
-        return Make<OdOxCollection<IAcadLineTypes, IAcadLineType>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadLineTypes, IAcadLineType>>(id, application);
     if (object->isKindOf(OdDbTextStyleTable::desc()))
-        return Make<OdOxCollection<IAcadTextStyles, IAcadTextStyle>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadTextStyles, IAcadTextStyle>>(id, application);
     if (object->isKindOf(OdDbDimStyleTable::desc()))
-        return Make<OdOxCollection<IAcadDimStyles, IAcadDimStyle>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadDimStyles, IAcadDimStyle>>(id, application);
     if (object->isKindOf(OdDbDictionary::desc()) && id.database() &&
         id == id.database()->getLayoutDictionaryId())
-        return Make<OdOxCollection<IAcadLayouts, IAcadLayout>>(id, application);
-    return Make<OdOxObject<IAcadObject>>(id, application);
+        return OdOxMake<OdOxCollection<IAcadLayouts, IAcadLayout>>(id, application);
+    return OdOxMake<OdOxObject<IAcadObject>>(id, application);
 }
 
 OdDbObjectId OdOxObjectIdFromLong(LONG_PTR value) {
