@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -128,9 +129,18 @@ double PeakOf(const std::vector<std::string>& command, const std::vector<std::st
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0)
         return -1;
+    // A run that does not end in ten minutes is stopped and counts as failed.
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    pid_t ended = 0;
+    for (int waited = 0; (ended = wait4(pid, &status, WNOHANG, &usage)) == 0 && waited < 600 * 20; ++waited)
+        usleep(50000);
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+        return -1;
+    }
+    if (ended != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss * 1024.0;
 }
