@@ -152,14 +152,14 @@ TEST_F(ViewPaintTest, AGridOfManyEntitiesAndACappedCacheDrawTheSamePixels) {
     // Zoomed in, most entities were never asked to draw.
     views.SetPaintMemoryCap(size_t(96) << 20);
     View() = extents;
-    View().ZoomAbout(30.0, View().GetTarget());
+    View().ZoomAbout(200.0, View().GetTarget());
     CFxLayoutViews zoomedIn;
     zoomedIn.Update(db.get(), kSize);
     *zoomedIn.GetMainView() = View();
     QImage image(kSize, QImage::Format_RGB32);
     QPainter painter(&image);
     zoomedIn.Paint(painter, Qt::white);
-    EXPECT_LT(zoomedIn.GetPaintCache().GetRecordings(), 300);
+    EXPECT_LT(zoomedIn.GetPaintCache().GetRecordings(), 100);
 }
 
 TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {

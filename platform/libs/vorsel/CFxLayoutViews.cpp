@@ -259,8 +259,7 @@ void CFxLayoutViews::PaintViews(QPainter& painter, const QColor& foreground) con
             const OdDbObjectId& id = ids[position];
             if (model)
                 sink.SetDashed(model->GetHighlightFlags(id) != 0);
-            if (const CFxPaintCache::Recording* recording =
-                    m_paintCache.Recorded(position, pixelSize)) {
+            if (const CFxPaintCache::Recording* recording = m_paintCache.Recorded(position, pixelSize)) {
                 sink.Replay(m_paintCache, *recording);
             } else if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject())) {
                 // Beyond the cache's cap: drawn from the drawing.

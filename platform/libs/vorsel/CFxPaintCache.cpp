@@ -75,19 +75,32 @@ bool TouchesBox(const CFxPaintCache::Window& w, const float* low, const float* h
 
 } // namespace
 
-bool CFxPaintCache::Window::Touches(const double a[3], const double b[3]) const {
-    // The view maps affinely: the box's centre goes to the centre of its picture, and the
-    // picture's half-size is the half-size of the box through the matrix's absolute values.
+namespace {
+// The rectangle the view maps a box to: the box's centre goes to the centre of its picture, and
+// the picture's half-size is the half-size of the box through the matrix's absolute values.
+void Picture(const double m[2][4], const double a[3], const double b[3], double mid[2], double reach[2]) {
     const double centre[3] = {(a[0] + b[0]) * 0.5, (a[1] + b[1]) * 0.5, (a[2] + b[2]) * 0.5};
     const double half[3] = {(b[0] - a[0]) * 0.5, (b[1] - a[1]) * 0.5, (b[2] - a[2]) * 0.5};
-    double mid[2], reach[2];
     for (int r = 0; r < 2; ++r) {
         mid[r] = m[r][0] * centre[0] + m[r][1] * centre[1] + m[r][2] * centre[2] + m[r][3];
         reach[r] = std::fabs(m[r][0]) * half[0] + std::fabs(m[r][1]) * half[1] + std::fabs(m[r][2]) * half[2];
     }
+}
+} // namespace
+
+bool CFxPaintCache::Window::Touches(const double a[3], const double b[3]) const {
+    double mid[2], reach[2];
+    Picture(m, a, b, mid, reach);
     // A pen is a pixel wide: what lies within a pixel of the window may still colour it.
     return mid[0] + reach[0] >= rect.left() - 1.0 && mid[0] - reach[0] <= rect.right() + 1.0 &&
            mid[1] + reach[1] >= rect.top() - 1.0 && mid[1] - reach[1] <= rect.bottom() + 1.0;
+}
+
+bool CFxPaintCache::Window::Contains(const double a[3], const double b[3]) const {
+    double mid[2], reach[2];
+    Picture(m, a, b, mid, reach);
+    return mid[0] - reach[0] >= rect.left() && mid[0] + reach[0] <= rect.right() &&
+           mid[1] - reach[1] >= rect.top() && mid[1] + reach[1] <= rect.bottom();
 }
 
 CFxPaintCache::CFxPaintCache() {
@@ -275,10 +288,14 @@ void CFxPaintCache::BuildGrid(Space& space) {
     for (size_t c = 0; c < count; ++c)
         g.start[c + 1] += g.start[c];
     g.members.resize(placed);
+    g.cellOf.assign(space.entries.size(), kNone);
     std::vector<OdUInt32> next(g.start.begin(), g.start.end() - 1);
     for (OdUInt32 i = 0; i < space.entries.size(); ++i)
-        if (space.entries[i].state == kMeasured)
-            g.members[next[cellOf(space.entries[i])]++] = i;
+        if (space.entries[i].state == kMeasured) {
+            const size_t cell = cellOf(space.entries[i]);
+            g.cellOf[i] = OdUInt32(cell);
+            g.members[next[cell]++] = i;
+        }
     space.gridStale = false;
 }
 
@@ -297,33 +314,50 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
         space.gridStale = true;
     }
     const size_t n = space.entries.size();
-    if (n >= kGridMinimum) {
-        if (space.gridStale)
-            BuildGrid(space);
-        const Grid& g = space.grid;
-        // The cells the window touches; when they hold most entities, all are scanned in order.
-        size_t members = 0;
-        m_cells.clear();
-        for (size_t c = 0; c + 1 < g.start.size(); ++c)
-            if (g.start[c + 1] > g.start[c] && TouchesBox(window, &g.boxes[c * 6], &g.boxes[c * 6 + 3])) {
-                m_cells.push_back(OdUInt32(c));
-                members += g.start[c + 1] - g.start[c];
-            }
-        if (members < n / 3) {
-            positions = g.unplaced;
-            for (OdUInt32 c : m_cells)
-                for (OdUInt32 k = g.start[c]; k < g.start[c + 1]; ++k) {
-                    const Slot& s = space.entries[g.members[k]];
-                    if (TouchesBox(window, s.low, s.high))
-                        positions.push_back(g.members[k]);
-                }
-            std::sort(positions.begin(), positions.end());
-            return;
+    if (n < kGridMinimum) {
+        for (OdUInt32 i = 0; i < n; ++i) {
+            const Slot& s = space.entries[i];
+            if (s.state == kNoExtents || (s.state == kMeasured && TouchesBox(window, s.low, s.high)))
+                positions.push_back(i);
         }
+        return;
+    }
+    if (space.gridStale)
+        BuildGrid(space);
+    const Grid& g = space.grid;
+    // How the window sees each cell; the entities of a cell inside it need no test of their own.
+    size_t members = 0;
+    const size_t cells = g.start.size() - 1;
+    m_seen.assign(cells, kOutside);
+    m_cells.clear();
+    for (size_t c = 0; c < cells; ++c) {
+        if (g.start[c + 1] == g.start[c])
+            continue;
+        const double low[3] = {g.boxes[c * 6], g.boxes[c * 6 + 1], g.boxes[c * 6 + 2]};
+        const double high[3] = {g.boxes[c * 6 + 3], g.boxes[c * 6 + 4], g.boxes[c * 6 + 5]};
+        if (!window.Touches(low, high))
+            continue;
+        m_seen[c] = window.Contains(low, high) ? kInside : kPartly;
+        m_cells.push_back(OdUInt32(c));
+        members += g.start[c + 1] - g.start[c];
+    }
+    auto shows = [&](OdUInt32 i, Seen seen) {
+        return seen == kInside ||
+               (seen == kPartly && TouchesBox(window, space.entries[i].low, space.entries[i].high));
+    };
+    if (members < n / 3) {
+        // Zoomed in: the members of the cells the window touches, put back in drawing order.
+        positions = g.unplaced;
+        for (OdUInt32 c : m_cells)
+            for (OdUInt32 k = g.start[c]; k < g.start[c + 1]; ++k)
+                if (shows(g.members[k], m_seen[c]))
+                    positions.push_back(g.members[k]);
+        std::sort(positions.begin(), positions.end());
+        return;
     }
     for (OdUInt32 i = 0; i < n; ++i) {
-        const Slot& s = space.entries[i];
-        if (s.state == kNoExtents || (s.state == kMeasured && TouchesBox(window, s.low, s.high)))
+        const OdUInt32 cell = g.cellOf[i];
+        if (cell == kNone ? space.entries[i].state == kNoExtents : shows(i, m_seen[cell]))
             positions.push_back(i);
     }
 }

@@ -80,8 +80,10 @@ public:
     struct Window {
         double m[2][4];
         QRectF rect;
-        // Whether world extents, seen through the view, touch the window (within a pixel).
+        // Whether world extents, seen through the view, touch the window (within a pixel), and
+        // whether they lie inside it.
         bool Touches(const double low[3], const double high[3]) const;
+        bool Contains(const double low[3], const double high[3]) const;
     };
 
     CFxPaintCache();
@@ -152,6 +154,7 @@ private:
         std::vector<OdUInt32> members;
         std::vector<float> boxes;       // six per cell
         std::vector<OdUInt32> unplaced; // entities without extents
+        std::vector<OdUInt32> cellOf;   // of each entity; kNone for one not placed
     };
     struct Space {
         std::vector<OdDbStub*> ids; // the entity list as indexed
@@ -186,6 +189,8 @@ private:
     size_t m_usedThisPaint = 0;
     size_t m_cap = size_t(96) << 20;
     std::vector<OdUInt32> m_cells; // touched by the window, reused between paints
+    enum Seen : OdUInt8 { kOutside, kPartly, kInside };
+    std::vector<Seen> m_seen; // of each cell by the window, reused between paints
     OdStaticRxObject<Reactor> m_reactor;
     OdDbDatabase* m_watched = nullptr;
     long m_recordings = 0;

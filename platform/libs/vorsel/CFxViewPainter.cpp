@@ -137,7 +137,12 @@ const CFxViewPainter::LayerLook& CFxViewPainter::Layer(OdDbStub* layer) {
 }
 
 bool CFxViewPainter::UsePen(const Traits& traits) {
-    const LayerLook& layer = Layer(traits.layer);
+    // Entities of one layer follow each other: its look is kept at hand.
+    if (!m_look || traits.layer != m_lookLayer) {
+        m_look = &Layer(traits.layer);
+        m_lookLayer = traits.layer;
+    }
+    const LayerLook& layer = *m_look;
     if (!layer.visible) {
         m_lastColor = kNoColor;
         return false;
@@ -194,14 +199,17 @@ void CFxViewPainter::Replay(const CFxPaintCache& cache, const CFxPaintCache::Rec
             if (!t.layout)
                 t.layout = std::make_shared<CFxPaintCache::TextLayout>();
             PaintText(t, *t.layout, primitive.Traits());
-        } else if (primitive.count == 2 && primitive.layer == m_lastLayer && primitive.color == m_lastColor) {
-            // A line of the pen just used, the commonest primitive, goes straight to its batch.
+        } else if ((primitive.layer == m_lastLayer && primitive.color == m_lastColor) ||
+                   UsePen(primitive.Traits())) {
             const OdGePoint3d* p = cache.Points() + primitive.first;
-            QPointF a = ToScreen(p[0]), b = ToScreen(p[1]);
-            if ((IsNear(a) && IsNear(b)) || ClipFar(a, b))
-                AddLine(a, b);
-        } else {
-            polyline(cache.Points() + primitive.first, primitive.count, primitive.Traits());
+            if (primitive.count == 2) {
+                // A line, the commonest primitive, goes straight to its batch.
+                QPointF a = ToScreen(p[0]), b = ToScreen(p[1]);
+                if ((IsNear(a) && IsNear(b)) || ClipFar(a, b))
+                    AddLine(a, b);
+            } else {
+                Stroke(p, primitive.count);
+            }
         }
     }
 }
@@ -236,6 +244,10 @@ void CFxViewPainter::SetDashed(bool dashed) {
 void CFxViewPainter::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) {
     if (count == 0 || !UsePen(traits))
         return;
+    Stroke(points, count);
+}
+
+void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
     m_points.clear();
     for (OdUInt32 i = 0; i < count; ++i)
         m_points.push_back(ToScreen(points[i]));

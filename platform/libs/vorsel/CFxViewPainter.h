@@ -65,6 +65,8 @@ private:
     // drawn with before they are scaled), its characters and the measures of its glyphs.
     void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
     void DrawPoints(const std::vector<QPointF>& points);
+    // Draws a polyline with the pen picked last.
+    void Stroke(const OdGePoint3d* points, OdUInt32 count);
 
     QPainter* m_painter;
     const CFxView* m_view;
@@ -72,6 +74,8 @@ private:
     double m_m[2][4];
     double m_pixelSize;
     std::unordered_map<OdDbStub*, LayerLook> m_layers;
+    const LayerLook* m_look = nullptr; // of m_lookLayer
+    OdDbStub* m_lookLayer = nullptr;
     bool m_dashed = false;
     // Reused for every entity and primitive, so that painting allocates little.
     OdGiSinkWorldDraw m_draw;
