@@ -1,7 +1,7 @@
-// The peak memory of opening a drawing of 500,000 mixed entities in the program and showing its
-// first picture, against the floor: a process that reads the same file with the drawing library,
-// shows a bare main window and paints the same geometry into it with plain QPainter calls. Each
-// runs in a process of its own, whose peak resident memory the system reports when it ends.
+// The peak memory of opening a drawing of 500,000 mixed entities in the program and showing all
+// of it (zoomed to its extents), against the floor: a process that reads the same file with the drawing
+// library, shows a bare main window and paints the same geometry into it with plain QPainter calls. Each runs
+// in a process of its own, whose peak resident memory the system reports when it ends.
 //
 //   bench_open_memory                 prints both peaks and their ratio; fails over a goal
 //   bench_open_memory --floor <file>  (internal) the floor process
@@ -176,11 +176,13 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     const std::string drawing = home.filePath("mixed.dxf").toStdString();
     WriteDrawing(drawing);
-    // The program shows its window with the drawing, grabs it (the first picture) and quits.
+    // The program shows its window with the drawing, zooms to its extents (every entity shows),
+    // grabs the window and quits.
     const QString events = home.filePath("events.txt");
     QFile file(events);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(("grab " + home.filePath("first.png") + "\nquit\n").toUtf8()) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(("type _ZOOM\nkey Return\ntype _E\nkey Return\ngrab " +
+                                                        home.filePath("first.png") + "\nquit\n")
+                                                           .toUtf8()) < 0)
         return 1;
     file.close();
     std::vector<std::string> env = Environment(home);

@@ -69,13 +69,6 @@ CFxViewPainter::~CFxViewPainter() {
     Flush();
 }
 
-void CFxViewPainter::AddLine(const QPointF& a, const QPointF& b) {
-    m_batch->lines.emplace_back(a, b);
-    // Batches stay small enough to be reused without growing.
-    if (m_batch->lines.size() == kBatch)
-        DrawBatch(*m_batch);
-}
-
 void CFxViewPainter::DrawBatch(Batch& batch) {
     m_painter->setPen(batch.pen);
     if (!batch.lines.empty())
@@ -170,11 +163,6 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
     m_lastLayer = traits.layer;
     m_lastColor = traits.color;
     return true;
-}
-
-QPointF CFxViewPainter::ToScreen(const OdGePoint3d& p) const {
-    return QPointF(m_m[0][0] * p.x + m_m[0][1] * p.y + m_m[0][2] * p.z + m_m[0][3],
-                   m_m[1][0] * p.x + m_m[1][1] * p.y + m_m[1][2] * p.z + m_m[1][3]);
 }
 
 void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {

@@ -58,7 +58,10 @@ private:
     const LayerLook& Layer(OdDbStub* layer);
     // Picks the pen for the traits; false when the primitive is not drawn.
     bool UsePen(const Traits& traits);
-    QPointF ToScreen(const OdGePoint3d& world) const;
+    QPointF ToScreen(const OdGePoint3d& p) const {
+        return QPointF(m_m[0][0] * p.x + m_m[0][1] * p.y + m_m[0][2] * p.z + m_m[0][3],
+                       m_m[1][0] * p.x + m_m[1][1] * p.y + m_m[1][2] * p.z + m_m[1][3]);
+    }
     // Paints a text with the layout kept for it, making what the layout lacks.
     void PaintText(const CFxPaintCache::Text& text, CFxPaintCache::TextLayout& layout, const Traits& traits);
     // Makes the text's font (the style's family, or the painter's, at the 100 pixels texts are
@@ -91,7 +94,12 @@ private:
     };
     static constexpr size_t kBatch = 4096;
     static constexpr int kPens = 2 * 257; // colour indices 0 to 256, plain and dashed
-    void AddLine(const QPointF& a, const QPointF& b);
+    void AddLine(const QPointF& a, const QPointF& b) {
+        m_batch->lines.emplace_back(a, b);
+        // Batches stay small enough to be reused without growing.
+        if (m_batch->lines.size() == kBatch)
+            DrawBatch(*m_batch);
+    }
     void DrawBatch(Batch& batch);
     std::vector<Batch> m_batches;
     int m_batchOf[kPens];
