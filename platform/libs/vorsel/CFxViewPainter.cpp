@@ -56,7 +56,7 @@ bool IsNear(const QPointF& p) {
 
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
     : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
-      m_draw(this) {
+      m_font(painter->font()), m_draw(this) {
     std::fill(std::begin(m_batchOf), std::end(m_batchOf), -1);
     const OdGeMatrix3d m = view->worldToScreen();
     for (int r = 0; r < 2; ++r)
@@ -67,6 +67,8 @@ CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QCo
 
 CFxViewPainter::~CFxViewPainter() {
     Flush();
+    if (m_fontChanged)
+        m_painter->setFont(m_font);
 }
 
 void CFxViewPainter::DrawBatch(Batch& batch) {
@@ -287,33 +289,36 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
     }
     if (!layout.shaped)
         Shape(t.message, traits.font, layout);
-    m_painter->save();
+    // The painter's transform for the text is made at once and put back after it: saving and
+    // restoring the painter's whole state for every text costs more than drawing it.
     m_painter->setPen(m_batch->pen);
+    m_painter->setFont(layout.font);
+    m_fontChanged = true;
     // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
     // drawn 100 pixels high in it and scaled down, as long as the font measures the text.
-    QTransform frame(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y());
-    m_painter->setTransform(frame, true);
-    m_painter->scale(0.01, -0.01);
-    m_painter->setFont(layout.font);
+    const QTransform base = m_painter->transform();
+    QTransform m = QTransform(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y()) * base;
+    m.scale(0.01, -0.01);
     const double slant = std::tan(std::clamp(t.oblique, -1.4, 1.4));
     const double wanted = 100.0 * layout.width * t.widthFactor;
     if (layout.advance > 0.0)
-        m_painter->scale(std::max(wanted, 1.0) / layout.advance, 1.0);
-    m_painter->shear(-slant, 0.0);
+        m.scale(std::max(wanted, 1.0) / layout.advance, 1.0);
+    m.shear(-slant, 0.0);
+    m_painter->setTransform(m);
     // The glyphs are placed for the painter's scale and turn; a pan only moves them.
     if (layout.pixelSize != m_pixelSize) {
-        layout.glyphs.prepare(m_painter->transform(), layout.font);
+        layout.glyphs.prepare(m, layout.font);
         layout.pixelSize = m_pixelSize;
         ++layout.layouts;
     }
     m_painter->drawStaticText(QPointF(0.0, -layout.ascent), layout.glyphs);
-    m_painter->restore();
+    m_painter->setTransform(base);
 }
 
 void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
                            CFxPaintCache::TextLayout& layout) {
     // A TrueType style draws in its own family; a shape font in the painter's, at its widths.
-    layout.font = m_painter->font();
+    layout.font = m_font;
     const OdString family = textFont ? textFont->typeface() : OdString();
     if (!family.isEmpty())
         layout.font.setFamily(QString::fromStdString(family.toUtf8()));

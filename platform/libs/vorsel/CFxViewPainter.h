@@ -9,6 +9,7 @@
 #include "OdGiSinkWorldDraw.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPen>
 #include <QLineF>
 #include <QPointF>
@@ -76,6 +77,9 @@ private:
     QColor m_foreground;
     double m_m[2][4];
     double m_pixelSize;
+    // The painter's font as it came: texts are shaped from it, and it is put back at the end.
+    QFont m_font;
+    bool m_fontChanged = false;
     std::unordered_map<OdDbStub*, LayerLook> m_layers;
     const LayerLook* m_look = nullptr; // of m_lookLayer
     OdDbStub* m_lookLayer = nullptr;
