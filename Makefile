@@ -25,7 +25,9 @@ install: build
 run: build
 	$(BUILD)/bin/TARVEKQT
 
+# The benchmarks are built (not run) with the tests, so that they keep building.
 test: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build

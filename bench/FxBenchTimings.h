@@ -49,20 +49,32 @@ public:
     }
 
     // Prints "<what>: <ratio> (goal at most <goal>)" for two benchmarks of the run, and notes a
-    // missing one; a goal of 0 prints none. Returns the ratio (negative when missing).
+    // missing one; a goal of 0 prints none. A ratio over its goal fails the run. Returns the ratio
+    // (negative when missing).
     double PrintRatio(const char* what, const std::string& name, const std::string& baseline,
                       double goal = 0) const {
         const double ratio = Ratio(name, baseline);
         if (ratio < 0)
             std::printf("%s: not measured\n", what);
         else if (goal > 0)
-            std::printf("%s: %.2f (goal at most %.2f)%s\n", what, ratio, goal, ratio > goal ? "  OVER" : "");
+            PrintGoal(what, ratio, goal);
         else
             std::printf("%s: %.2f\n", what, ratio);
         return ratio;
     }
 
+    // Prints "<what>: <value> (goal at most <goal>)"; a value over its goal fails the run.
+    void PrintGoal(const char* what, double value, double goal, const char* unit = "") const {
+        const bool over = value > goal;
+        std::printf("%s: %.2f%s (goal at most %.2f%s)%s\n", what, value, unit, goal, unit,
+                    over ? "  OVER" : "");
+        if (over)
+            m_missed.push_back(what);
+    }
+
     const std::vector<std::string>& Failures() const { return m_failed; }
+    // Goals a printed ratio missed.
+    const std::vector<std::string>& Missed() const { return m_missed; }
 
 private:
     // A repeated benchmark is found under its name without the "/repeats:N" part.
@@ -86,11 +98,12 @@ private:
 
     std::map<std::string, Times> m_times;
     std::vector<std::string> m_failed;
+    mutable std::vector<std::string> m_missed;
 };
 
 // Runs the benchmarks named on the command line through the reporter, then lets `summary`
 // print the ratios from what was measured. The exit status is 1 when a benchmark reported an
-// error, so that `make bench` fails with it.
+// error or a printed ratio missed its goal, so that `make bench` fails with it.
 //
 // With `interleave`, the repetitions of all benchmarks run in random order, one repetition at a
 // time, so that a benchmark and its baseline meet the same load (a flag on the command line still
@@ -111,7 +124,9 @@ int FxRunBenchmarks(int argc, char** argv, Summary summary, bool interleave = fa
     benchmark::Shutdown();
     for (const std::string& failure : reporter.Failures())
         std::fprintf(stderr, "benchmark failed: %s\n", failure.c_str());
-    return reporter.Failures().empty() ? 0 : 1;
+    for (const std::string& missed : reporter.Missed())
+        std::fprintf(stderr, "goal missed: %s\n", missed.c_str());
+    return reporter.Failures().empty() && reporter.Missed().empty() ? 0 : 1;
 }
 
 // Benchmarks that paint or make widgets run on the offscreen platform unless one is chosen.

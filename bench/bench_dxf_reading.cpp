@@ -1,8 +1,9 @@
 // Reading DXF files against two independent readers (dxflib and dime) parsing the same files in
 // the same run: a few hundred small drawings as templates leave them (line types, layouts,
-// dictionaries), where a fixed cost per drawing shows, and one large
-// drawing of 500,000 entities. Also writes the large drawing, which must be at least as fast as
-// reading it, and measures the peak memory of reading it against its size.
+// dictionaries), where a fixed cost per drawing shows, and large drawings of 100,000 and 500,000
+// entities, which must read in at most 0.7 times dxflib's time and at most dime's. Also writes the
+// large drawing, which must be at least as fast as reading it, and measures the peak memory of
+// reading it against its size (goal at most 2.5 times).
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 #include "FxDxfPeers.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr int kSmallFiles = 300;
 constexpr int kSmallEntities = 40;
 constexpr int kLargeEntities = 500000;
+constexpr int kMediumEntities = 100000;
 
 OdStaticRxObject<OdDbHostAppServices>& services() {
     static OdStaticRxObject<OdDbHostAppServices> s;
@@ -192,6 +194,15 @@ const std::string& largeFile() {
     return path;
 }
 
+const std::string& mediumFile() {
+    static const std::string path = [] {
+        std::string p = folder() + "/medium.dxf";
+        writeDrawing(drawing(kMediumEntities, 0), p);
+        return p;
+    }();
+    return path;
+}
+
 size_t fileSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     return static_cast<size_t>(in.tellg());
@@ -243,6 +254,14 @@ void BM_Large(benchmark::State& state, bool (*reader)(const std::string&)) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fileSize(file)));
 }
 
+void BM_Medium(benchmark::State& state, bool (*reader)(const std::string&)) {
+    const std::string& file = mediumFile();
+    for (auto _ : state)
+        if (!reader(file))
+            state.SkipWithError("the file was refused");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fileSize(file)));
+}
+
 void BM_LargeWrite(benchmark::State& state) {
     OdFileStreamBufPtr in = OdFileStreamBuf::createObject();
     in->open(OdString(largeFile()), Oda::kFileRead, Oda::kOpenExisting);
@@ -274,9 +293,32 @@ BENCHMARK_CAPTURE(BM_Small, dime, readDime)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.1)
     ->Repetitions(kSmallRepetitions);
-BENCHMARK_CAPTURE(BM_Large, ours, readOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Large, dxflib, readDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Large, dime, readDime)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The large drawings: each reader in five repetitions interleaved with the others'.
+constexpr int kLargeRepetitions = 5;
+BENCHMARK_CAPTURE(BM_Medium, ours, readOurs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(kLargeRepetitions);
+BENCHMARK_CAPTURE(BM_Medium, dxflib, readDxflib)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(kLargeRepetitions);
+BENCHMARK_CAPTURE(BM_Medium, dime, readDime)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(kLargeRepetitions);
+BENCHMARK_CAPTURE(BM_Large, ours, readOurs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kLargeRepetitions);
+BENCHMARK_CAPTURE(BM_Large, dxflib, readDxflib)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kLargeRepetitions);
+BENCHMARK_CAPTURE(BM_Large, dime, readDime)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kLargeRepetitions);
 BENCHMARK(BM_LargeWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Resident memory of this process in kB: "VmHWM:" the peak, "VmRSS:" the current.
@@ -323,14 +365,15 @@ double peakOfReading(const char* reader) {
 void printSummary(const FxTimingReporter& reporter) {
     FxTimingReporter::Times ours, other;
     std::printf("\nReading against the independent readers (CPU time ratio, ours / theirs):\n");
-    for (const char* size : {"BM_Small/", "BM_Large/"})
+    const std::pair<const char*, const char*> sizes[] = {
+        {"BM_Small/", "/min_time:0.100"}, {"BM_Medium/", "/iterations:2"}, {"BM_Large/", "/iterations:1"}};
+    for (const auto& size : sizes)
         for (const char* reader : {"ours", "program"})
-            for (const char* peer : {"dxflib", "dime"}) {
-                std::string suffix = size[3] == 'L' ? "/iterations:3" : "/min_time:0.100";
-                if (reporter.Find(size + std::string(reader) + suffix, ours) &&
-                    reporter.Find(size + std::string(peer) + suffix, other))
-                    std::printf("  %.5s %-7s / %-6s %.2f\n", size + 3, reader, peer, ours.cpu / other.cpu);
-            }
+            for (const char* peer : {"dxflib", "dime"})
+                if (reporter.Find(size.first + std::string(reader) + size.second, ours) &&
+                    reporter.Find(size.first + std::string(peer) + size.second, other))
+                    std::printf("  %-7s %-7s / %-6s %.2f\n", size.first + 3, reader, peer,
+                                ours.cpu / other.cpu);
     if (reporter.Find("BM_Small/ours/min_time:0.100", ours)) {
         std::printf("  CPU time per small drawing: %.3f ms\n", ours.cpu * 1000 / kSmallFiles);
         double fastestPeer = -1;
@@ -338,9 +381,18 @@ void printSummary(const FxTimingReporter& reporter) {
             if (reporter.Find(peer, other) && (fastestPeer < 0 || other.cpu < fastestPeer))
                 fastestPeer = other.cpu;
         if (fastestPeer > 0)
-            std::printf("  small drawings, ours / the fastest peer: %.2f (goal at most 1.00)%s\n",
-                        ours.cpu / fastestPeer, ours.cpu > fastestPeer ? "  OVER" : "");
+            reporter.PrintGoal("  small drawings, ours / the fastest peer", ours.cpu / fastestPeer, 1.0);
     }
+    // The large drawings against each peer, with their goals.
+    const std::pair<const char*, double> peers[] = {{"dxflib", 0.7}, {"dime", 1.0}};
+    for (const auto& size : {sizes[1], sizes[2]})
+        for (const auto& peer : peers)
+            if (reporter.Find(size.first + std::string("ours") + size.second, ours) &&
+                reporter.Find(size.first + std::string(peer.first) + size.second, other)) {
+                const std::string what =
+                    std::string("  ") + (size.first + 3) + " drawing, ours / " + peer.first;
+                reporter.PrintGoal(what.c_str(), ours.cpu / other.cpu, peer.second);
+            }
     size_t smallest = SIZE_MAX, largest = 0;
     for (const std::string& f : smallFiles()) {
         smallest = std::min(smallest, fileSize(f));
@@ -348,13 +400,18 @@ void printSummary(const FxTimingReporter& reporter) {
     }
     std::printf("  small drawings: %zu to %zu bytes\n", smallest, largest);
     if (reporter.Find("BM_LargeWrite/iterations:3", ours) &&
-        reporter.Find("BM_Large/ours/iterations:3", other))
+        reporter.Find("BM_Large/ours/iterations:1", other))
         std::printf("  writing / reading the large drawing: %.2f\n", ours.cpu / other.cpu);
     double size = double(fileSize(largeFile()));
     std::printf("\nPeak memory of reading the large drawing (%.0f MB), as a multiple of its size:\n",
                 size / 1e6);
-    for (const auto& r : kReaders)
-        std::printf("  %-6s %.2f\n", r.first, peakOfReading(r.first) / size);
+    for (const auto& r : kReaders) {
+        const double peak = peakOfReading(r.first) / size;
+        if (r.first == std::string("ours"))
+            reporter.PrintGoal("  ours  ", peak, 2.5);
+        else
+            std::printf("  %-6s %.2f\n", r.first, peak);
+    }
 }
 } // namespace
 
@@ -385,6 +442,7 @@ int main(int argc, char** argv) {
     for (const std::string& f : smallFiles())
         std::remove(f.c_str());
     std::remove(largeFile().c_str());
+    std::remove(mediumFile().c_str());
     rmdir(folder().c_str());
     return result;
 }

@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
         const double perItem = r.Ratio(many, "BM_Count") / kLines;
         std::printf("one Item in a set of %d / one Count: %.1f\n", kLines, perItem);
         const double flat = r.Ratio(many, few) / (double(kLines) / kFew);
-        std::printf("time per Item at %d / at %d: %.2f (goal about 1, at most 1.5)%s\n", kLines, kFew, flat,
-                    flat > 1.5 ? "  OVER" : "");
+        const std::string what = "time per Item at " + std::to_string(kLines) + " / at " +
+                                 std::to_string(kFew) + " (goal about 1)";
+        r.PrintGoal(what.c_str(), flat, 1.5);
         r.PrintRatio("_NewEnum of 10000 / Item over all 10000", "BM_NewEnum", many, 2.0);
     });
 }

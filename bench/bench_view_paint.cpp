@@ -1,14 +1,15 @@
-// Painting the lines of a drawing through a drawing view into a 1000 x 800 image.
+// Painting a drawing through a drawing view into a 1000 x 800 image.
 //
-// - A full repaint of 100,000 lines at the drawing's extents against QPainter::drawLine of the
-//   same segments already in window coordinates (the floor), in the same run.
-// - The same view zoomed in 20 times about its centre: most lines lie off the window and are
-//   skipped, so the repaint is a fraction of the full one.
+// - A full repaint of 100,000 mixed entities (lines in seven colours, circles, arcs, polylines and
+//   texts) at the drawing's extents against the raw replay of the QPainter calls that very paint
+//   made (the floor), in the same run; and the same zoomed in 20 times about the centre, where
+//   most entities lie off the window.
 // - A pan step of 100 pixels over 500,000 lines: the picture is scrolled and only the uncovered
 //   strip painted.
 // - A repaint of 5,000 texts with their layouts kept against one where the scale changes and
 //   each text is laid out again.
 // Prints milliseconds per pass and the ratios with their goals last.
+#include "FxBenchMixedDrawing.h"
 #include "FxBenchTimings.h"
 
 #include "CFxLayoutViews.h"
@@ -77,6 +78,80 @@ void Repaint(const CFxLayoutViews& views, QImage& image) {
     image.fill(Qt::black);
     QPainter painter(&image);
     views.Paint(painter, Qt::white);
+}
+
+// 100,000 mixed entities, with the calls of a repaint at extents and of one zoomed in 20 times.
+struct MixedDrawing {
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db;
+    CFxLayoutViews views;
+    CFxView extents, zoomed;
+    FxCallRecorder extentsCalls{kSize}, zoomedCalls{kSize};
+
+    MixedDrawing() {
+        db = services.createDatabase();
+        db->disableUndoRecording(true);
+        FxAppendMixedEntities(db.get(), 100000);
+        views.Update(db.get(), kSize);
+        views.ZoomExtents();
+        views.Update(db.get(), kSize);
+        extents = *views.GetMainView();
+        zoomed = extents;
+        zoomed.ZoomAbout(20.0, zoomed.GetTarget());
+        Record(extents, extentsCalls);
+        Record(zoomed, zoomedCalls);
+    }
+    // Keeps the calls of a repaint through the view (a first paint has drawn the entities).
+    void Record(const CFxView& view, FxCallRecorder& calls) {
+        *views.GetMainView() = view;
+        QImage image(kSize, QImage::Format_RGB32);
+        Repaint(views, image);
+        QPainter painter(&calls);
+        views.Paint(painter, Qt::white);
+    }
+};
+
+MixedDrawing& mixedDrawing() {
+    static MixedDrawing d;
+    return d;
+}
+
+// The view's repaint at extents or zoomed in, and the raw replay of its calls.
+void MixedRepaint(benchmark::State& state, bool zoomedIn) {
+    MixedDrawing& d = mixedDrawing();
+    *d.views.GetMainView() = zoomedIn ? d.zoomed : d.extents;
+    QImage image(kSize, QImage::Format_RGB32);
+    Repaint(d.views, image);
+    for (auto _ : state)
+        Repaint(d.views, image);
+}
+
+void MixedReplay(benchmark::State& state, bool zoomedIn) {
+    MixedDrawing& d = mixedDrawing();
+    const FxCallRecorder& calls = zoomedIn ? d.zoomedCalls : d.extentsCalls;
+    QImage image(kSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setClipRect(image.rect());
+        painter.setBrush(Qt::NoBrush);
+        calls.Replay(painter);
+    }
+    state.counters["lines"] = double(calls.Lines());
+    state.counters["texts"] = double(calls.Texts());
+}
+
+void BM_PaintMixed(benchmark::State& state) {
+    MixedRepaint(state, false);
+}
+void BM_ReplayMixed(benchmark::State& state) {
+    MixedReplay(state, false);
+}
+void BM_PaintMixedZoomed(benchmark::State& state) {
+    MixedRepaint(state, true);
+}
+void BM_ReplayMixedZoomed(benchmark::State& state) {
+    MixedReplay(state, true);
 }
 
 void Repaint(Drawing& d, QImage& image) {
@@ -203,6 +278,10 @@ constexpr int kRepetitions = 5;
 BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintView)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintZoomedIn)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PaintMixed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ReplayMixed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PaintMixedZoomed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ReplayMixedZoomed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStepRepainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTexts)->Unit(benchmark::kMillisecond);
@@ -216,14 +295,17 @@ int main(int argc, char** argv) {
     return FxRunBenchmarks(
         argc, argv,
         [](const FxTimingReporter& r) {
-            r.PrintRatio("100000 lines at extents: view repaint / drawLine floor", "BM_PaintView",
-                         "BM_DrawLines", 1.5);
+            r.PrintRatio("100000 mixed entities at extents: view repaint / replay of its calls",
+                         "BM_PaintMixed", "BM_ReplayMixed", 1.5);
+            r.PrintRatio("100000 mixed entities zoomed in 20 times: view repaint / replay of its calls",
+                         "BM_PaintMixedZoomed", "BM_ReplayMixedZoomed", 1.5);
+            r.PrintRatio("100000 lines at extents: view repaint / drawLine of the lines", "BM_PaintView",
+                         "BM_DrawLines");
             r.PrintRatio("zoomed in 20 times: repaint / full repaint", "BM_PaintZoomedIn", "BM_PaintView",
                          0.3);
             FxTimingReporter::Times pan;
             if (r.Find("BM_PanStep", pan))
-                std::printf("pan step of 100 pixels over 500000 lines: %.1f ms (goal under 100 ms)\n",
-                            pan.real * 1e3);
+                r.PrintGoal("pan step of 100 pixels over 500000 lines", pan.real * 1e3, 100.0, " ms");
             r.PrintRatio("pan step scrolled / repainted whole", "BM_PanStep", "BM_PanStepRepainted");
             r.PrintRatio("5000 texts: repaint with kept layouts / laid out again", "BM_PaintTexts",
                          "BM_PaintTextsRelaid");

@@ -120,30 +120,30 @@ HRESULT CFxAcadSelectionSet::get__NewEnum(IUnknown** pVal) {
         return E_INVALIDARG;
     *pVal = nullptr;
     return Guarded([&]() -> HRESULT {
-        // The snapshot holds one reference to each entity object for as long as it lives.
-        using Snapshot = std::map<long, IDispatch*>;
+        // The snapshot holds one reference to each entity object for as long as it lives: the
+        // one each object comes with.
+        using Snapshot = std::vector<IDispatch*>;
         using Holder = CFxReferencingCollectionHolder<Snapshot>;
         Snapshot snapshot;
         const size_t count = m_set->GetIdArray().size();
+        snapshot.reserve(count);
         HRESULT hr = S_OK;
         for (size_t i = 0; i < count && SUCCEEDED(hr); ++i) {
             IAcadEntity* entity = nullptr;
             hr = EntityAt(i, &entity);
             if (SUCCEEDED(hr))
-                snapshot[static_cast<long>(i)] = entity;
+                snapshot.push_back(entity);
         }
         CComObject<Holder>* holder = nullptr;
         if (SUCCEEDED(hr) && FAILED(CComObject<Holder>::CreateInstance(&holder)))
             hr = E_OUTOFMEMORY;
         if (FAILED(hr)) {
-            for (auto& item : snapshot)
-                item.second->Release();
+            for (IDispatch* item : snapshot)
+                item->Release();
             return hr;
         }
         CComPtr<IUnknown> keep(holder->GetUnknown());
-        holder->Hold(snapshot);
-        for (auto& item : snapshot)
-            item.second->Release(); // the holder keeps its own references
+        holder->Adopt(std::move(snapshot));
         using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
         CComObject<Enum>* enumerator = nullptr;
         if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))

@@ -52,6 +52,8 @@ public:
             if (auto* object = ValueOf(item))
                 object->AddRef();
     }
+    // Takes over the references that the collection's values already carry.
+    void Adopt(Collection&& collection) { this->m_coll = std::move(collection); }
     void FinalRelease() {
         for (auto& item : this->m_coll)
             if (auto* object = ValueOf(item))

@@ -1,4 +1,5 @@
 #include "OdDb2dPolyline.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbOcs.h"
 #include "OdGePoint2d.h"
@@ -166,7 +167,7 @@ OdGePoint3d OdDb2dPolyline::vertexPosition(const OdDb2dVertex* vertex) const {
 
 void OdDb2dPolyline::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDb2dPolyline"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDb2dPolyline"));
     filer->wrInt16(66, 1);
     filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, m_elevation));
     if (m_thickness != 0.0)
@@ -186,7 +187,7 @@ OdResult OdDb2dPolyline::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDb2dPolyline"));
+    filer->atSubclassData(ODDB_MARKER("AcDb2dPolyline"));
     m_flags = m_curveType = 0;
     m_elevation = m_thickness = m_defaultStartWidth = m_defaultEndWidth = 0.0;
     m_normal = OdGeVector3d::kZAxis;

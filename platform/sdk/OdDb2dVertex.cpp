@@ -1,4 +1,5 @@
 #include "OdDb2dVertex.h"
+#include "OdDbFieldIo.h"
 
 #include <cmath>
 
@@ -74,7 +75,7 @@ void OdDb2dVertex::setVertexType(OdDb::Vertex2dType type) {
 
 void OdDb2dVertex::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbVertex::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDb2dVertex"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDb2dVertex"));
     filer->wrPoint3d(10, m_position);
     if (m_startWidth != 0.0)
         filer->wrDouble(40, m_startWidth);
@@ -93,7 +94,7 @@ OdResult OdDb2dVertex::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbVertex::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDb2dVertex"));
+    filer->atSubclassData(ODDB_MARKER("AcDb2dVertex"));
     m_startWidth = m_endWidth = m_bulge = m_tangent = 0.0;
     m_flags = 0;
     m_vertexId = 0;

@@ -1,4 +1,5 @@
 #include "OdDb3dPolyline.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDb3dPolyline, OdDbCurve)
 
@@ -12,7 +13,7 @@ std::vector<OdDb3dPolylineVertexPtr> OdDb3dPolyline::vertices() const {
 
 void OdDb3dPolyline::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDb3dPolyline"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDb3dPolyline"));
     filer->wrInt16(66, 1);
     filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, 0.0));
     filer->wrInt16(70, m_flags);
@@ -24,7 +25,7 @@ OdResult OdDb3dPolyline::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDb3dPolyline"));
+    filer->atSubclassData(ODDB_MARKER("AcDb3dPolyline"));
     m_flags = k3dPolyline;
     m_curveType = 0;
     while (!filer->atEndOfObject()) {

@@ -1,4 +1,5 @@
 #include "OdDb3dPolylineVertex.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDb3dPolylineVertex, OdDbVertex)
 
@@ -21,7 +22,7 @@ void OdDb3dPolylineVertex::setFlags(OdInt16 flags) {
 
 void OdDb3dPolylineVertex::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbVertex::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDb3dPolylineVertex"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDb3dPolylineVertex"));
     filer->wrPoint3d(10, m_position);
     filer->wrInt16(70, m_flags);
 }
@@ -30,7 +31,7 @@ OdResult OdDb3dPolylineVertex::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbVertex::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDb3dPolylineVertex"));
+    filer->atSubclassData(ODDB_MARKER("AcDb3dPolylineVertex"));
     m_flags = k3dPolylineVertex;
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {

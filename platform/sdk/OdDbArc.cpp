@@ -1,4 +1,5 @@
 #include "OdDbArc.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbOcs.h"
 
@@ -53,7 +54,7 @@ OdDbArcPtr OdDbArc::fromSegment(const OdGeCurveSegment& s) {
 void OdDbArc::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     dxfOutCircleFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbArc"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbArc"));
     filer->wrAngle(50, m_startAngle);
     filer->wrAngle(51, m_endAngle);
 }

@@ -1,4 +1,5 @@
 #include "OdDbAttribute.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbBlockReference.h"
 #include "OdDbDatabase.h"
@@ -48,7 +49,7 @@ bool isEndMarker(const OdDbObject* object) {
 
 void OdDbAttribute::dxfOutFields(OdDbDxfFiler* filer) const {
     dxfOutTextFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbAttribute"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbAttribute"));
     ODDB_ATTRIBUTE_FIELDS(ODDB_FIELD_OUT)
     filer->wrInt16(74, m_verticalMode);
 }
@@ -63,7 +64,7 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* filer) {
 
 void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* filer) const {
     dxfOutTextFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbAttributeDefinition"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbAttributeDefinition"));
     filer->wrString(3, m_prompt);
     ODDB_ATTRIBUTE_FIELDS(ODDB_FIELD_OUT)
     filer->wrInt16(74, m_verticalMode);

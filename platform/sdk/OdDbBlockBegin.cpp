@@ -1,4 +1,5 @@
 #include "OdDbBlockBegin.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbBlockTableRecord.h"
 
@@ -12,7 +13,7 @@ constexpr OdInt16 kAnonymous = 1, kExternal = 4, kOverlay = 8;
 
 void OdDbBlockBegin::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbBlockBegin"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbBlockBegin"));
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ownerId().openObject());
     const OdString name = block ? block->getName() : OdString();
     OdInt16 flags = 0;
@@ -32,7 +33,7 @@ OdResult OdDbBlockBegin::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbBlockBegin"));
+    filer->atSubclassData(ODDB_MARKER("AcDbBlockBegin"));
     // Undo gives the record its own state back; only other filers change it through here.
     OdDbBlockTableRecordPtr block;
     if (filer->filerType() != OdDbDwgFiler::kUndoFiler)
@@ -66,12 +67,12 @@ OdResult OdDbBlockBegin::dxfInFields(OdDbDxfFiler* filer) {
 
 void OdDbBlockEnd::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbBlockEnd"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbBlockEnd"));
 }
 
 OdResult OdDbBlockEnd::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res == eOk)
-        filer->atSubclassData(OdString("AcDbBlockEnd"));
+        filer->atSubclassData(ODDB_MARKER("AcDbBlockEnd"));
     return res;
 }

@@ -1,4 +1,5 @@
 #include "OdDbCircle.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbOcs.h"
 
@@ -20,7 +21,7 @@ OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbCircle"));
+    filer->atSubclassData(ODDB_MARKER("AcDbCircle"));
     beginDxfCircleFields();
     while (!filer->atEndOfObject())
         dxfInCircleGroup(filer->nextItem(), filer);

@@ -1,4 +1,5 @@
 #include "OdDbCircularCurve.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbOcs.h"
 #include "OdDbUnitNormal.h"
@@ -42,7 +43,7 @@ void OdDbCircularCurve::setThickness(double thickness) {
 }
 
 void OdDbCircularCurve::dxfOutCircleFields(OdDbDxfFiler* filer) const {
-    filer->wrSubclassMarker(OdString("AcDbCircle"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbCircle"));
     if (m_thickness != 0.0)
         filer->wrDouble(39, m_thickness);
     filer->wrPoint3d(10, odDbWcsToOcs(m_center, m_normal));

@@ -27,6 +27,7 @@
 #include "OdSecuritySignature.h"
 
 #include <algorithm>
+#include <mutex>
 #include <map>
 
 ODDB_DEFINE_MEMBERS(OdDbDatabase, OdDbObject)
@@ -43,11 +44,40 @@ static_assert(kRowCount < 4096, "header variable records use codes below 4096");
 
 // Calls f on every reactor that is still registered when its turn comes; reactors added during
 // the walk wait for the next event.
+// Each reactor present when the notification starts hears it unless an earlier one removed it.
+// The few reactors a drawing has are copied on the stack: a notification goes out for every
+// object a file adds.
 template <class F> void notifyReactors(const std::vector<OdDbDatabaseReactor*>& reactors, F f) {
-    const std::vector<OdDbDatabaseReactor*> snapshot = reactors;
-    for (OdDbDatabaseReactor* r : snapshot)
-        if (std::find(reactors.begin(), reactors.end(), r) != reactors.end())
-            f(r);
+    if (reactors.empty())
+        return;
+    const size_t kOnStack = 8;
+    OdDbDatabaseReactor* onStack[kOnStack];
+    std::vector<OdDbDatabaseReactor*> onHeap;
+    OdDbDatabaseReactor** snapshot = onStack;
+    if (reactors.size() > kOnStack) {
+        onHeap = reactors;
+        snapshot = onHeap.data();
+    } else {
+        std::copy(reactors.begin(), reactors.end(), onStack);
+    }
+    for (size_t i = 0, count = reactors.size(); i < count; ++i)
+        if (std::find(reactors.begin(), reactors.end(), snapshot[i]) != reactors.end())
+            f(snapshot[i]);
+}
+
+// Object records are made in blocks: they are never freed (a retired record stays valid), and
+// one allocation per object of a large file is a cost of its own.
+OdDbStub* newStub() {
+    const size_t kBlock = 4096;
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> hold(lock);
+    static OdDbStub* block = nullptr;
+    static size_t used = kBlock;
+    if (used == kBlock) {
+        block = new OdDbStub[kBlock];
+        used = 0;
+    }
+    return &block[used++];
 }
 
 const OdString kModelSpace("*Model_Space");
@@ -136,7 +166,7 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
         h = m_nextHandle;
     m_nextHandle = std::max(m_nextHandle, h + 1);
 
-    OdDbStub* stub = new OdDbStub;
+    OdDbStub* stub = newStub();
     stub->handle = OdDbHandle(h);
     stub->database = this;
     stub->object = object;

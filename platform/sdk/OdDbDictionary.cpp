@@ -1,4 +1,5 @@
 #include "OdDbDictionary.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbDatabase.h"
 #include "OdRxObjectImpl.h"
@@ -127,7 +128,7 @@ OdDbDictionaryIteratorPtr OdDbDictionary::newIterator(OdRx::DictIterType type) c
 
 void OdDbDictionary::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbDictionary"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbDictionary"));
     for (const Entry& e : m_entries) {
         filer->wrString(3, e.first);
         filer->wrObjectId(350, e.second);
@@ -138,7 +139,7 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbDictionary"));
+    filer->atSubclassData(ODDB_MARKER("AcDbDictionary"));
     m_entries.clear();
     OdString key;
     while (!filer->atEndOfObject()) {

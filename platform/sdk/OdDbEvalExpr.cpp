@@ -40,7 +40,7 @@ void OdDbEvalExpr::setValue(const OdResBuf* value) {
 
 void OdDbEvalExpr::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbEvalExpr"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbEvalExpr"));
     filer->wrInt32(kNodeIdCode, m_nodeId);
     if (m_value)
         odDbWriteResBufGroup(filer, m_value);
@@ -51,7 +51,7 @@ OdResult OdDbEvalExpr::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbEvalExpr"));
+    filer->atSubclassData(ODDB_MARKER("AcDbEvalExpr"));
     m_value = OdResBufPtr();
     bool first = true;
     while (!filer->atEndOfObject()) {

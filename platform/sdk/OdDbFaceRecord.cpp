@@ -1,4 +1,5 @@
 #include "OdDbFaceRecord.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDbFaceRecord, OdDbVertex)
 
@@ -30,7 +31,7 @@ bool OdDbFaceRecord::isEdgeVisibleAt(OdUInt16 corner) const {
 // Drawing files give a face record no vertex section of its own; its point is always the origin.
 void OdDbFaceRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbFaceRecord"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbFaceRecord"));
     filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, 0.0));
     filer->wrInt16(70, kFlags);
     for (int i = 0; i < 4; ++i)
@@ -41,7 +42,7 @@ OdResult OdDbFaceRecord::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbFaceRecord"));
+    filer->atSubclassData(ODDB_MARKER("AcDbFaceRecord"));
     while (!filer->atEndOfObject()) {
         const int code = filer->nextItem();
         if (code >= kFirstCornerCode && code < kFirstCornerCode + 4)

@@ -95,6 +95,14 @@ inline void odDbDxfReadField(OdDbDxfFiler* f, int code, double& v) {
     v = odDbIsAngleCode(code) ? f->rdAngle() : f->rdDouble();
 }
 
+// A subclass marker's text, made once where it is used: objects file their markers again and
+// again.
+#define ODDB_MARKER(text)                                                                                    \
+    ([]() -> const OdString& {                                                                               \
+        static const OdString value(text);                                                                   \
+        return value;                                                                                        \
+    }())
+
 // Field list entries: X(Type, getter, setter, group code, default value). A default that contains
 // commas goes in parentheses.
 #define ODDB_FIELD_MEMBER(Type, get, set, code, dflt) Type m_##get = dflt;
@@ -132,18 +140,21 @@ private:                                                                        
 public:
 
 // Defines the DXF filing of a class whose state is its parent's plus its field list, written as
-// one subclass section under the marker.
+// one subclass section under the marker. The marker's text is made once: every object filed
+// would make it again.
 #define ODDB_DEFINE_FIELD_FILING(Class, Parent, Marker, FIELDS)                                              \
     void Class::dxfOutFields(OdDbDxfFiler* filer) const {                                                    \
+        static const OdString marker(Marker);                                                                \
         Parent::dxfOutFields(filer);                                                                         \
-        filer->wrSubclassMarker(OdString(Marker));                                                           \
+        filer->wrSubclassMarker(marker);                                                                     \
         FIELDS(ODDB_FIELD_OUT)                                                                               \
     }                                                                                                        \
     OdResult Class::dxfInFields(OdDbDxfFiler* filer) {                                                       \
+        static const OdString marker(Marker);                                                                \
         OdResult res = Parent::dxfInFields(filer);                                                           \
         if (res != eOk)                                                                                      \
             return res;                                                                                      \
-        filer->atSubclassData(OdString(Marker));                                                             \
+        filer->atSubclassData(marker);                                                                       \
         ODDB_READ_FIELDS(FIELDS)                                                                             \
         return eOk;                                                                                          \
     }

@@ -22,7 +22,7 @@ void OdDbFileDxfFiler::startObject(std::vector<OdDbDxfGroup>&& groups) {
     m_groups = std::move(groups);
     rewind();
     m_unread.clear();
-    m_marker = OdString();
+    m_marker.empty(); // keeps its storage for the next object's markers
     m_stepped = false;
 }
 

@@ -346,10 +346,11 @@ private:
                 haveGroup = skimGroup(g);
                 continue;
             }
-            OdString type = g.text;
-            if (repairName(type))
-                report(OdString("Object type ") + type, OdString("Control character"),
+            if (repairName(g.text))
+                report(OdString("Object type ") + g.text, OdString("Control character"),
                        OdString("Replaced by _"));
+            // Read before the group is read into again.
+            const OdString& type = g.text;
             if (type == ODDB_TEXT("EOF")) {
                 sawEof = true;
                 break;
@@ -388,11 +389,11 @@ private:
             f.offset = offset;
             f.container = container;
             haveGroup = scanObject(g, f, offset);
-            if (section == kClasses && type == ODDB_TEXT("CLASS")) {
+            if (section == kClasses && dxfNameOf(f) == ODDB_TEXT("CLASS")) {
                 continue; // read with the header, see keepClasses
             }
-            bool isTable = section == kTables && type == ODDB_TEXT("TABLE");
-            bool isBlock = section == kBlocks && type == ODDB_TEXT("BLOCK");
+            bool isTable = section == kTables && dxfNameOf(f) == ODDB_TEXT("TABLE");
+            bool isBlock = section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK");
             m_found.push_back(std::move(f));
             if (isTable || isBlock)
                 container = static_cast<int>(m_found.size()) - 1;
@@ -663,6 +664,9 @@ private:
         // Entities; vertices, attributes and their end markers belong to the polyline or block
         // reference they follow.
         OdDbObject* owner = nullptr;
+        // Entities mostly follow others of the same block: the block last bound to stays open.
+        OdDbObjectId openBlockId;
+        OdDbBlockTableRecordPtr block;
         for (Found& f : m_found) {
             if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
                 continue;
@@ -670,13 +674,20 @@ private:
                 continue;
             owner = f.object.get();
             OdDbObjectId blockId;
+            const OdDbObjectId ownerId =
+                f.owner ? m_db->getOdDbObjectId(OdDbHandle(f.owner)) : OdDbObjectId();
             if (f.section == kBlocks && f.container >= 0 && m_found[static_cast<size_t>(f.container)].object)
                 blockId = m_found[static_cast<size_t>(f.container)].object->objectId();
-            else if (OdDbBlockTableRecord::cast(byHandle(OdDbHandle(f.owner).ascii()).openObject()))
-                blockId = byHandle(OdDbHandle(f.owner).ascii());
+            else if (ownerId == openBlockId && !block.isNull())
+                blockId = ownerId;
+            else if (OdDbBlockTableRecord::cast(ownerId.openObject()))
+                blockId = ownerId;
             else
                 blockId = blockNamed(OdString(f.paper ? "*Paper_Space" : "*Model_Space"), true);
-            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
+            if (blockId != openBlockId || block.isNull()) {
+                block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
+                openBlockId = blockId;
+            }
             f.object->setOwnerId(blockId);
             OdDbFileAccess::bindEntity(block, f.object->objectId());
         }
@@ -800,7 +811,20 @@ private:
         return h.isNull() ? OdDbObjectId() : m_db->getOdDbObjectId(h);
     }
 
+    // What a name of a group refers to. Entities name the same few layers and styles over and
+    // over: what was found is kept by code and name, so that the name is looked up once.
     OdDbObjectId byName(int code, const OdString& given) {
+        auto& known = m_byName[code];
+        const auto found = known.find(given.str());
+        if (found != known.end() && found->second.isValid() && !found->second.isErased())
+            return found->second;
+        const OdDbObjectId id = lookUpName(code, given);
+        if (!id.isNull() && code != 2)
+            known[given.str()] = id;
+        return id;
+    }
+
+    OdDbObjectId lookUpName(int code, const OdString& given) {
         OdString name = given;
         repairName(name); // as the record's own name was
         switch (code) {
@@ -822,16 +846,18 @@ private:
     // ---- second pass -------------------------------------------------------------------------
 
     std::vector<OdDbDxfGroup> groupsAt(size_t offset) {
-        // The vector of the object read before, handed back by the filer: no allocation per object.
+        // The vector of the object read before, handed back by the filer, is read into group by
+        // group: its groups' texts keep their storage, so that an object costs no allocation.
         std::vector<OdDbDxfGroup> groups = std::move(m_filer->writtenGroups());
-        groups.clear();
         m_reader->seek(offset);
-        OdDbDxfGroup g;
-        while (nextGroup(g)) {
-            if (g.code == 0 && !groups.empty())
+        size_t count = 0;
+        for (;; ++count) {
+            if (count == groups.size())
+                groups.emplace_back();
+            if (!nextGroup(groups[count]) || (groups[count].code == 0 && count > 0))
                 break;
-            groups.push_back(std::move(g));
         }
+        groups.resize(count);
         return groups;
     }
 
@@ -1336,6 +1362,8 @@ private:
     std::set<OdDbObjectId> m_filledBlocks;
     std::map<const OdDbObject*, OdDbObjectId> m_mergedTables; // a table given twice -> the first
     std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
+    // Records found by name, by group code (see byName).
+    std::unordered_map<int, std::unordered_map<std::u16string, OdDbObjectId>> m_byName;
     std::vector<OdDbDxfGroup> m_headerGroups;
     std::vector<std::vector<OdDbDxfGroup>> m_classes;
     OdDb::DwgVersion m_fileVersion = OdDb::vAC09;

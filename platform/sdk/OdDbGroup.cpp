@@ -1,4 +1,5 @@
 #include "OdDbGroup.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbDictionary.h"
 
@@ -44,7 +45,7 @@ std::vector<OdDbObjectId> OdDbGroup::allEntityIds() const {
 
 void OdDbGroup::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbGroup"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbGroup"));
     ODDB_GROUP_FIELDS(ODDB_FIELD_OUT)
     filer->wrInt32(90, static_cast<OdInt32>(m_members.size()));
     for (const OdDbObjectId& id : m_members)
@@ -55,7 +56,7 @@ OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbGroup"));
+    filer->atSubclassData(ODDB_MARKER("AcDbGroup"));
     m_members.clear();
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {

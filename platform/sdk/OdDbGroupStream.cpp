@@ -394,10 +394,9 @@ bool OdDbGroupReader::skim(OdDbDxfGroup& group, bool (*decode)(int code)) {
         m_pos = m_pendingPos;
     }
     if (m_format == kBinary) {
-        Flat flat;
-        if (!readBinaryFlat(flat))
+        if (!readBinaryFlat(m_flat))
             return false;
-        group = std::move(flat.value);
+        std::swap(group, m_flat.value);
         return true;
     }
     int code = 0;
@@ -474,11 +473,23 @@ bool plainAscii(const char* p, size_t n) {
     return true;
 }
 
-OdString asciiText(const char* p, size_t n) {
-    std::u16string text(n, u'\0');
+// Sets a text to single-byte characters in the storage it has when that is large enough.
+void assignLatin1(OdString& text, const char* p, size_t n) {
+    text.empty();
     for (size_t i = 0; i < n; ++i)
-        text[i] = static_cast<char16_t>(p[i]);
-    return OdString(std::move(text));
+        text += static_cast<OdChar>(static_cast<unsigned char>(p[i]));
+}
+
+// A group made empty for the next value, keeping the storage of its text.
+void clearGroup(OdDbDxfGroup& g, int code) {
+    g.code = static_cast<OdInt16>(code);
+    g.kind = OdDbDxfGroup::kNone;
+    g.text.empty();
+    g.integer = 0;
+    g.real[0] = g.real[1] = g.real[2] = 0.0;
+    g.id = OdDbObjectId();
+    if (!g.binary.isEmpty())
+        g.binary = OdBinaryData();
 }
 } // namespace
 
@@ -491,12 +502,12 @@ void OdDbGroupReader::parseTextValue(int code, const char* p, size_t n, OdDbDxfG
     switch (type) {
     case OdDbFlatType::kHandle:
         g.kind = OdDbDxfGroup::kString;
-        g.text = asciiText(t, tn);
+        assignLatin1(g.text, t, tn);
         return;
     case OdDbFlatType::kString:
         if (plainAscii(p, n)) {
             g.kind = OdDbDxfGroup::kString;
-            g.text = asciiText(p, n);
+            assignLatin1(g.text, p, n);
             return;
         }
         break;
@@ -590,8 +601,7 @@ bool OdDbGroupReader::readTextFlat(Flat& flat) {
     if (!textGroup(code, value, len))
         return false;
     flat.code = code;
-    flat.value = OdDbDxfGroup();
-    flat.value.code = static_cast<OdInt16>(code);
+    clearGroup(flat.value, code);
     parseTextValue(flat.code, value, len, flat.value);
     return true;
 }
@@ -612,9 +622,8 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
         return v;
     };
     flat.code = static_cast<OdInt16>(le(2));
-    flat.value = OdDbDxfGroup();
+    clearGroup(flat.value, flat.code);
     OdDbDxfGroup& g = flat.value;
-    g.code = static_cast<OdInt16>(flat.code);
     switch (odDbFlatType(flat.code)) {
     case OdDbFlatType::kString:
     case OdDbFlatType::kHandle: {
@@ -623,8 +632,12 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
             fail(eEndOfFile, "Text of group " + std::to_string(flat.code) + " cut off");
         size_t len = static_cast<size_t>(static_cast<const char*>(nul) - (m_data + m_pos));
         g.kind = OdDbDxfGroup::kString;
-        std::string bytes(m_data + m_pos, len);
-        g.text = decodeText(m_unescape ? uncaret(bytes) : bytes);
+        if (plainAscii(m_data + m_pos, len)) {
+            assignLatin1(g.text, m_data + m_pos, len);
+        } else {
+            std::string bytes(m_data + m_pos, len);
+            g.text = decodeText(m_unescape ? uncaret(bytes) : bytes);
+        }
         m_pos += len + 1;
         break;
     }
@@ -676,17 +689,19 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
 bool OdDbGroupReader::readFlat(Flat& flat) {
     if (m_pending) {
         m_pending = false;
-        flat = std::move(m_pendingFlat);
+        std::swap(flat, m_pendingFlat);
         return true;
     }
     return m_format == kText ? readTextFlat(flat) : readBinaryFlat(flat);
 }
 
 bool OdDbGroupReader::next(OdDbDxfGroup& group) {
-    Flat flat;
+    // The value is read into the reader's own group and traded with the caller's, so that the
+    // storage of texts goes round between the two instead of being made for every group.
+    Flat& flat = m_flat;
     if (!readFlat(flat))
         return false;
-    group = std::move(flat.value);
+    std::swap(group, flat.value);
     if (!odDbIsPointCode(flat.code))
         return true;
     // Join the coordinates that follow.
@@ -695,12 +710,12 @@ bool OdDbGroupReader::next(OdDbDxfGroup& group) {
     group.real[1] = group.real[2] = 0.0;
     for (int axis = 1; axis <= 2; ++axis) {
         size_t before = m_pos;
-        Flat coord;
+        Flat& coord = m_coord;
         if (!readFlat(coord))
             break;
         if (coord.code != flat.code + 10 * axis) {
             m_pending = true;
-            m_pendingFlat = coord;
+            std::swap(m_pendingFlat, coord);
             m_pendingPos = before;
             break;
         }

@@ -109,6 +109,8 @@ private:
     bool m_pending = false;
     size_t m_pendingPos = 0;
     Flat m_pendingFlat;
+    // Read into by next, reused for every group.
+    Flat m_flat, m_coord;
 };
 
 // The value type of a code in the stream: what a flat group of that code holds.

@@ -1,4 +1,5 @@
 #include "OdDbLayerTableRecord.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
@@ -12,7 +13,7 @@ enum LayerFlags { kFrozen = 1, kLocked = 4 };
 
 void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTableRecord::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbLayerTableRecord"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbLayerTableRecord"));
     filer->wrInt16(70, static_cast<OdInt16>((m_isFrozen ? kFrozen : 0) | (m_isLocked ? kLocked : 0)));
     filer->wrInt16(62, static_cast<OdInt16>(m_isOff ? -m_colorIndex : m_colorIndex));
     filer->wrObjectId(6, m_linetypeObjectId);
@@ -25,7 +26,7 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbLayerTableRecord"));
+    filer->atSubclassData(ODDB_MARKER("AcDbLayerTableRecord"));
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
         case 70: {

@@ -1,4 +1,5 @@
 #include "OdDbLinetypeTableRecord.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDbLinetypeTableRecord, OdDbSymbolTableRecord)
 
@@ -30,7 +31,7 @@ void OdDbLinetypeTableRecord::setDashLengthAt(int index, double length) {
 
 void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTableRecord::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbLinetypeTableRecord"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbLinetypeTableRecord"));
     ODDB_LTYPE_FIELDS(ODDB_FIELD_OUT)
     filer->wrInt16(72, 65); // the alignment code every line type of files has
     filer->wrInt16(73, static_cast<OdInt16>(m_dashes.size()));
@@ -42,7 +43,7 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbLinetypeTableRecord"));
+    filer->atSubclassData(ODDB_MARKER("AcDbLinetypeTableRecord"));
     m_dashes.clear();
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {

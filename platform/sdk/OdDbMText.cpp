@@ -1,4 +1,5 @@
 #include "OdDbMText.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbDatabase.h"
 #include "OdDbOcs.h"
@@ -231,7 +232,7 @@ std::vector<OdString> OdDbMText::layoutLines() const {
 
 void OdDbMText::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbMText"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbMText"));
     filer->wrPoint3d(10, m_location);
     filer->wrDouble(40, m_height);
     filer->wrDouble(41, m_width);
@@ -256,7 +257,7 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbMText"));
+    filer->atSubclassData(ODDB_MARKER("AcDbMText"));
     std::u16string chunks;
     OdString last;
     bool haveDirection = false;

@@ -1,4 +1,5 @@
 #include "OdDbOle2Frame.h"
+#include "OdDbFieldIo.h"
 
 #include "OdGiWorldDraw.h"
 #include "OdRxObjectImpl.h"
@@ -89,7 +90,7 @@ bool OdDbOle2Frame::worldDraw(OdGiWorldDraw* worldDraw) const {
 
 void OdDbOle2Frame::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbOle2Frame"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbOle2Frame"));
     ODDB_OLE_FIELDS(ODDB_FIELD_OUT)
     filer->wrPoint3d(kUpperLeft, m_corners.upLeft);
     filer->wrPoint3d(kLowerRight, m_corners.lowRight);
@@ -110,7 +111,7 @@ OdResult OdDbOle2Frame::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbOle2Frame"));
+    filer->atSubclassData(ODDB_MARKER("AcDbOle2Frame"));
     OdBinaryData document;
     bool turned = false;
     while (!filer->atEndOfObject()) {

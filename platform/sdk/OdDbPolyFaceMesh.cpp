@@ -1,4 +1,5 @@
 #include "OdDbPolyFaceMesh.h"
+#include "OdDbFieldIo.h"
 
 #include <cstdlib>
 
@@ -28,7 +29,7 @@ OdInt16 OdDbPolyFaceMesh::numFaces() const {
 // The counts of vertices and faces (71, 72) follow from the list and are not read back.
 void OdDbPolyFaceMesh::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbPolyFaceMesh"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbPolyFaceMesh"));
     filer->wrInt16(66, 1);
     filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, 0.0));
     filer->wrInt16(70, m_flags);
@@ -40,7 +41,7 @@ OdResult OdDbPolyFaceMesh::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbPolyFaceMesh"));
+    filer->atSubclassData(ODDB_MARKER("AcDbPolyFaceMesh"));
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
         case 70:

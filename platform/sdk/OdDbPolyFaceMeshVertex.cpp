@@ -1,4 +1,5 @@
 #include "OdDbPolyFaceMeshVertex.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDbPolyFaceMeshVertex, OdDbVertex)
 
@@ -13,7 +14,7 @@ void OdDbPolyFaceMeshVertex::setPosition(const OdGePoint3d& position) {
 
 void OdDbPolyFaceMeshVertex::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbVertex::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbPolyFaceMeshVertex"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbPolyFaceMeshVertex"));
     filer->wrPoint3d(10, m_position);
     filer->wrInt16(70, kFlags);
 }
@@ -22,7 +23,7 @@ OdResult OdDbPolyFaceMeshVertex::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbVertex::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbPolyFaceMeshVertex"));
+    filer->atSubclassData(ODDB_MARKER("AcDbPolyFaceMeshVertex"));
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
         case 10:

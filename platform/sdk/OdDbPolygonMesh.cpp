@@ -1,4 +1,5 @@
 #include "OdDbPolygonMesh.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDbPolygonMesh, OdDbEntity)
 
@@ -27,7 +28,7 @@ void OdDbPolygonMesh::setNSize(OdInt16 size) {
 
 void OdDbPolygonMesh::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbPolygonMesh"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbPolygonMesh"));
     filer->wrInt16(66, 1);
     filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, 0.0));
     filer->wrInt16(70, m_flags);
@@ -42,7 +43,7 @@ OdResult OdDbPolygonMesh::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbPolygonMesh"));
+    filer->atSubclassData(ODDB_MARKER("AcDbPolygonMesh"));
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
         case 70:

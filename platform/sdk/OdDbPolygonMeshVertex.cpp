@@ -1,4 +1,5 @@
 #include "OdDbPolygonMeshVertex.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDbPolygonMeshVertex, OdDbVertex)
 
@@ -28,7 +29,7 @@ void OdDbPolygonMeshVertex::setVertexType(OdDb::Vertex3dType type) {
 
 void OdDbPolygonMeshVertex::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbVertex::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbPolygonMeshVertex"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbPolygonMeshVertex"));
     filer->wrPoint3d(10, m_position);
     filer->wrInt16(70, m_flags);
 }
@@ -37,7 +38,7 @@ OdResult OdDbPolygonMeshVertex::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbVertex::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbPolygonMeshVertex"));
+    filer->atSubclassData(ODDB_MARKER("AcDbPolygonMeshVertex"));
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
         case 10:

@@ -1,4 +1,5 @@
 #include "OdDbPolyline.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDb2dPolyline.h"
 #include "OdDbUndoHistory.h"
@@ -202,7 +203,7 @@ void OdDbPolyline::setNormal(const OdGeVector3d& normal) {
 
 void OdDbPolyline::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbPolyline"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbPolyline"));
     filer->wrInt32(90, static_cast<OdInt32>(m_vertices.size()));
     filer->wrInt16(70, m_flags);
     double width = 0.0;
@@ -236,7 +237,7 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbPolyline"));
+    filer->atSubclassData(ODDB_MARKER("AcDbPolyline"));
     m_vertices.clear();
     m_flags = 0;
     m_elevation = m_thickness = 0.0;

@@ -1,4 +1,5 @@
 #include "OdDbSpline.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbUnitNormal.h"
 
@@ -150,7 +151,7 @@ OdResult OdDbSpline::getGripPoints(OdGePoint3dArray& grips) const {
 
 void OdDbSpline::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbCurve::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbSpline"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbSpline"));
     if (m_flags & kPlanar)
         filer->wrVector3d(210, m_normal);
     filer->wrInt16(70, m_flags);
@@ -174,7 +175,7 @@ OdResult OdDbSpline::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbCurve::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbSpline"));
+    filer->atSubclassData(ODDB_MARKER("AcDbSpline"));
     m_flags = 0;
     m_degree = 3;
     m_knots.clear();

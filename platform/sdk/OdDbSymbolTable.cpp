@@ -1,4 +1,5 @@
 #include "OdDbSymbolTable.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
@@ -79,7 +80,7 @@ bool OdDbSymbolTableRecord::isDependent() const {
 
 void OdDbSymbolTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbSymbolTableRecord"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbSymbolTableRecord"));
     filer->wrString(2, m_name);
 }
 
@@ -87,7 +88,7 @@ OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbSymbolTableRecord"));
+    filer->atSubclassData(ODDB_MARKER("AcDbSymbolTableRecord"));
     while (!filer->atEndOfObject()) {
         if (filer->nextItem() == 2)
             changeName(filer->rdString());
@@ -202,7 +203,7 @@ OdDbSymbolTableIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool s
 
 void OdDbSymbolTable::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbSymbolTable"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbSymbolTable"));
     OdInt16 live = 0;
     for (const OdDbObjectId& id : m_items)
         if (!id.isErased())
@@ -214,7 +215,7 @@ OdResult OdDbSymbolTable::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbSymbolTable"));
+    filer->atSubclassData(ODDB_MARKER("AcDbSymbolTable"));
     while (!filer->atEndOfObject())
         if (filer->nextItem() == 70)
             filer->rdInt16(); // the count is derived from the records

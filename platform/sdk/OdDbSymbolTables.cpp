@@ -91,7 +91,7 @@ ODDB_DEFINE_FIELD_FILING(OdDbDimStyleTableRecord, OdDbSymbolTableRecord, "AcDbDi
 
 void OdDbDimStyleTable::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTable::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbDimStyleTable"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbDimStyleTable"));
     OdInt16 live = 0;
     for (OdDbSymbolTableIteratorPtr it = newIterator(); !it->done(); it->step())
         ++live;
@@ -103,7 +103,7 @@ OdResult OdDbDimStyleTable::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     // The count and the list of the records' handles are derived from the records.
-    if (filer->atSubclassData(OdString("AcDbDimStyleTable")))
+    if (filer->atSubclassData(ODDB_MARKER("AcDbDimStyleTable")))
         while (!filer->atEndOfObject()) {
             int code = filer->nextItem();
             if (code == 71)

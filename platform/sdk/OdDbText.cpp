@@ -1,4 +1,5 @@
 #include "OdDbText.h"
+#include "OdDbFieldIo.h"
 
 #include "OdDbDatabase.h"
 #include "OdDbOcs.h"
@@ -19,7 +20,7 @@ void OdDbText::setDatabaseDefaults(OdDbDatabase* db) {
 
 void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbText"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbText"));
     ODDB_TEXT_FIELDS(ODDB_OCS_FIELD_OUT)
 }
 
@@ -27,7 +28,7 @@ OdResult OdDbText::dxfInTextFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbEntity::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbText"));
+    filer->atSubclassData(ODDB_MARKER("AcDbText"));
     ODDB_READ_FIELDS(ODDB_TEXT_FIELDS)
     ODDB_TEXT_FIELDS(ODDB_OCS_POINT_IN)
     return eOk;
@@ -35,7 +36,7 @@ OdResult OdDbText::dxfInTextFields(OdDbDxfFiler* filer) {
 
 void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const {
     dxfOutTextFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbText"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbText"));
     filer->wrInt16(73, m_verticalMode);
 }
 
@@ -43,7 +44,7 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = dxfInTextFields(filer);
     if (res != eOk)
         return res;
-    if (filer->atSubclassData(OdString("AcDbText"))) {
+    if (filer->atSubclassData(ODDB_MARKER("AcDbText"))) {
         while (!filer->atEndOfObject()) {
             if (filer->nextItem() == 73)
                 m_verticalMode = filer->rdInt16();

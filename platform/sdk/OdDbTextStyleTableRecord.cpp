@@ -1,4 +1,5 @@
 #include "OdDbTextStyleTableRecord.h"
+#include "OdDbFieldIo.h"
 
 ODDB_DEFINE_MEMBERS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord)
 
@@ -10,7 +11,7 @@ enum GenerationFlags { kBackwards = 2, kUpsideDown = 4 };
 
 void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTableRecord::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbTextStyleTableRecord"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbTextStyleTableRecord"));
     filer->wrInt16(70,
                    static_cast<OdInt16>((m_isShapeFile ? kShapeFile : 0) | (m_isVertical ? kVertical : 0)));
     filer->wrDouble(40, m_textSize);
@@ -27,7 +28,7 @@ OdResult OdDbTextStyleTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbTextStyleTableRecord"));
+    filer->atSubclassData(ODDB_MARKER("AcDbTextStyleTableRecord"));
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
         case 70: {

@@ -1,4 +1,5 @@
 #include "OdDbViewportTableRecord.h"
+#include "OdDbFieldIo.h"
 
 #include <cmath>
 
@@ -22,7 +23,7 @@ bool isFile(const OdDbDxfFiler* filer) {
 
 void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTableRecord::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbViewportTableRecord"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbViewportTableRecord"));
 #define ODDB_VPORT_OUT(Type, get, set, code, dflt)                                                           \
     if (code == kAspectCode && isFile(filer))                                                                \
         filer->wrDouble(code, m_height > 0.0 ? m_width / m_height : 1.0);                                    \
@@ -41,7 +42,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbViewportTableRecord"));
+    filer->atSubclassData(ODDB_MARKER("AcDbViewportTableRecord"));
     double aspect = 0.0;
     bool haveAspect = false;
     while (!filer->atEndOfObject()) {

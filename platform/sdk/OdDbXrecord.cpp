@@ -34,7 +34,7 @@ void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
 
 void OdDbXrecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString("AcDbXrecord"));
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbXrecord"));
     filer->wrInt8(280, m_mergeStyle);
     for (OdResBufPtr rb = m_data; rb; rb = rb->next())
         odDbWriteResBufGroup(filer, rb);
@@ -44,7 +44,7 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString("AcDbXrecord"));
+    filer->atSubclassData(ODDB_MARKER("AcDbXrecord"));
     if (filer->nextItem() == 280)
         m_mergeStyle = filer->rdInt8();
     else

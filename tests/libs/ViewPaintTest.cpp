@@ -126,6 +126,42 @@ TEST_F(ViewPaintTest, ACulledRepaintDrawsTheSamePixelsAsAnUnculledOne) {
     EXPECT_LT(views.GetPaintCache().GetCount(), 3u * 40u + 1);
 }
 
+// Thousands of entities are found through a grid over their extents; what a capped cache cannot
+// keep is drawn from the drawing. Either way the picture is the one painted without culling.
+TEST_F(ViewPaintTest, AGridOfManyEntitiesAndACappedCacheDrawTheSamePixels) {
+    for (int i = 0; i < 3000; ++i) {
+        const double x = (i % 60) * 1.7, y = (i / 60) * 1.3;
+        AddLine(OdGePoint3d(x, y, 0), OdGePoint3d(x + 0.9 + i % 5, y + 0.4, 0));
+    }
+    // A long line from far outside crosses every window.
+    AddLine(OdGePoint3d(-500, -400, 0), OdGePoint3d(600, 450, 0));
+    views.ZoomExtents();
+    const CFxView extents = View();
+    for (size_t cap : {size_t(96) << 20, size_t(20000)}) {
+        views.SetPaintMemoryCap(cap);
+        for (double zoom : {1.0, 8.0, 30.0}) {
+            View() = extents;
+            View().ZoomAbout(zoom, View().GetTarget());
+            View().Pan(OdGeVector3d(7.3, -4.1, 0));
+            const QImage unculled = Paint(false);
+            EXPECT_EQ(Paint(true), unculled) << "cap " << cap << ", zoom " << zoom;
+            EXPECT_EQ(Paint(true), unculled) << "cap " << cap << ", zoom " << zoom << ", again";
+        }
+        EXPECT_LE(views.GetPaintCache().GetMemoryUse(), std::max(cap, size_t(64) << 10) * 2) << cap;
+    }
+    // Zoomed in, most entities were never asked to draw.
+    views.SetPaintMemoryCap(size_t(96) << 20);
+    View() = extents;
+    View().ZoomAbout(200.0, View().GetTarget());
+    CFxLayoutViews zoomedIn;
+    zoomedIn.Update(db.get(), kSize);
+    *zoomedIn.GetMainView() = View();
+    QImage image(kSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    zoomedIn.Paint(painter, Qt::white);
+    EXPECT_LT(zoomedIn.GetPaintCache().GetRecordings(), 100);
+}
+
 TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {
     Paint();
     const long recordings = views.GetPaintCache().GetRecordings();
@@ -169,8 +205,8 @@ TEST_F(ViewPaintTest, UndoAndRedoOfAnAddedLineShowInTheNextPaint) {
 
 // How often the kept layout of the text was made; -1 when it has none.
 int TextLayouts(const CFxLayoutViews& views, const OdDbObjectId& text) {
-    const CFxPaintCache::Entry* entry = views.GetPaintCache().Find(text);
-    return entry && entry->texts.size() == 1 && entry->texts[0].layout ? entry->texts[0].layout->layouts : -1;
+    const CFxPaintCache::Text* kept = views.GetPaintCache().FindText(text);
+    return kept && kept->layout ? kept->layout->layouts : -1;
 }
 
 TEST_F(ViewPaintTest, TextsKeepTheirLayoutUntilTheEntityOrTheViewScaleChanges) {

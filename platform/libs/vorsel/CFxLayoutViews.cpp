@@ -229,11 +229,17 @@ CFxView* CFxLayoutViews::GetViewAt(int x, int y) const {
 }
 
 void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
+    m_paintCache.BeginPaint(true);
+    PaintViews(painter, foreground);
+}
+
+void CFxLayoutViews::PaintViews(QPainter& painter, const QColor& foreground) const {
     // Highlighted entities (selected ones) are drawn dashed.
     auto* database = dynamic_cast<CFxDatabase*>(m_database);
     const CFxGsModel* model = database ? database->GetGsModel() : nullptr;
     if (model && !model->HasHighlights())
         model = nullptr;
+    std::vector<OdUInt32> visible;
     for (const auto& view : m_views) {
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view->GetBlockId().openObject());
         if (block.isNull())
@@ -241,22 +247,24 @@ void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
         painter.save();
         // Within what the caller clips to (a strip uncovered by a pan), the view's own frame.
         painter.setClipRect(view->GetScreenRect(), Qt::IntersectClip);
-        const QRectF window = painter.clipBoundingRect();
         if (view->IsPaperSpace())
             PaintPaper(painter, *view);
         CFxViewPainter sink(&painter, view.get(), foreground);
+        // Without culling the window reaches as far as window coordinates go.
+        const QRectF window = m_cull ? painter.clipBoundingRect() : QRectF(-1e300, -1e300, 2e300, 2e300);
+        m_paintCache.Visible(*block, sink.GetWindow(window), visible);
         const double pixelSize = view->GetPixelSize();
-        for (const OdDbObjectId& id : block->entityIds()) {
-            const CFxPaintCache::Entry* entry = m_paintCache.Get(id, pixelSize);
-            if (!entry || (m_cull && entry->hasExtents && !sink.Touches(entry->extents, window)))
-                continue;
-            if (entry->pixelSize != 0 && entry->pixelSize != pixelSize)
-                entry = m_paintCache.Refresh(id, pixelSize);
-            if (!entry)
-                continue;
+        const std::vector<OdDbObjectId>& ids = block->entityIds();
+        for (OdUInt32 position : visible) {
+            const OdDbObjectId& id = ids[position];
             if (model)
                 sink.SetDashed(model->GetHighlightFlags(id) != 0);
-            sink.Replay(*entry);
+            if (const CFxPaintCache::Recording* recording = m_paintCache.Recorded(position, pixelSize)) {
+                sink.Replay(m_paintCache, *recording);
+            } else if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject())) {
+                // Beyond the cache's cap: drawn from the drawing.
+                sink.DrawEntity(entity.get());
+            }
         }
         sink.Flush();
         painter.restore();
@@ -291,7 +299,7 @@ bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const Q
         painter.save();
         painter.setClipRect(strip);
         painter.fillRect(strip, background);
-        Paint(painter, foreground);
+        PaintViews(painter, foreground);
         painter.restore();
     }
     return true;

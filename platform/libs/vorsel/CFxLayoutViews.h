@@ -35,6 +35,8 @@ public:
     bool PaintScrolled(QImage& scene, const CFxView& before, const QColor& background,
                        const QColor& foreground) const;
     void SetCulling(bool cull) { m_cull = cull; }
+    // Memory what entities drew may keep between paints; beyond it entities draw each time.
+    void SetPaintMemoryCap(size_t bytes) { m_paintCache.SetMemoryCap(bytes); }
     const CFxPaintCache& GetPaintCache() const { return m_paintCache; }
 
     const std::vector<std::unique_ptr<CFxView>>& GetViews() const { return m_views; }
@@ -71,6 +73,8 @@ private:
     void AddViewportView(const OdDbViewport& viewport, long number);
     bool ZoomPaper(CFxView& view) const;
     void PaintPaper(QPainter& painter, const CFxView& view) const;
+    // Paints every view within the painter's clip, as Paint does, as a part of a picture.
+    void PaintViews(QPainter& painter, const QColor& foreground) const;
 
     OdDbDatabase* m_database = nullptr;
     QSize m_size;

@@ -1,5 +1,6 @@
 #include "CFxPaintCache.h"
 
+#include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
@@ -11,22 +12,30 @@
 
 namespace {
 
-// Records what an entity draws into its entry.
+// Below this many entities a space is scanned whole: a grid would not pay for itself.
+const size_t kGridMinimum = 2048;
+// Entities per grid cell, about.
+const size_t kPerCell = 8;
+
+// Records what an entity draws into the cache's arrays.
 class Recorder : public OdGiGeometrySink {
 public:
-    Recorder(CFxPaintCache::Entry& entry, double pixelSize) : m_entry(entry), m_pixelSize(pixelSize) {}
+    Recorder(std::vector<CFxPaintCache::Primitive>& primitives, std::vector<OdGePoint3d>& points,
+             std::vector<CFxPaintCache::Text>& texts, double pixelSize)
+        : m_primitives(primitives), m_points(points), m_texts(texts), m_pixelSize(pixelSize) {}
 
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override {
         if (count == 0)
             return;
-        m_entry.primitives.push_back({traits, false, OdUInt32(m_entry.points.size()), count});
-        m_entry.points.insert(m_entry.points.end(), points, points + count);
+        m_primitives.push_back(
+            {traits.layer, traits.font, OdUInt32(m_points.size()), count, traits.color, false});
+        m_points.insert(m_points.end(), points, points + count);
     }
     void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
              const OdGeVector3d& startVector, double sweep, const Traits& traits) override {
         if (!(radius > 0.0) || !std::isfinite(radius))
             return;
-        m_entry.pixelSize = m_pixelSize;
+        m_scaled = true;
         m_chords.clear();
         CFxPaintCache::ArcPoints(center, radius, normal, startVector, sweep, m_pixelSize, m_chords);
         polyline(m_chords.data(), OdUInt32(m_chords.size()), traits);
@@ -34,17 +43,65 @@ public:
     void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
               double height, double widthFactor, double oblique, const OdString& msg,
               const Traits& traits) override {
-        m_entry.primitives.push_back({traits, true, OdUInt32(m_entry.texts.size()), 1});
-        m_entry.texts.push_back({position, direction, normal, height, widthFactor, oblique, msg, nullptr});
+        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_texts.size()), 1, traits.color, true});
+        m_texts.push_back({position, direction, normal, height, widthFactor, oblique, msg, nullptr});
     }
+    // Whether a primitive depends on the pixel size.
+    bool Scaled() const { return m_scaled; }
 
 private:
-    CFxPaintCache::Entry& m_entry;
+    std::vector<CFxPaintCache::Primitive>& m_primitives;
+    std::vector<OdGePoint3d>& m_points;
+    std::vector<CFxPaintCache::Text>& m_texts;
     double m_pixelSize;
+    bool m_scaled = false;
     std::vector<OdGePoint3d> m_chords;
 };
 
+// Floats that hold the double between them.
+float Below(double v) {
+    const float f = static_cast<float>(v);
+    return double(f) <= v ? f : std::nextafter(f, -INFINITY);
+}
+float Above(double v) {
+    const float f = static_cast<float>(v);
+    return double(f) >= v ? f : std::nextafter(f, INFINITY);
+}
+
+bool TouchesBox(const CFxPaintCache::Window& w, const float* low, const float* high) {
+    const double a[3] = {low[0], low[1], low[2]}, b[3] = {high[0], high[1], high[2]};
+    return w.Touches(a, b);
+}
+
 } // namespace
+
+namespace {
+// The rectangle the view maps a box to: the box's centre goes to the centre of its picture, and
+// the picture's half-size is the half-size of the box through the matrix's absolute values.
+void Picture(const double m[2][4], const double a[3], const double b[3], double mid[2], double reach[2]) {
+    const double centre[3] = {(a[0] + b[0]) * 0.5, (a[1] + b[1]) * 0.5, (a[2] + b[2]) * 0.5};
+    const double half[3] = {(b[0] - a[0]) * 0.5, (b[1] - a[1]) * 0.5, (b[2] - a[2]) * 0.5};
+    for (int r = 0; r < 2; ++r) {
+        mid[r] = m[r][0] * centre[0] + m[r][1] * centre[1] + m[r][2] * centre[2] + m[r][3];
+        reach[r] = std::fabs(m[r][0]) * half[0] + std::fabs(m[r][1]) * half[1] + std::fabs(m[r][2]) * half[2];
+    }
+}
+} // namespace
+
+bool CFxPaintCache::Window::Touches(const double a[3], const double b[3]) const {
+    double mid[2], reach[2];
+    Picture(m, a, b, mid, reach);
+    // A pen is a pixel wide: what lies within a pixel of the window may still colour it.
+    return mid[0] + reach[0] >= rect.left() - 1.0 && mid[0] - reach[0] <= rect.right() + 1.0 &&
+           mid[1] + reach[1] >= rect.top() - 1.0 && mid[1] - reach[1] <= rect.bottom() + 1.0;
+}
+
+bool CFxPaintCache::Window::Contains(const double a[3], const double b[3]) const {
+    double mid[2], reach[2];
+    Picture(m, a, b, mid, reach);
+    return mid[0] - reach[0] >= rect.left() && mid[0] + reach[0] <= rect.right() &&
+           mid[1] - reach[1] >= rect.top() && mid[1] + reach[1] <= rect.bottom();
+}
 
 CFxPaintCache::CFxPaintCache() {
     m_reactor.owner = this;
@@ -72,42 +129,303 @@ void CFxPaintCache::ArcPoints(const OdGePoint3d& center, double radius, const Od
     }
 }
 
-const CFxPaintCache::Entry* CFxPaintCache::Get(const OdDbObjectId& id, double pixelSize) {
-    const auto it = m_entries.find(id);
-    if (it != m_entries.end())
-        return &it->second;
-    Entry entry;
-    if (!Record(id, pixelSize, entry))
-        return nullptr;
-    return &m_entries.emplace(id, std::move(entry)).first->second;
+size_t CFxPaintCache::GetMemoryUse() const {
+    return m_primitives.capacity() * sizeof(Primitive) + m_points.capacity() * sizeof(OdGePoint3d) +
+           m_texts.capacity() * sizeof(Text) + m_recordingRuns.capacity() * sizeof(Recording);
 }
 
-const CFxPaintCache::Entry* CFxPaintCache::Refresh(const OdDbObjectId& id, double pixelSize) {
-    const auto it = m_entries.find(id);
-    if (it == m_entries.end())
-        return Get(id, pixelSize);
-    if (it->second.pixelSize == 0 || it->second.pixelSize == pixelSize)
-        return &it->second;
-    Entry entry;
-    if (!Record(id, pixelSize, entry)) {
-        m_entries.erase(it);
-        return nullptr;
+void CFxPaintCache::BeginPaint(bool whole) {
+    if (!whole)
+        return;
+    // Recordings dropped one by one leave holes; once they are most of the arrays, or the cap
+    // is reached while the last picture used few of them (the view moved elsewhere), all go and
+    // what shows now is recorded again.
+    const size_t use = GetMemoryUse();
+    const bool holey = m_wasted > use / 2 && m_wasted > (size_t(1) << 20);
+    const bool stuck = use >= m_cap && m_usedThisPaint < m_recorded / 2;
+    if (holey || stuck)
+        DropAll();
+    m_usedThisPaint = 0;
+}
+
+void CFxPaintCache::Clear() {
+    DropAll();
+    m_spaces.clear();
+    m_space = nullptr;
+}
+
+void CFxPaintCache::DropAll() {
+    for (auto& s : m_spaces)
+        for (Slot& slot : s.second.entries)
+            slot.recording = kNone;
+    m_recordingRuns.clear();
+    m_primitives.clear();
+    m_points.clear();
+    m_texts.clear();
+    m_freeRuns.clear();
+    m_recordingRuns.shrink_to_fit();
+    m_primitives.shrink_to_fit();
+    m_points.shrink_to_fit();
+    m_texts.shrink_to_fit();
+    m_recorded = 0;
+    m_wasted = 0;
+}
+
+void CFxPaintCache::Drop(Slot& slot) {
+    if (slot.recording == kNone)
+        return;
+    const Recording& run = m_recordingRuns[slot.recording];
+    for (OdUInt32 i = run.first; i < run.first + run.count; ++i) {
+        const Primitive& p = m_primitives[i];
+        m_wasted += sizeof(Primitive) + (p.text ? sizeof(Text) : p.count * sizeof(OdGePoint3d));
+        if (p.text)
+            m_texts[p.first].layout.reset();
     }
-    it->second = std::move(entry);
-    return &it->second;
+    m_freeRuns.push_back(slot.recording);
+    slot.recording = kNone;
+    --m_recorded;
 }
 
-CFxPaintCache::Entry* CFxPaintCache::Record(const OdDbObjectId& id, double pixelSize, Entry& entry) {
-    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (entity.isNull())
+void CFxPaintCache::Index(Space& space, const std::vector<OdDbObjectId>& ids) {
+    // The entity list only grows; a list that does not start as the one indexed is indexed anew.
+    const size_t known = space.ids.size();
+    if (known > ids.size() || (known > 0 && ids[known - 1].stub() != space.ids[known - 1])) {
+        for (Slot& slot : space.entries)
+            Drop(slot);
+        space.ids.clear();
+        space.entries.clear();
+        space.where.clear();
+        space.ascending = true;
+    }
+    if (space.ids.size() == ids.size())
+        return;
+    space.ids.reserve(ids.size());
+    for (size_t i = space.ids.size(); i < ids.size(); ++i) {
+        if (!space.ids.empty() && space.ascending &&
+            !(OdDbObjectId(space.ids.back()).getHandle() < ids[i].getHandle()))
+            space.ascending = false;
+        space.ids.push_back(ids[i].stub());
+        if (!space.where.empty())
+            space.where.emplace(ids[i].stub(), OdUInt32(i));
+    }
+    space.entries.resize(ids.size());
+    space.stale = true;
+}
+
+void CFxPaintCache::Measure(Space& space, OdUInt32 position) {
+    Slot& slot = space.entries[position];
+    OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(space.ids[position]).openObject());
+    if (entity.isNull()) {
+        slot.state = kGone;
+        return;
+    }
+    OdGeExtents3d extents;
+    if (entity->getGeomExtents(extents) != eOk || !extents.isValidExtents()) {
+        slot.state = kNoExtents;
+        return;
+    }
+    const OdGePoint3d& a = extents.minPoint();
+    const OdGePoint3d& b = extents.maxPoint();
+    const double low[3] = {a.x, a.y, a.z}, high[3] = {b.x, b.y, b.z};
+    for (int i = 0; i < 3; ++i) {
+        slot.low[i] = Below(low[i]);
+        slot.high[i] = Above(high[i]);
+    }
+    slot.state =
+        std::isfinite(slot.low[0] + slot.low[1] + slot.low[2] + slot.high[0] + slot.high[1] + slot.high[2])
+            ? kMeasured
+            : kNoExtents;
+}
+
+void CFxPaintCache::BuildGrid(Space& space) {
+    Grid& g = space.grid;
+    g = Grid();
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    size_t placed = 0;
+    for (const Slot& s : space.entries)
+        if (s.state == kMeasured) {
+            x0 = std::min(x0, 0.5 * (double(s.low[0]) + s.high[0]));
+            x1 = std::max(x1, 0.5 * (double(s.low[0]) + s.high[0]));
+            y0 = std::min(y0, 0.5 * (double(s.low[1]) + s.high[1]));
+            y1 = std::max(y1, 0.5 * (double(s.low[1]) + s.high[1]));
+            ++placed;
+        }
+    const double width = std::max(x1 - x0, 1e-9), height = std::max(y1 - y0, 1e-9);
+    const double cells = std::max(1.0, double(placed) / kPerCell);
+    g.columns = std::clamp(int(std::sqrt(cells * width / height)), 1, 4096);
+    g.rows = std::clamp(int(cells / g.columns), 1, 4096);
+    g.x0 = x0;
+    g.y0 = y0;
+    g.cellWidth = width / g.columns * (1.0 + 1e-9);
+    g.cellHeight = height / g.rows * (1.0 + 1e-9);
+    const size_t count = size_t(g.columns) * size_t(g.rows);
+    auto cellOf = [&g](const Slot& s) {
+        const int c =
+            std::clamp(int((0.5 * (double(s.low[0]) + s.high[0]) - g.x0) / g.cellWidth), 0, g.columns - 1);
+        const int r =
+            std::clamp(int((0.5 * (double(s.low[1]) + s.high[1]) - g.y0) / g.cellHeight), 0, g.rows - 1);
+        return size_t(r) * size_t(g.columns) + size_t(c);
+    };
+    // A counting sort keeps each cell's members in drawing order.
+    g.start.assign(count + 1, 0);
+    g.boxes.assign(count * 6, 0.0f);
+    std::vector<bool> empty(count, true);
+    for (OdUInt32 i = 0; i < space.entries.size(); ++i) {
+        const Slot& s = space.entries[i];
+        if (s.state == kNoExtents)
+            g.unplaced.push_back(i);
+        if (s.state != kMeasured)
+            continue;
+        const size_t cell = cellOf(s);
+        ++g.start[cell + 1];
+        float* box = &g.boxes[cell * 6];
+        for (int k = 0; k < 3; ++k) {
+            box[k] = empty[cell] ? s.low[k] : std::min(box[k], s.low[k]);
+            box[k + 3] = empty[cell] ? s.high[k] : std::max(box[k + 3], s.high[k]);
+        }
+        empty[cell] = false;
+    }
+    for (size_t c = 0; c < count; ++c)
+        g.start[c + 1] += g.start[c];
+    g.members.resize(placed);
+    g.cellOf.assign(space.entries.size(), kNone);
+    std::vector<OdUInt32> next(g.start.begin(), g.start.end() - 1);
+    for (OdUInt32 i = 0; i < space.entries.size(); ++i)
+        if (space.entries[i].state == kMeasured) {
+            const size_t cell = cellOf(space.entries[i]);
+            g.cellOf[i] = OdUInt32(cell);
+            g.members[next[cell]++] = i;
+        }
+    space.gridStale = false;
+}
+
+void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& window,
+                            std::vector<OdUInt32>& positions) {
+    positions.clear();
+    Watch(block.database());
+    Space& space = m_spaces[block.objectId().stub()];
+    m_space = &space;
+    Index(space, block.entityIds());
+    if (space.stale) {
+        for (OdUInt32 i = 0; i < space.entries.size(); ++i)
+            if (space.entries[i].state == kStale)
+                Measure(space, i);
+        space.stale = false;
+        space.gridStale = true;
+    }
+    const size_t n = space.entries.size();
+    if (n < kGridMinimum) {
+        for (OdUInt32 i = 0; i < n; ++i) {
+            const Slot& s = space.entries[i];
+            if (s.state == kNoExtents || (s.state == kMeasured && TouchesBox(window, s.low, s.high)))
+                positions.push_back(i);
+        }
+        return;
+    }
+    if (space.gridStale)
+        BuildGrid(space);
+    const Grid& g = space.grid;
+    // How the window sees each cell; the entities of a cell inside it need no test of their own.
+    size_t members = 0;
+    const size_t cells = g.start.size() - 1;
+    m_seen.assign(cells, kOutside);
+    m_cells.clear();
+    for (size_t c = 0; c < cells; ++c) {
+        if (g.start[c + 1] == g.start[c])
+            continue;
+        const double low[3] = {g.boxes[c * 6], g.boxes[c * 6 + 1], g.boxes[c * 6 + 2]};
+        const double high[3] = {g.boxes[c * 6 + 3], g.boxes[c * 6 + 4], g.boxes[c * 6 + 5]};
+        if (!window.Touches(low, high))
+            continue;
+        m_seen[c] = window.Contains(low, high) ? kInside : kPartly;
+        m_cells.push_back(OdUInt32(c));
+        members += g.start[c + 1] - g.start[c];
+    }
+    auto shows = [&](OdUInt32 i, Seen seen) {
+        return seen == kInside ||
+               (seen == kPartly && TouchesBox(window, space.entries[i].low, space.entries[i].high));
+    };
+    if (members < n / 3) {
+        // Zoomed in: the members of the cells the window touches, put back in drawing order.
+        positions = g.unplaced;
+        for (OdUInt32 c : m_cells)
+            for (OdUInt32 k = g.start[c]; k < g.start[c + 1]; ++k)
+                if (shows(g.members[k], m_seen[c]))
+                    positions.push_back(g.members[k]);
+        std::sort(positions.begin(), positions.end());
+        return;
+    }
+    for (OdUInt32 i = 0; i < n; ++i) {
+        const OdUInt32 cell = g.cellOf[i];
+        if (cell == kNone ? space.entries[i].state == kNoExtents : shows(i, m_seen[cell]))
+            positions.push_back(i);
+    }
+}
+
+const CFxPaintCache::Recording* CFxPaintCache::Recorded(OdUInt32 position, double pixelSize) {
+    if (!m_space || position >= m_space->entries.size())
         return nullptr;
-    Watch(id.database());
+    Space& space = *m_space;
+    Slot& slot = space.entries[position];
+    if (slot.recording != kNone && slot.pixelSize != 0 && slot.pixelSize != pixelSize)
+        Drop(slot);
+    if (slot.recording == kNone && !Record(space.ids[position], pixelSize, slot))
+        return nullptr;
+    ++m_usedThisPaint;
+    return &m_recordingRuns[slot.recording];
+}
+
+bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
+    if (GetMemoryUse() >= m_cap)
+        return false;
+    OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
+    if (entity.isNull())
+        return false;
     ++m_recordings;
-    entry.hasExtents = entity->getGeomExtents(entry.extents) == eOk && entry.extents.isValidExtents();
-    Recorder recorder(entry, pixelSize);
+    Recording run{OdUInt32(m_primitives.size()), 0};
+    Recorder recorder(m_primitives, m_points, m_texts, pixelSize);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(entity.get());
-    return &entry;
+    run.count = OdUInt32(m_primitives.size()) - run.first;
+    slot.pixelSize = recorder.Scaled() ? pixelSize : 0.0;
+    if (m_freeRuns.empty()) {
+        slot.recording = OdUInt32(m_recordingRuns.size());
+        m_recordingRuns.push_back(run);
+    } else {
+        slot.recording = m_freeRuns.back();
+        m_freeRuns.pop_back();
+        m_recordingRuns[slot.recording] = run;
+    }
+    ++m_recorded;
+    return true;
+}
+
+OdUInt32 CFxPaintCache::PositionOf(const Space& space, OdDbStub* id) const {
+    if (space.ascending) {
+        const OdDbHandle handle = OdDbObjectId(id).getHandle();
+        const auto at = std::lower_bound(
+            space.ids.begin(), space.ids.end(), handle,
+            [](OdDbStub* s, const OdDbHandle& h) { return OdDbObjectId(s).getHandle() < h; });
+        return at != space.ids.end() && *at == id ? OdUInt32(at - space.ids.begin()) : kNone;
+    }
+    if (space.where.empty())
+        for (OdUInt32 i = 0; i < space.ids.size(); ++i)
+            space.where.emplace(space.ids[i], i);
+    const auto it = space.where.find(id);
+    return it == space.where.end() ? kNone : it->second;
+}
+
+const CFxPaintCache::Text* CFxPaintCache::FindText(const OdDbObjectId& id) const {
+    for (const auto& s : m_spaces) {
+        const OdUInt32 at = PositionOf(s.second, id.stub());
+        if (at == kNone || s.second.entries[at].recording == kNone)
+            continue;
+        const Recording& run = m_recordingRuns[s.second.entries[at].recording];
+        for (OdUInt32 i = run.first; i < run.first + run.count; ++i)
+            if (m_primitives[i].text)
+                return &m_texts[m_primitives[i].first];
+    }
+    return nullptr;
 }
 
 void CFxPaintCache::Watch(OdDbDatabase* database) {
@@ -115,18 +433,28 @@ void CFxPaintCache::Watch(OdDbDatabase* database) {
         return;
     if (m_watched)
         m_watched->removeReactor(&m_reactor);
-    m_entries.clear();
+    Clear();
     m_watched = database;
     if (m_watched)
         m_watched->addReactor(&m_reactor);
 }
 
 void CFxPaintCache::Changed(const OdDbObject* object) {
-    if (m_entries.erase(object->objectId()))
-        return;
-    // Entities not painted yet and layers (looked up at every paint) and view records (written
-    // at every zoom and pan) leave the cache as it is; anything else may be what entities draw
-    // through: a block's entity, a block, a text style.
+    // An entity of a space painted before is measured and recorded again at the next paint.
+    const auto space = m_spaces.find(object->ownerId().stub());
+    if (space != m_spaces.end()) {
+        const OdUInt32 at = PositionOf(space->second, object->objectId().stub());
+        if (at != kNone) {
+            Slot& slot = space->second.entries[at];
+            Drop(slot);
+            slot.state = kStale;
+            space->second.stale = true;
+            return;
+        }
+    }
+    // Entities of spaces not painted yet, layers (looked up at every paint) and view records
+    // (written at every zoom and pan) leave the cache as it is; anything else may be what
+    // entities draw through: a block's entity, a block, a text style.
     if (object->isKindOf(OdDbLayerTableRecord::desc()) || object->isKindOf(OdDbViewportTableRecord::desc()))
         return;
     if (object->isKindOf(OdDbEntity::desc())) {
@@ -134,7 +462,12 @@ void CFxPaintCache::Changed(const OdDbObject* object) {
         if (owner == m_watched->getModelSpaceId() || owner == m_watched->getPaperSpaceId())
             return;
     }
-    m_entries.clear();
+    DropAll();
+    for (auto& s : m_spaces) {
+        for (Slot& slot : s.second.entries)
+            slot.state = kStale;
+        s.second.stale = true;
+    }
 }
 
 void CFxPaintCache::Reactor::objectModified(const OdDbDatabase*, const OdDbObject* object) {
@@ -155,7 +488,7 @@ void CFxPaintCache::Reactor::objectReAppended(const OdDbDatabase*, const OdDbObj
 
 void CFxPaintCache::Reactor::goodbye(const OdDbDatabase* database) {
     if (database == owner->m_watched) {
-        owner->m_entries.clear();
+        owner->Clear();
         owner->m_watched->removeReactor(this);
         owner->m_watched = nullptr;
     }

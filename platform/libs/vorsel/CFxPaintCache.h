@@ -1,10 +1,15 @@
 #pragma once
-// What the entities of a drawing draw, kept between paints: each entity's extents and the
-// primitives its drawing produced, in world coordinates. A repaint then skips entities whose
-// extents miss the view without opening them, and draws the others without asking them to draw
-// again. Arcs are kept as chords for the view scale they were made at and made again when the
-// scale changes; an entity's entry goes when the entity changes or is erased, and the whole cache
-// goes when something that entities draw through (a block, a style) changes.
+// What the entities of a drawing draw, kept between paints.
+//
+// For each space painted, a flat array parallel to the space's entity list holds each entity's
+// extents, and a grid over them finds the entities a zoomed-in window shows without visiting the
+// others: a repaint skips entities whose extents miss the window without opening them. What an
+// entity drew (its primitives, in world coordinates) is recorded the first time it is painted,
+// so that repaints draw it without asking it again. Recordings share a few arrays and are capped
+// in memory; beyond the cap an entity is drawn from the drawing each time. Arcs are kept as
+// chords for the view scale they were made at and made again when the scale changes. An
+// entity's recording goes when the entity changes or is erased, and all go when something that
+// entities draw through (a block, a style) changes.
 
 #include "OdDbDatabaseReactor.h"
 #include "OdDbObjectId.h"
@@ -14,6 +19,7 @@
 #include "OdString.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QStaticText>
 #include <QString>
 
@@ -21,13 +27,14 @@
 #include <unordered_map>
 #include <vector>
 
+class OdDbBlockTableRecord;
 class OdDbDatabase;
 
 class CFxPaintCache {
 public:
     // How a text is painted: its characters and measures, made at its first paint, and its glyphs
-    // laid out for one view scale. Kept with the text until the entity changes (its entry goes)
-    // and laid out again only when the view scale changes.
+    // laid out for one view scale. Kept with the text until the entity changes (its recording
+    // goes) and laid out again only when the view scale changes.
     struct TextLayout {
         bool measured = false;
         double boxEnd = 0.0; // end of the text's box along the baseline, in letter heights
@@ -49,20 +56,34 @@ public:
         // Made by the painter; a copy of the text shares it.
         mutable std::shared_ptr<TextLayout> layout;
     };
-    // A polyline (a range of the entry's points) or a text (an index into its texts).
+    // A polyline (a run of the cache's points) or a text (an index into its texts), with what
+    // the painter needs of the traits it was drawn with.
     struct Primitive {
-        OdGiGeometrySink::Traits traits;
+        OdDbStub* layer;
+        const OdFont* font;
+        OdUInt32 first, count;
+        OdUInt16 color;
         bool text;
+        OdGiGeometrySink::Traits Traits() const {
+            OdGiGeometrySink::Traits traits;
+            traits.color = color;
+            traits.layer = layer;
+            traits.font = font;
+            return traits;
+        }
+    };
+    // What one entity drew: a run of the cache's primitives.
+    struct Recording {
         OdUInt32 first, count;
     };
-    struct Entry {
-        OdGeExtents3d extents;
-        bool hasExtents = false;
-        // Made with arcs as chords for this pixel size; 0 when no primitive depends on it.
-        double pixelSize = 0;
-        std::vector<OdGePoint3d> points;
-        std::vector<Text> texts;
-        std::vector<Primitive> primitives;
+    // Where a view looks: its world-to-window rows and the window rectangle it paints.
+    struct Window {
+        double m[2][4];
+        QRectF rect;
+        // Whether world extents, seen through the view, touch the window (within a pixel), and
+        // whether they lie inside it.
+        bool Touches(const double low[3], const double high[3]) const;
+        bool Contains(const double low[3], const double high[3]) const;
     };
 
     CFxPaintCache();
@@ -70,20 +91,33 @@ public:
     CFxPaintCache(const CFxPaintCache&) = delete;
     CFxPaintCache& operator=(const CFxPaintCache&) = delete;
 
-    // The entry of an entity of the drawing; made now when there is none. Its primitives suit
-    // any pixel size unless Refresh says otherwise. Null for an object that is not an entity.
-    const Entry* Get(const OdDbObjectId& id, double pixelSize);
-    // The entry again, its arcs made for this pixel size when they were made for another.
-    const Entry* Refresh(const OdDbObjectId& id, double pixelSize);
-    // The entry as it is kept; null when there is none.
-    const Entry* Find(const OdDbObjectId& id) const {
-        auto it = m_entries.find(id);
-        return it == m_entries.end() ? nullptr : &it->second;
-    }
-    void Clear() { m_entries.clear(); }
-    size_t GetCount() const { return m_entries.size(); }
-    // How many entries were made (entities asked to draw) since the cache was made.
+    // Starts painting a picture; a picture painted in strips (a pan) passes false, so that what
+    // it leaves out does not count as unused.
+    void BeginPaint(bool whole);
+    // The positions in the block's entity list of the entities that may show in the window, in
+    // drawing order: those whose extents touch it and those without extents. Entities appended
+    // or changed since the last paint are measured first.
+    void Visible(const OdDbBlockTableRecord& block, const Window& window, std::vector<OdUInt32>& positions);
+    // What the entity at that position of the block Visible looked at last drew, recorded now
+    // when it was not (or its arcs were made for another pixel size). Null when it is no entity
+    // or the cap leaves no room for it: the caller then draws the entity itself.
+    const Recording* Recorded(OdUInt32 position, double pixelSize);
+
+    const Primitive& PrimitiveAt(OdUInt32 i) const { return m_primitives[i]; }
+    const OdGePoint3d* Points() const { return m_points.data(); }
+    const Text& TextAt(OdUInt32 i) const { return m_texts[i]; }
+
+    // Drops every recording and every measure.
+    void Clear();
+    // Entities recorded now.
+    size_t GetCount() const { return m_recorded; }
+    // How many recordings were made (entities asked to draw) since the cache was made.
     long GetRecordings() const { return m_recordings; }
+    // The first text the entity's recording holds; null when there is none.
+    const Text* FindText(const OdDbObjectId& id) const;
+    // Memory the recordings may take, in bytes, and what they take now.
+    void SetMemoryCap(size_t bytes) { m_cap = bytes; }
+    size_t GetMemoryUse() const;
 
     // The chords of an arc for a pixel size: none strays more than about a quarter pixel.
     static void ArcPoints(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
@@ -101,15 +135,62 @@ private:
         void objectReAppended(const OdDbDatabase*, const OdDbObject* object) override;
         void goodbye(const OdDbDatabase* database) override;
     };
-    struct IdHash {
-        size_t operator()(const OdDbObjectId& id) const { return std::hash<OdDbStub*>()(id.stub()); }
+
+    static constexpr OdUInt32 kNone = 0xFFFFFFFFu;
+    enum State : OdUInt8 { kStale, kMeasured, kNoExtents, kGone };
+    // One entity of a space: its extents (rounded outwards), its state and its recording.
+    struct Slot {
+        float low[3], high[3];
+        double pixelSize; // its arcs were made for; 0 when no primitive depends on it
+        OdUInt32 recording = kNone;
+        State state = kStale;
+    };
+    // Entities by the cell of a regular grid their extents' centre falls in, with each cell's
+    // extents: a window visits only the cells it touches.
+    struct Grid {
+        int columns = 0, rows = 0;
+        double x0 = 0, y0 = 0, cellWidth = 1, cellHeight = 1;
+        std::vector<OdUInt32> start; // of each cell's run in `members`
+        std::vector<OdUInt32> members;
+        std::vector<float> boxes;       // six per cell
+        std::vector<OdUInt32> unplaced; // entities without extents
+        std::vector<OdUInt32> cellOf;   // of each entity; kNone for one not placed
+    };
+    struct Space {
+        std::vector<OdDbStub*> ids; // the entity list as indexed
+        std::vector<Slot> entries;
+        bool ascending = true; // handles ascend: a changed entity is found by its handle
+        bool stale = false;    // some slot waits to be measured
+        bool gridStale = true;
+        Grid grid;
+        mutable std::unordered_map<OdDbStub*, OdUInt32> where; // made when first needed
     };
 
     void Watch(OdDbDatabase* database);
     void Changed(const OdDbObject* object);
-    Entry* Record(const OdDbObjectId& id, double pixelSize, Entry& entry);
+    void Index(Space& space, const std::vector<OdDbObjectId>& ids);
+    void Measure(Space& space, OdUInt32 position);
+    void BuildGrid(Space& space);
+    OdUInt32 PositionOf(const Space& space, OdDbStub* id) const;
+    void Drop(Slot& slot);
+    void DropAll();
+    bool Record(OdDbStub* id, double pixelSize, Slot& slot);
 
-    std::unordered_map<OdDbObjectId, Entry, IdHash> m_entries;
+    std::unordered_map<OdDbStub*, Space> m_spaces;
+    Space* m_space = nullptr; // the one Visible looked at last
+    // The recordings' primitives, points and texts, one run of primitives per entity.
+    std::vector<Recording> m_recordingRuns;
+    std::vector<Primitive> m_primitives;
+    std::vector<OdGePoint3d> m_points;
+    std::vector<Text> m_texts;
+    std::vector<OdUInt32> m_freeRuns;
+    size_t m_recorded = 0;
+    size_t m_wasted = 0; // bytes of recordings dropped but still in the arrays
+    size_t m_usedThisPaint = 0;
+    size_t m_cap = size_t(32) << 20;
+    std::vector<OdUInt32> m_cells; // touched by the window, reused between paints
+    enum Seen : OdUInt8 { kOutside, kPartly, kInside };
+    std::vector<Seen> m_seen; // of each cell by the window, reused between paints
     OdStaticRxObject<Reactor> m_reactor;
     OdDbDatabase* m_watched = nullptr;
     long m_recordings = 0;

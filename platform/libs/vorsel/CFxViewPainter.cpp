@@ -56,8 +56,8 @@ bool IsNear(const QPointF& p) {
 
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
     : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
-      m_draw(this) {
-    m_lines.reserve(kBatch);
+      m_font(painter->font()), m_draw(this) {
+    std::fill(std::begin(m_batchOf), std::end(m_batchOf), -1);
     const OdGeMatrix3d m = view->worldToScreen();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
@@ -67,19 +67,31 @@ CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QCo
 
 CFxViewPainter::~CFxViewPainter() {
     Flush();
+    if (m_fontChanged)
+        m_painter->setFont(m_font);
 }
 
-void CFxViewPainter::AddLine(const QPointF& a, const QPointF& b) {
-    // Batches stay small enough to be reused without growing.
-    if (m_lines.size() == kBatch)
-        Flush();
-    m_lines.emplace_back(a, b);
+void CFxViewPainter::DrawBatch(Batch& batch) {
+    m_painter->setPen(batch.pen);
+    if (!batch.lines.empty())
+        m_painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
+    if (!batch.points.empty())
+        m_painter->drawPoints(batch.points.data(), static_cast<int>(batch.points.size()));
+    batch.lines.clear();
+    batch.points.clear();
 }
 
 void CFxViewPainter::Flush() {
-    if (!m_lines.empty())
-        m_painter->drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
-    m_lines.clear();
+    // Pens in a fixed order, so that a picture does not depend on which entity came first.
+    std::sort(m_pending.begin(), m_pending.end());
+    for (int pen : m_pending) {
+        Batch& batch = m_batches[static_cast<size_t>(m_batchOf[pen])];
+        DrawBatch(batch);
+        batch.pending = false;
+    }
+    m_pending.clear();
+    m_lastLayer = nullptr;
+    m_lastColor = kNoColor;
 }
 
 QColor CFxViewPainter::IndexColor(int index, const QColor& foreground) {
@@ -120,44 +132,48 @@ const CFxViewPainter::LayerLook& CFxViewPainter::Layer(OdDbStub* layer) {
 }
 
 bool CFxViewPainter::UsePen(const Traits& traits) {
-    const LayerLook& layer = Layer(traits.layer);
-    if (!layer.visible)
+    // Entities of one layer follow each other: its look is kept at hand.
+    if (!m_look || traits.layer != m_lookLayer) {
+        m_look = &Layer(traits.layer);
+        m_lookLayer = traits.layer;
+    }
+    const LayerLook& layer = *m_look;
+    if (!layer.visible) {
+        m_lastColor = kNoColor;
         return false;
+    }
     int color = traits.color;
     if (color == kColorByLayer)
         color = layer.color;
     else if (color == kColorByBlock)
         color = 7;
-    if (color != m_penColor) {
-        Flush();
-        QPen pen(IndexColor(color, m_foreground), 0);
+    const int pen = std::clamp(color, 0, 256) * 2 + (m_dashed ? 1 : 0);
+    if (m_batchOf[pen] < 0) {
+        m_batchOf[pen] = static_cast<int>(m_batches.size());
+        m_batches.emplace_back();
+        Batch& batch = m_batches.back();
+        batch.pen = QPen(IndexColor(color, m_foreground), 0);
         if (m_dashed)
-            pen.setStyle(Qt::DashLine);
-        m_painter->setPen(pen);
-        m_penColor = color;
+            batch.pen.setStyle(Qt::DashLine);
+        batch.lines.reserve(kBatch);
     }
+    m_batch = &m_batches[static_cast<size_t>(m_batchOf[pen])];
+    if (!m_batch->pending) {
+        m_batch->pending = true;
+        m_pending.push_back(pen);
+    }
+    m_lastLayer = traits.layer;
+    m_lastColor = traits.color;
     return true;
-}
-
-QPointF CFxViewPainter::ToScreen(const OdGePoint3d& p) const {
-    return QPointF(m_m[0][0] * p.x + m_m[0][1] * p.y + m_m[0][2] * p.z + m_m[0][3],
-                   m_m[1][0] * p.x + m_m[1][1] * p.y + m_m[1][2] * p.z + m_m[1][3]);
 }
 
 void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
     if (points.size() == 1) {
-        if (IsNear(points[0])) {
-            Flush();
-            m_painter->drawPoint(points[0]);
-        }
+        if (IsNear(points[0]))
+            m_batch->points.push_back(points[0]);
         return;
     }
-    bool allNear = std::all_of(points.begin(), points.end(), IsNear);
-    if (allNear && points.size() > 2) {
-        Flush();
-        m_painter->drawPolyline(points.data(), static_cast<int>(points.size()));
-        return;
-    }
+    const bool allNear = std::all_of(points.begin(), points.end(), IsNear);
     for (size_t i = 1; i < points.size(); ++i) {
         QPointF a = points[i - 1], b = points[i];
         if (allNear || ClipFar(a, b))
@@ -165,43 +181,41 @@ void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
     }
 }
 
-void CFxViewPainter::Replay(const CFxPaintCache::Entry& entry) {
-    for (const CFxPaintCache::Primitive& primitive : entry.primitives) {
+void CFxViewPainter::Replay(const CFxPaintCache& cache, const CFxPaintCache::Recording& recording) {
+    for (OdUInt32 i = recording.first; i < recording.first + recording.count; ++i) {
+        const CFxPaintCache::Primitive& primitive = cache.PrimitiveAt(i);
         if (primitive.text) {
-            const CFxPaintCache::Text& t = entry.texts[primitive.first];
+            const CFxPaintCache::Text& t = cache.TextAt(primitive.first);
             if (!t.layout)
                 t.layout = std::make_shared<CFxPaintCache::TextLayout>();
-            PaintText(t, *t.layout, primitive.traits);
-        } else {
-            polyline(entry.points.data() + primitive.first, primitive.count, primitive.traits);
+            PaintText(t, *t.layout, primitive.Traits());
+        } else if ((primitive.layer == m_lastLayer && primitive.color == m_lastColor) ||
+                   UsePen(primitive.Traits())) {
+            const OdGePoint3d* p = cache.Points() + primitive.first;
+            if (primitive.count == 2) {
+                // A line, the commonest primitive, goes straight to its batch.
+                QPointF a = ToScreen(p[0]), b = ToScreen(p[1]);
+                if ((IsNear(a) && IsNear(b)) || ClipFar(a, b))
+                    AddLine(a, b);
+            } else {
+                Stroke(p, primitive.count);
+            }
         }
     }
 }
 
-bool CFxViewPainter::Touches(const OdGeExtents3d& extents, const QRectF& window) const {
-    const OdGePoint3d& a = extents.minPoint();
-    const OdGePoint3d& b = extents.maxPoint();
-    // The view maps affinely: the box's centre goes to the centre of its picture, and the
-    // picture's half-size is the half-size of the box through the matrix's absolute values.
-    const double centre[3] = {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5};
-    const double half[3] = {(b.x - a.x) * 0.5, (b.y - a.y) * 0.5, (b.z - a.z) * 0.5};
-    double mid[2], reach[2];
-    for (int r = 0; r < 2; ++r) {
-        mid[r] = m_m[r][0] * centre[0] + m_m[r][1] * centre[1] + m_m[r][2] * centre[2] + m_m[r][3];
-        reach[r] =
-            std::fabs(m_m[r][0]) * half[0] + std::fabs(m_m[r][1]) * half[1] + std::fabs(m_m[r][2]) * half[2];
-    }
-    // A pen is a pixel wide: what lies within a pixel of the window may still colour it.
-    return mid[0] + reach[0] >= window.left() - 1.0 && mid[0] - reach[0] <= window.right() + 1.0 &&
-           mid[1] + reach[1] >= window.top() - 1.0 && mid[1] - reach[1] <= window.bottom() + 1.0;
+CFxPaintCache::Window CFxViewPainter::GetWindow(const QRectF& rect) const {
+    CFxPaintCache::Window window;
+    std::copy(&m_m[0][0], &m_m[0][0] + 8, &window.m[0][0]);
+    window.rect = rect;
+    return window;
 }
 
-// One entity or drawable is drawn at once: the caller may change the painter's state next.
 void CFxViewPainter::DrawEntity(const OdDbEntity* entity) {
     m_draw.drawAll(entity);
-    Flush();
 }
 
+// A drawable is drawn at once: the caller may change the painter's state next.
 void CFxViewPainter::DrawDrawable(const OdGiDrawable* drawable) {
     if (drawable)
         m_draw.drawAll(drawable);
@@ -211,15 +225,19 @@ void CFxViewPainter::DrawDrawable(const OdGiDrawable* drawable) {
 void CFxViewPainter::SetDashed(bool dashed) {
     if (dashed == m_dashed)
         return;
-    Flush();
     m_dashed = dashed;
-    // The pen is made again at the next primitive.
-    m_penColor = -1;
+    // The pen is picked again at the next primitive.
+    m_lastLayer = nullptr;
+    m_lastColor = kNoColor;
 }
 
 void CFxViewPainter::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) {
     if (count == 0 || !UsePen(traits))
         return;
+    Stroke(points, count);
+}
+
+void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
     m_points.clear();
     for (OdUInt32 i = 0; i < count; ++i)
         m_points.push_back(ToScreen(points[i]));
@@ -269,35 +287,38 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
         AddLine(origin, origin + along * layout.boxEnd);
         return;
     }
-    Flush();
     if (!layout.shaped)
         Shape(t.message, traits.font, layout);
-    m_painter->save();
+    // The painter's transform for the text is made at once and put back after it: saving and
+    // restoring the painter's whole state for every text costs more than drawing it.
+    m_painter->setPen(m_batch->pen);
+    m_painter->setFont(layout.font);
+    m_fontChanged = true;
     // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
     // drawn 100 pixels high in it and scaled down, as long as the font measures the text.
-    QTransform frame(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y());
-    m_painter->setTransform(frame, true);
-    m_painter->scale(0.01, -0.01);
-    m_painter->setFont(layout.font);
+    const QTransform base = m_painter->transform();
+    QTransform m = QTransform(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y()) * base;
+    m.scale(0.01, -0.01);
     const double slant = std::tan(std::clamp(t.oblique, -1.4, 1.4));
     const double wanted = 100.0 * layout.width * t.widthFactor;
     if (layout.advance > 0.0)
-        m_painter->scale(std::max(wanted, 1.0) / layout.advance, 1.0);
-    m_painter->shear(-slant, 0.0);
+        m.scale(std::max(wanted, 1.0) / layout.advance, 1.0);
+    m.shear(-slant, 0.0);
+    m_painter->setTransform(m);
     // The glyphs are placed for the painter's scale and turn; a pan only moves them.
     if (layout.pixelSize != m_pixelSize) {
-        layout.glyphs.prepare(m_painter->transform(), layout.font);
+        layout.glyphs.prepare(m, layout.font);
         layout.pixelSize = m_pixelSize;
         ++layout.layouts;
     }
     m_painter->drawStaticText(QPointF(0.0, -layout.ascent), layout.glyphs);
-    m_painter->restore();
+    m_painter->setTransform(base);
 }
 
 void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
                            CFxPaintCache::TextLayout& layout) {
     // A TrueType style draws in its own family; a shape font in the painter's, at its widths.
-    layout.font = m_painter->font();
+    layout.font = m_font;
     const OdString family = textFont ? textFont->typeface() : OdString();
     if (!family.isEmpty())
         layout.font.setFamily(QString::fromStdString(family.toUtf8()));
