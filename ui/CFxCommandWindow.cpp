@@ -242,16 +242,11 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
     RepaintNow(!emitted && input->height() == inputHeight ? static_cast<QWidget*>(input) : this);
 }
 
-// Paints the widget now, so that output shows while a command keeps the event loop busy; not
-// more often than a person can follow, since a script writes thousands of lines a second.
+// Paints the widget now, so that output shows while a command keeps the event loop busy.
 void CFxCommandWindow::RepaintNow(QWidget* widget) {
     widget->update();
-    if (!widget->isVisible())
-        return;
-    if (m_lastRepaint.isValid() && m_lastRepaint.elapsed() < kRepaintIntervalMs)
-        return;
-    widget->repaint();
-    m_lastRepaint.start();
+    if (widget->isVisible())
+        widget->repaint();
 }
 
 int CFxCommandWindow::HistoryLineLimit() {
@@ -595,7 +590,7 @@ void CFxCommandWindow::BeginScriptDeferral() {
     m_scriptDeferral = true;
     if (!m_scriptFlushTimer) {
         m_scriptFlushTimer = new QTimer(this);
-        m_scriptFlushTimer->setInterval(int(kRepaintIntervalMs));
+        m_scriptFlushTimer->setInterval(kScriptFlushIntervalMs);
         connect(m_scriptFlushTimer, &QTimer::timeout, this, &CFxCommandWindow::OnScriptFlushTimer);
     }
     m_scriptFlushTimer->start();

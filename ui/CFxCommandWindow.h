@@ -14,7 +14,6 @@
 #include "OdRxObjectImpl.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -88,9 +87,8 @@ public:
     static constexpr int kMinHistoryLines = 25;
     static constexpr int kMaxHistoryLines = 2048;
     static int HistoryLineLimit();
-    // The least time between two paints made while a command keeps the event loop busy; output
-    // in between is painted with the next one or when the loop runs.
-    static constexpr qint64 kRepaintIntervalMs = 40;
+    // How often output deferred while a script runs is shown.
+    static constexpr int kScriptFlushIntervalMs = 40;
     // Font and colours of both panes from the current profile's display preferences.
     void ApplyDisplayPreferences() override;
     int GetCommandWindowState(CFxCommandWindowStateRecord* state) const;
@@ -159,7 +157,6 @@ private:
     QByteArray m_textWindowGeometry;
     bool m_lineReset = false;
     bool m_deferred = false;
-    QElapsedTimer m_lastRepaint;
     // Output deferred because a script runs (the check command defers without it).
     bool m_scriptDeferral = false;
     QTimer* m_scriptFlushTimer = nullptr;
