@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 std::int64_t SteadyMilliseconds() {
@@ -66,18 +68,23 @@ private:
 bool CFxUserBreakPoll::Poll() {
     static bool polling = false;
     static std::int64_t last = Clock()() - kIntervalMs;
+    static std::int64_t interval = kIntervalMs;
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (polling || !app || QThread::currentThread() != app->thread())
         return false;
     const std::int64_t now = Clock()();
-    if (now - last < kIntervalMs)
+    if (now - last < interval)
         return false;
-    last = now;
     FxPollingScope scope(polling);
     CFxUserBreakPoll filter;
     app->installEventFilter(&filter);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     app->removeEventFilter(&filter);
+    // What the events cost (a big drawing's repaint) spaces the next poll, so that the work that
+    // polls keeps most of the time however long the events take; Escape still answers within
+    // half a second.
+    last = Clock()();
+    interval = std::clamp(kWorkShare * (last - now), kIntervalMs, kMaxIntervalMs);
     return filter.m_escape;
 }
 

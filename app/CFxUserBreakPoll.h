@@ -19,6 +19,9 @@ public:
     static void SetClock(std::function<std::int64_t()> clock);
     // The least time between two polls that let events through.
     static constexpr std::int64_t kIntervalMs = 25;
+    // The interval is at least this many times what the last poll's events took.
+    static constexpr std::int64_t kWorkShare = 4;
+    static constexpr std::int64_t kMaxIntervalMs = 500;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -121,7 +122,7 @@ void BM_WriteOutputDuringCheck(benchmark::State& state) {
         }
         w.window->commandEnded(&w.check, nullptr);
         state.PauseTiming();
-        if (w.History()->blockCount() < kLines)
+        if (w.History()->blockCount() < std::min(kLines, CFxCommandWindow::HistoryLineLimit()))
             state.SkipWithError("the deferred lines did not reach the history");
         w.Clear();
         state.ResumeTiming();

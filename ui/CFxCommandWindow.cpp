@@ -36,6 +36,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTimer>
 
 std::map<CFxDocument*, CFxString> CFxCommandWindow::s_prompts;
 std::map<CFxDocument*, CFxString> CFxCommandWindow::s_inputTexts;
@@ -187,6 +188,10 @@ CFxCommandWindow::~CFxCommandWindow() {
 void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document) {
     if (!document)
         document = m_document;
+    if (document != m_document)
+        EndScriptDeferral();
+    else
+        BeginScriptDeferral();
     const QString html = text.toQString();
     QString working = (m_deferred ? m_pendingPrompt : GetPrompt(document)).toQString();
     // An entry taken from the line (ended by Enter) that nobody echoed before this output ends the
@@ -244,6 +249,12 @@ void CFxCommandWindow::RepaintNow(QWidget* widget) {
         widget->repaint();
 }
 
+int CFxCommandWindow::HistoryLineLimit() {
+    CFxPreferencesDisplay* display = FxShellDisplayPreferences();
+    const int lines = display ? display->GetHistoryLines() : kDefaultHistoryLines;
+    return qBound(kMinHistoryLines, lines, kMaxHistoryLines);
+}
+
 void CFxCommandWindow::EmitOutputLine(const CFxString& line, CFxDocument* document) {
     if (line.isEmpty())
         return;
@@ -251,7 +262,11 @@ void CFxCommandWindow::EmitOutputLine(const CFxString& line, CFxDocument* docume
         if (!window)
             continue;
         if (window->m_deferred) {
-            window->m_pendingLines.push_back(line);
+            // The history keeps no more than its limit of these once they are shown.
+            std::vector<CFxString>& pending = window->m_pendingLines;
+            if (int(pending.size()) >= 2 * HistoryLineLimit())
+                pending.erase(pending.begin(), pending.begin() + pending.size() / 2);
+            pending.push_back(line);
             window->update();
         } else {
             window->AppendOutputLine(line, document);
@@ -289,6 +304,7 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
                     cursor.insertBlock();
                 cursor.insertHtml(line.toQString());
             }
+            TrimHistory(history);
             cursor.endEditBlock();
             if (history == output->document()) {
                 output->setTextCursor(cursor);
@@ -297,6 +313,18 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
         }
     }
     ScrollOutputToEnd();
+}
+
+// The oldest lines beyond the limit go a quarter of the limit at a time: every removal at the top
+// moves all the lines below, so removing one per new line would cost the whole history each time.
+void CFxCommandWindow::TrimHistory(QTextDocument* history) {
+    const int limit = HistoryLineLimit();
+    if (history->blockCount() <= limit + limit / 4)
+        return;
+    QTextCursor oldest(history);
+    oldest.movePosition(QTextCursor::Start);
+    oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, history->blockCount() - limit);
+    oldest.removeSelectedText();
 }
 
 void CFxCommandWindow::ScrollOutputToEnd() {
@@ -310,7 +338,7 @@ void CFxCommandWindow::WriteMessage(const CFxString& text, CFxDocument* document
         document = m_document;
     if (!document)
         return;
-    const CFxString prompt = GetPrompt(document);
+    const CFxString prompt = m_deferred && document == m_document ? m_pendingPrompt : GetPrompt(document);
     WriteOutput(text, document);
     WriteOutput(prompt, document);
 }
@@ -402,6 +430,14 @@ void CFxCommandWindow::AttachHistoryDocument(CFxDocument* document) {
 
 // Without a drawing the line still takes commands, so that NEW and OPEN can be typed.
 void CFxCommandWindow::ShowNoDocument() {
+    // What a script wrote for a drawing that is gone is not shown anywhere.
+    if (m_scriptDeferral) {
+        m_scriptDeferral = false;
+        m_deferred = false;
+        m_scriptFlushTimer->stop();
+        m_pendingLines.clear();
+        m_pendingPrompt = m_pendingInput = CFxString();
+    }
     m_document = nullptr;
     m_emptyHistory->clear();
     output->setDocument(m_emptyHistory);
@@ -415,6 +451,8 @@ void CFxCommandWindow::ShowNoDocument() {
 }
 
 void CFxCommandWindow::ShowDocument(CFxDocument* document) {
+    if (document != m_document)
+        EndScriptDeferral();
     if (CFxCommandWindow* textWindow = GetTextWindow())
         textWindow->ShowDocument(document);
     if (!document) {
@@ -538,11 +576,60 @@ void CFxCommandWindow::FlushDeferredOutput() {
         m_pendingPrompt = CFxString();
 }
 
+// ---------------------------------------------------------------------------------------------
+// While a script runs, its output is collected and shown with the next paint or tick of the flush
+// timer: a script writes prompts and lines thousands of times a second, and showing each at once
+// would cost far more than running the commands.
+
+void CFxCommandWindow::BeginScriptDeferral() {
+    if (m_deferred || m_isTextWindow || !m_document || !isVisible() || !IsAnyScriptRunning())
+        return;
+    m_pendingPrompt = GetPrompt(m_document);
+    m_pendingInput = CFxString(PlainToHtml(InputTextOf(m_document).toQString()));
+    m_deferred = true;
+    m_scriptDeferral = true;
+    if (!m_scriptFlushTimer) {
+        m_scriptFlushTimer = new QTimer(this);
+        m_scriptFlushTimer->setInterval(kScriptFlushIntervalMs);
+        connect(m_scriptFlushTimer, &QTimer::timeout, this, &CFxCommandWindow::OnScriptFlushTimer);
+    }
+    m_scriptFlushTimer->start();
+}
+
+void CFxCommandWindow::EndScriptDeferral() {
+    if (!m_scriptDeferral)
+        return;
+    m_scriptDeferral = false;
+    if (m_scriptFlushTimer)
+        m_scriptFlushTimer->stop();
+    if (m_deferred) {
+        m_deferred = false;
+        FlushDeferredOutput();
+    }
+}
+
+void CFxCommandWindow::OnScriptFlushTimer() {
+    if (!IsAnyScriptRunning()) {
+        EndScriptDeferral();
+        return;
+    }
+    if (m_deferred)
+        FlushDeferredOutput();
+}
+
+void CFxCommandWindow::FlushScriptOutput() const {
+    auto* self = const_cast<CFxCommandWindow*>(this);
+    if (self->m_scriptDeferral && self->m_deferred)
+        self->FlushDeferredOutput();
+}
+
 bool CFxCommandWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
 void CFxCommandWindow::paintEvent(QPaintEvent* event) {
+    if (m_scriptDeferral && !IsAnyScriptRunning())
+        EndScriptDeferral();
     if (m_deferred)
         FlushDeferredOutput();
     QWidget::paintEvent(event);
@@ -662,6 +749,7 @@ void CFxCommandWindow::GetState(CFxCommandWindowState& state) const {
 }
 
 QString CFxCommandWindow::GetText() const {
+    FlushScriptOutput();
     QString text = output->toPlainText();
     if (!text.isEmpty())
         text += QLatin1Char('\n');

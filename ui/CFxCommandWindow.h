@@ -26,6 +26,7 @@ class CFxCommandLine;
 class CFxOutputWindow;
 class QTextDocument;
 class QTextEdit;
+class QTimer;
 
 // What GetCommandWindowState reports: the window's and the text window's visibility and visible
 // output lines (-1 for the text window while there is none).
@@ -80,6 +81,14 @@ public:
     // the height the command palette starts with until a saved layout gives it another.
     QSize sizeHint() const override;
     static constexpr int kDefaultOutputLines = 3;
+    // Lines of history each drawing keeps: the display preference HistoryLines, within these
+    // bounds, so that a long script or a chatty program cannot grow the history without end.
+    static constexpr int kDefaultHistoryLines = 400;
+    static constexpr int kMinHistoryLines = 25;
+    static constexpr int kMaxHistoryLines = 2048;
+    static int HistoryLineLimit();
+    // How often output deferred while a script runs is shown.
+    static constexpr int kScriptFlushIntervalMs = 40;
     // Font and colours of both panes from the current profile's display preferences.
     void ApplyDisplayPreferences() override;
     int GetCommandWindowState(CFxCommandWindowStateRecord* state) const;
@@ -129,6 +138,12 @@ private:
     QTextDocument* HistoryOf(CFxDocument* document);
     void ShowNoDocument();
     void FlushDeferredOutput();
+    void TrimHistory(QTextDocument* history);
+    void BeginScriptDeferral();
+    void EndScriptDeferral();
+    void OnScriptFlushTimer();
+    // Shows what a running script wrote so far, for a reader of the window's text.
+    void FlushScriptOutput() const;
     void EndDeferral(OdEdCommand* command);
     void RepaintNow(QWidget* widget);
     void AppendToInput(const QString& text);
@@ -142,6 +157,9 @@ private:
     QByteArray m_textWindowGeometry;
     bool m_lineReset = false;
     bool m_deferred = false;
+    // Output deferred because a script runs (the check command defers without it).
+    bool m_scriptDeferral = false;
+    QTimer* m_scriptFlushTimer = nullptr;
     CFxString m_pendingInput;
     CFxString m_pendingPrompt;
     std::vector<CFxString> m_pendingLines;

@@ -87,12 +87,71 @@ void CFxOptionToolBar::UpdateOptions() {
         UpdateAttached();
 }
 
+void CFxOptionToolBar::ShowKeywords(const QList<QAction*>& keywords) {
+    for (QAction* old : m_keywords) {
+        if (m_triggerDepth > 0)
+            m_retired.push_back(old);
+        else
+            delete old;
+    }
+    m_keywords.assign(keywords.begin(), keywords.end());
+    for (int i = 0; i < keywords.size(); ++i) {
+        QAction* keyword = keywords[i];
+        keyword->setParent(this);
+        if (i == int(m_buttons.size())) {
+            auto* button = new QAction(this);
+            connect(button, &QAction::triggered, this, [this, i] { OnButtonTriggered(i); });
+            m_buttons.push_back(button);
+            addAction(button);
+        }
+        QAction* button = m_buttons[i];
+        button->setText(keyword->text());
+        button->setToolTip(keyword->toolTip());
+        button->setStatusTip(keyword->statusTip());
+        button->setIcon(keyword->icon());
+        button->setEnabled(keyword->isEnabled());
+        button->setCheckable(keyword->isCheckable());
+        button->setChecked(keyword->isChecked());
+        button->setVisible(true);
+    }
+    for (std::size_t i = keywords.size(); i < m_buttons.size(); ++i)
+        m_buttons[i]->setVisible(false);
+}
+
+// The keyword may run input that reaches the next prompt, which replaces the keywords: the running
+// one is kept until it returns.
+void CFxOptionToolBar::OnButtonTriggered(int index) {
+    if (index >= int(m_keywords.size()))
+        return;
+    ++m_triggerDepth;
+    m_keywords[index]->trigger();
+    --m_triggerDepth;
+    DropRetiredKeywords();
+}
+
+void CFxOptionToolBar::DropRetiredKeywords() {
+    if (m_triggerDepth > 0)
+        return;
+    for (QAction* old : m_retired)
+        delete old;
+    m_retired.clear();
+}
+
+QList<QAction*> CFxOptionToolBar::ShownActions() const {
+    QList<QAction*> shown;
+    for (QAction* button : m_buttons)
+        if (button->isVisible())
+            shown << button;
+    return shown;
+}
+
 // The box shows the options as one column and nothing at all while there are none.
 void CFxOptionToolBar::UpdateStandalone(const QList<QAction*>& actions) {
     QWidget* box = parentWidget();
     if (!box)
         return;
     if (actions.isEmpty()) {
+        ShowKeywords(actions);
         box->hide();
         return;
     }
@@ -101,8 +160,7 @@ void CFxOptionToolBar::UpdateStandalone(const QList<QAction*>& actions) {
     box->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setUpdatesEnabled(false);
     setOrientation(Qt::Vertical);
-    clear();
-    addActions(actions);
+    ShowKeywords(actions);
     resize(sizeHint());
     setUpdatesEnabled(true);
     box->resize(sizeHint());
@@ -129,20 +187,16 @@ void CFxOptionToolBar::UpdateAttached() {
     }
     if (!isVisible())
         return;
-    for (QAction* action : actions()) {
-        removeAction(action);
-        delete action;
-    }
     if (m_label) {
         m_label->move(m_margin, 0);
         m_label->resize(width(), height());
     }
     const QList<QAction*> keywords = KeywordActions();
     CFxDockWidgetImpl* palette = Palette();
+    ShowKeywords(keywords);
     if (!palette)
         return;
     if (!keywords.isEmpty()) {
-        addActions(keywords);
         if (m_label)
             m_label->hide();
         palette->SetMinimumSize(sizeHint().width(), m_barHeight);

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <vector>
 
 class CFxDockWidgetImpl;
 class QAction;
@@ -33,6 +34,8 @@ public:
     bool IsStandalone() const { return m_standalone; }
     QLabel* GetLabel() const { return m_label; }
     int GetBarHeight() const { return m_barHeight; }
+    // The actions of the buttons shown now, one per keyword of the prompt.
+    QList<QAction*> ShownActions() const;
 
 public slots:
     void OnTopLevelChanged(bool bValue);
@@ -42,6 +45,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The bar keeps its buttons and shows the keywords of the prompt on them: a script changes
+    // the prompt thousands of times while it keeps the event loop away, and buttons made and
+    // dropped per prompt would pile up until it returns.
+    void ShowKeywords(const QList<QAction*>& keywords);
+    void OnButtonTriggered(int index);
+    void DropRetiredKeywords();
     void UpdateStandalone(const QList<QAction*>& actions);
     void UpdateAttached();
     bool PaletteShown();
@@ -51,4 +60,11 @@ private:
     int m_barHeight = 30;
     int m_margin = 10;
     bool m_standalone = true;
+    // One action per button ever needed, hidden when the prompt has fewer keywords.
+    std::vector<QAction*> m_buttons;
+    // The keyword actions the buttons stand for, owned by the bar.
+    std::vector<QAction*> m_keywords;
+    // Keyword actions replaced while one of them was running, deleted once it returns.
+    std::vector<QAction*> m_retired;
+    int m_triggerDepth = 0;
 };

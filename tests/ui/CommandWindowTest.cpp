@@ -16,7 +16,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -205,6 +207,22 @@ TEST_F(CommandWindowTest, CheckOutputIsShownAtPaintTime) {
     EXPECT_EQ(History(document), "1 error found\n2 fixed\nChecking done");
     EXPECT_EQ(Line(), "Command: ");
     EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()), CFxString(u"Checking done"));
+}
+
+// A long run of output keeps only the newest lines, within the limit and a quarter more: the
+// history must not grow without end, and its oldest lines go a batch at a time.
+TEST_F(CommandWindowTest, TheHistoryKeepsItsNewestLinesWithinTheLimit) {
+    SetPrompt(u"");
+    const int limit = CFxCommandWindow::HistoryLineLimit();
+    EXPECT_EQ(limit, CFxCommandWindow::kDefaultHistoryLines);
+    const int lines = 3 * limit;
+    for (int i = 0; i < lines; ++i)
+        window.WriteOutput(CFxString(QStringLiteral("line %1\n").arg(i)), document);
+    QTextDocument* history = document->GetHistoryTextDocument();
+    EXPECT_GE(history->blockCount(), limit);
+    EXPECT_LE(history->blockCount(), limit + limit / 4);
+    EXPECT_EQ(history->lastBlock().text(), QStringLiteral("line %1").arg(lines - 1));
+    EXPECT_EQ(history->firstBlock().text(), QStringLiteral("line %1").arg(lines - history->blockCount()));
 }
 
 TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndLineAndCloseOnlyHides) {

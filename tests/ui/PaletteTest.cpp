@@ -22,6 +22,7 @@
 #include <QDomElement>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -317,15 +318,50 @@ TEST_F(OptionToolBarTest, AttachedBarShowsButtonsOrTheLabel) {
 
     SetKeywords(3);
     bar.UpdateOptions();
-    EXPECT_EQ(bar.actions().size(), 3);
+    EXPECT_EQ(bar.ShownActions().size(), 3);
     EXPECT_FALSE(bar.GetLabel()->isVisible());
 
     SetKeywords(0);
     bar.UpdateOptions();
-    EXPECT_TRUE(bar.actions().isEmpty());
+    EXPECT_TRUE(bar.ShownActions().isEmpty());
     EXPECT_TRUE(bar.GetLabel()->isVisible());
     EXPECT_EQ(palette->minimumWidth(), bar.GetLabel()->sizeHint().width() + 20);
     EXPECT_EQ(palette->minimumHeight(), 30);
+    palette->SetContentWidget(nullptr);
+}
+
+// A script changes the prompt thousands of times without the event loop running: the bar must
+// keep its buttons instead of making new ones that wait for deletion, and a button still runs the
+// keyword of the current prompt, also when that keyword changes the prompt again.
+TEST_F(OptionToolBarTest, ChangingPromptsReuseTheButtons) {
+    ShowMain();
+    CFxOptionToolBar bar;
+    CFxDockWidgetWin* palette = AddPalette(u"OptionToolBar", Qt::TopDockWidgetArea);
+    palette->SetContentWidget(&bar);
+    bar.AttachToPalette(palette);
+    palette->show();
+    const int before = bar.findChildren<QToolButton*>().size();
+    for (int i = 0; i < 200; ++i) {
+        SetKeywords(i % 3);
+        bar.UpdateOptions();
+    }
+    EXPECT_LE(bar.findChildren<QToolButton*>().size(), before + 2);
+    int runs = 0;
+    CFxOptionToolBar::SetKeywordActionBuilder([&](QList<QAction*>& actions, bool) {
+        auto* keyword = new QAction(QStringLiteral("Undo"), nullptr);
+        QObject::connect(keyword, &QAction::triggered, [&] {
+            ++runs;
+            bar.UpdateOptions(); // the next prompt replaces this keyword while it runs
+        });
+        actions << keyword;
+        return true;
+    });
+    bar.UpdateOptions();
+    ASSERT_EQ(bar.ShownActions().size(), 1);
+    EXPECT_EQ(bar.ShownActions().front()->text(), "Undo");
+    bar.ShownActions().front()->trigger();
+    bar.ShownActions().front()->trigger();
+    EXPECT_EQ(runs, 2);
     palette->SetContentWidget(nullptr);
 }
 
@@ -344,7 +380,7 @@ TEST_F(OptionToolBarTest, AHiddenAttachedBarComesBackWithItsPalette) {
     EXPECT_TRUE(bar.isHidden());
     QCoreApplication::processEvents();
     EXPECT_TRUE(bar.isVisible());
-    EXPECT_EQ(bar.actions().size(), 2);
+    EXPECT_EQ(bar.ShownActions().size(), 2);
     palette->hide();
     bar.hide();
     bar.UpdateOptions();
@@ -379,7 +415,7 @@ TEST_F(OptionToolBarTest, StandaloneBoxFitsTheListAndHidesWithoutOptions) {
     bar->UpdateOptions();
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(bar->orientation(), Qt::Vertical);
-    EXPECT_EQ(bar->actions().size(), 3);
+    EXPECT_EQ(bar->ShownActions().size(), 3);
     EXPECT_EQ(box.minimumSize(), bar->sizeHint());
     EXPECT_EQ(box.maximumSize(), bar->sizeHint());
     SetKeywords(0);
