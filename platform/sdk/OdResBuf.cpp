@@ -129,6 +129,21 @@ OdResBufPtr OdResBuf::setNext(OdResBuf* next) {
     return previous;
 }
 
+OdResBufPtr odDbCopyChain(const OdResBuf* chain) {
+    OdResBufPtr head, tail;
+    for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next()) {
+        OdResBufPtr copy = OdResBuf::newRb(rb->restype());
+        copy->copyFrom(rb);
+        copy->setNext(nullptr);
+        if (tail)
+            tail->setNext(copy);
+        else
+            head = copy;
+        tail = copy;
+    }
+    return head;
+}
+
 OdResBufPtr OdResBuf::last() const {
     OdResBufPtr rb(this);
     while (!rb->m_next.isNull())
