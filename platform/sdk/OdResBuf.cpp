@@ -72,51 +72,41 @@ OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
 }
 
 void OdResBuf::presetKind() {
-    switch (OdDxfCode::_getType(m_restype)) {
-    case OdDxfCode::Name:
-    case OdDxfCode::String:
-    case OdDxfCode::LayerName:
-        m_kind = kString;
-        break;
-    case OdDxfCode::Bool:
-        m_kind = kBool;
-        break;
-    case OdDxfCode::Integer8:
-        m_kind = kInt8;
-        break;
-    case OdDxfCode::Integer16:
-        m_kind = kInt16;
-        break;
-    case OdDxfCode::Integer32:
-        m_kind = kInt32;
-        break;
-    case OdDxfCode::Integer64:
-        m_kind = kInt64;
-        break;
-    case OdDxfCode::Double:
-    case OdDxfCode::Angle:
-        m_kind = kDouble;
-        break;
-    case OdDxfCode::Point:
-        m_kind = kPoint;
-        break;
-    case OdDxfCode::BinaryChunk:
-        m_kind = kBinary;
-        break;
-    case OdDxfCode::Handle:
-        m_kind = kHandle;
-        break;
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-        m_kind = kObjectId;
-        break;
-    default:
-        m_kind = kNone;
-        break;
-    }
+    m_kind = [](int type) {
+        switch (type) {
+        case OdDxfCode::Name:
+        case OdDxfCode::String:
+        case OdDxfCode::LayerName:
+            return kString;
+        case OdDxfCode::Bool:
+            return kBool;
+        case OdDxfCode::Integer8:
+            return kInt8;
+        case OdDxfCode::Integer16:
+            return kInt16;
+        case OdDxfCode::Integer32:
+            return kInt32;
+        case OdDxfCode::Integer64:
+            return kInt64;
+        case OdDxfCode::Double:
+        case OdDxfCode::Angle:
+            return kDouble;
+        case OdDxfCode::Point:
+            return kPoint;
+        case OdDxfCode::BinaryChunk:
+            return kBinary;
+        case OdDxfCode::Handle:
+            return kHandle;
+        case OdDxfCode::ObjectId:
+        case OdDxfCode::SoftPointerId:
+        case OdDxfCode::HardPointerId:
+        case OdDxfCode::SoftOwnershipId:
+        case OdDxfCode::HardOwnershipId:
+            return kObjectId;
+        default:
+            return kNone;
+        }
+    }(OdDxfCode::_getType(m_restype));
 }
 
 void OdResBuf::wrongKind() const {
