@@ -21,10 +21,17 @@ OdResBufPtr OdResBuf::newRb(int restype) {
     return rb;
 }
 
-OdResBufPtr OdResBuf::newRb(int restype, const OdString& value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setString(value);
+namespace {
+// A new group of the type with one value, set through its setter.
+template <class Value, class Setter> OdResBufPtr newRbSet(int restype, const Value& value, Setter set) {
+    OdResBufPtr rb = OdResBuf::newRb(restype);
+    (rb.get()->*set)(value);
     return rb;
+}
+} // namespace
+
+OdResBufPtr OdResBuf::newRb(int restype, const OdString& value) {
+    return newRbSet(restype, value, &OdResBuf::setString);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, const OdChar* value) {
@@ -36,39 +43,27 @@ OdResBufPtr OdResBuf::newRb(int restype, const char* value) {
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, double value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setDouble(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setDouble);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, OdInt16 value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setInt16(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setInt16);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, OdInt32 value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setInt32(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setInt32);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, bool value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setBool(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setBool);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint3d& value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setPoint3d(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setPoint3d);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setPoint2d(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setPoint2d);
 }
 
 void OdResBuf::presetKind() {
