@@ -787,11 +787,7 @@ HRESULT CFxAcadDocument::get_WindowTitle(BSTR* Title) {
 HRESULT CFxAcadDocument::get_Application(IAcadApplication** pAppObj) {
     if (!pAppObj)
         return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return application->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 HRESULT CFxAcadDocument::get_Database(IAcadDatabase** pDatabase) {

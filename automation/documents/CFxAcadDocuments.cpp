@@ -270,11 +270,7 @@ HRESULT CFxAcadDocuments::get_Count(LONG* pVal) {
 HRESULT CFxAcadDocuments::get_Application(IAcadApplication** pAppObj) {
     if (!pAppObj)
         return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return application->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 HRESULT CFxAcadDocuments::Add(VARIANT TemplateName, IAcadDocument** pDocObj) {

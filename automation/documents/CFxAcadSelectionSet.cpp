@@ -85,10 +85,8 @@ HRESULT CFxAcadSelectionSet::EntityAt(size_t index, IAcadEntity** entity) {
 }
 
 HRESULT CFxAcadSelectionSet::Item(VARIANT Index, IAcadEntity** pEntity) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pEntity)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(pEntity); FAILED(hr))
+        return hr;
     *pEntity = nullptr;
     return Guarded([&] {
         VARIANT index;
@@ -105,24 +103,19 @@ HRESULT CFxAcadSelectionSet::Item(VARIANT Index, IAcadEntity** pEntity) {
 }
 
 HRESULT CFxAcadSelectionSet::get_Count(LONG* pVal) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pVal)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(pVal); FAILED(hr))
+        return hr;
     *pVal = static_cast<LONG>(m_set->GetIdArray().size());
     return S_OK;
 }
 
 HRESULT CFxAcadSelectionSet::get__NewEnum(IUnknown** pVal) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pVal)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(pVal); FAILED(hr))
+        return hr;
     *pVal = nullptr;
     return Guarded([&]() -> HRESULT {
         // The snapshot holds one reference to each entity object for as long as it lives.
         using Snapshot = std::map<long, IDispatch*>;
-        using Holder = CFxReferencingCollectionHolder<Snapshot>;
         Snapshot snapshot;
         const size_t count = m_set->GetIdArray().size();
         HRESULT hr = S_OK;
@@ -132,32 +125,17 @@ HRESULT CFxAcadSelectionSet::get__NewEnum(IUnknown** pVal) {
             if (SUCCEEDED(hr))
                 snapshot[static_cast<long>(i)] = entity;
         }
-        CComObject<Holder>* holder = nullptr;
-        if (SUCCEEDED(hr) && FAILED(CComObject<Holder>::CreateInstance(&holder)))
-            hr = E_OUTOFMEMORY;
-        if (FAILED(hr)) {
-            for (auto& item : snapshot)
-                item.second->Release();
-            return hr;
-        }
-        CComPtr<IUnknown> keep(holder->GetUnknown());
-        holder->Hold(snapshot);
+        if (SUCCEEDED(hr))
+            hr = FxEnumerateHeldCopy(snapshot, pVal);
         for (auto& item : snapshot)
-            item.second->Release(); // the holder keeps its own references
-        using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
-        CComObject<Enum>* enumerator = nullptr;
-        if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
-            return E_OUTOFMEMORY;
-        enumerator->Init(keep, holder->m_coll);
-        return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(pVal));
+            item.second->Release(); // the enumerator's holder keeps its own references
+        return hr;
     });
 }
 
 HRESULT CFxAcadSelectionSet::get_Name(BSTR* bstrName) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!bstrName)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(bstrName); FAILED(hr))
+        return hr;
     *bstrName = SysAllocStringLen(m_name.c_str(), static_cast<UINT>(m_name.length()));
     return S_OK;
 }
@@ -193,16 +171,9 @@ HRESULT CFxAcadSelectionSet::Update() {
 }
 
 HRESULT CFxAcadSelectionSet::get_Application(IAcadApplication** pAppObj) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pAppObj)
-        return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return static_cast<IAcadApplication*>(application)
-        ->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    if (const HRESULT hr = BoundWithOut(pAppObj); FAILED(hr))
+        return hr;
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 template <class Fn> HRESULT CFxAcadSelectionSet::ForEachEntity(const VARIANT& objects, Fn fn) {
