@@ -306,24 +306,6 @@ IUnknown* OdOxGetIUnknownOfObject(const OdDbObjectId& id, IDispatch* application
     OdDbObjectPtr object = id.openObject(OdDb::kForRead);
     if (object.isNull())
         return nullptr;
-    if (object->isKindOf(OdDbViewport::desc()))
-        return Make<OdOxObject<IAcadPViewport>>(id, application);
-    if (object->isKindOf(OdDbEntity::desc()))
-        return Make<OdOxObject<IAcadEntity>>(id, application);
-    if (object->isKindOf(OdDbLayerTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadLayer>>(id, application);
-    if (object->isKindOf(OdDbLinetypeTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadLineType>>(id, application);
-    if (object->isKindOf(OdDbDimStyleTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadDimStyle>>(id, application);
-    if (object->isKindOf(OdDbTextStyleTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadTextStyle>>(id, application);
-    if (object->isKindOf(OdDbUCSTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadUCS>>(id, application);
-    if (object->isKindOf(OdDbViewportTableRecord::desc()))
-        return Make<OdOxNamedObject<IAcadViewport>>(id, application);
-    if (object->isKindOf(OdDbLayout::desc()))
-        return Make<OdOxNamedObject<IAcadLayout, IAcadPlotConfiguration>>(id, application);
     if (object->isKindOf(OdDbBlockTableRecord::desc())) {
         OdDbDatabase* database = id.database();
         if (database && id == database->getModelSpaceId())
@@ -332,16 +314,30 @@ IUnknown* OdOxGetIUnknownOfObject(const OdDbObjectId& id, IDispatch* application
             return Make<OdOxBlock<IAcadPaperSpace>>(id, application);
         return Make<OdOxBlock<IAcadBlock>>(id, application);
     }
-    if (object->isKindOf(OdDbBlockTable::desc()))
-        return Make<OdOxCollection<IAcadBlocks, IAcadBlock>>(id, application);
-    if (object->isKindOf(OdDbLayerTable::desc()))
-        return Make<OdOxCollection<IAcadLayers, IAcadLayer>>(id, application);
-    if (object->isKindOf(OdDbLinetypeTable::desc()))
-        return Make<OdOxCollection<IAcadLineTypes, IAcadLineType>>(id, application);
-    if (object->isKindOf(OdDbTextStyleTable::desc()))
-        return Make<OdOxCollection<IAcadTextStyles, IAcadTextStyle>>(id, application);
-    if (object->isKindOf(OdDbDimStyleTable::desc()))
-        return Make<OdOxCollection<IAcadDimStyles, IAcadDimStyle>>(id, application);
+    // The automation class of each kind of drawing object; the first kind the object is of wins.
+    struct Kind {
+        OdRxClass* (*desc)();
+        IUnknown* (*make)(const OdDbObjectId&, IDispatch*);
+    };
+    static const Kind kinds[] = {
+        {&OdDbViewport::desc, &Make<OdOxObject<IAcadPViewport>>},
+        {&OdDbEntity::desc, &Make<OdOxObject<IAcadEntity>>},
+        {&OdDbLayerTableRecord::desc, &Make<OdOxNamedObject<IAcadLayer>>},
+        {&OdDbLinetypeTableRecord::desc, &Make<OdOxNamedObject<IAcadLineType>>},
+        {&OdDbDimStyleTableRecord::desc, &Make<OdOxNamedObject<IAcadDimStyle>>},
+        {&OdDbTextStyleTableRecord::desc, &Make<OdOxNamedObject<IAcadTextStyle>>},
+        {&OdDbUCSTableRecord::desc, &Make<OdOxNamedObject<IAcadUCS>>},
+        {&OdDbViewportTableRecord::desc, &Make<OdOxNamedObject<IAcadViewport>>},
+        {&OdDbLayout::desc, &Make<OdOxNamedObject<IAcadLayout, IAcadPlotConfiguration>>},
+        {&OdDbBlockTable::desc, &Make<OdOxCollection<IAcadBlocks, IAcadBlock>>},
+        {&OdDbLayerTable::desc, &Make<OdOxCollection<IAcadLayers, IAcadLayer>>},
+        {&OdDbLinetypeTable::desc, &Make<OdOxCollection<IAcadLineTypes, IAcadLineType>>},
+        {&OdDbTextStyleTable::desc, &Make<OdOxCollection<IAcadTextStyles, IAcadTextStyle>>},
+        {&OdDbDimStyleTable::desc, &Make<OdOxCollection<IAcadDimStyles, IAcadDimStyle>>},
+    };
+    for (const Kind& kind : kinds)
+        if (object->isKindOf(kind.desc()))
+            return kind.make(id, application);
     if (object->isKindOf(OdDbDictionary::desc()) && id.database() &&
         id == id.database()->getLayoutDictionaryId())
         return Make<OdOxCollection<IAcadLayouts, IAcadLayout>>(id, application);
