@@ -174,14 +174,8 @@ HRESULT CFxAcadToolbar::Float(int, int, int) {
 
 template <class Prepare>
 HRESULT CFxAcadToolbar::InsertEntry(const VARIANT& index, IAcadToolbarItem** out, Prepare prepare) {
-    if (!out)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(index, &position);
-    if (FAILED(converted))
-        return converted;
-    *out = nullptr;
-    return OnToolbar([&] {
+    const auto guard = [this](auto body) { return OnToolbar(body); };
+    return FxAcadMenuItemAt(index, out, guard, [&](unsigned short position) -> HRESULT {
         auto* entries = dynamic_cast<CFxUIToolbarItemCollectionImpl*>(m_toolbar->GetSubItems());
         if (!entries)
             return E_FAIL;
