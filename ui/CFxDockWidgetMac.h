@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPoint>
 
+// Its event members mirror CFxDockWidgetWin's over another Qt base (QMainWindow), so they stay apart.
 class CFxDockWidgetMac : public QMainWindow, public CFxDockWidgetImpl {
     Q_OBJECT
 public:

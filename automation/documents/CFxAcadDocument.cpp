@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <type_traits>
+
 namespace {
 
 // Room for the window title, terminator included; one more is kept free.
@@ -235,69 +237,54 @@ HRESULT CFxAcadDocument::get_Utility(IAcadUtility** pUtil) {
     });
 }
 
-HRESULT CFxAcadDocument::get_ActiveLayer(IAcadLayer** pActLayer) {
+template <class I, class Get> HRESULT CFxAcadDocument::GetCurrentRecord(I** out, Get get) {
     return WithDocument([&]() -> HRESULT {
-        if (!pActLayer)
+        if (!out)
             return E_INVALIDARG;
-        return HandOut(m_document->GetFxDatabase()->getCLAYER(), pActLayer);
+        return HandOut(get(m_document->GetFxDatabase()), out);
     });
+}
+
+template <class I, class Set> HRESULT CFxAcadDocument::SetCurrentRecord(I* record, Set set) {
+    return WithDocument([&]() -> HRESULT {
+        if (!record)
+            return E_INVALIDARG;
+        OdDbObjectId id;
+        const HRESULT hr = ObjectIdOf(record, id);
+        if (FAILED(hr))
+            return hr;
+        set(m_document->GetFxDatabase(), id);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadDocument::get_ActiveLayer(IAcadLayer** pActLayer) {
+    return GetCurrentRecord(pActLayer, [](CFxDatabase* database) { return database->getCLAYER(); });
 }
 
 HRESULT CFxAcadDocument::put_ActiveLayer(IAcadLayer* pActLayer) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActLayer)
-            return E_INVALIDARG;
-        OdDbObjectId id;
-        const HRESULT hr = ObjectIdOf(pActLayer, id);
-        if (FAILED(hr))
-            return hr;
-        // A frozen layer may be refused with a message on the command line; the
-        // member still succeeds.
-        m_document->GetFxDatabase()->setCLAYER(id);
-        return S_OK;
-    });
+    // A frozen layer may be refused with a message on the command line; the
+    // member still succeeds.
+    return SetCurrentRecord(pActLayer,
+                            [](CFxDatabase* database, const OdDbObjectId& id) { database->setCLAYER(id); });
 }
 
 HRESULT CFxAcadDocument::get_ActiveLinetype(IAcadLineType** pActLinetype) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActLinetype)
-            return E_INVALIDARG;
-        return HandOut(m_document->GetFxDatabase()->getCELTYPE(), pActLinetype);
-    });
+    return GetCurrentRecord(pActLinetype, [](CFxDatabase* database) { return database->getCELTYPE(); });
 }
 
 HRESULT CFxAcadDocument::put_ActiveLinetype(IAcadLineType* pActLinetype) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActLinetype)
-            return E_INVALIDARG;
-        OdDbObjectId id;
-        const HRESULT hr = ObjectIdOf(pActLinetype, id);
-        if (FAILED(hr))
-            return hr;
-        m_document->GetFxDatabase()->setCELTYPE(id);
-        return S_OK;
-    });
+    return SetCurrentRecord(pActLinetype,
+                            [](CFxDatabase* database, const OdDbObjectId& id) { database->setCELTYPE(id); });
 }
 
 HRESULT CFxAcadDocument::get_ActiveDimStyle(IAcadDimStyle** pActDimStyle) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActDimStyle)
-            return E_INVALIDARG;
-        return HandOut(m_document->GetFxDatabase()->getDIMSTYLE(), pActDimStyle);
-    });
+    return GetCurrentRecord(pActDimStyle, [](CFxDatabase* database) { return database->getDIMSTYLE(); });
 }
 
 HRESULT CFxAcadDocument::put_ActiveDimStyle(IAcadDimStyle* pActDimStyle) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActDimStyle)
-            return E_INVALIDARG;
-        OdDbObjectId id;
-        const HRESULT hr = ObjectIdOf(pActDimStyle, id);
-        if (FAILED(hr))
-            return hr;
-        m_document->GetFxDatabase()->setDIMSTYLE(id);
-        return S_OK;
-    });
+    return SetCurrentRecord(pActDimStyle,
+                            [](CFxDatabase* database, const OdDbObjectId& id) { database->setDIMSTYLE(id); });
 }
 
 HRESULT CFxAcadDocument::get_ActiveTextStyle(IAcadTextStyle** pActTextStyle) {
@@ -312,16 +299,8 @@ HRESULT CFxAcadDocument::get_ActiveTextStyle(IAcadTextStyle** pActTextStyle) {
 }
 
 HRESULT CFxAcadDocument::put_ActiveTextStyle(IAcadTextStyle* pActTextStyle) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActTextStyle)
-            return E_INVALIDARG;
-        OdDbObjectId id;
-        const HRESULT hr = ObjectIdOf(pActTextStyle, id);
-        if (FAILED(hr))
-            return hr;
-        m_document->GetFxDatabase()->setTEXTSTYLE(id);
-        return S_OK;
-    });
+    return SetCurrentRecord(
+        pActTextStyle, [](CFxDatabase* database, const OdDbObjectId& id) { database->setTEXTSTYLE(id); });
 }
 
 HRESULT CFxAcadDocument::get_ActiveUCS(IAcadUCS** pActUCS) {
@@ -335,16 +314,8 @@ HRESULT CFxAcadDocument::get_ActiveUCS(IAcadUCS** pActUCS) {
 }
 
 HRESULT CFxAcadDocument::put_ActiveUCS(IAcadUCS* pActUCS) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActUCS)
-            return E_INVALIDARG;
-        OdDbObjectId id;
-        const HRESULT hr = ObjectIdOf(pActUCS, id);
-        if (FAILED(hr))
-            return hr;
-        m_document->GetFxDatabase()->setCurrentUCS(id);
-        return S_OK;
-    });
+    return SetCurrentRecord(
+        pActUCS, [](CFxDatabase* database, const OdDbObjectId& id) { database->setCurrentUCS(id); });
 }
 
 template <class I> HRESULT CFxAcadDocument::GetActiveViewportAs(I** out) {
@@ -363,19 +334,21 @@ HRESULT CFxAcadDocument::get_ActiveViewport(IAcadViewport** pActView) {
     return GetActiveViewportAs(pActView);
 }
 
-HRESULT CFxAcadDocument::put_ActiveViewport(IAcadViewport* pActView) {
+template <class I> HRESULT CFxAcadDocument::SetActiveViewportAs(I* viewport) {
     return WithDocument([&]() -> HRESULT {
-        if (!pActView)
+        if (!viewport)
             return E_INVALIDARG;
         OdDbObjectId id;
-        const HRESULT hr = IdentityOf(pActView, id);
+        const HRESULT hr = IdentityOf(viewport, id);
         if (FAILED(hr))
             return hr;
         OdDbLayoutPtr layout = CurrentSpaceLayout(m_document, true);
         if (layout.isNull())
             return E_FAIL;
         CFxDatabase* database = m_document->GetFxDatabase();
-        if (layout->getBlockTableRecordId() == database->getModelSpaceId()) {
+        // A model-space viewport is made current in the viewport table, a paper-space one in its layout.
+        if (std::is_same<I, IAcadViewport>::value &&
+            layout->getBlockTableRecordId() == database->getModelSpaceId()) {
             OdDbViewportTablePtr table =
                 OdDbViewportTable::cast(database->getViewportTableId().openObject(OdDb::kForWrite));
             if (table.isNull())
@@ -387,24 +360,16 @@ HRESULT CFxAcadDocument::put_ActiveViewport(IAcadViewport* pActView) {
     });
 }
 
+HRESULT CFxAcadDocument::put_ActiveViewport(IAcadViewport* pActView) {
+    return SetActiveViewportAs(pActView);
+}
+
 HRESULT CFxAcadDocument::get_ActivePViewport(IAcadPViewport** pActView) {
     return GetActiveViewportAs(pActView);
 }
 
 HRESULT CFxAcadDocument::put_ActivePViewport(IAcadPViewport* pActView) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pActView)
-            return E_INVALIDARG;
-        OdDbObjectId id;
-        const HRESULT hr = IdentityOf(pActView, id);
-        if (FAILED(hr))
-            return hr;
-        OdDbLayoutPtr layout = CurrentSpaceLayout(m_document, true);
-        if (layout.isNull())
-            return E_FAIL;
-        layout->setActiveViewportId(id);
-        return S_OK;
-    });
+    return SetActiveViewportAs(pActView);
 }
 
 HRESULT CFxAcadDocument::get_ActiveSpace(AcActiveSpace* ActSpace) {
@@ -452,34 +417,26 @@ HRESULT CFxAcadDocument::get_PickfirstSelectionSet(IDispatch** pSelSet) {
     });
 }
 
-HRESULT CFxAcadDocument::get_FullName(BSTR* FullName) {
+template <class Shape> HRESULT CFxAcadDocument::FileNameProperty(BSTR* out, Shape shape) {
     return WithDocument([&]() -> HRESULT {
-        if (!FullName)
+        if (!out)
             return E_INVALIDARG;
         CFxFileData* file = m_document->GetFxDatabase()->GetFileData();
-        *FullName = ToBstr(file ? QString(file->GetFilename()) : QString());
+        *out = ToBstr(shape(file ? QString(file->GetFilename()) : QString()));
         return S_OK;
     });
+}
+
+HRESULT CFxAcadDocument::get_FullName(BSTR* FullName) {
+    return FileNameProperty(FullName, [](const QString& name) { return name; });
 }
 
 HRESULT CFxAcadDocument::get_Name(BSTR* Name) {
-    return WithDocument([&]() -> HRESULT {
-        if (!Name)
-            return E_INVALIDARG;
-        CFxFileData* file = m_document->GetFxDatabase()->GetFileData();
-        *Name = ToBstr(QFileInfo(file ? QString(file->GetFilename()) : QString()).fileName());
-        return S_OK;
-    });
+    return FileNameProperty(Name, [](const QString& name) { return QFileInfo(name).fileName(); });
 }
 
 HRESULT CFxAcadDocument::get_Path(BSTR* Path) {
-    return WithDocument([&]() -> HRESULT {
-        if (!Path)
-            return E_INVALIDARG;
-        CFxFileData* file = m_document->GetFxDatabase()->GetFileData();
-        *Path = ToBstr(QFileInfo(file ? QString(file->GetFilename()) : QString()).absoluteFilePath());
-        return S_OK;
-    });
+    return FileNameProperty(Path, [](const QString& name) { return QFileInfo(name).absoluteFilePath(); });
 }
 
 HRESULT CFxAcadDocument::get_ObjectSnapMode(VARIANT_BOOL* fSnapMode) {
@@ -736,16 +693,8 @@ HRESULT CFxAcadDocument::get_Height(int* pHeight) {
 }
 
 HRESULT CFxAcadDocument::put_ActiveLayout(IAcadLayout* pLayout) {
-    return WithDocument([&]() -> HRESULT {
-        if (!pLayout)
-            return E_INVALIDARG;
-        OdDbObjectId id;
-        const HRESULT hr = ObjectIdOf(pLayout, id);
-        if (FAILED(hr))
-            return hr;
-        m_document->GetFxDatabase()->setCurrentLayout(id);
-        return S_OK;
-    });
+    return SetCurrentRecord(
+        pLayout, [](CFxDatabase* database, const OdDbObjectId& id) { database->setCurrentLayout(id); });
 }
 
 HRESULT CFxAcadDocument::get_ActiveLayout(IAcadLayout** pLayout) {
@@ -787,11 +736,7 @@ HRESULT CFxAcadDocument::get_WindowTitle(BSTR* Title) {
 HRESULT CFxAcadDocument::get_Application(IAcadApplication** pAppObj) {
     if (!pAppObj)
         return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return application->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 HRESULT CFxAcadDocument::get_Database(IAcadDatabase** pDatabase) {

@@ -166,9 +166,17 @@ private:
     // Runs a member that needs the bound document: E_FAIL without one, before any other check;
     // an error of the kernel or the drawing SDK becomes E_FAIL.
     template <class Body> HRESULT WithDocument(Body body);
+    // A file-name property: the drawing's file name ("" when it has none) as shape gives it.
+    template <class Shape> HRESULT FileNameProperty(BSTR* out, Shape shape);
     template <class I> HRESULT HandOut(const OdDbObjectId& id, I** out);
+    // The current record properties (layer, line type, styles, UCS, layout): read through get(database)
+    // and handed out; set from the client's object through set(database, id).
+    template <class I, class Get> HRESULT GetCurrentRecord(I** out, Get get);
+    template <class I, class Set> HRESULT SetCurrentRecord(I* record, Set set);
     // The current space's active viewport, as a model-space or a paper-space viewport.
     template <class I> HRESULT GetActiveViewportAs(I** out);
+    // Makes the client's viewport the current space's active one.
+    template <class I> HRESULT SetActiveViewportAs(I* viewport);
     // PurgeAll: not served yet.
     HRESULT NotServed() const { return m_document ? E_NOTIMPL : E_FAIL; }
     // Resizes the document window, keeping its place in its parent.

@@ -250,21 +250,10 @@ HRESULT CFxAcadDocuments::get__NewEnum(IUnknown** pVal) {
     // The snapshot holds a reference to each object, so a document closed while a client
     // enumerates leaves a live (detached) object behind, never a dangling one.
     using Snapshot = std::map<CFxDocument*, IDispatch*>;
-    using Holder = CFxReferencingCollectionHolder<Snapshot>;
     Snapshot snapshot;
     for (auto& entry : m_cache)
         snapshot[entry.first] = DispatchOf(entry.second);
-    CComObject<Holder>* holder = nullptr;
-    if (FAILED(CComObject<Holder>::CreateInstance(&holder)))
-        return E_OUTOFMEMORY;
-    CComPtr<IUnknown> keep(holder->GetUnknown());
-    holder->Hold(snapshot);
-    using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
-    CComObject<Enum>* enumerator = nullptr;
-    if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
-        return E_OUTOFMEMORY;
-    enumerator->Init(keep, holder->m_coll);
-    return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(pVal));
+    return FxEnumerateHeldCopy(snapshot, pVal);
 }
 
 HRESULT CFxAcadDocuments::get_Count(LONG* pVal) {
@@ -281,11 +270,7 @@ HRESULT CFxAcadDocuments::get_Count(LONG* pVal) {
 HRESULT CFxAcadDocuments::get_Application(IAcadApplication** pAppObj) {
     if (!pAppObj)
         return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return application->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 HRESULT CFxAcadDocuments::Add(VARIANT TemplateName, IAcadDocument** pDocObj) {

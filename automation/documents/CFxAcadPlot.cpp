@@ -78,11 +78,7 @@ bool IsTrue(VARIANT_BOOL value) {
 HRESULT CFxAcadPlot::get_Application(IAcadApplication** pAppObj) {
     if (!pAppObj)
         return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return application->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 HRESULT CFxAcadPlot::get_QuietErrorMode(VARIANT_BOOL* bErrorMode) {

@@ -85,10 +85,8 @@ HRESULT CFxAcadSelectionSet::EntityAt(size_t index, IAcadEntity** entity) {
 }
 
 HRESULT CFxAcadSelectionSet::Item(VARIANT Index, IAcadEntity** pEntity) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pEntity)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(pEntity); FAILED(hr))
+        return hr;
     *pEntity = nullptr;
     return Guarded([&] {
         VARIANT index;
@@ -105,19 +103,15 @@ HRESULT CFxAcadSelectionSet::Item(VARIANT Index, IAcadEntity** pEntity) {
 }
 
 HRESULT CFxAcadSelectionSet::get_Count(LONG* pVal) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pVal)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(pVal); FAILED(hr))
+        return hr;
     *pVal = static_cast<LONG>(m_set->GetIdArray().size());
     return S_OK;
 }
 
 HRESULT CFxAcadSelectionSet::get__NewEnum(IUnknown** pVal) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pVal)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(pVal); FAILED(hr))
+        return hr;
     *pVal = nullptr;
     return Guarded([&]() -> HRESULT {
         // The snapshot holds one reference to each entity object for as long as it lives: the
@@ -154,10 +148,8 @@ HRESULT CFxAcadSelectionSet::get__NewEnum(IUnknown** pVal) {
 }
 
 HRESULT CFxAcadSelectionSet::get_Name(BSTR* bstrName) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!bstrName)
-        return E_INVALIDARG;
+    if (const HRESULT hr = BoundWithOut(bstrName); FAILED(hr))
+        return hr;
     *bstrName = SysAllocStringLen(m_name.c_str(), static_cast<UINT>(m_name.length()));
     return S_OK;
 }
@@ -193,16 +185,9 @@ HRESULT CFxAcadSelectionSet::Update() {
 }
 
 HRESULT CFxAcadSelectionSet::get_Application(IAcadApplication** pAppObj) {
-    if (!IsBound())
-        return E_FAIL;
-    if (!pAppObj)
-        return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return static_cast<IAcadApplication*>(application)
-        ->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    if (const HRESULT hr = BoundWithOut(pAppObj); FAILED(hr))
+        return hr;
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 template <class Fn> HRESULT CFxAcadSelectionSet::ForEachEntity(const VARIANT& objects, Fn fn) {

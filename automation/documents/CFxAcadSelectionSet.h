@@ -56,6 +56,13 @@ public:
 
 private:
     bool IsBound() const { return m_document && m_set; }
+    // The first checks of a member with an out value: E_FAIL for a set bound to none, then
+    // E_INVALIDARG without the out pointer.
+    HRESULT BoundWithOut(const void* out) const {
+        if (!IsBound())
+            return E_FAIL;
+        return out ? S_OK : E_INVALIDARG;
+    }
     // The entity object of the member at the index, queried for IAcadEntity.
     HRESULT EntityAt(size_t index, IAcadEntity** entity);
     // Runs fn for the object id of each entity object of a VT_ARRAY | VT_DISPATCH argument.

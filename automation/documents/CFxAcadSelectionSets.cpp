@@ -96,32 +96,16 @@ HRESULT CFxAcadSelectionSets::get__NewEnum(IUnknown** pVal) {
     *pVal = nullptr;
     // The snapshot holds a reference to each object, so the enumerator outlives the clients' own.
     using Snapshot = std::map<CFxSelectionSet*, IDispatch*>;
-    using Holder = CFxReferencingCollectionHolder<Snapshot>;
     Snapshot snapshot;
     for (auto& entry : m_cache)
         snapshot[entry.first] = static_cast<IDispatch*>(entry.second);
-    CComObject<Holder>* holder = nullptr;
-    if (FAILED(CComObject<Holder>::CreateInstance(&holder)))
-        return E_OUTOFMEMORY;
-    CComPtr<IUnknown> keep(holder->GetUnknown());
-    holder->Hold(snapshot);
-    using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
-    CComObject<Enum>* enumerator = nullptr;
-    if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
-        return E_OUTOFMEMORY;
-    enumerator->Init(keep, holder->m_coll);
-    return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(pVal));
+    return FxEnumerateHeldCopy(snapshot, pVal);
 }
 
 HRESULT CFxAcadSelectionSets::get_Application(IAcadApplication** pAppObj) {
     if (!pAppObj)
         return E_INVALIDARG;
-    *pAppObj = nullptr;
-    CFxAcadApplication* application = GetFxAcadApplication();
-    if (!application)
-        return E_FAIL;
-    return static_cast<IAcadApplication*>(application)
-        ->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(pAppObj));
+    return CFxAcadApplication::GetProcessApplication(pAppObj);
 }
 
 HRESULT CFxAcadSelectionSets::Add(BSTR Name, IAcadSelectionSet** pSet) {

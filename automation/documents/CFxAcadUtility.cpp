@@ -267,15 +267,20 @@ HRESULT CFxAcadUtility::InitializeUserInput(int Bits, VARIANT KeyWordList) {
     });
 }
 
-HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
+template <class Request>
+HRESULT CFxAcadUtility::PromptRequest(const VARIANT& prompt, const void* out, Request request) {
     if (!m_document)
         return E_FAIL;
-    CFxString prompt;
-    if (!Value || !PromptOf(Prompt, prompt))
+    CFxString text;
+    if (!out || !PromptOf(prompt, text))
         return E_INVALIDARG;
     // What the user types answers the request, also when no command runs.
     const FxRequestParserScope typed(m_document);
-    return Guarded([&] {
+    return Guarded([&] { return request(text); });
+}
+
+HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
+    return PromptRequest(Prompt, Value, [&](const CFxString& prompt) {
         const int zero = 0;
         return StatusToResult(
             UserIO()->GetInteger(prompt, &zero, Value, nullptr, nullptr, CFxString(), nullptr));
@@ -283,14 +288,7 @@ HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
 }
 
 HRESULT CFxAcadUtility::GetReal(VARIANT Prompt, double* Value) {
-    if (!m_document)
-        return E_FAIL;
-    CFxString prompt;
-    if (!Value || !PromptOf(Prompt, prompt))
-        return E_INVALIDARG;
-    // What the user types answers the request, also when no command runs.
-    const FxRequestParserScope typed(m_document);
-    return Guarded([&] {
+    return PromptRequest(Prompt, Value, [&](const CFxString& prompt) {
         const double zero = 0.0;
         return StatusToResult(
             UserIO()->GetReal(prompt, &zero, Value, nullptr, nullptr, CFxString(), nullptr));
@@ -312,14 +310,7 @@ HRESULT CFxAcadUtility::GetInput(BSTR* Value) {
 }
 
 HRESULT CFxAcadUtility::GetKeyword(VARIANT Prompt, BSTR* bstrKeyword) {
-    if (!m_document)
-        return E_FAIL;
-    CFxString prompt;
-    if (!bstrKeyword || !PromptOf(Prompt, prompt))
-        return E_INVALIDARG;
-    // What the user types answers the request, also when no command runs.
-    const FxRequestParserScope typed(m_document);
-    return Guarded([&] {
+    return PromptRequest(Prompt, bstrKeyword, [&](const CFxString& prompt) {
         CFxString result;
         const int status = UserIO()->GetKeyword(prompt, CFxString(), result, nullptr, nullptr);
         if (status == kRTNORM)
@@ -329,14 +320,7 @@ HRESULT CFxAcadUtility::GetKeyword(VARIANT Prompt, BSTR* bstrKeyword) {
 }
 
 HRESULT CFxAcadUtility::GetString(int HasSpaces, VARIANT Prompt, BSTR* bstrValue) {
-    if (!m_document)
-        return E_FAIL;
-    CFxString prompt;
-    if (!bstrValue || !PromptOf(Prompt, prompt))
-        return E_INVALIDARG;
-    // What the user types answers the request, also when no command runs.
-    const FxRequestParserScope typed(m_document);
-    return Guarded([&] {
+    return PromptRequest(Prompt, bstrValue, [&](const CFxString& prompt) {
         CFxString result;
         const int status = UserIO()->GetString(HasSpaces != 0, prompt, CFxString(), result, nullptr, nullptr);
         if (status == kRTNORM)
@@ -362,31 +346,33 @@ HRESULT CFxAcadUtility::BasePointRequest(const VARIANT& point, const VARIANT& pr
     return Guarded([&] { return StatusToResult(request(UserIO(), text, base)); });
 }
 
+namespace {
+// The requests for a real measured from a base point (angle, orientation, distance) share one
+// parameter list.
+using RealFromBase = int (CFxUserIO::*)(const CFxString&, const double*, const OdGePoint3d*, double*,
+                                        const double*, CFxDWGDirectTracker*, const CFxString&, bool,
+                                        std::vector<CFxTracker*>*, const OdGePlane*);
+
+// The request for a real from the base point, with 0 as the default value.
+auto RealFromBaseRequest(RealFromBase ask, double* result) {
+    return [ask, result](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+        const double zero = 0.0;
+        return (io->*ask)(prompt, &zero, &base, result, nullptr, nullptr, CFxString(), false, nullptr,
+                          nullptr);
+    };
+}
+} // namespace
+
 HRESULT CFxAcadUtility::GetAngle(VARIANT Point, VARIANT Prompt, double* Angle) {
-    return BasePointRequest(Point, Prompt, Angle,
-                            [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
-                                const double zero = 0.0;
-                                return io->GetAngle(prompt, &zero, &base, Angle, nullptr, nullptr,
-                                                    CFxString(), false, nullptr, nullptr);
-                            });
+    return BasePointRequest(Point, Prompt, Angle, RealFromBaseRequest(&CFxUserIO::GetAngle, Angle));
 }
 
 HRESULT CFxAcadUtility::GetOrientation(VARIANT Point, VARIANT Prompt, double* Angle) {
-    return BasePointRequest(Point, Prompt, Angle,
-                            [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
-                                const double zero = 0.0;
-                                return io->GetOrientation(prompt, &zero, &base, Angle, nullptr, nullptr,
-                                                          CFxString(), false, nullptr, nullptr);
-                            });
+    return BasePointRequest(Point, Prompt, Angle, RealFromBaseRequest(&CFxUserIO::GetOrientation, Angle));
 }
 
 HRESULT CFxAcadUtility::GetDistance(VARIANT Point, VARIANT Prompt, double* dist) {
-    return BasePointRequest(Point, Prompt, dist,
-                            [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
-                                const double zero = 0.0;
-                                return io->GetDistance(prompt, &zero, &base, dist, nullptr, nullptr,
-                                                       CFxString(), false, nullptr, nullptr);
-                            });
+    return BasePointRequest(Point, Prompt, dist, RealFromBaseRequest(&CFxUserIO::GetDistance, dist));
 }
 
 HRESULT CFxAcadUtility::GetPoint(VARIANT Point, VARIANT Prompt, VARIANT* inputPoint) {

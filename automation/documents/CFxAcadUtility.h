@@ -61,6 +61,8 @@ private:
     CFxUnitsFormatter* Formatter() const;
     CFxUserIO* UserIO() const;
     // The common frame of the requests with a numeric out value and a base point.
+    // The common frame of the requests with a prompt and an out value: request(prompt) runs guarded.
+    template <class Request> HRESULT PromptRequest(const VARIANT& prompt, const void* out, Request request);
     template <class Request>
     HRESULT BasePointRequest(const VARIANT& point, const VARIANT& prompt, void* out, Request request);
     HRESULT NotServed() const { return m_document ? E_NOTIMPL : E_FAIL; }

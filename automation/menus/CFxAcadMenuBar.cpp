@@ -41,17 +41,15 @@ HRESULT CFxAcadMenuBar::Item(VARIANT Index, IAcadPopupMenu** pItem) {
         CFxUIMenuItem* menu = bar ? bar->GetItem(position) : nullptr;
         if (!menu)
             return E_FAIL;
-        const auto found = m_cache.find(menu);
-        if (found != m_cache.end())
-            return found->second->QueryInterface(IID_IAcadPopupMenu, reinterpret_cast<void**>(pItem));
         CComObject<CFxAcadPopupMenu>* wrapper = nullptr;
-        const HRESULT hr = CComObject<CFxAcadPopupMenu>::CreateInstance(&wrapper);
+        bool made = false;
+        const HRESULT hr = FxAcadMenuCachedWrapper(m_cache, menu, &wrapper, &made);
         if (FAILED(hr))
             return hr;
-        wrapper->AddRef();
-        wrapper->SetMenuItem(menu);
-        m_cache[menu] = wrapper;
-        Watch(menu);
+        if (made) {
+            wrapper->SetMenuItem(menu);
+            Watch(menu);
+        }
         return wrapper->QueryInterface(IID_IAcadPopupMenu, reinterpret_cast<void**>(pItem));
     });
 }

@@ -52,14 +52,8 @@ void CFxAcadMenuGroups::GroupErased(CFxUIGroup* group) {
 }
 
 HRESULT CFxAcadMenuGroups::Item(VARIANT Index, IAcadMenuGroup** pItem) {
-    if (!pItem)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, &position);
-    if (FAILED(converted))
-        return converted;
-    *pItem = nullptr;
-    return FxAcadMenuGuarded([&] {
+    const auto guard = [](auto body) { return FxAcadMenuGuarded(body); };
+    return FxAcadMenuItemAt(Index, pItem, guard, [&](unsigned short position) -> HRESULT {
         CFxUIGroup* group = nullptr;
         ForEachGroup(FxAcadMenuModel(), [&](CFxUIGroup* current, int at) {
             if (at == position)
@@ -69,17 +63,10 @@ HRESULT CFxAcadMenuGroups::Item(VARIANT Index, IAcadMenuGroup** pItem) {
         if (!group)
             return E_FAIL;
         CComObject<CFxAcadMenuGroup>* wrapper = nullptr;
-        const auto found = m_cache.find(group);
-        if (found != m_cache.end()) {
-            wrapper = found->second;
-        } else {
-            const HRESULT hr = CComObject<CFxAcadMenuGroup>::CreateInstance(&wrapper);
-            if (FAILED(hr))
-                return hr;
-            wrapper->AddRef();
-            m_cache[group] = wrapper;
-        }
-        const HRESULT hr = wrapper->QueryInterface(IID_IAcadMenuGroup, reinterpret_cast<void**>(pItem));
+        HRESULT hr = FxAcadMenuCachedWrapper(m_cache, group, &wrapper);
+        if (FAILED(hr))
+            return hr;
+        hr = wrapper->QueryInterface(IID_IAcadMenuGroup, reinterpret_cast<void**>(pItem));
         if (SUCCEEDED(hr)) {
             wrapper->SetParent(this);
             wrapper->SetGroup(group);

@@ -75,27 +75,17 @@ void CFxAcadPopupMenu::Forget(CFxUIMenuItem* entry) {
 }
 
 template <class Body> HRESULT CFxAcadPopupMenu::WithItem(Body body) {
-    if (!m_item)
-        return E_FAIL;
-    return FxAcadMenuGuarded(body);
+    return FxAcadMenuGuardedOn(m_item, body);
 }
 
 HRESULT CFxAcadPopupMenu::WrapperOf(CFxUIMenuItem* entry, ItemWrapper** wrapper) {
-    const auto found = m_items.find(entry);
-    if (found != m_items.end()) {
-        *wrapper = found->second;
-        return S_OK;
-    }
-    ItemWrapper* made = nullptr;
-    const HRESULT hr = ItemWrapper::CreateInstance(&made);
-    if (FAILED(hr))
+    bool made = false;
+    const HRESULT hr = FxAcadMenuCachedWrapper(m_items, entry, wrapper, &made);
+    if (FAILED(hr) || !made)
         return hr;
-    made->AddRef();
-    m_items[entry] = made;
     Watch(entry);
-    made->SetMenuItem(entry);
-    made->SetParent(this);
-    *wrapper = made;
+    (*wrapper)->SetMenuItem(entry);
+    (*wrapper)->SetParent(this);
     return S_OK;
 }
 
@@ -127,14 +117,8 @@ HRESULT CFxAcadPopupMenu::AddEntry(unsigned short position, CFxUIMenuItem* entry
 }
 
 HRESULT CFxAcadPopupMenu::Item(VARIANT Index, IAcadPopupMenuItem** pItem) {
-    if (!pItem)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, &position);
-    if (FAILED(converted))
-        return converted;
-    *pItem = nullptr;
-    return WithItem([&]() -> HRESULT {
+    const auto guard = [this](auto body) { return WithItem(body); };
+    return FxAcadMenuItemAt(Index, pItem, guard, [&](unsigned short position) -> HRESULT {
         CFxUIMenuItemCollection* entries = m_item->GetSubItems();
         CFxUIMenuItem* entry = entries ? entries->GetItem(position) : nullptr;
         if (!entry)

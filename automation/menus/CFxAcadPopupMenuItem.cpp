@@ -42,9 +42,7 @@ void CFxAcadPopupMenuItem::MenuItemErased(CFxUIMenuItem* item) {
 }
 
 template <class Body> HRESULT CFxAcadPopupMenuItem::WithItem(Body body) {
-    if (!m_item)
-        return E_FAIL;
-    return FxAcadMenuGuarded(body);
+    return FxAcadMenuGuardedOn(m_item, body);
 }
 
 CFxUIMenuItemCollection* CFxAcadPopupMenuItem::Siblings() const {

@@ -12,6 +12,7 @@
 
 class CFxAcadPopupMenu;
 
+// Kept apart from CFxAcadMenuBar, whose ATL frame it shares: each is its own coclass and interface.
 class CFxAcadPopupMenus : public CComObjectRootEx<CComMultiThreadModel>,
                           public CComCoClass<CFxAcadPopupMenus, &CLSID_AcadPopupMenus>,
                           public IDispatchImpl<IAcadPopupMenus, &IID_IAcadPopupMenus, &LIBID_QDAR_AC_X,

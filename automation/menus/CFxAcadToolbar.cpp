@@ -36,34 +36,16 @@ void CFxAcadToolbar::ToolbarItemErased(CFxUIToolbarItem* item) {
 }
 
 template <class Body> HRESULT CFxAcadToolbar::OnToolbar(Body body) {
-    if (!m_toolbar)
-        return E_FAIL;
-    return FxAcadMenuGuarded(body);
+    return FxAcadMenuGuardedOn(m_toolbar, body);
 }
 
 HRESULT CFxAcadToolbar::WrapperOf(CFxUIToolbarItem* entry, CComObject<CFxAcadToolbarItem>** wrapper) {
-    const auto found = m_cache.find(entry);
-    if (found != m_cache.end()) {
-        *wrapper = found->second;
-        return S_OK;
-    }
-    const HRESULT hr = CComObject<CFxAcadToolbarItem>::CreateInstance(wrapper);
-    if (FAILED(hr))
-        return hr;
-    (*wrapper)->AddRef();
-    m_cache[entry] = *wrapper;
-    return S_OK;
+    return FxAcadMenuCachedWrapper(m_cache, entry, wrapper);
 }
 
 HRESULT CFxAcadToolbar::Item(VARIANT Index, IAcadToolbarItem** pItem) {
-    if (!pItem)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, &position);
-    if (FAILED(converted))
-        return converted;
-    *pItem = nullptr;
-    return OnToolbar([&] {
+    const auto guard = [this](auto body) { return OnToolbar(body); };
+    return FxAcadMenuItemAt(Index, pItem, guard, [&](unsigned short position) -> HRESULT {
         CFxUIToolbarItemCollection* entries = m_toolbar->GetSubItems();
         CFxUIToolbarItem* entry = entries ? entries->GetItem(position) : nullptr;
         if (!entry)
@@ -200,14 +182,8 @@ HRESULT CFxAcadToolbar::Float(int, int, int) {
 
 template <class Prepare>
 HRESULT CFxAcadToolbar::InsertEntry(const VARIANT& index, IAcadToolbarItem** out, Prepare prepare) {
-    if (!out)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(index, &position);
-    if (FAILED(converted))
-        return converted;
-    *out = nullptr;
-    return OnToolbar([&] {
+    const auto guard = [this](auto body) { return OnToolbar(body); };
+    return FxAcadMenuItemAt(index, out, guard, [&](unsigned short position) -> HRESULT {
         auto* entries = dynamic_cast<CFxUIToolbarItemCollectionImpl*>(m_toolbar->GetSubItems());
         if (!entries)
             return E_FAIL;

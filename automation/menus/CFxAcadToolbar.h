@@ -36,7 +36,7 @@ public:
 
     void ToolbarItemErased(CFxUIToolbarItem* item) override;
 
-    // IAcadToolbar
+    // IAcadToolbar (its first members match IAcadPopupMenu's only as the two interfaces do)
     HRESULT Item(VARIANT Index, IAcadToolbarItem** pItem) override;
     HRESULT get__NewEnum(IUnknown** pVal) override;
     HRESULT get_Count(LONG* pVal) override;

@@ -173,20 +173,7 @@ CFxString FxAcadWithoutMnemonics(const CFxString& name) {
 }
 
 HRESULT FxAcadEnumerateCache(const std::map<CFxUIMenuItem*, IDispatch*>& cache, IUnknown** out) {
-    using Snapshot = std::map<CFxUIMenuItem*, IDispatch*>;
-    using Holder = CFxReferencingCollectionHolder<Snapshot>;
-    CComObject<Holder>* holder = nullptr;
-    if (FAILED(CComObject<Holder>::CreateInstance(&holder)))
-        return E_OUTOFMEMORY;
-    CComPtr<IUnknown> keep(holder->GetUnknown());
-    holder->Hold(cache);
-    using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
-    CComObject<Enum>* enumerator = nullptr;
-    if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
-        return E_OUTOFMEMORY;
-    CComPtr<IUnknown> enumKeep(enumerator->GetUnknown());
-    enumerator->Init(keep, holder->m_coll);
     if (!out)
         return E_POINTER;
-    return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
+    return FxEnumerateHeldCopy(cache, out);
 }

@@ -48,6 +48,52 @@ template <class Body> HRESULT FxAcadMenuGuarded(Body body) {
     }
 }
 
+// Runs a member body of a wrapper under the guard above; E_FAIL where the wrapper is bound to no
+// model object (never bound, or its object deleted).
+template <class Body> HRESULT FxAcadMenuGuardedOn(const void* bound, Body body) {
+    if (!bound)
+        return E_FAIL;
+    return FxAcadMenuGuarded(body);
+}
+
+// The frame of an Item(Index) call: the out pointer is checked, the index converted to a
+// position, the out pointer cleared, and then lookup(position) runs under guard.
+template <class Out, class Guard, class Lookup>
+HRESULT FxAcadMenuItemAt(const VARIANT& index, Out** out, Guard guard, Lookup lookup) {
+    if (!out)
+        return E_INVALIDARG;
+    unsigned short position = 0;
+    const HRESULT converted = FxAcadMenuPosition(index, &position);
+    if (FAILED(converted))
+        return converted;
+    *out = nullptr;
+    return guard([&]() -> HRESULT { return lookup(position); });
+}
+
+// The cache's wrapper of key; on a miss a wrapper is made and cached with a reference the cache
+// holds, and *made (when given) says so.
+template <class Key, class Wrapper>
+HRESULT FxAcadMenuCachedWrapper(std::map<Key*, CComObject<Wrapper>*>& cache, Key* key,
+                                CComObject<Wrapper>** wrapper, bool* made = nullptr) {
+    if (made)
+        *made = false;
+    const auto found = cache.find(key);
+    if (found != cache.end()) {
+        *wrapper = found->second;
+        return S_OK;
+    }
+    CComObject<Wrapper>* created = nullptr;
+    const HRESULT hr = CComObject<Wrapper>::CreateInstance(&created);
+    if (FAILED(hr))
+        return hr;
+    created->AddRef();
+    cache[key] = created;
+    *wrapper = created;
+    if (made)
+        *made = true;
+    return S_OK;
+}
+
 // A new enumerator of VT_DISPATCH elements over a snapshot of a wrapper cache, in the cache's
 // order; each element carries a reference of its own.
 HRESULT FxAcadEnumerateCache(const std::map<CFxUIMenuItem*, IDispatch*>& cache, IUnknown** out);

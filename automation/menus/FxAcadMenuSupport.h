@@ -26,19 +26,8 @@ HRESULT FxAcadMenuEnumerate(const std::map<Key*, Wrapper*>& cache, IUnknown** ou
         return E_POINTER;
     *out = nullptr;
     using Snapshot = std::map<Key*, IDispatch*>;
-    using Holder = CFxReferencingCollectionHolder<Snapshot>;
     Snapshot snapshot;
     for (const auto& entry : cache)
         snapshot[entry.first] = static_cast<IDispatch*>(entry.second);
-    CComObject<Holder>* holder = nullptr;
-    if (FAILED(CComObject<Holder>::CreateInstance(&holder)))
-        return E_OUTOFMEMORY;
-    CComPtr<IUnknown> keep(holder->GetUnknown());
-    holder->Hold(snapshot);
-    using Enum = CComEnumOnSTL<IEnumVARIANT, Snapshot>;
-    CComObject<Enum>* enumerator = nullptr;
-    if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
-        return E_OUTOFMEMORY;
-    enumerator->Init(keep, holder->m_coll);
-    return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
+    return FxEnumerateHeldCopy(snapshot, out);
 }

@@ -141,6 +141,25 @@ public:
     typename Collection::const_iterator m_iter;
 };
 
+// A new IEnumVARIANT over a copy of a collection of interface values, in the collection's order.
+// The copy's holder keeps a reference to each value of its own, so the enumerator stays usable
+// after the collection's owner lets go of it. The caller's references are left as they are.
+template <class Collection> HRESULT FxEnumerateHeldCopy(const Collection& collection, IUnknown** out) {
+    using Holder = CFxReferencingCollectionHolder<Collection>;
+    CComObject<Holder>* holder = nullptr;
+    if (FAILED(CComObject<Holder>::CreateInstance(&holder)))
+        return E_OUTOFMEMORY;
+    CComPtr<IUnknown> keep(holder->GetUnknown());
+    holder->Hold(collection);
+    using Enum = CComEnumOnSTL<IEnumVARIANT, Collection>;
+    CComObject<Enum>* enumerator = nullptr;
+    if (FAILED(CComObject<Enum>::CreateInstance(&enumerator)))
+        return E_OUTOFMEMORY;
+    CComPtr<IUnknown> enumKeep(enumerator->GetUnknown());
+    enumerator->Init(keep, holder->m_coll);
+    return enumerator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
+}
+
 // Copy policies of CComEnum: what handing out, and finally dropping, one item
 // of a snapshot does to the references it carries.
 template <class T> struct _Copy;

@@ -215,51 +215,64 @@ private:
         return S_OK;
     }
 
-    // Reads `size` bytes along a chain of regular sectors. Each byte must lie
-    // in the file: a stream longer than its chain or its file is corrupt.
-    // Where a large stream's bytes lie, checked as ReadRegular checks them.
-    HRESULT StoredRuns(uint32_t start, uint64_t size, std::vector<FxStorageNode::Run>& runs) {
-        if (size > m_bytes.size())
+    // Walks the `size` bytes of a stream along its chain in `table`: sector n of the chain stands at
+    // byte (n + firstSector) * sectorBytes of a source of sourceBytes bytes. Each byte must lie in the
+    // source: a stream longer than its chain or its source is corrupt. visit(offset, count, done)
+    // gets each sector's piece in order.
+    template <typename Visit>
+    HRESULT WalkChain(uint32_t start, uint64_t size, const std::vector<uint32_t>& table,
+                      std::vector<bool>& taken, size_t sectorBytes, size_t firstSector, size_t sourceBytes,
+                      Visit visit) {
+        if (size > sourceBytes)
             return STG_E_DOCFILECORRUPT;
-        const size_t needed = CeilDiv(size_t(size), m_sectorBytes);
+        const size_t needed = CeilDiv(size_t(size), sectorBytes);
         std::vector<uint32_t> chain;
-        HRESULT hr = Chain(start, m_fat, m_taken, needed, false, chain);
+        HRESULT hr = Chain(start, table, taken, needed, false, chain);
         if (FAILED(hr) || chain.size() < needed)
             return STG_E_DOCFILECORRUPT;
         size_t done = 0;
         for (uint32_t sector : chain) {
-            const size_t offset = (size_t(sector) + 1) * m_sectorBytes;
-            const size_t count = std::min(m_sectorBytes, size_t(size) - done);
-            if (offset + count > m_bytes.size())
+            const size_t offset = (size_t(sector) + firstSector) * sectorBytes;
+            const size_t count = std::min(sectorBytes, size_t(size) - done);
+            if (offset + count > sourceBytes)
                 return STG_E_DOCFILECORRUPT;
-            if (!runs.empty() && runs.back().offset + runs.back().length == offset)
-                runs.back().length += count;
-            else
-                runs.push_back({offset, count});
+            visit(offset, count, done);
             done += count;
         }
         return S_OK;
     }
 
+    // Where a large stream's bytes lie in the file, as runs of adjacent sectors.
+    HRESULT StoredRuns(uint32_t start, uint64_t size, std::vector<FxStorageNode::Run>& runs) {
+        return WalkChain(start, size, m_fat, m_taken, m_sectorBytes, 1, m_bytes.size(),
+                         [&](size_t offset, size_t count, size_t) {
+                             if (!runs.empty() && runs.back().offset + runs.back().length == offset)
+                                 runs.back().length += count;
+                             else
+                                 runs.push_back({offset, count});
+                         });
+    }
+
+    // Reads a stream's bytes along its chain of regular sectors.
     HRESULT ReadRegular(uint32_t start, uint64_t size, std::vector<char>& out) {
-        if (size > m_bytes.size())
-            return STG_E_DOCFILECORRUPT;
-        const size_t needed = CeilDiv(size_t(size), m_sectorBytes);
-        std::vector<uint32_t> chain;
-        HRESULT hr = Chain(start, m_fat, m_taken, needed, false, chain);
-        if (FAILED(hr) || chain.size() < needed)
-            return STG_E_DOCFILECORRUPT;
-        out.resize(size_t(size));
-        size_t done = 0;
-        for (uint32_t sector : chain) {
-            const size_t offset = (size_t(sector) + 1) * m_sectorBytes;
-            const size_t count = std::min(m_sectorBytes, size_t(size) - done);
-            if (offset + count > m_bytes.size())
-                return STG_E_DOCFILECORRUPT;
-            std::memcpy(out.data() + done, m_bytes.data() + offset, count);
-            done += count;
-        }
-        return S_OK;
+        return ReadStream(start, size, m_fat, m_taken, m_sectorBytes, 1, m_bytes, out);
+    }
+
+    // Reads a small stream's bytes along its chain of mini sectors in the mini stream.
+    HRESULT ReadMini(uint32_t start, uint64_t size, std::vector<char>& out) {
+        return ReadStream(start, size, m_miniFat, m_miniTaken, kMiniSectorBytes, 0,
+                          {m_miniStream.data(), m_miniStream.size()}, out);
+    }
+
+    HRESULT ReadStream(uint32_t start, uint64_t size, const std::vector<uint32_t>& table,
+                       std::vector<bool>& taken, size_t sectorBytes, size_t firstSector, ByteView source,
+                       std::vector<char>& out) {
+        if (size <= source.size())
+            out.resize(size_t(size));
+        return WalkChain(start, size, table, taken, sectorBytes, firstSector, source.size(),
+                         [&](size_t offset, size_t count, size_t done) {
+                             std::memcpy(out.data() + done, source.data() + offset, count);
+                         });
     }
 
     // Reads a whole chain of regular sectors (directory, mini FAT).
@@ -330,25 +343,6 @@ private:
             return hr;
         for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
             m_miniFat.push_back(Get32(bytes.data() + i));
-        return S_OK;
-    }
-
-    HRESULT ReadMini(uint32_t start, uint64_t size, std::vector<char>& out) {
-        const size_t needed = CeilDiv(size_t(size), kMiniSectorBytes);
-        std::vector<uint32_t> chain;
-        HRESULT hr = Chain(start, m_miniFat, m_miniTaken, needed, false, chain);
-        if (FAILED(hr) || chain.size() < needed)
-            return STG_E_DOCFILECORRUPT;
-        out.resize(size_t(size));
-        size_t done = 0;
-        for (uint32_t sector : chain) {
-            const size_t offset = size_t(sector) * kMiniSectorBytes;
-            const size_t bytes = std::min(kMiniSectorBytes, size_t(size) - done);
-            if (offset + bytes > m_miniStream.size())
-                return STG_E_DOCFILECORRUPT;
-            std::memcpy(out.data() + done, m_miniStream.data() + offset, bytes);
-            done += bytes;
-        }
         return S_OK;
     }
 

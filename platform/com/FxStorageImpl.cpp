@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -155,64 +156,41 @@ HRESULT FxStorageImpl::Open(const OLECHAR* name, DWORD mode, bool storage,
     return S_OK;
 }
 
-HRESULT FxStorageImpl::CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
-                                    IStream** stream) {
-    if (!stream)
+template <class Element, class Interface>
+HRESULT FxStorageImpl::Child(const OLECHAR* name, DWORD mode, bool create, bool reservedGiven,
+                             Interface** out) {
+    if (!out)
         return STG_E_INVALIDPOINTER;
-    *stream = nullptr;
-    if (reserved1 || reserved2)
+    *out = nullptr;
+    if (reservedGiven)
         return STG_E_INVALIDPARAMETER;
+    constexpr bool storage = std::is_same<Element, FxStorageImpl>::value;
     std::shared_ptr<FxStorageNode> node;
-    const HRESULT hr = Create(name, mode, false, node);
+    const HRESULT hr = create ? Create(name, mode, storage, node) : Open(name, mode, storage, node);
     if (FAILED(hr))
         return hr;
-    *stream = new FxStreamImpl(m_docfile, node, mode);
+    *out = new Element(m_docfile, node, mode);
     return S_OK;
+}
+
+HRESULT FxStorageImpl::CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+                                    IStream** stream) {
+    return Child<FxStreamImpl>(name, mode, true, reserved1 || reserved2, stream);
 }
 
 HRESULT FxStorageImpl::OpenStream(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2,
                                   IStream** stream) {
-    if (!stream)
-        return STG_E_INVALIDPOINTER;
-    *stream = nullptr;
-    if (reserved1 || reserved2)
-        return STG_E_INVALIDPARAMETER;
-    std::shared_ptr<FxStorageNode> node;
-    const HRESULT hr = Open(name, mode, false, node);
-    if (FAILED(hr))
-        return hr;
-    *stream = new FxStreamImpl(m_docfile, node, mode);
-    return S_OK;
+    return Child<FxStreamImpl>(name, mode, false, reserved1 || reserved2, stream);
 }
 
 HRESULT FxStorageImpl::CreateStorage(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
                                      IStorage** storage) {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (reserved1 || reserved2)
-        return STG_E_INVALIDPARAMETER;
-    std::shared_ptr<FxStorageNode> node;
-    const HRESULT hr = Create(name, mode, true, node);
-    if (FAILED(hr))
-        return hr;
-    *storage = new FxStorageImpl(m_docfile, node, mode);
-    return S_OK;
+    return Child<FxStorageImpl>(name, mode, true, reserved1 || reserved2, storage);
 }
 
 HRESULT FxStorageImpl::OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude,
                                    DWORD reserved, IStorage** storage) {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (priority || exclude || reserved)
-        return STG_E_INVALIDPARAMETER;
-    std::shared_ptr<FxStorageNode> node;
-    const HRESULT hr = Open(name, mode, true, node);
-    if (FAILED(hr))
-        return hr;
-    *storage = new FxStorageImpl(m_docfile, node, mode);
-    return S_OK;
+    return Child<FxStorageImpl>(name, mode, false, priority || exclude || reserved, storage);
 }
 
 HRESULT FxStorageImpl::CopyTo(DWORD excludeCount, const IID* excludeIids, SNB exclude, IStorage* target) {

@@ -41,6 +41,11 @@ private:
     static HRESULT CheckName(const OLECHAR* name, std::u16string& text);
     HRESULT Create(const OLECHAR* name, DWORD mode, bool storage, std::shared_ptr<FxStorageNode>& node);
     HRESULT Open(const OLECHAR* name, DWORD mode, bool storage, std::shared_ptr<FxStorageNode>& node);
+    // The common frame of the calls that create or open a child stream or storage (Element): the
+    // out pointer is checked and cleared, the reserved arguments must be empty, and the node made
+    // or found is handed out as a new Element.
+    template <class Element, class Interface>
+    HRESULT Child(const OLECHAR* name, DWORD mode, bool create, bool reservedGiven, Interface** out);
     // Applies a change and, in direct mode, writes it.
     HRESULT Changed();
 

@@ -118,31 +118,6 @@ void OdDb2dPolyline::setPolyType(OdDb::Poly2dType type) {
     }
 }
 
-double OdDb2dPolyline::elevation() const {
-    assertReadEnabled();
-    return m_elevation;
-}
-void OdDb2dPolyline::setElevation(double elevation) {
-    assertWriteEnabled();
-    m_elevation = elevation;
-}
-double OdDb2dPolyline::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-void OdDb2dPolyline::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-}
-OdGeVector3d OdDb2dPolyline::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-void OdDb2dPolyline::setNormal(const OdGeVector3d& normal) {
-    OdGeVector3d unit = odDbCheckedUnitNormal(normal);
-    assertWriteEnabled();
-    m_normal = unit;
-}
 double OdDb2dPolyline::defaultStartWidth() const {
     assertReadEnabled();
     return m_defaultStartWidth;

@@ -3,6 +3,7 @@
 // at an elevation; the form older drawing files use (POLYLINE, VERTEX ..., SEQEND).
 
 #include "OdDb2dVertex.h"
+#include "OdDbUnitNormal.h"
 #include "OdDbVertexListCurve.h"
 
 namespace OdDb {
@@ -28,12 +29,7 @@ public:
 
     OdDb::Poly2dType polyType() const;
     void setPolyType(OdDb::Poly2dType type);
-    double elevation() const;
-    void setElevation(double elevation);
-    double thickness() const;
-    void setThickness(double thickness);
-    OdGeVector3d normal() const;
-    void setNormal(const OdGeVector3d& normal);
+    ODDB_PLANE_ACCESSORS
     double defaultStartWidth() const;
     void setDefaultStartWidth(double width);
     double defaultEndWidth() const;

@@ -38,6 +38,25 @@ OdResult segmentIndexAt(const OdGeCurveSegments& segs, double param, size_t& ind
     return eOk;
 }
 
+// Runs use(segs, index) on the curve's segment chain and the segment holding the parameter; the
+// look-up's error where there is none.
+template <class Use> OdResult atParam(const OdDbCurve* curve, double param, Use use) {
+    OdGeCurveSegments segs = segmentsOf(curve);
+    size_t i = 0;
+    OdResult res = segmentIndexAt(segs, param, i);
+    return res == eOk ? use(segs, i) : res;
+}
+
+// Runs use(segment, span) on the segment holding the parameter and its parameter span, for the
+// derivatives: eNotApplicable where the span is empty.
+template <class Use> OdResult atParamSpan(const OdDbCurve* curve, double param, Use use) {
+    return atParam(curve, param, [&](const OdGeCurveSegments& segs, size_t i) {
+        const OdGeCurveSegment& s = segs[i];
+        double span = s.param1 - s.param0;
+        return span == 0.0 ? eNotApplicable : use(s, span);
+    });
+}
+
 // The segment and local parameter of the curve point nearest to p.
 bool nearest(const OdGeCurveSegments& segs, const OdGePoint3d& p, size_t& index, double& u, bool extend) {
     double best = -1.0;
@@ -112,13 +131,10 @@ OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const {
 }
 
 OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    size_t i = 0;
-    OdResult res = segmentIndexAt(segs, param, i);
-    if (res != eOk)
-        return res;
-    point = segs[i].pointAt(segs[i].uAtParam(param));
-    return eOk;
+    return atParam(this, param, [&](const OdGeCurveSegments& segs, size_t i) {
+        point = segs[i].pointAt(segs[i].uAtParam(param));
+        return eOk;
+    });
 }
 
 OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) const {
@@ -134,16 +150,13 @@ OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) con
 }
 
 OdResult OdDbCurve::getDistAtParam(double param, double& dist) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    size_t i = 0;
-    OdResult res = segmentIndexAt(segs, param, i);
-    if (res != eOk)
-        return res;
-    dist = 0.0;
-    for (size_t k = 0; k < i; ++k)
-        dist += segs[k].length();
-    dist += segs[i].uAtParam(param) * segs[i].length();
-    return eOk;
+    return atParam(this, param, [&](const OdGeCurveSegments& segs, size_t i) {
+        dist = 0.0;
+        for (size_t k = 0; k < i; ++k)
+            dist += segs[k].length();
+        dist += segs[i].uAtParam(param) * segs[i].length();
+        return eOk;
+    });
 }
 
 OdResult OdDbCurve::getParamAtDist(double dist, double& param) const {
@@ -177,37 +190,23 @@ OdResult OdDbCurve::getPointAtDist(double dist, OdGePoint3d& point) const {
 }
 
 OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    size_t i = 0;
-    OdResult res = segmentIndexAt(segs, param, i);
-    if (res != eOk)
-        return res;
-    const OdGeCurveSegment& s = segs[i];
-    double span = s.param1 - s.param0;
-    if (span == 0.0)
-        return eNotApplicable;
-    deriv = s.tangentAt(s.uAtParam(param)) / span;
-    return eOk;
+    return atParamSpan(this, param, [&](const OdGeCurveSegment& s, double span) {
+        deriv = s.tangentAt(s.uAtParam(param)) / span;
+        return eOk;
+    });
 }
 
 OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const {
-    OdGeCurveSegments segs = segmentsOf(this);
-    size_t i = 0;
-    OdResult res = segmentIndexAt(segs, param, i);
-    if (res != eOk)
-        return res;
-    const OdGeCurveSegment& s = segs[i];
-    double span = s.param1 - s.param0;
-    if (span == 0.0)
-        return eNotApplicable;
-    if (s.kind == OdGeCurveSegment::kLine) {
-        deriv = OdGeVector3d();
+    return atParamSpan(this, param, [&](const OdGeCurveSegment& s, double span) {
+        if (s.kind == OdGeCurveSegment::kLine) {
+            deriv = OdGeVector3d();
+            return eOk;
+        }
+        // The angle runs linearly with the parameter, so the point turns about the centre.
+        const double rate = s.sweep / span;
+        deriv = (s.center - s.pointAt(s.uAtParam(param))) * (rate * rate);
         return eOk;
-    }
-    // The angle runs linearly with the parameter, so the point turns about the centre.
-    const double rate = s.sweep / span;
-    deriv = (s.center - s.pointAt(s.uAtParam(param))) * (rate * rate);
-    return eOk;
+    });
 }
 
 namespace {

@@ -2,33 +2,24 @@
 // A point of a polygon mesh's grid: a plain vertex, a control point of a smoothed mesh, or a
 // point the smoothing made.
 
-#include "OdDbVertex.h"
+#include "OdDbWorldVertex.h"
 
 namespace OdDb {
 enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
 } // namespace OdDb
 
-class OdDbPolygonMeshVertex : public OdDbVertex {
+class OdDbPolygonMeshVertex : public OdDbWorldVertex {
     ODRX_DECLARE_MEMBERS(OdDbPolygonMeshVertex);
 
 public:
     // Flags of drawing files: every mesh vertex carries kMeshVertex.
     enum Flags { kFitVertex = 8, kControlVertex = 16, kMeshVertex = 64 };
 
-    OdGePoint3d position() const;
-    void setPosition(const OdGePoint3d& position);
     OdDb::Vertex3dType vertexType() const;
     void setVertexType(OdDb::Vertex3dType type);
 
-    void dxfOutFields(OdDbDxfFiler* filer) const override;
-    OdResult dxfInFields(OdDbDxfFiler* filer) override;
-
 protected:
-    OdDbPolygonMeshVertex() = default;
-
-private:
-    OdGePoint3d m_position;
-    OdInt16 m_flags = kMeshVertex;
+    OdDbPolygonMeshVertex() : OdDbWorldVertex("AcDbPolygonMeshVertex", kMeshVertex, true) {}
 };
 
 typedef OdSmartPtr<OdDbPolygonMeshVertex> OdDbPolygonMeshVertexPtr;

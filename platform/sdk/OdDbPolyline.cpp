@@ -170,37 +170,6 @@ void OdDbPolyline::setPlinegen(bool plinegen) {
     m_flags = static_cast<OdInt16>(plinegen ? (m_flags | kPlinegen) : (m_flags & ~kPlinegen));
 }
 
-double OdDbPolyline::elevation() const {
-    assertReadEnabled();
-    return m_elevation;
-}
-
-void OdDbPolyline::setElevation(double elevation) {
-    assertWriteEnabled();
-    m_elevation = elevation;
-}
-
-double OdDbPolyline::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-
-void OdDbPolyline::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-}
-
-OdGeVector3d OdDbPolyline::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-
-void OdDbPolyline::setNormal(const OdGeVector3d& normal) {
-    OdGeVector3d unit = odDbCheckedUnitNormal(normal);
-    assertWriteEnabled();
-    m_normal = unit;
-}
-
 void OdDbPolyline::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(ODDB_MARKER("AcDbPolyline"));

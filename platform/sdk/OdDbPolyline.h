@@ -3,6 +3,7 @@
 // start and end width and the bulge of the segment that follows it.
 
 #include "OdDbCurve.h"
+#include "OdDbUnitNormal.h"
 
 class OdDb2dPolyline;
 
@@ -39,12 +40,7 @@ public:
     void setClosed(bool closed);
     bool hasPlinegen() const;
     void setPlinegen(bool plinegen);
-    double elevation() const;
-    void setElevation(double elevation);
-    double thickness() const;
-    void setThickness(double thickness);
-    OdGeVector3d normal() const;
-    void setNormal(const OdGeVector3d& normal);
+    ODDB_PLANE_ACCESSORS
 
     // Gives the 2D polyline this polyline's properties, vertices, widths and bulges. With
     // transferId the 2D polyline then takes this polyline's place in the database (its id and

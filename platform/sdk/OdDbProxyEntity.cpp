@@ -1,81 +1,58 @@
 #include "OdDbProxyEntity.h"
 
-#include "OdDbProxyObject.h"
-
 ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity)
-
-OdResBufPtr OdDbProxyEntity::data() const {
-    assertReadEnabled();
-    return odDbCopyChain(m_data);
-}
 
 void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
     // The entity's own properties stand where the kept groups had them.
-    size_t index = 0;
-    for (OdResBufPtr rb = m_data; rb; rb = rb->next(), ++index) {
-        switch (rb->restype()) {
+    odDbWriteGroupChain(filer, m_data, m_is2d, [this](OdDbDxfFiler* out, int code) {
+        switch (code) {
         case 8:
-            filer->wrObjectId(8, layerId());
-            break;
+            out->wrObjectId(8, layerId());
+            return true;
         case 6:
-            filer->wrObjectId(6, linetypeId());
-            break;
+            out->wrObjectId(6, linetypeId());
+            return true;
         case 62:
-            filer->wrInt16(62, colorIndex());
-            break;
+            out->wrInt16(62, colorIndex());
+            return true;
         case 48:
-            filer->wrDouble(48, linetypeScale());
-            break;
+            out->wrDouble(48, linetypeScale());
+            return true;
         default:
-            odDbWriteKeptGroup(filer, rb, index < m_is2d.size() && m_is2d[index]);
-            break;
+            return false;
         }
-    }
+    });
 }
 
 OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
-    OdResBufPtr head, tail;
-    m_is2d.clear();
-    while (!filer->atEOF() && !filer->atExtendedData()) {
-        int code = filer->nextItem();
-        OdResBufPtr rb = OdResBuf::newRb(code);
-        bool is2d = false;
+    m_data = odDbReadGroupChain(filer, m_is2d, [this](OdDbDxfFiler* in, int code) {
+        OdResBufPtr rb;
         switch (code) {
         case 8:
         case 6: {
-            OdString name = filer->rdString();
-            OdDbObjectId id = filer->rdObjectId();
+            OdString name = in->rdString();
+            OdDbObjectId id = in->rdObjectId();
             if (code == 8)
                 setLayer(id);
             else
                 setLinetype(id);
-            rb->setString(name);
+            rb = OdResBuf::newRb(code, name);
             break;
         }
         case 62:
-            setColorIndex(filer->rdInt16());
-            rb->setInt16(colorIndex());
+            setColorIndex(in->rdInt16());
+            rb = OdResBuf::newRb(code, colorIndex());
             break;
         case 48:
-            setLinetypeScale(filer->rdDouble());
-            rb->setDouble(linetypeScale());
-            break;
-        default:
-            rb = odDbReadResBufGroup(filer, code);
-            is2d = odDbIsPoint2dGroup(filer);
+            setLinetypeScale(in->rdDouble());
+            rb = OdResBuf::newRb(code, linetypeScale());
             break;
         }
-        m_is2d.push_back(is2d);
-        if (tail)
-            tail->setNext(rb);
-        else
-            head = rb;
-        tail = rb;
-    }
-    m_data = head;
+        return rb;
+    });
     return eOk;
 }

@@ -5,28 +5,10 @@
 // reach it.
 
 #include "OdDbEntity.h"
-
-#include <vector>
+#include "OdDbProxyObject.h"
 
 class OdDbProxyEntity : public OdDbEntity {
-    ODRX_DECLARE_MEMBERS(OdDbProxyEntity);
-
-public:
-    void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
-    OdString originalDxfName() const { return m_dxfName; }
-    OdResBufPtr data() const;
-
-    OdString dxfName() const override { return m_dxfName; }
-    void dxfOutFields(OdDbDxfFiler* filer) const override;
-    OdResult dxfInFields(OdDbDxfFiler* filer) override;
-
-protected:
-    OdDbProxyEntity() = default;
-
-private:
-    OdString m_dxfName;
-    OdResBufPtr m_data;
-    std::vector<bool> m_is2d;
+    ODDB_DECLARE_PROXY_MEMBERS(OdDbProxyEntity)
 };
 
 typedef OdSmartPtr<OdDbProxyEntity> OdDbProxyEntityPtr;

@@ -10,7 +10,9 @@ bool odDbIsPoint2dGroup(OdDbDxfFiler* filer) {
     return memory && memory->currentIsPoint2d();
 }
 
-void odDbWriteKeptGroup(OdDbDxfFiler* filer, const OdResBuf* rb, bool is2d) {
+namespace {
+// Writes one kept group, a 2D point without z.
+void writeKeptGroup(OdDbDxfFiler* filer, const OdResBuf* rb, bool is2d) {
     if (is2d) {
         OdGePoint3d p = rb->getPoint3d();
         filer->wrPoint2d(rb->restype(), OdGePoint2d(p.x, p.y));
@@ -18,14 +20,21 @@ void odDbWriteKeptGroup(OdDbDxfFiler* filer, const OdResBuf* rb, bool is2d) {
         odDbWriteResBufGroup(filer, rb);
     }
 }
+} // namespace
 
-OdResBufPtr odDbReadGroupChain(OdDbDxfFiler* filer, std::vector<bool>& is2d) {
+OdResBufPtr odDbReadGroupChain(OdDbDxfFiler* filer, std::vector<bool>& is2d,
+                               const OdDbOwnGroupReader& readOwn) {
     OdResBufPtr head, tail;
     is2d.clear();
     while (!filer->atEOF() && !filer->atExtendedData()) {
         int code = filer->nextItem();
-        OdResBufPtr rb = odDbReadResBufGroup(filer, code);
-        is2d.push_back(odDbIsPoint2dGroup(filer));
+        OdResBufPtr rb = readOwn ? readOwn(filer, code) : OdResBufPtr();
+        if (rb) {
+            is2d.push_back(false);
+        } else {
+            rb = odDbReadResBufGroup(filer, code);
+            is2d.push_back(odDbIsPoint2dGroup(filer));
+        }
         if (tail)
             tail->setNext(rb);
         else
@@ -35,30 +44,13 @@ OdResBufPtr odDbReadGroupChain(OdDbDxfFiler* filer, std::vector<bool>& is2d) {
     return head;
 }
 
-void odDbWriteGroupChain(OdDbDxfFiler* filer, const OdResBuf* chain, const std::vector<bool>& is2d) {
+void odDbWriteGroupChain(OdDbDxfFiler* filer, const OdResBuf* chain, const std::vector<bool>& is2d,
+                         const OdDbOwnGroupWriter& writeOwn) {
     size_t i = 0;
-    for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next(), ++i)
-        odDbWriteKeptGroup(filer, rb, i < is2d.size() && is2d[i]);
-}
-
-OdResBufPtr odDbCopyChain(const OdResBuf* chain) {
-    OdResBufPtr head, tail;
-    for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next()) {
-        OdResBufPtr copy = OdResBuf::newRb(rb->restype());
-        copy->copyFrom(rb);
-        copy->setNext(nullptr);
-        if (tail)
-            tail->setNext(copy);
-        else
-            head = copy;
-        tail = copy;
+    for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next(), ++i) {
+        if (!writeOwn || !writeOwn(filer, rb->restype()))
+            writeKeptGroup(filer, rb, i < is2d.size() && is2d[i]);
     }
-    return head;
-}
-
-OdResBufPtr OdDbProxyObject::data() const {
-    assertReadEnabled();
-    return odDbCopyChain(m_data);
 }
 
 void OdDbProxyObject::dxfOutFields(OdDbDxfFiler* filer) const {

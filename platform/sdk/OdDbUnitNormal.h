@@ -16,3 +16,32 @@ inline OdGeVector3d odDbCheckedUnitNormal(const OdGeVector3d& normal) {
 inline OdGeVector3d odDbReadUnitNormal(const OdGeVector3d& normal) {
     return normal.isZeroLength() ? OdGeVector3d::kZAxis : normal.normal();
 }
+
+// The accessors of a planar entity's elevation, thickness and unit normal (members m_elevation,
+// m_thickness and m_normal), for the entities that keep them outside a field list.
+#define ODDB_PLANE_ACCESSORS                                                                                 \
+    double elevation() const {                                                                               \
+        assertReadEnabled();                                                                                 \
+        return m_elevation;                                                                                  \
+    }                                                                                                        \
+    void setElevation(double elevation) {                                                                    \
+        assertWriteEnabled();                                                                                \
+        m_elevation = elevation;                                                                             \
+    }                                                                                                        \
+    double thickness() const {                                                                               \
+        assertReadEnabled();                                                                                 \
+        return m_thickness;                                                                                  \
+    }                                                                                                        \
+    void setThickness(double thickness) {                                                                    \
+        assertWriteEnabled();                                                                                \
+        m_thickness = thickness;                                                                             \
+    }                                                                                                        \
+    OdGeVector3d normal() const {                                                                            \
+        assertReadEnabled();                                                                                 \
+        return m_normal;                                                                                     \
+    }                                                                                                        \
+    void setNormal(const OdGeVector3d& normal) {                                                             \
+        OdGeVector3d unit = odDbCheckedUnitNormal(normal);                                                   \
+        assertWriteEnabled();                                                                                \
+        m_normal = unit;                                                                                     \
+    }

@@ -1,26 +1,11 @@
 #pragma once
-// A construction line: a straight line through its base point along its unit direction, without end either
-// way. It has no bounded extents; its curve runs over the distance from the base point.
+// A construction line: a straight line through its base point along its unit direction, without
+// end either way.
 
-#include "OdDbCurve.h"
+#include "OdDbUnboundedLine.h"
 
-#define ODDB_XLINE_FIELDS(X)                                                                                 \
-    X(OdGePoint3d, basePoint, setBasePoint, 10, (OdGePoint3d(0.0, 0.0, 0.0)))                                \
-    X(OdGeVector3d, unitDir, setUnitDir, 11, (OdGeVector3d(1.0, 0.0, 0.0)))
-
-class OdDbXline : public OdDbCurve {
-    ODRX_DECLARE_MEMBERS(OdDbXline);
-    ODDB_DECLARE_FIELDS(ODDB_XLINE_FIELDS)
-
-    OdString dxfName() const override { return OdString("XLINE"); }
-    // An unbounded line has no box.
-    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-    OdResult transformBy(const OdGeMatrix3d& xform) override;
-
-protected:
-    OdDbXline() = default;
-    // The piece from the base point one unit along the direction, open beyond its far end.
-    void buildSegments(OdGeCurveSegments& segments) const override;
+class OdDbXline : public OdDbUnboundedLine {
+    ODDB_DECLARE_UNBOUNDED_LINE(OdDbXline, "XLINE", true)
 };
 
 typedef OdSmartPtr<OdDbXline> OdDbXlinePtr;

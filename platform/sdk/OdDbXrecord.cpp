@@ -4,30 +4,13 @@
 
 ODDB_DEFINE_MEMBERS(OdDbXrecord, OdDbObject)
 
-namespace {
-OdResBufPtr copyChain(const OdResBuf* chain) {
-    OdResBufPtr head, tail;
-    for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next()) {
-        OdResBufPtr copy = OdResBuf::newRb(rb->restype());
-        copy->copyFrom(rb);
-        copy->setNext(nullptr);
-        if (tail)
-            tail->setNext(copy);
-        else
-            head = copy;
-        tail = copy;
-    }
-    return head;
-}
-} // namespace
-
 OdResBufPtr OdDbXrecord::rbChain() const {
     assertReadEnabled();
-    return copyChain(m_data);
+    return odDbCopyChain(m_data);
 }
 
 void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
-    OdResBufPtr copy = copyChain(chain);
+    OdResBufPtr copy = odDbCopyChain(chain);
     assertWriteEnabled();
     m_data = copy;
 }

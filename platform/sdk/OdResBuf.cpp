@@ -21,10 +21,17 @@ OdResBufPtr OdResBuf::newRb(int restype) {
     return rb;
 }
 
-OdResBufPtr OdResBuf::newRb(int restype, const OdString& value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setString(value);
+namespace {
+// A new group of the type with one value, set through its setter.
+template <class Value, class Setter> OdResBufPtr newRbSet(int restype, const Value& value, Setter set) {
+    OdResBufPtr rb = OdResBuf::newRb(restype);
+    (rb.get()->*set)(value);
     return rb;
+}
+} // namespace
+
+OdResBufPtr OdResBuf::newRb(int restype, const OdString& value) {
+    return newRbSet(restype, value, &OdResBuf::setString);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, const OdChar* value) {
@@ -36,87 +43,65 @@ OdResBufPtr OdResBuf::newRb(int restype, const char* value) {
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, double value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setDouble(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setDouble);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, OdInt16 value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setInt16(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setInt16);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, OdInt32 value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setInt32(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setInt32);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, bool value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setBool(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setBool);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint3d& value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setPoint3d(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setPoint3d);
 }
 
 OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
-    OdResBufPtr rb = newRb(restype);
-    rb->setPoint2d(value);
-    return rb;
+    return newRbSet(restype, value, &OdResBuf::setPoint2d);
 }
 
 void OdResBuf::presetKind() {
-    switch (OdDxfCode::_getType(m_restype)) {
-    case OdDxfCode::Name:
-    case OdDxfCode::String:
-    case OdDxfCode::LayerName:
-        m_kind = kString;
-        break;
-    case OdDxfCode::Bool:
-        m_kind = kBool;
-        break;
-    case OdDxfCode::Integer8:
-        m_kind = kInt8;
-        break;
-    case OdDxfCode::Integer16:
-        m_kind = kInt16;
-        break;
-    case OdDxfCode::Integer32:
-        m_kind = kInt32;
-        break;
-    case OdDxfCode::Integer64:
-        m_kind = kInt64;
-        break;
-    case OdDxfCode::Double:
-    case OdDxfCode::Angle:
-        m_kind = kDouble;
-        break;
-    case OdDxfCode::Point:
-        m_kind = kPoint;
-        break;
-    case OdDxfCode::BinaryChunk:
-        m_kind = kBinary;
-        break;
-    case OdDxfCode::Handle:
-        m_kind = kHandle;
-        break;
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-        m_kind = kObjectId;
-        break;
-    default:
-        m_kind = kNone;
-        break;
-    }
+    m_kind = [](int type) {
+        switch (type) {
+        case OdDxfCode::Name:
+        case OdDxfCode::String:
+        case OdDxfCode::LayerName:
+            return kString;
+        case OdDxfCode::Bool:
+            return kBool;
+        case OdDxfCode::Integer8:
+            return kInt8;
+        case OdDxfCode::Integer16:
+            return kInt16;
+        case OdDxfCode::Integer32:
+            return kInt32;
+        case OdDxfCode::Integer64:
+            return kInt64;
+        case OdDxfCode::Double:
+        case OdDxfCode::Angle:
+            return kDouble;
+        case OdDxfCode::Point:
+            return kPoint;
+        case OdDxfCode::BinaryChunk:
+            return kBinary;
+        case OdDxfCode::Handle:
+            return kHandle;
+        case OdDxfCode::ObjectId:
+        case OdDxfCode::SoftPointerId:
+        case OdDxfCode::HardPointerId:
+        case OdDxfCode::SoftOwnershipId:
+        case OdDxfCode::HardOwnershipId:
+            return kObjectId;
+        default:
+            return kNone;
+        }
+    }(OdDxfCode::_getType(m_restype));
 }
 
 void OdResBuf::wrongKind() const {
@@ -127,6 +112,21 @@ OdResBufPtr OdResBuf::setNext(OdResBuf* next) {
     OdResBufPtr previous = m_next;
     m_next = next;
     return previous;
+}
+
+OdResBufPtr odDbCopyChain(const OdResBuf* chain) {
+    OdResBufPtr head, tail;
+    for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next()) {
+        OdResBufPtr copy = OdResBuf::newRb(rb->restype());
+        copy->copyFrom(rb);
+        copy->setNext(nullptr);
+        if (tail)
+            tail->setNext(copy);
+        else
+            head = copy;
+        tail = copy;
+    }
+    return head;
 }
 
 OdResBufPtr OdResBuf::last() const {

@@ -162,3 +162,6 @@ private:
     OdRxObjectPtr m_object;
     OdResBufPtr m_next;
 };
+
+// A copy of a chain, each item with its own value.
+OdResBufPtr odDbCopyChain(const OdResBuf* chain);

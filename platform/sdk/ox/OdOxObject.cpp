@@ -172,21 +172,10 @@ public:
                 if (dispatch)
                     items.push_back(dispatch);
             }
-            CComObject<CFxReferencingCollectionHolder<Items>>* holder = nullptr;
-            HRESULT hr = CComObject<CFxReferencingCollectionHolder<Items>>::CreateInstance(&holder);
-            if (SUCCEEDED(hr))
-                holder->Hold(items);
+            const HRESULT hr = FxEnumerateHeldCopy(items, enumerator);
             for (IDispatch* dispatch : items)
-                dispatch->Release();
-            if (FAILED(hr))
-                return hr;
-            CComPtr<IUnknown> keep(holder->GetUnknown());
-            CComObject<CComEnumOnSTL<IEnumVARIANT, Items>>* made = nullptr;
-            hr = CComObject<CComEnumOnSTL<IEnumVARIANT, Items>>::CreateInstance(&made);
-            if (FAILED(hr))
-                return hr;
-            made->Init(keep, holder->m_coll);
-            return made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(enumerator));
+                dispatch->Release(); // the enumerator's holder keeps its own references
+            return hr;
         });
     }
 
