@@ -11,7 +11,8 @@ OdResBufPtr OdDbProxyEntity::data() const {
 
 void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    // The entity's own properties stand where the kept groups had them.
+    // The entity's own properties (layer, line type, colour, line type scale, line weight) stand
+    // where the kept groups had them.
     size_t index = 0;
     for (OdResBufPtr rb = m_data; rb; rb = rb->next(), ++index) {
         switch (rb->restype()) {
@@ -26,6 +27,9 @@ void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
             break;
         case 48:
             filer->wrDouble(48, linetypeScale());
+            break;
+        case 370:
+            filer->wrInt16(370, static_cast<OdInt16>(lineWeight()));
             break;
         default:
             odDbWriteKeptGroup(filer, rb, index < m_is2d.size() && m_is2d[index]);
@@ -63,6 +67,10 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
         case 48:
             setLinetypeScale(filer->rdDouble());
             rb->setDouble(linetypeScale());
+            break;
+        case 370:
+            setLineWeight(static_cast<OdDb::LineWeight>(filer->rdInt16()));
+            rb->setInt16(static_cast<OdInt16>(lineWeight()));
             break;
         default:
             rb = odDbReadResBufGroup(filer, code);
