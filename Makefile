@@ -22,7 +22,15 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-run: build
+# Builds only what the program needs, then starts it; without a screen it says how to run it.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target program
+	@if [ -z "$${DISPLAY}$${WAYLAND_DISPLAY}$${QT_QPA_PLATFORM}" ]; then \
+		echo "TARVEKQT needs a screen and this session has none (DISPLAY is not set)."; \
+		echo "Run it on a virtual X server:  xvfb-run -a -s '-screen 0 1280x1024x24' $(BUILD)/bin/TARVEKQT"; \
+		echo "or from a desktop session:     make run"; \
+		exit 1; \
+	fi
 	$(BUILD)/bin/TARVEKQT
 
 # The benchmarks are built (not run) with the tests, so that they keep building.

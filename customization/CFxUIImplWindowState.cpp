@@ -224,13 +224,21 @@ void CFxUIImpl::ApplyWindowLayout() {
     }
 }
 
-// The start-up look hides every palette; one still waiting for the window to show stays hidden
-// too. The workspace's dockable-window list, which counted it as shown, brings it back.
+// The start-up look hides every palette but the command window, so that NEW and OPEN can still
+// be typed and seen when no drawing is open; one still waiting for the window to show stays
+// hidden too. The workspace's dockable-window list, which counted it as shown, brings it back.
 void CFxUIImpl::HidePalettesForStartupLook(QMainWindow* window) {
-    for (CFxDockWidgetImpl* palette : Palettes(window))
+    QWidget* commandWindow = nullptr;
+    for (CFxDockWidgetImpl* palette : Palettes(window)) {
+        if (palette->GetName() == CFxString(u"CommandWindow")) {
+            commandWindow = palette->GetWidget();
+            continue;
+        }
         palette->SetShowPending(false);
+    }
     for (QDockWidget* palette : window->findChildren<QDockWidget*>())
-        palette->hide();
+        if (palette != commandWindow)
+            palette->hide();
 }
 
 bool CFxUIImpl::RestoreDockWidget(CFxDockWidgetImpl* palette) const {

@@ -102,6 +102,22 @@ std::vector<OdGePoint2d> ControlPoints(const OdDbObject* object) {
     return points;
 }
 
+// The 2D polyline of an open object: the object itself, or a lightweight polyline made into a 2D
+// polyline under the same entity name (a fit needs the vertices as objects). Null for any other
+// kind or a failed conversion; `object` then is unchanged.
+OdDb2dPolylinePtr As2dPolyline(OdDbObjectPtr& object) {
+    if (OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(object))
+        return polyline;
+    OdDbPolyline* light = OdDbPolyline::cast(object).get();
+    if (!light)
+        return OdDb2dPolylinePtr();
+    OdDb2dPolylinePtr polyline = OdDb2dPolyline::createObject();
+    if (light->convertTo(polyline.get(), true) != eOk)
+        return OdDb2dPolylinePtr();
+    object = polyline;
+    return polyline;
+}
+
 bool IsClosedPolyline(const OdDbObject* object) {
     if (const OdDbCurve* curve = OdDbCurve::cast(object).get())
         return curve->isClosed();
@@ -132,10 +148,14 @@ int CFxAPIImpl::PolylineSplineFit(const int64_t* name, int) {
     const int opened = OpenPolyline(name, false, object);
     if (opened != kRtNorm)
         return opened;
-    OdDb2dPolyline* polyline = OdDb2dPolyline::cast(object).get();
-    if (!polyline)
+    // A polyline drawn as a lightweight one is fitted as a 2D polyline, as the curve fit does:
+    // the user asked for a fit of that polyline, whatever form the drawing keeps it in.
+    if (!OdDb2dPolyline::cast(object) && !OdDbPolyline::cast(object))
         return kRtError;
     try {
+        OdDb2dPolylinePtr polyline = As2dPolyline(object);
+        if (!polyline)
+            return kRtError;
         return polyline->splineFit(OdDb::k2dCubicSplinePoly, db->getSPLINESEGS()) == eOk ? kRtNorm : kRtError;
     } catch (const OdError&) {
         return kRtError;
@@ -203,24 +223,19 @@ int CFxAPIImpl::PolylineEdit(const int64_t* name, int stepCode, double factor) {
             L.insert(L.end(), points.begin(), points.end());
             L.push_back(points.back());
         }
-        OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(object);
-        if (polyline) {
-            for (const OdDb2dVertexPtr& v : polyline->vertices()) {
+        if (OdDb2dPolylinePtr fitted = OdDb2dPolyline::cast(object)) {
+            for (const OdDb2dVertexPtr& v : fitted->vertices()) {
                 v->upgradeOpen();
                 if (IsFitVertex(v.get()))
                     v->erase();
                 else
                     v->setVertexType(OdDb::k2dVertex);
             }
-            polyline->setPolyType(OdDb::k2dSimplePoly);
-        } else {
-            // The lightweight polyline becomes a 2D polyline under the same entity name.
-            polyline = OdDb2dPolyline::createObject();
-            OdDbPolyline* light = OdDbPolyline::cast(object).get();
-            if (light->convertTo(polyline.get(), true) != eOk)
-                return kRtError;
-            object = polyline;
+            fitted->setPolyType(OdDb::k2dSimplePoly);
         }
+        const OdDb2dPolylinePtr polyline = As2dPolyline(object);
+        if (!polyline)
+            return kRtError;
         for (const OdDb2dVertexPtr& v : polyline->vertices()) {
             v->upgradeOpen();
             v->setVertexType(OdDb::k2dSplineCtlVertex);

@@ -321,8 +321,12 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
         OnScopeExit([this, tracker, extraTrackers] { PopInputTrackers(tracker, extraTrackers); });
 
     if (m_document && m_document->GetActiveFxView()) {
-        // Each wait starts from the origin as its pointing state.
-        CFxInputPointManagerImpl::SetPrimaryPoint(OdGePoint3d::kOrigin, false);
+        // Each wait starts from the origin as its pointing state, or from its base point where it
+        // has one: its rubber line then starts as a point at the base, not as a line from the
+        // origin drawn until the mouse first moves.
+        OdGePoint3d start = OdGePoint3d::kOrigin;
+        CFxInputPointManagerImpl::GetBasePoint(start);
+        CFxInputPointManagerImpl::SetPrimaryPoint(start, false);
     }
     NotifyWait(CFxCustomEvent::kInputBegins);
 

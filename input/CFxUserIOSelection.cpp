@@ -1,5 +1,6 @@
 // Object selection: the selection request, its direct modes and the interactive selection loop
 // with its keywords, undo stack and group-name dialogue.
+#include <cmath>
 #include "CFxAPI.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -265,15 +266,14 @@ void CFxUserIOImpl::SetApiEntityFilter(CFxSelectionSet* set, const kvt_resbufW* 
 }
 
 double CFxUserIOImpl::GetPickboxSize() const {
+    // PICKBOX pixels in drawing units, the same aperture the idle pick uses: it scales with the
+    // view however large or small the drawing is.
     const double pixels = HostPickbox();
     CFxView* view = m_document ? m_document->GetActiveFxView() : nullptr;
     if (!view)
         return pixels;
-    OdGeMatrix3d screenToEye = view->eyeToScreenMatrix();
-    if (screenToEye.isSingular())
-        return pixels;
-    screenToEye.invert();
-    return (screenToEye * OdGeVector3d(pixels, 0, 0)).length();
+    const double pixelSize = view->GetPixelSize();
+    return pixelSize > 0.0 && std::isfinite(pixelSize) ? pixels * pixelSize : pixels;
 }
 
 void CFxUserIOImpl::ReportSelection(CFxSelectionSet* set) {

@@ -76,7 +76,11 @@ extern "C" int FxModuleGetPoint(OdEdCommandContext* context, const OdString& pro
     CFxUserIO* io = UserIOOf(context);
     if (!io || !result)
         return kRTERROR;
-    const CFxString text = PrepareRequest(io, 0, prompt, keywords);
+    // An empty prompt asks without a word: the point of the idle pick comes with its click and
+    // was never a question to the user, so nothing goes to the history.
+    CFxString text = PrepareRequest(io, 0, prompt, keywords);
+    if (prompt.isEmpty())
+        text = CFxString();
     const int status =
         io->GetPoint(text, nullptr, basePoint, result, nullptr, CFxString(), false, nullptr, nullptr);
     TakeKeyword(io, status, keyword);

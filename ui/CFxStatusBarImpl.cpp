@@ -262,11 +262,20 @@ bool CFxStatusBarImpl::DisplayLayoutTabs() const {
 
 // Progress and texts.
 
+// The bar's own text: the message beside the percentage. A "%" of the message is kept from
+// forming one of the bar's placeholders ("%p", "%v", "%m") by an invisible break after it.
+static QString ProgressFormat(const QString& message) {
+    QString shown = message.trimmed();
+    shown.replace(QLatin1Char('%'), QStringLiteral("%\u200B"));
+    return shown.isEmpty() ? QStringLiteral("%p%") : shown + QStringLiteral("  %p%");
+}
+
 void CFxStatusBarImpl::StartProgress(const CFxString& text) {
     {
         const QSignalBlocker blocker(this);
         m_rightLabel->hide();
         m_progress->reset();
+        m_progress->setFormat(ProgressFormat(QString(text)));
         m_progress->show();
     }
     SetText(text, true);
@@ -276,6 +285,7 @@ void CFxStatusBarImpl::StopProgress() {
     {
         const QSignalBlocker blocker(this);
         m_progress->hide();
+        m_progress->setFormat(ProgressFormat(QString()));
         m_rightLabel->show();
         SetText(CFxString(" "), true);
     }

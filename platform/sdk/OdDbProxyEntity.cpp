@@ -4,7 +4,8 @@ ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity)
 
 void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
-    // The entity's own properties stand where the kept groups had them.
+    // The entity's own properties (layer, line type, colour, line type scale, line weight) stand
+    // where the kept groups had them.
     odDbWriteGroupChain(filer, m_data, m_is2d, [this](OdDbDxfFiler* out, int code) {
         switch (code) {
         case 8:
@@ -18,6 +19,9 @@ void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
             return true;
         case 48:
             out->wrDouble(48, linetypeScale());
+            return true;
+        case 370:
+            out->wrInt16(370, static_cast<OdInt16>(lineWeight()));
             return true;
         default:
             return false;
@@ -50,6 +54,10 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
         case 48:
             setLinetypeScale(in->rdDouble());
             rb = OdResBuf::newRb(code, linetypeScale());
+            break;
+        case 370:
+            setLineWeight(static_cast<OdDb::LineWeight>(in->rdInt16()));
+            rb = OdResBuf::newRb(code, static_cast<OdInt16>(lineWeight()));
             break;
         }
         return rb;

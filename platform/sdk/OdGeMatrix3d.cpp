@@ -59,13 +59,12 @@ double OdGeMatrix3d::det() const {
     return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
 }
 
-bool OdGeMatrix3d::isSingular(const OdGeTol& tol) const {
-    return std::fabs(det()) <= tol.equalPoint();
-}
+namespace {
 
-OdGeMatrix3d OdGeMatrix3d::inverse() const {
-    // Gauss-Jordan elimination with partial pivoting on a copy. Singularity is judged relative to
-    // the scale of each column, so that a view of a huge or a tiny drawing still inverts.
+// Gauss-Jordan elimination with partial pivoting on a copy. Singularity is judged relative to the
+// scale of each column, so that a view of a huge or a tiny drawing still inverts. Answers false,
+// leaving `inv` unspecified, when the matrix flattens a direction.
+bool invertRelative(const double (&entry)[4][4], double (&inv)[4][4]) {
     double a[4][8];
     double columnScale[4] = {0.0, 0.0, 0.0, 0.0};
     for (unsigned r = 0; r < 4; ++r) {
@@ -82,7 +81,7 @@ OdGeMatrix3d OdGeMatrix3d::inverse() const {
                 pivot = r;
         const double size = std::fabs(a[pivot][col]);
         if (!(size > 1e-300) || !(size > relativeTolerance * columnScale[col]))
-            throw OdError(eInvalidInput, OdString("The matrix is singular and has no inverse"));
+            return false;
         if (pivot != col)
             std::swap(a[pivot], a[col]);
         double d = a[col][col];
@@ -96,10 +95,25 @@ OdGeMatrix3d OdGeMatrix3d::inverse() const {
                 a[r][c] -= f * a[col][c];
         }
     }
-    OdGeMatrix3d inv;
     for (unsigned r = 0; r < 4; ++r)
         for (unsigned c = 0; c < 4; ++c)
-            inv.entry[r][c] = a[r][c + 4];
+            inv[r][c] = a[r][c + 4];
+    return true;
+}
+
+} // namespace
+
+// Judged like the inverse, relative to the matrix's scale: the tolerance's absolute test on the
+// determinant would call the matrix of a view of a huge or a tiny drawing singular.
+bool OdGeMatrix3d::isSingular(const OdGeTol&) const {
+    double inv[4][4];
+    return !invertRelative(entry, inv);
+}
+
+OdGeMatrix3d OdGeMatrix3d::inverse() const {
+    OdGeMatrix3d inv;
+    if (!invertRelative(entry, inv.entry))
+        throw OdError(eInvalidInput, OdString("The matrix is singular and has no inverse"));
     return inv;
 }
 

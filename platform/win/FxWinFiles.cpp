@@ -216,6 +216,24 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
     return TRUE;
 }
 
+// A find mask knows only "*" (any run) and "?" (one character); every other character, "[" and
+// "]" among them, stands for itself.
+static QRegularExpression FindMaskExpression(const QString& mask) {
+    QString expression = QStringLiteral("\\A");
+    QString literal;
+    for (const QChar c : mask) {
+        if (c != QLatin1Char('*') && c != QLatin1Char('?')) {
+            literal += c;
+            continue;
+        }
+        expression += QRegularExpression::escape(literal);
+        literal.clear();
+        expression += c == QLatin1Char('*') ? QStringLiteral(".*") : QStringLiteral(".");
+    }
+    expression += QRegularExpression::escape(literal) + QStringLiteral("\\z");
+    return QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
+}
+
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found) {
     if (!pattern || !*pattern || !found) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -226,7 +244,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found) {
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
     const QString mask =
         QString::fromUtf8(slash == std::string::npos ? text.c_str() : text.c_str() + slash + 1);
-    const QRegularExpression matcher(QRegularExpression::wildcardToRegularExpression(mask));
+    const QRegularExpression matcher = FindMaskExpression(mask);
     QDir dir(QString::fromUtf8(folder.c_str()));
     if (!dir.exists()) {
         SetLastError(ERROR_PATH_NOT_FOUND_FILES);

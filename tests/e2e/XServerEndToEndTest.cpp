@@ -138,6 +138,21 @@ ENDSEC
 EOF
 )";
 
+// The square drawing with every coordinate, radius and view size multiplied by the scale.
+QByteArray ScaledSquareDrawing(double scale) {
+    const QList<QByteArray> lines = QByteArray(kSquareDrawing).split('\n');
+    QByteArray out;
+    static const QList<int> kScaled = {10, 20, 11, 21, 12, 22, 40};
+    for (int i = 0; i < lines.size(); ++i) {
+        out += lines[i] + '\n';
+        if (i % 2 == 0 && i + 1 < lines.size() && kScaled.contains(lines[i].trimmed().toInt())) {
+            out += QByteArray::number(lines[i + 1].trimmed().toDouble() * scale, 'g', 17) + '\n';
+            ++i;
+        }
+    }
+    return out;
+}
+
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kGreen = qRgb(0, 255, 0);
 
@@ -266,7 +281,12 @@ protected:
 
     // Starts the program on the server with the square drawing and waits for its window; then
     // zooms to the drawing's extents and waits until the square fills the view.
-    void StartAndZoomExtents() {
+    void StartAndZoomExtents(double scale = 1.0) {
+        if (scale != 1.0) {
+            QFile drawing(m_home.Path("square.dxf"));
+            ASSERT_TRUE(drawing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            drawing.write(ScaledSquareDrawing(scale));
+        }
         QProcessEnvironment env = m_home.Environment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", m_server.Display());
@@ -410,8 +430,12 @@ TEST_F(XServerEndToEnd, LineByTwoClicksUndoRedoAndQuickSave) {
                                   << entities.join(" | ").toStdString();
 }
 
-TEST_F(XServerEndToEnd, EraseByAClickOnTheCirclesEdge) {
-    StartAndZoomExtents();
+// A click on the circle's edge at "Select objects:" erases it, in a drawing of 100 units as in
+// one spanning 2*10^7 units or a thousandth of a unit: the pickbox is pixels of the view.
+class XServerEraseAtScale : public XServerEndToEnd, public ::testing::WithParamInterface<double> {};
+
+TEST_P(XServerEraseAtScale, EraseByAClickOnTheCirclesEdge) {
+    StartAndZoomExtents(GetParam());
     ASSERT_FALSE(HasFatalFailure());
     const QRect circle = ColourBox(Grab(), kGreen);
     ASSERT_FALSE(circle.isEmpty());
@@ -425,6 +449,64 @@ TEST_F(XServerEndToEnd, EraseByAClickOnTheCirclesEdge) {
     EXPECT_EQ(entities.size(), 4) << entities.join(" | ").toStdString() << "\n"
                                   << m_program->readAll().toStdString();
     EXPECT_FALSE(entities.join(' ').contains("CIRCLE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, XServerEraseAtScale, ::testing::Values(1.0, 2e5, 1e-5));
+
+// Right after LINE's first click the rubber line starts at that point: no line from the origin
+// (the square's lower left corner) to the cursor shows in the first picture.
+TEST_F(XServerEndToEnd, RubberLineStartsAtTheBasePoint) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    Type("LINE");
+    const QPoint first = Pixel(60, 80);
+    Click(first);
+    // The view paints the rubber line in white: a white pixel along the way from the origin to
+    // the cursor, away from both, is a stray line.
+    const QPoint origin = Pixel(0, 0);
+    const QPoint probe((origin.x() + first.x()) / 2, (origin.y() + first.y()) / 2);
+    bool stray = false;
+    for (int frame = 0; frame < 5 && !stray; ++frame) {
+        const QImage image = Grab();
+        for (int dx = -3; dx <= 3 && !stray; ++dx)
+            for (int dy = -3; dy <= 3 && !stray; ++dy)
+                stray = image.pixel(probe + QPoint(dx, dy)) == qRgb(255, 255, 255);
+    }
+    EXPECT_FALSE(stray) << "a rubber line from the origin to the first point";
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+}
+
+// With the last drawing closed the command window stays: "Command:" shows, and NEW typed there
+// echoes and makes a drawing.
+TEST_F(XServerEndToEnd, CommandLineStaysWithoutADrawing) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    // The view's black at the square's middle gives way to the empty workspace when the
+    // drawing's window closes, and comes back with a new drawing.
+    const QPoint middle = m_square.center();
+    auto viewShown = [&] { return (Grab().pixel(middle) & 0xffffff) == 0; };
+    Type("CLOSE");
+    // ZOOM changed the view: the drawing asks whether to save; No.
+    const QString pid = QString::number(m_program->processId());
+    QByteArray shown;
+    ASSERT_TRUE(WaitFor([&] {
+        return Tool({"search", "--onlyvisible", "--pid", pid}, &shown) &&
+               shown.trimmed().split('\n').size() > 1;
+    })) << "no question whether to save";
+    ASSERT_TRUE(Tool({"key", "alt+n"}));
+    ASSERT_TRUE(WaitFor([&] { return !viewShown(); })) << "the drawing did not close";
+    // Without a window manager the closed box leaves the keyboard focus nowhere: give it back.
+    QByteArray windows;
+    ASSERT_TRUE(
+        Tool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())}, &windows));
+    const QString window = QString::fromLatin1(windows.trimmed().split('\n').first());
+    ASSERT_TRUE(Tool({"windowfocus", "--sync", window}));
+    Type("NEW");
+    // The new drawing names itself in the main window's title.
+    QByteArray title;
+    EXPECT_TRUE(WaitFor([&] {
+        return Tool({"getwindowname", window}, &title) && title.contains("Drawing");
+    })) << "NEW typed without a drawing made none";
 }
 
 // LOADEXT typed with FILEDIA 0 loads the test extension; its function's value, handed to a

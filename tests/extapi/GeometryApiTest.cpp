@@ -461,11 +461,10 @@ TEST_F(GeometryApiTest, CurveFitTable) {
                                                          "0:10.000000,10.000000", "0:20.000000,10.000000"}));
     EXPECT_EQ(api->PolylineDecurve(tw.value), -5001);
     EXPECT_EQ(api->PolylineDecurveStatus(tw.value), -5001);
-    // A lightweight polyline keeps its name and becomes a 2D polyline; splinefit refuses it.
+    // A lightweight polyline keeps its name and becomes a 2D polyline.
     const OdDbObjectId light = Light(points);
     db->startUndoRecord();
     Name li = NameOf(light);
-    EXPECT_EQ(api->PolylineSplineFit(li.value, 0), -5001);
     ASSERT_EQ(api->PolylineEdit(li.value, 4, 0.5), 5100);
     OdDbObjectPtr now = light.openObject();
     ASSERT_TRUE(now);
@@ -510,6 +509,15 @@ TEST_F(GeometryApiTest, CurveFitEdgesAndSplineFit) {
     EXPECT_EQ(vertices.size(), 4u + 4 + 1);
     ASSERT_EQ(api->PolylineDecurveStatus(sp.value), 5100);
     EXPECT_EQ(Vertices(spline).size(), 4u);
+    // A lightweight polyline (what PLINE draws) is spline-fitted as a 2D polyline under its name.
+    const OdDbObjectId light = Light({{0, 0}, {10, 0}, {10, 10}, {20, 10}});
+    Name li = NameOf(light);
+    ASSERT_EQ(api->PolylineSplineFit(li.value, 0), 5100);
+    EXPECT_EQ(Vertices(light).size(), 4u + 4 + 1);
+    EXPECT_EQ(Vertices(light).back(), "2:20.000000,10.000000");
+    // Anything else is refused.
+    const OdDbObjectId line = Line(P(0, 0, 0), P(1, 1, 0));
+    EXPECT_EQ(api->PolylineSplineFit(NameOf(line).value, 0), -5001);
 }
 
 TEST_F(GeometryApiTest, EraseAllClearsTheSpaceAndUndo) {

@@ -308,6 +308,57 @@ TEST_F(FilingTest, EntityPropertiesAfterTheSubclassMarkerAreReadAndWrittenOnce) 
     EXPECT_EQ(entities, static_cast<int>(kEntities.size()) + 3); // vertices and the block's line
 }
 
+// Points and hatches are kept as the groups they came with; their line weight is read like the
+// other common properties, so that the entity, its groups and the saved file agree.
+TEST_F(FilingTest, LineWeightOfKeptPointsAndHatches) {
+    const std::string props = "8 WALLS\n62 1\n370 50\n";
+    const std::string entities =
+        "0 POINT\n5 4B\n100 AcDbEntity\n" + props + "100 AcDbPoint\n10 1\n20 1\n30 0\n" +
+        "0 HATCH\n5 4C\n100 AcDbEntity\n" + props +
+        "100 AcDbHatch\n10 0\n20 0\n30 0\n210 0\n220 0\n230 1\n2 SOLID\n70 1\n71 0\n91 1\n92 2\n72 0\n"
+        "73 1\n93 3\n10 0\n20 0\n10 1\n20 0\n10 1\n20 1\n97 0\n75 0\n76 1\n98 0\n";
+    const std::string text =
+        dxf("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n9 $HANDSEED\n5 200\n0 ENDSEC\n"
+            "0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n5 2\n100 AcDbSymbolTable\n70 1\n"
+            "0 LAYER\n5 11\n100 AcDbSymbolTableRecord\n100 AcDbLayerTableRecord\n2 WALLS\n"
+            "70 0\n62 3\n6 CONTINUOUS\n0 ENDTAB\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n" +
+            entities + "0 ENDSEC\n0 EOF\n");
+    OdDbDatabasePtr first = read(text);
+    const std::string written = write(first, OdDb::kDxf, OdDb::vAC15);
+    for (OdDbDatabasePtr d : {first, read(written), read(write(first, OdDb::kDwg, OdDb::vAC24))}) {
+        auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+        int count = 0;
+        for (const OdDbObjectId& id : model->entityIds()) {
+            auto entity = open<OdDbEntity>(id);
+            SCOPED_TRACE(entity->dxfName().toUtf8());
+            EXPECT_EQ(entity->lineWeight(), OdDb::kLnWt050);
+            EXPECT_EQ(entity->colorIndex(), 1);
+            ++count;
+        }
+        EXPECT_EQ(count, 2);
+    }
+    // The line weight is written once per entity, and an independent reader finds it.
+    int weights = 0;
+    for (const auto& object : objectsOf(written))
+        for (const auto& g : object.second)
+            weights += g.first == 370 && g.second == "50";
+    EXPECT_EQ(weights, 2);
+    std::istringstream report(runEzdxfOn(written));
+    int entitiesRead = 0;
+    for (std::string line; std::getline(report, line);) {
+        if (line.rfind("ENTITY ", 0) != 0)
+            continue;
+        SCOPED_TRACE(line);
+        std::istringstream fields(line.substr(7));
+        std::string kind, layer, linetype;
+        int color = 0, weight = 0;
+        fields >> kind >> layer >> color >> linetype >> weight;
+        EXPECT_EQ(weight, 50);
+        ++entitiesRead;
+    }
+    EXPECT_EQ(entitiesRead, 2);
+}
+
 // Group 41 of a view is its aspect ratio: other readers get the width from height and ratio, and
 // so does our own reader.
 TEST_F(FilingTest, ViewportAspectRatioIsWidthOverHeight) {

@@ -5,6 +5,7 @@
 
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSelectionSetImplPrivate.h"
+#include "CFxView.h"
 #include "FxHostVariableAccessors.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
@@ -545,3 +546,34 @@ TEST_F(SelectionRequestTest, SdkSelectAnswersASetAndEnterAnEmptyOne) {
 }
 
 } // namespace
+
+// The pickbox at an object prompt is PICKBOX pixels of the active view, however large or small the
+// drawing: a pick two pixels off a circle's edge selects it in a view of +-10^7 units as in one of
+// a thousandth of a unit.
+TEST_F(SelectionRequestTest, PickboxScalesWithTheViewAtEveryDrawingSize) {
+    struct Row {
+        const char* name;
+        double scale; // the drawing's size: the circle's radius and the view's height over 2.6
+    };
+    const Row rows[] = {{"10^7 units", 1e7}, {"a thousandth", 1e-3}, {"unit", 1.0}};
+    for (const Row& row : rows) {
+        OdDbCirclePtr c = OdDbCircle::createObject();
+        const P center(0, -100 * row.scale, 0); // far from the fixture's lines
+        c->setCenter(center);
+        c->setRadius(row.scale);
+        const OdDbObjectId big = Add(c);
+        CFxView view;
+        view.SetScreenRect(QRect(0, 0, 1000, 800));
+        view.SetCamera(center, OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 3.25 * row.scale, 2.6 * row.scale);
+        document->activeView = &view;
+        const double pixel = view.GetPixelSize();
+        EXPECT_NEAR(io().GetPickboxSize(), 3 * pixel, 1e-9 * pixel) << row.name;
+        set->Clear();
+        Pick(P(row.scale + 2 * pixel, center.y, 0));
+        document->Queue({""});
+        EXPECT_EQ(Select(), kRTNORM) << row.name;
+        EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{big}) << row.name;
+        document->activeView = nullptr;
+        big.safeOpenObject(OdDb::kForWrite)->erase();
+    }
+}

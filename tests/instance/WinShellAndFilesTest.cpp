@@ -97,6 +97,19 @@ TEST(WinFiles, SearchesMatchStarAndQuestionMarkInNameOrder) {
     EXPECT_TRUE(Found(base + "/missing/*").empty());
 }
 
+// Only "*" and "?" are wildcards: brackets, braces, dots and plus signs are part of the name.
+TEST(WinFiles, SearchMasksTakeOtherCharactersLiterally) {
+    QTemporaryDir folder;
+    for (const char* name : {"plan[1].dxf", "plan1.dxf", "a+b{c}.txt", "a+bc.txt", "x.y", "xzy"})
+        Touch(folder.filePath(name));
+    const std::string base = folder.path().toStdString();
+    EXPECT_EQ(Found(base + "/plan[1].dxf"), (std::vector<std::string>{"plan[1].dxf"}));
+    EXPECT_EQ(Found(base + "/plan[*"), (std::vector<std::string>{"plan[1].dxf"}));
+    EXPECT_EQ(Found(base + "/a+b{c}.*"), (std::vector<std::string>{"a+b{c}.txt"}));
+    EXPECT_EQ(Found(base + "/x.y"), (std::vector<std::string>{"x.y"}));
+    EXPECT_EQ(Found(base + "/x?y"), (std::vector<std::string>{"x.y", "xzy"}));
+}
+
 TEST(WinFiles, FileTimesConvertToUtcCalendarTime) {
     // 2000-01-01 00:00:00.5 UTC, a Saturday.
     const uint64_t ticks = (946684800ull + 11644473600ull) * 10000000ull + 5000000ull;

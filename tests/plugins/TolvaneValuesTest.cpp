@@ -92,6 +92,19 @@ TEST_F(TolvaneTest, StringTools) {
         {"substitute by position", StrChrSubst, FxArgs().Str("a-b_c").Str("-_").Str("."), "\"a.b.c\"", ""},
         {"substitute in parallel", StrChrSubst, FxArgs().Str("a-b_c").Str("-_").Str("+="), "\"a+b=c\"", ""},
         {"no new characters cuts", StrChrSubst, FxArgs().Str("a-b").Str("-"), "\"a\"", ""},
+        {"a two-byte letter is one character", StrChrSubst,
+         FxArgs()
+             .Str("\xC3\xA4"
+                  "b")
+             .Str("\xC3\xA4")
+             .Str("x"),
+         "\"xb\"", ""},
+        {"letters sharing a lead byte differ", StrChrSubst, FxArgs().Str("\xC3\xA4").Str("\xC3\xB6").Str("x"),
+         "\"\xC3\xA4\"", ""},
+        {"a letter for a letter", StrChrSubst, FxArgs().Str("a-b").Str("-").Str("\xE2\x82\xAC"),
+         "\"a\xE2\x82\xAC"
+         "b\"",
+         ""},
         {"too few", StrChrSubst, FxArgs().Str("a-b"), "nil",
          "\nWarning: Bad argument list calling (fx_StrChrSubst str OldCharStr [NewCharStr])! "},
         {"something after the strings", StrChrSubst, FxArgs().Str("a").Str("b").Short(1), "nil",

@@ -71,6 +71,7 @@ TEST(OdGeMatrix3dTest, InverseJudgesSingularityByTheMatrixScale) {
         {"view of 10^7 units", view, OdGePoint3d(1.2e7, -0.7e7, 0)},
     };
     for (const Case& c : cases) {
+        EXPECT_FALSE(c.matrix.isSingular()) << c.name;
         OdGeMatrix3d inverse;
         try {
             inverse = c.matrix.inverse();
@@ -88,6 +89,7 @@ TEST(OdGeMatrix3dTest, InverseJudgesSingularityByTheMatrixScale) {
     zeroRow.entry[1][0] = zeroRow.entry[1][1] = zeroRow.entry[1][2] = zeroRow.entry[1][3] = 0.0;
     zeroRow.entry[0][1] = 2.0;
     EXPECT_THROW(zeroRow.inverse(), OdError) << "a zero row";
+    EXPECT_TRUE(zeroRow.isSingular()) << "a zero row";
 }
 
 // The arbitrary-axis frame of a normal: orthonormal, right-handed, its z axis the normal, and

@@ -411,6 +411,12 @@ TEST_F(StatusBarTest, ProgressAndTheRightLabelsWidth) {
     EXPECT_FALSE(Label("right_label")->isVisible());
     bar->SetProgress(57.9);
     EXPECT_EQ(bar->findChild<QProgressBar*>()->value(), 57);
+    EXPECT_EQ(bar->findChild<QProgressBar*>()->text().toStdString(), "Loading  57%")
+        << "message beside the percentage";
+    bar->StartProgress(CFxString("100%p done"));
+    bar->SetProgress(5);
+    EXPECT_EQ(bar->findChild<QProgressBar*>()->text().remove(QChar(0x200B)).toStdString(), "100%p done  5%")
+        << "a % of the message stays text";
     bar->StopProgress();
     EXPECT_EQ(bar->GetText(true).toUtf8(), " ");
     EXPECT_EQ(bar->GetText(false).toUtf8(), " ");

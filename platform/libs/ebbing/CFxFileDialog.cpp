@@ -1,8 +1,12 @@
 #include "CFxFileDialog.h"
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxScriptedAnswers.h"
 
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -54,6 +58,20 @@ FxFileDialogAnswer CFxFileDialog::RunQtDialog(const FxFileDialogRequest& request
 
 namespace {
 
+// Where a dialog starts: the folder of the last choice; before any, the folder of the active
+// drawing's file; else the process's current folder.
+QString StartFolder(const DialogState& s) {
+    if (!s.lastFolder.isEmpty())
+        return s.lastFolder;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    const QString file = database ? QString::fromStdU16String(database->getFilename().str()) : QString();
+    if (file.isEmpty())
+        return QString();
+    const QFileInfo info(file);
+    return info.dir().exists() ? info.absolutePath() : QString();
+}
+
 // Shows the dialog; the chosen files, or none when cancelled.
 QStringList run(bool multiple, int type, const CFxString& caption, const CFxString& defaultExtension,
                 const CFxString& filter, int* index, int flags) {
@@ -62,7 +80,7 @@ QStringList run(bool multiple, int type, const CFxString& caption, const CFxStri
         return QStringList();
     FxFileDialogRequest request;
     request.caption = caption;
-    request.directory = s.lastFolder;
+    request.directory = StartFolder(s);
     request.defaultSuffix = QString(defaultExtension).remove(QRegularExpression(QStringLiteral("^\\.")));
     request.nameFilters = CFxFileDialog::ToNameFilters(filter);
     request.selectedFilter = index ? *index : 0;

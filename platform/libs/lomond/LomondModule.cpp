@@ -41,8 +41,8 @@ void mainSelect(OdEdCommandContext* context) {
     if (!FxModuleGetPoint || !FxModuleGetCorner || !FxModuleMainSelect)
         throw OdEdCancel();
     OdGePoint3d first;
-    if (FxModuleGetPoint(context, OdString(u"Select objects"), OdString(), nullptr, &first, nullptr) !=
-        kRTNORM)
+    // The first point is the click that started the command: asked without a prompt.
+    if (FxModuleGetPoint(context, OdString(), OdString(), nullptr, &first, nullptr) != kRTNORM)
         return;
     if (FxModuleMainSelect(context, 0, &first, nullptr) > 0)
         return;
