@@ -174,6 +174,13 @@ void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
         return;
     }
     const bool allNear = std::all_of(points.begin(), points.end(), IsNear);
+    // A dashed (highlighted) curve is one polyline, so that its dashes run on across its chords;
+    // as separate lines each chord would start a dash again and the curve would look solid.
+    if (m_dashed && allNear && points.size() > 2) {
+        m_painter->setPen(m_batch->pen);
+        m_painter->drawPolyline(points.data(), static_cast<int>(points.size()));
+        return;
+    }
     for (size_t i = 1; i < points.size(); ++i) {
         QPointF a = points[i - 1], b = points[i];
         if (allNear || ClipFar(a, b))
