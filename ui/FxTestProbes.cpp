@@ -114,7 +114,8 @@ QStringList ProbeToolbars(CFxMainWindowImpl& window) {
         int buttons = 0;
         int withIcon = 0;
         for (QAction* action : toolbar->actions()) {
-            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action))
+            // A hidden action is no button: the option toolbar keeps its unused ones for reuse.
+            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action) || !action->isVisible())
                 continue;
             ++buttons;
             if (!action->icon().isNull())
@@ -457,7 +458,8 @@ QStringList ProbePopup(CFxMainWindowImpl&) {
     for (QAction* action : menu->actions()) {
         if (!action->isVisible())
             continue;
-        QString text = action->isSeparator() ? QStringLiteral("-") : action->text().section(QLatin1Char('\t'), 0, 0);
+        QString text =
+            action->isSeparator() ? QStringLiteral("-") : action->text().section(QLatin1Char('\t'), 0, 0);
         text.remove(QLatin1Char('&'));
         if (action->menu())
             text += QStringLiteral(" >");
@@ -479,10 +481,8 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
         {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
         {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
-        {QStringLiteral("toolbars"), ProbeToolbars},
-        {QStringLiteral("popup"), ProbePopup},
-        {QStringLiteral("dialog"), ProbeDialog},
-        {QStringLiteral("prompt"), ProbePrompt},
+        {QStringLiteral("toolbars"), ProbeToolbars},   {QStringLiteral("popup"), ProbePopup},
+        {QStringLiteral("dialog"), ProbeDialog},       {QStringLiteral("prompt"), ProbePrompt},
     };
     return probes;
 }
