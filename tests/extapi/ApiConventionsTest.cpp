@@ -22,7 +22,11 @@ using namespace fxapitest;
 namespace {
 
 // A parameter the operation writes through: a pointer to something not const (a matrix decays to
-// a pointer to its rows). The va_list of the variadic forms and callbacks are no outputs.
+// a pointer to its rows). The va_list of the variadic forms and callbacks are no outputs. The
+// compiler's va_list carries attributes that type traits drop: nothing to warn about here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#pragma GCC diagnostic ignored "-Wignored-attributes"
 template <typename T, typename Target = std::remove_pointer_t<std::decay_t<T>>>
 constexpr bool kIsOutput = !std::is_same_v<T, va_list> && std::is_pointer_v<std::decay_t<T>> &&
                            !std::is_const_v<Target> && !std::is_function_v<Target>;
@@ -33,6 +37,7 @@ template <typename... Args> constexpr bool HasOutput() {
 #define FX_OUTPUT_ROW(name, kvt, result, n, ...) {#kvt, HasOutput<__VA_ARGS__>()},
 const std::map<std::string, bool> kOperationHasOutput = {FX_API_OPERATIONS(FX_OUTPUT_ROW, FX_OUTPUT_ROW)};
 #undef FX_OUTPUT_ROW
+#pragma GCC diagnostic pop
 
 // Writable pointers that are inputs: what is released or freed, a handle given back, a window or
 // module handle, the value a LISP function is to answer, the flags of an extended registration
