@@ -1,6 +1,7 @@
 #pragma once
 // A vertex of a 3D polyline: its position in world coordinates.
 
+#include "OdDbFieldIo.h"
 #include "OdDbWorldVertex.h"
 
 class OdDb3dPolylineVertex : public OdDbWorldVertex {
@@ -14,7 +15,7 @@ public:
     void setFlags(OdInt16 flags);
 
 protected:
-    OdDb3dPolylineVertex() : OdDbWorldVertex("AcDb3dPolylineVertex", k3dPolylineVertex, true) {}
+    OdDb3dPolylineVertex() : OdDbWorldVertex(ODDB_MARKER("AcDb3dPolylineVertex"), k3dPolylineVertex, true) {}
 };
 
 typedef OdSmartPtr<OdDb3dPolylineVertex> OdDb3dPolylineVertexPtr;

@@ -1,6 +1,7 @@
 #pragma once
 // A corner point of a polyface mesh; the faces name the corners by their number (from 1).
 
+#include "OdDbFieldIo.h"
 #include "OdDbWorldVertex.h"
 
 class OdDbPolyFaceMeshVertex : public OdDbWorldVertex {
@@ -11,7 +12,7 @@ public:
     enum { kFlags = 192 };
 
 protected:
-    OdDbPolyFaceMeshVertex() : OdDbWorldVertex("AcDbPolyFaceMeshVertex", kFlags, false) {}
+    OdDbPolyFaceMeshVertex() : OdDbWorldVertex(ODDB_MARKER("AcDbPolyFaceMeshVertex"), kFlags, false) {}
 };
 
 typedef OdSmartPtr<OdDbPolyFaceMeshVertex> OdDbPolyFaceMeshVertexPtr;

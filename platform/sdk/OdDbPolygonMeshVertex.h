@@ -2,6 +2,7 @@
 // A point of a polygon mesh's grid: a plain vertex, a control point of a smoothed mesh, or a
 // point the smoothing made.
 
+#include "OdDbFieldIo.h"
 #include "OdDbWorldVertex.h"
 
 namespace OdDb {
@@ -19,7 +20,7 @@ public:
     void setVertexType(OdDb::Vertex3dType type);
 
 protected:
-    OdDbPolygonMeshVertex() : OdDbWorldVertex("AcDbPolygonMeshVertex", kMeshVertex, true) {}
+    OdDbPolygonMeshVertex() : OdDbWorldVertex(ODDB_MARKER("AcDbPolygonMeshVertex"), kMeshVertex, true) {}
 };
 
 typedef OdSmartPtr<OdDbPolygonMeshVertex> OdDbPolygonMeshVertexPtr;

@@ -12,7 +12,7 @@ void OdDbWorldVertex::setPosition(const OdGePoint3d& position) {
 
 void OdDbWorldVertex::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbVertex::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString(m_marker));
+    filer->wrSubclassMarker(*m_marker);
     filer->wrPoint3d(10, m_position);
     filer->wrInt16(70, m_flags);
 }
@@ -21,7 +21,7 @@ OdResult OdDbWorldVertex::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbVertex::dxfInFields(filer);
     if (res != eOk)
         return res;
-    filer->atSubclassData(OdString(m_marker));
+    filer->atSubclassData(*m_marker);
     m_flags = m_requiredFlags;
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {

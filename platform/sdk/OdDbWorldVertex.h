@@ -16,14 +16,15 @@ public:
 protected:
     // requiredFlags: the flags every vertex of the kind carries. readsFlags: whether the flags read
     // from a file are kept (with the required ones added); otherwise they are always the required.
-    OdDbWorldVertex(const char* marker, OdInt16 requiredFlags, bool readsFlags)
-        : m_flags(requiredFlags), m_marker(marker), m_requiredFlags(requiredFlags), m_readsFlags(readsFlags) {
-    }
+    OdDbWorldVertex(const OdString& marker, OdInt16 requiredFlags, bool readsFlags)
+        : m_flags(requiredFlags), m_marker(&marker), m_requiredFlags(requiredFlags),
+          m_readsFlags(readsFlags) {}
 
     OdInt16 m_flags;
 
 private:
-    const char* m_marker;
+    // The kind's subclass marker, made once per kind: vertices are read by the million.
+    const OdString* m_marker;
     OdInt16 m_requiredFlags;
     bool m_readsFlags;
     OdGePoint3d m_position;
