@@ -691,6 +691,9 @@ protected:
     // notified again.
     void ForgetNotifyTargets() { m_notifyTargets.reset(); }
 
+    // The id of an object name: the conversion's status, or -5001 for the null id.
+    static int GetNamedObjectId(const int64_t* name, OdDbObjectId& id);
+
     // Clears the error number and answers -5001.
     int Refuse() {
         ClearError();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -83,92 +84,120 @@ bool AppDataFile(std::u16string& file) {
     return true;
 }
 
-} // namespace
+// The twins of both character widths differ only in these conversions.
+QString NameText(const char* name) {
+    return QString::fromLocal8Bit(name);
+}
 
-int CFxAPIImpl::ResolveSpecialNameA(const char* name, char* buffer) {
-    ClearError();
-    if (!name || !buffer)
-        return kRtError;
-    const Special special = LookUpSpecial(QString::fromLocal8Bit(name));
-    if (!special.isSpecial || special.tooLong)
-        return kRtError;
-    const std::string bytes = CFxString(special.value).ansi_str();
+QString NameText(const char16_t* name) {
+    return QString::fromUtf16(name);
+}
+
+void CopyUnbounded(const QString& value, char* buffer) {
+    const std::string bytes = CFxString(value).ansi_str();
     std::copy(bytes.begin(), bytes.end(), buffer);
     buffer[bytes.size()] = 0;
-    return kRtNorm;
 }
 
-int CFxAPIImpl::ResolveSpecialNameW(const char16_t* name, char16_t* buffer) {
-    ClearError();
+void CopyUnbounded(const QString& value, char16_t* buffer) {
+    std::copy_n(reinterpret_cast<const char16_t*>(value.utf16()), value.size(), buffer);
+    buffer[value.size()] = 0;
+}
+
+bool CopyWhole(const QString& value, char* buffer, int size) {
+    return FxCopyWhole(CFxString(value).ansi_str(), buffer, size);
+}
+
+bool CopyWhole(const QString& value, char16_t* buffer, int size) {
+    return FxCopyWhole(value, buffer, size);
+}
+
+// The process environment variable cut to the buffer; false when it is not set.
+bool CopyVariable(const char* name, char* buffer, int size) {
+    const char* value = std::getenv(name);
+    if (value)
+        FxCopyCut(std::string(value), buffer, size);
+    return value != nullptr;
+}
+
+bool CopyVariable(const char16_t* name, char16_t* buffer, int size) {
+    const char16_t* value = _wgetenv(name);
+    if (value)
+        FxCopyCut(QString::fromUtf16(value), buffer, size);
+    return value != nullptr;
+}
+
+// An INI file value into the buffer: 5100 when one was read, -5001 for none or no buffer.
+template <typename Char>
+int ProfileString(const Char* section, const Char* key, const Char* defaultValue, Char* buffer, int size,
+                  const Char* file) {
+    if (!buffer || size < 1)
+        return kRtError;
+    DWORD read = 0;
+    if constexpr (std::is_same_v<Char, char>)
+        read = GetPrivateProfileStringA(section, key, defaultValue, buffer, DWORD(size), file);
+    else
+        read = GetPrivateProfileStringW(section, key, defaultValue, buffer, DWORD(size), file);
+    return read > 0 ? kRtNorm : kRtError;
+}
+
+// A special name's value into a buffer the caller made large enough for any of them.
+template <typename Char> int ResolveSpecial(CFxAPIImpl& api, const Char* name, Char* buffer) {
+    api.ClearError();
     if (!name || !buffer)
         return kRtError;
-    const Special special = LookUpSpecial(QString::fromUtf16(name));
+    const Special special = LookUpSpecial(NameText(name));
     if (!special.isSpecial || special.tooLong)
         return kRtError;
-    std::copy_n(reinterpret_cast<const char16_t*>(special.value.utf16()), special.value.size(), buffer);
-    buffer[special.value.size()] = 0;
+    CopyUnbounded(special.value, buffer);
     return kRtNorm;
 }
 
-int CFxAPIImpl::GetEnvA(const char* name, const char* section, const char* file, int size, char* buffer) {
-    ClearError();
+// A value of an INI file section when both are named, else a special name's value or a process
+// environment variable.
+template <typename Char>
+int GetEnvironmentValue(CFxAPIImpl& api, const Char* name, const Char* section, const Char* file, int size,
+                        Char* buffer) {
+    api.ClearError();
     if (!buffer || !name || !*name || size < 1)
         return kRtError;
     try {
-        if (section && file) {
-            if (!*section || !*file)
-                return kRtError;
-            return GetPrivateProfileStringA(section, name, nullptr, buffer, DWORD(size), file) > 0 ? kRtNorm
-                                                                                                   : kRtError;
-        }
-        const Special special = LookUpSpecial(QString::fromLocal8Bit(name));
+        if (section && file)
+            return *section && *file
+                       ? ProfileString(section, name, static_cast<const Char*>(nullptr), buffer, size, file)
+                       : kRtError;
+        const Special special = LookUpSpecial(NameText(name));
         if (special.isSpecial) {
             if (special.tooLong)
                 return kRtError;
-            if (FxCopyWhole(CFxString(special.value).ansi_str(), buffer, size))
+            if (CopyWhole(special.value, buffer, size))
                 return kRtNorm;
-            SetErrno(kErrnoNoRoom);
+            api.SetErrno(kErrnoNoRoom);
             return kRtError;
         }
-        const char* value = std::getenv(name);
-        if (!value)
-            return kRtError;
-        FxCopyCut(std::string(value), buffer, size);
-        return kRtNorm;
+        return CopyVariable(name, buffer, size) ? kRtNorm : kRtError;
     } catch (const OdError&) {
         return kRtError;
     }
+}
+
+} // namespace
+
+int CFxAPIImpl::ResolveSpecialNameA(const char* name, char* buffer) {
+    return ResolveSpecial(*this, name, buffer);
+}
+
+int CFxAPIImpl::ResolveSpecialNameW(const char16_t* name, char16_t* buffer) {
+    return ResolveSpecial(*this, name, buffer);
+}
+
+int CFxAPIImpl::GetEnvA(const char* name, const char* section, const char* file, int size, char* buffer) {
+    return GetEnvironmentValue(*this, name, section, file, size, buffer);
 }
 
 int CFxAPIImpl::GetEnvW(const char16_t* name, const char16_t* section, const char16_t* file, int size,
                         char16_t* buffer) {
-    ClearError();
-    if (!buffer || !name || !*name || size < 1)
-        return kRtError;
-    try {
-        if (section && file) {
-            if (!*section || !*file)
-                return kRtError;
-            return GetPrivateProfileStringW(section, name, nullptr, buffer, DWORD(size), file) > 0 ? kRtNorm
-                                                                                                   : kRtError;
-        }
-        const Special special = LookUpSpecial(QString::fromUtf16(name));
-        if (special.isSpecial) {
-            if (special.tooLong)
-                return kRtError;
-            if (FxCopyWhole(special.value, buffer, size))
-                return kRtNorm;
-            SetErrno(kErrnoNoRoom);
-            return kRtError;
-        }
-        const char16_t* value = _wgetenv(name);
-        if (!value)
-            return kRtError;
-        FxCopyCut(QString::fromUtf16(value), buffer, size);
-        return kRtNorm;
-    } catch (const OdError&) {
-        return kRtError;
-    }
+    return GetEnvironmentValue(*this, name, section, file, size, buffer);
 }
 
 int CFxAPIImpl::SetEnvA(const char* name, const char* value) {
@@ -190,23 +219,15 @@ int CFxAPIImpl::SetEnvW(const char16_t* name, const char16_t* value) {
 int CFxAPIImpl::GetConfStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
                                int size) {
     ClearError();
-    if (!buffer || size < 1)
-        return kRtError;
     const QByteArray file = ConfigFile().toLocal8Bit();
-    return GetPrivateProfileStringA(section, key, defaultValue, buffer, DWORD(size), file.constData()) > 0
-               ? kRtNorm
-               : kRtError;
+    return ProfileString(section, key, defaultValue, buffer, size, file.constData());
 }
 
 int CFxAPIImpl::GetConfStringW(const char16_t* section, const char16_t* key, const char16_t* defaultValue,
                                char16_t* buffer, int size) {
     ClearError();
-    if (!buffer || size < 1)
-        return kRtError;
     const std::u16string file = Wide(ConfigFile());
-    return GetPrivateProfileStringW(section, key, defaultValue, buffer, DWORD(size), file.c_str()) > 0
-               ? kRtNorm
-               : kRtError;
+    return ProfileString(section, key, defaultValue, buffer, size, file.c_str());
 }
 
 int CFxAPIImpl::GetConfIntA(const char* section, const char* key, int defaultValue) {
@@ -241,17 +262,9 @@ int CFxAPIImpl::SetConfIntW(const char16_t* section, const char16_t* key, int va
 }
 
 int CFxAPIImpl::GetAppDataA(const char* keyPath, char* buffer, int size) {
-    ClearError();
-    if (!buffer || size < 1)
-        return kRtError;
-    char16_t* wide = StrMallocW(size);
-    if (!wide)
-        return kRtError;
-    wide[0] = 0;
-    const int status = GetAppDataW(FxWideArg(keyPath).get(), wide, size);
-    FxCopyCut(CFxString(wide).ansi_str(), buffer, size);
-    StrFreeW(wide);
-    return status;
+    const FxWideArg path(keyPath);
+    return FxAnsiTwin(*this, buffer, size, FxAnsiAnswer::kCut,
+                      [&](char16_t* wide, int room) { return GetAppDataW(path.get(), wide, room); });
 }
 
 int CFxAPIImpl::GetAppDataW(const char16_t* keyPath, char16_t* buffer, int size) {
@@ -259,9 +272,7 @@ int CFxAPIImpl::GetAppDataW(const char16_t* keyPath, char16_t* buffer, int size)
     std::u16string section, key, file;
     if (!buffer || size < 1 || !SplitAppDataPath(keyPath, section, key) || !AppDataFile(file))
         return kRtError;
-    return GetPrivateProfileStringW(section.c_str(), key.c_str(), u"", buffer, DWORD(size), file.c_str()) > 0
-               ? kRtNorm
-               : kRtError;
+    return ProfileString(section.c_str(), key.c_str(), u"", buffer, size, file.c_str());
 }
 
 int CFxAPIImpl::SetAppDataA(const char* keyPath, const char* value) {

@@ -1,6 +1,7 @@
 // Support files found by name and file names asked for in the file dialog.
 
 #include "CFxAPIImpl.h"
+#include "FxApiPeriphery.h"
 #include "CFxDatabase.h"
 #include "CFxMainFrame.h"
 #include "CFxString.h"
@@ -25,14 +26,6 @@ const short kNoResult = 52;
 const int kPathSize = 260;
 const int kDialogPathSize = 516;
 const int kMaxExtension = 255;
-
-template <typename Char> void CopyToBuffer(const std::basic_string<Char>& text, Char* buffer, int size) {
-    if (!buffer || size < 1)
-        return;
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count), buffer);
-    buffer[count] = Char();
-}
 
 // The dialog kind of the flags: 4 save, 2 open, 258 open with the dialog library's bit 256.
 int DialogKind(int flags) {
@@ -80,7 +73,7 @@ int CFxAPIImpl::FindFileA(const char* name, char* result) {
     char16_t wide[kPathSize] = {};
     const int status = FindFileW(AnsiArgToString(name).c_str(), wide);
     if (status == kRtNorm)
-        CopyToBuffer(CFxString(wide).ansi_str(), result, kPathSize);
+        FxCopyCut(CFxString(wide).ansi_str(), result, kPathSize);
     return status;
 }
 
@@ -97,7 +90,7 @@ int CFxAPIImpl::FindFileW(const char16_t* name, char16_t* result) {
         SetErrno(kFileNotFound);
         return kRtError;
     }
-    CopyToBuffer(path.str(), result, kPathSize);
+    FxCopyCut(path, result, kPathSize);
     return kRtNorm;
 }
 
@@ -176,8 +169,7 @@ int CFxAPIImpl::GetFiledW(const char16_t* title, const char16_t* defaultName, co
     if ((flags & 8) && result->restype == 5005 && result->value.string) {
         const CFxString found =
             services->FindFile(CFxString(QFileInfo(name).absoluteFilePath()), false, nullptr, 0);
-        CopyToBuffer((found.isEmpty() ? CFxString(name) : found).str(), result->value.string,
-                     kDialogPathSize);
+        FxCopyCut(found.isEmpty() ? CFxString(name) : found, result->value.string, kDialogPathSize);
     } else {
         result->value.string = StrDupW(CFxString(name).c_str());
     }

@@ -3,6 +3,7 @@
 // into the API's status and outputs.
 
 #include "CFxAPIImpl.h"
+#include "FxApiPeriphery.h"
 #include "CFxDatabase.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
@@ -28,27 +29,25 @@ CFxString WideArg(const char16_t* text) {
     return CFxString(text);
 }
 
-// At most size-1 characters and a terminator; a size below 1 gets nothing.
-template <typename Char> void CopyToBuffer(const std::basic_string<Char>& text, Char* buffer, int size) {
-    if (!buffer || size < 1)
-        return;
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count), buffer);
-    buffer[count] = Char();
-}
-
-void CopyWide(const CFxString& text, char16_t* buffer, int size) {
-    CopyToBuffer(text.str(), buffer, size);
-}
-
-void CopyAnsi(const CFxString& text, char* buffer, int size) {
-    CopyToBuffer(text.ansi_str(), buffer, size);
-}
-
 // The user input of the object's document when it has a drawing; the error number is cleared.
 CFxUserIO* RequestInput(CFxAPIImpl& api) {
     api.ClearError();
     return api.GetDatabaseIfAny() ? api.GetUserIO() : nullptr;
+}
+
+// A request that answers a text into the caller's buffer: -5001 without a buffer or a drawing.
+// `request` asks and returns the API status; the text is copied out unless it is empty and
+// `copyEmpty` is off.
+template <typename Char, typename Request>
+int RequestText(CFxAPIImpl& api, Char* buffer, int size, Request request, bool copyEmpty = true) {
+    CFxUserIO* io = RequestInput(api);
+    if (!io || !buffer)
+        return kRtError;
+    CFxString text;
+    const int status = request(*io, text);
+    if (copyEmpty || !text.isEmpty())
+        FxCopyCut(text, buffer, size);
+    return status;
 }
 
 // A numeric request's -5005 is an empty entry (5000) unless a keyword or text was entered.
@@ -116,6 +115,26 @@ int KeywordStatus(int status, const CFxString& keyword, bool mapNorm) {
 // An empty entry at a string request is the empty string.
 int StringStatus(int status, const CFxString& text) {
     return status == kRtKword && text.isEmpty() ? kRtNorm : status;
+}
+
+// The keyword request of both character widths.
+template <typename Char>
+int RequestKeyword(CFxAPIImpl& api, const CFxString& prompt, Char* buffer, int size, bool mapNorm) {
+    return RequestText(api, buffer, size, [&](CFxUserIO& io, CFxString& keyword) {
+        const int status =
+            io.GetKeyword(api.PrepareRequestPrompt(prompt), CFxString(), keyword, nullptr, nullptr);
+        return KeywordStatus(status, keyword, mapNorm);
+    });
+}
+
+// The string request of both character widths.
+template <typename Char>
+int RequestString(CFxAPIImpl& api, bool blanksAllowed, const CFxString& prompt, Char* buffer, int size) {
+    return RequestText(api, buffer, size, [&](CFxUserIO& io, CFxString& text) {
+        const int status = io.GetString(blanksAllowed, api.PrepareRequestPrompt(prompt), CFxString(), text,
+                                        nullptr, nullptr);
+        return StringStatus(status, text);
+    });
 }
 
 } // namespace
@@ -203,8 +222,6 @@ int CFxAPIImpl::GetCornerA(const double* base, const char* prompt, double* corne
 }
 
 int CFxAPIImpl::GetCornerW(const double* base, const char16_t* prompt, double* corner) {
-    if (!corner)
-        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io || !corner)
         return kRtError;
@@ -256,8 +273,6 @@ int CFxAPIImpl::GetIntA(const char* prompt, int* value) {
 }
 
 int CFxAPIImpl::GetIntW(const char16_t* prompt, int* value) {
-    if (!value)
-        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io || !value)
         return kRtError;
@@ -271,8 +286,6 @@ int CFxAPIImpl::GetRealA(const char* prompt, double* value) {
 }
 
 int CFxAPIImpl::GetRealW(const char16_t* prompt, double* value) {
-    if (!value)
-        return Refuse();
     CFxUserIO* io = RequestInput(*this);
     if (!io || !value)
         return kRtError;
@@ -288,81 +301,35 @@ int CFxAPIImpl::GetRealW(const char16_t* prompt, double* value) {
 // Keywords and texts.
 
 int CFxAPIImpl::GetKwordA(const char* prompt, char* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    CFxUserIO* io = RequestInput(*this);
-    if (!io)
-        return kRtError;
-    CFxString keyword;
-    const int status =
-        io->GetKeyword(PrepareRequestPrompt(AnsiArgToString(prompt)), CFxString(), keyword, nullptr, nullptr);
-    CopyAnsi(keyword, buffer, size);
-    return KeywordStatus(status, keyword, false);
+    return RequestKeyword(*this, AnsiArgToString(prompt), buffer, size, false);
 }
 
 int CFxAPIImpl::GetKwordW(const char16_t* prompt, char16_t* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    CFxUserIO* io = RequestInput(*this);
-    if (!io)
-        return kRtError;
-    CFxString keyword;
-    const int status =
-        io->GetKeyword(PrepareRequestPrompt(WideArg(prompt)), CFxString(), keyword, nullptr, nullptr);
-    CopyWide(keyword, buffer, size);
-    return KeywordStatus(status, keyword, true);
+    return RequestKeyword(*this, WideArg(prompt), buffer, size, true);
 }
 
 int CFxAPIImpl::GetStringA(int blanksAllowed, const char* prompt, char* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    CFxUserIO* io = RequestInput(*this);
-    if (!io)
-        return kRtError;
-    CFxString text;
-    const int status = io->GetString(blanksAllowed != 0, PrepareRequestPrompt(AnsiArgToString(prompt)),
-                                     CFxString(), text, nullptr, nullptr);
-    CopyAnsi(text, buffer, size);
-    return StringStatus(status, text);
+    return RequestString(*this, blanksAllowed != 0, AnsiArgToString(prompt), buffer, size);
 }
 
 int CFxAPIImpl::GetStringW(int blanksAllowed, const char16_t* prompt, char16_t* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    CFxUserIO* io = RequestInput(*this);
-    if (!io)
-        return kRtError;
-    CFxString text;
-    const int status = io->GetString(blanksAllowed != 0, PrepareRequestPrompt(WideArg(prompt)), CFxString(),
-                                     text, nullptr, nullptr);
-    CopyWide(text, buffer, size);
-    return StringStatus(status, text);
+    return RequestString(*this, blanksAllowed != 0, WideArg(prompt), buffer, size);
 }
 
 int CFxAPIImpl::GetInputA(char* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    CFxUserIO* io = RequestInput(*this);
-    if (!io)
-        return kRtError;
-    CFxString text;
-    const int status = io->CopyInputText(text);
-    CopyAnsi(text, buffer, size);
-    return status;
+    return RequestText(*this, buffer, size,
+                       [](CFxUserIO& io, CFxString& text) { return io.CopyInputText(text); });
 }
 
 int CFxAPIImpl::GetInputW(char16_t* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    CFxUserIO* io = RequestInput(*this);
-    if (!io)
-        return kRtError;
-    CFxString text;
-    const int status = io->CopyInputText(text);
-    if (text.isEmpty())
-        return kRtError;
-    CopyWide(text, buffer, size);
-    return status;
+    // The wide form answers -5001 for an empty input and leaves the buffer as it was.
+    return RequestText(
+        *this, buffer, size,
+        [](CFxUserIO& io, CFxString& text) {
+            const int status = io.CopyInputText(text);
+            return text.isEmpty() ? kRtError : status;
+        },
+        false);
 }
 
 // Breaks and raw input.

@@ -41,6 +41,27 @@ std::vector<CFxString>::iterator FindFolder(std::vector<CFxString>& list, const 
     });
 }
 
+// Adds a folder to the support paths or removes it. 5100 without a profile; -5001 for no folder, a
+// folder that is there already (adding) or one that is not there (removing).
+int EditSupportPaths(const char16_t* folder, bool add) {
+    CFxSystemFiles* files = FxApiSystemFiles();
+    if (!files)
+        return kRtNorm;
+    if (!folder || !*folder)
+        return kRtError;
+    std::vector<CFxString> list = files->GetSupportPaths();
+    const QString cleaned = CleanFolder(QString::fromStdU16String(folder));
+    const auto found = FindFolder(list, cleaned);
+    if ((found != list.end()) == add)
+        return kRtError;
+    if (add)
+        list.push_back(CFxString(cleaned));
+    else
+        list.erase(found);
+    files->SetSupportPaths(list);
+    return kRtNorm;
+}
+
 } // namespace
 
 int CFxAPIImpl::MenuCmdA(const char* request) {
@@ -93,18 +114,7 @@ int CFxAPIImpl::AddSupportPathA(const char* folder) {
 
 int CFxAPIImpl::AddSupportPathW(const char16_t* folder) {
     ClearError();
-    CFxSystemFiles* files = FxApiSystemFiles();
-    if (!files)
-        return kRtNorm;
-    if (!folder || !*folder)
-        return kRtError;
-    std::vector<CFxString> list = files->GetSupportPaths();
-    const QString cleaned = CleanFolder(QString::fromStdU16String(folder));
-    if (FindFolder(list, cleaned) != list.end())
-        return kRtError;
-    list.push_back(CFxString(cleaned));
-    files->SetSupportPaths(list);
-    return kRtNorm;
+    return EditSupportPaths(folder, true);
 }
 
 int CFxAPIImpl::RemoveSupportPathA(const char* folder) {
@@ -116,16 +126,5 @@ int CFxAPIImpl::RemoveSupportPathA(const char* folder) {
 
 int CFxAPIImpl::RemoveSupportPathW(const char16_t* folder) {
     ClearError();
-    CFxSystemFiles* files = FxApiSystemFiles();
-    if (!files)
-        return kRtNorm;
-    if (!folder || !*folder)
-        return kRtError;
-    std::vector<CFxString> list = files->GetSupportPaths();
-    const auto found = FindFolder(list, CleanFolder(QString::fromStdU16String(folder)));
-    if (found == list.end())
-        return kRtError;
-    list.erase(found);
-    files->SetSupportPaths(list);
-    return kRtNorm;
+    return EditSupportPaths(folder, false);
 }

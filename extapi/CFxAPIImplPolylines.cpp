@@ -126,13 +126,18 @@ bool IsClosedPolyline(const OdDbObject* object) {
 
 } // namespace
 
-int CFxAPIImpl::OpenPolyline(const int64_t* name, bool startUndo, OdDbObjectPtr& object) {
-    OdDbObjectId id;
+int CFxAPIImpl::GetNamedObjectId(const int64_t* name, OdDbObjectId& id) {
     const int converted = GetObjectId(name, id);
     if (converted != kRtNorm)
         return converted;
-    if (id.isNull())
-        return kRtError;
+    return id.isNull() ? kRtError : kRtNorm;
+}
+
+int CFxAPIImpl::OpenPolyline(const int64_t* name, bool startUndo, OdDbObjectPtr& object) {
+    OdDbObjectId id;
+    const int converted = GetNamedObjectId(name, id);
+    if (converted != kRtNorm)
+        return converted;
     if (startUndo)
         StartUndoGroup();
     object = id.openObject(OdDb::kForWrite);

@@ -83,6 +83,15 @@ void EraseRecord(const OdDbObjectId& id) {
     }
 }
 
+// A record of a table by names in the object's drawing: 5100, -5001 without a drawing or a name,
+// or the failing lookup's status.
+int FindTableRecord(CFxAPIImpl& api, const char16_t* table, const char16_t* name, OdDbObjectId& tableId,
+                    OdDbObjectId& recordId) {
+    if (!api.GetDatabaseIfAny() || !table || !name)
+        return kRtError;
+    return api.GetTableUtils().FindRecord(CFxString(table), CFxString(name), tableId, recordId);
+}
+
 } // namespace
 
 int CFxAPIImpl::IsValidNameW(const char16_t* name, int kind) {
@@ -141,13 +150,8 @@ int CFxAPIImpl::TblObjNameW(const char16_t* table, const char16_t* name, int64_t
     if (!out)
         return Refuse();
     ClearError();
-    if (!GetDatabaseIfAny() || !table || !name)
-        return kRtError;
-    CKVTTableUtils& tables = GetTableUtils();
     OdDbObjectId tableId, recordId;
-    int status = tables.GetTableId(CFxString(table), tableId);
-    if (status == kRtNorm)
-        status = tables.SearchRecord(tableId, CFxString(name), recordId, false);
+    const int status = FindTableRecord(*this, table, name, tableId, recordId);
     if (status != kRtNorm)
         return status;
     return GetEntityName(recordId, out);
@@ -253,13 +257,8 @@ int CFxAPIImpl::TblMakeW(const kvt_resbufW* chain) {
 int CFxAPIImpl::TblSetCurrentW(const char16_t* table, const char16_t* name) {
     ClearError();
     CFxDatabase* db = GetDatabaseIfAny();
-    if (!db || !table || !name)
-        return kRtError;
-    CKVTTableUtils& tables = GetTableUtils();
     OdDbObjectId tableId, recordId;
-    if (tables.GetTableId(CFxString(table), tableId) != kRtNorm)
-        return kRtError;
-    const int status = tables.SearchRecord(tableId, CFxString(name), recordId, false);
+    const int status = FindTableRecord(*this, table, name, tableId, recordId);
     if (status != kRtNorm)
         return status;
     try {
@@ -292,9 +291,7 @@ int CFxAPIImpl::TblRenameW(const char16_t* table, const char16_t* oldName, const
         return kRtError;
     CKVTTableUtils& tables = GetTableUtils();
     OdDbObjectId tableId, recordId, taken;
-    int status = tables.GetTableId(tableName, tableId);
-    if (status == kRtNorm)
-        status = tables.SearchRecord(tableId, CFxString(oldName), recordId, false);
+    const int status = tables.FindRecord(tableName, CFxString(oldName), tableId, recordId);
     if (status != kRtNorm)
         return status;
     const CFxString name(newName);
@@ -352,15 +349,10 @@ int CFxAPIImpl::TblStubW(const char16_t*, int) {
 int CFxAPIImpl::TblPurgeCheckW(const char16_t* table, const char16_t* name) {
     ClearError();
     CFxDatabase* db = GetDatabaseIfAny();
-    if (!db || !table || !name)
+    if (table && IsProtectedTable(CFxString(table)))
         return kRtError;
-    if (IsProtectedTable(CFxString(table)))
-        return kRtError;
-    CKVTTableUtils& tables = GetTableUtils();
     OdDbObjectId tableId, recordId;
-    int status = tables.GetTableId(CFxString(table), tableId);
-    if (status == kRtNorm)
-        status = tables.SearchRecord(tableId, CFxString(name), recordId, false);
+    const int status = FindTableRecord(*this, table, name, tableId, recordId);
     if (status != kRtNorm)
         return status;
     try {

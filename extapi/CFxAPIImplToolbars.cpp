@@ -291,17 +291,8 @@ bool RemoveFirstMatch(CFxUIToolbarItemCollection* toolbars, const CFxString& nam
 } // namespace
 
 int CFxAPIImpl::GetUIStringA(char* buffer, int size) {
-    ClearError();
-    if (!buffer || size <= 0)
-        return kRtError;
-    char16_t* wide = StrMallocW(size);
-    if (!wide)
-        return kRtError;
-    const int result = GetUIStringW(wide, size);
-    if (result == kRtNorm)
-        FxCopyCut(CFxString(wide).ansi_str(), buffer, size);
-    StrFreeW(wide);
-    return result;
+    return FxAnsiTwin(*this, buffer, size, FxAnsiAnswer::kCutOnSuccess,
+                      [this](char16_t* wide, int room) { return GetUIStringW(wide, room); });
 }
 
 int CFxAPIImpl::GetUIStringW(char16_t* buffer, int size) {

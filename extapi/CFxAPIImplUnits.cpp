@@ -2,6 +2,7 @@
 // formatter.
 
 #include "CFxAPIImpl.h"
+#include "FxApiPeriphery.h"
 #include "CFxDatabase.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
@@ -26,14 +27,6 @@ const int kRtNorm = 5100;
 const int kRtError = -5001;
 const char16_t kUnitsFile[] = u"vesk.unt";
 
-template <typename Char> void CopyToBuffer(const std::basic_string<Char>& text, Char* buffer, int size) {
-    if (!buffer || size < 1)
-        return;
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count), buffer);
-    buffer[count] = Char();
-}
-
 // The units formatter of the object's drawing, or null; the error number is cleared.
 CFxUnitsFormatter* Formatter(CFxAPIImpl& api) {
     api.ClearError();
@@ -41,6 +34,19 @@ CFxUnitsFormatter* Formatter(CFxAPIImpl& api) {
         return nullptr;
     CFxUserIO* io = api.GetUserIO();
     return io ? io->GetUnitsFormatter() : nullptr;
+}
+
+// Formats with the drawing's units into the caller's buffer, which is filled only on 5100.
+template <typename Char, typename Format>
+int FormatToBuffer(CFxAPIImpl& api, Char* buffer, int size, Format format) {
+    CFxUnitsFormatter* formatter = Formatter(api);
+    if (!formatter || !buffer || size < 1)
+        return kRtError;
+    CFxString text;
+    const int status = format(*formatter, text);
+    if (status == kRtNorm)
+        FxCopyCut(text, buffer, size);
+    return status;
 }
 
 } // namespace
@@ -91,47 +97,27 @@ int CFxAPIImpl::CvUnitW(double value, const char16_t* from, const char16_t* to, 
 }
 
 int CFxAPIImpl::AngToSA(double angle, int unitMode, int precision, char* buffer, int size) {
-    CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter || !buffer || size < 1)
-        return kRtError;
-    CFxString text;
-    const int status = formatter->AngleToString(text, angle, unitMode, precision, -1, false);
-    if (status == kRtNorm)
-        CopyToBuffer(text.ansi_str(), buffer, size);
-    return status;
+    return FormatToBuffer(*this, buffer, size, [&](CFxUnitsFormatter& formatter, CFxString& text) {
+        return formatter.AngleToString(text, angle, unitMode, precision, -1, false);
+    });
 }
 
 int CFxAPIImpl::AngToSW(double angle, int unitMode, int precision, char16_t* buffer, int size) {
-    CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter || !buffer || size < 1)
-        return kRtError;
-    CFxString text;
-    const int status = formatter->AngleToString(text, angle, unitMode, precision, -1, false);
-    if (status == kRtNorm)
-        CopyToBuffer(text.str(), buffer, size);
-    return status;
+    return FormatToBuffer(*this, buffer, size, [&](CFxUnitsFormatter& formatter, CFxString& text) {
+        return formatter.AngleToString(text, angle, unitMode, precision, -1, false);
+    });
 }
 
 int CFxAPIImpl::RToSA(double value, int unitMode, int precision, char* buffer, int size) {
-    CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter || !buffer || size < 1)
-        return kRtError;
-    CFxString text;
-    const int status = formatter->RealToString(text, value, unitMode, precision, -1);
-    if (status == kRtNorm)
-        CopyToBuffer(text.ansi_str(), buffer, size);
-    return status;
+    return FormatToBuffer(*this, buffer, size, [&](CFxUnitsFormatter& formatter, CFxString& text) {
+        return formatter.RealToString(text, value, unitMode, precision, -1);
+    });
 }
 
 int CFxAPIImpl::RToSW(double value, int unitMode, int precision, char16_t* buffer, int size) {
-    CFxUnitsFormatter* formatter = Formatter(*this);
-    if (!formatter || !buffer || size < 1)
-        return kRtError;
-    CFxString text;
-    const int status = formatter->RealToString(text, value, unitMode, precision, -1);
-    if (status == kRtNorm)
-        CopyToBuffer(text.str(), buffer, size);
-    return status;
+    return FormatToBuffer(*this, buffer, size, [&](CFxUnitsFormatter& formatter, CFxString& text) {
+        return formatter.RealToString(text, value, unitMode, precision, -1);
+    });
 }
 
 int CFxAPIImpl::AngToFA(const char* text, int unitMode, double* angle) {

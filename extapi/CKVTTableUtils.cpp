@@ -111,6 +111,12 @@ int CKVTTableUtils::GetRecordOwnerId(const OdDbObjectId& tableId, int rewind, Od
     return kRtNorm;
 }
 
+int CKVTTableUtils::FindRecord(const CFxString& table, const CFxString& name, OdDbObjectId& tableId,
+                               OdDbObjectId& id) {
+    const int status = GetTableId(table, tableId);
+    return status == kRtNorm ? SearchRecord(tableId, name, id, false) : status;
+}
+
 int CKVTTableUtils::SearchRecord(const OdDbObjectId& tableId, const CFxString& name, OdDbObjectId& id,
                                  bool remember) {
     OdDbObjectPtr table = tableId.openObject();

@@ -36,6 +36,9 @@ public:
     virtual int GetRecordOwnerId(const OdDbObjectId& tableId, int rewind, OdDbObjectPtr& position);
     virtual int SearchRecord(const OdDbObjectId& tableId, const CFxString& name, OdDbObjectId& id,
                              bool remember);
+    // The table by name and the record by name in it (not remembered for stepping): 5100, or the
+    // failing lookup's status.
+    int FindRecord(const CFxString& table, const CFxString& name, OdDbObjectId& tableId, OdDbObjectId& id);
     virtual int RenameDictionaryEntry(const OdDbObjectId& dictionaryId, const CFxString& oldKey,
                                       const CFxString& newKey);
     virtual int AddDictionaryEntry(const OdDbObjectId& dictionaryId, const CFxString& key,

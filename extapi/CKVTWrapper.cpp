@@ -9,6 +9,7 @@
 #include "CFxDatabase.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "CFxUnitsFormatter.h"
 #include "kvt_resbufW.h"
 
 #include <QMainWindow>
@@ -31,6 +32,12 @@ CFxDatabase* CKVTWrapper::GetDatabaseIfAny() {
 
 CFxUserIO* CKVTWrapper::GetUserIO() {
     return m_document ? m_document->GetFxUserIO() : nullptr;
+}
+
+int CKVTWrapper::WorldToUcs(CFxDatabase& drawing, const OdGePoint3d& world, OdGePoint3d& ucs) {
+    ucs = world;
+    CFxUnitsFormatter* units = drawing.GetUnitsFormatter();
+    return units ? units->PointToUCS(ucs, world) : kRtNorm;
 }
 
 CFxView* CKVTWrapper::GetActiveView() {

@@ -388,6 +388,9 @@ private:
     // Makes, wires, unwires or destroys the extension-dialogs object for the document (null:
     // detached).
     void WireDialogs(CFxDocument* document);
+    // A world point in the drawing's user coordinates (unchanged without a units formatter): 5100,
+    // or the failed conversion's status.
+    static int WorldToUcs(CFxDatabase& drawing, const OdGePoint3d& world, OdGePoint3d& ucs);
 
     CFxDocument* m_document;
     CKVTSelectionSets m_selectionSets;

@@ -68,6 +68,13 @@ QString CompleteTarget(const char16_t* name) {
     return QDir::toNativeSeparators(base + target);
 }
 
+// The found source of a copy or a rename; empty when it is not found or no target is named.
+QString SourceForTarget(const char16_t* source, const char16_t* target) {
+    if (!source || !target || !*target)
+        return QString();
+    return ResolveSource(source);
+}
+
 void Store(int32_t* out, int value) {
     if (out)
         *out = value;
@@ -118,21 +125,26 @@ TempPattern MakeTempPattern(const char16_t* templateName, const char16_t* folder
 // refused when it does not fit.
 template <class WideCall>
 int PathPartA(CKVTWrapper& api, const char* path, char* buffer, int size, WideCall call) {
-    api.ClearError();
-    if (!path || !buffer || size < 1)
+    if (!path) {
+        api.ClearError();
         return CKVTWrapper::kRtError;
-    char16_t* wide = api.StrMallocW(size);
-    if (!wide)
-        return CKVTWrapper::kRtError;
-    int status = call(FxWideArg(path).get(), wide, size);
-    if (status == CKVTWrapper::kRtNorm && !FxCopyWhole(CFxString(wide).ansi_str(), buffer, size))
-        status = CKVTWrapper::kRtError;
-    api.StrFreeW(wide);
-    return status;
+    }
+    const FxWideArg widePath(path);
+    return FxAnsiTwin(api, buffer, size, FxAnsiAnswer::kWhole,
+                      [&](char16_t* wide, int room) { return call(widePath.get(), wide, room); });
 }
 
 int CopyPathPart(const QString& text, char16_t* buffer, int size) {
     return FxCopyWhole(text, buffer, size) ? CKVTWrapper::kRtNorm : CKVTWrapper::kRtError;
+}
+
+// The path-part operations: -5001 without a buffer or a path, or when the part does not fit.
+template <class Part>
+int PathPartW(CKVTWrapper& api, const char16_t* path, char16_t* buffer, int size, Part part) {
+    api.ClearError();
+    if (!buffer || !path)
+        return CKVTWrapper::kRtError;
+    return CopyPathPart(part(QFileInfo(QString::fromUtf16(path))), buffer, size);
 }
 
 } // namespace
@@ -157,9 +169,7 @@ int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int a
     if (!size)
         return Refuse();
     ClearError();
-    if (!source || !target || !*target)
-        return kRtError;
-    const QString from = ResolveSource(source);
+    const QString from = SourceForTarget(source, target);
     if (from.isEmpty())
         return kRtError;
     const QString to = CompleteTarget(target);
@@ -199,9 +209,7 @@ int CKVTWrapper::RenameFileA(const char* source, const char* target) {
 
 int CKVTWrapper::RenameFileW(const char16_t* source, const char16_t* target) {
     ClearError();
-    if (!source || !target || !*target)
-        return kRtError;
-    const QString from = ResolveSource(source);
+    const QString from = SourceForTarget(source, target);
     if (from.isEmpty())
         return kRtError;
     return QFile::rename(from, CompleteTarget(target)) ? kRtNorm : kRtError;
@@ -308,12 +316,7 @@ int CKVTWrapper::GetFilePathA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFilePathW(const char16_t* path, char16_t* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    ClearError();
-    if (!path)
-        return kRtError;
-    return CopyPathPart(QFileInfo(QString::fromUtf16(path)).path(), buffer, size);
+    return PathPartW(*this, path, buffer, size, [](const QFileInfo& info) { return info.path(); });
 }
 
 int CKVTWrapper::GetFileBaseNameA(const char* path, char* buffer, int size) {
@@ -322,12 +325,7 @@ int CKVTWrapper::GetFileBaseNameA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileBaseNameW(const char16_t* path, char16_t* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    ClearError();
-    if (!path)
-        return kRtError;
-    return CopyPathPart(QFileInfo(QString::fromUtf16(path)).baseName(), buffer, size);
+    return PathPartW(*this, path, buffer, size, [](const QFileInfo& info) { return info.baseName(); });
 }
 
 int CKVTWrapper::GetFileSuffixA(const char* path, char* buffer, int size) {
@@ -336,28 +334,15 @@ int CKVTWrapper::GetFileSuffixA(const char* path, char* buffer, int size) {
 }
 
 int CKVTWrapper::GetFileSuffixW(const char16_t* path, char16_t* buffer, int size) {
-    if (!buffer)
-        return Refuse();
-    ClearError();
-    if (!path)
-        return kRtError;
-    return CopyPathPart(QFileInfo(QString::fromUtf16(path)).suffix(), buffer, size);
+    return PathPartW(*this, path, buffer, size, [](const QFileInfo& info) { return info.suffix(); });
 }
 
 int CKVTWrapper::TempFileNameA(const char* templateName, const char* folder, const char* extension,
                                char* buffer, int size) {
-    ClearError();
-    if (!buffer || size < 1)
-        return kRtError;
-    char16_t* wide = StrMallocW(size);
-    if (!wide)
-        return kRtError;
-    int status = TempFileNameW(FxWideArg(templateName).get(), FxWideArg(folder).get(),
-                               FxWideArg(extension).get(), wide, size);
-    if (status == kRtNorm && !FxCopyWhole(CFxString(wide).ansi_str(), buffer, size))
-        status = kRtError;
-    StrFreeW(wide);
-    return status;
+    const FxWideArg name(templateName), place(folder), ending(extension);
+    return FxAnsiTwin(*this, buffer, size, FxAnsiAnswer::kWhole, [&](char16_t* wide, int room) {
+        return TempFileNameW(name.get(), place.get(), ending.get(), wide, room);
+    });
 }
 
 int CKVTWrapper::TempFileNameW(const char16_t* templateName, const char16_t* folder,

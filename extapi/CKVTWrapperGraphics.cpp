@@ -68,6 +68,29 @@ RedrawFlags FlagsOfMode(int mode) {
     }
 }
 
+// Where temporary vectors go: the document's point manager, with the units formatter of its input
+// that turns user coordinates into world ones. No manager without a drawing, input or manager.
+struct VectorTarget {
+    CFxInputPointManager* manager = nullptr;
+    CFxUnitsFormatter* units = nullptr;
+
+    OdGePoint3d World(const OdGePoint3d& ucs) const {
+        OdGePoint3d world = ucs;
+        if (units)
+            units->PointFromUCS(world, ucs);
+        return world;
+    }
+};
+
+VectorTarget VectorTargetOf(CKVTWrapper& api) {
+    CFxDocument* document = api.GetDocument();
+    CFxUserIO* input = api.GetUserIO();
+    CFxInputPointManager* manager = document ? document->GetFxInputPointManager() : nullptr;
+    if (!api.GetDatabaseIfAny() || !input || !manager)
+        return {};
+    return {manager, input->GetUnitsFormatter()};
+}
+
 } // namespace
 
 void CKVTWrapper::RedrawDisplay() {
@@ -110,21 +133,16 @@ int CKVTWrapper::RegenView() {
 
 int CKVTWrapper::GrDraw(const double* from, const double* to, int color, int highlight) {
     ClearError();
-    CFxDatabase* drawing = GetDatabaseIfAny();
-    CFxUserIO* input = GetUserIO();
-    CFxInputPointManager* manager = m_document ? m_document->GetFxInputPointManager() : nullptr;
-    if (!drawing || !input || !manager)
+    const VectorTarget target = VectorTargetOf(*this);
+    if (!target.manager)
         return kRtError;
-    CFxUnitsFormatter* units = input->GetUnitsFormatter();
     auto toWorld = [&](const double* point) {
         OdGePoint3d ucs;
         GetPoint3D(point, ucs);
-        OdGePoint3d world = ucs;
-        if (units)
-            units->PointFromUCS(world, ucs);
-        return world;
+        return target.World(ucs);
     };
-    manager->AddGrVecsVector(m_document->GetActiveFxView(), color, toWorld(from), toWorld(to), highlight);
+    target.manager->AddGrVecsVector(m_document->GetActiveFxView(), color, toWorld(from), toWorld(to),
+                                    highlight);
     return kRtNorm;
 }
 
@@ -137,22 +155,14 @@ int CKVTWrapper::GrVecsA(const kvt_resbufA* chain, const kvt_matrix matrix) {
 
 int CKVTWrapper::GrVecsW(const kvt_resbufW* chain, const kvt_matrix matrix) {
     ClearError();
-    CFxDatabase* drawing = GetDatabaseIfAny();
-    CFxUserIO* input = GetUserIO();
-    CFxInputPointManager* manager = m_document ? m_document->GetFxInputPointManager() : nullptr;
-    if (!drawing || !input || !manager)
+    const VectorTarget target = VectorTargetOf(*this);
+    if (!target.manager)
         return kRtError;
     OdGeMatrix3d transform;
     if (matrix)
         GetMatrix3D(matrix, transform);
-    CFxUnitsFormatter* units = input->GetUnitsFormatter();
-    auto toWorld = [&](const OdGePoint3d& point) {
-        const OdGePoint3d ucs = transform * point;
-        OdGePoint3d world = ucs;
-        if (units)
-            units->PointFromUCS(world, ucs);
-        return world;
-    };
+    auto toWorld = [&](const OdGePoint3d& point) { return target.World(transform * point); };
+    CFxInputPointManager* manager = target.manager;
     int color = 7;
     bool open = false;
     OdGePoint3d start;
@@ -195,12 +205,10 @@ int CKVTWrapper::GetCurrMousePos(double* point) {
     if (!drawing || !manager || !point)
         return kRtError;
     const OdGePoint3d world = manager->GetPrimaryPoint();
-    OdGePoint3d ucs = world;
-    if (CFxUnitsFormatter* units = drawing->GetUnitsFormatter()) {
-        const int converted = units->PointToUCS(ucs, world);
-        if (converted != kRtNorm)
-            return converted;
-    }
+    OdGePoint3d ucs;
+    const int converted = WorldToUcs(*drawing, world, ucs);
+    if (converted != kRtNorm)
+        return converted;
     GetPointKVT(ucs, point);
     return kRtNorm;
 }
@@ -478,11 +486,9 @@ int CKVTWrapper::BoundingBox(const int64_t* name, double* minimum, double* maxim
         members = set->GetIdArray();
     } else {
         OdDbObjectId id;
-        const int converted = GetObjectId(name, id);
+        const int converted = GetNamedObjectId(name, id);
         if (converted != kRtNorm)
             return converted;
-        if (id.isNull())
-            return kRtError;
         members.push_back(id);
     }
     if (!ExtentsOf(members, low, high))

@@ -83,6 +83,19 @@ std::vector<OdDbObjectId> MembersOf(CFxSelectionSet& set) {
     return set.GetIdArray();
 }
 
+// The registered set of a name; null with ERRNO 2 for a name of no set.
+CFxSelectionSet* RegisteredSet(CKVTWrapper& api, const int64_t* set) {
+    CFxSelectionSet* registered = api.GetSelectionSets()->Lookup(set);
+    if (!registered)
+        api.SetErrno(kErrBadName);
+    return registered;
+}
+
+// The registered set of a name in the object's drawing; null without a drawing.
+CFxSelectionSet* DrawingSet(CKVTWrapper& api, const int64_t* set) {
+    return api.GetDatabaseIfAny() ? RegisteredSet(api, set) : nullptr;
+}
+
 } // namespace
 
 int CKVTWrapper::IsEntityValid(const int64_t* name) {
@@ -108,13 +121,9 @@ int CKVTWrapper::SsLength(const int64_t* set, int32_t* count) {
     if (!count)
         return kRtError;
     *count = 0;
-    if (!GetDatabaseIfAny())
+    CFxSelectionSet* registered = DrawingSet(*this, set);
+    if (!registered)
         return kRtError;
-    CFxSelectionSet* registered = m_selectionSets.Lookup(set);
-    if (!registered) {
-        SetErrno(kErrBadName);
-        return kRtError;
-    }
     *count = static_cast<int32_t>(registered->GetTotal());
     return kRtNorm;
 }
@@ -179,17 +188,13 @@ int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* resul
 int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
     if (!entity)
         return Refuse();
-    if (!entity)
-        return Refuse();
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
     ClearName(entity);
-    CFxSelectionSet* registered = m_selectionSets.Lookup(set);
-    if (!registered) {
-        SetErrno(kErrBadName);
+    CFxSelectionSet* registered = RegisteredSet(*this, set);
+    if (!registered)
         return kRtError;
-    }
     if (index < 0 || static_cast<long>(index) > static_cast<long>(registered->GetTotal()) - 1) {
         SetErrno(kErrIndex);
         return kRtError;
@@ -203,8 +208,6 @@ int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
 int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index, int flag) {
     if (!chain)
         return Refuse();
-    if (!chain)
-        return Refuse();
     kvt_resbufW* wide = nullptr;
     const int status = SsNameXW(&wide, set, index, flag);
     if (chain)
@@ -216,26 +219,20 @@ int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index
 int CKVTWrapper::SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index, int) {
     if (!chain)
         return Refuse();
-    if (!chain)
-        return Refuse();
     ClearError();
     if (chain)
         *chain = nullptr;
     if (!GetDatabaseIfAny())
         return kRtError;
-    CFxSelectionSet* registered = m_selectionSets.Lookup(set);
-    if (!registered) {
-        SetErrno(kErrBadName);
+    CFxSelectionSet* registered = RegisteredSet(*this, set);
+    if (!registered)
         return kRtError;
-    }
     if (!chain)
         return kRtError;
     return registered->GetNTHX(index, *this, *chain);
 }
 
 int CKVTWrapper::SsDocumentNumber(const int64_t* set, int32_t* number) {
-    if (!number)
-        return Refuse();
     if (!number)
         return Refuse();
     ClearError();
@@ -257,13 +254,9 @@ int CKVTWrapper::SsDocumentNumber(const int64_t* set, int32_t* number) {
 
 int CKVTWrapper::SsMemb(const int64_t* entity, const int64_t* set) {
     ClearError();
-    if (!GetDatabaseIfAny())
+    CFxSelectionSet* registered = DrawingSet(*this, set);
+    if (!registered)
         return kRtError;
-    CFxSelectionSet* registered = m_selectionSets.Lookup(set);
-    if (!registered) {
-        SetErrno(kErrBadName);
-        return kRtError;
-    }
     OdDbObjectId id;
     if (GetObjectId(entity, id) != kRtNorm)
         return kRtError;
@@ -285,13 +278,9 @@ int CKVTWrapper::SsDel(const int64_t* entity, const int64_t* set) {
 
 int CKVTWrapper::XformSs(const int64_t* set, const kvt_matrix matrix) {
     ClearError();
-    if (!GetDatabaseIfAny())
+    CFxSelectionSet* registered = DrawingSet(*this, set);
+    if (!registered)
         return kRtError;
-    CFxSelectionSet* registered = m_selectionSets.Lookup(set);
-    if (!registered) {
-        SetErrno(kErrBadName);
-        return kRtError;
-    }
     OdGeMatrix3d transform;
     if (GetMatrix3D(matrix, transform) != kRtNorm)
         return kRtError;
@@ -315,11 +304,9 @@ int CKVTWrapper::EraseSs(const int64_t* set) {
     CFxDatabase* drawing = GetDatabaseIfAny();
     if (!drawing)
         return kRtError;
-    CFxSelectionSet* registered = m_selectionSets.Lookup(set);
-    if (!registered) {
-        SetErrno(kErrBadName);
+    CFxSelectionSet* registered = RegisteredSet(*this, set);
+    if (!registered)
         return kRtError;
-    }
     StartUndoGroup();
     for (const OdDbObjectId& id : MembersOf(*registered)) {
         const OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
@@ -355,12 +342,10 @@ int CKVTWrapper::EntSelA(const char* prompt, int64_t* entity, double* point) {
 }
 
 int CKVTWrapper::EntSelW(const char16_t* prompt, int64_t* entity, double* point) {
-    if (!entity || !point)
-        return Refuse();
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     CFxUserIO* input = GetUserIO();
-    if (!drawing || !input)
+    if (!entity || !point || !drawing || !input)
         return kRtError;
     std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(0, false));
     if (!set)
@@ -379,12 +364,10 @@ int CKVTWrapper::EntSelW(const char16_t* prompt, int64_t* entity, double* point)
     if (status != kRtNorm)
         return status;
 
-    OdGePoint3d ucs = picked;
-    if (CFxUnitsFormatter* units = drawing->GetUnitsFormatter()) {
-        const int converted = units->PointToUCS(ucs, picked);
-        if (converted != kRtNorm)
-            return converted;
-    }
+    OdGePoint3d ucs;
+    const int converted = WorldToUcs(*drawing, picked, ucs);
+    if (converted != kRtNorm)
+        return converted;
     if (set->GetCount() == 0)
         return kRtError;
     const OdDbObjectId id = set->GetFirstObjectId();
@@ -469,12 +452,10 @@ int CKVTWrapper::NEntSelPW(const char16_t* prompt, int64_t* entity, double* poin
         return status;
     }
 
-    OdGePoint3d ucs = world;
-    if (CFxUnitsFormatter* units = drawing->GetUnitsFormatter()) {
-        const int converted = units->PointToUCS(ucs, world);
-        if (converted != kRtNorm)
-            return converted;
-    }
+    OdGePoint3d ucs;
+    const int converted = WorldToUcs(*drawing, world, ucs);
+    if (converted != kRtNorm)
+        return converted;
     GetPointKVT(ucs, point);
 
     OdDbObjectId picked = set->GetFirstObjectId();

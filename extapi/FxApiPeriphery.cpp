@@ -2,6 +2,7 @@
 
 #include "CFxHostAppServices.h"
 #include "CFxProfileManager.h"
+#include "CFxString.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 
@@ -51,6 +52,18 @@ void FxCopyCut(const std::string& text, char* buffer, int size) {
     const int length = std::min(int(text.size()), size - 1);
     std::copy_n(text.begin(), length, buffer);
     buffer[length] = 0;
+}
+
+std::string FxAnsiOf(const char16_t* text) {
+    return CFxString(text).ansi_str();
+}
+
+void FxCopyCut(const CFxString& text, char* buffer, int size) {
+    FxCopyCut(text.ansi_str(), buffer, size);
+}
+
+void FxCopyCut(const CFxString& text, char16_t* buffer, int size) {
+    FxCopyCut(text.toQString(), buffer, size);
 }
 
 FxWideArg::FxWideArg(const char* text) : m_null(!text) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class CFxHostAppServices;
+class CFxString;
 class CFxSystemFiles;
 
 // The program's host services, or null before they exist.
@@ -19,10 +20,43 @@ CFxSystemFiles* FxApiSystemFiles();
 // false and nothing written when it does not (or for a null buffer).
 bool FxCopyWhole(const QString& text, char16_t* buffer, int size);
 bool FxCopyWhole(const std::string& text, char* buffer, int size);
+// A wide text in the locale's encoding, as the 8-bit twins answer it.
+std::string FxAnsiOf(const char16_t* text);
 // At most size - 1 characters of the text and a terminating zero; nothing for a null buffer or a
 // size below 1.
 void FxCopyCut(const QString& text, char16_t* buffer, int size);
 void FxCopyCut(const std::string& text, char* buffer, int size);
+// The same for a string in the caller's encoding: the locale's for char, UTF-16 for char16_t.
+void FxCopyCut(const CFxString& text, char* buffer, int size);
+void FxCopyCut(const CFxString& text, char16_t* buffer, int size);
+
+// How an 8-bit twin hands the wide answer on: whole or refused, cut to the buffer, or cut to the
+// buffer only when the wide call succeeded.
+enum class FxAnsiAnswer { kWhole, kCut, kCutOnSuccess };
+
+// An 8-bit twin of a wide call with a text answer: call(wide buffer, size) runs on a temporary
+// buffer of the caller's size (starting empty), whose text is copied in the locale's encoding as
+// `answer` says. -5001 without a buffer or room; otherwise the call's status (-5001 where a whole
+// answer does not fit).
+template <class Api, class WideCall>
+int FxAnsiTwin(Api& api, char* buffer, int size, FxAnsiAnswer answer, WideCall call) {
+    constexpr int kNorm = 5100;
+    constexpr int kError = -5001;
+    api.ClearError();
+    if (!buffer || size < 1)
+        return kError;
+    char16_t* wide = api.StrMallocW(size);
+    if (!wide)
+        return kError;
+    wide[0] = 0;
+    int status = call(wide, size);
+    if (answer == FxAnsiAnswer::kCut || (answer == FxAnsiAnswer::kCutOnSuccess && status == kNorm))
+        FxCopyCut(FxAnsiOf(wide), buffer, size);
+    else if (answer == FxAnsiAnswer::kWhole && status == kNorm && !FxCopyWhole(FxAnsiOf(wide), buffer, size))
+        status = kError;
+    api.StrFreeW(wide);
+    return status;
+}
 
 // An 8-bit argument converted to UTF-16 with the locale's codec for a wide call: a null text
 // stays null.

@@ -6,7 +6,7 @@
 #include <QMoveEvent>
 
 CFxDockWidgetMac::CFxDockWidgetMac(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), m_toggleViewAction(new QAction(this)) {
+    : CFxPaletteWidget(parent, flags), m_toggleViewAction(new QAction(this)) {
     m_toggleViewAction->setCheckable(true);
     connect(m_toggleViewAction, &QAction::triggered, this, &CFxDockWidgetMac::OnToggleViewAction);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -41,26 +41,11 @@ QAction* CFxDockWidgetMac::GetToggleViewAction() {
 }
 
 void CFxDockWidgetMac::OnToggleViewAction() {
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    if (action->isChecked()) {
-        show();
-        raise();
-    } else {
-        close();
-    }
-}
-
-bool CFxDockWidgetMac::event(QEvent* event) {
-    if (CFxDockWidgetImpl::event(event))
-        return true;
-    return QMainWindow::event(event);
+    ToggleFromAction(sender());
 }
 
 void CFxDockWidgetMac::hideEvent(QHideEvent* event) {
-    QMainWindow::hideEvent(event);
-    CFxDockWidgetImpl::hideEvent(event);
+    CFxPaletteWidget::hideEvent(event);
     OnVisibilityChanged(false);
 }
 
@@ -69,22 +54,7 @@ void CFxDockWidgetMac::showEvent(QShowEvent* event) {
     OnVisibilityChanged(true);
 }
 
-void CFxDockWidgetMac::closeEvent(QCloseEvent* event) {
-    QMainWindow::closeEvent(event);
-    CFxDockWidgetImpl::closeEvent(event);
-}
-
 void CFxDockWidgetMac::resizeEvent(QResizeEvent* event) {
     CFxDockWidgetImpl::resizeEvent(event);
     QMainWindow::resizeEvent(event);
-}
-
-void CFxDockWidgetMac::keyPressEvent(QKeyEvent* event) {
-    QMainWindow::keyPressEvent(event);
-    CFxDockWidgetImpl::keyPressEvent(event);
-}
-
-void CFxDockWidgetMac::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    emit positionChanged(event->oldPos(), event->pos());
 }

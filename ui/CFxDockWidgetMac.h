@@ -3,13 +3,12 @@
 // program.
 #pragma once
 
-#include "CFxDockWidgetImpl.h"
+#include "CFxPaletteWidget.h"
 
 #include <QMainWindow>
 #include <QPoint>
 
-// Its event members mirror CFxDockWidgetWin's over another Qt base (QMainWindow), so they stay apart.
-class CFxDockWidgetMac : public QMainWindow, public CFxDockWidgetImpl {
+class CFxDockWidgetMac : public CFxPaletteWidget<QMainWindow> {
     Q_OBJECT
 public:
     explicit CFxDockWidgetMac(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -34,13 +33,10 @@ protected slots:
     void OnVisibilityChanged(bool bVisible) override { CFxDockWidgetImpl::OnVisibilityChanged(bVisible); }
 
 protected:
-    bool event(QEvent* event) override;
+    void Moved(QPoint fromPos, QPoint toPos) override { emit positionChanged(fromPos, toPos); }
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     QAction* m_toggleViewAction;

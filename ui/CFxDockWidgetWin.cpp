@@ -16,7 +16,7 @@ bool IsSideArea(int area) {
 
 } // namespace
 
-CFxDockWidgetWin::CFxDockWidgetWin(QWidget* parent, Qt::WindowFlags flags) : QDockWidget(parent, flags) {
+CFxDockWidgetWin::CFxDockWidgetWin(QWidget* parent, Qt::WindowFlags flags) : CFxPaletteWidget(parent, flags) {
     connect(this, &QDockWidget::topLevelChanged, this, &CFxDockWidgetWin::OnTopLevelChanged);
     connect(this, &QDockWidget::visibilityChanged, this, &CFxDockWidgetWin::OnVisibilityChanged);
     // Only the palette decides what its action does: a close asks first for the command window.
@@ -135,15 +135,7 @@ void CFxDockWidgetWin::UpdateTabbing() {
 }
 
 void CFxDockWidgetWin::OnToggleViewAction() {
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    if (action->isChecked()) {
-        show();
-        raise();
-    } else {
-        close();
-    }
+    ToggleFromAction(sender());
 }
 
 // A floating palette is a dialog-type window rather than a tool window, which keeps it in
@@ -158,37 +150,24 @@ void CFxDockWidgetWin::OnTopLevelChanged(bool bFloating) {
     setVisible(visible);
 }
 
-bool CFxDockWidgetWin::event(QEvent* event) {
-    if (CFxDockWidgetImpl::event(event))
-        return true;
-    if (NameIs(u"MatrixToolbarWindow")) {
-        if (event->type() == QEvent::NonClientAreaMouseButtonPress) {
-            setMinimumSize(0, 100);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        } else if (event->type() == QEvent::NonClientAreaMouseMove) {
-            // The tool matrix lays its columns out again for the new width.
-            QWidget* content = widget();
-            if (content && content->metaObject()->indexOfMethod("UpdateGeometry()") >= 0)
-                QMetaObject::invokeMethod(content, "UpdateGeometry");
-        }
+void CFxDockWidgetWin::BeforeBaseEvent(QEvent* event) {
+    if (!NameIs(u"MatrixToolbarWindow"))
+        return;
+    if (event->type() == QEvent::NonClientAreaMouseButtonPress) {
+        setMinimumSize(0, 100);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (event->type() == QEvent::NonClientAreaMouseMove) {
+        // The tool matrix lays its columns out again for the new width.
+        QWidget* content = widget();
+        if (content && content->metaObject()->indexOfMethod("UpdateGeometry()") >= 0)
+            QMetaObject::invokeMethod(content, "UpdateGeometry");
     }
-    return QDockWidget::event(event);
-}
-
-void CFxDockWidgetWin::hideEvent(QHideEvent* event) {
-    QDockWidget::hideEvent(event);
-    CFxDockWidgetImpl::hideEvent(event);
 }
 
 void CFxDockWidgetWin::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kRestoreLimitsEvent)));
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kRepaintEvent)));
-}
-
-void CFxDockWidgetWin::closeEvent(QCloseEvent* event) {
-    QDockWidget::closeEvent(event);
-    CFxDockWidgetImpl::closeEvent(event);
 }
 
 // The shown palette of a dock area gives its size to the others there.
@@ -199,14 +178,4 @@ void CFxDockWidgetWin::resizeEvent(QResizeEvent* event) {
             other->resize(size());
     }
     QDockWidget::resizeEvent(event);
-}
-
-void CFxDockWidgetWin::keyPressEvent(QKeyEvent* event) {
-    QDockWidget::keyPressEvent(event);
-    CFxDockWidgetImpl::keyPressEvent(event);
-}
-
-void CFxDockWidgetWin::moveEvent(QMoveEvent* event) {
-    QDockWidget::moveEvent(event);
-    emit positionChanged(event->oldPos(), event->pos());
 }

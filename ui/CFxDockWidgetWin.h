@@ -3,12 +3,12 @@
 // gives it its remembered size; the palettes of one area keep one size.
 #pragma once
 
-#include "CFxDockWidgetImpl.h"
+#include "CFxPaletteWidget.h"
 
 #include <QDockWidget>
 #include <QPoint>
 
-class CFxDockWidgetWin : public QDockWidget, public CFxDockWidgetImpl {
+class CFxDockWidgetWin : public CFxPaletteWidget<QDockWidget> {
     Q_OBJECT
 public:
     explicit CFxDockWidgetWin(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -35,13 +35,11 @@ protected slots:
     void OnVisibilityChanged(bool bVisible) override { CFxDockWidgetImpl::OnVisibilityChanged(bVisible); }
 
 protected:
-    bool event(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void Moved(QPoint fromPos, QPoint toPos) override { emit positionChanged(fromPos, toPos); }
+    // The tool matrix palette takes any size while its frame is dragged and lays itself out again.
+    void BeforeBaseEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     // The other palettes that are docked, shown and in this palette's dock area.
