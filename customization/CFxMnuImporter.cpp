@@ -277,20 +277,29 @@ QString CFxMnuImporter::NewUid() const {
     return m_ui->CreateUid().toQString();
 }
 
-void CFxMnuImporter::ParsePopSections(int number) {
-    const bool pullDown = number >= 1 && number <= 499;
-    CFxUIMenuItemCollection* menus = pullDown ? m_group->GetMenus() : m_group->GetContextMenus();
-    QString alias;
+bool CFxMnuImporter::NextLevelLine(QString& line) {
     while (MoreLines()) {
-        const QString line = FxTrimLeft(ReadLine().toQString());
+        // A line of blanks ends the level like an empty one.
+        line = FxTrimLeft(ReadLine().toQString());
         if (line.isEmpty())
-            return;
+            return false;
         if (line.startsWith(QLatin1Char('/')))
             continue;
         if (line.startsWith(QLatin1String("***"))) {
             PushBack();
-            return;
+            return false;
         }
+        return true;
+    }
+    return false;
+}
+
+void CFxMnuImporter::ParsePopSections(int number) {
+    const bool pullDown = number >= 1 && number <= 499;
+    CFxUIMenuItemCollection* menus = pullDown ? m_group->GetMenus() : m_group->GetContextMenus();
+    QString alias;
+    QString line;
+    while (NextLevelLine(line)) {
         if (line.startsWith(QLatin1String("**"))) {
             alias = FxTrimRight(line.mid(2));
             continue;
@@ -317,18 +326,8 @@ void CFxMnuImporter::ParsePopSections(int number) {
 }
 
 void CFxMnuImporter::ParsePopItems(CFxUIMenuItemCollection* items, int depth) {
-    while (MoreLines()) {
-        const QString raw = ReadLine().toQString();
-        // A line of blanks ends the level like an empty one.
-        const QString line = FxTrimLeft(raw);
-        if (line.isEmpty())
-            return;
-        if (line.startsWith(QLatin1Char('/')))
-            continue;
-        if (line.startsWith(QLatin1String("***"))) {
-            PushBack();
-            return;
-        }
+    QString line;
+    while (NextLevelLine(line)) {
         bool last = false;
         ParsePopItem(items, line, depth, last);
         if (last)

@@ -66,6 +66,9 @@ private:
     bool ParseMenuGroup();
     void ParseSection(Kind kind, int number);
     void ParseButtons(Kind kind, int index);
+    // The next line of a menu level, comments skipped; false at the level's end (an empty line or
+    // the next section, which is read again).
+    bool NextLevelLine(QString& line);
     void ParsePopSections(int number);
     void ParsePopItems(CFxUIMenuItemCollection* items, int depth);
     void ParsePopItem(CFxUIMenuItemCollection* items, const QString& line, int depth, bool& last);

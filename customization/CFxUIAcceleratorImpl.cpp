@@ -13,22 +13,6 @@ CFxUIAcceleratorImpl::~CFxUIAcceleratorImpl() {
     m_key = QKeySequence();
 }
 
-void CFxUIAcceleratorImpl::SetDefinition(CFxUIItemDefinition* definition) {
-    FxAddUse(definition);
-    FxReleaseUse(m_definition);
-    m_definition = definition;
-    CFxUIItemDefinition* adopted = AdoptDefinition(definition, GetItemGroup());
-    if (adopted != definition)
-        SetDefinition(adopted);
-}
-
-void CFxUIAcceleratorImpl::SetGroup(CFxUIGroup* group) {
-    SetItemGroup(group);
-    CFxUIItemDefinition* adopted = AdoptDefinition(m_definition, group);
-    if (adopted != m_definition)
-        SetDefinition(adopted);
-}
-
 void CFxUIAcceleratorImpl::SetAccelerator(const QKeySequence& key) {
     const QKeySequence old = m_key;
     // An empty key binds nothing and leaves the other shortcuts alone.

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "CFxUI.h"
-#include "CFxUIItem.h"
+#include "CFxUIBoundItem.h"
 
 class QDomElement;
 
-class CFxUIAcceleratorImpl : public CFxUIAccelerator, public CFxUIItem {
+class CFxUIAcceleratorImpl : public CFxUIBoundItem<CFxUIAccelerator> {
 public:
     CFxUIAcceleratorImpl() = default;
     CFxUIAcceleratorImpl(const CFxUIAcceleratorImpl&) = delete;
@@ -16,21 +16,10 @@ public:
     // Removes the shortcuts named after its key; the definition's use is not given back.
     ~CFxUIAcceleratorImpl() override;
 
-    CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
-    // Takes a definition of its own group: one of another group is replaced by the own group's
-    // definition of that id, copied into the group when it has none.
-    void SetDefinition(CFxUIItemDefinition* definition) override;
-    CFxUIItemDefinition* GetDefinition() const override { return m_definition; }
     const QKeySequence& GetAccelerator() const override { return m_key; }
     // Installs the key on every shortcut host (an obsolete accelerator only clears the name
     // there). A previous, different key no longer runs this accelerator's definition.
     void SetAccelerator(const QKeySequence& key) override;
-    bool IsObsolete() const override { return IsItemObsolete(); }
-    void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
-    virtual void SetGroup(CFxUIGroup* group);
-
-    CFxUIGroup* GetGroup() const { return GetItemGroup(); }
 
     // A "shortcut" element of "shortcut_keys"; reading never fails.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group);
@@ -43,7 +32,5 @@ private:
     // built-in function keys.
     void UnbindOldKey(const QKeySequence& old);
 
-    CFxUIItemDefinition* m_definition = nullptr;
-    CFxString m_name;
     QKeySequence m_key;
 };

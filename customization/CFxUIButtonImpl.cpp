@@ -11,22 +11,6 @@ CFxUIButtonImpl::~CFxUIButtonImpl() {
     FxReleaseUse(m_definition);
 }
 
-void CFxUIButtonImpl::SetDefinition(CFxUIItemDefinition* definition) {
-    FxAddUse(definition);
-    FxReleaseUse(m_definition);
-    m_definition = definition;
-    CFxUIItemDefinition* adopted = AdoptDefinition(definition, GetItemGroup());
-    if (adopted != definition)
-        SetDefinition(adopted);
-}
-
-void CFxUIButtonImpl::SetGroup(CFxUIGroup* group) {
-    SetItemGroup(group);
-    CFxUIItemDefinition* adopted = AdoptDefinition(m_definition, group);
-    if (adopted != m_definition)
-        SetDefinition(adopted);
-}
-
 bool CFxUIButtonImpl::ReadXml(const QDomElement& element, CFxUIGroup* group) {
     m_name = CFxString(element.attribute(QStringLiteral("name")));
     SetDefinition(FxFindDefinition(group, element.attribute(QStringLiteral("definition_ref"))));

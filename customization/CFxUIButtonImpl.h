@@ -3,29 +3,18 @@
 #pragma once
 
 #include "CFxUI.h"
-#include "CFxUIItem.h"
+#include "CFxUIBoundItem.h"
 
 class QDomElement;
 
-class CFxUIButtonImpl : public CFxUIButton, public CFxUIItem {
+class CFxUIButtonImpl : public CFxUIBoundItem<CFxUIButton> {
 public:
     explicit CFxUIButtonImpl(int number = 0) : m_number(number) {}
     CFxUIButtonImpl(const CFxUIButtonImpl&) = delete;
     CFxUIButtonImpl& operator=(const CFxUIButtonImpl&) = delete;
     ~CFxUIButtonImpl() override;
 
-    CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
-    // Takes a definition of its own group: one of another group is replaced by the own group's
-    // definition of that id.
-    void SetDefinition(CFxUIItemDefinition* definition) override;
-    CFxUIItemDefinition* GetDefinition() const override { return m_definition; }
     int GetButtonNumber() const override { return m_number; }
-    bool IsObsolete() const override { return IsItemObsolete(); }
-    void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
-    virtual void SetGroup(CFxUIGroup* group);
-
-    CFxUIGroup* GetGroup() const { return GetItemGroup(); }
 
     // A "click" element; reading never fails.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group);
@@ -35,7 +24,5 @@ public:
     bool ImportCui(const QDomElement& element, CFxUIGroup* group, int number);
 
 private:
-    CFxUIItemDefinition* m_definition = nullptr;
-    CFxString m_name;
     int m_number;
 };

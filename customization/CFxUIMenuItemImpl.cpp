@@ -51,12 +51,7 @@ void CFxUIMenuItemImpl::AddAlias(const CFxString& alias) {
 }
 
 void CFxUIMenuItemImpl::SetDefinition(CFxUIItemDefinition* definition) {
-    FxAddUse(definition);
-    FxReleaseUse(m_definition);
-    m_definition = definition;
-    CFxUIItemDefinition* adopted = AdoptDefinition(definition, GetItemGroup());
-    if (adopted != definition)
-        SetDefinition(adopted);
+    BindDefinition(m_definition, definition);
 }
 
 void CFxUIMenuItemImpl::MakeSeparator() {
@@ -67,9 +62,7 @@ void CFxUIMenuItemImpl::MakeSeparator() {
 void CFxUIMenuItemImpl::SetGroup(CFxUIGroup* group) {
     SetItemGroup(group);
     m_subItems.SetGroup(group);
-    CFxUIItemDefinition* adopted = AdoptDefinition(m_definition, group);
-    if (adopted != m_definition)
-        SetDefinition(adopted);
+    JoinGroup(m_definition, group);
 }
 
 void CFxUIMenuItemImpl::CopyContents(const CFxUIMenuItemImpl& other) {

@@ -10,7 +10,7 @@
 
 class QDomElement;
 
-class CFxUITabletMenuImpl : public CFxUITabletMenu, public CFxUIItem {
+class CFxUITabletMenuImpl : public CFxUIItemOf<CFxUITabletMenu> {
 public:
     static const int kMaxCells = 32766;
 
@@ -26,11 +26,8 @@ public:
     bool SetColumnCount(int columns) override;
     CFxUIItemDefinition* GetCell(int row, int column) const override;
     bool SetCell(int row, int column, CFxUIItemDefinition* definition) override;
-    bool IsObsolete() const override { return IsItemObsolete(); }
-    void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
     // Joins the group; cells of another group's definitions take copies added to this group.
     virtual void SetGroup(CFxUIGroup* group);
-    CFxUIGroup* GetGroup() const { return GetItemGroup(); }
 
     // A "menu" element of "tablet_menus"; the grid always takes the shape of the counts.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group);

@@ -9,6 +9,7 @@
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 #include "FxMatrixToolbarEntries.h"
+#include "FxShellAccess.h"
 
 #include <QAction>
 #include <QDomElement>
@@ -17,31 +18,11 @@
 
 namespace {
 
-CFxMainFrame* Frame() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetMainFrame() : nullptr;
-}
-
-QMainWindow* MainWindow() {
-    CFxMainFrame* frame = Frame();
-    return frame ? frame->GetMainWindow() : nullptr;
-}
-
-CFxMatrixToolbar* Matrix() {
-    CFxMainFrame* frame = Frame();
-    return frame ? frame->GetMatrixToolbar() : nullptr;
-}
-
-CFxUI* UI() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetUI() : nullptr;
-}
-
-bool AnyDrawingOpen() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-    return documents && documents->GetDocumentCount() > 0;
-}
+using FxShell::AnyDrawingOpen;
+using FxShell::Frame;
+using FxShell::MainWindow;
+using FxShell::Matrix;
+using FxShell::UI;
 
 const QString kToolbarTag = QStringLiteral("toolbar");
 

@@ -17,6 +17,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "FxApiPeriphery.h"
+#include "FxShellAccess.h"
 #include "kvt_resbufW.h"
 
 #include <QDir>
@@ -44,25 +45,10 @@ bool IsAreaCode(int area) {
     return area >= kAreaHidden && area <= kAreaMatrix;
 }
 
-CFxMainFrame* Frame() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetMainFrame() : nullptr;
-}
-
-QMainWindow* MainWindow() {
-    CFxMainFrame* frame = Frame();
-    return frame ? frame->GetMainWindow() : nullptr;
-}
-
-CFxMatrixToolbar* Matrix() {
-    CFxMainFrame* frame = Frame();
-    return frame ? frame->GetMatrixToolbar() : nullptr;
-}
-
-CFxUI* UI() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetUI() : nullptr;
-}
+using FxShell::Frame;
+using FxShell::MainWindow;
+using FxShell::Matrix;
+using FxShell::UI;
 
 // The main-window toolbar of the item, named by its alias; null when there is none.
 QToolBar* ToolbarWidget(CFxUIToolbarItem* item) {

@@ -15,6 +15,11 @@ CFxMainFrame* Frame() {
     return services ? services->GetMainFrame() : nullptr;
 }
 
+QMainWindow* MainWindow() {
+    CFxMainFrame* frame = Frame();
+    return frame ? frame->GetMainWindow() : nullptr;
+}
+
 CFxStatusBar* StatusBar() {
     CFxMainFrame* frame = Frame();
     return frame ? frame->GetFxStatusBar() : nullptr;

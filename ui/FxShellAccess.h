@@ -1,9 +1,10 @@
 // The program-wide services that the toolbars reach, each null when it is missing: the main
-// frame, its status bar and Tool Matrix, the UI model, and the LOCKUI bits.
+// frame, its main window, status bar and Tool Matrix, the UI model, and the LOCKUI bits.
 #pragma once
 
 #include "CFxString.h"
 
+class QMainWindow;
 class QString;
 class CFxMainFrame;
 class CFxMatrixToolbar;
@@ -14,6 +15,7 @@ class QEvent;
 namespace FxShell {
 
 CFxMainFrame* Frame();
+QMainWindow* MainWindow();
 CFxStatusBar* StatusBar();
 CFxMatrixToolbar* Matrix();
 CFxUI* UI();

@@ -1,0 +1,20 @@
+#include "CFxUIItem.h"
+
+#include "CFxUIItemDefinitionCollectionImpl.h"
+#include "FxModelHelpers.h"
+
+void CFxUIItem::BindDefinition(CFxUIItemDefinition*& slot, CFxUIItemDefinition* definition) {
+    FxAddUse(definition);
+    FxReleaseUse(slot);
+    slot = definition;
+    CFxUIItemDefinition* adopted = AdoptDefinition(definition, GetItemGroup());
+    if (adopted != definition)
+        BindDefinition(slot, adopted);
+}
+
+void CFxUIItem::JoinGroup(CFxUIItemDefinition*& slot, CFxUIGroup* group) {
+    SetItemGroup(group);
+    CFxUIItemDefinition* adopted = AdoptDefinition(slot, group);
+    if (adopted != slot)
+        BindDefinition(slot, adopted);
+}
