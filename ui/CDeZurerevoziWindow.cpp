@@ -14,6 +14,7 @@
 #include "CFxProfileManager.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSystemServices.h"
+#include "FxShellAccess.h"
 #include "CFxPropertyBase.h"
 #include "CFxSelectionSet.h"
 
@@ -54,13 +55,7 @@ CFxHostAppServices* Host() {
     return services ? services->GetHostAppServices() : nullptr;
 }
 
-CFxPreferencesDisplay* DisplayPreferences() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-    return preferences ? preferences->GetDisplayPreferences() : nullptr;
-}
+using FxShell::DisplayPreferences;
 
 // The look of the PICKADD button for each mode the variable can hold.
 struct PickAddLook {

@@ -15,7 +15,6 @@ public:
     ~CFxDockWidgetMac() override;
 
     void setVisible(bool visible) override;
-    QWidget* GetWidget() const override { return const_cast<CFxDockWidgetMac*>(this); }
     void SetContentWidget(QWidget* content) override;
     QWidget* GetContentWidget() const override { return centralWidget(); }
     // The palette's action, titled and checked as the palette is now.
@@ -27,10 +26,6 @@ signals:
 
 public slots:
     virtual void OnToggleViewAction();
-
-protected slots:
-    void OnTopLevelChanged(bool bFloating) override { (void)bFloating; }
-    void OnVisibilityChanged(bool bVisible) override { CFxDockWidgetImpl::OnVisibilityChanged(bVisible); }
 
 protected:
     void Moved(QPoint fromPos, QPoint toPos) override { emit positionChanged(fromPos, toPos); }

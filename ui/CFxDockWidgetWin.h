@@ -15,7 +15,6 @@ public:
     ~CFxDockWidgetWin() override;
 
     void setVisible(bool visible) override;
-    QWidget* GetWidget() const override { return const_cast<CFxDockWidgetWin*>(this); }
     void SetContentWidget(QWidget* content) override;
     QWidget* GetContentWidget() const override { return widget(); }
     QAction* GetToggleViewAction() override { return toggleViewAction(); }

@@ -13,6 +13,8 @@ template <class QtBase> class CFxPaletteWidget : public QtBase, public CFxDockWi
 public:
     using QtBase::QtBase;
 
+    QWidget* GetWidget() const override { return const_cast<CFxPaletteWidget*>(this); }
+
 protected:
     // What the form does when it has moved: it tells its listeners.
     virtual void Moved(QPoint fromPos, QPoint toPos) = 0;

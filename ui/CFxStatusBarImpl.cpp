@@ -99,13 +99,7 @@ CFxHostAppServices* Host() {
     return services ? services->GetHostAppServices() : nullptr;
 }
 
-CFxPreferencesDisplay* DisplayPreferences() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-    return preferences ? preferences->GetDisplayPreferences() : nullptr;
-}
+using FxShell::DisplayPreferences;
 
 // The label's width for the text, as its size hint would give it, without making a widget.
 int TextWidth(const QLabel* label, const QString& text) {

@@ -119,18 +119,18 @@ bool WriteFile(const QString& fileName, const QByteArray& data) {
 } // namespace
 
 const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
-    {"type", &CFxTestEventPlayer::Type},     {"key", &CFxTestEventPlayer::Key},
-    {"press", &CFxTestEventPlayer::Press},   {"release", &CFxTestEventPlayer::Release},
-    {"click", &CFxTestEventPlayer::Click},   {"move", &CFxTestEventPlayer::Move},
-    {"wheel", &CFxTestEventPlayer::Wheel},   {"tab", &CFxTestEventPlayer::Tab},
-    {"scroll", &CFxTestEventPlayer::Scroll}, {"grab", &CFxTestEventPlayer::Grab},
-    {"save", &CFxTestEventPlayer::Save},     {"output", &CFxTestEventPlayer::Output},
-    {"close", &CFxTestEventPlayer::Close},   {"probe", &CFxTestEventPlayer::Probe},
-    {"quit", &CFxTestEventPlayer::Quit},     {"drop", &CFxTestEventPlayer::Drop},
-    {"wait", &CFxTestEventPlayer::Wait},     {"waitfor", &CFxTestEventPlayer::Wait},
-    {"answer", &CFxTestEventPlayer::Answer}, {"menu", &CFxTestEventPlayer::Menu},
-    {"toolbar", &CFxTestEventPlayer::Toolbar},
-    {"dblclick", &CFxTestEventPlayer::DoubleClick}, {"popup", &CFxTestEventPlayer::Popup},
+    {"type", &CFxTestEventPlayer::Type},       {"key", &CFxTestEventPlayer::Key},
+    {"press", &CFxTestEventPlayer::Press},     {"release", &CFxTestEventPlayer::Release},
+    {"click", &CFxTestEventPlayer::Click},     {"move", &CFxTestEventPlayer::Move},
+    {"wheel", &CFxTestEventPlayer::Wheel},     {"tab", &CFxTestEventPlayer::Tab},
+    {"scroll", &CFxTestEventPlayer::Scroll},   {"grab", &CFxTestEventPlayer::Grab},
+    {"save", &CFxTestEventPlayer::Save},       {"output", &CFxTestEventPlayer::Output},
+    {"close", &CFxTestEventPlayer::Close},     {"probe", &CFxTestEventPlayer::Probe},
+    {"quit", &CFxTestEventPlayer::Quit},       {"drop", &CFxTestEventPlayer::Drop},
+    {"wait", &CFxTestEventPlayer::Wait},       {"waitfor", &CFxTestEventPlayer::Wait},
+    {"answer", &CFxTestEventPlayer::Answer},   {"menu", &CFxTestEventPlayer::Menu},
+    {"toolbar", &CFxTestEventPlayer::Toolbar}, {"dblclick", &CFxTestEventPlayer::DoubleClick},
+    {"popup", &CFxTestEventPlayer::Popup},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -395,27 +395,13 @@ void CFxTestEventPlayer::DoubleClick(const QString& argument) {
 }
 
 void CFxTestEventPlayer::Popup(const QString& path) {
-    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) {
         Report(QStringLiteral("popup %1: no pop-up menu").arg(path));
         return;
     }
-    for (int i = 0; i < steps.size(); ++i) {
-        QAction* entry = FindShown(menu->actions(), steps.at(i));
-        if (!entry || !entry->isEnabled()) {
-            Report(QStringLiteral("popup %1: %2 %3").arg(path, entry ? QStringLiteral("disabled") : QStringLiteral("missing"), steps.at(i)));
-            for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
-                popup->close();
-            return;
-        }
-        ClickAction(menu, menu->actionGeometry(entry));
-        if (!entry->menu())
-            return;
-        menu = entry->menu();
-        if (!menu->isVisible())
-            SendKey(Qt::Key_Right, Qt::NoModifier, QString());
-    }
+    WalkMenu(menu, path.split(QLatin1Char('/'), Qt::SkipEmptyParts), 0, QStringLiteral("popup ") + path,
+             false);
 }
 
 void CFxTestEventPlayer::Move(const QString& argument) {
@@ -553,25 +539,21 @@ void CFxTestEventPlayer::ClickAction(QWidget* widget, const QRect& geometry) {
     SendMouse(widget, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier);
 }
 
-void CFxTestEventPlayer::Menu(const QString& path) {
-    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QMenuBar* bar = qobject_cast<QMenuBar*>(m_window->menuWidget());
-    QAction* title = bar && !steps.isEmpty() ? FindShown(bar->actions(), steps.first()) : nullptr;
-    if (!title || !title->menu()) {
-        Report(QStringLiteral("menu %1: missing %2").arg(path, steps.value(0)));
-        return;
-    }
-    // Opening the menu with a click lets it build its content as it does for a person.
-    ClickAction(bar, bar->actionGeometry(title));
-    QMenu* menu = title->menu();
-    for (int i = 1; i < steps.size(); ++i) {
-        QAction* entry = menu->isVisible() ? FindShown(menu->actions(), steps.at(i)) : nullptr;
+// Clicks the entries of the steps from `first` on through the menu and its sub-menus, as a person
+// does. A missing or disabled entry is reported and closes the menus; entries of a menu from the
+// menu bar are looked for only while it is shown, and Escape leaves the bar first.
+void CFxTestEventPlayer::WalkMenu(QMenu* menu, const QStringList& steps, int first, const QString& label,
+                                  bool fromMenuBar) {
+    for (int i = first; i < steps.size(); ++i) {
+        QAction* entry =
+            !fromMenuBar || menu->isVisible() ? FindShown(menu->actions(), steps.at(i)) : nullptr;
         const QString problem = !entry                ? QStringLiteral("missing")
                                 : !entry->isEnabled() ? QStringLiteral("disabled")
                                                       : QString();
         if (!problem.isEmpty()) {
-            Report(QStringLiteral("menu %1: %2 %3").arg(path, problem, steps.at(i)));
-            SendKey(Qt::Key_Escape, Qt::NoModifier, QString());
+            Report(QStringLiteral("%1: %2 %3").arg(label, problem, steps.at(i)));
+            if (fromMenuBar)
+                SendKey(Qt::Key_Escape, Qt::NoModifier, QString());
             for (QWidget* popup = QApplication::activePopupWidget(); popup;
                  popup = QApplication::activePopupWidget())
                 popup->close();
@@ -585,6 +567,19 @@ void CFxTestEventPlayer::Menu(const QString& path) {
         if (!menu->isVisible())
             SendKey(Qt::Key_Right, Qt::NoModifier, QString());
     }
+}
+
+void CFxTestEventPlayer::Menu(const QString& path) {
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QMenuBar* bar = qobject_cast<QMenuBar*>(m_window->menuWidget());
+    QAction* title = bar && !steps.isEmpty() ? FindShown(bar->actions(), steps.first()) : nullptr;
+    if (!title || !title->menu()) {
+        Report(QStringLiteral("menu %1: missing %2").arg(path, steps.value(0)));
+        return;
+    }
+    // Opening the menu with a click lets it build its content as it does for a person.
+    ClickAction(bar, bar->actionGeometry(title));
+    WalkMenu(title->menu(), steps, 1, QStringLiteral("menu ") + path, true);
     if (steps.size() == 1)
         Report(QStringLiteral("menu %1: opened").arg(path));
 }

@@ -54,6 +54,7 @@ class CFxMainWindowImpl;
 struct FxFileDialogAnswer;
 struct FxFileDialogRequest;
 struct FxFolderPickerRequest;
+class QMenu;
 class QWidget;
 class QWindow;
 
@@ -109,6 +110,7 @@ private:
     // reported and the menus are closed.
     void Menu(const QString& path);
     void ClickAction(QWidget* widget, const QRect& geometry);
+    void WalkMenu(QMenu* menu, const QStringList& steps, int first, const QString& label, bool fromMenuBar);
     // "toolbar <title> <tool tip>[=<entry>]": clicks a toolbar button, or picks an entry of a
     // toolbar control, by real clicks.
     void Toolbar(const QString& argument);

@@ -3,6 +3,8 @@
 #include "CFxDocumentManager.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
+#include "CFxPreferences.h"
+#include "CFxProfileManager.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
 
@@ -33,6 +35,12 @@ CFxMatrixToolbar* Matrix() {
 CFxUI* UI() {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetUI() : nullptr;
+}
+
+CFxPreferencesDisplay* DisplayPreferences() {
+    CFxProfile* profile = GetFxCurrentProfile();
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    return preferences ? preferences->GetDisplayPreferences() : nullptr;
 }
 
 short LockUI() {

@@ -1,5 +1,6 @@
 // The program-wide services that the toolbars reach, each null when it is missing: the main
-// frame, its main window, status bar and Tool Matrix, the UI model, and the LOCKUI bits.
+// frame, its main window, status bar and Tool Matrix, the UI model, the display preferences and
+// the LOCKUI bits.
 #pragma once
 
 #include "CFxString.h"
@@ -8,6 +9,7 @@ class QMainWindow;
 class QString;
 class CFxMainFrame;
 class CFxMatrixToolbar;
+class CFxPreferencesDisplay;
 class CFxStatusBar;
 class CFxUI;
 class QEvent;
@@ -19,6 +21,8 @@ QMainWindow* MainWindow();
 CFxStatusBar* StatusBar();
 CFxMatrixToolbar* Matrix();
 CFxUI* UI();
+// The display preferences of the current profile.
+CFxPreferencesDisplay* DisplayPreferences();
 // LOCKUI; 0 without host services.
 short LockUI();
 // Whether at least one drawing is open.
