@@ -68,14 +68,8 @@ template <class In> bool Write(const char* name, const In& value, bool& result) 
     return false;
 }
 
-CFxProfile* CurrentProfile() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    return profiles ? profiles->GetCurrentProfile() : nullptr;
-}
-
 CFxSystemFiles* CurrentSystemFiles() {
-    CFxProfile* profile = CurrentProfile();
+    CFxProfile* profile = GetFxCurrentProfile();
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 } // namespace
@@ -133,7 +127,7 @@ CFxString CFxCurrentProfileFolders::GetTempFilePath() {
 }
 
 bool CFxCurrentProfileFolders::GetUseDefaultFileLocationSetting() {
-    CFxProfile* profile = CurrentProfile();
+    CFxProfile* profile = GetFxCurrentProfile();
     CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
     CFxPreferencesSystem* system = preferences ? preferences->GetSystemPreferences() : nullptr;
     return system && system->GetUseDefaultFileLocationSetting() != 0;

@@ -200,14 +200,8 @@ CFxString CFxCommandParser::ParseToken(const CFxString& input, OdResBufPtr& toke
 }
 
 void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) {
-    if (CFxExpressionParser* next = GetNextParser()) {
-        next->ProcessToken(token, result);
+    if (PassTokenOn(token, result))
         return;
-    }
-    if (token.isNull() || token->restype() != OdResBuf::kRtString) {
-        result = token;
-        return;
-    }
     CFxString text = TrimmedText(*token);
     if (text.equalNoCase(CFxString("^C"))) {
         result = Item(OdResBuf::kRtCancel);

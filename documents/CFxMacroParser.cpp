@@ -234,14 +234,8 @@ CFxString CFxMacroParser::ParseToken(const CFxString& input, OdResBufPtr& token)
 }
 
 void CFxMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) {
-    if (CFxExpressionParser* next = GetNextParser()) {
-        next->ProcessToken(token, result);
+    if (PassTokenOn(token, result))
         return;
-    }
-    if (token.isNull() || token->restype() != OdResBuf::kRtString) {
-        result = token;
-        return;
-    }
     const CFxString text(token->getString());
     for (const TokenRow& row : kTokens) {
         if (text == CFxString(row.text)) {

@@ -36,14 +36,8 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Where the values live
 
-CFxProfile* CurrentProfile() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    return profiles ? profiles->GetCurrentProfile() : nullptr;
-}
-
 CFxSystemFiles* CurrentSystemFiles() {
-    CFxProfile* profile = CurrentProfile();
+    CFxProfile* profile = GetFxCurrentProfile();
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 
@@ -219,7 +213,7 @@ template <class Var> double GetCDATEImpl(const Var&, const CFxHostAppServicesImp
 }
 
 template <class Var> OdString GetCPROFILEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    CFxProfile* profile = CurrentProfile();
+    CFxProfile* profile = GetFxCurrentProfile();
     return profile ? profile->GetName().toOdString() : OdString();
 }
 template <class Var> OdString GetLOCALEImpl(const Var&, const CFxHostAppServicesImpl*) {

@@ -89,6 +89,18 @@ void CFxExpressionParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& re
     result = token;
 }
 
+bool CFxExpressionParser::PassTokenOn(const OdResBufPtr& token, OdResBufPtr& result) {
+    if (m_next) {
+        m_next->ProcessToken(token, result);
+        return true;
+    }
+    if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+        result = token;
+        return true;
+    }
+    return false;
+}
+
 bool CFxExpressionParser::HasOwnInput() const {
     return (m_inText && (m_emptyTextPending || m_position < m_text.length())) || !m_buffer.isNull();
 }

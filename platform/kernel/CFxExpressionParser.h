@@ -121,6 +121,9 @@ public:
 protected:
     // The read position in the text being parsed; ParseToken moves it.
     int& ParsePosition() { return m_position; }
+    // What a parser that acts on text tokens does first: a linked parser behind it takes the token,
+    // else a token that is no text item becomes the result. True when the token was handled so.
+    bool PassTokenOn(const OdResBufPtr& token, OdResBufPtr& result);
 
 private:
     bool Get(CFxExpressionParserData::Setting setting) const { return m_settings.Get(setting); }

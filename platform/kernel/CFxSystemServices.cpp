@@ -1,5 +1,7 @@
 #include "CFxSystemServices.h"
 
+#include "CFxProfileManager.h"
+
 namespace {
 CFxSystemServices* g_systemServices = nullptr;
 } // namespace
@@ -10,4 +12,10 @@ void SetFxSystemServices(CFxSystemServices* services) {
 
 CFxSystemServices* GetFxSystemServices() {
     return g_systemServices;
+}
+
+CFxProfile* GetFxCurrentProfile() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    return profiles ? profiles->GetCurrentProfile() : nullptr;
 }

@@ -28,6 +28,7 @@ class OdDbHostAppServices;
 class CFxMainFrame;
 class CFxNetworkAccessManager;
 class CFxObjectManager;
+class CFxProfile;
 class CFxProfileManager;
 class CFxUI;
 class CFxVSTA;
@@ -159,3 +160,5 @@ public:
 // over and after shutdown clears it.
 void SetFxSystemServices(CFxSystemServices* services);
 CFxSystemServices* GetFxSystemServices();
+// The current profile of the system services' profile manager; null while there is none.
+CFxProfile* GetFxCurrentProfile();
