@@ -154,14 +154,7 @@ CFxOleServerImpl::~CFxOleServerImpl() {
 }
 
 HRESULT CFxOleServerImpl::QueryInterface(REFIID iid, void** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory)
-        return E_NOINTERFACE;
-    *object = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
+    return CComClassFactory::QueryClassObject(this, iid, object);
 }
 
 ULONG CFxOleServerImpl::AddRef() {

@@ -1,14 +1,18 @@
 #include "FxAtlCom.h"
 
-HRESULT CComClassFactory::QueryInterface(REFIID iid, void** object) {
+HRESULT CComClassFactory::QueryClassObject(IClassFactory* factory, REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
     if (iid != IID_IUnknown && iid != IID_IClassFactory)
         return E_NOINTERFACE;
-    *object = static_cast<IClassFactory*>(this);
-    AddRef();
+    *object = factory;
+    factory->AddRef();
     return S_OK;
+}
+
+HRESULT CComClassFactory::QueryInterface(REFIID iid, void** object) {
+    return QueryClassObject(this, iid, object);
 }
 
 ULONG CComClassFactory::Release() {

@@ -235,6 +235,8 @@ public:
 
     // A class object with one reference for the caller.
     static HRESULT Create(FxCreatorFunction creator, IUnknown** classObject);
+    // The QueryInterface of any class object: IUnknown and IClassFactory, one reference added.
+    static HRESULT QueryClassObject(IClassFactory* factory, REFIID iid, void** object);
 
 private:
     FxCreatorFunction m_creator;

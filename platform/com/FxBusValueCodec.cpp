@@ -6,10 +6,49 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <type_traits>
+
 namespace {
 
 // Thrown inside the reader on a bad frame; never leaves this file.
 struct BadFrame {};
+
+// The number kinds and the type each travels as: visit gets a null pointer of that type. False for
+// a kind that is no plain number.
+template <class Visit> bool VisitNumber(VARTYPE vt, Visit visit) {
+    switch (vt) {
+    case VT_I1:
+    case VT_UI1:
+        visit(static_cast<quint8*>(nullptr));
+        return true;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        visit(static_cast<qint16*>(nullptr));
+        return true;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+    case VT_HRESULT:
+        visit(static_cast<qint32*>(nullptr));
+        return true;
+    case VT_R4:
+        visit(static_cast<float*>(nullptr));
+        return true;
+    case VT_R8:
+    case VT_DATE:
+        visit(static_cast<double*>(nullptr));
+        return true;
+    case VT_I8:
+    case VT_UI8:
+        visit(static_cast<qint64*>(nullptr));
+        return true;
+    default:
+        return false;
+    }
+}
 
 class Writer {
 public:
@@ -44,37 +83,14 @@ private:
     }
 
     void Scalar(VARTYPE vt, const void* data) {
+        const bool number = VisitNumber(vt, [&](auto* carried) {
+            m_out << *static_cast<const std::remove_pointer_t<decltype(carried)>*>(data);
+        });
+        if (number)
+            return;
         switch (vt) {
         case VT_EMPTY:
         case VT_NULL:
-            break;
-        case VT_I1:
-        case VT_UI1:
-            m_out << *static_cast<const quint8*>(data);
-            break;
-        case VT_I2:
-        case VT_UI2:
-        case VT_BOOL:
-            m_out << *static_cast<const qint16*>(data);
-            break;
-        case VT_I4:
-        case VT_UI4:
-        case VT_INT:
-        case VT_UINT:
-        case VT_ERROR:
-        case VT_HRESULT:
-            m_out << *static_cast<const qint32*>(data);
-            break;
-        case VT_R4:
-            m_out << *static_cast<const float*>(data);
-            break;
-        case VT_R8:
-        case VT_DATE:
-            m_out << *static_cast<const double*>(data);
-            break;
-        case VT_I8:
-        case VT_UI8:
-            m_out << *static_cast<const qint64*>(data);
             break;
         case VT_BSTR: {
             BSTR text = *static_cast<const BSTR*>(data);
@@ -165,37 +181,15 @@ private:
 
     // Reads a value of type `vt` into `data`, which has room for it.
     void Scalar(VARTYPE vt, void* data, int depth) {
+        const bool number = VisitNumber(vt, [&](auto* carried) {
+            using Carried = std::remove_pointer_t<decltype(carried)>;
+            *static_cast<Carried*>(data) = Read<Carried>();
+        });
+        if (number)
+            return;
         switch (vt) {
         case VT_EMPTY:
         case VT_NULL:
-            break;
-        case VT_I1:
-        case VT_UI1:
-            *static_cast<quint8*>(data) = Read<quint8>();
-            break;
-        case VT_I2:
-        case VT_UI2:
-        case VT_BOOL:
-            *static_cast<qint16*>(data) = Read<qint16>();
-            break;
-        case VT_I4:
-        case VT_UI4:
-        case VT_INT:
-        case VT_UINT:
-        case VT_ERROR:
-        case VT_HRESULT:
-            *static_cast<qint32*>(data) = Read<qint32>();
-            break;
-        case VT_R4:
-            *static_cast<float*>(data) = Read<float>();
-            break;
-        case VT_R8:
-        case VT_DATE:
-            *static_cast<double*>(data) = Read<double>();
-            break;
-        case VT_I8:
-        case VT_UI8:
-            *static_cast<qint64*>(data) = Read<qint64>();
             break;
         case VT_BSTR: {
             const quint32 length = Read<quint32>();

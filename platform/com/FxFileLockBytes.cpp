@@ -120,14 +120,6 @@ HRESULT FxFileLockBytes::SetSize(ULARGE_INTEGER newSize) {
     return S_OK;
 }
 
-HRESULT FxFileLockBytes::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
-    return STG_E_INVALIDFUNCTION;
-}
-
-HRESULT FxFileLockBytes::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
-    return STG_E_INVALIDFUNCTION;
-}
-
 HRESULT FxFileLockBytes::Stat(STATSTG* stat, DWORD statFlag) {
     if (!stat)
         return STG_E_INVALIDPOINTER;

@@ -3,14 +3,13 @@
 // the old file whole.
 #pragma once
 
-#include "FxUnknownImpl.h"
-#include "FxStorage.h"
+#include "FxLockBytesBase.h"
 
 #include <QString>
 
 #include <vector>
 
-class FxFileLockBytes final : public FxUnknownImpl<ILockBytes> {
+class FxFileLockBytes final : public FxLockBytesBase {
 public:
     // Reads an existing file; STG_E_FILENOTFOUND or STG_E_READFAULT when that fails.
     static HRESULT Open(const QString& path, bool writable, FxFileLockBytes** bytes);
@@ -27,8 +26,6 @@ public:
     HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
     HRESULT Flush() override;
     HRESULT SetSize(ULARGE_INTEGER newSize) override;
-    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
-    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
     HRESULT Stat(STATSTG* stat, DWORD statFlag) override;
 
 private:

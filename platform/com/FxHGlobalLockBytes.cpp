@@ -70,14 +70,6 @@ HRESULT FxHGlobalLockBytes::SetSize(ULARGE_INTEGER newSize) {
     return GlobalReAlloc(m_block, newSize.QuadPart, GMEM_MOVEABLE | GMEM_ZEROINIT) ? S_OK : STG_E_MEDIUMFULL;
 }
 
-HRESULT FxHGlobalLockBytes::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
-    return STG_E_INVALIDFUNCTION;
-}
-
-HRESULT FxHGlobalLockBytes::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
-    return STG_E_INVALIDFUNCTION;
-}
-
 HRESULT FxHGlobalLockBytes::Stat(STATSTG* stat, DWORD) {
     if (!stat)
         return STG_E_INVALIDPOINTER;

@@ -2,10 +2,9 @@
 // in memory and handed on as the block itself.
 #pragma once
 
-#include "FxUnknownImpl.h"
-#include "FxStorage.h"
+#include "FxLockBytesBase.h"
 
-class FxHGlobalLockBytes final : public FxUnknownImpl<ILockBytes> {
+class FxHGlobalLockBytes final : public FxLockBytesBase {
 public:
     // The logical size starts as the block's size.
     FxHGlobalLockBytes(HGLOBAL block, bool deleteOnRelease);
@@ -18,8 +17,6 @@ public:
     HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
     HRESULT Flush() override;
     HRESULT SetSize(ULARGE_INTEGER newSize) override;
-    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
-    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
     HRESULT Stat(STATSTG* stat, DWORD statFlag) override;
 
 private:

@@ -126,6 +126,14 @@ private:
     size_t m_position;
 };
 
+// The registry key of the class: S_OK, or why it cannot be read.
+HRESULT FindClassKey(FxRegistry& registry, REFCLSID clsid, QString& classKey) {
+    if (!registry.IsOpen())
+        return REGDB_E_READREGDB;
+    classKey = ClassKey(registry, clsid);
+    return classKey.isEmpty() ? REGDB_E_CLASSNOTREG : S_OK;
+}
+
 } // namespace
 
 HRESULT OleRegEnumVerbs(REFCLSID clsid, IEnumOLEVERB** verbs) {
@@ -133,11 +141,10 @@ HRESULT OleRegEnumVerbs(REFCLSID clsid, IEnumOLEVERB** verbs) {
         return E_INVALIDARG;
     *verbs = nullptr;
     FxRegistry registry;
-    if (!registry.IsOpen())
-        return REGDB_E_READREGDB;
-    const QString classKey = ClassKey(registry, clsid);
-    if (classKey.isEmpty())
-        return REGDB_E_CLASSNOTREG;
+    QString classKey;
+    const HRESULT found = FindClassKey(registry, clsid, classKey);
+    if (FAILED(found))
+        return found;
     const QString verbKey = classKey + QStringLiteral("\\Verb");
     std::vector<VerbEntry> entries;
     for (const QString& number : registry.SubKeys(verbKey)) {
@@ -159,11 +166,10 @@ HRESULT OleRegGetMiscStatus(REFCLSID clsid, DWORD aspect, DWORD* status) {
         return E_INVALIDARG;
     *status = 0;
     FxRegistry registry;
-    if (!registry.IsOpen())
-        return REGDB_E_READREGDB;
-    const QString classKey = ClassKey(registry, clsid);
-    if (classKey.isEmpty())
-        return REGDB_E_CLASSNOTREG;
+    QString classKey;
+    const HRESULT found = FindClassKey(registry, clsid, classKey);
+    if (FAILED(found))
+        return found;
     const QString miscKey = classKey + QStringLiteral("\\MiscStatus");
     if (!registry.KeyExists(miscKey))
         return S_OK;

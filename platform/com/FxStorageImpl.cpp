@@ -112,14 +112,19 @@ HRESULT FxStorageImpl::CheckName(const OLECHAR* name, std::u16string& text) {
     return FxCompoundFile::IsValidName(text) ? S_OK : STG_E_INVALIDNAME;
 }
 
+HRESULT FxStorageImpl::CheckRequest(const OLECHAR* name, DWORD mode, std::u16string& text) {
+    const HRESULT hr = CheckName(name, text);
+    if (FAILED(hr))
+        return hr;
+    return ValidMode(mode) ? S_OK : STG_E_INVALIDFLAG;
+}
+
 HRESULT FxStorageImpl::Create(const OLECHAR* name, DWORD mode, bool storage,
                               std::shared_ptr<FxStorageNode>& node) {
     std::u16string text;
-    HRESULT hr = CheckName(name, text);
+    const HRESULT hr = CheckRequest(name, mode, text);
     if (FAILED(hr))
         return hr;
-    if (!ValidMode(mode))
-        return STG_E_INVALIDFLAG;
     if (!Writable())
         return STG_E_ACCESSDENIED;
     auto& children = Node().children;
@@ -143,11 +148,9 @@ HRESULT FxStorageImpl::Create(const OLECHAR* name, DWORD mode, bool storage,
 HRESULT FxStorageImpl::Open(const OLECHAR* name, DWORD mode, bool storage,
                             std::shared_ptr<FxStorageNode>& node) {
     std::u16string text;
-    HRESULT hr = CheckName(name, text);
+    const HRESULT hr = CheckRequest(name, mode, text);
     if (FAILED(hr))
         return hr;
-    if (!ValidMode(mode))
-        return STG_E_INVALIDFLAG;
     if ((mode & (STGM_WRITE | STGM_READWRITE)) && !Writable())
         return STG_E_ACCESSDENIED;
     node = Node().Find(text);

@@ -39,6 +39,9 @@ private:
     bool Writable() const;
     // Checks an element name and the reserved arguments; fills `text`.
     static HRESULT CheckName(const OLECHAR* name, std::u16string& text);
+    // The name and the access mode of a create or an open: S_OK, STG_E_INVALIDNAME or
+    // STG_E_INVALIDFLAG.
+    static HRESULT CheckRequest(const OLECHAR* name, DWORD mode, std::u16string& text);
     HRESULT Create(const OLECHAR* name, DWORD mode, bool storage, std::shared_ptr<FxStorageNode>& node);
     HRESULT Open(const OLECHAR* name, DWORD mode, bool storage, std::shared_ptr<FxStorageNode>& node);
     // The common frame of the calls that create or open a child stream or storage (Element): the
