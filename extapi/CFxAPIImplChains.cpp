@@ -264,6 +264,7 @@ bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename 
         if (const int64_t* name = va_arg(args, const int64_t*))
             std::memcpy(v.fixed.name, name, sizeof(kvt_name));
         break;
+    // The kinds without a value; the buffer maker's switch lists them for its own work per kind.
     case 5014:
     case 5016:
     case 5017:

@@ -43,6 +43,7 @@ struct WIN32_FILE_ATTRIBUTE_DATA {
     DWORD nFileSizeLow = 0;
 };
 enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
+// Repeats the fields above on purpose: each record keeps the system's own flat layout.
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes = 0;
     FILETIME ftCreationTime;

@@ -54,6 +54,14 @@ LONG Saved(FxRegistry& registry, LONG status) {
     return registry.Save();
 }
 
+// Whether the key can be worked on: ERROR_SUCCESS, or ERROR_ACCESS_DENIED without a registry,
+// ERROR_FILE_NOT_FOUND for a key that does not exist.
+LONG FindKey(FxRegistry& registry, const QString& path) {
+    if (!registry.IsOpen())
+        return ERROR_ACCESS_DENIED;
+    return registry.KeyExists(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
 } // namespace
 
 const HKEY HKEY_CLASSES_ROOT = &g_classesRoot;
@@ -67,10 +75,9 @@ LONG RegOpenKeyExW(HKEY key, const char16_t* subKey, DWORD, REGSAM access, HKEY*
     *result = nullptr;
     const QString path = SubPath(key, subKey);
     FxRegistry registry;
-    if (!registry.IsOpen())
-        return ERROR_ACCESS_DENIED;
-    if (!registry.KeyExists(path))
-        return ERROR_FILE_NOT_FOUND;
+    const LONG found = FindKey(registry, path);
+    if (found != ERROR_SUCCESS)
+        return found;
     return NewHandle(path, access, result);
 }
 
@@ -185,10 +192,9 @@ LONG RegDeleteKeyW(HKEY key, const char16_t* subKey) {
         return ERROR_INVALID_HANDLE;
     const QString path = SubPath(key, subKey);
     FxRegistry registry;
-    if (!registry.IsOpen())
-        return ERROR_ACCESS_DENIED;
-    if (!registry.KeyExists(path))
-        return ERROR_FILE_NOT_FOUND;
+    const LONG found = FindKey(registry, path);
+    if (found != ERROR_SUCCESS)
+        return found;
     if (!registry.SubKeys(path).isEmpty())
         return ERROR_ACCESS_DENIED;
     const LONG status = registry.DeleteKeyTree(path);

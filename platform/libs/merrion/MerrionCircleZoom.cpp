@@ -29,6 +29,7 @@ extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 extern "C" int FxModuleMiddleButtonPan(OdEdCommandContext* context) __attribute__((weak));
 
 namespace merrion {
+OdDbDatabase* drawingOf(OdEdCommandContext* context); // MerrionModule.cpp
 void circle(OdEdCommandContext* context);
 void zoom(OdEdCommandContext* context);
 void pan(OdEdCommandContext* context);
@@ -41,13 +42,7 @@ const int kRTKWORD = -5005;
 const int kPositiveNonZero = 2 | 4;
 const int kArbitraryText = 128;
 
-OdDbDatabase* drawingOf(OdEdCommandContext* context) {
-    OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
-    OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
-    if (!db)
-        throw OdEdCancel();
-    return db;
-}
+using merrion::drawingOf;
 
 void printLine(const char16_t* text) {
     if (FxModulePrintLine)

@@ -28,6 +28,17 @@ extern "C" void FxModuleRunDocumentCommand(OdEdCommandContext* context, const Od
 extern "C" void FxModuleRunProfileCommand(OdEdCommandContext* context) __attribute__((weak));
 extern "C" void FxModuleToggleCleanScreen() __attribute__((weak));
 
+namespace merrion {
+// The drawing a command works in; a command without one is cancelled.
+OdDbDatabase* drawingOf(OdEdCommandContext* context) {
+    OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
+    OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
+    if (!db)
+        throw OdEdCancel();
+    return db;
+}
+} // namespace merrion
+
 namespace {
 
 // Flags of the maker's commands beyond the SDK's own.
@@ -52,14 +63,7 @@ void setvar(OdEdCommandContext* context) {
     FxModuleRunSetVar(context, name);
 }
 
-// The drawing a command works in; a command without one is cancelled.
-OdDbDatabase* drawingOf(OdEdCommandContext* context) {
-    OdDbCommandContext* dbContext = dynamic_cast<OdDbCommandContext*>(context);
-    OdDbDatabase* db = dbContext ? dbContext->database() : nullptr;
-    if (!db)
-        throw OdEdCancel();
-    return db;
-}
+using merrion::drawingOf;
 
 // The newest entity of the current space: the object the command works on until objects can
 // be selected.
@@ -175,8 +179,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kOpen, kOpen, kRunsWithoutDocument, documentCommand<kOpen>},
     {kNew, kNew, kRunsWithoutDocument, documentCommand<kNew>}, {kQSave, kQSave, 0, documentCommand<kQSave>},
     {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
-    {kSave, kSave, 0, documentCommand<kSave>},
-    {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
+    {kSave, kSave, 0, documentCommand<kSave>}, {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
     {kExit, kExit, kRunsWithoutDocument, documentCommand<kExit>},
     {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
     {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},

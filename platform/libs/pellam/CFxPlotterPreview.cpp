@@ -46,19 +46,8 @@ CFxPlotterPreview CFxPlotterPreview::Plot(OdDbDatabase* database, const CFxExpor
         upright.transpose();
     QImage drawing(upright, QImage::Format_RGB32);
     drawing.fill(Qt::white);
-    if (database) {
-        CFxLayoutViews views;
-        views.Update(database, upright);
-        // The main view is fitted here, not through the layout, so that the drawing's own
-        // view stays as the user left it.
-        CFxView* view = views.GetMainView();
-        OdGeExtents3d box;
-        if (view && view->GetExtents(box))
-            view->ZoomExtents(box, 1.05);
-        QPainter painter(&drawing);
-        painter.setRenderHint(QPainter::Antialiasing);
-        views.Paint(painter, Qt::black);
-    }
+    if (database)
+        drawing = CFxLayoutViews::RenderFitted(database, upright);
     const QImage image = TurnOntoPage(drawing, settings.GetPlotRotation(), page);
     return CFxPlotterPreview(settings, QPixmap::fromImage(image));
 }

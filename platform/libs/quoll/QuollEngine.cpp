@@ -1,5 +1,7 @@
 #include "QuollEngine.h"
 
+#include "QuollArgs.h"
+
 #include "CDaVIRIKernel.h"
 #include "CFxAPI.h"
 #include "QuollChains.h"
@@ -48,26 +50,19 @@ std::string Name(const std::u16string& name) {
     return quoll::Utf8(name);
 }
 
-[[noreturn]] void BadArgument(const char* check, QuollEngine& engine, const QuollPtr& value) {
-    throw QuollError(std::string("bad argument type: ") + check + " " + Name(engine.Show(value, false)));
-}
-
-void Arity(const QuollArgs& args, size_t least, size_t most) {
-    if (args.size() < least)
-        throw QuollError("too few arguments");
-    if (args.size() > most)
-        throw QuollError("too many arguments");
-}
+using quoll::Arity;
+using quoll::BadArgument;
+using quoll::IsPoint;
 
 const QuollValue& NumberArg(QuollEngine& engine, const QuollPtr& value) {
     if (!value->IsNumber())
-        BadArgument("numberp:", engine, value);
+        BadArgument(engine, "numberp:", value);
     return *value;
 }
 
 const std::u16string& StringArg(QuollEngine& engine, const QuollPtr& value) {
     if (value->kind != QuollValue::kString)
-        BadArgument("stringp", engine, value);
+        BadArgument(engine, "stringp", value);
     return value->text;
 }
 
@@ -191,16 +186,6 @@ QuollPtr Prompt(QuollEngine& engine, const QuollArgs& args) {
     return quoll::Nil();
 }
 
-// A list of two or three numbers is a point.
-bool IsPoint(const QuollPtr& value) {
-    if (value->kind != QuollValue::kList || value->tail || value->items.size() < 2 || value->items.size() > 3)
-        return false;
-    for (const QuollPtr& item : value->items)
-        if (!item->IsNumber())
-            return false;
-    return true;
-}
-
 // The arguments become command input: strings, integers (16 or 32 bits), reals and points.
 QuollPtr Command(QuollEngine& engine, const QuollArgs& args) {
     std::vector<kvt_resbufW> chain(args.size());
@@ -227,7 +212,7 @@ QuollPtr Command(QuollEngine& engine, const QuollArgs& args) {
             for (size_t k = 0; k < arg.items.size(); ++k)
                 rb.value.point[k] = arg.items[k]->Number();
         } else {
-            BadArgument("command:", engine, args[i]);
+            BadArgument(engine, "command:", args[i]);
         }
         if (i > 0)
             chain[i - 1].next = &rb;
@@ -286,7 +271,7 @@ QuollPtr Load(QuollEngine& engine, const QuollArgs& args) {
 // The list functions. A list made here is bounded like every other list.
 const QuollValue& ListArg(QuollEngine& engine, const QuollPtr& value) {
     if (value->kind != QuollValue::kList && value->kind != QuollValue::kNil)
-        BadArgument("listp", engine, value);
+        BadArgument(engine, "listp", value);
     return *value;
 }
 
@@ -626,16 +611,16 @@ QuollPtr QuollEngine::EvalBody(const QuollArgs& body, size_t from) {
 QuollPtr QuollEngine::Defun(const QuollArgs& form) {
     Arity(form, 3, std::numeric_limits<size_t>::max());
     if (form[1]->kind != QuollValue::kSymbol)
-        BadArgument("symbolp", *this, form[1]);
+        BadArgument(*this, "symbolp", form[1]);
     if (!quoll::IsNil(form[2]) && form[2]->kind != QuollValue::kList)
-        BadArgument("listp", *this, form[2]);
+        BadArgument(*this, "listp", form[2]);
     auto function = std::make_shared<QuollValue>();
     function->kind = QuollValue::kFunction;
     function->text = form[1]->text;
     bool locals = false;
     for (const QuollPtr& item : form[2]->items) {
         if (item->kind != QuollValue::kSymbol)
-            BadArgument("symbolp", *this, item);
+            BadArgument(*this, "symbolp", item);
         if (item->text == u"/" && !locals)
             locals = true;
         else
@@ -655,7 +640,7 @@ QuollPtr QuollEngine::Setq(const QuollArgs& form) {
     QuollPtr value = quoll::Nil();
     for (size_t i = 1; i + 1 < form.size(); i += 2) {
         if (form[i]->kind != QuollValue::kSymbol)
-            BadArgument("symbolp", *this, form[i]);
+            BadArgument(*this, "symbolp", form[i]);
         value = Eval(form[i + 1]);
         Set(form[i]->text, value);
     }
@@ -775,6 +760,26 @@ QuollCharge::~QuollCharge() {
 }
 
 namespace quoll {
+
+void Arity(const QuollArgs& args, std::size_t least, std::size_t most) {
+    if (args.size() < least)
+        throw QuollError("too few arguments");
+    if (args.size() > most)
+        throw QuollError("too many arguments");
+}
+
+[[noreturn]] void BadArgument(QuollEngine& engine, const char* check, const QuollPtr& value) {
+    throw QuollError(std::string("bad argument type: ") + check + " " + Utf8(engine.Show(value, false)));
+}
+
+bool IsPoint(const QuollPtr& value) {
+    if (value->kind != QuollValue::kList || value->tail || value->items.size() < 2 || value->items.size() > 3)
+        return false;
+    for (const QuollPtr& item : value->items)
+        if (!item->IsNumber())
+            return false;
+    return true;
+}
 
 QuollPtr Nil() {
     static const QuollPtr nil = std::make_shared<QuollValue>();

@@ -1,4 +1,5 @@
 #include "QuollEntities.h"
+#include "QuollArgs.h"
 
 #include "CFxAPI.h"
 #include "QuollEngine.h"
@@ -14,17 +15,8 @@ constexpr int kBlockNameSize = 512;
 constexpr int kXDataStart = -3;
 constexpr int kRegAppName = 1001;
 
-void Arity(const QuollArgs& args, size_t least, size_t most) {
-    if (args.size() < least)
-        throw QuollError("too few arguments");
-    if (args.size() > most)
-        throw QuollError("too many arguments");
-}
-
-[[noreturn]] void BadArgument(QuollEngine& engine, const char* check, const QuollPtr& value) {
-    throw QuollError(std::string("bad argument type: ") + check + " " +
-                     quoll::Utf8(engine.Show(value, false)));
-}
+using quoll::Arity;
+using quoll::BadArgument;
 
 const int64_t* NameArg(QuollEngine& engine, const QuollPtr& value) {
     if (value->kind != QuollValue::kEntityName)

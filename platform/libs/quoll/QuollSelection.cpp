@@ -5,6 +5,7 @@
 // sslength, ssname, ssadd, ssdel and ssmemb work on the sets by name; (entsel [prompt]) picks one
 // entity and gives (<Entity name> (x y z)).
 #include "QuollEntities.h"
+#include "QuollArgs.h"
 
 #include "CFxAPI.h"
 #include "QuollEngine.h"
@@ -20,14 +21,7 @@ constexpr int kRtNorm = 5100;
 constexpr int kRtCancel = -5002;
 constexpr int kPoint3d = 5009;
 
-bool IsPoint(const QuollPtr& value) {
-    if (value->kind != QuollValue::kList || value->tail || value->items.size() < 2 || value->items.size() > 3)
-        return false;
-    for (const QuollPtr& item : value->items)
-        if (!item->IsNumber())
-            return false;
-    return true;
-}
+using quoll::IsPoint;
 
 void ToPoint(const QuollPtr& value, double* point) {
     point[0] = value->items[0]->Number();
@@ -97,17 +91,8 @@ QuollPtr SsGet(QuollEngine& engine, const QuollArgs& args) {
     return status == kRtNorm ? quoll::Name(QuollValue::kSelectionSet, name) : quoll::Nil();
 }
 
-void Arity(const QuollArgs& args, size_t least, size_t most) {
-    if (args.size() < least)
-        throw QuollError("too few arguments");
-    if (args.size() > most)
-        throw QuollError("too many arguments");
-}
-
-[[noreturn]] void BadArgument(QuollEngine& engine, const char* check, const QuollPtr& value) {
-    throw QuollError(std::string("bad argument type: ") + check + " " +
-                     quoll::Utf8(engine.Show(value, false)));
-}
+using quoll::Arity;
+using quoll::BadArgument;
 
 const int64_t* SetArg(QuollEngine& engine, const QuollPtr& value) {
     if (value->kind != QuollValue::kSelectionSet)

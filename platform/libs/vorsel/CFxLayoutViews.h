@@ -34,6 +34,9 @@ public:
     // (the scene untouched) for any other change.
     bool PaintScrolled(QImage& scene, const CFxView& before, const QColor& background,
                        const QColor& foreground) const;
+    // A picture of the drawing's current layout, black on white, its main view fitted to the
+    // extents with a margin of 5%; the drawing's own view stays as it is.
+    static QImage RenderFitted(OdDbDatabase* database, const QSize& size);
     void SetCulling(bool cull) { m_cull = cull; }
     // Memory what entities drew may keep between paints; beyond it entities draw each time.
     void SetPaintMemoryCap(size_t bytes) { m_paintCache.SetMemoryCap(bytes); }
