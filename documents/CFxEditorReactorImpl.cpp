@@ -20,6 +20,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "CFxUtils.h"
+#include "FxServiceParts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,26 +42,6 @@ bool Contains(const OdString& text, const char* part) {
 
 CFxDocument* ActiveDocument() {
     return ACTIVE_DOCUMENT();
-}
-
-CFxMainFrame* MainFrame() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetMainFrame() : nullptr;
-}
-
-CFxStatusBar* StatusBar() {
-    CFxMainFrame* frame = MainFrame();
-    return frame ? frame->GetFxStatusBar() : nullptr;
-}
-
-CFxHostAppServicesImpl* HostServices() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetHostAppServices() : nullptr;
-}
-
-CFxDocumentManager* DocumentManager() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetDocumentManager() : nullptr;
 }
 
 // The drawing aids of a document's point input; null when its input has none.
@@ -135,7 +116,7 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
     const unsigned held = selection->GetCount();
     selection->Clear();
     if (held > 0) {
-        if (CFxMainFrame* frame = MainFrame())
+        if (CFxMainFrame* frame = FxMainFrame())
             frame->RefreshProperties();
     }
 }
@@ -145,10 +126,10 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
 // and once more from the event loop, when the command stack has settled.
 void CFxEditorReactorImpl::RefreshModeMacro(CFxDocument* document) {
     CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
-    if (CFxStatusBar* bar = StatusBar())
+    if (CFxStatusBar* bar = FxStatusBar())
         bar->UpdateModeMacro(database, CFxString(u"MODEMACRO"));
     QTimer::singleShot(0, [] {
-        if (CFxStatusBar* bar = StatusBar())
+        if (CFxStatusBar* bar = FxStatusBar())
             bar->UpdateModeMacro(nullptr, CFxString(u"MODEMACRO"));
     });
 }
@@ -257,17 +238,17 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase* database, const OdString&
             break;
         }
     }
-    if (CFxStatusBar* bar = StatusBar())
+    if (CFxStatusBar* bar = FxStatusBar())
         bar->UpdateModeMacro(dynamic_cast<CFxDatabase*>(database), CFxString(name));
 }
 
 void CFxEditorReactorImpl::OnOSMODE(OdDbDatabase*) {
-    CFxHostAppServicesImpl* host = HostServices();
+    CFxHostAppServicesImpl* host = FxHostAppServices();
     if (!host)
         return;
     const int osmode = host->getOSMODE();
     const bool suspended = (osmode & CFxUtils::ConvertToOSMODE(15)) != 0;
-    if (CFxStatusBar* bar = StatusBar())
+    if (CFxStatusBar* bar = FxStatusBar())
         bar->UpdateESNAPButton(osmode != 0 && !suspended, osmode != 0);
     if (CFxInputPointManagerImpl* points = ActivePointManager())
         points->SetCurrentOSMODE(osmode);
@@ -277,14 +258,14 @@ void CFxEditorReactorImpl::OnORTHOMODE(OdDbDatabase* database) {
     if (!database)
         return;
     const bool ortho = database->getORTHOMODE();
-    if (CFxStatusBar* bar = StatusBar())
+    if (CFxStatusBar* bar = FxStatusBar())
         bar->UpdateORTHOButton(ortho);
-    CFxHostAppServicesImpl* host = HostServices();
+    CFxHostAppServicesImpl* host = FxHostAppServices();
     if (ortho && host)
         host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() & ~kPolarTracking));
     if (CFxInputPointManagerImpl* points = ActivePointManager())
         points->EnableOrthoCalculation(ortho);
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     CFxDatabase* drawing = dynamic_cast<CFxDatabase*>(database);
     CFxDocument* document = manager && drawing ? manager->GetDocumentByDatabase(drawing) : nullptr;
     CFxDocumentOutput::Get()->PostToMainWindow(
@@ -302,22 +283,22 @@ void CFxEditorReactorImpl::OnLANGUAGE(OdDbDatabase*) {
             files->SetMenuFile(CFxString());
         return;
     }
-    if (CFxHostAppServicesImpl* host = HostServices())
+    if (CFxHostAppServicesImpl* host = FxHostAppServices())
         LoadTranslations(static_cast<int>(host->getLANGUAGE()));
 }
 
 void CFxEditorReactorImpl::OnDYNASNAP(OdDbDatabase*) {
-    CFxHostAppServicesImpl* host = HostServices();
+    CFxHostAppServicesImpl* host = FxHostAppServices();
     if (!host)
         return;
     const short dynasnap = host->getDYNASNAP();
     const bool polar = (dynasnap & kPolarTracking) != 0;
     const bool tracking = (dynasnap & kObjectTracking) != 0;
-    CFxStatusBar* bar = StatusBar();
+    CFxStatusBar* bar = FxStatusBar();
     if (bar)
         bar->UpdatePOLARButton(polar);
     if (polar) {
-        if (CFxDocumentManager* manager = DocumentManager()) {
+        if (CFxDocumentManager* manager = FxDocumentManager()) {
             const int count = manager->GetDocumentCount();
             for (int i = 0; i < count; ++i) {
                 CFxDocument* document = manager->GetDocument(static_cast<std::uint16_t>(i));
@@ -336,8 +317,8 @@ void CFxEditorReactorImpl::OnDYNASNAP(OdDbDatabase*) {
 }
 
 void CFxEditorReactorImpl::OnDYNMODE(OdDbDatabase*) {
-    CFxHostAppServicesImpl* host = HostServices();
-    CFxStatusBar* bar = StatusBar();
+    CFxHostAppServicesImpl* host = FxHostAppServices();
+    CFxStatusBar* bar = FxStatusBar();
     if (host && bar)
         bar->UpdateDYNButton(host->getDYNMODE() > 0);
 }
@@ -346,12 +327,12 @@ void CFxEditorReactorImpl::OnLOCKUI(OdDbDatabase*) {
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxUI* ui = services ? services->GetUI() : nullptr)
         ui->ApplyToolbarLocks();
-    if (CFxMainFrame* frame = MainFrame())
+    if (CFxMainFrame* frame = FxMainFrame())
         frame->OnLockUIChanged();
 }
 
 void CFxEditorReactorImpl::OnPICKADD(OdDbDatabase*) {
-    if (CFxMainFrame* frame = MainFrame())
+    if (CFxMainFrame* frame = FxMainFrame())
         frame->UpdatePickAddButton();
 }
 

@@ -14,6 +14,7 @@
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
 #include "kvt_resbufW.h"
+#include "FxServiceParts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,16 +32,6 @@ const int kOpenReadOnly = 2;
 // The versions a drawing saved under a new name is written in.
 const OdDb::DwgVersion kSaveAsDwgVersion = OdDb::vAC24;
 const int kSaveAsZvkVersion = 14;
-
-CFxDocumentManager* DocumentManager() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetDocumentManager() : nullptr;
-}
-
-CFxHostAppServicesImpl* HostServices() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetHostAppServices() : nullptr;
-}
 
 CFxDatabase* AsFxDatabase(const OdDbDatabasePtr& db) {
     return db.isNull() ? nullptr : static_cast<CFxDatabase*>(CFxDatabase::cast(db.get()).get());
@@ -109,7 +100,7 @@ int CFxAPIImpl::NewFromTemplateA(const char* name, const char* templateName) {
 
 int CFxAPIImpl::NewFromTemplateW(const char16_t* name, const char16_t* templateName) {
     ClearError();
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     if (!manager)
         return kRtError;
     const CFxString wanted(templateName ? templateName : u"");
@@ -123,7 +114,7 @@ int CFxAPIImpl::NewFromTemplateW(const char16_t* name, const char16_t* templateN
             return kRtError;
         }
         document = manager->NewDocument(found, 0, OdString(), CFxString());
-        if (CFxHostAppServicesImpl* host = HostServices())
+        if (CFxHostAppServicesImpl* host = FxHostAppServices())
             host->setQXTEMPLATE(found.toOdString());
     }
     CFxDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
@@ -145,7 +136,7 @@ int CFxAPIImpl::NewDrawingW(const char16_t* name, const char16_t* templateName) 
     ClearError();
     CFxDocument* document = ACTIVE_DOCUMENT();
     CFxDatabase* active = document ? document->GetFxDatabase() : nullptr;
-    CFxHostAppServicesImpl* host = HostServices();
+    CFxHostAppServicesImpl* host = FxHostAppServices();
     if (!active || !host)
         return kRtError;
     const CFxString found = FindQuietly(CFxString(templateName ? templateName : u""));
@@ -177,7 +168,7 @@ int CFxAPIImpl::OpenDocumentA(const char* file, int readOnly) {
 
 int CFxAPIImpl::OpenDocumentW(const char16_t* file, int readOnly) {
     ClearError();
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     const CFxString found = FindQuietly(CFxString(file ? file : u""));
     if (!manager || found.isEmpty())
         return kRtError;
@@ -222,7 +213,7 @@ int CFxAPIImpl::SaveDrawing() {
     if (file.IsNewFile() ||
         (type != CFxFileData::kDwg && type != CFxFileData::kDxf && type != CFxFileData::kBinaryDxf))
         return SaveAsW(file.GetFilename().c_str());
-    CFxHostAppServicesImpl* host = HostServices();
+    CFxHostAppServicesImpl* host = FxHostAppServices();
     if (host && host->getISAVEBAK())
         KeepBackup(file.GetFilename().toQString());
     // Null saves to the drawing's own record; the backup, when wanted, is made above.
@@ -266,7 +257,7 @@ int CFxAPIImpl::SaveAsW(const char16_t* file) {
 
 int CFxAPIImpl::CloseDrawing(int saveFirst) {
     ClearError();
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     CFxDocument* document = ACTIVE_DOCUMENT();
     if (!manager || !document)
         return kRtError;
@@ -293,7 +284,7 @@ int CFxAPIImpl::GetDocumentListA(kvt_resbufA** list) {
 
 int CFxAPIImpl::GetDocumentListW(kvt_resbufW** list) {
     ClearError();
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     if (!list || !manager)
         return kRtError;
     kvt_resbufW* head = nullptr;
@@ -348,7 +339,7 @@ int CFxAPIImpl::GetCurrentDrawingW(kvt_resbufW** entry) {
 }
 
 CFxDocument* CFxAPIImpl::ActivateNumberedDocument(int number) {
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     if (!manager || number < -32768 || number > 32767)
         return nullptr;
     CFxDocument* document = manager->GetDocumentByNumber(static_cast<std::int16_t>(number));

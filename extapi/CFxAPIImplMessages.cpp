@@ -6,6 +6,7 @@
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "OdWcMatch.h"
+#include "FxServiceParts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,16 +19,6 @@ namespace {
 
 CFxString Tr(const char* source) {
     return CFxString(QCoreApplication::translate("CFxAPIImpl", source));
-}
-
-CFxMainFrame* MainFrame() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetMainFrame() : nullptr;
-}
-
-CFxStatusBar* StatusBar() {
-    CFxMainFrame* frame = MainFrame();
-    return frame ? frame->GetFxStatusBar() : nullptr;
 }
 
 // The command window shows rich text: an extension's text is escaped first, so that "<", ">" and
@@ -163,7 +154,7 @@ int CFxAPIImpl::PrintfW(const char16_t* format, ...) {
 
 int CFxAPIImpl::GraphScr() {
     ClearError();
-    CFxMainFrame* frame = MainFrame();
+    CFxMainFrame* frame = FxMainFrame();
     if (!frame)
         return -5001;
     if (frame->IsCommandWindowFocused())
@@ -173,7 +164,7 @@ int CFxAPIImpl::GraphScr() {
 
 int CFxAPIImpl::TextScr() {
     ClearError();
-    CFxMainFrame* frame = MainFrame();
+    CFxMainFrame* frame = FxMainFrame();
     if (!frame)
         return -5001;
     if (!frame->IsCommandWindowFocused())
@@ -187,7 +178,7 @@ int CFxAPIImpl::TextPage() {
 
 int CFxAPIImpl::ClearTextScr() {
     ClearError();
-    CFxMainFrame* frame = MainFrame();
+    CFxMainFrame* frame = FxMainFrame();
     if (!frame)
         return -5001;
     frame->ClearCommandWindow();
@@ -200,7 +191,7 @@ int CFxAPIImpl::ActivateProgressBarA(const char* text) {
 
 int CFxAPIImpl::ActivateProgressBarW(const char16_t* text) {
     ClearError();
-    CFxStatusBar* bar = StatusBar();
+    CFxStatusBar* bar = FxStatusBar();
     if (!bar)
         return -5001;
     bar->StartProgress(CFxString(OrEmpty(text)));
@@ -209,7 +200,7 @@ int CFxAPIImpl::ActivateProgressBarW(const char16_t* text) {
 
 int CFxAPIImpl::HideProgressBar() {
     ClearError();
-    CFxStatusBar* bar = StatusBar();
+    CFxStatusBar* bar = FxStatusBar();
     if (!bar)
         return -5001;
     bar->StopProgress();
@@ -218,7 +209,7 @@ int CFxAPIImpl::HideProgressBar() {
 
 int CFxAPIImpl::SetProgressState(int value) {
     ClearError();
-    CFxStatusBar* bar = StatusBar();
+    CFxStatusBar* bar = FxStatusBar();
     if (!bar)
         return -5001;
     bar->SetProgress(static_cast<double>(value));

@@ -23,6 +23,7 @@
 #include "OdEdCommand.h"
 #include "OdEditor.h"
 #include "OdRxInit.h"
+#include "FxServiceParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,16 +47,6 @@ namespace {
 // LASTPROMPT holds at most this many characters of a line.
 constexpr int kLastPromptLength = 32767;
 const char16_t kCheckCommand[] = u"_CHECK";
-
-CFxDocumentManager* DocumentManager() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetDocumentManager() : nullptr;
-}
-
-CFxHostAppServicesImpl* HostServices() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetHostAppServices() : nullptr;
-}
 
 CFxSettings* ProfileSettings() {
     CFxSystemServices* services = GetFxSystemServices();
@@ -141,7 +132,7 @@ CFxCommandWindow::CFxCommandWindow(bool isTextWindow, QWidget* parent)
         // A window of its own: the main window's function keys do not reach it.
         CFxDocumentWindowManager::InstallShortcuts(this);
     } else {
-        if (CFxDocumentManager* documents = DocumentManager())
+        if (CFxDocumentManager* documents = FxDocumentManager())
             documents->AddReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
         if (OdEditor* editor = odedEditor())
             editor->addReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
@@ -164,7 +155,7 @@ CFxCommandWindow::~CFxCommandWindow() {
         input->setDocument(new QTextDocument(input));
         return;
     }
-    if (CFxDocumentManager* documents = DocumentManager())
+    if (CFxDocumentManager* documents = FxDocumentManager())
         documents->RemoveReactor(static_cast<OdStaticRxObject<CFxDocumentManagerReactor>*>(this));
     if (OdEditor* editor = odedEditor())
         editor->removeReactor(static_cast<OdStaticRxObject<CFxEditorReactor>*>(this));
@@ -276,7 +267,7 @@ void CFxCommandWindow::EmitOutputLine(const CFxString& line, CFxDocument* docume
 
 // The line arrives as HTML; LASTPROMPT keeps the text the user reads.
 void CFxCommandWindow::SetLastPrompt(const CFxString& line) const {
-    if (CFxHostAppServicesImpl* host = HostServices())
+    if (CFxHostAppServicesImpl* host = FxHostAppServices())
         host->setLASTPROMPT(CFxString(HtmlToPlain(line.toQString()).left(kLastPromptLength)).toOdString());
 }
 
@@ -349,7 +340,7 @@ void CFxCommandWindow::WriteMessage(const CFxString& text, CFxDocument* document
 CFxString& CFxCommandWindow::GetPrompt(CFxDocument* document) {
     auto it = s_prompts.find(document);
     if (it == s_prompts.end()) {
-        CFxHostAppServicesImpl* host = HostServices();
+        CFxHostAppServicesImpl* host = FxHostAppServices();
         const CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
         // Without a CMDLNTEXT a drawing's first prompt is empty: a bare ": " would stay in the
         // history as a line of its own once the idle prompt is written. With no drawing the line
@@ -507,7 +498,7 @@ void CFxCommandWindow::DocumentDestroyed(CFxDocument* document, const CFxString&
     s_inputTexts.erase(document);
     m_documentStack.erase(std::remove(m_documentStack.begin(), m_documentStack.end(), document),
                           m_documentStack.end());
-    CFxDocumentManager* documents = DocumentManager();
+    CFxDocumentManager* documents = FxDocumentManager();
     // Until the next drawing is activated the window must not keep a destroyed drawing's text.
     const bool othersRemain = documents && documents->GetDocumentCount() > 0;
     if (othersRemain && document != m_document)
@@ -518,7 +509,7 @@ void CFxCommandWindow::DocumentDestroyed(CFxDocument* document, const CFxString&
 }
 
 void CFxCommandWindow::DocumentCreateCanceled(CFxDocument*) {
-    CFxDocumentManager* documents = DocumentManager();
+    CFxDocumentManager* documents = FxDocumentManager();
     ShowDocument(documents ? documents->GetActiveDocument() : nullptr);
     if (m_deferred) {
         m_deferred = false;

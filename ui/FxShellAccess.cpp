@@ -7,14 +7,14 @@
 #include "CFxProfileManager.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
+#include "FxServiceParts.h"
 
 #include <QStatusTipEvent>
 
 namespace FxShell {
 
 CFxMainFrame* Frame() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetMainFrame() : nullptr;
+    return FxMainFrame();
 }
 
 QMainWindow* MainWindow() {
@@ -23,8 +23,7 @@ QMainWindow* MainWindow() {
 }
 
 CFxStatusBar* StatusBar() {
-    CFxMainFrame* frame = Frame();
-    return frame ? frame->GetFxStatusBar() : nullptr;
+    return FxStatusBar();
 }
 
 CFxMatrixToolbar* Matrix() {
