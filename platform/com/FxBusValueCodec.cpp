@@ -83,15 +83,7 @@ private:
     }
 
     void Scalar(VARTYPE vt, const void* data) {
-        const bool number = VisitNumber(vt, [&](auto* carried) {
-            m_out << *static_cast<const std::remove_pointer_t<decltype(carried)>*>(data);
-        });
-        if (number)
-            return;
         switch (vt) {
-        case VT_EMPTY:
-        case VT_NULL:
-            break;
         case VT_BSTR: {
             BSTR text = *static_cast<const BSTR*>(data);
             const quint32 length = SysStringLen(text);
@@ -109,7 +101,13 @@ private:
         case VT_VARIANT:
             Value(*static_cast<const VARIANT*>(data));
             break;
-        default:
+        case VT_EMPTY:
+        case VT_NULL:
+            break;
+        default: // the numbers; a kind that cannot travel was sent as an empty value
+            VisitNumber(vt, [&](auto* carried) {
+                m_out << *static_cast<const std::remove_pointer_t<decltype(carried)>*>(data);
+            });
             break;
         }
     }
@@ -181,16 +179,7 @@ private:
 
     // Reads a value of type `vt` into `data`, which has room for it.
     void Scalar(VARTYPE vt, void* data, int depth) {
-        const bool number = VisitNumber(vt, [&](auto* carried) {
-            using Carried = std::remove_pointer_t<decltype(carried)>;
-            *static_cast<Carried*>(data) = Read<Carried>();
-        });
-        if (number)
-            return;
         switch (vt) {
-        case VT_EMPTY:
-        case VT_NULL:
-            break;
         case VT_BSTR: {
             const quint32 length = Read<quint32>();
             if (quint64(length) * 2 > FxBusValueCodec::kMaxStringBytes)
@@ -214,8 +203,17 @@ private:
         case VT_VARIANT:
             Value(static_cast<VARIANT*>(data), depth + 1); // one level deeper than its array
             break;
-        default:
-            throw BadFrame();
+        case VT_EMPTY:
+        case VT_NULL:
+            break;
+        default: {
+            const bool number = VisitNumber(vt, [&](auto* carried) {
+                using Carried = std::remove_pointer_t<decltype(carried)>;
+                *static_cast<Carried*>(data) = Read<Carried>();
+            });
+            if (!number)
+                throw BadFrame();
+        }
         }
     }
 

@@ -22,6 +22,7 @@ public:
 
     const QString& Path() const { return m_path; }
 
+    // The lock-bytes calls, as FxHGlobalLockBytes declares them over its memory block instead.
     HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
     HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
     HRESULT Flush() override;

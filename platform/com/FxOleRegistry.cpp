@@ -126,12 +126,16 @@ private:
     size_t m_position;
 };
 
-// The registry key of the class: S_OK, or why it cannot be read.
-HRESULT FindClassKey(FxRegistry& registry, REFCLSID clsid, QString& classKey) {
+// Runs use(registry, the class's key) and answers what it answers; REGDB_E_READREGDB or
+// REGDB_E_CLASSNOTREG when the registry or the class cannot be read.
+template <class Use> HRESULT WithClassKey(REFCLSID clsid, Use use) {
+    FxRegistry registry;
     if (!registry.IsOpen())
         return REGDB_E_READREGDB;
-    classKey = ClassKey(registry, clsid);
-    return classKey.isEmpty() ? REGDB_E_CLASSNOTREG : S_OK;
+    const QString classKey = ClassKey(registry, clsid);
+    if (classKey.isEmpty())
+        return REGDB_E_CLASSNOTREG;
+    return use(registry, classKey);
 }
 
 } // namespace
@@ -140,41 +144,35 @@ HRESULT OleRegEnumVerbs(REFCLSID clsid, IEnumOLEVERB** verbs) {
     if (!verbs)
         return E_INVALIDARG;
     *verbs = nullptr;
-    FxRegistry registry;
-    QString classKey;
-    const HRESULT found = FindClassKey(registry, clsid, classKey);
-    if (FAILED(found))
-        return found;
-    const QString verbKey = classKey + QStringLiteral("\\Verb");
-    std::vector<VerbEntry> entries;
-    for (const QString& number : registry.SubKeys(verbKey)) {
-        VerbEntry entry;
-        const QString value = registry.Value(verbKey + QLatin1Char('\\') + number, QString()).toString();
-        if (ParseVerb(number, value, entry))
-            entries.push_back(entry);
-    }
-    if (entries.empty())
-        return OLEOBJ_E_NOVERBS;
-    std::sort(entries.begin(), entries.end(),
-              [](const VerbEntry& a, const VerbEntry& b) { return a.verb < b.verb; });
-    *verbs = new (std::nothrow) FxEnumOleVerb(std::move(entries));
-    return *verbs ? S_OK : E_OUTOFMEMORY;
+    return WithClassKey(clsid, [&](FxRegistry& registry, const QString& classKey) -> HRESULT {
+        const QString verbKey = classKey + QStringLiteral("\\Verb");
+        std::vector<VerbEntry> entries;
+        for (const QString& number : registry.SubKeys(verbKey)) {
+            VerbEntry entry;
+            const QString value = registry.Value(verbKey + QLatin1Char('\\') + number, QString()).toString();
+            if (ParseVerb(number, value, entry))
+                entries.push_back(entry);
+        }
+        if (entries.empty())
+            return OLEOBJ_E_NOVERBS;
+        std::sort(entries.begin(), entries.end(),
+                  [](const VerbEntry& a, const VerbEntry& b) { return a.verb < b.verb; });
+        *verbs = new (std::nothrow) FxEnumOleVerb(std::move(entries));
+        return *verbs ? S_OK : E_OUTOFMEMORY;
+    });
 }
 
 HRESULT OleRegGetMiscStatus(REFCLSID clsid, DWORD aspect, DWORD* status) {
     if (!status)
         return E_INVALIDARG;
     *status = 0;
-    FxRegistry registry;
-    QString classKey;
-    const HRESULT found = FindClassKey(registry, clsid, classKey);
-    if (FAILED(found))
-        return found;
-    const QString miscKey = classKey + QStringLiteral("\\MiscStatus");
-    if (!registry.KeyExists(miscKey))
+    return WithClassKey(clsid, [&](FxRegistry& registry, const QString& classKey) -> HRESULT {
+        const QString miscKey = classKey + QStringLiteral("\\MiscStatus");
+        if (!registry.KeyExists(miscKey))
+            return S_OK;
+        const QString aspectKey = miscKey + QLatin1Char('\\') + QString::number(aspect);
+        const QVariant value = registry.Value(registry.KeyExists(aspectKey) ? aspectKey : miscKey, QString());
+        *status = value.type() == QVariant::UInt ? value.toUInt() : value.toString().trimmed().toUInt();
         return S_OK;
-    const QString aspectKey = miscKey + QLatin1Char('\\') + QString::number(aspect);
-    const QVariant value = registry.Value(registry.KeyExists(aspectKey) ? aspectKey : miscKey, QString());
-    *status = value.type() == QVariant::UInt ? value.toUInt() : value.toString().trimmed().toUInt();
-    return S_OK;
+    });
 }

@@ -54,12 +54,16 @@ LONG Saved(FxRegistry& registry, LONG status) {
     return registry.Save();
 }
 
-// Whether the key can be worked on: ERROR_SUCCESS, or ERROR_ACCESS_DENIED without a registry,
-// ERROR_FILE_NOT_FOUND for a key that does not exist.
-LONG FindKey(FxRegistry& registry, const QString& path) {
+// Runs use(registry, path) on an existing key below `key` and answers what it answers;
+// ERROR_ACCESS_DENIED without a registry, ERROR_FILE_NOT_FOUND for a key that does not exist.
+template <class Use> LONG WithExistingKey(HKEY key, const char16_t* subKey, Use use) {
+    const QString path = SubPath(key, subKey);
+    FxRegistry registry;
     if (!registry.IsOpen())
         return ERROR_ACCESS_DENIED;
-    return registry.KeyExists(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    if (!registry.KeyExists(path))
+        return ERROR_FILE_NOT_FOUND;
+    return use(registry, path);
 }
 
 } // namespace
@@ -73,12 +77,8 @@ LONG RegOpenKeyExW(HKEY key, const char16_t* subKey, DWORD, REGSAM access, HKEY*
     if (!key || !result)
         return ERROR_INVALID_HANDLE;
     *result = nullptr;
-    const QString path = SubPath(key, subKey);
-    FxRegistry registry;
-    const LONG found = FindKey(registry, path);
-    if (found != ERROR_SUCCESS)
-        return found;
-    return NewHandle(path, access, result);
+    return WithExistingKey(key, subKey,
+                           [&](FxRegistry&, const QString& path) { return NewHandle(path, access, result); });
 }
 
 LONG RegCreateKeyExW(HKEY key, const char16_t* subKey, DWORD, char16_t*, DWORD, REGSAM access, void*,
@@ -190,16 +190,13 @@ LONG RegDeleteValueW(HKEY key, const char16_t* name) {
 LONG RegDeleteKeyW(HKEY key, const char16_t* subKey) {
     if (!key)
         return ERROR_INVALID_HANDLE;
-    const QString path = SubPath(key, subKey);
-    FxRegistry registry;
-    const LONG found = FindKey(registry, path);
-    if (found != ERROR_SUCCESS)
-        return found;
-    if (!registry.SubKeys(path).isEmpty())
-        return ERROR_ACCESS_DENIED;
-    const LONG status = registry.DeleteKeyTree(path);
-    // A root cannot be deleted.
-    return Saved(registry, status == ERROR_INVALID_PARAMETER ? ERROR_ACCESS_DENIED : status);
+    return WithExistingKey(key, subKey, [&](FxRegistry& registry, const QString& path) -> LONG {
+        if (!registry.SubKeys(path).isEmpty())
+            return ERROR_ACCESS_DENIED;
+        const LONG status = registry.DeleteKeyTree(path);
+        // A root cannot be deleted.
+        return Saved(registry, status == ERROR_INVALID_PARAMETER ? ERROR_ACCESS_DENIED : status);
+    });
 }
 
 LONG RegCloseKey(HKEY key) {
