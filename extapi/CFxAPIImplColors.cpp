@@ -15,6 +15,7 @@
 #include "OdCmColor.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdError.h"
+#include "FxShellAccess.h"
 
 #include <QMainWindow>
 
@@ -27,14 +28,7 @@ const int kRtError = -5001;
 const int kLastDesktopKind = 5;
 const int kByLayer = 256;
 
-// The display preferences of the current profile, or null.
-CFxPreferencesDisplay* DisplayPreferences() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-    return preferences ? preferences->GetDisplayPreferences() : nullptr;
-}
+using FxShell::DisplayPreferences;
 
 // The palette entry of an index as a screen colour, red in the low byte.
 int ScreenColor(int colorIndex) {
