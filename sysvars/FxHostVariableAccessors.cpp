@@ -19,6 +19,7 @@
 #include "FxHostVariableSet.h"
 #include "FxWinSystemInfo.h"
 #include "OdDbSysVarMaps.h"
+#include "FxServiceParts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,16 +53,6 @@ bool SetSystemFile(void (CFxSystemFiles::*setter)(const CFxString&), const OdStr
         return false;
     (files->*setter)(CFxString(value));
     return true;
-}
-
-CFxMainFrame* MainFrame() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetMainFrame() : nullptr;
-}
-
-CFxDocumentManager* DocumentManager() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetDocumentManager() : nullptr;
 }
 
 // The drawing of the active document; null without one.
@@ -173,7 +164,7 @@ template <class Var> OdString GetACADPREFIXImpl(const Var&, const CFxHostAppServ
 
 // The number of the active document; -1 without documents or without an active one.
 template <class Var> short GetACTDBImpl(const Var&, const CFxHostAppServicesImpl*) {
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     if (!manager || static_cast<std::uint16_t>(manager->GetDocumentCount()) == 0)
         return -1;
     CFxDocument* active = manager->GetActiveDocument();
@@ -184,7 +175,7 @@ template <class Var> short GetACTDBImpl(const Var&, const CFxHostAppServicesImpl
 // switching documents is not undone.
 template <class Var>
 bool SetACTDBImpl(Var& variable, const short& value, const CFxString&, bool, short* out) {
-    CFxDocumentManager* manager = DocumentManager();
+    CFxDocumentManager* manager = FxDocumentManager();
     if (!manager || static_cast<std::uint16_t>(manager->GetDocumentCount()) == 0)
         return false;
     CFxDocument* document = manager->GetDocumentByNumber(value);
@@ -275,11 +266,11 @@ template <class Var> short GetVPMAXIMIZEDSTATEImpl(const Var&, const CFxHostAppS
 
 // The palettes of the main window; 0 before it exists.
 template <class Var> short GetOPMSTATEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    CFxMainFrame* frame = MainFrame();
+    CFxMainFrame* frame = FxMainFrame();
     return frame && frame->IsPropertiesWindowShown() ? 1 : 0;
 }
 template <class Var> short GetCLISTATEImpl(const Var&, const CFxHostAppServicesImpl*) {
-    CFxMainFrame* frame = MainFrame();
+    CFxMainFrame* frame = FxMainFrame();
     if (!frame)
         return 0;
     CFxCommandWindowState state;

@@ -25,6 +25,7 @@
 #include "OdDbHandle.h"
 #include "OdDbLayout.h"
 #include "OdGePoint3d.h"
+#include "FxServiceParts.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -79,13 +80,8 @@ const char kWidestCoordinates[] = "10000.0000, 10000.0000, 0.0000";
 const short kPolarBit = 8;
 const short kTrackBit = 16;
 
-CFxDocumentManager* Documents() {
-    CFxSystemServices* services = GetFxSystemServices();
-    return services ? services->GetDocumentManager() : nullptr;
-}
-
 CFxDocument* ActiveDocument() {
-    CFxDocumentManager* documents = Documents();
+    CFxDocumentManager* documents = FxDocumentManager();
     return documents ? documents->GetActiveDocument() : nullptr;
 }
 
@@ -303,7 +299,7 @@ void CFxStatusBarImpl::SetText(const CFxString& text, bool left) {
         m_rightLabel->setText(shown);
         return;
     }
-    CFxDocumentManager* documents = Documents();
+    CFxDocumentManager* documents = FxDocumentManager();
     if (!documents || documents->GetDocumentCount() == 0 || !shown.isEmpty()) {
         m_leftLabel->setText(shown);
         return;
@@ -332,7 +328,7 @@ void CFxStatusBarImpl::UpdateModeMacro(CFxDatabase*, const CFxString&) {
 }
 
 void CFxStatusBarImpl::UpdateModeMacro() {
-    CFxDocumentManager* documents = Documents();
+    CFxDocumentManager* documents = FxDocumentManager();
     CFxHostAppServices* host = Host();
     if (!documents || documents->GetDocumentCount() == 0 || !host)
         return;

@@ -43,14 +43,12 @@ CFxPreferencesDisplay* DisplayPreferences() {
 }
 
 short LockUI() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+    CFxHostAppServicesImpl* host = FxHostAppServices();
     return host ? host->getLOCKUI() : short(0);
 }
 
 bool AnyDrawingOpen() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    CFxDocumentManager* documents = FxDocumentManager();
     return documents && documents->GetDocumentCount() > 0;
 }
 
