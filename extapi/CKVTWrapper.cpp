@@ -18,6 +18,7 @@ void CKVTWrapper::AttachDocument(CFxDocument* document) {
     if (!document)
         m_selectionSets.FreeAll();
     m_document = document;
+    ForgetEntNextAnswer();
     if (!document)
         SetEntWalkCursor(OdDbObjectId());
     else
