@@ -1,21 +1,34 @@
-// The entity walk of the extension API over 10^5 lines split between model and paper space
-// (appended in turns, so that the walk goes from one space to the other at every step), against
-// a plain walk of the same entities with the drawing library's block iterators, merged by handle
-// the same way, in the same run. Goals: the walk at most 1 s and at most 3 times the plain walk;
-// prints the ratio last.
+// The entity calls of the extension API as an extension makes them (through libKVT, which finds
+// the active document's API object through the program's exported FXAPI), against the drawing
+// library's own calls in the same run:
+//  - the walk: kvt_entnext alone, and kvt_entnext + kvt_entget + kvt_relrb of every entity, over
+//    10^5 lines split between model and paper space (appended in turns, so that the walk goes from
+//    one space to the other at every step), against both spaces' block iterators merged by handle
+//    the same way, each entity opened;
+//  - the maker: kvt_entmake of 10^5 line chains (built before the clock runs), against making the
+//    same lines with the database calls (create, database defaults, end points, append).
+// Runs are interleaved; the processor times are compared (on a loaded machine the wall clock
+// mostly measures the other processes). Goals: the walk with entget at most 10 times the iterator
+// walk, the maker at most 1.5 times the database calls; a missed goal fails the run.
 #include "CKVTWrapper.h"
 #include "FxBenchExtApi.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "kvt.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kLines = 100000;
+constexpr int kWalkRepetitions = 5;
+constexpr int kMakeRepetitions = 5;
 
-struct EntNextBench : FxBenchDocument {
-    EntNextBench() : FxBenchDocument(false) {
+// The walk's drawing, and a second document that the makers add to, given an empty drawing before
+// every run. Both documents are made before the bench services are.
+struct EntityBench : FxBenchDocument {
+    EntityBench() : FxBenchDocument(false) {
         const OdDbObjectId spaces[2] = {db->getModelSpaceId(), db->getPaperSpaceId()};
         for (int i = 0; i < kLines; ++i) {
             OdDbBlockTableRecordPtr space =
@@ -25,20 +38,61 @@ struct EntNextBench : FxBenchDocument {
             line->setEndPoint(OdGePoint3d(i, 1, 0));
             space->appendOdDbEntity(line);
         }
+        makeDocument = CFxDocumentImpl::Create();
+        makeDocument->Initialize();
+        NewMakeDrawing();
     }
+    void NewMakeDrawing() {
+        OdDbDatabasePtr made = services.createDatabase();
+        makeDocument->AttachDatabase(static_cast<CFxDatabaseImpl*>(made.get()));
+        makeDb = CFxDatabaseImplPtr(static_cast<CFxDatabaseImpl*>(made.get()));
+    }
+    ~EntityBench() { makeDocument.release(); }
+    CFxDatabaseImplPtr makeDb;
+    CFxDocumentPtr makeDocument;
 };
 
-EntNextBench& Bench() {
-    return FxActiveBenchDocument<EntNextBench>();
+// The walk's document, made active.
+EntityBench& WalkBench() {
+    return FxActiveBenchDocument<EntityBench>();
+}
+
+// An empty drawing for a maker's run, its document made active.
+OdDbDatabase* NewMakeDrawing() {
+    EntityBench& bench = FxActiveBenchDocument<EntityBench>();
+    bench.NewMakeDrawing();
+    auto* services = static_cast<FxBenchSystemServices*>(GetFxSystemServices());
+    services->documents.documents = {bench.document.get(), bench.makeDocument.get()};
+    services->documents.active = bench.makeDocument.get();
+    return bench.makeDb.get();
 }
 
 void BM_EntNextWalk(benchmark::State& state) {
-    CFxAPI* api = Bench().document->GetFxAPI();
+    WalkBench();
     for (auto _ : state) {
         int64_t name[2] = {0, 0};
         int count = 0;
-        for (int status = api->EntNext(nullptr, name); status == 5100; status = api->EntNext(name, name))
+        for (int status = kvt_entnext(nullptr, name); status == 5100; status = kvt_entnext(name, name))
             ++count;
+        if (count != kLines)
+            state.SkipWithError("the walk missed entities");
+    }
+}
+
+// What an extension reading every entity does: the next name, its chain, the chain released.
+void BM_EntNextEntGetWalk(benchmark::State& state) {
+    WalkBench();
+    for (auto _ : state) {
+        int64_t name[2] = {0, 0};
+        int count = 0;
+        for (int status = kvt_entnext(nullptr, name); status == 5100; status = kvt_entnext(name, name)) {
+            kvt_resbufA* chain = kvt_entget(name, 0);
+            if (!chain || chain->restype != -1)
+                break;
+            benchmark::DoNotOptimize(chain->next);
+            kvt_relrb(chain);
+            ++count;
+        }
         if (count != kLines)
             state.SkipWithError("the walk missed entities");
     }
@@ -46,7 +100,7 @@ void BM_EntNextWalk(benchmark::State& state) {
 
 // Both spaces' iterators, each entity opened as a walk opens it, the smaller handle first.
 void BM_IteratorWalk(benchmark::State& state) {
-    OdDbDatabase* db = Bench().db.get();
+    OdDbDatabase* db = WalkBench().db.get();
     for (auto _ : state) {
         OdDbObjectIteratorPtr its[2] = {
             OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->newIterator(),
@@ -67,20 +121,79 @@ void BM_IteratorWalk(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_IteratorWalk)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntNextWalk)->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_EntMake(benchmark::State& state) {
+    std::vector<kvt_resbufA*> chains(kLines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        NewMakeDrawing();
+        for (int i = 0; i < kLines; ++i) {
+            const double from[3] = {double(i), 0, 0};
+            const double to[3] = {double(i), 1, 0};
+            chains[i] = kvt_buildlist(KVT_RT_DXF0, "LINE", 10, from, 11, to, 0);
+        }
+        state.ResumeTiming();
+        int made = 0;
+        for (kvt_resbufA* chain : chains)
+            made += kvt_entmake(chain) == 5100;
+        state.PauseTiming();
+        for (kvt_resbufA* chain : chains)
+            kvt_relrb(chain);
+        state.ResumeTiming();
+        if (made != kLines)
+            state.SkipWithError("the maker refused lines");
+    }
+}
+
+void BM_DatabaseAppend(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        OdDbDatabase* db = NewMakeDrawing();
+        state.ResumeTiming();
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < kLines; ++i) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setDatabaseDefaults(db);
+            line->setStartPoint(OdGePoint3d(i, 0, 0));
+            line->setEndPoint(OdGePoint3d(i, 1, 0));
+            benchmark::DoNotOptimize(model->appendOdDbEntity(line));
+        }
+    }
+}
+
+BENCHMARK(BM_IteratorWalk)->Iterations(3)->Repetitions(kWalkRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntNextWalk)->Iterations(3)->Repetitions(kWalkRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntNextEntGetWalk)->Iterations(3)->Repetitions(kWalkRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseAppend)->Iterations(1)->Repetitions(kMakeRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntMake)->Iterations(1)->Repetitions(kMakeRepetitions)->Unit(benchmark::kMillisecond);
+
+void PrintCpuRatio(const FxTimingReporter& reporter, const char* what, const char* name, const char* baseline,
+                   double goal) {
+    FxTimingReporter::Times a, b;
+    if (!reporter.Find(name, a) || !reporter.Find(baseline, b) || b.cpu <= 0) {
+        std::printf("%s: not measured\n", what);
+        return;
+    }
+    std::printf("  %s %.3f s, %s %.3f s (processor time)\n", name, a.cpu, baseline, b.cpu);
+    if (goal > 0)
+        reporter.PrintGoal(what, a.cpu / b.cpu, goal);
+    else
+        std::printf("%s: %.2f\n", what, a.cpu / b.cpu);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
-        FxTimingReporter::Times walk, plain;
-        if (!reporter.Find("BM_EntNextWalk/iterations:3", walk) ||
-            !reporter.Find("BM_IteratorWalk/iterations:3", plain))
-            return;
-        std::printf(
-            "%d entities in two spaces: entnext walk %.3f s (cpu %.3f s, goal 1), iterator walk %.3f s "
-            "(cpu %.3f s), ratio %.2f, cpu ratio %.2f (goal 3)\n",
-            kLines, walk.real, walk.cpu, plain.real, plain.cpu, walk.real / plain.real, walk.cpu / plain.cpu);
-    });
+    return FxRunBenchmarks(
+        argc, argv,
+        [](const FxTimingReporter& reporter) {
+            std::printf("%d lines:\n", kLines);
+            PrintCpuRatio(reporter, "entnext walk / iterator walk", "BM_EntNextWalk/iterations:3",
+                          "BM_IteratorWalk/iterations:3", 0);
+            PrintCpuRatio(reporter, "entnext + entget walk / iterator walk",
+                          "BM_EntNextEntGetWalk/iterations:3", "BM_IteratorWalk/iterations:3", 10.0);
+            PrintCpuRatio(reporter, "entmake / database calls", "BM_EntMake/iterations:1",
+                          "BM_DatabaseAppend/iterations:1", 1.5);
+        },
+        true);
 }

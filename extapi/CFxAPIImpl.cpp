@@ -29,9 +29,11 @@ kvt_resbufW* CFxAPIImpl::BuildListW(int type, ...) {
     return chain;
 }
 
+// Every call clears it: a drawing variable is written only when it changes.
 void CFxAPIImpl::ClearError() {
     if (CFxDatabase* drawing = GetDatabaseIfAny())
-        drawing->setERRNO(0);
+        if (drawing->getERRNO() != 0)
+            drawing->setERRNO(0);
 }
 
 void CFxAPIImpl::SetErrno(short value) {

@@ -7,6 +7,7 @@
 // built yet answer as CFxAPIPendingOps does.
 
 #include "CFxAPIPendingOps.h"
+#include "CFxBagFilerImpl.h"
 #include "CFxEntityMaker.h"
 #include "CKVTDatabaseReactor.h"
 #include "CKVTSelectReactor.h"
@@ -588,6 +589,8 @@ public:
 
     // The object the entity walk continues from.
     void SetEntWalkCursor(const OdDbObjectId& id) { m_entWalkCursor = id; }
+    // Forgets where the last answer of EntNext stands (its drawing goes).
+    void ForgetEntNextAnswer() { m_entNextPosition = EntNextPosition{}; }
     OdDbObjectId GetEntWalkCursor() const { return m_entWalkCursor; }
 
     // Entity access. Each clears the error number; 5100, or -5001 (null for chains) on failure.
@@ -718,6 +721,19 @@ private:
     int OpenPolyline(const int64_t* name, bool startUndo, OdDbObjectPtr& object);
     // The first entity of model space and the current paper space by handle.
     int FirstEntity(int64_t* out);
+    // The entity after a non-complex one found by search in its owner (and the other space).
+    int NextBySearch(OdDbDatabase* db, const OdDbObjectPtr& object, int64_t* out);
+    // The entity after the last answer of EntNext, stepped to by position: false (nothing
+    // answered) when the walk does not go on from where that answer left it.
+    bool NextByPosition(OdDbDatabase* db, const OdDbObjectId& id, int64_t* out, int& status);
+    // Keeps where an answer of EntNext stands, for the next step to start from.
+    void RememberEntNextAnswer(OdDbDatabase* db, const int64_t* answer);
+    // The id of a name: the last answer of EntNext in this drawing is known to be live, any other
+    // name is looked up. 5100, or the look-up's failure.
+    int EntityId(const int64_t* name, OdDbObjectId& id);
+    // The object data chain of an object (-1 name first, no extended data, no binary chunks)
+    // written by the object straight into one block of records of either width.
+    template <class Record> Record* EntityData(const int64_t* name, int openErased);
     // The table, its id and the record name of a record chain (groups 0 and 2): 5100, or the
     // failing lookup's status.
     int FindChainRecord(const kvt_resbufW* chain, CFxString& table, OdDbObjectId& tableId, CFxString& name);
@@ -731,6 +747,21 @@ private:
     // The unit definitions that unit conversion reads on first use.
     CKVTUnitTable m_units;
     OdDbObjectId m_entWalkCursor;
+    // Where the last answer of EntNext stands: its position in its block's list and, in model or
+    // paper space, the position in the other space's list of the first entity after it by handle.
+    // Forgotten when the document lets go of its drawing.
+    struct EntNextPosition {
+        OdDbObjectId entity;
+        OdDbObjectId block;
+        std::size_t index = 0;
+        OdDbObjectId otherBlock;
+        std::size_t otherIndex = 0;
+    };
+    EntNextPosition m_entNextPosition;
+    // The filer entity data is written through, kept between calls (a call made while it writes
+    // makes its own).
+    OdSmartPtr<CFxBagFilerImpl> m_entityDataFiler;
+    bool m_entityDataFilerBusy = false;
     CKVTTableUtils m_tableUtils{this};
     CFxEntityMaker m_entityMaker{this};
     CKVTDatabaseReactor m_databaseReactor;

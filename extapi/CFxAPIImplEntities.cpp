@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -159,23 +160,134 @@ int CFxAPIImpl::EntNext(const int64_t* name, int64_t* out) {
         return kRtError;
     OdDbObjectId id;
     if (!IsNullName(name)) {
-        const int status = GetObjectId(name, id);
+        const int status = EntityId(name, id);
         if (status != kRtNorm)
             return status;
     }
-    if (id.isNull())
-        return FirstEntity(out);
-    OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
-    if (!object || !object->isKindOf(OdDbEntity::desc()))
-        return kRtError;
-    // A complex entity is followed by its attributes or vertices, then its sequence end.
-    if (IsComplexEntity(object)) {
-        OdDbObjectIteratorPtr sub = OpenSubEntityIterator(object);
-        if (sub && !sub->done())
-            return NameOf(sub->objectId(), out);
-        if (OdDbObjectPtr end = OpenSequenceEnd(object))
-            return NameOf(end->objectId(), out);
+    int status = kRtError;
+    if (id.isNull()) {
+        status = FirstEntity(out);
+    } else {
+        OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+        if (!object || !object->isKindOf(OdDbEntity::desc()))
+            return kRtError;
+        // A complex entity is followed by its attributes or vertices, then its sequence end.
+        if (IsComplexEntity(object)) {
+            OdDbObjectIteratorPtr sub = OpenSubEntityIterator(object);
+            if (sub && !sub->done())
+                return NameOf(sub->objectId(), out);
+            if (OdDbObjectPtr end = OpenSequenceEnd(object))
+                return NameOf(end->objectId(), out);
+        } else if (NextByPosition(db, id, out, status)) {
+            return status;
+        }
+        status = NextBySearch(db, object, out);
     }
+    if (status == kRtNorm)
+        RememberEntNextAnswer(db, out);
+    return status;
+}
+
+namespace {
+
+// The first position from `at` on whose entity is not erased; the list's size for none.
+std::size_t SkipErased(const std::vector<OdDbObjectId>& ids, std::size_t at) {
+    while (at < ids.size() && (!ids[at].isValid() || ids[at].isErased()))
+        ++at;
+    return at;
+}
+
+// Model space and the current paper space are walked as one sequence: the one for the other.
+OdDbObjectId OtherSpace(OdDbDatabase* db, const OdDbObjectId& block) {
+    const OdDbObjectId model = db->getModelSpaceId();
+    const OdDbObjectId paper = db->getPaperSpaceId();
+    return block == model ? paper : block == paper ? model : OdDbObjectId();
+}
+
+OdDbBlockTableRecordPtr OpenBlock(const OdDbObjectId& id) {
+    return OdDbBlockTableRecord::cast(id.openObject());
+}
+
+} // namespace
+
+// Blocks only ever append entities, so the positions of the last answer stay valid; the checks
+// below catch a walk that does not continue from it (or a drawing whose handles do not ascend).
+bool CFxAPIImpl::NextByPosition(OdDbDatabase* db, const OdDbObjectId& id, int64_t* out, int& status) {
+    EntNextPosition& at = m_entNextPosition;
+    if (id != at.entity)
+        return false;
+    OdDbBlockTableRecordPtr block = OpenBlock(at.block);
+    if (!block || !block->entityHandlesAscend())
+        return false;
+    const std::vector<OdDbObjectId>& ids = block->entityIds();
+    if (at.index >= ids.size() || ids[at.index] != id)
+        return false;
+    // Model space stays; the current paper space changes with the layout.
+    const OdDbObjectId paper = db->getPaperSpaceId();
+    const OdDbObjectId otherBlockId = at.otherBlock;
+    if (otherBlockId.isNull() ? at.block == paper : paper != at.block && paper != otherBlockId)
+        return false;
+    const std::size_t next = SkipErased(ids, at.index + 1);
+    const OdDbObjectId nextId = next < ids.size() ? ids[next] : OdDbObjectId();
+    if (otherBlockId.isNull()) {
+        at = EntNextPosition{nextId, at.block, next, OdDbObjectId(), 0};
+        status = NameOf(nextId, out);
+        return true;
+    }
+    OdDbBlockTableRecordPtr other = OpenBlock(otherBlockId);
+    if (!other || !other->entityHandlesAscend())
+        return false;
+    const std::vector<OdDbObjectId>& otherIds = other->entityIds();
+    if (at.otherIndex > otherIds.size() ||
+        (at.otherIndex > 0 && !(otherIds[at.otherIndex - 1].getHandle() < id.getHandle())))
+        return false;
+    const std::size_t otherNext = SkipErased(otherIds, at.otherIndex);
+    const OdDbObjectId otherId = otherNext < otherIds.size() ? otherIds[otherNext] : OdDbObjectId();
+    const OdDbObjectId answer = Pick(nextId, otherId, true);
+    if (answer.isNull())
+        at = EntNextPosition{};
+    else if (answer == nextId)
+        at = EntNextPosition{nextId, at.block, next, otherBlockId, otherNext};
+    else
+        at = EntNextPosition{otherId, otherBlockId, otherNext, at.block, next};
+    status = NameOf(answer, out);
+    return true;
+}
+
+int CFxAPIImpl::EntityId(const int64_t* name, OdDbObjectId& id) {
+    const OdDbObjectId& last = m_entNextPosition.entity;
+    if (name && !last.isNull() && name[0] == 0 &&
+        name[1] == static_cast<int64_t>(reinterpret_cast<std::uintptr_t>(last.stub()))) {
+        id = last;
+        return kRtNorm;
+    }
+    return GetObjectId(name, id);
+}
+
+void CFxAPIImpl::RememberEntNextAnswer(OdDbDatabase* db, const int64_t* answer) {
+    m_entNextPosition = EntNextPosition{};
+    OdDbObjectId id;
+    if (GetObjectId(answer, id) != kRtNorm)
+        return;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+    OdDbBlockTableRecordPtr block = object ? OpenBlock(object->ownerId()) : OdDbBlockTableRecordPtr();
+    OdDbObjectIteratorPtr it = block ? block->newIterator(true, false) : OdDbObjectIteratorPtr();
+    if (!it || !it->seek(id))
+        return;
+    EntNextPosition at{id, block->objectId(), static_cast<std::size_t>(it->position()), OdDbObjectId(), 0};
+    at.otherBlock = OtherSpace(db, at.block);
+    if (!at.otherBlock.isNull()) {
+        OdDbObjectIteratorPtr other = BlockIterator(at.otherBlock);
+        if (!other)
+            return;
+        other->seekHandle(id.getHandle(), false);
+        at.otherIndex = static_cast<std::size_t>(other->position());
+    }
+    m_entNextPosition = at;
+}
+
+int CFxAPIImpl::NextBySearch(OdDbDatabase* db, const OdDbObjectPtr& object, int64_t* out) {
+    const OdDbObjectId id = object->objectId();
     OdDbObjectPtr owner = object->ownerId().openObject(OdDb::kForRead, false);
     if (!owner)
         return kRtError;
@@ -205,10 +317,7 @@ int CFxAPIImpl::EntNext(const int64_t* name, int64_t* out) {
     }
     // Model space and the current paper space are walked as one sequence ordered by handle; any
     // other block only within itself.
-    const OdDbObjectId block = owner->objectId();
-    const OdDbObjectId model = db->getModelSpaceId();
-    const OdDbObjectId paper = db->getPaperSpaceId();
-    const OdDbObjectId other = block == model ? paper : block == paper ? model : OdDbObjectId();
+    const OdDbObjectId other = OtherSpace(db, owner->objectId());
     it->step(true, true);
     const OdDbObjectId next = Current(it);
     if (other.isNull())
@@ -267,37 +376,47 @@ int CFxAPIImpl::EntWalk(int code, int64_t* out) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-kvt_resbufW* CFxAPIImpl::EntGetW(const int64_t* name, int openErased) {
+// The object writes its groups into the filer, which makes the chain of them in one block;
+// extended data only comes with the named applications (EntGetX).
+template <class Record> Record* CFxAPIImpl::EntityData(const int64_t* name, int openErased) {
     ClearError();
     OdDbObjectId id;
-    if (!GetDatabaseIfAny() || IsNullName(name) || GetObjectId(name, id) != kRtNorm || id.isNull())
+    if (!GetDatabaseIfAny() || IsNullName(name) || EntityId(name, id) != kRtNorm || id.isNull())
         return nullptr;
-    kvt_resbufW* chain = nullptr;
+    OdDbObjectPtr object;
+    if (id.openObject(object, OdDb::kForRead, openErased != 0) != eOk || !object)
+        return nullptr;
+    OdSmartPtr<CFxBagFilerImpl> filer = m_entityDataFilerBusy ? FxNewBagFiler() : m_entityDataFiler;
+    if (!filer)
+        filer = m_entityDataFiler = FxNewBagFiler();
+    const bool shared = filer == m_entityDataFiler;
+    struct Busy {
+        bool& flag;
+        bool shared;
+        ~Busy() {
+            if (shared)
+                flag = false;
+        }
+    } busy{m_entityDataFilerBusy, shared};
+    if (shared)
+        m_entityDataFilerBusy = true;
+    filer->BeginEntityData(object->database());
+    filer->SetFallbackApi(this);
+    object->dxfOut(filer);
     int64_t entityName[2] = {0, 0};
     GetEntityName(id, entityName);
-    if (AppendName(-1, entityName, &chain) != 0 || !chain)
-        return nullptr;
-    chain->next = ObjectIdToResbufChain(id, this, openErased != 0);
-    if (!chain->next) {
-        FreeResbufChainW(chain);
-        return nullptr;
-    }
-    // Extended data only comes with the named applications.
-    for (kvt_resbufW* rb = chain; rb->next; rb = rb->next) {
-        if (rb->next->restype == kXDataStart) {
-            FreeResbufChainW(rb->next);
-            rb->next = nullptr;
-            break;
-        }
-    }
-    return chain;
+    if constexpr (std::is_same<Record, kvt_resbufW>::value)
+        return filer->TakeEntityDataW(entityName);
+    else
+        return filer->TakeEntityDataA(entityName);
+}
+
+kvt_resbufW* CFxAPIImpl::EntGetW(const int64_t* name, int openErased) {
+    return EntityData<kvt_resbufW>(name, openErased);
 }
 
 kvt_resbufA* CFxAPIImpl::EntGetA(const int64_t* name, int openErased) {
-    kvt_resbufW* wide = EntGetW(name, openErased);
-    kvt_resbufA* ansi = wide ? ConvertToA(wide) : nullptr;
-    FreeResbufChainW(wide);
-    return ansi;
+    return EntityData<kvt_resbufA>(name, openErased);
 }
 
 kvt_resbufW* CFxAPIImpl::EntGetXW(const int64_t* name, const kvt_resbufW* applications, int openErased) {
@@ -442,7 +561,7 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     if (status == kRtNorm) {
         if (kind == CFxEntityMaker::kTableRecord)
             status = TblMakeW(chain);
-        else if (maker.IsForeignToOpenBlock(FxApiCallingModule()))
+        else if (maker.IsForeignToOpenBlock())
             status = maker.MakeOutsideOpenBlock(kind);
         else
             status = maker.MakeEntityFromChain(&kind);

@@ -1,8 +1,12 @@
 #include "CFxBagFilerImpl.h"
 
 #include "CFxAPIImpl.h"
+#include "CFxString.h"
+#include "FxKvtChains.h"
+#include "OdAlloc.h"
 #include "OdRxObjectImpl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -17,6 +21,7 @@ void CFxBagFilerImpl::Init(OdDbDatabase* database, int version, kvt_resbufW* cha
     m_pending = chain ? 1 : 0;
     m_code = chain ? chain->restype : kEnd;
     m_includesDefaultValues = false;
+    m_keeping = false;
 }
 
 void CFxBagFilerImpl::SetFallbackApi(CFxAPIImpl* api) {
@@ -150,6 +155,8 @@ OdBinaryData CFxBagFilerImpl::rdBinaryChunk() {
 // Writing
 
 kvt_resbufW* CFxBagFilerImpl::Append(int code) {
+    if (m_keeping)
+        return Keep(code);
     CFxAPIImpl* api = Api();
     kvt_resbufW* rb = api ? api->NewRbW(code) : nullptr;
     if (!rb)
@@ -202,7 +209,7 @@ void CFxBagFilerImpl::wrUInt64(int code, OdUInt64 value) {
 
 void CFxBagFilerImpl::wrString(int code, const OdString& value) {
     if (kvt_resbufW* rb = Append(code))
-        rb->value.string = Api()->StrDupW(value.c_str());
+        SetText(rb, value);
 }
 
 void CFxBagFilerImpl::wrHandle(int code, const OdDbHandle& value) {
@@ -248,9 +255,16 @@ void CFxBagFilerImpl::wrScale3d(int code, const OdGeVector3d& value, int) {
 
 void CFxBagFilerImpl::wrBinaryChunk(int code, const OdBinaryData& value) {
     kvt_resbufW* rb = Append(code);
-    if (!rb)
+    if (!rb || rb == &m_dropped)
         return;
     const int length = static_cast<int>(std::min<size_t>(value.size(), std::numeric_limits<short>::max()));
+    if (m_keeping) {
+        m_kept.back().what = Kept::kBytes;
+        rb->value.name[0] = static_cast<int64_t>(m_bytes.size());
+        rb->value.name[1] = length;
+        m_bytes.append(reinterpret_cast<const char*>(value.getPtr()), static_cast<size_t>(length));
+        return;
+    }
     rb->value.binary.length = static_cast<short>(length);
     rb->value.binary.bytes = static_cast<char*>(Api()->Malloc(length));
     if (rb->value.binary.bytes && length > 0)
@@ -259,4 +273,142 @@ void CFxBagFilerImpl::wrBinaryChunk(int code, const OdBinaryData& value) {
 
 void CFxBagFilerImpl::writeXDataStart() {
     Append(-3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entity data
+
+void CFxBagFilerImpl::BeginEntityData(OdDbDatabase* database) {
+    Init(database, OdDb::vAC24, nullptr);
+    m_keeping = true;
+    m_pastEntityData = false;
+    m_kept.clear();
+    m_texts.clear();
+    m_bytes.clear();
+}
+
+kvt_resbufW* CFxBagFilerImpl::Keep(int code) {
+    constexpr int kXDataStart = -3;
+    m_pastEntityData = m_pastEntityData || code == kXDataStart;
+    if (m_pastEntityData || (code >= 310 && code <= 319)) {
+        m_dropped = kvt_resbufW{};
+        return &m_dropped;
+    }
+    m_kept.push_back(Kept{});
+    m_kept.back().rb.restype = static_cast<short>(code);
+    return &m_kept.back().rb;
+}
+
+void CFxBagFilerImpl::SetText(kvt_resbufW* rb, const OdString& value) {
+    if (!m_keeping) {
+        rb->value.string = Api()->StrDupW(value.c_str());
+        return;
+    }
+    if (rb == &m_dropped)
+        return;
+    m_kept.back().what = Kept::kText;
+    rb->value.name[0] = static_cast<int64_t>(m_texts.size());
+    rb->value.name[1] = value.getLength();
+    m_texts.append(value.c_str(), static_cast<size_t>(value.getLength()));
+    m_texts.push_back(0);
+}
+
+namespace {
+
+kvt_resbufW* NewBlock(kvt_resbufW*, int count) {
+    return FxNewChainBlockW(count);
+}
+
+kvt_resbufA* NewBlock(kvt_resbufA*, int count) {
+    return FxNewChainBlockA(count);
+}
+
+void FreeChain(kvt_resbufW* chain) {
+    FxFreeChainW(chain);
+}
+
+void FreeChain(kvt_resbufA* chain) {
+    FxFreeChainA(chain);
+}
+
+char16_t* CopyText(char16_t*, const char16_t* text, size_t length) {
+    auto* copy = static_cast<char16_t*>(odrxAlloc((length + 1) * sizeof(char16_t)));
+    if (copy)
+        std::memcpy(copy, text, (length + 1) * sizeof(char16_t));
+    return copy;
+}
+
+// A text in the code page of the user's locale; plain ASCII is the same in all of them.
+char* CopyText(char*, const char16_t* text, size_t length) {
+    const bool ascii = std::all_of(text, text + length, [](char16_t c) { return c < 0x80; });
+    std::string converted;
+    if (!ascii)
+        converted = CFxString(text).ansi_str();
+    const size_t size = ascii ? length : converted.size();
+    auto* copy = static_cast<char*>(odrxAlloc(size + 1));
+    if (!copy)
+        return nullptr;
+    if (ascii)
+        std::transform(text, text + length, copy, [](char16_t c) { return static_cast<char>(c); });
+    else
+        std::memcpy(copy, converted.data(), size);
+    copy[size] = 0;
+    return copy;
+}
+
+} // namespace
+
+template <class Record> Record* CFxBagFilerImpl::TakeEntityData(const int64_t* name) {
+    struct Done {
+        CFxBagFilerImpl& filer;
+        ~Done() {
+            filer.m_keeping = false;
+            filer.m_kept.clear();
+            filer.m_texts.clear();
+            filer.m_bytes.clear();
+        }
+    } done{*this};
+    if (m_kept.empty())
+        return nullptr;
+    Record* chain = NewBlock(static_cast<Record*>(nullptr), static_cast<int>(m_kept.size()) + 1);
+    if (!chain)
+        return nullptr;
+    chain->restype = -1;
+    chain->value.name[0] = name ? name[0] : 0;
+    chain->value.name[1] = name ? name[1] : 0;
+    Record* rb = chain;
+    for (const Kept& kept : m_kept) {
+        rb = rb->next;
+        rb->restype = kept.rb.restype;
+        const int64_t at = kept.rb.value.name[0];
+        const int64_t length = kept.rb.value.name[1];
+        if (kept.what == Kept::kText) {
+            rb->value.string = CopyText(rb->value.string, m_texts.data() + at, static_cast<size_t>(length));
+            if (!rb->value.string) {
+                FreeChain(chain);
+                return nullptr;
+            }
+        } else if (kept.what == Kept::kBytes) {
+            rb->value.binary.length = static_cast<short>(length);
+            if (length > 0) {
+                rb->value.binary.bytes = static_cast<char*>(odrxAlloc(static_cast<size_t>(length)));
+                if (!rb->value.binary.bytes) {
+                    FreeChain(chain);
+                    return nullptr;
+                }
+                std::memcpy(rb->value.binary.bytes, m_bytes.data() + at, static_cast<size_t>(length));
+            }
+        } else {
+            std::memcpy(&rb->value, &kept.rb.value, sizeof(rb->value));
+        }
+    }
+    return chain;
+}
+
+kvt_resbufW* CFxBagFilerImpl::TakeEntityDataW(const int64_t* name) {
+    return TakeEntityData<kvt_resbufW>(name);
+}
+
+kvt_resbufA* CFxBagFilerImpl::TakeEntityDataA(const int64_t* name) {
+    return TakeEntityData<kvt_resbufA>(name);
 }

@@ -3,9 +3,15 @@
 // the object writes into one wide result buffer (restype = group code), reading serves the
 // buffers of a chain to the object's DXF input with one cursor. Buffers and text copies are
 // made through the extension-API object of the active document; the filer owns none of them.
+//
+// For entity data the filer keeps what the object writes to itself instead, and then makes the
+// whole chain at once: its records in one block, in either width.
 
 #include "CFxBagFiler.h"
 #include "kvt_resbufW.h"
+
+#include <string>
+#include <vector>
 
 class CFxAPIImpl;
 
@@ -23,6 +29,14 @@ public:
     kvt_resbufW* GetResBufChain() override { return m_head; }
     // The API object that makes the buffers when no document is active.
     void SetFallbackApi(CFxAPIImpl* api);
+
+    // Starts writing entity data: the groups before the extended data, binary chunks left out,
+    // kept by the filer until taken.
+    void BeginEntityData(OdDbDatabase* database);
+    // The chain of what was written since, the entity name first, every record in one block; null
+    // when nothing was written or memory ran out. The filer is ready for the next object after.
+    kvt_resbufW* TakeEntityDataW(const int64_t* name);
+    kvt_resbufA* TakeEntityDataA(const int64_t* name);
 
     OdDbDwgFiler::FilerType filerType() const override { return OdDbDwgFiler::kBagFiler; }
     OdDbDatabase* database() const override { return m_database; }
@@ -97,6 +111,11 @@ private:
     void AppendShort(int code, int value);
     void AppendLong(int code, OdInt32 value);
     void AppendReal3(int code, double x, double y, double z);
+    // A buffer kept for entity data; past the extended data start, one that is dropped.
+    kvt_resbufW* Keep(int code);
+    // The text of a buffer: a copy it owns, or for entity data a place in the kept texts.
+    void SetText(kvt_resbufW* rb, const OdString& value);
+    template <class Record> Record* TakeEntityData(const int64_t* name);
 
     kvt_resbufW* m_head = nullptr;
     kvt_resbufW* m_current = nullptr;
@@ -107,6 +126,18 @@ private:
     int m_pending = 0;
     short m_code = kEnd;
     CFxAPIImpl* m_fallbackApi = nullptr;
+    // Entity data as written: buffers whose texts are kept as (offset, length) in m_texts, each
+    // ended by a zero, and whose chunks are kept the same way in m_bytes.
+    struct Kept {
+        kvt_resbufW rb{};
+        enum { kValue, kText, kBytes } what = kValue;
+    };
+    bool m_keeping = false;
+    bool m_pastEntityData = false;
+    std::vector<Kept> m_kept;
+    std::u16string m_texts;
+    std::string m_bytes;
+    kvt_resbufW m_dropped{};
 };
 
 typedef OdSmartPtr<CFxBagFilerImpl> CFxBagFilerImplPtr;

@@ -61,8 +61,9 @@ public:
     int GetSequenceState() const { return m_sequenceState; }
     // An open block definition belongs to whoever opened it: the file of the extension module, or
     // empty for the program's own LISP. A chain from anyone else is not collected into it: it is
-    // made on its own (an entity, a dimension), and another sequence cannot start meanwhile.
-    bool IsForeignToOpenBlock(const std::string& caller) const;
+    // made on its own (an entity, a dimension), and another sequence cannot start meanwhile. The
+    // calling module is looked up only while a block is open.
+    bool IsForeignToOpenBlock() const;
     int MakeOutsideOpenBlock(int kind);
     // Drops a block definition that an extension left open (when its command ends): true, with
     // the module's file, when there was one.

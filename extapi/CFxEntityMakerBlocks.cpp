@@ -57,8 +57,8 @@ int CFxEntityMaker::StartBlock() {
     return kRtNorm;
 }
 
-bool CFxEntityMaker::IsForeignToOpenBlock(const std::string& caller) const {
-    return InsideBlock() && caller != m_blockOwner;
+bool CFxEntityMaker::IsForeignToOpenBlock() const {
+    return InsideBlock() && m_blockOwner != FxApiCallingModule();
 }
 
 int CFxEntityMaker::MakeOutsideOpenBlock(int kind) {

@@ -19,6 +19,7 @@ void CKVTWrapper::AttachDocument(CFxDocument* document) {
     if (!document)
         m_selectionSets.FreeAll();
     m_document = document;
+    ForgetEntNextAnswer();
     if (!document)
         SetEntWalkCursor(OdDbObjectId());
     else

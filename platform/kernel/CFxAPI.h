@@ -62,6 +62,10 @@ CFxAPI* FXAPI();
 // The file of the extension module whose call through libKVT runs now; empty while the call comes
 // from the program itself (its LISP, its commands). libKVT sets it around the calls whose effect
 // belongs to their caller: an open block definition of the entity maker belongs to the module that
-// opened it.
+// opened it. libKVT gives the caller's code address, which is named (through the loader) only
+// when the file is asked for; a path given instead names the module directly.
 const char* FxApiCallingModule();
 void FxApiSetCallingModule(const char* path);
+// The code address of the caller, or null while the caller is named by path or is the program.
+const void* FxApiCallingAddress();
+void FxApiSetCallingAddress(const void* address);

@@ -3,6 +3,7 @@
 #include "OdAlloc.h"
 #include "kvt_resbufW.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -50,6 +51,13 @@ template <class Record> void FreeChain(Record* record) {
             record = next;
             continue;
         }
+        const int kind = FxRestypeValueType(record->restype);
+        if (IsStringKind(kind))
+            odrxFree(record->value.string);
+        else if (kind == 5022 && record->value.binary.bytes && record->value.binary.length != 0)
+            odrxFree(record->value.binary.bytes);
+        // A record in its chain's block is freed with the block, which starts with the header.
+        const bool inBlock = host->inBlock != 0;
         if (kvt_chainheader* header = host->header) {
             // A header outlives records released on their own; it must not point at them.
             if (header->first == record)
@@ -59,14 +67,35 @@ template <class Record> void FreeChain(Record* record) {
             if (--header->count <= 0)
                 odrxFree(header);
         }
-        const int kind = FxRestypeValueType(record->restype);
-        if (IsStringKind(kind))
-            odrxFree(record->value.string);
-        else if (kind == 5022 && record->value.binary.bytes && record->value.binary.length != 0)
-            odrxFree(record->value.binary.bytes);
-        odrxFree(record);
+        if (!inBlock)
+            odrxFree(record);
         record = next;
     }
+}
+
+template <class Record> Record* NewChainBlock(int count) {
+    typedef typename std::remove_pointer<decltype(HostOf(static_cast<Record*>(nullptr)))>::type Host;
+    if (count < 1)
+        return nullptr;
+    // The records follow the header at the alignment of a record.
+    constexpr std::size_t kHeaderSize =
+        (sizeof(kvt_chainheader) + alignof(Host) - 1) / alignof(Host) * alignof(Host);
+    const std::size_t size = kHeaderSize + sizeof(Host) * static_cast<std::size_t>(count);
+    auto* block = static_cast<char*>(odrxAlloc(size));
+    if (!block)
+        return nullptr;
+    std::memset(block, 0, size);
+    auto* header = reinterpret_cast<kvt_chainheader*>(block);
+    Host* hosts = reinterpret_cast<Host*>(block + kHeaderSize);
+    for (int i = 0; i < count; ++i) {
+        hosts[i].header = header;
+        hosts[i].inBlock = 1;
+        hosts[i].record.next = i + 1 < count ? &hosts[i + 1].record : nullptr;
+    }
+    header->count = count;
+    header->first = &hosts[0].record;
+    header->last = &hosts[count - 1].record;
+    return &hosts[0].record;
 }
 
 } // namespace
@@ -97,4 +126,12 @@ void FxFreeChainA(kvt_resbufA* chain) {
 
 void FxFreeChainW(kvt_resbufW* chain) {
     FreeChain(chain);
+}
+
+kvt_resbufA* FxNewChainBlockA(int count) {
+    return NewChainBlock<kvt_resbufA>(count);
+}
+
+kvt_resbufW* FxNewChainBlockW(int count) {
+    return NewChainBlock<kvt_resbufW>(count);
 }

@@ -11,3 +11,10 @@ struct kvt_resbufW;
 int FxRestypeValueType(int code);
 void FxFreeChainA(kvt_resbufA* chain);
 void FxFreeChainW(kvt_resbufW* chain);
+
+// A chain of `count` records made in one block that starts with their shared header: linked in
+// order, each of restype 0 with an empty value. Each record is still released on its own (with
+// its chain, with a part of it, or alone); the block goes with the last of them. Null when count
+// is below 1 or memory runs out.
+kvt_resbufA* FxNewChainBlockA(int count);
+kvt_resbufW* FxNewChainBlockW(int count);

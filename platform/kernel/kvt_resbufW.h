@@ -68,16 +68,20 @@ typedef struct kvt_chainheader {
 } kvt_chainheader;
 
 // A record as the host allocates it: the public part, then the hidden trailer. A record whose
-// borrowed flag is set belongs to someone else, and releasing a chain leaves it alone.
+// borrowed flag is set belongs to someone else, and releasing a chain leaves it alone. A record
+// made in one block with the other records of its chain (the block starts with their header) is
+// released like any other, one by one or with its chain; the block goes with the last of them.
 typedef struct kvt_hostrecordW {
     kvt_resbufW record;
     kvt_chainheader* header;
     int32_t borrowed;
+    int32_t inBlock;
 } kvt_hostrecordW;
 typedef struct kvt_hostrecordA {
     kvt_resbufA record;
     kvt_chainheader* header;
     int32_t borrowed;
+    int32_t inBlock;
 } kvt_hostrecordA;
 
 KVT_STATIC_ASSERT(sizeof(void*) == 8, "the record layout is the 64-bit one");
@@ -92,3 +96,5 @@ KVT_STATIC_ASSERT(offsetof(kvt_hostrecordW, header) == 40 && offsetof(kvt_hostre
               "fixed trailer");
 KVT_STATIC_ASSERT(offsetof(kvt_hostrecordA, header) == 40 && offsetof(kvt_hostrecordA, borrowed) == 48,
               "fixed trailer");
+KVT_STATIC_ASSERT(offsetof(kvt_hostrecordW, inBlock) == 52 && sizeof(kvt_hostrecordW) == 56, "fixed trailer");
+KVT_STATIC_ASSERT(offsetof(kvt_hostrecordA, inBlock) == 52 && sizeof(kvt_hostrecordA) == 56, "fixed trailer");

@@ -325,16 +325,61 @@ void applyEntityDefaults(std::vector<OdDbDxfGroup>& g, const OdDbEntity* entity,
 
 } // namespace
 
+namespace {
+
+// The groups of the object being written. Objects are written one at a time, so one filer serves
+// them all (and keeps its room); a write made while another runs gets a filer of its own.
+class GroupsForWriting {
+public:
+    explicit GroupsForWriting(OdDbDatabase* db) {
+        static OdDbMemoryDxfFilerPtr shared;
+        static bool busy = false;
+        if (busy) {
+            m_filer = OdDbMemoryDxfFiler::createNew(db);
+            return;
+        }
+        if (!shared)
+            shared = OdDbMemoryDxfFiler::createNew(db);
+        m_busy = &busy;
+        busy = true;
+        m_filer = shared;
+        m_filer->clear();
+        m_filer->setDatabase(db);
+        m_filer->setFilerType(OdDbDwgFiler::kCopyFiler);
+    }
+    ~GroupsForWriting() {
+        if (m_busy)
+            *m_busy = false;
+    }
+    GroupsForWriting(const GroupsForWriting&) = delete;
+    GroupsForWriting& operator=(const GroupsForWriting&) = delete;
+    OdDbMemoryDxfFiler* operator->() const { return m_filer.get(); }
+    OdDbMemoryDxfFiler* get() const { return m_filer.get(); }
+
+private:
+    OdDbMemoryDxfFilerPtr m_filer;
+    bool* m_busy = nullptr;
+};
+
+} // namespace
+
 void OdDbBagFiling::dxfOut(const OdDbObject* object, OdDbDxfFiler* bag) {
-    OdDbMemoryDxfFilerPtr groups = OdDbMemoryDxfFiler::createNew(object->database());
+    GroupsForWriting groups(object->database());
     groups->setIncludesDefaultValues(bag->includesDefaultValues());
-    object->dxfOutFields(groups);
-    std::vector<OdDbDxfGroup> g = groups->groups();
-    if (const OdDbEntity* entity = OdDbEntity::cast(object).get())
-        applyEntityDefaults(g, entity, bag->includesDefaultValues());
+    object->dxfOutFields(groups.get());
+    const OdDbEntity* entity = OdDbEntity::cast(object).get();
     bag->wrString(0, object->dxfName());
-    for (const OdDbDxfGroup& group : g)
-        writeGroup(bag, group);
+    if (entity && bag->includesDefaultValues()) {
+        std::vector<OdDbDxfGroup> g = groups->groups();
+        applyEntityDefaults(g, entity, true);
+        for (const OdDbDxfGroup& group : g)
+            writeGroup(bag, group);
+    } else {
+        // Without defaults an entity's chain only leaves groups out: written as they come.
+        for (const OdDbDxfGroup& group : groups->groups())
+            if (!entity || !holdsEntityDefault(group))
+                writeGroup(bag, group);
+    }
     object->writeXData(bag);
 }
 

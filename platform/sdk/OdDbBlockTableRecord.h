@@ -36,8 +36,11 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
     // Adds the entity to the database with this block as its owner; returns its id.
     OdDbObjectId appendOdDbEntity(OdDbEntity* entity);
     OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
-    // The ids of all entities, erased ones included, in append order.
+    // The ids of all entities, erased ones included, in append order. Entities are only ever
+    // appended, so a position in the list keeps naming the same entity.
     const std::vector<OdDbObjectId>& entityIds() const { return m_entities->ids; }
+    // True while the handles ascend along the list (as they do for entities appended in order).
+    bool entityHandlesAscend() const { return m_entities->ascendingHandles; }
 
     // The objects that begin and end the block's definition in drawing files, made when first
     // asked for; null while the block is not in a database.

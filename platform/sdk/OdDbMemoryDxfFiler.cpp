@@ -245,6 +245,10 @@ OdBinaryData OdDbMemoryDxfFiler::rdBinaryChunk() {
 }
 
 OdDbDxfGroup& OdDbMemoryDxfFiler::append(int code, OdDbDxfGroup::Kind kind) {
+    // Room for the groups of most objects at once: one object is written at a time.
+    constexpr size_t kTypicalGroups = 32;
+    if (m_groups.capacity() == 0)
+        m_groups.reserve(kTypicalGroups);
     m_groups.emplace_back();
     OdDbDxfGroup& g = m_groups.back();
     g.code = static_cast<OdInt16>(code);

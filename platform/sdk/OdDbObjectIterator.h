@@ -44,6 +44,8 @@ public:
     // Positions the iterator on the first entity whose handle is not below the bound (the first
     // that is not erased, when skipErased), or past the end when there is none.
     void seekHandle(const OdDbHandle& bound, bool skipErased = true);
+    // The position in the list (erased entities counted); past the end when done.
+    long position() const { return m_index; }
 
 protected:
     OdDbObjectIterator() = default;

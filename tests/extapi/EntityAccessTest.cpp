@@ -12,6 +12,7 @@
 #include "kvt_resbufW.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -119,6 +120,29 @@ TEST_F(EntityAccessTest, NextMergesBothSpacesByHandle) {
     EXPECT_EQ(Next(a), c);
     Erase(a);
     EXPECT_EQ(Next(OdDbObjectId()), c);
+}
+
+// The walk steps on from its last answer by position: entities erased, restored or appended in
+// between, and a step from an older answer, give what a search from the start gives.
+TEST_F(EntityAccessTest, NextGoesOnFromItsLastAnswerThroughChanges) {
+    const OdDbObjectId a = AddTo(ModelSpace());
+    const OdDbObjectId b = AddTo(PaperSpace());
+    const OdDbObjectId c = AddTo(ModelSpace());
+    const OdDbObjectId d = AddTo(PaperSpace());
+    EXPECT_EQ(Next(OdDbObjectId()), a);
+    EXPECT_EQ(Next(a), b);
+    Erase(c);
+    EXPECT_EQ(Next(b), d);
+    const OdDbObjectId e = AddTo(ModelSpace());
+    EXPECT_EQ(Next(d), e);
+    EXPECT_EQ(Next(a), b) << "a step from an older answer";
+    Erase(c, false);
+    EXPECT_EQ(Next(b), c);
+    Erase(d);
+    EXPECT_EQ(Next(c), e);
+    int status = 0;
+    EXPECT_TRUE(Next(e, &status).isNull());
+    EXPECT_EQ(status, -5001);
 }
 
 TEST_F(EntityAccessTest, NextStepsIntoReferencesAndPolylinesAndOnAfterTheirEnd) {
@@ -274,6 +298,40 @@ TEST_F(EntityAccessTest, GetReadsTheChainNameFirstAndExtendedDataOnlyWhenAsked) 
     EXPECT_EQ(Errno(), 2);
     EXPECT_EQ(api->EntGetW(forged, 0), nullptr);
     EXPECT_EQ(Errno(), 0);
+}
+
+// An entity's chain is made in one block, yet each record is the caller's to release on its own:
+// a string replaced, a record appended, one taken out and released alone, then the rest. Run many
+// times over, nothing stays behind (a record, header or string left would add 100 * 32 bytes).
+TEST_F(EntityAccessTest, GetGivesOneBlockReleasedRecordByRecord) {
+    const OdDbObjectId id = AddTo(ModelSpace());
+    const Name line = NameOf(id);
+    EXPECT_EQ(Codes(api->EntGetW(line.value, 0)), "-1 0 5 330 100 8 100 10 11");
+    auto run = [&] {
+        kvt_resbufA* chain = api->EntGetA(line.value, 0);
+        ASSERT_NE(chain, nullptr);
+        kvt_chainheader* header = reinterpret_cast<kvt_hostrecordA*>(chain)->header;
+        int count = 0;
+        for (kvt_resbufA* rb = chain; rb; rb = rb->next, ++count)
+            EXPECT_EQ(reinterpret_cast<kvt_hostrecordA*>(rb)->header, header);
+        EXPECT_EQ(header->count, count);
+        kvt_resbufA* type = chain->next;
+        ASSERT_STREQ(type->value.string, "LINE");
+        api->StrFreeA(type->value.string);
+        type->value.string = api->StrDupA("CIRCLE");
+        const int32_t colour = 1;
+        ASSERT_EQ(api->AppendResbufA(&chain, 62, &colour, 0), 0);
+        kvt_resbufA* handle = type->next;
+        type->next = handle->next;
+        handle->next = nullptr;
+        api->RelRbA(handle);
+        api->RelRbA(chain);
+    };
+    run();
+    const std::size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 100; ++i)
+        run();
+    EXPECT_LT(mallinfo2().uordblks, before + 1024);
 }
 
 TEST_F(EntityAccessTest, ModAppliesACopyAndMergesExtendedData) {

@@ -7,10 +7,6 @@
 #include "CFxAPI.h"
 #include "FxApiFailure.h"
 
-#include <dlfcn.h>
-
-#include <string>
-
 namespace {
 
 // The operations whose effect belongs to the calling module: the entity maker keeps an open block
@@ -21,21 +17,20 @@ template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeW> = true;
 template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeXA> = true;
 template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeXW> = true;
 
-// Names the module of the code that called the export for the span of the call; a call made while
-// another runs (an extension called back from inside one) names its own module and gives the outer
-// one back after.
+// Names the code that called the export for the span of the call (its module is looked up only
+// when asked for); a call made while another runs (an extension called back from inside one)
+// names its own caller and gives the outer one back after.
 class CallingModuleScope {
 public:
-    explicit CallingModuleScope(void* returnAddress) : m_outer(FxApiCallingModule()) {
-        Dl_info info{};
-        FxApiSetCallingModule(dladdr(returnAddress, &info) && info.dli_fname ? info.dli_fname : "");
+    explicit CallingModuleScope(const void* returnAddress) : m_outer(FxApiCallingAddress()) {
+        FxApiSetCallingAddress(returnAddress);
     }
-    ~CallingModuleScope() { FxApiSetCallingModule(m_outer.c_str()); }
+    ~CallingModuleScope() { FxApiSetCallingAddress(m_outer); }
     CallingModuleScope(const CallingModuleScope&) = delete;
     CallingModuleScope& operator=(const CallingModuleScope&) = delete;
 
 private:
-    std::string m_outer;
+    const void* m_outer;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #define PROBE_EXPORT __attribute__((visibility("default")))
 
@@ -156,6 +157,35 @@ PROBE_EXPORT int kvtprobe_line(void) {
         kvt_retvoid();
     else
         kvt_retint(status);
+    return 0;
+}
+
+/* The command KVTWALK reads every entity of the drawing as an extension does (kvt_entnext, then
+ * kvt_entget and kvt_relrb of each) and prints "KVTWALK <entities> entities, <lines> lines in <ms>
+ * ms". */
+PROBE_EXPORT int kvtprobe_walk(void) {
+    int64_t entity[2];
+    int entities = 0;
+    int lines = 0;
+    struct timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    int status = kvt_entnext(NULL, entity);
+    while (status == 5100) {
+        kvt_resbufA* data = kvt_entget(entity, 0);
+        const kvt_resbufA* group;
+        ++entities;
+        for (group = data; group; group = group->next)
+            if (group->restype == 0) {
+                lines += same_text(group->value.string, "LINE");
+                break;
+            }
+        kvt_relrb(data);
+        status = kvt_entnext(entity, entity);
+    }
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    kvt_printf("\nKVTWALK %d entities, %d lines in %ld ms", entities, lines,
+               (long)((end.tv_sec - start.tv_sec) * 1000 + (end.tv_nsec - start.tv_nsec) / 1000000));
+    kvt_retvoid();
     return 0;
 }
 
@@ -322,7 +352,7 @@ PROBE_EXPORT int kvt_app_init(void) {
         kvt_register("C:KVTLINE", "kvtprobe_line") != 5100 ||
         kvt_register("kvthooks", "kvtprobe_hooks") != 5100 || kvt_register("kvtmouse", "kvtprobe_mouse") != 5100)
         return 0;
-    if (kvt_register("C:KVTASK", "kvtprobe_ask") != 5100)
+    if (kvt_register("C:KVTASK", "kvtprobe_ask") != 5100 || kvt_register("C:KVTWALK", "kvtprobe_walk") != 5100)
         return 0;
     if (kvt_register("kvtcvunit", "kvtprobe_cvunit") != 5100)
         return 0;
