@@ -7,7 +7,7 @@
 // per call. Both are measured in five rounds that run interleaved with the round trips, so that
 // the machine's load meets them alike, and the fastest round counts.
 //
-// SendCommand("_LINE x1,y1 x2,y2  ") over the bus (the last blank ends the command), 10000 calls against 1000
+// SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command), 10000 calls against 1000
 // (each batch on a new drawing): the cost per call may grow by at most 1.2 times, so that a client's long
 // stream of commands stays as fast as a short one.
 //
@@ -255,7 +255,7 @@ void BM_BusSendCommand(benchmark::State& state) {
     for (auto _ : state) {
         const int x = i % 100, y = i / 100;
         ++i;
-        const QString line = QStringLiteral("_LINE %1,%2 %3,%4  ").arg(x).arg(y).arg(x + 1).arg(y);
+        const QString line = QStringLiteral("_LINE %1,%2 %3,%4;").arg(x).arg(y).arg(x + 1).arg(y);
         CComVariant text(reinterpret_cast<const OLECHAR*>(line.utf16()));
         DISPPARAMS params{&text, nullptr, 1, 0};
         if (FAILED(
