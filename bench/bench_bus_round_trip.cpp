@@ -1,4 +1,4 @@
-// Reads of the application's Version over the session bus (the real program served on a private
+// 10000 reads of the application's Version over the session bus (the real program served on a private
 // bus, the call through the client's proxy) against the same number of late-bound calls in this
 // process. Prints microseconds per call and the ratio; the goal is at most 1 ms per round trip.
 //
@@ -34,7 +34,7 @@
 namespace {
 
 constexpr int kRounds = 5;
-constexpr int kCalls = 1000;  // round trips, over all rounds
+constexpr int kCalls = 10000; // round trips, over all rounds (rounds as long as those of AddLine)
 constexpr int kLines = 10000; // AddLine calls, over all rounds
 constexpr int kShortStream = 1000;
 constexpr int kLongStream = 10000;
