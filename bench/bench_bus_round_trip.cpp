@@ -1,12 +1,17 @@
-// 1000 reads of the application's Version over the session bus (the real
-// program served on a private bus, the call through the client's proxy) against
-// the same number of late-bound calls in this process. Prints microseconds per
-// call and the ratio last; the goal is at most 1 ms per round trip.
+// 10000 reads of the application's Version over the session bus (the real program served on a private
+// bus, the call through the client's proxy) against the same number of late-bound calls in this
+// process. Prints microseconds per call and the ratio; the goal is at most 1 ms per round trip.
 //
-// 10000 late-bound AddLine calls on model space over the bus against 10000 in
-// this process on a drawing of its own; the goal is at most 3 times the
-// in-process call plus the bare round trip, per call. The run fails when a goal
-// is missed.
+// 10000 late-bound AddLine calls on model space over the bus against 10000 in this process on a
+// drawing of its own; the goal is at most 3 times the in-process call plus the bare round trip,
+// per call. Both are measured in five rounds that run interleaved with the round trips, so that
+// the machine's load meets them alike, and the fastest round counts.
+//
+// SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command), 10000 calls against 1000
+// (each batch on a new drawing): the cost per call may grow by at most 1.2 times, so that a client's long
+// stream of commands stays as fast as a short one.
+//
+// The run fails when a goal is missed.
 #include "FxBenchAnsweringManager.h"
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
@@ -23,11 +28,16 @@
 #include <QThread>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kCalls = 1000;
-constexpr int kLines = 10000;
+constexpr int kRounds = 5;
+constexpr int kCalls = 10000; // round trips, over all rounds (rounds as long as those of AddLine)
+constexpr int kLines = 10000; // AddLine calls, over all rounds
+constexpr int kShortStream = 1000;
+constexpr int kLongStream = 10000;
 constexpr DISPID kAddLine = 3; // of IAcadBlock
 
 // An array of three doubles, owned by the caller.
@@ -58,6 +68,41 @@ CComPtr<IDispatch> Child(IDispatch* parent, const char16_t* name) {
         value.vt == VT_DISPATCH)
         child = value.pdispVal;
     return child;
+}
+
+// Calls a member by its name; the arguments are given last first and left to the caller.
+HRESULT CallNamed(IDispatch* object, const char16_t* name, std::vector<VARIANT> arguments,
+                  VARIANT* result = nullptr) {
+    if (!object)
+        return E_POINTER;
+    std::u16string text(name);
+    LPOLESTR names[] = {text.data()};
+    DISPID id = 0;
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id);
+    if (FAILED(hr))
+        return hr;
+    DISPPARAMS params{arguments.empty() ? nullptr : arguments.data(), nullptr,
+                      static_cast<UINT>(arguments.size()), 0};
+    return object->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+}
+
+// A new drawing of the program, made active, for one stream of commands.
+CComPtr<IDispatch> NewDocument(IDispatch* application) {
+    CComPtr<IDispatch> made;
+    CComVariant document;
+    if (SUCCEEDED(CallNamed(Child(application, u"Documents"), u"Add", {}, &document)) &&
+        document.vt == VT_DISPATCH)
+        made = document.pdispVal;
+    return made;
+}
+
+// Closes a drawing without saving it.
+void CloseDocument(IDispatch* document) {
+    VARIANT discard;
+    VariantInit(&discard);
+    discard.vt = VT_BOOL;
+    discard.boolVal = VARIANT_FALSE;
+    CallNamed(document, u"Close", {discard});
 }
 
 // One AddLine on a late-bound block, the line's object released at once.
@@ -98,6 +143,9 @@ struct Fixture {
         program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList());
         if (!FxComBus::Start(QDBusConnection::connectToBus(address, "bench")))
             return;
+        // A call the program does not answer (a command left waiting for input) fails the run
+        // instead of holding it.
+        FxComBus::Instance()->SetCallTimeout(60000);
         const CLSID application = FxGuid("{723232FD-862B-46A4-8DCB-E44DC33CCE0D}");
         for (int i = 0; i < 300 && !remote; ++i) {
             CComPtr<IUnknown> found;
@@ -188,33 +236,88 @@ void BM_InProcessAddLine(benchmark::State& state) {
         }
 }
 
-BENCHMARK(BM_BusVersion)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InProcessInvoke)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusAddLine)->Iterations(kLines)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InProcessAddLine)->Iterations(kLines)->Unit(benchmark::kMicrosecond);
+// A stream of LINE commands over the bus on a new drawing, as many as the benchmark's iterations.
+void BM_BusSendCommand(benchmark::State& state) {
+    Fixture& f = bench();
+    CComPtr<IDispatch> document = NewDocument(f.remote);
+    if (!document) {
+        state.SkipWithError("no new drawing over the bus");
+        return;
+    }
+    std::u16string member(u"SendCommand");
+    LPOLESTR names[] = {member.data()};
+    DISPID id = 0;
+    if (FAILED(document->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id))) {
+        state.SkipWithError("no SendCommand over the bus");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const int x = i % 100, y = i / 100;
+        ++i;
+        const QString line = QStringLiteral("_LINE %1,%2 %3,%4;").arg(x).arg(y).arg(x + 1).arg(y);
+        CComVariant text(reinterpret_cast<const OLECHAR*>(line.utf16()));
+        DISPPARAMS params{&text, nullptr, 1, 0};
+        if (FAILED(
+                document->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr))) {
+            state.SkipWithError("SendCommand failed over the bus");
+            break;
+        }
+    }
+    CloseDocument(document);
+}
+
+// The round trips and the AddLine calls run interleaved, a round of each at a time.
+BENCHMARK(BM_BusVersion)->Iterations(kCalls / kRounds)->Repetitions(kRounds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InProcessInvoke)
+    ->Iterations(kCalls / kRounds)
+    ->Repetitions(kRounds)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusAddLine)->Iterations(kLines / kRounds)->Repetitions(kRounds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InProcessAddLine)
+    ->Iterations(kLines / kRounds)
+    ->Repetitions(kRounds)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusSendCommand)->Iterations(kShortStream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusSendCommand)->Iterations(kLongStream)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     bool missed = false;
-    const int status = FxRunBenchmarks(argc, argv, [&missed](const FxTimingReporter& reporter) {
-        FxTimingReporter::Times bus, local, busLine, localLine;
-        if (!reporter.Find("BM_BusVersion/iterations:1000", bus) ||
-            !reporter.Find("BM_InProcessInvoke/iterations:1000", local))
-            return;
-        std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
-                    kCalls, bus.real * 1e6, local.real * 1e6, bus.real / local.real);
-        if (!reporter.Find("BM_BusAddLine/iterations:10000", busLine) ||
-            !reporter.Find("BM_InProcessAddLine/iterations:10000", localLine))
-            return;
-        const double goal = 3.0 * localLine.real + bus.real;
-        std::printf(
-            "%d AddLine: over the bus %.1f us, in process %.1f us, ratio %.1f; goal <= 3 x in process "
-            "+ round trip = %.1f us: %s\n",
-            kLines, busLine.real * 1e6, localLine.real * 1e6, busLine.real / localLine.real, goal * 1e6,
-            busLine.real <= goal ? "met" : "MISSED");
-        missed = missed || busLine.real > goal;
-    });
+    const auto name = [](const char* benchmark, int iterations) {
+        return std::string(benchmark) + "/iterations:" + std::to_string(iterations);
+    };
+    const auto summary = [&](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times bus, local, busLine, localLine, shortStream, longStream;
+        if (reporter.Find(name("BM_BusVersion", kCalls / kRounds), bus) &&
+            reporter.Find(name("BM_InProcessInvoke", kCalls / kRounds), local)) {
+            std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
+                        kCalls, bus.real * 1e6, local.real * 1e6, bus.real / local.real);
+            if (reporter.Find(name("BM_BusAddLine", kLines / kRounds), busLine) &&
+                reporter.Find(name("BM_InProcessAddLine", kLines / kRounds), localLine)) {
+                const double goal = 3.0 * localLine.real + bus.real;
+                std::printf(
+                    "%d AddLine: over the bus %.1f us, in process %.1f us, ratio %.1f; goal <= 3 x in "
+                    "process + round trip = %.1f us: %s\n",
+                    kLines, busLine.real * 1e6, localLine.real * 1e6, busLine.real / localLine.real,
+                    goal * 1e6, busLine.real <= goal ? "met" : "MISSED");
+                missed = missed || busLine.real > goal;
+            }
+        }
+        if (reporter.Find(name("BM_BusSendCommand", kShortStream), shortStream) &&
+            reporter.Find(name("BM_BusSendCommand", kLongStream), longStream)) {
+            const double growth = longStream.real / shortStream.real;
+            std::printf(
+                "SendCommand LINE: %d calls %.2f s, %d calls %.2f s (%.0f us per call); %d calls over %d "
+                "times %d: %.2f (goal at most 1.20): %s\n",
+                kShortStream, shortStream.real * kShortStream, kLongStream, longStream.real * kLongStream,
+                longStream.real * 1e6, kLongStream, kLongStream / kShortStream, kShortStream, growth,
+                growth <= 1.2 ? "met" : "MISSED");
+            missed = missed || growth > 1.2;
+        }
+    };
+    const int status = FxRunBenchmarks(argc, argv, summary, true);
     return status != 0 ? status : (missed ? 1 : 0);
 }

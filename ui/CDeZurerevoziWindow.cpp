@@ -18,6 +18,8 @@
 #include "CFxPropertyBase.h"
 #include "CFxSelectionSet.h"
 
+#include "OdDbBlockTableRecord.h"
+#include "OdDbEntity.h"
 #include "OdDbEvalExpr.h"
 #include "OdDbObject.h"
 #include "OdDbSymbolTables.h"
@@ -48,6 +50,22 @@ QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& ic
     button->setIcon(icon);
     button->setFocusPolicy(Qt::ClickFocus);
     return button;
+}
+
+bool IsLayoutBlock(const OdDbObject* object) {
+    const OdDbBlockTableRecord* block = dynamic_cast<const OdDbBlockTableRecord*>(object);
+    return block && block->isLayout();
+}
+
+// A layout's block record (it changes with every entity added to its space) or an entity right
+// in a layout's space: unless selected, nothing the panel shows depends on it.
+bool IsSpaceContent(const OdDbObject* object) {
+    if (IsLayoutBlock(object))
+        return true;
+    if (!dynamic_cast<const OdDbEntity*>(object))
+        return false;
+    const OdDbObjectPtr owner = object->ownerId().isNull() ? OdDbObjectPtr() : object->ownerId().openObject();
+    return IsLayoutBlock(owner.get());
 }
 
 CFxHostAppServices* Host() {
@@ -261,13 +279,13 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
     const OdDbObjectId id = object->objectId();
     if (!GetWatchedIds().empty()) {
         if (IsWatched(id))
-            Invalidate();
+            m_objectChanges.Request();
         return;
     }
     CFxDocument* document = ACTIVE_DOCUMENT();
     CFxSelectionSet* set = document ? document->GetFxSelectionSet() : nullptr;
     if (set && set->IsMember(id)) {
-        Invalidate();
+        m_objectChanges.Request();
         return;
     }
     if (document && id == ActiveViewportId(document->GetFxDatabase())) {
@@ -279,14 +297,14 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
             RefreshViewportValues(object);
             return;
         }
-        Invalidate();
+        m_objectChanges.Request();
         return;
     }
     // Expression nodes of parametric blocks are written back on every evaluation; they are
-    // never shown here.
-    if (object->isKindOf(OdDbEvalExpr::desc()))
+    // never shown here, nor are the unselected contents of a space.
+    if (object->isKindOf(OdDbEvalExpr::desc()) || IsSpaceContent(object))
         return;
-    Invalidate();
+    m_objectChanges.Request();
 }
 
 void CDeZurerevoziWindow::ClassNameChanged(int value) {
@@ -335,6 +353,7 @@ void CDeZurerevoziWindow::leaveEvent(QEvent* event) {
 void CDeZurerevoziWindow::FillClassCombo() {
     if (QApplication::activeModalWidget() || IsValid())
         return;
+    m_objectChanges.Cancel(); // what it waited for is shown now
     if (!isVisible()) {
         SetValid();
         return;

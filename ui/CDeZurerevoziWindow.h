@@ -7,6 +7,7 @@
 
 #include "CFxPropertyBase.h"
 #include "CFxUIControl.h"
+#include "FxPacedCall.h"
 
 #include "OdDbObjectId.h"
 
@@ -146,6 +147,9 @@ private:
     QPalette m_readOnlyPalette;
     QList<QGroupBox*> m_groupBoxes;
     std::vector<OdDbObjectId> m_ids;
+    // Object changes invalidate the palette at the pace of FxPacedCall, so that a stream of
+    // changes rebuilds the panel a few times a second, not once per change.
+    FxPacedCall m_objectChanges{[this] { Invalidate(); }};
     std::unique_ptr<CFxPropertyCollection> m_properties;
     bool m_showingAll = true;
 };

@@ -14,6 +14,7 @@
 #include "CFxTabBar.h"
 #include "CFxView.h"
 #include "FxHeldInput.h"
+#include "FxPacedCall.h"
 #include "FxTestProbes.h"
 #include "FxWinShellFolders.h"
 
@@ -493,6 +494,7 @@ void CFxTestEventPlayer::Scroll(const QString& argument) {
 }
 
 void CFxTestEventPlayer::Grab(const QString& fileName) {
+    FxPacedCall::FlushAll(); // the grab shows every change made so far
     QPixmap shot = m_window->grab();
     // A modal dialog open over the window shows on the grab where it stands on the screen.
     QWidget* dialog = QApplication::activeModalWidget();

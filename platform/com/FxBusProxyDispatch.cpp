@@ -72,7 +72,7 @@ ULONG FxBusProxyDispatch::Release() {
     const ULONG count = --m_refs;
     if (count == 0) {
         if (FxComBus* bus = FxComBus::Instance(); bus == m_bus && bus)
-            bus->Send(m_ref, QStringLiteral("Release"), {});
+            bus->SendRelease(m_ref);
         delete this;
     }
     return count;

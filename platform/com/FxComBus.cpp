@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -26,6 +27,9 @@ constexpr DISPID kPropertyPutArgument = -3;
 
 FxComBus* g_bus = nullptr;
 FxComBus::NoticeHook g_notice;
+
+// Releases held back before they are sent at once.
+constexpr int kMaxWaitingReleases = 256;
 
 // libdbus's "no time-out" for a call.
 constexpr int kNoTimeout = 0x7fffffff;
@@ -177,6 +181,7 @@ void FxComBus::Stop() {
     FxSetClassObjectObserver(nullptr);
     FxSetRemoteActiveObjectLookup(nullptr);
     FxSetRemoteClassFactory(nullptr);
+    g_bus->FlushReleases();
     g_bus->m_connection.unregisterObject(QLatin1String(kRootPath), QDBusConnection::UnregisterTree);
     FxComBus* bus = g_bus;
     g_bus = nullptr;
@@ -276,6 +281,7 @@ HRESULT FxComBus::Call(const FxBusObjectRef& target, const QString& method, cons
     WatchPeer(target.busName);
     QDBusPendingCall pending =
         m_connection.asyncCall(message, m_callTimeout < 0 ? kNoTimeout : m_callTimeout);
+    FlushReleases();
     bool left = false;
     if (!pending.isFinished()) {
         // The watcher's signal wakes the loop; the answer itself arrives on the bus thread.
@@ -307,6 +313,21 @@ void FxComBus::Send(const FxBusObjectRef& target, const QString& method, const Q
     message.setArguments(arguments);
     message.setAutoStartService(false);
     m_connection.call(message, QDBus::NoBlock);
+}
+
+void FxComBus::SendRelease(const FxBusObjectRef& target) {
+    m_releases.push_back(target);
+    if (m_releases.size() == 1)
+        QTimer::singleShot(0, this, &FxComBus::FlushReleases);
+    else if (m_releases.size() >= kMaxWaitingReleases)
+        FlushReleases();
+}
+
+void FxComBus::FlushReleases() {
+    const QVector<FxBusObjectRef> releases = std::move(m_releases);
+    m_releases.clear();
+    for (const FxBusObjectRef& target : releases)
+        Send(target, QStringLiteral("Release"), {});
 }
 
 HRESULT FxComBus::Post(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments) {

@@ -33,6 +33,7 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QMap>
+#include <QVector>
 
 #include <functional>
 
@@ -87,8 +88,12 @@ public:
     // One call on the bus; RPC_E_DISCONNECTED when the peer is gone or silent.
     HRESULT Call(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments,
                  QVariantList* reply);
-    // Sends without waiting (Release).
+    // Sends without waiting.
     void Send(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments);
+    // Sends a Release without waiting. It leaves right after the next call's message, or at the
+    // next turn of the event loop, so that the peer serves the call first and releases while the
+    // answer travels: a release never delays the call that follows it.
+    void SendRelease(const FxBusObjectRef& target);
     // Calls an event sink without waiting for its answer; RPC_E_DISCONNECTED once the sink is
     // dropped.
     HRESULT Post(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments);
@@ -131,6 +136,7 @@ private:
     void OnPeerLeft(const QString& name);
     void OnEventAnswered(const QString& sink, const QString& peer, bool answered);
     void DropSink(const QString& sink, const QString& peer, bool tell);
+    void FlushReleases();
 
     // The unanswered event calls of one sink, and whether it is dropped.
     struct EventSink {
@@ -148,5 +154,6 @@ private:
     int m_callTimeout = -1;
     int m_eventTimeout = 5000;
     QDBusServiceWatcher* m_peerWatcher = nullptr;
-    QHash<QString, EventSink> m_sinks; // bus name + path -> its events
+    QHash<QString, EventSink> m_sinks;  // bus name + path -> its events
+    QVector<FxBusObjectRef> m_releases; // waiting to be sent
 };

@@ -319,7 +319,8 @@ void applyEntityDefaults(std::vector<OdDbDxfGroup>& g, const OdDbEntity* entity,
         lineType.text = OdString("BYLAYER");
         added.push_back(lineType);
     }
-    added.push_back(intGroup(60, 0));
+    if (std::none_of(from, to, [](const OdDbDxfGroup& x) { return isCode(x, 60); }))
+        added.push_back(intGroup(60, 0)); // a hidden entity wrote its own
     g.insert(g.begin() + static_cast<std::ptrdiff_t>(end), added.begin(), added.end());
 }
 

@@ -13,7 +13,34 @@
 #include <cmath>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbEntity, OdDbObject)
-ODDB_DEFINE_FIELD_FILING(OdDbEntity, OdDbObject, "AcDbEntity", ODDB_ENTITY_FIELDS)
+
+void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbEntity"));
+    ODDB_ENTITY_FIELDS(ODDB_FIELD_OUT)
+    if (m_visibility == OdDb::kInvisible)
+        filer->wrInt16(60, OdInt16(OdDb::kInvisible));
+}
+
+OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* filer) {
+    const OdResult res = OdDbObject::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(ODDB_MARKER("AcDbEntity"));
+    // Read back into a kept object (undo), a missing group 60 makes it visible again.
+    m_visibility = OdDb::kVisible;
+    while (!filer->atEndOfObject()) {
+        switch (filer->nextItem()) {
+            ODDB_ENTITY_FIELDS(ODDB_FIELD_IN)
+        case 60:
+            m_visibility = filer->rdInt16() == OdDb::kInvisible ? OdDb::kInvisible : OdDb::kVisible;
+            break;
+        default:
+            break;
+        }
+    }
+    return eOk;
+}
 
 namespace {
 OdString recordName(const OdDbObjectId& id) {
@@ -69,6 +96,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other) {
     m_linetypeId = other->m_linetypeId;
     m_linetypeScale = other->m_linetypeScale;
     m_lineWeight = other->m_lineWeight;
+    m_visibility = other->m_visibility;
 }
 
 namespace {
@@ -188,6 +216,7 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const {
     assertReadEnabled();
     OdGiExtentsSink sink;
     OdGiSinkWorldDraw draw(&sink);
+    draw.setDrawInvisible(true);
     draw.drawAll(this);
     if (!sink.extents().isValidExtents())
         return eInvalidExtents;
@@ -354,7 +383,8 @@ OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const {
         traits->setLayer(m_layerId);
         traits->setLineType(m_linetypeId);
     }
-    return kDrawableIsAnEntity;
+    return m_visibility == OdDb::kInvisible ? kDrawableIsAnEntity | kDrawableIsInvisible
+                                            : kDrawableIsAnEntity;
 }
 
 void OdDbEntity::eraseOwnedEntities(const std::vector<OdDbObjectId>& owned, bool erasing) {

@@ -1,6 +1,6 @@
 #pragma once
-// Base of the objects a block holds: layer, colour index, line type, line weight and hyperlink.
-// The owner of an entity is its block table record.
+// Base of the objects a block holds: layer, colour index, line type, line weight, visibility and
+// hyperlink. The owner of an entity is its block table record.
 
 #include "OdDbFieldIo.h"
 #include "OdDbObject.h"
@@ -49,6 +49,18 @@ enum { kOdColorByBlock = 0, kOdColorByLayer = 256 };
 class OdDbEntity : public OdDbObject {
     ODRX_DECLARE_MEMBERS(OdDbEntity);
     ODDB_DECLARE_FIELDS(ODDB_ENTITY_FIELDS)
+
+    // A hidden entity is kept, filed and undone like any other, and draws nothing where the
+    // drawing is shown or picked; its extents still count. Group 60 is filed only for a hidden
+    // entity, as readers take its absence for visible.
+    OdDb::Visibility visibility() const {
+        assertReadEnabled();
+        return m_visibility;
+    }
+    void setVisibility(OdDb::Visibility visibility) {
+        assertWriteEnabled();
+        m_visibility = visibility;
+    }
 
     OdDbObjectId blockId() const { return ownerId(); }
     // Layer and line type by name; a name the database's table lacks raises eKeyNotFound.
@@ -122,6 +134,11 @@ protected:
     // The entity's own explode, without overrules.
     virtual OdResult subExplode(OdRxObjectPtrArray& entitySet) const;
     friend class OdDbTransformOverrule;
+
+private:
+    OdDb::Visibility m_visibility = OdDb::kVisible;
+
+protected:
     // Erases or unerases the entities this one owns (attributes, vertices, their end marker)
     // along with it. Each goes through its own erase, so each leaves its own undo record; those
     // already in the asked state are left alone.

@@ -76,4 +76,7 @@ enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
 // Lengths are in imperial or metric units.
 enum MeasurementValue { kEnglish = 0, kMetric = 1 };
 
+// Whether an entity is shown; the values are those of its group 60.
+enum Visibility { kVisible = 0, kInvisible = 1 };
+
 } // namespace OdDb

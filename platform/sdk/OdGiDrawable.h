@@ -19,6 +19,7 @@ public:
         kDrawableIsAnEntity = 1,
         kDrawableUsesNesting = 2,
         kDrawableIsCompoundObject = 4,
+        kDrawableIsInvisible = 8, // hidden: shows nothing and cannot be picked
     };
 
     // Sets the drawable's traits (colour, layer ...) and answers its SetAttributesFlags.

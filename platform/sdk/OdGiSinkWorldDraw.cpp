@@ -100,10 +100,11 @@ void OdGiSinkWorldDraw::draw(const OdGiDrawable* drawable) {
     OdGiGeometrySink::Traits outer = m_traits;
     size_t xforms = m_xforms.size();
     ++m_depth;
-    drawable->setAttributes(this);
+    const OdUInt32 flags = drawable->setAttributes(this);
     if (m_traits.color == kColorByBlock && m_depth > 1)
         m_traits.color = outer.color;
-    drawable->worldDraw(this);
+    if (m_drawInvisible || !(flags & OdGiDrawable::kDrawableIsInvisible))
+        drawable->worldDraw(this);
     --m_depth;
     // A drawable that left transforms on the stack does not spill them onto the next one.
     m_xforms.resize(xforms);

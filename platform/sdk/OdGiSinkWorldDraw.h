@@ -18,6 +18,8 @@ public:
 
     // Draws one drawable (with its traits) and everything it nests.
     void drawAll(const OdGiDrawable* drawable) { draw(drawable); }
+    // Hidden drawables draw nothing unless asked for (their extents).
+    void setDrawInvisible(bool draw) { m_drawInvisible = draw; }
     const OdGeMatrix3d& modelToWorld() const { return m_xforms.back(); }
     int depth() const { return m_depth; }
 
@@ -48,4 +50,5 @@ private:
     std::vector<OdGeMatrix3d> m_xforms;
     OdGiGeometrySink::Traits m_traits;
     int m_depth = 0;
+    bool m_drawInvisible = false;
 };

@@ -251,6 +251,25 @@ TEST_F(EntityObjectsTest, SharedMembersChangeTheEntity) {
     EXPECT_EQ(line->Update(), S_OK);
 }
 
+// Visible = False hides the entity as one undo step; it keeps its place and its box.
+TEST_F(EntityObjectsTest, VisibleHidesTheEntityAsOneUndoStep) {
+    CComPtr<IAcadLine> line = Line();
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    ASSERT_EQ(line->get_Visible(&visible), S_OK);
+    EXPECT_EQ(visible, VARIANT_TRUE);
+    EXPECT_EQ(line->put_Visible(VARIANT_BOOL(1)), E_INVALIDARG) << "1 is no VARIANT_BOOL";
+    ASSERT_EQ(line->put_Visible(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(line->get_Visible(&visible), S_OK);
+    EXPECT_EQ(visible, VARIANT_FALSE);
+    CComVariant minimum, maximum;
+    EXPECT_EQ(line->GetBoundingBox(&minimum, &maximum), S_OK);
+    EXPECT_EQ(Count(), 1);
+    db->undo();
+    ASSERT_EQ(line->get_Visible(&visible), S_OK);
+    EXPECT_EQ(visible, VARIANT_TRUE) << "the hiding undone, the line kept";
+    EXPECT_EQ(Count(), 1);
+}
+
 TEST_F(EntityObjectsTest, LayersAreAddedAndSwitched) {
     LONG before = 0, after = 0;
     layers->get_Count(&before);

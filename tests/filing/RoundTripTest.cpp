@@ -126,6 +126,35 @@ TEST_F(FilingTest, LineWeightAndHyperlinkTravelWithTheEntity) {
     EXPECT_EQ(open<OdDbLine>(odd->getOdDbObjectId(id.getHandle()))->lineWeight(), OdDb::kLnWtByLayer);
 }
 
+// A hidden entity is filed with group 60 = 1 and read back hidden in each format; a shown one
+// writes no group 60, and a hidden entity's hiding is undone like any other change.
+TEST_F(FilingTest, HiddenEntityStaysHiddenInEachFormatAndIsUndone) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setDatabaseDefaults(db);
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    const OdDbObjectId id =
+        open<OdDbBlockTableRecord>(db->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(line);
+    line.release();
+    // Groups 60 of a drawing file with the value pattern.
+    const auto groups60 = [](const std::string& dxf, const std::string& value) {
+        const std::regex group("\n *60\r?\n *" + value + "\r?\n");
+        return std::distance(std::sregex_iterator(dxf.begin(), dxf.end(), group), std::sregex_iterator());
+    };
+    const std::string shown = write(db, OdDb::kDxf);
+    db->startUndoRecord();
+    open<OdDbLine>(id, OdDb::kForWrite)->setVisibility(OdDb::kInvisible);
+    const std::string hidden = write(db, OdDb::kDxf);
+    EXPECT_EQ(groups60(hidden, "-?[0-9]+"), groups60(shown, "-?[0-9]+") + 1) << "a shown line writes none";
+    EXPECT_EQ(groups60(hidden, "1"), groups60(shown, "1") + 1);
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDxb, OdDb::kDwg}) {
+        OdDbDatabasePtr copy = read(write(db, type));
+        EXPECT_EQ(open<OdDbLine>(copy->getOdDbObjectId(id.getHandle()))->visibility(), OdDb::kInvisible)
+            << type;
+    }
+    db->undo();
+    EXPECT_EQ(open<OdDbLine>(id)->visibility(), OdDb::kVisible);
+}
+
 // Changing the address keeps what else the hyperlink's application stores; an empty address
 // removes the hyperlink.
 TEST_F(FilingTest, HyperlinkKeepsItsOtherDataAndCanBeRemoved) {

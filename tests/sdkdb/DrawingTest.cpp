@@ -142,6 +142,24 @@ TEST_F(DrawingTest, EachKindDrawsItsPrimitives) {
 }
 
 // A reference draws its block through its transform; colour by block takes the reference's.
+// A hidden entity draws nothing, also inside a block, and keeps its extents.
+TEST_F(DrawingTest, HiddenEntityDrawsNothingAndKeepsItsExtents) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(2, 3, 0));
+    line->setVisibility(OdDb::kInvisible);
+    EXPECT_TRUE(draw(line).empty());
+    OdGeExtents3d extents;
+    ASSERT_EQ(line->getGeomExtents(extents), eOk);
+    EXPECT_EQ(extents.maxPoint(), OdGePoint3d(2, 3, 0));
+    OdDbLinePtr shown = OdDbLine::createObject();
+    shown->setEndPoint(OdGePoint3d(1, 0, 0));
+    const OdDbObjectId block = blockWith("HALF", {line, shown});
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(block);
+    open<OdDbBlockTableRecord>(db->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(reference);
+    EXPECT_EQ(draw(reference).size(), 1u) << "only the shown line of the block";
+}
+
 TEST_F(DrawingTest, ReferencesDrawTheirBlockTransformed) {
     OdDbTextPtr text = OdDbText::createObject();
     text->setTextString(OdString("A"));

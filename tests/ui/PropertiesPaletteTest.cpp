@@ -17,6 +17,7 @@
 #include "CFxProfileManager.h"
 
 #include "CFxPropertyBase.h"
+#include "FxPacedCall.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDictionary.h"
@@ -79,6 +80,8 @@ class PropertiesPaletteTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
+        // Object changes invalidate at once here; the pacing has a test of its own.
+        FxPacedCall::SetInterval(0);
         services.host = &appHost;
         SetFxSystemServices(&services);
         document = NewDocument();
@@ -91,6 +94,8 @@ protected:
     }
     void TearDown() override {
         palette.Disconnect();
+        FxPacedCall::SetInterval(kPacing);
+        FxPacedCall::SetClock(nullptr);
         SetFxSystemServices(nullptr);
         DocumentTest::TearDown();
     }
@@ -121,6 +126,7 @@ protected:
         OdDbSymbolTable::cast(drawing->getLayerTableId().safeOpenObject(OdDb::kForWrite))->add(record);
     }
     CFxSelectionSet& Set() { return *document->GetFxSelectionSet(); }
+    const int kPacing = FxPacedCall::Interval();
     // The drawing's user input tells its reactors that it waits at the command prompt.
     // Whether the palette is among the reactors of the drawing's user input.
     bool Hears(CFxDocumentImpl* d) {
@@ -452,6 +458,8 @@ TEST_F(PropertiesPaletteTest, ObjectChangesInvalidateByTheirRole) {
         OdDbDictionary::cast(drawing->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite))
             ->setAt(OdString("NODE"), node);
     node.release();
+    const OdDbObjectId layer =
+        OdDbSymbolTable::cast(drawing->getLayerTableId().safeOpenObject())->getAt(OdString("0"));
     struct Row {
         const char* name;
         bool select;
@@ -461,7 +469,9 @@ TEST_F(PropertiesPaletteTest, ObjectChangesInvalidateByTheirRole) {
     };
     const Row rows[] = {
         {"selected object", true, {}, selected, true},
-        {"object not selected", true, {}, other, true},
+        {"entity of the space, not selected", true, {}, other, false},
+        {"the space's block record", true, {}, drawing->getModelSpaceId(), false},
+        {"layer", true, {}, layer, true},
         {"shown viewport, nothing selected", false, {}, viewport, false},
         {"viewport with a selection", true, {}, viewport, false},
         {"watched object", true, {other}, other, true},
@@ -488,6 +498,25 @@ TEST_F(PropertiesPaletteTest, ObjectChangesInvalidateByTheirRole) {
     Set().Clear();
     palette.objectModified(drawing.get(), viewport.safeOpenObject().get());
     EXPECT_FALSE(palette.IsValid());
+}
+
+// A stream of changes invalidates the palette once per pacing interval: the first change at once,
+// the next ones at the interval's end.
+TEST_F(PropertiesPaletteTest, AStreamOfChangesInvalidatesAtAPacedRate) {
+    qint64 now = 1000;
+    FxPacedCall::SetClock([&now] { return now; });
+    FxPacedCall::SetInterval(kPacing);
+    const OdDbObjectId layer =
+        OdDbSymbolTable::cast(drawing->getLayerTableId().safeOpenObject())->getAt(OdString("0"));
+    palette.RefreshProperties();
+    palette.objectModified(drawing.get(), layer.safeOpenObject().get());
+    EXPECT_FALSE(palette.IsValid()) << "the first change";
+    palette.RefreshProperties();
+    for (int i = 0; i < 10; ++i)
+        palette.objectModified(drawing.get(), layer.safeOpenObject().get());
+    EXPECT_TRUE(palette.IsValid()) << "the next ones wait";
+    FxPacedCall::FlushAll();
+    EXPECT_FALSE(palette.IsValid()) << "and invalidate once at the interval's end";
 }
 
 } // namespace

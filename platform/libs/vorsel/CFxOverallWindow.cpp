@@ -209,6 +209,7 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
         m_views.Paint(scene, GetForeground());
         m_sceneKey = std::move(key);
         m_sceneValid = true;
+        m_drawingChanged.Cancel(); // the picture shows every change made so far
         ++m_scenePaints;
     }
     if (const CFxView* view = m_views.GetMainView())

@@ -6,6 +6,7 @@
 
 #include "CFxDrawContext.h"
 #include "CFxLayoutViews.h"
+#include "FxPacedCall.h"
 
 #include "OdDbDatabaseReactor.h"
 #include "OdRxObjectImpl.h"
@@ -47,6 +48,9 @@ public:
         m_sceneValid = false;
         RequestRepaint();
     }
+    // The drawing's objects changed: the scene is invalidated at once after a quiet spell, and
+    // while changes keep coming, once per pacing interval.
+    void DrawingChanged() { m_drawingChanged.Request(); }
     // A drag over the document window: handed to the input processing for the preview; the
     // event's accepted state is left as it was.
     virtual void DragMove(QDragMoveEvent* event);
@@ -117,16 +121,16 @@ private:
     class Reactor : public OdDbDatabaseReactor {
     public:
         CFxOverallWindow* owner = nullptr;
-        void objectAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
-        void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
-        void objectReAppended(const OdDbDatabase*, const OdDbObject*) override { owner->InvalidateScene(); }
+        void objectAppended(const OdDbDatabase*, const OdDbObject*) override { owner->DrawingChanged(); }
+        void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override { owner->DrawingChanged(); }
+        void objectReAppended(const OdDbDatabase*, const OdDbObject*) override { owner->DrawingChanged(); }
         // A view record changes with every zoom and pan; the scene key follows the cameras.
         void objectModified(const OdDbDatabase*, const OdDbObject* object) override {
             if (!IsViewRecord(object))
-                owner->InvalidateScene();
+                owner->DrawingChanged();
         }
-        void objectErased(const OdDbDatabase*, const OdDbObject*, bool) override { owner->InvalidateScene(); }
-        void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { owner->InvalidateScene(); }
+        void objectErased(const OdDbDatabase*, const OdDbObject*, bool) override { owner->DrawingChanged(); }
+        void headerSysVarChanged(const OdDbDatabase*, const OdString&) override { owner->DrawingChanged(); }
         void goodbye(const OdDbDatabase*) override { owner->m_watched = nullptr; }
     };
 
@@ -155,6 +159,7 @@ private:
     CFxView m_sceneView;
     bool m_sceneValid = false;
     int m_scenePaints = 0;
+    FxPacedCall m_drawingChanged{[this] { InvalidateScene(); }};
     std::function<bool(QEvent*)> m_eventHandler;
     std::function<void(QPainter&)> m_paintHook;
     QWidget* m_widget = nullptr;

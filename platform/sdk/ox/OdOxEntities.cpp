@@ -80,16 +80,18 @@ public:
         return Set<OdDbEntity>(
             [&](OdDbEntity* e) { e->setLineWeight(static_cast<OdDb::LineWeight>(weight)); });
     }
-    // Every entity is drawn; hiding one is not served.
+    // A hidden entity stays in the drawing and shows nothing.
     HRESULT get_Visible(VARIANT_BOOL* visible) override {
-        return Get<OdDbEntity>(visible, [](const OdDbEntity*) { return VARIANT_TRUE; });
+        return Get<OdDbEntity>(visible, [](const OdDbEntity* e) {
+            return e->visibility() == OdDb::kVisible ? VARIANT_TRUE : VARIANT_FALSE;
+        });
     }
     HRESULT put_Visible(VARIANT_BOOL visible) override {
         if (!IsBool(visible))
             return E_INVALIDARG;
-        return visible == VARIANT_TRUE
-                   ? this->template Read<OdDbEntity>([](const OdDbEntity*) { return S_OK; })
-                   : E_NOTIMPL;
+        return Set<OdDbEntity>([&](OdDbEntity* e) {
+            e->setVisibility(visible == VARIANT_TRUE ? OdDb::kVisible : OdDb::kInvisible);
+        });
     }
     HRESULT Move(VARIANT from, VARIANT to) override {
         OdGePoint3d start, end;
