@@ -4,7 +4,9 @@
 // script only quits. Goals, ratios of one run: 10^4 commands cost at most 1.2 times ten times 10^3
 // commands (the cost per line does not grow with the history), and at most 10 times opening a DXF
 // file with the same 10^4 lines (measured the same way, the drawing named on the command line).
-// The starts are interleaved and the fastest of five of each counts.
+// The starts are interleaved and the median of each counts (seven of each; a start's fastest runs
+// are mostly luck of the scheduler on a busy machine, and the figures are differences of starts).
+// The program runs in its private home, so whatever a script leaves behind goes there.
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 
@@ -77,6 +79,7 @@ double TimeToExit(const QString& program, const QStringList& args, const QString
     env.remove("TarvekArgs");
     QProcess process;
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
@@ -137,7 +140,7 @@ void BM_OpenDrawingOfLines(benchmark::State& state) {
     Start(state, {"-nologo", files().drawing, "/b", files().quit});
 }
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 BENCHMARK(BM_StartAndQuit)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FewLineCommands)
     ->UseManualTime()
@@ -165,10 +168,10 @@ int main(int argc, char** argv) {
         [&met](const FxTimingReporter& reporter) {
             const char* suffix = "/iterations:1/manual_time";
             FxTimingReporter::Times quit, few, many, open;
-            if (!reporter.Find(std::string("BM_StartAndQuit") + suffix, quit) ||
-                !reporter.Find(std::string("BM_FewLineCommands") + suffix, few) ||
-                !reporter.Find(std::string("BM_ManyLineCommands") + suffix, many) ||
-                !reporter.Find(std::string("BM_OpenDrawingOfLines") + suffix, open)) {
+            if (!reporter.FindMedian(std::string("BM_StartAndQuit") + suffix, quit) ||
+                !reporter.FindMedian(std::string("BM_FewLineCommands") + suffix, few) ||
+                !reporter.FindMedian(std::string("BM_ManyLineCommands") + suffix, many) ||
+                !reporter.FindMedian(std::string("BM_OpenDrawingOfLines") + suffix, open)) {
                 std::printf("script through the command window: not measured\n");
                 met = false;
                 return;
@@ -177,6 +180,10 @@ int main(int argc, char** argv) {
             const double fewCost = std::max(1e-3, few.real - quit.real);
             const double manyCost = std::max(1e-3, many.real - quit.real);
             const double openCost = std::max(1e-3, open.real - quit.real);
+            std::printf("medians of %d starts each: quit %.0f ms, %d LINE %.0f ms, %d LINE %.0f ms, "
+                        "open and quit %.0f ms\n",
+                        kRuns, quit.real * 1e3, kFew, few.real * 1e3, kMany, many.real * 1e3,
+                        open.real * 1e3);
             std::printf("per LINE command: %.2f ms of %d, %.2f ms of %d; opening the drawing %.0f ms\n",
                         fewCost * 1e3 / kFew, kFew, manyCost * 1e3 / kMany, kMany, openCost * 1e3);
             const double linear = manyCost / (10 * fewCost);
