@@ -19,9 +19,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,30 +118,55 @@ Files& files() {
     return f;
 }
 
+// Seconds of processor time (user and system) of the ended children of this process.
+double ChildProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The processor time of each start, by benchmark: what the program did, which a busy machine
+// changes far less than the time to its exit.
+std::map<std::string, std::vector<double>>& ProcessorTimes() {
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
+double MedianProcessorTime(const char* benchmark) {
+    std::vector<double> times = ProcessorTimes()[benchmark];
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // One start of the program per iteration, timed to its exit.
-void Start(benchmark::State& state, const QStringList& args) {
+void Start(benchmark::State& state, const QStringList& args, const char* name) {
     const QString program = QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT";
     for (auto _ : state) {
+        const double before = ChildProcessorSeconds();
         const double ms = TimeToExit(program, args, files().home);
         if (ms < 0) {
             state.SkipWithError("the program did not end normally");
             return;
         }
         state.SetIterationTime(ms / 1e3);
+        ProcessorTimes()[name].push_back(ChildProcessorSeconds() - before);
     }
 }
 
 void BM_StartAndQuit(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().quit});
+    Start(state, {"-nologo", "/b", files().quit}, "BM_StartAndQuit");
 }
 void BM_FewLineCommands(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().few});
+    Start(state, {"-nologo", "/b", files().few}, "BM_FewLineCommands");
 }
 void BM_ManyLineCommands(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().many});
+    Start(state, {"-nologo", "/b", files().many}, "BM_ManyLineCommands");
 }
 void BM_OpenDrawingOfLines(benchmark::State& state) {
-    Start(state, {"-nologo", files().drawing, "/b", files().quit});
+    Start(state, {"-nologo", files().drawing, "/b", files().quit}, "BM_OpenDrawingOfLines");
 }
 
 constexpr int kRuns = 7;
@@ -193,6 +222,16 @@ int main(int argc, char** argv) {
             std::printf("%d commands against opening a DXF of the same lines: %.2f (goal at most 10.00)%s\n",
                         kMany, toOpen, toOpen > 10 ? "  OVER" : "");
             met = linear <= 1.2 && toOpen <= 10;
+            // The same figures from the program's processor time, for a machine too busy for the
+            // time to exit to show a drawing's opening apart from the noise.
+            const double quitCpu = MedianProcessorTime("BM_StartAndQuit");
+            const double fewCpu = std::max(1e-3, MedianProcessorTime("BM_FewLineCommands") - quitCpu);
+            const double manyCpu = std::max(1e-3, MedianProcessorTime("BM_ManyLineCommands") - quitCpu);
+            const double openCpu = std::max(1e-3, MedianProcessorTime("BM_OpenDrawingOfLines") - quitCpu);
+            std::printf("by processor time (medians): quit %.0f ms; %d commands against ten times %d: %.2f; "
+                        "%d commands %.0f ms against opening the drawing %.0f ms: %.2f\n",
+                        quitCpu * 1e3, kMany, kFew, manyCpu / (10 * fewCpu), kMany, manyCpu * 1e3,
+                        openCpu * 1e3, manyCpu / openCpu);
         },
         true);
     return status != 0 || !met ? 1 : 0;
