@@ -665,9 +665,16 @@ void CFxCommandWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
 }
 
+// Once the script has ended, the paint this asks for ends its deferral too, so that the idle
+// prompt shows before anything is typed.
 void CFxCommandWindow::UpdateDeferred() {
-    if (!m_scriptDeferral)
+    if (!m_scriptDeferral || !IsAnyScriptRunning())
         update();
+}
+
+void CFxCommandWindow::EndFinishedScriptDeferral() {
+    if (m_scriptDeferral && !IsAnyScriptRunning())
+        EndScriptDeferral();
 }
 
 void CFxCommandWindow::resizeEvent(QResizeEvent* event) {

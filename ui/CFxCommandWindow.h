@@ -44,6 +44,9 @@ class CFxCommandWindow : public QWidget,
                          public CFxCommandOutput {
     Q_OBJECT
 public:
+    // What a script that has ended still holds back is shown at once: the command line calls it
+    // before it takes a key, so that typing never works on a prompt the window does not show.
+    void EndFinishedScriptDeferral();
     CFxCommandWindow(bool isTextWindow, QWidget* parent);
     ~CFxCommandWindow() override;
 
