@@ -24,6 +24,8 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 
 const char* const UserAgent = "ZOV Urevovi 1.0";
@@ -119,12 +121,26 @@ CFxNetworkAccessManagerImpl::CFxNetworkAccessManagerImpl()
     : CFxNetworkAccessManagerImpl(DefaultEnvironment()) {}
 
 CFxNetworkAccessManagerImpl::CFxNetworkAccessManagerImpl(Environment environment)
-    : m_env(std::move(environment)), m_manager(new QNetworkAccessManager) {
+    : m_env(std::move(environment)) {}
+
+// Qt's manager loads the network bearer plug-ins and starts their thread when it is made: it is
+// made for the first request, not at start-up, and takes the stored proxy and the disk cache then.
+QNetworkAccessManager* CFxNetworkAccessManagerImpl::Manager() {
+    if (m_manager)
+        return m_manager;
+    m_manager = new QNetworkAccessManager;
     connect(m_manager, &QNetworkAccessManager::finished, this, &CFxNetworkAccessManagerImpl::finished);
     connect(m_manager, &QNetworkAccessManager::authenticationRequired, this,
             &CFxNetworkAccessManagerImpl::authenticationRequired);
     connect(m_manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &CFxNetworkAccessManagerImpl::proxyAuthenticationRequired);
+    m_manager->setProxy(m_proxy);
+    if (m_cacheConfigured) {
+        auto* cache = new QNetworkDiskCache(m_manager);
+        cache->setCacheDirectory(m_env.cacheFolder ? m_env.cacheFolder() : QString());
+        m_manager->setCache(cache);
+    }
+    return m_manager;
 }
 
 CFxNetworkAccessManagerImpl::~CFxNetworkAccessManagerImpl() {
@@ -166,7 +182,7 @@ QNetworkReply* CFxNetworkAccessManagerImpl::Send(CFxNetworkRequestInfo info, boo
     WaitFor(reply);
     if (!IsRetryable(reply->error()))
         return reply;
-    const QNetworkProxy previous = m_manager->proxy();
+    const QNetworkProxy previous = Manager()->proxy();
     if (m_proxyPromptCancelled || !SwitchToSystemProxy(info.request.url()))
         return reply;
     QNetworkReply* retry = Issue(info);
@@ -182,11 +198,9 @@ QNetworkReply* CFxNetworkAccessManagerImpl::Send(CFxNetworkRequestInfo info, boo
 }
 
 QNetworkReply* CFxNetworkAccessManagerImpl::Issue(const CFxNetworkRequestInfo& info) {
-    if (!m_manager)
-        return nullptr;
     if (info.get)
-        return m_manager->get(info.request);
-    return m_manager->post(info.request, FormBody(info.formFields));
+        return Manager()->get(info.request);
+    return Manager()->post(info.request, FormBody(info.formFields));
 }
 
 void CFxNetworkAccessManagerImpl::Register(QNetworkReply* reply, const CFxNetworkRequestInfo& info,
@@ -220,7 +234,8 @@ bool CFxNetworkAccessManagerImpl::SwitchToSystemProxy(const QUrl& url) {
 }
 
 void CFxNetworkAccessManagerImpl::RestoreProxy(const QNetworkProxy& proxy) {
-    m_manager->setProxy(proxy);
+    m_proxy = proxy;
+    Manager()->setProxy(proxy);
     QNetworkProxy::setApplicationProxy(proxy);
 }
 
@@ -236,7 +251,7 @@ void CFxNetworkAccessManagerImpl::finished(QNetworkReply* pReply) {
         return;
 
     if (IsRetryable(pReply->error()) && !entry.retried) {
-        m_savedProxy = m_manager->proxy();
+        m_savedProxy = Manager()->proxy();
         if (!m_proxyPromptCancelled && SwitchToSystemProxy(entry.info.request.url())) {
             if (QNetworkReply* retry = Issue(entry.info)) {
                 Register(retry, entry.info, true);
@@ -253,18 +268,17 @@ void CFxNetworkAccessManagerImpl::finished(QNetworkReply* pReply) {
 }
 
 QNetworkProxy CFxNetworkAccessManagerImpl::GetProxy() {
-    return m_manager ? m_manager->proxy() : QNetworkProxy();
+    return m_manager ? m_manager->proxy() : m_proxy;
 }
 
 void CFxNetworkAccessManagerImpl::SetProxy(const QNetworkProxy& proxy) {
-    if (m_manager)
-        RestoreProxy(proxy);
+    RestoreProxy(proxy);
 }
 
 QNetworkReply* CFxNetworkAccessManagerImpl::ProbeProductHost() {
     QNetworkRequest request(QUrl(QStringLiteral("http://%1/").arg(m_env.productHost())));
     request.setRawHeader("User-Agent", UserAgent);
-    QNetworkReply* reply = m_manager->get(request);
+    QNetworkReply* reply = Manager()->get(request);
     if (!reply)
         return nullptr;
     // Not registered, but bounded all the same: a host that never answers must not hold the caller.
@@ -274,9 +288,7 @@ QNetworkReply* CFxNetworkAccessManagerImpl::ProbeProductHost() {
 }
 
 bool CFxNetworkAccessManagerImpl::CheckConnection() {
-    if (!m_manager)
-        return false;
-    const QNetworkProxy previous = m_manager->proxy();
+    const QNetworkProxy previous = Manager()->proxy();
     QNetworkReply* reply = ProbeProductHost();
     if (!reply)
         return false;
@@ -328,7 +340,7 @@ void CFxNetworkAccessManagerImpl::proxyAuthenticationRequired(const QNetworkProx
     if (RunCredentialPrompt(false, data)) {
         authenticator->setUser(data.username);
         authenticator->setPassword(data.password);
-        QNetworkProxy updated = m_manager->proxy();
+        QNetworkProxy updated = Manager()->proxy();
         updated.setHostName(data.host);
         updated.setPort(static_cast<quint16>(data.port));
         updated.setUser(data.username);
@@ -361,17 +373,19 @@ CFxString CFxNetworkAccessManagerImpl::GetProxyConfigPath() const {
 }
 
 void CFxNetworkAccessManagerImpl::ReadProxyConfig() {
-    if (!m_manager)
-        return;
     QNetworkProxy proxy;
-    if (CFxProxyConfigFile::Read(GetProxyConfigPath().toQString(), proxy))
-        m_manager->setProxy(proxy);
+    if (CFxProxyConfigFile::Read(GetProxyConfigPath().toQString(), proxy)) {
+        m_proxy = proxy;
+        if (m_manager)
+            m_manager->setProxy(proxy);
+    }
+    if (std::exchange(m_cacheConfigured, true) || !m_manager)
+        return;
     auto* cache = new QNetworkDiskCache(m_manager);
     cache->setCacheDirectory(m_env.cacheFolder ? m_env.cacheFolder() : QString());
     m_manager->setCache(cache);
 }
 
 void CFxNetworkAccessManagerImpl::WriteProxyConfig() {
-    if (m_manager)
-        CFxProxyConfigFile::Write(GetProxyConfigPath().toQString(), m_manager->proxy());
+    CFxProxyConfigFile::Write(GetProxyConfigPath().toQString(), GetProxy());
 }

@@ -72,7 +72,8 @@ public:
     CFxString GetProxyConfigPath() const;
 
     bool IsProxyPromptCancelled() const { return m_proxyPromptCancelled; }
-    QNetworkAccessManager* GetNetworkManager() const { return m_manager; }
+    // Qt's manager, made on first use.
+    QNetworkAccessManager* GetNetworkManager() { return Manager(); }
 
     // Proxy type (QNetworkProxy::ProxyType) to dialog type and back; -1 when there is none.
     static int DialogTypeFromProxyType(int proxyType);
@@ -89,6 +90,7 @@ private:
         bool retried = false;
     };
 
+    QNetworkAccessManager* Manager();
     QNetworkReply* Send(CFxNetworkRequestInfo info, bool get);
     QNetworkReply* Issue(const CFxNetworkRequestInfo& info);
     void Register(QNetworkReply* reply, const CFxNetworkRequestInfo& info, bool retried);
@@ -103,6 +105,9 @@ private:
 
     Environment m_env;
     QNetworkAccessManager* m_manager = nullptr;
+    // The proxy the manager has or takes when it is made; whether it takes the disk cache.
+    QNetworkProxy m_proxy;
+    bool m_cacheConfigured = false;
     QNetworkProxy m_savedProxy;
     std::map<QNetworkReply*, PendingRequest> m_pending;
     std::map<QNetworkReply*, CFxNetworkReplyTimer*> m_watchdogs;

@@ -26,9 +26,12 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 m_failed.push_back(run.benchmark_name() + ": " + run.error_message);
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                keepFastest(nameWithoutRepeats(run), {run.real_accumulated_time / double(run.iterations),
-                                                      run.cpu_accumulated_time / double(run.iterations)});
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const Times times{run.real_accumulated_time / double(run.iterations),
+                                  run.cpu_accumulated_time / double(run.iterations)};
+                keepFastest(nameWithoutRepeats(run), times);
+                m_runs[nameWithoutRepeats(run)].push_back(times);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -40,6 +43,22 @@ public:
             return false;
         times = it->second;
         return true;
+    }
+
+    // The median real time per iteration over the repetitions of the named benchmark (the CPU
+    // time is the median of the CPU times); false when it did not run. For a figure that is the
+    // difference of two starts of a program, whose fastest runs are mostly luck of the scheduler.
+    bool FindMedian(const std::string& name, Times& times) const {
+        auto it = m_runs.find(name);
+        if (it == m_runs.end() || it->second.empty())
+            return false;
+        std::vector<double> real, cpu;
+        for (const Times& run : it->second) {
+            real.push_back(run.real);
+            cpu.push_back(run.cpu);
+        }
+        times = {Median(real), Median(cpu)};
+        return times.real > 0;
     }
 
     // Real time of one benchmark over another's; negative when either is missing.
@@ -96,7 +115,14 @@ private:
         it->second.cpu = std::min(it->second.cpu, times.cpu);
     }
 
+    static double Median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
     std::map<std::string, Times> m_times;
+    std::map<std::string, std::vector<Times>> m_runs;
     std::vector<std::string> m_failed;
     mutable std::vector<std::string> m_missed;
 };

@@ -4,7 +4,9 @@
 // script only quits. Goals, ratios of one run: 10^4 commands cost at most 1.2 times ten times 10^3
 // commands (the cost per line does not grow with the history), and at most 10 times opening a DXF
 // file with the same 10^4 lines (measured the same way, the drawing named on the command line).
-// The starts are interleaved and the fastest of five of each counts.
+// The starts are interleaved and the median of each counts (seven of each; a start's fastest runs
+// are mostly luck of the scheduler on a busy machine, and the figures are differences of starts).
+// The program runs in its private home, so whatever a script leaves behind goes there.
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 
@@ -17,9 +19,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +83,7 @@ double TimeToExit(const QString& program, const QStringList& args, const QString
     env.remove("TarvekArgs");
     QProcess process;
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
@@ -111,33 +118,58 @@ Files& files() {
     return f;
 }
 
+// Seconds of processor time (user and system) of the ended children of this process.
+double ChildProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The processor time of each start, by benchmark: what the program did, which a busy machine
+// changes far less than the time to its exit.
+std::map<std::string, std::vector<double>>& ProcessorTimes() {
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
+double MedianProcessorTime(const char* benchmark) {
+    std::vector<double> times = ProcessorTimes()[benchmark];
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // One start of the program per iteration, timed to its exit.
-void Start(benchmark::State& state, const QStringList& args) {
+void Start(benchmark::State& state, const QStringList& args, const char* name) {
     const QString program = QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT";
     for (auto _ : state) {
+        const double before = ChildProcessorSeconds();
         const double ms = TimeToExit(program, args, files().home);
         if (ms < 0) {
             state.SkipWithError("the program did not end normally");
             return;
         }
         state.SetIterationTime(ms / 1e3);
+        ProcessorTimes()[name].push_back(ChildProcessorSeconds() - before);
     }
 }
 
 void BM_StartAndQuit(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().quit});
+    Start(state, {"-nologo", "/b", files().quit}, "BM_StartAndQuit");
 }
 void BM_FewLineCommands(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().few});
+    Start(state, {"-nologo", "/b", files().few}, "BM_FewLineCommands");
 }
 void BM_ManyLineCommands(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().many});
+    Start(state, {"-nologo", "/b", files().many}, "BM_ManyLineCommands");
 }
 void BM_OpenDrawingOfLines(benchmark::State& state) {
-    Start(state, {"-nologo", files().drawing, "/b", files().quit});
+    Start(state, {"-nologo", files().drawing, "/b", files().quit}, "BM_OpenDrawingOfLines");
 }
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 BENCHMARK(BM_StartAndQuit)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FewLineCommands)
     ->UseManualTime()
@@ -165,10 +197,10 @@ int main(int argc, char** argv) {
         [&met](const FxTimingReporter& reporter) {
             const char* suffix = "/iterations:1/manual_time";
             FxTimingReporter::Times quit, few, many, open;
-            if (!reporter.Find(std::string("BM_StartAndQuit") + suffix, quit) ||
-                !reporter.Find(std::string("BM_FewLineCommands") + suffix, few) ||
-                !reporter.Find(std::string("BM_ManyLineCommands") + suffix, many) ||
-                !reporter.Find(std::string("BM_OpenDrawingOfLines") + suffix, open)) {
+            if (!reporter.FindMedian(std::string("BM_StartAndQuit") + suffix, quit) ||
+                !reporter.FindMedian(std::string("BM_FewLineCommands") + suffix, few) ||
+                !reporter.FindMedian(std::string("BM_ManyLineCommands") + suffix, many) ||
+                !reporter.FindMedian(std::string("BM_OpenDrawingOfLines") + suffix, open)) {
                 std::printf("script through the command window: not measured\n");
                 met = false;
                 return;
@@ -177,6 +209,10 @@ int main(int argc, char** argv) {
             const double fewCost = std::max(1e-3, few.real - quit.real);
             const double manyCost = std::max(1e-3, many.real - quit.real);
             const double openCost = std::max(1e-3, open.real - quit.real);
+            std::printf("medians of %d starts each: quit %.0f ms, %d LINE %.0f ms, %d LINE %.0f ms, "
+                        "open and quit %.0f ms\n",
+                        kRuns, quit.real * 1e3, kFew, few.real * 1e3, kMany, many.real * 1e3,
+                        open.real * 1e3);
             std::printf("per LINE command: %.2f ms of %d, %.2f ms of %d; opening the drawing %.0f ms\n",
                         fewCost * 1e3 / kFew, kFew, manyCost * 1e3 / kMany, kMany, openCost * 1e3);
             const double linear = manyCost / (10 * fewCost);
@@ -186,6 +222,16 @@ int main(int argc, char** argv) {
             std::printf("%d commands against opening a DXF of the same lines: %.2f (goal at most 10.00)%s\n",
                         kMany, toOpen, toOpen > 10 ? "  OVER" : "");
             met = linear <= 1.2 && toOpen <= 10;
+            // The same figures from the program's processor time, for a machine too busy for the
+            // time to exit to show a drawing's opening apart from the noise.
+            const double quitCpu = MedianProcessorTime("BM_StartAndQuit");
+            const double fewCpu = std::max(1e-3, MedianProcessorTime("BM_FewLineCommands") - quitCpu);
+            const double manyCpu = std::max(1e-3, MedianProcessorTime("BM_ManyLineCommands") - quitCpu);
+            const double openCpu = std::max(1e-3, MedianProcessorTime("BM_OpenDrawingOfLines") - quitCpu);
+            std::printf("by processor time (medians): quit %.0f ms; %d commands against ten times %d: %.2f; "
+                        "%d commands %.0f ms against opening the drawing %.0f ms: %.2f\n",
+                        quitCpu * 1e3, kMany, kFew, manyCpu / (10 * fewCpu), kMany, manyCpu * 1e3,
+                        openCpu * 1e3, manyCpu / openCpu);
         },
         true);
     return status != 0 || !met ? 1 : 0;

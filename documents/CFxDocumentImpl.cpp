@@ -519,11 +519,8 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
 
 void CFxDocumentImpl::BeginQuiescentState(CFxUserIO*) {
     WriteIdlePrompt();
-    if (m_window) {
-        m_window->RefreshTitle();
-        if (GetFxSystemServices() && GetFxSystemServices()->GetMainFrame())
-            m_window->RefreshStatusBar();
-    }
+    if (m_window)
+        m_window->RefreshAtIdlePrompt(GetFxSystemServices() && GetFxSystemServices()->GetMainFrame());
 }
 
 void CFxDocumentImpl::layoutActivated(const OdString&, const OdDbObjectId& layoutId) {

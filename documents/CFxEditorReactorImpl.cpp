@@ -123,12 +123,18 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
 
 // The mode macro reads program variables too (DBMOD, CMDNAMES, MODEMACRO itself), whose changes
 // reach no drawing's variable notification; it is evaluated again when a command starts or ends
-// and once more from the event loop, when the command stack has settled.
+// and once more from the event loop, when the command stack has settled (once for all the
+// commands a script runs before the loop turns).
 void CFxEditorReactorImpl::RefreshModeMacro(CFxDocument* document) {
     CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
     if (CFxStatusBar* bar = FxStatusBar())
         bar->UpdateModeMacro(database, CFxString(u"MODEMACRO"));
+    static bool settledRefreshPosted = false;
+    if (settledRefreshPosted)
+        return;
+    settledRefreshPosted = true;
     QTimer::singleShot(0, [] {
+        settledRefreshPosted = false;
         if (CFxStatusBar* bar = FxStatusBar())
             bar->UpdateModeMacro(nullptr, CFxString(u"MODEMACRO"));
     });

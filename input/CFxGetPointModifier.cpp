@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <memory>
 
@@ -503,11 +505,44 @@ int CFxGetPointModifier::GetTemporaryTrackingPoint(int type, OdGePoint3d* result
     return status;
 }
 
+namespace {
+
+// The longest typed text that still adds modifier keywords: longer texts are offered the same.
+constexpr int LongestKeywordThreshold() {
+    int longest = kSnapKeywordLength;
+    for (const ModifierRow& row : kModifiers)
+        longest = std::max(longest, row.minimumLength);
+    for (const ModifierRow& row : kLongModifiers)
+        longest = std::max(longest, row.minimumLength);
+    return longest;
+}
+
+// The modifier keywords a typed text of n characters is matched against. Every typed point is
+// checked for a modifier, so the few tables are built once, on first use.
+const CFxKeywordsResolver& ModifierKeywords(int n) {
+    constexpr int kLongest = LongestKeywordThreshold();
+    static std::array<std::unique_ptr<CFxKeywordsResolver>, kLongest + 1> resolvers;
+    std::unique_ptr<CFxKeywordsResolver>& resolver = resolvers[std::min(n, kLongest)];
+    if (!resolver) {
+        std::vector<CFxString> global, local;
+        CFxGetPointModifier::GetModifierKeywords(std::min(n, kLongest), global, local);
+        resolver = std::make_unique<CFxKeywordsResolver>();
+        resolver->SetKeywords(global, local);
+    }
+    return *resolver;
+}
+
+} // namespace
+
 bool CFxUserIOImpl::ParsePointModifier(const CFxString& text, OdGePoint3d* result, int* status,
                                        CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
                                        assign* defaultAssigner) {
-    const int n = text.toQString().remove('_').length();
+    const int n = text.length() - int(std::count(text.str().begin(), text.str().end(), u'_'));
     if (n <= 1 || !result || !status)
+        return false;
+    CFxString keyword;
+    std::vector<int> matches;
+    if (!ModifierKeywords(n).FindKeyword(text, keyword, matches))
         return false;
     // The point filter's own tracker does not follow a modifier's requests.
     std::vector<CFxTracker*> trackers;
@@ -515,15 +550,6 @@ bool CFxUserIOImpl::ParsePointModifier(const CFxString& text, OdGePoint3d* resul
         for (CFxTracker* extra : *extraTrackers)
             if (!extra || extra->GetName().toQString().compare("CFxFilterTracker", Qt::CaseInsensitive) != 0)
                 trackers.push_back(extra);
-
-    std::vector<CFxString> global, local;
-    CFxGetPointModifier::GetModifierKeywords(n, global, local);
-    CFxKeywordsResolver resolver;
-    resolver.SetKeywords(global, local);
-    CFxString keyword;
-    std::vector<int> matches;
-    if (!resolver.FindKeyword(text, keyword, matches))
-        return false;
 
     CFxGetPointModifier modifier(this, tracker, &trackers, defaultAssigner);
     if (CFxGetPointModifier::IsSnapKeyword(keyword)) {

@@ -1,6 +1,7 @@
 #include "CFxCommandLine.h"
 
 #include "CFxCommandOutput.h"
+#include "CFxCommandWindow.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
@@ -214,6 +215,8 @@ void CFxCommandLine::DropTakenInput(const QString& taken) {
 }
 
 void CFxCommandLine::keyPressEvent(QKeyEvent* event) {
+    if (auto* window = qobject_cast<CFxCommandWindow*>(parentWidget()))
+        window->EndFinishedScriptDeferral();
     CFxDocument* document = CurrentDocument();
     if (document && ViewTakesKey(document, event)) {
         event->accept();

@@ -193,32 +193,41 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
         (html.contains(QLatin1Char('\n')) || html.contains(QLatin1Char('\r'))))
         working += PlainToHtml(typed.trimmed());
     working += html;
-    QString line;
+    // The line being written runs from lineStart to the next line end; a carriage return starts
+    // it again at the next character, and is itself no part of it.
+    int lineStart = 0;
+    auto lineUpTo = [&](int end) {
+        QString text = working.mid(lineStart, end - lineStart);
+        text.remove(QLatin1Char('\r'));
+        return text;
+    };
     bool emitted = false;
-    for (const QChar unit : working) {
+    for (int i = 0; i < working.size(); ++i) {
+        const QChar unit = working.at(i);
         if (unit == QLatin1Char('\n')) {
+            QString line = lineUpTo(i);
             StripTrailingSpaces(line);
             if (!line.isEmpty()) {
                 EmitOutputLine(CFxString(FxCutEchoLine(line)), document);
-                line.clear();
                 emitted = true;
             }
+            lineStart = i + 1;
             m_lineReset = false;
         } else if (unit == QLatin1Char('\r')) {
             m_lineReset = true;
         } else {
             if (m_lineReset)
-                line.clear();
-            line.append(unit);
+                lineStart = i;
             m_lineReset = false;
         }
     }
+    QString line = lineUpTo(working.size());
     const int inputHeight = input->height();
     // Output always closes the line the user was typing.
     if (!InputTextOf(document).isEmpty()) {
         if (m_deferred) {
             m_pendingInput = CFxString();
-            update();
+            UpdateDeferred();
         } else {
             SetInputText(CFxString(), true, document);
         }
@@ -226,7 +235,7 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
     line = FxCutEchoLine(line);
     if (m_deferred) {
         m_pendingPrompt = CFxString(line);
-        update();
+        UpdateDeferred();
         return;
     }
     SetPrompt(CFxString(line), document);
@@ -258,7 +267,7 @@ void CFxCommandWindow::EmitOutputLine(const CFxString& line, CFxDocument* docume
             if (int(pending.size()) >= 2 * HistoryLineLimit())
                 pending.erase(pending.begin(), pending.begin() + pending.size() / 2);
             pending.push_back(line);
-            window->update();
+            window->UpdateDeferred();
         } else {
             window->AppendOutputLine(line, document);
         }
@@ -293,7 +302,7 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
             for (const CFxString& line : lines) {
                 if (!history->isEmpty() || cursor.position() > 0 || &line != &lines.front())
                     cursor.insertBlock();
-                cursor.insertHtml(line.toQString());
+                InsertLine(cursor, line.toQString());
             }
             TrimHistory(history);
             cursor.endEditBlock();
@@ -304,6 +313,22 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
         }
     }
     ScrollOutputToEnd();
+}
+
+// A line without markup, entities or runs of blanks reads the same as text as it does as HTML,
+// and goes in as text: parsing it as HTML costs several times more, and a script writes thousands.
+void CFxCommandWindow::InsertLine(QTextCursor& cursor, const QString& line) {
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        const bool blank = c.isSpace();
+        if (c == QLatin1Char('<') || c == QLatin1Char('&') ||
+            (blank &&
+             (c != QLatin1Char(' ') || i == 0 || i + 1 == line.size() || line.at(i + 1).isSpace()))) {
+            cursor.insertHtml(line);
+            return;
+        }
+    }
+    cursor.insertText(line, QTextCharFormat());
 }
 
 // The oldest lines beyond the limit go a quarter of the limit at a time: every removal at the top
@@ -559,6 +584,10 @@ void CFxCommandWindow::FlushDeferredOutput() {
     m_deferred = false;
     SetInputText(m_pendingInput, true, m_document);
     SetPrompt(m_pendingPrompt, m_document);
+    // Lines the history would trim at once are not put in.
+    const size_t limit = size_t(HistoryLineLimit());
+    if (m_pendingLines.size() > limit)
+        m_pendingLines.erase(m_pendingLines.begin(), m_pendingLines.end() - limit);
     AppendOutputLines(m_pendingLines, m_document);
     m_deferred = deferred;
     m_pendingInput = CFxString();
@@ -618,12 +647,25 @@ bool CFxCommandWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// A script's output waits for the flush timer; the check command's shows with the next paint.
 void CFxCommandWindow::paintEvent(QPaintEvent* event) {
     if (m_scriptDeferral && !IsAnyScriptRunning())
         EndScriptDeferral();
-    if (m_deferred)
+    if (m_deferred && !m_scriptDeferral)
         FlushDeferredOutput();
     QWidget::paintEvent(event);
+}
+
+// Once the script has ended, the paint this asks for ends its deferral too, so that the idle
+// prompt shows before anything is typed.
+void CFxCommandWindow::UpdateDeferred() {
+    if (!m_scriptDeferral || !IsAnyScriptRunning())
+        update();
+}
+
+void CFxCommandWindow::EndFinishedScriptDeferral() {
+    if (m_scriptDeferral && !IsAnyScriptRunning())
+        EndScriptDeferral();
 }
 
 void CFxCommandWindow::resizeEvent(QResizeEvent* event) {

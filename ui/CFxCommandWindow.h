@@ -24,6 +24,7 @@
 
 class CFxCommandLine;
 class CFxOutputWindow;
+class QTextCursor;
 class QTextDocument;
 class QTextEdit;
 class QTimer;
@@ -43,6 +44,9 @@ class CFxCommandWindow : public QWidget,
                          public CFxCommandOutput {
     Q_OBJECT
 public:
+    // What a script that has ended still holds back is shown at once: the command line calls it
+    // before it takes a key, so that typing never works on a prompt the window does not show.
+    void EndFinishedScriptDeferral();
     CFxCommandWindow(bool isTextWindow, QWidget* parent);
     ~CFxCommandWindow() override;
 
@@ -87,8 +91,9 @@ public:
     static constexpr int kMinHistoryLines = 25;
     static constexpr int kMaxHistoryLines = 2048;
     static int HistoryLineLimit();
-    // How often output deferred while a script runs is shown.
-    static constexpr int kScriptFlushIntervalMs = 40;
+    // How often output deferred while a script runs is shown: ten times a second reads as
+    // running text, and the lines written in between that the history cannot keep are skipped.
+    static constexpr int kScriptFlushIntervalMs = 100;
     // Font and colours of both panes from the current profile's display preferences.
     void ApplyDisplayPreferences() override;
     int GetCommandWindowState(CFxCommandWindowStateRecord* state) const;
@@ -139,6 +144,9 @@ private:
     void ShowNoDocument();
     void FlushDeferredOutput();
     void TrimHistory(QTextDocument* history);
+    static void InsertLine(QTextCursor& cursor, const QString& line);
+    // Asks for the paint that shows deferred output, except a script's, which its timer shows.
+    void UpdateDeferred();
     void BeginScriptDeferral();
     void EndScriptDeferral();
     void OnScriptFlushTimer();

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -437,6 +438,22 @@ const ToggleUpdate kToggleUpdates[] = {
 };
 
 } // namespace
+
+void CFxDocumentWindow::RefreshAtIdlePrompt(bool statusBar) {
+    m_idleRefreshStatusBar = m_idleRefreshStatusBar || statusBar;
+    if (m_idleRefreshPosted)
+        return;
+    m_idleRefreshPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_idleRefreshPosted = false;
+            RefreshTitle();
+            if (std::exchange(m_idleRefreshStatusBar, false))
+                RefreshStatusBar();
+        },
+        Qt::QueuedConnection);
+}
 
 void CFxDocumentWindow::RefreshStatusBar() {
     if (CFxStatusBar* bar = MainStatusBar())

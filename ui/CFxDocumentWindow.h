@@ -69,6 +69,8 @@ public:
     CFxTabBar* GetTabBar() const { return m_tabBar; }
     // The main window's status bar follows this document's variables.
     void RefreshStatusBar() override;
+    // Refreshes the title, the tabs and the status bar once, when the event loop next turns.
+    void RefreshAtIdlePrompt(bool statusBar) override;
     void SetModelButton(bool model) override;
     void SetStatusToggle(const char* name, bool on) override;
     void WriteToCommandWindow(const QString& text) override;
@@ -136,4 +138,6 @@ private:
     int m_lastVerticalValue = 500;
     int m_restoreState = Qt::WindowMaximized;
     FxShellCommandRunner m_runCommand = FxRunShellCommand;
+    bool m_idleRefreshPosted = false;
+    bool m_idleRefreshStatusBar = false;
 };

@@ -27,6 +27,7 @@
 
 #include <climits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -106,14 +107,17 @@ OdDbObjectId CFxTabBar::LayoutIdAt(int index) const {
     return OdDbObjectId(reinterpret_cast<OdDbStub*>(qintptr(tabData(index).toLongLong())));
 }
 
+// The tabs are rebuilt only when the sheets, their names or their order differ from the tabs
+// shown: this runs at every idle prompt, thousands of times in a script.
 void CFxTabBar::UpdateTabs() {
     {
         const QSignalBlocker blocker(this);
-        while (count() > 0)
-            removeTab(count() - 1);
         OdDbDatabasePtr database(Database());
-        if (database.isNull())
+        if (database.isNull()) {
+            while (count() > 0)
+                removeTab(count() - 1);
             return;
+        }
         const OdDbObjectId modelSpace = database->getModelSpaceId();
         std::map<int, OdDbObjectId> byPosition;
         OdDbDictionaryPtr layouts = OpenLayouts(database.get());
@@ -135,18 +139,30 @@ void CFxTabBar::UpdateTabs() {
         const OdDbObjectId current = database->currentLayoutId();
         int currentIndex = 0;
         QStringList texts;
+        std::vector<OdDbObjectId> ids;
         for (const auto& entry : byPosition) {
             OdDbLayoutPtr layout = OpenLayout(entry.second);
             QString text = TabText(layout, layout->getBlockTableRecordId() == modelSpace);
             while (texts.contains(text))
                 text += QLatin1Char(' ');
-            texts << text;
-            const int index = addTab(text);
-            setTabData(index, QVariant(qlonglong(reinterpret_cast<qintptr>(entry.second.stub()))));
             if (entry.second == current)
-                currentIndex = index;
+                currentIndex = texts.size();
+            texts << text;
+            ids.push_back(entry.second);
         }
-        setCurrentIndex(currentIndex);
+        bool same = count() == texts.size();
+        for (int i = 0; same && i < count(); ++i)
+            same = tabText(i) == texts[i] && LayoutIdAt(i) == ids[size_t(i)];
+        if (!same) {
+            while (count() > 0)
+                removeTab(count() - 1);
+            for (int i = 0; i < texts.size(); ++i) {
+                const int index = addTab(texts[i]);
+                setTabData(index, QVariant(qlonglong(reinterpret_cast<qintptr>(ids[size_t(i)].stub()))));
+            }
+        }
+        if (currentIndex != this->currentIndex())
+            setCurrentIndex(currentIndex);
     }
     FitToWindow();
 }

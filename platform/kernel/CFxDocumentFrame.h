@@ -24,6 +24,14 @@ public:
     virtual void RefreshTitle() = 0;
     // The status bar's buttons follow the document's variables.
     virtual void RefreshStatusBar() = 0;
+    // The title, the sheet tabs and (with statusBar) the status bar follow the drawing once the
+    // command line is back at its idle prompt. A window may gather these into one refresh when
+    // the event loop next turns: a script comes back to the prompt thousands of times a second.
+    virtual void RefreshAtIdlePrompt(bool statusBar) {
+        RefreshTitle();
+        if (statusBar)
+            RefreshStatusBar();
+    }
     // The status bar's MODEL/SHEET button.
     virtual void SetModelButton(bool model) = 0;
     // A status bar toggle ("GRID", "SNAP", "LWT") is shown on or off.

@@ -126,6 +126,26 @@ TEST_F(ProxyConfigFileTest, MissingFileKeepsTheProxyAndStillInstallsTheDiskCache
     EXPECT_EQ(QDir(cache->cacheDirectory()), QDir(folder.filePath("cache")));
 }
 
+// Qt's manager is made for the first request, not at start-up: the proxy read at start-up is
+// reported and written back without it, and the manager made later takes it and the disk cache.
+TEST_F(ProxyConfigFileTest, TheManagerMadeOnFirstUseTakesTheStoredProxyAndTheDiskCache) {
+    WriteConfig("<p><type>1</type><host>stored</host><port>1080</port></p>");
+    CFxNetworkAccessManagerImpl manager(env);
+    manager.ReadProxyConfig();
+    EXPECT_EQ(manager.GetProxy().hostName(), "stored");
+    manager.WriteProxyConfig();
+    QNetworkProxy written;
+    ASSERT_TRUE(CFxProxyConfigFile::Read(ConfigPath(), written));
+    EXPECT_EQ(written.hostName(), "stored");
+    EXPECT_EQ(written.port(), 1080);
+    QNetworkAccessManager* made = manager.GetNetworkManager();
+    EXPECT_EQ(made->proxy().type(), QNetworkProxy::Socks5Proxy);
+    EXPECT_EQ(made->proxy().hostName(), "stored");
+    auto* cache = qobject_cast<QNetworkDiskCache*>(made->cache());
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(QDir(cache->cacheDirectory()), QDir(folder.filePath("cache")));
+}
+
 TEST(CryptLibTest, DecryptInvertsEncryptOnlyUnderTheSameKey) {
     CFxCryptLib* crypt = GetCFxCryptLib();
     for (const QByteArray& plain : {QByteArray(), QByteArray("user"), QByteArray(100, 'x')}) {

@@ -140,6 +140,8 @@ protected:
         const std::vector<CFxInputContextReactor*> reactors = UserIO(d).reactors;
         for (CFxInputContextReactor* reactor : reactors)
             reactor->BeginQuiescentState(d->GetFxUserIO());
+        // The command state is taken when the event loop next handles its posted events.
+        QCoreApplication::sendPostedEvents();
     }
     void Select(const std::vector<OdDbObjectId>& ids) {
         for (const OdDbObjectId& id : ids)
@@ -375,10 +377,12 @@ TEST_F(PropertiesPaletteTest, ControlsGreyOutWhileACommandRunsWhenMarkedSo) {
         palette.SetDisabledOnCommand(row.disabledOnCommand);
         context->PushCommandToken(CFxCommandToken());
         palette.commandWillStart(nullptr, nullptr);
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(filter->isEnabled(), row.enabledWhileRunning) << row.disabledOnCommand;
         EXPECT_TRUE(smartSelect->isEnabled());
         // The command ends while its token is still on the stack; the idle prompt follows.
         palette.commandEnded(nullptr, nullptr);
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(filter->isEnabled(), row.enabledWhileRunning) << row.disabledOnCommand;
         context->PopCommandToken();
         // The idle prompt reaches the palette through the drawing's user input.
@@ -390,6 +394,39 @@ TEST_F(PropertiesPaletteTest, ControlsGreyOutWhileACommandRunsWhenMarkedSo) {
     palette.DocumentActivated(nullptr);
     EXPECT_FALSE(filter->isEnabled());
     EXPECT_EQ(palette.GetWatchedDatabase(), nullptr);
+}
+
+// A script starts and ends many commands within one turn of the event loop: the palette takes
+// the state once, when the loop turns, as the drawing is then.
+TEST_F(PropertiesPaletteTest, CommandStateIsTakenOncePerTurnOfTheEventLoop) {
+    struct EnabledChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::EnabledChange;
+            return false;
+        }
+    } changes;
+    auto* filter = palette.findChild<QWidget*>("comboBox");
+    filter->installEventFilter(&changes);
+    palette.SetDisabledOnCommand(true);
+    CFxCommandContext* context = document->GetFxCommandContext();
+    for (int i = 0; i < 100; ++i) {
+        context->PushCommandToken(CFxCommandToken());
+        palette.commandWillStart(nullptr, nullptr);
+        palette.commandEnded(nullptr, nullptr);
+        context->PopCommandToken();
+        palette.BeginQuiescentState(document->GetFxUserIO());
+    }
+    context->PushCommandToken(CFxCommandToken());
+    palette.commandWillStart(nullptr, nullptr);
+    EXPECT_EQ(changes.count, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_FALSE(filter->isEnabled());
+    context->PopCommandToken();
+    IdlePrompt(document);
+    EXPECT_TRUE(filter->isEnabled());
+    filter->removeEventFilter(&changes);
 }
 
 TEST_F(PropertiesPaletteTest, ActivatingADrawingMovesTheWatchAndInvalidates) {

@@ -203,6 +203,9 @@ TEST_F(TabBarTest, TheWindowRebuildsItsTabsAtTheIdlePrompt) {
     AddSheet("Plan", 2);
     EXPECT_EQ(tabs->count(), 2);
     shown->BeginQuiescentState(nullptr);
+    // The window refreshes when the event loop next turns.
+    EXPECT_EQ(tabs->count(), 2);
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(2), "Plan");
     EXPECT_TRUE(commands.empty());

@@ -217,10 +217,27 @@ void CFxUIControl::commandFailed(OdEdCommand*, OdEdCommandContext*) {
     CommandStateChanged();
 }
 
-// Only controls marked disabled on command follow the command state.
+// Only controls marked disabled on command follow the command state. A command starts and ends
+// and the idle prompt returns many times within one turn of the event loop while a script runs:
+// the state is taken once, when the loop next handles its posted events, so that the widgets are
+// switched (and their children walked) once per turn instead of twice per command.
 void CFxUIControl::CommandStateChanged() {
-    if (m_disabledOnCommand)
+    if (!m_disabledOnCommand || m_stateUpdatePosted)
+        return;
+    if (!QCoreApplication::instance()) {
         UpdateEnabledState();
+        return;
+    }
+    if (!m_stateUpdates)
+        m_stateUpdates = std::make_unique<QObject>();
+    m_stateUpdatePosted = true;
+    QMetaObject::invokeMethod(
+        m_stateUpdates.get(),
+        [this] {
+            m_stateUpdatePosted = false;
+            UpdateEnabledState();
+        },
+        Qt::QueuedConnection);
 }
 
 void CFxUIControl::Invalidate() {

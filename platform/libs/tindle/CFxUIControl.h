@@ -14,6 +14,7 @@
 #include "OdDbObjectId.h"
 #include "OdRxObjectImpl.h"
 
+#include <memory>
 #include <vector>
 
 class CFxDocumentManager;
@@ -21,6 +22,7 @@ class CFxUserIO;
 class OdDbDatabase;
 class OdEditor;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 class CFxUIControl : public OdStaticRxObject<CFxDocumentManagerReactor>,
@@ -127,4 +129,7 @@ private:
     std::vector<OdDbObjectId> m_watchedIds;
     bool m_disabledOnCommand = false;
     bool m_valid = false;
+    // Receives the posted command-state update; its going cancels one still queued.
+    std::unique_ptr<QObject> m_stateUpdates;
+    bool m_stateUpdatePosted = false;
 };

@@ -7,38 +7,50 @@
 #include <QStringList>
 
 namespace {
+// Names are matched in place: typed text is checked against every keyword of a prompt, and a
+// script answers thousands of prompts, so nothing is copied for a match.
+QStringView View(const CFxString& name) {
+    return QStringView(name.c_str(), name.length());
+}
+
 // The name as it is matched and reported: the part before a comma.
+QStringView MatchedView(QStringView name) {
+    const qsizetype comma = name.indexOf(u',');
+    return comma < 0 ? name : name.left(comma);
+}
+
 QString MatchedName(const CFxString& name) {
-    const QString text = name.toQString();
-    const int comma = text.indexOf(u',');
-    return comma < 0 ? text : text.left(comma);
+    return MatchedView(View(name)).toString();
 }
 
 // The leading characters up to the first lower-case letter; the whole name when there are none
 // (a name written all in lower case must be typed out) or when it holds a comma.
-QString Abbreviation(const CFxString& name) {
-    const QString text = name.toQString();
-    if (text.contains(u','))
-        return MatchedName(name);
-    int length = 0;
-    while (length < text.size() && !text.at(length).isLower())
+QStringView AbbreviationView(QStringView name) {
+    const QStringView whole = MatchedView(name);
+    if (whole.size() != name.size())
+        return whole;
+    qsizetype length = 0;
+    bool onlyMarks = true;
+    while (length < name.size() && !name.at(length).isLower()) {
+        onlyMarks = onlyMarks && name.at(length) == u'_';
         ++length;
-    const bool onlyMarks = text.left(length).remove(u'_').isEmpty();
-    return onlyMarks ? text : text.left(length);
+    }
+    return onlyMarks ? name : name.left(length);
 }
 
 enum class Match { kNone, kCandidate, kDecisive };
 
-Match MatchName(const QString& text, const CFxString& name) {
-    if (name.isEmpty())
+Match MatchName(QStringView text, const CFxString& name) {
+    const QStringView full = View(name);
+    if (full.isEmpty())
         return Match::kNone;
-    const QString whole = MatchedName(name);
-    if (name.toQString().contains(u','))
+    const QStringView whole = MatchedView(full);
+    if (whole.size() != full.size())
         return whole.compare(text, Qt::CaseInsensitive) == 0 ? Match::kDecisive : Match::kNone;
     if (!whole.startsWith(text, Qt::CaseInsensitive))
         return Match::kNone;
-    const bool decisive = whole.compare(text, Qt::CaseInsensitive) == 0 ||
-                          Abbreviation(name).compare(text, Qt::CaseInsensitive) == 0;
+    const bool decisive =
+        whole.size() == text.size() || AbbreviationView(full).compare(text, Qt::CaseInsensitive) == 0;
     return decisive ? Match::kDecisive : Match::kCandidate;
 }
 
@@ -81,14 +93,14 @@ void CFxKeywordsResolver::SetKeywords(const std::vector<CFxString>& global,
 std::vector<CFxString> CFxKeywordsResolver::GetLocalAbbreviations() const {
     std::vector<CFxString> abbreviations;
     for (const CFxString& name : m_local)
-        abbreviations.push_back(CFxString(Abbreviation(name)));
+        abbreviations.push_back(CFxString(AbbreviationView(View(name)).toString()));
     return abbreviations;
 }
 
 bool CFxKeywordsResolver::FindKeyword(const CFxString& text, CFxString& keyword,
                                       std::vector<int>& indices) const {
     indices.clear();
-    const QString typed = text.toQString().trimmed();
+    const QStringView typed = View(text).trimmed();
     if (typed.isEmpty())
         return false;
     std::vector<int> candidates;
