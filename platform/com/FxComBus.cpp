@@ -30,6 +30,8 @@ FxComBus::NoticeHook g_notice;
 
 // Releases held back before they are sent at once.
 constexpr int kMaxWaitingReleases = 256;
+// How long a release waits for others to leave with it.
+constexpr int kReleaseGatherMs = 20;
 
 // libdbus's "no time-out" for a call.
 constexpr int kNoTimeout = 0x7fffffff;
@@ -69,6 +71,10 @@ const char kIntrospection[] = R"(<interface name="org.tarvekqt.Com.Object">
     <arg name="cookie" type="u" direction="out"/>
   </method>
   <method name="Release">
+    <arg name="hresult" type="i" direction="out"/>
+  </method>
+  <method name="ReleaseObjects">
+    <arg name="paths" type="as" direction="in"/>
     <arg name="hresult" type="i" direction="out"/>
   </method>
   <method name="GetActiveObject">
@@ -281,7 +287,6 @@ HRESULT FxComBus::Call(const FxBusObjectRef& target, const QString& method, cons
     WatchPeer(target.busName);
     QDBusPendingCall pending =
         m_connection.asyncCall(message, m_callTimeout < 0 ? kNoTimeout : m_callTimeout);
-    FlushReleases();
     bool left = false;
     if (!pending.isFinished()) {
         // The watcher's signal wakes the loop; the answer itself arrives on the bus thread.
@@ -307,18 +312,21 @@ HRESULT FxComBus::Call(const FxBusObjectRef& target, const QString& method, cons
     return S_OK;
 }
 
+// A call without an answer: the bus marks it so, and the other side sends none back.
 void FxComBus::Send(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(target.busName, target.path, QLatin1String(kInterface), method);
     message.setArguments(arguments);
     message.setAutoStartService(false);
-    m_connection.call(message, QDBus::NoBlock);
+    m_connection.send(message);
 }
 
+// Releases are gathered for a short while and leave as one message per peer, so that a client
+// making many objects in a row sends no second message per call.
 void FxComBus::SendRelease(const FxBusObjectRef& target) {
     m_releases.push_back(target);
     if (m_releases.size() == 1)
-        QTimer::singleShot(0, this, &FxComBus::FlushReleases);
+        QTimer::singleShot(kReleaseGatherMs, this, &FxComBus::FlushReleases);
     else if (m_releases.size() >= kMaxWaitingReleases)
         FlushReleases();
 }
@@ -326,8 +334,15 @@ void FxComBus::SendRelease(const FxBusObjectRef& target) {
 void FxComBus::FlushReleases() {
     const QVector<FxBusObjectRef> releases = std::move(m_releases);
     m_releases.clear();
+    QMap<QString, QStringList> pathsByPeer;
     for (const FxBusObjectRef& target : releases)
-        Send(target, QStringLiteral("Release"), {});
+        pathsByPeer[target.busName].append(target.path);
+    for (auto it = pathsByPeer.cbegin(); it != pathsByPeer.cend(); ++it) {
+        if (it.value().size() == 1)
+            Send({it.key(), it.value().front()}, QStringLiteral("Release"), {});
+        else
+            Send({it.key(), QLatin1String(kRootPath)}, QStringLiteral("ReleaseObjects"), {it.value()});
+    }
 }
 
 HRESULT FxComBus::Post(const FxBusObjectRef& target, const QString& method, const QVariantList& arguments) {
@@ -480,6 +495,8 @@ bool FxComBus::handleMessage(const QDBusMessage& message, const QDBusConnection&
 
 QVariantList FxComBus::Dispatch(const QString& member, const QString& path, const QVariantList& args,
                                 const QString& caller) {
+    if (member == QLatin1String("ReleaseObjects"))
+        return OnReleaseObjects(args, caller);
     if (path == QLatin1String(kRootPath))
         return OnRoot(member, args, caller);
     auto it = m_exported.find(path);
@@ -499,6 +516,16 @@ QVariantList FxComBus::Dispatch(const QString& member, const QString& path, cons
     if (member == QLatin1String("Advise") || member == QLatin1String("Unadvise"))
         return OnAdvise(object, args, caller, member == QLatin1String("Advise"));
     return {};
+}
+
+// Many releases of one client in one message; paths that name no object any more are skipped.
+QVariantList FxComBus::OnReleaseObjects(const QVariantList& args, const QString& caller) {
+    if (args.size() != 1 || args[0].userType() != QMetaType::QStringList)
+        return {E_INVALIDARG};
+    for (const QString& path : args[0].toStringList())
+        if (m_exported.contains(path))
+            ReleaseHolder(path, caller, false);
+    return {S_OK};
 }
 
 // The answer of a member on a path that names no object (any more): the member's usual shape

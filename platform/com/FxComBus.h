@@ -127,6 +127,7 @@ private:
     QVariantList OnInvoke(IUnknown* object, const QVariantList& args, const QString& caller);
     QVariantList OnAdvise(IUnknown* object, const QVariantList& args, const QString& caller, bool advise);
     QVariantList OnRoot(const QString& member, const QVariantList& args, const QString& caller);
+    QVariantList OnReleaseObjects(const QVariantList& args, const QString& caller);
     void ReleaseHolder(const QString& path, const QString& holder, bool all);
     void OnHolderLeft(const QString& holder);
     void PublishRunning(REFCLSID clsid, bool registered);

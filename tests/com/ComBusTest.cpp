@@ -181,6 +181,29 @@ TEST_F(ComBusTest, ByReferenceArgumentsComeBack) {
     proxy->Release();
 }
 
+// Releases of one client leave together: the proxies' releases are gathered into one message,
+// and a path that names no object any more is skipped.
+TEST_F(ComBusTest, ReleasesOfManyObjectsLeaveTogether) {
+    const ULONG before = object.refs;
+    const QString self = FxComBus::Instance()->UniqueName();
+    const FxBusObjectRef ref = FxComBus::Instance()->Export(&object, self);
+    FxComBus::Instance()->Export(&object, self);
+    EXPECT_EQ(object.refs, before + 2);
+    (new FxBusProxyDispatch(FxComBus::Instance(), ref))->Release();
+    (new FxBusProxyDispatch(FxComBus::Instance(), ref))->Release();
+    SpinUntil([&] { return object.refs == before; });
+    EXPECT_EQ(object.refs, before);
+    EXPECT_EQ(FxComBus::Instance()->RemoteHolderCount(), 0);
+
+    const FxBusObjectRef held = FxComBus::Instance()->Export(&object, client.baseService());
+    const QVariantList reply = Call(FxComBus::kRootPath, "ReleaseObjects",
+                                    {QStringList{QStringLiteral("/org/tarvekqt/Com/o999"), held.path}});
+    ASSERT_EQ(reply.size(), 1);
+    EXPECT_EQ(reply[0].toInt(), S_OK);
+    EXPECT_EQ(object.refs, before);
+    EXPECT_EQ(Call(FxComBus::kRootPath, "ReleaseObjects", {QStringLiteral("one")}).value(0).toInt(), E_INVALIDARG);
+}
+
 TEST_F(ComBusTest, ReferencesOfAClientThatLeavesAreDropped) {
     Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));
     Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));
