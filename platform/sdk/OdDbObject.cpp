@@ -16,15 +16,6 @@
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdGiDrawable)
 
-namespace {
-// Never destroyed: the records stay reachable (and valid) until the process ends.
-std::vector<OdDbStub*>& retiredStubs() {
-    static std::vector<OdDbStub*>* stubs = new std::vector<OdDbStub*>;
-    return *stubs;
-}
-
-} // namespace
-
 // Opens resident objects for OdDbObjectId: sets the open mode and hands out a reference.
 class OdDbObjectIdAccess {
 public:
@@ -40,12 +31,6 @@ public:
         return eOk;
     }
 };
-
-void OdDbStub::retire(OdDbStub* stub) {
-    stub->database = nullptr;
-    stub->object = nullptr;
-    retiredStubs().push_back(stub);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Object ids
