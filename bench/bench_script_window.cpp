@@ -6,15 +6,11 @@
 // file with the same 10^4 lines (measured the same way, the drawing named on the command line).
 // The starts are interleaved and the fastest of five of each counts.
 #include "FxBenchDrawing.h"
+#include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
 #include "OdWrFileBuf.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -33,12 +29,6 @@ void LineEnds(int i, OdGePoint3d& start, OdGePoint3d& end) {
 }
 
 const QByteArray kQuit = "_QUIT\n_N\n";
-
-void WriteFile(const QString& name, const QByteArray& text) {
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-}
 
 QByteArray LineScript(int lines) {
     QByteArray text;
@@ -61,41 +51,11 @@ void WriteDrawing(const QString& name) {
         drawing.db->writeFile(file, OdDb::kDxf, OdDb::vAC24);
 }
 
-// Milliseconds from the start of the program to its exit; negative when it failed or hung.
-double TimeToExit(const QString& program, const QStringList& args, const QString& home) {
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + "/runtime");
-    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CACHE_HOME", home + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
-    env.remove("TARVEKQT_TEST_EVENTS");
-    env.remove("TarvekArgs");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, args);
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    const double elapsed = clock.nsecsElapsed() / 1e6;
-    return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
-}
-
 struct Files {
     Files() {
-        WriteFile(quit, kQuit);
-        WriteFile(few, LineScript(kFew));
-        WriteFile(many, LineScript(kMany));
+        FxBenchWriteFile(quit, kQuit);
+        FxBenchWriteFile(few, LineScript(kFew));
+        FxBenchWriteFile(many, LineScript(kMany));
         WriteDrawing(drawing);
     }
     QTemporaryDir folder;
@@ -113,9 +73,8 @@ Files& files() {
 
 // One start of the program per iteration, timed to its exit.
 void Start(benchmark::State& state, const QStringList& args) {
-    const QString program = QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT";
     for (auto _ : state) {
-        const double ms = TimeToExit(program, args, files().home);
+        const double ms = FxBenchTimeToExit(args, files().home);
         if (ms < 0) {
             state.SkipWithError("the program did not end normally");
             return;
