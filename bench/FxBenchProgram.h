@@ -3,6 +3,8 @@
 // of such a start less that of a start that only quits.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,4 +53,20 @@ inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
     }
     const double elapsed = clock.nsecsElapsed() / 1e6;
     return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
+}
+
+// One start of the program per iteration, timed to its exit; beforeEach() runs before each
+// start, outside the time.
+template <class BeforeEach>
+void FxBenchTimeStarts(benchmark::State& state, const QStringList& args, const QString& home,
+                       BeforeEach beforeEach) {
+    for (auto _ : state) {
+        beforeEach();
+        const double ms = FxBenchTimeToExit(args, home);
+        if (ms < 0) {
+            state.SkipWithError("the program did not end normally");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
 }

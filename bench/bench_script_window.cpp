@@ -73,14 +73,7 @@ Files& files() {
 
 // One start of the program per iteration, timed to its exit.
 void Start(benchmark::State& state, const QStringList& args) {
-    for (auto _ : state) {
-        const double ms = FxBenchTimeToExit(args, files().home);
-        if (ms < 0) {
-            state.SkipWithError("the program did not end normally");
-            return;
-        }
-        state.SetIterationTime(ms / 1e3);
-    }
+    FxBenchTimeStarts(state, args, files().home, [] {});
 }
 
 void BM_StartAndQuit(benchmark::State& state) {

@@ -59,16 +59,10 @@ Files& files() {
 
 // One start of the program on a fresh copy of the drawing per iteration, timed to its exit.
 void Start(benchmark::State& state, const QString& script) {
-    for (auto _ : state) {
+    FxBenchTimeStarts(state, {"-nologo", files().drawing, "/b", script}, files().home, [] {
         QFile::remove(files().drawing);
         QFile::copy(files().original, files().drawing);
-        const double ms = FxBenchTimeToExit({"-nologo", files().drawing, "/b", script}, files().home);
-        if (ms < 0) {
-            state.SkipWithError("the program did not end normally");
-            return;
-        }
-        state.SetIterationTime(ms / 1e3);
-    }
+    });
 }
 
 void BM_OpenAndQuit(benchmark::State& state) {
