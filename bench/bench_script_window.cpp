@@ -8,15 +8,11 @@
 // are mostly luck of the scheduler on a busy machine, and the figures are differences of starts).
 // The program runs in its private home, so whatever a script leaves behind goes there.
 #include "FxBenchDrawing.h"
+#include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
 #include "OdWrFileBuf.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -40,12 +36,6 @@ void LineEnds(int i, OdGePoint3d& start, OdGePoint3d& end) {
 
 const QByteArray kQuit = "_QUIT\n_N\n";
 
-void WriteFile(const QString& name, const QByteArray& text) {
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-}
-
 QByteArray LineScript(int lines) {
     QByteArray text;
     for (int i = 0; i < lines; ++i) {
@@ -67,42 +57,11 @@ void WriteDrawing(const QString& name) {
         drawing.db->writeFile(file, OdDb::kDxf, OdDb::vAC24);
 }
 
-// Milliseconds from the start of the program to its exit; negative when it failed or hung.
-double TimeToExit(const QString& program, const QStringList& args, const QString& home) {
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + "/runtime");
-    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CACHE_HOME", home + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
-    env.remove("TARVEKQT_TEST_EVENTS");
-    env.remove("TarvekArgs");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, args);
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    const double elapsed = clock.nsecsElapsed() / 1e6;
-    return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
-}
-
 struct Files {
     Files() {
-        WriteFile(quit, kQuit);
-        WriteFile(few, LineScript(kFew));
-        WriteFile(many, LineScript(kMany));
+        FxBenchWriteFile(quit, kQuit);
+        FxBenchWriteFile(few, LineScript(kFew));
+        FxBenchWriteFile(many, LineScript(kMany));
         WriteDrawing(drawing);
     }
     QTemporaryDir folder;
@@ -143,10 +102,9 @@ double MedianProcessorTime(const char* benchmark) {
 
 // One start of the program per iteration, timed to its exit.
 void Start(benchmark::State& state, const QStringList& args, const char* name) {
-    const QString program = QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT";
     for (auto _ : state) {
         const double before = ChildProcessorSeconds();
-        const double ms = TimeToExit(program, args, files().home);
+        const double ms = FxBenchTimeToExit(args, files().home);
         if (ms < 0) {
             state.SkipWithError("the program did not end normally");
             return;

@@ -65,21 +65,6 @@ template <class F> void notifyReactors(const std::vector<OdDbDatabaseReactor*>& 
             f(snapshot[i]);
 }
 
-// Object records are made in blocks: they are never freed (a retired record stays valid), and
-// one allocation per object of a large file is a cost of its own.
-OdDbStub* newStub() {
-    const size_t kBlock = 4096;
-    static std::mutex lock;
-    const std::lock_guard<std::mutex> hold(lock);
-    static OdDbStub* block = nullptr;
-    static size_t used = kBlock;
-    if (used == kBlock) {
-        block = new OdDbStub[kBlock];
-        used = 0;
-    }
-    return &block[used++];
-}
-
 const OdString kModelSpace("*Model_Space");
 const OdString kPaperSpace("*Paper_Space");
 } // namespace
@@ -162,17 +147,16 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
     if (object->isKindOf(OdDbDatabase::desc()))
         throw OdError(eInvalidInput);
     OdUInt64 h = static_cast<OdUInt64>(handle);
-    if (h == 0 || m_stubs.count(h))
+    if (h == 0 || m_stubs.contains(h))
         h = m_nextHandle;
     m_nextHandle = std::max(m_nextHandle, h + 1);
 
-    OdDbStub* stub = newStub();
+    OdDbStub* stub = OdDbStub::make();
     stub->handle = OdDbHandle(h);
     stub->database = this;
     stub->object = object;
-    m_stubs[h] = stub;
+    m_stubs.insert(stub);
     m_stubOrder.push_back(stub);
-    m_stubSet.insert(stub);
 
     object->addRef();
     object->m_stub = stub;
@@ -187,8 +171,11 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
 }
 
 OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle) const {
-    auto it = m_stubs.find(static_cast<OdUInt64>(handle));
-    return it == m_stubs.end() ? OdDbObjectId() : OdDbObjectId(it->second);
+    return OdDbObjectId(m_stubs.find(static_cast<OdUInt64>(handle)));
+}
+
+bool OdDbDatabase::holdsObjectId(const OdDbObjectId& id) const {
+    return OdDbStub::isRecord(id.stub()) && id.stub()->database == this;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "OdCodePageId.h"
 #include "OdDbDate.h"
+#include "OdDbHandleTable.h"
 #include "OdDbHeaderVariables.h"
 #include "OdDbObject.h"
 #include "OdGePoint2d.h"
@@ -22,8 +23,6 @@
 #include "OdStreamBuf.h"
 
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class OdDbAuditInfo;
@@ -93,7 +92,7 @@ public:
     OdDbObjectId getOdDbObjectId(const OdDbHandle& handle) const;
     // Whether the id names an object of this database; the id is compared, never followed, so a
     // stale or made-up id is safe to ask about.
-    bool holdsObjectId(const OdDbObjectId& id) const { return m_stubSet.count(id.stub()) != 0; }
+    bool holdsObjectId(const OdDbObjectId& id) const;
 
     // A new drawing holding copies of the entities (with the blocks, layers, line types and
     // styles they use) in its model space, its insertion base the base point. Ids that are
@@ -290,9 +289,8 @@ private:
     bool m_readOnly = false;
     bool m_undoBlocked = false;
     OdUInt64 m_nextHandle = 1;
-    std::unordered_map<OdUInt64, OdDbStub*> m_stubs;
+    OdDbHandleTable m_stubs;
     std::vector<OdDbStub*> m_stubOrder;
-    std::unordered_set<const OdDbStub*> m_stubSet;
     std::vector<OdDbDatabaseReactor*> m_reactors;
     std::unique_ptr<OdDbUndoHistory> m_undo;
     HeaderValues m_header;

@@ -100,7 +100,6 @@ size_t OdDbFileAccess::objectCount(const OdDbDatabase* db) {
 void OdDbFileAccess::reserveObjects(OdDbDatabase* db, size_t count) {
     db->m_stubs.reserve(db->m_stubs.size() + count);
     db->m_stubOrder.reserve(db->m_stubOrder.size() + count);
-    db->m_stubSet.reserve(db->m_stubSet.size() + count);
 }
 
 void OdDbFileAccess::setHandseed(OdDbDatabase* db, OdUInt64 handseed) {

@@ -11,8 +11,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
+
 namespace {
-// Pages are given back in steps of this size: fewer system calls, little memory held.
+// Pages are given back in steps of this size: fewer system calls, little memory held. The pages
+// ahead of the reader are mapped in steps of the same size, in one system call each, instead of
+// one page fault per few pages.
 const size_t kReleaseStep = size_t(8) << 20;
 
 // Another program may cut the file short while it is mapped: reading a page past the new end
@@ -128,6 +134,8 @@ bool OdDbFileBytes::map(int descriptor, size_t offset) {
     m_map = p;
     m_mapOffset = offset;
     m_data = static_cast<const char*>(p) + offset;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    populateAhead(offset / page * page);
     return true;
 }
 
@@ -137,10 +145,27 @@ void OdDbFileBytes::passed(const char* upTo) {
         return;
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     size_t end = (m_mapOffset + static_cast<size_t>(upTo - m_data)) / page * page;
-    if (end < m_released) // a new pass from the start
+    if (end < m_released) { // a new pass from the start
         m_released = 0;
+        m_populated = 0;
+    }
+    populateAhead(end);
     if (end - m_released < kReleaseStep)
         return;
     madvise(static_cast<char*>(m_map) + m_released, end - m_released, MADV_DONTNEED);
     m_released = end;
+}
+
+void OdDbFileBytes::populateAhead(size_t position) {
+    if (!m_populate || position + kReleaseStep / 2 < m_populated)
+        return;
+    const size_t from = std::max(m_populated, position);
+    const size_t to = std::min(m_mapSize, position + kReleaseStep);
+    if (to <= from)
+        return;
+    // Fails on kernels without it and where the file was cut short: the pages then come in on
+    // first use, as without it.
+    if (madvise(static_cast<char*>(m_map) + from, to - from, MADV_POPULATE_READ) != 0)
+        m_populate = false;
+    m_populated = to;
 }

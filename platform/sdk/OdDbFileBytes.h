@@ -29,6 +29,8 @@ public:
 
 private:
     bool map(int descriptor, size_t offset);
+    // Maps in the file's pages from the position (in the mapping) some way ahead.
+    void populateAhead(size_t position);
 
     const char* m_data = nullptr;
     size_t m_size = 0;
@@ -37,5 +39,7 @@ private:
     size_t m_mapSize = 0;
     size_t m_mapOffset = 0;  // of the stream's position in the mapping
     size_t m_released = 0;   // mapping bytes already given back in this pass
+    size_t m_populated = 0;  // mapping bytes mapped in ahead of the reader in this pass
+    bool m_populate = true;  // false once the system refused to map pages in ahead
     void* m_guard = nullptr; // the mapping's slot in the guard against a file cut short
 };

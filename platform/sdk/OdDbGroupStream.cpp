@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -344,12 +345,33 @@ void OdDbGroupReader::badValue(const std::string& what) {
     ++m_badValues;
 }
 
+namespace {
+// The first line feed in [p, end), or null. Lines of a DXF file are mostly a few characters long,
+// where a call of memchr costs more than looking at the bytes a word at a time; longer lines go
+// to memchr after the first words.
+const char* findLineFeed(const char* p, const char* end) {
+    const std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t kFeeds = kOnes * '\n';
+    const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    for (int words = 0; littleEndian && words < 4 && end - p >= 8; ++words, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ kFeeds; // a zero byte where a line feed is
+        // The lowest marked byte is the first zero byte; marks above it may be false.
+        const std::uint64_t zeros = (x - kOnes) & ~x & kHighs;
+        if (zeros)
+            return p + (__builtin_ctzll(zeros) >> 3);
+    }
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+}
+} // namespace
+
 bool OdDbGroupReader::textView(const char*& start, size_t& len) {
     if (m_pos >= m_size)
         return false;
     start = m_data + m_pos;
-    const void* nl = std::memchr(start, '\n', m_size - m_pos);
-    len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : m_size - m_pos;
+    const char* nl = findLineFeed(start, m_data + m_size);
+    len = nl ? static_cast<size_t>(nl - start) : m_size - m_pos;
     m_pos += len + (nl ? 1 : 0);
     if (len > 0 && start[len - 1] == '\r')
         --len;

@@ -16,15 +16,6 @@
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdGiDrawable)
 
-namespace {
-// Never destroyed: the records stay reachable (and valid) until the process ends.
-std::vector<OdDbStub*>& retiredStubs() {
-    static std::vector<OdDbStub*>* stubs = new std::vector<OdDbStub*>;
-    return *stubs;
-}
-
-} // namespace
-
 // Opens resident objects for OdDbObjectId: sets the open mode and hands out a reference.
 class OdDbObjectIdAccess {
 public:
@@ -40,12 +31,6 @@ public:
         return eOk;
     }
 };
-
-void OdDbStub::retire(OdDbStub* stub) {
-    stub->database = nullptr;
-    stub->object = nullptr;
-    retiredStubs().push_back(stub);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Object ids
@@ -268,12 +253,13 @@ OdResBufPtr OdDbObject::xData(const OdString& regappName) const {
             tail = copy;
         }
     };
+    const XDataSections& sections = xdataSections();
     if (regappName.isEmpty()) {
-        for (const auto& section : m_xdata)
+        for (const auto& section : sections)
             appendSection(section.first, section.second);
     } else {
-        auto it = m_xdata.find(regappName);
-        if (it != m_xdata.end())
+        auto it = sections.find(regappName);
+        if (it != sections.end())
             appendSection(it->first, it->second);
     }
     return head;
@@ -306,11 +292,21 @@ void OdDbObject::setXData(const OdResBuf* xdata) {
             throw OdError(eInvalidRegApp);
     assertWriteEnabled();
     for (auto& section : sections) {
-        if (section.second)
-            m_xdata[section.first] = section.second;
-        else
-            m_xdata.erase(section.first);
+        if (section.second) {
+            if (!m_xdata)
+                m_xdata.reset(new XDataSections);
+            (*m_xdata)[section.first] = section.second;
+        } else if (m_xdata) {
+            m_xdata->erase(section.first);
+        }
     }
+    if (m_xdata && m_xdata->empty())
+        m_xdata.reset();
+}
+
+const OdDbObject::XDataSections& OdDbObject::xdataSections() const {
+    static const XDataSections none;
+    return m_xdata ? *m_xdata : none;
 }
 
 void odDbWriteResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb) {
@@ -403,10 +399,10 @@ OdResBufPtr odDbReadResBufGroup(OdDbDxfFiler* filer, int code) {
 }
 
 void OdDbObject::writeXData(OdDbDxfFiler* filer) const {
-    if (m_xdata.empty())
+    if (!m_xdata || m_xdata->empty())
         return;
     filer->writeXDataStart();
-    for (const auto& section : m_xdata) {
+    for (const auto& section : *m_xdata) {
         filer->wrString(OdResBuf::kDxfRegAppName, section.first);
         for (OdResBufPtr rb = section.second; rb; rb = rb->next())
             odDbWriteResBufGroup(filer, rb);
@@ -414,7 +410,7 @@ void OdDbObject::writeXData(OdDbDxfFiler* filer) const {
 }
 
 void OdDbObject::readXData(OdDbDxfFiler* filer) {
-    m_xdata.clear();
+    m_xdata.reset();
     OdString app;
     OdResBufPtr tail;
     for (int code = filer->nextItem(); code != OdDbDxfFiler::kEndOfData && code != 0;
@@ -423,7 +419,9 @@ void OdDbObject::readXData(OdDbDxfFiler* filer) {
             continue;
         if (code == OdResBuf::kDxfRegAppName) {
             app = filer->rdString();
-            m_xdata[app] = OdResBufPtr();
+            if (!m_xdata)
+                m_xdata.reset(new XDataSections);
+            (*m_xdata)[app] = OdResBufPtr();
             tail.release();
             continue;
         }
@@ -433,11 +431,15 @@ void OdDbObject::readXData(OdDbDxfFiler* filer) {
         if (tail)
             tail->setNext(rb);
         else
-            m_xdata[app] = rb;
+            (*m_xdata)[app] = rb;
         tail = rb;
     }
-    for (auto it = m_xdata.begin(); it != m_xdata.end();)
-        it = it->second ? std::next(it) : m_xdata.erase(it);
+    if (!m_xdata)
+        return;
+    for (auto it = m_xdata->begin(); it != m_xdata->end();)
+        it = it->second ? std::next(it) : m_xdata->erase(it);
+    if (m_xdata->empty())
+        m_xdata.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,5 +527,5 @@ void OdDbObject::copyFrom(const OdRxObject* other) {
     OdDbObjectId owner = m_ownerId;
     dxfInFields(groups);
     m_ownerId = owner;
-    m_xdata = source->m_xdata;
+    m_xdata.reset(source->m_xdata ? new XDataSections(*source->m_xdata) : nullptr);
 }

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 
 class OdDbAuditInfo;
 class OdDbDatabase;
@@ -146,8 +147,11 @@ private:
     bool m_modifiedInOpen = false;
     bool m_snapshotTaken = false;
     bool m_closing = false;
-    // Extended data per registered application, without the leading 1001 group.
-    std::map<OdString, OdResBufPtr, OdStringLessNoCase> m_xdata;
+    // Extended data per registered application, without the leading 1001 group; null while the
+    // object has none, as most objects of a large drawing.
+    typedef std::map<OdString, OdResBufPtr, OdStringLessNoCase> XDataSections;
+    const XDataSections& xdataSections() const;
+    std::unique_ptr<XDataSections> m_xdata;
     OdGsCachePtr m_gsNode;
 };
 

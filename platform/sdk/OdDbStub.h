@@ -17,7 +17,13 @@ public:
     // The resident object; the record holds one reference on it. Null once the database is gone.
     OdDbObject* object = nullptr;
 
+    // A new record. Records are made in blocks and never freed, so that a stale id stays
+    // harmless and a large drawing costs no allocation per object.
+    static OdDbStub* make();
     // Keeps the record of a database that is going away; the memory is never reused, so stale
     // ids stay harmless.
     static void retire(OdDbStub* stub);
+    // Whether the pointer is a record that make handed out; the pointer is compared with the
+    // blocks, never followed, so any pointer is safe to ask about.
+    static bool isRecord(const void* pointer);
 };

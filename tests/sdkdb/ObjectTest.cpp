@@ -98,6 +98,46 @@ TEST_F(SdkDbTest, EntitiesKeepAppendOrderAndOwner) {
     EXPECT_EQ(db->getOdDbObjectId(lines[2].getHandle()), lines[2]);
 }
 
+// Handles given by the caller (sparse, out of order) and made by the database, across the
+// table's growth; a handle given twice or taken already gets the next free one.
+TEST_F(SdkDbTest, HandlesFindTheirObjectsThroughGrowth) {
+    std::vector<std::pair<OdUInt64, OdDbObjectId>> added;
+    for (OdUInt64 i = 0; i < 3000; ++i) {
+        const OdUInt64 wanted = i % 3 == 0 ? 0 : 0x100000 - i * 7;
+        OdDbLinePtr line = OdDbLine::createObject();
+        added.emplace_back(wanted, db->addOdDbObject(line, db->getModelSpaceId(), OdDbHandle(wanted)));
+    }
+    for (const auto& a : added) {
+        if (a.first) {
+            EXPECT_EQ(static_cast<OdUInt64>(a.second.getHandle()), a.first);
+        }
+        EXPECT_EQ(db->getOdDbObjectId(a.second.getHandle()), a.second);
+    }
+    const OdDbObjectId taken = added[1].second;
+    OdDbObjectId twice = db->addOdDbObject(OdDbLine::createObject(), OdDbObjectId(), taken.getHandle());
+    EXPECT_NE(twice.getHandle(), taken.getHandle());
+    EXPECT_EQ(db->getOdDbObjectId(taken.getHandle()), taken);
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(OdUInt64(0x7FFFFFFF))).isNull());
+}
+
+// Whether an id is the drawing's is answered without following it: ids of another drawing, of a
+// drawing that is gone, and made-up pointers are not the drawing's.
+TEST_F(SdkDbTest, HoldsObjectIdOnlyForItsOwnIds) {
+    const OdDbObjectId own = addLine(db);
+    EXPECT_TRUE(db->holdsObjectId(own));
+    EXPECT_TRUE(db->holdsObjectId(db->getModelSpaceId()));
+    OdDbDatabasePtr other = services.createDatabase();
+    const OdDbObjectId foreign = addLine(other);
+    EXPECT_FALSE(db->holdsObjectId(foreign));
+    other.release();
+    EXPECT_FALSE(db->holdsObjectId(foreign));
+    long local = 0;
+    OdDbStub* madeUp[] = {reinterpret_cast<OdDbStub*>(&local), reinterpret_cast<OdDbStub*>(own.stub()) + 7,
+                          reinterpret_cast<OdDbStub*>(reinterpret_cast<char*>(own.stub()) + 1), nullptr};
+    for (OdDbStub* stub : madeUp)
+        EXPECT_FALSE(db->holdsObjectId(OdDbObjectId(stub)));
+}
+
 TEST_F(SdkDbTest, BlockIteratorsSeekByIdAndHandleAndKeepTheirList) {
     std::vector<OdDbObjectId> lines;
     for (int i = 0; i < 5; ++i)

@@ -1,0 +1,74 @@
+// Benchmarks that start TARVEKQT as a person does: offscreen, in a private home of their own, the
+// program timed from its start to its exit. What a start-up script or a drawing costs is the time
+// of such a start less that of a start that only quits.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The program built beside the benchmarks.
+inline QString FxBenchProgramPath() {
+    return QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT";
+}
+
+inline void FxBenchWriteFile(const QString& name, const QByteArray& text) {
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+// Milliseconds from the start of the program to its exit, its home (and the XDG folders in it)
+// made afresh and its working folder, so that whatever a script leaves goes there; negative when
+// it failed or hung.
+inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + "/runtime");
+    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    env.remove("TARVEKQT_TEST_EVENTS");
+    env.remove("TarvekArgs");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(FxBenchProgramPath(), args);
+    if (!process.waitForFinished(600000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    const double elapsed = clock.nsecsElapsed() / 1e6;
+    return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
+}
+
+// One start of the program per iteration, timed to its exit; beforeEach() runs before each
+// start, outside the time.
+template <class BeforeEach>
+void FxBenchTimeStarts(benchmark::State& state, const QStringList& args, const QString& home,
+                       BeforeEach beforeEach) {
+    for (auto _ : state) {
+        beforeEach();
+        const double ms = FxBenchTimeToExit(args, home);
+        if (ms < 0) {
+            state.SkipWithError("the program did not end normally");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
+}
