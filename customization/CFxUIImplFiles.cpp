@@ -99,8 +99,7 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
         if (reader.name() == QLatin1String("group")) {
             content.groups.emplace_back();
             StreamedGroup& read = content.groups.back();
-            read.group = std::make_unique<CFxUIGroupImpl>(
-                FxAttributeText(reader.attributes(), "name"), path);
+            read.group = std::make_unique<CFxUIGroupImpl>(FxAttributeText(reader.attributes(), "name"), path);
             read.group->SetMain(main);
             read.group->ReadGroupStart(reader, read.rest);
         } else if (main && !listRead && reader.name() == QLatin1String("partial_file_list")) {
