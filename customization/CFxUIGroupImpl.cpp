@@ -11,9 +11,12 @@
 #include "FxModelHelpers.h"
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -36,6 +39,14 @@ const char* const kItemTags[] = {
     "tablet_ctrl_shift_clicks",
     "temp_override_keys",
 };
+
+// The collections a stream reader reads at once: they hold nearly all of a large file.
+const char* const kStreamedTags[] = {"definitions", "menus", "context_menus"};
+
+bool IsStreamed(const QString& tag) {
+    return std::any_of(std::begin(kStreamedTags), std::end(kStreamedTags),
+                       [&tag](const char* streamed) { return tag == QLatin1String(streamed); });
+}
 
 // "POP1" to "POP499" name the pull-down menus of a CUI file.
 bool IsPullDownAlias(const CFxString& alias) {
@@ -235,19 +246,52 @@ bool CFxUIGroupImpl::ReadCollection(const QString& tag, const QDomElement& eleme
 }
 
 bool CFxUIGroupImpl::ReadGroupElement(const QDomElement& element) {
+    return ReadSections(element, false);
+}
+
+bool CFxUIGroupImpl::ReadSections(const QDomElement& element, bool streamed) {
     const QString id = element.attribute(QStringLiteral("id"));
     if (!id.isEmpty())
         m_id = CFxString(id);
-    bool ok = ReadCollection(QStringLiteral("definitions"), FxFirstBelow(element, "definitions"));
+    bool ok = streamed || ReadCollection(QStringLiteral("definitions"), FxFirstBelow(element, "definitions"));
     for (const char* tag : kItemTags) {
         if (!ok)
             break;
-        ok = ReadCollection(QString::fromLatin1(tag), FxFirstBelow(element, tag));
+        if (!streamed || !IsStreamed(QString::fromLatin1(tag)))
+            ok = ReadCollection(QString::fromLatin1(tag), FxFirstBelow(element, tag));
     }
     const QDomElement middle = FxFirstBelow(element, "middle_button_double_click_action");
     SetMiddleButtonDoubleClick(FxFindDefinition(this, middle.attribute(QStringLiteral("id"))));
     ReadWorkspaces(FxFirstBelow(element, "workspaces"), ok);
     return ok;
+}
+
+void CFxUIGroupImpl::ReadGroupStart(QXmlStreamReader& reader, QDomDocument& rest) {
+    QDomElement element = rest.createElement(QStringLiteral("group"));
+    rest.appendChild(element);
+    element.setAttribute(QStringLiteral("id"), reader.attributes().value(QLatin1String("id")).toString());
+    FxMenuDefinitionRefs refs;
+    // The first element of each large collection is read at once, a repeated one not at all.
+    std::set<QString> read;
+    while (reader.readNextStartElement()) {
+        const QString tag = reader.name().toString();
+        if (!IsStreamed(tag)) {
+            element.appendChild(FxReadDomElement(reader, rest));
+        } else if (!read.insert(tag).second) {
+            reader.skipCurrentElement();
+        } else if (tag == QLatin1String("definitions")) {
+            m_definitions.ReadXml(reader);
+        } else {
+            (tag == QLatin1String("menus") ? m_menus : m_contextMenus).ReadXml(reader, this, refs);
+        }
+    }
+    // The definitions come after the menus in the file.
+    for (const auto& ref : refs)
+        ref.first->SetDefinition(m_definitions.Find(ref.second));
+}
+
+bool CFxUIGroupImpl::ReadGroupRest(const QDomDocument& rest) {
+    return ReadSections(rest.documentElement(), true);
 }
 
 void CFxUIGroupImpl::ReadWorkspaces(const QDomElement& element, bool& ok) {

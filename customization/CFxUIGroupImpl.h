@@ -16,8 +16,10 @@
 #include <map>
 
 class CFxUIWorkspaceImpl;
+class QDomDocument;
 class QDomElement;
 class QString;
+class QXmlStreamReader;
 
 class CFxUIGroupImpl : public CFxUIGroup {
 public:
@@ -87,6 +89,12 @@ public:
     // The "group" element: read from the given element, written as a new child of parent.
     bool ReadGroupElement(const QDomElement& element);
     bool WriteGroupElement(QDomElement& parent) const;
+    // The "group" element a stream reader stands on, in two steps: the first reads the large
+    // collections (definitions, menus, context menus) at once and keeps the rest as a "group"
+    // element of rest, leaving the reader on the element's end; the second reads the rest once
+    // the files the group's workspaces refer to are loaded. A stream that breaks off is not read.
+    void ReadGroupStart(QXmlStreamReader& reader, QDomDocument& rest);
+    bool ReadGroupRest(const QDomDocument& rest);
     // Reads a file of its own; a file that cannot be read or parsed is reported in a message box.
     bool LoadGroupFile(const CFxString& path);
     // Imports one CUI "MenuGroup" element.
@@ -104,6 +112,8 @@ private:
     void ImportPopMenus(const QDomElement& root);
     // The first four "ButtonGroup" elements below a CUI button root, by modifier index.
     void ImportButtonGroups(const QDomElement& root, bool tablet);
+    // Reads the collections of the element but those read by stream already (streamed).
+    bool ReadSections(const QDomElement& element, bool streamed);
     // The workspaces are read whatever the earlier readers said; a refused one is deleted.
     void ReadWorkspaces(const QDomElement& element, bool& ok);
 

@@ -39,6 +39,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 #include <QUuid>
 
@@ -87,9 +88,12 @@ bool No3DMouse() {
     return system && !system->Get3DMousePlugged();
 }
 
-bool HasMenuNamed(QMenuBar* bar, const QString& name) {
-    const QList<QMenu*> menus = bar->findChildren<QMenu*>(name);
-    return !menus.isEmpty();
+// The names of the menus below the bar.
+QSet<QString> MenuNames(QMenuBar* bar) {
+    QSet<QString> names;
+    for (const QMenu* menu : bar->findChildren<QMenu*>())
+        names.insert(menu->objectName());
+    return names;
 }
 
 const short kLockFloating = 4;
@@ -115,7 +119,13 @@ CFxUIImpl::~CFxUIImpl() {
 }
 
 template <class Notify> void CFxUIImpl::NotifyReactors(Notify notify) {
-    // A reactor may remove itself while it is told.
+    // A reactor may remove itself while it is told. The list is copied only when there are more
+    // than one: a large file tells of each of its many items.
+    if (m_reactors.size() <= 1) {
+        if (!m_reactors.empty())
+            notify(m_reactors.front());
+        return;
+    }
     const std::vector<CFxUIReactor*> reactors = m_reactors;
     for (CFxUIReactor* reactor : reactors)
         notify(reactor);
@@ -333,6 +343,12 @@ bool CFxUIImpl::FillMenuBar(QMenuBar* menuBar) {
     if (!menuBar || !m_currentWorkspace || !m_currentMenus)
         return false;
     const bool no3DMouse = No3DMouse();
+    QSet<QString> names = MenuNames(menuBar);
+    // A shown bar lays out all its menus again at every menu added: a long menu bar is filled
+    // while hidden.
+    const bool shown = menuBar->isVisible();
+    if (shown)
+        menuBar->hide();
     for (int i = 0; i < m_currentMenus->GetCount(); ++i) {
         CFxUIMenuItem* item = m_currentMenus->GetItem(i);
         if (!item || item->IsObsolete())
@@ -340,10 +356,15 @@ bool CFxUIImpl::FillMenuBar(QMenuBar* menuBar) {
         if (no3DMouse &&
             item->GetUID().toQString().compare(QLatin1String(k3DMouseMenu), Qt::CaseInsensitive) == 0)
             continue;
-        if (HasMenuNamed(menuBar, item->GetName().toQString()))
+        // A menu of a name already below the bar is left out; an unnamed one when any menu is there.
+        const QString name = item->GetName().toQString();
+        if (names.contains(name) || (name.isEmpty() && !names.isEmpty()))
             continue;
+        names.insert(name);
         menuBar->addMenu(new CFxMenuImpl(item, menuBar));
     }
+    if (shown)
+        menuBar->show();
     return true;
 }
 

@@ -327,6 +327,9 @@ private:
     // Reads a customization file: a file that fails while the main file is read gives its reason to
     // the load, any other shows the "Xml error" box.
     bool ReadXmlFile(const QString& path, QDomDocument& document);
+    // Says why a customization file could not be read: to the load of the main file, or in the
+    // "Xml error" box.
+    void ReportXmlError(const QString& path, const QString& error);
     // The menus and toolbars of each group (of only, when given) that the current workspace does not
     // refer to at all join it, so that what a loaded file defines shows; true when any joined.
     bool ShowUnlistedGroups(const std::set<CFxUIGroup*>* only);

@@ -24,8 +24,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +67,56 @@ public:
 private:
     CFxSettings* m_settings;
 };
+
+// A group read by stream, with the collections still to be read once the partial files are loaded.
+struct StreamedGroup {
+    std::unique_ptr<CFxUIGroupImpl> group;
+    QDomDocument rest;
+};
+
+struct CustomizationFileContent {
+    QStringList partialFiles;
+    std::vector<StreamedGroup> groups;
+};
+
+// Reads a customization file in one pass, without a document of the whole file: the partial files
+// its list names (of a main file only) and the first step of each group. A file that cannot be
+// opened or is not well-formed gives false with the "Xml error" text, and nothing of it is kept.
+bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFileContent& content,
+                             QString& error) {
+    QFile file(path.toQString());
+    QString message;
+    if (!FxOpenCustomizationFile(file, message)) {
+        error = FxXmlErrorText(message, 0, 0);
+        return false;
+    }
+    // The file is read whole: a reader fed in small blocks spends much of its time allocating.
+    QXmlStreamReader reader(file.readAll());
+    bool listRead = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("group")) {
+            content.groups.emplace_back();
+            StreamedGroup& read = content.groups.back();
+            read.group = std::make_unique<CFxUIGroupImpl>(FxAttributeText(reader.attributes(), "name"), path);
+            read.group->SetMain(main);
+            read.group->ReadGroupStart(reader, read.rest);
+        } else if (main && !listRead && reader.name() == QLatin1String("partial_file_list")) {
+            listRead = true;
+            while (reader.readNextStartElement()) {
+                if (reader.name() == QLatin1String("partial_file"))
+                    content.partialFiles << reader.attributes().value(QLatin1String("file_name")).toString();
+                reader.skipCurrentElement();
+            }
+        }
+    }
+    if (!reader.hasError())
+        return true;
+    error = FxXmlErrorText(reader.errorString(), reader.lineNumber(), reader.columnNumber());
+    content.groups.clear();
+    return false;
+}
 
 } // namespace
 
@@ -123,32 +175,36 @@ CFxString CFxUIImpl::MainCustomizationFileName() {
 }
 
 bool CFxUIImpl::ReadXmlFile(const QString& path, QDomDocument& document) {
-    if (!m_collectMainProblem || m_loadDepth != 1)
-        return FxReadCustomizationXml(path, document);
-    return FxParseCustomizationXml(path, document, m_mainProblem);
+    QString error;
+    if (FxParseCustomizationXml(path, document, error))
+        return true;
+    ReportXmlError(path, error);
+    return false;
+}
+
+void CFxUIImpl::ReportXmlError(const QString& path, const QString& error) {
+    if (m_collectMainProblem && m_loadDepth == 1)
+        m_mainProblem = error;
+    else
+        FxShowXmlError(error, path);
 }
 
 bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
     if (!FxIsFile(path.toQString()))
         return false;
-    QDomDocument document;
-    if (!ReadXmlFile(path.toQString(), document))
+    CustomizationFileContent content;
+    QString error;
+    if (!StreamCustomizationFile(path, main, content, error)) {
+        ReportXmlError(path.toQString(), error);
         return false;
-    bool result = true;
-    if (main) {
-        const QDomElement list =
-            document.elementsByTagName(QStringLiteral("partial_file_list")).item(0).toElement();
-        for (QDomElement partial = list.firstChildElement(QStringLiteral("partial_file")); !partial.isNull();
-             partial = partial.nextSiblingElement(QStringLiteral("partial_file"))) {
-            CFxUIGroup* ignored = nullptr;
-            LoadFile(CFxString(partial.attribute(QStringLiteral("file_name"))), ignored);
-        }
     }
-    const QDomNodeList groups = document.elementsByTagName(QStringLiteral("group"));
-    for (int i = 0; i < groups.count(); ++i) {
-        const QDomElement element = groups.item(i).toElement();
-        const CFxString name(element.attribute(QStringLiteral("name")));
-        if (FindGroup(name)) {
+    for (const QString& partial : content.partialFiles) {
+        CFxUIGroup* ignored = nullptr;
+        LoadFile(CFxString(partial), ignored);
+    }
+    bool result = true;
+    for (StreamedGroup& read : content.groups) {
+        if (FindGroup(read.group->GetName())) {
             CFxMessageBox::warning(QApplication::activeWindow(), QCoreApplication::applicationName(),
                                    QCoreApplication::translate("main",
                                                                "Partial customization file cannot be "
@@ -157,12 +213,10 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
             result = false;
             continue;
         }
-        auto group = std::make_unique<CFxUIGroupImpl>(name, path);
-        group->SetMain(main);
-        if (!group->ReadGroupElement(element))
+        if (!read.group->ReadGroupRest(read.rest))
             continue;
-        if (AddGroup(group.get()))
-            group.release();
+        if (AddGroup(read.group.get()))
+            read.group.release();
         else
             result = false;
     }

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QLayout>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QWidgetAction>
@@ -78,6 +79,29 @@ void ShowInMatrixOrWindow(CFxMatrixToolbar* matrix, bool useMatrix, CFxUIToolbar
     }
 }
 
+// Each toolbar shown, hidden or added lays the whole window out again: with many toolbars that
+// takes minutes. While one lives the window's layout is off; it lays the window out once at the end.
+class FxLayoutOnceAtEnd {
+public:
+    explicit FxLayoutOnceAtEnd(QMainWindow* window) : m_layout(window ? window->layout() : nullptr) {
+        if (m_layout && m_layout->isEnabled())
+            m_layout->setEnabled(false);
+        else
+            m_layout = nullptr;
+    }
+    ~FxLayoutOnceAtEnd() {
+        if (!m_layout)
+            return;
+        m_layout->setEnabled(true);
+        m_layout->activate();
+    }
+    FxLayoutOnceAtEnd(const FxLayoutOnceAtEnd&) = delete;
+    FxLayoutOnceAtEnd& operator=(const FxLayoutOnceAtEnd&) = delete;
+
+private:
+    QLayout* m_layout;
+};
+
 } // namespace
 
 CFxMatrixToolbar* CFxUIImpl::Matrix() const {
@@ -118,6 +142,7 @@ bool CFxUIImpl::CreateMainWindowToolbars(QMainWindow* window) {
     const QSize size = ToolbarIconSize();
     CFxMatrixToolbar* matrix = Matrix();
     const bool topLevel = IsTopLevelMode(window);
+    const FxLayoutOnceAtEnd layout(window);
     ForEachToolbarItem(m_groups, [&](CFxUIGroup* group, CFxUIToolbarItem* item) {
         CFxUIToolbarItemCollection* buttons = item->GetSubItems();
         if (item->IsObsolete() || !buttons || buttons->GetCount() == 0)
@@ -152,6 +177,7 @@ void CFxUIImpl::CreateDefaultToolbarLayout(QMainWindow* window) {
         return;
     std::map<int, std::vector<CFxUIToolbarItem*>> byPlace;
     std::vector<CFxUIToolbarItem*> floating;
+    const FxLayoutOnceAtEnd layout(window);
     ForEachToolbarItem(m_groups, [&](CFxUIGroup* group, CFxUIToolbarItem* item) {
         SetAlias(group, item);
         const int orientation = Orientation(item);
@@ -237,6 +263,7 @@ void CFxUIImpl::RebuildToolbars(bool relayoutMatrix) {
         matrix->SuspendUpdates(true, true);
     // The window's signals are quiet while its toolbars change, and as before afterwards.
     const QSignalBlocker quiet(window);
+    const FxLayoutOnceAtEnd layout(window);
     ToolbarWidgetMap old;
     old.swap(m_toolbarWidgets);
     const QSize size = ToolbarIconSize();
@@ -285,6 +312,7 @@ void CFxUIImpl::UpdateGroupToolbars() {
     if (!window)
         return;
     const QSize size = ToolbarIconSize();
+    const FxLayoutOnceAtEnd layout(window);
     ForEachToolbarItem(m_groups, [&](CFxUIGroup* group, CFxUIToolbarItem* item) {
         if (item->IsObsolete())
             return;
@@ -317,6 +345,7 @@ void CFxUIImpl::SyncToolbarsWithWorkspace() {
     // Hiding and showing the toolbars here follows the workspace's list and must not reorder it.
     CFxUIToolbarItemCollection* const current = m_currentToolbars;
     m_currentToolbars = nullptr;
+    std::unique_ptr<FxLayoutOnceAtEnd> layout = std::make_unique<FxLayoutOnceAtEnd>(window);
     for (QToolBar* toolbar : window->findChildren<QToolBar*>())
         toolbar->hide();
     CFxMatrixToolbar* matrix = Matrix();
@@ -330,6 +359,7 @@ void CFxUIImpl::SyncToolbarsWithWorkspace() {
         ShowInMatrixOrWindow(matrix, useMatrix, item, toolbar, true);
     }
     m_currentToolbars = current;
+    layout.reset();
     if (CFxUIDockableWindowCollectionImpl* palettes = workspace->GetDockableWindows()) {
         for (int i = 0; i < palettes->GetCount(); ++i) {
             if (CFxUIDockableWindowImpl* palette = palettes->GetItem(i))

@@ -6,6 +6,7 @@
 #include "CFxUIIteratorImpl.h"
 
 #include <QDomElement>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -79,6 +80,17 @@ CFxUIItemDefinition* CFxUIItemDefinitionCollectionImpl::FindByCommand(const CFxS
     return nullptr;
 }
 
+CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::NewGroupDefinition() {
+    CFxUIItemDefinitionImpl* definition = NewDefinition();
+    definition->SetGroup(GetItemGroup());
+    return definition;
+}
+
+void CFxUIItemDefinitionCollectionImpl::Keep(CFxUIItemDefinitionImpl* definition, bool dropObsolete) {
+    if ((dropObsolete && definition->IsObsolete()) || !Add(definition))
+        DeleteDefinition(definition);
+}
+
 template <class Read>
 bool CFxUIItemDefinitionCollectionImpl::ReadEach(const QDomElement& element, const char* tag,
                                                  bool dropObsolete, Read read) {
@@ -87,12 +99,10 @@ bool CFxUIItemDefinitionCollectionImpl::ReadEach(const QDomElement& element, con
     const QDomNodeList nodes = element.elementsByTagName(QString::fromLatin1(tag));
     bool ok = true;
     for (int i = 0; i < nodes.count(); ++i) {
-        CFxUIItemDefinitionImpl* definition = NewDefinition();
-        definition->SetGroup(GetItemGroup());
+        CFxUIItemDefinitionImpl* definition = NewGroupDefinition();
         if (ok)
             ok = read(definition, nodes.at(i).toElement());
-        if ((dropObsolete && definition->IsObsolete()) || !Add(definition))
-            DeleteDefinition(definition);
+        Keep(definition, dropObsolete);
     }
     return ok;
 }
@@ -102,6 +112,24 @@ bool CFxUIItemDefinitionCollectionImpl::ReadXml(const QDomElement& element) {
                     [](CFxUIItemDefinitionImpl* definition, const QDomElement& node) {
                         return definition->ReadXml(node);
                     });
+}
+
+// Every "definition" at any depth below the element, in document order, like the element reader.
+bool CFxUIItemDefinitionCollectionImpl::ReadXml(QXmlStreamReader& reader) {
+    for (int depth = 1; depth > 0 && !reader.atEnd();) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (reader.name() == QLatin1String("definition")) {
+                CFxUIItemDefinitionImpl* definition = NewGroupDefinition();
+                definition->ReadXml(reader.attributes());
+                Keep(definition, true);
+            }
+        }
+    }
+    return true;
 }
 
 bool CFxUIItemDefinitionCollectionImpl::WriteXml(QDomElement& groupElement) {

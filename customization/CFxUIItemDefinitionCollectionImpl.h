@@ -8,7 +8,9 @@
 #include <map>
 
 class CFxUIItemDefinitionImpl;
+class CFxUIItemDefinitionImpl;
 class QDomElement;
+class QXmlStreamReader;
 
 class CFxUIItemDefinitionCollectionImpl : public CFxUIItemDefinitionCollection, public CFxUIItem {
 public:
@@ -32,6 +34,8 @@ public:
     // The "definitions" element: every "definition" below it; obsolete, id-less and repeated ids
     // are dropped, the first of an id wins.
     bool ReadXml(const QDomElement& element);
+    // The same from a stream reader standing on the "definitions" element; it is left on its end.
+    bool ReadXml(QXmlStreamReader& reader);
     bool WriteXml(QDomElement& groupElement);
     // Every "MenuMacro" below a CUI "MacroGroup" element.
     bool ImportCui(const QDomElement& element);
@@ -41,6 +45,11 @@ private:
     // ones that Add accepts.
     template <class Read>
     bool ReadEach(const QDomElement& element, const char* tag, bool dropObsolete, Read read);
+    // A new definition of the group, to be read.
+    CFxUIItemDefinitionImpl* NewGroupDefinition();
+    // Adds a definition just read; one that Add refuses, or an obsolete one with dropObsolete, is
+    // deleted.
+    void Keep(CFxUIItemDefinitionImpl* definition, bool dropObsolete);
 
     Map m_definitions;
 };

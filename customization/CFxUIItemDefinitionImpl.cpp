@@ -20,6 +20,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUndoRedoControl.h"
 #include "FxSheetCommand.h"
+#include "FxModelHelpers.h"
 #include "FxSupportLocations.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QMainWindow>
 #include <QDomElement>
 #include <QFileInfo>
+#include <QXmlStreamAttributes>
 
 namespace {
 
@@ -137,10 +139,7 @@ bool CFxUIItemDefinitionImpl::RequiresDocument() const {
     return RequiresDocument(m_id);
 }
 
-bool CFxUIItemDefinitionImpl::ReadXml(const QDomElement& element) {
-    const auto text = [&element](const char* name) {
-        return CFxString(element.attribute(QString::fromLatin1(name)));
-    };
+template <class Value> bool CFxUIItemDefinitionImpl::ReadValues(Value text) {
     m_id = text("id");
     m_name = text("name");
     SetCommand(text("command"));
@@ -148,11 +147,17 @@ bool CFxUIItemDefinitionImpl::ReadXml(const QDomElement& element) {
     SetLargeIcon(text("iconName"), m_iconFolder);
     SetSmallIcon(text("smallIconName"), m_iconFolder);
     m_description = text("description");
-    SetObsolete(
-        element.hasAttribute(QStringLiteral("obsolete")) &&
-        element.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) ==
-            0);
+    SetObsolete(text("obsolete").equalNoCase(CFxString("true")));
     return true;
+}
+
+bool CFxUIItemDefinitionImpl::ReadXml(const QDomElement& element) {
+    return ReadValues(
+        [&element](const char* name) { return CFxString(element.attribute(QString::fromLatin1(name))); });
+}
+
+bool CFxUIItemDefinitionImpl::ReadXml(const QXmlStreamAttributes& attributes) {
+    return ReadValues([&attributes](const char* name) { return FxAttributeText(attributes, name); });
 }
 
 bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) {

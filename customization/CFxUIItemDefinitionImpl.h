@@ -10,6 +10,7 @@ class QAction;
 class QDomElement;
 class QIcon;
 class QWidget;
+class QXmlStreamAttributes;
 
 class CFxUIItemDefinitionImpl : public CFxUIItemDefinition, public CFxUIItem {
 public:
@@ -58,13 +59,18 @@ public:
     QAction* CreateToolbarAction();
     QWidget* CreateToolbarControl(QWidget* toolbar);
 
-    // The "definition" element of a customization file.
+    // The "definition" element of a customization file, or the attributes of that element where a
+    // stream reader stands on it.
     bool ReadXml(const QDomElement& element);
+    bool ReadXml(const QXmlStreamAttributes& attributes);
     bool WriteXml(QDomElement& parent);
     // A "MenuMacro" element of a CUI file.
     bool ImportCui(const QDomElement& element);
 
 private:
+    // Reads the attributes through text, which gives the text of an attribute by name (empty when
+    // it is missing).
+    template <class Value> bool ReadValues(Value text);
     // A new action that carries the definition and runs it through the command window.
     QAction* CreatePlainAction(const QIcon& icon);
     // Stores the name and loads the icon from the first place where the name is found; the name

@@ -4,6 +4,7 @@
 #include "FxModelHelpers.h"
 
 #include <QDomElement>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
@@ -157,6 +158,29 @@ bool CFxUIMenuItemCollectionImpl::ReadXml(const QDomElement& parent, CFxUIGroup*
             FxDeleteMenuItem(item);
     }
     return true;
+}
+
+bool CFxUIMenuItemCollectionImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* group,
+                                          FxMenuDefinitionRefs& refs, int depth) {
+    while (reader.readNextStartElement()) {
+        if (depth < kMaxMenuDepth && reader.name() == QLatin1String("menu"))
+            ReadItem(reader, group, refs, depth + 1);
+        else
+            reader.skipCurrentElement();
+    }
+    return true;
+}
+
+void CFxUIMenuItemCollectionImpl::ReadItem(QXmlStreamReader& reader, CFxUIGroup* group,
+                                           FxMenuDefinitionRefs& refs, int depth) {
+    if (FxIsTrueAttribute(reader.attributes(), "obsolete")) {
+        reader.skipCurrentElement();
+        return;
+    }
+    CFxUIMenuItemImpl* item = NewItem();
+    item->SetGroup(group);
+    item->ReadXml(reader, group, refs, depth);
+    Add(item);
 }
 
 bool CFxUIMenuItemCollectionImpl::WriteXml(QDomElement& parent) const {

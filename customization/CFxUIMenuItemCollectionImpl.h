@@ -7,10 +7,16 @@
 #include "CFxUI.h"
 #include "CFxUIItem.h"
 
+#include <utility>
 #include <vector>
 
 class CFxUIMenuItemImpl;
 class QDomElement;
+class QXmlStreamReader;
+
+// The menu items a stream reader made before the definitions they refer to were read (a file lists
+// the definitions last), each with the id of its definition.
+using FxMenuDefinitionRefs = std::vector<std::pair<CFxUIMenuItemImpl*, CFxString>>;
 
 class CFxUIMenuItemCollectionImpl : public CFxUIMenuItemCollection, public CFxUIItem {
 public:
@@ -42,6 +48,12 @@ public:
     // Every direct "menu" child of parent becomes an item of the group; obsolete ones are dropped.
     // depth is how deep parent sits in nested menus: below kMaxMenuDepth nothing more is read.
     bool ReadXml(const QDomElement& parent, CFxUIGroup* group, int depth = 0);
+    // The same from a stream reader standing on parent; it is left on parent's end. Each item that
+    // refers to a definition is listed in refs, to be given it once the definitions are read.
+    bool ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth = 0);
+    // Reads the "menu" element the reader stands on, of that depth, into a new item; an obsolete
+    // element is skipped with all below it.
+    void ReadItem(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth);
     // Writes every item but the automation layer's own into parent.
     bool WriteXml(QDomElement& parent) const;
 

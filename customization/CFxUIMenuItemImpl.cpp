@@ -5,6 +5,9 @@
 #include "FxModelHelpers.h"
 
 #include <QDomElement>
+#include <QXmlStreamReader>
+
+#include <utility>
 
 namespace {
 
@@ -108,15 +111,48 @@ bool CFxUIMenuItemImpl::ReadXml(const QDomElement& element, CFxUIGroup* group, i
     const QDomElement aliases = FxFirstChild(element, "aliases");
     for (QDomElement alias = FxFirstChild(aliases, "alias"); !alias.isNull();
          alias = alias.nextSiblingElement(QStringLiteral("alias"))) {
-        const QString text = alias.attribute(QStringLiteral("Alias"));
-        const int underscore = text.indexOf(QLatin1Char('_'));
-        if (underscore >= 0 && text.left(underscore) == QLatin1String("OBJECT"))
-            m_objectClass = CFxString(text.mid(underscore + 1));
-        m_aliases.push_back(CFxString(text));
-        EnterAlias(CFxString(text), group);
+        ReadAlias(alias.attribute(QStringLiteral("Alias")), group);
     }
     SetObsolete(FxIsTrueAttribute(element, "obsolete"));
     m_subItems.ReadXml(element, group, depth);
+    return true;
+}
+
+void CFxUIMenuItemImpl::ReadAlias(const QString& text, CFxUIGroup* group) {
+    const int underscore = text.indexOf(QLatin1Char('_'));
+    if (underscore >= 0 && text.left(underscore) == QLatin1String("OBJECT"))
+        m_objectClass = CFxString(text.mid(underscore + 1));
+    m_aliases.push_back(CFxString(text));
+    EnterAlias(CFxString(text), group);
+}
+
+bool CFxUIMenuItemImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs,
+                                int depth) {
+    const QXmlStreamAttributes attributes = reader.attributes();
+    m_uid = FxAttributeText(attributes, "UID");
+    CFxString definition = FxAttributeText(attributes, "definition_ref");
+    if (!definition.isEmpty())
+        refs.emplace_back(this, std::move(definition));
+    m_type = attributes.value(QLatin1String("type")).toInt();
+    m_name = FxAttributeText(attributes, "name");
+    SetObsolete(FxIsTrueAttribute(attributes, "obsolete"));
+    // The first "aliases" child holds the aliases; the "menu" children are the entries.
+    bool aliasesRead = false;
+    while (reader.readNextStartElement()) {
+        if (!aliasesRead && reader.name() == QLatin1String("aliases")) {
+            aliasesRead = true;
+            while (reader.readNextStartElement()) {
+                if (reader.name() == QLatin1String("alias"))
+                    ReadAlias(reader.attributes().value(QLatin1String("Alias")).toString(), group);
+                reader.skipCurrentElement();
+            }
+        } else if (depth < CFxUIMenuItemCollectionImpl::kMaxMenuDepth &&
+                   reader.name() == QLatin1String("menu")) {
+            m_subItems.ReadItem(reader, group, refs, depth + 1);
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
     return true;
 }
 

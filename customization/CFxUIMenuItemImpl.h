@@ -8,6 +8,7 @@
 #include "CFxUIMenuItemCollectionImpl.h"
 
 class QDomElement;
+class QXmlStreamReader;
 
 class CFxUIMenuItemImpl : public CFxUIMenuItem, public CFxUIItem {
 public:
@@ -60,6 +61,9 @@ public:
 
     // The "menu" element; depth is the nesting level of the element below its list.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group, int depth = 0);
+    // The same from a stream reader standing on the element; it is left on the element's end. The
+    // item's definition is not looked up: the item and the definition's id go into refs.
+    bool ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth);
     bool WriteXml(QDomElement& parent) const;
     // A CUI "PopMenu" element and one of its "PopMenuItem" entries.
     bool ImportCuiPopMenu(const QDomElement& element, CFxUIGroup* group);
@@ -68,6 +72,8 @@ public:
 private:
     // Enters the alias in the group's alias table for this item.
     void EnterAlias(const CFxString& alias, CFxUIGroup* group);
+    // An alias read from a file: kept, entered, and "OBJECT_<class>" names the context menu's class.
+    void ReadAlias(const QString& text, CFxUIGroup* group);
 
     CFxUIItemDefinition* m_definition = nullptr;
     CFxUIMenuItem* m_parent = nullptr;

@@ -146,26 +146,82 @@ bool FxIsTrueAttribute(const QDomElement& element, const char* name) {
            element.attribute(attribute).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QString& error) {
-    QFile file(path);
-    const QFileInfo info(path);
-    QString message;
-    int line = 0;
-    int column = 0;
-    // Only a regular file is opened, without blocking: a FIFO or a device would block the open or
-    // never end.
+bool FxIsTrueAttribute(const QXmlStreamAttributes& attributes, const char* name) {
+    return attributes.value(QLatin1String(name)).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+CFxString FxAttributeText(const QXmlStreamAttributes& attributes, const char* name) {
+    const QStringRef value = attributes.value(QLatin1String(name));
+    return CFxString(reinterpret_cast<const char16_t*>(value.unicode()), value.size());
+}
+
+QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document) {
+    const auto made = [&reader, &document]() {
+        QDomElement element = document.createElement(reader.qualifiedName().toString());
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        return element;
+    };
+    // Without recursion: a deeply nested element cannot exhaust the stack.
+    std::vector<QDomElement> open{made()};
+    while (!open.empty() && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            open.push_back(made());
+            break;
+        case QXmlStreamReader::EndElement:
+            if (open.size() > 1)
+                open[open.size() - 2].appendChild(open.back());
+            else
+                return open.back();
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA())
+                open.back().appendChild(document.createCDATASection(reader.text().toString()));
+            else if (!reader.isWhitespace())
+                open.back().appendChild(document.createTextNode(reader.text().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    return open.empty() ? QDomElement() : open.front();
+}
+
+bool FxOpenCustomizationFile(QFile& file, QString& message) {
+    const QFileInfo info(file.fileName());
     if (!info.exists())
         message = QStringLiteral("file not found");
     else if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
         message = info.isFile() ? file.errorString() : QStringLiteral("not a regular file");
     else if (file.size() > kMaxCustomizationFileBytes)
         message = QStringLiteral("file too large");
-    else if (FxParseXmlDocument(file, document, message, line, column))
+    else
         return true;
-    error = QCoreApplication::translate("CFxUIImpl", "Xml error: %1, line = %2, column = %3 ")
-                .arg(message)
-                .arg(line)
-                .arg(column);
+    return false;
+}
+
+QString FxXmlErrorText(const QString& message, qint64 line, qint64 column) {
+    return QCoreApplication::translate("CFxUIImpl", "Xml error: %1, line = %2, column = %3 ")
+        .arg(message)
+        .arg(line)
+        .arg(column);
+}
+
+void FxShowXmlError(const QString& error, const QString& path) {
+    FxShowCustomizationWarning(error +
+                               QCoreApplication::translate("CFxUIImpl", "\nwhile loading %1").arg(path));
+}
+
+bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QString& error) {
+    QFile file(path);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (FxOpenCustomizationFile(file, message) && FxParseXmlDocument(file, document, message, line, column))
+        return true;
+    error = FxXmlErrorText(message, line, column);
     return false;
 }
 
@@ -180,8 +236,7 @@ bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {
     QString error;
     if (FxParseCustomizationXml(path, document, error))
         return true;
-    FxShowCustomizationWarning(error +
-                               QCoreApplication::translate("CFxUIImpl", "\nwhile loading %1").arg(path));
+    FxShowXmlError(error, path);
     return false;
 }
 

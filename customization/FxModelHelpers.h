@@ -4,14 +4,19 @@
 
 #include "CFxString.h"
 
+#include <QtGlobal>
+
 class CFxUI;
 class CFxUIGroup;
 class CFxUIItemDefinition;
 class CFxUIMenuItem;
 class QDomDocument;
 class QDomElement;
+class QFile;
 class QIODevice;
 class QString;
+class QXmlStreamAttributes;
+class QXmlStreamReader;
 
 // The UI manager of the system services; null when there are none (tests of single items).
 CFxUI* FxUIManager();
@@ -39,6 +44,23 @@ QDomElement FxFirstChild(const QDomElement& element, const char* tag);
 // True when the attribute is there and reads "true" in any letter case.
 bool FxIsTrueAttribute(const QDomElement& element, const char* name);
 
+// Builds the element the reader stands on, with its attributes and all below it, as a new element
+// of document (not yet placed in it); the reader is left on the element's end. Whitespace-only
+// text is left out, as the document parser does.
+QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document);
+// True when the attribute is there and reads "true" in any letter case.
+bool FxIsTrueAttribute(const QXmlStreamAttributes& attributes, const char* name);
+// The text of an attribute of a stream reader's element, empty when missing; copied once.
+CFxString FxAttributeText(const QXmlStreamAttributes& attributes, const char* name);
+
+// Opens a customization file for reading: only a regular file, opened without blocking (a FIFO or
+// a device would block or never end), of at most the size a customization file may have. On
+// failure message says why.
+bool FxOpenCustomizationFile(QFile& file, QString& message);
+// "Xml error: <message>, line = <l>, column = <c> ": what a file that cannot be read reports.
+QString FxXmlErrorText(const QString& message, qint64 line, qint64 column);
+// The "Xml error" message box of a file that could not be read.
+void FxShowXmlError(const QString& error, const QString& path);
 // Reads a customization file into the document (namespaces on) without showing anything. What is
 // not a regular file, is far too large, cannot be opened or is not well-formed XML gives false,
 // with error set to "Xml error: <reason>, line = <l>, column = <c> ".

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -184,6 +185,31 @@ TEST_F(GroupTest, AGroupWrittenAndReadBackIsTheSameModelWithoutObsoleteItemsAndU
     ExpectSameGroups(*group, copy);
     EXPECT_EQ(Written(copy), first);
     EXPECT_EQ(Find(&copy, "ID_LINE")->GetUseCount(), 5);
+}
+
+// The reader of large files takes the group from a stream, the menus before the definitions they
+// refer to: the model is the one read from the element, alias table and use counts included.
+TEST_F(GroupTest, AGroupReadByStreamIsTheGroupReadFromItsElement) {
+    QDomDocument document;
+    ASSERT_TRUE(group->ReadGroupElement(Parse(document, kGroupFixture).firstChildElement("group")));
+    QXmlStreamReader reader{QByteArray(kGroupFixture)};
+    while (reader.readNextStartElement() && reader.name() != QLatin1String("group")) {
+    }
+    ASSERT_EQ(reader.name(), QLatin1String("group"));
+    CFxUIGroupImpl streamed(CFxString("Main"));
+    QDomDocument rest;
+    streamed.ReadGroupStart(reader, rest);
+    EXPECT_TRUE(reader.isEndElement());
+    EXPECT_FALSE(reader.hasError());
+    // What the stream leaves for the second step holds none of the large collections.
+    for (const char* tag : {"menus", "context_menus", "definitions"})
+        EXPECT_TRUE(rest.documentElement().firstChildElement(tag).isNull()) << tag;
+    ASSERT_TRUE(streamed.ReadGroupRest(rest));
+    ExpectSameGroups(*group, streamed);
+    EXPECT_EQ(Written(streamed), Written(*group));
+    EXPECT_EQ(Find(&streamed, "ID_LINE")->GetUseCount(), 5);
+    EXPECT_EQ(streamed.FindAliasValue(CFxString("FILE")), streamed.GetMenus()->GetItem(0));
+    EXPECT_EQ(streamed.FindAliasValue(CFxString("OLD")), nullptr);
 }
 
 TEST_F(GroupTest, AnEmptyGroupWritesEveryChildButWorkspacesAndAnEmptyMiddleButton) {
