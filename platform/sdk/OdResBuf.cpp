@@ -66,42 +66,44 @@ OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
     return newRbSet(restype, value, &OdResBuf::setPoint2d);
 }
 
+OdResBuf::Kind OdResBuf::kindOfCode(int restype) {
+    switch (OdDxfCode::_getType(restype)) {
+    case OdDxfCode::Name:
+    case OdDxfCode::String:
+    case OdDxfCode::LayerName:
+        return kString;
+    case OdDxfCode::Bool:
+        return kBool;
+    case OdDxfCode::Integer8:
+        return kInt8;
+    case OdDxfCode::Integer16:
+        return kInt16;
+    case OdDxfCode::Integer32:
+        return kInt32;
+    case OdDxfCode::Integer64:
+        return kInt64;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+        return kDouble;
+    case OdDxfCode::Point:
+        return kPoint;
+    case OdDxfCode::BinaryChunk:
+        return kBinary;
+    case OdDxfCode::Handle:
+        return kHandle;
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+        return kObjectId;
+    default:
+        return kNone;
+    }
+}
+
 void OdResBuf::presetKind() {
-    m_kind = [](int type) {
-        switch (type) {
-        case OdDxfCode::Name:
-        case OdDxfCode::String:
-        case OdDxfCode::LayerName:
-            return kString;
-        case OdDxfCode::Bool:
-            return kBool;
-        case OdDxfCode::Integer8:
-            return kInt8;
-        case OdDxfCode::Integer16:
-            return kInt16;
-        case OdDxfCode::Integer32:
-            return kInt32;
-        case OdDxfCode::Integer64:
-            return kInt64;
-        case OdDxfCode::Double:
-        case OdDxfCode::Angle:
-            return kDouble;
-        case OdDxfCode::Point:
-            return kPoint;
-        case OdDxfCode::BinaryChunk:
-            return kBinary;
-        case OdDxfCode::Handle:
-            return kHandle;
-        case OdDxfCode::ObjectId:
-        case OdDxfCode::SoftPointerId:
-        case OdDxfCode::HardPointerId:
-        case OdDxfCode::SoftOwnershipId:
-        case OdDxfCode::HardOwnershipId:
-            return kObjectId;
-        default:
-            return kNone;
-        }
-    }(OdDxfCode::_getType(m_restype));
+    m_kind = kindOfCode(m_restype);
 }
 
 void OdResBuf::wrongKind() const {

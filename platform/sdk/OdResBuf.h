@@ -97,6 +97,8 @@ public:
     int restype() const { return m_restype; }
     void setRestype(int restype) { m_restype = restype; }
     Kind kind() const { return m_kind; }
+    // The kind a new buffer of the group code holds; kNone where the code names no value kind.
+    static Kind kindOfCode(int restype);
 
     OdResBufPtr next() const { return m_next; }
     // Links the buffer after this one and returns the one linked before.
