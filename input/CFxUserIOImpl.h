@@ -429,6 +429,40 @@ private:
     // The same for a stage answer (Enter with a default writes the
     // default to the result), or RTERROR to refuse it.
     int TextAnswerStatus(const StageAnswer& answer, const double* defaultValue, double* result);
+    // A distance or angle request's own input context for its span, with the working plane it names
+    // and its prompt as the current one.
+    class RequestFrame {
+    public:
+        RequestFrame(CFxUserIOImpl& io, const CFxString& prompt, const OdGePlane* workingPlane);
+        ~RequestFrame() { m_io.PopInputContext(); }
+        RequestFrame(const RequestFrame&) = delete;
+        RequestFrame& operator=(const RequestFrame&) = delete;
+
+    private:
+        CFxUserIOImpl& m_io;
+    };
+    // The answer loop of GetReal and GetInteger: rules say how their kind of number is read and told.
+    // An accepted number, or the default on Enter, goes to value.
+    struct NumberRules;
+    int NumberInputLoop(const CFxString& prompt, const double* defaultValue, const double* range,
+                        CFxDWGDirectTracker* dragTracker, const std::vector<CFxTracker*>* extraTrackers,
+                        const NumberRules& rules, double& value);
+    // What the stages of one distance or angle request share.
+    struct StageRequest {
+        CFxDWGDirectTracker* dragTracker;
+        const std::vector<CFxTracker*>* extraTrackers;
+        const double* defaultValue;
+        double* result;
+        // Where the last typed text is kept, if the caller wants it.
+        CFxString* rawText;
+    };
+    // Asks a stage until its answer is a point or a number for the stage to weigh (true), or the
+    // request ends (false, with its status): statuses, keywords, Enter with a default and refused
+    // entries (answered with refusal) are settled here alike for every stage. A null tracker asks
+    // with the request's drag tracker alone.
+    bool AskStage(const StageRequest& request, const CFxString& prompt, CFxTracker* tracker,
+                  const OdGePoint3d* pointBase, NumberKind numbers, const QString& refusal,
+                  StageAnswer& answer, int& status);
     int TwoPointAngleLoop(bool relativeToBase, const CFxString& prompt, const double* defaultValue,
                           const OdGePoint3d* basePoint, double* result, CFxDWGDirectTracker* dragTracker,
                           const CFxString& errorMessage, const std::vector<CFxTracker*>* extraTrackers,
