@@ -22,14 +22,6 @@ void Print(const QString& text) {
         services->Print(CFxString(text), nullptr);
 }
 
-// base + the unit direction towards target × distance; base itself when target is on it.
-OdGePoint3d AlongRubberBand(const OdGePoint3d& base, const OdGePoint3d& target, double distance) {
-    const OdGeVector3d direction = target - base;
-    if (direction.length() > OdGeContext::gTol.equalPoint())
-        return base + direction.normal() * distance;
-    return base;
-}
-
 struct MessagePair {
     const char* plain;
     const char* withKeywords;

@@ -408,9 +408,19 @@ private:
     void WritePrompt(const CFxString& prompt);
     CFxString KeywordText(bool inclOr);
     CFxString PromptWithDefault(const CFxString& value, const CFxString& optionsLabel, const CFxString& tail);
+    // The blank line and the option line of keywords, if there are any.
+    CFxString OptionsHead();
+    // The prompt with its default value as the units formatter writes it; the plain prompt without a
+    // default; an empty text when the formatter refuses the value.
+    using ValueFormat = std::function<int(CFxUnitsFormatter&, CFxString&)>;
+    CFxString ValuePrompt(const CFxString& prompt, bool hasDefault, const ValueFormat& format,
+                          const CFxString& tail, const CFxString& optionsLabel);
     OdGePoint3d LastPoint() const;
     void StoreLastPoint(const OdGePoint3d& point);
     void RejectPoint(const CFxString& errorMessage);
+    // WordAnswerStatus at a point prompt; Enter with a default writes the default point to result.
+    int PointWordStatus(const std::vector<int>& matches, const OdGePoint3d* defaultPoint,
+                        OdGePoint3d* result);
     // A typed point (true; answer becomes the point) or a number (answer becomes the value);
     // otherwise the answer stays as it is. Architectural forms always with architectural, else
     // by the drawing's LUNITS.
@@ -481,7 +491,12 @@ private:
     CFxAPI* GetExtensionAPI() const;
     bool TypedPoint(const CFxString& text, int flags, OdGePoint3d& point) const;
     OdGePoint3d ToUCS(const OdGePoint3d& world) const;
-    OdResBufPtr ExtensionAnswer(const CFxString& prompt, bool writePrompt, CFxTracker* tracker);
+    // Answers until one is not empty: a queued token the parser answers with, else a pick or typed
+    // entry waited for. A prompt, if given, is written before each wait and after a queued answer.
+    // Never null.
+    OdResBufPtr NextAnswer(const CFxString* prompt, bool acceptPress, bool acceptRelease,
+                           bool ignoreWhiteSpace, CFxTracker* tracker,
+                           const std::vector<CFxTracker*>* extraTrackers);
     kvt_resbufW* BuildInputChain(int status, int kind, const OdGePoint3d& point, double number,
                                  const CFxString& text, const CFxString& keyword);
     bool HasKeywords() const { return !m_keywords.GetKeywords().empty(); }

@@ -21,42 +21,16 @@
 #include <algorithm>
 #include <memory>
 
+using namespace fxrequest;
+
 namespace {
-const int kRTNORM = 5100;
-const int kRTERROR = -5001;
-const int kRTCAN = -5002;
-const int kRTKWORD = -5005;
-
-CFxString Tr(const char* text) {
-    return CFxString(QCoreApplication::translate("CFxUserIOImpl", text));
-}
-
-using fxrequest::OnScopeExit;
-using fxrequest::PendingScope;
-
 void Print(const CFxString& text, CFxDocument* document) {
     if (CFxSystemServices* services = GetFxSystemServices())
         services->Print(text, document);
 }
 
-// A typed text without the blanks, then the line feeds, at its end.
-CFxString TrimmedAnswer(const CFxString& text) {
-    CFxString trimmed = text;
-    trimmed.trimRight(CFxString(u" "));
-    trimmed.trimRight(CFxString(u"\n"));
-    return trimmed;
-}
-
 bool IsPointType(int type) {
     return type == OdResBuf::kRtPoint2d || type == OdResBuf::kRtPoint3d;
-}
-
-// base + the unit direction towards target × distance; base itself when target is on it.
-OdGePoint3d AlongRubberBand(const OdGePoint3d& base, const OdGePoint3d& target, double distance) {
-    const OdGeVector3d direction = target - base;
-    if (direction.length() > OdGeContext::gTol.equalPoint())
-        return base + direction.normal() * distance;
-    return base;
 }
 
 bool EnablesPickDrag(const std::vector<CFxTracker*>* trackers) {
@@ -78,28 +52,36 @@ void CFxUserIOImpl::RecordHistoryArgument(const OdResBufPtr& answer) {
         command->AddInput(answer);
 }
 
-void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
-                                  CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
-                                  OdResBufPtr& answer, bool ignoreWhiteSpace) {
-    PendingScope pending(*this);
-    answer = OdResBufPtr();
+OdResBufPtr CFxUserIOImpl::NextAnswer(const CFxString* prompt, bool acceptPress, bool acceptRelease,
+                                      bool ignoreWhiteSpace, CFxTracker* tracker,
+                                      const std::vector<CFxTracker*>* extraTrackers) {
+    OdResBufPtr answer;
     while (answer.isNull() || answer->restype() == OdResBuf::kRtNone) {
         CFxExpressionParser* parser = GetParameterParser();
         OdResBufPtr token;
         if (parser && parser->GetToken(token)) {
             answer = OdResBufPtr();
             parser->ProcessToken(token, answer);
-            if (!answer.isNull() && answer->restype() != OdResBuf::kRtNone &&
+            if (prompt && !answer.isNull() && answer->restype() != OdResBuf::kRtNone &&
                 !parser->IsSystemOutputSuppressed())
-                WritePrompt(prompt);
+                WritePrompt(*prompt);
             continue;
         }
-        WritePrompt(prompt);
+        if (prompt)
+            WritePrompt(*prompt);
         WaitForInput(acceptPress, acceptRelease, ignoreWhiteSpace, tracker, answer, extraTrackers);
         // A wait that ends without an answer would ask again for ever.
         if (answer.isNull())
             answer = OdResBuf::newRb(OdResBuf::kRtCancel);
     }
+    return answer;
+}
+
+void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
+                                  CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
+                                  OdResBufPtr& answer, bool ignoreWhiteSpace) {
+    PendingScope pending(*this);
+    answer = NextAnswer(&prompt, acceptPress, acceptRelease, ignoreWhiteSpace, tracker, extraTrackers);
     pending.Restore();
     RecordHistoryArgument(answer);
 }
@@ -121,6 +103,14 @@ void CFxUserIOImpl::RejectPoint(const CFxString& errorMessage) {
         Print(Tr("\nPoint or option keyword required."), nullptr);
     else
         Print(Tr("\nInvalid point."), nullptr);
+}
+
+int CFxUserIOImpl::PointWordStatus(const std::vector<int>& matches, const OdGePoint3d* defaultPoint,
+                                   OdGePoint3d* result) {
+    const int status = WordAnswerStatus(matches, defaultPoint != nullptr);
+    if (status == kRTNORM)
+        *result = *defaultPoint;
+    return status;
 }
 
 bool CFxUserIOImpl::ParsePointOrDistance(const CFxString& text, const OdGePoint3d* base, bool architectural,
@@ -275,25 +265,8 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
             break;
         }
         case OdDxfCode::String:
-            if (m_inputText.isEmpty()) {
-                if (defaultPoint) {
-                    *result = *defaultPoint;
-                    return kRTNORM;
-                }
-                if ((options & 128) || !(options & 1))
-                    return kRTKWORD;
-                RejectPoint(errorMessage);
-                continue;
-            }
-            if (matches.size() == 1)
-                return kRTKWORD;
-            if (matches.size() > 1) {
-                const int status = MatchKeyword(this, m_keywords, matches, m_inputText);
-                if (status != kRTERROR)
-                    return status;
-            } else if (options & 128) {
-                return kRTKWORD;
-            }
+            if (const int status = PointWordStatus(matches, defaultPoint, result); status != kRTERROR)
+                return status;
             RejectPoint(errorMessage);
             continue;
         default:
@@ -425,24 +398,8 @@ int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* d
             Print(GetValidationMessage(5), nullptr);
             continue;
         case OdDxfCode::String:
-            if (m_inputText.isEmpty()) {
-                if (defaultPoint) {
-                    *result = *defaultPoint;
-                    return kRTNORM;
-                }
-                if ((options & 128) || !(options & 1))
-                    return kRTKWORD;
-                break;
-            }
-            if (matches.size() == 1)
-                return kRTKWORD;
-            if (matches.size() > 1) {
-                const int status = MatchKeyword(this, m_keywords, matches, m_inputText);
-                if (status != kRTERROR)
-                    return status;
-            } else if (options & 128) {
-                return kRTKWORD;
-            }
+            if (const int status = PointWordStatus(matches, defaultPoint, result); status != kRTERROR)
+                return status;
             break;
         default:
             break;

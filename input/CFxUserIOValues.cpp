@@ -455,19 +455,7 @@ void CFxUserIOImpl::GetAnyInput(bool acceptPress, bool ignoreWhiteSpace, CFxTrac
     PushInputContext();
     auto popContext = OnScopeExit([this] { PopInputContext(); });
     PendingScope pending(*this);
-    result = OdResBufPtr();
-    while (result.isNull() || result->restype() == OdResBuf::kRtNone) {
-        CFxExpressionParser* parser = GetParameterParser();
-        OdResBufPtr token;
-        if (parser && parser->GetToken(token)) {
-            result = OdResBufPtr();
-            parser->ProcessToken(token, result);
-            continue;
-        }
-        WaitForInput(acceptPress, false, ignoreWhiteSpace, tracker, result, extraTrackers);
-        if (result.isNull())
-            result = OdResBuf::newRb(OdResBuf::kRtCancel);
-    }
+    result = NextAnswer(nullptr, acceptPress, false, ignoreWhiteSpace, tracker, extraTrackers);
     pending.Restore();
     RecordHistoryArgument(result);
 }
