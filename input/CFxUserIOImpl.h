@@ -418,6 +418,18 @@ private:
     OdGePoint3d LastPoint() const;
     void StoreLastPoint(const OdGePoint3d& point);
     void RejectPoint(const CFxString& errorMessage);
+    // One answer with the request's drag tracker shown in the views, the input text cleared first.
+    OdResBufPtr AskWithDragTracker(const CFxString& prompt, bool acceptPress,
+                                   CFxDWGDirectTracker* dragTracker,
+                                   const std::vector<CFxTracker*>* extraTrackers,
+                                   bool ignoreWhiteSpace = false);
+    // A cancel or an error, which ends every request, is echoed and true.
+    bool EndsWithCancelOrError(const OdResBufPtr& answer);
+    // A typed answer at a point prompt: echoed, trimmed and its keyword matches found; the answer
+    // becomes the resolved text (the input text) or, for Enter, an empty text. Gives the trimmed text.
+    CFxString TakeTypedPointText(OdResBufPtr& answer, std::vector<int>& matches);
+    // The text is the whole local name of the one keyword it matches, not a shortened form.
+    bool IsWholeKeyword(const CFxString& text, const std::vector<int>& matches) const;
     // WordAnswerStatus at a point prompt; Enter with a default writes the default point to result.
     int PointWordStatus(const std::vector<int>& matches, const OdGePoint3d* defaultPoint,
                         OdGePoint3d* result);

@@ -105,6 +105,43 @@ void CFxUserIOImpl::RejectPoint(const CFxString& errorMessage) {
         Print(Tr("\nInvalid point."), nullptr);
 }
 
+OdResBufPtr CFxUserIOImpl::AskWithDragTracker(const CFxString& prompt, bool acceptPress,
+                                              CFxDWGDirectTracker* dragTracker,
+                                              const std::vector<CFxTracker*>* extraTrackers,
+                                              bool ignoreWhiteSpace) {
+    m_inputText.empty();
+    CFxUserIOTracker tracker(dragTracker);
+    OdResBufPtr answer;
+    AcquireAnswer(prompt, acceptPress, false, &tracker, extraTrackers, answer, ignoreWhiteSpace);
+    return answer;
+}
+
+bool CFxUserIOImpl::EndsWithCancelOrError(const OdResBufPtr& answer) {
+    const int type = answer->restype();
+    if (type != OdResBuf::kRtCancel && type != OdResBuf::kRtError)
+        return false;
+    EchoInput(answer);
+    return true;
+}
+
+CFxString CFxUserIOImpl::TakeTypedPointText(OdResBufPtr& answer, std::vector<int>& matches) {
+    EchoInput(answer);
+    const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+    if (text.isEmpty()) {
+        answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
+        return text;
+    }
+    m_inputText = text;
+    m_keywords.FindKeyword(text, m_inputText, matches);
+    answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
+    return text;
+}
+
+bool CFxUserIOImpl::IsWholeKeyword(const CFxString& text, const std::vector<int>& matches) const {
+    const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
+    return matches.size() == 1 && text.equalNoCase(local[matches.front()]);
+}
+
 int CFxUserIOImpl::PointWordStatus(const std::vector<int>& matches, const OdGePoint3d* defaultPoint,
                                    OdGePoint3d* result) {
     const int status = WordAnswerStatus(matches, defaultPoint != nullptr);
@@ -198,17 +235,11 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
         std::vector<int> matches;
         bool typedPoint = false;
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer))
             return type;
-        }
         if (type == OdResBuf::kRtString) {
-            EchoInput(answer);
-            const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+            const CFxString text = TakeTypedPointText(answer, matches);
             if (!text.isEmpty()) {
-                m_inputText = text;
-                m_keywords.FindKeyword(text, m_inputText, matches);
-                answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
                 int modifierStatus = kRTERROR;
                 if (ParsePointModifier(text, result, &modifierStatus, tracker, extraTrackers,
                                        &defaultAssigner)) {
@@ -216,12 +247,8 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
                         continue;
                     return modifierStatus;
                 }
-                const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
-                const bool typedKeyword = matches.size() == 1 && text.equalNoCase(local[matches.front()]);
-                if (!typedKeyword)
+                if (!IsWholeKeyword(text, matches))
                     typedPoint = ParsePointOrDistance(text, nullptr, false, answer);
-            } else {
-                answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
             }
         } else if (type == OdResBuf::kRtDouble) {
             EchoInput(answer);
@@ -323,32 +350,23 @@ int CFxUserIOImpl::GetCorner(const CFxString& prompt, const OdGePoint3d* default
     return status;
 }
 
+// Kept apart from PointInputLoop: a corner has no UCS step or input hook, and a refused modifier is read as
+// text.
 int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* defaultPoint,
                                    const OdGePoint3d& firstCorner, OdGePoint3d* result,
                                    CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
                                    const std::vector<CFxTracker*>* trackers, CFxTracker* frame) {
     assign_ptr<OdGePoint3d> defaultAssigner(&result, defaultPoint);
     for (;;) {
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            // Only presses answer a corner request.
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, true, false, &tracker, trackers, answer);
-        }
+        // Only presses answer a corner request.
+        OdResBufPtr answer = AskWithDragTracker(prompt, true, dragTracker, trackers);
         std::vector<int> matches;
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer))
             return type;
-        }
         if (type == OdResBuf::kRtString) {
-            EchoInput(answer);
-            const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+            const CFxString text = TakeTypedPointText(answer, matches);
             if (!text.isEmpty()) {
-                m_inputText = text;
-                m_keywords.FindKeyword(text, m_inputText, matches);
-                answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
                 int modifierStatus = kRTERROR;
                 const bool modifier =
                     ParsePointModifier(text, result, &modifierStatus, frame, trackers, &defaultAssigner);
@@ -356,11 +374,8 @@ int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* d
                     continue;
                 if (modifier && modifierStatus != kRTERROR)
                     return modifierStatus;
-                const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
-                if (!(matches.size() == 1 && text.equalNoCase(local[matches.front()])))
+                if (!IsWholeKeyword(text, matches))
                     ParsePointOrDistance(text, &firstCorner, true, answer);
-            } else {
-                answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
             }
         } else if (type == OdResBuf::kRtDouble) {
             EchoInput(answer);

@@ -150,16 +150,10 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const CFxString& prompt, const CF
     int status = kRTERROR;
     {
         StringParsingScope parsing(GetParameterParser(), allowSpaces);
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, false, false, &tracker, extraTrackers, answer, allowSpaces);
-        }
+        OdResBufPtr answer = AskWithDragTracker(prompt, false, dragTracker, extraTrackers, allowSpaces);
         const int type = answer->restype();
         CFxString text;
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer)) {
             FireEndGetString(type, result);
             return type;
         }
@@ -211,15 +205,9 @@ int CFxUserIOImpl::GetKeyword(const CFxString& prompt, const CFxString& defaultK
     int status = kRTERROR;
     CFxString text;
     for (;;) {
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, false, false, &tracker, extraTrackers, answer);
-        }
+        OdResBufPtr answer = AskWithDragTracker(prompt, false, dragTracker, extraTrackers);
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer)) {
             return finish(type);
         }
         if (type == OdResBuf::kRtString) {
@@ -283,15 +271,9 @@ int CFxUserIOImpl::NumberInputLoop(const CFxString& prompt, const double* defaul
                                    const std::vector<CFxTracker*>* extraTrackers, const NumberRules& rules,
                                    double& value) {
     for (;;) {
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, false, false, &tracker, extraTrackers, answer);
-        }
+        OdResBufPtr answer = AskWithDragTracker(prompt, false, dragTracker, extraTrackers);
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer)) {
             return type;
         }
         std::vector<int> matches;
