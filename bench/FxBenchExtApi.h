@@ -8,6 +8,8 @@
 #include "FxBenchServices.h"
 #include "FxExtApiParts.h"
 
+#include <string>
+
 struct FxBenchExtApiParts {
     FxBenchExtApiParts() {
         FxRegisterExtApiParts();
@@ -27,4 +29,34 @@ template <class T> T& FxActiveBenchDocument() {
         SetFxSystemServices(&services);
     }
     return bench;
+}
+
+// Two benchmarks of three iterations on the bench document of kind T, under the names given:
+// `work(true)` with the object caches dropped first, against `work(false)` with them filled. Then
+// `print(cold, cached)` gets their times, when both ran.
+template <class T, class Work, class Print>
+int FxRunColdAndCached(int argc, char** argv, const char* coldName, const char* cachedName, Work work,
+                       Print print) {
+    benchmark::RegisterBenchmark(coldName,
+                                 [work](benchmark::State& state) {
+                                     FxActiveBenchDocument<T>();
+                                     for (auto _ : state)
+                                         work(true);
+                                 })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(cachedName,
+                                 [work](benchmark::State& state) {
+                                     work(false); // every cache filled
+                                     for (auto _ : state)
+                                         work(false);
+                                 })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    return FxRunBenchmarks(argc, argv, [&](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times cold, cached;
+        if (reporter.Find(std::string(coldName) + "/iterations:3", cold) &&
+            reporter.Find(std::string(cachedName) + "/iterations:3", cached))
+            print(cold, cached);
+    });
 }
