@@ -8,6 +8,7 @@
 #include "FxBenchServices.h"
 #include "FxExtApiParts.h"
 
+#include <cstdio>
 #include <string>
 
 struct FxBenchExtApiParts {
@@ -31,12 +32,22 @@ template <class T> T& FxActiveBenchDocument() {
     return bench;
 }
 
+// What a cold-and-cached benchmark prints: "<count> lines: <cold> X s (cpu Y s<coldGoal>), cached X s
+// (cpu Y s<cachedGoal>), ratio R, cpu ratio C<ratioGoal>".
+struct FxColdCachedLine {
+    int count;
+    const char* cold;
+    const char* coldGoal;
+    const char* cachedGoal;
+    const char* ratioGoal;
+};
+
 // Two benchmarks of three iterations on the bench document of kind T, under the names given:
-// `work(true)` with the object caches dropped first, against `work(false)` with them filled. Then
-// `print(cold, cached)` gets their times, when both ran.
-template <class T, class Work, class Print>
+// `work(true)` with the object caches dropped first, against `work(false)` with them filled; then
+// the line of their times, when both ran.
+template <class T, class Work>
 int FxRunColdAndCached(int argc, char** argv, const char* coldName, const char* cachedName, Work work,
-                       Print print) {
+                       const FxColdCachedLine& line) {
     benchmark::RegisterBenchmark(coldName,
                                  [work](benchmark::State& state) {
                                      FxActiveBenchDocument<T>();
@@ -55,8 +66,12 @@ int FxRunColdAndCached(int argc, char** argv, const char* coldName, const char* 
         ->Unit(benchmark::kMillisecond);
     return FxRunBenchmarks(argc, argv, [&](const FxTimingReporter& reporter) {
         FxTimingReporter::Times cold, cached;
-        if (reporter.Find(std::string(coldName) + "/iterations:3", cold) &&
-            reporter.Find(std::string(cachedName) + "/iterations:3", cached))
-            print(cold, cached);
+        if (!reporter.Find(std::string(coldName) + "/iterations:3", cold) ||
+            !reporter.Find(std::string(cachedName) + "/iterations:3", cached))
+            return;
+        std::printf("%d lines: %s %.3f s (cpu %.3f s%s), cached %.3f s (cpu %.3f s%s), ratio %.3f, "
+                    "cpu ratio %.3f%s\n",
+                    line.count, line.cold, cold.real, cold.cpu, line.coldGoal, cached.real, cached.cpu,
+                    line.cachedGoal, cached.real / cold.real, cached.cpu / cold.cpu, line.ratioGoal);
     });
 }

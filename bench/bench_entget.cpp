@@ -53,12 +53,6 @@ void Chains(bool dropCaches) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunColdAndCached<EntgetBench>(
-        argc, argv, "BM_ColdChains", "BM_CachedChains", Chains,
-        [](const FxTimingReporter::Times& cold, const FxTimingReporter::Times& cached) {
-            std::printf("%d lines: cold %.3f s (cpu %.3f s, goal 1.5), cached %.3f s (cpu %.3f s, goal 0.2), "
-                        "ratio %.3f, cpu ratio %.3f (goal 0.15)\n",
-                        kLines, cold.real, cold.cpu, cached.real, cached.cpu, cached.real / cold.real,
-                        cached.cpu / cold.cpu);
-        });
+    return FxRunColdAndCached<EntgetBench>(argc, argv, "BM_ColdChains", "BM_CachedChains", Chains,
+                                           {kLines, "cold", ", goal 1.5", ", goal 0.2", " (goal 0.15)"});
 }

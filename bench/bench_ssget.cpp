@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kLines = 100000;
 
+// Kept apart from the object-chain bench's drawing: half of these lines go on a layer of their own.
 struct SsGetBench : FxBenchDocument {
     SsGetBench() : FxBenchDocument(false) {
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
@@ -58,13 +59,6 @@ void Select(bool dropCaches) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunColdAndCached<SsGetBench>(
-        argc, argv, "BM_FirstSelection", "BM_CachedSelection", Select,
-        [](const FxTimingReporter::Times& first, const FxTimingReporter::Times& cached) {
-            std::printf(
-                "%d lines: first %.3f s (cpu %.3f s, goal 2), cached %.3f s (cpu %.3f s), ratio %.3f, "
-                "cpu ratio %.3f (goal 0.5)\n",
-                kLines, first.real, first.cpu, cached.real, cached.cpu, cached.real / first.real,
-                cached.cpu / first.cpu);
-        });
+    return FxRunColdAndCached<SsGetBench>(argc, argv, "BM_FirstSelection", "BM_CachedSelection", Select,
+                                          {kLines, "first", ", goal 2", "", " (goal 0.5)"});
 }

@@ -66,6 +66,7 @@ OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
     return newRbSet(restype, value, &OdResBuf::setPoint2d);
 }
 
+// Kept as one switch: its rows look alike, but each maps its own group types to their kind.
 OdResBuf::Kind OdResBuf::kindOfCode(int restype) {
     switch (OdDxfCode::_getType(restype)) {
     case OdDxfCode::Name:
@@ -301,9 +302,7 @@ void OdResBuf::setHandle(const OdDbHandle& value) {
 }
 
 OdDbObjectId OdResBuf::getObjectId(OdDbDatabase*) const {
-    if (m_kind != kObjectId)
-        wrongKind();
-    return m_id;
+    return held(kObjectId, m_id);
 }
 
 void OdResBuf::setObjectId(const OdDbObjectId& value) {
@@ -312,9 +311,7 @@ void OdResBuf::setObjectId(const OdDbObjectId& value) {
 }
 
 const OdBinaryData& OdResBuf::getBinaryChunk() const {
-    if (m_kind != kBinary)
-        wrongKind();
-    return m_binary;
+    return held(kBinary, m_binary);
 }
 
 void OdResBuf::setBinaryChunk(const OdBinaryData& value) {
@@ -323,9 +320,7 @@ void OdResBuf::setBinaryChunk(const OdBinaryData& value) {
 }
 
 OdRxObjectPtr OdResBuf::getObject() const {
-    if (m_kind != kObject)
-        wrongKind();
-    return m_object;
+    return held(kObject, m_object);
 }
 
 void OdResBuf::setObject(OdRxObject* value) {

@@ -153,6 +153,12 @@ public:
 private:
     void presetKind();
     [[noreturn]] void wrongKind() const;
+    // The value of a kind that is read as it is stored; any other kind held is an error.
+    template <class T> const T& held(Kind kind, const T& value) const {
+        if (m_kind != kind)
+            wrongKind();
+        return value;
+    }
 
     int m_restype = kRtNone;
     Kind m_kind = kNone;
