@@ -82,19 +82,7 @@ bool CFxExport::Export(int format, const CFxExportSettings& settings) {
     if (size.width() < 1 || size.height() < 1 || size.width() > kMaxSide || size.height() > kMaxSide)
         return false;
 
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    CFxLayoutViews views;
-    views.Update(database, size);
-    CFxView* view = views.GetMainView();
-    OdGeExtents3d box;
-    if (view && view->GetExtents(box))
-        view->ZoomExtents(box, 1.05);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        views.Paint(painter, Qt::black);
-    }
+    const QImage image = CFxLayoutViews::PaintFitted(database, size);
 
     QSaveFile file(settings.GetFileName());
     if (!file.open(QIODevice::WriteOnly))

@@ -228,6 +228,23 @@ CFxView* CFxLayoutViews::GetViewAt(int x, int y) const {
     return nullptr;
 }
 
+QImage CFxLayoutViews::PaintFitted(OdDbDatabase* database, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CFxLayoutViews views;
+    views.Update(database, size);
+    CFxView* view = views.GetMainView();
+    OdGeExtents3d box;
+    if (view && view->GetExtents(box))
+        view->ZoomExtents(box, 1.05);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        views.Paint(painter, Qt::black);
+    }
+    return image;
+}
+
 void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
     m_paintCache.BeginPaint(true);
     PaintViews(painter, foreground);

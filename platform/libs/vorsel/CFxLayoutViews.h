@@ -26,6 +26,9 @@ public:
     void Update(OdDbDatabase* database, const QSize& size);
     void Clear();
 
+    // The drawing's current layout painted black on white into an image of the size, fitted to
+    // its extents in the picture only (the drawing's own view stays as it is).
+    static QImage PaintFitted(OdDbDatabase* database, const QSize& size);
     // Paints every view within the painter's clip; the caller has filled the background.
     // Entities whose extents miss the clip are left out unless culling is off.
     void Paint(QPainter& painter, const QColor& foreground) const;

@@ -15,21 +15,7 @@ void CFxVectorizeDeviceImpl::Update(int width, int height, bool, bool) {
     m_image = QImage();
     OdDbDatabase* database = m_hasLayout ? m_layoutId.database() : nullptr;
     if (database && width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide) {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        CFxLayoutViews views;
-        views.Update(database, image.size());
-        // Fitted to the extents in the picture only: the drawing's own view stays as it is.
-        CFxView* view = views.GetMainView();
-        OdGeExtents3d box;
-        if (view && view->GetExtents(box))
-            view->ZoomExtents(box, 1.05);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            views.Paint(painter, Qt::black);
-        }
-        m_image = image;
+        m_image = CFxLayoutViews::PaintFitted(database, QSize(width, height));
     }
     Rendered(m_image);
 }
