@@ -8,6 +8,9 @@
 #include "FxBenchServices.h"
 #include "FxExtApiParts.h"
 
+#include <cstdio>
+#include <string>
+
 struct FxBenchExtApiParts {
     FxBenchExtApiParts() {
         FxRegisterExtApiParts();
@@ -27,4 +30,48 @@ template <class T> T& FxActiveBenchDocument() {
         SetFxSystemServices(&services);
     }
     return bench;
+}
+
+// What a cold-and-cached benchmark prints: "<count> lines: <cold> X s (cpu Y s<coldGoal>), cached X s
+// (cpu Y s<cachedGoal>), ratio R, cpu ratio C<ratioGoal>".
+struct FxColdCachedLine {
+    int count;
+    const char* cold;
+    const char* coldGoal;
+    const char* cachedGoal;
+    const char* ratioGoal;
+};
+
+// Two benchmarks of three iterations on the bench document of kind T, under the names given:
+// `work(true)` with the object caches dropped first, against `work(false)` with them filled; then
+// the line of their times, when both ran.
+template <class T, class Work>
+int FxRunColdAndCached(int argc, char** argv, const char* coldName, const char* cachedName, Work work,
+                       const FxColdCachedLine& line) {
+    benchmark::RegisterBenchmark(coldName,
+                                 [work](benchmark::State& state) {
+                                     FxActiveBenchDocument<T>();
+                                     for (auto _ : state)
+                                         work(true);
+                                 })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(cachedName,
+                                 [work](benchmark::State& state) {
+                                     work(false); // every cache filled
+                                     for (auto _ : state)
+                                         work(false);
+                                 })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    return FxRunBenchmarks(argc, argv, [&](const FxTimingReporter& reporter) {
+        FxTimingReporter::Times cold, cached;
+        if (!reporter.Find(std::string(coldName) + "/iterations:3", cold) ||
+            !reporter.Find(std::string(cachedName) + "/iterations:3", cached))
+            return;
+        std::printf("%d lines: %s %.3f s (cpu %.3f s%s), cached %.3f s (cpu %.3f s%s), ratio %.3f, "
+                    "cpu ratio %.3f%s\n",
+                    line.count, line.cold, cold.real, cold.cpu, line.coldGoal, cached.real, cached.cpu,
+                    line.cachedGoal, cached.real / cold.real, cached.cpu / cold.cpu, line.ratioGoal);
+    });
 }

@@ -3,6 +3,8 @@
 // of such a start less that of a start that only quits.
 #pragma once
 
+#include "FxBenchTimings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -31,13 +33,7 @@ inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
     QDir(home).removeRecursively();
     QDir().mkpath(home + "/runtime");
     QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CACHE_HOME", home + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    QProcessEnvironment env = FxProgramEnvironment(home);
     env.remove("TARVEKQT_TEST_EVENTS");
     env.remove("TarvekArgs");
     QProcess process;

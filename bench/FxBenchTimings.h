@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -159,4 +161,17 @@ int FxRunBenchmarks(int argc, char** argv, Summary summary, bool interleave = fa
 inline void FxUseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The environment of a program a benchmark starts: offscreen, with its own home and XDG folders
+// below `home` (the single-instance guard lives in its runtime folder).
+inline QProcessEnvironment FxProgramEnvironment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    return env;
 }

@@ -8,9 +8,8 @@
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
 #include "CFxHostAppServicesImpl.h"
-#include "FxBenchDrawing.h"
-#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
+#include "FxBenchUiDocument.h"
 #include "FxInputParts.h"
 #include "FxUIParts.h"
 #include "OdEdCommand.h"
@@ -36,19 +35,8 @@ public:
     void execute(OdEdCommandContext*) override {}
 };
 
-struct Window : FxBenchDrawing {
+struct Window : FxBenchUiDocument {
     Window() {
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        FxRegisterUIParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
-        services.host = &host;
-        services.documents.documents.push_back(document.get());
-        services.documents.active = document.get();
-        SetFxSystemServices(&services);
         window = new CFxCommandWindow(false, nullptr);
         window->resize(600, 300);
         window->show();
@@ -61,10 +49,6 @@ struct Window : FxBenchDrawing {
     }
     void Clear() { History()->clear(); }
 
-    FxQuietOutput output;
-    OdStaticRxObject<CFxHostAppServicesImpl> host;
-    FxBenchSystemServices services;
-    CFxDocumentPtr document;
     CFxCommandWindow* window = nullptr;
     OdStaticRxObject<CheckCommand> check;
     std::vector<CFxString> lines;

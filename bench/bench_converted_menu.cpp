@@ -87,13 +87,7 @@ QByteArray MenuSource() {
 }
 
 QProcessEnvironment Environment(const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CACHE_HOME", home + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    QProcessEnvironment env = FxProgramEnvironment(home);
     env.insert("TARVEKQT_TEST_EVENTS", home + "/events.txt");
     env.remove("TarvekArgs");
     return env;

@@ -50,32 +50,9 @@ void Chains(bool dropCaches) {
     }
 }
 
-void BM_ColdChains(benchmark::State& state) {
-    Bench();
-    for (auto _ : state)
-        Chains(true);
-}
-
-void BM_CachedChains(benchmark::State& state) {
-    Chains(false); // every cache filled
-    for (auto _ : state)
-        Chains(false);
-}
-
-BENCHMARK(BM_ColdChains)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CachedChains)->Iterations(3)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
-        FxTimingReporter::Times cold, cached;
-        if (!reporter.Find("BM_ColdChains/iterations:3", cold) ||
-            !reporter.Find("BM_CachedChains/iterations:3", cached))
-            return;
-        std::printf("%d lines: cold %.3f s (cpu %.3f s, goal 1.5), cached %.3f s (cpu %.3f s, goal 0.2), "
-                    "ratio %.3f, cpu ratio %.3f (goal 0.15)\n",
-                    kLines, cold.real, cold.cpu, cached.real, cached.cpu, cached.real / cold.real,
-                    cached.cpu / cold.cpu);
-    });
+    return FxRunColdAndCached<EntgetBench>(argc, argv, "BM_ColdChains", "BM_CachedChains", Chains,
+                                           {kLines, "cold", ", goal 1.5", ", goal 0.2", " (goal 0.15)"});
 }

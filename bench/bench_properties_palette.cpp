@@ -7,9 +7,8 @@
 #include "CFxDocumentOutput.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSelectionSet.h"
-#include "FxBenchDrawing.h"
-#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
+#include "FxBenchUiDocument.h"
 #include "FxInputParts.h"
 #include "FxUIParts.h"
 
@@ -55,19 +54,8 @@ private:
     std::vector<const CFxPropertyDescription*> m_pointers;
 };
 
-struct Palette : FxBenchDrawing {
+struct Palette : FxBenchUiDocument {
     Palette() {
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        FxRegisterUIParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
-        services.host = &host;
-        services.documents.documents.push_back(document.get());
-        services.documents.active = document.get();
-        SetFxSystemServices(&services);
         palette = new BenchPalette;
         palette->Connect();
         palette->show();
@@ -89,10 +77,6 @@ struct Palette : FxBenchDrawing {
         for (int i = from; i < to; ++i)
             set->Append(ids[i], false);
     }
-    FxQuietOutput output;
-    OdStaticRxObject<CFxHostAppServicesImpl> host;
-    FxBenchSystemServices services;
-    CFxDocumentPtr document;
     BenchPalette* palette = nullptr;
     std::vector<OdDbObjectId> ids;
 };

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kLines = 100000;
 
+// Kept apart from the object-chain bench's drawing: half of these lines go on a layer of their own.
 struct SsGetBench : FxBenchDocument {
     SsGetBench() : FxBenchDocument(false) {
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
@@ -55,32 +56,9 @@ void Select(bool dropCaches) {
     api->SsFree(name);
 }
 
-void BM_FirstSelection(benchmark::State& state) {
-    Bench();
-    for (auto _ : state)
-        Select(true);
-}
-
-void BM_CachedSelection(benchmark::State& state) {
-    Select(false); // every cache filled
-    for (auto _ : state)
-        Select(false);
-}
-
-BENCHMARK(BM_FirstSelection)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CachedSelection)->Iterations(3)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
-        FxTimingReporter::Times first, cached;
-        if (!reporter.Find("BM_FirstSelection/iterations:3", first) ||
-            !reporter.Find("BM_CachedSelection/iterations:3", cached))
-            return;
-        std::printf("%d lines: first %.3f s (cpu %.3f s, goal 2), cached %.3f s (cpu %.3f s), ratio %.3f, "
-                    "cpu ratio %.3f (goal 0.5)\n",
-                    kLines, first.real, first.cpu, cached.real, cached.cpu, cached.real / first.real,
-                    cached.cpu / first.cpu);
-    });
+    return FxRunColdAndCached<SsGetBench>(argc, argv, "BM_FirstSelection", "BM_CachedSelection", Select,
+                                          {kLines, "first", ", goal 2", "", " (goal 0.5)"});
 }

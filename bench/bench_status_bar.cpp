@@ -6,9 +6,8 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxUnitsFormatter.h"
-#include "FxBenchDrawing.h"
-#include "FxBenchServices.h"
 #include "FxBenchTimings.h"
+#include "FxBenchUiDocument.h"
 #include "FxInputParts.h"
 #include "FxUIParts.h"
 
@@ -23,19 +22,8 @@ namespace {
 
 constexpr int kPoints = 10000;
 
-struct Bar : FxBenchDrawing {
+struct Bar : FxBenchUiDocument {
     Bar() {
-        CFxDocumentOutput::Install(&output);
-        CFxDocumentImpl::rxInit();
-        FxRegisterInputParts();
-        FxRegisterUIParts();
-        document = CFxDocumentImpl::Create();
-        document->Initialize();
-        document->AttachDatabase(db.get());
-        services.host = &host;
-        services.documents.documents.push_back(document.get());
-        services.documents.active = document.get();
-        SetFxSystemServices(&services);
         bar = new CFxStatusBarImpl(&window);
         window.setStatusBar(bar);
         for (int i = 0; i < kPoints; ++i) {
@@ -45,10 +33,6 @@ struct Bar : FxBenchDrawing {
             texts.push_back(text);
         }
     }
-    FxQuietOutput output;
-    OdStaticRxObject<CFxHostAppServicesImpl> host;
-    FxBenchSystemServices services;
-    CFxDocumentPtr document;
     QMainWindow window;
     CFxStatusBarImpl* bar = nullptr;
     QLabel plain;

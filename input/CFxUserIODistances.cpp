@@ -22,14 +22,6 @@ void Print(const QString& text) {
         services->Print(CFxString(text), nullptr);
 }
 
-// base + the unit direction towards target × distance; base itself when target is on it.
-OdGePoint3d AlongRubberBand(const OdGePoint3d& base, const OdGePoint3d& target, double distance) {
-    const OdGeVector3d direction = target - base;
-    if (direction.length() > OdGeContext::gTol.equalPoint())
-        return base + direction.normal() * distance;
-    return base;
-}
-
 struct MessagePair {
     const char* plain;
     const char* withKeywords;
@@ -42,6 +34,11 @@ const MessagePair kAngleFirst{"\nRequires valid numeric angle or two points.",
                               "\nRequires valid numeric angle or two points, or option keyword."};
 const MessagePair kAngleSecond{"\nRequires valid numeric angle or second point.",
                                "\nRequires valid numeric angle or second point, or option keyword."};
+
+// The caller's message for a refused answer, else the stage's own.
+QString Refusal(const CFxString& errorMessage, bool keywords, const MessagePair& pair) {
+    return !errorMessage.isEmpty() ? QString(errorMessage) : TrPair(keywords, pair.plain, pair.withKeywords);
+}
 
 } // namespace
 
@@ -194,17 +191,56 @@ int CFxUserIOImpl::TextAnswerStatus(const StageAnswer& answer, const double* def
     return status;
 }
 
+bool CFxUserIOImpl::AskStage(const StageRequest& request, const CFxString& prompt, CFxTracker* tracker,
+                             const OdGePoint3d* pointBase, NumberKind numbers, const QString& refusal,
+                             StageAnswer& answer, int& status) {
+    for (;;) {
+        answer = StageAnswer();
+        if (tracker) {
+            ReadStageAnswer(prompt, tracker, request.extraTrackers, pointBase, numbers, answer);
+        } else {
+            CFxUserIOTracker own(request.dragTracker);
+            ReadStageAnswer(prompt, &own, request.extraTrackers, pointBase, numbers, answer);
+        }
+        if (request.rawText && !answer.raw.isEmpty())
+            *request.rawText = answer.raw;
+        switch (answer.kind) {
+        case StageAnswer::kStatus:
+            status = answer.status;
+            return false;
+        case StageAnswer::kAgain:
+            continue;
+        case StageAnswer::kPoint:
+        case StageAnswer::kValue:
+            return true;
+        case StageAnswer::kText:
+            status = TextAnswerStatus(answer, request.defaultValue, request.result);
+            if (status != kRTERROR)
+                return false;
+            break;
+        case StageAnswer::kRefused:
+            break;
+        }
+        Print(refusal);
+    }
+}
+
+CFxUserIOImpl::RequestFrame::RequestFrame(CFxUserIOImpl& io, const CFxString& prompt,
+                                          const OdGePlane* workingPlane)
+    : m_io(io) {
+    m_io.PushInputContext();
+    if (workingPlane)
+        m_io.CFxInputPointManagerImpl::SetWorkingPlane(*workingPlane);
+    m_io.m_requestPrompt = prompt;
+}
+
 int CFxUserIOImpl::GetDistance(const CFxString& prompt, const double* defaultValue,
                                const OdGePoint3d* basePoint, double* result, const double* range,
                                CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage, bool lineFlag,
                                std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane) {
     if (!result)
         return kRTERROR;
-    PushInputContext();
-    auto popContext = OnScopeExit([this] { PopInputContext(); });
-    if (workingPlane)
-        CFxInputPointManagerImpl::SetWorkingPlane(*workingPlane);
-    m_requestPrompt = prompt;
+    RequestFrame frame(*this, prompt, workingPlane);
     FireBeginGetDistance();
     if (!m_document || !m_document->GetFxDatabase()) {
         FireEndGetDistance(kRTERROR, *result);
@@ -227,61 +263,41 @@ int CFxUserIOImpl::DistanceStages(const CFxString& prompt, const double* default
                                   CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
                                   bool lineFlag, const std::vector<CFxTracker*>* extraTrackers) {
     const bool keywords = HasKeywords();
-    auto reject = [&](const MessagePair& pair) {
-        Print(!errorMessage.isEmpty() ? QString(errorMessage)
-                                      : TrPair(keywords, pair.plain, pair.withKeywords));
-    };
-    auto refusedByOptions = [this](double value, bool checkNegative) {
+    const StageRequest request{dragTracker, extraTrackers, defaultValue, result, nullptr};
+    auto refusedByOptions = [this](double value) {
         const int options = GetInputOptions();
-        if ((value == 0 && (options & 2)) || (checkNegative && value < 0 && (options & 4))) {
+        if ((value == 0 && (options & 2)) || (value < 0 && (options & 4))) {
             Print(GetValidationMessage(2));
             return true;
         }
         return false;
     };
+    StageAnswer answer;
+    int status = kRTERROR;
     OdGePoint3d first;
     if (basePoint) {
         first = *basePoint;
         StoreLastPoint(first);
     } else {
-        for (bool haveFirst = false; !haveFirst;) {
-            StageAnswer answer;
-            {
-                CFxUserIOTracker tracker(dragTracker);
-                ReadStageAnswer(prompt, &tracker, extraTrackers, nullptr, NumberKind::kDistance, answer);
-            }
-            switch (answer.kind) {
-            case StageAnswer::kStatus:
-                return answer.status;
-            case StageAnswer::kAgain:
-                break;
-            case StageAnswer::kPoint:
+        const QString refusal = Refusal(errorMessage, keywords, kDistanceFirst);
+        for (;;) {
+            if (!AskStage(request, prompt, nullptr, nullptr, NumberKind::kDistance, refusal, answer, status))
+                return status;
+            if (answer.kind == StageAnswer::kPoint) {
                 first = answer.point;
-                haveFirst = true;
-                break;
-            case StageAnswer::kValue:
-                if (refusedByOptions(answer.value, true))
-                    break;
-                if (range && !(range[0] <= answer.value && answer.value <= range[1])) {
-                    Print(TrPair(keywords, "\nRequires an number between %1 and %2.",
-                                 "\nRequires an number between %1 and %2, or option keyword.")
-                              .arg(range[0], 0, 'g', -1, QChar(' '))
-                              .arg(range[1], 0, 'g', -1, QChar(' ')));
-                    break;
-                }
-                *result = answer.value;
-                return kRTNORM;
-            case StageAnswer::kText: {
-                const int status = TextAnswerStatus(answer, defaultValue, result);
-                if (status != kRTERROR)
-                    return status;
-                reject(kDistanceFirst);
                 break;
             }
-            case StageAnswer::kRefused:
-                reject(kDistanceFirst);
-                break;
+            if (refusedByOptions(answer.value))
+                continue;
+            if (range && !(range[0] <= answer.value && answer.value <= range[1])) {
+                Print(TrPair(keywords, "\nRequires an number between %1 and %2.",
+                             "\nRequires an number between %1 and %2, or option keyword.")
+                          .arg(range[0], 0, 'g', -1, QChar(' '))
+                          .arg(range[1], 0, 'g', -1, QChar(' ')));
+                continue;
             }
+            *result = answer.value;
+            return kRTNORM;
         }
     }
 
@@ -289,47 +305,30 @@ int CFxUserIOImpl::DistanceStages(const CFxString& prompt, const double* default
     CFxInputPointManagerImpl::SetBasePoint(&first);
     auto noBase = OnScopeExit([this] { CFxInputPointManagerImpl::SetBasePoint(nullptr); });
     CFxUserIOLineTracker line(dragTracker, first, (GetInputOptions() & 32) != 0, lineFlag);
+    const QString refusal = Refusal(errorMessage, keywords, kDistanceSecond);
     for (;;) {
-        StageAnswer answer;
-        ReadStageAnswer(secondPrompt, &line, extraTrackers, &first, NumberKind::kDistance, answer);
-        switch (answer.kind) {
-        case StageAnswer::kStatus:
-            return answer.status;
-        case StageAnswer::kAgain:
-            continue;
-        case StageAnswer::kValue: {
+        if (!AskStage(request, secondPrompt, &line, &first, NumberKind::kDistance, refusal, answer, status))
+            return status;
+        if (answer.kind == StageAnswer::kValue) {
             double value = answer.value;
             // After a picked first point a negative distance only says which way: its size counts.
             if (value < 0 && (GetInputOptions() & 4) && !basePoint)
                 value = -value;
-            if (refusedByOptions(value, true))
+            if (refusedByOptions(value))
                 continue;
             *result = value;
             return kRTNORM;
         }
-        case StageAnswer::kPoint: {
-            OdGePoint3d from = first;
-            OdGePoint3d second = answer.point;
-            if (GetInputOptions() & 64)
-                from.z = second.z = 0;
-            if ((GetInputOptions() & 2) && from.isEqualTo(second)) {
-                Print(GetValidationMessage(2));
-                continue;
-            }
-            *result = from.distanceTo(second);
-            return kRTNORM;
-        }
-        case StageAnswer::kText: {
-            const int status = TextAnswerStatus(answer, defaultValue, result);
-            if (status != kRTERROR)
-                return status;
-            reject(kDistanceSecond);
+        OdGePoint3d from = first;
+        OdGePoint3d second = answer.point;
+        if (GetInputOptions() & 64)
+            from.z = second.z = 0;
+        if ((GetInputOptions() & 2) && from.isEqualTo(second)) {
+            Print(GetValidationMessage(2));
             continue;
         }
-        case StageAnswer::kRefused:
-            reject(kDistanceSecond);
-            continue;
-        }
+        *result = from.distanceTo(second);
+        return kRTNORM;
     }
 }
 
@@ -357,11 +356,7 @@ int CFxUserIOImpl::AngleRequest(bool relativeToBase, const CFxString& prompt, co
                                 const OdGePlane* workingPlane) {
     if (!result)
         return kRTERROR;
-    PushInputContext();
-    auto popContext = OnScopeExit([this] { PopInputContext(); });
-    if (workingPlane)
-        CFxInputPointManagerImpl::SetWorkingPlane(*workingPlane);
-    m_requestPrompt = prompt;
+    RequestFrame frame(*this, prompt, workingPlane);
     if (relativeToBase)
         FireBeginGetAngle();
     else
@@ -416,10 +411,7 @@ int CFxUserIOImpl::TwoPointAngleLoop(bool relativeToBase, const CFxString& promp
     const OdGePoint3d remembered = LastPoint();
     auto restoreLastPoint = OnScopeExit([&] { StoreLastPoint(remembered); });
     const bool keywords = HasKeywords();
-    auto reject = [&](const MessagePair& pair) {
-        Print(!errorMessage.isEmpty() ? QString(errorMessage)
-                                      : TrPair(keywords, pair.plain, pair.withKeywords));
-    };
+    const StageRequest request{dragTracker, extraTrackers, defaultValue, result, rawText};
     // Angles measured from the base angle use the base angle and direction of the request's own
     // drawing, for typed angles and two points alike.
     CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
@@ -430,45 +422,19 @@ int CFxUserIOImpl::TwoPointAngleLoop(bool relativeToBase, const CFxString& promp
         return kRTNORM;
     };
     const NumberKind angles = relativeToBase ? NumberKind::kAngle : NumberKind::kOrientation;
-    auto takeRaw = [&](const StageAnswer& answer) {
-        if (rawText && !answer.raw.isEmpty())
-            *rawText = answer.raw;
-    };
 
+    StageAnswer answer;
+    int status = kRTERROR;
     OdGePoint3d first;
     if (basePoint) {
         first = *basePoint;
     } else {
-        for (bool haveFirst = false; !haveFirst;) {
-            StageAnswer answer;
-            {
-                CFxUserIOTracker tracker(dragTracker);
-                ReadStageAnswer(prompt, &tracker, extraTrackers, nullptr, angles, answer);
-            }
-            takeRaw(answer);
-            switch (answer.kind) {
-            case StageAnswer::kStatus:
-                return answer.status;
-            case StageAnswer::kAgain:
-                break;
-            case StageAnswer::kPoint:
-                first = answer.point;
-                haveFirst = true;
-                break;
-            case StageAnswer::kValue:
-                return answerAngle(answer.value);
-            case StageAnswer::kText: {
-                const int status = TextAnswerStatus(answer, defaultValue, result);
-                if (status != kRTERROR)
-                    return status;
-                reject(kAngleFirst);
-                break;
-            }
-            case StageAnswer::kRefused:
-                reject(kAngleFirst);
-                break;
-            }
-        }
+        if (!AskStage(request, prompt, nullptr, nullptr, angles, Refusal(errorMessage, keywords, kAngleFirst),
+                      answer, status))
+            return status;
+        if (answer.kind == StageAnswer::kValue)
+            return answerAngle(answer.value);
+        first = answer.point;
     }
 
     const CFxString secondPrompt =
@@ -479,39 +445,18 @@ int CFxUserIOImpl::TwoPointAngleLoop(bool relativeToBase, const CFxString& promp
     // After a caller's base point a number is an angle; after a picked first point a distance
     // along the rubber band.
     const NumberKind numbers = basePoint ? angles : NumberKind::kDistance;
+    const QString refusal = Refusal(errorMessage, keywords, kAngleSecond);
     for (;;) {
-        StageAnswer answer;
-        ReadStageAnswer(secondPrompt, &line, extraTrackers, &first, numbers, answer);
-        takeRaw(answer);
-        OdGePoint3d second;
-        switch (answer.kind) {
-        case StageAnswer::kStatus:
-            return answer.status;
-        case StageAnswer::kAgain:
-            continue;
-        case StageAnswer::kValue:
+        if (!AskStage(request, secondPrompt, &line, &first, numbers, refusal, answer, status))
+            return status;
+        OdGePoint3d second = answer.point;
+        if (answer.kind == StageAnswer::kValue) {
             if (basePoint)
                 return answerAngle(answer.value);
-            {
-                OdGePoint3d from;
-                if (!CFxInputPointManagerImpl::GetBasePoint(from))
-                    from = LastPoint();
-                second = AlongRubberBand(from, CFxInputPointManagerImpl::GetRubberLinePoint(), answer.value);
-            }
-            break;
-        case StageAnswer::kPoint:
-            second = answer.point;
-            break;
-        case StageAnswer::kText: {
-            const int status = TextAnswerStatus(answer, defaultValue, result);
-            if (status != kRTERROR)
-                return status;
-            reject(kAngleSecond);
-            continue;
-        }
-        case StageAnswer::kRefused:
-            reject(kAngleSecond);
-            continue;
+            OdGePoint3d from;
+            if (!CFxInputPointManagerImpl::GetBasePoint(from))
+                from = LastPoint();
+            second = AlongRubberBand(from, CFxInputPointManagerImpl::GetRubberLinePoint(), answer.value);
         }
         const OdGeMatrix3d toPlane = CFxInputPointManagerImpl::WorldToWorkingPlaneMatrix();
         OdGePoint3d from = toPlane * first;
@@ -520,7 +465,7 @@ int CFxUserIOImpl::TwoPointAngleLoop(bool relativeToBase, const CFxString& promp
         const OdGeVector3d direction = to - from;
         // Two points on one spot show no direction.
         if (direction.isZeroLength()) {
-            reject(kAngleSecond);
+            Print(refusal);
             continue;
         }
         return answerAngle(OdGeVector3d::kXAxis.angleTo(direction, OdGeVector3d::kZAxis));

@@ -76,6 +76,26 @@ private:
     long m_pickDrag = 0;
 };
 
+// An entity pick's own input context, pointing at the pick's set for its span.
+class EntityPickContext {
+public:
+    EntityPickContext(CFxUserIOImpl& io, CFxSelectionSet* set, int flags) : m_io(io) {
+        m_io.PushInputContext();
+        CFxUserIOContext& context = m_io.GetCurrentInputContext();
+        context.flags = flags;
+        context.selectionSet = set;
+    }
+    ~EntityPickContext() {
+        m_io.GetCurrentInputContext().selectionSet = nullptr;
+        m_io.PopInputContext();
+    }
+    EntityPickContext(const EntityPickContext&) = delete;
+    EntityPickContext& operator=(const EntityPickContext&) = delete;
+
+private:
+    CFxUserIOImpl& m_io;
+};
+
 } // namespace
 
 int CFxUserIOImpl::GetEntity(const CFxString& prompt, CFxSelectionSet* set, const kvt_resbufW* filter,
@@ -83,14 +103,7 @@ int CFxUserIOImpl::GetEntity(const CFxString& prompt, CFxSelectionSet* set, cons
                              std::vector<CFxTracker*>* trackers) {
     if (!set)
         return kRTERROR;
-    PushInputContext();
-    auto popContext = OnScopeExit([this] {
-        GetCurrentInputContext().selectionSet = nullptr;
-        PopInputContext();
-    });
-    CFxUserIOContext& context = GetCurrentInputContext();
-    context.flags = kEntitySelection | kSingleEntitySelection;
-    context.selectionSet = set;
+    EntityPickContext pickContext(*this, set, kEntitySelection | kSingleEntitySelection);
     const unsigned initialCount = set->GetTotal();
     PickVariablesScope pickVariables;
     PickSetScope setScope(set, removeFlags);
@@ -154,15 +167,8 @@ int CFxUserIOImpl::GetNestedEntity(const CFxString& prompt, CFxSelectionSet* set
                                    std::vector<CFxTracker*>* trackers) {
     if (!set)
         return kRTERROR;
-    PushInputContext();
-    auto popContext = OnScopeExit([this] {
-        GetCurrentInputContext().selectionSet = nullptr;
-        PopInputContext();
-    });
-    CFxUserIOContext& context = GetCurrentInputContext();
-    context.flags = kEntitySelection;
-    context.nestedPick = true;
-    context.selectionSet = set;
+    EntityPickContext pickContext(*this, set, kEntitySelection);
+    GetCurrentInputContext().nestedPick = true;
     const unsigned initialCount = set->GetTotal();
     PickSetScope setScope(set, removeFlags);
     auto reportOn = OnScopeExit([this, set] {

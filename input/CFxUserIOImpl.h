@@ -408,9 +408,31 @@ private:
     void WritePrompt(const CFxString& prompt);
     CFxString KeywordText(bool inclOr);
     CFxString PromptWithDefault(const CFxString& value, const CFxString& optionsLabel, const CFxString& tail);
+    // The blank line and the option line of keywords, if there are any.
+    CFxString OptionsHead();
+    // The prompt with its default value as the units formatter writes it; the plain prompt without a
+    // default; an empty text when the formatter refuses the value.
+    using ValueFormat = std::function<int(CFxUnitsFormatter&, CFxString&)>;
+    CFxString ValuePrompt(const CFxString& prompt, bool hasDefault, const ValueFormat& format,
+                          const CFxString& tail, const CFxString& optionsLabel);
     OdGePoint3d LastPoint() const;
     void StoreLastPoint(const OdGePoint3d& point);
     void RejectPoint(const CFxString& errorMessage);
+    // One answer with the request's drag tracker shown in the views, the input text cleared first.
+    OdResBufPtr AskWithDragTracker(const CFxString& prompt, bool acceptPress,
+                                   CFxDWGDirectTracker* dragTracker,
+                                   const std::vector<CFxTracker*>* extraTrackers,
+                                   bool ignoreWhiteSpace = false);
+    // A cancel or an error, which ends every request, is echoed and true.
+    bool EndsWithCancelOrError(const OdResBufPtr& answer);
+    // A typed answer at a point prompt: echoed, trimmed and its keyword matches found; the answer
+    // becomes the resolved text (the input text) or, for Enter, an empty text. Gives the trimmed text.
+    CFxString TakeTypedPointText(OdResBufPtr& answer, std::vector<int>& matches);
+    // The text is the whole local name of the one keyword it matches, not a shortened form.
+    bool IsWholeKeyword(const CFxString& text, const std::vector<int>& matches) const;
+    // WordAnswerStatus at a point prompt; Enter with a default writes the default point to result.
+    int PointWordStatus(const std::vector<int>& matches, const OdGePoint3d* defaultPoint,
+                        OdGePoint3d* result);
     // A typed point (true; answer becomes the point) or a number (answer becomes the value);
     // otherwise the answer stays as it is. Architectural forms always with architectural, else
     // by the drawing's LUNITS.
@@ -429,6 +451,40 @@ private:
     // The same for a stage answer (Enter with a default writes the
     // default to the result), or RTERROR to refuse it.
     int TextAnswerStatus(const StageAnswer& answer, const double* defaultValue, double* result);
+    // A distance or angle request's own input context for its span, with the working plane it names
+    // and its prompt as the current one.
+    class RequestFrame {
+    public:
+        RequestFrame(CFxUserIOImpl& io, const CFxString& prompt, const OdGePlane* workingPlane);
+        ~RequestFrame() { m_io.PopInputContext(); }
+        RequestFrame(const RequestFrame&) = delete;
+        RequestFrame& operator=(const RequestFrame&) = delete;
+
+    private:
+        CFxUserIOImpl& m_io;
+    };
+    // The answer loop of GetReal and GetInteger: rules say how their kind of number is read and told.
+    // An accepted number, or the default on Enter, goes to value.
+    struct NumberRules;
+    int NumberInputLoop(const CFxString& prompt, const double* defaultValue, const double* range,
+                        CFxDWGDirectTracker* dragTracker, const std::vector<CFxTracker*>* extraTrackers,
+                        const NumberRules& rules, double& value);
+    // What the stages of one distance or angle request share.
+    struct StageRequest {
+        CFxDWGDirectTracker* dragTracker;
+        const std::vector<CFxTracker*>* extraTrackers;
+        const double* defaultValue;
+        double* result;
+        // Where the last typed text is kept, if the caller wants it.
+        CFxString* rawText;
+    };
+    // Asks a stage until its answer is a point or a number for the stage to weigh (true), or the
+    // request ends (false, with its status): statuses, keywords, Enter with a default and refused
+    // entries (answered with refusal) are settled here alike for every stage. A null tracker asks
+    // with the request's drag tracker alone.
+    bool AskStage(const StageRequest& request, const CFxString& prompt, CFxTracker* tracker,
+                  const OdGePoint3d* pointBase, NumberKind numbers, const QString& refusal,
+                  StageAnswer& answer, int& status);
     int TwoPointAngleLoop(bool relativeToBase, const CFxString& prompt, const double* defaultValue,
                           const OdGePoint3d* basePoint, double* result, CFxDWGDirectTracker* dragTracker,
                           const CFxString& errorMessage, const std::vector<CFxTracker*>* extraTrackers,
@@ -447,7 +503,12 @@ private:
     CFxAPI* GetExtensionAPI() const;
     bool TypedPoint(const CFxString& text, int flags, OdGePoint3d& point) const;
     OdGePoint3d ToUCS(const OdGePoint3d& world) const;
-    OdResBufPtr ExtensionAnswer(const CFxString& prompt, bool writePrompt, CFxTracker* tracker);
+    // Answers until one is not empty: a queued token the parser answers with, else a pick or typed
+    // entry waited for. A prompt, if given, is written before each wait and after a queued answer.
+    // Never null.
+    OdResBufPtr NextAnswer(const CFxString* prompt, bool acceptPress, bool acceptRelease,
+                           bool ignoreWhiteSpace, CFxTracker* tracker,
+                           const std::vector<CFxTracker*>* extraTrackers);
     kvt_resbufW* BuildInputChain(int status, int kind, const OdGePoint3d& point, double number,
                                  const CFxString& text, const CFxString& keyword);
     bool HasKeywords() const { return !m_keywords.GetKeywords().empty(); }

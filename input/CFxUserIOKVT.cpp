@@ -66,29 +66,6 @@ OdGePoint3d CFxUserIOImpl::ToUCS(const OdGePoint3d& world) const {
     return ucs;
 }
 
-// One answer of the extension requests: a queued token first, else a wait with the tracker.
-OdResBufPtr CFxUserIOImpl::ExtensionAnswer(const CFxString& prompt, bool writePrompt, CFxTracker* tracker) {
-    OdResBufPtr answer;
-    while (answer.isNull() || answer->restype() == OdResBuf::kRtNone) {
-        CFxExpressionParser* parser = GetParameterParser();
-        OdResBufPtr token;
-        if (parser && parser->GetToken(token)) {
-            answer = OdResBufPtr();
-            parser->ProcessToken(token, answer);
-            if (writePrompt && !answer.isNull() && answer->restype() != OdResBuf::kRtNone &&
-                !parser->IsSystemOutputSuppressed())
-                WritePrompt(prompt);
-            continue;
-        }
-        if (writePrompt)
-            WritePrompt(prompt);
-        WaitForInput(true, false, false, tracker, answer, nullptr);
-        if (answer.isNull())
-            answer = OdResBuf::newRb(OdResBuf::kRtCancel);
-    }
-    return answer;
-}
-
 kvt_resbufW* CFxUserIOImpl::ReadInputString(const char16_t* prompt, int trackerValue) {
     PushInputContext();
     auto pop = OnScopeExit([this] { PopInputContext(); });
@@ -104,7 +81,7 @@ kvt_resbufW* CFxUserIOImpl::ReadInputString(const char16_t* prompt, int trackerV
         {
             PendingScope pending(*this);
             CFxKVTInputTracker tracker(static_cast<std::uint32_t>(trackerValue));
-            answer = ExtensionAnswer(promptText, true, &tracker);
+            answer = NextAnswer(&promptText, true, false, false, &tracker, nullptr);
         }
         RecordHistoryArgument(answer);
         const int type = answer->restype();
@@ -228,7 +205,7 @@ int CFxUserIOImpl::GrRead(int trackFlags, int* type, kvt_resbufW* result, bool a
         {
             PendingScope pending(*this);
             CFxKVTGrReadTracker tracker(static_cast<std::uint32_t>(trackFlags), allKeys ? 1u : 0u, result);
-            answer = ExtensionAnswer(CFxString(), false, &tracker);
+            answer = NextAnswer(nullptr, true, false, false, &tracker, nullptr);
             moved = tracker.IsMoved();
             key = tracker.IsKeyReceived();
             if (moved)

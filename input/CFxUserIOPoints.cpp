@@ -21,42 +21,16 @@
 #include <algorithm>
 #include <memory>
 
+using namespace fxrequest;
+
 namespace {
-const int kRTNORM = 5100;
-const int kRTERROR = -5001;
-const int kRTCAN = -5002;
-const int kRTKWORD = -5005;
-
-CFxString Tr(const char* text) {
-    return CFxString(QCoreApplication::translate("CFxUserIOImpl", text));
-}
-
-using fxrequest::OnScopeExit;
-using fxrequest::PendingScope;
-
 void Print(const CFxString& text, CFxDocument* document) {
     if (CFxSystemServices* services = GetFxSystemServices())
         services->Print(text, document);
 }
 
-// A typed text without the blanks, then the line feeds, at its end.
-CFxString TrimmedAnswer(const CFxString& text) {
-    CFxString trimmed = text;
-    trimmed.trimRight(CFxString(u" "));
-    trimmed.trimRight(CFxString(u"\n"));
-    return trimmed;
-}
-
 bool IsPointType(int type) {
     return type == OdResBuf::kRtPoint2d || type == OdResBuf::kRtPoint3d;
-}
-
-// base + the unit direction towards target × distance; base itself when target is on it.
-OdGePoint3d AlongRubberBand(const OdGePoint3d& base, const OdGePoint3d& target, double distance) {
-    const OdGeVector3d direction = target - base;
-    if (direction.length() > OdGeContext::gTol.equalPoint())
-        return base + direction.normal() * distance;
-    return base;
 }
 
 bool EnablesPickDrag(const std::vector<CFxTracker*>* trackers) {
@@ -78,28 +52,36 @@ void CFxUserIOImpl::RecordHistoryArgument(const OdResBufPtr& answer) {
         command->AddInput(answer);
 }
 
-void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
-                                  CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
-                                  OdResBufPtr& answer, bool ignoreWhiteSpace) {
-    PendingScope pending(*this);
-    answer = OdResBufPtr();
+OdResBufPtr CFxUserIOImpl::NextAnswer(const CFxString* prompt, bool acceptPress, bool acceptRelease,
+                                      bool ignoreWhiteSpace, CFxTracker* tracker,
+                                      const std::vector<CFxTracker*>* extraTrackers) {
+    OdResBufPtr answer;
     while (answer.isNull() || answer->restype() == OdResBuf::kRtNone) {
         CFxExpressionParser* parser = GetParameterParser();
         OdResBufPtr token;
         if (parser && parser->GetToken(token)) {
             answer = OdResBufPtr();
             parser->ProcessToken(token, answer);
-            if (!answer.isNull() && answer->restype() != OdResBuf::kRtNone &&
+            if (prompt && !answer.isNull() && answer->restype() != OdResBuf::kRtNone &&
                 !parser->IsSystemOutputSuppressed())
-                WritePrompt(prompt);
+                WritePrompt(*prompt);
             continue;
         }
-        WritePrompt(prompt);
+        if (prompt)
+            WritePrompt(*prompt);
         WaitForInput(acceptPress, acceptRelease, ignoreWhiteSpace, tracker, answer, extraTrackers);
         // A wait that ends without an answer would ask again for ever.
         if (answer.isNull())
             answer = OdResBuf::newRb(OdResBuf::kRtCancel);
     }
+    return answer;
+}
+
+void CFxUserIOImpl::AcquireAnswer(const CFxString& prompt, bool acceptPress, bool acceptRelease,
+                                  CFxTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
+                                  OdResBufPtr& answer, bool ignoreWhiteSpace) {
+    PendingScope pending(*this);
+    answer = NextAnswer(&prompt, acceptPress, acceptRelease, ignoreWhiteSpace, tracker, extraTrackers);
     pending.Restore();
     RecordHistoryArgument(answer);
 }
@@ -121,6 +103,51 @@ void CFxUserIOImpl::RejectPoint(const CFxString& errorMessage) {
         Print(Tr("\nPoint or option keyword required."), nullptr);
     else
         Print(Tr("\nInvalid point."), nullptr);
+}
+
+OdResBufPtr CFxUserIOImpl::AskWithDragTracker(const CFxString& prompt, bool acceptPress,
+                                              CFxDWGDirectTracker* dragTracker,
+                                              const std::vector<CFxTracker*>* extraTrackers,
+                                              bool ignoreWhiteSpace) {
+    m_inputText.empty();
+    CFxUserIOTracker tracker(dragTracker);
+    OdResBufPtr answer;
+    AcquireAnswer(prompt, acceptPress, false, &tracker, extraTrackers, answer, ignoreWhiteSpace);
+    return answer;
+}
+
+bool CFxUserIOImpl::EndsWithCancelOrError(const OdResBufPtr& answer) {
+    const int type = answer->restype();
+    if (type != OdResBuf::kRtCancel && type != OdResBuf::kRtError)
+        return false;
+    EchoInput(answer);
+    return true;
+}
+
+CFxString CFxUserIOImpl::TakeTypedPointText(OdResBufPtr& answer, std::vector<int>& matches) {
+    EchoInput(answer);
+    const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+    if (text.isEmpty()) {
+        answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
+        return text;
+    }
+    m_inputText = text;
+    m_keywords.FindKeyword(text, m_inputText, matches);
+    answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
+    return text;
+}
+
+bool CFxUserIOImpl::IsWholeKeyword(const CFxString& text, const std::vector<int>& matches) const {
+    const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
+    return matches.size() == 1 && text.equalNoCase(local[matches.front()]);
+}
+
+int CFxUserIOImpl::PointWordStatus(const std::vector<int>& matches, const OdGePoint3d* defaultPoint,
+                                   OdGePoint3d* result) {
+    const int status = WordAnswerStatus(matches, defaultPoint != nullptr);
+    if (status == kRTNORM)
+        *result = *defaultPoint;
+    return status;
 }
 
 bool CFxUserIOImpl::ParsePointOrDistance(const CFxString& text, const OdGePoint3d* base, bool architectural,
@@ -208,17 +235,11 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
         std::vector<int> matches;
         bool typedPoint = false;
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer))
             return type;
-        }
         if (type == OdResBuf::kRtString) {
-            EchoInput(answer);
-            const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+            const CFxString text = TakeTypedPointText(answer, matches);
             if (!text.isEmpty()) {
-                m_inputText = text;
-                m_keywords.FindKeyword(text, m_inputText, matches);
-                answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
                 int modifierStatus = kRTERROR;
                 if (ParsePointModifier(text, result, &modifierStatus, tracker, extraTrackers,
                                        &defaultAssigner)) {
@@ -226,12 +247,8 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
                         continue;
                     return modifierStatus;
                 }
-                const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
-                const bool typedKeyword = matches.size() == 1 && text.equalNoCase(local[matches.front()]);
-                if (!typedKeyword)
+                if (!IsWholeKeyword(text, matches))
                     typedPoint = ParsePointOrDistance(text, nullptr, false, answer);
-            } else {
-                answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
             }
         } else if (type == OdResBuf::kRtDouble) {
             EchoInput(answer);
@@ -275,25 +292,8 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
             break;
         }
         case OdDxfCode::String:
-            if (m_inputText.isEmpty()) {
-                if (defaultPoint) {
-                    *result = *defaultPoint;
-                    return kRTNORM;
-                }
-                if ((options & 128) || !(options & 1))
-                    return kRTKWORD;
-                RejectPoint(errorMessage);
-                continue;
-            }
-            if (matches.size() == 1)
-                return kRTKWORD;
-            if (matches.size() > 1) {
-                const int status = MatchKeyword(this, m_keywords, matches, m_inputText);
-                if (status != kRTERROR)
-                    return status;
-            } else if (options & 128) {
-                return kRTKWORD;
-            }
+            if (const int status = PointWordStatus(matches, defaultPoint, result); status != kRTERROR)
+                return status;
             RejectPoint(errorMessage);
             continue;
         default:
@@ -350,32 +350,23 @@ int CFxUserIOImpl::GetCorner(const CFxString& prompt, const OdGePoint3d* default
     return status;
 }
 
+// Kept apart from PointInputLoop: a corner has no UCS step or input hook, and a refused modifier is read as
+// text.
 int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* defaultPoint,
                                    const OdGePoint3d& firstCorner, OdGePoint3d* result,
                                    CFxDWGDirectTracker* dragTracker, const CFxString& errorMessage,
                                    const std::vector<CFxTracker*>* trackers, CFxTracker* frame) {
     assign_ptr<OdGePoint3d> defaultAssigner(&result, defaultPoint);
     for (;;) {
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            // Only presses answer a corner request.
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, true, false, &tracker, trackers, answer);
-        }
+        // Only presses answer a corner request.
+        OdResBufPtr answer = AskWithDragTracker(prompt, true, dragTracker, trackers);
         std::vector<int> matches;
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer))
             return type;
-        }
         if (type == OdResBuf::kRtString) {
-            EchoInput(answer);
-            const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
+            const CFxString text = TakeTypedPointText(answer, matches);
             if (!text.isEmpty()) {
-                m_inputText = text;
-                m_keywords.FindKeyword(text, m_inputText, matches);
-                answer = OdResBuf::newRb(OdResBuf::kRtString, m_inputText.toOdString());
                 int modifierStatus = kRTERROR;
                 const bool modifier =
                     ParsePointModifier(text, result, &modifierStatus, frame, trackers, &defaultAssigner);
@@ -383,11 +374,8 @@ int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* d
                     continue;
                 if (modifier && modifierStatus != kRTERROR)
                     return modifierStatus;
-                const std::vector<CFxString> local = m_keywords.GetKeywordsLocal();
-                if (!(matches.size() == 1 && text.equalNoCase(local[matches.front()])))
+                if (!IsWholeKeyword(text, matches))
                     ParsePointOrDistance(text, &firstCorner, true, answer);
-            } else {
-                answer = OdResBuf::newRb(OdResBuf::kRtString, OdString());
             }
         } else if (type == OdResBuf::kRtDouble) {
             EchoInput(answer);
@@ -425,24 +413,8 @@ int CFxUserIOImpl::CornerInputLoop(const CFxString& prompt, const OdGePoint3d* d
             Print(GetValidationMessage(5), nullptr);
             continue;
         case OdDxfCode::String:
-            if (m_inputText.isEmpty()) {
-                if (defaultPoint) {
-                    *result = *defaultPoint;
-                    return kRTNORM;
-                }
-                if ((options & 128) || !(options & 1))
-                    return kRTKWORD;
-                break;
-            }
-            if (matches.size() == 1)
-                return kRTKWORD;
-            if (matches.size() > 1) {
-                const int status = MatchKeyword(this, m_keywords, matches, m_inputText);
-                if (status != kRTERROR)
-                    return status;
-            } else if (options & 128) {
-                return kRTKWORD;
-            }
+            if (const int status = PointWordStatus(matches, defaultPoint, result); status != kRTERROR)
+                return status;
             break;
         default:
             break;

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 namespace {
 const int kRTNORM = 5100;
 const double kFullTurn = 6.283185307179586;
@@ -28,11 +30,6 @@ CFxString InlineTail(const CFxString& prompt, const CFxString& inlineText) {
 CFxString DefaultBlock(const CFxString& value) {
     return Tr("Default:") + CFxString(u" <font color=\"#F89828\"><b>") + value +
            CFxString(u"</b></font><br> ");
-}
-
-// A value text, or nothing when the formatter refuses the value (or there is none).
-template <typename Format> bool FormatValue(CFxUnitsFormatter* formatter, CFxString& text, Format format) {
-    return formatter && format(*formatter, text) == kRTNORM;
 }
 } // namespace
 
@@ -73,43 +70,50 @@ CFxString CFxUserIOImpl::PromptWithDefault(const CFxString& value, const CFxStri
     return text + tail;
 }
 
-CFxString CFxUserIOImpl::FormatPrompt(const CFxString& prompt) {
+CFxString CFxUserIOImpl::OptionsHead() {
     const CFxString keywords = KeywordText(false);
     CFxString text = kHead;
     if (!keywords.isEmpty())
         text += Tr("Options:") + CFxString(u" ") + keywords + CFxString(u" ") + Tr("or") + CFxString(u"<br>");
-    return text + Tail(prompt);
+    return text;
+}
+
+CFxString CFxUserIOImpl::FormatPrompt(const CFxString& prompt) {
+    return OptionsHead() + Tail(prompt);
 }
 
 CFxString CFxUserIOImpl::FormatPromptInline(const CFxString& prompt, const CFxString& inlineText) {
-    const CFxString keywords = KeywordText(false);
-    CFxString text = kHead;
-    if (!keywords.isEmpty())
-        text += Tr("Options:") + CFxString(u" ") + keywords + CFxString(u" ") + Tr("or") + CFxString(u"<br>");
-    return text + InlineTail(prompt, inlineText);
+    return OptionsHead() + InlineTail(prompt, inlineText);
+}
+
+CFxString CFxUserIOImpl::ValuePrompt(const CFxString& prompt, bool hasDefault, const ValueFormat& format,
+                                     const CFxString& tail, const CFxString& optionsLabel) {
+    if (!hasDefault)
+        return FormatPrompt(prompt);
+    CFxUnitsFormatter* formatter = GetUnitsFormatter();
+    CFxString value;
+    if (!formatter || format(*formatter, value) != kRTNORM)
+        return CFxString();
+    return PromptWithDefault(value, optionsLabel, tail);
 }
 
 CFxString CFxUserIOImpl::FormatPointPrompt(const CFxString& prompt, const OdGePoint3d* defaultPoint) {
-    if (!defaultPoint)
-        return FormatPrompt(prompt);
-    CFxString value;
-    if (!FormatValue(GetUnitsFormatter(), value, [&](CFxUnitsFormatter& f, CFxString& t) {
-            return f.PointToString(t, *defaultPoint, false, -1, -1, u',');
-        }))
-        return CFxString();
     // The 3D form's label keeps its own trailing blank.
-    return PromptWithDefault(value, Tr("Options: "), Tail(prompt));
+    return ValuePrompt(
+        prompt, defaultPoint != nullptr,
+        [&](CFxUnitsFormatter& f, CFxString& t) {
+            return f.PointToString(t, *defaultPoint, false, -1, -1, u',');
+        },
+        Tail(prompt), Tr("Options: "));
 }
 
 CFxString CFxUserIOImpl::FormatPoint2dPrompt(const CFxString& prompt, const OdGePoint2d* defaultPoint) {
-    if (!defaultPoint)
-        return FormatPrompt(prompt);
-    CFxString value;
-    if (!FormatValue(GetUnitsFormatter(), value, [&](CFxUnitsFormatter& f, CFxString& t) {
+    return ValuePrompt(
+        prompt, defaultPoint != nullptr,
+        [&](CFxUnitsFormatter& f, CFxString& t) {
             return f.PointToString(t, *defaultPoint, false, -1, -1, u',');
-        }))
-        return CFxString();
-    return PromptWithDefault(value, Tr("Options:"), Tail(prompt));
+        },
+        Tail(prompt), Tr("Options:"));
 }
 
 CFxString CFxUserIOImpl::FormatStringPrompt(const CFxString& prompt, const CFxString* defaultText) {
@@ -126,26 +130,18 @@ CFxString CFxUserIOImpl::FormatStringPromptInline(const CFxString& prompt, const
 }
 
 CFxString CFxUserIOImpl::FormatDistancePrompt(const CFxString& prompt, const double* defaultValue) {
-    if (!defaultValue)
-        return FormatPrompt(prompt);
-    CFxString value;
-    if (!FormatValue(GetUnitsFormatter(), value, [&](CFxUnitsFormatter& f, CFxString& t) {
-            return f.RealToString(t, *defaultValue, -1, -1, -1);
-        }))
-        return CFxString();
-    return PromptWithDefault(value, Tr("Options:"), Tail(prompt));
+    return ValuePrompt(
+        prompt, defaultValue != nullptr,
+        [&](CFxUnitsFormatter& f, CFxString& t) { return f.RealToString(t, *defaultValue, -1, -1, -1); },
+        Tail(prompt), Tr("Options:"));
 }
 
 CFxString CFxUserIOImpl::FormatRealPrompt(const CFxString& prompt, const double* defaultValue) {
-    if (!defaultValue)
-        return FormatPrompt(prompt);
-    CFxString value;
     // Decimal units, the drawing's precision.
-    if (!FormatValue(GetUnitsFormatter(), value, [&](CFxUnitsFormatter& f, CFxString& t) {
-            return f.RealToString(t, *defaultValue, 2, -1, -1);
-        }))
-        return CFxString();
-    return PromptWithDefault(value, Tr("Options:"), Tail(prompt));
+    return ValuePrompt(
+        prompt, defaultValue != nullptr,
+        [&](CFxUnitsFormatter& f, CFxString& t) { return f.RealToString(t, *defaultValue, 2, -1, -1); },
+        Tail(prompt), Tr("Options:"));
 }
 
 namespace {
@@ -172,40 +168,31 @@ CFxString FullTurnText(const CFxDatabase* database) {
 
 CFxString CFxUserIOImpl::FormatAnglePrompt(const CFxString& prompt, const double* defaultValue,
                                            bool measure) {
-    if (!defaultValue)
-        return FormatPrompt(prompt);
-    CFxString value;
-    if (*defaultValue == kFullTurn) {
-        value = FullTurnText(m_document ? m_document->GetFxDatabase() : nullptr);
-        if (value.isEmpty())
-            return CFxString();
-    } else if (!FormatValue(GetUnitsFormatter(), value, [&](CFxUnitsFormatter& f, CFxString& t) {
-                   return f.AngleToString(t, *defaultValue, -1, -1, -1, measure);
-               })) {
-        return CFxString();
+    if (defaultValue && *defaultValue == kFullTurn) {
+        const CFxString value = FullTurnText(m_document ? m_document->GetFxDatabase() : nullptr);
+        return value.isEmpty() ? CFxString() : PromptWithDefault(value, Tr("Options:"), Tail(prompt));
     }
-    return PromptWithDefault(value, Tr("Options:"), Tail(prompt));
+    return ValuePrompt(
+        prompt, defaultValue != nullptr,
+        [&](CFxUnitsFormatter& f, CFxString& t) {
+            return f.AngleToString(t, *defaultValue, -1, -1, -1, measure);
+        },
+        Tail(prompt), Tr("Options:"));
 }
 
 CFxString CFxUserIOImpl::FormatIntegerPrompt(const CFxString& prompt, const int* defaultValue) {
-    if (!defaultValue)
-        return FormatPrompt(prompt);
-    CFxString value;
-    if (!FormatValue(GetUnitsFormatter(), value,
-                     [&](CFxUnitsFormatter& f, CFxString& t) { return f.IntToString(t, *defaultValue); }))
-        return CFxString();
-    return PromptWithDefault(value, Tr("Options:"), Tail(prompt));
+    return ValuePrompt(
+        prompt, defaultValue != nullptr,
+        [&](CFxUnitsFormatter& f, CFxString& t) { return f.IntToString(t, *defaultValue); }, Tail(prompt),
+        Tr("Options:"));
 }
 
 CFxString CFxUserIOImpl::FormatIntegerPromptInline(const CFxString& prompt, const int* defaultValue,
                                                    const CFxString& inlineText) {
-    if (!defaultValue)
-        return FormatPrompt(prompt);
-    CFxString value;
-    if (!FormatValue(GetUnitsFormatter(), value,
-                     [&](CFxUnitsFormatter& f, CFxString& t) { return f.IntToString(t, *defaultValue); }))
-        return CFxString();
-    return PromptWithDefault(value, Tr("Options:"), InlineTail(prompt, inlineText));
+    return ValuePrompt(
+        prompt, defaultValue != nullptr,
+        [&](CFxUnitsFormatter& f, CFxString& t) { return f.IntToString(t, *defaultValue); },
+        InlineTail(prompt, inlineText), Tr("Options:"));
 }
 
 CFxString CFxUserIOImpl::FormatConfirmPrompt(const CFxString& confirmation, const CFxString* defaultText) {

@@ -42,6 +42,18 @@ const int kRTNONE = 5000;
     throw OdError(OdString((std::string("error in ") + operation + "()").c_str()));
 }
 
+// Runs one SDK request: states its keywords, wraps the command's tracker for the views, runs the
+// service's request and turns its status into the SDK's conventions (a keyword or a cancel
+// throws; any other failure is an error of the named call).
+template <typename Wrapper, typename Tracker, typename Request>
+void RunSdkRequest(CFxUserIOImpl& io, const char* name, const OdString& keywords, Tracker* tracker,
+                   Request request) {
+    const CFxKeywordArray array = StateKeywords(io, keywords);
+    Wrapper wrapper(tracker);
+    if (!io.TranslateResult(request(&wrapper), array))
+        Fail(name);
+}
+
 } // namespace
 
 bool CFxUserIOImpl::TranslateResult(int status, const CFxKeywordArray& keywords) {
@@ -90,37 +102,31 @@ int CFxUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
 
 int CFxUserIOImpl::getInt(const OdString& prompt, int, int defaultValue, const OdString& keywords,
                           OdEdInputTracker* tracker) {
-    const CFxKeywordArray array = StateKeywords(*this, keywords);
-    CFxDDUserTracker wrapper(tracker);
     int result = defaultValue;
-    if (!TranslateResult(
-            GetInteger(Html(prompt), &defaultValue, &result, nullptr, &wrapper, CFxString(), nullptr), array))
-        Fail("getInt");
+    RunSdkRequest<CFxDDUserTracker>(*this, "getInt", keywords, tracker, [&](CFxDDUserTracker* wrapper) {
+        return GetInteger(Html(prompt), &defaultValue, &result, nullptr, wrapper, CFxString(), nullptr);
+    });
     return result;
 }
 
 double CFxUserIOImpl::getReal(const OdString& prompt, int, double defaultValue, const OdString& keywords,
                               OdEdInputTracker* tracker) {
-    const CFxKeywordArray array = StateKeywords(*this, keywords);
-    CFxDDUserTracker wrapper(tracker);
     double result = defaultValue;
-    if (!TranslateResult(
-            GetReal(Html(prompt), &defaultValue, &result, nullptr, &wrapper, CFxString(), nullptr), array))
-        Fail("getReal");
+    RunSdkRequest<CFxDDUserTracker>(*this, "getReal", keywords, tracker, [&](CFxDDUserTracker* wrapper) {
+        return GetReal(Html(prompt), &defaultValue, &result, nullptr, wrapper, CFxString(), nullptr);
+    });
     return result;
 }
 
 OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defaultValue,
                                   const OdString& keywords, OdEdInputTracker* tracker) {
-    const CFxKeywordArray array = StateKeywords(*this, keywords);
-    CFxDDUserTracker wrapper(tracker);
     CFxString result;
     // With kGstAllowSpaces a blank typed at the prompt belongs to the text; a script or macro line
     // such as "SETVAR USERS1 x _QSAVE" still goes on with its next word (see GetString).
     const bool allowSpaces = (options & kGstAllowSpaces) != 0;
-    if (!TranslateResult(
-            GetString(allowSpaces, Html(prompt), CFxString(defaultValue), result, &wrapper, nullptr), array))
-        Fail("getString");
+    RunSdkRequest<CFxDDUserTracker>(*this, "getString", keywords, tracker, [&](CFxDDUserTracker* wrapper) {
+        return GetString(allowSpaces, Html(prompt), CFxString(defaultValue), result, wrapper, nullptr);
+    });
     // The program's commands ask for names this way and end on Enter.
     if (result.isEmpty() && (options & kInpThrowEmpty))
         throw OdEdCancel();
@@ -152,37 +158,31 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
 
 OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint3d* defaultValue,
                                     const OdString& keywords, OdEdPointTracker* tracker) {
-    const CFxKeywordArray array = StateKeywords(*this, keywords);
-    CFxDDPointTracker wrapper(tracker);
     OdGePoint3d result(0.0, 0.0, 0.0);
-    if (!TranslateResult(GetPoint(Html(prompt), defaultValue, nullptr, &result, &wrapper, CFxString(), false,
-                                  nullptr, nullptr),
-                         array))
-        Fail("getPoint");
+    RunSdkRequest<CFxDDPointTracker>(*this, "getPoint", keywords, tracker, [&](CFxDDPointTracker* wrapper) {
+        return GetPoint(Html(prompt), defaultValue, nullptr, &result, wrapper, CFxString(), false, nullptr,
+                        nullptr);
+    });
     return result;
 }
 
 double CFxUserIOImpl::getAngle(const OdString& prompt, int, double defaultValue, const OdString& keywords,
                                OdEdInputTracker* tracker) {
-    const CFxKeywordArray array = StateKeywords(*this, keywords);
-    CFxDDUserTracker wrapper(tracker);
     double result = defaultValue;
-    if (!TranslateResult(GetAngle(Html(prompt), &defaultValue, nullptr, &result, nullptr, &wrapper,
-                                  CFxString(), false, nullptr, nullptr),
-                         array))
-        Fail("getAngle");
+    RunSdkRequest<CFxDDUserTracker>(*this, "getAngle", keywords, tracker, [&](CFxDDUserTracker* wrapper) {
+        return GetAngle(Html(prompt), &defaultValue, nullptr, &result, nullptr, wrapper, CFxString(), false,
+                        nullptr, nullptr);
+    });
     return result;
 }
 
 double CFxUserIOImpl::getDist(const OdString& prompt, int, double defaultValue, const OdString& keywords,
                               OdEdInputTracker* tracker) {
-    const CFxKeywordArray array = StateKeywords(*this, keywords);
-    CFxDDUserTracker wrapper(tracker);
     double result = defaultValue;
-    if (!TranslateResult(GetDistance(Html(prompt), &defaultValue, nullptr, &result, nullptr, &wrapper,
-                                     CFxString(), false, nullptr, nullptr),
-                         array))
-        Fail("getDist");
+    RunSdkRequest<CFxDDUserTracker>(*this, "getDist", keywords, tracker, [&](CFxDDUserTracker* wrapper) {
+        return GetDistance(Html(prompt), &defaultValue, nullptr, &result, nullptr, wrapper, CFxString(),
+                           false, nullptr, nullptr);
+    });
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "FxRequestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace fxrequest;
@@ -149,16 +150,10 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const CFxString& prompt, const CF
     int status = kRTERROR;
     {
         StringParsingScope parsing(GetParameterParser(), allowSpaces);
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, false, false, &tracker, extraTrackers, answer, allowSpaces);
-        }
+        OdResBufPtr answer = AskWithDragTracker(prompt, false, dragTracker, extraTrackers, allowSpaces);
         const int type = answer->restype();
         CFxString text;
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer)) {
             FireEndGetString(type, result);
             return type;
         }
@@ -210,15 +205,9 @@ int CFxUserIOImpl::GetKeyword(const CFxString& prompt, const CFxString& defaultK
     int status = kRTERROR;
     CFxString text;
     for (;;) {
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, false, false, &tracker, extraTrackers, answer);
-        }
+        OdResBufPtr answer = AskWithDragTracker(prompt, false, dragTracker, extraTrackers);
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
+        if (EndsWithCancelOrError(answer)) {
             return finish(type);
         }
         if (type == OdResBuf::kRtString) {
@@ -261,38 +250,31 @@ int CFxUserIOImpl::GetKeyword(const CFxString& prompt, const CFxString& defaultK
     }
 }
 
-int CFxUserIOImpl::GetReal(const CFxString& prompt, const double* defaultValue, double* result,
-                           const double* range, CFxDWGDirectTracker* dragTracker,
-                           const CFxString& errorMessage, const std::vector<CFxTracker*>* extraTrackers) {
-    if (!result)
-        return kRTERROR;
-    double value = 0;
-    if (result != defaultValue)
-        *result = 0;
-    ValueRequestScope scope(*this, prompt);
-    FireBeginGetReal();
-    auto finish = [&](int status) {
-        FireEndGetReal(status, value);
-        *result = value;
-        return status;
-    };
-    const bool keywords = HasKeywords();
-    auto reject = [&] {
-        Print(!errorMessage.isEmpty() ? QString(errorMessage)
-                                      : TrPair(keywords, "\nRequires numeric value.",
-                                               "\nRequires numeric value or option keyword."));
-    };
+// How a number request reads and tells its kind of number.
+struct CFxUserIOImpl::NumberRules {
+    // What a value handed in (not typed) is to the request.
+    enum Given { kNotNumber, kNumber, kEndsWithError };
+    // The number of a typed text; false for text that is none.
+    std::function<bool(CFxUnitsFormatter&, const CFxString&, double&)> parse;
+    std::function<Given(const OdResBufPtr&, double&)> given;
+    // The answer an accepted number stands as (its text is the input text).
+    std::function<OdResBufPtr(double)> asAnswer;
+    // The message a number outside the range gets, and the one for refused text.
+    std::function<QString()> outOfRange;
+    std::function<void()> reject;
+    // The message of the option bits 2 and 4.
+    int validationMessage;
+};
+
+int CFxUserIOImpl::NumberInputLoop(const CFxString& prompt, const double* defaultValue, const double* range,
+                                   CFxDWGDirectTracker* dragTracker,
+                                   const std::vector<CFxTracker*>* extraTrackers, const NumberRules& rules,
+                                   double& value) {
     for (;;) {
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, false, false, &tracker, extraTrackers, answer);
-        }
+        OdResBufPtr answer = AskWithDragTracker(prompt, false, dragTracker, extraTrackers);
         const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
-            return finish(type);
+        if (EndsWithCancelOrError(answer)) {
+            return type;
         }
         std::vector<int> matches;
         double number = 0;
@@ -305,50 +287,84 @@ int CFxUserIOImpl::GetReal(const CFxString& prompt, const double* defaultValue, 
                 m_keywords.FindKeyword(text, resolved, matches);
             answer = OdResBuf::newRb(OdResBuf::kRtString, resolved.toOdString());
             CFxUnitsFormatter* formatter = GetUnitsFormatter();
-            if (!text.isEmpty() && formatter &&
-                formatter->StringToReal(number, text, true, true) == kRTNORM) {
-                isNumber = true;
-                answer = OdResBuf::newRb(OdResBuf::kRtDouble, number);
-            }
-        } else if (NumberOf(answer, number)) {
+            isNumber = !text.isEmpty() && formatter && rules.parse(*formatter, text, number);
+        } else if (const NumberRules::Given given = rules.given(answer, number);
+                   given != NumberRules::kNotNumber) {
             EchoInput(answer);
+            if (given == NumberRules::kEndsWithError)
+                return kRTERROR;
             isNumber = true;
-            answer = OdResBuf::newRb(OdResBuf::kRtDouble, number);
         } else if (answer->kind() != OdResBuf::kString) {
             CFxString text;
             CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
             if (text.isEmpty())
-                return finish(kRTERROR);
+                return kRTERROR;
             answer = OdResBuf::newRb(OdResBuf::kRtString, text.toOdString());
         }
+        if (isNumber)
+            answer = rules.asAnswer(number);
         CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
 
         const int options = GetInputOptions();
         if (isNumber) {
             if ((number == 0 && (options & 2)) || (number < 0 && (options & 4))) {
-                Print(GetValidationMessage(1));
+                Print(GetValidationMessage(rules.validationMessage));
                 continue;
             }
             if (!range || (range[0] <= number && number <= range[1])) {
                 value = number;
-                return finish(kRTNORM);
+                return kRTNORM;
             }
-            Print(TrPair(keywords, "\nRequires an number between %1 and %2.",
-                         "\nRequires an number between %1 and %2, or option keyword.")
-                      .arg(RealBound(range[0]), RealBound(range[1])));
+            Print(rules.outOfRange());
             continue;
         }
         if (answer->restype() != OdResBuf::kRtString) {
-            reject();
+            rules.reject();
             continue;
         }
         const int status = WordAnswerStatus(matches, defaultValue != nullptr);
         if (status == kRTNORM)
             value = *defaultValue;
         if (status != kRTERROR)
-            return finish(status);
-        reject();
+            return status;
+        rules.reject();
     }
+}
+
+int CFxUserIOImpl::GetReal(const CFxString& prompt, const double* defaultValue, double* result,
+                           const double* range, CFxDWGDirectTracker* dragTracker,
+                           const CFxString& errorMessage, const std::vector<CFxTracker*>* extraTrackers) {
+    if (!result)
+        return kRTERROR;
+    double value = 0;
+    if (result != defaultValue)
+        *result = 0;
+    ValueRequestScope scope(*this, prompt);
+    FireBeginGetReal();
+    const bool keywords = HasKeywords();
+    NumberRules rules;
+    rules.parse = [](CFxUnitsFormatter& formatter, const CFxString& text, double& number) {
+        return formatter.StringToReal(number, text, true, true) == kRTNORM;
+    };
+    rules.given = [](const OdResBufPtr& answer, double& number) {
+        return NumberOf(answer, number) ? NumberRules::kNumber : NumberRules::kNotNumber;
+    };
+    rules.asAnswer = [](double number) { return OdResBuf::newRb(OdResBuf::kRtDouble, number); };
+    rules.outOfRange = [&] {
+        return TrPair(keywords, "\nRequires an number between %1 and %2.",
+                      "\nRequires an number between %1 and %2, or option keyword.")
+            .arg(RealBound(range[0]), RealBound(range[1]));
+    };
+    rules.reject = [&] {
+        Print(!errorMessage.isEmpty() ? QString(errorMessage)
+                                      : TrPair(keywords, "\nRequires numeric value.",
+                                               "\nRequires numeric value or option keyword."));
+    };
+    rules.validationMessage = 1;
+    const int status = NumberInputLoop(prompt, defaultValue, range, dragTracker, extraTrackers, rules, value);
+    FireEndGetReal(status, value);
+    *result = value;
+    return status;
 }
 
 int CFxUserIOImpl::GetInteger(const CFxString& prompt, const int* defaultValue, int* result, const int* range,
@@ -356,23 +372,47 @@ int CFxUserIOImpl::GetInteger(const CFxString& prompt, const int* defaultValue, 
                               const std::vector<CFxTracker*>* extraTrackers) {
     if (!result)
         return kRTERROR;
-    const int* fallback = defaultValue;
-    const int defaultCopy = defaultValue ? *defaultValue : 0;
-    if (fallback)
-        fallback = &defaultCopy;
+    const double fallback = defaultValue ? *defaultValue : 0;
     ValueRequestScope scope(*this, prompt);
     FireBeginGetInteger();
-    auto finish = [&](int status) {
-        FireEndGetInteger(status, *result);
-        return status;
-    };
     const bool keywords = HasKeywords();
     auto between = [&] {
         return TrPair(keywords, "\nRequires an integer between %1 and %2.",
                       "\nRequires an integer between %1 and %2, or option keyword.")
             .arg(IntegerBound(range[0]), IntegerBound(range[1]));
     };
-    auto reject = [&] {
+    NumberRules rules;
+    rules.parse = [](CFxUnitsFormatter& formatter, const CFxString& text, double& number) {
+        int integer = 0;
+        if (formatter.StringToInt(integer, text) != kRTNORM)
+            return false;
+        number = integer;
+        return true;
+    };
+    rules.given = [this](const OdResBufPtr& answer, double& number) {
+        const int type = answer->restype();
+        if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
+            number = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
+            return NumberRules::kNumber;
+        }
+        if (type != OdResBuf::kRtDouble)
+            return NumberRules::kNotNumber;
+        CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
+        number = answer->getDouble();
+        // Only whole values that fit 32 bits are integers; anything else is an error at once.
+        if (!(number <= 2147483647.0 && number >= -2147483648.0) || std::trunc(number) != number)
+            return NumberRules::kEndsWithError;
+        return NumberRules::kNumber;
+    };
+    rules.asAnswer = [](double number) { return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(number)); };
+    rules.outOfRange = [&] {
+        if (static_cast<long long>(range[1]) - range[0] == 1)
+            return TrPair(keywords, "\nRequires %1 or %2 only.",
+                          "\nRequires %1 or %2 only, or option keyword.")
+                .arg(IntegerBound(range[0]), IntegerBound(range[1]));
+        return between();
+    };
+    rules.reject = [&] {
         if (!errorMessage.isEmpty())
             Print(errorMessage);
         else if (range)
@@ -381,86 +421,15 @@ int CFxUserIOImpl::GetInteger(const CFxString& prompt, const int* defaultValue, 
             Print(TrPair(keywords, "\nRequires an integer value.",
                          "\nRequires an integer value or option keyword."));
     };
-    for (;;) {
-        m_inputText.empty();
-        OdResBufPtr answer;
-        {
-            CFxUserIOTracker tracker(dragTracker);
-            AcquireAnswer(prompt, false, false, &tracker, extraTrackers, answer);
-        }
-        const int type = answer->restype();
-        if (type == OdResBuf::kRtCancel || type == OdResBuf::kRtError) {
-            EchoInput(answer);
-            return finish(type);
-        }
-        std::vector<int> matches;
-        bool isInteger = false;
-        int number = 0;
-        if (type == OdResBuf::kRtString) {
-            EchoInput(answer);
-            const CFxString text = TrimmedAnswer(CFxString(answer->getString()));
-            CFxString resolved = text;
-            if (!text.isEmpty())
-                m_keywords.FindKeyword(text, resolved, matches);
-            answer = OdResBuf::newRb(OdResBuf::kRtString, resolved.toOdString());
-            CFxUnitsFormatter* formatter = GetUnitsFormatter();
-            if (!text.isEmpty() && formatter && formatter->StringToInt(number, text) == kRTNORM) {
-                isInteger = true;
-                answer = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(number));
-            }
-        } else if (type == OdResBuf::kRtDouble) {
-            EchoInput(answer);
-            CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
-            const double real = answer->getDouble();
-            // Only whole values that fit 32 bits are integers; anything else is an error at once.
-            if (!(real <= 2147483647.0 && real >= -2147483648.0) || std::trunc(real) != real)
-                return finish(kRTERROR);
-            number = static_cast<int>(real);
-            isInteger = true;
-            answer = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(number));
-        } else if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
-            EchoInput(answer);
-            number = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
-            isInteger = true;
-            answer = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(number));
-        } else if (answer->kind() != OdResBuf::kString) {
-            CFxString text;
-            CFxUtils::ConvertToString(text, answer.get(), nullptr, 0);
-            if (text.isEmpty())
-                return finish(kRTERROR);
-            answer = OdResBuf::newRb(OdResBuf::kRtString, text.toOdString());
-        }
-        CFxUtils::ConvertToString(m_inputText, answer.get(), nullptr, 0);
-
-        const int options = GetInputOptions();
-        if (isInteger) {
-            if ((number == 0 && (options & 2)) || (number < 0 && (options & 4))) {
-                Print(GetValidationMessage(0));
-                continue;
-            }
-            if (!range || (range[0] <= number && number <= range[1])) {
-                *result = number;
-                return finish(kRTNORM);
-            }
-            if (static_cast<long long>(range[1]) - range[0] == 1)
-                Print(TrPair(keywords, "\nRequires %1 or %2 only.",
-                             "\nRequires %1 or %2 only, or option keyword.")
-                          .arg(IntegerBound(range[0]), IntegerBound(range[1])));
-            else
-                Print(between());
-            continue;
-        }
-        if (answer->restype() != OdResBuf::kRtString) {
-            reject();
-            continue;
-        }
-        const int status = WordAnswerStatus(matches, fallback != nullptr);
-        if (status == kRTNORM)
-            *result = *fallback;
-        if (status != kRTERROR)
-            return finish(status);
-        reject();
-    }
+    rules.validationMessage = 0;
+    double realRange[2] = {range ? double(range[0]) : 0, range ? double(range[1]) : 0};
+    double value = 0;
+    const int status = NumberInputLoop(prompt, defaultValue ? &fallback : nullptr,
+                                       range ? realRange : nullptr, dragTracker, extraTrackers, rules, value);
+    if (status == kRTNORM)
+        *result = static_cast<int>(value);
+    FireEndGetInteger(status, *result);
+    return status;
 }
 
 void CFxUserIOImpl::GetAnyInput(bool acceptPress, bool ignoreWhiteSpace, CFxTracker* tracker,
@@ -468,19 +437,7 @@ void CFxUserIOImpl::GetAnyInput(bool acceptPress, bool ignoreWhiteSpace, CFxTrac
     PushInputContext();
     auto popContext = OnScopeExit([this] { PopInputContext(); });
     PendingScope pending(*this);
-    result = OdResBufPtr();
-    while (result.isNull() || result->restype() == OdResBuf::kRtNone) {
-        CFxExpressionParser* parser = GetParameterParser();
-        OdResBufPtr token;
-        if (parser && parser->GetToken(token)) {
-            result = OdResBufPtr();
-            parser->ProcessToken(token, result);
-            continue;
-        }
-        WaitForInput(acceptPress, false, ignoreWhiteSpace, tracker, result, extraTrackers);
-        if (result.isNull())
-            result = OdResBuf::newRb(OdResBuf::kRtCancel);
-    }
+    result = NextAnswer(nullptr, acceptPress, false, ignoreWhiteSpace, tracker, extraTrackers);
     pending.Restore();
     RecordHistoryArgument(result);
 }

@@ -4,6 +4,8 @@
 
 #include "CFxInputPointManager.h"
 #include "CFxString.h"
+#include "OdGeContext.h"
+#include "OdGePoint3d.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -72,6 +74,15 @@ inline CFxString TrimmedAnswer(const CFxString& text) {
     trimmed.trimRight(CFxString(u" "));
     trimmed.trimRight(CFxString(u"\n"));
     return trimmed;
+}
+
+// base + the unit direction towards target × distance (a distance typed along the rubber band);
+// base itself when target is on it.
+inline OdGePoint3d AlongRubberBand(const OdGePoint3d& base, const OdGePoint3d& target, double distance) {
+    const OdGeVector3d direction = target - base;
+    if (direction.length() > OdGeContext::gTol.equalPoint())
+        return base + direction.normal() * distance;
+    return base;
 }
 
 } // namespace fxrequest

@@ -166,50 +166,20 @@ HRESULT CFxAcadDocument::ForwardToDatabase(Member member, Args... args) {
     });
 }
 
-// Each database member, with its parameters and the names they are passed on by.
-#define FX_DOCUMENT_DATABASE_MEMBERS(X)                                                                      \
-    X(get_ModelSpace, (IAcadModelSpace * *a), (a))                                                           \
-    X(get_PaperSpace, (IAcadPaperSpace * *a), (a))                                                           \
-    X(get_Blocks, (IAcadBlocks * *a), (a))                                                                   \
-    X(CopyObjects, (VARIANT a, VARIANT b, VARIANT c, VARIANT * d), (a, b, c, d))                             \
-    X(get_Groups, (IAcadGroups * *a), (a))                                                                   \
-    X(get_DimStyles, (IAcadDimStyles * *a), (a))                                                             \
-    X(get_Layers, (IAcadLayers * *a), (a))                                                                   \
-    X(get_Linetypes, (IAcadLineTypes * *a), (a))                                                             \
-    X(get_Dictionaries, (IAcadDictionaries * *a), (a))                                                       \
-    X(get_RegisteredApplications, (IAcadRegisteredApplications * *a), (a))                                   \
-    X(get_TextStyles, (IAcadTextStyles * *a), (a))                                                           \
-    X(get_UserCoordinateSystems, (IAcadUCSs * *a), (a))                                                      \
-    X(get_Views, (IAcadViews * *a), (a))                                                                     \
-    X(get_Viewports, (IAcadViewports * *a), (a))                                                             \
-    X(get_ElevationModelSpace, (double* a), (a))                                                             \
-    X(put_ElevationModelSpace, (double a), (a))                                                              \
-    X(get_ElevationPaperSpace, (double* a), (a))                                                             \
-    X(put_ElevationPaperSpace, (double a), (a))                                                              \
-    X(get_Limits, (VARIANT * a), (a))                                                                        \
-    X(put_Limits, (VARIANT a), (a))                                                                          \
-    X(HandleToObject, (BSTR a, IDispatch * *b), (a, b))                                                      \
-    X(ObjectIdToObject, (LONG_PTR a, IDispatch * *b), (a, b))                                                \
-    X(get_Layouts, (IAcadLayouts * *a), (a))                                                                 \
-    X(get_PlotConfigurations, (IAcadPlotConfigurations * *a), (a))                                           \
-    X(get_Preferences, (IAcadDatabasePreferences * *a), (a))                                                 \
-    X(get_FileDependencies, (IAcadFileDependencies * *a), (a))                                               \
-    X(get_SummaryInfo, (IAcadSummaryInfo * *a), (a))                                                         \
-    X(get_SectionManager, (IAcadSectionManager * *a), (a))                                                   \
-    X(get_Materials, (IAcadMaterials * *a), (a))
-
 #define FX_FORWARD_DATABASE_MEMBER(name, params, args)                                                       \
     HRESULT CFxAcadDocument::name params {                                                                   \
         return ForwardToDatabase(&IAcadDatabase::name FX_UNPAREN_ARGS args);                                 \
     }
 #define FX_UNPAREN_ARGS(...) , __VA_ARGS__
-FX_DOCUMENT_DATABASE_MEMBERS(FX_FORWARD_DATABASE_MEMBER)
+// Each database member of the type library, passed on with its own arguments.
+FX_MEMBERS_IAcadDatabase(FX_FORWARD_DATABASE_MEMBER)
 #undef FX_FORWARD_DATABASE_MEMBER
 #undef FX_UNPAREN_ARGS
 
-// --- Document members ---
+    // --- Document members ---
 
-template <class I> HRESULT CFxAcadDocument::HandOut(const OdDbObjectId& id, I** out) {
+    template <class I>
+    HRESULT CFxAcadDocument::HandOut(const OdDbObjectId& id, I** out) {
     return FxAutomationObjectOf(id, uuidof<I>(), reinterpret_cast<void**>(out));
 }
 

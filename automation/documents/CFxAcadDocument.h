@@ -52,36 +52,8 @@ public:
     CFxAcadSelectionSets* GetSelectionSets() const { return m_selectionSets; }
     CFxAcadPlot* GetPlot() const { return m_plot; }
 
-    // IAcadDatabase
-    HRESULT get_ModelSpace(IAcadModelSpace** pMSpace) override;
-    HRESULT get_PaperSpace(IAcadPaperSpace** pPSpace) override;
-    HRESULT get_Blocks(IAcadBlocks** pBlocks) override;
-    HRESULT CopyObjects(VARIANT Objects, VARIANT Owner, VARIANT IdPairs, VARIANT* pNewObjects) override;
-    HRESULT get_Groups(IAcadGroups** pGroups) override;
-    HRESULT get_DimStyles(IAcadDimStyles** pDimStyles) override;
-    HRESULT get_Layers(IAcadLayers** pLayers) override;
-    HRESULT get_Linetypes(IAcadLineTypes** pLinetypes) override;
-    HRESULT get_Dictionaries(IAcadDictionaries** pDictionaries) override;
-    HRESULT get_RegisteredApplications(IAcadRegisteredApplications** pRegApps) override;
-    HRESULT get_TextStyles(IAcadTextStyles** pTextStyles) override;
-    HRESULT get_UserCoordinateSystems(IAcadUCSs** pUCSs) override;
-    HRESULT get_Views(IAcadViews** pViews) override;
-    HRESULT get_Viewports(IAcadViewports** pViewports) override;
-    HRESULT get_ElevationModelSpace(double* Elevation) override;
-    HRESULT put_ElevationModelSpace(double Elevation) override;
-    HRESULT get_ElevationPaperSpace(double* Elevation) override;
-    HRESULT put_ElevationPaperSpace(double Elevation) override;
-    HRESULT get_Limits(VARIANT* Limits) override;
-    HRESULT put_Limits(VARIANT Limits) override;
-    HRESULT HandleToObject(BSTR Handle, IDispatch** pObj) override;
-    HRESULT ObjectIdToObject(LONG_PTR ObjectID, IDispatch** pObj) override;
-    HRESULT get_Layouts(IAcadLayouts** pLayouts) override;
-    HRESULT get_PlotConfigurations(IAcadPlotConfigurations** pPlotConfigs) override;
-    HRESULT get_Preferences(IAcadDatabasePreferences** pPreferences) override;
-    HRESULT get_FileDependencies(IAcadFileDependencies** pFDM) override;
-    HRESULT get_SummaryInfo(IAcadSummaryInfo** pSummaryInfo) override;
-    HRESULT get_SectionManager(IAcadSectionManager** pSecMgr) override;
-    HRESULT get_Materials(IAcadMaterials** pMaterials) override;
+    // IAcadDatabase, as the type library lists it
+    FX_MEMBERS_IAcadDatabase(FX_DECLARE_OVERRIDE);
 
     // IAcadDocument
     HRESULT get_Plot(IAcadPlot** pPlot) override;

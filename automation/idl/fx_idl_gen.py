@@ -239,6 +239,13 @@ def call_lambda(i, m, types):
         ' '.join(setup) + (' ' if setup else ''), i['name'], m.cname, ', '.join(args), store)
 
 
+def member_rows(i, types):
+    """The interface's own members as an X-macro: X(name, (parameters), (argument names)) a row."""
+    rows = ['X(%s, (%s), (%s))' % (m.cname, ', '.join('%s %s' % (types.cpp(p.type), p.name) for p in m.params),
+                                  ', '.join(p.name for p in m.params)) for m in i['members']]
+    return ['#define FX_MEMBERS_%s(X) \\' % i['name']] + ['    %s \\' % r for r in rows[:-1]] + ['    ' + rows[-1]]
+
+
 def generate(library, enums, aliases, records, interfaces, classes):
     types = Types(enums, aliases, interfaces)
     by_name = {i['name']: i for i in interfaces}
@@ -272,6 +279,10 @@ def generate(library, enums, aliases, records, interfaces, classes):
         h += ['    %s %s;' % (types.cpp(t), f) for t, f in fields]
         h.append('};')
     h.append('')
+    h.append('// FX_MEMBERS_<interface>(X) lists the own members of an interface; this row declares one as an')
+    h.append('// override in a class that implements the interface.')
+    h.append('#define FX_DECLARE_OVERRIDE(name, params, args) HRESULT name params override;')
+    h.append('')
     for i in interfaces:
         h.append('class %s;' % i['name'])
     h.append('')
@@ -294,6 +305,8 @@ def generate(library, enums, aliases, records, interfaces, classes):
         h.append('};')
         if i['inLibrary'] and chain_members(i):
             h.append('extern const FxDispInterface kDispatch_%s;' % i['name'])
+        if i['kind'] == 'interface' and i['members']:
+            h += member_rows(i, types)
         if i['kind'] == 'dispinterface':
             for m in i['members']:
                 h.append('constexpr DISPID DISPID_%s_%s = %d;' % (i['name'].lstrip('_'), m.name, m.dispid))

@@ -267,24 +267,22 @@ OdResBufPtr OdDbObject::xData(const OdString& regappName) const {
 
 void OdDbObject::setXData(const OdResBuf* xdata) {
     // Split into sections and check every application before changing anything.
+    // A copy of the chain is cut after each section's last group.
     std::vector<std::pair<OdString, OdResBufPtr>> sections;
     OdResBufPtr tail;
-    for (OdResBufPtr rb = const_cast<OdResBuf*>(xdata); rb; rb = rb->next()) {
+    for (OdResBufPtr rb = odDbCopyChain(xdata); rb; rb = rb->next()) {
         if (rb->restype() == OdResBuf::kDxfRegAppName) {
-            sections.emplace_back(rb->getString(), OdResBufPtr());
+            if (tail)
+                tail->setNext(nullptr);
             tail.release();
+            sections.emplace_back(rb->getString(), OdResBufPtr());
             continue;
         }
         if (sections.empty())
             throw OdError(eInvalidInput);
-        OdResBufPtr copy = OdResBuf::newRb(rb->restype());
-        copy->copyFrom(rb);
-        copy->setNext(nullptr);
-        if (tail)
-            tail->setNext(copy);
-        else
-            sections.back().second = copy;
-        tail = copy;
+        if (!tail)
+            sections.back().second = rb;
+        tail = rb;
     }
     OdDbDatabase* db = database();
     for (const auto& section : sections)
@@ -309,92 +307,62 @@ const OdDbObject::XDataSections& OdDbObject::xdataSections() const {
     return m_xdata ? *m_xdata : none;
 }
 
-void odDbWriteResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb) {
-    int code = rb->restype();
-    switch (OdDxfCode::_getType(code)) {
-    case OdDxfCode::Bool:
-        filer->wrBool(code, rb->getBool());
-        break;
-    case OdDxfCode::Integer8:
-        filer->wrInt8(code, rb->getInt8());
-        break;
-    case OdDxfCode::Integer16:
-        filer->wrInt16(code, rb->getInt16());
-        break;
-    case OdDxfCode::Integer32:
-        filer->wrInt32(code, rb->getInt32());
-        break;
-    case OdDxfCode::Integer64:
-        filer->wrInt64(code, rb->getInt64());
-        break;
-    case OdDxfCode::Double:
-    case OdDxfCode::Angle:
-        filer->wrDouble(code, rb->getDouble());
-        break;
-    case OdDxfCode::Point:
-        filer->wrPoint3d(code, rb->getPoint3d());
-        break;
-    case OdDxfCode::BinaryChunk:
-        filer->wrBinaryChunk(code, rb->getBinaryChunk());
-        break;
-    case OdDxfCode::Handle:
-        filer->wrHandle(code, rb->getHandle());
-        break;
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-        filer->wrObjectId(code, rb->getObjectId());
-        break;
+namespace {
+// How a group of one value kind goes to and comes from a filer: the filer's and the result
+// buffer's calls of a kind share the kind's name (wrBool/rdBool, getBool/setBool ...).
+struct GroupIo {
+    void (*write)(OdDbDxfFiler* filer, int code, const OdResBuf* rb);
+    void (*read)(OdDbDxfFiler* filer, OdResBuf* rb);
+};
+
+// clang-format off
+#define FX_GROUP_IO(Kind)                                                                                  \
+    {[](OdDbDxfFiler* filer, int code, const OdResBuf* rb) { filer->wr##Kind(code, rb->get##Kind()); }, \
+     [](OdDbDxfFiler* filer, OdResBuf* rb) { rb->set##Kind(filer->rd##Kind()); }}
+// clang-format on
+
+// The calls for the value kind of a group code; a code of no value kind is filed as text.
+const GroupIo& groupIoOf(int code) {
+    static const GroupIo kBool = FX_GROUP_IO(Bool), kInt8 = FX_GROUP_IO(Int8), kInt16 = FX_GROUP_IO(Int16),
+                         kInt32 = FX_GROUP_IO(Int32), kInt64 = FX_GROUP_IO(Int64),
+                         kDouble = FX_GROUP_IO(Double), kPoint = FX_GROUP_IO(Point3d),
+                         kBinary = FX_GROUP_IO(BinaryChunk), kHandle = FX_GROUP_IO(Handle),
+                         kObjectId = FX_GROUP_IO(ObjectId), kString = FX_GROUP_IO(String);
+    switch (OdResBuf::kindOfCode(code)) {
+    case OdResBuf::kBool:
+        return kBool;
+    case OdResBuf::kInt8:
+        return kInt8;
+    case OdResBuf::kInt16:
+        return kInt16;
+    case OdResBuf::kInt32:
+        return kInt32;
+    case OdResBuf::kInt64:
+        return kInt64;
+    case OdResBuf::kDouble:
+        return kDouble;
+    case OdResBuf::kPoint:
+        return kPoint;
+    case OdResBuf::kBinary:
+        return kBinary;
+    case OdResBuf::kHandle:
+        return kHandle;
+    case OdResBuf::kObjectId:
+        return kObjectId;
     default:
-        filer->wrString(code, rb->getString());
-        break;
+        return kString;
     }
+}
+#undef FX_GROUP_IO
+} // namespace
+
+void odDbWriteResBufGroup(OdDbDxfFiler* filer, const OdResBuf* rb) {
+    groupIoOf(rb->restype()).write(filer, rb->restype(), rb);
 }
 
 OdResBufPtr odDbReadResBufGroup(OdDbDxfFiler* filer, int code) {
     OdResBufPtr rb = OdResBuf::newRb(code);
-    switch (OdDxfCode::_getType(code)) {
-    case OdDxfCode::Bool:
-        rb->setBool(filer->rdBool());
-        break;
-    case OdDxfCode::Integer8:
-        rb->setInt8(filer->rdInt8());
-        break;
-    case OdDxfCode::Integer16:
-        rb->setInt16(filer->rdInt16());
-        break;
-    case OdDxfCode::Integer32:
-        rb->setInt32(filer->rdInt32());
-        break;
-    case OdDxfCode::Integer64:
-        rb->setInt64(filer->rdInt64());
-        break;
-    case OdDxfCode::Double:
-    case OdDxfCode::Angle:
-        rb->setDouble(filer->rdDouble());
-        break;
-    case OdDxfCode::Point:
-        rb->setPoint3d(filer->rdPoint3d());
-        break;
-    case OdDxfCode::BinaryChunk:
-        rb->setBinaryChunk(filer->rdBinaryChunk());
-        break;
-    case OdDxfCode::Handle:
-        rb->setHandle(filer->rdHandle());
-        break;
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-        rb->setObjectId(filer->rdObjectId());
-        break;
-    default:
-        rb->setString(filer->rdString());
-        break;
-    }
+    groupIoOf(code).read(filer, rb);
     return rb;
 }
 

@@ -66,42 +66,45 @@ OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
     return newRbSet(restype, value, &OdResBuf::setPoint2d);
 }
 
+// Kept as one switch: its rows look alike, but each maps its own group types to their kind.
+OdResBuf::Kind OdResBuf::kindOfCode(int restype) {
+    switch (OdDxfCode::_getType(restype)) {
+    case OdDxfCode::Name:
+    case OdDxfCode::String:
+    case OdDxfCode::LayerName:
+        return kString;
+    case OdDxfCode::Bool:
+        return kBool;
+    case OdDxfCode::Integer8:
+        return kInt8;
+    case OdDxfCode::Integer16:
+        return kInt16;
+    case OdDxfCode::Integer32:
+        return kInt32;
+    case OdDxfCode::Integer64:
+        return kInt64;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+        return kDouble;
+    case OdDxfCode::Point:
+        return kPoint;
+    case OdDxfCode::BinaryChunk:
+        return kBinary;
+    case OdDxfCode::Handle:
+        return kHandle;
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+        return kObjectId;
+    default:
+        return kNone;
+    }
+}
+
 void OdResBuf::presetKind() {
-    m_kind = [](int type) {
-        switch (type) {
-        case OdDxfCode::Name:
-        case OdDxfCode::String:
-        case OdDxfCode::LayerName:
-            return kString;
-        case OdDxfCode::Bool:
-            return kBool;
-        case OdDxfCode::Integer8:
-            return kInt8;
-        case OdDxfCode::Integer16:
-            return kInt16;
-        case OdDxfCode::Integer32:
-            return kInt32;
-        case OdDxfCode::Integer64:
-            return kInt64;
-        case OdDxfCode::Double:
-        case OdDxfCode::Angle:
-            return kDouble;
-        case OdDxfCode::Point:
-            return kPoint;
-        case OdDxfCode::BinaryChunk:
-            return kBinary;
-        case OdDxfCode::Handle:
-            return kHandle;
-        case OdDxfCode::ObjectId:
-        case OdDxfCode::SoftPointerId:
-        case OdDxfCode::HardPointerId:
-        case OdDxfCode::SoftOwnershipId:
-        case OdDxfCode::HardOwnershipId:
-            return kObjectId;
-        default:
-            return kNone;
-        }
-    }(OdDxfCode::_getType(m_restype));
+    m_kind = kindOfCode(m_restype);
 }
 
 void OdResBuf::wrongKind() const {
@@ -299,9 +302,7 @@ void OdResBuf::setHandle(const OdDbHandle& value) {
 }
 
 OdDbObjectId OdResBuf::getObjectId(OdDbDatabase*) const {
-    if (m_kind != kObjectId)
-        wrongKind();
-    return m_id;
+    return held(kObjectId, m_id);
 }
 
 void OdResBuf::setObjectId(const OdDbObjectId& value) {
@@ -310,9 +311,7 @@ void OdResBuf::setObjectId(const OdDbObjectId& value) {
 }
 
 const OdBinaryData& OdResBuf::getBinaryChunk() const {
-    if (m_kind != kBinary)
-        wrongKind();
-    return m_binary;
+    return held(kBinary, m_binary);
 }
 
 void OdResBuf::setBinaryChunk(const OdBinaryData& value) {
@@ -321,9 +320,7 @@ void OdResBuf::setBinaryChunk(const OdBinaryData& value) {
 }
 
 OdRxObjectPtr OdResBuf::getObject() const {
-    if (m_kind != kObject)
-        wrongKind();
-    return m_object;
+    return held(kObject, m_object);
 }
 
 void OdResBuf::setObject(OdRxObject* value) {

@@ -97,6 +97,8 @@ public:
     int restype() const { return m_restype; }
     void setRestype(int restype) { m_restype = restype; }
     Kind kind() const { return m_kind; }
+    // The kind a new buffer of the group code holds; kNone where the code names no value kind.
+    static Kind kindOfCode(int restype);
 
     OdResBufPtr next() const { return m_next; }
     // Links the buffer after this one and returns the one linked before.
@@ -151,6 +153,12 @@ public:
 private:
     void presetKind();
     [[noreturn]] void wrongKind() const;
+    // The value of a kind that is read as it is stored; any other kind held is an error.
+    template <class T> const T& held(Kind kind, const T& value) const {
+        if (m_kind != kind)
+            wrongKind();
+        return value;
+    }
 
     int m_restype = kRtNone;
     Kind m_kind = kNone;

@@ -204,6 +204,17 @@ TEST_F(SdkDbTest, ExtendedDataIsKeptPerRegisteredApplication) {
     line->setXData(OdResBuf::newRb(OdResBuf::kDxfRegAppName, OdString("myapp")));
     EXPECT_FALSE(line->xData(OdString("MYAPP")));
     EXPECT_TRUE(line->xData(OdString("ACAD")));
+
+    // Several sections in one chain: each keeps only its own groups; an empty one removes.
+    OdResBufPtr both = OdResBuf::newRb(OdResBuf::kDxfRegAppName, OdString("MYAPP"));
+    both->setNext(OdResBuf::newRb(OdResBuf::kDxfXdInteger16, OdInt16(7)));
+    both->last()->setNext(OdResBuf::newRb(OdResBuf::kDxfRegAppName, OdString("ACAD")));
+    line->setXData(both);
+    mine = line->xData(OdString("MYAPP"));
+    ASSERT_TRUE(mine && mine->next());
+    EXPECT_EQ(mine->next()->getInt16(), 7);
+    EXPECT_FALSE(mine->next()->next());
+    EXPECT_FALSE(line->xData(OdString("ACAD")));
 }
 
 TEST_F(SdkDbTest, ReactorsHearAppendModifyEraseAndHeaderChangesInOrder) {

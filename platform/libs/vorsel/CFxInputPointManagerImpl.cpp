@@ -55,6 +55,38 @@ double SnapTo(double value, double unit) {
     return std::round(value / unit) * unit;
 }
 
+// The working plane's origin and unit axes, and the axes turned by the snap angle.
+struct SnapFrame {
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    OdGeVector3d su, sv;
+};
+
+SnapFrame snapFrameOf(const OdGePlane& plane, double snapAngle) {
+    SnapFrame frame;
+    plane.getCoordSystem(frame.origin, frame.u, frame.v);
+    frame.u.normalize();
+    frame.v = plane.normal().crossProduct(frame.u);
+    const double c = std::cos(snapAngle), s = std::sin(snapAngle);
+    frame.su = frame.u * c + frame.v * s;
+    frame.sv = frame.v * c - frame.u * s;
+    return frame;
+}
+
+// An optional point kept as a flag and a value, read and written the way the pointer calls of the
+// interface hand it over.
+bool readOptionalPoint(bool has, const OdGePoint3d& value, OdGePoint3d& out) {
+    if (has)
+        out = value;
+    return has;
+}
+
+void writeOptionalPoint(const OdGePoint3d* point, bool& has, OdGePoint3d& value) {
+    has = point != nullptr;
+    if (point)
+        value = *point;
+}
+
 } // namespace
 
 // The drawing's drafting modes that shape the cursor point, read afresh for each point.
@@ -149,17 +181,11 @@ OdGePoint3d CFxInputPointManagerImpl::CursorPoint(const CFxView& view, int x, in
     if (!modes.snap)
         return onPlane;
     // Snapped in the plane's own axes, turned by the snap angle about the snap base.
-    OdGePoint3d origin;
-    OdGeVector3d u, v;
-    m_workingPlane.getCoordSystem(origin, u, v);
-    u.normalize();
-    v = m_workingPlane.normal().crossProduct(u);
-    const double c = std::cos(modes.snapAngle), s = std::sin(modes.snapAngle);
-    const OdGeVector3d su = u * c + v * s, sv = v * c - u * s;
-    const OdGePoint3d base = origin + u * modes.snapBase.x + v * modes.snapBase.y;
+    const SnapFrame frame = snapFrameOf(m_workingPlane, modes.snapAngle);
+    const OdGePoint3d base = frame.origin + frame.u * modes.snapBase.x + frame.v * modes.snapBase.y;
     const OdGeVector3d d = onPlane - base;
-    return base + su * SnapTo(d.dotProduct(su), modes.snapUnit.x) +
-           sv * SnapTo(d.dotProduct(sv), modes.snapUnit.y);
+    return base + frame.su * SnapTo(d.dotProduct(frame.su), modes.snapUnit.x) +
+           frame.sv * SnapTo(d.dotProduct(frame.sv), modes.snapUnit.y);
 }
 
 bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent* event) {
@@ -359,15 +385,11 @@ void CFxInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool no
 }
 
 bool CFxInputPointManagerImpl::GetBasePoint(OdGePoint3d& point) const {
-    if (m_hasBasePoint)
-        point = m_basePoint;
-    return m_hasBasePoint;
+    return readOptionalPoint(m_hasBasePoint, m_basePoint, point);
 }
 
 void CFxInputPointManagerImpl::SetBasePoint(const OdGePoint3d* point) {
-    m_hasBasePoint = point != nullptr;
-    if (point)
-        m_basePoint = *point;
+    writeOptionalPoint(point, m_hasBasePoint, m_basePoint);
 }
 
 OdGePoint3d CFxInputPointManagerImpl::GetRubberLinePoint() const {
@@ -378,16 +400,11 @@ OdGePoint3d CFxInputPointManagerImpl::GetRubberLinePoint() const {
         return m_primaryPoint;
     // Held to the snap-angle axes of the working plane through the base point, along the axis
     // on which the cursor has gone further.
-    OdGePoint3d origin;
-    OdGeVector3d u, v;
-    m_workingPlane.getCoordSystem(origin, u, v);
-    u.normalize();
-    v = m_workingPlane.normal().crossProduct(u);
-    const double c = std::cos(modes.snapAngle), s = std::sin(modes.snapAngle);
-    const OdGeVector3d su = u * c + v * s, sv = v * c - u * s;
+    const SnapFrame frame = snapFrameOf(m_workingPlane, modes.snapAngle);
     const OdGeVector3d d = m_primaryPoint - m_basePoint;
-    const double along = d.dotProduct(su), across = d.dotProduct(sv);
-    return std::fabs(along) >= std::fabs(across) ? m_basePoint + su * along : m_basePoint + sv * across;
+    const double along = d.dotProduct(frame.su), across = d.dotProduct(frame.sv);
+    return std::fabs(along) >= std::fabs(across) ? m_basePoint + frame.su * along
+                                                 : m_basePoint + frame.sv * across;
 }
 
 void CFxInputPointManagerImpl::SetWorkingPlane(const OdGePlane& plane) {
@@ -633,15 +650,11 @@ void CFxInputPointManagerImpl::UpdateOnMainSelectionChanged(CFxSelectionSet* set
 }
 
 bool CFxInputPointManagerImpl::GetGripPoint(OdGePoint3d& point) const {
-    if (m_hasHotGrip)
-        point = m_hotGrip;
-    return m_hasHotGrip;
+    return readOptionalPoint(m_hasHotGrip, m_hotGrip, point);
 }
 
 void CFxInputPointManagerImpl::SetGripPoint(const OdGePoint3d* point) {
-    m_hasHotGrip = point != nullptr;
-    if (point)
-        m_hotGrip = *point;
+    writeOptionalPoint(point, m_hasHotGrip, m_hotGrip);
 }
 
 void CFxInputPointManagerImpl::UpdateHotGrip(const CFxView& view) {

@@ -447,89 +447,72 @@ int CFxSelectionSetImplPrivate::SelectByBox(const OdGePoint3d& first, const OdGe
     return SelectByCrossingWindow(first, second, view, filter);
 }
 
-int CFxSelectionSetImplPrivate::SelectByWindow(const OdGePoint3d& a, const OdGePoint3d& b,
-                                               const CFxView* view, const OdResBuf* filter) {
-    const OdGeMatrix3d toPlane = planeOf(view);
+namespace {
+// The four corners of the view-aligned rectangle with opposite corners a and b, at a's depth; none
+// for a rectangle of no size.
+std::vector<OdGePoint3d> rectangleCorners(const OdGeMatrix3d& toPlane, const OdGePoint3d& a,
+                                          const OdGePoint3d& b) {
     const OdGePoint2d p = flatten(toPlane, a), q = flatten(toPlane, b);
     if (p.x == q.x && p.y == q.y)
-        return Take({});
-    return SelectInside({a, toPlane.inverse() * OdGePoint3d(q.x, p.y, (toPlane * a).z), b,
-                         toPlane.inverse() * OdGePoint3d(p.x, q.y, (toPlane * a).z)},
-                        view, filter, true);
+        return {};
+    const OdGeMatrix3d back = toPlane.inverse();
+    const double depth = (toPlane * a).z;
+    return {a, back * OdGePoint3d(q.x, p.y, depth), b, back * OdGePoint3d(p.x, q.y, depth)};
+}
+} // namespace
+
+int CFxSelectionSetImplPrivate::SelectByWindow(const OdGePoint3d& a, const OdGePoint3d& b,
+                                               const CFxView* view, const OdResBuf* filter) {
+    return SelectByOutline(rectangleCorners(planeOf(view), a, b), view, filter, Outline::kWindow);
 }
 
 int CFxSelectionSetImplPrivate::SelectByCrossingWindow(const OdGePoint3d& a, const OdGePoint3d& b,
                                                        const CFxView* view, const OdResBuf* filter) {
-    const OdGeMatrix3d toPlane = planeOf(view);
-    const OdGePoint2d p = flatten(toPlane, a), q = flatten(toPlane, b);
-    if (p.x == q.x && p.y == q.y)
-        return Take({});
-    return SelectByCrossingPolygon({a, toPlane.inverse() * OdGePoint3d(q.x, p.y, (toPlane * a).z), b,
-                                    toPlane.inverse() * OdGePoint3d(p.x, q.y, (toPlane * a).z)},
-                                   view, filter);
+    return SelectByOutline(rectangleCorners(planeOf(view), a, b), view, filter, Outline::kCrossing);
 }
 
 int CFxSelectionSetImplPrivate::SelectByPolygon(const std::vector<OdGePoint3d>& points, const CFxView* view,
                                                 const OdResBuf* filter) {
-    return SelectInside(points, view, filter, false);
+    return SelectByOutline(points, view, filter, Outline::kPolygon);
 }
 
-int CFxSelectionSetImplPrivate::SelectInside(const std::vector<OdGePoint3d>& points, const CFxView* view,
-                                             const OdResBuf* filter, bool rectangle) {
-    if (points.size() < 3)
+int CFxSelectionSetImplPrivate::SelectByCrossingPolygon(const std::vector<OdGePoint3d>& points,
+                                                        const CFxView* view, const OdResBuf* filter) {
+    return SelectByOutline(points, view, filter, Outline::kCrossing);
+}
+
+int CFxSelectionSetImplPrivate::SelectByFence(const std::vector<OdGePoint3d>& points, const CFxView* view,
+                                              const OdResBuf* filter) {
+    return SelectByOutline(points, view, filter, Outline::kFence);
+}
+
+int CFxSelectionSetImplPrivate::SelectByOutline(const std::vector<OdGePoint3d>& points, const CFxView* view,
+                                                const OdResBuf* filter, Outline outline) {
+    const bool enclosing = outline == Outline::kWindow || outline == Outline::kPolygon;
+    if (points.size() < (outline == Outline::kFence ? 2u : 3u))
         return Take({});
     const OdGeMatrix3d toPlane = planeOf(view);
-    const std::vector<OdGePoint2d> polygon = flatten(toPlane, points);
+    const std::vector<OdGePoint2d> flat = flatten(toPlane, points);
     OdGePoint2d low, high;
-    boundsOf(polygon, low, high);
+    boundsOf(flat, low, high);
     CFxSelectionGeometry geometry(toPlane);
     return Take(Scan(view, filter, [&](const OdDbEntity* entity) {
         OdGePoint2d boxLow, boxHigh;
         if (!planeBox(entity, toPlane, boxLow, boxHigh))
             return false;
-        if (boxLow.x < low.x || boxLow.y < low.y || boxHigh.x > high.x || boxHigh.y > high.y)
+        if (enclosing) {
+            if (boxLow.x < low.x || boxLow.y < low.y || boxHigh.x > high.x || boxHigh.y > high.y)
+                return false;
+            // Inside a window's own box is inside the window.
+            if (outline == Outline::kWindow)
+                return true;
+        } else if (!boxesOverlap(low, high, boxLow, boxHigh)) {
             return false;
-        // Inside a window's own box is inside the window.
-        if (rectangle)
-            return true;
+        }
         geometry.Collect(entity);
-        return geometry.IsInside(polygon);
-    }));
-}
-
-int CFxSelectionSetImplPrivate::SelectByCrossingPolygon(const std::vector<OdGePoint3d>& points,
-                                                        const CFxView* view, const OdResBuf* filter) {
-    if (points.size() < 3)
-        return Take({});
-    const OdGeMatrix3d toPlane = planeOf(view);
-    const std::vector<OdGePoint2d> polygon = flatten(toPlane, points);
-    OdGePoint2d low, high;
-    boundsOf(polygon, low, high);
-    CFxSelectionGeometry geometry(toPlane);
-    return Take(Scan(view, filter, [&](const OdDbEntity* entity) {
-        OdGePoint2d boxLow, boxHigh;
-        if (!planeBox(entity, toPlane, boxLow, boxHigh) || !boxesOverlap(low, high, boxLow, boxHigh))
-            return false;
-        geometry.Collect(entity);
-        return geometry.Touches(polygon);
-    }));
-}
-
-int CFxSelectionSetImplPrivate::SelectByFence(const std::vector<OdGePoint3d>& points, const CFxView* view,
-                                              const OdResBuf* filter) {
-    if (points.size() < 2)
-        return Take({});
-    const OdGeMatrix3d toPlane = planeOf(view);
-    const std::vector<OdGePoint2d> chain = flatten(toPlane, points);
-    OdGePoint2d low, high;
-    boundsOf(chain, low, high);
-    CFxSelectionGeometry geometry(toPlane);
-    return Take(Scan(view, filter, [&](const OdDbEntity* entity) {
-        OdGePoint2d boxLow, boxHigh;
-        if (!planeBox(entity, toPlane, boxLow, boxHigh) || !boxesOverlap(low, high, boxLow, boxHigh))
-            return false;
-        geometry.Collect(entity);
-        return geometry.IsCutBy(chain);
+        if (outline == Outline::kFence)
+            return geometry.IsCutBy(flat);
+        return enclosing ? geometry.IsInside(flat) : geometry.Touches(flat);
     }));
 }
 

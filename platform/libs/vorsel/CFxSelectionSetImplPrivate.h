@@ -200,9 +200,11 @@ private:
     template <class Test>
     std::vector<OdDbObjectId> Scan(const CFxView* view, const OdResBuf* filter, Test test);
     void SetHighlight(const OdDbObjectId& id, bool on);
-    // Entities wholly inside the polygon; for an axis-aligned rectangle the entity's box decides.
-    int SelectInside(const std::vector<OdGePoint3d>& points, const CFxView* view, const OdResBuf* filter,
-                     bool rectangle);
+    // How an outline selects: wholly inside a window (the entity's box decides) or a polygon, touching
+    // or inside a crossing outline, or cut by a fence line.
+    enum class Outline { kWindow, kPolygon, kCrossing, kFence };
+    int SelectByOutline(const std::vector<OdGePoint3d>& points, const CFxView* view, const OdResBuf* filter,
+                        Outline outline);
     void PickNested(const OdDbObjectId& id, const OdGePoint2d& point, const OdGeMatrix3d& toPlane,
                     OdDbObjectIdArray chain, const OdGeMatrix3d& xform, double& best,
                     CFxSubentPathPtr& path) const;
