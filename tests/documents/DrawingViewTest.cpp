@@ -5,6 +5,7 @@
 
 #include "CFxAbstractViewPE.h"
 #include "CFxOverallWindow.h"
+#include "FxPacedCall.h"
 #include "CFxOverallWindowGL.h"
 #include "CFxView.h"
 #include "FxHostVariableAccessors.h"
@@ -125,6 +126,8 @@ class DrawingViewTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
+        // Every change is shown at once; the pacing of change streams has tests of its own.
+        FxPacedCall::SetInterval(0);
         document = NewDocument();
         db = NewDrawing();
         document->AttachDatabase(db.get());
@@ -133,6 +136,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        FxPacedCall::SetInterval(pacing);
         DocumentTest::TearDown();
     }
     QImage Grab() { return window->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -140,6 +144,7 @@ protected:
 
     CFxDocumentImpl* document = nullptr;
     CFxDatabaseImplPtr db;
+    const int pacing = FxPacedCall::Interval();
     std::unique_ptr<CFxOverallWindow> window;
 };
 

@@ -8,6 +8,7 @@
 #include "CFxGridTracker.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxOverallWindow.h"
+#include "FxPacedCall.h"
 #include "CFxPickboxCursor.h"
 #include "CFxTrackerContext.h"
 #include "CFxUserIOLineTracker.h"
@@ -137,8 +138,11 @@ bool Near(const OdGePoint3d& a, const OdGePoint3d& b, double tol = 1e-9) {
 
 class InputTrackingTest : public DocumentTest {
 protected:
+    const int pacing = FxPacedCall::Interval();
     void SetUp() override {
         DocumentTest::SetUp();
+        // Every change is shown at once; the pacing of change streams has tests of its own.
+        FxPacedCall::SetInterval(0);
         GetFxDocumentPartFactories().userIO = [](CFxDocument* d) {
             return std::make_unique<TrackingUserIO>(d);
         };
@@ -153,6 +157,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        FxPacedCall::SetInterval(pacing);
         DocumentTest::TearDown();
     }
     CFxInputPointManagerImpl& Manager() {
