@@ -344,11 +344,6 @@ bool CFxUIImpl::FillMenuBar(QMenuBar* menuBar) {
         return false;
     const bool no3DMouse = No3DMouse();
     QSet<QString> names = MenuNames(menuBar);
-    // A shown bar lays out all its menus again at every menu added: a long menu bar is filled
-    // while hidden.
-    const bool shown = menuBar->isVisible();
-    if (shown)
-        menuBar->hide();
     for (int i = 0; i < m_currentMenus->GetCount(); ++i) {
         CFxUIMenuItem* item = m_currentMenus->GetItem(i);
         if (!item || item->IsObsolete())
@@ -363,8 +358,6 @@ bool CFxUIImpl::FillMenuBar(QMenuBar* menuBar) {
         names.insert(name);
         menuBar->addMenu(new CFxMenuImpl(item, menuBar));
     }
-    if (shown)
-        menuBar->show();
     return true;
 }
 
