@@ -190,13 +190,12 @@ OdResult OdDb2dPolyline::dxfInFields(OdDbDxfFiler* filer) {
             m_curveType = filer->rdInt16();
             break;
         case 210:
-            m_normal = filer->rdVector3d();
+            m_normal = odDbReadUnitNormal(filer->rdVector3d());
             break;
         default:
             break;
         }
     }
-    m_normal = odDbReadUnitNormal(m_normal);
     return eOk;
 }
 

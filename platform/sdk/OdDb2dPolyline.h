@@ -41,14 +41,10 @@ public:
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
-    OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the vertices.
-    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
-    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    ODDB_DECLARE_EDITING
 
 protected:
-    // A line or an arc for each segment.
-    OdResult subExplode(OdRxObjectPtrArray& entitySet) const override { return explodeToPieces(entitySet); }
     OdDb2dPolyline() : OdDbVertexListCurve(0) {}
     // Segment n runs over the parameters n to n + 1; spline frame points are not on the curve.
     void buildSegments(OdGeCurveSegments& segments) const override;

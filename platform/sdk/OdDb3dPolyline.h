@@ -19,13 +19,10 @@ public:
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
-    OdResult transformBy(const OdGeMatrix3d& xform) override;
-    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
-    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    // Grips: the vertices.
+    ODDB_DECLARE_EDITING
 
 protected:
-    // A line or an arc for each segment.
-    OdResult subExplode(OdRxObjectPtrArray& entitySet) const override { return explodeToPieces(entitySet); }
     OdDb3dPolyline() : OdDbVertexListCurve(k3dPolyline) {}
     void buildSegments(OdGeCurveSegments& segments) const override;
 

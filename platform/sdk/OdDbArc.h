@@ -22,10 +22,8 @@ public:
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
-    OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the centre, the start, the end and the middle.
-    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
-    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    ODDB_DECLARE_EDITING
 
 protected:
     OdDbArc() = default;

@@ -13,10 +13,8 @@ public:
 
     bool isClosed() const override { return true; }
     bool isPeriodic() const override { return true; }
-    OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the centre, then the quadrant points.
-    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
-    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    ODDB_DECLARE_EDITING
 
 protected:
     OdDbCircle() = default;

@@ -46,6 +46,13 @@ enum { kOdColorByBlock = 0, kOdColorByLayer = 256 };
     X(double, linetypeScale, setLinetypeScale, 48, 1.0)                                                      \
     X(OdDb::LineWeight, lineWeight, setLineWeight, 370, OdDb::kLnWtByLayer)
 
+// The editing an entity class overrides: transform and grips, as declared below. The class says
+// in a comment above it what its grips are.
+#define ODDB_DECLARE_EDITING                                                                                 \
+    OdResult transformBy(const OdGeMatrix3d& xform) override;                                                \
+    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;                                     \
+    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+
 class OdDbEntity : public OdDbObject {
     ODRX_DECLARE_MEMBERS(OdDbEntity);
     ODDB_DECLARE_FIELDS(ODDB_ENTITY_FIELDS)

@@ -15,10 +15,8 @@ class OdDbLine : public OdDbCurve {
 
     OdString dxfName() const override { return OdString("LINE"); }
 
-    OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the start, the middle and the end.
-    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
-    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    ODDB_DECLARE_EDITING
 
 protected:
     OdDbLine() = default;

@@ -237,6 +237,9 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
         case 39:
             m_thickness = filer->rdDouble();
             break;
+        case 210:
+            m_normal = odDbReadUnitNormal(filer->rdVector3d());
+            break;
         case 10: {
             Vertex v;
             v.point = filer->rdPoint2d();
@@ -262,14 +265,10 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
                 v->bulge = std::isfinite(b) ? b : 0.0;
             }
             break;
-        case 210:
-            m_normal = filer->rdVector3d();
-            break;
         default:
             break;
         }
     }
-    m_normal = odDbReadUnitNormal(m_normal);
     return eOk;
 }
 

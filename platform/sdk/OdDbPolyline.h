@@ -51,10 +51,8 @@ public:
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
-    OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the vertices.
-    OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
-    OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) override;
+    ODDB_DECLARE_EDITING
 
 protected:
     // A line or an arc for each segment.

@@ -29,6 +29,8 @@ protected:
     static constexpr OdInt16 kClosedFlag = 1;
 
     explicit OdDbVertexListCurve(OdInt16 flags) : m_flags(flags) {}
+    // A line or an arc for each segment.
+    OdResult subExplode(OdRxObjectPtrArray& entitySet) const override { return explodeToPieces(entitySet); }
     // Adds the vertex after the others; a polyline in a database adds it to the database too.
     OdDbObjectId appendVertexEntity(OdDbVertex* vertex);
     // The resident vertices of one kind, in order.
