@@ -286,8 +286,14 @@ private:
     }
 
     bool nextGroup(OdDbDxfGroup& g) {
+        return readGroup([&] { return m_reader->next(g); });
+    }
+
+    // Runs one read of the group stream. Damaged data throws, or where the file is read
+    // tolerantly ends the reading there with a report.
+    template <class Read> bool readGroup(const Read& read) {
         try {
-            return m_reader->next(g);
+            return read();
         } catch (const OdError&) {
             if (!tolerant())
                 throw;
@@ -307,16 +313,7 @@ private:
 
     // Like nextGroup, with only the values the first pass needs decoded.
     bool skimGroup(OdDbDxfGroup& g) {
-        try {
-            return m_reader->skim(g, &scannedCode);
-        } catch (const OdError&) {
-            if (!tolerant())
-                throw;
-            report(OdString("Drawing file"), OdString("Damaged data at ") + m_reader->where(),
-                   OdString("Rest of the file left out"));
-            m_damagedEnd = true;
-            return false;
-        }
+        return readGroup([&] { return m_reader->skim(g, &scannedCode); });
     }
 
     void scan() {

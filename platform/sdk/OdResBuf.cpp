@@ -66,41 +66,33 @@ OdResBufPtr OdResBuf::newRb(int restype, const OdGePoint2d& value) {
     return newRbSet(restype, value, &OdResBuf::setPoint2d);
 }
 
-// Kept as one switch: its rows look alike, but each maps its own group types to their kind.
 OdResBuf::Kind OdResBuf::kindOfCode(int restype) {
-    switch (OdDxfCode::_getType(restype)) {
-    case OdDxfCode::Name:
-    case OdDxfCode::String:
-    case OdDxfCode::LayerName:
-        return kString;
-    case OdDxfCode::Bool:
-        return kBool;
-    case OdDxfCode::Integer8:
-        return kInt8;
-    case OdDxfCode::Integer16:
-        return kInt16;
-    case OdDxfCode::Integer32:
-        return kInt32;
-    case OdDxfCode::Integer64:
-        return kInt64;
-    case OdDxfCode::Double:
-    case OdDxfCode::Angle:
-        return kDouble;
-    case OdDxfCode::Point:
-        return kPoint;
-    case OdDxfCode::BinaryChunk:
-        return kBinary;
-    case OdDxfCode::Handle:
-        return kHandle;
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-        return kObjectId;
-    default:
-        return kNone;
-    }
+    // The value kind of each group type, in the order of OdDxfCode::Type.
+    static constexpr Kind kKindOfType[] = {
+        kNone,     // Unknown
+        kString,   // Name
+        kString,   // String
+        kBool,     // Bool
+        kInt8,     // Integer8
+        kInt16,    // Integer16
+        kInt32,    // Integer32
+        kDouble,   // Double
+        kDouble,   // Angle
+        kPoint,    // Point
+        kBinary,   // BinaryChunk
+        kString,   // LayerName
+        kHandle,   // Handle
+        kObjectId, // ObjectId
+        kObjectId, // SoftPointerId
+        kObjectId, // HardPointerId
+        kObjectId, // SoftOwnershipId
+        kObjectId, // HardOwnershipId
+        kInt64,    // Integer64
+    };
+    static_assert(sizeof(kKindOfType) / sizeof(kKindOfType[0]) == OdDxfCode::Integer64 + 1,
+                  "one kind for each group type");
+    const unsigned type = static_cast<unsigned>(OdDxfCode::_getType(restype));
+    return type < sizeof(kKindOfType) / sizeof(kKindOfType[0]) ? kKindOfType[type] : kNone;
 }
 
 void OdResBuf::presetKind() {
@@ -163,18 +155,9 @@ void OdResBuf::setString(const OdString& value) {
 }
 
 double OdResBuf::getDouble() const {
-    switch (m_kind) {
-    case kDouble:
+    if (m_kind == kDouble)
         return m_real[0];
-    case kBool:
-    case kInt8:
-    case kInt16:
-    case kInt32:
-    case kInt64:
-        return static_cast<double>(m_int);
-    default:
-        wrongKind();
-    }
+    return static_cast<double>(getInt64());
 }
 
 void OdResBuf::setDouble(double value) {
@@ -183,16 +166,7 @@ void OdResBuf::setDouble(double value) {
 }
 
 bool OdResBuf::getBool() const {
-    switch (m_kind) {
-    case kBool:
-    case kInt8:
-    case kInt16:
-    case kInt32:
-    case kInt64:
-        return m_int != 0;
-    default:
-        wrongKind();
-    }
+    return getInt64() != 0;
 }
 
 void OdResBuf::setBool(bool value) {

@@ -62,16 +62,7 @@ void OdTimeStamp::getTime(short& hour, short& minute, short& second, short& mill
 }
 
 void OdTimeStamp::setTime(short hour, short minute, short second, short millisecond) {
-    OdInt64 ms = ((static_cast<OdInt64>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
-    m_msec = 0;
-    OdInt64 days = ms / kMsecPerDay;
-    ms %= kMsecPerDay;
-    if (ms < 0) {
-        ms += kMsecPerDay;
-        --days;
-    }
-    m_julianDay += static_cast<OdInt32>(days);
-    m_msec = static_cast<OdInt32>(ms);
+    setTimeOfDay(((static_cast<OdInt64>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond);
 }
 
 short OdTimeStamp::month() const {
@@ -93,7 +84,10 @@ short OdTimeStamp::year() const {
 }
 
 void OdTimeStamp::setMsecsPastMidnight(OdInt32 msec) {
-    OdInt64 ms = msec;
+    setTimeOfDay(msec);
+}
+
+void OdTimeStamp::setTimeOfDay(OdInt64 ms) {
     OdInt64 days = ms / kMsecPerDay;
     ms %= kMsecPerDay;
     if (ms < 0) {

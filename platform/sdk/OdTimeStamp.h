@@ -51,6 +51,8 @@ public:
 
 private:
     void setFromEpochMsecs(OdInt64 msecs);
+    // Sets the time of day to ms past midnight; whole days over or under move the date.
+    void setTimeOfDay(OdInt64 ms);
 
     OdInt32 m_julianDay = 0;
     OdInt32 m_msec = 0;
