@@ -28,13 +28,8 @@ bool IsBool(VARIANT_BOOL value) {
 // The members of IAcadEntity, over the typed interface I of the entity's class.
 template <class I> class OdOxEntity : public OdOxObjectBase<I> {
 public:
-    BEGIN_COM_MAP(OdOxEntity)
-    COM_INTERFACE_ENTRY2(IUnknown, I)
-    COM_INTERFACE_ENTRY2(IDispatch, I)
-    COM_INTERFACE_ENTRY2(IAcadObject, I)
+    ODOX_BEGIN_COM_MAP(OdOxEntity, I)
     COM_INTERFACE_ENTRY2(IAcadEntity, I)
-    COM_INTERFACE_ENTRY(I)
-    COM_INTERFACE_ENTRY(IOdOxObjectIdentity)
     END_COM_MAP()
 
     HRESULT get_Color(LONG* color) override {

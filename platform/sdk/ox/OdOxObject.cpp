@@ -49,25 +49,15 @@ std::set<OdDbStub*> g_known;
 // An object whose typed interface adds nothing to IAcadObject.
 template <class I> class OdOxObject : public OdOxObjectBase<I> {
 public:
-    BEGIN_COM_MAP(OdOxObject)
-    COM_INTERFACE_ENTRY2(IUnknown, I)
-    COM_INTERFACE_ENTRY2(IDispatch, I)
-    COM_INTERFACE_ENTRY2(IAcadObject, I)
-    COM_INTERFACE_ENTRY(I)
-    COM_INTERFACE_ENTRY(IOdOxObjectIdentity)
+    ODOX_BEGIN_COM_MAP(OdOxObject, I)
     END_COM_MAP()
 };
 
 // A named record: its typed interface adds Name, the record's name.
 template <class I, class Base = IAcadObject> class OdOxNamedObject : public OdOxObjectBase<I> {
 public:
-    BEGIN_COM_MAP(OdOxNamedObject)
-    COM_INTERFACE_ENTRY2(IUnknown, I)
-    COM_INTERFACE_ENTRY2(IDispatch, I)
-    COM_INTERFACE_ENTRY2(IAcadObject, I)
+    ODOX_BEGIN_COM_MAP(OdOxNamedObject, I)
     COM_INTERFACE_ENTRY2(Base, I)
-    COM_INTERFACE_ENTRY(I)
-    COM_INTERFACE_ENTRY(IOdOxObjectIdentity)
     END_COM_MAP()
 
     HRESULT get_Name(BSTR* name) override {
@@ -192,12 +182,7 @@ private:
 // A symbol table or the layouts.
 template <class I, class ItemI> class OdOxCollection : public OdOxCollectionBase<I, ItemI> {
 public:
-    BEGIN_COM_MAP(OdOxCollection)
-    COM_INTERFACE_ENTRY2(IUnknown, I)
-    COM_INTERFACE_ENTRY2(IDispatch, I)
-    COM_INTERFACE_ENTRY2(IAcadObject, I)
-    COM_INTERFACE_ENTRY(I)
-    COM_INTERFACE_ENTRY(IOdOxObjectIdentity)
+    ODOX_BEGIN_COM_MAP(OdOxCollection, I)
     END_COM_MAP()
 };
 
@@ -205,13 +190,8 @@ public:
 // their own interfaces too. Input is checked whole before anything changes.
 template <class I> class OdOxBlock : public OdOxCollectionBase<I, IAcadEntity> {
 public:
-    BEGIN_COM_MAP(OdOxBlock)
-    COM_INTERFACE_ENTRY2(IUnknown, I)
-    COM_INTERFACE_ENTRY2(IDispatch, I)
-    COM_INTERFACE_ENTRY2(IAcadObject, I)
+    ODOX_BEGIN_COM_MAP(OdOxBlock, I)
     COM_INTERFACE_ENTRY2(IAcadBlock, I)
-    COM_INTERFACE_ENTRY(I)
-    COM_INTERFACE_ENTRY(IOdOxObjectIdentity)
     END_COM_MAP()
 
     HRESULT get_Name(BSTR* name) override {

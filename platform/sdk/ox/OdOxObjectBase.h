@@ -70,6 +70,17 @@ template <class T, class Body> HRESULT OdOxOpen(const OdDbObjectId& id, bool wri
     });
 }
 
+// Opens the COM map of a drawing object over its typed interface I: IUnknown, IDispatch and
+// IAcadObject answer through I, with the identity. A kind between IAcadObject and I (an entity,
+// a block) adds its own entry before END_COM_MAP.
+#define ODOX_BEGIN_COM_MAP(Class, I)                                                                         \
+    BEGIN_COM_MAP(Class)                                                                                     \
+    COM_INTERFACE_ENTRY2(IUnknown, I)                                                                        \
+    COM_INTERFACE_ENTRY2(IDispatch, I)                                                                       \
+    COM_INTERFACE_ENTRY2(IAcadObject, I)                                                                     \
+    COM_INTERFACE_ENTRY(I)                                                                                   \
+    COM_INTERFACE_ENTRY(IOdOxObjectIdentity)
+
 template <class I>
 class OdOxObjectBase : public IDispatchImpl<I, &I::kIid, &LIBID_QDAR_AC_X, kQDAR_AC_XMajor, kQDAR_AC_XMinor>,
                        public IOdOxObjectIdentity,
