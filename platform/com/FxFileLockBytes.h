@@ -22,12 +22,7 @@ public:
 
     const QString& Path() const { return m_path; }
 
-    // The lock-bytes calls, as FxHGlobalLockBytes declares them over its memory block instead.
-    HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
-    HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
-    HRESULT Flush() override;
-    HRESULT SetSize(ULARGE_INTEGER newSize) override;
-    HRESULT Stat(STATSTG* stat, DWORD statFlag) override;
+    FX_DECLARE_LOCKBYTES_CALLS
 
 private:
     FxFileLockBytes(const QString& path, bool writable, bool deleteOnRelease);

@@ -13,11 +13,7 @@ public:
 
     HGLOBAL Block() const { return m_block; }
 
-    HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
-    HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
-    HRESULT Flush() override;
-    HRESULT SetSize(ULARGE_INTEGER newSize) override;
-    HRESULT Stat(STATSTG* stat, DWORD statFlag) override;
+    FX_DECLARE_LOCKBYTES_CALLS
 
 private:
     ~FxHGlobalLockBytes();

@@ -31,6 +31,15 @@ public:
                       const Traits& traits) = 0;
 };
 
+// The sink's three calls, declared for a sink that defines them in its source file.
+#define ODGI_DECLARE_SINK_CALLS                                                                              \
+    void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override;                 \
+    void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,                           \
+             const OdGeVector3d& startVector, double sweep, const Traits& traits) override;                  \
+    void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,        \
+              double height, double widthFactor, double oblique, const OdString& msg, const Traits& traits)  \
+        override;
+
 // The box a line of text takes in its own frame: x along the baseline, y up. Its length is the
 // font's advances (a letter as wide as high without a font) times the width factor; the slant
 // widens the box.

@@ -34,23 +34,21 @@ struct SYSTEMTIME {
     WORD wSecond = 0;
     WORD wMilliseconds = 0;
 };
-struct WIN32_FILE_ATTRIBUTE_DATA {
-    DWORD dwFileAttributes = 0;
-    FILETIME ftCreationTime;
-    FILETIME ftLastAccessTime;
-    FILETIME ftLastWriteTime;
-    DWORD nFileSizeHigh = 0;
+// The fields a file's attribute record and a found file's record start with, in the system's
+// flat layout (no base struct, so each record keeps it).
+#define FX_WIN32_FILE_ATTRIBUTE_FIELDS                                                                       \
+    DWORD dwFileAttributes = 0;                                                                              \
+    FILETIME ftCreationTime;                                                                                 \
+    FILETIME ftLastAccessTime;                                                                               \
+    FILETIME ftLastWriteTime;                                                                                \
+    DWORD nFileSizeHigh = 0;                                                                                 \
     DWORD nFileSizeLow = 0;
+struct WIN32_FILE_ATTRIBUTE_DATA {
+    FX_WIN32_FILE_ATTRIBUTE_FIELDS
 };
 enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
-// Repeats the fields above on purpose: each record keeps the system's own flat layout.
 struct WIN32_FIND_DATAA {
-    DWORD dwFileAttributes = 0;
-    FILETIME ftCreationTime;
-    FILETIME ftLastAccessTime;
-    FILETIME ftLastWriteTime;
-    DWORD nFileSizeHigh = 0;
-    DWORD nFileSizeLow = 0;
+    FX_WIN32_FILE_ATTRIBUTE_FIELDS
     DWORD dwReserved0 = 0;
     DWORD dwReserved1 = 0;
     char cFileName[260] = {};

@@ -33,13 +33,8 @@ public:
     // The four corners of a window in the plane, in order.
     static std::vector<OdGePoint2d> Window(const OdGePoint2d& a, const OdGePoint2d& b);
 
-    // The sink's calls, declared again as every sink does (CFxViewPainter paints what this measures).
-    void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override;
-    void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-             const OdGeVector3d& startVector, double sweep, const Traits& traits) override;
-    void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
-              double height, double widthFactor, double oblique, const OdString& msg,
-              const Traits& traits) override;
+    // CFxViewPainter paints what this measures.
+    ODGI_DECLARE_SINK_CALLS
 
 private:
     struct Shape {

@@ -44,12 +44,7 @@ public:
     // The colour of an index of the standard 256-colour table (1 to 255; 7 is the foreground).
     static QColor IndexColor(int index, const QColor& foreground);
 
-    void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override;
-    void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-             const OdGeVector3d& startVector, double sweep, const Traits& traits) override;
-    void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
-              double height, double widthFactor, double oblique, const OdString& msg,
-              const Traits& traits) override;
+    ODGI_DECLARE_SINK_CALLS
 
 private:
     struct LayerLook {
