@@ -233,6 +233,10 @@ template <class Record>
 bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename FxChainOps<Record>::Char>& v,
                    bool& outOfMemory) {
     typedef typename FxChainOps<Record>::Char Char;
+    if (FxIsValuelessType(kind)) {
+        v.source = &v.fixed;
+        return true;
+    }
     switch (kind) {
     case 5001:
     case 5004:
@@ -263,15 +267,6 @@ bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename 
     case 5007:
         if (const int64_t* name = va_arg(args, const int64_t*))
             std::memcpy(v.fixed.name, name, sizeof(kvt_name));
-        break;
-    // The kinds without a value; the buffer maker's switch lists them for its own work per kind.
-    case 5014:
-    case 5016:
-    case 5017:
-    case 5018:
-    case 5019:
-    case 5021:
-    case -3:
         break;
     case 5022: {
         const int length = static_cast<short>(va_arg(args, int));

@@ -5,6 +5,7 @@
 #include "CFxDatabase.h"
 #include "CFxSelectionSet.h"
 #include "CKVTSelectionSets.h"
+#include "FxKvtChains.h"
 #include "OdDbSelectionSet.h"
 #include "OdDxfCode.h"
 #include "OdError.h"
@@ -157,16 +158,10 @@ OdResBufPtr MakeBuffer(CFxAPIImpl& api, const kvt_resbufW& record, bool& known) 
     const OdDxfCode::Type type = OdDxfCode::_getType(restype);
     const auto typeIs = [type](OdDxfCode::Type a, OdDxfCode::Type b) { return type == a || type == b; };
     known = true;
-    switch (api.RestypeValueType(restype)) {
-    case 5000:
-    case 5014:
-    case 5016:
-    case 5017:
-    case 5018:
-    case 5019:
-    case 5021:
-    case -3:
+    const int valueType = api.RestypeValueType(restype);
+    if (valueType == 5000 || FxIsValuelessType(valueType))
         return Bare(restype);
+    switch (valueType) {
     case 5001:
     case 5004:
     case 5008:

@@ -232,11 +232,11 @@ int CFxUserIOImpl::PointInputLoop(bool acceptRelease, const CFxString& prompt,
         OdResBufPtr answer;
         AcquireAnswer(prompt, true, acceptRelease, tracker, extraTrackers, answer);
 
-        std::vector<int> matches;
-        bool typedPoint = false;
         const int type = answer->restype();
         if (EndsWithCancelOrError(answer))
             return type;
+        std::vector<int> matches;
+        bool typedPoint = false;
         if (type == OdResBuf::kRtString) {
             const CFxString text = TakeTypedPointText(answer, matches);
             if (!text.isEmpty()) {

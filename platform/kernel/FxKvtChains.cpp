@@ -120,6 +120,21 @@ int FxRestypeValueType(int code) {
     return code > 2000 ? code : GroupCodeKind(code);
 }
 
+bool FxIsValuelessType(int valueType) {
+    switch (valueType) {
+    case 5014:
+    case 5016:
+    case 5017:
+    case 5018:
+    case 5019:
+    case 5021:
+    case -3:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FxFreeChainA(kvt_resbufA* chain) {
     FreeChain(chain);
 }

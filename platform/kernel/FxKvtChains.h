@@ -9,6 +9,9 @@ struct kvt_resbufW;
 // The API value type of a DXF group code (5001 real, 5005 string, ...); codes without one give
 // themselves.
 int FxRestypeValueType(int code);
+// Whether records of the API value type hold no value: no result, list marks, nil, T and the
+// extended-data mark (-3).
+bool FxIsValuelessType(int valueType);
 void FxFreeChainA(kvt_resbufA* chain);
 void FxFreeChainW(kvt_resbufW* chain);
 
