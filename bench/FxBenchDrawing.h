@@ -8,6 +8,9 @@
 #include "OdDbHostAppServices.h"
 #include "OdDbLine.h"
 #include "OdRxInit.h"
+#include "OdWrFileBuf.h"
+
+#include <vector>
 
 class FxBenchHostServices : public OdDbHostAppServices {
 public:
@@ -45,4 +48,25 @@ template <class Ends> OdDbObjectIdArray FxAppendLines(OdDbDatabase* db, int coun
         ids.push_back(model->appendOdDbEntity(line));
     }
     return ids;
+}
+
+// `count` upright unit lines side by side, line i from (i, 0) to (i, 1): the drawing of the
+// benchmarks that ask for object data. Their ids in order.
+inline std::vector<OdDbObjectId> FxAppendUnitLines(OdDbDatabase* db, int count) {
+    const OdDbObjectIdArray ids = FxAppendLines(db, count, [](int i, OdGePoint3d& start, OdGePoint3d& end) {
+        start.set(i, 0, 0);
+        end.set(i, 1, 0);
+    });
+    return std::vector<OdDbObjectId>(ids.begin(), ids.end());
+}
+
+// Writes a DXF file of `count` lines placed by `ends(i, start, end)`, as FxAppendLines places
+// them; nothing when the file cannot be made.
+template <class Ends> void FxBenchWriteLinesDxf(const OdString& name, int count, Ends ends) {
+    FxBenchDrawing drawing;
+    drawing.db->disableUndoRecording(true);
+    FxAppendLines(drawing.db.get(), count, ends);
+    OdWrFileBufPtr file = OdWrFileBuf::createObject();
+    if (file->open(name, Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways))
+        drawing.db->writeFile(file, OdDb::kDxf, OdDb::vAC24);
 }
