@@ -8,6 +8,9 @@
 #include "OdDbHostAppServices.h"
 #include "OdDbLine.h"
 #include "OdRxInit.h"
+#include "OdWrFileBuf.h"
+
+#include <vector>
 
 class FxBenchHostServices : public OdDbHostAppServices {
 public:
@@ -29,9 +32,11 @@ struct FxBenchDrawing {
     CFxDatabaseImplPtr db;
 };
 
-// Appends `count` lines to the drawing's model space; `ends(i, start, end)` places line i.
-// Returns their ids in order.
-template <class Ends> OdDbObjectIdArray FxAppendLines(OdDbDatabase* db, int count, Ends ends) {
+// Appends `count` lines to the drawing's model space; `ends(i, start, end)` places line i. The
+// lines take the drawing's current properties unless databaseDefaults is false (their ids for
+// layer and line type stay null). Returns their ids in order.
+template <class Ends>
+OdDbObjectIdArray FxAppendLines(OdDbDatabase* db, int count, Ends ends, bool databaseDefaults = true) {
     OdDbBlockTableRecordPtr model =
         OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
     OdDbObjectIdArray ids;
@@ -39,10 +44,33 @@ template <class Ends> OdDbObjectIdArray FxAppendLines(OdDbDatabase* db, int coun
         OdGePoint3d start, end;
         ends(i, start, end);
         OdDbLinePtr line = OdDbLine::createObject();
-        line->setDatabaseDefaults(db);
+        if (databaseDefaults)
+            line->setDatabaseDefaults(db);
         line->setStartPoint(start);
         line->setEndPoint(end);
         ids.push_back(model->appendOdDbEntity(line));
     }
     return ids;
+}
+
+// `count` upright unit lines side by side, line i from (i, 0) to (i, 1), without the drawing's
+// current properties: the drawing of the benchmarks that ask for object data. Their ids in order.
+inline std::vector<OdDbObjectId> FxAppendUnitLines(OdDbDatabase* db, int count) {
+    const auto ends = [](int i, OdGePoint3d& start, OdGePoint3d& end) {
+        start.set(i, 0, 0);
+        end.set(i, 1, 0);
+    };
+    const OdDbObjectIdArray ids = FxAppendLines(db, count, ends, false);
+    return std::vector<OdDbObjectId>(ids.begin(), ids.end());
+}
+
+// Writes a DXF file of `count` lines placed by `ends(i, start, end)`, as FxAppendLines places
+// them; nothing when the file cannot be made.
+template <class Ends> void FxBenchWriteLinesDxf(const OdString& name, int count, Ends ends) {
+    FxBenchDrawing drawing;
+    drawing.db->disableUndoRecording(true);
+    FxAppendLines(drawing.db.get(), count, ends);
+    OdWrFileBufPtr file = OdWrFileBuf::createObject();
+    if (file->open(name, Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways))
+        drawing.db->writeFile(file, OdDb::kDxf, OdDb::vAC24);
 }

@@ -14,6 +14,22 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+// The folder of a benchmark that starts the program: the files it writes, named by File, and the
+// program's private home; removed at exit. A benchmark derives its files from it and writes them
+// in its constructor.
+struct FxBenchFolder {
+    QString File(const char* name) const { return folder.filePath(name); }
+    QTemporaryDir folder;
+    const QString home = folder.filePath("home");
+};
+
+// The one instance of a benchmark's files, made on first use.
+template <class Files> Files& FxBenchFiles() {
+    static Files files;
+    return files;
+}
 
 // The program built beside the benchmarks.
 inline QString FxBenchProgramPath() {

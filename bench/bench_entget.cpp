@@ -6,8 +6,6 @@
 #include "CKVTWrapper.h"
 #include "FxBenchExtApi.h"
 #include "FxObjectChains.h"
-#include "OdDbBlockTableRecord.h"
-#include "OdDbLine.h"
 
 #include <cstdio>
 #include <vector>
@@ -17,16 +15,7 @@ namespace {
 constexpr int kLines = 100000;
 
 struct EntgetBench : FxBenchDocument {
-    EntgetBench() : FxBenchDocument(false) {
-        OdDbBlockTableRecordPtr space =
-            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-        for (int i = 0; i < kLines; ++i) {
-            OdDbLinePtr line = OdDbLine::createObject();
-            line->setStartPoint(OdGePoint3d(i, 0, 0));
-            line->setEndPoint(OdGePoint3d(i, 1, 0));
-            ids.push_back(space->appendOdDbEntity(line));
-        }
-    }
+    EntgetBench() : FxBenchDocument(false), ids(FxAppendUnitLines(db.get(), kLines)) {}
     std::vector<OdDbObjectId> ids;
 };
 

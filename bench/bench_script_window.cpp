@@ -11,10 +11,6 @@
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
-#include "OdWrFileBuf.h"
-
-#include <QTemporaryDir>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -48,33 +44,24 @@ QByteArray LineScript(int lines) {
 }
 
 void WriteDrawing(const QString& name) {
-    FxBenchDrawing drawing;
-    drawing.db->disableUndoRecording(true);
-    FxAppendLines(drawing.db.get(), kMany, LineEnds);
-    OdWrFileBufPtr file = OdWrFileBuf::createObject();
-    if (file->open(OdString(name.toStdU16String().c_str()), Oda::kShareDenyNo, Oda::kFileWrite,
-                   Oda::kCreateAlways))
-        drawing.db->writeFile(file, OdDb::kDxf, OdDb::vAC24);
+    FxBenchWriteLinesDxf(OdString(name.toStdU16String().c_str()), kMany, LineEnds);
 }
 
-struct Files {
+struct Files : FxBenchFolder {
     Files() {
         FxBenchWriteFile(quit, kQuit);
         FxBenchWriteFile(few, LineScript(kFew));
         FxBenchWriteFile(many, LineScript(kMany));
         WriteDrawing(drawing);
     }
-    QTemporaryDir folder;
-    const QString quit = folder.filePath("quit.scr");
-    const QString few = folder.filePath("few.scr");
-    const QString many = folder.filePath("many.scr");
-    const QString drawing = folder.filePath("lines.dxf");
-    const QString home = folder.filePath("home");
+    const QString quit = File("quit.scr");
+    const QString few = File("few.scr");
+    const QString many = File("many.scr");
+    const QString drawing = File("lines.dxf");
 };
 
 Files& files() {
-    static Files f;
-    return f;
+    return FxBenchFiles<Files>();
 }
 
 // Seconds of processor time (user and system) of the ended children of this process.

@@ -5,9 +5,8 @@
 #include "CFxObjectCache.h"
 #include "CKVTWrapper.h"
 #include "FxBenchExtApi.h"
-#include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
-#include "OdDbLine.h"
+#include "OdDbEntity.h"
 #include "OdDbSymbolTable.h"
 
 #include <cstdio>
@@ -17,22 +16,15 @@ namespace {
 
 constexpr int kLines = 100000;
 
-// Kept apart from the object-chain bench's drawing: half of these lines go on a layer of their own.
+// The object-chain bench's drawing, with every second line on a layer of its own.
 struct SsGetBench : FxBenchDocument {
     SsGetBench() : FxBenchDocument(false) {
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
         layer->setName(OdString("L1"));
         OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite))->add(layer);
-        OdDbBlockTableRecordPtr space =
-            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-        for (int i = 0; i < kLines; ++i) {
-            OdDbLinePtr line = OdDbLine::createObject();
-            line->setStartPoint(OdGePoint3d(i, 0, 0));
-            line->setEndPoint(OdGePoint3d(i, 1, 0));
-            ids.push_back(space->appendOdDbEntity(line));
-            if (i % 2)
-                line->setLayer(OdString("L1"));
-        }
+        ids = FxAppendUnitLines(db.get(), kLines);
+        for (size_t i = 1; i < ids.size(); i += 2)
+            OdDbEntity::cast(ids[i].openObject(OdDb::kForWrite))->setLayer(OdString("L1"));
     }
     std::vector<OdDbObjectId> ids;
 };

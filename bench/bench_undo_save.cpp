@@ -7,10 +7,6 @@
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
-#include "OdWrFileBuf.h"
-
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -22,19 +18,14 @@ constexpr double kUndoGoal = 0.19; // seconds
 constexpr double kSaveGoal = 0.6;
 
 void WriteDrawing(const QString& name) {
-    FxBenchDrawing drawing;
-    drawing.db->disableUndoRecording(true);
-    FxAppendLines(drawing.db.get(), kLines, [](int i, OdGePoint3d& start, OdGePoint3d& end) {
-        start.set(i % 300, i / 300, 0);
-        end.set(i % 300 + 0.75, i / 300 + 0.5, 0);
-    });
-    OdWrFileBufPtr file = OdWrFileBuf::createObject();
-    if (file->open(OdString(name.toStdU16String().c_str()), Oda::kShareDenyNo, Oda::kFileWrite,
-                   Oda::kCreateAlways))
-        drawing.db->writeFile(file, OdDb::kDxf, OdDb::vAC24);
+    FxBenchWriteLinesDxf(OdString(name.toStdU16String().c_str()), kLines,
+                         [](int i, OdGePoint3d& start, OdGePoint3d& end) {
+                             start.set(i % 300, i / 300, 0);
+                             end.set(i % 300 + 0.75, i / 300 + 0.5, 0);
+                         });
 }
 
-struct Files {
+struct Files : FxBenchFolder {
     Files() {
         WriteDrawing(original);
         FxBenchWriteFile(quit, "_QUIT\n_N\n");
@@ -42,19 +33,16 @@ struct Files {
         FxBenchWriteFile(eraseUndo, "_ERASE\nALL\n\n_U\n_QUIT\n_N\n");
         FxBenchWriteFile(save, "_QSAVE\n_QUIT\n");
     }
-    QTemporaryDir folder;
-    const QString original = folder.filePath("original.dxf");
-    const QString drawing = folder.filePath("lines.dxf"); // a fresh copy for every start
-    const QString quit = folder.filePath("quit.scr");
-    const QString erase = folder.filePath("erase.scr");
-    const QString eraseUndo = folder.filePath("eraseundo.scr");
-    const QString save = folder.filePath("save.scr");
-    const QString home = folder.filePath("home");
+    const QString original = File("original.dxf");
+    const QString drawing = File("lines.dxf"); // a fresh copy for every start
+    const QString quit = File("quit.scr");
+    const QString erase = File("erase.scr");
+    const QString eraseUndo = File("eraseundo.scr");
+    const QString save = File("save.scr");
 };
 
 Files& files() {
-    static Files f;
-    return f;
+    return FxBenchFiles<Files>();
 }
 
 // One start of the program on a fresh copy of the drawing per iteration, timed to its exit.

@@ -13,6 +13,7 @@
 #include "CFxUserIO.h"
 #include "CFxView.h"
 #include "FxAcadApplicationRegistration.h"
+#include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxClassObjects.h"
 #include "FxRunningObjects.h"
@@ -56,15 +57,6 @@ HRESULT LookUpProgId(const QString& progId, CLSID* clsid) {
     return CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(progId.utf16()), clsid);
 }
 
-// Runs a member body, turning an error of the kernel or the drawing SDK into E_FAIL.
-template <class Body> HRESULT Guarded(Body body) {
-    try {
-        return body();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
-}
-
 // The main window's handle, or null while there is none.
 HWND MainWindowHandle() {
     CFxSystemServices* services = GetFxSystemServices();
@@ -74,7 +66,7 @@ HWND MainWindowHandle() {
 
 // Runs `body` with the main window's handle; E_FAIL before the main window exists.
 template <class Body> HRESULT WithWindow(Body body) {
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         HWND window = MainWindowHandle();
         return window ? body(window) : E_FAIL;
     });
@@ -94,7 +86,7 @@ template <class Body> HRESULT WithWindowRect(Body body) {
 // Runs `body` with the add-on application registry and the active document
 // when the registry exists; S_OK whatever it did.
 template <class Body> HRESULT WithApplications(Body body) {
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxSystemServices* services = GetFxSystemServices();
         CFxApplications* applications = services ? services->GetApplications() : nullptr;
         CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
@@ -250,7 +242,7 @@ HRESULT CFxAcadApplication::FinalConstruct() {
                 return hr;
         }
     if (GetFxSystemServices())
-        Guarded([&] {
+        FxAcadGuarded([&] {
             if (OdEditor* editor = odedEditor()) {
                 editor->addReactor(AsEditorReactor());
                 m_reactorAttached = true;
@@ -262,7 +254,7 @@ HRESULT CFxAcadApplication::FinalConstruct() {
 
 void CFxAcadApplication::FinalRelease() {
     if (m_reactorAttached)
-        Guarded([&] {
+        FxAcadGuarded([&] {
             if (OdEditor* editor = odedEditor())
                 editor->removeReactor(AsEditorReactor());
             return S_OK;
@@ -347,12 +339,7 @@ HRESULT CFxAcadApplication::get_Caption(BSTR* caption) {
 HRESULT CFxAcadApplication::get_Application(IAcadApplication** application) {
     if (!application)
         return E_POINTER;
-    *application = nullptr;
-    CFxAcadApplication* processWide = GetFxAcadApplication();
-    if (!processWide)
-        return E_FAIL;
-    return processWide->GetUnknown()->QueryInterface(uuidof<IAcadApplication>(),
-                                                     reinterpret_cast<void**>(application));
+    return GetProcessApplication(application);
 }
 
 HRESULT CFxAcadApplication::get_Height(int* height) {
@@ -401,7 +388,7 @@ HRESULT CFxAcadApplication::put_WindowTop(int top) {
 HRESULT CFxAcadApplication::get_Version(BSTR* version) {
     if (!version)
         return E_INVALIDARG;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxSystemServices* services = GetFxSystemServices();
         auto* host = services ? dynamic_cast<CFxHostAppServices*>(services->GetDbHostAppServices()) : nullptr;
         if (!host)
@@ -426,7 +413,7 @@ HRESULT CFxAcadApplication::put_Width(int width) {
 HRESULT CFxAcadApplication::ListArx(VARIANT* list) {
     if (!list)
         return E_INVALIDARG;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         std::vector<CFxAppInfo*> records;
         CFxSystemServices* services = GetFxSystemServices();
         if (CFxApplications* applications = services ? services->GetApplications() : nullptr)
@@ -455,7 +442,7 @@ HRESULT CFxAcadApplication::GetInterfaceObject(BSTR progId, IDispatch** object) 
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CLSID clsid;
         const HRESULT hr = ClassOfProgId(FromBstr(progId), &clsid);
         return FAILED(hr) ? hr : CreateRunningDispatch(clsid, object);
@@ -463,7 +450,7 @@ HRESULT CFxAcadApplication::GetInterfaceObject(BSTR progId, IDispatch** object) 
 }
 
 HRESULT CFxAcadApplication::Update() {
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxSystemServices* services = GetFxSystemServices();
         CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
         const int count = documents ? documents->GetDocumentCount() : 0;
@@ -476,7 +463,7 @@ HRESULT CFxAcadApplication::Update() {
 }
 
 HRESULT CFxAcadApplication::Quit() {
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxSystemServices* services = GetFxSystemServices();
         CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
         QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
@@ -534,7 +521,7 @@ HRESULT CFxAcadApplication::get_HWND(LONG* hwnd) {
 HRESULT CFxAcadApplication::ListDrx(VARIANT* list) {
     if (!list)
         return E_INVALIDARG;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         std::vector<QString> names;
         if (OdRxDynamicLinker* linker = odrxDynamicLinker())
             for (OdUInt32 i = 0; i < linker->numModules(); ++i) {
@@ -553,7 +540,7 @@ HRESULT CFxAcadApplication::ListDrx(VARIANT* list) {
 HRESULT CFxAcadApplication::GetHostAppServices(void** services) {
     if (!services)
         return E_INVALIDARG;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxSystemServices* system = GetFxSystemServices();
         *services = system ? static_cast<void*>(system->GetHostAppServices()) : nullptr;
         return S_OK;
@@ -587,15 +574,19 @@ HRESULT CFxAcadApplication::get_Path(BSTR* path) {
     return ActiveDocumentString(&IAcadDocument::get_Path, path);
 }
 
-// The documents collection's object of the kernel's active document.
-HRESULT CFxAcadApplication::get_ActiveDocument(IAcadDocument** document) {
-    if (!document)
+template <class Body> HRESULT CFxAcadApplication::WithDocumentLookup(const void* argument, Body body) {
+    if (!argument)
         return E_INVALIDARG;
     CFxAcadDocumentLookup* lookup = DocumentLookup();
     if (!lookup)
         return E_FAIL;
-    *document = nullptr;
-    return Guarded([&] {
+    return FxAcadGuarded([&] { return body(lookup); });
+}
+
+// The documents collection's object of the kernel's active document.
+HRESULT CFxAcadApplication::get_ActiveDocument(IAcadDocument** document) {
+    return WithDocumentLookup(document, [&](CFxAcadDocumentLookup* lookup) {
+        *document = nullptr;
         if (CFxDocument* active = ACTIVE_DOCUMENT())
             *document = lookup->DocumentObjectOf(active);
         return S_OK;
@@ -604,12 +595,7 @@ HRESULT CFxAcadApplication::get_ActiveDocument(IAcadDocument** document) {
 
 // Activates the kernel document whose object is the one passed; a foreign object changes nothing.
 HRESULT CFxAcadApplication::put_ActiveDocument(IAcadDocument* document) {
-    if (!document)
-        return E_INVALIDARG;
-    CFxAcadDocumentLookup* lookup = DocumentLookup();
-    if (!lookup)
-        return E_FAIL;
-    return Guarded([&] {
+    return WithDocumentLookup(document, [&](CFxAcadDocumentLookup* lookup) {
         CFxSystemServices* services = GetFxSystemServices();
         CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
         CFxDocument* kernel = lookup->FindKernelDocument(document);
@@ -653,7 +639,7 @@ HRESULT CFxAcadApplication::get_StatusId(IDispatch* viewport, VARIANT_BOOL* stat
     hr = identity->GetObjectId(&viewportId);
     if (FAILED(hr))
         return hr;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxDocument* document = ACTIVE_DOCUMENT();
         CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
         if (!database)
@@ -680,7 +666,7 @@ HRESULT CFxAcadApplication::GetActiveView(CFxDocument** document, CFxView** view
 }
 
 template <class Body> HRESULT CFxAcadApplication::WithActiveView(Body body) {
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxDocument* document = nullptr;
         CFxView* view = nullptr;
         if (GetActiveView(&document, &view) != S_OK)

@@ -111,6 +111,9 @@ public:
 private:
     // The documents collection's lookups; null without a collection.
     CFxAcadDocumentLookup* DocumentLookup() const;
+    // The frame of the ActiveDocument members: E_INVALIDARG without the argument, E_FAIL without
+    // the lookups, then body(lookup) runs guarded.
+    template <class Body> HRESULT WithDocumentLookup(const void* argument, Body body);
     // The field of a child made by a factory, and the child's getter: the field refilled on
     // demand, then queried for iid.
     CComPtr<IDispatch>& ChildField(FxAcadChild child);

@@ -6,13 +6,13 @@
 
 #include "CFxEditorReactor.h"
 #include "CProxy_DAcadApplicationEvents.h"
+#include "FxAcadSdkMemory.h"
 #include "OdRxObjectImpl.h"
-
-#include <new>
 
 template <class T>
 class CFxAcadApplicationEvents : public OdStaticRxObject<CFxEditorReactor>,
-                                 public CProxy_DAcadApplicationEvents<T> {
+                                 public CProxy_DAcadApplicationEvents<T>,
+                                 public FxAcadSdkMemory {
 public:
     void beginSave(OdDbDatabase*, const OdString& intendedName) override {
         this->Fire_BeginSave(intendedName);
@@ -34,16 +34,9 @@ public:
     void lispEnded(OdEdCommandContext*) override { this->Fire_EndLisp(); }
     void lispCancelled(OdEdCommandContext*) override { this->Fire_LispCancelled(); }
 
-    // The application object is made the way automation objects are (a
-    // non-throwing new), in the SDK's memory as every reactor is.
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-        try {
-            return OdRxObject::operator new(size);
-        } catch (...) {
-            return nullptr;
-        }
-    }
-    static void operator delete(void* p) { OdRxObject::operator delete(p); }
+    // Made in the SDK's memory, as every reactor is.
+    using FxAcadSdkMemory::operator new;
+    using FxAcadSdkMemory::operator delete;
 
     // The reactor as the editor's reactor list holds it.
     OdRxEventReactor* AsEditorReactor() { return static_cast<OdStaticRxObject<CFxEditorReactor>*>(this); }

@@ -114,9 +114,7 @@ HRESULT VariantToPoint3dArray(const VARIANT& value, OdArray<OdGePoint3d>& points
         return E_INVALIDARG;
     points.clear();
     LONG lower = 0, upper = 0;
-    HRESULT hr = SafeArrayGetLBound(value.parray, 1, &lower);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(value.parray, 1, &upper);
+    HRESULT hr = FxSafeArrayBounds(value.parray, 1, &lower, &upper);
     if (FAILED(hr))
         return hr;
     const int64_t count = (static_cast<int64_t>(upper) - lower + 1) / 3;

@@ -12,6 +12,7 @@
 #include "CFxFileData.h"
 #include "CFxSystemServices.h"
 #include "FxAcadApplicationRegistration.h"
+#include "FxAcadGuarded.h"
 #include "FxWinWindows.h"
 #include "OdDbAuditInfo.h"
 #include "OdDbBlockTableRecord.h"
@@ -34,14 +35,6 @@ namespace {
 
 // Room for the window title, terminator included; one more is kept free.
 constexpr int kTitleBuffer = 1024;
-
-template <class Body> HRESULT Guarded(Body body) {
-    try {
-        return body();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
-}
 
 BSTR ToBstr(const QString& text) {
     return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), static_cast<UINT>(text.size()));
@@ -78,7 +71,7 @@ HWND HandleOf(QWidget* window) {
 } // namespace
 
 HRESULT CFxAcadDocument::FinalConstruct() {
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         HRESULT hr = CComObject<CFxAcadSelectionSets>::CreateInstance(&m_selectionSets);
         if (FAILED(hr))
             return hr;
@@ -111,7 +104,7 @@ void CFxAcadDocument::FinalRelease() {
 }
 
 void CFxAcadDocument::SetDocument(CFxDocument* document) {
-    Guarded([&] {
+    FxAcadGuarded([&] {
         if (OdEditor* editor = odedEditor()) {
             if (document)
                 editor->addReactor(AsEditorReactor());
@@ -158,7 +151,7 @@ HRESULT CFxAcadDocument::LinkedDatabase(IAcadDatabase** database) {
 
 template <class Member, class... Args>
 HRESULT CFxAcadDocument::ForwardToDatabase(Member member, Args... args) {
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CComPtr<IAcadDatabase> linked;
         if (FAILED(LinkedDatabase(&linked)))
             return E_FAIL;
@@ -480,14 +473,18 @@ HRESULT CFxAcadDocument::put_MSpace(VARIANT_BOOL Mode) {
     });
 }
 
+HRESULT CFxAcadDocument::DocumentsCollection(IAcadDocuments** documents) {
+    CComPtr<IAcadApplication> application;
+    const HRESULT hr = get_Application(&application);
+    if (FAILED(hr))
+        return hr;
+    return application->get_Documents(documents);
+}
+
 HRESULT CFxAcadDocument::Open(BSTR FullName, VARIANT Password, IAcadDocument** pDocObj) {
     return WithDocument([&]() -> HRESULT {
-        CComPtr<IAcadApplication> application;
-        HRESULT hr = get_Application(&application);
-        if (FAILED(hr))
-            return hr;
         CComPtr<IAcadDocuments> documents;
-        hr = application->get_Documents(&documents);
+        HRESULT hr = DocumentsCollection(&documents);
         if (FAILED(hr))
             return hr;
         VARIANT readOnly;
@@ -515,12 +512,8 @@ HRESULT CFxAcadDocument::AuditInfo(VARIANT_BOOL FixErr) {
 
 HRESULT CFxAcadDocument::New(BSTR TemplateFileName, IAcadDocument** pDocObj) {
     return WithDocument([&]() -> HRESULT {
-        CComPtr<IAcadApplication> application;
-        HRESULT hr = get_Application(&application);
-        if (FAILED(hr))
-            return hr;
         CComPtr<IAcadDocuments> documents;
-        hr = application->get_Documents(&documents);
+        const HRESULT hr = DocumentsCollection(&documents);
         if (FAILED(hr))
             return hr;
         VARIANT name;

@@ -10,6 +10,7 @@
 #include "CFxAcadSelectionSets.h"
 #include "CFxAcadUtility.h"
 #include "CFxAcadDocumentEvents.h"
+#include "FxAcadGuarded.h"
 #include "FxAtlCom.h"
 #include "FxAtlConnections.h"
 #include "OdError.h"
@@ -151,6 +152,8 @@ private:
     template <class I> HRESULT SetActiveViewportAs(I* viewport);
     // PurgeAll: not served yet.
     HRESULT NotServed() const { return m_document ? E_NOTIMPL : E_FAIL; }
+    // The application's documents collection, for Open and New.
+    HRESULT DocumentsCollection(IAcadDocuments** documents);
     // Resizes the document window, keeping its place in its parent.
     HRESULT ResizeWindow(int width, int height);
 
@@ -163,9 +166,5 @@ private:
 template <class Body> HRESULT CFxAcadDocument::WithDocument(Body body) {
     if (!m_document)
         return E_FAIL;
-    try {
-        return body();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
+    return FxAcadGuarded(body);
 }

@@ -9,13 +9,13 @@
 #include "CFxEditorReactor.h"
 #include "CProxy_DAcadDocumentEvents.h"
 #include "OdEdCommand.h"
+#include "FxAcadSdkMemory.h"
 #include "OdRxObjectImpl.h"
-
-#include <new>
 
 template <class T>
 class CFxAcadDocumentEvents : public OdStaticRxObject<CFxEditorReactor>,
-                              public CProxy_DAcadDocumentEvents<T> {
+                              public CProxy_DAcadDocumentEvents<T>,
+                              public FxAcadSdkMemory {
 public:
     void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override {
         if (IsOwnCommand(command, context))
@@ -28,16 +28,9 @@ public:
             this->Fire_EndCommand(command->localName());
     }
 
-    // Document objects are made the way automation objects are (a non-throwing new), in the
-    // SDK's memory as every reactor is.
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-        try {
-            return OdRxObject::operator new(size);
-        } catch (...) {
-            return nullptr;
-        }
-    }
-    static void operator delete(void* p) { OdRxObject::operator delete(p); }
+    // Made in the SDK's memory, as every reactor is.
+    using FxAcadSdkMemory::operator new;
+    using FxAcadSdkMemory::operator delete;
 
     // The reactor as the editor's reactor list holds it.
     OdRxEventReactor* AsEditorReactor() { return static_cast<OdStaticRxObject<CFxEditorReactor>*>(this); }

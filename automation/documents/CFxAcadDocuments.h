@@ -9,6 +9,7 @@
 #include "CComTypeInfoHolder.h"
 #include "CFxAcadDocumentLookup.h"
 #include "CFxDocumentManagerReactor.h"
+#include "FxAcadSdkMemory.h"
 #include "FxAtlCom.h"
 #include "OdEditorReactor.h"
 #include "OdRxObjectImpl.h"
@@ -16,7 +17,6 @@
 #include "QDAR_AC_X.h"
 
 #include <map>
-#include <new>
 
 class CFxAcadDocument;
 class CFxDocument;
@@ -26,7 +26,8 @@ class CFxAcadDocuments : public IDispatchImpl<IAcadDocuments, &IID_IAcadDocument
                          public OdStaticRxObject<CFxDocumentManagerReactor>,
                          public OdStaticRxObject<OdEditorReactor>,
                          public CComObjectRootEx<CComMultiThreadModel>,
-                         public CFxAcadDocumentLookup {
+                         public CFxAcadDocumentLookup,
+                         public FxAcadSdkMemory {
 public:
     BEGIN_COM_MAP(CFxAcadDocuments)
     COM_INTERFACE_ENTRY2(IDispatch, IAcadDocuments)
@@ -68,16 +69,9 @@ public:
     void databaseConstructed(OdDbDatabase* database) override;
     void databaseToBeDestroyed(OdDbDatabase* database) override;
 
-    // Collections are made the way automation objects are (a non-throwing new), in the SDK's
-    // memory as every reactor is.
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-        try {
-            return OdRxObject::operator new(size);
-        } catch (...) {
-            return nullptr;
-        }
-    }
-    static void operator delete(void* p) { OdRxObject::operator delete(p); }
+    // Made in the SDK's memory, as every reactor is.
+    using FxAcadSdkMemory::operator new;
+    using FxAcadSdkMemory::operator delete;
 
 private:
     // The cached object of the document as IAcadDocument; E_FAIL when there is none.

@@ -14,6 +14,7 @@
 #include "CFxPlPlotPageInfo.h"
 #include "CFxSystemServices.h"
 #include "FxAcadApplicationRegistration.h"
+#include "FxAcadGuarded.h"
 #include "FxSafeArray.h"
 #include "OdDbLayout.h"
 #include "OdError.h"
@@ -26,14 +27,6 @@ namespace {
 constexpr int kMatchNearestMedia = 2;
 // The information icon and an OK button.
 constexpr int kInformationBox = 64;
-
-template <class Body> HRESULT Guarded(Body body) {
-    try {
-        return body();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
-}
 
 // Frees the plot engine when the sequence leaves, however it leaves: a plot that stopped early
 // must not keep the plot library busy.
@@ -73,6 +66,14 @@ bool IsTrue(VARIANT_BOOL value) {
     return value == VARIANT_TRUE;
 }
 
+// The getter of a switch property: the switch as an automation boolean.
+HRESULT GetSwitch(bool on, VARIANT_BOOL* out) {
+    if (!out)
+        return E_INVALIDARG;
+    *out = on ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT CFxAcadPlot::get_Application(IAcadApplication** pAppObj) {
@@ -82,10 +83,7 @@ HRESULT CFxAcadPlot::get_Application(IAcadApplication** pAppObj) {
 }
 
 HRESULT CFxAcadPlot::get_QuietErrorMode(VARIANT_BOOL* bErrorMode) {
-    if (!bErrorMode)
-        return E_INVALIDARG;
-    *bErrorMode = m_quietErrorMode ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return GetSwitch(m_quietErrorMode, bErrorMode);
 }
 
 HRESULT CFxAcadPlot::put_QuietErrorMode(VARIANT_BOOL bErrorMode) {
@@ -108,10 +106,7 @@ HRESULT CFxAcadPlot::put_NumberOfCopies(LONG numCopies) {
 }
 
 HRESULT CFxAcadPlot::get_BatchPlotProgress(VARIANT_BOOL* bProgressBar) {
-    if (!bProgressBar)
-        return E_INVALIDARG;
-    *bProgressBar = m_batchPlotProgress ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return GetSwitch(m_batchPlotProgress, bProgressBar);
 }
 
 HRESULT CFxAcadPlot::put_BatchPlotProgress(VARIANT_BOOL bProgressBar) {
@@ -130,9 +125,7 @@ HRESULT CFxAcadPlot::SetLayoutsToPlot(VARIANT layoutList) {
         return E_INVALIDARG;
     SAFEARRAY* array = layoutList.parray;
     LONG lower = 0, upper = -1;
-    HRESULT hr = SafeArrayGetLBound(array, 1, &lower);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(array, 1, &upper);
+    HRESULT hr = FxSafeArrayBounds(array, 1, &lower, &upper);
     if (FAILED(hr))
         return hr;
     m_layouts.assign(static_cast<size_t>(upper - lower + 1), CFxString());
@@ -159,7 +152,7 @@ HRESULT CFxAcadPlot::PlotToDevice(VARIANT plotConfig, VARIANT_BOOL* success) {
 HRESULT CFxAcadPlot::PlotLayouts(const Target& target, const VARIANT& plotConfig, VARIANT_BOOL* success) {
     if (success)
         *success = VARIANT_FALSE;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxDocumentManager* manager = DocumentManager();
         if (!m_document || !manager || manager->GetActiveDocument() != m_document)
             return E_FAIL;
@@ -218,15 +211,22 @@ HRESULT CFxAcadPlot::PlotLayout(const CFxString& name, const Target& target) {
     if (!database)
         return E_FAIL;
     OdDbLayoutPtr layout = OdDbLayout::cast(database->findLayoutNamed(name.toOdString()).openObject());
-    if (layout.isNull())
+    return PlotThrough(layout.get(), target, [](CFxPlPlotEngine*& engine) {
+        return CFxPlPlotFactory::createPublishEngine(engine);
+    });
+}
+
+template <class Create>
+HRESULT CFxAcadPlot::PlotThrough(OdDbLayout* layout, const Target& target, Create create) {
+    if (!layout)
         return E_FAIL;
-    const HRESULT checked = CheckDevice(layout.get());
+    const HRESULT checked = CheckDevice(layout);
     if (FAILED(checked))
         return checked;
     CFxPlPlotEngine* engine = nullptr;
-    if (CFxPlPlotFactory::createPublishEngine(engine) != 0 || !engine)
+    if (create(engine) != 0 || !engine)
         return ReportBusy();
-    return RunEngine(engine, layout.get(), target);
+    return RunEngine(engine, layout, target);
 }
 
 HRESULT CFxAcadPlot::RunEngine(CFxPlPlotEngine* engine, OdDbLayout* layout, const Target& target) {
@@ -262,7 +262,7 @@ HRESULT CFxAcadPlot::ReportBusy() {
 HRESULT CFxAcadPlot::DisplayPlotPreview(AcPreviewMode) {
     if (m_batchPlotProgress)
         return E_FAIL;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxDocumentManager* manager = DocumentManager();
         CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
         if (!manager || !database)
@@ -270,14 +270,8 @@ HRESULT CFxAcadPlot::DisplayPlotPreview(AcPreviewMode) {
         manager->SetActiveDocument(m_document);
         GetPlotConfigManager()->refreshDevices(0);
         OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
-        if (layout.isNull())
-            return E_FAIL;
-        const HRESULT checked = CheckDevice(layout.get());
-        if (FAILED(checked))
-            return checked;
-        CFxPlPlotEngine* engine = nullptr;
-        if (CFxPlPlotFactory::createPreviewEngine(engine, 1, false, OdString()) != 0 || !engine)
-            return ReportBusy();
-        return RunEngine(engine, layout.get(), Target{1, false, CFxString()});
+        return PlotThrough(layout.get(), Target{1, false, CFxString()}, [](CFxPlPlotEngine*& engine) {
+            return CFxPlPlotFactory::createPreviewEngine(engine, 1, false, OdString());
+        });
     });
 }

@@ -59,6 +59,9 @@ private:
     HRESULT PickLayout(const VARIANT& plotConfig, std::vector<CFxString>& picked);
     // Plots one layout of the document's drawing.
     HRESULT PlotLayout(const CFxString& name, const Target& target);
+    // Checks the layout (E_FAIL for none) and its device, makes an engine with create(engine)
+    // (0 for success) and runs it; a plot library that makes none is reported busy.
+    template <class Create> HRESULT PlotThrough(OdDbLayout* layout, const Target& target, Create create);
     // Runs the engine sequence over the layout's settings; the engine is released on every path.
     HRESULT RunEngine(CFxPlPlotEngine* engine, OdDbLayout* layout, const Target& target);
     // Checks the layout's settings with the validator and its device with the configuration

@@ -12,6 +12,7 @@
 #include "CKVTSelectionSets.h"
 #include "CKVTWrapper.h"
 #include "FxAcadApplicationRegistration.h"
+#include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxAcadSelectionFilter.h"
 #include "FxParameterParserScope.h"
@@ -34,17 +35,19 @@ const int kOnScreenMode = 1;
 const int kOnScreenOptions = 0x7F1FF;
 const int kSelectionRemoveFlags = 121;
 
-// Runs a member body; an SDK error raised on the way becomes E_FAIL.
-template <class Fn> HRESULT Guarded(Fn fn) {
-    try {
-        return fn();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
-}
-
 std::vector<OdGePoint3d> ToVector(const OdArray<OdGePoint3d>& points) {
     return std::vector<OdGePoint3d>(points.begin(), points.end());
+}
+
+// The object id of an entity object a client passed as IDispatch; E_POINTER for none.
+HRESULT ObjectIdOfDispatch(IDispatch* object, OdDbObjectId& id) {
+    if (!object)
+        return E_POINTER;
+    CComPtr<IAcadEntity> entity;
+    const HRESULT hr = object->QueryInterface(IID_IAcadEntity, reinterpret_cast<void**>(&entity));
+    if (FAILED(hr))
+        return hr;
+    return FxObjectIdOfEntity(entity, id);
 }
 
 } // namespace
@@ -88,7 +91,7 @@ HRESULT CFxAcadSelectionSet::Item(VARIANT Index, IAcadEntity** pEntity) {
     if (const HRESULT hr = BoundWithOut(pEntity); FAILED(hr))
         return hr;
     *pEntity = nullptr;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         VARIANT index;
         VariantInit(&index);
         const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_I4);
@@ -113,7 +116,7 @@ HRESULT CFxAcadSelectionSet::get__NewEnum(IUnknown** pVal) {
     if (const HRESULT hr = BoundWithOut(pVal); FAILED(hr))
         return hr;
     *pVal = nullptr;
-    return Guarded([&]() -> HRESULT {
+    return FxAcadGuarded([&]() -> HRESULT {
         // The snapshot holds one reference to each entity object for as long as it lives: the
         // one each object comes with.
         using Snapshot = std::vector<IDispatch*>;
@@ -161,7 +164,7 @@ HRESULT CFxAcadSelectionSet::Highlight(VARIANT_BOOL) {
 HRESULT CFxAcadSelectionSet::Erase() {
     if (!IsBound())
         return E_FAIL;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         const std::vector<OdDbObjectId> ids = m_set->GetIdArray();
         for (const OdDbObjectId& id : ids) {
             OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
@@ -176,7 +179,7 @@ HRESULT CFxAcadSelectionSet::Erase() {
 HRESULT CFxAcadSelectionSet::Update() {
     if (!IsBound())
         return E_FAIL;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         const std::vector<OdDbObjectId> ids = m_set->GetIdArray();
         for (const OdDbObjectId& id : ids)
             m_set->Update(id);
@@ -195,9 +198,7 @@ template <class Fn> HRESULT CFxAcadSelectionSet::ForEachEntity(const VARIANT& ob
     if (!array)
         return E_INVALIDARG;
     LONG lower = 0, upper = -1;
-    HRESULT hr = SafeArrayGetLBound(array, 1, &lower);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(array, 1, &upper);
+    HRESULT hr = FxSafeArrayBounds(array, 1, &lower, &upper);
     if (FAILED(hr))
         return hr;
     for (LONG i = lower; i <= upper; ++i) {
@@ -205,14 +206,8 @@ template <class Fn> HRESULT CFxAcadSelectionSet::ForEachEntity(const VARIANT& ob
         hr = SafeArrayGetElement(array, &i, &element);
         if (FAILED(hr))
             return hr;
-        if (!element)
-            return E_POINTER;
-        CComPtr<IAcadEntity> entity;
-        hr = element->QueryInterface(IID_IAcadEntity, reinterpret_cast<void**>(&entity));
-        if (FAILED(hr))
-            return hr;
         OdDbObjectId id;
-        hr = FxObjectIdOfEntity(entity, id);
+        hr = ObjectIdOfDispatch(element, id);
         if (FAILED(hr))
             return hr;
         fn(id);
@@ -223,16 +218,10 @@ template <class Fn> HRESULT CFxAcadSelectionSet::ForEachEntity(const VARIANT& ob
 HRESULT CFxAcadSelectionSet::AddItems(VARIANT pSelSet) {
     if (!IsBound())
         return E_FAIL;
-    return Guarded([&]() -> HRESULT {
+    return FxAcadGuarded([&]() -> HRESULT {
         if (pSelSet.vt == VT_DISPATCH) {
-            if (!pSelSet.pdispVal)
-                return E_POINTER;
-            CComPtr<IAcadEntity> entity;
-            HRESULT hr = pSelSet.pdispVal->QueryInterface(IID_IAcadEntity, reinterpret_cast<void**>(&entity));
-            if (FAILED(hr))
-                return hr;
             OdDbObjectId id;
-            hr = FxObjectIdOfEntity(entity, id);
+            const HRESULT hr = ObjectIdOfDispatch(pSelSet.pdispVal, id);
             if (FAILED(hr))
                 return hr;
             m_set->Append(id, false);
@@ -249,52 +238,59 @@ HRESULT CFxAcadSelectionSet::RemoveItems(VARIANT Objects) {
         return E_FAIL;
     if (Objects.vt != (VT_ARRAY | VT_DISPATCH))
         return E_INVALIDARG;
-    return Guarded(
+    return FxAcadGuarded(
         [&] { return ForEachEntity(Objects, [&](const OdDbObjectId& id) { m_set->Remove(id); }); });
 }
 
 HRESULT CFxAcadSelectionSet::Clear() {
     if (!IsBound())
         return E_FAIL;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         m_set->Clear();
         return S_OK;
     });
 }
 
-HRESULT CFxAcadSelectionSet::Select(AcSelect Mode, VARIANT Point1, VARIANT Point2, VARIANT FilterType,
-                                    VARIANT FilterData) {
+template <class Body>
+HRESULT CFxAcadSelectionSet::WithFilter(const VARIANT& filterType, const VARIANT& filterData, Body body) {
     if (!IsBound())
         return E_FAIL;
-    return Guarded([&] {
+    return FxAcadGuarded([&]() -> HRESULT {
         OdResBufPtr filter;
-        HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
+        const HRESULT hr = FxFilterToResBuf(filterType, filterData, filter);
         if (FAILED(hr))
             return hr;
+        return body(filter.get());
+    });
+}
+
+HRESULT CFxAcadSelectionSet::Select(AcSelect Mode, VARIANT Point1, VARIANT Point2, VARIANT FilterType,
+                                    VARIANT FilterData) {
+    return WithFilter(FilterType, FilterData, [&](OdResBuf* filter) -> HRESULT {
         CFxView* view = m_document->GetActiveFxView();
         switch (Mode) {
         case acSelectionSetWindow:
         case acSelectionSetCrossing: {
             OdGePoint3d first, second;
-            hr = VariantToPoint3d(Point1, first);
+            HRESULT hr = VariantToPoint3d(Point1, first);
             if (SUCCEEDED(hr))
                 hr = VariantToPoint3d(Point2, second);
             if (FAILED(hr))
                 return hr;
             if (Mode == acSelectionSetWindow)
-                m_set->SelectByWindow(first, second, view, filter.get());
+                m_set->SelectByWindow(first, second, view, filter);
             else
-                m_set->SelectByCrossingWindow(first, second, view, filter.get());
+                m_set->SelectByCrossingWindow(first, second, view, filter);
             return S_OK;
         }
         case acSelectionSetPrevious:
-            m_set->SelectPrevious(m_document, filter.get());
+            m_set->SelectPrevious(m_document, filter);
             return S_OK;
         case acSelectionSetLast:
             m_set->SelectLast(m_document); // the filter does not apply to the last object
             return S_OK;
         case acSelectionSetAll:
-            m_set->SelectAll(filter.get());
+            m_set->SelectAll(filter);
             return S_OK;
         default:
             return E_FAIL; // fences and polygons belong to SelectByPolygon
@@ -314,50 +310,38 @@ double CFxAcadSelectionSet::PickRadius() const {
 }
 
 HRESULT CFxAcadSelectionSet::SelectAtPoint(VARIANT Point, VARIANT FilterType, VARIANT FilterData) {
-    if (!IsBound())
-        return E_FAIL;
-    return Guarded([&] {
-        OdResBufPtr filter;
-        HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
-        if (FAILED(hr))
-            return hr;
+    return WithFilter(FilterType, FilterData, [&](OdResBuf* filter) -> HRESULT {
         OdGePoint3d ucsPoint, world;
-        hr = VariantToPoint3d(Point, ucsPoint);
+        const HRESULT hr = VariantToPoint3d(Point, ucsPoint);
         if (FAILED(hr))
             return hr;
         CFxDatabase* database = m_document->GetFxDatabase();
         CFxUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
         if (!formatter || formatter->PointFromUCS(world, ucsPoint) != kRTNORM)
             return E_FAIL;
-        m_set->SelectByPoint(world, PickRadius(), m_document->GetActiveFxView(), filter.get(), false);
+        m_set->SelectByPoint(world, PickRadius(), m_document->GetActiveFxView(), filter, false);
         return S_OK;
     });
 }
 
 HRESULT CFxAcadSelectionSet::SelectByPolygon(AcSelect Mode, VARIANT PointsList, VARIANT FilterType,
                                              VARIANT FilterData) {
-    if (!IsBound())
-        return E_FAIL;
-    return Guarded([&] {
-        OdResBufPtr filter;
-        HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
-        if (FAILED(hr))
-            return hr;
+    return WithFilter(FilterType, FilterData, [&](OdResBuf* filter) -> HRESULT {
         OdArray<OdGePoint3d> list;
-        hr = VariantToPoint3dArray(PointsList, list);
+        const HRESULT hr = VariantToPoint3dArray(PointsList, list);
         if (FAILED(hr))
             return hr;
         const std::vector<OdGePoint3d> points = ToVector(list);
         CFxView* view = m_document->GetActiveFxView();
         switch (Mode) {
         case acSelectionSetFence:
-            m_set->SelectByFence(points, view, filter.get());
+            m_set->SelectByFence(points, view, filter);
             return S_OK;
         case acSelectionSetWindowPolygon:
-            m_set->SelectByPolygon(points, view, filter.get());
+            m_set->SelectByPolygon(points, view, filter);
             return S_OK;
         case acSelectionSetCrossingPolygon:
-            m_set->SelectByCrossingPolygon(points, view, filter.get());
+            m_set->SelectByCrossingPolygon(points, view, filter);
             return S_OK;
         default:
             return E_FAIL;
@@ -370,12 +354,8 @@ HRESULT CFxAcadSelectionSet::SelectOnScreen(VARIANT FilterType, VARIANT FilterDa
         return E_FAIL;
     // What the user types answers the request, also when no command runs.
     const FxRequestParserScope typed(m_document);
-    return Guarded([&] {
-        OdResBufPtr filter;
-        const HRESULT hr = FxFilterToResBuf(FilterType, FilterData, filter);
-        if (FAILED(hr))
-            return hr;
-        const FxWideFilter wide(m_document, filter.get());
+    return WithFilter(FilterType, FilterData, [&](OdResBuf* filter) -> HRESULT {
+        const FxWideFilter wide(m_document, filter);
         CFxUserIO* io = m_document->GetFxUserIO();
         if (io)
             io->GetSelectionSet(kOnScreenMode, m_set, kOnScreenOptions, CFxString(), CFxString(), wide.get(),

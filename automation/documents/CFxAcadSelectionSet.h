@@ -63,6 +63,9 @@ private:
             return E_FAIL;
         return out ? S_OK : E_INVALIDARG;
     }
+    // The frame of the selecting members: E_FAIL for a set bound to none, then body(filter) runs
+    // guarded with the object filter of the two filter arguments (null for none).
+    template <class Body> HRESULT WithFilter(const VARIANT& filterType, const VARIANT& filterData, Body body);
     // The entity object of the member at the index, queried for IAcadEntity.
     HRESULT EntityAt(size_t index, IAcadEntity** entity);
     // Runs fn for the object id of each entity object of a VT_ARRAY | VT_DISPATCH argument.

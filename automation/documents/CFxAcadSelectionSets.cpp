@@ -6,8 +6,8 @@
 #include "CKVTSelectionSets.h"
 #include "CKVTWrapper.h"
 #include "FxAcadApplicationRegistration.h"
+#include "FxAcadGuarded.h"
 #include "FxAtlEnum.h"
-#include "OdError.h"
 
 CFxAcadSelectionSets::~CFxAcadSelectionSets() {
     for (auto& entry : m_cache)
@@ -55,14 +55,18 @@ HRESULT CFxAcadSelectionSets::MakeObject(CFxSelectionSet* set, const CFxString& 
     return object->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(out));
 }
 
-HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
-    if (!pSet)
+template <class Body> HRESULT CFxAcadSelectionSets::WithRegistry(IAcadSelectionSet** out, Body body) {
+    if (!out)
         return E_INVALIDARG;
-    *pSet = nullptr;
+    *out = nullptr;
     CKVTSelectionSets* registry = Registry();
     if (!registry)
         return E_FAIL;
-    try {
+    return FxAcadGuarded([&] { return body(registry); });
+}
+
+HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
+    return WithRegistry(pSet, [&](CKVTSelectionSets* registry) -> HRESULT {
         VARIANT index;
         VariantInit(&index);
         const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_UI2);
@@ -75,9 +79,7 @@ HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
             return cached->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(pSet));
         // A set that an extension registered gets its object on first request.
         return MakeObject(set, CFxString(), pSet);
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
+    });
 }
 
 HRESULT CFxAcadSelectionSets::get_Count(LONG* pVal) {
@@ -109,20 +111,12 @@ HRESULT CFxAcadSelectionSets::get_Application(IAcadApplication** pAppObj) {
 }
 
 HRESULT CFxAcadSelectionSets::Add(BSTR Name, IAcadSelectionSet** pSet) {
-    if (!pSet)
-        return E_INVALIDARG;
-    *pSet = nullptr;
-    CKVTSelectionSets* registry = Registry();
-    if (!registry)
-        return E_FAIL;
-    try {
+    return WithRegistry(pSet, [&](CKVTSelectionSets* registry) -> HRESULT {
         CFxSelectionSet* set = m_document->CreateSelectionSet(false, false);
         if (!set)
             return E_FAIL;
         registry->Add(set);
         const CFxString name = Name ? CFxString(Name, static_cast<int>(SysStringLen(Name))) : CFxString();
         return MakeObject(set, name, pSet);
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
+    });
 }

@@ -44,6 +44,9 @@ public:
 
 private:
     CKVTSelectionSets* Registry() const;
+    // The frame of Item and Add: E_INVALIDARG without out, which is cleared, E_FAIL without the
+    // document's registry; then body(registry) runs guarded.
+    template <class Body> HRESULT WithRegistry(IAcadSelectionSet** out, Body body);
     // A new set object over the kernel set, cached; with one reference for the caller.
     HRESULT MakeObject(CFxSelectionSet* set, const CFxString& name, IAcadSelectionSet** out);
 

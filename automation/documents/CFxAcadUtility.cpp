@@ -8,6 +8,7 @@
 #include "CFxSelectionSet.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUserIO.h"
+#include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxParameterParserScope.h"
 #include "FxSafeArray.h"
@@ -28,14 +29,6 @@ namespace {
 const int kRTNORM = 5100;
 const int kEntityPickFlags = 2;
 const int kEntityRemoveFlags = 121;
-
-template <class Fn> HRESULT Guarded(Fn fn) {
-    try {
-        return fn();
-    } catch (const OdError&) {
-        return E_FAIL;
-    }
-}
 
 CFxString TextOf(BSTR text) {
     return text ? CFxString(text, static_cast<int>(SysStringLen(text))) : CFxString();
@@ -147,51 +140,46 @@ CFxUserIO* CFxAcadUtility::UserIO() const {
     return io;
 }
 
-HRESULT CFxAcadUtility::AngleToReal(BSTR Angle, AcAngleUnits Unit, double* Value) {
+template <class Body> HRESULT CFxAcadUtility::WithOut(const void* out, Body body) {
     if (!m_document)
         return E_FAIL;
-    if (!Value)
+    if (!out)
         return E_INVALIDARG;
-    return Guarded([&] {
+    return FxAcadGuarded(body);
+}
+
+template <class Format> HRESULT CFxAcadUtility::FormattedText(BSTR* out, Format format) {
+    return WithOut(out, [&] {
+        CFxString text;
+        format(Formatter(), text);
+        *out = ToBstr(text);
+        return S_OK;
+    });
+}
+
+HRESULT CFxAcadUtility::AngleToReal(BSTR Angle, AcAngleUnits Unit, double* Value) {
+    return WithOut(Value, [&] {
         Formatter()->StringToAngle(*Value, TextOf(Angle), Unit, nullptr, false);
         return S_OK;
     });
 }
 
 HRESULT CFxAcadUtility::AngleToString(double Angle, AcAngleUnits Unit, int precision, BSTR* bstrValue) {
-    if (!m_document)
-        return E_FAIL;
-    if (!bstrValue)
-        return E_INVALIDARG;
-    return Guarded([&] {
-        CFxString text;
-        Formatter()->AngleToString(text, Angle, Unit, precision, -1, false);
-        *bstrValue = ToBstr(text);
-        return S_OK;
+    return FormattedText(bstrValue, [&](CFxUnitsFormatter* formatter, CFxString& text) {
+        formatter->AngleToString(text, Angle, Unit, precision, -1, false);
     });
 }
 
 HRESULT CFxAcadUtility::DistanceToReal(BSTR Distance, AcUnits, double* Value) {
-    if (!m_document)
-        return E_FAIL;
-    if (!Value)
-        return E_INVALIDARG;
-    return Guarded([&] {
+    return WithOut(Value, [&] {
         Formatter()->StringToReal(*Value, TextOf(Distance), false, true);
         return S_OK;
     });
 }
 
 HRESULT CFxAcadUtility::RealToString(double Value, AcUnits Unit, int precision, BSTR* bstrValue) {
-    if (!m_document)
-        return E_FAIL;
-    if (!bstrValue)
-        return E_INVALIDARG;
-    return Guarded([&] {
-        CFxString text;
-        Formatter()->RealToString(text, Value, Unit, precision, -1);
-        *bstrValue = ToBstr(text);
-        return S_OK;
+    return FormattedText(bstrValue, [&](CFxUnitsFormatter* formatter, CFxString& text) {
+        formatter->RealToString(text, Value, Unit, precision, -1);
     });
 }
 
@@ -206,7 +194,7 @@ HRESULT CFxAcadUtility::TranslateCoordinates(VARIANT Point, AcCoordinateSystem F
         VariantInit(transPt);
         return VariantCopy(transPt, &Point);
     }
-    return Guarded([&]() -> HRESULT {
+    return FxAcadGuarded([&]() -> HRESULT {
         CFxDocument* active = ACTIVE_DOCUMENT();
         OdDbDatabase* db = active ? active->GetFxDatabase() : nullptr;
         if (!db)
@@ -243,13 +231,11 @@ HRESULT CFxAcadUtility::TranslateCoordinates(VARIANT Point, AcCoordinateSystem F
 HRESULT CFxAcadUtility::InitializeUserInput(int Bits, VARIANT KeyWordList) {
     if (!m_document)
         return E_FAIL;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         CFxKeywordArray keywords;
         if (KeyWordList.vt == (VT_ARRAY | VT_BSTR) && KeyWordList.parray) {
             LONG lower = 0, upper = -1;
-            HRESULT hr = SafeArrayGetLBound(KeyWordList.parray, 1, &lower);
-            if (SUCCEEDED(hr))
-                hr = SafeArrayGetUBound(KeyWordList.parray, 1, &upper);
+            HRESULT hr = FxSafeArrayBounds(KeyWordList.parray, 1, &lower, &upper);
             if (FAILED(hr))
                 return hr;
             for (LONG i = lower; i <= upper; ++i) {
@@ -276,7 +262,7 @@ HRESULT CFxAcadUtility::PromptRequest(const VARIANT& prompt, const void* out, Re
         return E_INVALIDARG;
     // What the user types answers the request, also when no command runs.
     const FxRequestParserScope typed(m_document);
-    return Guarded([&] { return request(text); });
+    return FxAcadGuarded([&] { return request(text); });
 }
 
 HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
@@ -296,11 +282,7 @@ HRESULT CFxAcadUtility::GetReal(VARIANT Prompt, double* Value) {
 }
 
 HRESULT CFxAcadUtility::GetInput(BSTR* Value) {
-    if (!m_document)
-        return E_FAIL;
-    if (!Value)
-        return E_INVALIDARG;
-    return Guarded([&] {
+    return WithOut(Value, [&] {
         CFxString text;
         if (UserIO()->CopyInputText(text) != kRTNORM)
             return S_FALSE;
@@ -343,7 +325,7 @@ HRESULT CFxAcadUtility::BasePointRequest(const VARIANT& point, const VARIANT& pr
         return hr;
     // What the user types answers the request, also when no command runs.
     const FxRequestParserScope typed(m_document);
-    return Guarded([&] { return StatusToResult(request(UserIO(), text, base)); });
+    return FxAcadGuarded([&] { return StatusToResult(request(UserIO(), text, base)); });
 }
 
 namespace {
@@ -443,9 +425,7 @@ HRESULT CFxAcadUtility::CreateTypedArray(VARIANT* varArr, int Type, SAFEARRAY* i
     const UINT dims = SafeArrayGetDim(inArgs);
     for (UINT dim = 1; dim <= dims; ++dim) {
         LONG lower = 0, upper = -1;
-        HRESULT hr = SafeArrayGetLBound(inArgs, dim, &lower);
-        if (SUCCEEDED(hr))
-            hr = SafeArrayGetUBound(inArgs, dim, &upper);
+        HRESULT hr = FxSafeArrayBounds(inArgs, dim, &lower, &upper);
         if (FAILED(hr))
             return hr;
         count *= static_cast<ULONG>(upper - lower + 1);
@@ -513,7 +493,7 @@ HRESULT CFxAcadUtility::GetEntity(IDispatch** Object, VARIANT* PickedPoint, VARI
         return E_INVALIDARG;
     // What the user types answers the request, also when no command runs.
     const FxRequestParserScope typed(m_document);
-    return Guarded([&]() -> HRESULT {
+    return FxAcadGuarded([&]() -> HRESULT {
         CFxUserIO* io = UserIO();
         // The temporary set is deleted on every path, an SDK error included.
         std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(false, false));
@@ -545,7 +525,7 @@ HRESULT CFxAcadUtility::GetEntity(IDispatch** Object, VARIANT* PickedPoint, VARI
 HRESULT CFxAcadUtility::Prompt(BSTR Message) {
     if (!m_document)
         return E_FAIL;
-    return Guarded([&] {
+    return FxAcadGuarded([&] {
         UserIO()->Write(TextOf(Message));
         return S_OK;
     });

@@ -60,9 +60,14 @@ public:
 private:
     CFxUnitsFormatter* Formatter() const;
     CFxUserIO* UserIO() const;
-    // The common frame of the requests with a numeric out value and a base point.
+    // Runs a member with an out value: E_FAIL without a document, E_INVALIDARG without out; an
+    // error of the kernel or the drawing SDK becomes E_FAIL.
+    template <class Body> HRESULT WithOut(const void* out, Body body);
+    // A value formatted by format(formatter, text) as the out string.
+    template <class Format> HRESULT FormattedText(BSTR* out, Format format);
     // The common frame of the requests with a prompt and an out value: request(prompt) runs guarded.
     template <class Request> HRESULT PromptRequest(const VARIANT& prompt, const void* out, Request request);
+    // The common frame of the requests with a numeric out value and a base point.
     template <class Request>
     HRESULT BasePointRequest(const VARIANT& point, const VARIANT& prompt, void* out, Request request);
     HRESULT NotServed() const { return m_document ? E_NOTIMPL : E_FAIL; }

@@ -173,9 +173,7 @@ HRESULT ValueToVariant(const OdResBuf& value, VARIANT& out) {
 // A point given as an array of doubles: two elements make a 2D point, three a 3D point.
 HRESULT ArrayToValue(const VARIANT& value, OdResBufPtr& out) {
     LONG lower = 0, upper = 0;
-    HRESULT hr = SafeArrayGetLBound(value.parray, 1, &lower);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(value.parray, 1, &upper);
+    HRESULT hr = FxSafeArrayBounds(value.parray, 1, &lower, &upper);
     if (FAILED(hr))
         return hr;
     switch (upper - lower + 1) {

@@ -142,9 +142,7 @@ HRESULT FxFilterToResBuf(const VARIANT& filterType, const VARIANT& filterData, O
         SafeArrayGetDim(data.parray) != 1)
         return E_INVALIDARG;
     LONG lower = 0, upper = -1;
-    HRESULT hr = SafeArrayGetLBound(data.parray, 1, &lower);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(data.parray, 1, &upper);
+    HRESULT hr = FxSafeArrayBounds(data.parray, 1, &lower, &upper);
     if (FAILED(hr))
         return hr;
     VARTYPE typeElement = VT_EMPTY;

@@ -30,12 +30,8 @@ public:
     // A menu the model deleted leaves the cache; a client's wrapper of it fails from then on.
     void MenuItemErased(CFxUIMenuItem* item) override;
 
-    // IAcadMenuBar
-    HRESULT Item(VARIANT Index, IAcadPopupMenu** pItem) override;
-    HRESULT get__NewEnum(IUnknown** pVal) override;
-    HRESULT get_Count(LONG* pVal) override;
-    HRESULT get_Application(IAcadApplication** pAppObj) override;
-    HRESULT get_Parent(IAcadApplication** pParent) override;
+    // IAcadMenuBar, as the type library lists it
+    FX_MEMBERS_IAcadMenuBar(FX_DECLARE_OVERRIDE);
 
 private:
     std::map<CFxUIMenuItem*, CComObject<CFxAcadPopupMenu>*> m_cache;

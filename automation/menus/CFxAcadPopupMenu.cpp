@@ -116,9 +116,23 @@ HRESULT CFxAcadPopupMenu::AddEntry(unsigned short position, CFxUIMenuItem* entry
     return S_OK;
 }
 
+template <class Out, class Body>
+HRESULT CFxAcadPopupMenu::AtPosition(const VARIANT& index, Out** out, Body body) {
+    const auto guard = [this](auto guarded) { return WithItem(guarded); };
+    return FxAcadMenuItemAt(index, out, guard, body);
+}
+
+HRESULT CFxAcadPopupMenu::AddItemEntry(unsigned short position, CFxUIMenuItem* entry,
+                                       IAcadPopupMenuItem** out) {
+    ItemWrapper* wrapper = nullptr;
+    const HRESULT hr = AddEntry(position, entry, &wrapper);
+    if (FAILED(hr))
+        return hr;
+    return wrapper->QueryInterface(IID_IAcadPopupMenuItem, reinterpret_cast<void**>(out));
+}
+
 HRESULT CFxAcadPopupMenu::Item(VARIANT Index, IAcadPopupMenuItem** pItem) {
-    const auto guard = [this](auto body) { return WithItem(body); };
-    return FxAcadMenuItemAt(Index, pItem, guard, [&](unsigned short position) -> HRESULT {
+    return AtPosition(Index, pItem, [&](unsigned short position) -> HRESULT {
         CFxUIMenuItemCollection* entries = m_item->GetSubItems();
         CFxUIMenuItem* entry = entries ? entries->GetItem(position) : nullptr;
         if (!entry)
@@ -212,36 +226,18 @@ HRESULT CFxAcadPopupMenu::get_OnMenuBar(VARIANT_BOOL* bFlag) {
 }
 
 HRESULT CFxAcadPopupMenu::AddMenuItem(VARIANT Index, BSTR Label, BSTR Macro, IAcadPopupMenuItem** pItem) {
-    if (!pItem)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, &position);
-    if (FAILED(converted))
-        return converted;
-    *pItem = nullptr;
-    return WithItem([&]() -> HRESULT {
+    return AtPosition(Index, pItem, [&](unsigned short position) -> HRESULT {
         auto* entry = new CFxUICOMMenuItemImpl;
         entry->SetName(FxAcadString(Label));
         if (CFxUIItemDefinition* definition = entry->GetDefinition())
             definition->SetCommand(FxAcadString(Macro));
-        ItemWrapper* wrapper = nullptr;
-        const HRESULT hr = AddEntry(position, entry, &wrapper);
-        if (FAILED(hr))
-            return hr;
-        return wrapper->QueryInterface(IID_IAcadPopupMenuItem, reinterpret_cast<void**>(pItem));
+        return AddItemEntry(position, entry, pItem);
     });
 }
 
 // The out pointer is checked before anything is added, so a refused call leaves the menu as it was.
 HRESULT CFxAcadPopupMenu::AddSubMenu(VARIANT Index, BSTR Label, IAcadPopupMenu** pMenu) {
-    if (!pMenu)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, &position);
-    if (FAILED(converted))
-        return converted;
-    *pMenu = nullptr;
-    return WithItem([&]() -> HRESULT {
+    return AtPosition(Index, pMenu, [&](unsigned short position) -> HRESULT {
         CComObject<CFxAcadPopupMenu>* subMenu = nullptr;
         HRESULT hr = CComObject<CFxAcadPopupMenu>::CreateInstance(&subMenu);
         if (FAILED(hr))
@@ -262,21 +258,10 @@ HRESULT CFxAcadPopupMenu::AddSubMenu(VARIANT Index, BSTR Label, IAcadPopupMenu**
 }
 
 HRESULT CFxAcadPopupMenu::AddSeparator(VARIANT Index, IAcadPopupMenuItem** pItem) {
-    if (!pItem)
-        return E_INVALIDARG;
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, &position);
-    if (FAILED(converted))
-        return converted;
-    *pItem = nullptr;
-    return WithItem([&]() -> HRESULT {
+    return AtPosition(Index, pItem, [&](unsigned short position) -> HRESULT {
         auto* entry = new CFxUICOMMenuItemImpl;
         entry->MakeSeparator();
-        ItemWrapper* wrapper = nullptr;
-        const HRESULT hr = AddEntry(position, entry, &wrapper);
-        if (FAILED(hr))
-            return hr;
-        return wrapper->QueryInterface(IID_IAcadPopupMenuItem, reinterpret_cast<void**>(pItem));
+        return AddItemEntry(position, entry, pItem);
     });
 }
 

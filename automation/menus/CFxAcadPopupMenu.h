@@ -32,28 +32,18 @@ public:
     // Drops the wrappers of deleted entries, and the item when it is the one deleted.
     void MenuItemErased(CFxUIMenuItem* item) override;
 
-    // IAcadPopupMenu
-    HRESULT Item(VARIANT Index, IAcadPopupMenuItem** pItem) override;
-    HRESULT get__NewEnum(IUnknown** pVal) override;
-    HRESULT get_Count(LONG* pVal) override;
-    HRESULT get_Application(IAcadApplication** pAppObj) override;
-    HRESULT get_Parent(IDispatch** pParent) override;
-    HRESULT get_Name(BSTR* bstrName) override;
-    HRESULT put_Name(BSTR bstrName) override;
-    HRESULT get_NameNoMnemonic(BSTR* bstrName) override;
-    HRESULT get_ShortcutMenu(VARIANT_BOOL* bFlag) override;
-    HRESULT get_OnMenuBar(VARIANT_BOOL* bFlag) override;
-    HRESULT AddMenuItem(VARIANT Index, BSTR Label, BSTR Macro, IAcadPopupMenuItem** pItem) override;
-    HRESULT AddSubMenu(VARIANT Index, BSTR Label, IAcadPopupMenu** pMenu) override;
-    HRESULT AddSeparator(VARIANT Index, IAcadPopupMenuItem** pItem) override;
-    HRESULT InsertInMenuBar(VARIANT Index) override;
-    HRESULT RemoveFromMenuBar() override;
-    HRESULT get_TagString(BSTR* bstrTag) override;
+    // IAcadPopupMenu, as the type library lists it
+    FX_MEMBERS_IAcadPopupMenu(FX_DECLARE_OVERRIDE);
 
 private:
     using ItemWrapper = CComObject<CFxAcadPopupMenuItem>;
 
     template <class Body> HRESULT WithItem(Body body);
+    // The frame of the members with an Index and an out pointer: the out pointer is checked, the
+    // index converted and the out pointer cleared before body(position) runs on the bound menu.
+    template <class Out, class Body> HRESULT AtPosition(const VARIANT& index, Out** out, Body body);
+    // AddEntry for a menu item or separator, handed out as the out menu item.
+    HRESULT AddItemEntry(unsigned short position, CFxUIMenuItem* entry, IAcadPopupMenuItem** out);
     // A new automation entry placed after the entry at the position, or at the end past it, with
     // its wrapper cached; the wrapper without a reference of the caller's.
     HRESULT AddEntry(unsigned short position, CFxUIMenuItem* entry, ItemWrapper** wrapper);

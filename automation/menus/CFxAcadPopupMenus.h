@@ -35,15 +35,8 @@ public:
     void FinalRelease();
     void MenuItemErased(CFxUIMenuItem* item) override;
 
-    // IAcadPopupMenus
-    HRESULT Item(VARIANT Index, IAcadPopupMenu** pItem) override;
-    HRESULT get__NewEnum(IUnknown** pVal) override;
-    HRESULT get_Count(LONG* pVal) override;
-    HRESULT get_Application(IAcadApplication** pAppObj) override;
-    HRESULT get_Parent(IAcadMenuGroup** pParent) override;
-    HRESULT Add(BSTR MenuName, IAcadPopupMenu** pMenu) override;
-    HRESULT InsertMenuInMenuBar(BSTR MenuName, VARIANT Index) override;
-    HRESULT RemoveMenuFromMenuBar(VARIANT Index) override;
+    // IAcadPopupMenus, as the type library lists it
+    FX_MEMBERS_IAcadPopupMenus(FX_DECLARE_OVERRIDE);
 
 private:
     using MenuWrapper = CComObject<CFxAcadPopupMenu>;

@@ -36,35 +36,8 @@ public:
 
     void ToolbarItemErased(CFxUIToolbarItem* item) override;
 
-    // IAcadToolbar (its first members match IAcadPopupMenu's only as the two interfaces do)
-    HRESULT Item(VARIANT Index, IAcadToolbarItem** pItem) override;
-    HRESULT get__NewEnum(IUnknown** pVal) override;
-    HRESULT get_Count(LONG* pVal) override;
-    HRESULT get_Application(IAcadApplication** pAppObj) override;
-    HRESULT get_Parent(IDispatch** pParent) override;
-    HRESULT get_Name(BSTR* bstrName) override;
-    HRESULT put_Name(BSTR bstrName) override;
-    HRESULT get_Visible(VARIANT_BOOL* bVisible) override;
-    HRESULT put_Visible(VARIANT_BOOL bVisible) override;
-    HRESULT get_DockStatus(AcToolbarDockStatus* nStatus) override;
-    HRESULT get_LargeButtons(VARIANT_BOOL* bFlag) override;
-    HRESULT get_left(int* nLeft) override;
-    HRESULT put_left(int nLeft) override;
-    HRESULT get_top(int* nTop) override;
-    HRESULT put_top(int nTop) override;
-    HRESULT get_Width(int* nWidth) override;
-    HRESULT get_Height(int* nHeight) override;
-    HRESULT get_FloatingRows(int* nRows) override;
-    HRESULT put_FloatingRows(int nRows) override;
-    HRESULT get_HelpString(BSTR* bstrHelp) override;
-    HRESULT put_HelpString(BSTR bstrHelp) override;
-    HRESULT AddToolbarButton(VARIANT Index, BSTR Name, BSTR HelpString, BSTR Macro, VARIANT FlyoutButton,
-                             IAcadToolbarItem** pItem) override;
-    HRESULT AddSeparator(VARIANT Index, IAcadToolbarItem** pItem) override;
-    HRESULT Dock(AcToolbarDockStatus Side) override;
-    HRESULT Float(int top, int left, int NumberFloatRows) override;
-    HRESULT Delete() override;
-    HRESULT get_TagString(BSTR* bstrTag) override;
+    // IAcadToolbar, as the type library lists it
+    FX_MEMBERS_IAcadToolbar(FX_DECLARE_OVERRIDE);
 
 private:
     // Builds the widgets of toolbars that have none and refills the others from the model.

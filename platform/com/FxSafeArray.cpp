@@ -259,6 +259,11 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound) {
     return S_OK;
 }
 
+HRESULT FxSafeArrayBounds(SAFEARRAY* array, UINT dim, LONG* lower, LONG* upper) {
+    const HRESULT hr = SafeArrayGetLBound(array, dim, lower);
+    return FAILED(hr) ? hr : SafeArrayGetUBound(array, dim, upper);
+}
+
 HRESULT SafeArrayGetElement(SAFEARRAY* array, const LONG* indices, void* value) {
     VARTYPE vt = VT_EMPTY;
     if (!array || !indices || !value || !Known(array, &vt))

@@ -45,6 +45,8 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
 // `dim` counts from 1; DISP_E_BADINDEX outside 1..dims.
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound);
 HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound);
+// Both bounds of the dimension, the lower one read first; the first failure is returned.
+HRESULT FxSafeArrayBounds(SAFEARRAY* array, UINT dim, LONG* lower, LONG* upper);
 // Element copies are deep: strings duplicated, interfaces AddRef'd, VARIANTs
 // copied. DISP_E_BADINDEX for an index outside the bounds.
 HRESULT SafeArrayGetElement(SAFEARRAY* array, const LONG* indices, void* value);
