@@ -372,6 +372,8 @@ HRESULT CFxAcadSelectionSet::Delete() {
     CKVTWrapper* wrapper = m_document->GetKVTWrapper();
     if (wrapper)
         wrapper->GetSelectionSets()->Release(m_set);
+    if (m_owner)
+        m_owner->ForgetName(m_set);
     m_set = nullptr;
     return S_OK;
 }

@@ -55,6 +55,14 @@ HRESULT CFxAcadSelectionSets::MakeObject(CFxSelectionSet* set, const CFxString& 
     return object->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(out));
 }
 
+CFxString CFxAcadSelectionSets::NameOf(CFxSelectionSet* set, CKVTSelectionSets* registry) {
+    // Sets freed by an extension leave no word here: their names go once the registry lost them.
+    for (auto it = m_names.begin(); it != m_names.end();)
+        it = registry->GetHolders(it->first) > 0 ? std::next(it) : m_names.erase(it);
+    const auto found = m_names.find(set);
+    return found == m_names.end() ? CFxString() : found->second;
+}
+
 template <class Body> HRESULT CFxAcadSelectionSets::WithRegistry(IAcadSelectionSet** out, Body body) {
     if (!out)
         return E_INVALIDARG;
@@ -77,8 +85,9 @@ HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
             return E_INVALIDARG;
         if (CFxAcadSelectionSet* cached = FindSelectionSet(set))
             return cached->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(pSet));
-        // A set that an extension registered gets its object on first request.
-        return MakeObject(set, CFxString(), pSet);
+        // A set whose object every client let go of, or one that an extension registered, gets
+        // its object on request.
+        return MakeObject(set, NameOf(set, registry), pSet);
     });
 }
 
@@ -117,6 +126,8 @@ HRESULT CFxAcadSelectionSets::Add(BSTR Name, IAcadSelectionSet** pSet) {
             return E_FAIL;
         registry->Add(set);
         const CFxString name = Name ? CFxString(Name, static_cast<int>(SysStringLen(Name))) : CFxString();
+        NameOf(set, registry); // drops the names of sets freed meanwhile
+        m_names[set] = name;
         return MakeObject(set, name, pSet);
     });
 }

@@ -34,6 +34,8 @@ public:
     CFxAcadSelectionSet* FindSelectionSet(CFxSelectionSet* set) const;
     // Called by a set object as it is destroyed.
     void Forget(CFxAcadSelectionSet* object);
+    // Called by a set object as its kernel set is deleted.
+    void ForgetName(CFxSelectionSet* set) { m_names.erase(set); }
 
     // IAcadSelectionSets
     HRESULT Item(VARIANT Index, IAcadSelectionSet** pSet) override;
@@ -50,6 +52,11 @@ private:
     // A new set object over the kernel set, cached; with one reference for the caller.
     HRESULT MakeObject(CFxSelectionSet* set, const CFxString& name, IAcadSelectionSet** out);
 
+    // The name given at Add, kept while the kernel set lives, so that the object made again
+    // after every client let go of the first answers the same name.
+    CFxString NameOf(CFxSelectionSet* set, CKVTSelectionSets* registry);
+
     CFxDocument* m_document = nullptr;
     std::map<CFxSelectionSet*, CFxAcadSelectionSet*> m_cache;
+    std::map<CFxSelectionSet*, CFxString> m_names;
 };

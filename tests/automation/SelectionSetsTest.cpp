@@ -156,6 +156,28 @@ TEST_F(SelectionSetsTest, EnumerationSnapshotsAndCacheLifetime) {
     EXPECT_EQ(registry().GetCount(), 3u) << "releasing an object keeps its kernel set";
 }
 
+// A set's name outlives its object: a client that let go of every reference (a script run that
+// ended) finds the set again by index under the name it was added with; a deleted set's name goes.
+TEST_F(SelectionSetsTest, NameSurvivesReleaseOfEveryReference) {
+    Add(u"kept");
+    Add(u"deleted")->Delete();
+    auto nameAt = [&](LONG index) {
+        CComPtr<IAcadSelectionSet> set;
+        VARIANT at = Int(index);
+        EXPECT_EQ(sets->Item(at, &set), S_OK);
+        BSTR name = nullptr;
+        EXPECT_EQ(set->get_Name(&name), S_OK);
+        const std::u16string text(name ? reinterpret_cast<const char16_t*>(name) : u"");
+        SysFreeString(name);
+        return text;
+    };
+    ASSERT_EQ(registry().GetCount(), 1u);
+    EXPECT_EQ(sets->FindSelectionSet(registry().GetAt(0)), nullptr);
+    EXPECT_EQ(nameAt(0), u"kept");
+    registry().Add(doc()->CreateSelectionSet(0, false));
+    EXPECT_EQ(nameAt(1), u"") << "an extension's set has no name";
+}
+
 TEST_F(SelectionSetsTest, DetachUnbindsCollectionAndSets) {
     CComPtr<IAcadSelectionSet> set = Add(u"a");
     sets->SetDocument(nullptr);
