@@ -23,6 +23,7 @@
 #include "OdDbEvalExpr.h"
 #include "OdDbObject.h"
 #include "OdDbSymbolTables.h"
+#include "OdDbViewportTableRecord.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -288,7 +289,9 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
         m_objectChanges.Request();
         return;
     }
-    if (document && id == ActiveViewportId(document->GetFxDatabase())) {
+    // The active viewport is a record of the viewport table; other objects need not look it up.
+    if (document && object->isKindOf(OdDbViewportTableRecord::desc()) &&
+        id == ActiveViewportId(document->GetFxDatabase())) {
         // With objects selected the viewport is not shown; when it is the one shown, its values
         // change in place (panning and zooming) and the panel is not rebuilt.
         if (set && set->GetTotal() > 0)

@@ -3,9 +3,7 @@
 #include "FxDispatch.h"
 #include "FxSafeArray.h"
 
-#include <QDataStream>
-#include <QIODevice>
-
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -50,10 +48,59 @@ template <class Visit> bool VisitNumber(VARTYPE vt, Visit visit) {
     }
 }
 
+// Big-endian numbers appended to a frame.
+class Bytes {
+public:
+    explicit Bytes(QByteArray& frame) : m_frame(frame) {}
+    template <class T> void Put(T value) {
+        static_assert(std::is_integral<T>::value, "whole numbers only");
+        char bytes[sizeof(T)];
+        using Unsigned = std::make_unsigned_t<T>;
+        Unsigned bits = static_cast<Unsigned>(value);
+        for (int i = int(sizeof(T)) - 1; i >= 0; --i) {
+            bytes[i] = static_cast<char>(bits & 0xff);
+            bits = static_cast<Unsigned>(bits >> 8);
+        }
+        m_frame.append(bytes, int(sizeof(T)));
+    }
+    void Put(float value) {
+        quint32 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Put(bits);
+    }
+    void Put(double value) {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Put(bits);
+    }
+    // UTF-16 code units, each big-endian.
+    void PutUnits(const char16_t* units, quint32 count) {
+        const int start = m_frame.size();
+        m_frame.resize(start + int(count) * 2);
+        char* out = m_frame.data() + start;
+        for (quint32 i = 0; i < count; ++i) {
+            out[2 * i] = static_cast<char>(units[i] >> 8);
+            out[2 * i + 1] = static_cast<char>(units[i] & 0xff);
+        }
+    }
+    // A name as its byte count (0xFFFFFFFF for none) and its UTF-16 code units.
+    void PutName(const QString& name) {
+        if (name.isNull()) {
+            Put(quint32(0xffffffff));
+            return;
+        }
+        Put(quint32(name.size()) * 2);
+        PutUnits(reinterpret_cast<const char16_t*>(name.utf16()), quint32(name.size()));
+    }
+
+private:
+    QByteArray& m_frame;
+};
+
 class Writer {
 public:
-    Writer(QDataStream& out, const FxBusValueCodec::ExportObject& exporter)
-        : m_out(out), m_export(exporter) {}
+    Writer(QByteArray& frame, const FxBusValueCodec::ExportObject& exporter)
+        : m_out(frame), m_export(exporter) {}
 
     void Value(const VARIANT& value) {
         VARTYPE vt = value.vt;
@@ -64,10 +111,10 @@ public:
             return;
         }
         if (!(vt & VT_ARRAY) && !Travels(vt)) {
-            m_out << quint16(VT_EMPTY); // a type that cannot travel goes as an empty value
+            m_out.Put(quint16(VT_EMPTY)); // a type that cannot travel goes as an empty value
             return;
         }
-        m_out << quint16(vt);
+        m_out.Put(quint16(vt));
         if (vt & VT_ARRAY) {
             Array(byRef ? *value.pparray : value.parray);
             return;
@@ -87,15 +134,15 @@ private:
         case VT_BSTR: {
             BSTR text = *static_cast<const BSTR*>(data);
             const quint32 length = SysStringLen(text);
-            m_out << length;
-            for (quint32 i = 0; i < length; ++i)
-                m_out << quint16(text[i]);
+            m_out.Put(length);
+            m_out.PutUnits(text, length);
             break;
         }
         case VT_DISPATCH:
         case VT_UNKNOWN: {
             const FxBusObjectRef ref = m_export(*static_cast<IUnknown* const*>(data));
-            m_out << ref.busName << ref.path;
+            m_out.PutName(ref.busName);
+            m_out.PutName(ref.path);
             break;
         }
         case VT_VARIANT:
@@ -106,7 +153,10 @@ private:
             break;
         default: // the numbers; a kind that cannot travel was sent as an empty value
             VisitNumber(vt, [&](auto* carried) {
-                m_out << *static_cast<const std::remove_pointer_t<decltype(carried)>*>(data);
+                using Carried = std::remove_pointer_t<decltype(carried)>;
+                Carried number;
+                std::memcpy(&number, data, sizeof number);
+                m_out.Put(number);
             });
             break;
         }
@@ -115,18 +165,21 @@ private:
     void Array(SAFEARRAY* array) {
         VARTYPE elementVt = VT_EMPTY;
         if (!array || FAILED(SafeArrayGetVartype(array, &elementVt))) {
-            m_out << quint16(VT_EMPTY) << quint32(0);
+            m_out.Put(quint16(VT_EMPTY));
+            m_out.Put(quint32(0));
             return;
         }
         const UINT dims = SafeArrayGetDim(array);
-        m_out << quint16(elementVt) << quint32(dims);
+        m_out.Put(quint16(elementVt));
+        m_out.Put(quint32(dims));
         quint64 total = 1;
         for (UINT d = 1; d <= dims; ++d) {
             LONG lower = 0, upper = -1;
             SafeArrayGetLBound(array, d, &lower);
             SafeArrayGetUBound(array, d, &upper);
             const quint32 count = static_cast<quint32>(upper - lower + 1);
-            m_out << qint32(lower) << count;
+            m_out.Put(qint32(lower));
+            m_out.Put(count);
             total *= count;
         }
         void* data = nullptr;
@@ -137,14 +190,28 @@ private:
         SafeArrayUnaccessData(array);
     }
 
-    QDataStream& m_out;
+    Bytes m_out;
     const FxBusValueCodec::ExportObject& m_export;
 };
 
 class Reader {
 public:
-    Reader(QDataStream& in, qint64 size, const FxBusValueCodec::ImportObject& importer)
-        : m_in(in), m_size(size), m_import(importer) {}
+    Reader(const QByteArray& frame, const FxBusValueCodec::ImportObject& importer)
+        : m_data(reinterpret_cast<const uchar*>(frame.constData())), m_size(quint64(frame.size())),
+          m_import(importer) {}
+
+    bool AtEnd() const { return m_pos == m_size; }
+
+    template <class T> T Read() {
+        static_assert(std::is_integral<T>::value, "whole numbers only");
+        Need(sizeof(T));
+        using Unsigned = std::make_unsigned_t<T>;
+        Unsigned bits = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bits = static_cast<Unsigned>((bits << 8) | m_data[m_pos + i]);
+        m_pos += sizeof(T);
+        return static_cast<T>(bits);
+    }
 
     void Value(VARIANT* value, int depth) {
         if (depth > FxBusValueCodec::kMaxDepth)
@@ -164,17 +231,45 @@ public:
     }
 
 private:
-    template <class T> T Read() {
-        T value{};
-        m_in >> value;
-        if (m_in.status() != QDataStream::Ok)
+    void Need(quint64 bytes) const {
+        if (bytes > m_size - m_pos)
             throw BadFrame();
-        return value;
     }
 
-    void Need(quint64 bytes) const {
-        if (bytes > static_cast<quint64>(m_size - m_in.device()->pos()))
+    template <class T> T ReadNumber() {
+        if constexpr (std::is_same<T, float>::value) {
+            const quint32 bits = Read<quint32>();
+            float number;
+            std::memcpy(&number, &bits, sizeof number);
+            return number;
+        } else if constexpr (std::is_same<T, double>::value) {
+            const quint64 bits = Read<quint64>();
+            double number;
+            std::memcpy(&number, &bits, sizeof number);
+            return number;
+        } else {
+            return Read<T>();
+        }
+    }
+
+    // UTF-16 code units, each big-endian.
+    void ReadUnits(char16_t* units, quint32 count) {
+        Need(quint64(count) * 2);
+        for (quint32 i = 0; i < count; ++i)
+            units[i] = static_cast<char16_t>((m_data[m_pos + 2 * i] << 8) | m_data[m_pos + 2 * i + 1]);
+        m_pos += quint64(count) * 2;
+    }
+
+    QString ReadName() {
+        const quint32 bytes = Read<quint32>();
+        if (bytes == 0xffffffff)
+            return QString();
+        if (bytes % 2)
             throw BadFrame();
+        Need(bytes);
+        QString name(int(bytes / 2), Qt::Uninitialized);
+        ReadUnits(reinterpret_cast<char16_t*>(name.data()), bytes / 2);
+        return name;
     }
 
     // Reads a value of type `vt` into `data`, which has room for it.
@@ -185,18 +280,18 @@ private:
             if (quint64(length) * 2 > FxBusValueCodec::kMaxStringBytes)
                 throw BadFrame();
             Need(quint64(length) * 2);
-            std::u16string text(length, u'\0');
-            for (quint32 i = 0; i < length; ++i)
-                text[i] = Read<quint16>();
-            *static_cast<BSTR*>(data) = SysAllocStringLen(text.data(), length);
+            BSTR text = SysAllocStringLen(nullptr, length);
+            if (!text)
+                throw BadFrame();
+            ReadUnits(text, length);
+            *static_cast<BSTR*>(data) = text;
             break;
         }
         case VT_DISPATCH:
         case VT_UNKNOWN: {
             FxBusObjectRef ref;
-            m_in >> ref.busName >> ref.path;
-            if (m_in.status() != QDataStream::Ok)
-                throw BadFrame();
+            ref.busName = ReadName();
+            ref.path = ReadName();
             *static_cast<IUnknown**>(data) = ref.IsNull() ? nullptr : m_import(ref);
             break;
         }
@@ -209,7 +304,8 @@ private:
         default: {
             const bool number = VisitNumber(vt, [&](auto* carried) {
                 using Carried = std::remove_pointer_t<decltype(carried)>;
-                *static_cast<Carried*>(data) = Read<Carried>();
+                const Carried value = ReadNumber<Carried>();
+                std::memcpy(data, &value, sizeof value);
             });
             if (!number)
                 throw BadFrame();
@@ -222,7 +318,7 @@ private:
         const quint32 dims = Read<quint32>();
         if (declared != elementVt || dims == 0 || dims > 8 || FxVarTypeSize(elementVt) == 0)
             throw BadFrame();
-        std::vector<SAFEARRAYBOUND> bounds(dims);
+        SAFEARRAYBOUND bounds[8];
         quint64 total = 1;
         for (quint32 d = 0; d < dims; ++d) {
             bounds[dims - 1 - d].lLbound = Read<qint32>();
@@ -232,7 +328,7 @@ private:
                 throw BadFrame();
         }
         Need(total); // every element takes at least one byte
-        SAFEARRAY* array = SafeArrayCreate(elementVt, dims, bounds.data());
+        SAFEARRAY* array = SafeArrayCreate(elementVt, dims, bounds);
         if (!array)
             throw BadFrame();
         void* data = nullptr;
@@ -250,8 +346,9 @@ private:
         return array;
     }
 
-    QDataStream& m_in;
-    qint64 m_size;
+    const uchar* m_data;
+    quint64 m_size;
+    quint64 m_pos = 0;
     const FxBusValueCodec::ImportObject& m_import;
 };
 
@@ -262,11 +359,9 @@ FxBusValueCodec::FxBusValueCodec(ExportObject exporter, ImportObject importer)
 
 QByteArray FxBusValueCodec::Encode(const std::vector<const VARIANT*>& values) const {
     QByteArray frame;
-    QDataStream out(&frame, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_15);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    out << quint32(values.size());
-    Writer writer(out, m_export);
+    frame.reserve(64);
+    Bytes(frame).Put(quint32(values.size()));
+    Writer writer(frame, m_export);
     for (const VARIANT* value : values)
         writer.Value(*value);
     return frame;
@@ -274,14 +369,10 @@ QByteArray FxBusValueCodec::Encode(const std::vector<const VARIANT*>& values) co
 
 HRESULT FxBusValueCodec::Decode(const QByteArray& frame, std::vector<VARIANT>* values) const {
     values->clear();
-    QDataStream in(frame);
-    in.setVersion(QDataStream::Qt_5_15);
-    in.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    Reader reader(in, frame.size(), m_import);
+    Reader reader(frame, m_import);
     try {
-        quint32 count = 0;
-        in >> count;
-        if (in.status() != QDataStream::Ok || count > kMaxElements || count > quint32(frame.size()))
+        const quint32 count = reader.Read<quint32>();
+        if (count > kMaxElements || count > quint32(frame.size()))
             throw BadFrame();
         values->reserve(count);
         for (quint32 i = 0; i < count; ++i) {
@@ -289,7 +380,7 @@ HRESULT FxBusValueCodec::Decode(const QByteArray& frame, std::vector<VARIANT>* v
             VariantInit(&values->back());
             reader.Value(&values->back(), 1);
         }
-        if (!in.atEnd())
+        if (!reader.AtEnd())
             throw BadFrame();
     } catch (const BadFrame&) {
         FxClearVariants(values);

@@ -123,7 +123,8 @@ QStringList SplitCommand(const QString& commandLine) {
 const char* const FxComBus::kInterface = "org.tarvekqt.Com.Object";
 const char* const FxComBus::kRootPath = "/org/tarvekqt/Com";
 
-FxComBus::FxComBus(const QDBusConnection& connection) : m_connection(connection) {
+FxComBus::FxComBus(const QDBusConnection& connection)
+    : m_connection(connection), m_uniqueName(connection.baseService()) {
     m_holderWatcher = new QDBusServiceWatcher(this);
     m_holderWatcher->setConnection(m_connection);
     m_holderWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -226,7 +227,7 @@ QString FxComBus::ClassName(REFCLSID clsid) {
 }
 
 QString FxComBus::UniqueName() const {
-    return m_connection.baseService();
+    return m_uniqueName;
 }
 
 int FxComBus::RemoteHolderCount() const {
@@ -243,16 +244,17 @@ FxBusObjectRef FxComBus::Export(IUnknown* object, const QString& holder) {
     IUnknown* identity = nullptr;
     if (FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))) || !identity)
         return {};
-    QString path = m_pathOfObject.value(identity);
+    QString& path = m_pathOfObject[identity];
     if (path.isEmpty()) {
-        path = QStringLiteral("%1/o%2").arg(QLatin1String(kRootPath)).arg(m_nextPath++);
-        m_pathOfObject.insert(identity, path);
+        path = QLatin1String(kRootPath) + QLatin1String("/o") + QString::number(m_nextPath++);
         m_exported[path].object = identity;
     }
     ++m_exported[path].holders[holder]; // keeps the reference QueryInterface added
-    if (!m_holderWatcher->watchedServices().contains(holder))
+    if (!m_watchedHolders.contains(holder)) {
+        m_watchedHolders.insert(holder);
         m_holderWatcher->addWatchedService(holder);
-    return {UniqueName(), path};
+    }
+    return {m_uniqueName, path};
 }
 
 IUnknown* FxComBus::Import(const FxBusObjectRef& ref) {
@@ -552,7 +554,8 @@ QVariantList FxComBus::StaleReply(const QString& member) {
 }
 
 QByteArray FxComBus::EmptyFrame() {
-    return FxBusValueCodec(nullptr, nullptr).Encode({});
+    static const QByteArray empty = FxBusValueCodec(nullptr, nullptr).Encode({});
+    return empty;
 }
 
 QVariantList FxComBus::OnQueryInterface(IUnknown* object, const QVariantList& args) {
@@ -706,6 +709,7 @@ void FxComBus::ReleaseHolder(const QString& path, const QString& holder, bool al
 
 void FxComBus::OnHolderLeft(const QString& holder) {
     m_holderWatcher->removeWatchedService(holder);
+    m_watchedHolders.remove(holder);
     const QStringList paths = m_exported.keys();
     for (const QString& path : paths)
         ReleaseHolder(path, holder, true);

@@ -33,6 +33,7 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -147,8 +148,10 @@ private:
 
     QDBusConnection m_connection;
     QDBusServiceWatcher* m_holderWatcher = nullptr;
-    QMap<QString, Exported> m_exported;       // path -> object
+    QString m_uniqueName;                     // this connection's name on the bus
+    QHash<QString, Exported> m_exported;      // path -> object
     QHash<IUnknown*, QString> m_pathOfObject; // identity -> path
+    QSet<QString> m_watchedHolders;           // the holders whose leaving the bus is watched
     quint64 m_nextPath = 1;
     ServerLauncher m_launcher;
     int m_startTimeout = 20000;

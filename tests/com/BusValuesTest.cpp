@@ -159,6 +159,55 @@ TEST(BusValues, EveryKindSurvivesTheTrip) {
     EXPECT_EQ(trip.object.refs, 1u) << "the decoded object reference was released";
 }
 
+// The bytes as the interface's documentation gives them, so that a client in another language reads
+// and writes the same frames: big-endian, a float in four bytes, a point as an array of three
+// doubles, an object as two names of UTF-16 bytes.
+TEST(BusValues, FramesHaveTheDocumentedBytes) {
+    Trip trip;
+    VARIANT number, point, object, none;
+    VariantInit(&number);
+    number.vt = VT_R4;
+    number.fltVal = 1.5f;
+    VariantInit(&point);
+    point.vt = VT_ARRAY | VT_R8;
+    point.parray = Doubles({1.0, 2.0, 0.0});
+    VariantInit(&object);
+    object.vt = VT_DISPATCH;
+    object.pdispVal = reinterpret_cast<IDispatch*>(&trip.object);
+    VariantInit(&none);
+    none.vt = VT_UNKNOWN;
+    const QByteArray frame = trip.codec.Encode({&number, &point, &object, &none});
+    const QByteArray expected = QByteArray::fromHex("00000004" // four values
+                                                    "0004"
+                                                    "3fc00000" // float 1.5
+                                                    "2005"
+                                                    "0005"
+                                                    "00000001"
+                                                    "00000000"
+                                                    "00000003" // doubles, one dimension from 0, three
+                                                    "3ff0000000000000"
+                                                    "4000000000000000"
+                                                    "0000000000000000"
+                                                    "0009"
+                                                    "00000008"
+                                                    "003a0031002e0037"
+                                                    "00000006"
+                                                    "002f006f0031" // ":1.7", "/o1"
+                                                    "000d"
+                                                    "ffffffff"
+                                                    "ffffffff"); // no object
+    EXPECT_EQ(frame.toHex().toStdString(), expected.toHex().toStdString());
+    std::vector<VARIANT> back;
+    ASSERT_EQ(trip.codec.Decode(expected, &back), S_OK);
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[0].vt, VT_R4);
+    EXPECT_EQ(back[0].fltVal, 1.5f);
+    EXPECT_EQ(back[2].punkVal, &trip.object);
+    EXPECT_EQ(back[3].punkVal, nullptr);
+    FxClearVariants(&back);
+    VariantClear(&point);
+}
+
 // A frame written by hand: the count, then the raw pieces.
 QByteArray Frame(const std::function<void(QDataStream&)>& write) {
     QByteArray frame;

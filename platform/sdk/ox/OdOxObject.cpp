@@ -36,7 +36,7 @@
 #include "QDAR_AC_X.h"
 
 #include <mutex>
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -44,7 +44,7 @@ namespace {
 // The ids handed out through ObjectID, so that an id coming back from a client is checked
 // before it is used as a pointer.
 std::mutex g_knownMutex;
-std::set<OdDbStub*> g_known;
+std::unordered_set<OdDbStub*> g_known;
 
 // An object whose typed interface adds nothing to IAcadObject.
 template <class I> class OdOxObject : public OdOxObjectBase<I> {
