@@ -548,11 +548,14 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     if (!GetDatabaseIfAny())
         return kRtError;
     CFxEntityMaker& maker = GetEntityMaker();
+    int status = kRtError;
+    if (maker.MakeKnownEntity(chain, out, status))
+        return status;
     maker.SetCurrentChain(chain);
     maker.SetResultId(OdDbObjectId());
     SetNullName(out);
     int kind = CFxEntityMaker::kNone;
-    int status = maker.ClassifyChain(chain, &kind);
+    status = maker.ClassifyChain(chain, &kind);
     if (status == kRtNorm && kind != CFxEntityMaker::kTableRecord)
         status = RefuseIncompleteChain(chain);
     std::string gone;
@@ -601,10 +604,13 @@ int CFxAPIImpl::EntMakeW(const kvt_resbufW* chain) {
 }
 
 int CFxAPIImpl::EntMakeXA(const kvt_resbufA* chain, int64_t* out) {
+    int status = kRtError;
+    if (GetEntityMaker().MakeKnownEntity(chain, out, status))
+        return status;
     kvt_resbufW* wide = chain ? ConvertToW(chain) : nullptr;
     if (chain && !wide)
         return Refuse();
-    const int status = EntMakeXW(wide, out);
+    status = EntMakeXW(wide, out);
     FreeResbufChainW(wide);
     return status;
 }
