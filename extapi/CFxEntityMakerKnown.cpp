@@ -178,9 +178,12 @@ bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& st
     KnownChain known;
     if (!db || (m_sequenceState & 0xFFF00) != 0 || !ReadKnownChain(chain, db, known))
         return false;
-    OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(CurrentSpaceId().openObject(OdDb::kForWrite));
-    if (!owner)
+    // Opened without the cast's second reference: the maker makes one entity per call.
+    OdDbObjectPtr space;
+    if (CurrentSpaceId().openObject(space, OdDb::kForWrite) != eOk || !space ||
+        !space->isKindOf(OdDbBlockTableRecord::desc()))
         return false;
+    auto* owner = static_cast<OdDbBlockTableRecord*>(space.get());
     m_api->ClearError();
     if (out)
         out[0] = out[1] = 0;
@@ -196,7 +199,7 @@ bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& st
     if (known.colour >= 0)
         entity->setColorIndex(static_cast<OdInt16>(known.colour));
     const OdDbObjectId id = owner->appendOdDbEntity(entity);
-    owner.release();
+    space.release();
     entity.release();
     m_sequenceState = kEntity;
     m_resultId = OdDbObjectId();
