@@ -106,10 +106,20 @@ bool ApplicationWanted(const char16_t* application, const std::vector<CFxString>
 } // namespace
 
 bool CFxAPIImpl::IsComplexEntity(const OdDbObject* object) {
-    return object &&
-           (object->isKindOf(OdDbBlockReference::desc()) || object->isKindOf(OdDb2dPolyline::desc()) ||
-            object->isKindOf(OdDb3dPolyline::desc()) || object->isKindOf(OdDbPolyFaceMesh::desc()) ||
-            object->isKindOf(OdDbPolygonMesh::desc()));
+    if (!object)
+        return false;
+    // A walk asks for every entity, mostly of one class: the last class found simple is known.
+    thread_local const OdRxClass* lastSimple = nullptr;
+    const OdRxClass* cls = object->isA();
+    if (cls == lastSimple)
+        return false;
+    const bool complex =
+        object->isKindOf(OdDbBlockReference::desc()) || object->isKindOf(OdDb2dPolyline::desc()) ||
+        object->isKindOf(OdDb3dPolyline::desc()) || object->isKindOf(OdDbPolyFaceMesh::desc()) ||
+        object->isKindOf(OdDbPolygonMesh::desc());
+    if (!complex)
+        lastSimple = cls;
+    return complex;
 }
 
 // The casts below test the class first: a walk calls them for every entity.

@@ -465,15 +465,16 @@ private:
 } // namespace
 
 void OdDbBagFiling::dxfOut(const OdDbObject* object, OdDbDxfFiler* bag) {
-    const OdDbEntity* entity = OdDbEntity::cast(object).get();
     if (!bag->includesDefaultValues()) {
         // Without defaults a chain only leaves groups out: they go on as the object writes them.
         bag->wrString(0, object->dxfName());
-        OdStaticRxObject<DefaultsDroppingFiler> groups(bag, object->database(), entity != nullptr);
+        OdStaticRxObject<DefaultsDroppingFiler> groups(bag, object->database(),
+                                                       object->isKindOf(OdDbEntity::desc()));
         object->dxfOutFields(&groups);
         object->writeXData(bag);
         return;
     }
+    const OdDbEntity* entity = OdDbEntity::cast(object).get();
     GroupsForWriting groups(object->database());
     groups->setIncludesDefaultValues(true);
     object->dxfOutFields(groups.get());
