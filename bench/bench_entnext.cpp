@@ -121,23 +121,35 @@ void BM_IteratorWalk(benchmark::State& state) {
     }
 }
 
+// The line chains of a maker's run, made after its empty drawing: both makers run on the heap
+// that this leaves, so that neither gets the memory of the last run's lines back.
+void MakeChains(std::vector<kvt_resbufA*>& chains) {
+    chains.resize(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        const double from[3] = {double(i), 0, 0};
+        const double to[3] = {double(i), 1, 0};
+        chains[i] = kvt_buildlist(KVT_RT_DXF0, "LINE", 10, from, 11, to, 0);
+    }
+}
+
+void FreeChains(std::vector<kvt_resbufA*>& chains) {
+    for (kvt_resbufA* chain : chains)
+        kvt_relrb(chain);
+    chains.clear();
+}
+
 void BM_EntMake(benchmark::State& state) {
-    std::vector<kvt_resbufA*> chains(kLines);
+    std::vector<kvt_resbufA*> chains;
     for (auto _ : state) {
         state.PauseTiming();
         NewMakeDrawing();
-        for (int i = 0; i < kLines; ++i) {
-            const double from[3] = {double(i), 0, 0};
-            const double to[3] = {double(i), 1, 0};
-            chains[i] = kvt_buildlist(KVT_RT_DXF0, "LINE", 10, from, 11, to, 0);
-        }
+        MakeChains(chains);
         state.ResumeTiming();
         int made = 0;
         for (kvt_resbufA* chain : chains)
             made += kvt_entmake(chain) == 5100;
         state.PauseTiming();
-        for (kvt_resbufA* chain : chains)
-            kvt_relrb(chain);
+        FreeChains(chains);
         state.ResumeTiming();
         if (made != kLines)
             state.SkipWithError("the maker refused lines");
@@ -145,9 +157,11 @@ void BM_EntMake(benchmark::State& state) {
 }
 
 void BM_DatabaseAppend(benchmark::State& state) {
+    std::vector<kvt_resbufA*> chains;
     for (auto _ : state) {
         state.PauseTiming();
         OdDbDatabase* db = NewMakeDrawing();
+        MakeChains(chains);
         state.ResumeTiming();
         OdDbBlockTableRecordPtr model =
             OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
@@ -158,6 +172,10 @@ void BM_DatabaseAppend(benchmark::State& state) {
             line->setEndPoint(OdGePoint3d(i, 1, 0));
             benchmark::DoNotOptimize(model->appendOdDbEntity(line));
         }
+        state.PauseTiming();
+        model.release();
+        FreeChains(chains);
+        state.ResumeTiming();
     }
 }
 

@@ -192,6 +192,26 @@ template <class Record> bool CopyValue(CFxAPIImpl& api, const Record& from, Reco
     return true;
 }
 
+kvt_resbufA* NewChainBlock(kvt_resbufA*, int count) {
+    return FxNewChainBlockA(count);
+}
+
+kvt_resbufW* NewChainBlock(kvt_resbufW*, int count) {
+    return FxNewChainBlockW(count);
+}
+
+// The number of records of a chain, or 0 past the most a copy puts in one block.
+template <class Record> int BlockCount(const Record* chain) {
+    constexpr int kMostInBlock = 1 << 20;
+    int count = 0;
+    for (const Record* rb = chain; rb; rb = rb->next)
+        if (++count > kMostInBlock)
+            return 0;
+    return count;
+}
+
+// A copy makes all its records in one block (entget hands out copies of cached chains, one per
+// call); a chain too long for a block is copied record by record.
 template <class Record> int Copy(CFxAPIImpl& api, const Record* chain, Record** result) {
     api.ClearError();
     if (!result)
@@ -199,6 +219,21 @@ template <class Record> int Copy(CFxAPIImpl& api, const Record* chain, Record** 
     *result = nullptr;
     if (!chain)
         return kRtError;
+    if (const int count = BlockCount(chain)) {
+        Record* first = NewChainBlock(static_cast<Record*>(nullptr), count);
+        if (!first)
+            return kRtNoMemory;
+        Record* to = first;
+        for (const Record* from = chain; from; from = from->next, to = to->next) {
+            to->restype = from->restype;
+            if (!CopyValue(api, *from, *to)) {
+                FreeChain(api, first);
+                return kRtNoMemory;
+            }
+        }
+        *result = first;
+        return kRtNorm;
+    }
     Record* first = nullptr;
     Record** link = &first;
     for (const Record* from = chain; from; from = from->next) {

@@ -106,10 +106,20 @@ bool ApplicationWanted(const char16_t* application, const std::vector<CFxString>
 } // namespace
 
 bool CFxAPIImpl::IsComplexEntity(const OdDbObject* object) {
-    return object &&
-           (object->isKindOf(OdDbBlockReference::desc()) || object->isKindOf(OdDb2dPolyline::desc()) ||
-            object->isKindOf(OdDb3dPolyline::desc()) || object->isKindOf(OdDbPolyFaceMesh::desc()) ||
-            object->isKindOf(OdDbPolygonMesh::desc()));
+    if (!object)
+        return false;
+    // A walk asks for every entity, mostly of one class: the last class found simple is known.
+    thread_local const OdRxClass* lastSimple = nullptr;
+    const OdRxClass* cls = object->isA();
+    if (cls == lastSimple)
+        return false;
+    const bool complex =
+        object->isKindOf(OdDbBlockReference::desc()) || object->isKindOf(OdDb2dPolyline::desc()) ||
+        object->isKindOf(OdDb3dPolyline::desc()) || object->isKindOf(OdDbPolyFaceMesh::desc()) ||
+        object->isKindOf(OdDbPolygonMesh::desc());
+    if (!complex)
+        lastSimple = cls;
+    return complex;
 }
 
 // The casts below test the class first: a walk calls them for every entity.
@@ -548,11 +558,14 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     if (!GetDatabaseIfAny())
         return kRtError;
     CFxEntityMaker& maker = GetEntityMaker();
+    int status = kRtError;
+    if (maker.MakeKnownEntity(chain, out, status))
+        return status;
     maker.SetCurrentChain(chain);
     maker.SetResultId(OdDbObjectId());
     SetNullName(out);
     int kind = CFxEntityMaker::kNone;
-    int status = maker.ClassifyChain(chain, &kind);
+    status = maker.ClassifyChain(chain, &kind);
     if (status == kRtNorm && kind != CFxEntityMaker::kTableRecord)
         status = RefuseIncompleteChain(chain);
     std::string gone;
@@ -601,10 +614,13 @@ int CFxAPIImpl::EntMakeW(const kvt_resbufW* chain) {
 }
 
 int CFxAPIImpl::EntMakeXA(const kvt_resbufA* chain, int64_t* out) {
+    int status = kRtError;
+    if (GetEntityMaker().MakeKnownEntity(chain, out, status))
+        return status;
     kvt_resbufW* wide = chain ? ConvertToW(chain) : nullptr;
     if (chain && !wide)
         return Refuse();
-    const int status = EntMakeXW(wide, out);
+    status = EntMakeXW(wide, out);
     FreeResbufChainW(wide);
     return status;
 }

@@ -213,7 +213,28 @@ void CFxBagFilerImpl::wrString(int code, const OdString& value) {
 }
 
 void CFxBagFilerImpl::wrHandle(int code, const OdDbHandle& value) {
-    wrString(code, value.ascii());
+    if (!m_keeping) {
+        wrString(code, value.ascii());
+        return;
+    }
+    // Entity data keeps the digits (upper-case hexadecimal, as the handle's text) without a text
+    // made for them: every entget writes one.
+    kvt_resbufW* rb = Append(code);
+    if (rb == &m_dropped)
+        return;
+    char16_t digits[16];
+    int count = 0;
+    OdUInt64 v = static_cast<OdUInt64>(value);
+    do {
+        digits[count++] = u"0123456789ABCDEF"[v & 0xF];
+        v >>= 4;
+    } while (v);
+    m_kept.back().what = Kept::kText;
+    rb->value.name[0] = static_cast<int64_t>(m_texts.size());
+    rb->value.name[1] = count;
+    while (count > 0)
+        m_texts.push_back(digits[--count]);
+    m_texts.push_back(0);
 }
 
 // A null or dead id leaves no buffer at all.
@@ -279,7 +300,14 @@ void CFxBagFilerImpl::writeXDataStart() {
 // Entity data
 
 void CFxBagFilerImpl::BeginEntityData(OdDbDatabase* database) {
-    Init(database, OdDb::vAC24, nullptr);
+    // Kept entity data makes no buffers: the API object is not looked up for it.
+    m_database = database;
+    m_version = OdDb::vAC24;
+    m_api = nullptr;
+    m_head = m_current = nullptr;
+    m_pending = 0;
+    m_code = kEnd;
+    m_includesDefaultValues = false;
     m_keeping = true;
     m_pastEntityData = false;
     m_kept.clear();

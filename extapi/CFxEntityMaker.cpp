@@ -100,6 +100,10 @@ OdDbObjectId CFxEntityMaker::CurrentSpaceId() const {
     OdDbDatabase* database = m_api->GetDatabaseIfAny();
     if (!database)
         return OdDbObjectId();
+    // Model space is the current space while TILEMODE is on: found without the round trip through
+    // its layout, which a run of entmake calls would otherwise make for every entity.
+    if (database->getTILEMODE())
+        return database->getModelSpaceId();
     OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
     return layout ? layout->getBlockTableRecordId() : OdDbObjectId();
 }

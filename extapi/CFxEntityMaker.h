@@ -18,6 +18,7 @@
 #include <vector>
 
 class CFxAPIImpl;
+struct kvt_resbufA;
 struct kvt_resbufW;
 
 class CFxEntityMaker {
@@ -73,6 +74,11 @@ public:
     bool DropBlockOfUnloadedModule(std::string& owner);
     // One object from the current chain in the current space; the result id is the new one.
     int MakeSimpleEntity();
+    // The short way for a chain of a common kind (LINE, POINT) whose every group has a known
+    // setter, while no sequence is pending: true when it made the entity in the current space
+    // (its name in out, the status in status); false, with nothing changed, for any other chain.
+    bool MakeKnownEntity(const kvt_resbufW* chain, int64_t* out, int& status);
+    bool MakeKnownEntity(const kvt_resbufA* chain, int64_t* out, int& status);
     // One dimension of the type the chain's group 70 gives, in the current space; erased again
     // when the chain does not fit it.
     int MakeDimension(const kvt_resbufW* chain, OdDbObjectId& id);
@@ -98,6 +104,7 @@ public:
     int MakeBlockDefinition();
 
 private:
+    template <class Record> bool MakeKnownEntityT(const Record* chain, int64_t* out, int& status);
     int PolylineStep(int kind, int& newState);
     int InsertStep(int kind, int& newState);
     int BlockStep(int kind, int& newState);

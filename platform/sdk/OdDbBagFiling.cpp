@@ -188,6 +188,45 @@ void checkRegisteredApps(OdDbDatabase* db, const std::vector<OdDbDxfGroup>& xdat
             throw OdError(eInvalidRegApp);
 }
 
+// An integer group by the value type of its code.
+void writeInt(OdDbDxfFiler* bag, int code, OdInt64 value) {
+    switch (OdDxfCode::_getType(code)) {
+    case OdDxfCode::Bool:
+        bag->wrBool(code, value != 0);
+        return;
+    case OdDxfCode::Integer8:
+        bag->wrInt8(code, static_cast<OdInt8>(value));
+        return;
+    case OdDxfCode::Integer16:
+        bag->wrInt16(code, static_cast<OdInt16>(value));
+        return;
+    case OdDxfCode::Integer64:
+        bag->wrInt64(code, value);
+        return;
+    default:
+        bag->wrInt32(code, static_cast<OdInt32>(value));
+        return;
+    }
+}
+
+void writeReal(OdDbDxfFiler* bag, int code, double value) {
+    if (OdDxfCode::_getType(code) == OdDxfCode::Angle)
+        bag->wrAngle(code, value);
+    else
+        bag->wrDouble(code, value);
+}
+
+// A reference under a text code goes as its record's name.
+void writeObjectId(OdDbDxfFiler* bag, int code, const OdDbObjectId& id) {
+    if (odDbIsNameCode(code)) {
+        OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject());
+        if (record)
+            bag->wrString(code, record->getName());
+        return;
+    }
+    bag->wrObjectId(code, id);
+}
+
 // Writes one group of the object into the bag by the value type of its code.
 void writeGroup(OdDbDxfFiler* bag, const OdDbDxfGroup& g) {
     switch (g.kind) {
@@ -199,28 +238,10 @@ void writeGroup(OdDbDxfFiler* bag, const OdDbDxfGroup& g) {
         bag->wrString(g.code, g.text);
         return;
     case OdDbDxfGroup::kInt:
-        switch (OdDxfCode::_getType(g.code)) {
-        case OdDxfCode::Bool:
-            bag->wrBool(g.code, g.integer != 0);
-            return;
-        case OdDxfCode::Integer8:
-            bag->wrInt8(g.code, static_cast<OdInt8>(g.integer));
-            return;
-        case OdDxfCode::Integer16:
-            bag->wrInt16(g.code, static_cast<OdInt16>(g.integer));
-            return;
-        case OdDxfCode::Integer64:
-            bag->wrInt64(g.code, g.integer);
-            return;
-        default:
-            bag->wrInt32(g.code, static_cast<OdInt32>(g.integer));
-            return;
-        }
+        writeInt(bag, g.code, g.integer);
+        return;
     case OdDbDxfGroup::kDouble:
-        if (OdDxfCode::_getType(g.code) == OdDxfCode::Angle)
-            bag->wrAngle(g.code, g.real[0]);
-        else
-            bag->wrDouble(g.code, g.real[0]);
+        writeReal(bag, g.code, g.real[0]);
         return;
     case OdDbDxfGroup::kPoint:
         if (g.integer == 2)
@@ -232,13 +253,7 @@ void writeGroup(OdDbDxfFiler* bag, const OdDbDxfGroup& g) {
         bag->wrHandle(g.code, OdDbHandle(static_cast<OdUInt64>(g.integer)));
         return;
     case OdDbDxfGroup::kObjectId:
-        if (odDbIsNameCode(g.code)) {
-            OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(g.id.openObject());
-            if (record)
-                bag->wrString(g.code, record->getName());
-            return;
-        }
-        bag->wrObjectId(g.code, g.id);
+        writeObjectId(bag, g.code, g.id);
         return;
     case OdDbDxfGroup::kBinary:
         bag->wrBinaryChunk(g.code, g.binary);
@@ -324,6 +339,91 @@ void applyEntityDefaults(std::vector<OdDbDxfGroup>& g, const OdDbEntity* entity,
     g.insert(g.begin() + static_cast<std::ptrdiff_t>(end), added.begin(), added.end());
 }
 
+// Writes an object's groups straight on into a bag that leaves the entity defaults out: the
+// groups, value kinds and order that the in-memory list of them gives, without the list and its
+// copies of every text. It answers as that list's filer does, so objects write the same groups.
+class DefaultsDroppingFiler : public OdDbMemoryDxfFiler {
+public:
+    DefaultsDroppingFiler(OdDbDxfFiler* bag, OdDbDatabase* db, bool entity) : m_bag(bag), m_entity(entity) {
+        setDatabase(db);
+        setFilerType(OdDbDwgFiler::kCopyFiler);
+    }
+
+    void wrString(int code, const OdString& value) override { m_bag->wrString(code, value); }
+    void wrBool(int code, bool value) override { wrInteger(code, value ? 1 : 0); }
+    void wrInt8(int code, OdInt8 value) override { wrInteger(code, value); }
+    void wrInt16(int code, OdInt16 value) override { wrInteger(code, value); }
+    void wrInt32(int code, OdInt32 value) override { wrInteger(code, value); }
+    void wrInt64(int code, OdInt64 value) override { wrInteger(code, value); }
+    void wrHandle(int code, const OdDbHandle& value) override { m_bag->wrHandle(code, value); }
+    void wrObjectId(int code, const OdDbObjectId& value) override {
+        if (value.isNull() || (mayHoldDefault(code) && dropped(objectIdGroup(code, value))))
+            return;
+        writeObjectId(m_bag, code, value);
+    }
+    void wrDouble(int code, double value, int = kDfltPrec) override {
+        if (mayHoldDefault(code)) {
+            OdDbDxfGroup g;
+            g.code = static_cast<OdInt16>(code);
+            g.kind = OdDbDxfGroup::kDouble;
+            g.real[0] = value;
+            if (dropped(g))
+                return;
+        }
+        writeReal(m_bag, code, value);
+    }
+    void wrPoint2d(int code, const OdGePoint2d& v, int = kDfltPrec) override {
+        if (!mayHoldDefault(code) || !dropped(pointGroup(code, v.x, v.y, 0.0)))
+            m_bag->wrPoint2d(code, v);
+    }
+    void wrVector2d(int code, const OdGeVector2d& v, int = kDfltPrec) override {
+        if (!mayHoldDefault(code) || !dropped(pointGroup(code, v.x, v.y, 0.0)))
+            m_bag->wrPoint2d(code, OdGePoint2d(v.x, v.y));
+    }
+    void wrPoint3d(int code, const OdGePoint3d& v, int = kDfltPrec) override {
+        if (!mayHoldDefault(code) || !dropped(pointGroup(code, v.x, v.y, v.z)))
+            m_bag->wrPoint3d(code, v);
+    }
+    void wrVector3d(int code, const OdGeVector3d& v, int = kDfltPrec) override {
+        if (!mayHoldDefault(code) || !dropped(pointGroup(code, v.x, v.y, v.z)))
+            m_bag->wrPoint3d(code, OdGePoint3d(v.x, v.y, v.z));
+    }
+    void wrBinaryChunk(int code, const OdBinaryData& value) override { m_bag->wrBinaryChunk(code, value); }
+    void writeXDataStart() override { m_bag->writeXDataStart(); }
+
+private:
+    void wrInteger(int code, OdInt64 value) {
+        if (mayHoldDefault(code) && dropped(intGroup(code, value)))
+            return;
+        writeInt(m_bag, code, value);
+    }
+    static OdDbDxfGroup pointGroup(int code, double x, double y, double z) {
+        OdDbDxfGroup g;
+        g.code = static_cast<OdInt16>(code);
+        g.kind = OdDbDxfGroup::kPoint;
+        g.real[0] = x;
+        g.real[1] = y;
+        g.real[2] = z;
+        return g;
+    }
+    static OdDbDxfGroup objectIdGroup(int code, const OdDbObjectId& id) {
+        OdDbDxfGroup g;
+        g.code = static_cast<OdInt16>(code);
+        g.kind = OdDbDxfGroup::kObjectId;
+        g.id = id;
+        return g;
+    }
+    // The codes of the entity properties a chain leaves out at their defaults.
+    bool mayHoldDefault(int code) const {
+        return m_entity &&
+               (code == 62 || code == 370 || code == 48 || code == 39 || code == 210 || code == 6);
+    }
+    bool dropped(const OdDbDxfGroup& g) const { return holdsEntityDefault(g); }
+
+    OdDbDxfFiler* m_bag;
+    bool m_entity;
+};
+
 } // namespace
 
 namespace {
@@ -365,22 +465,25 @@ private:
 } // namespace
 
 void OdDbBagFiling::dxfOut(const OdDbObject* object, OdDbDxfFiler* bag) {
-    GroupsForWriting groups(object->database());
-    groups->setIncludesDefaultValues(bag->includesDefaultValues());
-    object->dxfOutFields(groups.get());
-    const OdDbEntity* entity = OdDbEntity::cast(object).get();
-    bag->wrString(0, object->dxfName());
-    if (entity && bag->includesDefaultValues()) {
-        std::vector<OdDbDxfGroup> g = groups->groups();
-        applyEntityDefaults(g, entity, true);
-        for (const OdDbDxfGroup& group : g)
-            writeGroup(bag, group);
-    } else {
-        // Without defaults an entity's chain only leaves groups out: written as they come.
-        for (const OdDbDxfGroup& group : groups->groups())
-            if (!entity || !holdsEntityDefault(group))
-                writeGroup(bag, group);
+    if (!bag->includesDefaultValues()) {
+        // Without defaults a chain only leaves groups out: they go on as the object writes them.
+        bag->wrString(0, object->dxfName());
+        OdStaticRxObject<DefaultsDroppingFiler> groups(bag, object->database(),
+                                                       object->isKindOf(OdDbEntity::desc()));
+        object->dxfOutFields(&groups);
+        object->writeXData(bag);
+        return;
     }
+    const OdDbEntity* entity = OdDbEntity::cast(object).get();
+    GroupsForWriting groups(object->database());
+    groups->setIncludesDefaultValues(true);
+    object->dxfOutFields(groups.get());
+    bag->wrString(0, object->dxfName());
+    std::vector<OdDbDxfGroup> g = groups->groups();
+    if (entity)
+        applyEntityDefaults(g, entity, true);
+    for (const OdDbDxfGroup& group : g)
+        writeGroup(bag, group);
     object->writeXData(bag);
 }
 

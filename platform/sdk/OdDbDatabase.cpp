@@ -294,7 +294,11 @@ OdDbObjectId tableEntry(const OdDbObjectId& tableId, const OdString& name) {
 } // namespace
 
 OdDbObjectId OdDbDatabase::getModelSpaceId() const {
-    return tableEntry(m_blockTableId, kModelSpace);
+    if (m_modelSpaceTableId != m_blockTableId || m_modelSpaceId.isNull() || m_modelSpaceId.isErased()) {
+        m_modelSpaceId = tableEntry(m_blockTableId, kModelSpace);
+        m_modelSpaceTableId = m_blockTableId;
+    }
+    return m_modelSpaceId;
 }
 
 OdDbObjectId OdDbDatabase::getPaperSpaceId() const {

@@ -311,7 +311,10 @@ private:
     std::vector<std::vector<TransactionState>> m_transactions;
 
     OdDbObjectId m_blockTableId, m_layerTableId, m_textStyleTableId, m_linetypeTableId, m_viewTableId,
-        m_ucsTableId, m_viewportTableId, m_regAppTableId, m_dimStyleTableId, m_namedObjectsId;
+        m_ucsTableId, m_viewportTableId, m_regAppTableId, m_dimStyleTableId, m_namedObjectsId;    // The model space record once found by name, and the block table it was found in: found again
+    // only when the table was replaced (a file read) or the record erased. Stubs live as long as
+    // their database, so a kept id is always safe to ask.
+    mutable OdDbObjectId m_modelSpaceId, m_modelSpaceTableId;
 };
 
 typedef OdSmartPtr<OdDbDatabase> OdDbDatabasePtr;

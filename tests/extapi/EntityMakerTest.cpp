@@ -5,6 +5,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
 #include "OdDbDimension.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
@@ -12,6 +13,10 @@
 #include "OdDbXrecord.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -205,6 +210,101 @@ TEST_F(EntityMakerTest, FailedModifyGivesTheObjectBack) {
     EXPECT_EQ(OdDbLine::cast(id.openObject())->endPoint(), OdGePoint3d(3, 3, 0));
     api->RelRbW(chain);
     EXPECT_EQ(db->numActiveTransactions(), 0);
+}
+
+// The groups of an entity's chain that say what it is and where, without its name and handle.
+std::vector<std::string> Groups(CFxAPIImpl& api, const OdDbObjectId& id) {
+    int64_t name[2];
+    CFxAPI::GetEntityName(id, name);
+    kvt_resbufW* chain = api.EntGetW(name, 0);
+    std::vector<std::string> groups;
+    for (const kvt_resbufW* rb = chain; rb; rb = rb->next) {
+        if (rb->restype == -1 || rb->restype == 5)
+            continue;
+        std::string text = std::to_string(rb->restype) + ":";
+        if (api.RestypeValueType(rb->restype) == 5005)
+            text += CFxString(rb->value.string).ansi_str();
+        else
+            text += std::to_string(rb->value.point[0]) + "," + std::to_string(rb->value.point[1]) + "," +
+                    std::to_string(rb->value.point[2]);
+        groups.push_back(text);
+    }
+    api.RelRbW(chain);
+    return groups;
+}
+
+// entmake makes a LINE or POINT chain whose every group has a setter on the entity straight
+// through them: the entity is the one the general way makes from the same chain, group for group
+// in entget's answer. Chains the short way declines (a new layer, a group given twice) go the
+// general way, which also keeps its error numbers for a missing or out-of-range group.
+TEST_F(EntityMakerTest, EntmakeOfCommonKindsMakesWhatTheGeneralWayMakes) {
+    OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+    walls->setName(OdString("Walls"));
+    OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite))->add(walls);
+    walls.release();
+    const double down[3] = {0, 0, -1};
+    struct Row {
+        const char* what;
+        std::function<kvt_resbufW*()> chain;
+    } rows[] = {
+        {"plain line", [&] { return api->BuildListW(5020, u"LINE", 10, a, 11, b, 0); }},
+        {"every group",
+         [&] {
+             return api->BuildListW(5020, u"line", 8, u"walls", 10, a, 62, 3, 11, b, 6, u"Continuous", 39,
+                                    2.5, 210, down, 0);
+         }},
+        {"colour by layer", [&] { return api->BuildListW(5020, u"LINE", 10, a, 11, b, 62, 256, 0); }},
+        {"point", [&] { return api->BuildListW(5020, u"POINT", 10, a, 50, 0.5, 39, 1.0, 8, u"Walls", 0); }},
+        {"new layer", [&] { return api->BuildListW(5020, u"LINE", 10, a, 11, b, 8, u"FRESH", 0); }},
+        {"group twice", [&] { return api->BuildListW(5020, u"LINE", 10, a, 11, b, 10, b, 0); }},
+    };
+    for (const Row& row : rows) {
+        int64_t name[2] = {0, 0};
+        kvt_resbufW* chain = row.chain();
+        ASSERT_EQ(api->EntMakeXW(chain, name), 5100) << row.what;
+        api->RelRbW(chain);
+        OdDbObjectId made;
+        ASSERT_EQ(CFxAPI::GetObjectId(name, made), 5100);
+        OdDbObjectId general;
+        ASSERT_EQ(Make(row.chain(), &general), 5100) << row.what;
+        EXPECT_EQ(Groups(*api, made), Groups(*api, general)) << row.what;
+        EXPECT_EQ(made.openObject()->ownerId(), db->getModelSpaceId()) << row.what;
+    }
+    // The narrow chain gives the same entity.
+    kvt_resbufA* narrow = api->BuildListA(5020, "LINE", 10, a, 11, b, 8, "Walls", 0);
+    int64_t name[2] = {0, 0};
+    ASSERT_EQ(api->EntMakeXA(narrow, name), 5100);
+    api->RelRbA(narrow);
+    OdDbObjectId made, general;
+    CFxAPI::GetObjectId(name, made);
+    ASSERT_EQ(Make(api->BuildListW(5020, u"LINE", 10, a, 11, b, 8, u"Walls", 0), &general), 5100);
+    EXPECT_EQ(Groups(*api, made), Groups(*api, general));
+
+    const int before = CountInModelSpace();
+    struct Refused {
+        kvt_resbufW* chain;
+        short errorNumber;
+    } refused[] = {
+        {api->BuildListW(5020, u"LINE", 10, a, 0), 47},
+        {api->BuildListW(5020, u"LINE", 10, a, 11, b, 62, 300, 0), 22},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_EQ(api->EntMakeXW(r.chain, name), -5001);
+        EXPECT_EQ(db->getERRNO(), r.errorNumber);
+        api->RelRbW(r.chain);
+    }
+    EXPECT_EQ(CountInModelSpace(), before);
+}
+
+// A line made the short way is undone with its undo group like any other.
+TEST_F(EntityMakerTest, LineMadeTheShortWayIsUndone) {
+    const int before = CountInModelSpace();
+    kvt_resbufW* chain = api->BuildListW(5020, u"LINE", 10, a, 11, b, 0);
+    ASSERT_EQ(api->EntMakeW(chain), 5100);
+    api->RelRbW(chain);
+    EXPECT_EQ(CountInModelSpace(), before + 1);
+    db->undo();
+    EXPECT_EQ(CountInModelSpace(), before);
 }
 
 } // namespace
