@@ -81,6 +81,14 @@ TEST_F(SettingsStore, AProfileWrittenAndReadBackKeepsKeysTypesAndValues) {
     EXPECT_TRUE(s.HasGroup("deep/er/still"));
     EXPECT_TRUE(s.HasChildGroup("deep", "ER"));
     EXPECT_FALSE(s.HasGroup("deep/er/still/k"));
+    EXPECT_FALSE(s.HasChildGroup("deep", "er/still")) << "a child is one name";
+    // The groups follow the keys as they are set and removed.
+    s.SetInt("new/one", "k", 1);
+    EXPECT_TRUE(s.HasChildGroup("NEW", "one"));
+    s.RemoveGroup("deep/er");
+    EXPECT_FALSE(s.HasGroup("deep/er/still"));
+    EXPECT_FALSE(s.HasGroup("deep"));
+    EXPECT_TRUE(s.HasGroup("new"));
     s.Close();
     const QByteArray text = FileBytes(Path());
     EXPECT_TRUE(text.contains("<setting name=\"Big\" type=\"qulonglong\" value=\"18446744073709551615\"/>"));
