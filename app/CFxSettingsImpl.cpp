@@ -82,15 +82,20 @@ void CFxSettingsImpl::Close() {
     }
     if (--m_openCount > 0)
         return;
-    Sync();
+    const bool synced = Sync();
     m_syncContext.reset();
     m_syncPending = false;
-    m_values.clear();
-    m_spellings.Clear();
-    m_spellingsBuilt = false;
-    m_groupsBuilt = false;
     m_changed.clear();
     m_removed.clear();
+    // The settings stay while they are what the file holds, so that the next Open need not read
+    // the file again unless it changed.
+    m_kept = synced && m_status == QSettings::NoError;
+    if (!m_kept) {
+        m_values.clear();
+        m_spellings.Clear();
+        m_spellingsBuilt = false;
+        m_groupsBuilt = false;
+    }
 }
 
 namespace {
@@ -105,6 +110,15 @@ void StampOf(const QString& path, qint64& size, qint64& time) {
 // settings read before the damage stay: they are written out, without the damaged part, by the
 // next write.
 void CFxSettingsImpl::Load() {
+    const bool kept = m_kept && m_path == m_keptPath;
+    m_kept = false;
+    m_keptPath = m_path;
+    if (kept) {
+        qint64 size = 0, time = 0;
+        StampOf(m_path, size, time);
+        if (size == m_fileSize && time == m_fileTime)
+            return;
+    }
     m_values.clear();
     m_spellings.Clear();
     m_spellingsBuilt = false;

@@ -121,6 +121,10 @@ private:
     // everything below them (in order).
     QHash<QString, QVariant> m_changed;
     QStringList m_removed;
+    // Whether the settings of the last Close are kept for the next Open, as read from or written
+    // to the file at m_keptPath.
+    bool m_kept = false;
+    QString m_keptPath;
     // The file as last read or written, to tell whether another writer changed it since.
     qint64 m_fileSize = -1;
     qint64 m_fileTime = 0;

@@ -373,6 +373,28 @@ TEST_F(SettingsStore, TwoStoresOfOneFileKeepEachOthersChanges) {
     });
 }
 
+// A store opened again keeps what it last read or wrote unless the file changed since: then it reads
+// the file again, also when another store wrote it.
+TEST_F(SettingsStore, OpenedAgainItReadsTheFileOnlyWhenItChanged) {
+    CFxSettingsImpl store(1, Path(), false);
+    store.Open();
+    store.SetInt("g", "k", 1);
+    store.Close();
+    store.Open();
+    EXPECT_EQ(store.GetInt("g", "k"), 1);
+    store.Close();
+    WithStore([](CFxSettingsImpl& s) { s.SetInt("g", "k", 22); });
+    store.Open();
+    EXPECT_EQ(store.GetInt("g", "k"), 22);
+    EXPECT_TRUE(store.HasGroup("g"));
+    store.Close();
+    QFile::remove(Path());
+    store.Open();
+    EXPECT_FALSE(store.Contains("g", "k")) << "a file removed since reads as empty";
+    EXPECT_FALSE(store.HasGroup("g"));
+    store.Close();
+}
+
 // While the event loop runs, a change reaches the file without waiting for the last Close.
 TEST_F(SettingsStore, AChangeIsWrittenSoonWhileTheEventLoopRuns) {
     CFxSettingsImpl s(1, Path(), false);
