@@ -2,6 +2,7 @@
 
 #include "FxDispatch.h"
 
+#include <cctype>
 #include <cstring>
 
 // Constant-initialised, so usable by every static initializer.
@@ -27,27 +28,15 @@ bool operator<(const GUID& a, const GUID& b) {
 
 namespace {
 
-int HexDigit(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// The number of `digits` hexadecimal digits at `at`, or false.
+// The number of `digits` hexadecimal digits at `at`, or false (also for a sign or a "0x").
 bool ReadHex(const QString& text, int at, int digits, quint64& value) {
-    value = 0;
-    for (int i = at; i < at + digits; ++i) {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0)
+    const QStringRef part = text.midRef(at, digits);
+    for (const QChar c : part)
+        if (c.unicode() > 0x7F || !std::isxdigit(c.toLatin1()))
             return false;
-        value = value << 4 | quint64(digit);
-    }
-    return true;
+    bool ok = false;
+    value = part.toULongLong(&ok, 16);
+    return ok;
 }
 
 } // namespace
