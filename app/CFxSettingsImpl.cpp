@@ -43,10 +43,6 @@ OdGePoint3d ParsePoint(const QString& text) {
     return OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]);
 }
 
-bool ContainsName(const QStringList& names, const QString& name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const QString& each) { return each.compare(name, Qt::CaseInsensitive) == 0; });
-}
 } // namespace
 
 void CFxSettingsImpl::SetPathRule(PathRule rule) {
@@ -86,14 +82,20 @@ void CFxSettingsImpl::Close() {
     }
     if (--m_openCount > 0)
         return;
-    Sync();
+    const bool synced = Sync();
     m_syncContext.reset();
     m_syncPending = false;
-    m_values.clear();
-    m_spellings.Clear();
-    m_spellingsBuilt = false;
     m_changed.clear();
     m_removed.clear();
+    // The settings stay while they are what the file holds, so that the next Open need not read
+    // the file again unless it changed.
+    m_kept = synced && m_status == QSettings::NoError;
+    if (!m_kept) {
+        m_values.clear();
+        m_spellings.Clear();
+        m_spellingsBuilt = false;
+        m_groupsBuilt = false;
+    }
 }
 
 namespace {
@@ -108,9 +110,19 @@ void StampOf(const QString& path, qint64& size, qint64& time) {
 // settings read before the damage stay: they are written out, without the damaged part, by the
 // next write.
 void CFxSettingsImpl::Load() {
+    const bool kept = m_kept && m_path == m_keptPath;
+    m_kept = false;
+    m_keptPath = m_path;
+    if (kept) {
+        qint64 size = 0, time = 0;
+        StampOf(m_path, size, time);
+        if (size == m_fileSize && time == m_fileTime)
+            return;
+    }
     m_values.clear();
     m_spellings.Clear();
     m_spellingsBuilt = false;
+    m_groupsBuilt = false;
     m_changed.clear();
     m_removed.clear();
     StampOf(m_path, m_fileSize, m_fileTime);
@@ -217,6 +229,7 @@ void CFxSettingsImpl::MergeChangesIntoFile() {
         return;
     std::swap(m_values, values);
     m_spellingsBuilt = false;
+    m_groupsBuilt = false;
     for (const QString& removed : m_removed)
         Remove(removed);
     for (auto it = m_changed.constBegin(); it != m_changed.constEnd(); ++it)
@@ -300,6 +313,8 @@ void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const Q
         return;
     const QString resolved = Spellings().Add(joined);
     m_values.insert(resolved, value);
+    if (m_groupsBuilt)
+        AddGroupsOf(resolved);
     m_changed.insert(resolved, value);
     Changed();
 }
@@ -316,20 +331,39 @@ void CFxSettingsImpl::Remove(const QString& resolved) {
     }
     if (m_spellingsBuilt)
         m_spellings.RemoveBelow(resolved);
+    m_groupsBuilt = false;
+}
+
+void CFxSettingsImpl::AddGroupsOf(const QString& key) const {
+    for (int separator = key.indexOf(kKeySeparator); separator > 0;
+         separator = key.indexOf(kKeySeparator, separator + 1))
+        m_groups.insert(key.left(separator).toCaseFolded());
+}
+
+// The profile's groups load option by option, each asking whether its group is there: a set of the
+// group paths answers each without a walk over every key.
+const QSet<QString>& CFxSettingsImpl::Groups() const {
+    if (!m_groupsBuilt) {
+        m_groups.clear();
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            AddGroupsOf(it.key());
+        m_groupsBuilt = true;
+    }
+    return m_groups;
 }
 
 bool CFxSettingsImpl::HasGroup(const CFxString& path) const {
     if (!IsOpen())
         return false;
     const QString normalized = CFxSettingsKeyIndex::Join(path, QString());
-    const int slash = normalized.lastIndexOf(kKeySeparator);
-    if (slash < 0)
-        return ContainsName(Children(QString(), true), normalized);
-    return HasChildGroup(normalized.left(slash), normalized.mid(slash + 1));
+    return !normalized.isEmpty() && Groups().contains(normalized.toCaseFolded());
 }
 
 bool CFxSettingsImpl::HasChildGroup(const CFxString& group, const CFxString& child) const {
-    return IsOpen() && !child.isEmpty() && ContainsName(Children(group, true), child);
+    const QString name = child.toQString();
+    if (!IsOpen() || name.isEmpty() || name.contains(kKeySeparator))
+        return false;
+    return Groups().contains(CFxSettingsKeyIndex::Join(group, name).toCaseFolded());
 }
 
 bool CFxSettingsImpl::Contains(const CFxString& group, const CFxString& key) const {

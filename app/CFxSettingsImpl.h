@@ -3,6 +3,7 @@
 #include "CFxSettings.h"
 #include "CFxSettingsKeyIndex.h"
 
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 
@@ -89,6 +90,8 @@ private:
     void Load();
     bool ReadFile(QHash<QString, QVariant>& values, bool keepDamaged);
     CFxSettingsKeyIndex& Spellings() const;
+    const QSet<QString>& Groups() const;
+    void AddGroupsOf(const QString& key) const;
     void KeepMalformedFile(const QString& path) const;
     bool Sync();
     void MergeChangesIntoFile();
@@ -110,10 +113,18 @@ private:
     QHash<QString, QVariant> m_values;
     mutable CFxSettingsKeyIndex m_spellings;
     mutable bool m_spellingsBuilt = false;
+    // Every group path that holds a key, case-folded (built when a group is first asked about,
+    // kept up to date as keys are set, built again after a removal or a read).
+    mutable QSet<QString> m_groups;
+    mutable bool m_groupsBuilt = false;
     // What changed since the file was last read or written: set keys, and removed keys with
     // everything below them (in order).
     QHash<QString, QVariant> m_changed;
     QStringList m_removed;
+    // Whether the settings of the last Close are kept for the next Open, as read from or written
+    // to the file at m_keptPath.
+    bool m_kept = false;
+    QString m_keptPath;
     // The file as last read or written, to tell whether another writer changed it since.
     qint64 m_fileSize = -1;
     qint64 m_fileTime = 0;

@@ -127,7 +127,7 @@ void ShowMainWindow(CFxApplication& app, CFxMainWindowImpl* window, QSplashScree
     ui.ApplyWindowLayout();
     ui.SyncToolbarsWithWorkspace();
     if (!app.IsEmbedding())
-        splash->finish(window);
+        FinishSplashScreen(splash, window);
 }
 
 // Installs crash reports; false when the crash-report library has no manager.

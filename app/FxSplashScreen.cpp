@@ -1,9 +1,13 @@
 #include "FxSplashScreen.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QSplashScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -44,4 +48,22 @@ void ShowSplashScreen(QSplashScreen* splash) {
         splash->setPixmap(QPixmap::fromImage(BlendSplashOverDesktop(image.toImage(), grab.toImage())));
     }
     splash->show();
+}
+
+void FinishSplashScreen(QSplashScreen* splash, QWidget* window) {
+    if (window) {
+        if (!window->windowHandle())
+            window->createWinId();
+        const QWindow* handle = window->windowHandle();
+        QElapsedTimer clock;
+        clock.start();
+        // Wakes the wait below, so that the time limit holds when no event comes.
+        QTimer wake;
+        wake.start(10);
+        while (handle && !handle->isExposed() && !clock.hasExpired(1000)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    splash->close();
 }

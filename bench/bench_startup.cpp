@@ -6,7 +6,8 @@
 // spent binding the system variables by name: BindSystemVariables timed in this process on fresh
 // copies of the SDK's seeded dictionary, and its timer from a "/perfmon" start's allTimers.txt.
 //
-//   bench_startup [runs]       prints the median of each and their ratio
+//   bench_startup [runs]       prints the median of each and their ratio; exits 1 when the goal
+//                              is missed
 //   bench_startup --baseline   (internal) the bare Qt program
 #include "FxVariableBinding.h"
 #include "OdDbSysVarTable.h"
@@ -166,8 +167,9 @@ int main(int argc, char** argv) {
     std::printf("  bare QApplication window %8.2f ms\n", b);
     std::printf("  ratio                    %8.2f\n", b > 0 ? t / b : 0.0);
     const bool customized = QFile::exists(home.path() + "/config/TARVEKQT/1.0.0/UI/tarvekqt.xml");
+    const bool met = customized && b > 0 && t / b <= 1.3;
     std::printf("  shipped customization    %s; goal ratio <= 1.30: %s\n", customized ? "loaded" : "MISSING",
-                b > 0 && t / b <= 1.3 ? "met" : "NOT met");
+                met ? "met" : "NOT met");
     std::printf("  without main customization file %8.2f ms, ratio %.2f; the customization adds %.2f\n", p,
                 b > 0 ? p / b : 0.0, p > 0 ? t / p : 0.0);
     const double binding = BindingTime(201);
@@ -177,6 +179,6 @@ int main(int argc, char** argv) {
     // Opening the start-up drawing clears the performance timers, so the file may hold 0.
     const double timer = BindingTimer(program, home.path());
     std::printf("BindSystemVariables timer of a /perfmon start: %.3f ms\n", timer);
-
-    return 0;
+    // A missed goal (or a start without the shipped customization) fails the run, and so `make bench`.
+    return met ? 0 : 1;
 }

@@ -114,7 +114,9 @@ bool TemporaryFolderChanged() {
     const CFxString current(QDir::tempPath());
     settings->Open();
     const CFxString previous = settings->GetString(group, key);
-    settings->SetString(group, key, current);
+    // Written only when it changed: a write at every start costs the start a synced file.
+    if (previous != current)
+        settings->SetString(group, key, current);
     settings->Close();
     return !previous.equalNoCase(current);
 }

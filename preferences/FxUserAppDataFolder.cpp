@@ -14,11 +14,15 @@
 QString AppDataBaseFolder() {
     // Qt looks the user's configuration folder up once per process; it is refreshed so that the
     // folder follows the environment it runs in (tests point it at a temporary home).
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::applicationName(),
-                             QString());
-    return QFileInfo(settings.fileName()).absolutePath();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+    // The folder of the file that settings of the user scope named after the program use,
+    // "<folder>/<program>.ini", named without making such a settings object: making one looks at
+    // the file system, and start-up asks for the folder many times.
+    QString organization = QCoreApplication::applicationName();
+    if (organization.isEmpty())
+        organization = QStringLiteral("Unknown Organization");
+    return QFileInfo(config + QLatin1Char('/') + organization + QStringLiteral(".ini")).absolutePath();
 }
 
 CFxString UserAppDataFolder(bool create, const CFxString& version) {

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,10 +28,11 @@ QList<QAction*> KeywordActions() {
     return actions;
 }
 
-// A widget's real size once it has been rendered.
+// A widget's real size: polished and fitted to its contents, as rendering it would leave it, without
+// painting it into a pixmap.
 QSize RenderedSize(QWidget& widget) {
-    QPixmap pixmap(widget.size());
-    widget.render(&pixmap);
+    widget.ensurePolished();
+    widget.adjustSize();
     return widget.size();
 }
 

@@ -4,6 +4,7 @@
 #include "FxClassObjects.h"
 #include "FxGlobalInterfaceTable.h"
 #include "FxGuid.h"
+#include "FxRegistry.h"
 #include "FxTypeLib.h"
 
 #include <QCoreApplication>
@@ -88,17 +89,23 @@ int CAtlExeModule::WinMain(int argc, char** argv) {
     return hr;
 }
 
+// Registers every class for the user when one of them has no local server. One read-only session
+// looks at them all: each session reads every hive.
 void CAtlExeModule::RegisterWhenMissing() {
-    for (const FxObjectMapEntry& entry : ObjectMap()) {
-        if (!entry.registryScript || !FxClassLocalServer(entry.clsid).isEmpty())
-            continue;
-        const bool perUser = AtlGetPerUserRegistration();
-        AtlSetPerUserRegistration(true);
-        if (SUCCEEDED(RegisterAppId()))
-            RegisterServer(true);
-        AtlSetPerUserRegistration(perUser);
-        return;
+    bool missing = false;
+    {
+        const FxRegistry registry(FxRegistry::Access::kReadOnly);
+        for (const FxObjectMapEntry& entry : ObjectMap())
+            missing =
+                missing || (entry.registryScript && FxClassLocalServer(registry, entry.clsid).isEmpty());
     }
+    if (!missing)
+        return;
+    const bool perUser = AtlGetPerUserRegistration();
+    AtlSetPerUserRegistration(true);
+    if (SUCCEEDED(RegisterAppId()))
+        RegisterServer(true);
+    AtlSetPerUserRegistration(perUser);
 }
 
 bool CAtlExeModule::ParseCommandLine(const QString& commandLine, HRESULT* result) {

@@ -138,8 +138,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 namespace {
 
 // The default value of a key below the classes root, the user's classes first.
-QString ClassesValue(const QString& key) {
-    FxRegistry registry;
+QString ClassesValue(const FxRegistry& registry, const QString& key) {
     if (!registry.IsOpen())
         return QString();
     for (const char* root : {"HKEY_CURRENT_USER\\Software\\Classes\\", "HKEY_CLASSES_ROOT\\"}) {
@@ -148,6 +147,10 @@ QString ClassesValue(const QString& key) {
             return registry.Value(path, QString()).toString();
     }
     return QString();
+}
+
+QString ClassesValue(const QString& key) {
+    return ClassesValue(FxRegistry(FxRegistry::Access::kReadOnly), key);
 }
 
 } // namespace
@@ -181,9 +184,13 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
     return S_OK;
 }
 
+QString FxClassLocalServer(const FxRegistry& registry, REFCLSID clsid) {
+    return ClassesValue(registry, QStringLiteral("CLSID\\") + FxGuidToString(clsid) +
+                                      QStringLiteral("\\LocalServer32"));
+}
+
 QString FxClassLocalServer(REFCLSID clsid) {
-    return ClassesValue(QStringLiteral("CLSID\\") + FxGuidToString(clsid) +
-                        QStringLiteral("\\LocalServer32"));
+    return FxClassLocalServer(FxRegistry(FxRegistry::Access::kReadOnly), clsid);
 }
 
 void FxSetClassObjectObserver(FxClassObjectObserver observer) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class FxRegistry;
+
 // S_OK on a thread's first call, S_FALSE on the later ones; each success needs a
 // CoUninitialize.
 HRESULT CoInitializeEx(void* reserved, DWORD coInit);
@@ -35,7 +37,9 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
 
 // The command line under which the registry starts the local server of a
-// class (its LocalServer32 value); empty when it has none.
+// class (its LocalServer32 value); empty when it has none. The first form
+// reads it from an open registry session, for a caller that asks for several.
+QString FxClassLocalServer(const FxRegistry& registry, REFCLSID clsid);
 QString FxClassLocalServer(REFCLSID clsid);
 
 // Told of each class object registered and revoked, so that the bus stand-in

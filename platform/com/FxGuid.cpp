@@ -2,8 +2,7 @@
 
 #include "FxDispatch.h"
 
-#include <QRegularExpression>
-
+#include <cctype>
 #include <cstring>
 
 // Constant-initialised, so usable by every static initializer.
@@ -27,19 +26,42 @@ bool operator<(const GUID& a, const GUID& b) {
     return std::memcmp(a.Data4, b.Data4, sizeof(a.Data4)) < 0;
 }
 
+namespace {
+
+// The number of `digits` hexadecimal digits at `at`, or false (also for a sign or a "0x").
+bool ReadHex(const QString& text, int at, int digits, quint64& value) {
+    const QStringRef part = text.midRef(at, digits);
+    for (const QChar c : part)
+        if (c.unicode() > 0x7F || !std::isxdigit(c.toLatin1()))
+            return false;
+    bool ok = false;
+    value = part.toULongLong(&ok, 16);
+    return ok;
+}
+
+} // namespace
+
+// Read by hand: GUID tables are read in static initializers, where compiling a pattern costs
+// start-up time.
 bool FxGuidFromString(const QString& text, GUID& guid) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\{?([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-"
-                       "([0-9A-Fa-f]{4})-([0-9A-Fa-f]{12})\\}?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch() || text.startsWith(QLatin1Char('{')) != text.endsWith(QLatin1Char('}')))
+    const bool braced = text.startsWith(QLatin1Char('{'));
+    if (braced != text.endsWith(QLatin1Char('}')) || text.size() != (braced ? 38 : 36))
         return false;
-    guid.Data1 = match.captured(1).toUInt(nullptr, 16);
-    guid.Data2 = static_cast<uint16_t>(match.captured(2).toUInt(nullptr, 16));
-    guid.Data3 = static_cast<uint16_t>(match.captured(3).toUInt(nullptr, 16));
-    const QString tail = match.captured(4) + match.captured(5);
+    const int base = braced ? 1 : 0;
+    static const int kGroupDigits[] = {8, 4, 4, 4, 12};
+    quint64 groups[5] = {};
+    for (int i = 0, at = base; i < 5; at += kGroupDigits[i] + 1, ++i) {
+        if (!ReadHex(text, at, kGroupDigits[i], groups[i]))
+            return false;
+        if (i < 4 && text[at + kGroupDigits[i]] != QLatin1Char('-'))
+            return false;
+    }
+    guid.Data1 = static_cast<uint32_t>(groups[0]);
+    guid.Data2 = static_cast<uint16_t>(groups[1]);
+    guid.Data3 = static_cast<uint16_t>(groups[2]);
+    const quint64 tail = groups[3] << 48 | groups[4];
     for (int i = 0; i < 8; ++i)
-        guid.Data4[i] = static_cast<uint8_t>(tail.midRef(2 * i, 2).toUInt(nullptr, 16));
+        guid.Data4[i] = static_cast<uint8_t>(tail >> (8 * (7 - i)));
     return true;
 }
 

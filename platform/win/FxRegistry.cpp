@@ -280,14 +280,17 @@ QString FxRegistry::StorageFolder() {
            QStringLiteral("/tarvekqt/registry");
 }
 
-FxRegistry::FxRegistry() : m_machine(new Hive), m_user(new Hive), m_users(new Hive) {
+FxRegistry::FxRegistry(Access access)
+    : m_readOnly(access == Access::kReadOnly), m_machine(new Hive), m_user(new Hive), m_users(new Hive) {
     const QString folder = StorageFolder();
     if (!FxMakePrivatePath(folder))
         return;
-    m_lock.reset(new QLockFile(folder + QStringLiteral("/registry.lock")));
-    m_lock->setStaleLockTime(30000);
-    if (!m_lock->tryLock(10000))
-        return;
+    if (!m_readOnly) {
+        m_lock.reset(new QLockFile(folder + QStringLiteral("/registry.lock")));
+        m_lock->setStaleLockTime(30000);
+        if (!m_lock->tryLock(10000))
+            return;
+    }
     m_machine->file = folder + QStringLiteral("/HKEY_LOCAL_MACHINE.json");
     m_user->file = folder + QStringLiteral("/HKEY_CURRENT_USER.json");
     m_users->file = folder + QStringLiteral("/HKEY_USERS.json");
@@ -426,7 +429,7 @@ QStringList FxRegistry::ValueNames(const QString& path) const {
 }
 
 LONG FxRegistry::Save() {
-    if (!m_open)
+    if (!m_open || m_readOnly)
         return ERROR_ACCESS_DENIED;
     const bool stored = m_machine->Store() && m_user->Store() && m_users->Store();
     return stored ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;

@@ -6,7 +6,10 @@
 //
 // An FxRegistry object is one session: it takes the registry's lock and reads
 // the hives when constructed, and Save writes back the hives it changed, each
-// file replaced atomically. Without Save nothing changes on disk.
+// file replaced atomically. Without Save nothing changes on disk. A read-only
+// session takes no lock (the lock file is synced to disk, which is slow): the
+// hive files are only ever replaced whole, so it reads each as some session
+// left it, and its Save refuses.
 #pragma once
 
 #include "FxWinTypes.h"
@@ -37,7 +40,9 @@ public:
     static void SetStorageFolder(const QString& folder);
     static QString StorageFolder();
 
-    FxRegistry();
+    enum class Access { kReadWrite, kReadOnly };
+
+    explicit FxRegistry(Access access = Access::kReadWrite);
     ~FxRegistry();
     FxRegistry(const FxRegistry&) = delete;
     FxRegistry& operator=(const FxRegistry&) = delete;
@@ -69,7 +74,7 @@ public:
     QStringList ValueNames(const QString& path) const;
 
     // Writes the changed hives; ERROR_SUCCESS, or ERROR_ACCESS_DENIED when a file
-    // could not be written (the old file then stays whole).
+    // could not be written (the old file then stays whole) or the session is read-only.
     LONG Save();
 
 private:
@@ -78,6 +83,7 @@ private:
     Key* Find(const QString& path, bool create, Hive** hive = nullptr) const;
 
     bool m_open = false;
+    bool m_readOnly = false;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Hive> m_machine;
     std::unique_ptr<Hive> m_user;

@@ -81,6 +81,14 @@ TEST_F(SettingsStore, AProfileWrittenAndReadBackKeepsKeysTypesAndValues) {
     EXPECT_TRUE(s.HasGroup("deep/er/still"));
     EXPECT_TRUE(s.HasChildGroup("deep", "ER"));
     EXPECT_FALSE(s.HasGroup("deep/er/still/k"));
+    EXPECT_FALSE(s.HasChildGroup("deep", "er/still")) << "a child is one name";
+    // The groups follow the keys as they are set and removed.
+    s.SetInt("new/one", "k", 1);
+    EXPECT_TRUE(s.HasChildGroup("NEW", "one"));
+    s.RemoveGroup("deep/er");
+    EXPECT_FALSE(s.HasGroup("deep/er/still"));
+    EXPECT_FALSE(s.HasGroup("deep"));
+    EXPECT_TRUE(s.HasGroup("new"));
     s.Close();
     const QByteArray text = FileBytes(Path());
     EXPECT_TRUE(text.contains("<setting name=\"Big\" type=\"qulonglong\" value=\"18446744073709551615\"/>"));
@@ -363,6 +371,28 @@ TEST_F(SettingsStore, TwoStoresOfOneFileKeepEachOthersChanges) {
         EXPECT_EQ(s.GetChildKeys("g"), (std::vector<CFxString>{"Second", "first", "old"}));
         EXPECT_EQ(s.GetInt("g", "second"), 4);
     });
+}
+
+// A store opened again keeps what it last read or wrote unless the file changed since: then it reads
+// the file again, also when another store wrote it.
+TEST_F(SettingsStore, OpenedAgainItReadsTheFileOnlyWhenItChanged) {
+    CFxSettingsImpl store(1, Path(), false);
+    store.Open();
+    store.SetInt("g", "k", 1);
+    store.Close();
+    store.Open();
+    EXPECT_EQ(store.GetInt("g", "k"), 1);
+    store.Close();
+    WithStore([](CFxSettingsImpl& s) { s.SetInt("g", "k", 22); });
+    store.Open();
+    EXPECT_EQ(store.GetInt("g", "k"), 22);
+    EXPECT_TRUE(store.HasGroup("g"));
+    store.Close();
+    QFile::remove(Path());
+    store.Open();
+    EXPECT_FALSE(store.Contains("g", "k")) << "a file removed since reads as empty";
+    EXPECT_FALSE(store.HasGroup("g"));
+    store.Close();
 }
 
 // While the event loop runs, a change reaches the file without waiting for the last Close.

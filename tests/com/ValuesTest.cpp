@@ -281,4 +281,14 @@ TEST(GuidTextTest, RoundTripAndBadText) {
     EXPECT_EQ(0, StringFromGUID2(clsid, buffer, 38));
     for (const char16_t* bad : {u"", u"4A3E944F-4C05-4F59-AFA8-48DDD42F80AB", u"{4A3E944F-4C05}", u"{zz}"})
         EXPECT_EQ(CO_E_CLASSSTRING, CLSIDFromString(bad, &clsid));
+    GUID guid;
+    ASSERT_TRUE(FxGuidFromString("4a3e944f-4c05-4f59-afa8-48ddd42f80ab", guid)) << "braces are optional";
+    EXPECT_EQ(FxGuidToString(guid), QString("{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}"));
+    EXPECT_EQ(0xAFu, guid.Data4[0]);
+    EXPECT_EQ(0xABu, guid.Data4[7]);
+    for (const char* bad :
+         {"{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB", "4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}",
+          "{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}\n", "{4A3E944F+4C05-4F59-AFA8-48DDD42F80AB}",
+          "{4A3E944F-4C05-4F59-AFA8-48DDD42F80AG}", "{4A3E944F-4C05-4F59-AFA848-DDD42F80AB}"})
+        EXPECT_FALSE(FxGuidFromString(QString::fromLatin1(bad), guid)) << bad;
 }

@@ -2,6 +2,7 @@
 #include "CRegObject.h"
 #include "FxRegistry.h"
 
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,27 @@ TEST_F(RegistryTest, KeysAndValuesPersistOnlyWhenSaved) {
     EXPECT_EQ(registry.DeleteKeyTree("HKCR"), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(registry.DeleteKeyTree("HKCR\\One"), ERROR_SUCCESS);
     EXPECT_FALSE(registry.KeyExists("HKCR\\One\\Two"));
+}
+
+// A read-only session reads what the last save left, also while another session holds the lock,
+// and refuses to save.
+TEST_F(RegistryTest, ReadOnlySessionReadsWithoutTheLockAndNeverSaves) {
+    {
+        FxRegistry registry;
+        ASSERT_EQ(registry.CreateKey("HKCU\\Kept"), ERROR_SUCCESS);
+        ASSERT_EQ(registry.SetValue("HKCU\\Kept", "", QString("before")), ERROR_SUCCESS);
+        ASSERT_EQ(registry.Save(), ERROR_SUCCESS);
+    }
+    QLockFile held(m_folder.filePath("registry.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    FxRegistry reader(FxRegistry::Access::kReadOnly);
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.Value("HKCU\\Kept", "").toString(), QString("before"));
+    EXPECT_EQ(reader.SetValue("HKCU\\Kept", "", QString("after")), ERROR_SUCCESS);
+    EXPECT_EQ(reader.Save(), ERROR_ACCESS_DENIED);
+    held.unlock();
+    EXPECT_EQ(FxRegistry(FxRegistry::Access::kReadOnly).Value("HKCU\\Kept", "").toString(),
+              QString("before"));
 }
 
 TEST_F(RegistryTest, ScriptRegistersAndUnregistersWhatItNames) {
