@@ -17,7 +17,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,8 @@ struct Homes {
     bool ready = false;
 };
 Homes* g_homes = nullptr;
+// Every start with the converted file, printed even when the goal is missed.
+std::vector<double> g_convertedStarts;
 
 // The first start imports the source and converts it at exit; the later ones read the XML.
 void Prepare(Homes& homes) {
@@ -176,6 +180,7 @@ void BM_StartConverted(benchmark::State& state) {
     double slowest = 0;
     for (auto _ : state) {
         const double seconds = StartSeconds(g_homes->converted.path());
+        g_convertedStarts.push_back(seconds);
         if (seconds < 0)
             state.SkipWithError("the program did not start");
         slowest = std::max(slowest, seconds);
@@ -204,6 +209,13 @@ int main(int argc, char** argv) {
             ratio < 0 || ratio > kSizeGoal ? "  MISSED" : "");
         std::printf("first start, importing the source and converting it at exit: %.2f s\n",
                     homes.firstStart);
+        std::sort(g_convertedStarts.begin(), g_convertedStarts.end());
+        std::printf("starts reading the converted file:");
+        for (double seconds : g_convertedStarts)
+            std::printf(" %.2f s", seconds);
+        if (!g_convertedStarts.empty())
+            std::printf(" (median %.2f s)", g_convertedStarts[g_convertedStarts.size() / 2]);
+        std::printf("\n");
         FxTimingReporter::Times converted;
         if (reporter.Find("BM_StartConverted/iterations:3/real_time", converted))
             std::printf("start reading the converted file: %.2f s (goal at most %.1f s)\n", converted.real,

@@ -286,8 +286,13 @@ void CFxUIGroupImpl::ReadGroupStart(QXmlStreamReader& reader, QDomDocument& rest
         }
     }
     // The definitions come after the menus in the file.
-    for (const auto& ref : refs)
-        ref.first->SetDefinition(m_definitions.Find(ref.second));
+    for (const FxMenuDefinitionRef& ref : refs) {
+        CFxUIItemDefinition* definition = m_definitions.Find(ref.id);
+        if (ref.entriesBelow)
+            ref.item->HoldUseForEntry(definition);
+        else
+            ref.item->SetDefinition(definition);
+    }
 }
 
 bool CFxUIGroupImpl::ReadGroupRest(const QDomDocument& rest) {

@@ -28,6 +28,7 @@
 #include "CFxUITempOverrideKeyImpl.h"
 #include "CFxUIToolbarItemImpl.h"
 #include "CFxUIWorkspaceImpl.h"
+#include "FxMenuBarBatch.h"
 #include "FxSheetCommand.h"
 #include "FxShortcutHosts.h"
 #include "FxSupportLocations.h"
@@ -367,13 +368,16 @@ void CFxUIImpl::RebuildMenuBar() {
     auto* bar = window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
     if (!bar)
         return;
-    bar->clear();
-    // The old menus go from the event loop: the rebuild may come from one of their entries.
-    for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
-        menu->setObjectName(QString());
-        menu->deleteLater();
+    {
+        FxMenuBarBatch batch(bar);
+        bar->clear();
+        // The old menus go from the event loop: the rebuild may come from one of their entries.
+        for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+            menu->setObjectName(QString());
+            menu->deleteLater();
+        }
+        FillMenuBar(bar);
     }
-    FillMenuBar(bar);
     CFxDocumentWindowManager* windows = CFxDocumentWindowManager::FindIn(window);
     if (windows && windows->IsTopLevelMode())
         bar->setMinimumSize(bar->size());

@@ -90,8 +90,9 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
         error = FxXmlErrorText(message, 0, 0);
         return false;
     }
-    // The file is read whole: a reader fed in small blocks spends much of its time allocating.
-    QXmlStreamReader reader(file.readAll());
+    // Read from the file as the reader goes: the whole file and its decoded text held at once
+    // touched three times its size in fresh memory, which costs more than the reads.
+    QXmlStreamReader reader(&file);
     bool listRead = false;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)

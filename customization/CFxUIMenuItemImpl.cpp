@@ -2,6 +2,7 @@
 
 #include "CFxUIGroupImpl.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
+#include "FxKeptEntries.h"
 #include "FxModelHelpers.h"
 
 #include <QDomElement>
@@ -10,6 +11,9 @@
 #include <utility>
 
 namespace {
+
+// The nesting level of the menus whose entries are kept as text: the menus of a list.
+constexpr int kKeptDepth = 1;
 
 CFxUIGroupImpl* GroupImpl(CFxUIGroup* group) {
     return dynamic_cast<CFxUIGroupImpl*>(group);
@@ -33,7 +37,7 @@ CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, const CFxString& objectClass, con
 // is shown) leaves the definition's count as it was.
 CFxUIMenuItemImpl::CFxUIMenuItemImpl(const CFxUIMenuItemImpl& other)
     : CFxUIMenuItem(), CFxUIItem(other), m_definition(other.m_definition), m_parent(other.m_parent),
-      m_subItems(other.m_subItems), m_name(other.m_name), m_type(other.m_type),
+      m_subItems(other.Entries()), m_name(other.m_name), m_type(other.m_type),
       m_objectClass(other.m_objectClass), m_commandName(other.m_commandName), m_aliases(other.m_aliases),
       m_uid(other.m_uid), m_referencedUid(other.m_referencedUid) {
     FxAddUse(m_definition);
@@ -41,6 +45,7 @@ CFxUIMenuItemImpl::CFxUIMenuItemImpl(const CFxUIMenuItemImpl& other)
 
 // The item's aliases leave the group's table with it, so that no macro finds a deleted menu.
 CFxUIMenuItemImpl::~CFxUIMenuItemImpl() {
+    ReleaseHeldUses();
     FxReleaseUse(m_definition);
     if (CFxUIGroupImpl* group = GroupImpl(GetItemGroup())) {
         for (const CFxString& alias : m_aliases)
@@ -63,13 +68,16 @@ void CFxUIMenuItemImpl::MakeSeparator() {
 }
 
 void CFxUIMenuItemImpl::SetGroup(CFxUIGroup* group) {
+    // Kept entries are made in the group they were read for.
+    if (group != GetItemGroup())
+        Entries();
     SetItemGroup(group);
     m_subItems.SetGroup(group);
     JoinGroup(m_definition, group);
 }
 
 void CFxUIMenuItemImpl::CopyContents(const CFxUIMenuItemImpl& other) {
-    m_subItems.AppendCopies(other.m_subItems);
+    Entries().AppendCopies(other.Entries());
     // Taken with a use of its own: the other item may go while this one keeps the definition.
     FxAddUse(other.m_definition);
     FxReleaseUse(m_definition);
@@ -85,7 +93,7 @@ void CFxUIMenuItemImpl::CopyContents(const CFxUIMenuItemImpl& other) {
 void CFxUIMenuItemImpl::ResolvePopMenuRefs(CFxUIMenuItemCollectionImpl& pool, int depth) {
     if (depth >= CFxUIMenuItemCollectionImpl::kMaxMenuDepth)
         return;
-    for (int i = 0; i < m_subItems.GetCount(); ++i) {
+    for (int i = 0; i < Entries().GetCount(); ++i) {
         auto* sub = dynamic_cast<CFxUIMenuItemImpl*>(m_subItems.GetItem(i));
         if (!sub || sub->m_referencedUid.isEmpty())
             continue;
@@ -128,16 +136,22 @@ void CFxUIMenuItemImpl::ReadAlias(const QString& text, CFxUIGroup* group) {
 
 bool CFxUIMenuItemImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs,
                                 int depth) {
-    const QXmlStreamAttributes attributes = reader.attributes();
-    m_uid = FxAttributeText(attributes, "UID");
-    CFxString definition = FxAttributeText(attributes, "definition_ref");
-    if (!definition.isEmpty())
-        refs.emplace_back(this, std::move(definition));
-    m_type = attributes.value(QLatin1String("type")).toInt();
-    m_name = FxAttributeText(attributes, "name");
-    SetObsolete(FxIsTrueAttribute(attributes, "obsolete"));
+    {
+        // The attributes go before the entries are read: a copy held while the reader moves on
+        // makes the reader copy its own at every entry below.
+        const QXmlStreamAttributes attributes = reader.attributes();
+        m_uid = FxAttributeText(attributes, "UID");
+        CFxString definition = FxAttributeText(attributes, "definition_ref");
+        if (!definition.isEmpty())
+            refs.push_back({this, std::move(definition), false});
+        m_type = attributes.value(QLatin1String("type")).toInt();
+        m_name = FxAttributeText(attributes, "name");
+        SetObsolete(FxIsTrueAttribute(attributes, "obsolete"));
+    }
     // The first "aliases" child holds the aliases; the "menu" children are the entries.
     bool aliasesRead = false;
+    const bool keep = depth == kKeptDepth;
+    FxKeptEntries kept(m_keptEntries);
     while (reader.readNextStartElement()) {
         if (!aliasesRead && reader.name() == QLatin1String("aliases")) {
             aliasesRead = true;
@@ -148,12 +162,69 @@ bool CFxUIMenuItemImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxM
             }
         } else if (depth < CFxUIMenuItemCollectionImpl::kMaxMenuDepth &&
                    reader.name() == QLatin1String("menu")) {
-            m_subItems.ReadItem(reader, group, refs, depth + 1);
+            if (keep)
+                kept.Copy(reader);
+            else
+                m_subItems.ReadItem(reader, group, refs, depth + 1);
         } else {
             reader.skipCurrentElement();
         }
     }
+    if (!kept.Finish()) {
+        m_keptEntries.clear();
+    } else if (kept.HasAliases()) {
+        // The group's alias table lists an entry's aliases from the start.
+        MakeKeptEntries(&refs);
+    } else {
+        for (CFxString& id : kept.DefinitionIds())
+            refs.push_back({this, std::move(id), true});
+    }
     return true;
+}
+
+void CFxUIMenuItemImpl::HoldUseForEntry(CFxUIItemDefinition* definition) {
+    if (!definition)
+        return;
+    FxAddUse(definition);
+    m_heldUses.push_back(definition);
+}
+
+void CFxUIMenuItemImpl::ReleaseHeldUses() {
+    std::vector<CFxUIItemDefinition*> held;
+    held.swap(m_heldUses);
+    for (CFxUIItemDefinition* definition : held)
+        FxReleaseUse(definition);
+}
+
+CFxUIMenuItemCollectionImpl& CFxUIMenuItemImpl::Entries() {
+    if (!m_keptEntries.isEmpty())
+        MakeKeptEntries(nullptr);
+    return m_subItems;
+}
+
+const CFxUIMenuItemCollectionImpl& CFxUIMenuItemImpl::Entries() const {
+    return const_cast<CFxUIMenuItemImpl*>(this)->Entries();
+}
+
+void CFxUIMenuItemImpl::MakeKeptEntries(FxMenuDefinitionRefs* refs) {
+    const QByteArray text = m_keptEntries;
+    m_keptEntries.clear();
+    CFxUIGroup* group = GetItemGroup();
+    FxMenuDefinitionRefs own;
+    QXmlStreamReader reader(text);
+    if (reader.readNextStartElement()) {
+        while (reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("menu"))
+                m_subItems.ReadItem(reader, group, refs ? *refs : own, kKeptDepth + 1);
+            else
+                reader.skipCurrentElement();
+        }
+    }
+    CFxUIItemDefinitionCollection* definitions = group ? group->GetItemDefinitions() : nullptr;
+    for (const FxMenuDefinitionRef& ref : own)
+        ref.item->SetDefinition(definitions ? definitions->Find(ref.id) : nullptr);
+    // The entries hold their own uses now.
+    ReleaseHeldUses();
 }
 
 bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const {
@@ -178,7 +249,7 @@ bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const {
     }
     if (IsObsolete())
         element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
-    return m_subItems.WriteXml(element);
+    return Entries().WriteXml(element);
 }
 
 bool CFxUIMenuItemImpl::ImportCuiPopMenu(const QDomElement& element, CFxUIGroup* group) {

@@ -7,6 +7,10 @@
 #include "CFxUIItem.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 
+#include <QByteArray>
+
+#include <vector>
+
 class QDomElement;
 class QXmlStreamReader;
 
@@ -28,8 +32,8 @@ public:
     void SetDefinition(CFxUIItemDefinition* definition) override;
     CFxUIItemDefinition* GetDefinition() const override { return m_definition; }
     CFxUIMenuItem* GetParent() const override { return m_parent; }
-    CFxUIMenuItemCollection* GetSubItems() override { return &m_subItems; }
-    bool HasNoSubItems() const override { return m_subItems.GetCount() == 0; }
+    CFxUIMenuItemCollection* GetSubItems() override { return &Entries(); }
+    bool HasNoSubItems() const override { return Entries().GetCount() == 0; }
     bool IsSeparator() const override { return !m_definition && m_name.isEmpty(); }
     void MakeSeparator() override;
     int GetType() const override { return m_type; }
@@ -41,8 +45,8 @@ public:
 
     CFxUIGroup* GetGroup() const { return GetItemGroup(); }
     void SetUID(const CFxString& uid) { m_uid = uid; }
-    CFxUIMenuItemCollectionImpl& GetSubItemCollection() { return m_subItems; }
-    const CFxUIMenuItemCollectionImpl& GetSubItemCollection() const { return m_subItems; }
+    CFxUIMenuItemCollectionImpl& GetSubItemCollection() { return Entries(); }
+    const CFxUIMenuItemCollectionImpl& GetSubItemCollection() const { return Entries(); }
     CFxString GetObjectClass() const { return m_objectClass; }
     CFxString GetCommandName() const { return m_commandName; }
     CFxString GetReferencedUID() const { return m_referencedUid; }
@@ -62,14 +66,26 @@ public:
     // The "menu" element; depth is the nesting level of the element below its list.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group, int depth = 0);
     // The same from a stream reader standing on the element; it is left on the element's end. The
-    // item's definition is not looked up: the item and the definition's id go into refs.
+    // item's definition is not looked up: the item and the definition's id go into refs. A menu of
+    // a list (depth 1) keeps its entries as text, made into items when they are first asked for: a
+    // large file has hundreds of thousands, of which a session opens a few menus.
     bool ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth);
+    // A use of the definition one of the entries kept as text refers to, held until they are made.
+    void HoldUseForEntry(CFxUIItemDefinition* definition);
     bool WriteXml(QDomElement& parent) const;
     // A CUI "PopMenu" element and one of its "PopMenuItem" entries.
     bool ImportCuiPopMenu(const QDomElement& element, CFxUIGroup* group);
     bool ImportCui(const QDomElement& element, CFxUIGroup* group);
 
 private:
+    // The entries, made from the kept text first when there is some.
+    CFxUIMenuItemCollectionImpl& Entries();
+    const CFxUIMenuItemCollectionImpl& Entries() const;
+    // Makes the entries kept as text into items of the item's group. Their definitions are looked
+    // up in the group, or, with refs, listed there for the stream reader to give them.
+    void MakeKeptEntries(FxMenuDefinitionRefs* refs);
+    // Gives back the uses held for the entries kept as text.
+    void ReleaseHeldUses();
     // Enters the alias in the group's alias table for this item.
     void EnterAlias(const CFxString& alias, CFxUIGroup* group);
     // An alias read from a file: kept, entered, and "OBJECT_<class>" names the context menu's class.
@@ -85,4 +101,7 @@ private:
     std::vector<CFxString> m_aliases;
     CFxString m_uid;
     CFxString m_referencedUid;
+    // The "menu" elements of the entries not yet made, inside one root element.
+    QByteArray m_keptEntries;
+    std::vector<CFxUIItemDefinition*> m_heldUses;
 };

@@ -212,6 +212,39 @@ TEST_F(GroupTest, AGroupReadByStreamIsTheGroupReadFromItsElement) {
     EXPECT_EQ(streamed.FindAliasValue(CFxString("OLD")), nullptr);
 }
 
+// The entries of a list's menus are made when first asked for. Until then the model answers as if
+// they were made: their definitions' uses are held, and a menu whose entries have aliases makes
+// them at once, so that the alias table lists them.
+TEST_F(GroupTest, AStreamedMenuAnswersForItsEntriesBeforeTheyAreMade) {
+    const char* const fixture = R"(<group name="Main" id="{g}"><menus>
+     <menu UID="ID_Draw" name="Draw"><menu name="Line" definition_ref="ID_LINE"/>
+      <menu name="More"><menu name="Again" definition_ref="ID_LINE"/>
+       <menu name="Old" definition_ref="ID_LINE" obsolete="true"><menu definition_ref="ID_LINE"/></menu>
+      </menu>
+     </menu>
+     <menu UID="ID_Edit" name="Edit"><menu name="Sub"><aliases><alias Alias="SUB"/></aliases>
+      <menu name="Line" definition_ref="ID_LINE"/></menu></menu>
+    </menus><definitions><definition id="ID_LINE" name="Line" command="^C^C_LINE"/></definitions></group>)";
+    QXmlStreamReader reader{QByteArray(fixture)};
+    ASSERT_TRUE(reader.readNextStartElement());
+    CFxUIGroupImpl streamed(CFxString("Main"));
+    QDomDocument rest;
+    streamed.ReadGroupStart(reader, rest);
+    ASSERT_TRUE(streamed.ReadGroupRest(rest));
+    CFxUIItemDefinitionImpl* line = Find(&streamed, "ID_LINE");
+    EXPECT_EQ(line->GetUseCount(), 3);
+    CFxUIMenuItem* sub = streamed.FindAliasValue(CFxString("SUB"));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetName(), CFxString("Sub"));
+
+    CFxUIMenuItem* draw = streamed.GetMenus()->GetItem(0);
+    ASSERT_EQ(draw->GetSubItems()->GetCount(), 2);
+    EXPECT_EQ(line->GetUseCount(), 3);
+    CFxUIMenuItem* more = draw->GetSubItems()->GetItem(1);
+    ASSERT_EQ(more->GetSubItems()->GetCount(), 1);
+    EXPECT_EQ(more->GetSubItems()->GetItem(0)->GetDefinition(), line);
+}
+
 TEST_F(GroupTest, AnEmptyGroupWritesEveryChildButWorkspacesAndAnEmptyMiddleButton) {
     QDomDocument document;
     const QDomElement root = Parse(document, Written(*group).toStdString());

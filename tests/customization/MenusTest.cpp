@@ -142,6 +142,31 @@ TEST_F(MenusTest, TheMenuBarSkipsTheSameNameAndThe3DMouseMenu) {
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "3D Mouse", "Context"}));
 }
 
+// A shown bar is refilled in one batch: afterwards every title is laid out and reaches the bar's
+// own signals, as when the titles were added one by one.
+TEST_F(MenusTest, AShownBarRefilledInOneBatchLaysOutAndSignalsEveryTitle) {
+    window.show();
+    services.profile.preferences.GetSystemPreferences()->Set3DMousePlugged(true);
+    ui.RebuildMenuBar();
+    const QList<QAction*> titles = menuBar->actions();
+    ASSERT_EQ(titles.size(), 3);
+    QList<QAction*> triggered;
+    QList<QAction*> hovered;
+    QObject::connect(menuBar, &QMenuBar::triggered, [&triggered](QAction* action) { triggered << action; });
+    QObject::connect(menuBar, &QMenuBar::hovered, [&hovered](QAction* action) { hovered << action; });
+    for (QAction* title : titles) {
+        const QRect place = menuBar->actionGeometry(title);
+        EXPECT_FALSE(place.isEmpty()) << title->text().toStdString();
+        EXPECT_EQ(menuBar->actionAt(place.center()), title) << title->text().toStdString();
+        title->trigger();
+        title->hover();
+    }
+    for (QAction* title : titles) {
+        EXPECT_TRUE(triggered.contains(title)) << title->text().toStdString();
+        EXPECT_TRUE(hovered.contains(title)) << title->text().toStdString();
+    }
+}
+
 TEST_F(MenusTest, FillingNeedsABarAWorkspaceAndMenus) {
     EXPECT_FALSE(ui.FillMenuBar(nullptr));
     QMenuBar other;
