@@ -1,8 +1,10 @@
 // Undo and save of a large drawing as a person meets them: TARVEKQT started (offscreen, in a
 // private home) on a DXF file of 100,000 lines with a start-up script. U after ERASE ALL costs the
 // start whose script erases all and takes it back less the start that only erases all; QSAVE the
-// start that saves less the start that only quits. Goals (seconds of one run): U at most 0.19,
-// QSAVE at most 0.6. The starts are interleaved and the fastest of five of each counts.
+// start that saves less the start that only quits. A script that changed the drawing answers No
+// when QUIT asks whether to save it, so that no start saves what it does not name. Goals (seconds
+// of one run): U at most 0.19, QSAVE at most 0.6. The starts are interleaved and the fastest of
+// five of each counts.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
