@@ -1008,8 +1008,8 @@ private:
 
     // Whether a group of [1, end) belongs to another section (see homeOf). Files mostly have
     // every group in place: the sections of the current marker are looked up once per marker.
-    static bool anyMoves(const std::vector<OdDbDxfGroup>& g, size_t end, const std::vector<ProbeSection>& sections,
-                         bool isEntity) {
+    static bool anyMoves(const std::vector<OdDbDxfGroup>& g, size_t end,
+                         const std::vector<ProbeSection>& sections, bool isEntity) {
         static const OdString none;
         const OdString* marker = &none;
         const CodeSet* claimed = nullptr; // the one section of the marker, when it has one
@@ -1429,7 +1429,7 @@ private:
     const OdDbFileReader::Options& m_options;
     OdDbFileDxfFilerPtr m_filer;
     OdDbGroupReader* m_reader = nullptr;
-    const char* m_base = nullptr; // of the data being parsed
+    const char* m_base = nullptr;                     // of the data being parsed
     std::deque<Found, FoundAllocator<Found>> m_found; // a deque: no copies as it grows
     std::vector<OdString> m_names;
     std::vector<OdRxClass*> m_classOfType;
