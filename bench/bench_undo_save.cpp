@@ -1,8 +1,11 @@
 // Undo and save of a large drawing as a person meets them: TARVEKQT started (offscreen, in a
 // private home) on a DXF file of 100,000 lines with a start-up script. U after ERASE ALL costs the
 // start whose script erases all and takes it back less the start that only erases all; QSAVE the
-// start that saves less the start that only quits. Goals (seconds of one run): U at most 0.19,
-// QSAVE at most 0.6. The starts are interleaved and the fastest of five of each counts.
+// start that saves less the start that only quits. A script that changed the drawing answers No
+// when QUIT asks whether to save it, so that no start saves what it does not name. Goals (seconds
+// of one run): U at most 0.19, QSAVE at most 0.6. The starts are interleaved and the median of
+// seven of each counts: the fastest start of a loaded machine is luck of the scheduler, and the
+// difference of two such starts says little.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
@@ -66,7 +69,7 @@ void BM_QSave(benchmark::State& state) {
     Start(state, files().save);
 }
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 BENCHMARK(BM_OpenAndQuit)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EraseAll)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EraseAllAndUndo)
@@ -79,8 +82,9 @@ BENCHMARK(BM_QSave)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(be
 void PrintSummary(const FxTimingReporter& reporter) {
     const std::string suffix = "/iterations:1/manual_time";
     FxTimingReporter::Times quit, erase, undo, save;
-    if (!reporter.Find("BM_OpenAndQuit" + suffix, quit) || !reporter.Find("BM_EraseAll" + suffix, erase) ||
-        !reporter.Find("BM_EraseAllAndUndo" + suffix, undo) || !reporter.Find("BM_QSave" + suffix, save)) {
+    if (!reporter.FindMedian("BM_OpenAndQuit" + suffix, quit) ||
+        !reporter.FindMedian("BM_EraseAll" + suffix, erase) ||
+        !reporter.FindMedian("BM_EraseAllAndUndo" + suffix, undo) || !reporter.FindMedian("BM_QSave" + suffix, save)) {
         std::printf("undo and save in the program: not measured\n");
         return;
     }

@@ -23,6 +23,9 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegularExpression>
+
+#include <optional>
 #include <QMetaObject>
 
 namespace {
@@ -375,14 +378,63 @@ void CFxDocumentCommands::SaveAs(OdEdCommandContext* context) {
         NotSaved(context, db);
 }
 
+namespace {
+
+// The answer to the question whether to save, when the input being run (a script, a macro or a
+// typed line) gives it as its next entry: Yes, No or Cancel, or a start of one ("_N"). The entry
+// is taken only then; any other entry stays for what comes next, and the question is asked as a
+// box (which a running script answers with its default).
+std::optional<QMessageBox::StandardButton> QueuedSaveAnswer() {
+    CFxExpressionParser* parser = CFxExpressionParser::GetStaticExpressionParser();
+    if (!parser || !parser->HasToken())
+        return std::nullopt;
+    OdResBufPtr rest = parser->GetBuffer();
+    if (rest.isNull() ||
+        (rest->restype() != OdResBuf::kDxfXdAsciiString && rest->restype() != OdResBuf::kRtString))
+        return std::nullopt;
+    // The entry after the line end that ended the command's own entry; an empty entry (Enter)
+    // takes the default.
+    const QString text = CFxString(rest->getString()).toQString();
+    int at = 0;
+    while (at < text.size() && (text[at] == QLatin1Char(' ') || text[at] == QLatin1Char('\t')))
+        ++at;
+    if (at < text.size() && text[at] == QLatin1Char('\r'))
+        ++at;
+    if (at < text.size() && text[at] == QLatin1Char('\n'))
+        ++at;
+    int end = at;
+    while (end < text.size() && !text[end].isSpace())
+        ++end;
+    const QString word = text.mid(at, end - at).remove(QRegularExpression(QStringLiteral("^_")));
+    const std::pair<const char*, QMessageBox::StandardButton> answers[] = {
+        {"YES", QMessageBox::Yes}, {"NO", QMessageBox::No}, {"CANCEL", QMessageBox::Cancel}};
+    for (const auto& answer : answers)
+        if (!word.isEmpty() && QLatin1String(answer.first).startsWith(word, Qt::CaseInsensitive)) {
+            CFxString taken;
+            parser->GetToken(taken);
+            return answer.second;
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument* document) {
     CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
     if (!db || db->getDBMOD() == 0)
         return true;
     const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
-    const auto answer = CFxMessageBox::question(
-        nullptr, QCoreApplication::applicationName(), Tr("Save changes to %1?").arg(name),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QString question = Tr("Save changes to %1?").arg(name);
+    std::optional<QMessageBox::StandardButton> queued = QueuedSaveAnswer();
+    if (queued)
+        Message(context, question + (*queued == QMessageBox::Yes  ? Tr(" Yes")
+                                     : *queued == QMessageBox::No ? Tr(" No")
+                                                                  : Tr(" Cancel")));
+    const auto answer =
+        queued ? *queued
+               : CFxMessageBox::question(nullptr, QCoreApplication::applicationName(), question,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
     if (answer == QMessageBox::No)
         return true;
     if (answer != QMessageBox::Yes)

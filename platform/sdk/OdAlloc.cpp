@@ -1,7 +1,12 @@
 #include "OdAlloc.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -22,18 +27,124 @@ template <class Attempt> void* allocateOrAskNewHandler(Attempt attempt) {
     }
 }
 
+// Small blocks (the objects of a drawing: a large drawing has millions of them) come from a pool
+// of one address range per block size, so that a block's size follows from its address and needs
+// no header. A class's blocks are handed out in address order and kept on a free list for reuse
+// once freed; reading a drawing after closing another touches no new memory. Each first touch of
+// fresh memory costs a page fault, the largest cost of reading a large drawing: a class that has
+// filled its first two megabytes goes on in huge pages where the system has them. Memory given
+// back stays with the pool for the next objects of that size. Without the address range (a
+// system that refuses it) every block comes from malloc.
+class SmallBlockPool {
+public:
+    static constexpr size_t kGranule = 16; // the alignment malloc gives
+    static constexpr size_t kClasses = 32; // blocks of up to 512 bytes
+    static constexpr size_t kRegion = size_t(512) << 20;
+    static constexpr size_t kHugePage = size_t(2) << 20;
+
+    SmallBlockPool() {
+        const size_t size = kRegion * kClasses + kHugePage;
+        void* p =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            return;
+        const auto aligned = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+        m_base = reinterpret_cast<char*>(aligned);
+        for (size_t k = 0; k < kClasses; ++k)
+            m_classes[k] = {m_base + k * kRegion, nullptr};
+    }
+
+    static SmallBlockPool& instance() {
+        // Never destroyed: objects released during static destruction still give their blocks back.
+        static SmallBlockPool* pool = new SmallBlockPool;
+        return *pool;
+    }
+
+    bool owns(const void* block) const {
+        const char* p = static_cast<const char*>(block);
+        return m_base && p >= m_base && p < m_base + kRegion * kClasses;
+    }
+    size_t capacityOf(const void* block) const { return (classOf(block) + 1) * kGranule; }
+
+    // Null when the size is not a small one or its class has no room left.
+    void* allocate(size_t size) {
+        if (!m_base || size > kClasses * kGranule)
+            return nullptr;
+        const size_t k = size == 0 ? 0 : (size - 1) / kGranule;
+        const size_t blockSize = (k + 1) * kGranule;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        SizeClass& c = m_classes[k];
+        if (c.free) {
+            void* block = c.free;
+            std::memcpy(&c.free, block, sizeof(void*));
+            return block;
+        }
+        char* const start = m_base + k * kRegion;
+        if (static_cast<size_t>(start + kRegion - c.next) < blockSize)
+            return nullptr;
+        char* block = c.next;
+        c.next += blockSize;
+        // The first block reaching into a new two-megabyte piece past the first one asks for
+        // huge pages there before the piece is touched.
+        const size_t first = static_cast<size_t>(block - start) / kHugePage;
+        const size_t last = static_cast<size_t>(c.next - 1 - start) / kHugePage;
+        if (last > 0 && (last != first || static_cast<size_t>(block - start) % kHugePage == 0))
+            madvise(start + last * kHugePage, kHugePage, MADV_HUGEPAGE);
+        return block;
+    }
+
+    void release(void* block) {
+        SizeClass& c = m_classes[classOf(block)];
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::memcpy(block, &c.free, sizeof(void*));
+        c.free = block;
+    }
+
+private:
+    struct SizeClass {
+        char* next; // the first block never handed out
+        void* free; // the last block given back; each holds the one given back before it
+    };
+
+    size_t classOf(const void* block) const {
+        return static_cast<size_t>(static_cast<const char*>(block) - m_base) / kRegion;
+    }
+
+    char* m_base = nullptr;
+    std::mutex m_mutex;
+    SizeClass m_classes[kClasses] = {};
+};
+
 } // namespace
 
 // A zero-size request still yields a distinct block, so that a null result always means failure.
 void* odrxAlloc(std::size_t size) {
+    if (void* block = SmallBlockPool::instance().allocate(size))
+        return block;
     return allocateOrAskNewHandler([size] { return std::malloc(size ? size : 1); });
 }
 
 // A failed reallocation leaves the block as it was.
 void* odrxRealloc(void* block, std::size_t newSize, std::size_t /*oldSize*/) {
+    SmallBlockPool& pool = SmallBlockPool::instance();
+    if (block && pool.owns(block)) {
+        const size_t capacity = pool.capacityOf(block);
+        if (newSize <= capacity && newSize > capacity - SmallBlockPool::kGranule)
+            return block;
+        void* moved = odrxAlloc(newSize);
+        if (!moved)
+            return nullptr;
+        std::memcpy(moved, block, newSize < capacity ? newSize : capacity);
+        pool.release(block);
+        return moved;
+    }
     return allocateOrAskNewHandler([block, newSize] { return std::realloc(block, newSize ? newSize : 1); });
 }
 
 void odrxFree(void* block) {
-    std::free(block);
+    SmallBlockPool& pool = SmallBlockPool::instance();
+    if (pool.owns(block))
+        pool.release(block);
+    else
+        std::free(block);
 }

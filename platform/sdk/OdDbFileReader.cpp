@@ -2,6 +2,7 @@
 
 #include "OdDbMInsertBlock.h"
 
+#include "OdAlloc.h"
 #include "OdCodePageCodec.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
@@ -23,9 +24,11 @@
 #include "OdRxClass.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -41,7 +44,7 @@ namespace {
 const char kBinarySentinel[] = "AutoCAD Binary DXF";
 const size_t kBinaryHeaderSize = 22;
 
-enum Section { kNone, kHeader, kClasses, kTables, kBlocks, kEntities, kObjects };
+enum Section : OdUInt8 { kNone, kHeader, kClasses, kTables, kBlocks, kEntities, kObjects };
 
 Section sectionOf(const OdString& name) {
     static const std::pair<const char*, Section> names[] = {
@@ -55,18 +58,35 @@ Section sectionOf(const OdString& name) {
 }
 
 // One object found by the first pass; kept small, as a large file has a million of them.
+// The members stand largest first, so that no padding is left between them.
 struct Found {
+    size_t offset = 0;      // of its group 0
+    OdUInt64 handle = 0;    // 0 when the file gives none
+    OdUInt64 owner = 0;     // 330 outside reactor lists
+    OdDbObjectPtr object;   // null for structure (BLOCK) and skipped objects
     OdUInt32 type = 0;      // its DXF name, an index into the reader's names
     OdInt32 name = -1;      // 2 of a table, record or BLOCK, an index into the reader's names
     OdInt32 container = -1; // the TABLE or BLOCK it stands in
+    OdInt32 flags = 0;      // 70: tells polyline and vertex kinds apart
+    OdInt32 rows = 0;       // 71: with 70, tells a multiple insert from a plain one
     Section section = kNone;
-    bool paper = false;   // 67 = 1
-    size_t offset = 0;    // of its group 0
-    OdUInt64 handle = 0;  // 0 when the file gives none
-    OdUInt64 owner = 0;   // 330 outside reactor lists
-    OdInt32 flags = 0;    // 70: tells polyline and vertex kinds apart
-    OdInt32 rows = 0;     // 71: with 70, tells a multiple insert from a plain one
-    OdDbObjectPtr object; // null for structure (BLOCK) and skipped objects
+    bool paper = false; // 67 = 1
+};
+
+// Allocates from the SDK allocator, whose small blocks lie in huge pages where the system has
+// them: the first pass notes a million objects of a large file.
+template <class T> struct FoundAllocator {
+    using value_type = T;
+    FoundAllocator() = default;
+    template <class U> FoundAllocator(const FoundAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (void* p = odrxAlloc(n * sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) { odrxFree(p); }
+    template <class U> bool operator==(const FoundAllocator<U>&) const { return true; }
+    template <class U> bool operator!=(const FoundAllocator<U>&) const { return false; }
 };
 
 OdUInt64 handleOf(const OdDbDxfGroup& g) {
@@ -86,9 +106,33 @@ bool odDbIsCommonEntityCode(int code) {
            std::end(kCommonEntityCodes);
 }
 
+// The codes a section reads, as a set that answers in one step for the codes files use.
+class CodeSet {
+public:
+    void insert(int code) {
+        if (inRange(code))
+            m_bits.set(static_cast<size_t>(code - kLowest));
+        else
+            m_others.insert(code);
+    }
+    template <class It> void insert(It first, It last) {
+        for (; first != last; ++first)
+            insert(*first);
+    }
+    size_t count(int code) const {
+        return inRange(code) ? m_bits.test(static_cast<size_t>(code - kLowest)) : m_others.count(code);
+    }
+
+private:
+    static constexpr int kLowest = -8, kHighest = 1071;
+    static bool inRange(int code) { return code >= kLowest && code <= kHighest; }
+    std::bitset<kHighest - kLowest + 1> m_bits;
+    std::set<int> m_others;
+};
+
 struct ProbeSection {
     OdString marker;
-    std::set<int> codes;
+    CodeSet codes;
 };
 
 // The subclass sections a class writes, found by letting a fresh object write itself.
@@ -959,6 +1003,48 @@ private:
         return base && code != 2 && sections.size() > 1 ? &sections.back().marker : nullptr;
     }
 
+    // Whether a group of [1, end) belongs to another section (see homeOf). Files mostly have
+    // every group in place: the sections of the current marker are looked up once per marker.
+    static bool anyMoves(const std::vector<OdDbDxfGroup>& g, size_t end,
+                         const std::vector<ProbeSection>& sections, bool isEntity) {
+        static const OdString none;
+        const OdString* marker = &none;
+        const CodeSet* claimed = nullptr; // the one section of the marker, when it has one
+        bool several = false;             // several sections have the marker: ask homeOf
+        bool base = true;                 // the marker is the record base section's, or none
+        auto enter = [&](const OdString& text) {
+            marker = &text;
+            claimed = nullptr;
+            several = false;
+            for (const ProbeSection& section : sections)
+                if (section.marker == text) {
+                    several = claimed != nullptr;
+                    claimed = &section.codes;
+                }
+            base = text.isEmpty() || text == ODDB_TEXT("AcDbSymbolTableRecord");
+        };
+        enter(none);
+        for (size_t i = 1; i < end; ++i) {
+            const int code = g[i].code;
+            if (code == 100) {
+                enter(g[i].text);
+                continue;
+            }
+            if (code == 5 || code == 330)
+                continue;
+            if (several) {
+                if (homeOf(sections, *marker, code, isEntity))
+                    return true;
+                continue;
+            }
+            if (claimed && claimed->count(code))
+                continue;
+            if (isEntity ? odDbIsCommonEntityCode(code) : base && code != 2 && sections.size() > 1)
+                return true;
+        }
+        return false;
+    }
+
     // Many programs write an entity's layer, colour, line type and the other common properties
     // after the subclass marker of the entity's kind, and some put a record's groups under the
     // record marker before its own: each such group is moved to the section that reads it,
@@ -969,16 +1055,7 @@ private:
         size_t end = 1;
         while (end < g.size() && g[end].code != 1001 && g[end].code != OdDbMemoryDxfFiler::kXDataStart)
             ++end;
-        static const OdString none;
-        const OdString* marker = &none;
-        bool moves = false;
-        for (size_t i = 1; i < end && !moves; ++i) {
-            if (g[i].code == 100)
-                marker = &g[i].text;
-            else if (g[i].code != 5 && g[i].code != 330)
-                moves = homeOf(sections, *marker, g[i].code, isEntity) != nullptr;
-        }
-        if (!moves)
+        if (!anyMoves(g, end, sections, isEntity))
             return;
         // The groups by section, the head (before the first marker) first.
         std::vector<std::pair<OdString, std::vector<OdDbDxfGroup>>> parts(1);
@@ -1349,8 +1426,8 @@ private:
     const OdDbFileReader::Options& m_options;
     OdDbFileDxfFilerPtr m_filer;
     OdDbGroupReader* m_reader = nullptr;
-    const char* m_base = nullptr; // of the data being parsed
-    std::deque<Found> m_found;    // a deque: no copies as it grows
+    const char* m_base = nullptr;                     // of the data being parsed
+    std::deque<Found, FoundAllocator<Found>> m_found; // a deque: no copies as it grows
     std::vector<OdString> m_names;
     std::vector<OdRxClass*> m_classOfType;
     std::map<OdDbObjectId, OdString> m_renamed; // record -> the name the file gave it

@@ -495,11 +495,20 @@ bool plainAscii(const char* p, size_t n) {
     return true;
 }
 
-// Sets a text to single-byte characters in the storage it has when that is large enough.
+// Sets a text to single-byte characters in the storage it has when that is large enough. The
+// characters go in by pieces short enough for a string's own room, so that no piece allocates.
 void assignLatin1(OdString& text, const char* p, size_t n) {
     text.empty();
-    for (size_t i = 0; i < n; ++i)
-        text += static_cast<OdChar>(static_cast<unsigned char>(p[i]));
+    constexpr size_t kPiece = 7;
+    OdChar piece[kPiece];
+    while (n > 0) {
+        const size_t count = n < kPiece ? n : kPiece;
+        for (size_t i = 0; i < count; ++i)
+            piece[i] = static_cast<OdChar>(static_cast<unsigned char>(p[i]));
+        text += OdString(piece, static_cast<int>(count));
+        p += count;
+        n -= count;
+    }
 }
 
 // A group made empty for the next value, keeping the storage of its text.

@@ -3,7 +3,38 @@
 #include "OdRxDictionary.h"
 #include "OdRxObjectImpl.h"
 
+#include <atomic>
+
 namespace {
+
+// The protocol classes that have an extension on some class, so that asking an object for a
+// protocol nobody extends (every cast to a class the object is not of) takes no lock. A slot is
+// filled once and never cleared; once the slots are full every look-up takes the locks.
+const int kProtocolSlots = 64;
+std::atomic<const OdRxClass*> g_extendedProtocols[kProtocolSlots];
+std::atomic<bool> g_protocolSlotsFull{false};
+
+void noteExtendedProtocol(const OdRxClass* protocolClass) {
+    for (std::atomic<const OdRxClass*>& slot : g_extendedProtocols) {
+        const OdRxClass* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, protocolClass) || expected == protocolClass)
+            return;
+    }
+    g_protocolSlotsFull.store(true);
+}
+
+bool mayBeExtended(const OdRxClass* protocolClass) {
+    if (g_protocolSlotsFull.load())
+        return true;
+    for (const std::atomic<const OdRxClass*>& slot : g_extendedProtocols) {
+        const OdRxClass* entry = slot.load();
+        if (!entry)
+            return false;
+        if (entry == protocolClass)
+            return true;
+    }
+    return true;
+}
 
 // Process-wide class registry. Deliberately never destroyed, so that class descriptions stay
 // valid for objects released during static destruction.
@@ -56,6 +87,7 @@ OdRxObjectPtr OdRxClass::addX(const OdRxClass* protocolClass, OdRxObject* extens
     if (!protocolClass)
         throw OdError(eNullObjectPointer);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    noteExtendedProtocol(protocolClass);
     for (auto& entry : m_extensions)
         if (entry.first.get() == protocolClass) {
             OdRxObjectPtr previous = entry.second;
@@ -67,6 +99,8 @@ OdRxObjectPtr OdRxClass::addX(const OdRxClass* protocolClass, OdRxObject* extens
 }
 
 OdRxObjectPtr OdRxClass::getX(const OdRxClass* protocolClass) const {
+    if (!mayBeExtended(protocolClass))
+        return OdRxObjectPtr();
     for (const OdRxClass* c = this; c; c = c->myParent()) {
         std::lock_guard<std::recursive_mutex> lock(c->m_mutex);
         for (const auto& entry : c->m_extensions)

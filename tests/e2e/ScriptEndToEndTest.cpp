@@ -107,6 +107,31 @@ TEST(ScriptEndToEnd, ScriptGoesOnWithoutADrawingAfterClosingIt) {
     EXPECT_EQ(home.UndoFiles(), QStringList());
 }
 
+// QUIT on a changed drawing asks whether to save it: a script answers on its next line, and a
+// script that leaves the question unanswered gets its default, Yes.
+TEST(ScriptEndToEnd, ScriptAnswersWhetherQuitSavesTheDrawing) {
+    struct QuitCase {
+        const char* name;
+        const char* quit;  // the script's last lines
+        const char* saved; // USERS1 of the drawing afterwards
+    };
+    const QuitCase cases[] = {
+        {"no", "_QUIT\n_N\n", ""},
+        {"yes", "_QUIT\n_Y\n", "x"},
+        {"unanswered", "_QUIT\n", "x"},
+    };
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptHome home;
+        home.MakeDrawing("plan.dxf");
+        home.Write("quit.scr", QStringLiteral("_SETVAR\nUSERS1\nx\n") + QString::fromLatin1(c.quit));
+        const ProgramRun run = home.Start({"/b", "quit.scr", "plan.dxf"});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS1"), c.saved);
+    }
+}
+
 // The shape of every batch script: open each drawing in turn, change it, save it and close it,
 // then quit. The rest of the script follows whichever drawing is active, whatever opened, closed
 // or switched it.

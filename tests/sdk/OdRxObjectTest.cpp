@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -176,4 +180,36 @@ TEST(OdRxAlloc, BlocksAreDistinctAndReallocKeepsContents) {
     EXPECT_STREQ(b, "abc");
     odrxFree(a);
     odrxFree(b);
+}
+
+// Blocks of every small size and past it: aligned as malloc aligns, apart from each other, their
+// contents kept through growing and shrinking reallocation, and a freed small block handed out
+// again for the next request of its size.
+TEST(OdRxAlloc, SmallAndLargeBlocksKeepTheirContents) {
+    std::vector<unsigned char*> blocks;
+    for (size_t size = 1; size <= 600; size += 7) {
+        auto* block = static_cast<unsigned char*>(odrxAlloc(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
+        std::memset(block, static_cast<int>(size & 0xff), size);
+        blocks.push_back(block);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const size_t size = 1 + 7 * i;
+        const unsigned char fill = static_cast<unsigned char>(size & 0xff);
+        for (size_t newSize : {size + 100, size / 2 + 1}) {
+            blocks[i] = static_cast<unsigned char*>(odrxRealloc(blocks[i], newSize, size));
+            ASSERT_NE(blocks[i], nullptr);
+            const size_t kept = std::min(size, newSize);
+            EXPECT_EQ(std::count(blocks[i], blocks[i] + kept, fill), static_cast<std::ptrdiff_t>(kept))
+                << size;
+        }
+    }
+    for (unsigned char* block : blocks)
+        odrxFree(block);
+    void* first = odrxAlloc(48);
+    odrxFree(first);
+    void* again = odrxAlloc(40);
+    EXPECT_EQ(again, first);
+    odrxFree(again);
 }
