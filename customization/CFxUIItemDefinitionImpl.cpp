@@ -189,27 +189,34 @@ bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) {
     QDomElement element = parent.ownerDocument().createElement(QStringLiteral("definition"));
     parent.appendChild(element);
     // The repeat action takes its command from the command history, never from the file.
-    if (m_id.compareA(kRepeatId) == 0)
+    static const CFxString kRepeat(kRepeatId);
+    if (m_id == kRepeat)
         m_command.empty();
     // An empty icon or description is left out (optional): the reader takes a missing attribute
     // as empty, and a large converted menu file stays near the size of its source.
+    // The names are made once: a large file writes many definitions.
     static const CFxString kNone;
+    static const QString kNames[] = {
+        QStringLiteral("id"),           QStringLiteral("name"),     QStringLiteral("command"),
+        QStringLiteral("iconRecource"), QStringLiteral("iconName"), QStringLiteral("smallIconName"),
+        QStringLiteral("description"),
+    };
     const struct {
-        const char* name;
+        const QString& name;
         const CFxString* value;
         bool optional;
     } attributes[] = {
-        {"id", &m_id, false},
-        {"name", &m_name, false},
-        {"command", &m_command, false},
-        {"iconRecource", m_icons ? &m_icons->folder : &kNone, true},
-        {"iconName", m_icons ? &m_icons->largeName : &kNone, true},
-        {"smallIconName", m_icons ? &m_icons->smallName : &kNone, true},
-        {"description", &m_description, true},
+        {kNames[0], &m_id, false},
+        {kNames[1], &m_name, false},
+        {kNames[2], &m_command, false},
+        {kNames[3], m_icons ? &m_icons->folder : &kNone, true},
+        {kNames[4], m_icons ? &m_icons->largeName : &kNone, true},
+        {kNames[5], m_icons ? &m_icons->smallName : &kNone, true},
+        {kNames[6], &m_description, true},
     };
     for (const auto& attribute : attributes) {
         if (!attribute.optional || !attribute.value->isEmpty())
-            element.setAttribute(QString::fromLatin1(attribute.name), attribute.value->toQString());
+            element.setAttribute(attribute.name, attribute.value->toQString());
     }
     if (IsObsolete())
         element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
