@@ -237,9 +237,11 @@ QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const QStrin
     QStringList reasons;
     for (const QString& target : targets) {
         QString error;
-        if (!FxWriteCustomizationXml(document, target, true, &error))
+        bool unchanged = false;
+        // A file found to hold the text already has just been compared byte for byte.
+        if (!FxWriteCustomizationXml(document, target, true, &error, &unchanged))
             reasons << QStringLiteral("%1 (%2)").arg(target, error);
-        else if (!FxHoldsCustomizationGroups(target, groups))
+        else if (!unchanged && !FxHoldsCustomizationGroups(target, groups))
             reasons << QStringLiteral("%1 (%2)").arg(
                 target, QCoreApplication::translate("CFxUIImpl", "it does not read back"));
         else

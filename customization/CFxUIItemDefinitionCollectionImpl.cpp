@@ -44,12 +44,15 @@ CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl() {
 }
 
 bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* definition) {
-    if (!definition || definition->GetId().isEmpty() || m_definitions.count(definition->GetId()))
+    if (!definition)
         return false;
     auto* impl = static_cast<CFxUIItemDefinitionImpl*>(definition);
+    // One look-up and one copy of the id: a large file adds many definitions.
+    const CFxString& id = impl->IdText();
+    if (id.isEmpty() || !m_definitions.try_emplace(id, definition).second)
+        return false;
     if (!impl->GetGroup())
         impl->SetGroup(GetItemGroup());
-    m_definitions.emplace(definition->GetId(), definition);
     return true;
 }
 

@@ -59,37 +59,55 @@ QDomElement FirstBelow(const QDomElement& element, const char* name) {
 CFxUIItemDefinitionImpl::CFxUIItemDefinitionImpl(const CFxString& id, CFxUIContext* context)
     : m_id(id), m_context(context) {}
 
+CFxUIItemDefinitionImpl::CFxUIItemDefinitionImpl(const CFxUIItemDefinitionImpl& other)
+    : CFxUIItemDefinition(other), CFxUIItem(other), m_id(other.m_id), m_name(other.m_name),
+      m_context(other.m_context), m_command(other.m_command), m_description(other.m_description),
+      m_icons(other.m_icons ? std::make_unique<Icons>(*other.m_icons) : nullptr),
+      m_useCount(other.m_useCount) {}
+
+CFxUIItemDefinitionImpl::Icons& CFxUIItemDefinitionImpl::EditIcons() {
+    if (!m_icons)
+        m_icons = std::make_unique<Icons>();
+    return *m_icons;
+}
+
 void CFxUIItemDefinitionImpl::SetCommand(const CFxString& command) {
     m_command = command;
     m_command.trimRight();
 }
 
 QIcon CFxUIItemDefinitionImpl::GetSmallIcon() const {
-    return m_smallIcon.isNull() ? m_largeIcon : m_smallIcon;
+    if (!m_icons)
+        return QIcon();
+    return m_icons->small.isNull() ? m_icons->large : m_icons->small;
 }
 
 QIcon CFxUIItemDefinitionImpl::GetLargeIcon() const {
-    return m_largeIcon.isNull() ? m_smallIcon : m_largeIcon;
+    if (!m_icons)
+        return QIcon();
+    return m_icons->large.isNull() ? m_icons->small : m_icons->large;
 }
 
 CFxString CFxUIItemDefinitionImpl::GetSmallIconName(CFxString& folder) const {
-    folder = m_iconFolder;
-    return m_smallIconName;
+    folder = m_icons ? m_icons->folder : CFxString();
+    return m_icons ? m_icons->smallName : CFxString();
 }
 
 CFxString CFxUIItemDefinitionImpl::GetLargeIconName(CFxString& folder) const {
-    folder = m_iconFolder;
-    return m_largeIconName;
+    folder = m_icons ? m_icons->folder : CFxString();
+    return m_icons ? m_icons->largeName : CFxString();
 }
 
 void CFxUIItemDefinitionImpl::SetSmallIcon(const CFxString& name, const CFxString& folder) {
-    m_iconFolder = folder;
-    FindIcon(name, m_smallIcon, m_smallIconName);
+    Icons& icons = EditIcons();
+    icons.folder = folder;
+    FindIcon(name, icons.small, icons.smallName);
 }
 
 void CFxUIItemDefinitionImpl::SetLargeIcon(const CFxString& name, const CFxString& folder) {
-    m_iconFolder = folder;
-    FindIcon(name, m_largeIcon, m_largeIconName);
+    Icons& icons = EditIcons();
+    icons.folder = folder;
+    FindIcon(name, icons.large, icons.largeName);
 }
 
 // Looks at the name itself, the custom icon folder, the support paths in order and last the
@@ -142,10 +160,17 @@ bool CFxUIItemDefinitionImpl::RequiresDocument() const {
 template <class Value> bool CFxUIItemDefinitionImpl::ReadValues(Value text) {
     m_id = text("id");
     m_name = text("name");
-    SetCommand(text("command"));
-    m_iconFolder = text("iconRecource");
-    SetLargeIcon(text("iconName"), m_iconFolder);
-    SetSmallIcon(text("smallIconName"), m_iconFolder);
+    m_command = text("command");
+    m_command.trimRight();
+    const CFxString folder = text("iconRecource");
+    const CFxString large = text("iconName");
+    const CFxString small = text("smallIconName");
+    // A definition without icons, as most of a large menu file are, keeps none.
+    m_icons.reset();
+    if (!folder.isEmpty() || !large.isEmpty() || !small.isEmpty()) {
+        SetLargeIcon(large, folder);
+        SetSmallIcon(small, folder);
+    }
     m_description = text("description");
     SetObsolete(text("obsolete").equalNoCase(CFxString("true")));
     return true;
@@ -164,26 +189,34 @@ bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) {
     QDomElement element = parent.ownerDocument().createElement(QStringLiteral("definition"));
     parent.appendChild(element);
     // The repeat action takes its command from the command history, never from the file.
-    if (m_id.compareA(kRepeatId) == 0)
+    static const CFxString kRepeat(kRepeatId);
+    if (m_id == kRepeat)
         m_command.empty();
     // An empty icon or description is left out (optional): the reader takes a missing attribute
     // as empty, and a large converted menu file stays near the size of its source.
+    // The names are made once: a large file writes many definitions.
+    static const CFxString kNone;
+    static const QString kNames[] = {
+        QStringLiteral("id"),           QStringLiteral("name"),     QStringLiteral("command"),
+        QStringLiteral("iconRecource"), QStringLiteral("iconName"), QStringLiteral("smallIconName"),
+        QStringLiteral("description"),
+    };
     const struct {
-        const char* name;
+        const QString& name;
         const CFxString* value;
         bool optional;
     } attributes[] = {
-        {"id", &m_id, false},
-        {"name", &m_name, false},
-        {"command", &m_command, false},
-        {"iconRecource", &m_iconFolder, true},
-        {"iconName", &m_largeIconName, true},
-        {"smallIconName", &m_smallIconName, true},
-        {"description", &m_description, true},
+        {kNames[0], &m_id, false},
+        {kNames[1], &m_name, false},
+        {kNames[2], &m_command, false},
+        {kNames[3], m_icons ? &m_icons->folder : &kNone, true},
+        {kNames[4], m_icons ? &m_icons->largeName : &kNone, true},
+        {kNames[5], m_icons ? &m_icons->smallName : &kNone, true},
+        {kNames[6], &m_description, true},
     };
     for (const auto& attribute : attributes) {
         if (!attribute.optional || !attribute.value->isEmpty())
-            element.setAttribute(QString::fromLatin1(attribute.name), attribute.value->toQString());
+            element.setAttribute(attribute.name, attribute.value->toQString());
     }
     if (IsObsolete())
         element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
@@ -359,7 +392,7 @@ QAction* CFxUIItemDefinitionImpl::CreatePlainAction(const QIcon& icon) {
 }
 
 QAction* CFxUIItemDefinitionImpl::CreateDefinitionAction() {
-    QAction* action = CreatePlainAction(!m_smallIcon.isNull() ? m_smallIcon : m_largeIcon);
+    QAction* action = CreatePlainAction(GetSmallIcon());
     for (const MenuRuleRow& row : kMenuRules) {
         if (Is(m_id, row.id)) {
             action->setEnabled(MenuRuleAllows(row.rule));
@@ -385,7 +418,7 @@ QAction* CFxUIItemDefinitionImpl::CreateToolbarAction() {
     }
     // Large icons show even when missing; otherwise the small one, else the large one.
     const bool large = UseLargeToolbarIcons();
-    return CreatePlainAction(large || m_smallIcon.isNull() ? m_largeIcon : m_smallIcon);
+    return CreatePlainAction(large ? (m_icons ? m_icons->large : QIcon()) : GetSmallIcon());
 }
 
 QWidget* CFxUIItemDefinitionImpl::CreateToolbarControl(QWidget* toolbar) {

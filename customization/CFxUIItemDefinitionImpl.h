@@ -6,9 +6,12 @@
 #include "CFxUI.h"
 #include "CFxUIItem.h"
 
+#include <QIcon>
+
+#include <memory>
+
 class QAction;
 class QDomElement;
-class QIcon;
 class QWidget;
 class QXmlStreamAttributes;
 
@@ -16,12 +19,13 @@ class CFxUIItemDefinitionImpl : public CFxUIItemDefinition, public CFxUIItem {
 public:
     CFxUIItemDefinitionImpl(const CFxString& id, CFxUIContext* context);
     // A copy keeps every field, the group, the obsolete flag and the use count included.
-    CFxUIItemDefinitionImpl(const CFxUIItemDefinitionImpl& other) = default;
+    CFxUIItemDefinitionImpl(const CFxUIItemDefinitionImpl& other);
     CFxUIItemDefinitionImpl& operator=(const CFxUIItemDefinitionImpl&) = delete;
     ~CFxUIItemDefinitionImpl() override = default;
 
     void SetId(const CFxString& id) override { m_id = id; }
     CFxString GetId() const override { return m_id; }
+    const CFxString& IdText() const { return m_id; }
     CFxUIContext* GetContext() override { return m_context; }
     CFxString GetName() const override { return m_name; }
     void SetName(const CFxString& name) override { m_name = name; }
@@ -77,15 +81,23 @@ private:
     // then becomes that place. An icon not found keeps its previous value.
     void FindIcon(const CFxString& name, QIcon& icon, CFxString& storedName) const;
 
+    // The icons, kept apart: most definitions of a large menu file have none, and a small
+    // definition is made faster and touches less fresh memory.
+    struct Icons {
+        QIcon large;
+        QIcon small;
+        CFxString folder;
+        CFxString largeName;
+        CFxString smallName;
+    };
+    // The icons, made when first set.
+    Icons& EditIcons();
+
     CFxString m_id;
     CFxString m_name;
     CFxUIContext* m_context;
     CFxString m_command;
-    QIcon m_largeIcon;
-    QIcon m_smallIcon;
-    CFxString m_iconFolder;
-    CFxString m_largeIconName;
-    CFxString m_smallIconName;
     CFxString m_description;
+    std::unique_ptr<Icons> m_icons;
     int m_useCount = 0;
 };

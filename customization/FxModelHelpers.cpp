@@ -240,23 +240,12 @@ bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {
     return false;
 }
 
-bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders,
-                             QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no file name"));
-    if (makeFolders && !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return fail(QStringLiteral("the folder %1 cannot be made").arg(QFileInfo(path).absolutePath()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (FxIsInUserFolders(path))
-        FxKeepPrivate(file);
-    QXmlStreamWriter writer(&file);
+namespace {
+
+// The text FxWriteCustomizationXml writes for the document.
+QByteArray CustomizationXmlText(const QDomDocument& document) {
+    QByteArray text;
+    QXmlStreamWriter writer(&text);
     writer.setCodec("UTF-8");
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
@@ -264,7 +253,48 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
     for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling())
         WriteNode(writer, node);
     writer.writeEndDocument();
-    if (writer.hasError()) {
+    return text;
+}
+
+// Whether the regular file at path holds exactly text.
+bool HoldsText(const QString& path, const QByteArray& text) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != text.size())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == text;
+}
+
+} // namespace
+
+bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders,
+                             QString* error, bool* unchanged) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (unchanged)
+        *unchanged = false;
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    const QByteArray text = CustomizationXmlText(document);
+    // A file that already holds the text is left as it is: its time stays that of its last change.
+    if (HoldsText(path, text)) {
+        if (FxIsInUserFolders(path))
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        if (unchanged)
+            *unchanged = true;
+        return true;
+    }
+    if (makeFolders && !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(QStringLiteral("the folder %1 cannot be made").arg(QFileInfo(path).absolutePath()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (FxIsInUserFolders(path))
+        FxKeepPrivate(file);
+    if (file.write(text) != text.size()) {
         file.cancelWriting();
         return fail(file.errorString());
     }

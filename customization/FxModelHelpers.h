@@ -75,9 +75,10 @@ bool FxReadCustomizationXml(const QString& path, QDomDocument& document);
 // order so that an unchanged model writes the same text every time. The text goes to a temporary
 // file that replaces the file only when it was written completely. With makeFolders the missing
 // folders of the path are made; otherwise a missing folder fails the write. On failure error (when
-// given) says why.
+// given) says why. A file that already holds that text is not written again (its modification
+// time stays); unchanged (when given) then says so.
 bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders,
-                             QString* error = nullptr);
+                             QString* error = nullptr, bool* unchanged = nullptr);
 // True when the file is well-formed XML with exactly that many "group" elements: what a
 // customization file just written must hold when it is read back.
 bool FxHoldsCustomizationGroups(const QString& path, int groups);

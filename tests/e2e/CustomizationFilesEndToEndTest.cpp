@@ -4,7 +4,9 @@
 // out with one box while the shipped one serves.
 #include "FxMenuFileRuns.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -109,4 +111,40 @@ TEST(CustomizationFilesEndToEnd, AMalformedMainFileIsLeftOutWithOneBoxAndTheShip
     EXPECT_TRUE(run.output.contains("start-up finished"));
     // The broken file is not overwritten at exit: the shipped file is never written.
     EXPECT_EQ(FxReadText(mainFile), "<ui><group name=\"TARVEKQT\">");
+}
+
+// Quitting writes a customization file only when what it would write differs from the file: an
+// unchanged file keeps its modification time; one whose content the program holds otherwise (a
+// definition added by hand, in another layout) is written in the program's own layout.
+TEST(CustomizationFilesEndToEnd, QuittingRewritesOnlyAFileWhoseContentChanged) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartAndProbe(home).finished);
+    const QString mainFile = home.Path(kAppData + "UI/tarvekqt.xml");
+    const QString workspaceFile = home.Path(kAppData + "Workspace/classic.xml");
+    const QDateTime old = QDateTime::fromString(QStringLiteral("2020-01-02T03:04:05Z"), Qt::ISODate);
+    const auto backdate = [&old](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    const auto modified = [](const QString& path) { return QFileInfo(path).lastModified().toUTC(); };
+    ASSERT_TRUE(backdate(mainFile) && backdate(workspaceFile));
+    const QString mainText = FxReadText(mainFile);
+
+    ASSERT_TRUE(StartAndProbe(home).finished);
+    EXPECT_EQ(modified(mainFile), old);
+    EXPECT_EQ(modified(workspaceFile), old);
+    EXPECT_EQ(FxReadText(mainFile).toStdString(), mainText.toStdString());
+
+    QString changed = mainText;
+    changed.replace("<definitions>", "<definitions><definition command=\"^C^C_ADDED\" id=\"ID_Added\" "
+                                     "name=\"Added\"/>");
+    ASSERT_NE(changed, mainText);
+    ASSERT_TRUE(FxWriteText(mainFile, changed) && backdate(mainFile));
+    ASSERT_TRUE(StartAndProbe(home).finished);
+    EXPECT_NE(modified(mainFile), old);
+    EXPECT_EQ(modified(workspaceFile), old);
+    const QString written = FxReadText(mainFile);
+    EXPECT_TRUE(
+        written.contains("\n            <definition command=\"^C^C_ADDED\" id=\"ID_Added\" name=\"Added\"/>"))
+        << written.toStdString();
 }
