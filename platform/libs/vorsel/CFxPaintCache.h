@@ -187,7 +187,7 @@ private:
     size_t m_recorded = 0;
     size_t m_wasted = 0; // bytes of recordings dropped but still in the arrays
     size_t m_usedThisPaint = 0;
-    size_t m_cap = size_t(32) << 20;
+    size_t m_cap = size_t(16) << 20;
     std::vector<OdUInt32> m_cells; // touched by the window, reused between paints
     enum Seen : OdUInt8 { kOutside, kPartly, kInside };
     std::vector<Seen> m_seen; // of each cell by the window, reused between paints
