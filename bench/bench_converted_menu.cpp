@@ -213,14 +213,19 @@ int main(int argc, char** argv) {
         std::printf("starts reading the converted file:");
         for (double seconds : g_convertedStarts)
             std::printf(" %.2f s", seconds);
-        if (!g_convertedStarts.empty())
-            std::printf(" (median %.2f s)", g_convertedStarts[g_convertedStarts.size() / 2]);
+        if (!g_convertedStarts.empty()) {
+            const double slowest = g_convertedStarts.back();
+            std::printf(
+                " (median %.2f s)\nslowest start reading the converted file: %.2f s (goal at most %.1f s)%s",
+                g_convertedStarts[g_convertedStarts.size() / 2], slowest, kStartGoalSeconds,
+                slowest < 0 || slowest > kStartGoalSeconds ? "  MISSED" : "");
+        }
         std::printf("\n");
+        // The timed runs end when the program has quit, so these figures hold the quit as well.
         FxTimingReporter::Times converted;
         if (reporter.Find("BM_StartConverted/iterations:3/real_time", converted))
-            std::printf("start reading the converted file: %.2f s (goal at most %.1f s)\n", converted.real,
-                        kStartGoalSeconds);
-        reporter.PrintRatio("start with the converted file / start with the shipped customization",
+            std::printf("start and quit with the converted file: %.2f s\n", converted.real);
+        reporter.PrintRatio("start and quit with the converted file / with the shipped customization",
                             "BM_StartConverted/iterations:3/real_time",
                             "BM_StartShipped/iterations:3/real_time");
         rusage usage{};
