@@ -33,7 +33,7 @@ void CFxUIAcceleratorImpl::UnbindOldKey(const QKeySequence& old) {
     const QString name = FxKeyName(old);
     bool removed = false;
     for (QWidget* host : GetShortcutHostWidgets()) {
-        auto* shortcut = qobject_cast<CFxShortcut*>(host->findChild<QShortcut*>(name));
+        auto* shortcut = qobject_cast<CFxShortcut*>(FxFindShortcutNamed(host, name));
         if (shortcut && shortcut->GetDefinition() == m_definition)
             removed |= FxRemoveShortcutNamed(host, name);
     }

@@ -56,8 +56,13 @@ std::vector<QWidget*> GetShortcutHostWidgets() {
     return hosts;
 }
 
+QShortcut* FxFindShortcutNamed(QWidget* host, const QString& name) {
+    // Shortcuts are made as children of their host, so the search stays off the host's widgets.
+    return host ? host->findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 bool FxRemoveShortcutNamed(QWidget* host, const QString& name) {
-    auto* shortcut = host ? host->findChild<QShortcut*>(name) : nullptr;
+    auto* shortcut = FxFindShortcutNamed(host, name);
     if (!shortcut)
         return false;
     shortcut->disconnect();
@@ -77,7 +82,7 @@ void RestorePredefinedShortcuts(QWidget* host) {
     if (!host)
         return;
     for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key) {
-        if (!host->findChild<QShortcut*>(CFxPredefinedShortcut::NameOfKey(key)))
+        if (!FxFindShortcutNamed(host, CFxPredefinedShortcut::NameOfKey(key)))
             new CFxPredefinedShortcut(key, host, nullptr, nullptr, Qt::WindowShortcut);
     }
 }

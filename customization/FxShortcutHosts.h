@@ -7,6 +7,7 @@
 #include <vector>
 
 class QKeySequence;
+class QShortcut;
 class QWidget;
 
 // The key's name on the hosts: its portable text ("Ctrl+N", "F5").
@@ -15,7 +16,9 @@ QString FxKeyName(const QKeySequence& key);
 // top-level windows, the command, properties and Tool Matrix palettes and every drawing frame.
 // Empty without a main window.
 std::vector<QWidget*> GetShortcutHostWidgets();
-// Deletes the first shortcut object below the host named after the key; false when none.
+// The host's shortcut object of that name, or null.
+QShortcut* FxFindShortcutNamed(QWidget* host, const QString& name);
+// Deletes the host's shortcut object named after the key; false when none.
 bool FxRemoveShortcutNamed(QWidget* host, const QString& name);
 // Deletes the shortcut named after the key on every host, whoever installed it. An empty key
 // touches nothing.
