@@ -23,10 +23,9 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QMetaObject>
 
 #include <optional>
-#include <QMetaObject>
 
 namespace {
 
@@ -405,7 +404,9 @@ std::optional<QMessageBox::StandardButton> QueuedSaveAnswer() {
     int end = at;
     while (end < text.size() && !text[end].isSpace())
         ++end;
-    const QString word = text.mid(at, end - at).remove(QRegularExpression(QStringLiteral("^_")));
+    if (at < end && text[at] == QLatin1Char('_')) // the language-neutral mark
+        ++at;
+    const QString word = text.mid(at, end - at);
     const std::pair<const char*, QMessageBox::StandardButton> answers[] = {
         {"YES", QMessageBox::Yes}, {"NO", QMessageBox::No}, {"CANCEL", QMessageBox::Cancel}};
     for (const auto& answer : answers)
