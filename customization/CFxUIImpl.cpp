@@ -14,6 +14,7 @@
 #include "CFxUIButtonImpl.h"
 #include "CFxUIDoubleClickActionImpl.h"
 #include "CFxMainFrame.h"
+#include "CFxMatrixToolbar.h"
 #include "CFxPreferences.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManager.h"
@@ -522,6 +523,11 @@ void CFxUIImpl::Refresh(bool reload) {
 }
 
 void CFxUIImpl::UnloadAll() {
+    // The Tool Matrix lays itself out once at the end, not once per toolbar that goes: with a
+    // thousand toolbars that took a third of a second.
+    CFxMatrixToolbar* matrix = Matrix();
+    if (matrix)
+        matrix->SuspendUpdates(true, true);
     // What the main window shows refers into the model: it is forgotten with it.
     m_currentMenus = nullptr;
     m_currentToolbars = nullptr;
@@ -540,6 +546,8 @@ void CFxUIImpl::UnloadAll() {
     workspaces.swap(m_workspaces);
     for (const auto& entry : workspaces)
         delete entry.second;
+    if (matrix)
+        matrix->SuspendUpdates(false, true);
 }
 
 void CFxUIImpl::DeleteGroupObject(CFxUIGroup* group) {
