@@ -24,7 +24,7 @@ void CFxUIAcceleratorImpl::SetAccelerator(const QKeySequence& key) {
                 new CFxShortcut(m_definition, key, host);
         }
     }
-    m_key = key;
+    FxKeepValue(m_key, key);
     if (!old.isEmpty() && old != key)
         UnbindOldKey(old);
 }

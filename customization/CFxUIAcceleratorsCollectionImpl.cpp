@@ -43,6 +43,7 @@ bool CFxUIAcceleratorsCollectionImpl::Add(CFxUIAccelerator* accelerator) {
     if (impl && !impl->GetGroup())
         impl->SetGroup(GetItemGroup());
     m_accelerators.push_back(accelerator);
+    FxNoteModelChange();
     return true;
 }
 
@@ -54,6 +55,7 @@ bool CFxUIAcceleratorsCollectionImpl::Remove(CFxUIAccelerator* accelerator) {
     accelerator->SetDefinition(nullptr);
     RemoveShortcutsByKey(accelerator->GetAccelerator());
     RestorePredefinedShortcuts();
+    FxNoteModelChange();
     return true;
 }
 

@@ -8,7 +8,7 @@
 template <class Interface> class CFxUIBoundItem : public CFxUIItemOf<Interface> {
 public:
     CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
+    void SetName(const CFxString& name) override { FxKeepValue(m_name, name); }
     // Takes a definition of its own group: one of another group is replaced by the own group's
     // definition of that id, copied into the group when it has none.
     void SetDefinition(CFxUIItemDefinition* definition) override {

@@ -42,6 +42,7 @@ bool CFxUIButtonsCollectionImpl::Add(CFxUIButton* button) {
     if (impl && !impl->GetGroup())
         impl->SetGroup(GetItemGroup());
     m_buttons.push_back(button);
+    FxNoteModelChange();
     return true;
 }
 
@@ -51,6 +52,7 @@ bool CFxUIButtonsCollectionImpl::Remove(CFxUIButton* button) {
         return false;
     m_buttons.erase(found);
     button->SetDefinition(nullptr);
+    FxNoteModelChange();
     return true;
 }
 

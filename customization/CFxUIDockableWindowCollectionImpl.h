@@ -20,7 +20,10 @@ public:
     // Copies each bound palette's visibility into its record.
     virtual void CaptureVisibility();
 
-    void Add(std::unique_ptr<CFxUIDockableWindowImpl> window) { m_windows.push_back(std::move(window)); }
+    void Add(std::unique_ptr<CFxUIDockableWindowImpl> window) {
+        m_windows.push_back(std::move(window));
+        FxNoteModelChange();
+    }
     CFxUIDockableWindowImpl* FindByObjectName(const CFxString& objectName) const;
     // Binds the records to the main window's palettes and makes a record for each palette that
     // has none.

@@ -41,7 +41,7 @@ CFxUIDockableWindowImpl::CFxUIDockableWindowImpl(CFxDockWidgetImpl* palette) {
 bool CFxUIDockableWindowImpl::SetOrientation(int orientation) {
     if ((orientation & m_available) == 0)
         return false;
-    m_orientation = orientation;
+    FxKeepValue(m_orientation, orientation);
     return true;
 }
 
@@ -49,11 +49,11 @@ void CFxUIDockableWindowImpl::Bind(CFxDockWidgetImpl* palette) {
     m_palette = palette;
     m_paletteWidget = palette ? palette->GetWidget() : nullptr;
     if (m_paletteWidget)
-        m_name = CFxString(m_paletteWidget->windowTitle());
+        FxKeepValue(m_name, CFxString(m_paletteWidget->windowTitle()));
 }
 
 void CFxUIDockableWindowImpl::BindByObjectName(const CFxString& objectName) {
-    m_objectName = objectName;
+    FxKeepValue(m_objectName, objectName);
     CFxMainWindowImpl* window = MainWindow();
     if (!window)
         return;

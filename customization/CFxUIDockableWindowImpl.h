@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CFxString.h"
+#include "FxModelRevision.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,13 +27,13 @@ public:
     CFxUIDockableWindowImpl& operator=(const CFxUIDockableWindowImpl&) = delete;
 
     virtual bool IsVisible() const { return m_visible; }
-    virtual void SetVisible(bool visible) { m_visible = visible; }
+    virtual void SetVisible(bool visible) { FxKeepValue(m_visible, visible); }
     virtual int GetAvailableOrientations() const { return m_available; }
     virtual int GetOrientation() const { return m_orientation; }
     // Stores the orientation only when it shares a bit with the available ones.
     virtual bool SetOrientation(int orientation);
     virtual bool IsDockable() const { return m_dockable; }
-    virtual void SetDockable(bool dockable) { m_dockable = dockable; }
+    virtual void SetDockable(bool dockable) { FxKeepValue(m_dockable, dockable); }
     virtual CFxString GetName() const { return m_name; }
     virtual CFxString GetObjectName() const { return m_objectName; }
 

@@ -9,6 +9,8 @@ CFxUIDoubleClickActionImpl::~CFxUIDoubleClickActionImpl() {
 }
 
 void CFxUIDoubleClickActionImpl::SetDefinition(CFxUIItemDefinition* definition) {
+    if (m_definition != definition)
+        FxNoteModelChange();
     FxAddUse(definition);
     FxReleaseUse(m_definition);
     m_definition = definition;

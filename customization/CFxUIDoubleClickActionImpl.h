@@ -16,7 +16,7 @@ public:
     ~CFxUIDoubleClickActionImpl() override;
 
     CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
+    void SetName(const CFxString& name) override { FxKeepValue(m_name, name); }
     CFxString GetClassName() const override { return m_className; }
     void SetDefinition(CFxUIItemDefinition* definition) override;
     CFxUIItemDefinition* GetDefinition() const override { return m_definition; }

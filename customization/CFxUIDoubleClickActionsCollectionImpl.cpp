@@ -42,6 +42,7 @@ bool CFxUIDoubleClickActionsCollectionImpl::Add(CFxUIDoubleClickAction* action) 
     if (impl && !impl->GetGroup())
         impl->SetItemGroup(GetItemGroup());
     m_actions.push_back(action);
+    FxNoteModelChange();
     return true;
 }
 
@@ -51,6 +52,7 @@ bool CFxUIDoubleClickActionsCollectionImpl::Remove(CFxUIDoubleClickAction* actio
         return false;
     m_actions.erase(found);
     action->SetDefinition(nullptr);
+    FxNoteModelChange();
     return true;
 }
 

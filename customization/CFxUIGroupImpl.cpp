@@ -121,6 +121,8 @@ CFxUIIterator<CFxUIWorkspace>* CFxUIGroupImpl::GetWorkspaces() {
 }
 
 void CFxUIGroupImpl::SetMiddleButtonDoubleClick(CFxUIItemDefinition* definition) {
+    if (m_middleButtonDoubleClick != definition)
+        FxNoteModelChange();
     FxReleaseUse(m_middleButtonDoubleClick);
     FxAddUse(definition);
     m_middleButtonDoubleClick = definition;
@@ -131,6 +133,7 @@ bool CFxUIGroupImpl::AddWorkspace(CFxUIWorkspace* workspace) {
     if (!m_main || !impl || m_workspaces.count(impl->GetName()))
         return false;
     m_workspaces.emplace(impl->GetName(), impl);
+    FxNoteModelChange();
     return true;
 }
 
@@ -139,6 +142,7 @@ bool CFxUIGroupImpl::RemoveWorkspace(CFxUIWorkspace* workspace) {
     if (found == m_workspaces.end())
         return false;
     m_workspaces.erase(found);
+    FxNoteModelChange();
     return true;
 }
 

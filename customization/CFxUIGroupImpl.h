@@ -66,9 +66,9 @@ public:
     CFxString GetId() const override { return m_id; }
     CFxUIToolbarItemCollection* GetToolbarsInline() override { return &m_toolbars; }
 
-    void SetId(const CFxString& id) { m_id = id; }
-    void SetName(const CFxString& name) { m_name = name; }
-    void SetMain(bool main) { m_main = main; }
+    void SetId(const CFxString& id) { FxKeepValue(m_id, id); }
+    void SetName(const CFxString& name) { FxKeepValue(m_name, name); }
+    void SetMain(bool main) { FxKeepValue(m_main, main); }
     CFxUIWorkspace* FindWorkspace(const CFxString& name) const;
     // Enters the item under the alias, replacing an earlier entry of that alias.
     void SetAlias(const CFxString& alias, CFxUIMenuItem* item);
@@ -89,6 +89,8 @@ public:
     // The "group" element: read from the given element, written as a new child of parent.
     bool ReadGroupElement(const QDomElement& element);
     bool WriteGroupElement(QDomElement& parent) const;
+    // What writing the group stores outside its file: the Tool Matrix entries of its toolbars.
+    void WriteMatrixEntries() { m_toolbars.WriteMatrixEntries(); }
     // The "group" element a stream reader stands on, in two steps: the first reads the large
     // collections (definitions, menus, context menus) at once and keeps the rest as a "group"
     // element of rest, leaving the reader on the element's end; the second reads the rest once

@@ -194,6 +194,7 @@ bool CFxUIImpl::AddGroup(CFxUIGroup* group) {
     m_groups.emplace(group->GetName(), group);
     if (!group->IsMain())
         AddPartialFile(group->GetFileName());
+    FxNoteModelChange();
     return true;
 }
 
@@ -231,6 +232,7 @@ bool CFxUIImpl::UnloadGroup(const CFxString& name) {
         m_partialFiles.erase(listed);
     m_groups.erase(found);
     DeleteGroupObject(group);
+    FxNoteModelChange();
     return true;
 }
 
@@ -247,6 +249,7 @@ bool CFxUIImpl::AddWorkspace(CFxUIWorkspace* workspace) {
     if (!workspace || m_workspaces.count(workspace->GetName()))
         return false;
     m_workspaces.emplace(workspace->GetName(), workspace);
+    FxNoteModelChange();
     return true;
 }
 
@@ -256,6 +259,7 @@ bool CFxUIImpl::RemoveWorkspace(CFxUIWorkspace* workspace) {
         return false;
     m_workspaces.erase(found);
     workspace->DeleteFile();
+    FxNoteModelChange();
     return true;
 }
 
@@ -538,6 +542,7 @@ void CFxUIImpl::UnloadAll() {
     m_partialFiles.clear();
     m_legacySources.clear();
     m_toolbarWidgets.clear();
+    FxNoteModelChange();
     GroupMap groups;
     groups.swap(m_groups);
     for (const auto& entry : groups)
@@ -559,6 +564,7 @@ void CFxUIImpl::DropGroupsAddedSince(const std::set<CFxUIGroup*>& before,
                                      const std::set<CFxUIWorkspace*>& workspaces) {
     // Toolbars waiting to be shown may belong to the groups that go.
     m_importedToolbars.clear();
+    FxNoteModelChange();
     for (auto it = m_groups.begin(); it != m_groups.end();) {
         CFxUIGroup* group = it->second;
         if (before.count(group)) {

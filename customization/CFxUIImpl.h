@@ -10,6 +10,7 @@
 #include "CFxUI.h"
 #include "CFxUIContextImpl.h"
 #include "CFxUIImplEventHandler.h"
+#include "FxWrittenFiles.h"
 
 #include <QByteArray>
 #include <QMenu>
@@ -28,6 +29,7 @@ class CFxDockWidgetImpl;
 class CFxMainFrame;
 class CFxMatrixToolbar;
 class CFxToolBarImpl;
+class CFxUIGroupImpl;
 class CFxSettings;
 class QMainWindow;
 class QMenu;
@@ -334,9 +336,24 @@ private:
     // refer to at all join it, so that what a loaded file defines shows; true when any joined.
     bool ShowUnlistedGroups(const std::set<CFxUIGroup*>* only);
     std::set<CFxUIGroup*> GroupSet() const;
+    // The groups written to one customization file.
+    struct GroupFile {
+        QString file;
+        std::vector<CFxUIGroupImpl*> groups;
+        bool main = false;
+    };
+    // The files the groups go to at exit, each with its groups in the order they are written.
+    std::vector<GroupFile> GroupFiles() const;
+    // True when writing the files would give each the text it holds: nothing in the model changed
+    // since they were read or written, and each is still what the program last wrote there.
+    bool FilesHoldModel(const std::vector<GroupFile>& files);
+    // What writing the files does besides the text, for files left as they are.
+    void KeepGroupFiles(const std::vector<GroupFile>& files);
+    // Puts the groups together again and writes each file (one not written is listed in failures).
+    void WriteGroupFiles(const std::vector<GroupFile>& files, QStringList& failures);
     // Writes one document of groups, read back; the path written, or empty with the reason.
     QString WriteGroupDocument(const QDomDocument& document, const QString& groupFile, int groups,
-                               QString& problem) const;
+                               QString& problem);
     // Puts the partial-file list first in a main file's document, each entry where it was written.
     void ListPartialFiles(QDomDocument& document, const std::map<QString, QString>& written) const;
 
@@ -387,6 +404,9 @@ private:
     // that cannot be written anywhere stays listed by its source.
     std::map<CFxString, CFxString> m_legacySources;
     bool m_writeFailureShown = false;
+    // The model's revision when its files were last read or written; none before a load.
+    quint64 m_filesRevision = ~quint64(0);
+    FxWrittenFiles m_writtenFiles;
 };
 
 // CLEANSCREEN of the command module switches the clean screen on or off through here.

@@ -17,6 +17,8 @@
 #include "FxCustomizationReport.h"
 #include "FxLanguageFolderName.h"
 #include "FxModelHelpers.h"
+#include "FxModelRevision.h"
+#include "FxPrivateRuntimeDir.h"
 #include "FxSupportLocations.h"
 #include "FxTestProbes.h"
 
@@ -43,6 +45,12 @@ const bool g_customizationProbe =
      true);
 
 const char* const kClassicDefault = "Classic Default";
+
+// Where the digests of the customization files last written are kept.
+QString WrittenFilesRecord() {
+    const QString folder = CFxUIImpl::UserCustomizationFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("written_files.txt");
+}
 
 CFxSystemFiles* SystemFiles() {
     CFxProfile* profile = FxCurrentProfile();
@@ -195,6 +203,7 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
         return false;
     CustomizationFileContent content;
     QString error;
+    m_writtenFiles.NoteRead(path.toQString());
     if (!StreamCustomizationFile(path, main, content, error)) {
         ReportXmlError(path.toQString(), error);
         return false;
@@ -225,7 +234,7 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
 }
 
 QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const QString& groupFile, int groups,
-                                      QString& problem) const {
+                                      QString& problem) {
     // Beside the group's file first; a folder that takes no file (read-only, shared, a file in the
     // way) sends it to the user's own customization folder.
     const QString beside = XmlFormOf(CFxString(groupFile)).toQString();
@@ -238,31 +247,26 @@ QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const QStrin
     for (const QString& target : targets) {
         QString error;
         bool unchanged = false;
+        QByteArray text;
         // A file found to hold the text already has just been compared byte for byte.
-        if (!FxWriteCustomizationXml(document, target, true, &error, &unchanged))
+        if (!FxWriteCustomizationXml(document, target, true, &error, &unchanged, &text)) {
             reasons << QStringLiteral("%1 (%2)").arg(target, error);
-        else if (!unchanged && !FxHoldsCustomizationGroups(target, groups))
+        } else if (!unchanged && !FxHoldsCustomizationGroups(target, groups)) {
             reasons << QStringLiteral("%1 (%2)").arg(
                 target, QCoreApplication::translate("CFxUIImpl", "it does not read back"));
-        else
+        } else {
+            m_writtenFiles.NoteWritten(target, text);
             return target;
+        }
     }
     problem = reasons.join(QStringLiteral("; "));
     return QString();
 }
 
-bool CFxUIImpl::SaveCustomizationFiles() {
-    CFxProfile* profile = FxCurrentProfile();
-    FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
-    // Groups imported from one file (the menu groups of a CUI file) go into one document, so that
-    // none of them overwrites another.
-    struct Document {
-        QString groupFile;
-        QDomDocument document;
-        int groups = 0;
-        bool main = false;
-    };
-    std::vector<Document> documents;
+std::vector<CFxUIImpl::GroupFile> CFxUIImpl::GroupFiles() const {
+    // Groups imported from one file (the menu groups of a CUI file) go into one file, so that none
+    // of them overwrites another.
+    std::vector<GroupFile> files;
     for (const auto& entry : m_groups) {
         CFxUIGroup* group = entry.second;
         auto* impl = dynamic_cast<CFxUIGroupImpl*>(group);
@@ -271,42 +275,92 @@ bool CFxUIImpl::SaveCustomizationFiles() {
         if (!impl || group->GetFileName().isEmpty() || group->GetFileName() == m_sessionOnlyFile)
             continue;
         const QString file = group->GetFileName().toQString();
-        auto found = std::find_if(documents.begin(), documents.end(),
-                                  [&file](const Document& document) { return document.groupFile == file; });
-        if (found == documents.end()) {
-            Document document{file, QDomDocument(), 0, false};
-            document.document.appendChild(document.document.createElement(QStringLiteral("ui")));
-            found = documents.insert(documents.end(), document);
-        }
-        QDomElement root = found->document.documentElement();
-        impl->WriteGroupElement(root);
-        ++found->groups;
+        auto found = std::find_if(files.begin(), files.end(),
+                                  [&file](const GroupFile& written) { return written.file == file; });
+        if (found == files.end())
+            found = files.insert(files.end(), GroupFile{file, {}, false});
+        found->groups.push_back(impl);
         found->main = found->main || group->IsMain();
     }
-    QStringList failures;
+    return files;
+}
+
+bool CFxUIImpl::FilesHoldModel(const std::vector<GroupFile>& files) {
+    if (m_filesRevision != FxModelRevision())
+        return false;
+    m_writtenFiles.SetRecordFile(WrittenFilesRecord());
+    // Each file must be the one its groups were read from, written where it is.
+    return std::all_of(files.begin(), files.end(), [this](const GroupFile& written) {
+        return XmlFormOf(CFxString(written.file)).toQString() == written.file &&
+               m_writtenFiles.HoldsLastWritten(written.file);
+    });
+}
+
+void CFxUIImpl::KeepGroupFiles(const std::vector<GroupFile>& files) {
+    for (const GroupFile& kept : files) {
+        for (CFxUIGroupImpl* group : kept.groups)
+            group->WriteMatrixEntries();
+        if (FxIsInUserFolders(kept.file))
+            QFile::setPermissions(kept.file, QFile::ReadOwner | QFile::WriteOwner);
+        CFxSystemFiles* systemFiles = SystemFiles();
+        if (kept.main && systemFiles && !m_chosenMainFile.isEmpty() &&
+            XmlFormOf(m_chosenMainFile) == XmlFormOf(CFxString(kept.file)))
+            systemFiles->SetMenuFile(CFxString(kept.file));
+    }
+}
+
+void CFxUIImpl::WriteGroupFiles(const std::vector<GroupFile>& files, QStringList& failures) {
+    std::vector<QDomDocument> documents;
+    for (const GroupFile& written : files) {
+        documents.emplace_back();
+        QDomDocument& document = documents.back();
+        document.appendChild(document.createElement(QStringLiteral("ui")));
+        QDomElement root = document.documentElement();
+        for (CFxUIGroupImpl* group : written.groups)
+            group->WriteGroupElement(root);
+    }
+    const std::size_t failed = std::size_t(failures.size());
+    m_writtenFiles.SetRecordFile(WrittenFilesRecord());
     // The partial files first: the main file lists each where it was written.
     std::map<QString, QString> written;
     for (bool main : {false, true}) {
-        for (Document& document : documents) {
-            if (document.main != main)
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const GroupFile& file = files[i];
+            if (file.main != main)
                 continue;
             if (main)
-                ListPartialFiles(document.document, written);
+                ListPartialFiles(documents[i], written);
             QString problem;
             const QString target =
-                WriteGroupDocument(document.document, document.groupFile, document.groups, problem);
+                WriteGroupDocument(documents[i], file.file, int(file.groups.size()), problem);
             if (target.isEmpty()) {
                 failures << problem;
                 continue;
             }
-            written[document.groupFile] = target;
+            written[file.file] = target;
             // The converted main file has been written and read back: the next start reads it.
-            CFxSystemFiles* files = SystemFiles();
-            if (main && files && !m_chosenMainFile.isEmpty() &&
-                XmlFormOf(m_chosenMainFile) == XmlFormOf(CFxString(document.groupFile)))
-                files->SetMenuFile(CFxString(target));
+            CFxSystemFiles* systemFiles = SystemFiles();
+            if (main && systemFiles && !m_chosenMainFile.isEmpty() &&
+                XmlFormOf(m_chosenMainFile) == XmlFormOf(CFxString(file.file)))
+                systemFiles->SetMenuFile(CFxString(target));
         }
     }
+    m_writtenFiles.Store();
+    if (std::size_t(failures.size()) == failed)
+        m_filesRevision = FxModelRevision();
+}
+
+bool CFxUIImpl::SaveCustomizationFiles() {
+    CFxProfile* profile = FxCurrentProfile();
+    FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
+    const std::vector<GroupFile> files = GroupFiles();
+    QStringList failures;
+    // A large customization takes seconds to put together again: files that would get the text
+    // they hold are left as they are.
+    if (FilesHoldModel(files))
+        KeepGroupFiles(files);
+    else
+        WriteGroupFiles(files, failures);
     for (const auto& entry : m_workspaces) {
         auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(entry.second);
         // A workspace without a file of its own lives in memory only.
@@ -386,6 +440,7 @@ bool CFxUIImpl::LoadByReader(const CFxString& path, bool main) {
     }
     if (loaded) {
         m_legacySources[XmlFormOf(path)] = path;
+        FxNoteModelChange();
         return true;
     }
     if (m_collectMainProblem && m_loadDepth == 1)
@@ -514,6 +569,7 @@ void CFxUIImpl::Load() {
     CFxProfile* profile = FxCurrentProfile();
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
     const QScopedValueRollback<bool> loading(m_inLoad, true);
+    m_filesRevision = ~quint64(0);
     m_chosenMainFile = CFxString();
     m_sessionOnlyFile = CFxString();
     LoadStartupGroup();
@@ -536,4 +592,6 @@ void CFxUIImpl::Load() {
     for (CFxUIToolbarItem* toolbar : imported)
         ShowImportedToolbar(toolbar);
     ShowUnlistedGroups(nullptr);
+    // The files just read hold the model as it stands.
+    m_filesRevision = FxModelRevision();
 }

@@ -4,6 +4,8 @@
 #include "FxModelHelpers.h"
 
 void CFxUIItem::BindDefinition(CFxUIItemDefinition*& slot, CFxUIItemDefinition* definition) {
+    if (slot != definition)
+        FxNoteModelChange();
     FxAddUse(definition);
     FxReleaseUse(slot);
     slot = definition;

@@ -2,6 +2,8 @@
 // obsolete. An obsolete item is never run and is dropped when read from a file.
 #pragma once
 
+#include "FxModelRevision.h"
+
 class CFxUIGroup;
 class CFxUIItemDefinition;
 
@@ -10,7 +12,7 @@ public:
     CFxUIGroup* GetItemGroup() const { return m_group; }
     void SetItemGroup(CFxUIGroup* group) { m_group = group; }
     bool IsItemObsolete() const { return m_obsolete; }
-    void SetItemObsolete(bool obsolete) { m_obsolete = obsolete; }
+    void SetItemObsolete(bool obsolete) { FxKeepValue(m_obsolete, obsolete); }
 
 protected:
     // Holds a use of the definition in `slot`, giving back the use of the one there before; a

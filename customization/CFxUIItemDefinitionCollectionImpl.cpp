@@ -53,6 +53,7 @@ bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* definition) {
         return false;
     if (!impl->GetGroup())
         impl->SetGroup(GetItemGroup());
+    FxNoteModelChange();
     return true;
 }
 
@@ -72,6 +73,7 @@ bool CFxUIItemDefinitionCollectionImpl::Remove(CFxUIItemDefinition* definition) 
     if (found == m_definitions.end() || found->second != definition)
         return false;
     m_definitions.erase(found);
+    FxNoteModelChange();
     return true;
 }
 

@@ -72,8 +72,9 @@ CFxUIItemDefinitionImpl::Icons& CFxUIItemDefinitionImpl::EditIcons() {
 }
 
 void CFxUIItemDefinitionImpl::SetCommand(const CFxString& command) {
-    m_command = command;
-    m_command.trimRight();
+    CFxString trimmed = command;
+    trimmed.trimRight();
+    FxKeepValue(m_command, trimmed);
 }
 
 QIcon CFxUIItemDefinitionImpl::GetSmallIcon() const {
@@ -100,14 +101,22 @@ CFxString CFxUIItemDefinitionImpl::GetLargeIconName(CFxString& folder) const {
 
 void CFxUIItemDefinitionImpl::SetSmallIcon(const CFxString& name, const CFxString& folder) {
     Icons& icons = EditIcons();
+    const CFxString oldFolder = icons.folder;
+    const CFxString oldName = icons.smallName;
     icons.folder = folder;
     FindIcon(name, icons.small, icons.smallName);
+    if (icons.folder != oldFolder || icons.smallName != oldName)
+        FxNoteModelChange();
 }
 
 void CFxUIItemDefinitionImpl::SetLargeIcon(const CFxString& name, const CFxString& folder) {
     Icons& icons = EditIcons();
+    const CFxString oldFolder = icons.folder;
+    const CFxString oldName = icons.largeName;
     icons.folder = folder;
     FindIcon(name, icons.large, icons.largeName);
+    if (icons.folder != oldFolder || icons.largeName != oldName)
+        FxNoteModelChange();
 }
 
 // Looks at the name itself, the custom icon folder, the support paths in order and last the

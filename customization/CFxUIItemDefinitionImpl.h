@@ -23,12 +23,12 @@ public:
     CFxUIItemDefinitionImpl& operator=(const CFxUIItemDefinitionImpl&) = delete;
     ~CFxUIItemDefinitionImpl() override = default;
 
-    void SetId(const CFxString& id) override { m_id = id; }
+    void SetId(const CFxString& id) override { FxKeepValue(m_id, id); }
     CFxString GetId() const override { return m_id; }
     const CFxString& IdText() const { return m_id; }
     CFxUIContext* GetContext() override { return m_context; }
     CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
+    void SetName(const CFxString& name) override { FxKeepValue(m_name, name); }
     CFxString GetCommand() const override { return m_command; }
     void SetCommand(const CFxString& command) override;
     QIcon GetSmallIcon() const override;
@@ -38,7 +38,7 @@ public:
     CFxString GetLargeIconName(CFxString& folder) const override;
     void SetLargeIcon(const CFxString& name, const CFxString& folder) override;
     CFxString GetDescription() const override { return m_description; }
-    void SetDescription(const CFxString& description) override { m_description = description; }
+    void SetDescription(const CFxString& description) override { FxKeepValue(m_description, description); }
     bool IsObsolete() const override { return IsItemObsolete(); }
     void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
 

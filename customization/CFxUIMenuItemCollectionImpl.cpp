@@ -45,12 +45,14 @@ CFxUIMenuItemCollectionImpl::~CFxUIMenuItemCollectionImpl() {
 bool CFxUIMenuItemCollectionImpl::InsertAfter(CFxUIMenuItem* after, CFxUIMenuItem* item) {
     if (!after) {
         m_items.insert(m_items.begin(), item);
+        FxNoteModelChange();
         return true;
     }
     const auto found = std::find(m_items.begin(), m_items.end(), after);
     if (found == m_items.end())
         return false;
     m_items.insert(found + 1, item);
+    FxNoteModelChange();
     return true;
 }
 
@@ -64,6 +66,7 @@ bool CFxUIMenuItemCollectionImpl::Add(CFxUIMenuItem* item) {
             impl->SetGroup(GetItemGroup());
     }
     m_items.push_back(item);
+    FxNoteModelChange();
     return true;
 }
 
@@ -80,6 +83,7 @@ bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItem* item) {
         if (CFxUIMenuItemCollection* menus = workspace ? workspace->GetMenus() : nullptr)
             menus->Remove(item);
     }
+    FxNoteModelChange();
     return true;
 }
 
@@ -88,6 +92,8 @@ CFxUIMenuItem* CFxUIMenuItemCollectionImpl::GetItem(int index) const {
 }
 
 void CFxUIMenuItemCollectionImpl::Clear(bool deleteItems) {
+    if (!m_items.empty())
+        FxNoteModelChange();
     std::vector<CFxUIMenuItem*> items;
     items.swap(m_items);
     if (!deleteItems)
@@ -141,8 +147,10 @@ void CFxUIMenuItemCollectionImpl::AppendCopies(const CFxUIMenuItemCollectionImpl
         if (CFxUIMenuItem* copy = CopyOf(item))
             m_items.push_back(copy);
     }
-    if (!other.m_items.empty())
-        m_topLevel = false;
+    if (other.m_items.empty())
+        return;
+    m_topLevel = false;
+    FxNoteModelChange();
 }
 
 bool CFxUIMenuItemCollectionImpl::ReadXml(const QDomElement& parent, CFxUIGroup* group, int depth) {

@@ -54,8 +54,10 @@ CFxUIMenuItemImpl::~CFxUIMenuItemImpl() {
 }
 
 void CFxUIMenuItemImpl::AddAlias(const CFxString& alias) {
-    if (!alias.isEmpty())
-        m_aliases.push_back(alias);
+    if (alias.isEmpty())
+        return;
+    m_aliases.push_back(alias);
+    FxNoteModelChange();
 }
 
 void CFxUIMenuItemImpl::SetDefinition(CFxUIItemDefinition* definition) {
@@ -64,7 +66,7 @@ void CFxUIMenuItemImpl::SetDefinition(CFxUIItemDefinition* definition) {
 
 void CFxUIMenuItemImpl::MakeSeparator() {
     SetDefinition(nullptr);
-    m_name = CFxString();
+    FxKeepValue(m_name, CFxString());
 }
 
 void CFxUIMenuItemImpl::SetGroup(CFxUIGroup* group) {
@@ -77,6 +79,7 @@ void CFxUIMenuItemImpl::SetGroup(CFxUIGroup* group) {
 }
 
 void CFxUIMenuItemImpl::CopyContents(const CFxUIMenuItemImpl& other) {
+    FxNoteModelChange();
     Entries().AppendCopies(other.Entries());
     // Taken with a use of its own: the other item may go while this one keeps the definition.
     FxAddUse(other.m_definition);
@@ -207,6 +210,8 @@ const CFxUIMenuItemCollectionImpl& CFxUIMenuItemImpl::Entries() const {
 }
 
 void CFxUIMenuItemImpl::MakeKeptEntries(FxMenuDefinitionRefs* refs) {
+    // The items are those the file held: making them changes nothing that is kept.
+    const FxQuietModelScope quiet;
     const QByteArray text = m_keptEntries;
     m_keptEntries.clear();
     CFxUIGroup* group = GetItemGroup();

@@ -26,7 +26,7 @@ public:
 
     CFxString GetUID() const override { return m_uid; }
     CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
+    void SetName(const CFxString& name) override { FxKeepValue(m_name, name); }
     std::vector<CFxString> GetAliases() const override { return m_aliases; }
     void AddAlias(const CFxString& alias) override;
     void SetDefinition(CFxUIItemDefinition* definition) override;
@@ -37,14 +37,14 @@ public:
     bool IsSeparator() const override { return !m_definition && m_name.isEmpty(); }
     void MakeSeparator() override;
     int GetType() const override { return m_type; }
-    void SetType(int type) override { m_type = type; }
+    void SetType(int type) override { FxKeepValue(m_type, type); }
     bool IsObsolete() const override { return IsItemObsolete(); }
     void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
     virtual bool IsCOMItem() const { return false; }
     virtual void SetGroup(CFxUIGroup* group);
 
     CFxUIGroup* GetGroup() const { return GetItemGroup(); }
-    void SetUID(const CFxString& uid) { m_uid = uid; }
+    void SetUID(const CFxString& uid) { FxKeepValue(m_uid, uid); }
     CFxUIMenuItemCollectionImpl& GetSubItemCollection() { return Entries(); }
     const CFxUIMenuItemCollectionImpl& GetSubItemCollection() const { return Entries(); }
     CFxString GetObjectClass() const { return m_objectClass; }

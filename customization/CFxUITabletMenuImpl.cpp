@@ -27,6 +27,7 @@ bool CFxUITabletMenuImpl::SetRowCount(int rows) {
     }
     m_cells.resize(std::size_t(rows), std::vector<CFxUIItemDefinition*>(std::size_t(m_columns), nullptr));
     m_rows = rows;
+    FxNoteModelChange();
     return true;
 }
 
@@ -41,6 +42,7 @@ bool CFxUITabletMenuImpl::SetColumnCount(int columns) {
         row.resize(std::size_t(columns), nullptr);
     }
     m_columns = columns;
+    FxNoteModelChange();
     return true;
 }
 
@@ -57,6 +59,7 @@ bool CFxUITabletMenuImpl::SetCell(int row, int column, CFxUIItemDefinition* defi
     FxReleaseUse(cell);
     FxAddUse(definition);
     cell = definition;
+    FxNoteModelChange();
     return true;
 }
 

@@ -42,6 +42,7 @@ bool CFxUITabletMenusCollectionImpl::Add(CFxUITabletMenu* menu) {
     if (impl && !impl->GetGroup())
         impl->SetGroup(GetItemGroup());
     m_menus.push_back(menu);
+    FxNoteModelChange();
     return true;
 }
 
@@ -54,6 +55,7 @@ bool CFxUITabletMenusCollectionImpl::Remove(CFxUITabletMenu* menu) {
         for (int column = 0; column < menu->GetColumnCount(); ++column)
             menu->SetCell(row, column, nullptr);
     }
+    FxNoteModelChange();
     return true;
 }
 

@@ -11,15 +11,15 @@ class QDomElement;
 class CFxUITempOverrideKeyImpl : public CFxUITempOverrideKey, public CFxUIItem {
 public:
     CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
+    void SetName(const CFxString& name) override { FxKeepValue(m_name, name); }
     CFxString GetDescription() const override { return m_description; }
-    void SetDescription(const CFxString& description) override { m_description = description; }
+    void SetDescription(const CFxString& description) override { FxKeepValue(m_description, description); }
     QKeySequence GetAccelerator() const override { return m_accelerator; }
-    void SetAccelerator(const QKeySequence& key) override { m_accelerator = key; }
+    void SetAccelerator(const QKeySequence& key) override { FxKeepValue(m_accelerator, key); }
     CFxString GetMacroDown() const override { return m_macroDown; }
-    void SetMacroDown(const CFxString& macro) override { m_macroDown = macro; }
+    void SetMacroDown(const CFxString& macro) override { FxKeepValue(m_macroDown, macro); }
     CFxString GetMacroUp() const override { return m_macroUp; }
-    void SetMacroUp(const CFxString& macro) override { m_macroUp = macro; }
+    void SetMacroUp(const CFxString& macro) override { FxKeepValue(m_macroUp, macro); }
     bool IsObsolete() const override { return IsItemObsolete(); }
     void SetObsolete(bool obsolete) override { SetItemObsolete(obsolete); }
     CFxUIGroup* GetGroup() const { return GetItemGroup(); }

@@ -42,6 +42,7 @@ bool CFxUITempOverrideKeysCollectionImpl::Add(CFxUITempOverrideKey* key) {
     if (impl && !impl->GetGroup())
         impl->SetItemGroup(GetItemGroup());
     m_keys.push_back(key);
+    FxNoteModelChange();
     return true;
 }
 
@@ -49,6 +50,7 @@ bool CFxUITempOverrideKeysCollectionImpl::Remove(CFxUITempOverrideKey* key) {
     const auto found = std::find(m_keys.begin(), m_keys.end(), key);
     if (found != m_keys.end())
         m_keys.erase(found);
+    FxNoteModelChange();
     return true;
 }
 

@@ -56,12 +56,14 @@ CFxUIToolbarItem* CFxUIToolbarItemCollectionImpl::GetItem(int index) const {
 bool CFxUIToolbarItemCollectionImpl::InsertAfter(CFxUIToolbarItem* after, CFxUIToolbarItem* item) {
     if (!after) {
         m_items.insert(m_items.begin(), item);
+        FxNoteModelChange();
         return true;
     }
     auto found = std::find(m_items.begin(), m_items.end(), after);
     if (found == m_items.end())
         return false;
     m_items.insert(found + 1, item);
+    FxNoteModelChange();
     return true;
 }
 
@@ -77,6 +79,7 @@ bool CFxUIToolbarItemCollectionImpl::Add(CFxUIToolbarItem* item) {
     if (own && !own->GetGroup() && GetItemGroup())
         own->SetGroup(GetItemGroup());
     m_items.push_back(item);
+    FxNoteModelChange();
     return true;
 }
 
@@ -95,10 +98,13 @@ bool CFxUIToolbarItemCollectionImpl::Remove(CFxUIToolbarItem* item) {
                 shown->Remove(item);
         }
     }
+    FxNoteModelChange();
     return true;
 }
 
 void CFxUIToolbarItemCollectionImpl::Clear(bool destroy) {
+    if (!m_items.empty())
+        FxNoteModelChange();
     std::vector<CFxUIToolbarItem*> items;
     items.swap(m_items);
     if (!destroy)
@@ -142,6 +148,14 @@ bool CFxUIToolbarItemCollectionImpl::ReadXml(const QDomElement& element, CFxUIGr
         DeleteItem(item);
     }
     return true;
+}
+
+void CFxUIToolbarItemCollectionImpl::WriteMatrixEntries() {
+    for (CFxUIToolbarItem* item : m_items) {
+        auto* own = dynamic_cast<CFxUIToolbarItemImpl*>(item);
+        if (own && !own->IsRuntime())
+            own->WriteMatrixEntry();
+    }
 }
 
 bool CFxUIToolbarItemCollectionImpl::WriteXml(QDomElement& parent, bool topLevel) {

@@ -44,6 +44,8 @@ public:
     bool ReadXml(const QDomElement& element, CFxUIGroup* group, bool topLevel);
     // Writes one "toolbar" child of parent per item, leaving out runtime items.
     bool WriteXml(QDomElement& parent, bool topLevel);
+    // Stores the Tool Matrix entry of each item that WriteXml writes, as a top-level list does.
+    void WriteMatrixEntries();
 
 private:
     bool m_owning;

@@ -79,6 +79,8 @@ CFxUIToolbarItemImpl::~CFxUIToolbarItemImpl() {
 }
 
 void CFxUIToolbarItemImpl::SetDefinition(CFxUIItemDefinition* definition) {
+    if (m_definition != definition)
+        FxNoteModelChange();
     if (auto* added = dynamic_cast<CFxUIItemDefinitionImpl*>(definition))
         added->AddUse();
     if (auto* released = dynamic_cast<CFxUIItemDefinitionImpl*>(m_definition))
@@ -92,8 +94,8 @@ void CFxUIToolbarItemImpl::SetDefinition(CFxUIItemDefinition* definition) {
 
 void CFxUIToolbarItemImpl::SetDefinitionRef(const CFxString& reference) {
     if (!reference.isEmpty())
-        m_type = kFlyout;
-    m_definitionRef = reference;
+        FxKeepValue(m_type, int(kFlyout));
+    FxKeepValue(m_definitionRef, reference);
 }
 
 bool CFxUIToolbarItemImpl::IsSeparator() const {
@@ -102,7 +104,7 @@ bool CFxUIToolbarItemImpl::IsSeparator() const {
 
 void CFxUIToolbarItemImpl::MakeSeparator() {
     SetDefinition(nullptr);
-    m_name = CFxString();
+    FxKeepValue(m_name, CFxString());
 }
 
 void CFxUIToolbarItemImpl::SetGroup(CFxUIGroup* group) {
@@ -171,7 +173,7 @@ void CFxUIToolbarItemImpl::UpdateWorkspace(bool visible) {
 void CFxUIToolbarItemImpl::SetMovable(bool movable) {
     if (!MainWindow())
         return;
-    m_movable = movable;
+    FxKeepValue(m_movable, movable);
     if (CFxToolBarImpl* toolbar = FindToolbar())
         toolbar->setMovable(movable);
 }

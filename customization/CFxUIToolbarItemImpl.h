@@ -29,9 +29,9 @@ public:
     CFxUIToolbarItemImpl& operator=(const CFxUIToolbarItemImpl&) = delete;
 
     CFxString GetUID() const override { return m_uid; }
-    virtual void SetUID(const CFxString& uid) { m_uid = uid; }
+    virtual void SetUID(const CFxString& uid) { FxKeepValue(m_uid, uid); }
     CFxString GetName() const override { return m_name; }
-    virtual void SetName(const CFxString& name) { m_name = name; }
+    virtual void SetName(const CFxString& name) { FxKeepValue(m_name, name); }
     // Holds one use of the new definition and gives up the old one's; the definition is then
     // taken into the item's group.
     virtual void SetDefinition(CFxUIItemDefinition* definition);
@@ -49,16 +49,16 @@ public:
     bool IsVisibleInMatrix() const override { return m_visibleInMatrix; }
     void SetVisibleInMatrix(bool on) override { m_visibleInMatrix = on; }
     virtual bool IsOnByDefault() const { return m_onByDefault; }
-    virtual void SetOnByDefault(bool on) { m_onByDefault = on; }
+    virtual void SetOnByDefault(bool on) { FxKeepValue(m_onByDefault, on); }
     virtual int GetOrientation() const { return m_orientation; }
-    virtual void SetOrientation(int orientation) { m_orientation = orientation; }
+    virtual void SetOrientation(int orientation) { FxKeepValue(m_orientation, orientation); }
     virtual bool IsMovable() const { return m_movable; }
     // Only while the main window exists; its toolbar for the item follows.
     virtual void SetMovable(bool movable);
     virtual int GetDefXLocation() const { return m_defX; }
-    virtual void SetDefXLocation(int x) { m_defX = x; }
+    virtual void SetDefXLocation(int x) { FxKeepValue(m_defX, x); }
     virtual int GetDefYLocation() const { return m_defY; }
-    virtual void SetDefYLocation(int y) { m_defY = y; }
+    virtual void SetDefYLocation(int y) { FxKeepValue(m_defY, y); }
     bool IsInMatrix() const override { return m_inMatrix; }
     void SetInMatrix(bool on) override { m_inMatrix = on; }
     int GetMatrixIndex() const override { return m_matrixIndex; }
@@ -67,7 +67,7 @@ public:
     bool IsExpandedInMatrix() const override { return m_expandedInMatrix; }
     void SetExpandedInMatrix(bool on) override { m_expandedInMatrix = on; }
     virtual int GetRows() const { return m_rows; }
-    virtual void SetRows(int rows) { m_rows = rows; }
+    virtual void SetRows(int rows) { FxKeepValue(m_rows, rows); }
     bool IsObsolete() const override { return IsItemObsolete(); }
     virtual void SetObsolete(bool on) { SetItemObsolete(on); }
     // Re-syncs the item's Tool Matrix entry with its toolbar.
@@ -85,8 +85,8 @@ public:
     void SetAlias(const CFxString& alias) { m_alias = alias; }
     int GetDockRow() const { return m_dockRow; }
     int GetDockColumn() const { return m_dockColumn; }
-    void SetDockRow(int row) { m_dockRow = row; }
-    void SetDockColumn(int column) { m_dockColumn = column; }
+    void SetDockRow(int row) { FxKeepValue(m_dockRow, row); }
+    void SetDockColumn(int column) { FxKeepValue(m_dockColumn, column); }
     const std::vector<CFxString>& GetAliases() const { return m_aliases; }
     QAction* UpdateActionIcon(bool large) override;
     void SetAction(QAction* action) override;
@@ -98,6 +98,8 @@ public:
     // Matrix entry only for a top-level toolbar, then its sub-items. Reading never fails.
     bool ReadXml(const QDomElement& element, CFxUIGroup* group, bool topLevel);
     bool WriteXml(QDomElement& parent, bool topLevel);
+    // Stores the Tool Matrix entry of a top-level toolbar in the profile, as writing it does.
+    void WriteMatrixEntry();
     // A CUI "Toolbar" element; the result is always false and not used.
     bool ImportCui(const QDomElement& element, CFxUIGroup* group);
     // A CUI "ToolbarButton" element; false when its macro names no definition of the group.
@@ -108,7 +110,6 @@ private:
     CFxToolBarImpl* FindToolbar() const;
     void UpdateWorkspace(bool visible);
     void ReadMatrixEntry();
-    void WriteMatrixEntry();
 
     CFxUIItemDefinition* m_definition = nullptr;
     CFxUIToolbarItem* m_parent = nullptr;

@@ -33,8 +33,10 @@ CFxUIDockableWindowCollectionImpl* CFxUIWorkspaceImpl::GetDockableWindows() {
 }
 
 void CFxUIWorkspaceImpl::AdoptDockableWindows(CFxUIWorkspaceImpl& other) {
-    if (m_dockableWindows->GetCount() == 0 && other.m_dockableWindows->GetCount() > 0)
+    if (m_dockableWindows->GetCount() == 0 && other.m_dockableWindows->GetCount() > 0) {
         std::swap(m_dockableWindows, other.m_dockableWindows);
+        FxNoteModelChange();
+    }
 }
 
 CFxUIWorkspaceImpl::~CFxUIWorkspaceImpl() {
@@ -62,6 +64,7 @@ bool CFxUIWorkspaceImpl::ReadXml(const QDomElement& element, CFxUIGroup* group) 
     ReadMenus(FxFirstBelow(element, "root_menu_items"), group);
     ReadToolbars(FxFirstBelow(element, "root_toolbar_items"), group);
     m_dockableWindows = std::make_unique<CFxUIDockableWindowCollectionImpl>();
+    FxNoteModelChange();
     m_dockableWindows->ReadXml(FxFirstChild(element, "dockable_windows"));
     return true;
 }

@@ -24,13 +24,13 @@ public:
     CFxUIWorkspaceImpl& operator=(const CFxUIWorkspaceImpl&) = delete;
 
     CFxString GetName() const override { return m_name; }
-    void SetName(const CFxString& name) override { m_name = name; }
+    void SetName(const CFxString& name) override { FxKeepValue(m_name, name); }
     CFxString GetDescription() const override { return m_description; }
-    void SetDescription(const CFxString& description) override { m_description = description; }
+    void SetDescription(const CFxString& description) override { FxKeepValue(m_description, description); }
     CFxUIMenuItemCollection* GetMenus() override { return &m_menus; }
     CFxUIToolbarItemCollection* GetToolbars() override { return &m_toolbars; }
     bool IsStatusBarVisible() const override { return m_statusBarVisible; }
-    void SetStatusBarVisible(bool visible) override { m_statusBarVisible = visible; }
+    void SetStatusBarVisible(bool visible) override { FxKeepValue(m_statusBarVisible, visible); }
     CFxString GetFileName() const override { return m_fileName; }
     void SetFileName(const CFxString& fileName) { m_fileName = fileName; }
     // The records of the main window's palettes, first brought up to date with its palettes.

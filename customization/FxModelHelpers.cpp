@@ -268,7 +268,7 @@ bool HoldsText(const QString& path, const QByteArray& text) {
 } // namespace
 
 bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders,
-                             QString* error, bool* unchanged) {
+                             QString* error, bool* unchanged, QByteArray* written) {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -285,6 +285,8 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         if (unchanged)
             *unchanged = true;
+        if (written)
+            *written = text;
         return true;
     }
     if (makeFolders && !QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -298,7 +300,11 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
         file.cancelWriting();
         return fail(file.errorString());
     }
-    return file.commit() || fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    if (written)
+        *written = text;
+    return true;
 }
 
 bool FxHoldsCustomizationGroups(const QString& path, int groups) {

@@ -10,6 +10,7 @@ class CFxUI;
 class CFxUIGroup;
 class CFxUIItemDefinition;
 class CFxUIMenuItem;
+class QByteArray;
 class QDomDocument;
 class QDomElement;
 class QFile;
@@ -76,9 +77,11 @@ bool FxReadCustomizationXml(const QString& path, QDomDocument& document);
 // file that replaces the file only when it was written completely. With makeFolders the missing
 // folders of the path are made; otherwise a missing folder fails the write. On failure error (when
 // given) says why. A file that already holds that text is not written again (its modification
-// time stays); unchanged (when given) then says so.
+// time stays); unchanged (when given) then says so. On success written (when given) is the text
+// the file holds.
 bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, bool makeFolders,
-                             QString* error = nullptr, bool* unchanged = nullptr);
+                             QString* error = nullptr, bool* unchanged = nullptr,
+                             QByteArray* written = nullptr);
 // True when the file is well-formed XML with exactly that many "group" elements: what a
 // customization file just written must hold when it is read back.
 bool FxHoldsCustomizationGroups(const QString& path, int groups);
