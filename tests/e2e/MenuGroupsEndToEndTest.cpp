@@ -178,4 +178,37 @@ TEST_F(MenuGroupsEndToEnd, RuntimeToolbarShowsAtOnceAndItsButtonRuns) {
     EXPECT_TRUE(mine[0].contains(" visible 1 ")) << mine[0].toStdString();
 }
 
+// A quit after a quit that found nothing to write: a button's macro that a client changed is in
+// the customization file afterwards, and the next start runs with it.
+TEST_F(MenuGroupsEndToEnd, AChangeMadeAfterAnUnchangedQuitIsWrittenAtTheNextQuit) {
+    Register();
+    const FxProgramHome::Run first = home.Start({"-nologo"}, home.WithTestEvents(env, {"quit"}));
+    ASSERT_TRUE(first.finished);
+    const QString mainFile = home.Path("config/TARVEKQT/1.0.0/UI/tarvekqt.xml");
+    ASSERT_TRUE(QFile::exists(mainFile));
+    const FxProgramHome::Run unchanged = home.Start({"-nologo"}, home.WithTestEvents(env, {"quit"}));
+    ASSERT_TRUE(unchanged.finished);
+
+    program.setProcessEnvironment(home.WithTestEvents(env, {"waitfor " + home.Path("changed"), "quit"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+    ASSERT_TRUE(WaitForProgram());
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(0).Toolbars.Item(\"Draw\").Item(0).Macro=\"_CIRCLE 0,0 7 \""}),
+              QStringList());
+    Go("changed");
+    ASSERT_TRUE(program.waitForFinished(30000));
+    QFile file(mainFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains("_CIRCLE 0,0 7")) << "the new macro was written";
+
+    program.setProcessEnvironment(home.WithTestEvents(env, {"waitfor " + home.Path("read"), "quit"}));
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
+    ASSERT_TRUE(WaitForProgram());
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(0).Toolbars.Item(\"Draw\").Item(0).Macro"}),
+              QStringList{"_CIRCLE 0,0 7"});
+    Go("read");
+    ASSERT_TRUE(program.waitForFinished(30000));
+}
+
 } // namespace
