@@ -2,8 +2,11 @@
 // entries with and without ids, a few keys, toolbars with icons, help strings), chosen as the main
 // customization file. Measured in one run: the size of the customization file the program converts
 // it to, against the source (goal at most 3 times); and the start of the real program that reads
-// the converted file, against a start with the shipped customization (goal: at most 2 s). The
-// largest memory of the program's runs is printed too. A missed goal fails the benchmark.
+// the converted file, against a start with the shipped customization (goal: at most 2 s); and the
+// quit typed on the command line with the converted file loaded, from the command to the end of
+// the program, in runs alternated with quits with the shipped customization (goal: a median of at
+// most 1 s). The largest memory of the program's runs is printed too. A missed goal fails the
+// benchmark.
 #include "FxBenchTimings.h"
 
 #include <QCoreApplication>
@@ -28,6 +31,8 @@ constexpr qint64 kSourceBytes = 9 * 1024 * 1024;
 constexpr int kToolbars = 60;
 constexpr double kSizeGoal = 3.0;
 constexpr double kStartGoalSeconds = 2.0;
+constexpr double kQuitGoalSeconds = 1.0;
+constexpr int kQuitRuns = 5;
 const char kFinished[] = "TARVEKQT: start-up finished";
 const QString kProfile = QStringLiteral("/config/TARVEKQT/1.0.0/Profiles/Default/profile.xml");
 
@@ -114,6 +119,36 @@ double StartSeconds(const QString& home) {
     return elapsed;
 }
 
+// Seconds from QUIT typed on the command line, once start-up has finished, until the program has
+// ended; negative when it never starts or ends.
+double QuitSeconds(const QString& home) {
+    QFile events(home + "/quit-events.txt");
+    if (!events.open(QIODevice::WriteOnly) || events.write("type QUIT\nkey Return\n") < 0)
+        return -1;
+    events.close();
+    QProcessEnvironment env = Environment(home);
+    env.insert("TARVEKQT_TEST_EVENTS", events.fileName());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
+    process.start(QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT", {"-nologo"});
+    QElapsedTimer clock;
+    bool started = false;
+    while (!started && (process.canReadLine() || process.waitForReadyRead(120000))) {
+        while (!started && process.canReadLine())
+            if (process.readLine().startsWith(kFinished)) {
+                clock.start();
+                started = true;
+            }
+    }
+    if (!started || !process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return -1;
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
 // A home with a profile, whose test aid quits the program once start-up has finished.
 bool MakeHome(const QString& home) {
     QDir().mkpath(home + "/runtime");
@@ -149,6 +184,23 @@ struct Homes {
 Homes* g_homes = nullptr;
 // Every start with the converted file, printed even when the goal is missed.
 std::vector<double> g_convertedStarts;
+// The quits with the converted file and with the shipped customization, in the order run.
+std::vector<double> g_convertedQuits;
+std::vector<double> g_shippedQuits;
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void PrintQuits(const char* what, const std::vector<double>& quits) {
+    std::printf("quits %s:", what);
+    for (double seconds : quits)
+        std::printf(" %.2f s", seconds);
+    std::printf(" (median %.2f s)\n", Median(quits));
+}
 
 // The first start imports the source and converts it at exit; the later ones read the XML.
 void Prepare(Homes& homes) {
@@ -189,8 +241,25 @@ void BM_StartConverted(benchmark::State& state) {
         state.SkipWithError("a start with the converted menu file took longer than 2 s");
 }
 
+// Alternated: a quit with the shipped customization, then one with the converted file.
+void BM_QuitConverted(benchmark::State& state) {
+    if (!g_homes->ready) {
+        state.SkipWithError("the menu source was not converted");
+        return;
+    }
+    for (auto _ : state) {
+        g_shippedQuits.push_back(QuitSeconds(g_homes->shipped.path()));
+        g_convertedQuits.push_back(QuitSeconds(g_homes->converted.path()));
+        if (g_shippedQuits.back() < 0 || g_convertedQuits.back() < 0)
+            state.SkipWithError("the program did not start or end");
+    }
+    if (Median(g_convertedQuits) > kQuitGoalSeconds)
+        state.SkipWithError("quitting with the converted menu file took longer than 1 s");
+}
+
 BENCHMARK(BM_StartShipped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_StartConverted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_QuitConverted)->Unit(benchmark::kMillisecond)->Iterations(kQuitRuns)->UseRealTime();
 
 } // namespace
 
@@ -228,12 +297,22 @@ int main(int argc, char** argv) {
         reporter.PrintRatio("start and quit with the converted file / with the shipped customization",
                             "BM_StartConverted/iterations:3/real_time",
                             "BM_StartShipped/iterations:3/real_time");
+        PrintQuits("with the shipped customization", g_shippedQuits);
+        PrintQuits("with the converted file", g_convertedQuits);
+        const double quit = Median(g_convertedQuits);
+        std::printf("median quit with the converted file: %.2f s (goal at most %.1f s)%s\n", quit,
+                    kQuitGoalSeconds, quit < 0 || quit > kQuitGoalSeconds ? "  MISSED" : "");
+        if (!g_shippedQuits.empty() && Median(g_shippedQuits) > 0)
+            std::printf("ratio: median quit with the converted file / with the shipped customization: %.2f\n",
+                        quit / Median(g_shippedQuits));
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);
         std::printf("largest memory of the program's runs (the importing one included): %.0f MB\n",
                     usage.ru_maxrss / 1024.0);
     });
-    if (ratio < 0 || ratio > kSizeGoal)
+    const double quit = Median(g_convertedQuits);
+    const bool quitMissed = !g_convertedQuits.empty() && (quit < 0 || quit > kQuitGoalSeconds);
+    if (ratio < 0 || ratio > kSizeGoal || quitMissed)
         status = 1;
     g_homes = nullptr;
     return status;
