@@ -356,6 +356,8 @@ private:
                                QString& problem);
     // Puts the partial-file list first in a main file's document, each entry where it was written.
     void ListPartialFiles(QDomDocument& document, const std::map<QString, QString>& written) const;
+    // The names that list gives the partial files, given where each file was written.
+    QStringList PartialFileNames(const std::map<QString, QString>& written) const;
 
     std::vector<CFxString> m_partialFiles;
     CFxString m_mainFileName;
@@ -407,6 +409,8 @@ private:
     // The model's revision when its files were last read or written; none before a load.
     quint64 m_filesRevision = ~quint64(0);
     FxWrittenFiles m_writtenFiles;
+    // The partial files the main file listed when it was read, as it named them.
+    QStringList m_readPartialFiles;
 };
 
 // CLEANSCREEN of the command module switches the clean screen on or off through here.

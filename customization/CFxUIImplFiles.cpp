@@ -208,6 +208,8 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
         ReportXmlError(path.toQString(), error);
         return false;
     }
+    if (main)
+        m_readPartialFiles = content.partialFiles;
     for (const QString& partial : content.partialFiles) {
         CFxUIGroup* ignored = nullptr;
         LoadFile(CFxString(partial), ignored);
@@ -289,11 +291,20 @@ bool CFxUIImpl::FilesHoldModel(const std::vector<GroupFile>& files) {
     if (m_filesRevision != FxModelRevision())
         return false;
     m_writtenFiles.SetRecordFile(WrittenFilesRecord());
-    // Each file must be the one its groups were read from, written where it is.
-    return std::all_of(files.begin(), files.end(), [this](const GroupFile& written) {
-        return XmlFormOf(CFxString(written.file)).toQString() == written.file &&
-               m_writtenFiles.HoldsLastWritten(written.file);
-    });
+    // Each file must be the one its groups were read from, written where it is, and the main
+    // file must list the partial files as it did (one left out of this session is listed no more).
+    std::map<QString, QString> written;
+    for (const GroupFile& file : files) {
+        if (XmlFormOf(CFxString(file.file)).toQString() != file.file)
+            return false;
+        written[file.file] = file.file;
+    }
+    const bool listed =
+        std::none_of(files.begin(), files.end(), [](const GroupFile& file) { return file.main; }) ||
+        PartialFileNames(written) == m_readPartialFiles;
+    return listed && std::all_of(files.begin(), files.end(), [this](const GroupFile& file) {
+               return m_writtenFiles.HoldsLastWritten(file.file);
+           });
 }
 
 void CFxUIImpl::KeepGroupFiles(const std::vector<GroupFile>& files) {
@@ -337,6 +348,8 @@ void CFxUIImpl::WriteGroupFiles(const std::vector<GroupFile>& files, QStringList
                 failures << problem;
                 continue;
             }
+            if (main)
+                m_readPartialFiles = PartialFileNames(written);
             written[file.file] = target;
             // The converted main file has been written and read back: the next start reads it.
             CFxSystemFiles* systemFiles = SystemFiles();
@@ -384,21 +397,27 @@ void CFxUIImpl::ListPartialFiles(QDomDocument& document, const std::map<QString,
     QDomElement root = document.documentElement();
     QDomElement list = document.createElement(QStringLiteral("partial_file_list"));
     root.insertBefore(list, QDomNode());
-    // A partial file is listed where its groups were written; one that could not be written stays
-    // listed by the file it was read from, so that the next start reads it again.
-    for (const CFxString& partial : m_partialFiles) {
-        QString name;
-        const auto found = written.find(partial.toQString());
-        if (found != written.end()) {
-            name = found->second;
-        } else {
-            const auto source = m_legacySources.find(partial);
-            name = source != m_legacySources.end() ? source->second.toQString() : partial.toQString();
-        }
+    for (const QString& name : PartialFileNames(written)) {
         QDomElement file = document.createElement(QStringLiteral("partial_file"));
         file.setAttribute(QStringLiteral("file_name"), name);
         list.appendChild(file);
     }
+}
+
+QStringList CFxUIImpl::PartialFileNames(const std::map<QString, QString>& written) const {
+    // A partial file is listed where its groups were written; one that could not be written stays
+    // listed by the file it was read from, so that the next start reads it again.
+    QStringList names;
+    for (const CFxString& partial : m_partialFiles) {
+        const auto found = written.find(partial.toQString());
+        if (found != written.end()) {
+            names << found->second;
+        } else {
+            const auto source = m_legacySources.find(partial);
+            names << (source != m_legacySources.end() ? source->second.toQString() : partial.toQString());
+        }
+    }
+    return names;
 }
 
 bool CFxUIImpl::Save() {
@@ -570,6 +589,7 @@ void CFxUIImpl::Load() {
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
     const QScopedValueRollback<bool> loading(m_inLoad, true);
     m_filesRevision = ~quint64(0);
+    m_readPartialFiles.clear();
     m_chosenMainFile = CFxString();
     m_sessionOnlyFile = CFxString();
     LoadStartupGroup();

@@ -87,6 +87,14 @@ TEST(CustomizationFilesEndToEnd, APartialFileListedInTheMainFileLoadsWithIt) {
         << report.join('\n').toStdString();
     // The list survives the write at exit.
     EXPECT_TRUE(FxReadText(mainFile).contains("file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\""));
+
+    // A quit with nothing changed leaves the list; one after the partial file has gone lists it no
+    // more, as any quit that writes the main file does.
+    ASSERT_TRUE(StartAndProbe(home).finished);
+    EXPECT_TRUE(FxReadText(mainFile).contains("file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\""));
+    ASSERT_TRUE(QFile::remove(home.Path(kAppData + "UI/extra.xml")));
+    ASSERT_TRUE(StartAndProbe(home).finished);
+    EXPECT_FALSE(FxReadText(mainFile).contains("extra.xml")) << FxReadText(mainFile).toStdString();
 }
 
 TEST(CustomizationFilesEndToEnd, AMalformedMainFileIsLeftOutWithOneBoxAndTheShippedOneServes) {
