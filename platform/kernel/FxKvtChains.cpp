@@ -13,7 +13,7 @@ struct KindRange {
     int last;
     int kind;
 };
-const KindRange kKindRanges[] = {
+constexpr KindRange kKindRanges[] = {
     {9, 5005},   {19, 5009},  {49, 5001},  {59, 5004},  {79, 5003},  {89, 0},     {99, 5010},   {109, 5005},
     {139, 5009}, {159, 5001}, {179, 5003}, {209, 0},    {239, 5009}, {269, 0},    {299, 5003},  {309, 5005},
     {319, 5022}, {369, 5006}, {389, 5003}, {399, 5006}, {409, 5003}, {419, 5005}, {427, 5010},  {429, 0},
@@ -21,11 +21,24 @@ const KindRange kKindRanges[] = {
     {909, 5005}, {919, 5009}, {949, 5001}, {959, 0},    {979, 5003}, {998, 0},    {1000, 5005},
 };
 
+// The ranges spread out into one entry per code, so that every lookup is one read: releasing and
+// copying chains asks for the kind of every record.
+constexpr int kTabledCodes = 1001;
+struct GroupCodeKinds {
+    constexpr GroupCodeKinds() : kinds() {
+        int range = 0;
+        for (int code = 0; code < kTabledCodes; ++code) {
+            while (code > kKindRanges[range].last)
+                ++range;
+            kinds[code] = static_cast<short>(kKindRanges[range].kind ? kKindRanges[range].kind : code);
+        }
+    }
+    short kinds[kTabledCodes];
+};
+constexpr GroupCodeKinds kGroupCodeKinds;
+
 int GroupCodeKind(int code) {
-    for (const KindRange& range : kKindRanges)
-        if (code <= range.last)
-            return range.kind ? range.kind : code;
-    return code;
+    return code < kTabledCodes ? kGroupCodeKinds.kinds[code] : code;
 }
 
 // Only wide records carry a borrowed flag the release honours.
