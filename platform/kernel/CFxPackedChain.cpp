@@ -115,6 +115,57 @@ const unsigned char* CFxPackedChain::Payload() const {
     return m_storage + m_count * sizeof(Entry);
 }
 
+namespace {
+
+// The strings and chunks of an unpacking, allocated a batch at a time (one lock of the allocator
+// for a batch) and then filled from the payload.
+class PayloadBatch {
+public:
+    explicit PayloadBatch(const unsigned char* payload) : m_payload(payload) {}
+    // False when memory runs out.
+    bool Add(kvt_resbufW* owner, const void* entry, std::size_t offset, std::size_t size, bool text) {
+        m_items[m_count] = Item{owner, entry, offset, text};
+        m_sizes[m_count] = size;
+        return ++m_count < kBatch || Flush();
+    }
+    bool Flush();
+
+private:
+    static constexpr std::size_t kBatch = 32;
+    struct Item {
+        kvt_resbufW* owner;
+        const void* entry;
+        std::size_t offset;
+        bool text;
+    };
+    const unsigned char* m_payload;
+    Item m_items[kBatch];
+    std::size_t m_sizes[kBatch];
+    void* m_blocks[kBatch];
+    std::size_t m_count = 0;
+};
+
+bool PayloadBatch::Flush() {
+    if (m_count == 0)
+        return true;
+    if (!odrxAllocMany(m_sizes, m_blocks, m_count))
+        return false;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        std::memcpy(m_blocks[i], m_payload + m_items[i].offset, m_sizes[i]);
+        kvt_resbufW* owner = m_items[i].owner;
+        if (m_items[i].text) {
+            owner->value.string = static_cast<kvt_wchar*>(m_blocks[i]);
+        } else {
+            std::memcpy(&owner->value, m_items[i].entry, sizeof(owner->value));
+            owner->value.binary.bytes = static_cast<char*>(m_blocks[i]);
+        }
+    }
+    m_count = 0;
+    return true;
+}
+
+} // namespace
+
 kvt_resbufW* CFxPackedChain::Unpack() const {
     if (m_count > INT32_MAX)
         return nullptr;
@@ -122,25 +173,19 @@ kvt_resbufW* CFxPackedChain::Unpack() const {
     if (!first)
         return nullptr;
     const Entry* entry = Entries();
-    const unsigned char* payload = Payload();
-    for (kvt_resbufW* to = first; to; to = to->next, ++entry) {
+    PayloadBatch batch(Payload());
+    bool made = true;
+    for (kvt_resbufW* to = first; to && made; to = to->next, ++entry) {
         to->restype = entry->restype;
-        if (entry->kind == Entry::kPlain) {
+        if (entry->kind == Entry::kPlain)
             std::memcpy(&to->value, entry->value, sizeof(to->value));
-            continue;
-        }
-        void* copy = odrxAlloc(entry->size);
-        if (!copy) {
-            FxFreeChainW(first);
-            return nullptr;
-        }
-        std::memcpy(copy, payload + entry->offset, entry->size);
-        if (entry->kind == Entry::kText) {
-            to->value.string = static_cast<kvt_wchar*>(copy);
-        } else {
-            std::memcpy(&to->value, entry->value, sizeof(to->value));
-            to->value.binary.bytes = static_cast<char*>(copy);
-        }
+        else
+            made = batch.Add(to, entry->value, entry->offset, entry->size, entry->kind == Entry::kText);
+    }
+    // Records whose string or chunk was not made hold none, so the release leaves them be.
+    if (!made || !batch.Flush()) {
+        FxFreeChainW(first);
+        return nullptr;
     }
     return first;
 }

@@ -54,7 +54,31 @@ bool IsStringKind(int kind) {
     return kind == 5005 || kind == 5023;
 }
 
+// What a release frees, handed to the allocator a batch at a time (one lock for a batch).
+class FreeBatch {
+public:
+    FreeBatch() = default;
+    FreeBatch(const FreeBatch&) = delete;
+    FreeBatch& operator=(const FreeBatch&) = delete;
+    ~FreeBatch() { Flush(); }
+    void Add(void* block) {
+        m_blocks[m_count] = block;
+        if (++m_count == kBatch)
+            Flush();
+    }
+
+private:
+    void Flush() {
+        odrxFreeMany(m_blocks, m_count);
+        m_count = 0;
+    }
+    static constexpr std::size_t kBatch = 64;
+    void* m_blocks[kBatch];
+    std::size_t m_count = 0;
+};
+
 template <class Record> void FreeChain(Record* record) {
+    FreeBatch freed;
     while (record) {
         Record* next = record->next;
         auto* host = HostOf(record);
@@ -65,10 +89,10 @@ template <class Record> void FreeChain(Record* record) {
             continue;
         }
         const int kind = FxRestypeValueType(record->restype);
-        if (IsStringKind(kind))
-            odrxFree(record->value.string);
+        if (IsStringKind(kind) && record->value.string)
+            freed.Add(record->value.string);
         else if (kind == 5022 && record->value.binary.bytes && record->value.binary.length != 0)
-            odrxFree(record->value.binary.bytes);
+            freed.Add(record->value.binary.bytes);
         // A record in its chain's block is freed with the block, which starts with the header.
         const bool inBlock = host->inBlock != 0;
         if (kvt_chainheader* header = host->header) {
@@ -78,10 +102,10 @@ template <class Record> void FreeChain(Record* record) {
             if (header->last == record)
                 header->last = nullptr;
             if (--header->count <= 0)
-                odrxFree(header);
+                freed.Add(header);
         }
         if (!inBlock)
-            odrxFree(record);
+            freed.Add(record);
         record = next;
     }
 }
