@@ -210,8 +210,8 @@ template <class Record> int BlockCount(const Record* chain) {
     return count;
 }
 
-// A copy makes all its records in one block (entget hands out copies of cached chains, one per
-// call); a chain too long for a block is copied record by record.
+// A copy makes all its records in one block (one allocation for the records of a whole chain); a
+// chain too long for a block is copied record by record.
 template <class Record> int Copy(CFxAPIImpl& api, const Record* chain, Record** result) {
     api.ClearError();
     if (!result)

@@ -44,6 +44,8 @@ kvt_resbufW* WriteChain(const OdDbObject* object, CFxAPIImpl* api, bool withDefa
     return chain;
 }
 
+// A cached chain is handed out as a new copy; a chain written afresh goes to the caller as it
+// is, once the cache has kept its copy.
 kvt_resbufW* CachedChain(const OdDbObject* object, CFxAPIImpl* api, bool withDefaults) {
     CFxObjectCache* record = CFxObjectCache::Get(object);
     if (!record)
@@ -55,10 +57,10 @@ kvt_resbufW* CachedChain(const OdDbObject* object, CFxAPIImpl* api, bool withDef
     if (!chain)
         return nullptr;
     if (withDefaults)
-        cache->SetEntgetWithDefaults(chain, api);
+        cache->SetEntgetWithDefaults(chain);
     else
-        cache->SetEntget(chain, api);
-    return withDefaults ? cache->GetEntgetWithDefaults() : cache->GetEntget();
+        cache->SetEntget(chain);
+    return chain;
 }
 
 // One application's extended data: from its 1001 buffer to the buffer before the next one.

@@ -1,15 +1,18 @@
 #include "CFxObjectCache.h"
 
-#include "CFxAPI.h"
-#include "FxKvtChains.h"
+#include "CFxPackedChain.h"
 #include "OdDbObject.h"
 
-#include <map>
-#include <memory>
+#include <unordered_map>
 
 namespace {
-std::map<OdDbObjectId, std::unique_ptr<CFxObjectCache>>& caches() {
-    static std::map<OdDbObjectId, std::unique_ptr<CFxObjectCache>> all;
+// Looked up for every object whose chain is asked for, so by hash; each object's cache lives in
+// its node, which stays where it is while the table grows.
+struct IdHash {
+    std::size_t operator()(const OdDbObjectId& id) const { return std::hash<OdDbStub*>()(id.stub()); }
+};
+std::unordered_map<OdDbObjectId, CFxObjectCache, IdHash>& caches() {
+    static std::unordered_map<OdDbObjectId, CFxObjectCache, IdHash> all;
     return all;
 }
 } // namespace
@@ -21,10 +24,7 @@ CFxObjectCache* CFxObjectCache::Get(const OdDbObject* object) {
 CFxObjectCache* CFxObjectCache::Get(const OdDbObjectId& id) {
     if (id.isNull())
         return nullptr;
-    std::unique_ptr<CFxObjectCache>& slot = caches()[id];
-    if (!slot)
-        slot = std::make_unique<CFxObjectCache>();
-    return slot.get();
+    return &caches().try_emplace(id).first->second;
 }
 
 void CFxObjectCache::Forget(const OdDbDatabase* database) {
@@ -38,35 +38,24 @@ void CFxObjectCache::Reset(const OdDbObject* object) {
         return;
     auto it = caches().find(object->objectId());
     if (it != caches().end())
-        it->second->m_kvt.Reset();
+        it->second.m_kvt.Reset();
 }
 
-namespace {
-void Replace(kvt_resbufW*& slot, kvt_resbufW* chain) {
-    if (slot != chain)
-        FxFreeChainW(slot);
-    slot = chain;
-}
-} // namespace
+CFxKVTCache::~CFxKVTCache() = default;
 
-void CFxKVTCache::SetEntget(kvt_resbufW* chain, CFxAPI* api) {
-    Replace(m_entget, chain);
-    m_api = api;
+void CFxKVTCache::SetEntget(const kvt_resbufW* chain) {
+    m_entget = CFxPackedChain::Pack(chain);
 }
 
-void CFxKVTCache::SetEntgetWithDefaults(kvt_resbufW* chain, CFxAPI* api) {
-    Replace(m_entgetWithDefaults, chain);
-    m_api = api;
+void CFxKVTCache::SetEntgetWithDefaults(const kvt_resbufW* chain) {
+    m_entgetWithDefaults = CFxPackedChain::Pack(chain);
 }
 
-kvt_resbufW* CFxKVTCache::CopyOf(const kvt_resbufW* chain) const {
-    kvt_resbufW* copy = nullptr;
-    if (chain && m_api)
-        m_api->CopyResbufW(chain, &copy);
-    return copy;
+kvt_resbufW* CFxKVTCache::CopyOf(const CFxPackedChain* chain) {
+    return chain ? chain->Unpack() : nullptr;
 }
 
 void CFxKVTCache::Reset() {
-    Replace(m_entget, nullptr);
-    Replace(m_entgetWithDefaults, nullptr);
+    m_entget.reset();
+    m_entgetWithDefaults.reset();
 }

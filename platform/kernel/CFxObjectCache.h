@@ -5,7 +5,9 @@
 
 #include "OdDbObjectId.h"
 
-class CFxAPI;
+#include <memory>
+
+class CFxPackedChain;
 class OdDbObject;
 struct kvt_resbufW;
 
@@ -19,29 +21,28 @@ private:
 };
 
 // The object data chains of one object as the extension API last gave them out: the plain one
-// and the one with defaults. The cache owns the chains it is handed, and the API object it is
-// handed with them does its chain work; the getters give a copy that the caller owns (null when
-// nothing is cached). The chains are released when replaced, when the object changes and when
-// the cache goes.
+// and the one with defaults, each kept packed in one piece. The setters keep a copy of the chain
+// they are given (the caller keeps its chain); the getters give a new chain that the caller owns
+// (null when nothing is cached). The copies are dropped when replaced, when the object changes
+// and when the cache goes.
 class CFxKVTCache {
 public:
     CFxKVTCache() = default;
     CFxKVTCache(const CFxKVTCache&) = delete;
     CFxKVTCache& operator=(const CFxKVTCache&) = delete;
-    ~CFxKVTCache() { Reset(); }
+    ~CFxKVTCache();
 
-    kvt_resbufW* GetEntget() const { return CopyOf(m_entget); }
-    void SetEntget(kvt_resbufW* chain, CFxAPI* api);
-    kvt_resbufW* GetEntgetWithDefaults() const { return CopyOf(m_entgetWithDefaults); }
-    void SetEntgetWithDefaults(kvt_resbufW* chain, CFxAPI* api);
+    kvt_resbufW* GetEntget() const { return CopyOf(m_entget.get()); }
+    void SetEntget(const kvt_resbufW* chain);
+    kvt_resbufW* GetEntgetWithDefaults() const { return CopyOf(m_entgetWithDefaults.get()); }
+    void SetEntgetWithDefaults(const kvt_resbufW* chain);
     void Reset();
 
 private:
-    kvt_resbufW* CopyOf(const kvt_resbufW* chain) const;
+    static kvt_resbufW* CopyOf(const CFxPackedChain* chain);
 
-    kvt_resbufW* m_entget = nullptr;
-    kvt_resbufW* m_entgetWithDefaults = nullptr;
-    CFxAPI* m_api = nullptr;
+    std::unique_ptr<CFxPackedChain> m_entget;
+    std::unique_ptr<CFxPackedChain> m_entgetWithDefaults;
 };
 
 class CFxObjectCache {

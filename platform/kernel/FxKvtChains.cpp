@@ -13,7 +13,7 @@ struct KindRange {
     int last;
     int kind;
 };
-const KindRange kKindRanges[] = {
+constexpr KindRange kKindRanges[] = {
     {9, 5005},   {19, 5009},  {49, 5001},  {59, 5004},  {79, 5003},  {89, 0},     {99, 5010},   {109, 5005},
     {139, 5009}, {159, 5001}, {179, 5003}, {209, 0},    {239, 5009}, {269, 0},    {299, 5003},  {309, 5005},
     {319, 5022}, {369, 5006}, {389, 5003}, {399, 5006}, {409, 5003}, {419, 5005}, {427, 5010},  {429, 0},
@@ -21,11 +21,24 @@ const KindRange kKindRanges[] = {
     {909, 5005}, {919, 5009}, {949, 5001}, {959, 0},    {979, 5003}, {998, 0},    {1000, 5005},
 };
 
+// The ranges spread out into one entry per code, so that every lookup is one read: releasing and
+// copying chains asks for the kind of every record.
+constexpr int kTabledCodes = 1001;
+struct GroupCodeKinds {
+    constexpr GroupCodeKinds() : kinds() {
+        int range = 0;
+        for (int code = 0; code < kTabledCodes; ++code) {
+            while (code > kKindRanges[range].last)
+                ++range;
+            kinds[code] = static_cast<short>(kKindRanges[range].kind ? kKindRanges[range].kind : code);
+        }
+    }
+    short kinds[kTabledCodes];
+};
+constexpr GroupCodeKinds kGroupCodeKinds;
+
 int GroupCodeKind(int code) {
-    for (const KindRange& range : kKindRanges)
-        if (code <= range.last)
-            return range.kind ? range.kind : code;
-    return code;
+    return code < kTabledCodes ? kGroupCodeKinds.kinds[code] : code;
 }
 
 // Only wide records carry a borrowed flag the release honours.
@@ -41,7 +54,31 @@ bool IsStringKind(int kind) {
     return kind == 5005 || kind == 5023;
 }
 
+// What a release frees, handed to the allocator a batch at a time (one lock for a batch).
+class FreeBatch {
+public:
+    FreeBatch() = default;
+    FreeBatch(const FreeBatch&) = delete;
+    FreeBatch& operator=(const FreeBatch&) = delete;
+    ~FreeBatch() { Flush(); }
+    void Add(void* block) {
+        m_blocks[m_count] = block;
+        if (++m_count == kBatch)
+            Flush();
+    }
+
+private:
+    void Flush() {
+        odrxFreeMany(m_blocks, m_count);
+        m_count = 0;
+    }
+    static constexpr std::size_t kBatch = 64;
+    void* m_blocks[kBatch];
+    std::size_t m_count = 0;
+};
+
 template <class Record> void FreeChain(Record* record) {
+    FreeBatch freed;
     while (record) {
         Record* next = record->next;
         auto* host = HostOf(record);
@@ -52,10 +89,10 @@ template <class Record> void FreeChain(Record* record) {
             continue;
         }
         const int kind = FxRestypeValueType(record->restype);
-        if (IsStringKind(kind))
-            odrxFree(record->value.string);
+        if (IsStringKind(kind) && record->value.string)
+            freed.Add(record->value.string);
         else if (kind == 5022 && record->value.binary.bytes && record->value.binary.length != 0)
-            odrxFree(record->value.binary.bytes);
+            freed.Add(record->value.binary.bytes);
         // A record in its chain's block is freed with the block, which starts with the header.
         const bool inBlock = host->inBlock != 0;
         if (kvt_chainheader* header = host->header) {
@@ -65,10 +102,10 @@ template <class Record> void FreeChain(Record* record) {
             if (header->last == record)
                 header->last = nullptr;
             if (--header->count <= 0)
-                odrxFree(header);
+                freed.Add(header);
         }
         if (!inBlock)
-            odrxFree(record);
+            freed.Add(record);
         record = next;
     }
 }

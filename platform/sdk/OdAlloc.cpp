@@ -66,13 +66,46 @@ public:
     }
     size_t capacityOf(const void* block) const { return (classOf(block) + 1) * kGranule; }
 
+    bool isSmall(size_t size) const { return m_base && size <= kClasses * kGranule; }
+
     // Null when the size is not a small one or its class has no room left.
     void* allocate(size_t size) {
-        if (!m_base || size > kClasses * kGranule)
+        if (!isSmall(size))
             return nullptr;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return allocateLocked(size);
+    }
+
+    // The small blocks among the sizes under one lock; the others (and those whose class has no
+    // room left) are left null.
+    void allocateSmall(const size_t* sizes, void** blocks, size_t count) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (size_t i = 0; i < count; ++i)
+            blocks[i] = isSmall(sizes[i]) ? allocateLocked(sizes[i]) : nullptr;
+    }
+
+    void release(void* block) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        releaseLocked(block);
+    }
+
+    // Every block of the pool among them under one lock; the rest go back to malloc.
+    void releaseAll(void* const* blocks, size_t count) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (size_t i = 0; i < count; ++i)
+                if (owns(blocks[i]))
+                    releaseLocked(blocks[i]);
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (!owns(blocks[i]))
+                std::free(blocks[i]);
+    }
+
+private:
+    void* allocateLocked(size_t size) {
         const size_t k = size == 0 ? 0 : (size - 1) / kGranule;
         const size_t blockSize = (k + 1) * kGranule;
-        std::lock_guard<std::mutex> lock(m_mutex);
         SizeClass& c = m_classes[k];
         if (c.free) {
             void* block = c.free;
@@ -93,14 +126,12 @@ public:
         return block;
     }
 
-    void release(void* block) {
+    void releaseLocked(void* block) {
         SizeClass& c = m_classes[classOf(block)];
-        std::lock_guard<std::mutex> lock(m_mutex);
         std::memcpy(block, &c.free, sizeof(void*));
         c.free = block;
     }
 
-private:
     struct SizeClass {
         char* next; // the first block never handed out
         void* free; // the last block given back; each holds the one given back before it
@@ -122,6 +153,25 @@ void* odrxAlloc(std::size_t size) {
     if (void* block = SmallBlockPool::instance().allocate(size))
         return block;
     return allocateOrAskNewHandler([size] { return std::malloc(size ? size : 1); });
+}
+
+bool odrxAllocMany(const std::size_t* sizes, void** blocks, std::size_t count) {
+    SmallBlockPool::instance().allocateSmall(sizes, blocks, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (blocks[i])
+            continue;
+        const std::size_t size = sizes[i];
+        blocks[i] = allocateOrAskNewHandler([size] { return std::malloc(size ? size : 1); });
+        if (!blocks[i]) {
+            odrxFreeMany(blocks, count); // the ones made so far; the others are null
+            return false;
+        }
+    }
+    return true;
+}
+
+void odrxFreeMany(void* const* blocks, std::size_t count) {
+    SmallBlockPool::instance().releaseAll(blocks, count);
 }
 
 // A failed reallocation leaves the block as it was.

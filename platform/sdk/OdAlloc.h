@@ -7,3 +7,9 @@
 void* odrxAlloc(std::size_t size);
 void* odrxRealloc(void* block, std::size_t newSize, std::size_t oldSize);
 void odrxFree(void* block);
+
+// Blocks of the given sizes, all or none (false when memory runs out), and the release of many
+// blocks: each is an ordinary block that odrxFree releases alone, but the batch takes the
+// allocator's lock once (copying or releasing a whole chain of records and strings).
+bool odrxAllocMany(const std::size_t* sizes, void** blocks, std::size_t count);
+void odrxFreeMany(void* const* blocks, std::size_t count);

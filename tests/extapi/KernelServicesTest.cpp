@@ -79,23 +79,38 @@ TEST_F(KernelServicesTest, ChainsConvertBetweenAnsiAndWide) {
     api->RelRbW(wide);
 }
 
-TEST_F(KernelServicesTest, ObjectCacheOwnsItsChainsUntilTheObjectChanges) {
+TEST_F(KernelServicesTest, ObjectCacheKeepsCopiesOfItsChainsUntilTheObjectChanges) {
     const OdDbObjectId line = AddLine();
     CFxKVTCache* cache = CFxObjectCache::Get(line)->GetKVTCache();
-    cache->SetEntget(api->BuildListW(5005, u"a", 0), api.get());
-    cache->SetEntget(api->BuildListW(5005, u"b", 0), api.get()); // the first is released
-    cache->SetEntgetWithDefaults(api->BuildListW(5005, u"c", 0), api.get());
+    kvt_resbufW* a = api->BuildListW(5005, u"a", 0);
+    kvt_resbufW* b = api->BuildListW(5005, u"b", 0);
+    kvt_resbufW* c = api->BuildListW(5005, u"c", 0);
+    cache->SetEntget(a);
+    cache->SetEntget(b); // replaces the first
+    cache->SetEntgetWithDefaults(c);
+    // The cache kept copies: the chains handed to it stay the caller's.
+    api->RelRbW(a);
+    api->RelRbW(b);
+    api->RelRbW(c);
     // Each get hands out a copy of its own.
     kvt_resbufW* first = cache->GetEntget();
     kvt_resbufW* second = cache->GetEntget();
     ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
+    EXPECT_NE(first->value.string, second->value.string);
     EXPECT_EQ(std::u16string(first->value.string), u"b");
+    kvt_resbufW* withDefaults = cache->GetEntgetWithDefaults();
+    ASSERT_NE(withDefaults, nullptr);
+    EXPECT_EQ(std::u16string(withDefaults->value.string), u"c");
     api->RelRbW(first);
     api->RelRbW(second);
+    api->RelRbW(withDefaults);
     CFxObjectCache::Reset(line.openObject().get());
     EXPECT_EQ(cache->GetEntget(), nullptr);
     EXPECT_EQ(cache->GetEntgetWithDefaults(), nullptr);
+    // An object's cache is the same one on every call.
+    EXPECT_EQ(CFxObjectCache::Get(line)->GetKVTCache(), cache);
 }
 
 } // namespace

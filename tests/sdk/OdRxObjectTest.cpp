@@ -213,3 +213,33 @@ TEST(OdRxAlloc, SmallAndLargeBlocksKeepTheirContents) {
     EXPECT_EQ(again, first);
     odrxFree(again);
 }
+
+// Blocks made and released many at a time are ordinary blocks: apart from each other, aligned,
+// each one free to be released alone or with the others, and handed out again afterwards.
+TEST(OdRxAlloc, ManyBlocksAtOnceAreOrdinaryBlocks) {
+    const std::size_t sizes[] = {0, 8, 40, 512, 513, 4000, 24, 600};
+    constexpr std::size_t kCount = sizeof(sizes) / sizeof(sizes[0]);
+    void* blocks[kCount];
+    ASSERT_TRUE(odrxAllocMany(sizes, blocks, kCount));
+    for (std::size_t i = 0; i < kCount; ++i) {
+        ASSERT_NE(blocks[i], nullptr) << sizes[i];
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % alignof(std::max_align_t), 0u) << sizes[i];
+        std::memset(blocks[i], static_cast<int>(i + 1), sizes[i]);
+    }
+    for (std::size_t i = 0; i < kCount; ++i) {
+        auto* bytes = static_cast<unsigned char*>(blocks[i]);
+        EXPECT_EQ(std::count(bytes, bytes + sizes[i], static_cast<unsigned char>(i + 1)),
+                  static_cast<std::ptrdiff_t>(sizes[i]))
+            << "block " << i << " overlaps another";
+    }
+    odrxFree(blocks[2]); // a small one alone
+    odrxFree(blocks[5]); // a large one alone
+    blocks[2] = blocks[5] = nullptr;
+    blocks[1] = odrxRealloc(blocks[1], 100, 8);
+    ASSERT_NE(blocks[1], nullptr);
+    odrxFreeMany(blocks, kCount); // the rest, nulls among them
+    void* again = nullptr;
+    ASSERT_TRUE(odrxAllocMany(&sizes[6], &again, 1));
+    EXPECT_EQ(again, blocks[6]) << "a small block released with others is handed out again";
+    odrxFreeMany(&again, 1);
+}
