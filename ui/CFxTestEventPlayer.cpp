@@ -54,6 +54,9 @@ namespace {
 constexpr int kWaitPollMs = 10;
 // How many looks a "waitfor" line takes for its file before it gives up (30 s).
 constexpr int kWaitForFilePolls = 3000;
+// How many looks the first input takes for the main window's exposure before it goes ahead (1 s):
+// a minimized window, or one the window system never shows, is not waited for longer.
+constexpr int kExposurePolls = 100;
 
 QString ActiveDrawingName() {
     CFxDocument* document = ACTIVE_DOCUMENT();
@@ -181,7 +184,7 @@ void CFxTestEventPlayer::PlayNext() {
         return;
     const QString line = m_lines.at(m_next);
     // Input is held back while a call to another process waits, as it is for a person.
-    if (FxHeldInputDepth() > 0 || IsUnmetWait(line)) {
+    if (FxHeldInputDepth() > 0 || IsWindowComingUp() || IsUnmetWait(line)) {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
         return;
     }
@@ -190,6 +193,21 @@ void CFxTestEventPlayer::PlayNext() {
     // The next line is due from the next timer, also while this one's command waits for input.
     QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
     Play(line);
+}
+
+// Start-up ends with the window shown, before the window system has put it on the screen. A
+// person acts once it is there: the first input waits until the window is mapped (its first
+// paint done) and one round of events more, in which what that paint posted (the Properties
+// palette's fill) runs.
+bool CFxTestEventPlayer::IsWindowComingUp() {
+    if (m_windowUp)
+        return false;
+    const bool unmapped =
+        m_window->isVisible() && !m_window->isMinimized() && !m_window->testAttribute(Qt::WA_Mapped);
+    if (unmapped && ++m_exposurePolls <= kExposurePolls)
+        return true;
+    m_windowUp = true;
+    return true;
 }
 
 bool CFxTestEventPlayer::IsUnmetWait(const QString& line) {
