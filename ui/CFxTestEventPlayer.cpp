@@ -183,8 +183,12 @@ void CFxTestEventPlayer::PlayNext() {
     if (m_ended || m_waitingForForward || m_next >= m_lines.size())
         return;
     const QString line = m_lines.at(m_next);
+    if (!m_windowUp) {
+        WaitForWindow();
+        return;
+    }
     // Input is held back while a call to another process waits, as it is for a person.
-    if (FxHeldInputDepth() > 0 || IsWindowComingUp() || IsUnmetWait(line)) {
+    if (FxHeldInputDepth() > 0 || IsUnmetWait(line)) {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
         return;
     }
@@ -197,17 +201,16 @@ void CFxTestEventPlayer::PlayNext() {
 
 // Start-up ends with the window shown, before the window system has put it on the screen. A
 // person acts once it is there: the first input waits until the window is mapped (its first
-// paint done) and one round of events more, in which what that paint posted (the Properties
-// palette's fill) runs.
-bool CFxTestEventPlayer::IsWindowComingUp() {
-    if (m_windowUp)
-        return false;
+// paint done), then lets the events that paint posted (the Properties palette's fill) run first.
+void CFxTestEventPlayer::WaitForWindow() {
     const bool unmapped =
         m_window->isVisible() && !m_window->isMinimized() && !m_window->testAttribute(Qt::WA_Mapped);
-    if (unmapped && ++m_exposurePolls <= kExposurePolls)
-        return true;
+    if (unmapped && ++m_exposurePolls <= kExposurePolls) {
+        QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
+        return;
+    }
     m_windowUp = true;
-    return true;
+    QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
 }
 
 bool CFxTestEventPlayer::IsUnmetWait(const QString& line) {

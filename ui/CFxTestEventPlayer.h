@@ -104,8 +104,8 @@ private:
     void Wait(const QString&) {}
     // Whether the line is a "wait" or "waitfor" whose condition does not hold yet.
     bool IsUnmetWait(const QString& line);
-    // Whether the shown main window is not on the screen yet: a person acts once it is.
-    bool IsWindowComingUp();
+    // Plays on once the shown main window is on the screen: a person acts once it is.
+    void WaitForWindow();
     void Answer(const QString& argument);
     // "menu Title/Entry/...": opens the menu bar's menu by its shown title with a click, walks
     // down sub-menus and clicks the entry of that shown text; a missing or disabled step is
