@@ -51,7 +51,10 @@ void ShowSplashScreen(QSplashScreen* splash) {
 }
 
 void FinishSplashScreen(QSplashScreen* splash, QWidget* window) {
-    if (window) {
+    // Only a splash on the screen waits for the window: without one (-nologo) nothing would be
+    // uncovered, and the window paints with the start-up drawing in its first round of events
+    // instead of once more without it.
+    if (window && splash->isVisible()) {
         if (!window->windowHandle())
             window->createWinId();
         const QWindow* handle = window->windowHandle();

@@ -18,5 +18,5 @@ void ShowSplashScreen(QSplashScreen* splash);
 
 // Closes the splash once the main window is exposed (at most a second later), as
 // QSplashScreen::finish does, but without its 10 ms sleep after each round of events: the wait
-// wakes on the window system's events.
+// wakes on the window system's events. A splash that is not shown is closed at once.
 void FinishSplashScreen(QSplashScreen* splash, QWidget* window);

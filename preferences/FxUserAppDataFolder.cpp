@@ -30,16 +30,18 @@ CFxString UserAppDataFolder(bool create, const CFxString& version) {
     const QString application = QCoreApplication::applicationName();
     if (base.isEmpty() || application.isEmpty())
         return CFxString();
-    QDir baseDir(base);
-    if (!baseDir.exists(application))
-        FxMakePrivatePath(baseDir.filePath(application));
     const QString folder = QDir::toNativeSeparators(base + QDir::separator() + application);
     const QString name = version.toQString();
-    if (name.isEmpty())
-        return CFxString();
-    QDir dir(folder);
-    if (!QFileInfo(dir.filePath(name)).isDir() && !(create && FxMakePrivatePath(dir.filePath(name))))
-        return CFxString();
+    const QString versionFolder = QDir(folder).filePath(name);
+    // Start-up asks many times; where the version's folder is there, one look tells both exist.
+    const bool present = !name.isEmpty() && QFileInfo(versionFolder).isDir();
+    if (!present) {
+        QDir baseDir(base);
+        if (!baseDir.exists(application))
+            FxMakePrivatePath(baseDir.filePath(application));
+        if (name.isEmpty() || !(create && FxMakePrivatePath(versionFolder)))
+            return CFxString();
+    }
     return CFxString(QDir::toNativeSeparators(folder + QDir::separator() + name));
 }
 

@@ -54,6 +54,9 @@ namespace {
 constexpr int kWaitPollMs = 10;
 // How many looks a "waitfor" line takes for its file before it gives up (30 s).
 constexpr int kWaitForFilePolls = 3000;
+// How many looks the first input takes for the main window's exposure before it goes ahead (1 s):
+// a minimized window, or one the window system never shows, is not waited for longer.
+constexpr int kExposurePolls = 100;
 
 QString ActiveDrawingName() {
     CFxDocument* document = ACTIVE_DOCUMENT();
@@ -180,6 +183,10 @@ void CFxTestEventPlayer::PlayNext() {
     if (m_ended || m_waitingForForward || m_next >= m_lines.size())
         return;
     const QString line = m_lines.at(m_next);
+    if (!m_windowUp) {
+        WaitForWindow();
+        return;
+    }
     // Input is held back while a call to another process waits, as it is for a person.
     if (FxHeldInputDepth() > 0 || IsUnmetWait(line)) {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
@@ -190,6 +197,20 @@ void CFxTestEventPlayer::PlayNext() {
     // The next line is due from the next timer, also while this one's command waits for input.
     QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
     Play(line);
+}
+
+// Start-up ends with the window shown, before the window system has put it on the screen. A
+// person acts once it is there: the first input waits until the window is mapped (its first
+// paint done), then lets the events that paint posted (the Properties palette's fill) run first.
+void CFxTestEventPlayer::WaitForWindow() {
+    const bool unmapped =
+        m_window->isVisible() && !m_window->isMinimized() && !m_window->testAttribute(Qt::WA_Mapped);
+    if (unmapped && ++m_exposurePolls <= kExposurePolls) {
+        QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
+        return;
+    }
+    m_windowUp = true;
+    QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
 }
 
 bool CFxTestEventPlayer::IsUnmetWait(const QString& line) {

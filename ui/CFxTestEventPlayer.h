@@ -104,6 +104,8 @@ private:
     void Wait(const QString&) {}
     // Whether the line is a "wait" or "waitfor" whose condition does not hold yet.
     bool IsUnmetWait(const QString& line);
+    // Plays on once the shown main window is on the screen: a person acts once it is.
+    void WaitForWindow();
     void Answer(const QString& argument);
     // "menu Title/Entry/...": opens the menu bar's menu by its shown title with a click, walks
     // down sub-menus and clicks the entry of that shown text; a missing or disabled step is
@@ -136,6 +138,8 @@ private:
     int m_next = 0;
     bool m_waitingForForward = false;
     int m_waitPolls = 0;
+    int m_exposurePolls = 0;
+    bool m_windowUp = false;
     bool m_ended = false;
     Qt::MouseButtons m_buttons = Qt::NoButton;
     // Answers for the next file dialogs: a path, or "cancel".

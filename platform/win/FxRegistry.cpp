@@ -257,7 +257,8 @@ struct FxRegistry::Hive {
         if (!output.open(QIODevice::WriteOnly))
             return false;
         FxKeepPrivate(output);
-        output.write(QJsonDocument(root.ToJson()).toJson(QJsonDocument::Indented));
+        // Compact: an indented hive is mostly blanks, and every start reads the user's hive.
+        output.write(QJsonDocument(root.ToJson()).toJson(QJsonDocument::Compact));
         if (!output.commit())
             return false;
         changed = false;

@@ -1,7 +1,30 @@
-// The splash blend: alpha mix rounded like a division by 255, result opaque.
+// The splash blend: alpha mix rounded like a division by 255, result opaque; and the splash's end,
+// which waits for the main window only when the splash is on the screen.
 #include "FxSplashScreen.h"
 
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// Counts the posted events of one custom type that reach it.
+class PostedCounter : public QObject {
+public:
+    static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 17);
+    int count = 0;
+
+protected:
+    void customEvent(QEvent* event) override {
+        if (event->type() == kType)
+            ++count;
+    }
+};
+
+} // namespace
 
 TEST(SplashBlend, TwoByTwo) {
     QImage splash(2, 2, QImage::Format_ARGB32);
@@ -30,4 +53,19 @@ TEST(SplashBlend, DesktopSmallerThanSplashLeavesTheRest) {
     const QImage out = BlendSplashOverDesktop(splash, desktop);
     EXPECT_EQ(out.pixel(0, 0), qRgba(50, 60, 70, 255));
     EXPECT_EQ(qAlpha(out.pixel(1, 0)), 0);
+}
+
+// Without a shown splash (-nologo) the end runs no events and does not wait for the window: its
+// first round of events comes after start-up, with the start-up drawing.
+TEST(SplashFinish, AHiddenSplashClosesWithoutWaitingForTheWindow) {
+    QWidget window;
+    window.show();
+    QSplashScreen splash(QPixmap(8, 8));
+    PostedCounter counter;
+    QCoreApplication::postEvent(&counter, new QEvent(PostedCounter::kType));
+    FinishSplashScreen(&splash, &window);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(counter.count, 0);
+    QCoreApplication::sendPostedEvents(&counter);
+    EXPECT_EQ(counter.count, 1);
 }

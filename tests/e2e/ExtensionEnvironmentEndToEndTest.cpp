@@ -127,7 +127,7 @@ TEST(ExtensionEnvironmentEndToEnd, NamedValuesFilesAndRegistryFromLisp) {
     EXPECT_EQ(ReadText(home.Path("dwgs/b.dxf")), ReadText(supportB + "a.dxf"));
     EXPECT_FALSE(QFile::exists(home.Path("tmp/$VL~~001"))) << "only a name is made";
     const QString registry = ReadText(home.Path("config/tarvekqt/registry/HKEY_CURRENT_USER.json"));
-    EXPECT_TRUE(registry.contains("\"Probe\"") && registry.contains("\"data\": \"x\""))
+    EXPECT_TRUE(registry.contains("\"Probe\"") && registry.contains("\"data\":\"x\""))
         << registry.toStdString();
     EXPECT_FALSE(ReadText(home.Path("config/tarvekqt/registry/HKEY_LOCAL_MACHINE.json")).contains("Probe"));
 }

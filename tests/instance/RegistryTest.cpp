@@ -2,6 +2,8 @@
 #include "CRegObject.h"
 #include "FxRegistry.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -83,6 +85,27 @@ TEST_F(RegistryTest, ReadOnlySessionReadsWithoutTheLockAndNeverSaves) {
     held.unlock();
     EXPECT_EQ(FxRegistry(FxRegistry::Access::kReadOnly).Value("HKCU\\Kept", "").toString(),
               QString("before"));
+}
+
+// Hives are written compact (every start reads the user's); a hive written indented, as earlier
+// versions did, reads all the same.
+TEST_F(RegistryTest, HivesAreWrittenCompactAndIndentedOnesStillRead) {
+    {
+        FxRegistry registry;
+        ASSERT_EQ(registry.CreateKey("HKCU\\A\\B"), ERROR_SUCCESS);
+        ASSERT_EQ(registry.SetValue("HKCU\\A\\B", "v", QString("text")), ERROR_SUCCESS);
+        ASSERT_EQ(registry.Save(), ERROR_SUCCESS);
+    }
+    QFile user(m_folder.filePath("HKEY_CURRENT_USER.json"));
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+    const QByteArray compact = user.readAll();
+    user.close();
+    EXPECT_FALSE(compact.trimmed().contains('\n')) << compact.toStdString();
+    QFile indented(m_folder.filePath("HKEY_CURRENT_USER.json"));
+    ASSERT_TRUE(indented.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    indented.write(QJsonDocument::fromJson(compact).toJson(QJsonDocument::Indented));
+    indented.close();
+    EXPECT_EQ(FxRegistry(FxRegistry::Access::kReadOnly).Value("HKCU\\A\\B", "v").toString(), QString("text"));
 }
 
 TEST_F(RegistryTest, ScriptRegistersAndUnregistersWhatItNames) {
