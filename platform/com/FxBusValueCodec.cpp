@@ -359,7 +359,9 @@ FxBusValueCodec::FxBusValueCodec(ExportObject exporter, ImportObject importer)
 
 QByteArray FxBusValueCodec::Encode(const std::vector<const VARIANT*>& values) const {
     QByteArray frame;
-    frame.reserve(64);
+    // Room for the usual frames (a few numbers, two points, an object's bus name and path) without
+    // growing the buffer while writing.
+    frame.reserve(256);
     Bytes(frame).Put(quint32(values.size()));
     Writer writer(frame, m_export);
     for (const VARIANT* value : values)

@@ -139,10 +139,18 @@ FxComBus::FxComBus(const QDBusConnection& connection)
 }
 
 FxComBus::~FxComBus() {
+    FxClearVariants(&m_afterReply);
     for (Exported& exported : m_exported)
-        for (int count : exported.holders)
-            for (int i = 0; i < count; ++i)
+        for (const Holder& holder : exported.holders)
+            for (int i = 0; i < holder.count; ++i)
                 exported.object->Release();
+}
+
+FxComBus::Holder* FxComBus::Exported::Find(const QString& name) {
+    for (Holder& holder : holders)
+        if (holder.name == name)
+            return &holder;
+    return nullptr;
 }
 
 bool FxComBus::Start() {
@@ -233,8 +241,8 @@ QString FxComBus::UniqueName() const {
 int FxComBus::RemoteHolderCount() const {
     int count = 0;
     for (const Exported& exported : m_exported)
-        for (int held : exported.holders)
-            count += held;
+        for (const Holder& holder : exported.holders)
+            count += holder.count;
     return count;
 }
 
@@ -245,11 +253,19 @@ FxBusObjectRef FxComBus::Export(IUnknown* object, const QString& holder) {
     if (FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))) || !identity)
         return {};
     QString& path = m_pathOfObject[identity];
+    Exported* exported = nullptr;
     if (path.isEmpty()) {
         path = QLatin1String(kRootPath) + QLatin1String("/o") + QString::number(m_nextPath++);
-        m_exported[path].object = identity;
+        exported = &m_exported[path];
+        exported->object = identity;
+    } else {
+        exported = &m_exported[path];
     }
-    ++m_exported[path].holders[holder]; // keeps the reference QueryInterface added
+    // The holder keeps the reference QueryInterface added.
+    if (Holder* known = exported->Find(holder))
+        ++known->count;
+    else
+        exported->holders.append({holder, 1});
     if (!m_watchedHolders.contains(holder)) {
         m_watchedHolders.insert(holder);
         m_holderWatcher->addWatchedService(holder);
@@ -487,12 +503,15 @@ bool FxComBus::handleMessage(const QDBusMessage& message, const QDBusConnection&
         return false;
     const QVariantList out =
         Dispatch(message.member(), message.path(), message.arguments(), message.service());
-    if (!message.isReplyRequired())
-        return true;
-    if (out.isEmpty())
-        return false; // an unknown member
-    connection.send(message.createReply(out));
-    return true;
+    const bool known = !out.isEmpty();
+    if (known && message.isReplyRequired())
+        connection.send(message.createReply(out));
+    // The call's values are freed while the answer travels; taken out first, as freeing one may
+    // serve another call that leaves its own values.
+    std::vector<VARIANT> served;
+    served.swap(m_afterReply);
+    FxClearVariants(&served);
+    return known || !message.isReplyRequired();
 }
 
 QVariantList FxComBus::Dispatch(const QString& member, const QString& path, const QVariantList& args,
@@ -629,8 +648,8 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
     for (uint index : byRef)
         outs.push_back(&values[index]);
     const QVariantList reply{hr, codec.Encode({&result}), codec.Encode(outs), argError};
-    VariantClear(&result);
-    FxClearVariants(&values);
+    m_afterReply.insert(m_afterReply.end(), values.begin(), values.end());
+    m_afterReply.push_back(result);
     return reply;
 }
 
@@ -691,14 +710,14 @@ QVariantList FxComBus::OnRoot(const QString& member, const QVariantList& args, c
 
 void FxComBus::ReleaseHolder(const QString& path, const QString& holder, bool all) {
     auto it = m_exported.find(path);
-    if (it == m_exported.end() || !it->holders.contains(holder))
+    Holder* held = it == m_exported.end() ? nullptr : it->Find(holder);
+    if (!held)
         return;
-    int& held = it->holders[holder];
-    const int count = all ? held : 1;
-    held -= count;
+    const int count = all ? held->count : 1;
+    held->count -= count;
     IUnknown* object = it->object;
-    if (held == 0)
-        it->holders.remove(holder);
+    if (held->count == 0)
+        it->holders.remove(int(held - it->holders.begin()));
     if (it->holders.isEmpty()) {
         m_pathOfObject.remove(object);
         m_exported.erase(it);

@@ -34,9 +34,11 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108);
 
@@ -114,9 +116,16 @@ private:
     explicit FxComBus(const QDBusConnection& connection);
     ~FxComBus() override;
 
+    // The references one remote holder has on an exported object.
+    struct Holder {
+        QString name;
+        int count = 0;
+    };
+    // An exported object and who holds it: nearly always one client, kept without an allocation.
     struct Exported {
         IUnknown* object = nullptr;
-        QHash<QString, int> holders;
+        QVarLengthArray<Holder, 1> holders;
+        Holder* Find(const QString& name);
     };
 
     QVariantList Dispatch(const QString& member, const QString& path, const QVariantList& args,
@@ -160,4 +169,5 @@ private:
     QDBusServiceWatcher* m_peerWatcher = nullptr;
     QHash<QString, EventSink> m_sinks;  // bus name + path -> its events
     QVector<FxBusObjectRef> m_releases; // waiting to be sent
+    std::vector<VARIANT> m_afterReply;  // a served call's values, freed once its answer is sent
 };
