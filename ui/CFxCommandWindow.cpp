@@ -2,6 +2,7 @@
 
 #include "FxEchoLine.h"
 #include "FxHistoryLayout.h"
+#include "FxHistoryLine.h"
 
 #include "CFxCommandLine.h"
 #include "CFxDocumentImpl.h"
@@ -315,20 +316,11 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
     ScrollOutputToEnd();
 }
 
-// A line without markup, entities or runs of blanks reads the same as text as it does as HTML,
-// and goes in as text: parsing it as HTML costs several times more, and a script writes thousands.
+// A line of plain text or of the prompts' own few tags goes in as formatted text; only other
+// markup is parsed as HTML.
 void CFxCommandWindow::InsertLine(QTextCursor& cursor, const QString& line) {
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        const bool blank = c.isSpace();
-        if (c == QLatin1Char('<') || c == QLatin1Char('&') ||
-            (blank &&
-             (c != QLatin1Char(' ') || i == 0 || i + 1 == line.size() || line.at(i + 1).isSpace()))) {
-            cursor.insertHtml(line);
-            return;
-        }
-    }
-    cursor.insertText(line, QTextCharFormat());
+    if (!FxInsertMarkedLine(cursor, line))
+        cursor.insertHtml(line);
 }
 
 // The oldest lines beyond the limit go a quarter of the limit at a time: every removal at the top
