@@ -184,15 +184,22 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
         EndScriptDeferral();
     else
         BeginScriptDeferral();
+    const CFxString& typedText = InputTextOf(document);
+    // Nothing written into a collected prompt with nothing typed leaves it as it is: a script
+    // writes such empty output at every request.
+    if (text.isEmpty() && typedText.isEmpty() && m_deferred)
+        return;
     const QString html = text.toQString();
     QString working = (m_deferred ? m_pendingPrompt : GetPrompt(document)).toQString();
     // An entry taken from the line (ended by Enter) that nobody echoed before this output ends the
     // line stays in the history after its prompt, so that typed answers are not lost. An echo
     // arrives without a line end and clears the entry first.
-    const QString typed = InputTextOf(document).toQString();
-    if (typed.endsWith(QLatin1Char('\n')) &&
-        (html.contains(QLatin1Char('\n')) || html.contains(QLatin1Char('\r'))))
-        working += PlainToHtml(typed.trimmed());
+    if (!typedText.isEmpty()) {
+        const QString typed = typedText.toQString();
+        if (typed.endsWith(QLatin1Char('\n')) &&
+            (html.contains(QLatin1Char('\n')) || html.contains(QLatin1Char('\r'))))
+            working += PlainToHtml(typed.trimmed());
+    }
     working += html;
     // The line being written runs from lineStart to the next line end; a carriage return starts
     // it again at the next character, and is itself no part of it.
