@@ -2,6 +2,7 @@
 
 #include "FxEchoLine.h"
 #include "FxHistoryLayout.h"
+#include "FxHistoryLine.h"
 
 #include "CFxCommandLine.h"
 #include "CFxDocumentImpl.h"
@@ -183,15 +184,22 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
         EndScriptDeferral();
     else
         BeginScriptDeferral();
+    const CFxString& typedText = InputTextOf(document);
+    // Nothing written into a collected prompt with nothing typed leaves it as it is: a script
+    // writes such empty output at every request.
+    if (text.isEmpty() && typedText.isEmpty() && m_deferred)
+        return;
     const QString html = text.toQString();
     QString working = (m_deferred ? m_pendingPrompt : GetPrompt(document)).toQString();
     // An entry taken from the line (ended by Enter) that nobody echoed before this output ends the
     // line stays in the history after its prompt, so that typed answers are not lost. An echo
     // arrives without a line end and clears the entry first.
-    const QString typed = InputTextOf(document).toQString();
-    if (typed.endsWith(QLatin1Char('\n')) &&
-        (html.contains(QLatin1Char('\n')) || html.contains(QLatin1Char('\r'))))
-        working += PlainToHtml(typed.trimmed());
+    if (!typedText.isEmpty()) {
+        const QString typed = typedText.toQString();
+        if (typed.endsWith(QLatin1Char('\n')) &&
+            (html.contains(QLatin1Char('\n')) || html.contains(QLatin1Char('\r'))))
+            working += PlainToHtml(typed.trimmed());
+    }
     working += html;
     // The line being written runs from lineStart to the next line end; a carriage return starts
     // it again at the next character, and is itself no part of it.
@@ -315,20 +323,11 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
     ScrollOutputToEnd();
 }
 
-// A line without markup, entities or runs of blanks reads the same as text as it does as HTML,
-// and goes in as text: parsing it as HTML costs several times more, and a script writes thousands.
+// A line of plain text or of the prompts' own few tags goes in as formatted text; only other
+// markup is parsed as HTML.
 void CFxCommandWindow::InsertLine(QTextCursor& cursor, const QString& line) {
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        const bool blank = c.isSpace();
-        if (c == QLatin1Char('<') || c == QLatin1Char('&') ||
-            (blank &&
-             (c != QLatin1Char(' ') || i == 0 || i + 1 == line.size() || line.at(i + 1).isSpace()))) {
-            cursor.insertHtml(line);
-            return;
-        }
-    }
-    cursor.insertText(line, QTextCharFormat());
+    if (!FxInsertMarkedLine(cursor, line))
+        cursor.insertHtml(line);
 }
 
 // The oldest lines beyond the limit go a quarter of the limit at a time: every removal at the top

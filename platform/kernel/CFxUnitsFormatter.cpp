@@ -169,6 +169,23 @@ double AngleStep(int mode, int precision) {
 
 const QString kNumber = R"((?:\d+(?:\.\d*)?|\.\d+))";
 
+// Whether the text is a decimal number of ASCII digits with an optional sign ("12", "-3.5",
+// ".5", "4."), the common case of typed coordinates, told without a regular expression. What it
+// accepts the plain-number expression accepts too.
+bool IsSimpleDecimal(const QString& text) {
+    const int n = text.size();
+    int i = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    auto digits = [&] {
+        const int from = i;
+        while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9')
+            ++i;
+        return i - from;
+    };
+    const int whole = digits();
+    const int fraction = i < n && text.at(i) == u'.' ? (++i, digits()) : 0;
+    return i == n && whole + fraction > 0;
+}
+
 bool ReadPlainNumber(const QString& text, double& value) {
     bool ok = false;
     const double parsed = text.toDouble(&ok);
@@ -455,7 +472,7 @@ int CFxUnitsFormatter::StringToReal(double& value, const CFxString& text, bool p
         return kRTERROR;
     static const QRegularExpression plain("^[+-]?" + kNumber + "(?:[eE][+-]?\\d+)?$");
     double parsed = 0.0;
-    if (plain.match(trimmed).hasMatch() && ReadPlainNumber(trimmed, parsed)) {
+    if ((IsSimpleDecimal(trimmed) || plain.match(trimmed).hasMatch()) && ReadPlainNumber(trimmed, parsed)) {
         value = parsed;
         return kRTNORM;
     }

@@ -5,8 +5,10 @@
 #include "OdRxInit.h"
 #include "OdSysVarInfo.h"
 
+#include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace {
 // The directions of an entry's map function: to the form by-name callers see (a layout's name for
@@ -29,16 +31,48 @@ std::u16string Capitals(const OdString& name) {
 }
 } // namespace
 
+namespace {
+// The entries found by name, kept while neither the registry nor its variable dictionary changed
+// (their change stamps are unique in the process, also across a new registry): every point
+// request reads variables by name. Pointers only, never references: the dictionary holds the
+// entries, and the cache may outlive it at exit.
+struct FxSysVarEntryCache {
+    std::mutex mutex;
+    OdUInt64 registryStamp = 0, dictionaryStamp = 0;
+    OdRxDictionary* dictionary = nullptr;
+    std::unordered_map<std::u16string, OdSysVarInfo*> entries;
+};
+
+FxSysVarEntryCache& EntryCache() {
+    static FxSysVarEntryCache* cache = new FxSysVarEntryCache;
+    return *cache;
+}
+} // namespace
+
 OdSysVarInfoPtr FxSysVarEntry(const OdString& name) {
     OdRxDictionary* registry = odrxSysRegistry();
     if (!registry)
         return OdSysVarInfoPtr();
-    OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
-    if (dictionary.isNull())
+    FxSysVarEntryCache& cache = EntryCache();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    if (registry->changeStamp() != cache.registryStamp) {
+        OdRxDictionaryPtr dictionary = OdRxDictionary::cast(registry->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+        cache.registryStamp = registry->changeStamp();
+        cache.dictionary = dictionary.get();
+        cache.dictionaryStamp = 0;
+    }
+    if (!cache.dictionary)
         return OdSysVarInfoPtr();
-    // Entries answer with the root class, so only their C++ type tells them from other objects
-    // that may stand under a name.
-    return OdSysVarInfoPtr(dynamic_cast<OdSysVarInfo*>(dictionary->getAt(name).get()));
+    if (cache.dictionary->changeStamp() != cache.dictionaryStamp) {
+        cache.entries.clear();
+        cache.dictionaryStamp = cache.dictionary->changeStamp();
+    }
+    const auto [at, added] = cache.entries.try_emplace(Capitals(name), nullptr);
+    if (added)
+        // Entries answer with the root class, so only their C++ type tells them from other
+        // objects that may stand under a name.
+        at->second = dynamic_cast<OdSysVarInfo*>(cache.dictionary->getAt(name).get());
+    return OdSysVarInfoPtr(at->second);
 }
 
 OdResBufPtr FxGetSysVarByName(const OdString& name, const OdDbDatabase* db) {

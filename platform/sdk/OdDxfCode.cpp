@@ -94,14 +94,22 @@ OdDxfCode::Type typeByRange(int code) {
 } // namespace
 
 OdDxfCode::Type OdDxfCode::_getType(int code) {
-    // Every group of every file asks: the codes files use come from a table made once.
+    // Every group of every file asks, and every result buffer made: the codes of files and those
+    // of result buffers come from tables made once.
+    constexpr int kFileCodes = 1072, kResultFirst = 5000, kResultCodes = 32;
     static const std::vector<Type> types = [] {
-        std::vector<Type> t(1072);
-        for (int c = 0; c < 1072; ++c)
+        std::vector<Type> t(kFileCodes + kResultCodes);
+        for (int c = 0; c < kFileCodes; ++c)
             t[static_cast<std::size_t>(c)] = typeByRange(c);
+        for (int c = 0; c < kResultCodes; ++c)
+            t[static_cast<std::size_t>(kFileCodes + c)] = typeByRange(kResultFirst + c);
         return t;
     }();
-    return code >= 0 && code < 1072 ? types[static_cast<std::size_t>(code)] : typeByRange(code);
+    if (code >= 0 && code < kFileCodes)
+        return types[static_cast<std::size_t>(code)];
+    if (code >= kResultFirst && code < kResultFirst + kResultCodes)
+        return types[static_cast<std::size_t>(kFileCodes + code - kResultFirst)];
+    return typeByRange(code);
 }
 
 bool OdDxfCode::isString(int code) {

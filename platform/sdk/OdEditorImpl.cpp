@@ -16,11 +16,16 @@ void OdEditorImpl::addReactor(OdRxEventReactor* reactor) {
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_reactors.append(OdRxEventReactorPtr(reactor));
+    m_commandStackSides.push_back(dynamic_cast<OdEdCommandStackReactor*>(reactor));
 }
 
 void OdEditorImpl::removeReactor(OdRxEventReactor* reactor) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_reactors.remove(OdRxEventReactorPtr(reactor));
+    OdArray<OdRxEventReactorPtr>::size_type at = 0;
+    if (!m_reactors.find(OdRxEventReactorPtr(reactor), at))
+        return;
+    m_reactors.removeAt(at);
+    m_commandStackSides.erase(m_commandStackSides.begin() + std::ptrdiff_t(at));
 }
 
 OdArray<OdRxEventReactorPtr> OdEditorImpl::reactors() const {
@@ -82,6 +87,22 @@ template <class Mixin, class Callback> void OdEditorImpl::walkMixin(Callback cal
         if (Mixin* m = dynamic_cast<Mixin*>(reactor))
             callback(m);
     });
+}
+
+template <class Callback> void OdEditorImpl::walkCommandStackReactors(Callback callback) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<std::pair<OdRxEventReactor*, OdEdCommandStackReactor*>> snapshot;
+    snapshot.reserve(m_reactors.size());
+    for (size_t i = 0; i < m_commandStackSides.size(); ++i)
+        if (m_commandStackSides[i])
+            snapshot.emplace_back(m_reactors[OdArray<OdRxEventReactorPtr>::size_type(i)].get(),
+                                  m_commandStackSides[i]);
+    for (const auto& [reactor, commands] : snapshot) {
+        if (!isRegistered(reactor))
+            continue;
+        const FxReactorHold hold(reactor);
+        callback(commands);
+    }
 }
 
 namespace {
@@ -185,13 +206,12 @@ void OdEditorImpl::fire_modelessOperationEnded(const OdString& contextStr) {
 }
 
 void OdEditorImpl::fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context) {
-    walkMixin<OdEdCommandStackReactor>(
-        [&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });
+    walkCommandStackReactors([&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });
 }
 
 OdEdCommandPtr OdEditorImpl::fire_unknownCommand(const OdString& name, OdEdCommandContext* context) {
     OdEdCommandPtr supplied;
-    walkMixin<OdEdCommandStackReactor>([&](OdEdCommandStackReactor* r) {
+    walkCommandStackReactors([&](OdEdCommandStackReactor* r) {
         if (supplied.isNull())
             supplied = r->unknownCommand(name, context);
     });
@@ -199,18 +219,15 @@ OdEdCommandPtr OdEditorImpl::fire_unknownCommand(const OdString& name, OdEdComma
 }
 
 void OdEditorImpl::fire_commandEnded(OdEdCommand* command, OdEdCommandContext* context) {
-    walkMixin<OdEdCommandStackReactor>(
-        [&](OdEdCommandStackReactor* r) { r->commandEnded(command, context); });
+    walkCommandStackReactors([&](OdEdCommandStackReactor* r) { r->commandEnded(command, context); });
 }
 
 void OdEditorImpl::fire_commandCancelled(OdEdCommand* command, OdEdCommandContext* context) {
-    walkMixin<OdEdCommandStackReactor>(
-        [&](OdEdCommandStackReactor* r) { r->commandCancelled(command, context); });
+    walkCommandStackReactors([&](OdEdCommandStackReactor* r) { r->commandCancelled(command, context); });
 }
 
 void OdEditorImpl::fire_commandFailed(OdEdCommand* command, OdEdCommandContext* context) {
-    walkMixin<OdEdCommandStackReactor>(
-        [&](OdEdCommandStackReactor* r) { r->commandFailed(command, context); });
+    walkCommandStackReactors([&](OdEdCommandStackReactor* r) { r->commandFailed(command, context); });
 }
 
 void OdEditorImpl::fire_lispWillStart(OdEdCommandContext* context, const OdString& expression) {

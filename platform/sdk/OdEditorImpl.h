@@ -14,6 +14,7 @@
 #include "OdEditorReactor.h"
 
 #include <mutex>
+#include <vector>
 
 class OdEditorImpl : public OdEditor {
     ODRX_DECLARE_MEMBERS(OdEditorImpl);
@@ -69,9 +70,15 @@ protected:
     template <class Callback> void walk(Callback callback);
     bool isRegistered(const OdRxEventReactor* reactor) const;
     template <class Mixin, class Callback> void walkMixin(Callback callback);
+    // The same walk over the reactors that are also command-stack reactors.
+    template <class Callback> void walkCommandStackReactors(Callback callback);
 
     mutable std::recursive_mutex m_mutex;
     OdArray<OdRxEventReactorPtr> m_reactors;
+    // The command-stack side of each registration (null for none), found once when it is added:
+    // a cross cast per reactor at every command's start and end costs more than most reactors'
+    // own work.
+    std::vector<OdEdCommandStackReactor*> m_commandStackSides;
 };
 
 typedef OdSmartPtr<OdEditorImpl> OdEditorImplPtr;

@@ -39,3 +39,34 @@ TEST(SysVarByNameTest, OnlyEntriesAreVariables) {
     }
     odUninitialize();
 }
+
+namespace {
+OdResBufPtr Eight(const OdDbDatabase*) {
+    return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(8));
+}
+} // namespace
+
+// Entries found once are kept, but a variable registered, replaced or removed later is seen at
+// once, in any letter case, and so is a new registry after a restart of the runtime.
+TEST(SysVarByNameTest, LaterRegistrationsAreSeen) {
+    for (int run = 0; run < 2; ++run) {
+        odInitialize(nullptr);
+        {
+            const OdRxDictionaryPtr dictionary =
+                OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT_KEY)));
+            EXPECT_TRUE(FxSysVarEntry(OdString("LATER")).isNull());
+            OdSysVarInfoPtr seven = OdRxObjectImpl<OdSysVarInfo>::createObject();
+            seven->getFn = &Seven;
+            dictionary->putAt(OdString("LATER"), seven.get());
+            EXPECT_EQ(FxSysVarInteger(OdString("later"), -1), 7);
+            OdSysVarInfoPtr eight = OdRxObjectImpl<OdSysVarInfo>::createObject();
+            eight->getFn = &Eight;
+            dictionary->putAt(OdString("LATER"), eight.get());
+            EXPECT_EQ(FxSysVarInteger(OdString("Later"), -1), 8);
+            dictionary->remove(OdString("LATER"));
+            EXPECT_TRUE(FxSysVarEntry(OdString("LATER")).isNull());
+            EXPECT_EQ(FxSysVarInteger(OdString("LATER"), -1), -1);
+        }
+        odUninitialize();
+    }
+}

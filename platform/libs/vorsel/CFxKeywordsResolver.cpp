@@ -44,6 +44,11 @@ Match MatchName(QStringView text, const CFxString& name) {
     const QStringView full = View(name);
     if (full.isEmpty())
         return Match::kNone;
+    // A name matches only what starts as it does: a typed point or number is told from every
+    // name by its first character (each typed point is matched against the point modifiers).
+    if (!text.isEmpty() && !text.front().isSurrogate() && !full.front().isSurrogate() &&
+        QChar::toCaseFolded(text.front().unicode()) != QChar::toCaseFolded(full.front().unicode()))
+        return Match::kNone;
     const QStringView whole = MatchedView(full);
     if (whole.size() != full.size())
         return whole.compare(text, Qt::CaseInsensitive) == 0 ? Match::kDecisive : Match::kNone;

@@ -130,8 +130,19 @@ void CFxPaintCache::ArcPoints(const OdGePoint3d& center, double radius, const Od
 }
 
 size_t CFxPaintCache::GetMemoryUse() const {
-    return m_primitives.capacity() * sizeof(Primitive) + m_points.capacity() * sizeof(OdGePoint3d) +
-           m_texts.capacity() * sizeof(Text) + m_recordingRuns.capacity() * sizeof(Recording);
+    return m_primitives.size() * sizeof(Primitive) + m_points.size() * sizeof(OdGePoint3d) +
+           m_texts.size() * sizeof(Text) + m_recordingRuns.size() * sizeof(Recording);
+}
+
+// Growing an array by doubling would copy it, and near the cap hold it twice while it does;
+// reserved for the whole cap at once, an array stays where it is and costs only what is filled.
+void CFxPaintCache::ReserveRecordings() {
+    if (m_recordingRuns.capacity() > 0)
+        return;
+    m_recordingRuns.reserve(m_cap / sizeof(Recording) + 1);
+    m_primitives.reserve(m_cap / sizeof(Primitive) + 1);
+    m_points.reserve(m_cap / sizeof(OdGePoint3d) + 1);
+    m_texts.reserve(m_cap / sizeof(Text) + 1);
 }
 
 void CFxPaintCache::BeginPaint(bool whole) {
@@ -252,8 +263,8 @@ void CFxPaintCache::BuildGrid(Space& space) {
         }
     const double width = std::max(x1 - x0, 1e-9), height = std::max(y1 - y0, 1e-9);
     const double cells = std::max(1.0, double(placed) / kPerCell);
-    g.columns = std::clamp(int(std::sqrt(cells * width / height)), 1, 4096);
-    g.rows = std::clamp(int(cells / g.columns), 1, 4096);
+    g.columns = std::clamp(int(std::sqrt(cells * width / height)), 1, kMaxGridSide);
+    g.rows = std::clamp(int(cells / g.columns), 1, kMaxGridSide);
     g.x0 = x0;
     g.y0 = y0;
     g.cellWidth = width / g.columns * (1.0 + 1e-9);
@@ -271,12 +282,14 @@ void CFxPaintCache::BuildGrid(Space& space) {
     g.boxes.assign(count * 6, 0.0f);
     std::vector<bool> empty(count, true);
     for (OdUInt32 i = 0; i < space.entries.size(); ++i) {
-        const Slot& s = space.entries[i];
+        Slot& s = space.entries[i];
+        s.cell = kNoCell;
         if (s.state == kNoExtents)
             g.unplaced.push_back(i);
         if (s.state != kMeasured)
             continue;
         const size_t cell = cellOf(s);
+        s.cell = OdUInt32(cell);
         ++g.start[cell + 1];
         float* box = &g.boxes[cell * 6];
         for (int k = 0; k < 3; ++k) {
@@ -288,14 +301,10 @@ void CFxPaintCache::BuildGrid(Space& space) {
     for (size_t c = 0; c < count; ++c)
         g.start[c + 1] += g.start[c];
     g.members.resize(placed);
-    g.cellOf.assign(space.entries.size(), kNone);
     std::vector<OdUInt32> next(g.start.begin(), g.start.end() - 1);
     for (OdUInt32 i = 0; i < space.entries.size(); ++i)
-        if (space.entries[i].state == kMeasured) {
-            const size_t cell = cellOf(space.entries[i]);
-            g.cellOf[i] = OdUInt32(cell);
-            g.members[next[cell]++] = i;
-        }
+        if (space.entries[i].cell != kNoCell)
+            g.members[next[space.entries[i].cell]++] = i;
     space.gridStale = false;
 }
 
@@ -356,8 +365,8 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
         return;
     }
     for (OdUInt32 i = 0; i < n; ++i) {
-        const OdUInt32 cell = g.cellOf[i];
-        if (cell == kNone ? space.entries[i].state == kNoExtents : shows(i, m_seen[cell]))
+        const Slot& s = space.entries[i];
+        if (s.cell == kNoCell ? s.state == kNoExtents : shows(i, m_seen[s.cell]))
             positions.push_back(i);
     }
 }
@@ -367,8 +376,11 @@ const CFxPaintCache::Recording* CFxPaintCache::Recorded(OdUInt32 position, doubl
         return nullptr;
     Space& space = *m_space;
     Slot& slot = space.entries[position];
-    if (slot.recording != kNone && slot.pixelSize != 0 && slot.pixelSize != pixelSize)
-        Drop(slot);
+    if (slot.recording != kNone) {
+        const double madeFor = m_recordingRuns[slot.recording].pixelSize;
+        if (madeFor != 0 && madeFor != pixelSize)
+            Drop(slot);
+    }
     if (slot.recording == kNone && !Record(space.ids[position], pixelSize, slot))
         return nullptr;
     ++m_usedThisPaint;
@@ -382,12 +394,13 @@ bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
     if (entity.isNull())
         return false;
     ++m_recordings;
-    Recording run{OdUInt32(m_primitives.size()), 0};
+    ReserveRecordings();
+    Recording run{OdUInt32(m_primitives.size()), 0, 0.0};
     Recorder recorder(m_primitives, m_points, m_texts, pixelSize);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(entity.get());
     run.count = OdUInt32(m_primitives.size()) - run.first;
-    slot.pixelSize = recorder.Scaled() ? pixelSize : 0.0;
+    run.pixelSize = recorder.Scaled() ? pixelSize : 0.0;
     if (m_freeRuns.empty()) {
         slot.recording = OdUInt32(m_recordingRuns.size());
         m_recordingRuns.push_back(run);

@@ -72,9 +72,11 @@ public:
             return traits;
         }
     };
-    // What one entity drew: a run of the cache's primitives.
+    // What one entity drew: a run of the cache's primitives, and the pixel size its arcs were
+    // made for (0 when no primitive depends on it).
     struct Recording {
         OdUInt32 first, count;
+        double pixelSize;
     };
     // Where a view looks: its world-to-window rows and the window rectangle it paints.
     struct Window {
@@ -115,7 +117,9 @@ public:
     long GetRecordings() const { return m_recordings; }
     // The first text the entity's recording holds; null when there is none.
     const Text* FindText(const OdDbObjectId& id) const;
-    // Memory the recordings may take, in bytes, and what they take now.
+    // Memory the recordings may take, in bytes, and what they take now. The arrays are reserved
+    // for the cap at the first recording (address space only: pages are touched as recordings
+    // fill them), so that they never move and never outgrow the cap.
     void SetMemoryCap(size_t bytes) { m_cap = bytes; }
     size_t GetMemoryUse() const;
 
@@ -138,15 +142,22 @@ private:
 
     static constexpr OdUInt32 kNone = 0xFFFFFFFFu;
     enum State : OdUInt8 { kStale, kMeasured, kNoExtents, kGone };
-    // One entity of a space: its extents (rounded outwards), its state and its recording.
+    // Grid cells are numbered in 24 bits; this one is none.
+    static constexpr OdUInt32 kNoCell = 0xFFFFFFu;
+    static constexpr int kMaxGridSide = 4095;
+    // One entity of a space: its extents (rounded outwards), its recording, the grid cell it was
+    // placed in and its state. A space holds one per entity, so it is kept to 32 bytes.
     struct Slot {
         float low[3], high[3];
-        double pixelSize; // its arcs were made for; 0 when no primitive depends on it
         OdUInt32 recording = kNone;
-        State state = kStale;
+        OdUInt32 cell : 24;
+        OdUInt32 state : 8;
+        Slot() : cell(kNoCell), state(kStale) {}
     };
+    static_assert(sizeof(Slot) == 32, "a slot per entity: keep it small");
+    static_assert(OdUInt32(kMaxGridSide) * kMaxGridSide < kNoCell, "cells fit in 24 bits");
     // Entities by the cell of a regular grid their extents' centre falls in, with each cell's
-    // extents: a window visits only the cells it touches.
+    // extents: a window visits only the cells it touches. Each entity's cell is in its slot.
     struct Grid {
         int columns = 0, rows = 0;
         double x0 = 0, y0 = 0, cellWidth = 1, cellHeight = 1;
@@ -154,7 +165,6 @@ private:
         std::vector<OdUInt32> members;
         std::vector<float> boxes;       // six per cell
         std::vector<OdUInt32> unplaced; // entities without extents
-        std::vector<OdUInt32> cellOf;   // of each entity; kNone for one not placed
     };
     struct Space {
         std::vector<OdDbStub*> ids; // the entity list as indexed
@@ -172,6 +182,7 @@ private:
     void Measure(Space& space, OdUInt32 position);
     void BuildGrid(Space& space);
     OdUInt32 PositionOf(const Space& space, OdDbStub* id) const;
+    void ReserveRecordings();
     void Drop(Slot& slot);
     void DropAll();
     bool Record(OdDbStub* id, double pixelSize, Slot& slot);
