@@ -439,8 +439,12 @@ void CFxSystemServicesImpl::OnMainWindowClosing() {
         windows->SaveWindowGeometry();
     m_documentManager.CloseAllDocuments();
     m_profileManager.ReservedC();
-    if (app && app->GetMainWindow())
+    if (app && app->GetMainWindow()) {
         m_ui.SaveMainWindowGeometry();
+        // Its geometry, layout and palettes are taken: the window leaves the screen now rather than
+        // stand unanswering while a large customization is written and unloaded.
+        app->GetMainWindow()->hide();
+    }
     // The user's customization and workspace files are written while the model still holds the
     // toolbars that the frame shows; unloading then takes those toolbars off the frame.
     m_ui.SaveCustomizationFiles();
