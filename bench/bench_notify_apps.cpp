@@ -45,6 +45,9 @@ public:
 // Three copies of the test extension, loaded into the process as three libraries.
 struct Extensions {
     Extensions() {
+        // The copies sit in a folder of their own, where the library they need is not found
+        // beside them: it is loaded from the program folder first, and the copies use it.
+        kit = dlopen(FX_BIN_DIR "/libKVT.so", RTLD_NOW | RTLD_GLOBAL);
         for (int i = 0; i < 3; ++i) {
             const QString path = folder.filePath(QStringLiteral("notify%1.so").arg(i));
             QFile::copy(QStringLiteral(FX_KVTPROBE), path);
@@ -57,7 +60,10 @@ struct Extensions {
     ~Extensions() {
         for (void* handle : handles)
             dlclose(handle);
+        if (kit)
+            dlclose(kit);
     }
+    void* kit = nullptr;
     QTemporaryDir folder;
     std::vector<void*> handles;
     std::vector<CFxString> paths;
