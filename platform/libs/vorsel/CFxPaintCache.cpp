@@ -355,13 +355,19 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
                (seen == kPartly && TouchesBox(window, space.entries[i].low, space.entries[i].high));
     };
     if (members < n / 3) {
-        // Zoomed in: the members of the cells the window touches, put back in drawing order.
-        positions = g.unplaced;
+        // Zoomed in: the members of the cells the window touches, put back in drawing order
+        // through a bit per entity, which costs less than sorting them.
+        m_marks.assign((n + 63) / 64, 0);
+        const auto mark = [this](OdUInt32 i) { m_marks[i >> 6] |= OdUInt64(1) << (i & 63); };
+        for (OdUInt32 i : g.unplaced)
+            mark(i);
         for (OdUInt32 c : m_cells)
             for (OdUInt32 k = g.start[c]; k < g.start[c + 1]; ++k)
                 if (shows(g.members[k], m_seen[c]))
-                    positions.push_back(g.members[k]);
-        std::sort(positions.begin(), positions.end());
+                    mark(g.members[k]);
+        for (size_t w = 0; w < m_marks.size(); ++w)
+            for (OdUInt64 bits = m_marks[w]; bits != 0; bits &= bits - 1)
+                positions.push_back(OdUInt32(w * 64 + __builtin_ctzll(bits)));
         return;
     }
     for (OdUInt32 i = 0; i < n; ++i) {

@@ -201,7 +201,8 @@ private:
     size_t m_cap = size_t(16) << 20;
     std::vector<OdUInt32> m_cells; // touched by the window, reused between paints
     enum Seen : OdUInt8 { kOutside, kPartly, kInside };
-    std::vector<Seen> m_seen; // of each cell by the window, reused between paints
+    std::vector<Seen> m_seen;      // of each cell by the window, reused between paints
+    std::vector<OdUInt64> m_marks; // a bit per entity the window shows, reused between paints
     OdStaticRxObject<Reactor> m_reactor;
     OdDbDatabase* m_watched = nullptr;
     long m_recordings = 0;
