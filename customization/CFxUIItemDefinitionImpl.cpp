@@ -100,22 +100,22 @@ CFxString CFxUIItemDefinitionImpl::GetLargeIconName(CFxString& folder) const {
 }
 
 void CFxUIItemDefinitionImpl::SetSmallIcon(const CFxString& name, const CFxString& folder) {
-    Icons& icons = EditIcons();
-    const CFxString oldFolder = icons.folder;
-    const CFxString oldName = icons.smallName;
-    icons.folder = folder;
-    FindIcon(name, icons.small, icons.smallName);
-    if (icons.folder != oldFolder || icons.smallName != oldName)
-        FxNoteModelChange();
+    SetIcon(name, folder, &Icons::small, &Icons::smallName);
 }
 
 void CFxUIItemDefinitionImpl::SetLargeIcon(const CFxString& name, const CFxString& folder) {
+    SetIcon(name, folder, &Icons::large, &Icons::largeName);
+}
+
+// A change of the folder or of the stored name counts as a change of the model.
+void CFxUIItemDefinitionImpl::SetIcon(const CFxString& name, const CFxString& folder, QIcon Icons::*icon,
+                                      CFxString Icons::*storedName) {
     Icons& icons = EditIcons();
     const CFxString oldFolder = icons.folder;
-    const CFxString oldName = icons.largeName;
+    const CFxString oldName = icons.*storedName;
     icons.folder = folder;
-    FindIcon(name, icons.large, icons.largeName);
-    if (icons.folder != oldFolder || icons.largeName != oldName)
+    FindIcon(name, icons.*icon, icons.*storedName);
+    if (icons.folder != oldFolder || icons.*storedName != oldName)
         FxNoteModelChange();
 }
 

@@ -92,6 +92,8 @@ private:
     };
     // The icons, made when first set.
     Icons& EditIcons();
+    void SetIcon(const CFxString& name, const CFxString& folder, QIcon Icons::*icon,
+                 CFxString Icons::*storedName);
 
     CFxString m_id;
     CFxString m_name;
