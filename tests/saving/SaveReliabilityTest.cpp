@@ -66,10 +66,25 @@ TEST(SaveLoopChild, DISABLED_SaveForever) {
     for (long long version = start; version < start + 100000; ++version) {
         SetVersion(db.get(), version);
         ASSERT_TRUE(db->Save(nullptr, false)) << version;
+        std::printf("saved\n");
+        std::fflush(stdout);
     }
 }
 
 namespace {
+
+// Reads the child's output until a line starting with prefix; false when it ends or is silent
+// for the timeout.
+bool WaitForLine(QProcess& child, const char* prefix, int timeoutMs) {
+    while (child.state() == QProcess::Running) {
+        while (child.canReadLine())
+            if (child.readLine().startsWith(prefix))
+                return true;
+        if (!child.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return false;
+}
 
 // Kills that many saving children one after the other. With emptyLock each killed child leaves an
 // empty lock file, as one killed between creating its lock file and writing its process id does.
@@ -94,14 +109,13 @@ void RunKilledSaves(int kills, bool emptyLock) {
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=SaveLoopChild.DISABLED_SaveForever"});
         ASSERT_TRUE(child.waitForStarted(10000));
         // The test framework prints its own lines first.
-        bool ready = false;
-        while (!ready && child.state() == QProcess::Running) {
-            if (!child.canReadLine() && !child.waitForReadyRead(10000))
-                break;
-            while (!ready && child.canReadLine())
-                ready = child.readLine().startsWith("ready");
+        ASSERT_TRUE(WaitForLine(child, "ready", 10000)) << child.readAllStandardError().toStdString();
+        // Every fourth child is killed only after a save of its own: on a busy machine a save
+        // (which flushes the file to disk) can take longer than any random wait below, and the
+        // drawing must still move on.
+        if (kill % 4 == 3) {
+            ASSERT_TRUE(WaitForLine(child, "saved", 30000)) << "kill " << kill;
         }
-        ASSERT_TRUE(ready) << child.readAllStandardError().toStdString();
         QThread::usleep(QRandomGenerator::global()->bounded(2000u, 60000u));
         ASSERT_EQ(child.state(), QProcess::Running) << child.readAll().toStdString();
         child.kill();
@@ -116,7 +130,7 @@ void RunKilledSaves(int kills, bool emptyLock) {
         version = onDisk;
     }
     // A child that found the drawing held by its killed predecessor would have stopped saving.
-    EXPECT_GT(version, 0) << "the children saved";
+    EXPECT_GE(version, kills / 4) << "the children saved";
 }
 
 } // namespace
