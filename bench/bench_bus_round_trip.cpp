@@ -4,8 +4,10 @@
 //
 // 10000 late-bound AddLine calls on model space over the bus against 10000 in this process on a
 // drawing of its own; the goal is at most 3 times the in-process call plus the bare round trip,
-// per call. Both are measured in five rounds that run interleaved with the round trips, so that
-// the machine's load meets them alike, and the fastest round counts.
+// per call. Over the bus each AddLine is paired with a read of Version just before it, so that
+// the machine's load, which moves a round trip by a hundred microseconds from one moment to the
+// next, meets both alike: the cost of AddLine over the bare round trip is the median over blocks
+// of 100 pairs of the difference of their means.
 //
 // SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command), 10000 calls against 1000
 // (each batch on a new drawing): the cost per call may grow by at most 1.2 times, so that a client's long
@@ -27,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,8 +38,9 @@
 namespace {
 
 constexpr int kRounds = 5;
-constexpr int kCalls = 10000; // round trips, over all rounds (rounds as long as those of AddLine)
-constexpr int kLines = 10000; // AddLine calls, over all rounds
+constexpr int kPairBlock = 100; // pairs of Version and AddLine calls whose means are compared
+constexpr int kCalls = 10000;   // round trips, over all rounds (rounds as long as those of AddLine)
+constexpr int kLines = 10000;   // AddLine calls, over all rounds
 constexpr int kShortStream = 1000;
 constexpr int kLongStream = 10000;
 constexpr DISPID kAddLine = 3; // of IAcadBlock
@@ -204,6 +209,17 @@ void BM_InProcessInvoke(benchmark::State& state) {
     }
 }
 
+// The means of the blocks of pairs measured so far, in microseconds.
+struct PairedTimes {
+    std::vector<double> roundTrip, addLine;
+};
+PairedTimes g_paired;
+
+double MicrosecondsSince(const std::chrono::steady_clock::time_point& start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration reads Version and then adds a line, both over the bus, and times each.
 void BM_BusAddLine(benchmark::State& state) {
     Fixture& f = bench();
     if (!f.remoteSpace)
@@ -212,12 +228,31 @@ void BM_BusAddLine(benchmark::State& state) {
         state.SkipWithError("no model space over the bus");
         return;
     }
+    DISPPARAMS none{};
+    double roundTrip = 0, addLine = 0;
     int i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        CComVariant version;
+        f.remote->Invoke(12, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &none, &version, nullptr, nullptr);
+        roundTrip += MicrosecondsSince(start);
+        start = std::chrono::steady_clock::now();
         if (FAILED(AddLine(f.remoteSpace, i++))) {
             state.SkipWithError("AddLine failed over the bus");
             return;
         }
+        addLine += MicrosecondsSince(start);
+        if (i % kPairBlock == 0) {
+            g_paired.roundTrip.push_back(roundTrip / kPairBlock);
+            g_paired.addLine.push_back(addLine / kPairBlock);
+            roundTrip = addLine = 0;
+        }
+    }
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void BM_InProcessAddLine(benchmark::State& state) {
@@ -273,7 +308,7 @@ BENCHMARK(BM_InProcessInvoke)
     ->Iterations(kCalls / kRounds)
     ->Repetitions(kRounds)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusAddLine)->Iterations(kLines / kRounds)->Repetitions(kRounds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusAddLine)->Iterations(kLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InProcessAddLine)
     ->Iterations(kLines / kRounds)
     ->Repetitions(kRounds)
@@ -290,20 +325,25 @@ int main(int argc, char** argv) {
         return std::string(benchmark) + "/iterations:" + std::to_string(iterations);
     };
     const auto summary = [&](const FxTimingReporter& reporter) {
-        FxTimingReporter::Times bus, local, busLine, localLine, shortStream, longStream;
+        FxTimingReporter::Times bus, local, localLine, shortStream, longStream;
         if (reporter.Find(name("BM_BusVersion", kCalls / kRounds), bus) &&
             reporter.Find(name("BM_InProcessInvoke", kCalls / kRounds), local)) {
             std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
                         kCalls, bus.real * 1e6, local.real * 1e6, bus.real / local.real);
-            if (reporter.Find(name("BM_BusAddLine", kLines / kRounds), busLine) &&
+            if (!g_paired.addLine.empty() &&
                 reporter.Find(name("BM_InProcessAddLine", kLines / kRounds), localLine)) {
-                const double goal = 3.0 * localLine.real + bus.real;
-                std::printf(
-                    "%d AddLine: over the bus %.1f us, in process %.1f us, ratio %.1f; goal <= 3 x in "
-                    "process + round trip = %.1f us: %s\n",
-                    kLines, busLine.real * 1e6, localLine.real * 1e6, busLine.real / localLine.real,
-                    goal * 1e6, busLine.real <= goal ? "met" : "MISSED");
-                missed = missed || busLine.real > goal;
+                std::vector<double> extra;
+                for (size_t b = 0; b < g_paired.addLine.size(); ++b)
+                    extra.push_back(g_paired.addLine[b] - g_paired.roundTrip[b]);
+                const double overRoundTrip = Median(extra);
+                const double goal = 3.0 * localLine.real * 1e6;
+                std::printf("%d AddLine: over the bus %.1f us, paired round trip %.1f us, AddLine over it "
+                            "%.1f us (median of %zu blocks of %d pairs); in process %.1f us; goal <= 3 x "
+                            "in process + round trip, AddLine over the round trip <= %.1f us: %s\n",
+                            kLines, Median(g_paired.addLine), Median(g_paired.roundTrip), overRoundTrip,
+                            extra.size(), kPairBlock, localLine.real * 1e6, goal,
+                            overRoundTrip <= goal ? "met" : "MISSED");
+                missed = missed || overRoundTrip > goal;
             }
         }
         if (reporter.Find(name("BM_BusSendCommand", kShortStream), shortStream) &&
