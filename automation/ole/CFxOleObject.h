@@ -16,6 +16,8 @@
 
 #include <QByteArray>
 
+class QFile;
+
 #include <new>
 
 class CFxDatabase;
@@ -142,12 +144,13 @@ private:
     CFxString SourcePath(bool fromTemplate) const;
     // The pixel size of the drawing's document view; false without a document.
     bool DocumentPixelSize(int& width, int& height) const;
-    // The drawing written as a DWG file through a scratch file of its own; false on failure.
-    bool WriteContent(QByteArray& content);
-    // The bytes a Save puts in "Content": the temporary file during a push, else the drawing written anew.
-    bool ReadContent(QByteArray& content);
-    HRESULT WriteStream(IStorage* storage, const OLECHAR* name, const QByteArray& bytes);
+    // The drawing written as a DWG file of its own, named in scratchName; false on failure.
+    bool WriteScratchFile(QString& scratchName);
+    // Makes the stream and writes size bytes into it: from bytes, or read from source when given.
+    HRESULT WriteStream(IStorage* storage, const OLECHAR* name, const char* bytes, qint64 size,
+                        QFile* source = nullptr);
     HRESULT ReadStream(IStorage* storage, const OLECHAR* name, QByteArray& bytes, bool& statOk);
+    static qint64 CopyStreamToFile(IStream* stream, const QString& fileName);
     HRESULT RenderPicture(FORMATETC* format, STGMEDIUM* medium);
 
     bool m_attached = false;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,8 @@ constexpr DWORD kReadMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
 constexpr int kExtentBytes = 8;
 // Streams are written and read in pieces no larger than this.
 constexpr ULONG kChunkBytes = 1u << 24;
+// A file goes into a stream, and a stream into a file, through a buffer of this size.
+constexpr size_t kFilePieceBytes = 1u << 20;
 
 bool IsWildcard(const FORMATETC& format) {
     return format.cfFormat == 0 && !format.ptd && format.dwAspect == DWORD(-1) && format.lindex == -1 &&
@@ -223,29 +226,44 @@ HRESULT CFxOleObject::ReadStream(IStorage* storage, const OLECHAR* name, QByteAr
     return S_OK;
 }
 
+// Copies a stream into a new file piece by piece, so that a large drawing is never held whole in
+// memory on its way. Returns the bytes written; 0 when the stream is empty or a step failed.
+qint64 CFxOleObject::CopyStreamToFile(IStream* stream, const QString& fileName) {
+    std::vector<char> piece(kFilePieceBytes);
+    ULONG read = 0;
+    if (FAILED(stream->Read(piece.data(), ULONG(piece.size()), &read)) || read == 0)
+        return 0;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    qint64 total = 0;
+    while (read > 0) {
+        if (file.write(piece.data(), read) != qint64(read))
+            return 0;
+        total += read;
+        if (FAILED(stream->Read(piece.data(), ULONG(piece.size()), &read)))
+            break;
+    }
+    return total;
+}
+
 HRESULT CFxOleObject::Load(IStorage* storage) {
     if (!storage)
         return E_FAIL;
-    QByteArray content;
-    bool statOk = false;
-    HRESULT hr = ReadStream(storage, kContentStream, content, statOk);
+    CComPtr<IStream> content;
+    HRESULT hr = storage->OpenStream(kContentStream, nullptr, kReadMode, 0, &content);
     if (FAILED(hr))
         return hr;
-    // An empty "Content" holds no drawing: the object keeps what it has.
-    if (content.isEmpty())
-        return E_FAIL;
     const CFxString previousFile = m_tempFile;
     const CFxString previousBase = m_baseName;
     MakeTempFileName();
-    QFile file(m_tempFile.toQString());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
-        file.close();
+    // An empty "Content" holds no drawing: the object keeps what it has.
+    if (CopyStreamToFile(content, m_tempFile.toQString()) == 0) {
         QFile::remove(m_tempFile.toQString());
         m_tempFile = previousFile;
         m_baseName = previousBase;
         return E_FAIL;
     }
-    file.close();
     const CFxDatabase* previous = m_database.get();
     LoadDatabase(false);
     if (!m_database || m_database.get() == previous) {
@@ -257,6 +275,7 @@ HRESULT CFxOleObject::Load(IStorage* storage) {
     }
 
     QByteArray extent;
+    bool statOk = false;
     hr = ReadStream(storage, kExtentStream, extent, statOk);
     if (FAILED(hr))
         return hr;
@@ -269,17 +288,12 @@ HRESULT CFxOleObject::Load(IStorage* storage) {
     return S_OK;
 }
 
-bool CFxOleObject::WriteContent(QByteArray& content) {
+// Writes the drawing as a DWG file of its own (the temporary file stays the one the open verb
+// and the user's save work with); false on failure, with the file removed.
+bool CFxOleObject::WriteScratchFile(QString& scratchName) {
     FlagScope writing(m_writingStorage);
-    // A scratch file of its own: the temporary file stays the one the open verb and the user's
-    // save work with.
     CFxString baseName;
-    const QString scratchName = NewFileName(baseName).toQString();
-    QFile scratch(scratchName);
-    if (!scratch.open(QIODevice::ReadWrite)) {
-        QFile::remove(scratchName);
-        return false;
-    }
+    scratchName = NewFileName(baseName).toQString();
     bool written = false;
     try {
         OdSmartPtr<CFxFileBuf> buffer = CFxFileBuf::createObject();
@@ -294,40 +308,34 @@ bool CFxOleObject::WriteContent(QByteArray& content) {
     } catch (const std::bad_alloc&) {
         written = false;
     }
-    if (written) {
-        scratch.seek(0);
-        content = scratch.readAll();
-    }
-    scratch.close();
-    QFile::remove(scratchName);
+    if (!written)
+        QFile::remove(scratchName);
     return written;
 }
 
-bool CFxOleObject::ReadContent(QByteArray& content) {
-    content.clear();
-    if (m_savingToContainer) {
-        QFile file(m_tempFile.toQString());
-        if (file.open(QIODevice::ReadOnly))
-            content = file.readAll();
-        return true;
-    }
-    return WriteContent(content);
-}
-
-HRESULT CFxOleObject::WriteStream(IStorage* storage, const OLECHAR* name, const QByteArray& bytes) {
+HRESULT CFxOleObject::WriteStream(IStorage* storage, const OLECHAR* name, const char* bytes, qint64 size,
+                                  QFile* source) {
     CComPtr<IStream> stream;
     HRESULT hr = storage->CreateStream(name, kCreateMode, 0, 0, &stream);
     if (FAILED(hr))
         return hr;
-    ULARGE_INTEGER size;
-    size.QuadPart = ULONGLONG(bytes.size());
-    hr = stream->SetSize(size);
-    ULONG done = 0;
-    const ULONG total = ULONG(bytes.size());
-    while (SUCCEEDED(hr) && done < total) {
+    ULARGE_INTEGER total;
+    total.QuadPart = ULONGLONG(size);
+    hr = stream->SetSize(total);
+    std::vector<char> piece(source ? kFilePieceBytes : 0);
+    qint64 done = 0;
+    while (SUCCEEDED(hr) && done < size) {
+        const ULONG wanted =
+            ULONG(std::min<qint64>(source ? qint64(piece.size()) : kChunkBytes, size - done));
+        const char* from = bytes + done;
+        if (source) {
+            if (source->read(piece.data(), wanted) != qint64(wanted))
+                return STG_E_READFAULT;
+            from = piece.data();
+        }
         ULONG written = 0;
-        hr = stream->Write(bytes.constData() + done, std::min(kChunkBytes, total - done), &written);
-        if (SUCCEEDED(hr) && written == 0)
+        hr = stream->Write(from, wanted, &written);
+        if (SUCCEEDED(hr) && written != wanted)
             hr = STG_E_MEDIUMFULL;
         done += written;
     }
@@ -341,16 +349,23 @@ HRESULT CFxOleObject::Save(IStorage* storage, BOOL) {
         return OLE_E_BLANK;
     if (!storage)
         return E_INVALIDARG;
-    QByteArray content;
-    if (!ReadContent(content))
+    // "Content" is the temporary file during a push, else the drawing written anew; the file is
+    // copied into the stream piece by piece.
+    QString scratchName;
+    if (!m_savingToContainer && !WriteScratchFile(scratchName))
         return E_FAIL;
-    HRESULT hr = WriteStream(storage, kContentStream, content);
+    QFile content(m_savingToContainer ? m_tempFile.toQString() : scratchName);
+    const qint64 size = content.open(QIODevice::ReadOnly) ? content.size() : 0;
+    HRESULT hr = WriteStream(storage, kContentStream, nullptr, size, &content);
+    content.close();
+    if (!scratchName.isEmpty())
+        QFile::remove(scratchName);
     if (FAILED(hr))
         return hr;
     char extent[kExtentBytes];
     qToLittleEndian<qint32>(m_pictureWidth, extent);
     qToLittleEndian<qint32>(m_pictureHeight, extent + 4);
-    hr = WriteStream(storage, kExtentStream, QByteArray(extent, kExtentBytes));
+    hr = WriteStream(storage, kExtentStream, extent, kExtentBytes);
     if (FAILED(hr))
         return hr;
     m_dirty = false;
