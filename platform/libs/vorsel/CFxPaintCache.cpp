@@ -272,13 +272,13 @@ void CFxPaintCache::BuildGrid(Space& space) {
     g.cellWidth = width / g.columns * (1.0 + 1e-9);
     g.cellHeight = height / g.rows * (1.0 + 1e-9);
     // An entity is too large for the cells beyond twice a cell, or beyond what all but one in a
-    // thousand stay within where more are larger than that (a column of long lines).
+    // hundred stay within where more are larger than that (a column of long lines).
     double largest[2];
     for (int k = 0; k < 2; ++k) {
         const double cell = k == 0 ? g.cellWidth : g.cellHeight;
         largest[k] = 2.0 * cell;
         if (measured > 0) {
-            const auto at = halves[k].begin() + std::ptrdiff_t((measured - 1) * 999 / 1000);
+            const auto at = halves[k].begin() + std::ptrdiff_t((measured - 1) * 99 / 100);
             std::nth_element(halves[k].begin(), at, halves[k].end());
             largest[k] = std::max(largest[k], *at);
         }
