@@ -296,6 +296,8 @@ void CFxPaintCache::BuildGrid(Space& space) {
     g.boxes.assign(count * 6, 0.0f);
     g.zLow = INFINITY;
     g.zHigh = -INFINITY;
+    std::fill(g.whole, g.whole + 3, INFINITY);
+    std::fill(g.whole + 3, g.whole + 6, -INFINITY);
     std::vector<bool> empty(count, true);
     size_t placed = 0;
     for (OdUInt32 i = 0; i < space.entries.size(); ++i) {
@@ -305,6 +307,10 @@ void CFxPaintCache::BuildGrid(Space& space) {
             g.unplaced.push_back(i);
         if (s.state != kMeasured)
             continue;
+        for (int k = 0; k < 3; ++k) {
+            g.whole[k] = std::min(g.whole[k], double(s.low[k]));
+            g.whole[k + 3] = std::max(g.whole[k + 3], double(s.high[k]));
+        }
         double half[3];
         for (int k = 0; k < 3; ++k)
             half[k] = 0.5 * (double(s.high[k]) - s.low[k]);
@@ -472,11 +478,18 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
     }
     if (space.gridStale)
         BuildGrid(space);
-    // Zoomed in, only the members of the cells the window touches are looked at.
-    if (TouchCells(space.grid, window) + space.grid.large.size() < n / 3)
+    // A window holding the whole drawing shows every entity without looking at the cells; zoomed
+    // in, only the members of the cells the window touches are looked at.
+    const Grid& g = space.grid;
+    if (window.Contains(g.whole, g.whole + 3)) {
+        for (OdUInt32 i = 0; i < n; ++i)
+            if (space.entries[i].state == kMeasured || space.entries[i].state == kNoExtents)
+                positions.push_back(i);
+    } else if (TouchCells(g, window) + g.large.size() < n / 3) {
         VisibleFew(space, window, positions);
-    else
+    } else {
         VisibleMany(space, window, positions);
+    }
 }
 
 const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, double pixelSize) {

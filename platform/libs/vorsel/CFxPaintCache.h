@@ -174,9 +174,10 @@ private:
     struct Grid {
         int columns = 0, rows = 0;
         double x0 = 0, y0 = 0, cellWidth = 1, cellHeight = 1;
-        double reach[3] = {0, 0, 0}; // half-sizes no member exceeds
-        double zLow = 0, zHigh = 0;  // the range of the members' centres' heights
-        std::vector<OdUInt32> start; // of each cell's run in `members`
+        double reach[3] = {0, 0, 0};          // half-sizes no member exceeds
+        double zLow = 0, zHigh = 0;           // the range of the members' centres' heights
+        double whole[6] = {0, 0, 0, 0, 0, 0}; // the extents of every entity with extents
+        std::vector<OdUInt32> start;          // of each cell's run in `members`
         std::vector<OdUInt32> members;
         std::vector<float> boxes;       // six per cell
         std::vector<OdUInt32> unplaced; // entities without extents
