@@ -35,6 +35,17 @@ int DifferingPixels(const QImage& a, const QImage& b) {
     return differing;
 }
 
+// A picture of the views as they are; `cull` off draws every entity.
+QImage PaintOf(CFxLayoutViews& views, bool cull) {
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    views.SetCulling(cull);
+    views.Paint(painter, Qt::white);
+    views.SetCulling(true);
+    return image;
+}
+
 class ViewPaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,27 +81,13 @@ protected:
         line->setEndPoint(b);
         return Append(line, space);
     }
-    // A picture of the views as they are; `cull` off draws every entity.
-    QImage Paint(bool cull = true) {
-        QImage image(kSize, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        views.SetCulling(cull);
-        views.Paint(painter, Qt::white);
-        views.SetCulling(true);
-        return image;
-    }
+    QImage Paint(bool cull = true) { return PaintOf(views, cull); }
     // A picture painted by views made afresh, with nothing kept from earlier paints.
     QImage PaintAfresh() {
         CFxLayoutViews fresh;
         fresh.Update(db.get(), kSize);
         *fresh.GetMainView() = *views.GetMainView();
-        QImage image(kSize, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        fresh.SetCulling(false);
-        fresh.Paint(painter, Qt::white);
-        return image;
+        return PaintOf(fresh, false);
     }
     CFxView& View() { return *views.GetMainView(); }
 
@@ -197,14 +194,6 @@ TEST_F(ViewPaintTest, TurnedAndTiltedViewsOfAGridDrawTheSamePixels) {
         CFxLayoutViews seen;
         seen.Update(drawing.get(), kSize);
         CFxView& view = *seen.GetMainView();
-        const auto paint = [&seen](bool cull) {
-            QImage image(kSize, QImage::Format_RGB32);
-            image.fill(Qt::black);
-            QPainter painter(&image);
-            seen.SetCulling(cull);
-            seen.Paint(painter, Qt::white);
-            return image;
-        };
         for (const Camera& camera : cameras) {
             view.SetCamera(view.GetTarget(), camera.direction, camera.up, view.GetFieldWidth(),
                            view.GetFieldHeight());
@@ -215,7 +204,7 @@ TEST_F(ViewPaintTest, TurnedAndTiltedViewsOfAGridDrawTheSamePixels) {
                     view = extents;
                     view.ZoomAbout(zoom, view.GetTarget());
                     view.Pan(pan);
-                    EXPECT_EQ(paint(true), paint(false))
+                    EXPECT_EQ(PaintOf(seen, true), PaintOf(seen, false))
                         << layout.name << ", " << camera.name << ", zoom " << zoom;
                 }
             }
