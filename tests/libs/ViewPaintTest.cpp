@@ -35,6 +35,17 @@ int DifferingPixels(const QImage& a, const QImage& b) {
     return differing;
 }
 
+// A picture of the views as they are; `cull` off draws every entity.
+QImage PaintOf(CFxLayoutViews& views, bool cull) {
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    views.SetCulling(cull);
+    views.Paint(painter, Qt::white);
+    views.SetCulling(true);
+    return image;
+}
+
 class ViewPaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,27 +81,13 @@ protected:
         line->setEndPoint(b);
         return Append(line, space);
     }
-    // A picture of the views as they are; `cull` off draws every entity.
-    QImage Paint(bool cull = true) {
-        QImage image(kSize, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        views.SetCulling(cull);
-        views.Paint(painter, Qt::white);
-        views.SetCulling(true);
-        return image;
-    }
+    QImage Paint(bool cull = true) { return PaintOf(views, cull); }
     // A picture painted by views made afresh, with nothing kept from earlier paints.
     QImage PaintAfresh() {
         CFxLayoutViews fresh;
         fresh.Update(db.get(), kSize);
         *fresh.GetMainView() = *views.GetMainView();
-        QImage image(kSize, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        fresh.SetCulling(false);
-        fresh.Paint(painter, Qt::white);
-        return image;
+        return PaintOf(fresh, false);
     }
     CFxView& View() { return *views.GetMainView(); }
 
@@ -160,6 +157,59 @@ TEST_F(ViewPaintTest, AGridOfManyEntitiesAndACappedCacheDrawTheSamePixels) {
     QPainter painter(&image);
     zoomedIn.Paint(painter, Qt::white);
     EXPECT_LT(zoomedIn.GetPaintCache().GetRecordings(), 100);
+}
+
+// The cells a zoomed-in window visits are found by mapping the window back onto the plan: a
+// turned or tilted view, entities at different heights, long entities kept out of the cells and a
+// grid one column wide must still show every entity the unculled picture shows.
+TEST_F(ViewPaintTest, TurnedAndTiltedViewsOfAGridDrawTheSamePixels) {
+    struct Layout {
+        const char* name;
+        double x, y, length; // of line i: x * (i % 60), y * (i / 60), and its length
+        double height;       // of every seventh line
+    };
+    const Layout layouts[] = {
+        {"a field of short lines at heights, crossed by long ones", 1.7, 1.3, 7.0, 30.0},
+        {"a column of long lines", 0.0, 0.05, 40.0, 0.0},
+    };
+    struct Camera {
+        const char* name;
+        OdGeVector3d direction, up;
+    };
+    const Camera cameras[] = {
+        {"turned", {0, 0, 1}, {std::sin(0.5), std::cos(0.5), 0}},
+        {"tilted", {1, -1, 1.2}, {0, 0, 1}},
+        {"edge on", {0, -1, 0}, {0, 0, 1}},
+    };
+    for (const Layout& layout : layouts) {
+        OdDbDatabasePtr drawing = services.createDatabase();
+        const OdDbObjectId space = drawing->getModelSpaceId();
+        for (int i = 0; i < 3000; ++i) {
+            const double x = (i % 60) * layout.x, y = (i / 60) * layout.y;
+            const double z = i % 7 == 0 ? layout.height : 0.0;
+            AddLine(OdGePoint3d(x, y, z), OdGePoint3d(x + layout.length, y + 0.4, z), space);
+        }
+        for (int i = 0; i < 5; ++i)
+            AddLine(OdGePoint3d(-50, i * 17.0, 0), OdGePoint3d(150, i * 17.0 - 30, 0), space);
+        CFxLayoutViews seen;
+        seen.Update(drawing.get(), kSize);
+        CFxView& view = *seen.GetMainView();
+        for (const Camera& camera : cameras) {
+            view.SetCamera(view.GetTarget(), camera.direction, camera.up, view.GetFieldWidth(),
+                           view.GetFieldHeight());
+            seen.ZoomExtents();
+            const CFxView extents = view;
+            for (double zoom : {1.0, 9.0, 40.0}) {
+                for (const OdGeVector3d& pan : {OdGeVector3d(3.3, -2.1, 0), OdGeVector3d(-17.9, 6.2, 0)}) {
+                    view = extents;
+                    view.ZoomAbout(zoom, view.GetTarget());
+                    view.Pan(pan);
+                    EXPECT_EQ(PaintOf(seen, true), PaintOf(seen, false))
+                        << layout.name << ", " << camera.name << ", zoom " << zoom;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {

@@ -252,23 +252,37 @@ void CFxPaintCache::BuildGrid(Space& space) {
     Grid& g = space.grid;
     g = Grid();
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    size_t placed = 0;
+    std::vector<double> halves[2];
     for (const Slot& s : space.entries)
         if (s.state == kMeasured) {
             x0 = std::min(x0, 0.5 * (double(s.low[0]) + s.high[0]));
             x1 = std::max(x1, 0.5 * (double(s.low[0]) + s.high[0]));
             y0 = std::min(y0, 0.5 * (double(s.low[1]) + s.high[1]));
             y1 = std::max(y1, 0.5 * (double(s.low[1]) + s.high[1]));
-            ++placed;
+            halves[0].push_back(0.5 * (double(s.high[0]) - s.low[0]));
+            halves[1].push_back(0.5 * (double(s.high[1]) - s.low[1]));
         }
+    const size_t measured = halves[0].size();
     const double width = std::max(x1 - x0, 1e-9), height = std::max(y1 - y0, 1e-9);
-    const double cells = std::max(1.0, double(placed) / kPerCell);
+    const double cells = std::max(1.0, double(measured) / kPerCell);
     g.columns = std::clamp(int(std::sqrt(cells * width / height)), 1, kMaxGridSide);
     g.rows = std::clamp(int(cells / g.columns), 1, kMaxGridSide);
     g.x0 = x0;
     g.y0 = y0;
     g.cellWidth = width / g.columns * (1.0 + 1e-9);
     g.cellHeight = height / g.rows * (1.0 + 1e-9);
+    // An entity is too large for the cells beyond twice a cell, or beyond what all but one in a
+    // hundred stay within where more are larger than that (a column of long lines).
+    double largest[2];
+    for (int k = 0; k < 2; ++k) {
+        const double cell = k == 0 ? g.cellWidth : g.cellHeight;
+        largest[k] = 2.0 * cell;
+        if (measured > 0) {
+            const auto at = halves[k].begin() + std::ptrdiff_t((measured - 1) * 99 / 100);
+            std::nth_element(halves[k].begin(), at, halves[k].end());
+            largest[k] = std::max(largest[k], *at);
+        }
+    }
     const size_t count = size_t(g.columns) * size_t(g.rows);
     auto cellOf = [&g](const Slot& s) {
         const int c =
@@ -280,7 +294,12 @@ void CFxPaintCache::BuildGrid(Space& space) {
     // A counting sort keeps each cell's members in drawing order.
     g.start.assign(count + 1, 0);
     g.boxes.assign(count * 6, 0.0f);
+    g.zLow = INFINITY;
+    g.zHigh = -INFINITY;
+    std::fill(g.whole, g.whole + 3, INFINITY);
+    std::fill(g.whole + 3, g.whole + 6, -INFINITY);
     std::vector<bool> empty(count, true);
+    size_t placed = 0;
     for (OdUInt32 i = 0; i < space.entries.size(); ++i) {
         Slot& s = space.entries[i];
         s.cell = kNoCell;
@@ -288,8 +307,24 @@ void CFxPaintCache::BuildGrid(Space& space) {
             g.unplaced.push_back(i);
         if (s.state != kMeasured)
             continue;
+        for (int k = 0; k < 3; ++k) {
+            g.whole[k] = std::min(g.whole[k], double(s.low[k]));
+            g.whole[k + 3] = std::max(g.whole[k + 3], double(s.high[k]));
+        }
+        double half[3];
+        for (int k = 0; k < 3; ++k)
+            half[k] = 0.5 * (double(s.high[k]) - s.low[k]);
+        if (half[0] > largest[0] || half[1] > largest[1]) {
+            g.large.push_back(i);
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            g.reach[k] = std::max(g.reach[k], half[k]);
+        g.zLow = std::min(g.zLow, 0.5 * (double(s.low[2]) + s.high[2]));
+        g.zHigh = std::max(g.zHigh, 0.5 * (double(s.low[2]) + s.high[2]));
         const size_t cell = cellOf(s);
         s.cell = OdUInt32(cell);
+        ++placed;
         ++g.start[cell + 1];
         float* box = &g.boxes[cell * 6];
         for (int k = 0; k < 3; ++k) {
@@ -306,6 +341,116 @@ void CFxPaintCache::BuildGrid(Space& space) {
         if (space.entries[i].cell != kNoCell)
             g.members[next[space.entries[i].cell]++] = i;
     space.gridStale = false;
+}
+
+namespace {
+// A cell index for a position along the grid, in cell widths from its start.
+int CellIndex(double cells, int count) {
+    return cells <= 0.0 ? 0 : cells >= count - 1 ? count - 1 : int(cells);
+}
+} // namespace
+
+void CFxPaintCache::Grid::Range(const Window& window, int range[4]) const {
+    range[0] = 0;
+    range[1] = columns - 1;
+    range[2] = 0;
+    range[3] = rows - 1;
+    // A member is seen when the picture of its box, a box within `reach` of its centre, comes
+    // within a pixel of the window: its centre then lies where the plan part of the view maps
+    // into the window grown by that much. A view along the plan sees every cell.
+    const double(&m)[2][4] = window.m;
+    const double det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    if (!(std::fabs(det) > 1e-9 * (std::fabs(m[0][0] * m[1][1]) + std::fabs(m[0][1] * m[1][0]))))
+        return;
+    const double zMid = 0.5 * (zLow + zHigh), zHalf = 0.5 * (zHigh - zLow);
+    const QPointF middle = window.rect.center();
+    double centre[2] = {middle.x(), middle.y()};
+    double half[2] = {0.5 * window.rect.width(), 0.5 * window.rect.height()};
+    for (int r = 0; r < 2; ++r) {
+        centre[r] -= m[r][2] * zMid + m[r][3];
+        half[r] += 1.0 + std::fabs(m[r][0]) * reach[0] + std::fabs(m[r][1]) * reach[1] +
+                   std::fabs(m[r][2]) * (reach[2] + zHalf);
+    }
+    // The plan part inverted: the box around the parallelogram the grown window maps back to.
+    const double x = (m[1][1] * centre[0] - m[0][1] * centre[1]) / det;
+    const double y = (m[0][0] * centre[1] - m[1][0] * centre[0]) / det;
+    const double dx = (std::fabs(m[1][1]) * half[0] + std::fabs(m[0][1]) * half[1]) / std::fabs(det);
+    const double dy = (std::fabs(m[1][0]) * half[0] + std::fabs(m[0][0]) * half[1]) / std::fabs(det);
+    if (!std::isfinite(x + y + dx + dy))
+        return;
+    // A cell more on each side absorbs rounding.
+    range[0] = CellIndex((x - dx - x0) / cellWidth - 1.0, columns);
+    range[1] = CellIndex((x + dx - x0) / cellWidth + 1.0, columns);
+    range[2] = CellIndex((y - dy - y0) / cellHeight - 1.0, rows);
+    range[3] = CellIndex((y + dy - y0) / cellHeight + 1.0, rows);
+}
+
+size_t CFxPaintCache::TouchCells(const Grid& g, const Window& window) {
+    m_cells.clear();
+    size_t members = 0;
+    int range[4];
+    g.Range(window, range);
+    for (int r = range[2]; r <= range[3]; ++r)
+        for (int column = range[0]; column <= range[1]; ++column) {
+            const size_t c = size_t(r) * size_t(g.columns) + size_t(column);
+            if (g.start[c + 1] == g.start[c])
+                continue;
+            const double low[3] = {g.boxes[c * 6], g.boxes[c * 6 + 1], g.boxes[c * 6 + 2]};
+            const double high[3] = {g.boxes[c * 6 + 3], g.boxes[c * 6 + 4], g.boxes[c * 6 + 5]};
+            if (!window.Touches(low, high))
+                continue;
+            m_cells.push_back({OdUInt32(c), window.Contains(low, high)});
+            members += g.start[c + 1] - g.start[c];
+        }
+    return members;
+}
+
+void CFxPaintCache::VisibleFew(const Space& space, const Window& window, std::vector<OdUInt32>& positions) {
+    // A bit per entity puts them back in drawing order, which costs less than sorting them; the
+    // words are cleared as they are read, so that the next paint finds them clear.
+    const Grid& g = space.grid;
+    const size_t words = (space.entries.size() + 63) / 64;
+    if (m_marks.size() < words)
+        m_marks.resize(words, 0);
+    size_t first = words, last = 0;
+    const auto mark = [&](OdUInt32 i) {
+        m_marks[i >> 6] |= OdUInt64(1) << (i & 63);
+        first = std::min(first, size_t(i >> 6));
+        last = std::max(last, size_t(i >> 6));
+    };
+    const auto shows = [&](OdUInt32 i) {
+        return TouchesBox(window, space.entries[i].low, space.entries[i].high);
+    };
+    for (OdUInt32 i : g.unplaced)
+        mark(i);
+    for (OdUInt32 i : g.large)
+        if (shows(i))
+            mark(i);
+    for (const TouchedCell& t : m_cells) {
+        const OdUInt32* member = g.members.data() + g.start[t.cell];
+        const OdUInt32* end = g.members.data() + g.start[t.cell + 1];
+        for (; member != end; ++member)
+            if (t.inside || shows(*member))
+                mark(*member);
+    }
+    for (size_t w = first; w <= last && w < words; ++w) {
+        for (OdUInt64 bits = m_marks[w]; bits != 0; bits &= bits - 1)
+            positions.push_back(OdUInt32(w * 64 + __builtin_ctzll(bits)));
+        m_marks[w] = 0;
+    }
+}
+
+void CFxPaintCache::VisibleMany(const Space& space, const Window& window, std::vector<OdUInt32>& positions) {
+    m_seen.assign(space.grid.start.size() - 1, kOutside);
+    for (const TouchedCell& t : m_cells)
+        m_seen[t.cell] = t.inside ? kInside : kPartly;
+    for (OdUInt32 i = 0; i < space.entries.size(); ++i) {
+        const Slot& s = space.entries[i];
+        const Seen seen = s.cell == kNoCell ? (s.state == kMeasured ? kPartly : kOutside) : m_seen[s.cell];
+        if (seen == kInside || (seen == kPartly && TouchesBox(window, s.low, s.high)) ||
+            (s.cell == kNoCell && s.state == kNoExtents))
+            positions.push_back(i);
+    }
 }
 
 void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& window,
@@ -333,51 +478,21 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
     }
     if (space.gridStale)
         BuildGrid(space);
+    // A window holding the whole drawing shows every entity without looking at the cells; zoomed
+    // in, only the members of the cells the window touches are looked at.
     const Grid& g = space.grid;
-    // How the window sees each cell; the entities of a cell inside it need no test of their own.
-    size_t members = 0;
-    const size_t cells = g.start.size() - 1;
-    m_seen.assign(cells, kOutside);
-    m_cells.clear();
-    for (size_t c = 0; c < cells; ++c) {
-        if (g.start[c + 1] == g.start[c])
-            continue;
-        const double low[3] = {g.boxes[c * 6], g.boxes[c * 6 + 1], g.boxes[c * 6 + 2]};
-        const double high[3] = {g.boxes[c * 6 + 3], g.boxes[c * 6 + 4], g.boxes[c * 6 + 5]};
-        if (!window.Touches(low, high))
-            continue;
-        m_seen[c] = window.Contains(low, high) ? kInside : kPartly;
-        m_cells.push_back(OdUInt32(c));
-        members += g.start[c + 1] - g.start[c];
-    }
-    auto shows = [&](OdUInt32 i, Seen seen) {
-        return seen == kInside ||
-               (seen == kPartly && TouchesBox(window, space.entries[i].low, space.entries[i].high));
-    };
-    if (members < n / 3) {
-        // Zoomed in: the members of the cells the window touches, put back in drawing order
-        // through a bit per entity, which costs less than sorting them.
-        m_marks.assign((n + 63) / 64, 0);
-        const auto mark = [this](OdUInt32 i) { m_marks[i >> 6] |= OdUInt64(1) << (i & 63); };
-        for (OdUInt32 i : g.unplaced)
-            mark(i);
-        for (OdUInt32 c : m_cells)
-            for (OdUInt32 k = g.start[c]; k < g.start[c + 1]; ++k)
-                if (shows(g.members[k], m_seen[c]))
-                    mark(g.members[k]);
-        for (size_t w = 0; w < m_marks.size(); ++w)
-            for (OdUInt64 bits = m_marks[w]; bits != 0; bits &= bits - 1)
-                positions.push_back(OdUInt32(w * 64 + __builtin_ctzll(bits)));
-        return;
-    }
-    for (OdUInt32 i = 0; i < n; ++i) {
-        const Slot& s = space.entries[i];
-        if (s.cell == kNoCell ? s.state == kNoExtents : shows(i, m_seen[s.cell]))
-            positions.push_back(i);
+    if (window.Contains(g.whole, g.whole + 3)) {
+        for (OdUInt32 i = 0; i < n; ++i)
+            if (space.entries[i].state == kMeasured || space.entries[i].state == kNoExtents)
+                positions.push_back(i);
+    } else if (TouchCells(g, window) + g.large.size() < n / 3) {
+        VisibleFew(space, window, positions);
+    } else {
+        VisibleMany(space, window, positions);
     }
 }
 
-const CFxPaintCache::Recording* CFxPaintCache::Recorded(OdUInt32 position, double pixelSize) {
+const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, double pixelSize) {
     if (!m_space || position >= m_space->entries.size())
         return nullptr;
     Space& space = *m_space;

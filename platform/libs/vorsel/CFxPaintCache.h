@@ -103,7 +103,18 @@ public:
     // What the entity at that position of the block Visible looked at last drew, recorded now
     // when it was not (or its arcs were made for another pixel size). Null when it is no entity
     // or the cap leaves no room for it: the caller then draws the entity itself.
-    const Recording* Recorded(OdUInt32 position, double pixelSize);
+    const Recording* Recorded(OdUInt32 position, double pixelSize) {
+        // A recording at hand, made for this pixel size or for any, is the common case.
+        if (m_space && position < m_space->entries.size()) {
+            const OdUInt32 kept = m_space->entries[position].recording;
+            if (kept != kNone &&
+                (m_recordingRuns[kept].pixelSize == 0.0 || m_recordingRuns[kept].pixelSize == pixelSize)) {
+                ++m_usedThisPaint;
+                return &m_recordingRuns[kept];
+            }
+        }
+        return RecordedNow(position, pixelSize);
+    }
 
     const Primitive& PrimitiveAt(OdUInt32 i) const { return m_primitives[i]; }
     const OdGePoint3d* Points() const { return m_points.data(); }
@@ -157,14 +168,22 @@ private:
     static_assert(sizeof(Slot) == 32, "a slot per entity: keep it small");
     static_assert(OdUInt32(kMaxGridSide) * kMaxGridSide < kNoCell, "cells fit in 24 bits");
     // Entities by the cell of a regular grid their extents' centre falls in, with each cell's
-    // extents: a window visits only the cells it touches. Each entity's cell is in its slot.
+    // extents: a window visits only the cells it may touch. Each entity's cell is in its slot.
+    // Entities much larger than a cell are kept out of the cells and tested one by one, so that
+    // one long line does not widen what every window has to visit.
     struct Grid {
         int columns = 0, rows = 0;
         double x0 = 0, y0 = 0, cellWidth = 1, cellHeight = 1;
-        std::vector<OdUInt32> start; // of each cell's run in `members`
+        double reach[3] = {0, 0, 0};          // half-sizes no member exceeds
+        double zLow = 0, zHigh = 0;           // the range of the members' centres' heights
+        double whole[6] = {0, 0, 0, 0, 0, 0}; // the extents of every entity with extents
+        std::vector<OdUInt32> start;          // of each cell's run in `members`
         std::vector<OdUInt32> members;
         std::vector<float> boxes;       // six per cell
         std::vector<OdUInt32> unplaced; // entities without extents
+        std::vector<OdUInt32> large;    // entities too large for the cells
+        // The first and last column and row of the cells whose members may touch the window.
+        void Range(const Window& window, int range[4]) const;
     };
     struct Space {
         std::vector<OdDbStub*> ids; // the entity list as indexed
@@ -181,11 +200,19 @@ private:
     void Index(Space& space, const std::vector<OdDbObjectId>& ids);
     void Measure(Space& space, OdUInt32 position);
     void BuildGrid(Space& space);
+    // Lists the cells of the grid the window touches; returns how many entities they hold.
+    size_t TouchCells(const Grid& grid, const Window& window);
+    // The entities the window shows when it touches few of the space's cells, in drawing order.
+    void VisibleFew(const Space& space, const Window& window, std::vector<OdUInt32>& positions);
+    // The same when it touches many: every entity is looked at in turn.
+    void VisibleMany(const Space& space, const Window& window, std::vector<OdUInt32>& positions);
     OdUInt32 PositionOf(const Space& space, OdDbStub* id) const;
     void ReserveRecordings();
     void Drop(Slot& slot);
     void DropAll();
     bool Record(OdDbStub* id, double pixelSize, Slot& slot);
+    // Recorded for an entity without a recording for the pixel size: records it now.
+    const Recording* RecordedNow(OdUInt32 position, double pixelSize);
 
     std::unordered_map<OdDbStub*, Space> m_spaces;
     Space* m_space = nullptr; // the one Visible looked at last
@@ -199,10 +226,15 @@ private:
     size_t m_wasted = 0; // bytes of recordings dropped but still in the arrays
     size_t m_usedThisPaint = 0;
     size_t m_cap = size_t(16) << 20;
-    std::vector<OdUInt32> m_cells; // touched by the window, reused between paints
+    // The cells the window touches, and whether it holds each whole, reused between paints.
+    struct TouchedCell {
+        OdUInt32 cell;
+        bool inside;
+    };
+    std::vector<TouchedCell> m_cells;
     enum Seen : OdUInt8 { kOutside, kPartly, kInside };
     std::vector<Seen> m_seen;      // of each cell by the window, reused between paints
-    std::vector<OdUInt64> m_marks; // a bit per entity the window shows, reused between paints
+    std::vector<OdUInt64> m_marks; // a bit per entity the window shows, all clear between paints
     OdStaticRxObject<Reactor> m_reactor;
     OdDbDatabase* m_watched = nullptr;
     long m_recordings = 0;

@@ -167,13 +167,12 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
     return true;
 }
 
-void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points) {
+void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points, bool allNear) {
     if (points.size() == 1) {
-        if (IsNear(points[0]))
+        if (allNear)
             m_batch->points.push_back(points[0]);
         return;
     }
-    const bool allNear = std::all_of(points.begin(), points.end(), IsNear);
     // A dashed (highlighted) curve is one polyline, so that its dashes run on across its chords;
     // as separate lines each chord would start a dash again and the curve would look solid.
     if (m_dashed && allNear && points.size() > 2) {
@@ -245,10 +244,13 @@ void CFxViewPainter::polyline(const OdGePoint3d* points, OdUInt32 count, const T
 }
 
 void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
-    m_points.clear();
-    for (OdUInt32 i = 0; i < count; ++i)
-        m_points.push_back(ToScreen(points[i]));
-    DrawPoints(m_points);
+    m_points.resize(count);
+    bool allNear = true;
+    for (OdUInt32 i = 0; i < count; ++i) {
+        m_points[i] = ToScreen(points[i]);
+        allNear = allNear && IsNear(m_points[i]);
+    }
+    DrawPoints(m_points, allNear);
 }
 
 void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
@@ -257,10 +259,7 @@ void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVec
         return;
     m_world.clear();
     CFxPaintCache::ArcPoints(center, radius, normal, startVector, sweep, m_pixelSize, m_world);
-    m_points.clear();
-    for (const OdGePoint3d& p : m_world)
-        m_points.push_back(ToScreen(p));
-    DrawPoints(m_points);
+    Stroke(m_world.data(), OdUInt32(m_world.size()));
 }
 
 void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direction,

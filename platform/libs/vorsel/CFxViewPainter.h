@@ -63,8 +63,9 @@ private:
     // Makes the text's font (the style's family, or the painter's, at the 100 pixels texts are
     // drawn with before they are scaled), its characters and the measures of its glyphs.
     void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
-    void DrawPoints(const std::vector<QPointF>& points);
-    // Draws a polyline with the pen picked last.
+    // Draws window points with the pen picked last; `allNear` tells that none needs clipping.
+    void DrawPoints(const std::vector<QPointF>& points, bool allNear);
+    // Draws a polyline in world points with the pen picked last.
     void Stroke(const OdGePoint3d* points, OdUInt32 count);
 
     QPainter* m_painter;
