@@ -65,7 +65,12 @@ bool IsSpaceContent(const OdDbObject* object) {
         return true;
     if (!dynamic_cast<const OdDbEntity*>(object))
         return false;
-    const OdDbObjectPtr owner = object->ownerId().isNull() ? OdDbObjectPtr() : object->ownerId().openObject();
+    // Model space, where most entities are, is known by its id without opening it.
+    const OdDbObjectId ownerId = object->ownerId();
+    const OdDbDatabase* database = object->database();
+    if (database && !ownerId.isNull() && ownerId == database->getModelSpaceId())
+        return true;
+    const OdDbObjectPtr owner = ownerId.isNull() ? OdDbObjectPtr() : ownerId.openObject();
     return IsLayoutBlock(owner.get());
 }
 

@@ -422,6 +422,10 @@ bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
 OdUInt32 CFxPaintCache::PositionOf(const Space& space, OdDbStub* id) const {
     if (space.ascending) {
         const OdDbHandle handle = OdDbObjectId(id).getHandle();
+        // An entity added after the space was painted has the newest handle: found without a
+        // search through the space's ids.
+        if (space.ids.empty() || OdDbObjectId(space.ids.back()).getHandle() < handle)
+            return kNone;
         const auto at = std::lower_bound(
             space.ids.begin(), space.ids.end(), handle,
             [](OdDbStub* s, const OdDbHandle& h) { return OdDbObjectId(s).getHandle() < h; });
