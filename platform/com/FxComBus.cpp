@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
@@ -255,7 +257,11 @@ FxBusObjectRef FxComBus::Export(IUnknown* object, const QString& holder) {
     QString& path = m_pathOfObject[identity];
     Exported* exported = nullptr;
     if (path.isEmpty()) {
-        path = QLatin1String(kRootPath) + QLatin1String("/o") + QString::number(m_nextPath++);
+        // Made in one piece: every object a call hands out (each AddLine's line) gets a path.
+        char text[64];
+        const int length = std::snprintf(text, sizeof text, "%s/o%llu", kRootPath,
+                                         static_cast<unsigned long long>(m_nextPath++));
+        path = QString::fromLatin1(text, length);
         exported = &m_exported[path];
         exported->object = identity;
     } else {
