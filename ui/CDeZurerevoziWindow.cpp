@@ -65,13 +65,17 @@ bool IsSpaceContent(const OdDbObject* object) {
         return true;
     if (!dynamic_cast<const OdDbEntity*>(object))
         return false;
-    // Model space, where most entities are, is known by its id without opening it.
-    const OdDbObjectId ownerId = object->ownerId();
-    const OdDbDatabase* database = object->database();
-    if (database && !ownerId.isNull() && ownerId == database->getModelSpaceId())
-        return true;
-    const OdDbObjectPtr owner = ownerId.isNull() ? OdDbObjectPtr() : ownerId.openObject();
+    const OdDbObjectPtr owner = object->ownerId().isNull() ? OdDbObjectPtr() : object->ownerId().openObject();
     return IsLayoutBlock(owner.get());
+}
+
+// An entity right in model space, where most changes happen: known by its owner's id, without
+// opening the owner.
+bool IsModelSpaceContent(const OdDbObject* object) {
+    const OdDbDatabase* database = object->database();
+    const OdDbObjectId owner = object->ownerId();
+    return database && !owner.isNull() && owner == database->getModelSpaceId() &&
+           object->isKindOf(OdDbEntity::desc());
 }
 
 CFxHostAppServices* Host() {
@@ -294,6 +298,8 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
         m_objectChanges.Request();
         return;
     }
+    if (IsModelSpaceContent(object))
+        return;
     // The active viewport is a record of the viewport table; other objects need not look it up.
     if (document && object->isKindOf(OdDbViewportTableRecord::desc()) &&
         id == ActiveViewportId(document->GetFxDatabase())) {
