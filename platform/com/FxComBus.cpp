@@ -610,18 +610,19 @@ QVariantList FxComBus::OnGetIDsOfNames(IUnknown* object, const QVariantList& arg
 }
 
 QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, const QString& caller) {
-    const QVariantList invalid{E_INVALIDARG, EmptyFrame(), EmptyFrame(), ~0u};
+    // Made only when needed: building the list costs allocations on every call.
+    const auto invalid = [] { return QVariantList{E_INVALIDARG, EmptyFrame(), EmptyFrame(), ~0u}; };
     if (args.size() != 4 || !IsInt(args[0]) || !IsUInt(args[1]) || !IsBytes(args[2]))
-        return invalid;
+        return invalid();
     const QList<uint> byRef = qdbus_cast<QList<uint>>(args[3]);
     FxBusValueCodec codec = CodecFor(caller);
     std::vector<VARIANT> values;
     if (FAILED(codec.Decode(args[2].toByteArray(), &values)))
-        return invalid;
+        return invalid();
     for (int i = 0; i < byRef.size(); ++i)
         if (byRef[i] >= values.size() || byRef.indexOf(byRef[i]) != i) {
             FxClearVariants(&values);
-            return invalid;
+            return invalid();
         }
     std::vector<VARIANT> arguments(values.begin(), values.end());
     for (uint index : byRef) {
