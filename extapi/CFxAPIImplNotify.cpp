@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -49,11 +50,14 @@ struct FxNotifyTargets {
         NotifyWide wide;
     };
     const CQuollEngine* engine = nullptr;
+    // Of the engine's list when it was last read (0 when it keeps none); a list read again and
+    // found the same keeps the targets and takes the new number.
+    mutable std::uint64_t revision = 0;
     std::vector<CFxString> paths;
     std::vector<Target> targets;
 
-    FxNotifyTargets(const CQuollEngine* listing, std::vector<CFxString> listed)
-        : engine(listing), paths(std::move(listed)) {
+    FxNotifyTargets(const CQuollEngine* listing, std::uint64_t listRevision, std::vector<CFxString> listed)
+        : engine(listing), revision(listRevision), paths(std::move(listed)) {
         for (const CFxString& path : paths) {
             const QString native = QDir::toNativeSeparators(path.toQString());
             HMODULE module = nullptr;
@@ -83,10 +87,17 @@ int CFxAPIImpl::NotifyLoadedApps(int message, const kvt_resbufW* chain) {
         m_notifyTargets.reset();
         return 5100;
     }
-    std::vector<CFxString> paths;
-    engine->GetLoadedApplications(&paths);
-    if (!m_notifyTargets || m_notifyTargets->engine != engine || m_notifyTargets->paths != paths)
-        m_notifyTargets = std::make_shared<const FxNotifyTargets>(engine, std::move(paths));
+    // Every change of a drawing notifies: the list is read again only when its revision moved.
+    const std::uint64_t revision = engine->GetLoadedApplicationsRevision();
+    const bool known = m_notifyTargets && m_notifyTargets->engine == engine;
+    if (!known || revision == 0 || m_notifyTargets->revision != revision) {
+        std::vector<CFxString> paths;
+        engine->GetLoadedApplications(&paths);
+        if (!known || m_notifyTargets->paths != paths)
+            m_notifyTargets = std::make_shared<const FxNotifyTargets>(engine, revision, std::move(paths));
+        else
+            m_notifyTargets->revision = revision;
+    }
     // An entry may cause notifications itself; the set this one started with stays loaded.
     const std::shared_ptr<const FxNotifyTargets> current = m_notifyTargets;
     for (const FxNotifyTargets::Target& target : current->targets) {

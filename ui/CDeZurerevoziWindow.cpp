@@ -69,6 +69,15 @@ bool IsSpaceContent(const OdDbObject* object) {
     return IsLayoutBlock(owner.get());
 }
 
+// An entity right in model space, where most changes happen: known by its owner's id, without
+// opening the owner.
+bool IsModelSpaceContent(const OdDbObject* object) {
+    const OdDbDatabase* database = object->database();
+    const OdDbObjectId owner = object->ownerId();
+    return database && !owner.isNull() && owner == database->getModelSpaceId() &&
+           object->isKindOf(OdDbEntity::desc());
+}
+
 CFxHostAppServices* Host() {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetHostAppServices() : nullptr;
@@ -289,6 +298,8 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
         m_objectChanges.Request();
         return;
     }
+    if (IsModelSpaceContent(object))
+        return;
     // The active viewport is a record of the viewport table; other objects need not look it up.
     if (document && object->isKindOf(OdDbViewportTableRecord::desc()) &&
         id == ActiveViewportId(document->GetFxDatabase())) {

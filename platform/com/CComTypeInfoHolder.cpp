@@ -55,19 +55,27 @@ const FxDispMember* FindMember(const FxDispInterface& dispatch, DISPID id, uint1
     return nullptr;
 }
 
+// The values handed to the member; those converted or copied for it are freed after the call,
+// the caller's own values lent to it are not.
 struct ArgumentList {
     std::vector<VARIANT> values;
+    std::vector<bool> lent;
     ~ArgumentList() {
-        for (VARIANT& value : values)
-            VariantClear(&value);
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!lent[i])
+                VariantClear(&values[i]);
     }
 };
 
 // One argument as the member's parameter type wants it: an out parameter
 // takes the caller's reference of exactly that type, an array parameter an
 // array of exactly that type (by value or by reference), a VARIANT any value,
-// and every other type is converted.
-HRESULT TakeArgument(VARTYPE wanted, const VARIANT& source, VARIANT& target) {
+// and every other type is converted. A value the member takes as it is given
+// (a reference, an array or a VARIANT not given by reference) is lent: the
+// caller keeps owning it for the call, as with any input, so `lent` is set and
+// nothing is copied (an AddLine's two point arrays would be copied each call).
+HRESULT TakeArgument(VARTYPE wanted, const VARIANT& source, VARIANT& target, bool& lent) {
+    lent = false;
     if (wanted & VT_BYREF) {
         if (source.vt != wanted || !source.byref)
             return DISP_E_TYPEMISMATCH;
@@ -78,10 +86,20 @@ HRESULT TakeArgument(VARTYPE wanted, const VARIANT& source, VARIANT& target) {
         const VARTYPE given = source.vt & ~VT_BYREF;
         if (given != wanted || ((source.vt & VT_BYREF) ? !source.pparray : !source.parray))
             return DISP_E_TYPEMISMATCH;
-        return VariantCopyInd(&target, &source);
+        if (source.vt & VT_BYREF)
+            return VariantCopyInd(&target, &source);
+        target = source;
+        lent = true;
+        return S_OK;
     }
-    return wanted == VT_VARIANT ? VariantCopyInd(&target, &source)
-                                : VariantChangeType(&target, &source, 0, wanted);
+    if (wanted == VT_VARIANT) {
+        if (source.vt & VT_BYREF)
+            return VariantCopyInd(&target, &source);
+        target = source;
+        lent = true;
+        return S_OK;
+    }
+    return VariantChangeType(&target, &source, 0, wanted);
 }
 
 } // namespace
@@ -104,6 +122,7 @@ HRESULT FxDispInvoke(const FxDispInterface& dispatch, void* object, DISPID id, u
         return E_INVALIDARG;
     ArgumentList arguments;
     arguments.values.resize(member->paramCount);
+    arguments.lent.resize(member->paramCount, false);
     for (UINT i = 0; i < member->paramCount; ++i) {
         VARIANT& target = arguments.values[i];
         if (i >= given) {
@@ -114,7 +133,9 @@ HRESULT FxDispInvoke(const FxDispInterface& dispatch, void* object, DISPID id, u
         // The arguments arrive last one first; a property's new value is the
         // named argument at the front and is the last parameter.
         const UINT from = put ? (i + 1 == member->paramCount ? 0 : given - 1 - i) : given - 1 - i;
-        const HRESULT hr = TakeArgument(member->params[i], params->rgvarg[from], target);
+        bool lent = false;
+        const HRESULT hr = TakeArgument(member->params[i], params->rgvarg[from], target, lent);
+        arguments.lent[i] = lent;
         if (FAILED(hr)) {
             if (argError)
                 *argError = from;

@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
@@ -255,7 +257,11 @@ FxBusObjectRef FxComBus::Export(IUnknown* object, const QString& holder) {
     QString& path = m_pathOfObject[identity];
     Exported* exported = nullptr;
     if (path.isEmpty()) {
-        path = QLatin1String(kRootPath) + QLatin1String("/o") + QString::number(m_nextPath++);
+        // Made in one piece: every object a call hands out (each AddLine's line) gets a path.
+        char text[64];
+        const int length = std::snprintf(text, sizeof text, "%s/o%llu", kRootPath,
+                                         static_cast<unsigned long long>(m_nextPath++));
+        path = QString::fromLatin1(text, length);
         exported = &m_exported[path];
         exported->object = identity;
     } else {
@@ -604,18 +610,19 @@ QVariantList FxComBus::OnGetIDsOfNames(IUnknown* object, const QVariantList& arg
 }
 
 QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, const QString& caller) {
-    const QVariantList invalid{E_INVALIDARG, EmptyFrame(), EmptyFrame(), ~0u};
+    // Made only when needed: building the list costs allocations on every call.
+    const auto invalid = [] { return QVariantList{E_INVALIDARG, EmptyFrame(), EmptyFrame(), ~0u}; };
     if (args.size() != 4 || !IsInt(args[0]) || !IsUInt(args[1]) || !IsBytes(args[2]))
-        return invalid;
+        return invalid();
     const QList<uint> byRef = qdbus_cast<QList<uint>>(args[3]);
     FxBusValueCodec codec = CodecFor(caller);
     std::vector<VARIANT> values;
     if (FAILED(codec.Decode(args[2].toByteArray(), &values)))
-        return invalid;
+        return invalid();
     for (int i = 0; i < byRef.size(); ++i)
         if (byRef[i] >= values.size() || byRef.indexOf(byRef[i]) != i) {
             FxClearVariants(&values);
-            return invalid;
+            return invalid();
         }
     std::vector<VARIANT> arguments(values.begin(), values.end());
     for (uint index : byRef) {

@@ -123,7 +123,23 @@ private:
         const size_t last = static_cast<size_t>(c.next - 1 - start) / kHugePage;
         if (last > 0 && (last != first || static_cast<size_t>(block - start) % kHugePage == 0))
             madvise(start + last * kHugePage, kHugePage, MADV_HUGEPAGE);
+        else if (last == 0)
+            populateFirstPiece(start, block, c.next);
         return block;
+    }
+
+    // In the first two megabytes, the first block reaching into a new piece of 64 kilobytes has
+    // the whole piece mapped at once: one call instead of a page fault for every 4 kilobytes as
+    // objects are added one by one (each fault is costly, above all on virtual machines). A
+    // system without it faults page by page as before.
+    static void populateFirstPiece(char* start, const char* block, const char* end) {
+        constexpr size_t kPiece = size_t(64) << 10;
+        const size_t from = static_cast<size_t>(block - start), to = static_cast<size_t>(end - 1 - start);
+        if (from / kPiece == to / kPiece && from % kPiece != 0)
+            return;
+#ifdef MADV_POPULATE_WRITE
+        madvise(start + to / kPiece * kPiece, kPiece, MADV_POPULATE_WRITE);
+#endif
     }
 
     void releaseLocked(void* block) {

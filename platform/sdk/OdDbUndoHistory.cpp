@@ -197,28 +197,54 @@ void OdDbUndoHistory::recordHandOver(OdDbObject* object) {
     }
 }
 
+// Every change of the drawing stores a step: the block is built in one buffer kept from step to
+// step, the records read straight into it behind the header.
 void OdDbUndoHistory::pushGroup(Group& group, OdDbUndoController* to) {
     if (group.isEmpty())
         return;
-    const std::vector<OdUInt8> records = streamBytes(group.filer->stream());
-    const std::vector<OdUInt64> starts = group.starts;
+    OdStreamBuf* stream = group.filer->stream();
+    const size_t size = static_cast<size_t>(stream->length());
+    const size_t header = kFixedHeader + group.starts.size() * 8;
+    std::vector<OdUInt8>& block = m_block;
+    block.clear();
+    block.reserve(header + size);
+    putHeader(block, group.starts, 0, size);
+    block.resize(header + size);
+    if (size) {
+        stream->seek(0, OdDb::kSeekFromStart);
+        stream->getBytes(block.data() + header, static_cast<OdUInt32>(size));
+    }
+    const OdUInt32 check = checkValue(block.data() + header, size);
+    std::memcpy(block.data() + 8, &check, sizeof(check));
     resetGroup(group);
-    pushRecords(records.data(), records.size(), starts, to);
+    pushBlock(to);
 }
 
 void OdDbUndoHistory::pushRecords(const OdUInt8* records, OdUInt64 size, const std::vector<OdUInt64>& starts,
                                   OdDbUndoController* to) {
-    std::vector<OdUInt8> block;
+    std::vector<OdUInt8>& block = m_block;
+    block.clear();
     block.reserve(kFixedHeader + starts.size() * 8 + size);
+    putHeader(block, starts, checkValue(records, static_cast<size_t>(size)), size);
+    block.insert(block.end(), records, records + size);
+    pushBlock(to);
+}
+
+void OdDbUndoHistory::putHeader(std::vector<OdUInt8>& block, const std::vector<OdUInt64>& starts,
+                                OdUInt32 check, OdUInt64 size) {
     put<OdUInt32>(block, kBlockMagic);
     put<OdUInt32>(block, static_cast<OdUInt32>(starts.size()));
-    put<OdUInt32>(block, checkValue(records, static_cast<size_t>(size)));
+    put<OdUInt32>(block, check);
     put<OdUInt64>(block, size);
     for (OdUInt64 start : starts)
         put<OdUInt64>(block, start);
-    block.insert(block.end(), records, records + size);
-    OdFlatMemStreamPtr source = OdFlatMemStream::createNew(block.data(), block.size());
-    to->pushData(source, static_cast<OdUInt32>(block.size()), kBlockType);
+}
+
+void OdDbUndoHistory::pushBlock(OdDbUndoController* to) {
+    if (!m_blockStream)
+        m_blockStream = OdFlatMemStream::createNew();
+    m_blockStream->init(m_block.data(), m_block.size());
+    to->pushData(m_blockStream, static_cast<OdUInt32>(m_block.size()), kBlockType);
 }
 
 void OdDbUndoHistory::startGroup() {

@@ -78,6 +78,11 @@ private:
     // Stores records (with the offset of each) as one block in the controller.
     void pushRecords(const OdUInt8* records, OdUInt64 size, const std::vector<OdUInt64>& starts,
                      OdDbUndoController* to);
+    // The block header: magic, record count, check value, size of the records, their offsets.
+    static void putHeader(std::vector<OdUInt8>& block, const std::vector<OdUInt64>& starts, OdUInt32 check,
+                          OdUInt64 size);
+    // Stores the block built in m_block in the controller.
+    void pushBlock(OdDbUndoController* to);
     // Takes the newest block and replays it, recording counterparts into a new group stored in
     // `to`.
     void replayStep(OdDbUndoController* from, OdDbUndoController* to);
@@ -95,6 +100,9 @@ private:
     // Reads one record at a time during a replay.
     OdDbMemoryFilerPtr m_reader;
     OdFlatMemStreamPtr m_readerStream;
+    // The block being stored, and a stream over it, kept from step to step.
+    std::vector<OdUInt8> m_block;
+    OdFlatMemStreamPtr m_blockStream;
     bool m_groupStarted = false;
     bool m_replaying = false;
     // Objects that handed their place over, for the records that bring them back.

@@ -597,6 +597,8 @@ TEST_F(QuollApiTest, NotificationsReachTheAnsiEntryOfLoadedExtensions) {
     EXPECT_EQ(wide, 0) << "an extension exporting both entries gets only the ANSI one";
 
     EXPECT_EQ(api->UnloadExtensionW(CFxString(FX_KVTPROBE).c_str()), 5100);
+    EXPECT_EQ(api->NotifyAppsInt(11, 5000), 5100);
+    EXPECT_EQ(count - before, 4) << "an unloaded extension hears nothing more";
     dlclose(probe);
     EXPECT_EQ(api->NotifyAppsInt(11, 5000), 5100);
 }

@@ -12,6 +12,7 @@
 #include "CFxString.h"
 #include "OdResBuf.h"
 
+#include <cstdint>
 #include <vector>
 
 class CDaVIRIKernel;
@@ -84,6 +85,10 @@ public:
     virtual int DialogsTerminated() { return -5001; }
     // 24: appends the paths of the loaded extension libraries.
     virtual void GetLoadedApplications(std::vector<CFxString>*) {}
+    // A number that changes whenever that list may have changed, unique among all engines of the
+    // process, so that a caller keeps what it made of the list without reading it every time. 0
+    // for an engine that keeps none: its list is read on every call.
+    virtual std::uint64_t GetLoadedApplicationsRevision() const { return 0; }
 
 protected:
     ~CQuollEngine() = default;

@@ -58,6 +58,7 @@ public:
     int DialogStarted() override;
     int DialogsTerminated() override;
     void GetLoadedApplications(std::vector<CFxString>* names) override;
+    std::uint64_t GetLoadedApplicationsRevision() const override { return m_librariesRevision; }
 
     CDaVIRIKernel* Kernel() const { return m_kernel; }
     // The host's extension-API object, which makes and frees chains; raises QuollError without one.
@@ -108,6 +109,8 @@ private:
     // Drops the library's functions, has the host take away what else it registered and closes it.
     void CloseLibrary(QuollLibrary& library);
     void DropFunctions(const QuollLibrary& library);
+    // A revision number no engine of the process had before.
+    static std::uint64_t NextLibrariesRevision();
     // Releases a chain through the host; null is ignored.
     void Release(kvt_resbufW* chain) const;
 
@@ -120,6 +123,8 @@ private:
     // Every extension library loaded so far, in order of loading; an unloaded one stays as a
     // closed record, so that a function value that outlived it fails instead of jumping into it.
     std::vector<std::unique_ptr<QuollLibrary>> m_libraries;
+    // Changes whenever a library opens or closes (see GetLoadedApplicationsRevision).
+    std::uint64_t m_librariesRevision = NextLibrariesRevision();
     // The extension calls in progress, the innermost last: functions, init and exit entries.
     std::vector<Frame> m_frames;
     QuollDialogRecord m_dialogs;

@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -158,6 +160,7 @@ std::u16string QuollEngine::LoadLibrary(const std::u16string& file, QuollPtr* in
     QuollLibrary& library = *m_libraries.back();
     library.path = path;
     library.handle = handle;
+    m_librariesRevision = NextLibrariesRevision();
     FileIdentity(path, library.device, library.inode);
     int status = 0;
     QuollPtr result;
@@ -212,6 +215,7 @@ void QuollEngine::CloseLibrary(QuollLibrary& library) {
     DropFunctions(library);
     void* handle = library.handle;
     library.handle = nullptr;
+    m_librariesRevision = NextLibrariesRevision();
     if (m_kernel && handle)
         m_kernel->CloseExtensionLibrary(handle);
 }
@@ -443,6 +447,11 @@ int QuollEngine::DialogsTerminated() {
     ++m_dialogs.terminated;
     m_dialogs.open.clear();
     return kRtNorm;
+}
+
+std::uint64_t QuollEngine::NextLibrariesRevision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }
 
 void QuollEngine::GetLoadedApplications(std::vector<CFxString>* names) {

@@ -202,7 +202,10 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
         m_sceneKey = std::move(key);
         ++m_scenePaints;
     } else if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey) {
-        m_scene = QImage(pixels, QImage::Format_RGB32);
+        // The picture's memory is kept while the size stays: a new one of a few megabytes, given
+        // back to the system after each repaint, is faulted in page by page at every change.
+        if (m_scene.size() != pixels || m_scene.format() != QImage::Format_RGB32)
+            m_scene = QImage(pixels, QImage::Format_RGB32);
         m_scene.setDevicePixelRatio(ratio);
         QPainter scene(&m_scene);
         scene.fillRect(QRect(0, 0, width, height), m_background);

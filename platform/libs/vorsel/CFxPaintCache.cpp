@@ -537,6 +537,10 @@ bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
 OdUInt32 CFxPaintCache::PositionOf(const Space& space, OdDbStub* id) const {
     if (space.ascending) {
         const OdDbHandle handle = OdDbObjectId(id).getHandle();
+        // An entity added after the space was painted has the newest handle: found without a
+        // search through the space's ids.
+        if (space.ids.empty() || OdDbObjectId(space.ids.back()).getHandle() < handle)
+            return kNone;
         const auto at = std::lower_bound(
             space.ids.begin(), space.ids.end(), handle,
             [](OdDbStub* s, const OdDbHandle& h) { return OdDbObjectId(s).getHandle() < h; });
@@ -575,7 +579,8 @@ void CFxPaintCache::Watch(OdDbDatabase* database) {
 
 void CFxPaintCache::Changed(const OdDbObject* object) {
     // An entity of a space painted before is measured and recorded again at the next paint.
-    const auto space = m_spaces.find(object->ownerId().stub());
+    const OdDbObjectId owner = object->ownerId();
+    const auto space = m_spaces.find(owner.stub());
     if (space != m_spaces.end()) {
         const OdUInt32 at = PositionOf(space->second, object->objectId().stub());
         if (at != kNone) {
@@ -588,14 +593,15 @@ void CFxPaintCache::Changed(const OdDbObject* object) {
     }
     // Entities of spaces not painted yet, layers (looked up at every paint) and view records
     // (written at every zoom and pan) leave the cache as it is; anything else may be what
-    // entities draw through: a block's entity, a block, a text style.
+    // entities draw through: a block's entity, a block, a text style. Model space, where most
+    // changes happen, is asked first.
+    const bool entity = object->isKindOf(OdDbEntity::desc());
+    if (entity && owner == m_watched->getModelSpaceId())
+        return;
     if (object->isKindOf(OdDbLayerTableRecord::desc()) || object->isKindOf(OdDbViewportTableRecord::desc()))
         return;
-    if (object->isKindOf(OdDbEntity::desc())) {
-        const OdDbObjectId owner = object->ownerId();
-        if (owner == m_watched->getModelSpaceId() || owner == m_watched->getPaperSpaceId())
-            return;
-    }
+    if (entity && owner == m_watched->getPaperSpaceId())
+        return;
     DropAll();
     for (auto& s : m_spaces) {
         for (Slot& slot : s.second.entries)

@@ -374,6 +374,11 @@ IUnknown* OdOxMakeEntity(const OdDbObjectId& id, const OdDbObject* object, IDisp
         {&OdDbBlockReference::desc, &OdOxMake<OdOxBlockReference>},
         {&OdDbEntity::desc, &OdOxMake<OdOxEntity<IAcadEntity>>},
     };
+    // The class itself first (one comparison each), then the nearest kind it derives from.
+    const OdRxClass* own = object->isA();
+    for (const Kind& kind : kKinds)
+        if (own == kind.desc())
+            return kind.make(id, application);
     for (const Kind& kind : kKinds)
         if (object->isKindOf(kind.desc()))
             return kind.make(id, application);

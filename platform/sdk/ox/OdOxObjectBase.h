@@ -89,7 +89,6 @@ public:
     void Bind(const OdDbObjectId& id, IDispatch* application) {
         m_id = id;
         m_application = application;
-        OdOxRememberId(id);
     }
 
     HRESULT get_Handle(BSTR* handle) override {
@@ -110,6 +109,9 @@ public:
     HRESULT get_ObjectID(LONG_PTR* value) override {
         if (!value)
             return E_INVALIDARG;
+        // Noted only here, where a number leaves the object: most objects made (every AddLine's
+        // result) never hand one out, and the set would grow by each of them.
+        OdOxRememberId(m_id);
         *value = reinterpret_cast<LONG_PTR>(m_id.stub());
         return S_OK;
     }
