@@ -96,8 +96,21 @@ protected:
         EXPECT_TRUE(group->GetItemDefinitions()->Add(definition));
         return definition;
     }
+    // A start-up group and a current workspace with one menu; gives the start-up group's menus.
+    CFxUIMenuItemCollection* StartupGroupAndWorkspace() {
+        auto startup = std::make_unique<MenuGroup>(CFxString("Startup"));
+        CFxUIMenuItemCollection* startupMenus = &startup->menus;
+        manager.SetStartupMenuGroup(std::move(startup));
+        workspace = new TestWorkspace("Drafting");
+        workspace->menus.items.push_back(&fileMenu);
+        EXPECT_TRUE(manager.AddWorkspace(workspace));
+        manager.SetCurrentWorkspace(workspace);
+        return startupMenus;
+    }
 
+    TestMenu fileMenu;
     CountingUI manager;
+    TestWorkspace* workspace = nullptr;
 };
 
 TEST_F(UIManagerTest, FindItemDefinitionAsksTheNamedGroupOrTheGroupsInNameOrder) {
@@ -275,14 +288,7 @@ TEST_F(UIManagerTest, RefreshWithoutAWorkspaceTakesTheStartupMenus) {
 }
 
 TEST_F(UIManagerTest, TheLookFollowsTheOpenDrawings) {
-    auto startup = std::make_unique<MenuGroup>(CFxString("Startup"));
-    CFxUIMenuItemCollection* startupMenus = &startup->menus;
-    manager.SetStartupMenuGroup(std::move(startup));
-    auto* workspace = new TestWorkspace("Drafting");
-    TestMenu file;
-    workspace->menus.items.push_back(&file);
-    ASSERT_TRUE(manager.AddWorkspace(workspace));
-    manager.SetCurrentWorkspace(workspace);
+    CFxUIMenuItemCollection* startupMenus = StartupGroupAndWorkspace();
     EXPECT_EQ(manager.GetMenuMode(), CFxUIImpl::kMenuModeUndetermined);
 
     manager.SetStartupMenuMode(true);
@@ -315,15 +321,7 @@ TEST_F(UIManagerTest, TheLookFollowsTheOpenDrawings) {
 // Start-up builds the window in the workspace's look for the drawing it opens at once: the first
 // drawing then rebuilds no menu bar, and closing it still brings the start-up look.
 TEST_F(UIManagerTest, APresetWorkspaceLookIsKeptByTheFirstDrawing) {
-    auto startup = std::make_unique<MenuGroup>(CFxString("Startup"));
-    CFxUIMenuItemCollection* startupMenus = &startup->menus;
-    manager.SetStartupMenuGroup(std::move(startup));
-    auto* workspace = new TestWorkspace("Drafting");
-    TestMenu file;
-    workspace->menus.items.push_back(&file);
-    ASSERT_TRUE(manager.AddWorkspace(workspace));
-    manager.SetCurrentWorkspace(workspace);
-
+    CFxUIMenuItemCollection* startupMenus = StartupGroupAndWorkspace();
     manager.PresetWorkspaceLook();
     EXPECT_EQ(manager.GetMenuMode(), CFxUIImpl::kMenuModeWorkspace);
     EXPECT_EQ(manager.GetCurrentMenus(), &workspace->menus);
