@@ -131,7 +131,6 @@ void CFxApplication::OnMainWindowCreated(QWidget* window) {
     m_systemServices.OnMainWindowCreated();
     if (CFxEditor* editor = ProgramEditor())
         editor->fire_mainFrameCreated(window);
-    m_systemServices.GetUIImpl().SetStartupMenuMode(true);
 }
 
 void CFxApplication::OnMainWindowDestroyed(QWidget* window) {
@@ -172,6 +171,10 @@ void CFxApplication::CreateNewDocument(const QString& fileName) {
     const QString templateName = hooks.getAutoNew() ? hooks.lastNewFileTemplate() : QString();
     documents.NewDocument(CFxString(templateName), CFxDocumentCommands::NewDrawingUnits(), OdString(),
                           CFxString());
+    // The window was built in the workspace's look for this drawing; without one it takes the
+    // start-up look.
+    if (documents.GetDocumentCount() == 0)
+        m_systemServices.GetUIImpl().SetStartupMenuMode(true);
 }
 
 // What the main window asks of the application object and of the UI manager.

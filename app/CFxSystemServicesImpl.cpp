@@ -421,6 +421,7 @@ void CFxSystemServicesImpl::OnMainWindowCreated() {
         // The customization is read first; its toolbars join the frame, then the saved layout and
         // geometry place them and the workspace chooses the shown ones.
         m_ui.Load();
+        m_ui.PresetWorkspaceLook();
         m_ui.RebuildMenuBar();
         m_ui.CreateMainWindowToolbars(app->GetMainWindow());
         m_ui.RestoreMainWindowGeometry();

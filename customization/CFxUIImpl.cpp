@@ -610,6 +610,7 @@ void CFxUIImpl::SetStartupMenuMode(bool startup) {
     if (m_menuMode == wanted)
         return;
     m_menuMode = wanted;
+    m_workspaceLookPreset = false;
     if (!MainFrame())
         return;
     if (startup && m_startupGroup)
@@ -644,10 +645,20 @@ void CFxUIImpl::ApplyWorkspaceLook() {
         status->SetButtonsVisible(true);
 }
 
+void CFxUIImpl::PresetWorkspaceLook() {
+    m_menuMode = kMenuModeWorkspace;
+    m_workspaceLookPreset = true;
+    if (m_currentWorkspace) {
+        m_currentMenus = ChooseMenus();
+        m_currentToolbars = m_fullScreen ? nullptr : m_currentWorkspace->GetToolbars();
+    }
+}
+
 void CFxUIImpl::ReturnToStartupMode() {
     if (m_menuMode == kMenuModeStartup)
         return;
     m_menuMode = kMenuModeStartup;
+    m_workspaceLookPreset = false;
     if (!MainFrame())
         return;
     if (m_startupGroup)
@@ -658,9 +669,18 @@ void CFxUIImpl::ReturnToStartupMode() {
 }
 
 void CFxUIImpl::DocumentCreated(CFxDocument* document) {
-    if (m_menuMode != kMenuModeStartup)
+    if (m_menuMode == kMenuModeStartup) {
+        SetStartupMenuMode(false);
+    } else if (m_workspaceLookPreset && MainFrame()) {
+        // The window already shows the workspace's menus, toolbars and layout: only the toolbars
+        // outside the workspace are marked hidden, as a switch of the look does.
+        m_workspaceLookPreset = false;
+        RebuildToolbars(false, false);
+        if (CFxStatusBar* status = MainFrame()->GetFxStatusBar())
+            status->SetButtonsVisible(true);
+    } else {
         return;
-    SetStartupMenuMode(false);
+    }
     QWidget* window = document ? document->GetDocumentWindow() : nullptr;
     CFxMainFrame* frame = MainFrame();
     if (!window || !frame)

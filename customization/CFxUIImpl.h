@@ -199,6 +199,11 @@ public:
     // Switches between the start-up look (true) and the workspace look; a switch to the look
     // already shown does nothing.
     void SetStartupMenuMode(bool startup);
+    // Start-up opens a drawing at once: the main window is built in the workspace's look instead of
+    // in the start-up look that the first drawing would replace before anything is painted. Called
+    // after the load and before the menu bar and toolbars are made; the first drawing finishes the
+    // look, and a start-up without a drawing asks for the start-up look.
+    void PresetWorkspaceLook();
     int GetMenuMode() const { return m_menuMode; }
     CFxUIMenuItemCollection* GetCurrentMenus() const { return m_currentMenus; }
     // The context-menu extensions, for the context menus.
@@ -254,8 +259,9 @@ public:
     void CreateDefaultToolbarLayout(QMainWindow* window);
     void AddAreaToolbars(QMainWindow* window, const std::vector<CFxUIToolbarItem*>& items,
                          Qt::ToolBarArea area);
-    // Refills the toolbars of the toolbar source and shows them; the others are hidden.
-    void RebuildToolbars(bool relayoutMatrix);
+    // Refills the toolbars of the toolbar source and shows them; the others are hidden. With refill
+    // false the toolbars that exist keep their buttons.
+    void RebuildToolbars(bool relayoutMatrix, bool refill = true);
     // Refills (or makes, hidden) the toolbar of every group's toolbar item.
     void UpdateGroupToolbars() override;
     // Shows exactly the current workspace's toolbars and applies its palettes.
@@ -389,6 +395,8 @@ private:
     std::unique_ptr<CFxUIImplEventHandler> m_eventHandler;
     QPoint m_cursorAtReset;
     int m_menuMode = kMenuModeUndetermined;
+    // Set by PresetWorkspaceLook until the first drawing (or a switch of the look) comes.
+    bool m_workspaceLookPreset = false;
     // The files read by the load under way: a file that lists itself, or a cycle of partial
     // files, is read once.
     std::set<QString> m_filesInLoad;

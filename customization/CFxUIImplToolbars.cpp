@@ -254,7 +254,7 @@ void CFxUIImpl::AddAreaToolbars(QMainWindow* window, const std::vector<CFxUITool
     }
 }
 
-void CFxUIImpl::RebuildToolbars(bool relayoutMatrix) {
+void CFxUIImpl::RebuildToolbars(bool relayoutMatrix, bool refill) {
     QMainWindow* window = MainWindow();
     if (!window)
         return;
@@ -276,14 +276,14 @@ void CFxUIImpl::RebuildToolbars(bool relayoutMatrix) {
         if (!item || item->IsObsolete())
             continue;
         CFxToolBarImpl* toolbar = byName.value(item->GetAlias().toQString());
-        if (toolbar) {
+        if (toolbar && refill) {
             toolbar->clear();
             FillToolbar(toolbar, item->GetSubItems());
             // A docked toolbar is sized by the window's layout; resizing each one here lays the
             // whole window out again per toolbar, which with many toolbars takes seconds.
             if (toolbar->isFloating())
                 toolbar->adjustSize();
-        } else {
+        } else if (!toolbar) {
             toolbar = NewToolbar(window, item);
             window->addToolBar(toolbar);
             FinishToolbar(toolbar, item);

@@ -114,22 +114,27 @@ void CFxUIItemDefinitionImpl::SetIcon(const CFxString& name, const CFxString& fo
     const CFxString oldFolder = icons.folder;
     const CFxString oldName = icons.*storedName;
     icons.folder = folder;
-    FindIcon(name, icons.*icon, icons.*storedName);
+    const QString found = FindIcon(name, icons.*storedName);
+    // The large and the small icon are most often one file: it is read and parsed once, and both
+    // share the icon.
+    const bool large = icon == &Icons::large;
+    const QIcon& other = large ? icons.small : icons.large;
+    const CFxString& otherName = large ? icons.smallName : icons.largeName;
+    if (!found.isEmpty())
+        icons.*icon = !other.isNull() && otherName.toQString() == found ? other : QIcon(found);
     if (icons.folder != oldFolder || icons.*storedName != oldName)
         FxNoteModelChange();
 }
 
 // Looks at the name itself, the custom icon folder, the support paths in order and last the
 // folder of the group's customization file.
-void CFxUIItemDefinitionImpl::FindIcon(const CFxString& name, QIcon& icon, CFxString& storedName) const {
+QString CFxUIItemDefinitionImpl::FindIcon(const CFxString& name, CFxString& storedName) const {
     storedName = name;
     if (name.isEmpty())
-        return;
+        return QString();
     const QString plain = name.toQString();
-    if (!Existing(plain).isEmpty()) {
-        icon = QIcon(plain);
-        return;
-    }
+    if (!Existing(plain).isEmpty())
+        return plain;
     QString found = Existing(InFolder(FxCustomIconFolder(), plain));
     for (const CFxString& folder : FxSupportPaths()) {
         if (!found.isEmpty())
@@ -148,10 +153,9 @@ void CFxUIItemDefinitionImpl::FindIcon(const CFxString& name, QIcon& icon, CFxSt
             found = Existing(QFileInfo(folder + QDir::separator() + rest).filePath());
         }
     }
-    if (found.isEmpty())
-        return;
-    storedName = CFxString(found);
-    icon = QIcon(found);
+    if (!found.isEmpty())
+        storedName = CFxString(found);
+    return found;
 }
 
 bool CFxUIItemDefinitionImpl::RequiresDocument(const CFxString& id) {

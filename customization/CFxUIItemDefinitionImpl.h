@@ -77,9 +77,9 @@ private:
     template <class Value> bool ReadValues(Value text);
     // A new action that carries the definition and runs it through the command window.
     QAction* CreatePlainAction(const QIcon& icon);
-    // Stores the name and loads the icon from the first place where the name is found; the name
-    // then becomes that place. An icon not found keeps its previous value.
-    void FindIcon(const CFxString& name, QIcon& icon, CFxString& storedName) const;
+    // Stores the name and gives the first place where the name is found (empty when nowhere); the
+    // name then becomes that place.
+    QString FindIcon(const CFxString& name, CFxString& storedName) const;
 
     // The icons, kept apart: most definitions of a large menu file have none, and a small
     // definition is made faster and touches less fresh memory.

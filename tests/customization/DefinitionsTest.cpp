@@ -183,6 +183,25 @@ TEST_F(DefinitionsTest, EachIconFallsBackToTheOther) {
     EXPECT_FALSE(onlySmall.GetLargeIcon().isNull());
 }
 
+// One file named for both sizes is loaded once and shared; a later change of one size to another
+// file gives that size the new file's icon, not the one it shared.
+TEST_F(DefinitionsTest, BothSizesOfOneFileShareTheIcon) {
+    files.customIcons = CFxString(Folder("icons"));
+    Icon("icons/red.png", Qt::red);
+    Icon("icons/green.png", Qt::green);
+    const auto colour = [](const QIcon& icon) { return icon.pixmap(8, 8).toImage().pixelColor(4, 4); };
+    CFxUIItemDefinitionImpl definition(CFxString("ID_B"), nullptr);
+    definition.SetLargeIcon(CFxString("red.png"), CFxString());
+    definition.SetSmallIcon(CFxString("red.png"), CFxString());
+    EXPECT_EQ(definition.GetSmallIcon().cacheKey(), definition.GetLargeIcon().cacheKey());
+
+    definition.SetLargeIcon(CFxString("green.png"), CFxString());
+    EXPECT_EQ(colour(definition.GetLargeIcon()), QColor(Qt::green));
+    EXPECT_EQ(colour(definition.GetSmallIcon()), QColor(Qt::red));
+    definition.SetSmallIcon(CFxString("green.png"), CFxString());
+    EXPECT_EQ(definition.GetSmallIcon().cacheKey(), definition.GetLargeIcon().cacheKey());
+}
+
 TEST_F(DefinitionsTest, OnlyTheStartupIdsRunWithoutADrawing) {
     for (const char* id : {"ID_OPEN", "ID_NEW", "ID_RNEW", "ID_RECOVER", "ID_HELP", "ID_TOOLBAR", "ID_ABOUT",
                            "ID_QUIT", "ID_REPORTBUG"})

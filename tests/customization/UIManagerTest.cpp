@@ -96,8 +96,21 @@ protected:
         EXPECT_TRUE(group->GetItemDefinitions()->Add(definition));
         return definition;
     }
+    // A start-up group and a current workspace with one menu; gives the start-up group's menus.
+    CFxUIMenuItemCollection* StartupGroupAndWorkspace() {
+        auto startup = std::make_unique<MenuGroup>(CFxString("Startup"));
+        CFxUIMenuItemCollection* startupMenus = &startup->menus;
+        manager.SetStartupMenuGroup(std::move(startup));
+        workspace = new TestWorkspace("Drafting");
+        workspace->menus.items.push_back(&fileMenu);
+        EXPECT_TRUE(manager.AddWorkspace(workspace));
+        manager.SetCurrentWorkspace(workspace);
+        return startupMenus;
+    }
 
+    TestMenu fileMenu;
     CountingUI manager;
+    TestWorkspace* workspace = nullptr;
 };
 
 TEST_F(UIManagerTest, FindItemDefinitionAsksTheNamedGroupOrTheGroupsInNameOrder) {
@@ -275,14 +288,7 @@ TEST_F(UIManagerTest, RefreshWithoutAWorkspaceTakesTheStartupMenus) {
 }
 
 TEST_F(UIManagerTest, TheLookFollowsTheOpenDrawings) {
-    auto startup = std::make_unique<MenuGroup>(CFxString("Startup"));
-    CFxUIMenuItemCollection* startupMenus = &startup->menus;
-    manager.SetStartupMenuGroup(std::move(startup));
-    auto* workspace = new TestWorkspace("Drafting");
-    TestMenu file;
-    workspace->menus.items.push_back(&file);
-    ASSERT_TRUE(manager.AddWorkspace(workspace));
-    manager.SetCurrentWorkspace(workspace);
+    CFxUIMenuItemCollection* startupMenus = StartupGroupAndWorkspace();
     EXPECT_EQ(manager.GetMenuMode(), CFxUIImpl::kMenuModeUndetermined);
 
     manager.SetStartupMenuMode(true);
@@ -310,6 +316,32 @@ TEST_F(UIManagerTest, TheLookFollowsTheOpenDrawings) {
     EXPECT_TRUE(manager.IsStartupMenuMode());
     EXPECT_EQ(manager.GetCurrentMenus(), startupMenus);
     EXPECT_EQ(manager.menuBarRebuilds, 3);
+}
+
+// Start-up builds the window in the workspace's look for the drawing it opens at once: the first
+// drawing then rebuilds no menu bar, and closing it still brings the start-up look.
+TEST_F(UIManagerTest, APresetWorkspaceLookIsKeptByTheFirstDrawing) {
+    CFxUIMenuItemCollection* startupMenus = StartupGroupAndWorkspace();
+    manager.PresetWorkspaceLook();
+    EXPECT_EQ(manager.GetMenuMode(), CFxUIImpl::kMenuModeWorkspace);
+    EXPECT_EQ(manager.GetCurrentMenus(), &workspace->menus);
+    EXPECT_EQ(manager.GetCurrentToolbars(), &workspace->toolbars);
+    OpenDrawing();
+    CFxDocument* drawing = services.documents.active;
+    manager.DocumentCreated(drawing);
+    EXPECT_EQ(manager.GetMenuMode(), CFxUIImpl::kMenuModeWorkspace);
+    EXPECT_EQ(manager.menuBarRebuilds, 0);
+
+    services.documents.documents.clear();
+    manager.DocumentDestroyed(drawing, CFxString("a.dwg"));
+    EXPECT_TRUE(manager.IsStartupMenuMode());
+    EXPECT_EQ(manager.GetCurrentMenus(), startupMenus);
+    EXPECT_EQ(manager.menuBarRebuilds, 1);
+    // A start-up that ends without a drawing asks for the start-up look itself.
+    manager.PresetWorkspaceLook();
+    manager.SetStartupMenuMode(true);
+    EXPECT_EQ(manager.GetCurrentMenus(), startupMenus);
+    EXPECT_EQ(manager.menuBarRebuilds, 2);
 }
 
 TEST_F(UIManagerTest, ACanceledDrawingReturnsToTheStartupLookOnlyWhenItIsActive) {
