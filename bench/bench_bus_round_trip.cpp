@@ -11,7 +11,8 @@
 //
 // SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command), 10000 calls against 1000
 // (each batch on a new drawing): the cost per call may grow by at most 1.2 times, so that a client's long
-// stream of commands stays as fast as a short one.
+// stream of commands stays as fast as a short one. The short stream runs three times around the long one
+// and its median counts, as one short stream alone moves by a fifth from run to run.
 //
 // The run fails when a goal is missed.
 #include "FxBenchAnsweringManager.h"
@@ -313,7 +314,7 @@ BENCHMARK(BM_InProcessAddLine)
     ->Iterations(kLines / kRounds)
     ->Repetitions(kRounds)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusSendCommand)->Iterations(kShortStream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusSendCommand)->Iterations(kShortStream)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusSendCommand)->Iterations(kLongStream)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -346,7 +347,7 @@ int main(int argc, char** argv) {
                 missed = missed || overRoundTrip > goal;
             }
         }
-        if (reporter.Find(name("BM_BusSendCommand", kShortStream), shortStream) &&
+        if (reporter.FindMedian(name("BM_BusSendCommand", kShortStream), shortStream) &&
             reporter.Find(name("BM_BusSendCommand", kLongStream), longStream)) {
             const double growth = longStream.real / shortStream.real;
             std::printf(
