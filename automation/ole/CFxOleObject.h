@@ -16,7 +16,7 @@
 
 #include <QByteArray>
 
-class QFile;
+class QIODevice;
 
 #include <new>
 
@@ -146,9 +146,8 @@ private:
     bool DocumentPixelSize(int& width, int& height) const;
     // The drawing written as a DWG file of its own, named in scratchName; false on failure.
     bool WriteScratchFile(QString& scratchName);
-    // Makes the stream and writes size bytes into it: from bytes, or read from source when given.
-    HRESULT WriteStream(IStorage* storage, const OLECHAR* name, const char* bytes, qint64 size,
-                        QFile* source = nullptr);
+    // Makes the stream and copies the whole of source into it, a piece at a time.
+    HRESULT WriteStream(IStorage* storage, const OLECHAR* name, QIODevice& source);
     HRESULT ReadStream(IStorage* storage, const OLECHAR* name, QByteArray& bytes, bool& statOk);
     static qint64 CopyStreamToFile(IStream* stream, const QString& fileName);
     HRESULT RenderPicture(FORMATETC* format, STGMEDIUM* medium);

@@ -13,6 +13,7 @@
 #include "OdError.h"
 #include "QDAR_AC_X.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
@@ -313,28 +314,22 @@ bool CFxOleObject::WriteScratchFile(QString& scratchName) {
     return written;
 }
 
-HRESULT CFxOleObject::WriteStream(IStorage* storage, const OLECHAR* name, const char* bytes, qint64 size,
-                                  QFile* source) {
+HRESULT CFxOleObject::WriteStream(IStorage* storage, const OLECHAR* name, QIODevice& source) {
     CComPtr<IStream> stream;
     HRESULT hr = storage->CreateStream(name, kCreateMode, 0, 0, &stream);
     if (FAILED(hr))
         return hr;
+    const qint64 size = source.size();
     ULARGE_INTEGER total;
     total.QuadPart = ULONGLONG(size);
     hr = stream->SetSize(total);
-    std::vector<char> piece(source ? kFilePieceBytes : 0);
-    qint64 done = 0;
-    while (SUCCEEDED(hr) && done < size) {
-        const ULONG wanted =
-            ULONG(std::min<qint64>(source ? qint64(piece.size()) : kChunkBytes, size - done));
-        const char* from = bytes + done;
-        if (source) {
-            if (source->read(piece.data(), wanted) != qint64(wanted))
-                return STG_E_READFAULT;
-            from = piece.data();
-        }
+    std::vector<char> piece(size_t(std::min<qint64>(size, kFilePieceBytes)));
+    for (qint64 done = 0; SUCCEEDED(hr) && done < size;) {
+        const ULONG wanted = ULONG(std::min<qint64>(qint64(piece.size()), size - done));
+        if (source.read(piece.data(), wanted) != qint64(wanted))
+            return STG_E_READFAULT;
         ULONG written = 0;
-        hr = stream->Write(from, wanted, &written);
+        hr = stream->Write(piece.data(), wanted, &written);
         if (SUCCEEDED(hr) && written != wanted)
             hr = STG_E_MEDIUMFULL;
         done += written;
@@ -354,9 +349,15 @@ HRESULT CFxOleObject::Save(IStorage* storage, BOOL) {
     QString scratchName;
     if (!m_savingToContainer && !WriteScratchFile(scratchName))
         return E_FAIL;
+    // A temporary file that cannot be read gives an empty "Content".
     QFile content(m_savingToContainer ? m_tempFile.toQString() : scratchName);
-    const qint64 size = content.open(QIODevice::ReadOnly) ? content.size() : 0;
-    HRESULT hr = WriteStream(storage, kContentStream, nullptr, size, &content);
+    QBuffer empty;
+    QIODevice* source = &content;
+    if (!content.open(QIODevice::ReadOnly)) {
+        empty.open(QIODevice::ReadOnly);
+        source = &empty;
+    }
+    HRESULT hr = WriteStream(storage, kContentStream, *source);
     content.close();
     if (!scratchName.isEmpty())
         QFile::remove(scratchName);
@@ -365,7 +366,10 @@ HRESULT CFxOleObject::Save(IStorage* storage, BOOL) {
     char extent[kExtentBytes];
     qToLittleEndian<qint32>(m_pictureWidth, extent);
     qToLittleEndian<qint32>(m_pictureHeight, extent + 4);
-    hr = WriteStream(storage, kExtentStream, extent, kExtentBytes);
+    QBuffer extentBytes;
+    extentBytes.setData(extent, kExtentBytes);
+    extentBytes.open(QIODevice::ReadOnly);
+    hr = WriteStream(storage, kExtentStream, extentBytes);
     if (FAILED(hr))
         return hr;
     m_dirty = false;
