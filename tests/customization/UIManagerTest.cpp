@@ -108,6 +108,14 @@ protected:
         return startupMenus;
     }
 
+    // Closes the only open drawing; the start-up look with its menus must follow.
+    void ExpectStartupLookAfterClosingTheLast(CFxDocument* drawing, CFxUIMenuItemCollection* startupMenus) {
+        services.documents.documents.clear();
+        manager.DocumentDestroyed(drawing, CFxString("a.dwg"));
+        EXPECT_TRUE(manager.IsStartupMenuMode());
+        EXPECT_EQ(manager.GetCurrentMenus(), startupMenus);
+    }
+
     TestMenu fileMenu;
     CountingUI manager;
     TestWorkspace* workspace = nullptr;
@@ -311,10 +319,7 @@ TEST_F(UIManagerTest, TheLookFollowsTheOpenDrawings) {
     manager.DocumentDestroyed(drawing, CFxString("a.dwg"));
     EXPECT_EQ(manager.menuBarRebuilds, 2);
 
-    services.documents.documents.clear();
-    manager.DocumentDestroyed(drawing, CFxString("a.dwg"));
-    EXPECT_TRUE(manager.IsStartupMenuMode());
-    EXPECT_EQ(manager.GetCurrentMenus(), startupMenus);
+    ExpectStartupLookAfterClosingTheLast(drawing, startupMenus);
     EXPECT_EQ(manager.menuBarRebuilds, 3);
 }
 
@@ -332,10 +337,7 @@ TEST_F(UIManagerTest, APresetWorkspaceLookIsKeptByTheFirstDrawing) {
     EXPECT_EQ(manager.GetMenuMode(), CFxUIImpl::kMenuModeWorkspace);
     EXPECT_EQ(manager.menuBarRebuilds, 0);
 
-    services.documents.documents.clear();
-    manager.DocumentDestroyed(drawing, CFxString("a.dwg"));
-    EXPECT_TRUE(manager.IsStartupMenuMode());
-    EXPECT_EQ(manager.GetCurrentMenus(), startupMenus);
+    ExpectStartupLookAfterClosingTheLast(drawing, startupMenus);
     EXPECT_EQ(manager.menuBarRebuilds, 1);
     // A start-up that ends without a drawing asks for the start-up look itself.
     manager.PresetWorkspaceLook();
