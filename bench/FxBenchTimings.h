@@ -17,6 +17,15 @@
 #include <string>
 #include <vector>
 
+// The median of the values (of two middle ones their mean); 0 for none.
+inline double FxMedian(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 class FxTimingReporter : public benchmark::ConsoleReporter {
 public:
     struct Times {
@@ -59,7 +68,7 @@ public:
             real.push_back(run.real);
             cpu.push_back(run.cpu);
         }
-        times = {Median(real), Median(cpu)};
+        times = {FxMedian(real), FxMedian(cpu)};
         return times.real > 0;
     }
 
@@ -115,12 +124,6 @@ private:
         }
         it->second.real = std::min(it->second.real, times.real);
         it->second.cpu = std::min(it->second.cpu, times.cpu);
-    }
-
-    static double Median(std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     }
 
     std::map<std::string, Times> m_times;

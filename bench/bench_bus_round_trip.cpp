@@ -251,11 +251,6 @@ void BM_BusAddLine(benchmark::State& state) {
     }
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_InProcessAddLine(benchmark::State& state) {
     Fixture& f = bench();
     if (!f.localSpace) {
@@ -336,12 +331,12 @@ int main(int argc, char** argv) {
                 std::vector<double> extra;
                 for (size_t b = 0; b < g_paired.addLine.size(); ++b)
                     extra.push_back(g_paired.addLine[b] - g_paired.roundTrip[b]);
-                const double overRoundTrip = Median(extra);
+                const double overRoundTrip = FxMedian(extra);
                 const double goal = 3.0 * localLine.real * 1e6;
                 std::printf("%d AddLine: over the bus %.1f us, paired round trip %.1f us, AddLine over it "
                             "%.1f us (median of %zu blocks of %d pairs); in process %.1f us; goal <= 3 x "
                             "in process + round trip, AddLine over the round trip <= %.1f us: %s\n",
-                            kLines, Median(g_paired.addLine), Median(g_paired.roundTrip), overRoundTrip,
+                            kLines, FxMedian(g_paired.addLine), FxMedian(g_paired.roundTrip), overRoundTrip,
                             extra.size(), kPairBlock, localLine.real * 1e6, goal,
                             overRoundTrip <= goal ? "met" : "MISSED");
                 missed = missed || overRoundTrip > goal;

@@ -188,18 +188,11 @@ std::vector<double> g_convertedStarts;
 std::vector<double> g_convertedQuits;
 std::vector<double> g_shippedQuits;
 
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void PrintQuits(const char* what, const std::vector<double>& quits) {
     std::printf("quits %s:", what);
     for (double seconds : quits)
         std::printf(" %.2f s", seconds);
-    std::printf(" (median %.2f s)\n", Median(quits));
+    std::printf(" (median %.2f s)\n", FxMedian(quits));
 }
 
 // The first start imports the source and converts it at exit; the later ones read the XML.
@@ -253,7 +246,7 @@ void BM_QuitConverted(benchmark::State& state) {
         if (g_shippedQuits.back() < 0 || g_convertedQuits.back() < 0)
             state.SkipWithError("the program did not start or end");
     }
-    if (Median(g_convertedQuits) > kQuitGoalSeconds)
+    if (FxMedian(g_convertedQuits) > kQuitGoalSeconds)
         state.SkipWithError("quitting with the converted menu file took longer than 1 s");
 }
 
@@ -286,7 +279,7 @@ int main(int argc, char** argv) {
             const double slowest = g_convertedStarts.back();
             std::printf(
                 " (median %.2f s)\nslowest start reading the converted file: %.2f s (goal at most %.1f s)%s",
-                g_convertedStarts[g_convertedStarts.size() / 2], slowest, kStartGoalSeconds,
+                FxMedian(g_convertedStarts), slowest, kStartGoalSeconds,
                 slowest < 0 || slowest > kStartGoalSeconds ? "  MISSED" : "");
         }
         std::printf("\n");
@@ -299,18 +292,18 @@ int main(int argc, char** argv) {
                             "BM_StartShipped/iterations:3/real_time");
         PrintQuits("with the shipped customization", g_shippedQuits);
         PrintQuits("with the converted file", g_convertedQuits);
-        const double quit = Median(g_convertedQuits);
+        const double quit = FxMedian(g_convertedQuits);
         std::printf("median quit with the converted file: %.2f s (goal at most %.1f s)%s\n", quit,
                     kQuitGoalSeconds, quit < 0 || quit > kQuitGoalSeconds ? "  MISSED" : "");
-        if (!g_shippedQuits.empty() && Median(g_shippedQuits) > 0)
+        if (!g_shippedQuits.empty() && FxMedian(g_shippedQuits) > 0)
             std::printf("ratio: median quit with the converted file / with the shipped customization: %.2f\n",
-                        quit / Median(g_shippedQuits));
+                        quit / FxMedian(g_shippedQuits));
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);
         std::printf("largest memory of the program's runs (the importing one included): %.0f MB\n",
                     usage.ru_maxrss / 1024.0);
     });
-    const double quit = Median(g_convertedQuits);
+    const double quit = FxMedian(g_convertedQuits);
     const bool quitMissed = !g_convertedQuits.empty() && (quit < 0 || quit > kQuitGoalSeconds);
     if (ratio < 0 || ratio > kSizeGoal || quitMissed)
         status = 1;

@@ -80,11 +80,7 @@ std::map<std::string, std::vector<double>>& ProcessorTimes() {
 }
 
 double MedianProcessorTime(const char* benchmark) {
-    std::vector<double> times = ProcessorTimes()[benchmark];
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return FxMedian(ProcessorTimes()[benchmark]);
 }
 
 // One start of the program per iteration, timed to its exit.

@@ -9,6 +9,7 @@
 //   bench_startup [runs]       prints the median of each and their ratio; exits 1 when the goal
 //                              is missed
 //   bench_startup --baseline   (internal) the bare Qt program
+#include "FxBenchTimings.h"
 #include "FxVariableBinding.h"
 #include "OdDbSysVarTable.h"
 #include "OdRxInit.h"
@@ -103,8 +104,7 @@ double BindingTime(int runs) {
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
     odUninitialize();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return FxMedian(times);
 }
 
 // The total of the "BindSystemVariables" timer in the allTimers.txt of a "/perfmon" start; negative
@@ -124,11 +124,6 @@ double BindingTimer(const QString& program, const QString& home) {
             return fields[3].toDouble();
     }
     return -1;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
@@ -161,7 +156,7 @@ int main(int argc, char** argv) {
         bare.push_back(b);
         plain.push_back(p);
     }
-    const double t = Median(tarvek), b = Median(bare), p = Median(plain);
+    const double t = FxMedian(tarvek), b = FxMedian(bare), p = FxMedian(plain);
     std::printf("startup to event 1279, median of %d runs:\n", runs);
     std::printf("  TARVEKQT (stand-ins)     %8.2f ms\n", t);
     std::printf("  bare QApplication window %8.2f ms\n", b);
