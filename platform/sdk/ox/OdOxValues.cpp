@@ -33,14 +33,10 @@ SAFEARRAY* ArrayOf(const VARIANT& given) {
 // for any other array, which goes the general way.
 bool ReadDoubleTriple(SAFEARRAY* array, double numbers[3]) {
     VARTYPE element = VT_EMPTY;
-    if (SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetVartype(array, &element)) || element != VT_R8 ||
+    if (!FxSafeArrayIsKnown(array, &element) || element != VT_R8 || array->cDims != 1 ||
         array->rgsabound[0].cElements != 3)
         return false;
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(array, &data)))
-        return false;
-    std::memcpy(numbers, data, 3 * sizeof(double));
-    SafeArrayUnaccessData(array);
+    std::memcpy(numbers, array->pvData, 3 * sizeof(double));
     return true;
 }
 
