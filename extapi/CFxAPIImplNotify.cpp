@@ -98,6 +98,9 @@ int CFxAPIImpl::NotifyLoadedApps(int message, const kvt_resbufW* chain) {
         else
             m_notifyTargets->revision = revision;
     }
+    // Most drawings have no extension listening: every change of the drawing ends here.
+    if (m_notifyTargets->targets.empty())
+        return 5100;
     // An entry may cause notifications itself; the set this one started with stays loaded.
     const std::shared_ptr<const FxNotifyTargets> current = m_notifyTargets;
     for (const FxNotifyTargets::Target& target : current->targets) {

@@ -162,32 +162,26 @@ private:
         }
     }
 
+    // The array is checked once and then read directly: it is the caller's for the whole call.
     void Array(SAFEARRAY* array) {
         VARTYPE elementVt = VT_EMPTY;
-        if (!array || FAILED(SafeArrayGetVartype(array, &elementVt))) {
+        if (!FxSafeArrayIsKnown(array, &elementVt)) {
             m_out.Put(quint16(VT_EMPTY));
             m_out.Put(quint32(0));
             return;
         }
-        const UINT dims = SafeArrayGetDim(array);
+        const UINT dims = array->cDims;
         m_out.Put(quint16(elementVt));
         m_out.Put(quint32(dims));
         quint64 total = 1;
-        for (UINT d = 1; d <= dims; ++d) {
-            LONG lower = 0, upper = -1;
-            SafeArrayGetLBound(array, d, &lower);
-            SafeArrayGetUBound(array, d, &upper);
-            const quint32 count = static_cast<quint32>(upper - lower + 1);
-            m_out.Put(qint32(lower));
-            m_out.Put(count);
-            total *= count;
+        for (UINT d = 1; d <= dims; ++d) { // bounds are stored last dimension first
+            const SAFEARRAYBOUND& bound = array->rgsabound[dims - d];
+            m_out.Put(qint32(bound.lLbound));
+            m_out.Put(quint32(bound.cElements));
+            total *= bound.cElements;
         }
-        void* data = nullptr;
-        SafeArrayAccessData(array, &data);
-        const ULONG size = SafeArrayGetElemsize(array);
         for (quint64 i = 0; i < total; ++i)
-            Scalar(elementVt, static_cast<const char*>(data) + i * size);
-        SafeArrayUnaccessData(array);
+            Scalar(elementVt, static_cast<const char*>(array->pvData) + i * array->cbElements);
     }
 
     Bytes m_out;
@@ -331,18 +325,14 @@ private:
         SAFEARRAY* array = SafeArrayCreate(elementVt, dims, bounds);
         if (!array)
             throw BadFrame();
-        void* data = nullptr;
-        SafeArrayAccessData(array, &data);
-        const ULONG size = SafeArrayGetElemsize(array);
+        // Filled in place: the array is new and nobody else holds it yet.
         try {
             for (quint64 i = 0; i < total; ++i)
-                Scalar(elementVt, static_cast<char*>(data) + i * size, depth);
+                Scalar(elementVt, static_cast<char*>(array->pvData) + i * array->cbElements, depth);
         } catch (const BadFrame&) {
-            SafeArrayUnaccessData(array);
             SafeArrayDestroy(array);
             throw;
         }
-        SafeArrayUnaccessData(array);
         return array;
     }
 

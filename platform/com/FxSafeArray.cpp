@@ -234,6 +234,10 @@ UINT SafeArrayGetElemsize(SAFEARRAY* array) {
     return array && Known(array) ? array->cbElements : 0;
 }
 
+bool FxSafeArrayIsKnown(SAFEARRAY* array, VARTYPE* vt) {
+    return array && vt && Known(array, vt);
+}
+
 HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt) {
     if (!array || !vt || !Known(array, vt))
         return E_INVALIDARG;

@@ -56,5 +56,9 @@ HRESULT SafeArrayLock(SAFEARRAY* array);
 HRESULT SafeArrayUnlock(SAFEARRAY* array);
 HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
 HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
+// One check for code that reads a whole array: true, with the element type, for an array this
+// module created, whose header (dimensions, bounds, element size, data) may then be read directly
+// while the caller holds it; false for any other pointer.
+bool FxSafeArrayIsKnown(SAFEARRAY* array, VARTYPE* vt);
 // Arrays alive in the process, for tests that look for leaks.
 long FxLiveSafeArrayCount();

@@ -5,10 +5,12 @@
 #include "AutomationDocumentFixture.h"
 #include "FxAtlCom.h"
 #include "FxSafeArray.h"
+#include "OdDbDatabaseReactor.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTables.h"
 #include "OdOxObject.h"
+#include "OdRxObjectImpl.h"
 #include "QDAR_AC_X.h"
 
 #include <cmath>
@@ -249,6 +251,34 @@ TEST_F(EntityObjectsTest, SharedMembersChangeTheEntity) {
     ASSERT_EQ(copied->get_Layer(&text), S_OK);
     EXPECT_EQ(Utf8(text), "WALLS") << "the copy keeps the original's properties";
     EXPECT_EQ(line->Update(), S_OK);
+}
+
+// A reactor that answers each new entity by changing the drawing, as an extension stamping new
+// entities does. The entity's reactors hear of it inside the Add's undo step (the Add and the copy
+// each hand the entity over before it closes), so one undo takes back the entity and the answer.
+TEST_F(EntityObjectsTest, ReactorsHearOfANewEntityInsideItsUndoStep) {
+    struct Stamping : OdDbDatabaseReactor {
+        void objectModified(const OdDbDatabase* database, const OdDbObject* object) override {
+            if (OdDbEntity::cast(object) && !object->isErased())
+                const_cast<OdDbDatabase*>(database)->setTEXTSIZE(database->getTEXTSIZE() + 1.0);
+        }
+    };
+    OdStaticRxObject<Stamping> stamping;
+    db->addReactor(&stamping);
+    const double before = db->getTEXTSIZE();
+    CComPtr<IAcadLine> line = Line();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(db->getTEXTSIZE(), before + 1.0);
+    CComPtr<IDispatch> copy;
+    ASSERT_EQ(line->Copy(&copy.p), S_OK);
+    EXPECT_EQ(Count(), 2);
+    db->undo();
+    EXPECT_EQ(Count(), 1) << "the copy undone in one step";
+    EXPECT_EQ(db->getTEXTSIZE(), before + 1.0);
+    db->undo();
+    EXPECT_EQ(Count(), 0) << "the line undone in one step";
+    EXPECT_EQ(db->getTEXTSIZE(), before);
+    db->removeReactor(&stamping);
 }
 
 // Visible = False hides the entity as one undo step; it keeps its place and its box.

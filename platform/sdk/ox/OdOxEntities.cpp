@@ -110,7 +110,7 @@ public:
         });
         if (FAILED(hr))
             return hr;
-        return OdOxAppendEntity(block, made, false, this->m_application, IID_IDispatch,
+        return OdOxAppendEntity(block, std::move(made), false, this->m_application, IID_IDispatch,
                                 reinterpret_cast<void**>(copy));
     }
     HRESULT GetBoundingBox(VARIANT* minimum, VARIANT* maximum) override {
@@ -355,12 +355,17 @@ bool IsSymbolName(const OdString& name) {
 
 } // namespace
 
-IUnknown* OdOxMakeEntity(const OdDbObjectId& id, const OdDbObject* object, IDispatch* application) {
+namespace {
+
+using EntityMaker = IUnknown* (*)(const OdDbObjectId&, IDispatch*);
+
+// The maker of the automation object for an entity of the object's class.
+EntityMaker MakerOf(const OdDbObject* object) {
     // The classes with members of their own, most derived first; any other entity serves only
     // the shared members.
     struct Kind {
         OdRxClass* (*desc)();
-        IUnknown* (*make)(const OdDbObjectId&, IDispatch*);
+        EntityMaker make;
     };
     static const Kind kKinds[] = {
         {&OdDbViewport::desc, &OdOxMake<OdOxEntity<IAcadPViewport>>},
@@ -378,11 +383,18 @@ IUnknown* OdOxMakeEntity(const OdDbObjectId& id, const OdDbObject* object, IDisp
     const OdRxClass* own = object->isA();
     for (const Kind& kind : kKinds)
         if (own == kind.desc())
-            return kind.make(id, application);
+            return kind.make;
     for (const Kind& kind : kKinds)
         if (object->isKindOf(kind.desc()))
-            return kind.make(id, application);
+            return kind.make;
     return nullptr;
+}
+
+} // namespace
+
+IUnknown* OdOxMakeEntity(const OdDbObjectId& id, const OdDbObject* object, IDispatch* application) {
+    const EntityMaker make = MakerOf(object);
+    return make ? make(id, application) : nullptr;
 }
 
 HRESULT OdOxAppendEntity(const OdDbObjectId& blockId, OdDbEntityPtr entity, bool defaults,
@@ -392,18 +404,24 @@ HRESULT OdOxAppendEntity(const OdDbObjectId& blockId, OdDbEntityPtr entity, bool
     *out = nullptr;
     if (entity.isNull())
         return E_FAIL;
+    // The kind of automation object is known from the entity in hand: it is not opened again.
+    const EntityMaker make = MakerOf(entity.get());
+    if (!make)
+        return E_FAIL;
     OdDbObjectId id;
     const HRESULT hr = OdOxOpen<OdDbBlockTableRecord>(blockId, true, [&](OdDbBlockTableRecord* block) {
         if (defaults)
             entity->setDatabaseDefaults(block->database());
         id = block->appendOdDbEntity(entity);
-        entity = nullptr; // closed inside the undo step
+        entity = nullptr; // closed inside the undo step, when the caller has let go of it too
         return id.isNull() ? E_FAIL : S_OK;
     });
     if (FAILED(hr))
         return hr;
+    if (id.isErased()) // by a reactor that heard of it
+        return E_FAIL;
     CComPtr<IUnknown> made;
-    made.p = OdOxGetIUnknownOfObject(id, application);
+    made.p = make(id, application);
     return made ? made->QueryInterface(iid, out) : E_FAIL;
 }
 

@@ -315,8 +315,11 @@ private:
             *out = nullptr;
         return hr;
     }
-    template <class Out> HRESULT Append(const OdDbEntityPtr& entity, Out** out) {
-        return OdOxAppendEntity(this->m_id, entity, true, this->m_application, Out::kIid,
+    // Takes the new entity over, so that it is closed (and its reactors hear of it) inside the
+    // undo step that appends it.
+    template <class Entity, class Out> HRESULT Append(OdSmartPtr<Entity>& made, Out** out) {
+        OdDbEntityPtr entity(made.detach(), kOdRxObjAttach);
+        return OdOxAppendEntity(this->m_id, std::move(entity), true, this->m_application, Out::kIid,
                                 reinterpret_cast<void**>(out));
     }
 };

@@ -2,6 +2,8 @@
 
 #include "FxSafeArray.h"
 
+#include <cstring>
+
 namespace {
 
 // At most this many numbers in one list (a polyline of half a million vertices).
@@ -17,17 +19,33 @@ HRESULT NumberOf(const VARIANT& element, double* number) {
     return OdOxIsFinite(*number) ? S_OK : E_INVALIDARG;
 }
 
+// The array a value holds, through references; null when it holds none.
+SAFEARRAY* ArrayOf(const VARIANT& given) {
+    const VARIANT* value = &given;
+    while (value->vt == (VT_BYREF | VT_VARIANT) && value->pvarVal)
+        value = value->pvarVal;
+    if (!(value->vt & VT_ARRAY))
+        return nullptr;
+    return (value->vt & VT_BYREF) ? (value->pparray ? *value->pparray : nullptr) : value->parray;
+}
+
+// A one-dimensional array of three doubles, the form clients send points in, read in place; false
+// for any other array, which goes the general way.
+bool ReadDoubleTriple(SAFEARRAY* array, double numbers[3]) {
+    VARTYPE element = VT_EMPTY;
+    if (!FxSafeArrayIsKnown(array, &element) || element != VT_R8 || array->cDims != 1 ||
+        array->rgsabound[0].cElements != 3)
+        return false;
+    std::memcpy(numbers, array->pvData, 3 * sizeof(double));
+    return true;
+}
+
 } // namespace
 
 HRESULT OdOxNumbersFromVariant(const VARIANT& given, size_t stride, size_t minimum,
                                std::vector<double>* numbers) {
     numbers->clear();
-    const VARIANT* value = &given;
-    while (value->vt == (VT_BYREF | VT_VARIANT) && value->pvarVal)
-        value = value->pvarVal;
-    if (!(value->vt & VT_ARRAY))
-        return E_INVALIDARG;
-    SAFEARRAY* array = (value->vt & VT_BYREF) ? (value->pparray ? *value->pparray : nullptr) : value->parray;
+    SAFEARRAY* array = ArrayOf(given);
     VARTYPE element = VT_EMPTY;
     if (!array || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetVartype(array, &element)))
         return E_INVALIDARG;
@@ -62,6 +80,13 @@ HRESULT OdOxNumbersFromVariant(const VARIANT& given, size_t stride, size_t minim
 }
 
 HRESULT OdOxPointFromVariant(const VARIANT& value, OdGePoint3d* point) {
+    double triple[3];
+    if (SAFEARRAY* array = ArrayOf(value); array && ReadDoubleTriple(array, triple)) {
+        if (!OdOxIsFinite(triple[0]) || !OdOxIsFinite(triple[1]) || !OdOxIsFinite(triple[2]))
+            return E_INVALIDARG;
+        *point = OdGePoint3d(triple[0], triple[1], triple[2]);
+        return S_OK;
+    }
     std::vector<double> numbers;
     const HRESULT hr = OdOxNumbersFromVariant(value, 3, 3, &numbers);
     if (FAILED(hr) || numbers.size() != 3)
