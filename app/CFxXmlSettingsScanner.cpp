@@ -97,6 +97,9 @@ bool CFxXmlSettingsScanner::Scan(const QString& text, int maxDepth) {
     m_pos = 0;
     m_events.clear();
     m_decoded.clear();
+    // Each tag gives at most two events (an empty element both); reserved at once, the events are
+    // never moved as they grow.
+    m_events.reserve(2 * text.count(QLatin1Char('<')));
     if (!SkipDeclaration())
         return false;
     QVector<QStringRef> open;

@@ -29,6 +29,27 @@
 namespace {
 CFxProfileManagerImpl* g_active = nullptr;
 
+bool IsAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Whether a folder name has the shape of a version folder, "<digit>*.<digit>*.<digit>*" with "*"
+// any text: a digit first, then twice a point followed by a digit. Checked by hand, as a
+// wildcard filter of the listing would build a pattern matcher on every start.
+bool HasVersionFolderShape(const QString& name) {
+    if (name.isEmpty() || !IsAsciiDigit(name[0]))
+        return false;
+    int points = 0;
+    for (int i = 1; i + 1 < name.size(); ++i) {
+        if (name[i] == QLatin1Char('.') && IsAsciiDigit(name[i + 1])) {
+            if (++points == 2)
+                return true;
+            ++i; // the digit after the point is not the next point
+        }
+    }
+    return false;
+}
+
 const char kUnnamedProfile[] = QT_TRANSLATE_NOOP("CFxProfileManagerImpl", "<<unnamed profile>>");
 const CFxString kVariablesGroup(u"variables");
 const CFxString kCurrentProfileKey(u"CPROFILE");
@@ -473,8 +494,9 @@ void CFxProfileManagerImpl::CheckAppDataVersion() {
         return;
     CFxString best;
     bool olderFound = false;
-    for (const QString& name : dir.entryList({QStringLiteral("[0123456789]*.[0123456789]*.[0123456789]*")},
-                                             QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!HasVersionFolderShape(name))
+            continue;
         const CFxString folder(name);
         if (best.isEmpty())
             best = CFxString(u"0.0.0");

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 constexpr int kLanguageCount = 20;
 constexpr int kSteps = 28;
@@ -75,26 +77,55 @@ bool NeedsOwnTemporaryFolder(const CFxString& folder, const QString& suffix) {
            !FxGetPrivateDirCheck()(QDir::cleanPath(path));
 }
 
+// The sub-folders of one folder, listed once: the language defaults look for twenty language
+// folders in each data folder and in the help folder, and most of them are not there.
+class FxSubFolders {
+public:
+    explicit FxSubFolders(const QString& folder)
+        : m_folder(folder),
+          m_names(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {}
+
+    // Whether "<folder>/<relative>" is a folder; a first part that the listing lacks settles it
+    // without looking.
+    bool HasFolder(const QString& relative) const {
+        const QStringList parts =
+            QDir::fromNativeSeparators(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            return QFileInfo(m_folder).isDir();
+        if (!m_names.contains(parts.first()))
+            return false;
+        return parts.size() == 1 ||
+               QFileInfo(m_folder + QLatin1Char('/') + parts.join(QLatin1Char('/'))).isDir();
+    }
+
+private:
+    QString m_folder;
+    QStringList m_names;
+};
+
 // The language sub-folder of a per-user data folder, or the data folder itself when the
-// language has none; empty when the data folder does not exist.
-CFxString LanguageDataFolder(const QString& subFolder, int language) {
-    const QString base = Native(UserAppDataFolder(true).toQString() + QDir::separator() + subFolder);
-    if (!QDir(base).exists())
+// language has none; empty when the data folder does not exist (no listing).
+CFxString LanguageDataFolder(const QString& base, const FxSubFolders* languages, int language) {
+    if (!languages)
         return CFxString();
-    const QString localized = Native(Clean(base + QDir::separator() + LanguageFolderName(language)) + "/");
-    return CFxString(QDir(localized).exists() ? localized : base);
+    const QString name = LanguageFolderName(language);
+    return CFxString(languages->HasFolder(name) ? Native(Clean(base + QDir::separator() + name) + "/")
+                                                : base);
 }
 
 // The first help file (".chm" or ".hlp") of the folder or of its language sub-folder (language
 // -1: the folder itself); empty when there is none.
-CFxString FindHelpFileInFolder(const QString& folder, int language) {
+CFxString FindHelpFileInFolder(const QString& folder, const FxSubFolders& subFolders, int language) {
     QString path = folder;
-    if (language != -1)
+    if (language != -1) {
+        if (!subFolders.HasFolder(LanguageFolderName(language)))
+            return CFxString();
         path += LanguageFolderName(language);
+    } else if (!subFolders.HasFolder(QString())) {
+        return CFxString();
+    }
     path = Native(path);
     const QDir dir(path);
-    if (!QFileInfo(path).isDir())
-        return CFxString();
     const QStringList files = dir.entryList({QStringLiteral("*.chm"), QStringLiteral("*.hlp")},
                                             QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     return files.isEmpty() ? CFxString()
@@ -173,8 +204,12 @@ void CFxSystemFilesImpl::InitLanguageFolderDefaults(Key key, const QString& subF
                                                     const QString& source) {
     const CFxString defaultFolder = PrepareDataFolder(subFolder, source, true);
     LanguageMap map{{0, defaultFolder}};
+    const QString base = Native(UserAppDataFolder(true).toQString() + QDir::separator() + subFolder);
+    std::unique_ptr<FxSubFolders> languages;
+    if (QDir(base).exists())
+        languages = std::make_unique<FxSubFolders>(base);
     for (int language = 1; language <= kLanguageCount; ++language) {
-        const CFxString localized = LanguageDataFolder(subFolder, language);
+        const CFxString localized = LanguageDataFolder(base, languages.get(), language);
         if (localized != defaultFolder)
             map[language] = localized;
     }
@@ -184,14 +219,15 @@ void CFxSystemFilesImpl::InitLanguageFolderDefaults(Key key, const QString& subF
 void CFxSystemFilesImpl::InitHelpFileDefaults() {
     const QString helpFolder = FromProgramFolder(QStringLiteral("../Help/"));
     if (m_helpFileName.isEmpty()) {
-        CFxString first = FindHelpFileInFolder(helpFolder, 0);
+        const FxSubFolders languages(helpFolder);
+        CFxString first = FindHelpFileInFolder(helpFolder, languages, 0);
         if (first.isEmpty())
-            first = FindHelpFileInFolder(helpFolder, 2);
+            first = FindHelpFileInFolder(helpFolder, languages, 2);
         if (first.isEmpty())
-            first = FindHelpFileInFolder(helpFolder, -1);
+            first = FindHelpFileInFolder(helpFolder, languages, -1);
         LanguageMap map{{0, first}};
         for (int language = 1; language <= kLanguageCount; ++language) {
-            const CFxString found = FindHelpFileInFolder(helpFolder, language);
+            const CFxString found = FindHelpFileInFolder(helpFolder, languages, language);
             if (first.isEmpty() && !found.isEmpty()) {
                 first = found;
                 map[language] = found;

@@ -4,13 +4,16 @@
 #include "FxClassObjects.h"
 #include "FxGlobalInterfaceTable.h"
 #include "FxGuid.h"
+#include "FxPrivateRuntimeDir.h"
 #include "FxRegistry.h"
+#include "FxRegularFileQt.h"
 #include "FxTypeLib.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QSaveFile>
 
 #include <chrono>
 #include <system_error>
@@ -89,15 +92,55 @@ int CAtlExeModule::WinMain(int argc, char** argv) {
     return hr;
 }
 
+namespace {
+
+// The record of the last start that found every class registered: the hives' fingerprint then
+// and the classes it looked at. While neither changed, the next start need not read the hives.
+QString RegistrationCheckFile() {
+    return FxRegistry::StorageFolder() + QStringLiteral("/classes.checked");
+}
+
+QByteArray RegistrationCheckRecord(const QByteArray& hives, const QList<FxObjectMapEntry>& classes) {
+    QByteArray record = hives;
+    for (const FxObjectMapEntry& entry : classes)
+        if (entry.registryScript)
+            record += FxGuidToString(entry.clsid).toLatin1() + '\n';
+    return record;
+}
+
+bool RegistrationCheckHolds(const QByteArray& record) {
+    QByteArray stored;
+    return FxReadRegularFile(RegistrationCheckFile(), 64 << 10, stored) == FxFileReadStatus::kRead &&
+           stored == record;
+}
+
+// A record that cannot be written only costs the next start a full check.
+void KeepRegistrationCheck(const QByteArray& record) {
+    QSaveFile file(RegistrationCheckFile());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    FxKeepPrivate(file);
+    file.write(record);
+    file.commit();
+}
+
+} // namespace
+
 // Registers every class for the user when one of them has no local server. One read-only session
-// looks at them all: each session reads every hive.
+// looks at them all: each session reads every hive. A start that finds the hives as the last
+// full check left them skips the session.
 void CAtlExeModule::RegisterWhenMissing() {
+    const QByteArray record = RegistrationCheckRecord(FxRegistry::HivesFingerprint(), ObjectMap());
+    if (RegistrationCheckHolds(record))
+        return;
     bool missing = false;
     {
         const FxRegistry registry(FxRegistry::Access::kReadOnly);
         for (const FxObjectMapEntry& entry : ObjectMap())
             missing =
                 missing || (entry.registryScript && FxClassLocalServer(registry, entry.clsid).isEmpty());
+        if (!missing && registry.IsOpen())
+            KeepRegistrationCheck(record);
     }
     if (!missing)
         return;

@@ -120,6 +120,16 @@ QStringList SplitCommand(const QString& commandLine) {
     return QProcess::splitCommand(commandLine);
 }
 
+// Asks the bus for a name, queued behind a program that holds it and never handed over to a
+// later one, without waiting for the answer: start-up publishes several names, and each answer
+// is a round trip to the bus. The bus handles one connection's requests in order, so every later
+// call of this program finds the name asked for; the answer (owner now, or waiting in the queue
+// until the first program lets the name go) changes nothing here.
+void RequestQueuedName(QDBusConnectionInterface& bus, const QString& name) {
+    const uint queueWithoutReplacement = 0; // no "allow replacement", "replace" or "do not queue"
+    bus.asyncCall(QStringLiteral("RequestName"), name, queueWithoutReplacement);
+}
+
 } // namespace
 
 const char* const FxComBus::kInterface = "org.tarvekqt.Com.Object";
@@ -482,9 +492,7 @@ void FxComBus::PublishRunning(REFCLSID clsid, bool registered) {
     if (!bus)
         return;
     if (registered)
-        // A second program waits in the queue and takes the name when the first lets it go.
-        bus->registerService(RunningName(clsid), QDBusConnectionInterface::QueueService,
-                             QDBusConnectionInterface::DontAllowReplacement);
+        RequestQueuedName(*bus, RunningName(clsid));
     else
         bus->unregisterService(RunningName(clsid));
 }
@@ -494,8 +502,7 @@ void FxComBus::PublishClass(REFCLSID clsid, bool registered) {
     if (!bus)
         return;
     if (registered)
-        bus->registerService(ClassName(clsid), QDBusConnectionInterface::QueueService,
-                             QDBusConnectionInterface::DontAllowReplacement);
+        RequestQueuedName(*bus, ClassName(clsid));
     else
         bus->unregisterService(ClassName(clsid));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -28,12 +29,14 @@ OdDbStub* OdDbStub::make() {
     Blocks& b = blocks();
     const std::lock_guard<std::mutex> hold(b.lock);
     if (b.used == kBlock) {
-        b.current = new OdDbStub[kBlock];
+        // Raw storage: a record is made in its slot when handed out, so that a new block costs
+        // only the pages its records use (a drawing of a few objects touches one, not the block).
+        b.current = static_cast<OdDbStub*>(::operator new(kBlock * sizeof(OdDbStub)));
         b.sorted.insert(std::upper_bound(b.sorted.begin(), b.sorted.end(), b.current, std::less<OdDbStub*>()),
                         b.current);
         b.used = 0;
     }
-    return &b.current[b.used++];
+    return new (&b.current[b.used++]) OdDbStub;
 }
 
 void OdDbStub::retire(OdDbStub* stub) {

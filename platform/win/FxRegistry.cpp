@@ -14,6 +14,8 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::mutex g_folderMutex;
@@ -36,6 +38,8 @@ struct StoredType {
     const char* name;
     StoredForm form;
 };
+
+const char* const kHiveFiles[] = {"HKEY_LOCAL_MACHINE.json", "HKEY_CURRENT_USER.json", "HKEY_USERS.json"};
 
 const StoredType kStoredTypes[] = {
     {REG_NONE, "none", StoredForm::kBytes},
@@ -281,6 +285,26 @@ QString FxRegistry::StorageFolder() {
            QStringLiteral("/tarvekqt/registry");
 }
 
+QByteArray FxRegistry::HivesFingerprint() {
+    const QString folder = StorageFolder();
+    QByteArray fingerprint;
+    for (const char* name : kHiveFiles) {
+        struct stat info {};
+        fingerprint += name;
+        if (::stat(QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(name)).constData(), &info) ==
+            0)
+            fingerprint += QByteArray(" ") + QByteArray::number(quint64(info.st_dev)) + ':' +
+                           QByteArray::number(quint64(info.st_ino)) + ' ' +
+                           QByteArray::number(qint64(info.st_size)) + ' ' +
+                           QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' +
+                           QByteArray::number(qint64(info.st_mtim.tv_nsec));
+        else
+            fingerprint += " -";
+        fingerprint += '\n';
+    }
+    return fingerprint;
+}
+
 FxRegistry::FxRegistry(Access access)
     : m_readOnly(access == Access::kReadOnly), m_machine(new Hive), m_user(new Hive), m_users(new Hive) {
     const QString folder = StorageFolder();
@@ -292,9 +316,9 @@ FxRegistry::FxRegistry(Access access)
         if (!m_lock->tryLock(10000))
             return;
     }
-    m_machine->file = folder + QStringLiteral("/HKEY_LOCAL_MACHINE.json");
-    m_user->file = folder + QStringLiteral("/HKEY_CURRENT_USER.json");
-    m_users->file = folder + QStringLiteral("/HKEY_USERS.json");
+    m_machine->file = folder + QLatin1Char('/') + QLatin1String(kHiveFiles[0]);
+    m_user->file = folder + QLatin1Char('/') + QLatin1String(kHiveFiles[1]);
+    m_users->file = folder + QLatin1Char('/') + QLatin1String(kHiveFiles[2]);
     m_open = m_machine->Load() && m_user->Load() && m_users->Load();
 }
 

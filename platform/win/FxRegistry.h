@@ -39,6 +39,10 @@ public:
     // configuration folder.
     static void SetStorageFolder(const QString& folder);
     static QString StorageFolder();
+    // Tells the hive files' present versions apart cheaply, without reading them: each file's
+    // identity, size and change time (a file missing counts too). A hive is only ever replaced
+    // whole, so any write gives a new fingerprint.
+    static QByteArray HivesFingerprint();
 
     enum class Access { kReadWrite, kReadOnly };
 

@@ -193,6 +193,26 @@ TEST_F(ComModuleTest, RunWithoutRegistrationRegistersForTheUser) {
               QString("kept"));
 }
 
+// A start that finds every class registered keeps a record of the hives it read, so that the
+// next start skips reading them; a change to the hives afterwards brings the full check back.
+TEST_F(ComModuleTest, RecordOfACompleteRegistrationLastsOnlyWhileTheHivesStayAsTheyWere) {
+    TestModule module;
+    const QString localServer = "HKCU\\Software\\Classes\\" + kClassKey + "\\LocalServer32";
+    ASSERT_EQ(module.RunCommandLine({}), S_OK);
+    ASSERT_EQ(module.RunCommandLine({}), S_OK);
+    EXPECT_TRUE(QFile::exists(m_folder.filePath("classes.checked")))
+        << "the complete registration was recorded";
+    {
+        FxRegistry registry;
+        ASSERT_EQ(registry.DeleteKeyTree(localServer), ERROR_SUCCESS);
+        ASSERT_EQ(registry.Save(), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(module.RunCommandLine({}), S_OK);
+    FxRegistry registry;
+    EXPECT_EQ(registry.Value(localServer, "").toString(), '"' + CAtlExeModule::ModuleFileName() + '"')
+        << "the changed hive was read again and the class registered";
+}
+
 TEST_F(ComModuleTest, FailedRegistrationStepEndsWithItsCode) {
     QFile blocker(m_folder.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -181,6 +181,14 @@ TEST_F(AppDataVersion, OnlyARealOlderFolderAsks) {
         {"older only, no question", {"1.1.9"}, QMessageBox::No, 2, "1.2.3", false, true},
         {"newer only", {"1.3.0", "1.10.0"}, QMessageBox::No, 0, "1.2.3", false, false},
         {"parts compare as numbers", {"1.2.10", "1.2.2"}, QMessageBox::No, 0, "1.2.2", true, false},
+        {"other names are no versions",
+         {"1.1", "1.1.x", "a1.1.1", "1..1"},
+         QMessageBox::No,
+         0,
+         "1.2.3",
+         false,
+         false},
+        {"any text may follow a digit", {"1x.0y.9z"}, QMessageBox::No, 0, "1x.0y.9z", true, false},
     };
     for (const Case& c : cases) {
         QDir(AppDataBaseFolder()).removeRecursively();

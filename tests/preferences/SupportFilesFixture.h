@@ -40,10 +40,12 @@ protected:
         QDir().mkpath(Install("bin"));
         WriteVersion("1.2.3");
         for (const char* file :
-             {"Support/s.txt", "UI/u.txt", "Alias/alias.xml", "Alias/german/alias.xml", "Workspace/w.txt",
-              "Template/standard.dwt", "Print Styles/p.txt", "RichLine Styles/r.mln", "Linestyles/l.lin"})
+             {"Support/s.txt", "UI/u.txt", "Alias/alias.xml", "Alias/german/alias.xml",
+              "Alias/chinese/simplified/alias.xml", "Workspace/w.txt", "Template/standard.dwt",
+              "Print Styles/p.txt", "RichLine Styles/r.mln", "Linestyles/l.lin"})
             Write(Install("Default Files/") + file, "x");
         Write(Install("Help/main.chm"), "x");
+        Write(Install("Help/german/hilfe.chm"), "x");
         RegisterXmlSettingsFormat();
         InstallHostVariableImpls();
         m_services.host = &m_host;

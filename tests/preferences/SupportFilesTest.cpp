@@ -187,11 +187,23 @@ TEST_F(SupportFolderDefaults, AnEmptyProfileGetsEveryDefault) {
     EXPECT_EQ(files.GetEnterpriseMenuFile(), CFxString("."));
     EXPECT_EQ(files.GetPrintFile(), CFxString(QDir::toNativeSeparators(AppData() + "/")));
 
-    // The German alias folder is the default of German only.
-    ASSERT_TRUE(m_host.setLANGUAGE(1));
-    EXPECT_EQ(files.GetAliasPath(), CFxString(QDir::toNativeSeparators(AppData("Alias/german/"))));
-    ASSERT_TRUE(m_host.setLANGUAGE(10));
-    EXPECT_EQ(files.GetAliasPath(), CFxString(QDir::toNativeSeparators(AppData("Alias/"))));
+    // A language folder (two levels deep for Chinese) is the default of its language only, and
+    // so is a help file in a language folder.
+    const struct {
+        int language;
+        const char* alias;
+        QString help;
+    } languages[] = {{1, "Alias/german/", Install("Help/german/hilfe.chm")},
+                     {9, "Alias/chinese/simplified/", Install("Help/main.chm")},
+                     {8, "Alias/", Install("Help/main.chm")},
+                     {10, "Alias/", Install("Help/main.chm")}};
+    for (const auto& row : languages) {
+        ASSERT_TRUE(m_host.setLANGUAGE(row.language));
+        EXPECT_EQ(files.GetAliasPath(), CFxString(QDir::toNativeSeparators(AppData(row.alias))))
+            << row.language;
+        EXPECT_EQ(files.GetHelpFile(), CFxString(QDir::toNativeSeparators(QDir::cleanPath(row.help))))
+            << row.language;
+    }
     m_manager.Terminate();
 }
 
