@@ -2,12 +2,14 @@
 // fallbacks, which ids run without a drawing, and adoption into another group.
 #include "ToolbarFixture.h"
 
+#include "CFxDeferredIconEngine.h"
 #include "CFxSystemFiles.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -200,6 +202,29 @@ TEST_F(DefinitionsTest, BothSizesOfOneFileShareTheIcon) {
     EXPECT_EQ(colour(definition.GetSmallIcon()), QColor(Qt::red));
     definition.SetSmallIcon(CFxString("green.png"), CFxString());
     EXPECT_EQ(definition.GetSmallIcon().cacheKey(), definition.GetLargeIcon().cacheKey());
+}
+
+// Icon files are read when an icon is first drawn, not when the definition is read; a size whose
+// file then shows nothing (a broken SVG) still falls back to the other size.
+TEST_F(DefinitionsTest, IconFilesAreReadWhenFirstDrawn) {
+    files.customIcons = CFxString(Folder("icons"));
+    Icon("icons/green.png", Qt::green);
+    QFile broken(folder.filePath("icons/broken.svg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image");
+    broken.close();
+    Read(R"(<definitions>
+      <definition id="ID_G" name="G" command="G" iconName="green.png" smallIconName="broken.svg"/>
+    </definitions>)");
+    CFxUIItemDefinitionImpl* definition = Find("ID_G");
+    const QIcon small = definition->GetSmallIcon();
+    EXPECT_TRUE(FxIsDeferredIconPending(small));
+    EXPECT_FALSE(small.isNull()) << "counts as present until drawn";
+    EXPECT_TRUE(FxIsDeferredIconPending(small));
+
+    EXPECT_EQ(small.pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
+    EXPECT_FALSE(FxIsDeferredIconPending(small));
+    EXPECT_EQ(definition->GetLargeIcon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
 }
 
 TEST_F(DefinitionsTest, OnlyTheStartupIdsRunWithoutADrawing) {
