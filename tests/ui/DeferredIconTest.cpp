@@ -1,14 +1,21 @@
 // Icons made when first drawn: made once whoever asks, shared by copies, and the same as the made
 // icon for drawing, changing and saving.
 #include "CFxDeferredIconEngine.h"
+#include "CFxDeferredIconStyle.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -75,4 +82,33 @@ TEST(DeferredIconTest, SavesAsTheMadeIcon) {
     QIcon read;
     in >> read;
     EXPECT_EQ(Centre(read), QColor(Qt::green));
+}
+
+// The shell's style hands out the standard icons of its base style, read when first drawn; an icon
+// asked with a rich style option is made at once.
+TEST(DeferredIconTest, TheShellStyleDefersStandardIconsAndDrawsThemAsItsBase) {
+    auto* base = QStyleFactory::create(QStringLiteral("fusion"));
+    const std::unique_ptr<QStyle> reference(QStyleFactory::create(QStringLiteral("fusion")));
+    CFxDeferredIconStyle style(base);
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    QStyleOption plain;
+    plain.direction = Qt::RightToLeft;
+    const QStyleOption* const options[] = {nullptr, &plain};
+    for (const QStyleOption* option : options) {
+        for (QStyle::StandardPixmap icon :
+             {QStyle::SP_TitleBarCloseButton, QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_MessageBoxWarning}) {
+            const QIcon deferred = style.standardIcon(icon, option);
+            EXPECT_TRUE(FxIsDeferredIconPending(deferred)) << icon;
+            EXPECT_EQ(image(deferred), image(reference->standardIcon(icon, option))) << icon;
+        }
+    }
+    QStyleOptionToolButton rich;
+    EXPECT_FALSE(FxIsDeferredIconPending(style.standardIcon(QStyle::SP_TitleBarCloseButton, &rich)));
+
+    CFxDeferredIconStyle::Install();
+    QStyle* installed = QApplication::style();
+    EXPECT_NE(qobject_cast<CFxDeferredIconStyle*>(installed), nullptr);
+    CFxDeferredIconStyle::Install();
+    EXPECT_EQ(QApplication::style(), installed) << "installed once";
 }
