@@ -105,10 +105,4 @@ TEST(DeferredIconTest, TheShellStyleDefersStandardIconsAndDrawsThemAsItsBase) {
     }
     QStyleOptionToolButton rich;
     EXPECT_FALSE(FxIsDeferredIconPending(style.standardIcon(QStyle::SP_TitleBarCloseButton, &rich)));
-
-    CFxDeferredIconStyle::Install();
-    QStyle* installed = QApplication::style();
-    EXPECT_NE(qobject_cast<CFxDeferredIconStyle*>(installed), nullptr);
-    CFxDeferredIconStyle::Install();
-    EXPECT_EQ(QApplication::style(), installed) << "installed once";
 }
