@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,26 @@ TEST_F(DefinitionsTest, IconFilesAreReadWhenFirstDrawn) {
     EXPECT_EQ(small.pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
     EXPECT_FALSE(FxIsDeferredIconPending(small));
     EXPECT_EQ(definition->GetLargeIcon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
+}
+
+// A toolbar button is laid out without its icon file being read; drawing it reads the file and
+// shows the icon.
+TEST_F(DefinitionsTest, AToolbarButtonReadsItsIconWhenFirstDrawn) {
+    files.customIcons = CFxString(Folder("icons"));
+    Icon("icons/green.png", Qt::green);
+    Read(R"(<definitions>
+      <definition id="ID_G" name="G" command="G" iconName="green.png" smallIconName="green.png"/>
+    </definitions>)");
+    std::unique_ptr<QAction> action(Find("ID_G")->CreateToolbarAction());
+    QToolButton button;
+    button.setIconSize(QSize(8, 8));
+    button.setDefaultAction(action.get());
+    button.resize(button.sizeHint());
+    EXPECT_TRUE(FxIsDeferredIconPending(action->icon()));
+
+    const QImage drawn = button.grab().toImage();
+    EXPECT_FALSE(FxIsDeferredIconPending(action->icon()));
+    EXPECT_EQ(drawn.pixelColor(drawn.rect().center()), QColor(Qt::green));
 }
 
 TEST_F(DefinitionsTest, OnlyTheStartupIdsRunWithoutADrawing) {
