@@ -18,8 +18,11 @@ QIcon CFxDeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption
     if (option && option->type != QStyleOption::SO_Default)
         return QProxyStyle::standardIcon(icon, option, widget);
     std::optional<QStyleOption> kept;
-    if (option)
+    if (option) {
         kept = *option;
+        // The widget it names may be gone by the time the icon is drawn.
+        kept->styleObject = nullptr;
+    }
     // Neither the style nor the widget need outlive the icon.
     const QPointer<QStyle> style(baseStyle());
     const QPointer<QWidget> owner(const_cast<QWidget*>(widget));
