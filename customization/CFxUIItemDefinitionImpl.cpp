@@ -5,6 +5,7 @@
 #include "CFxComponentControl.h"
 #include "CFxDatabase.h"
 #include "CFxDatabaseHistory.h"
+#include "CFxDeferredIconEngine.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxHistoryStack.h"
@@ -77,16 +78,26 @@ void CFxUIItemDefinitionImpl::SetCommand(const CFxString& command) {
     FxKeepValue(m_command, trimmed);
 }
 
+// The icon of one size, or the other size's where it has none or its file shows nothing. The files
+// are read when the icon is first drawn, so the choice between two files is made then too.
+QIcon CFxUIItemDefinitionImpl::IconOrOther(const QIcon& icon, const QIcon& other) {
+    if (!FxHasIcon(icon))
+        return other;
+    if (!FxHasIcon(other) || icon.cacheKey() == other.cacheKey())
+        return icon;
+    return FxDeferredIcon([icon, other] { return FxIsIconNull(icon) ? other : icon; });
+}
+
 QIcon CFxUIItemDefinitionImpl::GetSmallIcon() const {
     if (!m_icons)
         return QIcon();
-    return m_icons->small.isNull() ? m_icons->large : m_icons->small;
+    return IconOrOther(m_icons->small, m_icons->large);
 }
 
 QIcon CFxUIItemDefinitionImpl::GetLargeIcon() const {
     if (!m_icons)
         return QIcon();
-    return m_icons->large.isNull() ? m_icons->small : m_icons->large;
+    return IconOrOther(m_icons->large, m_icons->small);
 }
 
 CFxString CFxUIItemDefinitionImpl::GetSmallIconName(CFxString& folder) const {
@@ -116,12 +127,13 @@ void CFxUIItemDefinitionImpl::SetIcon(const CFxString& name, const CFxString& fo
     icons.folder = folder;
     const QString found = FindIcon(name, icons.*storedName);
     // The large and the small icon are most often one file: it is read and parsed once, and both
-    // share the icon.
+    // share the icon. The file is read when the icon is first drawn: most icons of a customization
+    // belong to menus and toolbars that are not shown at start-up.
     const bool large = icon == &Icons::large;
     const QIcon& other = large ? icons.small : icons.large;
     const CFxString& otherName = large ? icons.smallName : icons.largeName;
     if (!found.isEmpty())
-        icons.*icon = !other.isNull() && otherName.toQString() == found ? other : QIcon(found);
+        icons.*icon = FxHasIcon(other) && otherName.toQString() == found ? other : FxDeferredFileIcon(found);
     if (icons.folder != oldFolder || icons.*storedName != oldName)
         FxNoteModelChange();
 }

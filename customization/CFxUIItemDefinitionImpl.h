@@ -92,6 +92,7 @@ private:
     };
     // The icons, made when first set.
     Icons& EditIcons();
+    static QIcon IconOrOther(const QIcon& icon, const QIcon& other);
     void SetIcon(const CFxString& name, const CFxString& folder, QIcon Icons::*icon,
                  CFxString Icons::*storedName);
 

@@ -2,6 +2,7 @@
 #include "CDeZurerevoziWindowLineEdit.h"
 
 #include "CFxCommandContext.h"
+#include "CFxDeferredIconEngine.h"
 #include "CFxDatabase.h"
 #include "CFxMainWindowImpl.h"
 #include "FxPropertiesProbe.h"
@@ -46,9 +47,8 @@ QString Tr(const char* text) {
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& iconFile) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    QIcon icon;
-    icon.addFile(iconFile, QSize(), QIcon::Normal, QIcon::Off);
-    button->setIcon(icon);
+    // Read when the button is first drawn.
+    button->setIcon(FxDeferredFileIcon(iconFile));
     button->setFocusPolicy(Qt::ClickFocus);
     return button;
 }

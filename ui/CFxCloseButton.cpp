@@ -1,11 +1,14 @@
 #include "CFxCloseButton.h"
 
+#include "CFxDeferredIconEngine.h"
 #include "CFxToolBarImpl.h"
 #include "CFxUI.h"
 #include "FxShellAccess.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 
@@ -25,7 +28,11 @@ int IconHeight(CFxToolBarImpl* toolbar) {
 CFxCloseButton::CFxCloseButton(CFxToolBarImpl* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    // Made when first drawn: every toolbar has the button, few float and show it.
+    setIcon(FxDeferredIcon([button = QPointer<QWidget>(this)] {
+        QStyle* style = button ? button->style() : QApplication::style();
+        return style->standardIcon(QStyle::SP_TitleBarCloseButton);
+    }));
     m_height = IconHeight(parent);
     m_width = m_height / 2;
     resize(m_width, m_height);

@@ -7,6 +7,7 @@
 #include "CFxCommandLine.h"
 #include "CFxCustomEvent.h"
 #include "CFxDatabase.h"
+#include "CFxDeferredIconStyle.h"
 #include "CFxDockWidgetMac.h"
 #include "CFxDockWidgetWin.h"
 #include "CFxDocument.h"
@@ -88,6 +89,8 @@ QScrollBar* ActiveDocumentScrollBar(Qt::Orientation orientation) {
 } // namespace
 
 CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    // The palettes, toolbars and menu bar made below get standard icons that are read when drawn.
+    CFxDeferredIconStyle::Install();
     FxMainWindowHooks& hooks = GetFxMainWindowHooks();
     if (hooks.setMainWindow)
         hooks.setMainWindow(this);

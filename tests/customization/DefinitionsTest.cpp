@@ -2,14 +2,19 @@
 // fallbacks, which ids run without a drawing, and adoption into another group.
 #include "ToolbarFixture.h"
 
+#include "CFxDeferredIconEngine.h"
 #include "CFxSystemFiles.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +205,49 @@ TEST_F(DefinitionsTest, BothSizesOfOneFileShareTheIcon) {
     EXPECT_EQ(colour(definition.GetSmallIcon()), QColor(Qt::red));
     definition.SetSmallIcon(CFxString("green.png"), CFxString());
     EXPECT_EQ(definition.GetSmallIcon().cacheKey(), definition.GetLargeIcon().cacheKey());
+}
+
+// Icon files are read when an icon is first drawn, not when the definition is read; a size whose
+// file then shows nothing (a broken SVG) still falls back to the other size.
+TEST_F(DefinitionsTest, IconFilesAreReadWhenFirstDrawn) {
+    files.customIcons = CFxString(Folder("icons"));
+    Icon("icons/green.png", Qt::green);
+    QFile broken(folder.filePath("icons/broken.svg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image");
+    broken.close();
+    Read(R"(<definitions>
+      <definition id="ID_G" name="G" command="G" iconName="green.png" smallIconName="broken.svg"/>
+    </definitions>)");
+    CFxUIItemDefinitionImpl* definition = Find("ID_G");
+    const QIcon small = definition->GetSmallIcon();
+    EXPECT_TRUE(FxIsDeferredIconPending(small));
+    EXPECT_FALSE(small.isNull()) << "counts as present until drawn";
+    EXPECT_TRUE(FxIsDeferredIconPending(small));
+
+    EXPECT_EQ(small.pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
+    EXPECT_FALSE(FxIsDeferredIconPending(small));
+    EXPECT_EQ(definition->GetLargeIcon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
+}
+
+// A toolbar button is laid out without its icon file being read; drawing it reads the file and
+// shows the icon.
+TEST_F(DefinitionsTest, AToolbarButtonReadsItsIconWhenFirstDrawn) {
+    files.customIcons = CFxString(Folder("icons"));
+    Icon("icons/green.png", Qt::green);
+    Read(R"(<definitions>
+      <definition id="ID_G" name="G" command="G" iconName="green.png" smallIconName="green.png"/>
+    </definitions>)");
+    std::unique_ptr<QAction> action(Find("ID_G")->CreateToolbarAction());
+    QToolButton button;
+    button.setIconSize(QSize(8, 8));
+    button.setDefaultAction(action.get());
+    button.resize(button.sizeHint());
+    EXPECT_TRUE(FxIsDeferredIconPending(action->icon()));
+
+    const QImage drawn = button.grab().toImage();
+    EXPECT_FALSE(FxIsDeferredIconPending(action->icon()));
+    EXPECT_EQ(drawn.pixelColor(drawn.rect().center()), QColor(Qt::green));
 }
 
 TEST_F(DefinitionsTest, OnlyTheStartupIdsRunWithoutADrawing) {
