@@ -17,7 +17,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Installs the program folder, libKVT.so, the extension headers, kvt.pc and the CMake package
-# config into PREFIX (see "Writing an extension" in the README).
+# config into PREFIX (see docs/extensions.md).
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """A small automation client of the running TARVEKQT in Python, written from the
-bus interface that the README describes (python3-dbus).
+bus interface that docs/automation.md describes (python3-dbus).
 
     fxauto_example.py              prints the program's version and the number of
                                    entities in model space
@@ -8,7 +8,7 @@ bus interface that the README describes (python3-dbus).
                                    prints its handle
 
 Every object is reached by GetIDsOfNames and Invoke on its object path; the
-values travel in the value frames the README describes.
+values travel in the value frames docs/automation.md describes.
 """
 import struct
 import sys
