@@ -25,17 +25,35 @@ bool IsBool(VARIANT_BOOL value) {
     return value == VARIANT_TRUE || value == VARIANT_FALSE;
 }
 
+bool IsFinitePoint(const OdGePoint3d& point) {
+    return OdOxIsFinite(point.x) && OdOxIsFinite(point.y) && OdOxIsFinite(point.z);
+}
+
+// Whether a box of finite corners also has a finite diagonal.
+bool IsMeasurable(const OdGeExtents3d& box) {
+    return IsFinitePoint(box.minPoint()) && IsFinitePoint(box.maxPoint()) &&
+           OdOxIsFinite((box.maxPoint() - box.minPoint()).length());
+}
+
 // Whether the entity's size is a number: finite points far apart (a line from -1e308 to 1e308)
-// make a length of infinity, which no view, extent or file can hold. An entity without extents
-// has no size to overflow.
+// make a length of infinity, which no view, extent or file can hold. Its grip points (ends,
+// centre and quadrants, vertices) are looked at as they are, since drawing drops the points that
+// are no numbers from the extents; then the extents as drawn. An entity without extents has no
+// size to overflow.
 bool HasFiniteSize(const OdDbEntity* entity) {
+    OdGePoint3dArray grips;
+    if (entity->getGripPoints(grips) == eOk && !grips.isEmpty()) {
+        OdGeExtents3d box;
+        for (const OdGePoint3d& grip : grips) {
+            if (!IsFinitePoint(grip))
+                return false;
+            box.addPoint(grip);
+        }
+        if (!IsMeasurable(box))
+            return false;
+    }
     OdGeExtents3d extents;
-    if (entity->getGeomExtents(extents) != eOk)
-        return true;
-    const OdGePoint3d& low = extents.minPoint();
-    const OdGePoint3d& high = extents.maxPoint();
-    return OdOxIsFinite(low.x) && OdOxIsFinite(low.y) && OdOxIsFinite(low.z) && OdOxIsFinite(high.x) &&
-           OdOxIsFinite(high.y) && OdOxIsFinite(high.z) && OdOxIsFinite((high - low).length());
+    return entity->getGeomExtents(extents) != eOk || IsMeasurable(extents);
 }
 
 // The members of IAcadEntity, over the typed interface I of the entity's class.
