@@ -423,6 +423,11 @@ void FxComBus::DropSink(const QString& sink, const QString& peer, bool tell) {
     if (dropped.dropped)
         return;
     dropped.dropped = true;
+    // A client that stopped answering one of its sinks answers none: its other sinks (those of
+    // the application and of a document) go with it, and the user is told once.
+    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it)
+        if (it.key().startsWith(peer + QLatin1Char('/')))
+            it->dropped = true;
     if (tell && g_notice)
         g_notice(QStringLiteral("An automation client (%1) did not answer an event within %2 s and hears "
                                 "no more events.")
@@ -674,8 +679,8 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
 
 // A call may wait for the user (a point to pick) for as long as it takes. Its client is watched
 // meanwhile: should it leave the bus, nobody reads the answer, and the wait is ended for it.
-void FxComBus::ServeInvoke(IDispatch* dispatch, DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                           UINT* argError, const QString& caller, HRESULT* hr) {
+void FxComBus::ServeInvoke(IDispatch* dispatch, DISPID id, uint16_t flags, DISPPARAMS* params,
+                           VARIANT* result, UINT* argError, const QString& caller, HRESULT* hr) {
     if (!m_watchedHolders.contains(caller)) {
         m_watchedHolders.insert(caller);
         m_holderWatcher->addWatchedService(caller);
@@ -686,7 +691,8 @@ void FxComBus::ServeInvoke(IDispatch* dispatch, DISPID id, uint16_t flags, DISPP
     // A client of a call outside this one left while this one was served: its wait ends now that
     // it is the innermost again.
     if (!m_served.empty() && m_served.back().abandoned)
-        QMetaObject::invokeMethod(this, [this] { EndAbandonedCall(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { EndAbandonedCall(); }, Qt::QueuedConnection);
 }
 
 void FxComBus::EndAbandonedCall() {

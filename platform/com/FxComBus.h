@@ -43,6 +43,7 @@
 constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108);
 
 class QDBusServiceWatcher;
+struct DISPPARAMS;
 class QProcess;
 
 class FxComBus : public QDBusVirtualObject {
