@@ -205,8 +205,10 @@ TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
     Go("go");
     ASSERT_TRUE(WaitForFile("history"));
     const QStringList history = FileLines("history");
-    const int told = history.indexOf(QRegularExpression("^An automation client .* hears no more events\\.$"));
+    const QRegularExpression notice("^An automation client .* hears no more events\\.$");
+    const int told = history.indexOf(notice);
     EXPECT_GE(told, 0) << history.join('\n').toStdString();
+    EXPECT_EQ(history.filter(notice).size(), 1) << "once for the client, whose two sinks went together";
     EXPECT_TRUE(history.mid(told + 1).contains("Command: LINE")) << history.join('\n').toStdString();
 }
 
@@ -229,7 +231,7 @@ TEST_F(AutomationBusEndToEnd, SavedOverTheBusMeansSaved) {
     EXPECT_EQ(made.mid(1), (QStringList{"false", "true", "0"}));
     Go("go");
     const QString output = Finish(first);
-    EXPECT_TRUE(output.contains("probe drawings: drawing 1 active 1 title s.dxf\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("probe drawings: drawing 0 active 1 title s.dxf\n")) << output.toStdString();
     EXPECT_FALSE(output.contains("box "))
         << "CLOSE asked about a drawing just saved: " << output.toStdString();
     EXPECT_TRUE(output.contains("probe documents: documents 0\n")) << output.toStdString();
@@ -238,8 +240,9 @@ TEST_F(AutomationBusEndToEnd, SavedOverTheBusMeansSaved) {
               QStringList{"1"});
 }
 
-// Escape answers a request with a failure, not with a value; a request whose client left the bus
-// is cancelled, and the command line is back at its idle prompt for what the user does next.
+// Escape answers a request with a failure, not with a value; a refused entry is told on a line of
+// its own; a request whose client left the bus is cancelled, and the command line is back at its
+// idle prompt for what the user does next.
 TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
     const QString drawing = home.Path("typed.dxf");
     Start(first, home,
@@ -248,11 +251,14 @@ TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
            "key Escape",
            "waitfor " + home.Path("go2"),
            "wait prompt prompt Pick:",
+           "type abc",
+           "key Return",
+           "wait prompt prompt Pick:",
            "output " + home.Path("asked"),
            "wait prompt prompt Command:",
            "output " + home.Path("back"),
            "waitfor " + home.Path("go3"),
-           "wait prompt prompt [Undo]:",
+           "wait idle idle 0",
            "output " + home.Path("asked2"),
            "wait prompt prompt Command:",
            "type LINE",
@@ -282,6 +288,11 @@ TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
     leaving.kill();
     leaving.waitForFinished(5000);
     ASSERT_TRUE(WaitForFile("back")) << "the prompt of the abandoned request stayed";
+    // The refusal of the typed text stands on its own line, the prompt asked again on the next.
+    const QStringList history = FileLines("back");
+    const int refused = history.indexOf("Invalid point.");
+    EXPECT_GE(refused, 0) << history.join('\n').toStdString();
+    EXPECT_TRUE(history.mid(refused + 1).contains("Pick: Cancel")) << history.join('\n').toStdString();
 
     // A command left waiting by the text a client sent.
     StartFxAuto(leaving, {"ActiveDocument.SendCommand(\"_LINE 0,0 \")"});
