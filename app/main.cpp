@@ -16,6 +16,7 @@
 #include "FxAcadApplicationRegistration.h"
 #include "FxAutomationHooks.h"
 #include "FxComBus.h"
+#include "FxRunCommand.h"
 #include "CFxVSTAImpl.h"
 #include "FxVSTA.h"
 #include "CFxAllocImpl.h"
@@ -84,7 +85,10 @@ void InstallAutomationHooks() {
     // The automation server goes on the session bus as the application object
     // registers, so that other processes reach it and the class objects.
     hooks.registerApplication = [] {
-        FxComBus::SetNoticeHook([](const QString& line) { CFxUserIO::WriteToCommandLine(CFxString(line)); });
+        FxComBus::SetNoticeHook([](const QString& line) { CFxUserIO::WriteMessage(CFxString(line)); });
+        // A point, number or command input asked for by a client that left is never read: the
+        // request is cancelled, and the command line goes back to where it was.
+        FxComBus::SetAbandonedCallHook([] { CancelWaitingRequest(); });
         FxComBus::Start();
         RegisterAcadApplication();
     };

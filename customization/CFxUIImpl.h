@@ -264,6 +264,7 @@ public:
     void RebuildToolbars(bool relayoutMatrix, bool refill = true);
     // Refills (or makes, hidden) the toolbar of every group's toolbar item.
     void UpdateGroupToolbars() override;
+    void RemoveToolbarWidget(CFxUIToolbarItem* item) override;
     // Shows exactly the current workspace's toolbars and applies its palettes.
     void SyncToolbarsWithWorkspace();
     bool FillToolbar(QToolBar* toolbar, CFxUIToolbarItemCollection* buttons);

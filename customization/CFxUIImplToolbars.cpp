@@ -322,6 +322,10 @@ void CFxUIImpl::UpdateGroupToolbars() {
         if (toolbar) {
             toolbar->clear();
             FillToolbar(toolbar, item->GetSubItems());
+            // A floating toolbar is a window of its own, which no layout sizes: it grows with its
+            // buttons here, or the new ones hide behind its overflow button.
+            if (toolbar->isFloating())
+                toolbar->adjustSize();
         } else {
             toolbar = NewToolbar(window, item);
             window->addToolBar(toolbar);
@@ -331,6 +335,21 @@ void CFxUIImpl::UpdateGroupToolbars() {
         }
         toolbar->setIconSize(size);
     });
+}
+
+void CFxUIImpl::RemoveToolbarWidget(CFxUIToolbarItem* item) {
+    QMainWindow* window = MainWindow();
+    CFxToolBarImpl* toolbar = window && item ? FindToolbar(window, item->GetAlias()) : nullptr;
+    if (!toolbar)
+        return;
+    if (CFxMatrixToolbar* matrix = Matrix(); matrix && matrix->FindToolbar(item->GetUID()))
+        matrix->RemoveToolbar(item->GetUID());
+    m_toolbarWidgets.erase(item);
+    toolbar->hide();
+    window->removeToolBar(toolbar);
+    // Deleted once the event that asked for this (a click on one of its buttons, say) is done.
+    toolbar->setObjectName(QString());
+    toolbar->deleteLater();
 }
 
 void CFxUIImpl::SyncToolbarsWithWorkspace() {

@@ -2,10 +2,12 @@
 
 #include "CFxCommandParser.h"
 #include "CFxMacroParser.h"
+#include "CFxModalEventLoop.h"
 #include "CFxCustomEvent.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentOutput.h"
+#include "CFxEventFilter.h"
 #include "CFxExpressionParserData.h"
 #include "CFxInputPointManager.h"
 #include "CFxScriptEngineImpl.h"
@@ -293,6 +295,20 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
     while (parser->GetToken(token) && ProcessNext(*parser, token, result)) {
     }
     return result;
+}
+
+bool CancelWaitingRequest() {
+    // The innermost wait's document; a request made without its own wait asks the active one.
+    CFxEventFilter* filter = CFxEventFilter::GetInstance();
+    CFxDocument* document =
+        filter && !filter->GetLoops().empty() ? filter->GetLoops().back()->GetDocument() : nullptr;
+    if (!document)
+        document = ACTIVE_DOCUMENT();
+    CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
+    if (!points || !points->GetParameterParser() || !points->IsPending())
+        return false;
+    RunCommandVa(true, document, nullptr, OdResBuf::kRtCancel, OdResBuf::kRtNone);
+    return true;
 }
 
 bool HandOverScriptInput(OdResBufPtr input) {

@@ -40,6 +40,10 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
 OdResBufPtr RunCommandVa(bool ignoreMacroSymbols, CFxDocument* document,
                          const CFxExpressionParserData* options, int firstType, ...);
 
+// Cancels the request that waits for input innermost, as Escape at the command line does; false
+// when no request waits.
+bool CancelWaitingRequest();
+
 // Script input started while a script runs replaces the rest of the running script, which reads
 // it in its own loop; false when no script runs, and the caller runs the input itself.
 bool HandOverScriptInput(OdResBufPtr input);

@@ -17,11 +17,6 @@ using namespace fxrequest;
 
 namespace {
 
-void Print(const QString& text) {
-    if (CFxSystemServices* services = GetFxSystemServices())
-        services->Print(CFxString(text), nullptr);
-}
-
 struct MessagePair {
     const char* plain;
     const char* withKeywords;
@@ -221,7 +216,7 @@ bool CFxUserIOImpl::AskStage(const StageRequest& request, const CFxString& promp
         case StageAnswer::kRefused:
             break;
         }
-        Print(refusal);
+        PrintRefusal(refusal);
     }
 }
 
@@ -267,7 +262,7 @@ int CFxUserIOImpl::DistanceStages(const CFxString& prompt, const double* default
     auto refusedByOptions = [this](double value) {
         const int options = GetInputOptions();
         if ((value == 0 && (options & 2)) || (value < 0 && (options & 4))) {
-            Print(GetValidationMessage(2));
+            PrintRefusal(GetValidationMessage(2));
             return true;
         }
         return false;
@@ -290,10 +285,10 @@ int CFxUserIOImpl::DistanceStages(const CFxString& prompt, const double* default
             if (refusedByOptions(answer.value))
                 continue;
             if (range && !(range[0] <= answer.value && answer.value <= range[1])) {
-                Print(TrPair(keywords, "\nRequires an number between %1 and %2.",
-                             "\nRequires an number between %1 and %2, or option keyword.")
-                          .arg(range[0], 0, 'g', -1, QChar(' '))
-                          .arg(range[1], 0, 'g', -1, QChar(' ')));
+                PrintRefusal(TrPair(keywords, "\nRequires an number between %1 and %2.",
+                                    "\nRequires an number between %1 and %2, or option keyword.")
+                                 .arg(range[0], 0, 'g', -1, QChar(' '))
+                                 .arg(range[1], 0, 'g', -1, QChar(' ')));
                 continue;
             }
             *result = answer.value;
@@ -324,7 +319,7 @@ int CFxUserIOImpl::DistanceStages(const CFxString& prompt, const double* default
         if (GetInputOptions() & 64)
             from.z = second.z = 0;
         if ((GetInputOptions() & 2) && from.isEqualTo(second)) {
-            Print(GetValidationMessage(2));
+            PrintRefusal(GetValidationMessage(2));
             continue;
         }
         *result = from.distanceTo(second);
@@ -465,7 +460,7 @@ int CFxUserIOImpl::TwoPointAngleLoop(bool relativeToBase, const CFxString& promp
         const OdGeVector3d direction = to - from;
         // Two points on one spot show no direction.
         if (direction.isZeroLength()) {
-            Print(refusal);
+            PrintRefusal(refusal);
             continue;
         }
         return answerAngle(OdGeVector3d::kXAxis.angleTo(direction, OdGeVector3d::kZAxis));

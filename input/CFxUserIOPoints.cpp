@@ -98,11 +98,11 @@ void CFxUserIOImpl::StoreLastPoint(const OdGePoint3d& point) {
 
 void CFxUserIOImpl::RejectPoint(const CFxString& errorMessage) {
     if (!errorMessage.isEmpty())
-        Print(errorMessage, nullptr);
+        PrintRefusal(errorMessage.toQString());
     else if (!m_keywords.GetKeywords().empty())
-        Print(Tr("\nPoint or option keyword required."), nullptr);
+        PrintRefusal(Tr("\nPoint or option keyword required."));
     else
-        Print(Tr("\nInvalid point."), nullptr);
+        PrintRefusal(Tr("\nInvalid point."));
 }
 
 OdResBufPtr CFxUserIOImpl::AskWithDragTracker(const CFxString& prompt, bool acceptPress,

@@ -18,11 +18,6 @@ using namespace fxrequest;
 
 namespace {
 
-void Print(const QString& text) {
-    if (CFxSystemServices* services = GetFxSystemServices())
-        services->Print(CFxString(text), nullptr);
-}
-
 // The frame of the typed-value requests: a context of their own, no object-snap or tracking
 // calculation while they run (both given back afterwards), and their prompt as the current one.
 class ValueRequestScope {
@@ -227,7 +222,7 @@ int CFxUserIOImpl::GetKeyword(const CFxString& prompt, const CFxString& defaultK
             }
             if ((options & 128) || !(options & 1))
                 return finish(status);
-            Print(Tr("\nInvalid option keyword."));
+            PrintRefusal(Tr("\nInvalid option keyword."));
             continue;
         }
         std::vector<int> matches;
@@ -246,7 +241,7 @@ int CFxUserIOImpl::GetKeyword(const CFxString& prompt, const CFxString& defaultK
         }
         if (options & 128)
             return finish(kRTNORM);
-        Print(Tr("\nInvalid option keyword."));
+        PrintRefusal(Tr("\nInvalid option keyword."));
     }
 }
 
@@ -308,14 +303,14 @@ int CFxUserIOImpl::NumberInputLoop(const CFxString& prompt, const double* defaul
         const int options = GetInputOptions();
         if (isNumber) {
             if ((number == 0 && (options & 2)) || (number < 0 && (options & 4))) {
-                Print(GetValidationMessage(rules.validationMessage));
+                PrintRefusal(GetValidationMessage(rules.validationMessage));
                 continue;
             }
             if (!range || (range[0] <= number && number <= range[1])) {
                 value = number;
                 return kRTNORM;
             }
-            Print(rules.outOfRange());
+            PrintRefusal(rules.outOfRange());
             continue;
         }
         if (answer->restype() != OdResBuf::kRtString) {
@@ -356,9 +351,9 @@ int CFxUserIOImpl::GetReal(const CFxString& prompt, const double* defaultValue, 
             .arg(RealBound(range[0]), RealBound(range[1]));
     };
     rules.reject = [&] {
-        Print(!errorMessage.isEmpty() ? QString(errorMessage)
-                                      : TrPair(keywords, "\nRequires numeric value.",
-                                               "\nRequires numeric value or option keyword."));
+        PrintRefusal(!errorMessage.isEmpty() ? QString(errorMessage)
+                                             : TrPair(keywords, "\nRequires numeric value.",
+                                                      "\nRequires numeric value or option keyword."));
     };
     rules.validationMessage = 1;
     const int status = NumberInputLoop(prompt, defaultValue, range, dragTracker, extraTrackers, rules, value);
@@ -414,12 +409,12 @@ int CFxUserIOImpl::GetInteger(const CFxString& prompt, const int* defaultValue, 
     };
     rules.reject = [&] {
         if (!errorMessage.isEmpty())
-            Print(errorMessage);
+            PrintRefusal(errorMessage);
         else if (range)
-            Print(between());
+            PrintRefusal(between());
         else
-            Print(TrPair(keywords, "\nRequires an integer value.",
-                         "\nRequires an integer value or option keyword."));
+            PrintRefusal(TrPair(keywords, "\nRequires an integer value.",
+                                "\nRequires an integer value or option keyword."));
     };
     rules.validationMessage = 0;
     double realRange[2] = {range ? double(range[0]) : 0, range ? double(range[1]) : 0};

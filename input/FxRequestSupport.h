@@ -4,6 +4,7 @@
 
 #include "CFxInputPointManager.h"
 #include "CFxString.h"
+#include "CFxSystemServices.h"
 #include "OdGeContext.h"
 #include "OdGePoint3d.h"
 
@@ -21,6 +22,13 @@ constexpr int kRTKWORD = -5005;
 
 inline QString Tr(const char* text) {
     return QCoreApplication::translate("CFxUserIOImpl", text);
+}
+
+// A refused entry's message ("\nInvalid point."), ended with a line break: the message keeps a
+// line of its own, and the prompt asked again starts the next one instead of following it.
+inline void PrintRefusal(const QString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->Print(CFxString(text + QLatin1Char('\n')), nullptr);
 }
 
 // The first form without keywords, the second ("..., or option keyword.") with them.

@@ -510,6 +510,23 @@ QStringList ProbeClipboard(CFxMainWindowImpl&) {
     return lines;
 }
 const bool g_clipboardProbe = (FxRegisterTestProbe(QStringLiteral("clipboard"), ProbeClipboard), true);
+
+// "toolbar <title> overflow 0|1" for each shown toolbar: whether some of its buttons hide behind
+// its overflow button, because the toolbar is too short for them.
+QStringList ProbeToolbarOverflow(CFxMainWindowImpl& window) {
+    QStringList lines;
+    for (QToolBar* toolbar : window.findChildren<QToolBar*>()) {
+        if (!toolbar->isVisible())
+            continue;
+        auto* overflow = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        lines << QStringLiteral("toolbar %1 overflow %2")
+                     .arg(toolbar->windowTitle())
+                     .arg(overflow && overflow->isVisible() ? 1 : 0);
+    }
+    return lines;
+}
+const bool g_toolbarOverflowProbe =
+    (FxRegisterTestProbe(QStringLiteral("overflow"), ProbeToolbarOverflow), true);
 } // namespace
 
 FxTestProbe FxFindTestProbe(const QString& name) {

@@ -29,6 +29,7 @@
 namespace {
 
 const int kRTNORM = 5100;
+const int kRTCAN = -5002;
 
 // What the on-screen selection asks of the user-input object.
 const int kOnScreenMode = 1;
@@ -357,10 +358,12 @@ HRESULT CFxAcadSelectionSet::SelectOnScreen(VARIANT FilterType, VARIANT FilterDa
     return WithFilter(FilterType, FilterData, [&](OdResBuf* filter) -> HRESULT {
         const FxWideFilter wide(m_document, filter);
         CFxUserIO* io = m_document->GetFxUserIO();
-        if (io)
-            io->GetSelectionSet(kOnScreenMode, m_set, kOnScreenOptions, CFxString(), CFxString(), wide.get(),
-                                nullptr, false, kSelectionRemoveFlags, nullptr);
-        return S_OK; // whatever the user did, a cancel included
+        const int status =
+            io ? io->GetSelectionSet(kOnScreenMode, m_set, kOnScreenOptions, CFxString(), CFxString(),
+                                     wide.get(), nullptr, false, kSelectionRemoveFlags, nullptr)
+               : kRTNORM;
+        // A cancelled selection is a failure; whatever else the user did (nothing picked) is not.
+        return status == kRTCAN ? E_ABORT : S_OK;
     });
 }
 

@@ -73,16 +73,34 @@ template <class Body> HRESULT CFxAcadSelectionSets::WithRegistry(IAcadSelectionS
     return FxAcadGuarded([&] { return body(registry); });
 }
 
+// The first set in creation order that Add gave the name, compared exactly; null when none has it.
+CFxSelectionSet* CFxAcadSelectionSets::SetNamed(const CFxString& name, CKVTSelectionSets* registry) {
+    for (unsigned i = 0; i < registry->GetCount(); ++i) {
+        CFxSelectionSet* set = registry->GetAt(i);
+        if (set && NameOf(set, registry) == name)
+            return set;
+    }
+    return nullptr;
+}
+
+// A position in creation order, or the name a set was added with when the index is a text that
+// is no number.
 HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
     return WithRegistry(pSet, [&](CKVTSelectionSets* registry) -> HRESULT {
         VARIANT index;
         VariantInit(&index);
         const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_UI2);
-        if (FAILED(hr))
-            return hr;
-        CFxSelectionSet* set = registry->GetAt(index.uiVal);
+        CFxSelectionSet* set = nullptr;
+        if (SUCCEEDED(hr)) {
+            set = registry->GetAt(index.uiVal);
+        } else {
+            CComVariant name;
+            if ((Index.vt & ~VT_BYREF) != VT_BSTR || FAILED(VariantChangeType(&name, &Index, 0, VT_BSTR)))
+                return hr;
+            set = SetNamed(CFxString(name.bstrVal, static_cast<int>(SysStringLen(name.bstrVal))), registry);
+        }
         if (!set)
-            return E_INVALIDARG;
+            return DISP_E_BADINDEX;
         if (CFxAcadSelectionSet* cached = FindSelectionSet(set))
             return cached->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(pSet));
         // A set whose object every client let go of, or one that an extension registered, gets

@@ -55,6 +55,7 @@ private:
     // The name given at Add, kept while the kernel set lives, so that the object made again
     // after every client let go of the first answers the same name.
     CFxString NameOf(CFxSelectionSet* set, CKVTSelectionSets* registry);
+    CFxSelectionSet* SetNamed(const CFxString& name, CKVTSelectionSets* registry);
 
     CFxDocument* m_document = nullptr;
     std::map<CFxSelectionSet*, CFxAcadSelectionSet*> m_cache;

@@ -27,6 +27,7 @@
 namespace {
 
 const int kRTNORM = 5100;
+const int kRTCAN = -5002;
 const int kEntityPickFlags = 2;
 const int kEntityRemoveFlags = 121;
 
@@ -38,7 +39,11 @@ BSTR ToBstr(const CFxString& text) {
     return SysAllocStringLen(text.c_str(), static_cast<UINT>(text.length()));
 }
 
+// A request the user cancelled (Escape, or its client left) is a failure, so that no client takes
+// the untouched value for an answer; Enter, a keyword or a refused entry answer S_FALSE.
 HRESULT StatusToResult(int status) {
+    if (status == kRTCAN)
+        return E_ABORT;
     return status == kRTNORM ? S_OK : S_FALSE;
 }
 
@@ -504,7 +509,7 @@ HRESULT CFxAcadUtility::GetEntity(IDispatch** Object, VARIANT* PickedPoint, VARI
         const int status = io->GetEntity(prompt, set.get(), nullptr, &picked, &pointValid, kEntityPickFlags,
                                          kEntityRemoveFlags, nullptr);
         if (status != kRTNORM)
-            return S_FALSE;
+            return StatusToResult(status);
         CComPtr<IDispatch> object;
         HRESULT hr =
             FxAutomationObjectOf(set->GetFirstObjectId(), IID_IDispatch, reinterpret_cast<void**>(&object));

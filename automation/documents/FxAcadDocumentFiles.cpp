@@ -6,6 +6,7 @@
 #include "CFxAcadSecurityParams.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentFrame.h"
 #include "CFxDocumentManager.h"
 #include "CFxExport.h"
 #include "CFxExpressionParserData.h"
@@ -298,13 +299,24 @@ OdString ToOd(const QString& text) {
     return OdString(reinterpret_cast<const OdChar*>(text.utf16()), text.size());
 }
 
+// A drawing just written to its file is unmodified, as after a typed save, and its window names
+// the file at once: no command ends, so no idle prompt brings the title up to date.
+void NoteSaved(CFxDocument* document) {
+    document->GetFxDatabase()->setDBMOD(0);
+    if (auto* frame = dynamic_cast<CFxDocumentFrame*>(document->GetDocumentWindow()))
+        frame->RefreshTitle();
+}
+
 } // namespace
 
 HRESULT CFxAcadDocument::Save() {
     return WithDocument([&]() -> HRESULT {
         // A save the drawing declines (no file, a held or unwritable file) is a failure: the
         // caller must not take the drawing as saved.
-        return m_document->GetFxDatabase()->Save(nullptr, true) ? S_OK : E_FAIL;
+        if (!m_document->GetFxDatabase()->Save(nullptr, true))
+            return E_FAIL;
+        NoteSaved(m_document);
+        return S_OK;
     });
 }
 
@@ -339,7 +351,11 @@ HRESULT CFxAcadDocument::SaveAs(BSTR FullFileName, VARIANT SaveAsType, VARIANT v
             throw;
         }
         Fire_EndSave(name);
-        return saved ? S_OK : E_FAIL;
+        if (!saved)
+            return E_FAIL;
+        if (m_document) // a sink of EndSave may have closed it
+            NoteSaved(m_document);
+        return S_OK;
     });
 }
 

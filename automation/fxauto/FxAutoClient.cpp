@@ -149,7 +149,7 @@ QString FxAutoErrorText(HRESULT hr) {
         {0x8002000f, "an argument that must be given was left out"},
         {0x8002000e, "wrong number of arguments"},
         {0x8002000a, "a number is out of range"},
-        {0x8002000b, "no item at that index"},
+        {0x8002000b, "no item with that index, name or handle"},
         {0x80020007, "named arguments are not taken"},
         {0x80020008, "a value of a type that cannot be passed"},
         {0x80020009, "the member failed"},
@@ -157,7 +157,7 @@ QString FxAutoErrorText(HRESULT hr) {
         {0x80004001, "not served by this program"},
         {0x80004002, "the object does not serve that interface"},
         {0x80004003, "a needed value was not given"},
-        {0x80004004, "cancelled"},
+        {0x80004004, "cancelled by the user"},
         {0x80004005, "the program could not do it"},
         {0x80070005, "refused: the object is read-only or busy"},
         {0x8007000e, "out of memory"},
@@ -173,10 +173,18 @@ void FxAutoClient::PrintError(HRESULT hr) {
     m_out << FxAutoErrorText(hr) << Qt::endl;
 }
 
+// A statement that does not parse is reported by what the parser expected, and nothing of it
+// is sent; its failure ends the run like a failing call.
 HRESULT FxAutoClient::Run(const QStringList& statements) {
     for (const QString& text : statements) {
+        FxAutoStatement statement;
+        QString error;
+        if (!FxAutoStatement::Parse(text, &statement, &error)) {
+            m_out << "error: " << error << Qt::endl;
+            return E_INVALIDARG;
+        }
         CComVariant result;
-        const HRESULT hr = RunOne(text, &result);
+        const HRESULT hr = RunOne(statement, &result);
         if (FAILED(hr)) {
             PrintError(hr);
             return hr;
@@ -186,13 +194,7 @@ HRESULT FxAutoClient::Run(const QStringList& statements) {
     return S_OK;
 }
 
-HRESULT FxAutoClient::RunOne(const QString& text, VARIANT* result) {
-    FxAutoStatement statement;
-    QString error;
-    if (!FxAutoStatement::Parse(text, &statement, &error)) {
-        QTextStream(stderr) << "fxauto: " << error << Qt::endl;
-        return E_INVALIDARG;
-    }
+HRESULT FxAutoClient::RunOne(const FxAutoStatement& statement, VARIANT* result) {
     CComPtr<IDispatch> current = m_application;
     for (size_t i = 0; i < statement.path.size(); ++i) {
         const FxAutoMember& member = statement.path[i];
@@ -244,8 +246,10 @@ HRESULT FxAutoClient::Listen(int count) {
     CComVariant active;
     CComPtr<IDispatch> document;
     DWORD documentCookie = 0;
-    if (SUCCEEDED(hr) && SUCCEEDED(RunOne(QStringLiteral("ActiveDocument"), &active)) &&
-        active.vt == VT_DISPATCH && active.pdispVal) {
+    FxAutoStatement activeDocument;
+    FxAutoStatement::Parse(QStringLiteral("ActiveDocument"), &activeDocument, nullptr);
+    if (SUCCEEDED(hr) && SUCCEEDED(RunOne(activeDocument, &active)) && active.vt == VT_DISPATCH &&
+        active.pdispVal) {
         document = active.pdispVal;
         if (auto* documentProxy = dynamic_cast<FxBusProxyDispatch*>(document.p))
             hr = AdviseSink(documentProxy, kDocumentEventsIid, &kDocumentEventNames, &m_out, &heard,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FxAtlBase.h"
+#include "FxAutoStatement.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -28,7 +29,7 @@ public:
     void PrintError(HRESULT hr);
 
 private:
-    HRESULT RunOne(const QString& text, VARIANT* result);
+    HRESULT RunOne(const FxAutoStatement& statement, VARIANT* result);
 
     QTextStream& m_out;
     CComPtr<IDispatch> m_application;

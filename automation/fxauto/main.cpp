@@ -3,6 +3,7 @@
 //
 //   fxauto [--new] [--events N] [statement ...]
 //   fxauto [--new] -            (statements on standard input, one a line)
+//   fxauto --help
 //
 // Statements given on the command line run in order in one run; without any
 // (and without --events), and with standard input not a terminal, the lines of
@@ -12,36 +13,75 @@
 // registered program with "/embedding" when none runs) instead of attaching to
 // the running one. --events N advises an event sink, prints "ready" and then
 // one line per event until N have come. A failure prints "error 0x…: words"
-// and the exit status is 1.
+// and the exit status is 1; the run stops at the first failing statement.
+// Without anything to run, or with an option it does not know, it prints its
+// usage and exits with 2.
 #include "FxAutoClient.h"
 #include "FxClassObjects.h"
 #include "FxComBus.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTextStream>
 
 #include <unistd.h>
 
 namespace {
 
-// The statements on standard input, read line by line as they come, so that a
-// statement runs before the next line is written.
-HRESULT RunStandardInput(FxAutoClient& client) {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return E_FAIL;
-    constexpr qint64 kMaxLine = 1 << 20;
-    while (true) {
-        const QByteArray line = input.readLine(kMaxLine);
-        if (line.isEmpty())
-            return S_OK;
-        const QString statement = QString::fromLocal8Bit(line).trimmed();
-        if (statement.isEmpty() || statement.startsWith(QLatin1Char('#')))
-            continue;
-        const HRESULT hr = client.Run({statement});
+constexpr int kUsageStatus = 2;
+
+const char kUsage[] =
+    "usage: fxauto [--new] [--events N] STATEMENT...\n"
+    "       fxauto [--new] -        (statements on standard input, one a line)\n"
+    "       fxauto --help\n"
+    "\n"
+    "Runs statements on the application object of the TARVEKQT running on the session bus and\n"
+    "prints one line for each. A statement is a path of members from the application object,\n"
+    "each with optional arguments, and for the last an optional value to assign:\n"
+    "  fxauto Version 'ActiveDocument.ModelSpace.AddLine([0,0,0],[10,10,0]).Handle' WindowState=3\n"
+    "Values are integers, reals, \"text\" (with \\\" and \\\\), true, false and arrays of numbers\n"
+    "[x,y,z]; an empty argument is left out. A failure prints \"error 0x...: words\" and ends the\n"
+    "run with status 1; the statements after it do not run.\n"
+    "\n"
+    "  --new       create an application object (starting TARVEKQT /embedding if none runs)\n"
+    "  --events N  print \"ready\", then the next N events of the application and the active\n"
+    "              document\n";
+
+// The statements of standard input, read a line at a time as they come, so that a statement
+// runs before the next line is written.
+class InputStatements {
+public:
+    InputStatements() { m_input.open(stdin, QIODevice::ReadOnly); }
+    // The next statement; false at the end of the input.
+    bool Next(QString* statement) {
+        constexpr qint64 kMaxLine = 1 << 20;
+        while (m_input.isOpen()) {
+            const QByteArray line = m_input.readLine(kMaxLine);
+            if (line.isEmpty())
+                return false;
+            *statement = QString::fromLocal8Bit(line).trimmed();
+            if (!statement->isEmpty() && !statement->startsWith(QLatin1Char('#')))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QFile m_input;
+};
+
+HRESULT RunInput(FxAutoClient& client, InputStatements& input, QString first) {
+    do {
+        const HRESULT hr = client.Run({first});
         if (FAILED(hr))
             return hr;
-    }
+    } while (input.Next(&first));
+    return S_OK;
+}
+
+int Usage(int status) {
+    QTextStream(status == 0 ? stdout : stderr) << kUsage;
+    return status;
 }
 
 } // namespace
@@ -54,17 +94,29 @@ int main(int argc, char* argv[]) {
     int events = -1;
     QStringList statements;
     for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--new"))
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return Usage(0);
+        if (argument == QLatin1String("--new"))
             create = true;
-        else if (arguments[i] == QLatin1String("--events") && i + 1 < arguments.size())
+        else if (argument == QLatin1String("--events") && i + 1 < arguments.size())
             events = arguments[++i].toInt();
-        else if (arguments[i] == QLatin1String("-"))
+        else if (argument == QLatin1String("-"))
             fromInput = true;
+        else if (argument.startsWith(QLatin1String("--")))
+            return Usage(kUsageStatus);
         else
-            statements << arguments[i];
+            statements << argument;
     }
-    if (statements.isEmpty() && events < 0 && !isatty(STDIN_FILENO))
-        fromInput = true;
+    if (statements.isEmpty() && events < 0 && !fromInput && isatty(STDIN_FILENO))
+        return Usage(kUsageStatus);
+    fromInput = fromInput || (statements.isEmpty() && events < 0);
+    // Input that holds no statement at all runs nothing: the usage says what was wanted.
+    InputStatements input;
+    QString first;
+    const bool inputHasStatements = fromInput && input.Next(&first);
+    if (fromInput && statements.isEmpty() && events < 0 && !inputHasStatements)
+        return Usage(kUsageStatus);
     QTextStream out(stdout);
     FxAutoClient client(out);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -85,8 +137,8 @@ int main(int argc, char* argv[]) {
     }
     if (SUCCEEDED(hr))
         hr = client.Run(statements);
-    if (SUCCEEDED(hr) && fromInput)
-        hr = RunStandardInput(client);
+    if (SUCCEEDED(hr) && inputHasStatements)
+        hr = RunInput(client, input, first);
     FxComBus::Stop();
     return FAILED(hr) ? 1 : 0;
 }

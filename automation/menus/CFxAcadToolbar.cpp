@@ -227,8 +227,8 @@ HRESULT CFxAcadToolbar::AddSeparator(VARIANT Index, IAcadToolbarItem** pItem) {
     return InsertEntry(Index, pItem, [](CFxUIRuntimeToolbarItemImpl* entry) { entry->MakeSeparator(); });
 }
 
-// The toolbar leaves its group's list, and with it every workspace; the item is not deleted, as
-// its widget still refers to it.
+// The toolbar leaves its group's list, and with it every workspace, and its widget leaves the
+// main window; the item is not deleted, as this object still answers its name.
 HRESULT CFxAcadToolbar::Delete() {
     return OnToolbar([&] {
         CFxUIGroup* group = m_toolbar->GetGroup();
@@ -237,6 +237,8 @@ HRESULT CFxAcadToolbar::Delete() {
             holder = m_parent->GetToolbars();
         if (holder)
             holder->Remove(m_toolbar);
+        if (CFxUI* ui = FxAcadMenuModel())
+            ui->RemoveToolbarWidget(m_toolbar);
         return S_OK;
     });
 }

@@ -29,6 +29,7 @@ constexpr DISPID kPropertyPutArgument = -3;
 
 FxComBus* g_bus = nullptr;
 FxComBus::NoticeHook g_notice;
+FxComBus::AbandonedCallHook g_abandoned;
 
 // Releases held back before they are sent at once.
 constexpr int kMaxWaitingReleases = 256;
@@ -221,6 +222,10 @@ FxComBus* FxComBus::Instance() {
 
 void FxComBus::SetNoticeHook(NoticeHook hook) {
     g_notice = std::move(hook);
+}
+
+void FxComBus::SetAbandonedCallHook(AbandonedCallHook hook) {
+    g_abandoned = std::move(hook);
 }
 
 void FxComBus::WatchPeer(const QString& name) {
@@ -418,6 +423,11 @@ void FxComBus::DropSink(const QString& sink, const QString& peer, bool tell) {
     if (dropped.dropped)
         return;
     dropped.dropped = true;
+    // A client that stopped answering one of its sinks answers none: its other sinks (those of
+    // the application and of a document) go with it, and the user is told once.
+    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it)
+        if (it.key().startsWith(peer + QLatin1Char('/')))
+            it->dropped = true;
     if (tell && g_notice)
         g_notice(QStringLiteral("An automation client (%1) did not answer an event within %2 s and hears "
                                 "no more events.")
@@ -656,8 +666,8 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
     VariantInit(&result);
     UINT argError = ~0u;
     if (SUCCEEDED(hr))
-        hr = dispatch->Invoke(static_cast<DISPID>(args[0].toInt()), IID_NULL, 0x409, flags, &params, &result,
-                              nullptr, &argError);
+        ServeInvoke(dispatch, static_cast<DISPID>(args[0].toInt()), flags, &params, &result, &argError,
+                    caller, &hr);
     std::vector<const VARIANT*> outs;
     for (uint index : byRef)
         outs.push_back(&values[index]);
@@ -665,6 +675,29 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
     m_afterReply.insert(m_afterReply.end(), values.begin(), values.end());
     m_afterReply.push_back(result);
     return reply;
+}
+
+// A call may wait for the user (a point to pick) for as long as it takes. Its client is watched
+// meanwhile: should it leave the bus, nobody reads the answer, and the wait is ended for it.
+void FxComBus::ServeInvoke(IDispatch* dispatch, DISPID id, uint16_t flags, DISPPARAMS* params,
+                           VARIANT* result, UINT* argError, const QString& caller, HRESULT* hr) {
+    if (!m_watchedHolders.contains(caller)) {
+        m_watchedHolders.insert(caller);
+        m_holderWatcher->addWatchedService(caller);
+    }
+    m_served.push_back({caller, false});
+    *hr = dispatch->Invoke(id, IID_NULL, 0x409, flags, params, result, nullptr, argError);
+    m_served.pop_back();
+    // A client of a call outside this one left while this one was served: its wait ends now that
+    // it is the innermost again.
+    if (!m_served.empty() && m_served.back().abandoned)
+        QMetaObject::invokeMethod(
+            this, [this] { EndAbandonedCall(); }, Qt::QueuedConnection);
+}
+
+void FxComBus::EndAbandonedCall() {
+    if (!m_served.empty() && m_served.back().abandoned && g_abandoned)
+        g_abandoned();
 }
 
 QVariantList FxComBus::OnAdvise(IUnknown* object, const QVariantList& args, const QString& caller,
@@ -743,6 +776,14 @@ void FxComBus::ReleaseHolder(const QString& path, const QString& holder, bool al
 void FxComBus::OnHolderLeft(const QString& holder) {
     m_holderWatcher->removeWatchedService(holder);
     m_watchedHolders.remove(holder);
+    bool abandoned = false;
+    for (ServedCall& call : m_served)
+        if (call.caller == holder)
+            abandoned = call.abandoned = true;
+    // Ended from the event loop, outside the watcher's signal.
+    if (abandoned)
+        QMetaObject::invokeMethod(
+            this, [this] { EndAbandonedCall(); }, Qt::QueuedConnection);
     const QStringList paths = m_exported.keys();
     for (const QString& path : paths)
         ReleaseHolder(path, holder, true);

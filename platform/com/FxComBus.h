@@ -43,6 +43,7 @@
 constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108);
 
 class QDBusServiceWatcher;
+struct DISPPARAMS;
 class QProcess;
 
 class FxComBus : public QDBusVirtualObject {
@@ -75,6 +76,11 @@ public:
     // Where a line for the user goes (a dropped event sink); by default nowhere.
     using NoticeHook = std::function<void(const QString& line)>;
     static void SetNoticeHook(NoticeHook hook);
+    // What ends the wait of a call whose client left the bus while the call was served (a point
+    // asked for and never to be read): called when that call is the innermost one served, at once
+    // or once the calls served inside it have returned. By default nothing.
+    using AbandonedCallHook = std::function<void()>;
+    static void SetAbandonedCallHook(AbandonedCallHook hook);
 
     // References that other processes hold on objects of this one.
     int RemoteHolderCount() const;
@@ -148,6 +154,9 @@ private:
     void OnEventAnswered(const QString& sink, const QString& peer, bool answered);
     void DropSink(const QString& sink, const QString& peer, bool tell);
     void FlushReleases();
+    void ServeInvoke(IDispatch* dispatch, DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                     UINT* argError, const QString& caller, HRESULT* hr);
+    void EndAbandonedCall();
 
     // The unanswered event calls of one sink, and whether it is dropped.
     struct EventSink {
@@ -169,5 +178,11 @@ private:
     QDBusServiceWatcher* m_peerWatcher = nullptr;
     QHash<QString, EventSink> m_sinks;  // bus name + path -> its events
     QVector<FxBusObjectRef> m_releases; // waiting to be sent
-    std::vector<VARIANT> m_afterReply;  // a served call's values, freed once its answer is sent
+    // The calls being served, innermost last: who asked, and whether that client has left.
+    struct ServedCall {
+        QString caller;
+        bool abandoned = false;
+    };
+    std::vector<ServedCall> m_served;
+    std::vector<VARIANT> m_afterReply; // a served call's values, freed once its answer is sent
 };

@@ -683,6 +683,8 @@ public:
     virtual void ApplyToolbarLocks() {}
     // Refills the toolbars of every group after the icon size changed.
     virtual void UpdateGroupToolbars() {}
+    // Takes the toolbar's widget (and its Tool Matrix entry) off the main window; the item stays.
+    virtual void RemoveToolbarWidget(CFxUIToolbarItem* item) { (void)item; }
 
     // The pop-up menu widget for a menu, owned by parent; null when the model builds none, and the
     // caller then shows a plain menu titled with the caption.

@@ -21,6 +21,11 @@ void CFxUserIO::WriteToCommandLine(const CFxString& text) {
         services->PrintLine(text, nullptr);
 }
 
+void CFxUserIO::WriteMessage(const CFxString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintWithPrompt(CFxString(u"\n") + text.EncodeHTML() + CFxString(u"\n"), nullptr);
+}
+
 int CFxUserIO::GetSelectionSet(int, CFxSelectionSet*, int, const CFxString&, const CFxString&,
                                const kvt_resbufW*, OdArray<OdGePoint3d>*, bool, int,
                                std::vector<CFxTracker*>*) {

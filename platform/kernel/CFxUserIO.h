@@ -210,4 +210,7 @@ public:
 
     // The system services' PrintLine for the active document; nothing before they exist.
     static void WriteToCommandLine(const CFxString& text);
+    // A message of plain text on a line of its own, with the prompt shown again below it, so that
+    // what the user types next does not join the message.
+    static void WriteMessage(const CFxString& text);
 };

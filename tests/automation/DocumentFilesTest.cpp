@@ -201,10 +201,14 @@ TEST_F(DocumentFilesTest, SaveAsTypesChooseFormatAndVersion) {
 
 TEST_F(DocumentFilesTest, SaveAsFiresBothEventsAlsoWhenTheWriteFails) {
     const QString good = Path("good.dxf");
+    MarkModified();
     EXPECT_EQ(object->SaveAs(Name(good), Int(37), Missing()), S_OK);
+    EXPECT_EQ(db->getDBMOD(), 0) << "a drawing just saved is not modified";
     const QString unwritable = Path("no/such/folder/x.dwg");
+    MarkModified();
     EXPECT_EQ(object->SaveAs(Name(unwritable), Missing(), Missing()), E_FAIL)
         << "a save the drawing declines is reported";
+    EXPECT_NE(db->getDBMOD(), 0) << "and leaves the drawing modified";
     EXPECT_EQ(Heard(), (Events{{1, good.toStdString()},
                                {2, good.toStdString()},
                                {1, unwritable.toStdString()},
@@ -212,6 +216,7 @@ TEST_F(DocumentFilesTest, SaveAsFiresBothEventsAlsoWhenTheWriteFails) {
     sink->calls.clear();
     MarkModified();
     EXPECT_EQ(object->Save(), S_OK) << "saved under the drawing's last name";
+    EXPECT_EQ(db->getDBMOD(), 0);
     EXPECT_TRUE(Heard().empty()) << "Save fires no event";
 }
 

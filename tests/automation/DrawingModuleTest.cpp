@@ -73,7 +73,7 @@ TEST_F(DrawingModuleTest, LinkedDrawingServesSpacesAndTables) {
     ASSERT_EQ(entity->get_Handle(&handle), S_OK);
     EXPECT_EQ(TextOf(handle), CFxString(first.getHandle().ascii()));
     CComPtr<IAcadEntity> none;
-    EXPECT_EQ(model->Item(Index(2), &none), E_FAIL);
+    EXPECT_EQ(model->Item(Index(2), &none), DISP_E_BADINDEX) << "no entity at that position";
     CComPtr<IUnknown> enumUnknown;
     ASSERT_EQ(model->get__NewEnum(&enumUnknown), S_OK);
     CComPtr<IEnumVARIANT> items;
@@ -96,7 +96,7 @@ TEST_F(DrawingModuleTest, LinkedDrawingServesSpacesAndTables) {
     EXPECT_EQ(TextOf(layerName), CFxString("0"));
     VARIANT unknown = Bstr(u"NoSuchLayer");
     CComPtr<IAcadLayer> missing;
-    EXPECT_EQ(layers->Item(unknown, &missing), E_FAIL);
+    EXPECT_EQ(layers->Item(unknown, &missing), DISP_E_BADINDEX) << "no layer of that name";
     VariantClear(&unknown);
 
     struct Table {
@@ -142,10 +142,13 @@ TEST_F(DrawingModuleTest, ObjectsByHandleAndIdElevationAndLimits) {
     CComPtr<IDispatch> byId;
     EXPECT_EQ(object->ObjectIdToObject(id, &byId), S_OK);
     CComPtr<IDispatch> bogus;
-    EXPECT_EQ(object->ObjectIdToObject(12345, &bogus), E_FAIL);
+    EXPECT_EQ(object->ObjectIdToObject(12345, &bogus), DISP_E_BADINDEX);
     BSTR notHex = SysAllocString(u"zz");
     EXPECT_EQ(object->HandleToObject(notHex, &bogus), E_INVALIDARG);
     SysFreeString(notHex);
+    BSTR unused = SysAllocString(u"FFFF");
+    EXPECT_EQ(object->HandleToObject(unused, &bogus), DISP_E_BADINDEX) << "a handle of no object";
+    SysFreeString(unused);
 
     EXPECT_EQ(object->put_ElevationModelSpace(2.5), S_OK);
     double elevation = 0;

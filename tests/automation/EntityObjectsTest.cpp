@@ -200,6 +200,21 @@ TEST_F(EntityObjectsTest, BadInputIsRefusedAndChangesNothing) {
              return space->InsertBlock(Numbers({0, 0, 0}), CComBSTR(u"*Paper_Space"), 0, 1, 1, 0,
                                        CComVariant(), &r.p);
          }},
+        {"a line whose length overflows",
+         [&] {
+             CComPtr<IAcadLine> l;
+             return space->AddLine(Numbers({-1e308, 0, 0}), Numbers({1e308, 1, 0}), &l.p);
+         }},
+        {"a circle reaching past the largest number",
+         [&] {
+             CComPtr<IAcadCircle> c;
+             return space->AddCircle(Numbers({1e308, 0, 0}), 1e308, &c.p);
+         }},
+        {"a polyline whose vertices lie too far apart",
+         [&] {
+             CComPtr<IAcadLWPolyline> p;
+             return space->AddLightWeightPolyline(Numbers({0, -1e300, 0, 1e300}), &p.p);
+         }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(), E_INVALIDARG) << c.name;
@@ -215,6 +230,14 @@ TEST_F(EntityObjectsTest, BadInputIsRefusedAndChangesNothing) {
     EXPECT_EQ(line->put_Layer(CComBSTR(u"a*b")), E_INVALIDARG);
     EXPECT_EQ(line->put_StartPoint(Numbers({nan, 0, 0})), E_INVALIDARG);
     EXPECT_EQ(line->Move(Numbers({0, 0, 0}), Numbers({1, 1})), E_INVALIDARG);
+    // Finite points that would make the line too long to measure change nothing.
+    CComVariant before;
+    ASSERT_EQ(line->get_EndPoint(&before), S_OK);
+    EXPECT_EQ(line->put_StartPoint(Numbers({-1e308, 0, 0})), E_INVALIDARG);
+    EXPECT_EQ(line->Move(Numbers({-1e308, 0, 0}), Numbers({1e308, 0, 0})), E_INVALIDARG);
+    CComVariant after;
+    ASSERT_EQ(line->get_EndPoint(&after), S_OK);
+    EXPECT_EQ(NumbersOf(after), NumbersOf(before));
     ASSERT_EQ(line->Delete(), S_OK);
     EXPECT_EQ(Count(), 0);
     CComVariant point;

@@ -111,9 +111,11 @@ TEST_F(SelectionSetsTest, CountAndItemCoverExtensionSets) {
     } cases[] = {
         {"number 0", Int(0), S_OK},
         {"text 0", Bstr(u"0"), S_OK},
-        {"a name", Bstr(u"mine"), DISP_E_TYPEMISMATCH},
+        {"a name", Bstr(u"mine"), S_OK},
+        {"a name in other letter case", Bstr(u"MINE"), DISP_E_BADINDEX},
+        {"a name no set has", Bstr(u"none"), DISP_E_BADINDEX},
         {"-1", Int(-1), DISP_E_OVERFLOW},
-        {"past the end", Int(3), E_INVALIDARG},
+        {"past the end", Int(3), DISP_E_BADINDEX},
     };
     for (auto c : cases) {
         CComPtr<IAcadSelectionSet> found;
@@ -268,7 +270,7 @@ TEST_F(SelectionSetsTest, SelectionModesAndFilters) {
     EXPECT_EQ(CountOf(set), 0) << "no circles";
 
     document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
-    EXPECT_EQ(set->SelectOnScreen(none, none), S_OK) << "a cancel is still S_OK";
+    EXPECT_EQ(set->SelectOnScreen(none, none), E_ABORT) << "a cancelled selection is no answer";
     VariantClear(&types);
     VariantClear(&data);
 }

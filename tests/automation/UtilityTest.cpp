@@ -76,7 +76,8 @@ TEST_F(UtilityTest, UnboundMembersFailAndUnservedOnesAreNotImplemented) {
     VariantClear(&prompt);
 }
 
-// The requests: prompt checks start no request, RTNORM gives S_OK and every other status S_FALSE.
+// The requests: prompt checks start no request, RTNORM gives S_OK, a cancel E_ABORT and every
+// other status S_FALSE.
 TEST_F(UtilityTest, RequestsAnswerByStatus) {
     VARIANT prompt = Bstr(u"Number: ");
     int value = 42;
@@ -93,7 +94,13 @@ TEST_F(UtilityTest, RequestsAnswerByStatus) {
     EXPECT_EQ(value, 17);
 
     document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
-    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "cancelled";
+    EXPECT_EQ(utility->GetInteger(prompt, &value), E_ABORT) << "cancelled is no answer";
+    VARIANT origin, untouched;
+    VariantInit(&origin);
+    VariantInit(&untouched);
+    document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
+    EXPECT_EQ(utility->GetPoint(origin, prompt, &untouched), E_ABORT);
+    EXPECT_EQ(untouched.vt, VT_EMPTY);
 
     double real = 0;
     document->Queue({"2.5"});
@@ -230,7 +237,7 @@ TEST_F(UtilityTest, GetEntityPicksAndCleansUp) {
     picked.vt = VT_I4;
     picked.lVal = 99;
     document->Queue(OdResBuf::newRb(OdResBuf::kRtCancel));
-    EXPECT_EQ(utility->GetEntity(&object, &picked, prompt), S_FALSE);
+    EXPECT_EQ(utility->GetEntity(&object, &picked, prompt), E_ABORT);
     EXPECT_EQ(object, reinterpret_cast<IDispatch*>(0x1));
     EXPECT_EQ(picked.lVal, 99);
     EXPECT_EQ(utility->GetEntity(&object, &picked, Missing()), E_INVALIDARG);

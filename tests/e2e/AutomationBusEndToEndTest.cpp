@@ -2,7 +2,9 @@
 // "/RegServer" registers itself and is reached; entities made over the bus are saved where
 // other programs read them; statements come from standard input; the Python example client
 // works from the documented interface; a second program takes over the running name when the
-// first quits; and a client that stops answering events does not hold the program.
+// first quits; and a client that stops answering events does not hold the program. What a
+// client is told is true: a save leaves the drawing saved, a cancelled or abandoned request
+// ends, a lookup that finds nothing says so, and run-time toolbars show what they hold.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
 
@@ -37,7 +39,8 @@ protected:
     }
 
     QStringList Run(const QString& program, const QStringList& arguments,
-                    const QByteArray& input = QByteArray(), int* exitCode = nullptr) {
+                    const QByteArray& input = QByteArray(), int* exitCode = nullptr,
+                    QString* errors = nullptr) {
         QProcess process;
         process.setProcessEnvironment(Env(home));
         process.setWorkingDirectory(home.Path());
@@ -51,16 +54,45 @@ protected:
         }
         if (exitCode)
             *exitCode = process.exitCode();
+        if (errors)
+            *errors = QString::fromLocal8Bit(process.readAllStandardError());
         return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
     QStringList FxAuto(const QStringList& statements, int* exitCode = nullptr) {
         return Run(QStringLiteral(FX_BIN_DIR "/fxauto"), statements, QByteArray(), exitCode);
     }
 
-    void Start(QProcess& program, const FxProgramHome& where) {
-        program.setProcessEnvironment(Env(where));
+    void Start(QProcess& program, const FxProgramHome& where, const QStringList& events = {}) {
+        program.setProcessEnvironment(events.isEmpty() ? Env(where)
+                                                       : where.WithTestEvents(Env(where), events));
         program.setWorkingDirectory(where.Path());
         program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList());
+    }
+    // A client run in the background, for a request that waits for the user.
+    void StartFxAuto(QProcess& client, const QStringList& statements) {
+        client.setProcessEnvironment(Env(home));
+        client.start(QStringLiteral(FX_BIN_DIR "/fxauto"), statements);
+        ASSERT_TRUE(client.waitForStarted(10000));
+    }
+    // Lets the test aid go on past its "waitfor" of that file.
+    void Go(const QString& name) { QFile(home.Path(name)).open(QIODevice::WriteOnly); }
+    // Waits for a file the test aid writes, at most 30 s.
+    bool WaitForFile(const QString& name) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(home.Path(name)) && timer.elapsed() < 30000)
+            QThread::msleep(50);
+        return QFile::exists(home.Path(name));
+    }
+    QStringList FileLines(const QString& name) {
+        QFile file(home.Path(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n') : QStringList();
+    }
+    // What the test aid reported, once the program has ended.
+    QString Finish(QProcess& program) {
+        if (!program.waitForFinished(30000))
+            return QStringLiteral("(did not end)");
+        return QString::fromLocal8Bit(program.readAllStandardOutput());
     }
     bool WaitForProgram() {
         QElapsedTimer timer;
@@ -141,7 +173,9 @@ TEST_F(AutomationBusEndToEnd, SecondProgramAnswersWhenTheFirstQuits) {
 }
 
 TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
-    Start(first, home);
+    Start(first, home,
+          {"waitfor " + home.Path("go"), "type LINE", "key Return", "key Escape",
+           "output " + home.Path("history")});
     ASSERT_TRUE(WaitForProgram());
     QProcess listener;
     listener.setProcessEnvironment(Env(home));
@@ -165,6 +199,188 @@ TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
     ::kill(static_cast<pid_t>(listener.processId()), SIGCONT);
     listener.kill();
     listener.waitForFinished(5000);
+
+    // The line that tells of the dropped client stands alone: the command typed next starts a
+    // line of its own after the prompt.
+    Go("go");
+    ASSERT_TRUE(WaitForFile("history"));
+    const QStringList history = FileLines("history");
+    const QRegularExpression notice("^An automation client .* hears no more events\\.$");
+    const int told = history.indexOf(notice);
+    EXPECT_GE(told, 0) << history.join('\n').toStdString();
+    EXPECT_EQ(history.filter(notice).size(), 1) << "once for the client, whose two sinks went together";
+    EXPECT_TRUE(history.mid(told + 1).contains("Command: LINE")) << history.join('\n').toStdString();
+}
+
+// A save over the bus ends as a typed save does: the drawing is not modified, CLOSE asks
+// nothing, and the window names the file at once.
+TEST_F(AutomationBusEndToEnd, SavedOverTheBusMeansSaved) {
+    Start(first, home,
+          {"waitfor " + home.Path("go"), "probe drawings", "type CLOSE", "key Return", "probe documents",
+           "quit"});
+    ASSERT_TRUE(WaitForProgram());
+    const QString saved = home.Path("s.dxf");
+    EXPECT_EQ(FxAuto({"ActiveDocument.SaveAs(\"" + saved + "\",37)", "ActiveDocument.Saved",
+                      "ActiveDocument.Name"}),
+              (QStringList{"true", "s.dxf"}))
+        << "SaveAs prints an empty line";
+    const QStringList made =
+        FxAuto({"ActiveDocument.ModelSpace.AddCircle([0,0,0],3).Handle", "ActiveDocument.Saved",
+                "ActiveDocument.Save()", "ActiveDocument.Saved", "ActiveDocument.GetVariable(\"DBMOD\")"});
+    ASSERT_EQ(made.size(), 4) << made.join('|').toStdString();
+    EXPECT_EQ(made.mid(1), (QStringList{"false", "true", "0"}));
+    Go("go");
+    const QString output = Finish(first);
+    EXPECT_TRUE(output.contains("probe drawings: drawing 0 active 1 title s.dxf\n")) << output.toStdString();
+    EXPECT_FALSE(output.contains("box "))
+        << "CLOSE asked about a drawing just saved: " << output.toStdString();
+    EXPECT_TRUE(output.contains("probe documents: documents 0\n")) << output.toStdString();
+    EXPECT_EQ(Run("/usr/bin/python3",
+                  {"-c", "import ezdxf,sys\nprint(len(ezdxf.readfile(sys.argv[1]).modelspace()))", saved}),
+              QStringList{"1"});
+}
+
+// Escape answers a request with a failure, not with a value; a refused entry is told on a line of
+// its own; a request whose client left the bus is cancelled, and the command line is back at its
+// idle prompt for what the user does next.
+TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
+    const QString drawing = home.Path("typed.dxf");
+    Start(first, home,
+          {"waitfor " + home.Path("go1"),
+           "wait prompt prompt Real:",
+           "key Escape",
+           "waitfor " + home.Path("go2"),
+           "wait prompt prompt Pick:",
+           "type abc",
+           "key Return",
+           "wait prompt prompt Pick:",
+           "output " + home.Path("asked"),
+           "wait prompt prompt Command:",
+           "output " + home.Path("back"),
+           "waitfor " + home.Path("go3"),
+           "wait idle idle 0",
+           "output " + home.Path("asked2"),
+           "wait prompt prompt Command:",
+           "type LINE",
+           "key Return",
+           "type 1,1",
+           "key Return",
+           "type 2,2",
+           "key Return",
+           "key Return",
+           "save " + drawing,
+           "quit"});
+    ASSERT_TRUE(WaitForProgram());
+
+    QProcess asking;
+    StartFxAuto(asking, {"ActiveDocument.Utility.GetReal(\"Real: \")"});
+    Go("go1");
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    EXPECT_EQ(asking.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(),
+              "error 0x80004004: cancelled by the user");
+
+    // A point asked for by a client that then dies.
+    QProcess leaving;
+    StartFxAuto(leaving, {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Pick: \")"});
+    Go("go2");
+    ASSERT_TRUE(WaitForFile("asked"));
+    leaving.kill();
+    leaving.waitForFinished(5000);
+    ASSERT_TRUE(WaitForFile("back")) << "the prompt of the abandoned request stayed";
+    // The refusal of the typed text stands on its own line, the prompt asked again on the next.
+    const QStringList history = FileLines("back");
+    const int refused = history.indexOf("Invalid point.");
+    EXPECT_GE(refused, 0) << history.join('\n').toStdString();
+    EXPECT_TRUE(history.mid(refused + 1).contains("Pick: Cancel")) << history.join('\n').toStdString();
+
+    // A command left waiting by the text a client sent.
+    StartFxAuto(leaving, {"ActiveDocument.SendCommand(\"_LINE 0,0 \")"});
+    Go("go3");
+    ASSERT_TRUE(WaitForFile("asked2"));
+    leaving.kill();
+    leaving.waitForFinished(5000);
+
+    const QString output = Finish(first);
+    EXPECT_EQ(FxDxfLines(drawing), QStringList{"1,1-2,2"})
+        << "only the line typed afterwards: " << output.toStdString();
+}
+
+// Collections, handles and points that name nothing, or too much, say so; fxauto stops at the
+// first failure and tells how it is used.
+TEST_F(AutomationBusEndToEnd, LookupsThatFindNothingAndBadInputSaySo) {
+    Start(first, home);
+    ASSERT_TRUE(WaitForProgram());
+    const QString none = QStringLiteral("error 0x8002000b: no item with that index, name or handle");
+    const QString invalid = QStringLiteral(
+        "error 0x80070057: invalid argument (a wrong value, array length or a deleted object)");
+    const struct {
+        const char* statement;
+        QString answer;
+    } cases[] = {
+        {"ActiveDocument.ModelSpace.Item(99)", none},
+        {"ActiveDocument.Layers.Item(\"NOPE\")", none},
+        {"ActiveDocument.HandleToObject(\"FFFF\")", none},
+        {"ActiveDocument.SelectionSets.Item(\"S9\")", none},
+        {"ActiveDocument.ModelSpace.AddLine([-1e308,0,0],[1e308,1,0])", invalid},
+    };
+    for (const auto& c : cases) {
+        int code = 0;
+        EXPECT_EQ(FxAuto({c.statement}, &code), QStringList{c.answer}) << c.statement;
+        EXPECT_EQ(code, 1) << c.statement;
+    }
+    EXPECT_EQ(FxAuto({"ActiveDocument.SelectionSets.Add(\"S1\").Name",
+                      "ActiveDocument.SelectionSets.Item(\"S1\").Name", "ActiveDocument.ModelSpace.Count"}),
+              (QStringList{"S1", "S1", "0"}))
+        << "a set by name; the refused line made nothing";
+
+    int code = 0;
+    EXPECT_EQ(FxAuto({"Version", "ActiveDocument.ModelSpace.Item(99)", "Version"}, &code),
+              (QStringList{"17.0", none}))
+        << "the run stops at the first failure";
+    const QStringList unparsed = FxAuto({"ActiveDocument.ModelSpace.AddLine([0,0,0],[1,1,)"}, &code);
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(unparsed.size(), 1) << unparsed.join('|').toStdString();
+    EXPECT_TRUE(unparsed[0].startsWith("error: expected ")) << unparsed[0].toStdString();
+
+    const QStringList help = FxAuto({"--help"}, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_TRUE(help[0].startsWith("usage: fxauto")) << help[0].toStdString();
+    QString errors;
+    EXPECT_EQ(Run(QStringLiteral(FX_BIN_DIR "/fxauto"), {}, QByteArray("# nothing to run\n"), &code, &errors),
+              QStringList());
+    EXPECT_EQ(code, 2);
+    EXPECT_TRUE(errors.startsWith("usage: fxauto")) << errors.toStdString();
+}
+
+// A run-time toolbar grows with the buttons added while it shows, and leaves the screen when
+// it is deleted.
+TEST_F(AutomationBusEndToEnd, RunTimeToolbarsShowWhatTheyHold) {
+    Start(first, home,
+          {"waitfor " + home.Path("shown"), "probe overflow", "waitfor " + home.Path("grown"),
+           "probe overflow", "waitfor " + home.Path("deleted"), "probe toolbars", "quit"});
+    ASSERT_TRUE(WaitForProgram());
+    const QString toolbar = QStringLiteral("MenuGroups.Item(0).Toolbars.Item(\"Run\")");
+    EXPECT_EQ(
+        FxAuto({"MenuGroups.Item(0).Toolbars.Add(\"Run\").AddToolbarButton(0,\"A\",\"a\",\"_LINE \").Name",
+                toolbar + ".Visible=true"}),
+        QStringList{"A"});
+    Go("shown");
+    QStringList more;
+    for (const char* name : {"B", "C", "D", "E", "F"})
+        more << toolbar + QStringLiteral(".AddToolbarButton(%1,\"%2\",\"%2\",\"_CIRCLE \").Name")
+                              .arg(more.size() + 1)
+                              .arg(name);
+    EXPECT_EQ(FxAuto(more), (QStringList{"B", "C", "D", "E", "F"}));
+    Go("grown");
+    EXPECT_EQ(FxAuto({toolbar + ".Delete()", "MenuGroups.Item(0).Toolbars.Count"}), QStringList{"3"});
+    Go("deleted");
+    const QString output = Finish(first);
+    EXPECT_FALSE(output.contains("toolbar Run overflow 1")) << output.toStdString();
+    EXPECT_EQ(output.count("toolbar Run overflow 0"), 2) << output.toStdString();
+    EXPECT_FALSE(output.contains(" title Run area "))
+        << "deleted, it left the screen: " << output.toStdString();
 }
 
 } // namespace

@@ -203,9 +203,10 @@ TEST_F(PointRequestTest, TypedPointsDirectDistancesAndRejections) {
         const char* expected;
     };
     const Rejection rejections[] = {
-        {"Undo", "", "\nPoint or option keyword required."},
-        {"", "", "\nInvalid point."},
-        {"Undo", "\nTry again.", "\nTry again."},
+        // Each refusal ends its line, so that the prompt asked again starts a line of its own.
+        {"Undo", "", "\nPoint or option keyword required.\n"},
+        {"", "", "\nInvalid point.\n"},
+        {"Undo", "\nTry again.", "\nTry again.\n"},
     };
     for (const Rejection& r : rejections) {
         services.printed.clear();

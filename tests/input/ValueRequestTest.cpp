@@ -151,7 +151,7 @@ TEST_F(ValueRequestTest, RangesRefuseWithTheirMessagesAndAskAgain) {
     services.printed.clear();
     document->Queue({"abc", ""});
     EXPECT_EQ(io().GetReal(CFxString("R"), nullptr, &real, nullptr, nullptr, CFxString(), nullptr), kRTKWORD);
-    EXPECT_TRUE(Printed("\nRequires numeric value.")) << services.printed;
+    EXPECT_TRUE(Printed("\nRequires numeric value.\n")) << "on a line of its own: " << services.printed;
     io().ResetKeywords(2);
     document->Queue({"0", "3"});
     EXPECT_EQ(io().GetReal(CFxString("R"), nullptr, &real, nullptr, nullptr, CFxString(), nullptr), kRTNORM);

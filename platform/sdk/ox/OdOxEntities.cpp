@@ -25,6 +25,37 @@ bool IsBool(VARIANT_BOOL value) {
     return value == VARIANT_TRUE || value == VARIANT_FALSE;
 }
 
+bool IsFinitePoint(const OdGePoint3d& point) {
+    return OdOxIsFinite(point.x) && OdOxIsFinite(point.y) && OdOxIsFinite(point.z);
+}
+
+// Whether a box of finite corners also has a finite diagonal.
+bool IsMeasurable(const OdGeExtents3d& box) {
+    return IsFinitePoint(box.minPoint()) && IsFinitePoint(box.maxPoint()) &&
+           OdOxIsFinite((box.maxPoint() - box.minPoint()).length());
+}
+
+// Whether the entity's size is a number: finite points far apart (a line from -1e308 to 1e308)
+// make a length of infinity, which no view, extent or file can hold. Its grip points (ends,
+// centre and quadrants, vertices) are looked at as they are, since drawing drops the points that
+// are no numbers from the extents; then the extents as drawn. An entity without extents has no
+// size to overflow.
+bool HasFiniteSize(const OdDbEntity* entity) {
+    OdGePoint3dArray grips;
+    if (entity->getGripPoints(grips) == eOk && !grips.isEmpty()) {
+        OdGeExtents3d box;
+        for (const OdGePoint3d& grip : grips) {
+            if (!IsFinitePoint(grip))
+                return false;
+            box.addPoint(grip);
+        }
+        if (!IsMeasurable(box))
+            return false;
+    }
+    OdGeExtents3d extents;
+    return entity->getGeomExtents(extents) != eOk || IsMeasurable(extents);
+}
+
 // The members of IAcadEntity, over the typed interface I of the entity's class.
 template <class I> class OdOxEntity : public OdOxObjectBase<I> {
 public:
@@ -92,8 +123,11 @@ public:
         OdGePoint3d start, end;
         if (FAILED(OdOxPointFromVariant(from, &start)) || FAILED(OdOxPointFromVariant(to, &end)))
             return E_INVALIDARG;
-        return this->template Change<OdDbEntity>([&](OdDbEntity* e) {
-            return e->transformBy(OdGeMatrix3d::translation(end - start)) == eOk ? S_OK : E_FAIL;
+        const OdGeVector3d offset = end - start;
+        if (!OdOxIsFinite(offset.length()))
+            return E_INVALIDARG;
+        return Reshape<OdDbEntity>([&](OdDbEntity* e) {
+            return e->transformBy(OdGeMatrix3d::translation(offset)) == eOk ? S_OK : E_FAIL;
         });
     }
     // The copy lands in the same block, on top of the original.
@@ -155,13 +189,33 @@ protected:
         OdGePoint3d point;
         if (FAILED(OdOxPointFromVariant(value, &point)))
             return E_INVALIDARG;
-        return Set<T>([&](T* object) { setter(object, point); });
+        return Reshape<T>([&](T* object) {
+            setter(object, point);
+            return S_OK;
+        });
     }
     // A finite number, above 0 when `positive`.
     template <class T, class Setter> HRESULT SetNumber(double value, bool positive, Setter setter) const {
         if (!OdOxIsFinite(value) || (positive && value <= 0.0))
             return E_INVALIDARG;
-        return Set<T>([&](T* object) { setter(object, value); });
+        return Reshape<T>([&](T* object) {
+            setter(object, value);
+            return S_OK;
+        });
+    }
+    // A change of the entity's geometry, tried on a copy first: one that would give the entity a
+    // size beyond any number is refused with E_INVALIDARG and changes nothing.
+    template <class T, class Body> HRESULT Reshape(Body change) const {
+        const HRESULT tried = this->template Read<T>([&](const T* object) {
+            OdSmartPtr<T> trial = T::cast(object->clone());
+            if (trial.isNull())
+                return E_FAIL;
+            const HRESULT hr = change(trial.get());
+            return FAILED(hr) ? hr : HasFiniteSize(trial.get()) ? S_OK : E_INVALIDARG;
+        });
+        if (FAILED(tried))
+            return tried;
+        return this->template Change<T>(change);
     }
 };
 
@@ -259,7 +313,10 @@ public:
         std::vector<double> numbers;
         if (FAILED(OdOxNumbersFromVariant(value, 2, 4, &numbers)))
             return E_INVALIDARG;
-        return Set<OdDbPolyline>([&](OdDbPolyline* polyline) { Fill(polyline, numbers); });
+        return Reshape<OdDbPolyline>([&](OdDbPolyline* polyline) {
+            Fill(polyline, numbers);
+            return S_OK;
+        });
     }
     HRESULT get_Closed(VARIANT_BOOL* closed) override {
         return Get<OdDbPolyline>(
@@ -408,6 +465,8 @@ HRESULT OdOxAppendEntity(const OdDbObjectId& blockId, OdDbEntityPtr entity, bool
     const EntityMaker make = MakerOf(entity.get());
     if (!make)
         return E_FAIL;
+    if (!HasFiniteSize(entity.get()))
+        return E_INVALIDARG;
     OdDbObjectId id;
     const HRESULT hr = OdOxOpen<OdDbBlockTableRecord>(blockId, true, [&](OdDbBlockTableRecord* block) {
         if (defaults)

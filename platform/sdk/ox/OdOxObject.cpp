@@ -133,14 +133,15 @@ public:
                     return hr;
                 member = MemberNamed(this->m_id, OdOxString(name.bstrVal));
             }
+            // A name or position that names no member says so, apart from a failing member.
             if (member.isNull()) {
                 CComVariant position;
                 const HRESULT hr = VariantChangeType(&position, &index, 0, VT_I4);
                 if (FAILED(hr))
-                    return (index.vt & ~VT_BYREF) == VT_BSTR ? E_FAIL : hr;
+                    return (index.vt & ~VT_BYREF) == VT_BSTR ? DISP_E_BADINDEX : hr;
                 const std::vector<OdDbObjectId> members = MembersOf(this->m_id);
                 if (position.lVal < 0 || static_cast<size_t>(position.lVal) >= members.size())
-                    return E_FAIL;
+                    return DISP_E_BADINDEX;
                 member = members[static_cast<size_t>(position.lVal)];
             }
             return HandOut(member, item);

@@ -10,7 +10,8 @@
 #include <cctype>
 
 // The class id that OdDbDatabase::getClassID reports.
-const CLSID OdOxDatabase::kClassId = {0xA8CD5E6F, 0x2C9B, 0x4E8A, {0x9F, 0x61, 0x3D, 0x1B, 0x7A, 0x0C, 0x5E, 0x42}};
+const CLSID OdOxDatabase::kClassId = {
+    0xA8CD5E6F, 0x2C9B, 0x4E8A, {0x9F, 0x61, 0x3D, 0x1B, 0x7A, 0x0C, 0x5E, 0x42}};
 
 namespace {
 
@@ -36,7 +37,8 @@ HRESULT ReadLimits(const VARIANT& limits, double values[kLimitValues]) {
     const VARIANT* source = (limits.vt & VT_BYREF) && limits.pvarVal ? limits.pvarVal : &limits;
     if (!(source->vt & VT_ARRAY))
         return E_INVALIDARG;
-    SAFEARRAY* array = (source->vt & VT_BYREF) ? (source->pparray ? *source->pparray : nullptr) : source->parray;
+    SAFEARRAY* array =
+        (source->vt & VT_BYREF) ? (source->pparray ? *source->pparray : nullptr) : source->parray;
     VARTYPE type = VT_EMPTY;
     LONG lower = 0;
     LONG upper = -1;
@@ -232,7 +234,10 @@ HRESULT OdOxDatabase::HandleToObject(BSTR Handle, IDispatch** pObj) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             return E_INVALIDARG;
     return WithDatabase([&](OdDbDatabase& db) {
+        // A handle of no object, or of an erased one, names nothing in the drawing.
         const OdDbObjectId id = db.getOdDbObjectId(OdDbHandle(text));
+        if (id.isNull() || !id.isValid() || id.isErased())
+            return DISP_E_BADINDEX;
         return HandOut(id, pObj);
     });
 }
@@ -244,8 +249,8 @@ HRESULT OdOxDatabase::ObjectIdToObject(LONG_PTR ObjectID, IDispatch** pObj) {
     return WithDatabase([&](OdDbDatabase& db) {
         const OdDbObjectId id = OdOxObjectIdFromLong(ObjectID);
         // Ids of other drawings are not this drawing's objects.
-        if (id.isNull() || id.database() != &db)
-            return E_FAIL;
+        if (id.isNull() || id.database() != &db || id.isErased())
+            return DISP_E_BADINDEX;
         return HandOut(id, pObj);
     });
 }
