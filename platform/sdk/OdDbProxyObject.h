@@ -34,6 +34,10 @@ public:                                                                         
                                                                                                              \
 protected:                                                                                                   \
     Class() = default;                                                                                       \
+    /* The kept groups themselves, for a kind that reads them where it stands. */                            \
+    const OdResBuf* keptGroups() const {                                                                     \
+        return m_data.get();                                                                                 \
+    }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
     OdString m_dxfName;                                                                                      \
