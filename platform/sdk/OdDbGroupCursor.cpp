@@ -64,29 +64,6 @@ bool OdDbGroupCursor::seekMarker(const char* name) {
             next();
             return true;
         }
+    m_rb = m_head;
     return false;
-}
-
-double OdDbGroupCursor::takeReal(int code, double fallback) {
-    if (this->code() != code)
-        return fallback;
-    const double v = real();
-    next();
-    return v;
-}
-
-int OdDbGroupCursor::takeInteger(int code, int fallback) {
-    if (this->code() != code)
-        return fallback;
-    const int v = integer();
-    next();
-    return v;
-}
-
-OdGePoint3d OdDbGroupCursor::takePoint(int code, const OdGePoint3d& fallback) {
-    if (this->code() != code)
-        return fallback;
-    const OdGePoint3d v = point();
-    next();
-    return v;
 }

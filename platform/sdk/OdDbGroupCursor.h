@@ -11,7 +11,7 @@ public:
     // The code given at the end of the chain.
     static const int kEnd = -100000;
 
-    explicit OdDbGroupCursor(const OdResBuf* chain) : m_rb(chain) {}
+    explicit OdDbGroupCursor(const OdResBuf* chain) : m_head(chain), m_rb(chain) {}
 
     bool atEnd() const { return !m_rb; }
     int code() const { return m_rb ? m_rb->restype() : kEnd; }
@@ -32,14 +32,26 @@ public:
 
     // Moves to the first group with the code from the current one on; false at the end.
     bool seek(int code);
-    // Moves past the subclass marker of that name; false (at the end) when the chain lacks it.
+    // Moves past the subclass marker of that name. Files of old versions carry no markers: a
+    // chain without it is read from its start (and false is answered).
     bool seekMarker(const char* name);
     // The value of the current group when it has the code, then moves past it; the fallback
     // (and no move) otherwise.
-    double takeReal(int code, double fallback);
-    int takeInteger(int code, int fallback);
-    OdGePoint3d takePoint(int code, const OdGePoint3d& fallback);
+    double takeReal(int code, double fallback) { return take(code, fallback, &OdDbGroupCursor::real); }
+    int takeInteger(int code, int fallback) { return take(code, fallback, &OdDbGroupCursor::integer); }
+    OdGePoint3d takePoint(int code, const OdGePoint3d& fallback) {
+        return take(code, fallback, &OdDbGroupCursor::point);
+    }
 
 private:
+    template <class T> T take(int code, const T& fallback, T (OdDbGroupCursor::*value)() const) {
+        if (this->code() != code)
+            return fallback;
+        const T v = (this->*value)();
+        next();
+        return v;
+    }
+
+    const OdResBuf* m_head;
     const OdResBuf* m_rb;
 };

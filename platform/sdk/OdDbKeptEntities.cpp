@@ -25,8 +25,7 @@ OdGeVector3d normalOr(const OdGePoint3d& given) {
 // A point: the mark the drawing's point style gives it.
 void drawPoint(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
     OdDbGroupCursor in(groups);
-    if (!in.seekMarker("AcDbPoint"))
-        return;
+    in.seekMarker("AcDbPoint");
     OdGePoint3d position;
     OdGeVector3d normal = OdGeVector3d::kZAxis;
     for (; !in.atEnd(); in.next())
@@ -39,10 +38,9 @@ void drawPoint(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db
 
 // A solid or trace: the quadrilateral of its four corners filled, the third and fourth corners
 // taken crosswise (1, 2, 4, 3) as the format defines; a triangle where the fourth is the third.
-void drawQuadrilateral(const OdResBuf* groups, OdGiWorldDraw* wd) {
+void drawQuadrilateral(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
     OdDbGroupCursor in(groups);
-    if (!in.seekMarker("AcDbTrace"))
-        return;
+    in.seekMarker("AcDbTrace");
     OdGePoint3d corner[4];
     bool given[4] = {false, false, false, false};
     OdGeVector3d normal = OdGeVector3d::kZAxis;
@@ -66,10 +64,9 @@ void drawQuadrilateral(const OdResBuf* groups, OdGiWorldDraw* wd) {
 
 // A 3D face: the edges its flags do not hide (1 hides the first edge, 2 the second, 4 the
 // third, 8 the fourth); a triangle has its third corner as fourth.
-void drawFace(const OdResBuf* groups, OdGiWorldDraw* wd) {
+void drawFace(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
     OdDbGroupCursor in(groups);
-    if (!in.seekMarker("AcDbFace"))
-        return;
+    in.seekMarker("AcDbFace");
     OdGePoint3d corner[4];
     bool given[4] = {false, false, false, false};
     int hidden = 0;
@@ -106,13 +103,13 @@ void drawFace(const OdResBuf* groups, OdGiWorldDraw* wd) {
 }
 
 // A leader: the line through its vertices (a curve through them where its path is a spline),
-// with an arrowhead at its first vertex when its flag asks for one.
+// with an arrowhead at its first vertex unless its flag turns it off.
 void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
     OdDbGroupCursor in(groups);
-    if (!in.seekMarker("AcDbLeader"))
-        return;
+    in.seekMarker("AcDbLeader");
     OdString style;
-    bool arrow = false, spline = false;
+    // Files leave the arrowhead flag out where it is on.
+    bool arrow = true, spline = false;
     std::vector<OdGePoint3d> vertices;
     OdGeVector3d normal = OdGeVector3d::kZAxis;
     for (; !in.atEnd(); in.next()) {
@@ -153,10 +150,9 @@ void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* d
 
 // A multiline: each of its elements as a line through the vertices, set off from them along
 // each vertex's miter by the element's first parameter (the offset its style gives it, scaled).
-void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd) {
+void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
     OdDbGroupCursor in(groups);
-    if (!in.seekMarker("AcDbMline"))
-        return;
+    in.seekMarker("AcDbMline");
     bool closed = false;
     int elements = 0;
     std::vector<std::vector<OdGePoint3d>> lines;
@@ -210,8 +206,7 @@ void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd) {
 // from its definition points.
 void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
     OdDbGroupCursor in(groups);
-    if (!in.seekMarker("AcDbDimension"))
-        return;
+    in.seekMarker("AcDbDimension");
     OdDbDimensionShape shape;
     OdString block, style;
     for (; !in.atEnd(); in.next()) {
@@ -267,59 +262,28 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
     odDbDrawDimension(wd, shape, OdDbDimensionLook::of(db, style));
 }
 
+// A hatch: filled, its pattern cut to its boundary, or its boundary.
+void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+    OdDbHatchFill(groups).draw(wd);
+}
+
 } // namespace
 
-#define ODDB_DEFINE_KEPT_ENTITY(Class, name)                                                                 \
+#define ODDB_DEFINE_KEPT_ENTITY(Class, name, draw)                                                           \
     ODDB_DEFINE_MEMBERS(Class, OdDbProxyEntity)                                                              \
     OdString Class::dxfName() const {                                                                        \
         const OdString given = originalDxfName();                                                            \
         return given.isEmpty() ? OdString(name) : given;                                                     \
+    }                                                                                                        \
+    bool Class::worldDraw(OdGiWorldDraw* wd) const {                                                         \
+        draw(keptGroups(), wd, database());                                                                  \
+        return true;                                                                                         \
     }
 ODDB_KEPT_ENTITY_KINDS(ODDB_DEFINE_KEPT_ENTITY)
 #undef ODDB_DEFINE_KEPT_ENTITY
 
-bool OdDbKeptPoint::worldDraw(OdGiWorldDraw* wd) const {
-    drawPoint(keptGroups(), wd, database());
-    return true;
-}
-
-bool OdDbKeptSolid::worldDraw(OdGiWorldDraw* wd) const {
-    drawQuadrilateral(keptGroups(), wd);
-    return true;
-}
-
-bool OdDbKeptTrace::worldDraw(OdGiWorldDraw* wd) const {
-    drawQuadrilateral(keptGroups(), wd);
-    return true;
-}
-
-bool OdDbKeptFace::worldDraw(OdGiWorldDraw* wd) const {
-    drawFace(keptGroups(), wd);
-    return true;
-}
-
-bool OdDbKeptHatch::worldDraw(OdGiWorldDraw* wd) const {
-    OdDbHatchFill(keptGroups()).draw(wd);
-    return true;
-}
-
-bool OdDbKeptDimension::worldDraw(OdGiWorldDraw* wd) const {
-    drawDimension(keptGroups(), wd, database());
-    return true;
-}
-
-bool OdDbKeptLeader::worldDraw(OdGiWorldDraw* wd) const {
-    drawLeader(keptGroups(), wd, database());
-    return true;
-}
-
-bool OdDbKeptMline::worldDraw(OdGiWorldDraw* wd) const {
-    drawMline(keptGroups(), wd);
-    return true;
-}
-
 OdRxClass* odDbKeptEntityClass(const OdString& dxfName) {
-#define ODDB_KEPT_CLASS_OF(Class, name)                                                                      \
+#define ODDB_KEPT_CLASS_OF(Class, name, draw)                                                                \
     if (dxfName.iCompare(OdString(name)) == 0)                                                               \
         return Class::desc();
     ODDB_KEPT_ENTITY_KINDS(ODDB_KEPT_CLASS_OF)

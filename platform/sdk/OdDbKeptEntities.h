@@ -5,19 +5,20 @@
 // from its groups: the view shows it, it has extents and picks find it.
 
 #include "OdDbProxyEntity.h"
+#include "OdRxClass.h"
 
-// Class, DXF name.
+// Class, DXF name, the function that draws the kind from its groups.
 #define ODDB_KEPT_ENTITY_KINDS(X)                                                                            \
-    X(OdDbKeptPoint, "POINT")                                                                                \
-    X(OdDbKeptSolid, "SOLID")                                                                                \
-    X(OdDbKeptTrace, "TRACE")                                                                                \
-    X(OdDbKeptFace, "3DFACE")                                                                                \
-    X(OdDbKeptHatch, "HATCH")                                                                                \
-    X(OdDbKeptDimension, "DIMENSION")                                                                        \
-    X(OdDbKeptLeader, "LEADER")                                                                              \
-    X(OdDbKeptMline, "MLINE")
+    X(OdDbKeptPoint, "POINT", drawPoint)                                                                     \
+    X(OdDbKeptSolid, "SOLID", drawQuadrilateral)                                                             \
+    X(OdDbKeptTrace, "TRACE", drawQuadrilateral)                                                             \
+    X(OdDbKeptFace, "3DFACE", drawFace)                                                                      \
+    X(OdDbKeptHatch, "HATCH", drawHatch)                                                                     \
+    X(OdDbKeptDimension, "DIMENSION", drawDimension)                                                         \
+    X(OdDbKeptLeader, "LEADER", drawLeader)                                                                  \
+    X(OdDbKeptMline, "MLINE", drawMline)
 
-#define ODDB_DECLARE_KEPT_ENTITY(Class, name)                                                                \
+#define ODDB_DECLARE_KEPT_ENTITY(Class, name, draw)                                                          \
     class Class : public OdDbProxyEntity {                                                                   \
         ODRX_DECLARE_MEMBERS(Class);                                                                         \
                                                                                                              \
