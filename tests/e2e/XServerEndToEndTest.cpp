@@ -629,8 +629,17 @@ TEST_F(XServerEndToEnd, EveryKindShowsInItsCellAndIsPicked) {
     ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/every-kind.dxf", m_home.Path("every.dxf")));
     StartAndZoomExtents(1.0, "every.dxf", kMagenta, 1.3);
     ASSERT_FALSE(HasFatalFailure());
+    // Zoomed out a little, so that a window round the frame starts and ends inside the view.
+    Type("ZOOM");
+    Type("0.9x");
+    QRect frame;
+    ASSERT_TRUE(WaitFor([&] {
+        const QRect box = ColourBox(Grab(), kMagenta);
+        const bool settled = box.width() < m_square.width() && box == frame;
+        frame = box;
+        return settled;
+    })) << "ZOOM 0.9x did not show the frame smaller";
     // The frame spans (0, -300) to (600, 100): the cells' pixels follow from its box.
-    const QRect frame = m_square;
     const auto pixel = [&](double x, double y) {
         return QPoint(qRound(frame.left() + x / 600.0 * frame.width()),
                       qRound(frame.bottom() - (y + 300.0) / 400.0 * frame.height()));

@@ -9,6 +9,11 @@ import ezdxf
 doc = ezdxf.new('R2010', setup=True)
 msp = doc.modelspace()
 
+# Dimensions and leaders sized for cells of 100 units.
+style = doc.dimstyles.get('EZDXF')
+for name, value in {'dimtxt': 8, 'dimasz': 6, 'dimexo': 2, 'dimexe': 3, 'dimgap': 2, 'dimdec': 0, 'dimlfac': 1}.items():
+    style.dxf.set(name, value)
+
 mark = doc.blocks.new('MARK')
 mark.add_line((-20, -20), (20, 20))
 mark.add_line((-20, 20), (20, -20))
