@@ -130,26 +130,24 @@ bool OdDbProxyEntity::holdsDefault(int code) const {
 }
 
 bool OdDbProxyEntity::writeOwnGroup(OdDbDxfFiler* out, int code) const {
-    {
-        switch (code) {
-        case 8:
-            out->wrObjectId(8, layerId());
-            return true;
-        case 6:
-            out->wrObjectId(6, linetypeId());
-            return true;
-        case 62:
-            out->wrInt16(62, colorIndex());
-            return true;
-        case 48:
-            out->wrDouble(48, linetypeScale());
-            return true;
-        case 370:
-            out->wrInt16(370, static_cast<OdInt16>(lineWeight()));
-            return true;
-        default:
-            return false;
-        }
+    switch (code) {
+    case 8:
+        out->wrObjectId(8, layerId());
+        return true;
+    case 6:
+        out->wrObjectId(6, linetypeId());
+        return true;
+    case 62:
+        out->wrInt16(62, colorIndex());
+        return true;
+    case 48:
+        out->wrDouble(48, linetypeScale());
+        return true;
+    case 370:
+        out->wrInt16(370, static_cast<OdInt16>(lineWeight()));
+        return true;
+    default:
+        return false;
     }
 }
 
