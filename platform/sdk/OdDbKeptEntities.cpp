@@ -209,7 +209,16 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
     in.seekMarker("AcDbDimension");
     OdDbDimensionShape shape;
     OdString block, style;
+    // The definition points by their codes.
+    const std::pair<int, OdGePoint3d OdDbDimensionShape::*> points[] = {
+        {10, &OdDbDimensionShape::dimLine}, {11, &OdDbDimensionShape::textMiddle},
+        {13, &OdDbDimensionShape::p13},     {14, &OdDbDimensionShape::p14},
+        {15, &OdDbDimensionShape::p15},     {16, &OdDbDimensionShape::p16}};
     for (; !in.atEnd(); in.next()) {
+        for (const auto& point : points)
+            if (in.code() == point.first)
+                shape.*point.second = in.point();
+        shape.hasTextMiddle = shape.hasTextMiddle || in.code() == 11;
         switch (in.code()) {
         case 2:
             block = in.string();
@@ -222,25 +231,6 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
             break;
         case 70:
             shape.flags = in.integer();
-            break;
-        case 10:
-            shape.dimLine = in.point();
-            break;
-        case 11:
-            shape.textMiddle = in.point();
-            shape.hasTextMiddle = true;
-            break;
-        case 13:
-            shape.p13 = in.point();
-            break;
-        case 14:
-            shape.p14 = in.point();
-            break;
-        case 15:
-            shape.p15 = in.point();
-            break;
-        case 16:
-            shape.p16 = in.point();
             break;
         case 50:
             shape.rotation = in.real() * 3.14159265358979323846 / 180.0;
