@@ -11,6 +11,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbObjectIterator.h"
+#include "OdGiSinkWorldDraw.h"
 #include "OdFileStreamBuf.h"
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
@@ -22,11 +23,13 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <csignal>
 #include <spawn.h>
 #include <string>
@@ -57,8 +60,46 @@ void WriteDrawing(const std::string& path) {
     db->writeFile(file, OdDb::kDxf, OdDb::vAC15);
 }
 
+// Paints what an entity of another kind draws straight with QPainter, through the mapping given.
+class RawSink : public OdGiGeometrySink {
+public:
+    RawSink(QPainter& painter, const std::function<QPointF(const OdGePoint3d&)>& at)
+        : m_painter(painter), m_at(at) {}
+    void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits&) override {
+        QPolygonF line;
+        for (OdUInt32 i = 0; i < count; ++i)
+            line << m_at(points[i]);
+        m_painter.drawPolyline(line);
+    }
+    void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal, const OdGeVector3d& start,
+             double sweep, const Traits&) override {
+        const QPointF c = m_at(center);
+        const double r = QLineF(c, m_at(center + normal.perpVector().normal() * radius)).length();
+        m_painter.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r),
+                          int(std::atan2(start.y, start.x) * 2880 / M_PI), int(sweep * 2880 / M_PI));
+    }
+    void text(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
+              const OdString& msg, const Traits&) override {
+        m_painter.drawText(m_at(position), QString::fromStdString(msg.toUtf8()));
+    }
+    void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops, const Traits&) override {
+        QPainterPath path;
+        for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
+            QPolygonF loop;
+            for (OdUInt32 k = 0; k < counts[i]; ++k)
+                loop << m_at(points[k]);
+            path.addPolygon(loop);
+        }
+        m_painter.fillPath(path, m_painter.pen().color());
+    }
+
+private:
+    QPainter& m_painter;
+    std::function<QPointF(const OdGePoint3d&)> m_at;
+};
+
 // The floor's window: the model space's entities painted straight with QPainter, fitted to the
-// window.
+// window; the kinds without a plain QPainter shape through what they draw.
 class RawView : public QWidget {
 public:
     explicit RawView(OdDbDatabase* db) : m_db(db) {}
@@ -94,6 +135,10 @@ protected:
                 painter.drawPolygon(points);
             } else if (OdDbTextPtr text = OdDbText::cast(entity)) {
                 painter.drawText(at(text->position()), QString::fromStdString(text->textString().toUtf8()));
+            } else {
+                RawSink sink(painter, at);
+                OdGiSinkWorldDraw draw(&sink);
+                draw.drawAll(entity.get());
             }
         }
     }

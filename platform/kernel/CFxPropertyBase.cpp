@@ -1,7 +1,24 @@
 #include "CFxPropertyBase.h"
 
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDbArc.h"
+#include "OdDbAttribute.h"
+#include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
+#include "OdDbDimension.h"
+#include "OdDbEllipse.h"
+#include "OdDbKeptEntities.h"
 #include "OdDbLine.h"
+#include "OdDbMText.h"
+#include "OdDbOle2Frame.h"
+#include "OdDbPoint.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
+#include "OdDbRasterImage.h"
+#include "OdDbRay.h"
+#include "OdDbText.h"
+#include "OdDbXline.h"
 #include "OdDbPolyline.h"
 #include "OdDbSpline.h"
 #include "OdDbViewport.h"
@@ -11,6 +28,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 const char16_t* const CFxPropertyType::kLayerGUID = u"{8F6D3A10-5B2C-4E11-9A61-0C3B7E2D4A01}";
@@ -483,6 +501,61 @@ const Registered& CommonEntry() {
     return entry;
 }
 
+// The names of entity kinds that show only what every entity has; a class not listed takes the
+// name of its nearest listed parent.
+struct KindName {
+    OdRxClass* (*desc)();
+    const char* name;
+};
+const KindName kKindNames[] = {
+    {&OdDbArc::desc, "Arc"},
+    {&OdDbEllipse::desc, "Ellipse"},
+    {&OdDbText::desc, "Text"},
+    {&OdDbAttribute::desc, "Attribute"},
+    {&OdDbAttributeDefinition::desc, "Attribute Definition"},
+    {&OdDbMText::desc, "MText"},
+    {&OdDbBlockReference::desc, "Block Reference"},
+    {&OdDb2dPolyline::desc, "2D Polyline"},
+    {&OdDb3dPolyline::desc, "3D Polyline"},
+    {&OdDbPolyFaceMesh::desc, "Polyface Mesh"},
+    {&OdDbPolygonMesh::desc, "Polygon Mesh"},
+    {&OdDbPoint::desc, "Point"},
+    {&OdDbDimension::desc, "Dimension"},
+    {&OdDbRay::desc, "Ray"},
+    {&OdDbXline::desc, "Xline"},
+    {&OdDbRasterImage::desc, "Raster Image"},
+    {&OdDbOle2Frame::desc, "OLE Object"},
+    {&OdDbProxyEntity::desc, "Proxy Entity"},
+    {&OdDbKeptPoint::desc, "Point"},
+    {&OdDbKeptSolid::desc, "Solid"},
+    {&OdDbKeptTrace::desc, "Trace"},
+    {&OdDbKeptFace::desc, "3D Face"},
+    {&OdDbKeptHatch::desc, "Hatch"},
+    {&OdDbKeptDimension::desc, "Dimension"},
+    {&OdDbKeptLeader::desc, "Leader"},
+    {&OdDbKeptMline::desc, "Multiline"},
+};
+
+// An entity class without properties of its own shows those every entity has, under the name
+// of its kind; made when first asked for.
+CFxPropertyBasePtr KindProtocol(const OdRxClass* rxClass) {
+    static std::map<const OdRxClass*, CFxPropertyBasePtr> made;
+    const auto found = made.find(rxClass);
+    if (found != made.end())
+        return found->second;
+    const char* name = "Entity";
+    for (const OdRxClass* c = rxClass; c && !std::strcmp(name, "Entity"); c = c->myParent())
+        for (const KindName& kind : kKindNames)
+            if (kind.desc() == c) {
+                name = kind.name;
+                break;
+            }
+    std::vector<const CFxPropertyDescription*> pointers;
+    for (const CFxPropertyDescription& row : CommonEntry().rows)
+        pointers.push_back(&row);
+    return made[rxClass] = std::make_shared<CFxPropertyBase>(rxClass, Tr(name), std::move(pointers));
+}
+
 } // namespace
 
 CFxPropertyBasePtr CFxPropertyBase::cast(const OdRxObject* object) {
@@ -494,7 +567,7 @@ CFxPropertyBasePtr CFxPropertyBase::cast(const OdRxObject* object) {
         if (found != registry.end())
             return found->second.protocol;
     }
-    return nullptr;
+    return object->isKindOf(OdDbEntity::desc()) ? KindProtocol(object->isA()) : nullptr;
 }
 
 void CFxPropertyBase::CreatePropertyCollection(const OdDbObject*, CFxPropertyCollection** collection,

@@ -24,8 +24,9 @@ public:
                     std::vector<const CFxPropertyDescription*> properties)
         : m_class(rxClass), m_displayName(displayName), m_properties(std::move(properties)) {}
 
-    // The protocol of the object's class, or of its nearest parent class that has one; null when
-    // none has (or for a null object).
+    // The protocol of the object's class, or of its nearest parent class that has one; an entity
+    // of a class without one has the properties every entity has, under its kind's name. Null
+    // for other objects without one (and for a null object).
     static CFxPropertyBasePtr cast(const OdRxObject* object);
 
     const OdRxClass* GetClass() const { return m_class; }

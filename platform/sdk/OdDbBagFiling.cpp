@@ -7,11 +7,14 @@
 #include "OdDbFileReader.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbMemoryDxfFiler.h"
+#include "OdDbProxyEntity.h"
+#include "OdDbProxyObject.h"
 #include "OdDbSymbolTable.h"
 #include "OdDxfCode.h"
 #include "OdRxObjectImpl.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -169,6 +172,50 @@ void keepUnnamedGroups(const OdDbObject* object, std::vector<OdDbDxfGroup>& data
     for (const OdDbDxfGroup& group : current->groups())
         if (group.code != 100 && group.code != 5 && group.code != 330 && !given.count(group.code))
             data.push_back(group);
+}
+
+std::vector<OdString> markersOf(const std::vector<OdDbDxfGroup>& g);
+
+// An object of a kind kept as the groups a file gave it takes a change where those groups stand.
+// A full chain (with markers) must have the object's own markers and replaces its groups as it
+// comes. A flat chain names only what it changes: each code it gives replaces the object's
+// groups of that code in their places, and a code the object lacks is added after them (an
+// entity places its common properties where files have them when it reads the groups).
+std::vector<OdDbDxfGroup> keptGroupsChanged(const OdDbObject* object, const std::vector<OdDbDxfGroup>& given,
+                                            bool flat) {
+    OdDbMemoryDxfFilerPtr current = OdDbMemoryDxfFiler::createNew(object->database());
+    object->dxfOutFields(current);
+    std::vector<OdDbDxfGroup> kept;
+    for (const OdDbDxfGroup& group : current->groups())
+        if (group.code != 5 && group.code != 330)
+            kept.push_back(group);
+    if (!flat) {
+        if (markersOf(given) != markersOf(kept))
+            throw OdError(eBadDxfSequence);
+        return given;
+    }
+    std::map<int, std::vector<const OdDbDxfGroup*>> byCode;
+    for (const OdDbDxfGroup& group : given)
+        byCode[group.code].push_back(&group);
+    std::map<int, size_t> used;
+    std::vector<OdDbDxfGroup> changed;
+    for (const OdDbDxfGroup& group : kept) {
+        const auto replacing = byCode.find(group.code);
+        if (group.code == 100 || replacing == byCode.end()) {
+            changed.push_back(group);
+            continue;
+        }
+        size_t& n = used[group.code];
+        if (n < replacing->second.size())
+            changed.push_back(*replacing->second[n++]);
+    }
+    std::map<int, size_t> placed;
+    for (const OdDbDxfGroup& group : given) {
+        size_t& seen = placed[group.code];
+        if (seen++ >= used[group.code])
+            changed.push_back(group);
+    }
+    return changed;
 }
 
 std::vector<OdString> markersOf(const std::vector<OdDbDxfGroup>& g) {
@@ -506,7 +553,16 @@ void OdDbBagFiling::dxfIn(OdDbObject* object, OdDbDxfFiler* bag) {
     }
     OdRxClass* cls = object->isA();
     const bool flat = bag->dwgVersion() <= OdDb::vAC09;
-    if (flat) {
+    const bool kept = object->isKindOf(OdDbProxyEntity::desc()) || object->isKindOf(OdDbProxyObject::desc());
+    if (kept) {
+        if (flat) {
+            data.erase(
+                std::remove_if(data.begin(), data.end(), [](const OdDbDxfGroup& g) { return g.code == 100; }),
+                data.end());
+            joinCoordinates(data);
+        }
+        data = keptGroupsChanged(object, data, flat);
+    } else if (flat) {
         data.erase(
             std::remove_if(data.begin(), data.end(), [](const OdDbDxfGroup& g) { return g.code == 100; }),
             data.end());
@@ -517,12 +573,14 @@ void OdDbBagFiling::dxfIn(OdDbObject* object, OdDbDxfFiler* bag) {
     }
     OdDbDatabase* db = object->database() ? object->database() : bag->database();
     checkRegisteredApps(db, xdata);
-    OdDbDxfGroup head;
-    head.kind = OdDbDxfGroup::kString;
-    head.text = object->dxfName();
-    data.insert(data.begin(), head);
-    OdDbFileReader::arrangeFlatGroups(data, cls, object->isKindOf(OdDbEntity::desc()));
-    data.erase(data.begin());
+    if (!kept) {
+        OdDbDxfGroup head;
+        head.kind = OdDbDxfGroup::kString;
+        head.text = object->dxfName();
+        data.insert(data.begin(), head);
+        OdDbFileReader::arrangeFlatGroups(data, cls, object->isKindOf(OdDbEntity::desc()));
+        data.erase(data.begin());
+    }
     data.insert(data.end(), xdata.begin(), xdata.end());
     OdSmartPtr<ChainGroupsFiler> groups = OdRxObjectImpl<ChainGroupsFiler>::createObject();
     groups->setDatabase(db);

@@ -1,5 +1,7 @@
 #include "OdDbDimension.h"
 
+#include "OdDbEntityShapes.h"
+
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDimension, OdDbEntity)
 ODDB_DEFINE_FIELD_FILING(OdDbDimension, OdDbEntity, "AcDbDimension", ODDB_DIMENSION_FIELDS)
 
@@ -27,4 +29,44 @@ ODDB_DEFINE_FIELD_FILING(OdDbOrdinateDimension, OdDbDimension, "AcDbOrdinateDime
 
 void OdDbDimension::setDimBlockId(const OdDbObjectId& blockId, bool) {
     setDimBlockIdOnly(blockId);
+}
+
+bool OdDbDimension::worldDraw(OdGiWorldDraw* wd) const {
+    if (odDbDrawDimensionBlock(wd, dimBlockId()))
+        return true;
+    OdDbDimensionShape shape;
+    shape.flags = dimFlags();
+    shape.dimLine = dimLinePoint();
+    // The text stands where it was put only when the dimension says it was moved there.
+    shape.textMiddle = textPosition();
+    shape.hasTextMiddle = (dimFlags() & 0x80) != 0;
+    shape.text = dimensionText();
+    shape.normal = normal();
+    if (const auto* aligned = dynamic_cast<const OdDbAlignedDimension*>(this)) {
+        shape.p13 = aligned->xLine1Point();
+        shape.p14 = aligned->xLine2Point();
+    }
+    if (const auto* rotated = dynamic_cast<const OdDbRotatedDimension*>(this))
+        shape.rotation = rotated->rotation();
+    if (const auto* lines = dynamic_cast<const OdDb2LineAngularDimension*>(this)) {
+        shape.p13 = lines->xLine1Start();
+        shape.p14 = lines->xLine1End();
+        shape.p15 = lines->xLine2Start();
+        shape.p16 = lines->arcPoint();
+    }
+    if (const auto* angular = dynamic_cast<const OdDb3PointAngularDimension*>(this)) {
+        shape.p13 = angular->xLine1Point();
+        shape.p14 = angular->xLine2Point();
+        shape.p15 = angular->centerPoint();
+    }
+    if (const auto* diametric = dynamic_cast<const OdDbDiametricDimension*>(this))
+        shape.p15 = diametric->chordPoint();
+    if (const auto* radial = dynamic_cast<const OdDbRadialDimension*>(this))
+        shape.p15 = radial->chordPoint();
+    if (const auto* ordinate = dynamic_cast<const OdDbOrdinateDimension*>(this)) {
+        shape.p13 = ordinate->definingPoint();
+        shape.p14 = ordinate->leaderEndPoint();
+    }
+    odDbDrawDimension(wd, shape, OdDbDimensionLook::of(database(), dimensionStyle()));
+    return true;
 }

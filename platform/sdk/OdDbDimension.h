@@ -25,6 +25,8 @@ class OdDbDimension : public OdDbEntity {
     // Points the dimension at the block that shows it; the flag says whether that block is the
     // dimension's alone (kept for callers, the block is not shared here either way).
     void setDimBlockId(const OdDbObjectId& blockId, bool singleReferenced = false);
+    // The block that shows the dimension; without one, the dimension drawn from its points.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
 
 protected:
     explicit OdDbDimension(int type = 0) { m_dimFlags = static_cast<OdInt16>(type); }

@@ -15,6 +15,7 @@
 #include "OdDbLayout.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbMInsertBlock.h"
+#include "OdDbKeptEntities.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbProxyObject.h"
 #include "OdDbSymbolTables.h"
@@ -616,7 +617,7 @@ private:
                         report(OdString(dxfNameOf(f)), OdString("Unknown table entry"), OdString("Left out"));
                         continue;
                     }
-                    obj = entitySection ? makeProxy<OdDbProxyEntity>(dxfNameOf(f))
+                    obj = entitySection ? makeKeptEntity(dxfNameOf(f))
                                         : makeProxy<OdDbProxyObject>(dxfNameOf(f));
                 }
                 obj->disableUndoRecording(true);
@@ -632,6 +633,16 @@ private:
                 f.object = obj;
             }
         }
+    }
+
+    // An entity of a kind kept as its groups: of the class for its kind, which draws it, or
+    // a plain proxy.
+    static OdDbObjectPtr makeKeptEntity(const OdString& name) {
+        OdRxClass* kept = odDbKeptEntityClass(name);
+        OdDbProxyEntityPtr entity =
+            kept ? OdDbProxyEntity::cast(kept->create()) : OdDbProxyEntity::createObject();
+        entity->setOriginalDxfName(name);
+        return OdDbObjectPtr(entity);
     }
 
     template <class Proxy> static OdDbObjectPtr makeProxy(const OdString& name) {

@@ -15,6 +15,7 @@
 #include "OdDbEllipse.h"
 #include "OdDbEvalExpr.h"
 #include "OdDbGroup.h"
+#include "OdDbKeptEntities.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
@@ -119,6 +120,14 @@ const ClassRow kClasses[] = {
     {"", &OdDbDimStyleTable::desc},
     {"", &OdDbProxyObject::desc},
     {"", &OdDbProxyEntity::desc},
+    {"", &OdDbKeptPoint::desc},
+    {"", &OdDbKeptSolid::desc},
+    {"", &OdDbKeptTrace::desc},
+    {"", &OdDbKeptFace::desc},
+    {"", &OdDbKeptHatch::desc},
+    {"", &OdDbKeptDimension::desc},
+    {"", &OdDbKeptLeader::desc},
+    {"", &OdDbKeptMline::desc},
 };
 } // namespace
 

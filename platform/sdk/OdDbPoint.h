@@ -14,6 +14,8 @@ class OdDbPoint : public OdDbEntity {
     ODDB_DECLARE_FIELDS(ODDB_POINT_FIELDS)
 
     OdString dxfName() const override { return OdString("POINT"); }
+    // The mark the drawing's point style gives it.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
 
 protected:
     OdDbPoint() = default;

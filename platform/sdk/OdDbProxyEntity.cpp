@@ -1,38 +1,163 @@
 #include "OdDbProxyEntity.h"
 
+#include "OdDbDatabase.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity)
+
+namespace {
+
+// The groups of the entity's common part in the order files give them; a group found elsewhere
+// is no part of it.
+const int kEntityGroupOrder[] = {67, 410, 8, 6, 347, 62, 370, 48, 60, 420, 430, 440, 390, 284};
+
+int entityGroupRank(int code) {
+    const auto at = std::find(std::begin(kEntityGroupOrder), std::end(kEntityGroupOrder), code);
+    return at == std::end(kEntityGroupOrder) ? -1 : int(at - std::begin(kEntityGroupOrder));
+}
+
+bool isEntityMarker(const OdResBuf* rb) {
+    return rb->restype() == 100 && rb->kind() == OdResBuf::kString &&
+           rb->getString().iCompare(OdString("AcDbEntity")) == 0;
+}
+
+// Moves the common-part groups that the entity did not have before (`had` lists the codes it had)
+// from wherever a change put them into the common part, at their place in its order: a group
+// added through the entity's group list (at the end, as a list is usually extended) then stands
+// where a file has it. Groups the entity had keep the places they came in.
+void placeNewEntityGroups(OdResBufPtr& chain, std::vector<bool>& is2d, const std::set<int>& had) {
+    std::vector<std::pair<OdResBufPtr, bool>> groups;
+    size_t i = 0;
+    for (OdResBufPtr rb = chain; rb; rb = rb->next(), ++i)
+        groups.emplace_back(rb, i < is2d.size() && is2d[i]);
+    const auto marker =
+        std::find_if(groups.begin(), groups.end(), [](const auto& g) { return isEntityMarker(g.first); });
+    if (marker == groups.end())
+        return;
+    const size_t markerAt = size_t(marker - groups.begin());
+    std::vector<std::pair<OdResBufPtr, bool>> moved;
+    size_t end = markerAt + 1;
+    while (end < groups.size() && groups[end].first->restype() != 100)
+        ++end;
+    for (size_t k = end; k < groups.size();) {
+        const int code = groups[k].first->restype();
+        if (entityGroupRank(code) >= 0 && !had.count(code)) {
+            moved.push_back(groups[k]);
+            groups.erase(groups.begin() + std::ptrdiff_t(k));
+        } else {
+            ++k;
+        }
+    }
+    if (moved.empty())
+        return;
+    for (const auto& group : moved) {
+        const int rank = entityGroupRank(group.first->restype());
+        size_t at = markerAt + 1;
+        size_t sectionEnd = at;
+        while (sectionEnd < groups.size() && groups[sectionEnd].first->restype() != 100)
+            ++sectionEnd;
+        for (size_t k = at; k < sectionEnd; ++k)
+            if (entityGroupRank(groups[k].first->restype()) <= rank)
+                at = k + 1;
+        groups.insert(groups.begin() + std::ptrdiff_t(at), group);
+    }
+    chain = groups.front().first;
+    is2d.clear();
+    for (size_t k = 0; k < groups.size(); ++k) {
+        groups[k].first->setNext(k + 1 < groups.size() ? groups[k + 1].first.get() : nullptr);
+        is2d.push_back(groups[k].second);
+    }
+}
+
+} // namespace
 
 void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
     // The entity's own properties (layer, line type, colour, line type scale, line weight) stand
-    // where the kept groups had them.
-    odDbWriteGroupChain(filer, m_data, m_is2d, [this](OdDbDxfFiler* out, int code) {
-        switch (code) {
-        case 8:
-            out->wrObjectId(8, layerId());
-            return true;
-        case 6:
-            out->wrObjectId(6, linetypeId());
-            return true;
-        case 62:
-            out->wrInt16(62, colorIndex());
-            return true;
-        case 48:
-            out->wrDouble(48, linetypeScale());
-            return true;
-        case 370:
-            out->wrInt16(370, static_cast<OdInt16>(lineWeight()));
-            return true;
-        default:
-            return false;
+    // where the kept groups had them. One the groups lack, given a value other than its default
+    // since, goes into the common part at its place in the order files give it.
+    std::vector<int> missing;
+    for (int code : {8, 6, 62, 370, 48}) {
+        bool kept = false;
+        for (OdResBufPtr rb = m_data; rb && !kept; rb = rb->next())
+            kept = rb->restype() == code;
+        if (!kept && !holdsDefault(code))
+            missing.push_back(code);
+    }
+    std::sort(missing.begin(), missing.end(),
+              [](int a, int b) { return entityGroupRank(a) < entityGroupRank(b); });
+    bool inCommonPart = m_data && !isEntityMarker(m_data); // old files have no markers
+    const auto putMissing = [&](OdDbDxfFiler* out, const OdResBuf* next) {
+        if (!inCommonPart) {
+            inCommonPart = next && isEntityMarker(next);
+            return;
         }
-    });
+        // Those that come before the next group, or all where the common part ends.
+        const bool ends = !next || next->restype() == 100;
+        while (!missing.empty() && (ends || entityGroupRank(next->restype()) < 0 ||
+                                    entityGroupRank(missing.front()) < entityGroupRank(next->restype()))) {
+            writeOwnGroup(out, missing.front());
+            missing.erase(missing.begin());
+        }
+        if (ends)
+            inCommonPart = false;
+    };
+    odDbWriteGroupChain(
+        filer, m_data, m_is2d, [this](OdDbDxfFiler* out, int code) { return writeOwnGroup(out, code); },
+        putMissing);
+}
+
+bool OdDbProxyEntity::holdsDefault(int code) const {
+    switch (code) {
+    case 8: {
+        const OdString name = layerId().isNull() ? OdString() : layer();
+        return name.isEmpty() || name == OdString("0");
+    }
+    case 6:
+        return linetypeId().isNull() || (database() && linetypeId() == database()->getLinetypeByLayerId());
+    case 62:
+        return colorIndex() == kOdColorByLayer;
+    case 370:
+        return lineWeight() == OdDb::kLnWtByLayer;
+    case 48:
+        return linetypeScale() == 1.0;
+    default:
+        return true;
+    }
+}
+
+bool OdDbProxyEntity::writeOwnGroup(OdDbDxfFiler* out, int code) const {
+    switch (code) {
+    case 8:
+        out->wrObjectId(8, layerId());
+        return true;
+    case 6:
+        out->wrObjectId(6, linetypeId());
+        return true;
+    case 62:
+        out->wrInt16(62, colorIndex());
+        return true;
+    case 48:
+        out->wrDouble(48, linetypeScale());
+        return true;
+    case 370:
+        out->wrInt16(370, static_cast<OdInt16>(lineWeight()));
+        return true;
+    default:
+        return false;
+    }
 }
 
 OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
     OdResult res = OdDbObject::dxfInFields(filer);
     if (res != eOk)
         return res;
+    std::set<int> had;
+    for (OdResBufPtr rb = m_data; rb; rb = rb->next())
+        had.insert(rb->restype());
     m_data = odDbReadGroupChain(filer, m_is2d, [this](OdDbDxfFiler* in, int code) {
         OdResBufPtr rb;
         switch (code) {
@@ -62,5 +187,8 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
         }
         return rb;
     });
+    // A fresh entity (read from a file, copied) keeps its groups as they come.
+    if (!had.empty() && m_data)
+        placeNewEntityGroups(m_data, m_is2d, had);
     return eOk;
 }

@@ -9,6 +9,10 @@
 
 class OdDbProxyEntity : public OdDbEntity {
     ODDB_DECLARE_PROXY_MEMBERS(OdDbProxyEntity)
+
+    // Whether the property filed under that code holds its default; writes it.
+    bool holdsDefault(int code) const;
+    bool writeOwnGroup(OdDbDxfFiler* out, int code) const;
 };
 
 typedef OdSmartPtr<OdDbProxyEntity> OdDbProxyEntityPtr;

@@ -45,12 +45,17 @@ OdResBufPtr odDbReadGroupChain(OdDbDxfFiler* filer, std::vector<bool>& is2d,
 }
 
 void odDbWriteGroupChain(OdDbDxfFiler* filer, const OdResBuf* chain, const std::vector<bool>& is2d,
-                         const OdDbOwnGroupWriter& writeOwn) {
+                         const OdDbOwnGroupWriter& writeOwn,
+                         const std::function<void(OdDbDxfFiler*, const OdResBuf*)>& before) {
     size_t i = 0;
     for (OdResBufPtr rb = const_cast<OdResBuf*>(chain); rb; rb = rb->next(), ++i) {
+        if (before)
+            before(filer, rb);
         if (!writeOwn || !writeOwn(filer, rb->restype()))
             writeKeptGroup(filer, rb, i < is2d.size() && is2d[i]);
     }
+    if (before)
+        before(filer, nullptr);
 }
 
 void OdDbProxyObject::dxfOutFields(OdDbDxfFiler* filer) const {

@@ -34,6 +34,10 @@ public:                                                                         
                                                                                                              \
 protected:                                                                                                   \
     Class() = default;                                                                                       \
+    /* The kept groups themselves, for a kind that reads them where it stands. */                            \
+    const OdResBuf* keptGroups() const {                                                                     \
+        return m_data.get();                                                                                 \
+    }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
     OdString m_dxfName;                                                                                      \
@@ -56,7 +60,10 @@ using OdDbOwnGroupReader = std::function<OdResBufPtr(OdDbDxfFiler* filer, int co
 using OdDbOwnGroupWriter = std::function<bool(OdDbDxfFiler* filer, int code)>;
 OdResBufPtr odDbReadGroupChain(OdDbDxfFiler* filer, std::vector<bool>& is2d,
                                const OdDbOwnGroupReader& readOwn = nullptr);
+// `before` is called before each group is written (with that group) and once after the last one
+// (with null), so that the object can put in groups the chain lacks.
 void odDbWriteGroupChain(OdDbDxfFiler* filer, const OdResBuf* chain, const std::vector<bool>& is2d,
-                         const OdDbOwnGroupWriter& writeOwn = nullptr);
+                         const OdDbOwnGroupWriter& writeOwn = nullptr,
+                         const std::function<void(OdDbDxfFiler*, const OdResBuf*)>& before = nullptr);
 // Whether the group the filer stands on is a 2D point.
 bool odDbIsPoint2dGroup(OdDbDxfFiler* filer);

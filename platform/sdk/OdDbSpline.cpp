@@ -2,6 +2,7 @@
 #include "OdDbFieldIo.h"
 
 #include "OdDbUnitNormal.h"
+#include "OdGeFitCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,11 +59,25 @@ void OdDbSpline::setControlPointAt(int index, const OdGePoint3d& point) {
     assertWriteEnabled();
     m_controlPoints[static_cast<size_t>(index)] = point;
     m_fitPoints.clear();
+    m_startTangent = m_endTangent = OdGeVector3d();
 }
 
 void OdDbSpline::setFitPoints(const std::vector<OdGePoint3d>& points) {
     assertWriteEnabled();
     m_fitPoints = points;
+}
+OdGeVector3d OdDbSpline::startFitTangent() const {
+    assertReadEnabled();
+    return m_startTangent;
+}
+OdGeVector3d OdDbSpline::endFitTangent() const {
+    assertReadEnabled();
+    return m_endTangent;
+}
+void OdDbSpline::setFitTangents(const OdGeVector3d& start, const OdGeVector3d& end) {
+    assertWriteEnabled();
+    m_startTangent = start;
+    m_endTangent = end;
 }
 OdGeVector3d OdDbSpline::normal() const {
     assertReadEnabled();
@@ -110,8 +125,15 @@ bool OdDbSpline::isClosed() const {
 
 void OdDbSpline::buildSegments(OdGeCurveSegments& segments) const {
     const OdGeNurbCurve3d curve = getNurbCurve();
-    if (!curve.isValid())
+    if (!curve.isValid()) {
+        const std::vector<OdGePoint3d> points = odGeFitCurvePoints(m_fitPoints, m_startTangent, m_endTangent);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            OdGeCurveSegment s = OdGeCurveSegment::line(points[i], points[i + 1], double(i), double(i + 1));
+            s.extendsBefore = s.extendsAfter = false;
+            segments.push_back(s);
+        }
         return;
+    }
     const size_t p = static_cast<size_t>(m_degree), n = m_controlPoints.size();
     // Sixteen pieces per non-empty knot span follow the curve closely enough to draw and pick.
     std::vector<double> params;
@@ -136,6 +158,11 @@ OdResult OdDbSpline::transformBy(const OdGeMatrix3d& xform) {
         c.transformBy(xform);
     for (OdGePoint3d& f : m_fitPoints)
         f.transformBy(xform);
+    for (OdGeVector3d* tangent : {&m_startTangent, &m_endTangent})
+        if (!tangent->isZeroLength()) {
+            const OdGeVector3d t = xform * *tangent;
+            *tangent = t.isZeroLength() ? OdGeVector3d() : t.normal();
+        }
     OdGeVector3d n = xform * m_normal;
     if (!n.isZeroLength())
         m_normal = n.normal();
@@ -144,7 +171,7 @@ OdResult OdDbSpline::transformBy(const OdGeMatrix3d& xform) {
 
 OdResult OdDbSpline::getGripPoints(OdGePoint3dArray& grips) const {
     assertReadEnabled();
-    for (const OdGePoint3d& c : m_controlPoints)
+    for (const OdGePoint3d& c : m_controlPoints.empty() ? m_fitPoints : m_controlPoints)
         grips.append(c);
     return eOk;
 }
@@ -161,6 +188,13 @@ void OdDbSpline::dxfOutFields(OdDbDxfFiler* filer) const {
     filer->wrInt16(72, count(m_knots.size()));
     filer->wrInt16(73, count(m_controlPoints.size()));
     filer->wrInt16(74, count(m_fitPoints.size()));
+    for (int i = 0; i < 3; ++i)
+        if (m_hasTolerance[i])
+            filer->wrDouble(42 + i, m_tolerances[i]);
+    if (!m_startTangent.isZeroLength())
+        filer->wrVector3d(12, m_startTangent);
+    if (!m_endTangent.isZeroLength())
+        filer->wrVector3d(13, m_endTangent);
     for (double k : m_knots)
         filer->wrDouble(40, k);
     for (double w : m_weights)
@@ -183,8 +217,11 @@ OdResult OdDbSpline::dxfInFields(OdDbDxfFiler* filer) {
     m_controlPoints.clear();
     m_fitPoints.clear();
     m_normal = OdGeVector3d::kZAxis;
+    m_startTangent = m_endTangent = OdGeVector3d();
+    std::fill(std::begin(m_hasTolerance), std::end(m_hasTolerance), false);
     while (!filer->atEndOfObject()) {
-        switch (filer->nextItem()) {
+        const int code = filer->nextItem();
+        switch (code) {
         case 210: {
             OdGeVector3d n = filer->rdVector3d();
             if (!n.isZeroLength() && std::isfinite(n.length()))
@@ -216,6 +253,21 @@ OdResult OdDbSpline::dxfInFields(OdDbDxfFiler* filer) {
         case 11:
             m_fitPoints.push_back(filer->rdPoint3d());
             break;
+        case 42:
+        case 43:
+        case 44: {
+            const int i = code - 42;
+            m_tolerances[i] = filer->rdDouble();
+            m_hasTolerance[i] = true;
+            break;
+        }
+        case 12:
+        case 13: {
+            const bool start = code == 12;
+            const OdGeVector3d t = filer->rdVector3d();
+            (start ? m_startTangent : m_endTangent) = std::isfinite(t.length()) ? t : OdGeVector3d();
+            break;
+        }
         default:
             break;
         }

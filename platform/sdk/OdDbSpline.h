@@ -30,6 +30,11 @@ public:
     void setControlPointAt(int index, const OdGePoint3d& point);
     std::vector<OdGePoint3d> fitPoints() const;
     void setFitPoints(const std::vector<OdGePoint3d>& points);
+    // The directions the curve through the fit points leaves its first and ends at its last fit
+    // point; the zero vector where the fit data gives none.
+    OdGeVector3d startFitTangent() const;
+    OdGeVector3d endFitTangent() const;
+    void setFitTangents(const OdGeVector3d& start, const OdGeVector3d& end);
     OdGeVector3d normal() const;
     void setNormal(const OdGeVector3d& normal);
 
@@ -48,12 +53,13 @@ public:
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
     OdResult transformBy(const OdGeMatrix3d& xform) override;
-    // Grips: the control points.
+    // Grips: the control points, or the fit points of a spline given by them alone.
     OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
 
 protected:
     OdDbSpline() = default;
-    // Straight pieces through points of the curve, over the spline's own parameter.
+    // Straight pieces through points of the curve, over the spline's own parameter; a spline
+    // given by fit points alone runs through them.
     void buildSegments(OdGeCurveSegments& segments) const override;
 
 private:
@@ -63,6 +69,10 @@ private:
     std::vector<double> m_weights;
     std::vector<OdGePoint3d> m_controlPoints;
     std::vector<OdGePoint3d> m_fitPoints;
+    OdGeVector3d m_startTangent, m_endTangent;
+    // The knot, control point and fit tolerances a file gave (groups 42 to 44), written back.
+    double m_tolerances[3] = {0.0, 0.0, 0.0};
+    bool m_hasTolerance[3] = {false, false, false};
     OdGeVector3d m_normal = OdGeVector3d::kZAxis;
 };
 

@@ -24,3 +24,9 @@ void OdGiExtentsSink::text(const OdGePoint3d& position, const OdGeVector3d& dire
         for (double y : {y0, y1})
             m_box.addPoint(position + direction * x + up * y);
 }
+
+void OdGiExtentsSink::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops, const Traits&) {
+    for (OdUInt32 i = 0; i < loops; points += counts[i], ++i)
+        for (OdUInt32 k = 0; k < counts[i]; ++k)
+            m_box.addPoint(points[k]);
+}

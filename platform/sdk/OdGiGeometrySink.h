@@ -29,15 +29,23 @@ public:
     virtual void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
                       double height, double widthFactor, double oblique, const OdString& msg,
                       const Traits& traits) = 0;
+    // A filled area bounded by closed loops (the last point of each joins its first): loops
+    // fill by the even-odd rule, so that a loop inside another is a hole. counts holds the
+    // points of each loop, one after the other in points. A sink without fills takes the loops
+    // as closed outlines.
+    virtual void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
+                      const Traits& traits);
 };
 
-// The sink's three calls, declared for a sink that defines them in its source file.
+// The sink's calls, declared for a sink that defines them in its source file.
 #define ODGI_DECLARE_SINK_CALLS                                                                              \
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override;                 \
     void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,                           \
              const OdGeVector3d& startVector, double sweep, const Traits& traits) override;                  \
     void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,        \
               double height, double widthFactor, double oblique, const OdString& msg, const Traits& traits)  \
+        override;                                                                                            \
+    void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops, const Traits& traits)       \
         override;
 
 // The box a line of text takes in its own frame: x along the baseline, y up. Its length is the

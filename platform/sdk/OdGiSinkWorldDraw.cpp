@@ -22,6 +22,18 @@ void odGiTextBox(const OdString& msg, double height, double widthFactor, double 
     yMax = height;
 }
 
+void OdGiGeometrySink::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
+                            const Traits& traits) {
+    std::vector<OdGePoint3d> outline;
+    for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
+        if (counts[i] == 0)
+            continue;
+        outline.assign(points, points + counts[i]);
+        outline.push_back(points[0]);
+        polyline(outline.data(), OdUInt32(outline.size()), traits);
+    }
+}
+
 OdGiSinkWorldDraw::OdGiSinkWorldDraw(OdGiGeometrySink* sink) : m_sink(sink) {
     m_xforms.emplace_back();
 }
@@ -38,6 +50,23 @@ void OdGiSinkWorldDraw::polyline(OdUInt32 numVertices, const OdGePoint3d* vertex
     for (OdGePoint3d& p : world)
         p.transformBy(m);
     m_sink->polyline(world.data(), numVertices, m_traits);
+}
+
+void OdGiSinkWorldDraw::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops) {
+    if (!points || !counts || loops == 0)
+        return;
+    const OdGeMatrix3d& m = modelToWorld();
+    if (m.isIdentity(OdGeTol(0.0))) {
+        m_sink->fill(points, counts, loops, m_traits);
+        return;
+    }
+    OdUInt32 total = 0;
+    for (OdUInt32 i = 0; i < loops; ++i)
+        total += counts[i];
+    std::vector<OdGePoint3d> world(points, points + total);
+    for (OdGePoint3d& p : world)
+        p.transformBy(m);
+    m_sink->fill(world.data(), counts, loops, m_traits);
 }
 
 void OdGiSinkWorldDraw::circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) {

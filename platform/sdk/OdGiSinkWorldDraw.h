@@ -32,6 +32,7 @@ public:
                      const OdGeVector3d& startVector, double sweepAngle) override;
     void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
               double height, double width, double oblique, const OdString& msg) override;
+    void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops) override;
     void pushModelTransform(const OdGeMatrix3d& xfm) override;
     void popModelTransform() override;
     void draw(const OdGiDrawable* drawable) override;

@@ -40,6 +40,9 @@ public:
     // letter height, width the width factor, oblique the slant angle from upright.
     virtual void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
                       double height, double width, double oblique, const OdString& msg) = 0;
+    // A filled area bounded by closed loops, a loop inside another a hole (even-odd rule); counts
+    // holds the number of points of each loop, whose points follow each other in points.
+    virtual void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops) = 0;
     virtual void pushModelTransform(const OdGeMatrix3d& xfm) = 0;
     virtual void popModelTransform() = 0;
     // Draws another drawable (a block's entities) with the current transforms.

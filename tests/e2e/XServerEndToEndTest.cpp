@@ -155,6 +155,7 @@ QByteArray ScaledSquareDrawing(double scale) {
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kMagenta = qRgb(255, 0, 255);
 
 // Runs a helper program to its end; false when it cannot be run or fails.
 bool RunTool(const QString& program, const QStringList& arguments, const QString& display,
@@ -280,8 +281,10 @@ protected:
     }
 
     // Starts the program on the server with the square drawing and waits for its window; then
-    // zooms to the drawing's extents and waits until the square fills the view.
-    void StartAndZoomExtents(double scale = 1.0) {
+    // zooms to the drawing's extents and waits until the square fills the view. Another drawing
+    // names the colour that marks it and how much larger ZOOM E shows that colour's box.
+    void StartAndZoomExtents(double scale = 1.0, const QString& drawingName = "square.dxf",
+                             QRgb marker = kRed, double growth = 4.0) {
         if (scale != 1.0) {
             QFile drawing(m_home.Path("square.dxf"));
             ASSERT_TRUE(drawing.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -295,7 +298,7 @@ protected:
         m_program->setProcessEnvironment(env);
         m_program->setWorkingDirectory(m_home.Path());
         m_program->setProcessChannelMode(QProcess::MergedChannels);
-        m_program->start(m_programPath, {"/nologo", "square.dxf"});
+        m_program->start(m_programPath, {"/nologo", drawingName});
         ASSERT_TRUE(m_program->waitForStarted(10000));
         QByteArray windows;
         ASSERT_TRUE(WaitFor([&] {
@@ -306,9 +309,9 @@ protected:
         // Without a window manager the window takes the keyboard focus only when given it.
         const QString window = QString::fromLatin1(windows.trimmed().split('\n').first());
         ASSERT_TRUE(Tool({"windowfocus", "--sync", window}));
-        ASSERT_TRUE(WaitFor([&] { return !ColourBox(Grab(), kRed).isEmpty(); }))
+        ASSERT_TRUE(WaitFor([&] { return !ColourBox(Grab(), marker).isEmpty(); }))
             << "the drawing is not shown";
-        const QRect before = ColourBox(Grab(), kRed);
+        const QRect before = ColourBox(Grab(), marker);
         // The pointer over the view, so that the keys' target is beyond doubt, but off the square.
         ASSERT_TRUE(Tool({"mousemove", "--sync", QString::number(before.right() + 5),
                           QString::number(before.bottom() + 5)}));
@@ -316,8 +319,8 @@ protected:
         Type("E");
         QRect last;
         ASSERT_TRUE(WaitFor([&] {
-            const QRect box = ColourBox(Grab(), kRed);
-            const bool settled = box.width() > 4 * before.width() && box == last;
+            const QRect box = ColourBox(Grab(), marker);
+            const bool settled = box.width() > growth * before.width() && box == last;
             last = box;
             return settled;
         })) << "ZOOM E did not show the square large";
@@ -615,6 +618,64 @@ TEST_F(XServerEndToEnd, TheExampleExtensionBuiltAgainstTheInstalledKitMakesALine
             found = true;
     }
     EXPECT_TRUE(found) << "ezdxf read: " << lines.join(" | ").toStdString();
+}
+
+// The drawing another program wrote with one entity of each common kind, each in a cell of its
+// own (100 units square, six to a row going right and down from (0, 0); see
+// EveryKindEndToEndTest), inside a magenta frame round its four rows. After ZOOM E every cell
+// shows what it holds, the filled kinds filled; a real click on each entity picks it (each pick
+// adds to the selection), and a window round the frame finds every entity.
+TEST_F(XServerEndToEnd, EveryKindShowsInItsCellAndIsPicked) {
+    ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/every-kind.dxf", m_home.Path("every.dxf")));
+    StartAndZoomExtents(1.0, "every.dxf", kMagenta, 1.3);
+    ASSERT_FALSE(HasFatalFailure());
+    // Zoomed out a little, so that a window round the frame starts and ends inside the view.
+    Type("ZOOM");
+    Type("0.9x");
+    QRect frame;
+    ASSERT_TRUE(WaitFor([&] {
+        const QRect box = ColourBox(Grab(), kMagenta);
+        const bool settled = box.width() < m_square.width() && box == frame;
+        frame = box;
+        return settled;
+    })) << "ZOOM 0.9x did not show the frame smaller";
+    // The frame spans (0, -300) to (600, 100): the cells' pixels follow from its box.
+    const auto pixel = [&](double x, double y) {
+        return QPoint(qRound(frame.left() + x / 600.0 * frame.width()),
+                      qRound(frame.bottom() - (y + 300.0) / 400.0 * frame.height()));
+    };
+    const QImage picture = Grab();
+    for (int cell = 0; cell < 23; ++cell) {
+        const double left = (cell % 6) * 100.0, bottom = -(cell / 6) * 100.0;
+        const QRect inside =
+            QRect(pixel(left, bottom + 100), pixel(left + 100, bottom)).adjusted(3, 3, -3, -3);
+        int drawn = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                drawn += (picture.pixel(x, y) & 0xffffff) != 0;
+        EXPECT_GT(drawn, 0) << "cell " << cell << " shows nothing";
+        // The solid hatches and the solid cover much of their cells.
+        if (cell == 13 || cell == 15 || cell == 16) {
+            EXPECT_GT(drawn, inside.width() * inside.height() / 5) << "cell " << cell << " is not filled";
+        }
+    }
+    // Picked by clicks on each entity, one after the other: they add up in the selection.
+    const QPointF picks[23] = {{50, 50}, {85, 50}, {50, 85}, {90, 50}, {90, 50}, {30, 50}, {20, 47}, {20, 75},
+                               {50, 50}, {70, 50}, {50, 50}, {35, 85}, {50, 50}, {50, 40}, {20, 20}, {50, 30},
+                               {50, 50}, {50, 15}, {50, 50}, {30, 70}, {30, 70}, {70, 80}, {30, 50}};
+    for (int cell = 0; cell < 23; ++cell)
+        Click(pixel((cell % 6) * 100.0 + picks[cell].x(), -(cell / 6) * 100.0 + picks[cell].y()));
+    Type("(setvar \"USERI1\" (sslength (ssget \"I\")))");
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    // A window from beyond the frame's top left corner to beyond its bottom right one.
+    Click(pixel(-15, 115));
+    Click(pixel(615, -315));
+    Type("(setvar \"USERI2\" (sslength (ssget \"I\")))");
+    Type("QSAVE");
+    const QString drawing = m_home.Path("every.dxf");
+    WaitFor([&] { return FxDxfHeaderValue(drawing, "$USERI2") == "24"; });
+    EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERI1"), "23") << m_program->readAll().toStdString();
+    EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERI2"), "24") << m_program->readAll().toStdString();
 }
 
 namespace {

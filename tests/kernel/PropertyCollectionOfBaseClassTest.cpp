@@ -45,11 +45,11 @@ TEST(PropertyCollectionOfBaseClass, ABaseClassListsWhatEveryEntityHas) {
         EXPECT_EQ(fromLine->GetAt(0), fromCircle->GetAt(0));
         delete fromLine;
         delete fromCircle;
-        // A registered class keeps its own list, and a class with no protocol still has none.
+        // A registered class keeps its own list, and a class without one lists the common ones.
         EXPECT_EQ(Names(protocol, line.get(), OdDbCircle::desc()),
                   Names(CFxPropertyBase::cast(circle.get()), circle.get(), nullptr));
         OdDbTextPtr text = OdDbText::createObject();
-        EXPECT_FALSE(CFxPropertyBase::cast(text.get()));
+        EXPECT_EQ(Names(CFxPropertyBase::cast(text.get()), text.get(), nullptr), common);
         EXPECT_TRUE(Names(protocol, line.get(), OdDbObject::desc()).empty());
     }
     odUninitialize();

@@ -1,11 +1,13 @@
 // The property protocol of drawing objects: which classes have one, the values it reads, what it
 // writes and what it refuses, and the typed values it passes.
 #include "CFxPropertyBase.h"
+#include "OdDbKeptEntities.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbKeptEntities.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbSpline.h"
@@ -65,8 +67,12 @@ protected:
 TEST_F(PropertyProtocolTest, ClassesWithAProtocolNameThemselves) {
     EXPECT_EQ(CFxPropertyBase::cast(line.get())->GetClassDisplayName(line.get()).toUtf8(), "Line");
     EXPECT_EQ(CFxPropertyBase::cast(circle.get())->GetClassDisplayName(circle.get()).toUtf8(), "Circle");
+    // Entities of other kinds show what every entity has, under their kind's name.
     OdDbTextPtr text = OdDbText::createObject();
-    EXPECT_FALSE(CFxPropertyBase::cast(text.get()));
+    ASSERT_TRUE(CFxPropertyBase::cast(text.get()));
+    EXPECT_EQ(CFxPropertyBase::cast(text.get())->GetClassDisplayName(text.get()).toUtf8(), "Text");
+    OdDbObjectPtr point = OdDbKeptPoint::desc()->create();
+    EXPECT_EQ(CFxPropertyBase::cast(point.get())->GetClassDisplayName(nullptr).toUtf8(), "Point");
     EXPECT_FALSE(CFxPropertyBase::cast(nullptr));
 }
 

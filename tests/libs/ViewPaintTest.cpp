@@ -13,6 +13,7 @@
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
+#include "OdFlatMemStream.h"
 #include "OdRxObjectImpl.h"
 
 #include <QImage>
@@ -97,6 +98,31 @@ protected:
     std::vector<OdDbObjectId> lines, texts;
     CFxLayoutViews views;
 };
+
+// A solid of an old drawing file (no subclass markers) fills its area: the picture painted from
+// its recording is the first one again, and seen from far inside the solid, where its corners lie
+// far beyond the window, the whole window is its colour.
+TEST(FilledAreaPaintTest, ASolidFillsItsAreaAlsoSeenFromFarInside) {
+    OdStaticRxObject<OdDbHostAppServices> services;
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nSOLID\n8\n0\n62\n1\n10\n0\n20\n0\n11\n100\n21\n0\n"
+                      "12\n0\n22\n100\n13\n100\n23\n100\n0\nENDSEC\n0\nEOF\n";
+    OdFlatMemStreamPtr in = OdFlatMemStream::createNew(dxf.data(), dxf.size());
+    OdDbDatabasePtr db = services.readFile(in.get());
+    CFxLayoutViews views;
+    views.Update(db.get(), kSize);
+    views.ZoomExtents();
+    views.Update(db.get(), kSize);
+    const QImage first = PaintOf(views, true);
+    EXPECT_EQ(PaintOf(views, true), first) << "painted from the recording";
+    EXPECT_EQ(first.pixel(kSize.width() / 2, kSize.height() / 2), qRgb(255, 0, 0));
+    views.GetMainView()->ZoomAbout(1e6, views.GetMainView()->GetTarget());
+    const QImage inside = PaintOf(views, true);
+    int other = 0;
+    for (int y = 0; y < inside.height(); ++y)
+        for (int x = 0; x < inside.width(); ++x)
+            other += inside.pixel(x, y) != qRgb(255, 0, 0);
+    EXPECT_EQ(other, 0);
+}
 
 TEST_F(ViewPaintTest, ACulledRepaintDrawsTheSamePixelsAsAnUnculledOne) {
     struct Case {

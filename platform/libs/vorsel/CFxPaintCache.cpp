@@ -46,6 +46,18 @@ public:
         m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_texts.size()), 1, traits.color, true});
         m_texts.push_back({position, direction, normal, height, widthFactor, oblique, msg, nullptr});
     }
+    void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
+              const Traits& traits) override {
+        OdUInt8 kind = CFxPaintCache::kFillFirst;
+        for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
+            if (counts[i] == 0)
+                continue;
+            m_primitives.push_back(
+                {traits.layer, traits.font, OdUInt32(m_points.size()), counts[i], traits.color, false, kind});
+            m_points.insert(m_points.end(), points, points + counts[i]);
+            kind = CFxPaintCache::kFillMore;
+        }
+    }
     // Whether a primitive depends on the pixel size.
     bool Scaled() const { return m_scaled; }
 

@@ -56,14 +56,18 @@ public:
         // Made by the painter; a copy of the text shares it.
         mutable std::shared_ptr<TextLayout> layout;
     };
-    // A polyline (a run of the cache's points) or a text (an index into its texts), with what
-    // the painter needs of the traits it was drawn with.
+    // How a run of points is drawn: as a polyline, or as a loop of a filled area (the first loop
+    // of an area, or one of the loops that follow it, which the area fills by the even-odd rule).
+    enum Fill : OdUInt8 { kStroke, kFillFirst, kFillMore };
+    // A polyline or loop (a run of the cache's points) or a text (an index into its texts), with
+    // what the painter needs of the traits it was drawn with.
     struct Primitive {
         OdDbStub* layer;
         const OdFont* font;
         OdUInt32 first, count;
         OdUInt16 color;
         bool text;
+        OdUInt8 fill = kStroke;
         OdGiGeometrySink::Traits Traits() const {
             OdGiGeometrySink::Traits traits;
             traits.color = color;

@@ -114,6 +114,22 @@ void CFxSelectionGeometry::text(const OdGePoint3d& position, const OdGeVector3d&
     m_shapes.push_back(std::move(shape));
 }
 
+void CFxSelectionGeometry::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
+                                const Traits&) {
+    // Each loop is an area of its own: a pick inside it finds the fill.
+    for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
+        if (counts[i] == 0)
+            continue;
+        Shape shape;
+        shape.filled = counts[i] > 2;
+        shape.points.reserve(counts[i] + 1);
+        for (OdUInt32 k = 0; k < counts[i]; ++k)
+            shape.points.push_back(Flatten(points[k]));
+        shape.points.push_back(shape.points.front());
+        m_shapes.push_back(std::move(shape));
+    }
+}
+
 bool CFxSelectionGeometry::IsInside(const std::vector<OdGePoint2d>& polygon) const {
     if (polygon.size() < 3 || m_shapes.empty())
         return false;

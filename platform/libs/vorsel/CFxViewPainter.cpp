@@ -52,6 +52,33 @@ bool IsNear(const QPointF& p) {
     return std::fabs(p.x()) < kFarLimit && std::fabs(p.y()) < kFarLimit;
 }
 
+// Cuts a closed polygon to the square of half-size kFarLimit about the origin, one side of the
+// square after the other (Sutherland-Hodgman). A loop of an even-odd area cut this way keeps what
+// the area covers inside the square.
+void ClipLoopFar(std::vector<QPointF>& loop) {
+    std::vector<QPointF> in;
+    for (int side = 0; side < 4 && !loop.empty(); ++side) {
+        const bool onX = side < 2;
+        const double limit = (side % 2 == 0) ? -kFarLimit : kFarLimit;
+        const auto inside = [&](const QPointF& p) {
+            const double v = onX ? p.x() : p.y();
+            return side % 2 == 0 ? v >= limit : v <= limit;
+        };
+        in.swap(loop);
+        loop.clear();
+        for (size_t i = 0; i < in.size(); ++i) {
+            const QPointF& a = in[(i + in.size() - 1) % in.size()];
+            const QPointF& b = in[i];
+            if (inside(a) != inside(b)) {
+                const double av = onX ? a.x() : a.y(), bv = onX ? b.x() : b.y();
+                loop.push_back(a + (b - a) * ((limit - av) / (bv - av)));
+            }
+            if (inside(b))
+                loop.push_back(b);
+        }
+    }
+}
+
 } // namespace
 
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
@@ -190,7 +217,18 @@ void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points, bool allNear
 void CFxViewPainter::Replay(const CFxPaintCache& cache, const CFxPaintCache::Recording& recording) {
     for (OdUInt32 i = recording.first; i < recording.first + recording.count; ++i) {
         const CFxPaintCache::Primitive& primitive = cache.PrimitiveAt(i);
-        if (primitive.text) {
+        if (primitive.fill == CFxPaintCache::kFillMore) {
+            if (m_filling)
+                AddFillLoop(cache.Points() + primitive.first, primitive.count);
+            continue;
+        }
+        if (m_filling)
+            EndFill();
+        if (primitive.fill == CFxPaintCache::kFillFirst) {
+            m_filling = UsePen(primitive.Traits());
+            if (m_filling)
+                AddFillLoop(cache.Points() + primitive.first, primitive.count);
+        } else if (primitive.text) {
             const CFxPaintCache::Text& t = cache.TextAt(primitive.first);
             if (!t.layout)
                 t.layout = std::make_shared<CFxPaintCache::TextLayout>();
@@ -208,6 +246,8 @@ void CFxViewPainter::Replay(const CFxPaintCache& cache, const CFxPaintCache::Rec
             }
         }
     }
+    if (m_filling)
+        EndFill();
 }
 
 CFxPaintCache::Window CFxViewPainter::GetWindow(const QRectF& rect) const {
@@ -251,6 +291,49 @@ void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
         allNear = allNear && IsNear(m_points[i]);
     }
     DrawPoints(m_points, allNear);
+}
+
+void CFxViewPainter::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
+                          const Traits& traits) {
+    if (loops == 0 || !UsePen(traits))
+        return;
+    m_filling = true;
+    for (OdUInt32 i = 0; i < loops; points += counts[i], ++i)
+        AddFillLoop(points, counts[i]);
+    EndFill();
+}
+
+void CFxViewPainter::AddFillLoop(const OdGePoint3d* points, OdUInt32 count) {
+    if (count == 0)
+        return;
+    m_points.resize(count);
+    bool allNear = true;
+    for (OdUInt32 i = 0; i < count; ++i) {
+        m_points[i] = ToScreen(points[i]);
+        allNear = allNear && IsNear(m_points[i]);
+    }
+    if (!allNear)
+        ClipLoopFar(m_points);
+    if (m_points.empty())
+        return;
+    m_fillPath.moveTo(m_points[0]);
+    for (size_t i = 1; i < m_points.size(); ++i)
+        m_fillPath.lineTo(m_points[i]);
+    m_fillPath.closeSubpath();
+}
+
+void CFxViewPainter::EndFill() {
+    m_filling = false;
+    if (m_fillPath.isEmpty())
+        return;
+    // The outline is drawn with the fill, so that an area smaller than a pixel still shows; a
+    // highlighted area is shaded rather than filled, so that what lies under it shows through.
+    m_fillPath.setFillRule(Qt::OddEvenFill);
+    m_painter->setPen(m_batch->pen);
+    m_painter->setBrush(QBrush(m_batch->pen.color(), m_dashed ? Qt::Dense5Pattern : Qt::SolidPattern));
+    m_painter->drawPath(m_fillPath);
+    m_painter->setBrush(Qt::NoBrush);
+    m_fillPath.clear();
 }
 
 void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,

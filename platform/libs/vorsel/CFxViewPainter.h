@@ -2,7 +2,8 @@
 // Paints what entities draw into a geometry sink onto a QPainter through one view: world points
 // go to window pixels, colours come by index, by layer or by block, and what lies on a layer
 // that is off or frozen is left out. Line types are drawn solid. Lines and points are gathered per
-// pen (one per colour, plain or dashed) and drawn together; texts are drawn as they come.
+// pen (one per colour, plain or dashed) and drawn together; texts and filled areas are drawn as
+// they come.
 
 #include "CFxPaintCache.h"
 #include "OdGiGeometrySink.h"
@@ -10,6 +11,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QPen>
 #include <QLineF>
 #include <QPointF>
@@ -67,6 +69,9 @@ private:
     void DrawPoints(const std::vector<QPointF>& points, bool allNear);
     // Draws a polyline in world points with the pen picked last.
     void Stroke(const OdGePoint3d* points, OdUInt32 count);
+    // A filled area is gathered loop by loop into one path, which is drawn when the area ends.
+    void AddFillLoop(const OdGePoint3d* points, OdUInt32 count);
+    void EndFill();
 
     QPainter* m_painter;
     const CFxView* m_view;
@@ -84,6 +89,9 @@ private:
     OdGiSinkWorldDraw m_draw;
     std::vector<QPointF> m_points;
     std::vector<OdGePoint3d> m_world;
+    // The filled area being gathered, drawn with the pen picked for it.
+    QPainterPath m_fillPath;
+    bool m_filling = false;
 
     // What is gathered for one pen, drawn kBatch lines at a time at most.
     struct Batch {

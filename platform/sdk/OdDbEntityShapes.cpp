@@ -1,0 +1,310 @@
+#include "OdDbEntityShapes.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdGiSinkWorldDraw.h"
+#include "OdGiWorldDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+void drawLine(OdGiWorldDraw* wd, const OdGePoint3d& a, const OdGePoint3d& b) {
+    const OdGePoint3d points[2] = {a, b};
+    wd->geometry().polyline(2, points);
+}
+
+// The height of the view the drawing shows now, for marks sized relative to it.
+double currentViewHeight(const OdDbDatabase* db) {
+    if (!db)
+        return 1.0;
+    OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().openObject());
+    OdDbViewportTableRecordPtr view =
+        table ? OdDbViewportTableRecord::cast(table->getActiveViewportId().openObject()) : nullptr;
+    const double height = view ? view->height() : 0.0;
+    return std::isfinite(height) && height > 0.0 ? height : 1.0;
+}
+
+// The angle of a direction about the normal, from the normal's own x axis.
+double angleOf(const OdGeVector3d& v, const OdGeVector3d& normal) {
+    const OdGeVector3d x = OdGeMatrix3d::arbitraryXAxis(normal);
+    const OdGeVector3d y = normal.crossProduct(x);
+    return std::atan2(v.dotProduct(y), v.dotProduct(x));
+}
+
+// The measurement as the style writes it: a fixed number of decimals, trailing zeros kept.
+OdString formatMeasure(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 8), value);
+    return OdString(buffer);
+}
+
+// The text a dimension shows: the measurement, or the text given with "<>" standing for it.
+OdString dimensionText(const OdString& given, const OdString& measured) {
+    if (given.isEmpty())
+        return measured;
+    if (given == OdString(" "))
+        return OdString();
+    OdString text = given;
+    text.replace(OdString("<>"), measured);
+    return text;
+}
+
+// The text along a direction, its middle at a point; turned so that it never reads upside down.
+void drawTextAt(OdGiWorldDraw* wd, const OdGePoint3d& middle, OdGeVector3d direction,
+                const OdGeVector3d& normal, double height, const OdString& text) {
+    if (text.isEmpty() || !(height > 0.0))
+        return;
+    if (direction.isZeroLength())
+        direction = OdGeMatrix3d::arbitraryXAxis(normal);
+    direction.normalize();
+    const OdGeVector3d x = OdGeMatrix3d::arbitraryXAxis(normal);
+    if (direction.dotProduct(x) < -1e-9)
+        direction = -direction;
+    const OdGeVector3d up = normal.crossProduct(direction);
+    double xMin, xMax, yMin, yMax;
+    odGiTextBox(text, height, 1.0, 0.0, wd->subEntityTraits().textFont(), xMin, xMax, yMin, yMax);
+    const OdGePoint3d start = middle - direction * (0.5 * (xMin + xMax)) - up * (0.5 * height);
+    wd->geometry().text(start, normal, direction, height, 1.0, 0.0, text);
+}
+
+// The arc about a centre from one direction to another that passes the direction towards a point
+// (counter-clockwise about the normal either way round): its start direction and sweep.
+void arcThrough(const OdGeVector3d& a, const OdGeVector3d& b, const OdGeVector3d& towards,
+                const OdGeVector3d& normal, double& start, double& sweep) {
+    const double a0 = angleOf(a, normal), b0 = angleOf(b, normal), t = angleOf(towards, normal);
+    auto ccw = [](double from, double to) {
+        double d = std::fmod(to - from, 2 * kPi);
+        return d < 0 ? d + 2 * kPi : d;
+    };
+    if (ccw(a0, t) <= ccw(a0, b0)) {
+        start = a0;
+        sweep = ccw(a0, b0);
+    } else {
+        start = b0;
+        sweep = ccw(b0, a0);
+    }
+}
+
+void drawAngular(OdGiWorldDraw* wd, const OdGePoint3d& center, const OdGePoint3d& first,
+                 const OdGePoint3d& second, const OdGePoint3d& arcPoint, const OdDbDimensionShape& s,
+                 const OdDbDimensionLook& look) {
+    const double radius = arcPoint.distanceTo(center);
+    if (!(radius > 0.0))
+        return;
+    double start = 0.0, sweep = 0.0;
+    arcThrough(first - center, second - center, arcPoint - center, s.normal, start, sweep);
+    const OdGeVector3d x = OdGeMatrix3d::arbitraryXAxis(s.normal);
+    const OdGeVector3d y = s.normal.crossProduct(x);
+    const OdGeVector3d startVector = x * std::cos(start) + y * std::sin(start);
+    const OdGeVector3d endVector = x * std::cos(start + sweep) + y * std::sin(start + sweep);
+    wd->geometry().circularArc(center, radius, s.normal, startVector, sweep);
+    // Extension lines from the legs out to the arc where the arc lies beyond them.
+    for (const OdGePoint3d& leg : {first, second}) {
+        const OdGeVector3d along = (leg - center).normal();
+        const OdGePoint3d onArc = center + along * radius;
+        const double legLength = leg.distanceTo(center);
+        if (radius > legLength + look.extensionOffset)
+            drawLine(wd, center + along * (legLength + look.extensionOffset),
+                     onArc + along * look.extensionBeyond);
+    }
+    const OdGePoint3d startPoint = center + startVector * radius, endPoint = center + endVector * radius;
+    odDbDrawArrowhead(wd, startPoint, -s.normal.crossProduct(startVector), s.normal, look.arrowSize);
+    odDbDrawArrowhead(wd, endPoint, s.normal.crossProduct(endVector), s.normal, look.arrowSize);
+    const double middle = start + sweep / 2;
+    const OdGeVector3d out = x * std::cos(middle) + y * std::sin(middle);
+    const OdString degrees =
+        formatMeasure(sweep * 180.0 / kPi, std::min(look.decimals, 2)) + OdString("\xC2\xB0");
+    drawTextAt(wd,
+               s.hasTextMiddle ? s.textMiddle : center + out * (radius + look.textGap + look.textHeight / 2),
+               s.normal.crossProduct(out), s.normal, look.textHeight, dimensionText(s.text, degrees));
+}
+
+} // namespace
+
+void odDbDrawPointMark(OdGiWorldDraw* wd, const OdDbDatabase* db, const OdGePoint3d& position,
+                       const OdGeVector3d& normal) {
+    const int mode = db ? db->getPDMODE() : 0;
+    const int shape = mode & 7;
+    if (shape == 0)
+        wd->geometry().polyline(1, &position);
+    if (shape < 2 && !(mode & 96))
+        return;
+    double size = db ? db->getPDSIZE() : 0.0;
+    if (!std::isfinite(size) || size == 0.0)
+        size = currentViewHeight(db) * 0.05;
+    else if (size < 0.0)
+        size = currentViewHeight(db) * std::min(-size, 100.0) / 100.0;
+    const OdGeVector3d n = normal.isZeroLength() ? OdGeVector3d::kZAxis : normal.normal();
+    const OdGeVector3d x = OdGeMatrix3d::arbitraryXAxis(n) * (size / 2);
+    const OdGeVector3d y = n.crossProduct(x);
+    switch (shape) {
+    case 2:
+        drawLine(wd, position - x, position + x);
+        drawLine(wd, position - y, position + y);
+        break;
+    case 3:
+        drawLine(wd, position - x - y, position + x + y);
+        drawLine(wd, position - x + y, position + x - y);
+        break;
+    case 4:
+        drawLine(wd, position, position + y);
+        break;
+    default:
+        break;
+    }
+    if (mode & 32)
+        wd->geometry().circle(position, size / 2, n);
+    if (mode & 64) {
+        const OdGePoint3d square[5] = {position - x - y, position + x - y, position + x + y, position - x + y,
+                                       position - x - y};
+        wd->geometry().polyline(5, square);
+    }
+}
+
+void odDbDrawArrowhead(OdGiWorldDraw* wd, const OdGePoint3d& tip, const OdGeVector3d& direction,
+                       const OdGeVector3d& normal, double size) {
+    if (!(size > 0.0) || !std::isfinite(size) || direction.isZeroLength())
+        return;
+    const OdGeVector3d along = direction.normal() * size;
+    const OdGeVector3d across = normal.crossProduct(direction).normal() * (size / 6);
+    const OdGePoint3d corners[3] = {tip, tip - along + across, tip - along - across};
+    const OdUInt32 count = 3;
+    wd->geometry().fill(corners, &count, 1);
+}
+
+OdDbDimensionLook OdDbDimensionLook::of(const OdDbDatabase* db, const OdDbObjectId& style) {
+    OdDbDimensionLook look;
+    OdDbDimStyleTableRecordPtr record = OdDbDimStyleTableRecord::cast(style.openObject());
+    if (!record && db)
+        record = OdDbDimStyleTableRecord::cast(db->getDIMSTYLE().openObject());
+    if (!record)
+        return look;
+    const double scale =
+        record->dimscale() > 0.0 && std::isfinite(record->dimscale()) ? record->dimscale() : 1.0;
+    auto sized = [scale](double v, double fallback) {
+        return std::isfinite(v) && v >= 0.0 ? v * scale : fallback;
+    };
+    look.arrowSize = sized(record->dimasz(), look.arrowSize);
+    look.textHeight = sized(record->dimtxt(), look.textHeight);
+    look.extensionOffset = sized(record->dimexo(), look.extensionOffset);
+    look.extensionBeyond = sized(record->dimexe(), look.extensionBeyond);
+    look.textGap = sized(std::fabs(record->dimgap()), look.textGap);
+    look.decimals = record->dimdec();
+    look.lengthFactor =
+        std::isfinite(record->dimlfac()) && record->dimlfac() != 0.0 ? record->dimlfac() : 1.0;
+    return look;
+}
+
+OdDbDimensionLook OdDbDimensionLook::of(const OdDbDatabase* db, const OdString& styleName) {
+    OdDbSymbolTablePtr table = db ? OdDbSymbolTable::cast(db->getDimStyleTableId().openObject()) : nullptr;
+    return of(db, table && !styleName.isEmpty() ? table->getAt(styleName) : OdDbObjectId());
+}
+
+bool odDbDrawDimensionBlock(OdGiWorldDraw* wd, const OdDbObjectId& blockId) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    if (!block)
+        return false;
+    for (const OdDbObjectId& id : block->entityIds()) {
+        if (wd->regenAbort())
+            break;
+        OdDbObjectPtr entity = id.openObject();
+        if (entity && !entity->isErased())
+            wd->geometry().draw(entity);
+    }
+    return true;
+}
+
+void odDbDrawDimension(OdGiWorldDraw* wd, const OdDbDimensionShape& s, const OdDbDimensionLook& look) {
+    const OdGeVector3d normal = s.normal.isZeroLength() ? OdGeVector3d::kZAxis : s.normal.normal();
+    const int type = s.flags & 0x0f;
+    switch (type) {
+    case 0:
+    case 1: {
+        // The dimension line runs through point 10 along the rotation (rotated) or along the
+        // measured points (aligned); the extension lines go from the measured points to it.
+        OdGeVector3d along =
+            type == 1 ? s.p14 - s.p13
+                      : OdGeMatrix3d::arbitraryXAxis(normal) * std::cos(s.rotation) +
+                            normal.crossProduct(OdGeMatrix3d::arbitraryXAxis(normal)) * std::sin(s.rotation);
+        if (along.isZeroLength())
+            along = OdGeMatrix3d::arbitraryXAxis(normal);
+        along.normalize();
+        const OdGePoint3d d1 = s.dimLine + along * (s.p13 - s.dimLine).dotProduct(along);
+        const OdGePoint3d d2 = s.dimLine + along * (s.p14 - s.dimLine).dotProduct(along);
+        drawLine(wd, d1, d2);
+        for (const auto& leg : {std::make_pair(s.p13, d1), std::make_pair(s.p14, d2)}) {
+            const OdGeVector3d out = leg.second - leg.first;
+            if (out.length() <= look.extensionOffset)
+                continue;
+            const OdGeVector3d unit = out.normal();
+            drawLine(wd, leg.first + unit * look.extensionOffset, leg.second + unit * look.extensionBeyond);
+        }
+        if (!d1.isEqualTo(d2)) {
+            odDbDrawArrowhead(wd, d1, d1 - d2, normal, look.arrowSize);
+            odDbDrawArrowhead(wd, d2, d2 - d1, normal, look.arrowSize);
+        }
+        const OdString measured = formatMeasure(d1.distanceTo(d2) * look.lengthFactor, look.decimals);
+        OdGeVector3d readable = along;
+        if (readable.dotProduct(OdGeMatrix3d::arbitraryXAxis(normal)) < -1e-9)
+            readable = -readable;
+        const OdGePoint3d middle =
+            d1 + (d2 - d1) * 0.5 + normal.crossProduct(readable) * (look.textGap + look.textHeight / 2);
+        drawTextAt(wd, s.hasTextMiddle ? s.textMiddle : middle, along, normal, look.textHeight,
+                   dimensionText(s.text, measured));
+        break;
+    }
+    case 3:
+    case 4: {
+        // Diameter: across the circle from 15 to 10; radius: from the centre 10 out to 15.
+        const OdGePoint3d from = type == 3 ? s.p15 : s.dimLine, to = type == 3 ? s.dimLine : s.p15;
+        drawLine(wd, from, to);
+        odDbDrawArrowhead(wd, s.p15, s.p15 - s.dimLine, normal, look.arrowSize);
+        if (type == 3)
+            odDbDrawArrowhead(wd, s.dimLine, s.dimLine - s.p15, normal, look.arrowSize);
+        const OdString measured = OdString(type == 3 ? "\xC3\x98" : "R") +
+                                  formatMeasure(from.distanceTo(to) * look.lengthFactor, look.decimals);
+        const OdGePoint3d middle =
+            from + (to - from) * 0.5 +
+            normal.crossProduct((to - from).isZeroLength() ? OdGeMatrix3d::arbitraryXAxis(normal)
+                                                           : (to - from).normal()) *
+                (look.textGap + look.textHeight / 2);
+        drawTextAt(wd, s.hasTextMiddle ? s.textMiddle : middle, to - from, normal, look.textHeight,
+                   dimensionText(s.text, measured));
+        break;
+    }
+    case 5:
+        drawAngular(wd, s.p15, s.p13, s.p14, s.dimLine, s, look);
+        break;
+    case 2: {
+        // Two lines, 13 to 14 and 15 to 10: the angle between them about where they meet.
+        const OdGeVector3d u = s.p14 - s.p13, v = s.dimLine - s.p15;
+        const OdGeVector3d w = s.p13 - s.p15;
+        const double denominator = u.crossProduct(v).dotProduct(normal);
+        if (std::fabs(denominator) < 1e-12)
+            break;
+        const double t = v.crossProduct(w).dotProduct(normal) / denominator;
+        const OdGePoint3d center = s.p13 + u * t;
+        drawAngular(wd, center, s.p14, s.dimLine, s.p16, s, look);
+        break;
+    }
+    case 6: {
+        // Ordinate: a leader from the feature (13) to its end (14) with the feature's x or y
+        // measured from the origin (10).
+        drawLine(wd, s.p13, s.p14);
+        const bool xType = (s.flags & 0x40) != 0;
+        const double value = xType ? s.p13.x - s.dimLine.x : s.p13.y - s.dimLine.y;
+        drawTextAt(wd, s.hasTextMiddle ? s.textMiddle : s.p14, s.p14 - s.p13, normal, look.textHeight,
+                   dimensionText(s.text, formatMeasure(value * look.lengthFactor, look.decimals)));
+        break;
+    }
+    default:
+        break;
+    }
+}

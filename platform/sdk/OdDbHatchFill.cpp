@@ -1,0 +1,363 @@
+#include "OdDbHatchFill.h"
+
+#include "OdDbGroupCursor.h"
+#include "OdDbOcs.h"
+#include "OdGeFitCurve.h"
+#include "OdGeNurbCurve3d.h"
+#include "OdGiWorldDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+// Files may claim any count; no more than this many paths, edges or vertices are read of one.
+const int kMaxCount = 1000000;
+// Chords of a full turn of an arc or ellipse in a boundary.
+const int kChordsPerTurn = 96;
+// Boundary flags of a path.
+const int kExternalPath = 1, kPolylinePath = 2, kOutermostPath = 16;
+
+int bounded(int count) {
+    return std::clamp(count, 0, kMaxCount);
+}
+
+OdGePoint2d flat(const OdGePoint3d& p) {
+    return OdGePoint2d(p.x, p.y);
+}
+
+// Points of an elliptic arc (a circle where the axes are equal) from one angle to the other,
+// counter-clockwise or clockwise; the end comes last.
+void addArc(std::vector<OdGePoint2d>& loop, const OdGePoint2d& center, const OdGeVector2d& major,
+            const OdGeVector2d& minor, double start, double end, bool ccw) {
+    double sweep = ccw ? end - start : start - end;
+    sweep = std::fmod(sweep, 2 * kPi);
+    if (sweep <= 1e-12)
+        sweep += 2 * kPi;
+    if (!ccw)
+        sweep = -sweep;
+    const int chords = std::max(2, int(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
+    for (int i = 0; i <= chords; ++i) {
+        const double a = start + sweep * i / chords;
+        loop.push_back(center + major * std::cos(a) + minor * std::sin(a));
+    }
+}
+
+// The arc a polyline's bulge puts between two vertices (the tangent of a quarter of its angle,
+// positive counter-clockwise); its end point excluded.
+void addBulge(std::vector<OdGePoint2d>& loop, const OdGePoint2d& a, const OdGePoint2d& b, double bulge) {
+    loop.push_back(a);
+    const double chord = a.distanceTo(b);
+    if (std::fabs(bulge) < 1e-9 || !(chord > 0.0) || !std::isfinite(bulge))
+        return;
+    const double angle = 4.0 * std::atan(bulge);
+    const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
+    const OdGeVector2d along = (b - a) * (1.0 / chord);
+    const OdGeVector2d left(-along.y, along.x);
+    // The centre lies to the left of the chord for a counter-clockwise arc under a half turn.
+    const double toCenter = radius * std::cos(std::fabs(angle) / 2.0) * (std::fabs(angle) > kPi ? -1.0 : 1.0);
+    const OdGePoint2d middle = a + (b - a) * 0.5;
+    const OdGePoint2d center = middle + left * (bulge > 0 ? toCenter : -toCenter);
+    const double start = std::atan2(a.y - center.y, a.x - center.x);
+    const int chords = std::max(2, int(std::ceil(std::fabs(angle) / (2 * kPi) * kChordsPerTurn)));
+    for (int i = 1; i < chords; ++i) {
+        const double t = start + angle * i / chords;
+        loop.push_back(OdGePoint2d(center.x + radius * std::cos(t), center.y + radius * std::sin(t)));
+    }
+}
+
+void readPolylinePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
+    const bool hasBulge = in.takeInteger(72, 0) != 0;
+    in.takeInteger(73, 1);
+    const int count = bounded(in.takeInteger(93, 0));
+    std::vector<std::pair<OdGePoint2d, double>> vertices;
+    for (int i = 0; i < count && in.code() == 10; ++i) {
+        const OdGePoint2d p = flat(in.point());
+        in.next();
+        const double bulge = hasBulge ? in.takeReal(42, 0.0) : 0.0;
+        vertices.emplace_back(p, bulge);
+    }
+    for (size_t i = 0; i < vertices.size(); ++i)
+        addBulge(loop, vertices[i].first, vertices[(i + 1) % vertices.size()].first, vertices[i].second);
+}
+
+void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
+    const int degree = in.takeInteger(94, 3);
+    in.takeInteger(73, 0);
+    in.takeInteger(74, 0);
+    const int knotCount = bounded(in.takeInteger(95, 0));
+    const int controlCount = bounded(in.takeInteger(96, 0));
+    std::vector<double> knots;
+    for (int i = 0; i < knotCount && in.code() == 40; ++i, in.next())
+        knots.push_back(in.real());
+    std::vector<OdGePoint3d> controls;
+    std::vector<double> weights;
+    for (int i = 0; i < controlCount && in.code() == 10; ++i) {
+        const OdGePoint3d p = in.point();
+        controls.emplace_back(p.x, p.y, 0.0);
+        in.next();
+        if (in.code() == 42) {
+            weights.push_back(in.real());
+            in.next();
+        }
+    }
+    if (weights.size() != controls.size())
+        weights.clear();
+    // Fit data follows in newer files: its count, then the points and end tangents. A count
+    // followed by anything else is the path's own count of source objects.
+    std::vector<OdGePoint3d> fit;
+    OdGeVector3d startTangent, endTangent;
+    if (in.code() == 97 && (in.nextCode() == 11 || in.nextCode() == 97 || in.nextCode() == 12)) {
+        const int fitCount = bounded(in.integer());
+        in.next();
+        for (int i = 0; i < fitCount && in.code() == 11; ++i, in.next())
+            fit.push_back(in.point());
+        if (in.code() == 12) {
+            startTangent = in.point().asVector();
+            in.next();
+        }
+        if (in.code() == 13) {
+            endTangent = in.point().asVector();
+            in.next();
+        }
+    }
+    const OdGeNurbCurve3d curve(degree, knots, controls, weights);
+    if (curve.isValid()) {
+        const int samples = std::max(16, int(controls.size()) * 8);
+        for (int i = 0; i <= samples; ++i)
+            loop.push_back(flat(
+                curve.evalPoint(curve.startParam() + (curve.endParam() - curve.startParam()) * i / samples)));
+        return;
+    }
+    for (const OdGePoint3d& p : odGeFitCurvePoints(fit, startTangent, endTangent))
+        loop.push_back(flat(p));
+}
+
+void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
+    const int edges = bounded(in.takeInteger(93, 0));
+    for (int e = 0; e < edges && in.code() == 72; ++e) {
+        const int type = in.integer();
+        in.next();
+        switch (type) {
+        case 1: {
+            loop.push_back(flat(in.takePoint(10, OdGePoint3d())));
+            loop.push_back(flat(in.takePoint(11, OdGePoint3d())));
+            break;
+        }
+        case 2: {
+            const OdGePoint2d center = flat(in.takePoint(10, OdGePoint3d()));
+            const double radius = in.takeReal(40, 0.0);
+            const double start = in.takeReal(50, 0.0) * kPi / 180.0;
+            const double end = in.takeReal(51, 360.0) * kPi / 180.0;
+            const bool ccw = in.takeInteger(73, 1) != 0;
+            // A clockwise arc's angles are given mirrored.
+            addArc(loop, center, OdGeVector2d(radius, 0.0), OdGeVector2d(0.0, radius), ccw ? start : -start,
+                   ccw ? end : -end, ccw);
+            break;
+        }
+        case 3: {
+            const OdGePoint2d center = flat(in.takePoint(10, OdGePoint3d()));
+            const OdGePoint3d axis = in.takePoint(11, OdGePoint3d(1.0, 0.0, 0.0));
+            const double ratio = in.takeReal(40, 1.0);
+            const double start = in.takeReal(50, 0.0) * kPi / 180.0;
+            const double end = in.takeReal(51, 360.0) * kPi / 180.0;
+            const bool ccw = in.takeInteger(73, 1) != 0;
+            const OdGeVector2d major(axis.x, axis.y);
+            const OdGeVector2d minor(-axis.y * ratio, axis.x * ratio);
+            addArc(loop, center, major, minor, ccw ? start : -start, ccw ? end : -end, ccw);
+            break;
+        }
+        case 4:
+            readSplineEdge(in, loop);
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+} // namespace
+
+OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups) {
+    OdDbGroupCursor in(groups);
+    if (!in.seekMarker("AcDbHatch"))
+        return;
+    m_elevation = in.takePoint(10, OdGePoint3d()).z;
+    const OdGePoint3d normal = in.takePoint(210, OdGePoint3d(0.0, 0.0, 1.0));
+    if (!normal.asVector().isZeroLength())
+        m_normal = normal.asVector().normal();
+    const OdString pattern = in.code() == 2 ? in.string() : OdString();
+    if (in.code() == 2)
+        in.next();
+    m_solid = in.takeInteger(70, 0) == 1 || pattern.iCompare(OdString("SOLID")) == 0;
+    in.takeInteger(71, 0);
+    if (in.code() != 91)
+        return;
+    const int paths = bounded(in.integer());
+    in.next();
+    readPaths(in, paths);
+    if (in.seek(78)) {
+        const int lines = bounded(in.integer());
+        in.next();
+        readPattern(in, lines);
+    }
+}
+
+void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
+    std::vector<std::pair<int, std::vector<OdGePoint2d>>> read;
+    for (int i = 0; i < paths && in.code() == 92; ++i) {
+        const int flags = in.integer();
+        in.next();
+        std::vector<OdGePoint2d> loop;
+        if (flags & kPolylinePath)
+            readPolylinePath(in, loop);
+        else
+            readEdgePath(in, loop);
+        // The objects the path was made from, by handle.
+        const int sources = bounded(in.takeInteger(97, 0));
+        for (int k = 0; k < sources && in.code() == 330; ++k)
+            in.next();
+        if (loop.size() > 2)
+            read.emplace_back(flags, std::move(loop));
+    }
+    // Island style 2 ignores the islands: only the outer paths count.
+    const int style = in.takeInteger(75, 0);
+    const bool outerOnly = style == 2 && std::any_of(read.begin(), read.end(), [](const auto& path) {
+                               return (path.first & (kExternalPath | kOutermostPath)) != 0;
+                           });
+    for (auto& path : read)
+        if (!outerOnly || (path.first & (kExternalPath | kOutermostPath)))
+            m_loops.push_back(std::move(path.second));
+}
+
+void OdDbHatchFill::readPattern(OdDbGroupCursor& in, int lines) {
+    for (int i = 0; i < lines && in.code() == 53; ++i) {
+        PatternLine line;
+        line.angle = in.takeReal(53, 0.0) * kPi / 180.0;
+        line.base.x = in.takeReal(43, 0.0);
+        line.base.y = in.takeReal(44, 0.0);
+        line.offset.x = in.takeReal(45, 0.0);
+        line.offset.y = in.takeReal(46, 0.0);
+        const int dashes = bounded(in.takeInteger(79, 0));
+        for (int k = 0; k < dashes && in.code() == 49; ++k, in.next())
+            line.dashes.push_back(in.real());
+        m_pattern.push_back(std::move(line));
+    }
+}
+
+bool OdDbHatchFill::addFamily(const PatternLine& line,
+                              std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const {
+    // The family's frame: x along its lines, y across them.
+    const double c = std::cos(line.angle), s = std::sin(line.angle);
+    const auto across = [c, s](double x, double y) { return -s * x + c * y; };
+    const auto along = [c, s](double x, double y) { return c * x + s * y; };
+    const double spacing = across(line.offset.x, line.offset.y);
+    const double shift = along(line.offset.x, line.offset.y);
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (const auto& loop : m_loops)
+        for (const OdGePoint2d& p : loop) {
+            low = std::min(low, across(p.x, p.y));
+            high = std::max(high, across(p.x, p.y));
+        }
+    if (!(std::fabs(spacing) > 1e-9 * std::max(1.0, high - low)))
+        return true;
+    const double base = across(line.base.x, line.base.y), baseAlong = along(line.base.x, line.base.y);
+    double first = std::ceil((low - base) / spacing), last = std::floor((high - base) / spacing);
+    if (first > last)
+        std::swap(first, last);
+    if (!std::isfinite(first) || !std::isfinite(last) || last - first > double(kMaxPieces))
+        return false;
+    double period = 0.0;
+    for (double d : line.dashes)
+        period += std::fabs(d);
+    std::vector<double> crossings;
+    for (double k = first; k <= last; ++k) {
+        const double y = base + k * spacing;
+        crossings.clear();
+        for (const auto& loop : m_loops)
+            for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+                const double ya = across(loop[j].x, loop[j].y), yb = across(loop[i].x, loop[i].y);
+                // Half-open, so that a line through a vertex counts it once.
+                if ((ya <= y) == (yb <= y))
+                    continue;
+                const double xa = along(loop[j].x, loop[j].y), xb = along(loop[i].x, loop[i].y);
+                crossings.push_back(xa + (xb - xa) * (y - ya) / (yb - ya));
+            }
+        std::sort(crossings.begin(), crossings.end());
+        const double origin = baseAlong + k * shift;
+        const auto point = [&](double x) { return OdGePoint2d(c * x - s * y, s * x + c * y); };
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const double x0 = crossings[i], x1 = crossings[i + 1];
+            if (line.dashes.empty() || !(period > 0.0)) {
+                pieces.emplace_back(point(x0), point(x1));
+            } else {
+                if ((x1 - x0) / period * double(line.dashes.size()) > double(kMaxPieces))
+                    return false;
+                // Dashes repeat from the line's origin on: find where the period puts x0.
+                double x = origin + std::floor((x0 - origin) / period) * period;
+                for (size_t d = 0; x < x1; d = (d + 1) % line.dashes.size()) {
+                    const double length = std::fabs(line.dashes[d]);
+                    const double a = std::max(x, x0), b = std::min(x + length, x1);
+                    if (line.dashes[d] >= 0.0 && a <= b && (length > 0.0 || x >= x0))
+                        pieces.emplace_back(point(a), point(b));
+                    x += length;
+                    if (pieces.size() > kMaxPieces)
+                        return false;
+                }
+            }
+            if (pieces.size() > kMaxPieces)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool OdDbHatchFill::patternPieces(std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const {
+    pieces.clear();
+    if (m_solid || m_pattern.empty() || m_loops.empty())
+        return false;
+    for (const PatternLine& line : m_pattern)
+        if (!addFamily(line, pieces)) {
+            pieces.clear();
+            return false;
+        }
+    return !pieces.empty();
+}
+
+OdGePoint3d OdDbHatchFill::toWorld(const OdGePoint2d& p) const {
+    return odDbOcsToWcs(OdGePoint3d(p.x, p.y, m_elevation), m_normal);
+}
+
+void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
+    if (m_loops.empty())
+        return;
+    std::vector<OdGePoint3d> points;
+    std::vector<OdUInt32> counts;
+    for (const auto& loop : m_loops) {
+        for (const OdGePoint2d& p : loop)
+            points.push_back(toWorld(p));
+        counts.push_back(OdUInt32(loop.size()));
+    }
+    if (m_solid) {
+        wd->geometry().fill(points.data(), counts.data(), OdUInt32(counts.size()));
+        return;
+    }
+    std::vector<std::pair<OdGePoint2d, OdGePoint2d>> pieces;
+    if (patternPieces(pieces)) {
+        for (const auto& piece : pieces) {
+            const OdGePoint3d ends[2] = {toWorld(piece.first), toWorld(piece.second)};
+            wd->geometry().polyline(piece.first.isEqualTo(piece.second) ? 1 : 2, ends);
+        }
+        return;
+    }
+    // No pattern to draw: the boundary shows where the hatch lies.
+    size_t at = 0;
+    for (OdUInt32 count : counts) {
+        std::vector<OdGePoint3d> outline(points.begin() + std::ptrdiff_t(at),
+                                         points.begin() + std::ptrdiff_t(at + count));
+        outline.push_back(outline.front());
+        wd->geometry().polyline(OdUInt32(outline.size()), outline.data());
+        at += count;
+    }
+}

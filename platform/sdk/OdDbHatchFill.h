@@ -1,0 +1,53 @@
+#pragma once
+// A hatch as its groups describe it, made ready to draw: its boundary paths (lines, arcs,
+// elliptic arcs, splines and polylines with bulges, flattened into loops of points in the
+// hatch's plane), the island style that says which loops count, and its pattern's lines. A solid
+// hatch draws as a filled area; a pattern hatch draws its pattern lines cut to the boundary by
+// the even-odd rule (an island is a hole, an island in it filled again); a hatch whose groups
+// hold no pattern lines, or whose pattern would take more lines than a drawing can show, draws
+// its boundary.
+
+#include "OdGeMatrix3d.h"
+#include "OdGePoint2d.h"
+
+#include <vector>
+
+class OdGiWorldDraw;
+class OdResBuf;
+
+class OdDbHatchFill {
+public:
+    // The most pattern pieces one hatch draws; a pattern finer than that draws its boundary.
+    static const size_t kMaxPieces = 100000;
+
+    // Reads the groups of a hatch, from its subclass marker on.
+    explicit OdDbHatchFill(const OdResBuf* groups);
+
+    void draw(OdGiWorldDraw* wd) const;
+
+    bool isSolid() const { return m_solid; }
+    // The loops that count for the island style, in the hatch's plane.
+    const std::vector<std::vector<OdGePoint2d>>& loops() const { return m_loops; }
+    // The pattern's pieces cut to the boundary, in the hatch's plane (a dot has both ends equal);
+    // false when there are none to draw or more than kMaxPieces.
+    bool patternPieces(std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const;
+
+private:
+    struct PatternLine {
+        double angle = 0.0; // radians
+        OdGePoint2d base;
+        OdGeVector2d offset;
+        std::vector<double> dashes;
+    };
+    void readPaths(class OdDbGroupCursor& in, int paths);
+    void readPattern(class OdDbGroupCursor& in, int lines);
+    // Adds the pieces of one pattern line family; false when the budget runs out.
+    bool addFamily(const PatternLine& line, std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const;
+    OdGePoint3d toWorld(const OdGePoint2d& p) const;
+
+    bool m_solid = false;
+    double m_elevation = 0.0;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+    std::vector<std::vector<OdGePoint2d>> m_loops;
+    std::vector<PatternLine> m_pattern;
+};

@@ -1,0 +1,282 @@
+#include "OdDbKeptEntities.h"
+
+#include "OdDbDatabase.h"
+#include "OdDbEntityShapes.h"
+#include "OdDbGroupCursor.h"
+#include "OdDbHatchFill.h"
+#include "OdDbOcs.h"
+#include "OdDbSymbolTable.h"
+#include "OdGeFitCurve.h"
+#include "OdGiWorldDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How many vertices of a leader or multiline are read at most.
+const int kMaxVertices = 100000;
+
+OdGeVector3d normalOr(const OdGePoint3d& given) {
+    const OdGeVector3d n = given.asVector();
+    return n.isZeroLength() ? OdGeVector3d::kZAxis : n.normal();
+}
+
+// A point: the mark the drawing's point style gives it.
+void drawPoint(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbPoint");
+    OdGePoint3d position;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    for (; !in.atEnd(); in.next())
+        if (in.code() == 10)
+            position = in.point();
+        else if (in.code() == 210)
+            normal = normalOr(in.point());
+    odDbDrawPointMark(wd, db, position, normal);
+}
+
+// A solid or trace: the quadrilateral of its four corners filled, the third and fourth corners
+// taken crosswise (1, 2, 4, 3) as the format defines; a triangle where the fourth is the third.
+void drawQuadrilateral(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbTrace");
+    OdGePoint3d corner[4];
+    bool given[4] = {false, false, false, false};
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    for (; !in.atEnd(); in.next()) {
+        const int code = in.code();
+        if (code >= 10 && code <= 13) {
+            corner[code - 10] = in.point();
+            given[code - 10] = true;
+        } else if (code == 210) {
+            normal = normalOr(in.point());
+        }
+    }
+    if (!given[3])
+        corner[3] = corner[2];
+    OdGePoint3d loop[4] = {corner[0], corner[1], corner[3], corner[2]};
+    OdUInt32 count = corner[3].isEqualTo(corner[2]) ? 3 : 4;
+    for (OdGePoint3d& p : loop)
+        p = odDbOcsToWcs(p, normal);
+    wd->geometry().fill(loop, &count, 1);
+}
+
+// A 3D face: the edges its flags do not hide (1 hides the first edge, 2 the second, 4 the
+// third, 8 the fourth); a triangle has its third corner as fourth.
+void drawFace(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbFace");
+    OdGePoint3d corner[4];
+    bool given[4] = {false, false, false, false};
+    int hidden = 0;
+    for (; !in.atEnd(); in.next()) {
+        const int code = in.code();
+        if (code >= 10 && code <= 13) {
+            corner[code - 10] = in.point();
+            given[code - 10] = true;
+        } else if (code == 70) {
+            hidden = in.integer();
+        }
+    }
+    if (!given[3])
+        corner[3] = corner[2];
+    // Visible edges that follow each other go as one polyline.
+    std::vector<OdGePoint3d> run;
+    auto flush = [&] {
+        if (run.size() > 1)
+            wd->geometry().polyline(OdUInt32(run.size()), run.data());
+        run.clear();
+    };
+    for (int e = 0; e < 4; ++e) {
+        const OdGePoint3d& a = corner[e];
+        const OdGePoint3d& b = corner[(e + 1) % 4];
+        if ((hidden & (1 << e)) || a.isEqualTo(b)) {
+            flush();
+            continue;
+        }
+        if (run.empty())
+            run.push_back(a);
+        run.push_back(b);
+    }
+    flush();
+}
+
+// A leader: the line through its vertices (a curve through them where its path is a spline),
+// with an arrowhead at its first vertex unless its flag turns it off.
+void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbLeader");
+    OdString style;
+    // Files leave the arrowhead flag out where it is on.
+    bool arrow = true, spline = false;
+    std::vector<OdGePoint3d> vertices;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    for (; !in.atEnd(); in.next()) {
+        switch (in.code()) {
+        case 3:
+            style = in.string();
+            break;
+        case 71:
+            arrow = in.integer() != 0;
+            break;
+        case 72:
+            spline = in.integer() == 1;
+            break;
+        case 10:
+            if (vertices.size() < size_t(kMaxVertices))
+                vertices.push_back(in.point());
+            break;
+        case 210:
+            normal = normalOr(in.point());
+            break;
+        default:
+            break;
+        }
+    }
+    if (vertices.empty())
+        return;
+    const std::vector<OdGePoint3d> path = spline && vertices.size() > 2
+                                              ? odGeFitCurvePoints(vertices, OdGeVector3d(), OdGeVector3d())
+                                              : vertices;
+    wd->geometry().polyline(OdUInt32(path.size()), path.data());
+    if (arrow && path.size() > 1) {
+        const OdDbDimensionLook look = OdDbDimensionLook::of(db, style);
+        // The arrowhead is never longer than half the first segment.
+        const double size = std::min(look.arrowSize, vertices[0].distanceTo(vertices[1]) / 2);
+        odDbDrawArrowhead(wd, path[0], path[0] - path[1], normal, size);
+    }
+}
+
+// A multiline: each of its elements as a line through the vertices, set off from them along
+// each vertex's miter by the element's first parameter (the offset its style gives it, scaled).
+void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbMline");
+    bool closed = false;
+    int elements = 0;
+    std::vector<std::vector<OdGePoint3d>> lines;
+    OdGePoint3d vertex;
+    OdGeVector3d miter;
+    size_t element = 0;
+    int vertices = 0;
+    for (; !in.atEnd(); in.next()) {
+        switch (in.code()) {
+        case 71:
+            closed = (in.integer() & 2) != 0;
+            break;
+        case 73:
+            elements = std::clamp(in.integer(), 0, 1024);
+            lines.assign(size_t(elements), {});
+            break;
+        case 11:
+            vertex = in.point();
+            element = 0;
+            ++vertices;
+            break;
+        case 13:
+            miter = in.point().asVector();
+            break;
+        case 74: {
+            // The element's parameters follow: the first is its offset along the miter.
+            const int count = in.integer();
+            double offset = 0.0;
+            if (count > 0 && in.nextCode() == 41) {
+                in.next();
+                offset = in.real();
+            }
+            if (element < lines.size() && vertices <= kMaxVertices)
+                lines[element].push_back(vertex + miter * offset);
+            ++element;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    for (std::vector<OdGePoint3d>& line : lines) {
+        if (closed && line.size() > 2)
+            line.push_back(line.front());
+        if (line.size() > 1)
+            wd->geometry().polyline(OdUInt32(line.size()), line.data());
+    }
+}
+
+// A dimension: the block that shows it where it names one that the drawing has; otherwise drawn
+// from its definition points.
+void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbDimension");
+    OdDbDimensionShape shape;
+    OdString block, style;
+    // The definition points by their codes.
+    const std::pair<int, OdGePoint3d OdDbDimensionShape::*> points[] = {
+        {10, &OdDbDimensionShape::dimLine}, {11, &OdDbDimensionShape::textMiddle},
+        {13, &OdDbDimensionShape::p13},     {14, &OdDbDimensionShape::p14},
+        {15, &OdDbDimensionShape::p15},     {16, &OdDbDimensionShape::p16}};
+    for (; !in.atEnd(); in.next()) {
+        for (const auto& point : points)
+            if (in.code() == point.first)
+                shape.*point.second = in.point();
+        shape.hasTextMiddle = shape.hasTextMiddle || in.code() == 11;
+        switch (in.code()) {
+        case 2:
+            block = in.string();
+            break;
+        case 3:
+            style = in.string();
+            break;
+        case 1:
+            shape.text = in.string();
+            break;
+        case 70:
+            shape.flags = in.integer();
+            break;
+        case 50:
+            shape.rotation = in.real() * 3.14159265358979323846 / 180.0;
+            break;
+        case 210:
+            shape.normal = normalOr(in.point());
+            break;
+        default:
+            break;
+        }
+    }
+    if (!block.isEmpty() && db) {
+        OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().openObject());
+        if (blocks && odDbDrawDimensionBlock(wd, blocks->getAt(block)))
+            return;
+    }
+    // The text's middle is in the dimension's plane, as drawn from the points.
+    shape.textMiddle = odDbOcsToWcs(shape.textMiddle, shape.normal);
+    odDbDrawDimension(wd, shape, OdDbDimensionLook::of(db, style));
+}
+
+// A hatch: filled, its pattern cut to its boundary, or its boundary.
+void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+    OdDbHatchFill(groups).draw(wd);
+}
+
+} // namespace
+
+#define ODDB_DEFINE_KEPT_ENTITY(Class, name, draw)                                                           \
+    ODDB_DEFINE_MEMBERS(Class, OdDbProxyEntity)                                                              \
+    OdString Class::dxfName() const {                                                                        \
+        const OdString given = originalDxfName();                                                            \
+        return given.isEmpty() ? OdString(name) : given;                                                     \
+    }                                                                                                        \
+    bool Class::worldDraw(OdGiWorldDraw* wd) const {                                                         \
+        draw(keptGroups(), wd, database());                                                                  \
+        return true;                                                                                         \
+    }
+ODDB_KEPT_ENTITY_KINDS(ODDB_DEFINE_KEPT_ENTITY)
+#undef ODDB_DEFINE_KEPT_ENTITY
+
+OdRxClass* odDbKeptEntityClass(const OdString& dxfName) {
+#define ODDB_KEPT_CLASS_OF(Class, name, draw)                                                                \
+    if (dxfName.iCompare(OdString(name)) == 0)                                                               \
+        return Class::desc();
+    ODDB_KEPT_ENTITY_KINDS(ODDB_KEPT_CLASS_OF)
+#undef ODDB_KEPT_CLASS_OF
+    return nullptr;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The smooth curve through fit points, as drawing files define a spline by its fit data: a
+// cubic spline over the chord lengths between the points, C2 at every inner point, leaving its
+// ends along the given tangents or, where a tangent is the zero vector, free (no bend at the end).
+
+#include "OdGePoint3d.h"
+
+#include <vector>
+
+// Points along the curve, `perSpan` to each span between two fit points, the fit points among
+// them. Repeated fit points count once; fewer than two distinct points give those points.
+std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitPoints,
+                                            const OdGeVector3d& startTangent, const OdGeVector3d& endTangent,
+                                            int perSpan = 16);
