@@ -557,6 +557,10 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
+    if (!chain) {
+        SetErrno(KVT_ERRNO_NULL_ARGUMENT);
+        return kRtError;
+    }
     CFxEntityMaker& maker = GetEntityMaker();
     int status = kRtError;
     if (maker.MakeKnownEntity(chain, out, status))

@@ -551,8 +551,10 @@ int CFxAPIImpl::SetToolbarPositionA(const char* name, int area, int x, int y, in
 
 int CFxAPIImpl::SetToolbarPositionW(const char16_t* name, int area, int x, int y, int, int) {
     ClearError();
-    if (!IsAreaCode(area))
+    if (!IsAreaCode(area)) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
         return kRtError;
+    }
     const bool matched = ForEachMatch(name, true, [=](CFxUIToolbarItem* item) {
         QToolBar* toolbar = ToolbarWidget(item);
         LeaveMatrixHidden(item, toolbar);
@@ -586,8 +588,10 @@ int CFxAPIImpl::GetMatrixDockW(int* area) {
 
 int CFxAPIImpl::SetMatrixDockW(int area) {
     ClearError();
-    if (!IsAreaCode(area))
+    if (!IsAreaCode(area)) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
         return kRtError;
+    }
     QMainWindow* window = MainWindow();
     CFxMatrixToolbar* matrix = Matrix();
     QWidget* host = matrix ? matrix->parentWidget() : nullptr;
