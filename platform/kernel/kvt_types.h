@@ -53,8 +53,14 @@
 #define KVT_MOUSE_MIDDLE 4
 
 /* Value kinds of result buffers (the restype of a kvt_resbufA or kvt_resbufW). Every other
- * restype is a DXF group code; kvt_restypevaluetype gives its value kind. */
-#define KVT_RT_END 5000        /* ends a (type, value) list given to kvt_buildlist or kvt_command */
+ * restype is a DXF group code; kvt_restypevaluetype gives its value kind. In a (type, value) list
+ * for kvt_buildlist or kvt_command each type takes one value by its kind: a double (REAL, ANGLE),
+ * a const double* to three doubles (POINT, POINT3D, ORIENT), an int (SHORT), an int32_t (LONG), a
+ * const char* or, for the wide twins, a const kvt_wchar* (STRING, DXF0, LONGSTRING), a const
+ * int64_t* to a name (ENTITY, SELSET), an int length then a const char* (BINARY), and nothing for
+ * the kinds without a value. */
+#define KVT_RT_END 5000        /* a (type, value) list for kvt_buildlist or kvt_command ends with 0;
+                                  this type ends it as well */
 #define KVT_RT_REAL 5001       /* value.real */
 #define KVT_RT_POINT 5002      /* value.point, a 2D point (z is 0) */
 #define KVT_RT_SHORT 5003      /* value.shortValue */

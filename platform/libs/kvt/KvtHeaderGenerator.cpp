@@ -320,9 +320,10 @@ private:
  *
  * Every function calls the program's drawing that is active at the time; without one it answers
  * KVT_ERROR, null or 0 and does nothing. Operations answer KVT_NORM (5100) on success and
- * KVT_ERROR (-5001) on failure, setting the drawing's system variable ERRNO, which
- * kvt_getvar("ERRNO", &value) reads right after the call. Input requests also answer KVT_NONE,
- * KVT_CANCEL or KVT_KWORD. A null output pointer is a failure: nothing is written.
+ * KVT_ERROR (-5001) on failure; every failure sets the drawing's system variable ERRNO to one of
+ * the KVT_ERRNO_ numbers (never 0), which kvt_getvar("ERRNO", &value) reads right after the call.
+ * Input requests also answer KVT_NONE, KVT_CANCEL or KVT_KWORD. A null output pointer is a
+ * failure: nothing is written, ERRNO is KVT_ERRNO_NULL_ARGUMENT.
  *
  * ANSI names are the plain ones (kvt_buildlist) and take strings in the locale's encoding; the
  * wide twins end in "w" (kvt_buildlistw) and take UTF-16 (kvt_wchar). Result-buffer chains a
