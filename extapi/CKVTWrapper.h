@@ -219,7 +219,8 @@ public:
     // Names the global and local names of a command that a LISP function of the document defined:
     // 5100, or -5001 for an empty name or local name and for any other command.
     int DefineCommandA(const char* command, const char* globalName, const char* localName) override;
-    int DefineCommandW(const char16_t* command, const char16_t* globalName, const char16_t* localName) override;
+    int DefineCommandW(const char16_t* command, const char16_t* globalName,
+                       const char16_t* localName) override;
 
     // The forwards to the LISP engine of the bound document; each answers -5001 (null for a
     // chain) without a document or engine and passes the engine's answer through otherwise.
@@ -329,7 +330,8 @@ public:
     FX_DCL_ANSI_TWINS(FX_DIALOG_DECLARE)
     int NewDialogA(const char* name, int file, intptr_t defaultAction, int* dialog) override;
     int NewDialogW(const char16_t* name, int file, intptr_t defaultAction, int* dialog) override;
-    int NewPositionedDialogA(const char* name, int file, intptr_t defaultAction, int x, int y, int* dialog) override;
+    int NewPositionedDialogA(const char* name, int file, intptr_t defaultAction, int x, int y,
+                             int* dialog) override;
     int NewPositionedDialogW(const char16_t* name, int file, intptr_t defaultAction, int x, int y,
                              int* dialog) override;
     int StartDialog(int dialog, intptr_t status) override;
@@ -354,7 +356,8 @@ public:
     // scalar output, a name that does not convert or open, or a query the curve refuses. An
     // entity that is no curve gives 5100 with nothing written.
     int CurveGetArea(const int64_t* curve, double* area) override;
-    int CurveGetClosestPointTo(const int64_t* curve, const double* point, int extend, double* result) override;
+    int CurveGetClosestPointTo(const int64_t* curve, const double* point, int extend,
+                               double* result) override;
     int CurveGetClosestPointToDir(const int64_t* curve, const double* point, const double* direction,
                                   int extend, double* result) override;
     int CurveGetDistAtParam(const int64_t* curve, double param, double* distance) override;

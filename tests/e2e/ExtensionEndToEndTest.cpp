@@ -182,9 +182,9 @@ TEST(ExtensionEndToEnd, CallsDoWhatTheHeaderSaysAndLispThroughTheApiPrintsNothin
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("dwgs/house.dxf")));
     const QString header = "(kvtheader \"" + home.Path("work") + "/\")";
-    const QStringList events =
-        FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("dwgs/house.dxf"), header, "(kvtquiet)"}) +
-        QStringList{"output " + home.Path("output.txt"), "quit"};
+    const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("dwgs/house.dxf"),
+                                               header, "(kvtquiet)"}) +
+                               QStringList{"output " + home.Path("output.txt"), "quit"};
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);

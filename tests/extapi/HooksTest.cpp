@@ -230,7 +230,8 @@ protected:
 };
 
 TEST_F(MouseHookTest, MasksKeepTheKnownKindsAndOneOfNoneIsRefused) {
-    for (const std::pair<int, int>& c : {std::make_pair(0x8005, 5), {12, 4}, {5, 5}, {0x10003, 3}, {0xFFFF, 7}}) {
+    for (const std::pair<int, int>& c :
+         {std::make_pair(0x8005, 5), {12, 4}, {5, 5}, {0x10003, 3}, {0xFFFF, 7}}) {
         EXPECT_EQ(api->SetMouseHook(MouseHook, c.first), 5100);
         EXPECT_EQ(api->GetMouseHookMask(), c.second) << c.first;
     }

@@ -171,7 +171,8 @@ public:
                 break;
             at = open + 1;
             size_t begin = open;
-            while (begin > 0 && (std::isalnum(static_cast<unsigned char>(code[begin - 1])) || code[begin - 1] == '_'))
+            while (begin > 0 &&
+                   (std::isalnum(static_cast<unsigned char>(code[begin - 1])) || code[begin - 1] == '_'))
                 --begin;
             const auto row = byName.find(code.substr(begin, open - begin));
             if (row == byName.end())
@@ -184,7 +185,8 @@ public:
                 description = WideTwin(row->second->exportName);
             if (!description)
                 continue;
-            const std::vector<std::string> parameters = SplitParameters(code.substr(open + 1, close - open - 1));
+            const std::vector<std::string> parameters =
+                SplitParameters(code.substr(open + 1, close - open - 1));
             for (size_t i = 0; i < parameters.size() && i < description->names.size(); ++i) {
                 const std::string name = ParameterName(parameters[i]);
                 if (name.empty() || name == description->names[i])
@@ -257,12 +259,12 @@ private:
         while (!parameter.empty() && parameter.back() == ']')
             parameter = Trim(parameter.substr(0, parameter.rfind('[')));
         size_t begin = parameter.size();
-        while (begin > 0 &&
-               (std::isalnum(static_cast<unsigned char>(parameter[begin - 1])) || parameter[begin - 1] == '_'))
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(parameter[begin - 1])) ||
+                             parameter[begin - 1] == '_'))
             --begin;
         const std::string name = parameter.substr(begin);
-        static const std::set<std::string> kTypeWords = {"int",   "char",  "short", "long",  "double", "float",
-                                                         "bool",  "void",  "const", "signed", "unsigned"};
+        static const std::set<std::string> kTypeWords = {
+            "int", "char", "short", "long", "double", "float", "bool", "void", "const", "signed", "unsigned"};
         if (name.empty() || kTypeWords.count(name))
             return std::string();
         std::stringstream before(parameter.substr(0, begin));

@@ -15,12 +15,12 @@
 
 static char report[256];
 
-#define PROMISE(condition, text)                                                                          \
-    do {                                                                                                  \
-        if (!(condition)) {                                                                               \
-            snprintf(report, sizeof report, "line %d: %s", __LINE__, text);                              \
-            return 0;                                                                                     \
-        }                                                                                                 \
+#define PROMISE(condition, text)                                                                             \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            snprintf(report, sizeof report, "line %d: %s", __LINE__, text);                                  \
+            return 0;                                                                                        \
+        }                                                                                                    \
     } while (0)
 
 static int read_errno(void) {
@@ -113,8 +113,8 @@ static int quiet_mouse(int kind, const double* first, const double* second) {
 static int hook_promises(void) {
     const double from[3] = {0, 0, 0}, to[3] = {3, 4, 0};
     kvt_resbufA* plain = kvt_buildlist(KVT_RT_DXF0, "LINE", 10, from, 11, to, 0);
-    kvt_resbufA* marked = kvt_buildlist(KVT_RT_DXF0, "LINE", 10, from, 11, to, -3, 1001, "KVTHDRAPP", 1000,
-                                        "x", 0);
+    kvt_resbufA* marked =
+        kvt_buildlist(KVT_RT_DXF0, "LINE", 10, from, 11, to, -3, 1001, "KVTHDRAPP", 1000, "x", 0);
     int made;
     PROMISE(plain && marked, "chains built");
     kvt_regapp("KVTHDRAPP");
@@ -127,7 +127,8 @@ static int hook_promises(void) {
     PROMISE(kvt_removedatabasehook(count_hook) == KVT_NONE, "... and then finds none");
     hook_calls = 0;
     PROMISE(kvt_entmake(marked) == KVT_NORM && hook_calls == 0, "a removed hook fires no more");
-    PROMISE(kvt_addselecthook(count_hook, "KVTHDRAPP") == KVT_NORM && kvt_removeselecthook(count_hook) == KVT_NORM,
+    PROMISE(kvt_addselecthook(count_hook, "KVTHDRAPP") == KVT_NORM &&
+                kvt_removeselecthook(count_hook) == KVT_NORM,
             "removeselecthook removes a hook added with an application");
     kvt_relrb(plain);
     kvt_relrb(marked);
@@ -143,8 +144,9 @@ static int hook_promises(void) {
     return 1;
 }
 
-static int kvtheader_dummy_painter(void* tracker, void* device, int a, int b, int c, int d, double e, double f,
-                                   double g, double h, double i, double j, double k, double l, int m, int n, int o) {
+static int kvtheader_dummy_painter(void* tracker, void* device, int a, int b, int c, int d, double e,
+                                   double f, double g, double h, double i, double j, double k, double l,
+                                   int m, int n, int o) {
     (void)tracker, (void)device, (void)a, (void)b, (void)c, (void)d, (void)e, (void)f, (void)g, (void)h;
     (void)i, (void)j, (void)k, (void)l, (void)m, (void)n, (void)o;
     return 0;
