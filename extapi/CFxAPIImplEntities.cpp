@@ -538,7 +538,7 @@ int CFxAPIImpl::EntModW(const kvt_resbufW* chain) {
         return kRtError;
     const int status = ModifyObjectFromChain(copy, object, true, this);
     const short errorNumber = db->getERRNO();
-    RelRbW(copy);
+    FreeResbufChainW(copy);
     if (errorNumber != 0 && db->getERRNO() == 0)
         SetErrno(errorNumber);
     return status;

@@ -86,7 +86,7 @@ int CFxAPIImpl::SetVarA(const char* name, const kvt_resbufA* value) {
     if (!wide)
         return -5001;
     const int status = SetVarW(AnsiArgToString(name).c_str(), wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 

@@ -51,7 +51,7 @@ kvt_resbufW* CKVTWrapper::EngineGetArgs() {
 int CKVTWrapper::EngineSetResult(kvt_resbufW* chain) {
     CQuollEngine* engine = m_document ? m_document->GetLISPEngine() : nullptr;
     if (!engine) {
-        RelRbW(chain);
+        FreeResbufChainW(chain);
         return kRtError;
     }
     try {
@@ -113,7 +113,7 @@ int CKVTWrapper::EngineEvaluate(const char16_t* expression, kvt_resbufW** result
         return 0;
     } catch (...) {
         if (result && *result) {
-            RelRbW(*result);
+            FreeResbufChainW(*result);
             *result = nullptr;
         }
         return kRtError;

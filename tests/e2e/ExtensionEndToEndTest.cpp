@@ -195,7 +195,7 @@ TEST(ExtensionEndToEnd, CallsDoWhatTheHeaderSaysAndLispThroughTheApiPrintsNothin
         return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QStringLiteral("(not typed)");
     };
     EXPECT_EQ(after(header), "\"ok\"") << text.toStdString();
-    EXPECT_EQ(after("(kvtquiet)"), "\"42 17\"") << text.toStdString();
+    EXPECT_EQ(after("(kvtquiet)"), "\"42 21\"") << text.toStdString();
     EXPECT_FALSE(text.contains("(+ 40 2)")) << "the evaluated expression was echoed\n" << text.toStdString();
     EXPECT_FALSE(lines.contains("42")) << "the evaluated value was echoed\n" << text.toStdString();
     EXPECT_FALSE(text.contains("defun")) << text.toStdString();

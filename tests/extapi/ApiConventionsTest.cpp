@@ -231,9 +231,9 @@ const Row kRows[] = {
     ROW(kvt_getfilesize, kvt_getfilesize("/", nullptr)),
     ROW(kvt_getfilesizew, kvt_getfilesizew(u"/", nullptr)),
     ROW(kvt_getfiledate,
-        a.GetFileDateA("/", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)),
+        kvt_getfiledate("/", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)),
     ROW(kvt_getfiledatew,
-        a.GetFileDateW(u"/", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)),
+        kvt_getfiledatew(u"/", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)),
     ROW(kvt_listdirectory, kvt_listdirectory("/", "*", 0, nullptr)),
     ROW(kvt_listdirectoryw, kvt_listdirectoryw(u"/", u"*", 0, nullptr)),
     ROW(kvt_getfilepath, kvt_getfilepath("/a/b.dxf", nullptr, 10)),
@@ -333,8 +333,9 @@ TEST_F(NullOutputsTest, NullOutputAnswersMinus5001AndSetsErrno) {
     for (const Row& row : kRows) {
         EXPECT_EQ(row.call(*api, *this), row.failure) << row.exportName;
         // The appenders answer -1 and leave ERRNO to the appender they share.
-        if (row.failure == -5001)
+        if (row.failure == -5001) {
             EXPECT_NE(db->getERRNO(), 0) << row.exportName << " left ERRNO at 0";
+        }
     }
     // No status to answer, but nothing crashes either.
     api->Polar(p, 1.0, 2.0, nullptr);

@@ -107,7 +107,7 @@ TEST_F(HooksTest, NamedHooksOnlySeeEntitiesWithTheirExtendedData) {
     EXPECT_EQ(api->IsDatabaseHookActive(), -5001);
     EXPECT_EQ(api->RemoveDatabaseHook(First), 5000);
     Calls().clear();
-    marked.openObject(OdDb::kForWrite)->erase(false);
+    marked.openObject(OdDb::kForWrite, true)->erase(false);
     EXPECT_EQ(Fire(2, marked), 5100);
     EXPECT_TRUE(Calls().empty());
 }

@@ -33,7 +33,11 @@ template <> constexpr bool kAnswersNo<&CFxAPI::IsDirectoryW> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActive> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActiveAgain> = true;
 
-// An argument the operation writes its answer through: a pointer to something not const.
+// An argument the operation writes its answer through: a pointer to something not const. The
+// compiler's va_list carries attributes that type traits drop: nothing to warn about here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#pragma GCC diagnostic ignored "-Wignored-attributes"
 template <typename T> bool IsNullOutput(T value) {
     if constexpr (std::is_pointer_v<T>) {
         using Target = std::remove_pointer_t<T>;
@@ -45,6 +49,7 @@ template <typename T> bool IsNullOutput(T value) {
 template <typename... T> bool AnyNullOutput(T... values) {
     return (IsNullOutput(values) || ... || false);
 }
+#pragma GCC diagnostic pop
 
 // After a failed call: when the operation left ERRNO at 0 (it has no number of its own for the
 // case), a null output explains the failure, or else the general number does. The drawing is the

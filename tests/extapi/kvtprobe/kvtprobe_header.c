@@ -90,8 +90,10 @@ static int date_promises(const char* folder) {
             "getfiledate");
     PROMISE(year == 2024 && month == 3 && day == 15 && hour == 12, "getfiledate: 2024-03-15 12h");
     PROMISE(weekday == 5, "getfiledate: the weekday of 2024-03-15 is 5 (Friday)");
-    PROMISE(kvt_getfiledate(path, NULL, NULL, NULL, &day, NULL, NULL, NULL, NULL) == KVT_NORM && day == 15,
-            "getfiledate: outputs may be NULL");
+    PROMISE(kvt_getfiledate(path, NULL, &month, &weekday, &day, &hour, &minute, &second, &milliseconds) ==
+                    KVT_ERROR &&
+                read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "getfiledate: a null output is refused with ERRNO 4");
     return 1;
 }
 
@@ -211,7 +213,7 @@ PROBE_EXPORT int kvtprobe_header(void) {
 /* Evaluates and invokes through the API: the values as "<evaluated> <invoked>". */
 PROBE_EXPORT int kvtprobe_quiet(void) {
     kvt_resbufA* value = NULL;
-    kvt_resbufA* call = kvt_buildlist(KVT_RT_STRING, "max", KVT_RT_SHORT, 17, KVT_RT_SHORT, 4, 0);
+    kvt_resbufA* call = kvt_buildlist(KVT_RT_STRING, "+", KVT_RT_SHORT, 17, KVT_RT_SHORT, 4, 0);
     kvt_resbufA* invoked = NULL;
     char answer[64] = "?";
     if (kvt_evaluatelisp("(+ 40 2)", &value) == KVT_NORM && kvt_invoke(call, &invoked) == KVT_NORM && value &&
