@@ -226,7 +226,23 @@ PROBE_EXPORT int kvtprobe_quiet(void) {
     return 0;
 }
 
+/* (kvtview height) looks straight down at the origin of the active drawing with a view of that
+ * height, through kvt_set3dview; its answer. */
+PROBE_EXPORT int kvtprobe_view(void) {
+    kvt_resbufA* args = kvt_getargs();
+    const double direction[3] = {0, 0, -1}, up[3] = {1, 0, 0}, at[3] = {0, 0, 0};
+    short document = -1, viewport = -1;
+    double height = 100;
+    if (args && (args->restype == KVT_RT_SHORT || args->restype == KVT_RT_REAL))
+        height = args->restype == KVT_RT_SHORT ? args->value.shortValue : args->value.real;
+    kvt_relrb(args);
+    kvt_getcurrentviewport(&document, &viewport);
+    kvt_retint(kvt_set3dview(document, 0, direction, up, at, height));
+    return 0;
+}
+
 int kvtprobe_register_header(void) {
     return kvt_register("kvtheader", "kvtprobe_header") == KVT_NORM &&
-           kvt_register("kvtquiet", "kvtprobe_quiet") == KVT_NORM;
+           kvt_register("kvtquiet", "kvtprobe_quiet") == KVT_NORM &&
+           kvt_register("kvtview", "kvtprobe_view") == KVT_NORM;
 }
