@@ -5,7 +5,8 @@
 #   P/lib/libKVT.so                a link to the library extensions link to
 #   P/include/kvt/                 kvt.h and the two headers it includes, side by side
 #   P/lib/pkgconfig/kvt.pc         for pkg-config
-#   P/lib/cmake/KVT/               KVTConfig.cmake, for find_package(KVT)
+#   P/lib/cmake/KVT/               KVTConfig.cmake and KVTConfigVersion.cmake, for
+#                                  find_package(KVT 1.0)
 # Build paths inside the program folder are relative to the folder ($ORIGIN), so the folder works
 # wherever it is copied.
 set(FX_INSTALL_PROGRAM_DIR lib/tarvekqt)
@@ -17,7 +18,12 @@ install(DIRECTORY ${FX_KVT_INCLUDE_DIR}/ DESTINATION include/kvt FILES_MATCHING 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/kit/kvt.pc.in ${CMAKE_BINARY_DIR}/kit/kvt.pc @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/kit/KVTConfig.cmake.in ${CMAKE_BINARY_DIR}/kit/KVTConfig.cmake @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/kit/kvt.pc DESTINATION lib/pkgconfig)
-install(FILES ${CMAKE_BINARY_DIR}/kit/KVTConfig.cmake DESTINATION lib/cmake/KVT)
+# The kit keeps its interface within a major version: find_package(KVT 1.0) takes any 1.x.
+include(CMakePackageConfigHelpers)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/kit/KVTConfigVersion.cmake VERSION ${PROJECT_VERSION}
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/kit/KVTConfig.cmake ${CMAKE_BINARY_DIR}/kit/KVTConfigVersion.cmake
+        DESTINATION lib/cmake/KVT)
 install(CODE [[
   set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
   file(MAKE_DIRECTORY "${prefix}/bin")

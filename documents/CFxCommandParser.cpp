@@ -531,7 +531,8 @@ void CFxCommandParser::EvaluateLISPToken(CFxCommandParser* parser, const CFxStri
     if (CDaVIRIKernelImpl* kernel = document ? document->GetLISPKernel() : nullptr) {
         PushHistoryCommandText(expression);
         try {
-            kernel->Evaluate(expression, result, nested);
+            // The engine prints the value only for an outermost evaluation whose output is shown.
+            kernel->Evaluate(expression, result, nested || parser->IsSystemOutputSuppressed());
         } catch (const OdError&) {
             result = Item(OdResBuf::kRtError);
         } catch (const std::bad_alloc&) {

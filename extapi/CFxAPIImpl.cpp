@@ -141,12 +141,12 @@ int CFxAPIImpl::ReservedListA(kvt_resbufA** result) {
     kvt_resbufW* wide = nullptr;
     const int status = ReservedListW(&wide);
     if (status == -5001) {
-        RelRbW(wide);
+        FreeResbufChainW(wide);
         return status;
     }
     if (result)
         *result = ConvertToA(wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 

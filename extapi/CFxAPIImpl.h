@@ -27,23 +27,23 @@ public:
     ~CFxAPIImpl() override;
 
     // Result-buffer chains.
-    kvt_resbufA* VBuildListA(int type, va_list args) override;
+    kvt_resbufA* VBuildListA(int type, va_list values) override;
     kvt_resbufA* BuildListA(int type, ...) override;
-    kvt_resbufW* VBuildListW(int type, va_list args) override;
+    kvt_resbufW* VBuildListW(int type, va_list values) override;
     kvt_resbufW* BuildListW(int type, ...) override;
-    kvt_resbufA* NewRbA(int restype) override;
-    kvt_resbufW* NewRbW(int restype) override;
-    int CopyResbufA(const kvt_resbufA* chain, kvt_resbufA** result) override;
-    int CopyResbufW(const kvt_resbufW* chain, kvt_resbufW** result) override;
+    kvt_resbufA* NewRbA(int type) override;
+    kvt_resbufW* NewRbW(int type) override;
+    int CopyResbufA(const kvt_resbufA* chain, kvt_resbufA** copy) override;
+    int CopyResbufW(const kvt_resbufW* chain, kvt_resbufW** copy) override;
     int RelRbA(kvt_resbufA* chain) override;
     int RelRbW(kvt_resbufW* chain) override;
 
-    char* StrMallocA(int n) override;
-    char16_t* StrMallocW(int n) override;
+    char* StrMallocA(int length) override;
+    char16_t* StrMallocW(int length) override;
     void StrFreeA(char* text) override;
     void StrFreeW(char16_t* text) override;
-    void* Malloc(int n) override;
-    void Free(void* block) override;
+    void* Malloc(int size) override;
+    void Free(void* memory) override;
     // The value kind of a restype: the API value type of a DXF group code.
     int RestypeValueType(int code) override;
 
@@ -62,7 +62,7 @@ public:
     int ReservedDocumentFifth(int, int, int, int) override { return Refuse(); }
     int ReservedDocumentSixth(int, int) override { return Refuse(); }
     int ReservedDocumentSeventh(int, int) override { return Refuse(); }
-    int ReservedDocumentStringA(const char* text, int a, int b) override;
+    int ReservedDocumentStringA(const char* text, int first, int second) override;
     int ReservedDocumentStringW(const char16_t*, int, int) override { return Refuse(); }
     int ReservedTwoStringsA(const char* first, const char* second) override;
     int ReservedTwoStringsW(const char16_t*, const char16_t*) override { return Refuse(); }
@@ -73,7 +73,7 @@ public:
     int ReservedDocumentCallW(const char16_t*, int, int, int, int, int, int, int) override {
         return Refuse();
     }
-    int ReservedCommandA(const char* first, const char* second, const char* third, int value) override;
+    int ReservedCommandA(const char* first, const char* second, const char* third, int flags) override;
     int ReservedCommandW(const char16_t*, const char16_t*, const char16_t*, int) override { return Refuse(); }
     unsigned short ReservedCommandQueryA(const char* first, const char* second) override;
     int ReservedCommandQueryW(const char16_t*, const char16_t*) override;
@@ -81,9 +81,9 @@ public:
     int ReservedCommandPairW(const char16_t*, const char16_t*) override { return Refuse(); }
     int ReservedFirst(int, int, int) override { return Refuse(); }
     int ReservedSecond(int, int, int) override { return Refuse(); }
-    int ReservedEntity(const int64_t* name, int, int, int) override;
-    int ReservedListA(kvt_resbufA** result) override;
-    int ReservedListW(kvt_resbufW** result) override;
+    int ReservedEntity(const int64_t* entity, int, int, int) override;
+    int ReservedListA(kvt_resbufA** list) override;
+    int ReservedListW(kvt_resbufW** list) override;
     int ReservedThird(int, int) override { return Refuse(); }
     void ReservedClearError(int) override { ClearError(); }
     int ReservedDocumentLookup(int, int, int) override { return Refuse(); }
@@ -102,16 +102,16 @@ public:
     // Adds the name, upper-cased, to the drawing's RegApp table: 5100; -5001 with ERRNO 35 for a
     // name already there, 1 for a name the table refuses, 73 when it cannot add the record.
     int RegAppW(const char16_t* name) override;
-    int RegisterFunctionA(const char* lispName, const char* exportName) override;
-    int RegisterFunctionW(const char16_t* lispName, const char16_t* exportName) override;
-    int RegisterFunctionExA(const char* lispName, const char* exportName, int value) override;
-    int RegisterFunctionExW(const char16_t* lispName, const char16_t* exportName, int value) override;
-    int LispRequestNameIntA(const char* name, int value) override;
-    int LispRequestNameIntW(const char16_t* name, int value) override;
-    int LispRequestNameA(const char* name) override;
-    int LispRequestNameW(const char16_t* name) override;
-    int LoadLispFileA(const char* file) override;
-    int LoadLispFileW(const char16_t* file) override;
+    int RegisterFunctionA(const char* function, const char* entry) override;
+    int RegisterFunctionW(const char16_t* function, const char16_t* entry) override;
+    int RegisterFunctionExA(const char* function, const char* entry, int flags) override;
+    int RegisterFunctionExW(const char16_t* function, const char16_t* entry, int flags) override;
+    int LispRequestNameIntA(const char* function, int code) override;
+    int LispRequestNameIntW(const char16_t* function, int code) override;
+    int LispRequestNameA(const char* function) override;
+    int LispRequestNameW(const char16_t* function) override;
+    int LoadLispFileA(const char* path) override;
+    int LoadLispFileW(const char16_t* path) override;
     int LoadExtensionA(const char* path) override;
     int LoadExtensionW(const char16_t* path) override;
     int UnloadExtensionA(const char* path) override;
@@ -134,36 +134,36 @@ public:
     int RetListW(const kvt_resbufW* chain) override;
     int RetValA(const kvt_resbufA* chain) override;
     int RetValW(const kvt_resbufW* chain) override;
-    int InvokeA(const kvt_resbufA* arguments, kvt_resbufA** result) override;
-    int InvokeW(const kvt_resbufW* arguments, kvt_resbufW** result) override;
+    int InvokeA(const kvt_resbufA* call, kvt_resbufA** result) override;
+    int InvokeW(const kvt_resbufW* call, kvt_resbufW** result) override;
     int EvaluateLispA(const char* expression, kvt_resbufA** result) override;
     // Runs the expression as command input: 5100, -5002 cancelled, -5001 failed or when called
     // from inside another evaluation (they do not nest) or without a LISP engine.
     int EvaluateLispW(const char16_t* expression, kvt_resbufW** result) override;
     kvt_resbufA* LispRequestListA() override;
     kvt_resbufW* LispRequestListW() override;
-    int LoadApplicationA(const char* file) override;
+    int LoadApplicationA(const char* path) override;
     // The file loaded as an add-on application of the document: 5100, or -5001 when its record
     // could not be made or did not load.
-    int LoadApplicationW(const char16_t* file) override;
-    int UnloadApplicationA(const char* file) override;
-    int UnloadApplicationW(const char16_t* file) override;
-    int GetSymA(const char* name, kvt_resbufA** result) override;
-    int GetSymW(const char16_t* name, kvt_resbufW** result) override;
-    int PutSymA(const char* name, const kvt_resbufA* value) override;
-    int PutSymW(const char16_t* name, const kvt_resbufW* value) override;
-    int GetLoadedAppsA(int flags, kvt_resbufA** result) override;
+    int LoadApplicationW(const char16_t* path) override;
+    int UnloadApplicationA(const char* path) override;
+    int UnloadApplicationW(const char16_t* path) override;
+    int GetSymA(const char* symbol, kvt_resbufA** value) override;
+    int GetSymW(const char16_t* symbol, kvt_resbufW** value) override;
+    int PutSymA(const char* symbol, const kvt_resbufA* value) override;
+    int PutSymW(const char16_t* symbol, const kvt_resbufW* value) override;
+    int GetLoadedAppsA(int flags, kvt_resbufA** list) override;
     // Names of loaded applications as string records: 1 the engine's, 2 the drawing library's
     // modules, 4 the registry's untyped files (all three when none is asked); 0x100 without
     // folders. 5100.
-    int GetLoadedAppsW(int flags, kvt_resbufW** result) override;
+    int GetLoadedAppsW(int flags, kvt_resbufW** list) override;
     // Whether an evaluation runs now, counted over the whole process.
     static bool IsEvaluatingLisp();
 
     // The source text translated in the context, copied into the buffer: at most size-1
     // characters and a terminating zero; a size below 1 gets nothing. 5100.
-    int GetTranslatedTextA(const char* context, const char* source, char* buffer, int size) override;
-    int GetTranslatedTextW(const char16_t* context, const char16_t* source, char16_t* buffer,
+    int GetTranslatedTextA(const char* context, const char* text, char* buffer, int size) override;
+    int GetTranslatedTextW(const char16_t* context, const char16_t* text, char16_t* buffer,
                            int size) override;
 
     // Messages, prompts, the text screen and the progress bar: they work on the main window and
@@ -187,17 +187,17 @@ public:
     int IsCntrl(int c) override;
     int ToUpper(int c) override;
     int ToLower(int c) override;
-    int WcMatchA(const char* string, const char* pattern) override;
+    int WcMatchA(const char* text, const char* pattern) override;
     // 5100 when the string matches the wildcard pattern, else -5001.
-    int WcMatchW(const char16_t* string, const char16_t* pattern) override;
+    int WcMatchW(const char16_t* text, const char16_t* pattern) override;
     int PromptA(const char* text) override;
     // Writes the text to the command window as it is: 5100.
     int PromptW(const char16_t* text) override;
     // The ANSI forms write the formatted text as it is; the wide forms escape it for the command
     // window's rich text, so that markup characters show literally. 5100.
-    int VPrintfA(const char* format, va_list args) override;
+    int VPrintfA(const char* format, va_list values) override;
     int PrintfA(const char* format, ...) override;
-    int VPrintfW(const char16_t* format, va_list args) override;
+    int VPrintfW(const char16_t* format, va_list values) override;
     int PrintfW(const char16_t* format, ...) override;
     // The text-screen and progress operations answer -5001 without a main window (or status bar).
     // GraphScr hides the text window when it has the focus; TextScr and TextPage show it unless
@@ -209,7 +209,7 @@ public:
     int ActivateProgressBarA(const char* text) override;
     int ActivateProgressBarW(const char16_t* text) override;
     int HideProgressBar() override;
-    int SetProgressState(int value) override;
+    int SetProgressState(int percent) override;
 
     // System variables by name, through the system-variable dictionary on the document's drawing.
     // SetVarW: 5100 set or unchanged (an equal value is not written and leaves no undo record),
@@ -227,8 +227,8 @@ public:
     // ending with a separator. Each clears the error number; -5001 on failure.
     // ResolveSpecialName writes the whole value (the caller gives room): 5100, -5001 for any
     // other name or a value of 1040 characters or more.
-    int ResolveSpecialNameA(const char* name, char* buffer) override;
-    int ResolveSpecialNameW(const char16_t* name, char16_t* buffer) override;
+    int ResolveSpecialNameA(const char* name, char* path) override;
+    int ResolveSpecialNameW(const char16_t* name, char16_t* path) override;
     // With section and file: the key of that INI file. Else a special name (ERRNO 99 and the
     // buffer untouched when it does not fit), else the process environment (cut to size - 1).
     int GetEnvA(const char* name, const char* section, const char* file, int size, char* buffer) override;
@@ -251,10 +251,10 @@ public:
     int SetConfIntW(const char16_t* section, const char16_t* key, int value) override;
     // APPDATA.INI in the program's folder, addressed by "APPDATA/<section>/<key>" (the text before
     // the last "/" is the section); sections and keys of more than 255 characters are refused.
-    int GetAppDataA(const char* keyPath, char* buffer, int size) override;
-    int GetAppDataW(const char16_t* keyPath, char16_t* buffer, int size) override;
-    int SetAppDataA(const char* keyPath, const char* value) override;
-    int SetAppDataW(const char16_t* keyPath, const char16_t* value) override;
+    int GetAppDataA(const char* key, char* buffer, int size) override;
+    int GetAppDataW(const char16_t* key, char16_t* buffer, int size) override;
+    int SetAppDataA(const char* key, const char* value) override;
+    int SetAppDataW(const char16_t* key, const char16_t* value) override;
 
     // Tells the extensions loaded into the document's LISP engine about an event: the message
     // and a chain of one record (the text, or the value's low 16 bits), or none for a null text.
@@ -285,13 +285,13 @@ public:
     int GetUIStringW(char16_t* buffer, int size) override;
     // Lists of (UID name group) sub-lists; a chain given on entry is kept and the list linked in
     // after its last record. Always 5100 (-5001 without a pointer or out of memory).
-    int GetToolbarListA(kvt_resbufA** chain) override;
-    int GetToolbarListW(kvt_resbufW** chain) override;
-    int GetMatrixToolbarListA(kvt_resbufA** chain) override;
-    int GetMatrixToolbarListW(kvt_resbufW** chain) override;
+    int GetToolbarListA(kvt_resbufA** list) override;
+    int GetToolbarListW(kvt_resbufW** list) override;
+    int GetMatrixToolbarListA(kvt_resbufA** list) override;
+    int GetMatrixToolbarListW(kvt_resbufW** list) override;
     // Loads a customization file as a partial group, shows its toolbars and saves the model.
-    int LoadMenuGroupA(const char* file) override;
-    int LoadMenuGroupW(const char16_t* file) override;
+    int LoadMenuGroupA(const char* path) override;
+    int LoadMenuGroupW(const char16_t* path) override;
     // Removes the first matching toolbar of every workspace and group; a group of that name, or
     // one left without items by the removal, is unloaded. Saves the model.
     int RemoveToolbarA(const char* name) override;
@@ -308,10 +308,10 @@ public:
     int AddToolbarToMatrixW(const char16_t* name, int position) override;
     int RemoveToolbarFromMatrixA(const char* name) override;
     int RemoveToolbarFromMatrixW(const char16_t* name) override;
-    int IsMatrixToolbarExpandedA(const char* name, int* state) override;
-    int IsMatrixToolbarExpandedW(const char16_t* name, int* state) override;
-    int ExpandMatrixToolbarA(const char* name, int state) override;
-    int ExpandMatrixToolbarW(const char16_t* name, int state) override;
+    int IsMatrixToolbarExpandedA(const char* name, int* expanded) override;
+    int IsMatrixToolbarExpandedW(const char16_t* name, int* expanded) override;
+    int ExpandMatrixToolbarA(const char* name, int expand) override;
+    int ExpandMatrixToolbarW(const char16_t* name, int expand) override;
     int GetToolbarDockA(const char* name, int* area) override;
     int GetToolbarDockW(const char16_t* name, int* area) override;
     int DockToolbarA(const char* name, int area) override;
@@ -320,8 +320,8 @@ public:
     int GetMatrixDockW(int* area) override;
     int SetMatrixDockA(int area) override;
     int SetMatrixDockW(int area) override;
-    int ShowAllToolbarsA(int visible) override;
-    int ShowAllToolbarsW(int visible) override;
+    int ShowAllToolbarsA(int show) override;
+    int ShowAllToolbarsW(int show) override;
     // Writes one byte; -5001 only without a place to write it.
     int ToolbarExistsA(const char* name, bool* exists) override;
     int ToolbarExistsW(const char16_t* name, bool* exists) override;
@@ -342,10 +342,10 @@ public:
     // separator at the end); both sides are cleaned and compared without regard to case. -5001
     // for a folder already listed (add) or not listed (remove); 5100 and nothing done without a
     // current profile.
-    int AddSupportPathA(const char* folder) override;
-    int AddSupportPathW(const char16_t* folder) override;
-    int RemoveSupportPathA(const char* folder) override;
-    int RemoveSupportPathW(const char16_t* folder) override;
+    int AddSupportPathA(const char* path) override;
+    int AddSupportPathW(const char16_t* path) override;
+    int RemoveSupportPathA(const char* path) override;
+    int RemoveSupportPathW(const char16_t* path) override;
 
     // The drawing the object serves, or null; the document-bound wrapper knows it.
     CFxDatabase* GetDatabaseIfAny() override { return nullptr; }
@@ -358,29 +358,29 @@ public:
     // end the chain unless xdata is set; with marker, a -3 record goes before the first of them.
     // 5100, or -5001 with a null result for a group whose type has no wide form (or out of
     // memory); nothing made is kept then. ConvertFromOdResBuf does the same.
-    int OdResBufToResbufChain(OdResBuf* chain, kvt_resbufW** result, bool xdata, bool marker) override;
-    int ConvertFromOdResBuf(OdResBuf* chain, kvt_resbufW** result, bool xdata, bool marker) override;
+    int OdResBufToResbufChain(OdResBuf* source, kvt_resbufW** chain, bool all, bool names) override;
+    int ConvertFromOdResBuf(OdResBuf* source, kvt_resbufW** chain, bool all, bool names) override;
     // A wide chain as the drawing library's result buffers. The result, null or holding a
     // reference, gets one reference to the new head in place of what it held. Comments (999) are
     // left out, and so is a record whose value does not fit its group code, or whose selection
     // set is not registered. 5100, or -5001 for a record of a kind that has no such form; the
     // result is unchanged then.
-    int ResbufChainToOdResBuf(const kvt_resbufW* chain, OdResBuf** result) override;
+    int ResbufChainToOdResBuf(const kvt_resbufW* chain, OdResBuf** target) override;
 
-    int PushResbuf(kvt_resbufW** chain, int restype, const void* value) override;
-    int SetResbufName(kvt_resbufW* chain, const int64_t* name) override;
-    int RemoveResbufByType(kvt_resbufW** chain, int restype) override;
+    int PushResbuf(kvt_resbufW** chain, int type, const void* value) override;
+    int SetResbufName(kvt_resbufW* record, const int64_t* name) override;
+    int RemoveResbufByType(kvt_resbufW** chain, int type) override;
 
     // Each makes a new chain of one record holding the value: 0, or -1 on failure. After a failed
     // allocation they refuse (-1) until the next ResetMakerFailure.
-    int AppendString(int restype, const char16_t* text, kvt_resbufW** result) override;
-    int AppendLongString(int restype, const char16_t* text, kvt_resbufW** result) override;
-    int AppendBinary(int restype, const void* bytes, int length, kvt_resbufW** result) override;
-    int AppendShort(int restype, int value, kvt_resbufW** result) override;
-    int AppendLong(int restype, int32_t value, kvt_resbufW** result) override;
-    int AppendReal(int restype, double value, kvt_resbufW** result) override;
-    int AppendPoint(int restype, const double* point, kvt_resbufW** result) override;
-    int AppendName(int restype, const int64_t* name, kvt_resbufW** result) override;
+    int AppendString(int code, const char16_t* text, kvt_resbufW** chain) override;
+    int AppendLongString(int code, const char16_t* text, kvt_resbufW** chain) override;
+    int AppendBinary(int code, const void* bytes, int length, kvt_resbufW** chain) override;
+    int AppendShort(int code, int value, kvt_resbufW** chain) override;
+    int AppendLong(int code, int32_t value, kvt_resbufW** chain) override;
+    int AppendReal(int code, double value, kvt_resbufW** chain) override;
+    int AppendPoint(int code, const double* point, kvt_resbufW** chain) override;
+    int AppendName(int code, const int64_t* name, kvt_resbufW** chain) override;
     // The makers' failure flag is shared by the whole process; a conversion that uses the makers
     // resets it when it starts, so that one failed allocation does not disable every later one.
     static void ResetMakerFailure();
@@ -413,10 +413,10 @@ public:
     // answer 5000 for an empty entry the options allow, -5005 for a keyword or (option bit 128)
     // arbitrary text, which GetInputW then hands out. Texts go into the caller's buffer, at most
     // size-1 characters and a terminator; a size below 1 gets nothing.
-    int InitGetA(int options, const char* keywords) override;
+    int InitGetA(int flags, const char* keywords) override;
     // The keywords, separated by blanks or commas: those before a "_" are the local ones, those
     // after it the global ones; without "_" both lists are the whole string. 5100.
-    int InitGetW(int options, const char16_t* keywords) override;
+    int InitGetW(int flags, const char16_t* keywords) override;
     int GetAngleA(const double* base, const char* prompt, double* angle) override;
     // The angle in [0, 2 pi): a negative answer has 2 pi added. Written whatever the status.
     int GetAngleW(const double* base, const char16_t* prompt, double* angle) override;
@@ -435,24 +435,24 @@ public:
     int GetIntW(const char16_t* prompt, int* value) override;
     // The ANSI keyword request maps only -5005; the wide one answers 5100 for a keyword and
     // 5000 for an empty entry.
-    int GetKwordA(const char* prompt, char* buffer, int size) override;
-    int GetKwordW(const char16_t* prompt, char16_t* buffer, int size) override;
+    int GetKwordA(const char* prompt, char* keyword, int size) override;
+    int GetKwordW(const char16_t* prompt, char16_t* keyword, int size) override;
     int GetRealA(const char* prompt, double* value) override;
     int GetRealW(const char16_t* prompt, double* value) override;
     // The last input text: GetInputA answers 5100 also for an empty one, GetInputW -5001 and
     // leaves the buffer as it was.
-    int GetInputA(char* buffer, int size) override;
-    int GetInputW(char16_t* buffer, int size) override;
-    int GetStringA(int blanksAllowed, const char* prompt, char* buffer, int size) override;
+    int GetInputA(char* text, int size) override;
+    int GetInputW(char16_t* text, int size) override;
+    int GetStringA(int blanks, const char* prompt, char* text, int size) override;
     // A text (with blanks when blanksAllowed): 5100, or -5005 for a text that is a keyword.
-    int GetStringW(int blanksAllowed, const char16_t* prompt, char16_t* buffer, int size) override;
+    int GetStringW(int blanks, const char16_t* prompt, char16_t* text, int size) override;
     void ClearErrorStub() override { ClearError(); }
     // 1 when an Escape press waits, else 0; works without a drawing.
     int UsrBrk() override;
-    int GrReadA(int track, int* type, kvt_resbufA* result, int fourth) override;
+    int GrReadA(int track, int* type, kvt_resbufA* value, int motion) override;
     // One raw input event: type 2 a key (5003) or text (5005), 3 a pick and 5 a cursor move
     // (5009 in the UCS). A null result sets ERRNO 52 and answers -5001.
-    int GrReadW(int track, int* type, kvt_resbufW* result, int fourth) override;
+    int GrReadW(int track, int* type, kvt_resbufW* value, int motion) override;
     kvt_resbufA* InputA(const char* prompt, int keys) override;
     // A free entry as a new chain that starts with the kind of the answer; null on failure.
     kvt_resbufW* InputW(const char16_t* prompt, int keys) override;
@@ -468,14 +468,14 @@ public:
     // use the drawing's units formatter and answer its status, -5001 without one.
     int CvUnitA(double value, const char* from, const char* to, double* result) override;
     int CvUnitW(double value, const char16_t* from, const char16_t* to, double* result) override;
-    int AngToSA(double angle, int unitMode, int precision, char* buffer, int size) override;
-    int AngToSW(double angle, int unitMode, int precision, char16_t* buffer, int size) override;
-    int RToSA(double value, int unitMode, int precision, char* buffer, int size) override;
-    int RToSW(double value, int unitMode, int precision, char16_t* buffer, int size) override;
-    int AngToFA(const char* text, int unitMode, double* angle) override;
-    int AngToFW(const char16_t* text, int unitMode, double* angle) override;
-    int DistOfA(const char* text, int unitMode, double* value) override;
-    int DistOfW(const char16_t* text, int unitMode, double* value) override;
+    int AngToSA(double angle, int mode, int precision, char* buffer, int size) override;
+    int AngToSW(double angle, int mode, int precision, char16_t* buffer, int size) override;
+    int RToSA(double value, int mode, int precision, char* buffer, int size) override;
+    int RToSW(double value, int mode, int precision, char16_t* buffer, int size) override;
+    int AngToFA(const char* text, int mode, double* angle) override;
+    int AngToFW(const char16_t* text, int mode, double* angle) override;
+    int DistOfA(const char* text, int mode, double* distance) override;
+    int DistOfW(const char16_t* text, int mode, double* distance) override;
     int ReadRealA(const char* text, double* value) override;
     // The number at the start of the text (0 when none): 5100 with a drawing.
     int ReadRealW(const char16_t* text, double* value) override;
@@ -490,8 +490,8 @@ public:
     // line. GetFiledW: 5100 with a 5005 result holding the chosen name, the dialog's status when
     // cancelled, -5001 with ERRNO 52 without a result, or -5001 after a warning for a suffix
     // outside the extensions (separated by newlines, ";" or ",").
-    int FindFileA(const char* name, char* result) override;
-    int FindFileW(const char16_t* name, char16_t* result) override;
+    int FindFileA(const char* name, char* path) override;
+    int FindFileW(const char16_t* name, char16_t* path) override;
     int GetFiledA(const char* title, const char* defaultName, const char* extensions, int flags,
                   kvt_resbufA* result) override;
     int GetFiledW(const char16_t* title, const char16_t* defaultName, const char16_t* extensions, int flags,
@@ -506,24 +506,24 @@ public:
     int NewDrawingA(const char* name, const char* templateName) override;
     int NewDrawingW(const char16_t* name, const char16_t* templateName) override;
     // Opens the file in a new document.
-    int OpenDocumentA(const char* file, int readOnly) override;
-    int OpenDocumentW(const char16_t* file, int readOnly) override;
+    int OpenDocumentA(const char* path, int readOnly) override;
+    int OpenDocumentW(const char16_t* path, int readOnly) override;
     // Reads the file into the active document in place of its drawing.
-    int LoadDrawingA(const char* file, int readOnly) override;
-    int LoadDrawingW(const char16_t* file, int readOnly) override;
+    int LoadDrawingA(const char* path, int readOnly) override;
+    int LoadDrawingW(const char16_t* path, int readOnly) override;
     // Saves under the drawing's own name, with a ".bak" copy of the old file when ISAVEBAK is on;
     // a drawing never saved, or of a kind not written in place, goes through SaveAsW.
     int SaveDrawing() override;
     // The suffix chooses the format (dwg, dwt, dxf, zvk); any other name gets ".dwg" appended.
-    int SaveAsA(const char* file) override;
-    int SaveAsW(const char16_t* file) override;
+    int SaveAsA(const char* path) override;
+    int SaveAsW(const char16_t* path) override;
     // Closes the active document, saved first when the argument is 1 (a failed save keeps it).
     int CloseDrawing(int saveFirst) override;
     // One (5003 number, 5005 file name) pair per open document with a file name.
     int GetDocumentListA(kvt_resbufA** list) override;
     int GetDocumentListW(kvt_resbufW** list) override;
-    int GetCurrentDrawingA(kvt_resbufA** entry) override;
-    int GetCurrentDrawingW(kvt_resbufW** entry) override;
+    int GetCurrentDrawingA(kvt_resbufA** drawing) override;
+    int GetCurrentDrawingW(kvt_resbufW** drawing) override;
     // Makes the numbered document active; answers -5001 all the same.
     int ActivateDocumentByNumber(int number, int, int, int, int, int, int, int, int, int, int, int, int,
                                  int) override;
@@ -532,16 +532,16 @@ public:
     // colour (red in the low byte) of an index, 256 the current layer's, 0 the model background;
     // -5001 for an index outside 0 to 256. The desktop colours of kinds 0 and 2 to 4 are the
     // model background and the crosshair axes; kinds 1 and 5 are fixed at 7.
-    int AciToRgb(int colorIndex) override;
+    int AciToRgb(int index) override;
     // Lets the user pick a colour in the colour picker (true colours too when the flag is not 0):
     // 5100 with the index (256 ByLayer, 0 ByBlock; a true colour leaves the output), -5001 when
     // cancelled or without an output.
-    int ColorDialog(int unused, int initialIndex, int flag, int* chosenIndex) override;
+    int ColorDialog(int unused, int color, int trueColors, int* chosen) override;
     // The background colour value of the document's drawing surface (0x00BBGGRR).
-    int GetViewColorValue(int* value) override;
-    int GetColorRef(int colorIndex, int* rgb) override;
-    int GetDesktopColor(int kind, short* colorIndex) override;
-    int SetDesktopColor(int kind, int colorIndex) override;
+    int GetViewColorValue(int* color) override;
+    int GetColorRef(int index, int* rgb) override;
+    int GetDesktopColor(int kind, short* color) override;
+    int SetDesktopColor(int kind, int color) override;
 
     // Table functions. Each W member but TblStubW clears the error number and fails (null or
     // -5001) without a drawing. Tables are named by their short names in any letter case.
@@ -554,8 +554,8 @@ public:
     // The named record as a data chain; with setNext the next step continues after it.
     kvt_resbufA* TblSearchA(const char* table, const char* name, int setNext) override;
     kvt_resbufW* TblSearchW(const char16_t* table, const char16_t* name, int setNext) override;
-    int TblObjNameA(const char* table, const char* name, int64_t* out) override;
-    int TblObjNameW(const char16_t* table, const char16_t* name, int64_t* out) override;
+    int TblObjNameA(const char* table, const char* name, int64_t* entity) override;
+    int TblObjNameW(const char16_t* table, const char16_t* name, int64_t* entity) override;
     // Applies the chain behind its groups 0 and 2 to the record they name, in the undo group.
     int TblModA(const kvt_resbufA* chain) override;
     int TblModW(const kvt_resbufW* chain) override;
@@ -597,20 +597,20 @@ public:
     // EntNext walks model space and the current paper space as one sequence ordered by handle,
     // stepping into the attributes or vertices and the sequence end of complex entities; entities
     // of other blocks are walked within their block. A null name or {0, 0} asks for the first.
-    int EntNext(const int64_t* name, int64_t* out) override;
+    int EntNext(const int64_t* entity, int64_t* next) override;
     // 0 first, 1 last, 2 next, 3 previous, 4 current entity of the active layout's block, seen
     // from the walk cursor; the walk itself never moves the cursor.
-    int EntWalk(int code, int64_t* out) override;
+    int EntWalk(int code, int64_t* entity) override;
     // The last main entity of model space and the current paper space.
-    int EntLast(int64_t* out) override;
+    int EntLast(int64_t* entity) override;
     // Erases a live object and restores an erased one.
-    int EntDel(const int64_t* name) override;
+    int EntDel(const int64_t* entity) override;
     // The object data chain, -1 name first, without extended data.
-    kvt_resbufA* EntGetA(const int64_t* name, int openErased) override;
-    kvt_resbufW* EntGetW(const int64_t* name, int openErased) override;
+    kvt_resbufA* EntGetA(const int64_t* entity, int openErased) override;
+    kvt_resbufW* EntGetW(const int64_t* entity, int openErased) override;
     // The chain with the extended data of the named applications (plain names or patterns).
-    kvt_resbufA* EntGetXA(const int64_t* name, const kvt_resbufA* applications, int openErased) override;
-    kvt_resbufW* EntGetXW(const int64_t* name, const kvt_resbufW* applications, int openErased) override;
+    kvt_resbufA* EntGetXA(const int64_t* entity, const kvt_resbufA* applications, int openErased) override;
+    kvt_resbufW* EntGetXW(const int64_t* entity, const kvt_resbufW* applications, int openErased) override;
     // The object's data chain (-1 name first) with the sections of the named applications only
     // (all with no list); the reference to the object is given up. 5100, or -5001 and null.
     int MatchEntityData(OdDbObjectPtr object, const kvt_resbufW* applications, bool withDefaults,
@@ -621,15 +621,15 @@ public:
     // Makes an object from a chain: table records through TblMakeW, the rest by the entity maker.
     int EntMakeA(const kvt_resbufA* chain) override;
     int EntMakeW(const kvt_resbufW* chain) override;
-    int EntMakeXA(const kvt_resbufA* chain, int64_t* out) override;
-    int EntMakeXW(const kvt_resbufW* chain, int64_t* out) override;
+    int EntMakeXA(const kvt_resbufA* chain, int64_t* entity) override;
+    int EntMakeXW(const kvt_resbufW* chain, int64_t* entity) override;
     // Brings the display up to date and draws the entity again.
-    int EntUpd(const int64_t* name) override;
+    int EntUpd(const int64_t* entity) override;
     // 5100 for an entity, erased or not.
     int IsEntity(const int64_t* name) override;
     // The live object with the hexadecimal handle in the active document's drawing.
-    int HandEntA(const char* text, int64_t* out) override;
-    int HandEntW(const char16_t* text, int64_t* out) override;
+    int HandEntA(const char* handle, int64_t* entity) override;
+    int HandEntW(const char16_t* handle, int64_t* entity) override;
     // Block references and 2D and 3D polylines: entities followed by sub-entities.
     static bool IsComplexEntity(const OdDbObject* object);
     // A block's entities, a reference's attributes, a polyline's vertices; null for others.
@@ -638,11 +638,11 @@ public:
     static OdDbObjectPtr OpenSequenceEnd(const OdDbObject* object);
 
     // Geometry. Angle, Distance, Polar and Inters need no document and leave the error number.
-    int Inters(const double* p1, const double* p2, const double* p3, const double* p4, int segmentsOnly,
-               double* result) override;
+    int Inters(const double* from1, const double* to1, const double* from2, const double* to2, int onSegments,
+               double* point) override;
     double Angle(const double* from, const double* to) override;
-    double Distance(const double* a, const double* b) override;
-    void Polar(const double* base, double angle, double distance, double* result) override;
+    double Distance(const double* from, const double* to) override;
+    void Polar(const double* point, double angle, double distance, double* result) override;
     // A point or displacement from one system to another: codes 0 world, 1 user, 2 display (5003),
     // an entity's system (5006) or that of an extrusion vector (5009). 5100 or -5001.
     int TransA(const double* point, const kvt_resbufA* from, const kvt_resbufA* to, int displacement,
@@ -664,21 +664,21 @@ public:
     int OsnapA(const double* point, const char* modes, double* result) override;
     int OsnapW(const double* point, const char16_t* modes, double* result) override;
     // The snap point (user coordinates) of the objects under the aperture: 5100, or -5001.
-    int OsnapByFlags(const double* point, short bits, double* result) override;
-    int OsnapModeFlagsA(const char* modes, short* bits) override;
-    int OsnapModeFlagsW(const char16_t* modes, short* bits) override;
+    int OsnapByFlags(const double* point, short flags, double* result) override;
+    int OsnapModeFlagsA(const char* modes, short* flags) override;
+    int OsnapModeFlagsW(const char16_t* modes, short* flags) override;
     // The corners of the box of the text a chain describes, unrotated at the origin.
-    int TextBoxA(const kvt_resbufA* chain, double* lower, double* upper) override;
-    int TextBoxW(const kvt_resbufW* chain, double* lower, double* upper) override;
+    int TextBoxA(const kvt_resbufA* chain, double* lowerLeft, double* upperRight) override;
+    int TextBoxW(const kvt_resbufW* chain, double* lowerLeft, double* upperRight) override;
 
     // Polylines. The fit operations pass a failed name conversion's status on.
-    int PolylineSplineFit(const int64_t* name, int unused) override;
-    int PolylineDecurve(const int64_t* name) override;
+    int PolylineSplineFit(const int64_t* polyline, int unused) override;
+    int PolylineDecurve(const int64_t* polyline) override;
     // A smooth curve through the vertices, its tangent factor from 0 to 1; a lightweight polyline
     // becomes a 2D polyline under the same name. -5001 with nothing changed for fewer than two
     // vertices.
-    int PolylineEdit(const int64_t* name, int stepCode, double factor) override;
-    int PolylineDecurveStatus(const int64_t* name) override;
+    int PolylineEdit(const int64_t* polyline, int stepCode, double factor) override;
+    int PolylineDecurveStatus(const int64_t* polyline) override;
     // Erases the entities of the current space and forgets the undo history.
     int EraseAll() override;
     // The database and selection hooks that extensions registered with this object.

@@ -528,7 +528,7 @@ int CFxAPIImpl::RemoveResbufByType(kvt_resbufW** chain, int restype) {
             continue;
         *link = record->next;
         record->next = nullptr;
-        RelRbW(record);
+        FreeResbufChainW(record);
         break;
     }
     return kRtNorm;

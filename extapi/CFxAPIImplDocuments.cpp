@@ -278,7 +278,7 @@ int CFxAPIImpl::GetDocumentListA(kvt_resbufA** list) {
     kvt_resbufW* wide = nullptr;
     GetDocumentListW(&wide);
     *list = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return kRtNorm;
 }
 
@@ -297,7 +297,7 @@ int CFxAPIImpl::GetDocumentListW(kvt_resbufW** list) {
             continue;
         CFxDatabase* drawing = document->GetFxDatabase();
         if (!drawing) {
-            RelRbW(head);
+            FreeResbufChainW(head);
             return kRtError;
         }
         const CFxString& fileName = drawing->GetFileData()->GetFilename();
@@ -305,7 +305,7 @@ int CFxAPIImpl::GetDocumentListW(kvt_resbufW** list) {
             continue;
         kvt_resbufW* entry = BuildListW(kRtShort, number, kRtString, fileName.c_str(), 0);
         if (!entry) {
-            RelRbW(head);
+            FreeResbufChainW(head);
             return kRtError;
         }
         (tail ? tail->next : head) = entry;

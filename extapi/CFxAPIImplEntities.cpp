@@ -538,7 +538,7 @@ int CFxAPIImpl::EntModW(const kvt_resbufW* chain) {
         return kRtError;
     const int status = ModifyObjectFromChain(copy, object, true, this);
     const short errorNumber = db->getERRNO();
-    RelRbW(copy);
+    FreeResbufChainW(copy);
     if (errorNumber != 0 && db->getERRNO() == 0)
         SetErrno(errorNumber);
     return status;
@@ -557,6 +557,10 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
+    if (!chain) {
+        SetErrno(KVT_ERRNO_NULL_ARGUMENT);
+        return kRtError;
+    }
     CFxEntityMaker& maker = GetEntityMaker();
     int status = kRtError;
     if (maker.MakeKnownEntity(chain, out, status))

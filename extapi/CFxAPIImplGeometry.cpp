@@ -175,8 +175,8 @@ int CFxAPIImpl::TransA(const double* point, const kvt_resbufA* from, const kvt_r
     kvt_resbufW* wideFrom = ConvertToW(from);
     kvt_resbufW* wideTo = ConvertToW(to);
     const int status = TransW(point, wideFrom, wideTo, displacement, result);
-    RelRbW(wideFrom);
-    RelRbW(wideTo);
+    FreeResbufChainW(wideFrom);
+    FreeResbufChainW(wideTo);
     return status;
 }
 

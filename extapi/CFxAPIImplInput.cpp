@@ -349,7 +349,7 @@ int CFxAPIImpl::GrReadA(int track, int* type, kvt_resbufA* result, int fourth) {
     const int status = GrReadW(track, type, wide, fourth);
     if (status == kRtNorm)
         ConvertToA(wide, result);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -366,7 +366,7 @@ kvt_resbufA* CFxAPIImpl::InputA(const char* prompt, int keys) {
     if (!wide)
         return nullptr;
     kvt_resbufA* chain = ConvertToA(wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return chain;
 }
 

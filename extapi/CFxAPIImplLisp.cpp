@@ -219,7 +219,7 @@ int CFxAPIImpl::UnloadApplicationW(const char16_t* file) {
 kvt_resbufA* CFxAPIImpl::GetArgsA() {
     kvt_resbufW* wide = GetArgsW();
     kvt_resbufA* ansi = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return ansi;
 }
 
@@ -236,7 +236,7 @@ template <class Fill> int Ret(CFxAPIImpl& api, int restype, Fill fill) {
     if (!record)
         return kRtNoMemory;
     if (!fill(*record)) {
-        api.RelRbW(record);
+        api.FreeResbufChainW(record);
         return kRtNoMemory;
     }
     return Status16(api.EngineSetResult(record));
@@ -323,7 +323,7 @@ int CFxAPIImpl::RetListA(const kvt_resbufA* chain) {
         return kRtNoMemory;
     }
     const int status = RetListW(wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -338,7 +338,7 @@ int CFxAPIImpl::RetListW(const kvt_resbufW* chain) {
     int walked = 0;
     for (const kvt_resbufW* from = chain; from; from = from->next) {
         if (++walked > kMaxChainRecords) {
-            RelRbW(first);
+            FreeResbufChainW(first);
             return kRtError;
         }
         if (!IsListValueType(from->restype))
@@ -354,13 +354,13 @@ int CFxAPIImpl::RetListW(const kvt_resbufW* chain) {
         if (!copy || (from->restype == 5005 && from->value.string && !copy->value.string)) {
             if (copy)
                 copy->value.string = nullptr;
-            RelRbW(first);
+            FreeResbufChainW(first);
             return kRtNoMemory;
         }
     }
     last->next = NewRbW(5017);
     if (!last->next) {
-        RelRbW(first);
+        FreeResbufChainW(first);
         return kRtNoMemory;
     }
     return Status16(EngineSetResult(first));
@@ -377,7 +377,7 @@ int CFxAPIImpl::RetValA(const kvt_resbufA* chain) {
         return kRtNoMemory;
     }
     const int status = RetValW(wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -402,8 +402,8 @@ int CFxAPIImpl::InvokeA(const kvt_resbufA* arguments, kvt_resbufA** result) {
     const int status = InvokeW(wideArguments, &wideResult);
     if (result)
         *result = wideResult ? ConvertToA(wideResult) : nullptr;
-    RelRbW(wideArguments);
-    RelRbW(wideResult);
+    FreeResbufChainW(wideArguments);
+    FreeResbufChainW(wideResult);
     return status;
 }
 
@@ -421,7 +421,7 @@ int CFxAPIImpl::EvaluateLispA(const char* expression, kvt_resbufA** result) {
     const int status = EvaluateLispW(AnsiArgToString(expression).c_str(), &wide);
     if (result)
         *result = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -446,7 +446,7 @@ int CFxAPIImpl::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) 
 kvt_resbufA* CFxAPIImpl::LispRequestListA() {
     kvt_resbufW* wide = LispRequestListW();
     kvt_resbufA* ansi = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return ansi;
 }
 
@@ -462,7 +462,7 @@ int CFxAPIImpl::GetSymA(const char* name, kvt_resbufA** result) {
     const int status = GetSymW(AnsiArgToString(name).c_str(), &wide);
     if (result)
         *result = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -476,7 +476,7 @@ int CFxAPIImpl::GetSymW(const char16_t* name, kvt_resbufW** result) {
 int CFxAPIImpl::PutSymA(const char* name, const kvt_resbufA* value) {
     kvt_resbufW* wide = value ? ConvertToW(value) : nullptr;
     const int status = PutSymW(AnsiArgToString(name).c_str(), wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -492,7 +492,7 @@ int CFxAPIImpl::GetLoadedAppsA(int flags, kvt_resbufA** result) {
     const int status = GetLoadedAppsW(flags, &wide);
     if (result)
         *result = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -531,8 +531,8 @@ int CFxAPIImpl::GetLoadedAppsW(int flags, kvt_resbufW** result) {
         if (record)
             record->value.string = StrDupW(CFxString(text).c_str());
         if (!record || !record->value.string) {
-            RelRbW(record);
-            RelRbW(first);
+            FreeResbufChainW(record);
+            FreeResbufChainW(first);
             first = nullptr;
             break;
         }
@@ -542,6 +542,6 @@ int CFxAPIImpl::GetLoadedAppsW(int flags, kvt_resbufW** result) {
     if (result)
         *result = first;
     else
-        RelRbW(first);
+        FreeResbufChainW(first);
     return kRtNorm;
 }

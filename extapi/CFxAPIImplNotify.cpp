@@ -27,7 +27,7 @@ int CFxAPIImpl::NotifyAppsStr(int message, const char16_t* text) {
     kvt_resbufW* chain = BuildListW(5005, text, 0);
     if (chain) {
         NotifyLoadedApps(message, chain);
-        RelRbW(chain);
+        FreeResbufChainW(chain);
     }
     return 5100;
 }
@@ -37,7 +37,7 @@ int CFxAPIImpl::NotifyAppsInt(int message, int value) {
     kvt_resbufW* chain = BuildListW(5003, static_cast<int>(static_cast<short>(value)), 0);
     NotifyLoadedApps(message, chain);
     if (chain)
-        RelRbW(chain);
+        FreeResbufChainW(chain);
     return 5100;
 }
 
@@ -110,7 +110,7 @@ int CFxAPIImpl::NotifyLoadedApps(int message, const kvt_resbufW* chain) {
                 continue; // no memory for this extension's copy
             target.ansi(message, converted);
             if (converted)
-                RelRbA(converted);
+                FreeResbufChainA(converted);
         } else {
             target.wide(message, chain);
         }

@@ -180,7 +180,7 @@ int CFxAPIImpl::OsnapByFlags(const double* point, short bits, double* result) {
 int CFxAPIImpl::TextBoxA(const kvt_resbufA* chain, double* lower, double* upper) {
     kvt_resbufW* wide = ConvertToW(chain);
     const int status = TextBoxW(wide, lower, upper);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -206,15 +206,15 @@ int CFxAPIImpl::TextBoxW(const kvt_resbufW* chain, double* lower, double* upper)
         if (GetResBuf(copy, 0, kind) != kRtNorm) {
             kind = NewRbW(0);
             if (!kind || !(kind->value.string = StrDupW(u"TEXT"))) {
-                RelRbW(kind);
-                RelRbW(copy);
+                FreeResbufChainW(kind);
+                FreeResbufChainW(copy);
                 return kRtError;
             }
             kind->next = copy;
             copy = kind;
         }
         ResbufChainToObject(text.get(), copy, true, this);
-        RelRbW(copy);
+        FreeResbufChainW(copy);
         copy = nullptr;
         text->setRotation(0.0);
         text->setPosition(OdGePoint3d());
@@ -229,7 +229,7 @@ int CFxAPIImpl::TextBoxW(const kvt_resbufW* chain, double* lower, double* upper)
         GetPointKVT(extents.maxPoint(), upper);
         return kRtNorm;
     } catch (const OdError&) {
-        RelRbW(copy);
+        FreeResbufChainW(copy);
         return kRtError;
     }
 }

@@ -47,8 +47,8 @@ static bool AppendNames(CFxAPIImpl& api, const std::vector<CFxString>& names, kv
         if (record)
             record->value.string = api.StrDupW(name.c_str());
         if (!record || !record->value.string) {
-            api.RelRbW(record);
-            api.RelRbW(head);
+            api.FreeResbufChainW(record);
+            api.FreeResbufChainW(head);
             return false;
         }
         (tail ? tail->next : head) = record;
@@ -117,7 +117,7 @@ int CFxAPIImpl::GetPlotDeviceListA(kvt_resbufA** list) {
     const int result = GetPlotDeviceListW(&wide);
     if (list)
         *list = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return result;
 }
 
@@ -129,6 +129,6 @@ int CFxAPIImpl::GetPlotMediaListA(const char* device, kvt_resbufA** list) {
     const int result = GetPlotMediaListW(AnsiArgToString(device).c_str(), &wide);
     if (list)
         *list = wide ? ConvertToA(wide) : nullptr;
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return result;
 }

@@ -256,7 +256,7 @@ int CFxAPIImpl::OdResBufToResbufChain(OdResBuf* chain, kvt_resbufW** result, boo
     } catch (const std::bad_alloc&) {
     }
     if (!done) {
-        RelRbW(head);
+        FreeResbufChainW(head);
         return kRtError;
     }
     *result = head;

@@ -86,7 +86,7 @@ int CFxAPIImpl::SetVarA(const char* name, const kvt_resbufA* value) {
     if (!wide)
         return -5001;
     const int status = SetVarW(AnsiArgToString(name).c_str(), wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 
@@ -103,11 +103,13 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
     const OdString upper = OdString(name).upper();
     const OdSysVarInfoPtr entry = SysVarEntry(upper);
     OdDbDatabase* database = GetDatabaseIfAny();
-    if (entry.isNull() || !database)
+    if (!database)
         return -5001;
-    const OdResBufPtr current = CurrentValue(database, upper);
-    if (current.isNull())
+    const OdResBufPtr current = entry.isNull() ? OdResBufPtr() : CurrentValue(database, upper);
+    if (current.isNull()) {
+        SetErrno(KVT_ERRNO_BAD_VALUE); // no variable of that name
         return -5001;
+    }
     if (!entry->setFn) {
         const QString line = QCoreApplication::translate("CFxAPIImpl", "%1 is read only.\n")
                                  .arg(CFxString(upper.c_str()).toQString());
@@ -117,8 +119,10 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
     }
     try {
         const CFxSetVarValidator* validator = CFxSetVarValidator::GetValidator();
-        if (validator && !validator->IsValid(upper, newValue.get(), database))
+        if (validator && !validator->IsValid(upper, newValue.get(), database)) {
+            SetErrno(KVT_ERRNO_BAD_VALUE);
             return -5001;
+        }
         if (entry->mapFn) {
             // A short for a colour is an index; the map function takes the colour's text form.
             if (current->restype() == OdResBuf::kRtColor && value->restype == 5003)
@@ -159,11 +163,11 @@ int CFxAPIImpl::GetVarW(const char16_t* name, kvt_resbufW* record) {
     ClearError();
     if (!database || !name || !record)
         return -5001;
-    if (value.isNull())
+    const OdSysVarInfoPtr entry = value.isNull() ? OdSysVarInfoPtr() : SysVarEntry(upper);
+    if (entry.isNull()) {
+        SetErrno(KVT_ERRNO_BAD_VALUE); // no variable of that name
         return -5001;
-    const OdSysVarInfoPtr entry = SysVarEntry(upper);
-    if (entry.isNull())
-        return -5001;
+    }
     try {
         if (entry->setFn && entry->mapFn)
             entry->mapFn(database, value.get(), 0);

@@ -168,15 +168,15 @@ kvt_resbufW* ToolbarRecords(CFxAPIImpl& api, CFxUIGroup* group, CFxUIToolbarItem
         if (record)
             record->value.string = api.StrDupW(text.c_str());
         if (!record || !record->value.string) {
-            api.RelRbW(record);
-            api.RelRbW(head);
+            api.FreeResbufChainW(record);
+            api.FreeResbufChainW(head);
             return nullptr;
         }
         tail = tail->next = record;
     }
     tail->next = api.NewRbW(kRtListEnd);
     if (!tail->next) {
-        api.RelRbW(head);
+        api.FreeResbufChainW(head);
         return nullptr;
     }
     return head;
@@ -204,7 +204,7 @@ int ListToolbars(CFxAPIImpl& api, kvt_resbufW** chain, bool matrixOnly) {
         return true;
     });
     if (failed) {
-        api.RelRbW(head);
+        api.FreeResbufChainW(head);
         return kRtError;
     }
     if (!head)
@@ -227,7 +227,7 @@ int ListToolbarsA(CFxAPIImpl& api, kvt_resbufA** chain, bool matrixOnly) {
     kvt_resbufW* wide = nullptr;
     const int result = ListToolbars(api, &wide, matrixOnly);
     kvt_resbufA* converted = wide ? api.ConvertToA(wide) : nullptr;
-    api.RelRbW(wide);
+    api.FreeResbufChainW(wide);
     if (wide && !converted)
         return kRtError;
     if (!converted)
@@ -426,7 +426,7 @@ int CFxAPIImpl::ShowToolbarConfig() {
         return kRtError;
     command->value.string = StrDupW(u"_TBCONFIG");
     const int result = command->value.string ? CmdW(command) : kRtError;
-    RelRbW(command);
+    FreeResbufChainW(command);
     return result;
 }
 
@@ -551,8 +551,10 @@ int CFxAPIImpl::SetToolbarPositionA(const char* name, int area, int x, int y, in
 
 int CFxAPIImpl::SetToolbarPositionW(const char16_t* name, int area, int x, int y, int, int) {
     ClearError();
-    if (!IsAreaCode(area))
+    if (!IsAreaCode(area)) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
         return kRtError;
+    }
     const bool matched = ForEachMatch(name, true, [=](CFxUIToolbarItem* item) {
         QToolBar* toolbar = ToolbarWidget(item);
         LeaveMatrixHidden(item, toolbar);
@@ -586,8 +588,10 @@ int CFxAPIImpl::GetMatrixDockW(int* area) {
 
 int CFxAPIImpl::SetMatrixDockW(int area) {
     ClearError();
-    if (!IsAreaCode(area))
+    if (!IsAreaCode(area)) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
         return kRtError;
+    }
     QMainWindow* window = MainWindow();
     CFxMatrixToolbar* matrix = Matrix();
     QWidget* host = matrix ? matrix->parentWidget() : nullptr;

@@ -81,8 +81,10 @@ int CFxAPIImpl::CvUnitW(double value, const char16_t* from, const char16_t* to, 
     *result = 0.0;
     // An infinite or undefined value has no converted form: refused as a bad argument, and a
     // conversion that overflows is a failure rather than an infinite answer.
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
         return kRtError;
+    }
     if (!m_units.IsLoaded()) {
         const int status = LoadUnitsFile(CFxString(kUnitsFile));
         if (status != kRtNorm)
@@ -91,6 +93,7 @@ int CFxAPIImpl::CvUnitW(double value, const char16_t* from, const char16_t* to, 
     const int status = m_units.Convert(value, CFxString(from), CFxString(to), *result);
     if (status == kRtNorm && !std::isfinite(*result)) {
         *result = 0.0;
+        SetErrno(KVT_ERRNO_BAD_VALUE);
         return kRtError;
     }
     return status;

@@ -1,13 +1,14 @@
 #pragma once
 // An ordered list of hooks that extensions register: callbacks on an entity name, each with an
 // optional application name. A hook with an application name is called only for entities that
-// carry extended data of that application, and only ClearHooks removes it.
+// carry extended data of that application.
 
 #include "CFxAPI.h"
 #include "CFxString.h"
 #include "OdDbObject.h"
 #include "OdError.h"
 
+#include <algorithm>
 #include <list>
 
 template <class Callback> struct HOOKT {
@@ -30,21 +31,17 @@ public:
     // Registers the callback last in the list: one without an application name replaces its
     // earlier registration. 5100.
     int AddHook(Callback callback, const char16_t* application) {
-        RemoveHook(callback);
+        RemoveUnnamedHook(callback);
         m_hooks.push_back(HOOKT<Callback>{callback, CFxString(application ? application : u"")});
         return kRtNorm;
     }
 
-    // Removes the callback's entry without an application name: 5100, or 5000 when there is none.
+    // Removes every entry of the callback, whatever application it was added with, so that the
+    // hook an extension added is gone whichever way it was added: 5100, or 5000 when there is none.
     int RemoveHook(Callback callback) {
-        const HOOKT<Callback> wanted{callback, CFxString()};
-        for (auto it = m_hooks.begin(); it != m_hooks.end(); ++it) {
-            if (*it == wanted) {
-                m_hooks.erase(it);
-                return kRtNorm;
-            }
-        }
-        return kRtNone;
+        const size_t before = m_hooks.size();
+        m_hooks.remove_if([callback](const HOOKT<Callback>& hook) { return hook.callback == callback; });
+        return m_hooks.size() == before ? kRtNone : kRtNorm;
     }
 
     void ClearHooks() { m_hooks.clear(); }
@@ -82,6 +79,13 @@ public:
     }
 
 private:
+    void RemoveUnnamedHook(Callback callback) {
+        const HOOKT<Callback> wanted{callback, CFxString()};
+        const auto found = std::find(m_hooks.begin(), m_hooks.end(), wanted);
+        if (found != m_hooks.end())
+            m_hooks.erase(found);
+    }
+
     static bool CarriesApplication(const OdDbObjectId& id, const CFxString& application) {
         OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
         return !object.isNull() && !object->xData(application.toOdString()).isNull();

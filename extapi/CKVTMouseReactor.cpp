@@ -86,10 +86,7 @@ int GetMouseHookFlags() {
 }
 
 int NormaliseMouseHookMask(int mask) {
-    const short value = static_cast<short>(mask & 0xFFFF);
-    if (value < 0)
-        return 0;
-    return value > 7 ? 7 : value;
+    return mask & (KVT_MOUSE_LEFT | KVT_MOUSE_RIGHT | KVT_MOUSE_MIDDLE);
 }
 
 int CallMouseHook(int flags, const OdGePoint3d& first, const OdGePoint3d& second) {

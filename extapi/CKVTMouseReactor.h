@@ -1,6 +1,7 @@
 #pragma once
 // The mouse hook, one for the whole program: a callback that extensions or LISP set, called with
-// the kind of a mouse event (1, 2 or 4, as the drawing view's idle tracker tells them apart) and
+// the kind of a mouse event (KVT_MOUSE_LEFT, KVT_MOUSE_RIGHT or KVT_MOUSE_MIDDLE, the button whose
+// press or release the drawing view's idle tracker saw) and
 // two points, for the kinds the mask selects. The command "_MOUSEHOOK", which the tracker runs,
 // owns the reactor: it exists from the command's registration at start-up to its removal.
 
@@ -12,7 +13,7 @@ public:
     virtual ~CKVTMouseReactor() = default;
 
     kvt_mouse_hook callback = nullptr;
-    // 0 to 7: the event kinds that reach the callback.
+    // The KVT_MOUSE_ bits of the event kinds that reach the callback.
     int mask = 0;
 };
 
@@ -25,8 +26,8 @@ void SetMouseReactor(CKVTMouseReactor* reactor);
 void SetMouseHookCallback(kvt_mouse_hook callback, int mask);
 kvt_mouse_hook GetMouseHookCallback();
 int GetMouseHookFlags();
-// The mask of an extension's request: its low 16 bits as a signed value, a negative one 0 and
-// one above 7 made 7.
+// The mask of an extension's request: the bits of the kinds the tracker knows (KVT_MOUSE_LEFT,
+// KVT_MOUSE_RIGHT, KVT_MOUSE_MIDDLE); 0 when it selects none of them.
 int NormaliseMouseHookMask(int mask);
 
 // Calls the callback for an event of the kinds in flags, with SHORTCUTMENU at 32 for the call and

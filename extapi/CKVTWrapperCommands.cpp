@@ -59,7 +59,7 @@ int CKVTWrapper::VCommandA(int type, va_list args) {
     if (built != kRtNorm)
         return built;
     const int status = CmdA(chain);
-    RelRbA(chain);
+    FreeResbufChainA(chain);
     return status;
 }
 
@@ -81,7 +81,7 @@ int CKVTWrapper::VCommandW(int type, va_list args) {
     if (built != kRtNorm)
         return built;
     const int status = CmdW(chain);
-    RelRbW(chain);
+    FreeResbufChainW(chain);
     return status;
 }
 
@@ -102,7 +102,7 @@ int CKVTWrapper::CmdA(const kvt_resbufA* chain) {
     if (!wide)
         return kRtError;
     const int status = CmdW(wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return status;
 }
 

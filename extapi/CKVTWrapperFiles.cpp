@@ -277,7 +277,7 @@ int CKVTWrapper::ListDirectoryA(const char* folder, const char* pattern, int mod
     const int status = ListDirectoryW(FxWideArg(folder).get(), FxWideArg(pattern).get(), mode, &wide);
     if (status == kRtNorm && wide) {
         *result = ConvertToA(wide);
-        RelRbW(wide);
+        FreeResbufChainW(wide);
     }
     return status;
 }
@@ -300,7 +300,7 @@ int CKVTWrapper::ListDirectoryW(const char16_t* folder, const char16_t* pattern,
     for (const QFileInfo& entry : entries) {
         const std::u16string name = Wide(entry.fileName());
         if (AppendResbufW(&chain, 5005, name.c_str(), 0) != 0) {
-            RelRbW(chain);
+            FreeResbufChainW(chain);
             return kRtError;
         }
     }

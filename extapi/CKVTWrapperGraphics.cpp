@@ -325,6 +325,8 @@ int CKVTWrapper::Set3dView(int documentNumber, int viewIndex, const double* dire
     view->BeginViewChange();
     view->SetCamera(target, position - target, upVector.crossProduct(viewDirection), height * aspect, height);
     view->EndViewChange();
+    // The window shows the new view now, not at the next mouse move over it.
+    document->Redraw();
     return kRtNorm;
 }
 

@@ -78,7 +78,13 @@ int CKVTWrapper::ClearSelectHooks() {
 
 int CKVTWrapper::SetMouseHook(kvt_mouse_hook hook, int mask) {
     ClearError();
-    SetMouseHookCallback(hook, NormaliseMouseHookMask(mask));
+    const int kinds = NormaliseMouseHookMask(mask);
+    // A mask of no known kind would leave a hook that never fires: refused, the old hook stays.
+    if (kinds == 0) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
+        return kRtError;
+    }
+    SetMouseHookCallback(hook, kinds);
     return kRtNorm;
 }
 

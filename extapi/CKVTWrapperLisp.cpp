@@ -3,6 +3,7 @@
 #include "CKVTWrapper.h"
 
 #include "CFxDocument.h"
+#include "CFxExpressionParserData.h"
 #include "CQuollEngine.h"
 #include "FxRunCommand.h"
 #include "kvt_resbufW.h"
@@ -50,7 +51,7 @@ kvt_resbufW* CKVTWrapper::EngineGetArgs() {
 int CKVTWrapper::EngineSetResult(kvt_resbufW* chain) {
     CQuollEngine* engine = m_document ? m_document->GetLISPEngine() : nullptr;
     if (!engine) {
-        RelRbW(chain);
+        FreeResbufChainW(chain);
         return kRtError;
     }
     try {
@@ -98,7 +99,12 @@ int CKVTWrapper::EngineEvaluate(const char16_t* expression, kvt_resbufW** result
     if (!engine || !expression)
         return kRtError;
     try {
-        const OdResBufPtr run = RunCommandVa(true, m_document, nullptr, kRtString, expression, kRtNone);
+        // The expression is the extension's business: neither it nor its value is echoed on the
+        // user's command line, as it would be when typed there.
+        CFxExpressionParserData quiet;
+        quiet.Set(CFxExpressionParserData::kSuppressSystemOutput, true);
+        quiet.Set(CFxExpressionParserData::kSuppressCommandNames, true);
+        const OdResBufPtr run = RunCommandVa(true, m_document, &quiet, kRtString, expression, kRtNone);
         const int type = run.isNull() ? kRtNone : run->restype();
         if (type == kRtCancel || type == kRtError)
             return type;
@@ -107,7 +113,7 @@ int CKVTWrapper::EngineEvaluate(const char16_t* expression, kvt_resbufW** result
         return 0;
     } catch (...) {
         if (result && *result) {
-            RelRbW(*result);
+            FreeResbufChainW(*result);
             *result = nullptr;
         }
         return kRtError;

@@ -100,7 +100,7 @@ kvt_resbufA* CKVTWrapper::RegEnumKeysA(const char* path, int unused) {
     if (!wide)
         return nullptr;
     kvt_resbufA* chain = ConvertToA(wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return chain;
 }
 
@@ -117,7 +117,7 @@ kvt_resbufW* CKVTWrapper::RegEnumKeysW(const char16_t* path, int) {
             ERROR_SUCCESS)
             break;
         if (AppendResbufW(&chain, 5005, name, 0) != 0) {
-            RelRbW(chain);
+            FreeResbufChainW(chain);
             return nullptr;
         }
     }
@@ -130,7 +130,7 @@ kvt_resbufA* CKVTWrapper::RegQueryA(const char* path, const char* valueName) {
     if (!wide)
         return nullptr;
     kvt_resbufA* chain = ConvertToA(wide);
-    RelRbW(wide);
+    FreeResbufChainW(wide);
     return chain;
 }
 
@@ -201,7 +201,7 @@ kvt_resbufW* CKVTWrapper::RegQueryW(const char16_t* path, const char16_t* valueN
     }
     ClearError();
     if (!made) {
-        RelRbW(chain);
+        FreeResbufChainW(chain);
         return nullptr;
     }
     return chain;

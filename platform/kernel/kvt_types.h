@@ -22,9 +22,45 @@
 #define KVT_FAIL (-5004)   /* the link to the host failed */
 #define KVT_KWORD (-5005)  /* an input request got one of its keywords */
 
+/* Values of ERRNO, the error number a failing call leaves in the drawing; kvt_getvar("ERRNO", ...)
+ * reads it right after the call (0 after a call that worked). */
+#define KVT_ERRNO_LIBRARY 1           /* the drawing library refused the change */
+#define KVT_ERRNO_BAD_NAME 2          /* an entity or selection-set name that stands for nothing */
+#define KVT_ERRNO_BAD_VALUE 3         /* an argument out of its range, not finite, or not known */
+#define KVT_ERRNO_NULL_ARGUMENT 4     /* a null pointer where the call needs a value or an output */
+#define KVT_ERRNO_FAILED 5            /* the call could not do its work for another reason */
+#define KVT_ERRNO_NOT_FOUND 8         /* kvt_entnext: the entity is not in the drawing's walk */
+#define KVT_ERRNO_BAD_TYPE 13         /* a type in a (type, value) list that no list holds */
+#define KVT_ERRNO_GROUP_RANGE 22      /* an entity group value out of its range (a radius <= 0) */
+#define KVT_ERRNO_UNKNOWN_APP 33      /* extended data of an application not registered */
+#define KVT_ERRNO_DUPLICATE_APP 35    /* kvt_regapp: the application is registered already */
+#define KVT_ERRNO_BAD_FILTER 36       /* a selection filter that is not well formed (also 38, 41-43) */
+#define KVT_ERRNO_GROUP_MISSING 47    /* an entity chain without a group its kind needs */
+#define KVT_ERRNO_NO_MEMORY 52        /* the host could not allocate memory */
+#define KVT_ERRNO_FILE_NOT_FOUND 57   /* kvt_findfile: no such file in the support paths */
+#define KVT_ERRNO_BAD_SNAP_MODE 72    /* kvt_osnap: an object-snap mode not known */
+#define KVT_ERRNO_NOT_ADDED 73        /* the drawing did not take the new record */
+#define KVT_ERRNO_DUPLICATE_RECORD 77 /* kvt_tblmake: a record of that name exists */
+#define KVT_ERRNO_INDEX_RANGE 88      /* kvt_ssname: an index outside the set */
+#define KVT_ERRNO_HOOK_REFUSED 94     /* a select hook refused the entity */
+#define KVT_ERRNO_HOOK_NESTED 95      /* the selection-set hook was called while it ran */
+#define KVT_ERRNO_NO_ROOM 99          /* the value does not fit into the caller's buffer */
+
+/* The bits of a mouse-hook mask (kvt_setmousehook) and the kind a mouse hook is called with: the
+ * button whose press or release reached the drawing. */
+#define KVT_MOUSE_LEFT 1
+#define KVT_MOUSE_RIGHT 2
+#define KVT_MOUSE_MIDDLE 4
+
 /* Value kinds of result buffers (the restype of a kvt_resbufA or kvt_resbufW). Every other
- * restype is a DXF group code; kvt_restypevaluetype gives its value kind. */
-#define KVT_RT_END 5000        /* ends a (type, value) list given to kvt_buildlist or kvt_command */
+ * restype is a DXF group code; kvt_restypevaluetype gives its value kind. In a (type, value) list
+ * for kvt_buildlist or kvt_command each type takes one value by its kind: a double (REAL, ANGLE),
+ * a const double* to three doubles (POINT, POINT3D, ORIENT), an int (SHORT), an int32_t (LONG), a
+ * const char* or, for the wide twins, a const kvt_wchar* (STRING, DXF0, LONGSTRING), a const
+ * int64_t* to a name (ENTITY, SELSET), an int length then a const char* (BINARY), and nothing for
+ * the kinds without a value. */
+#define KVT_RT_END 5000        /* a (type, value) list for kvt_buildlist or kvt_command ends with 0;
+                                  this type ends it as well */
 #define KVT_RT_REAL 5001       /* value.real */
 #define KVT_RT_POINT 5002      /* value.point, a 2D point (z is 0) */
 #define KVT_RT_SHORT 5003      /* value.shortValue */

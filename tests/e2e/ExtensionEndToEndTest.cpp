@@ -170,3 +170,33 @@ TEST(ExtensionEndToEnd, PrintedTextShowsMarkupCharactersAsText) {
     EXPECT_TRUE(lines.contains("Starting <cmd> ...!")) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("a & b > c <b>bold</b>")) << lines.join('\n').toStdString();
 }
+
+// The calls whose header names were once wrong, made by the extension as kvt.h describes them on
+// an open drawing (the checks themselves are in the extension); and LISP evaluated or invoked
+// through the API answers its value without printing the expression or the value.
+TEST(ExtensionEndToEnd, CallsDoWhatTheHeaderSaysAndLispThroughTheApiPrintsNothing) {
+    const FxProgramHome home;
+    SeedStartupExtension(home);
+    QDir().mkpath(home.Path("work"));
+    QDir().mkpath(home.Path("dwgs"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("dwgs/house.dxf")));
+    const QString header = "(kvtheader \"" + home.Path("work") + "/\")";
+    const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("dwgs/house.dxf"),
+                                               header, "(kvtquiet)"}) +
+                               QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList lines = ReadText(home.Path("output.txt")).split(QLatin1Char('\n'));
+    const QString text = lines.join('\n');
+    const auto after = [&lines](const QString& typed) {
+        const int at = lines.indexOf("Command: " + typed);
+        return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QStringLiteral("(not typed)");
+    };
+    EXPECT_EQ(after(header), "\"ok\"") << text.toStdString();
+    EXPECT_EQ(after("(kvtquiet)"), "\"42 21\"") << text.toStdString();
+    EXPECT_FALSE(text.contains("(+ 40 2)")) << "the evaluated expression was echoed\n" << text.toStdString();
+    EXPECT_FALSE(lines.contains("42")) << "the evaluated value was echoed\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("defun")) << text.toStdString();
+}

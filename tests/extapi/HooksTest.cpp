@@ -101,11 +101,15 @@ TEST_F(HooksTest, NamedHooksOnlySeeEntitiesWithTheirExtendedData) {
     marked.openObject(OdDb::kForWrite)->erase(true);
     EXPECT_EQ(Fire(2, marked), 5100);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"first:2", "first:2"})) << "erased entities count, twice";
-    // Only clearing removes named hooks.
-    EXPECT_EQ(api->RemoveDatabaseHook(First), 5000);
-    EXPECT_EQ(api->IsDatabaseHookActive(), 5100);
-    EXPECT_EQ(api->ClearDatabaseHooks(), 5100);
+    // Removing the callback removes it whatever application it was added with, and it fires no
+    // more.
+    EXPECT_EQ(api->RemoveDatabaseHook(First), 5100);
     EXPECT_EQ(api->IsDatabaseHookActive(), -5001);
+    EXPECT_EQ(api->RemoveDatabaseHook(First), 5000);
+    Calls().clear();
+    marked.openObject(OdDb::kForWrite, true)->erase(false);
+    EXPECT_EQ(Fire(2, marked), 5100);
+    EXPECT_TRUE(Calls().empty());
 }
 
 int64_t g_reported[2];
@@ -225,10 +229,18 @@ protected:
     OdStaticRxObject<CFxHostAppServicesImpl> host;
 };
 
-TEST_F(MouseHookTest, MasksAreNormalisedAndSelectTheEventKinds) {
-    for (const std::pair<int, int>& c : {std::make_pair(0x8005, 0), {12, 7}, {5, 5}, {0x10003, 3}}) {
+TEST_F(MouseHookTest, MasksKeepTheKnownKindsAndOneOfNoneIsRefused) {
+    for (const std::pair<int, int>& c :
+         {std::make_pair(0x8005, 5), {12, 4}, {5, 5}, {0x10003, 3}, {0xFFFF, 7}}) {
         EXPECT_EQ(api->SetMouseHook(MouseHook, c.first), 5100);
         EXPECT_EQ(api->GetMouseHookMask(), c.second) << c.first;
+    }
+    // A mask of no known kind is refused with ERRNO, and the hook set before stays.
+    for (const int mask : {0, 8, 0x8000, 0xFFF8}) {
+        EXPECT_EQ(api->SetMouseHook(ThrowingMouseHook, mask), -5001) << mask;
+        EXPECT_EQ(db->getERRNO(), KVT_ERRNO_BAD_VALUE) << mask;
+        EXPECT_EQ(GetMouseHookCallback(), &MouseHook) << mask;
+        EXPECT_EQ(api->GetMouseHookMask(), 7) << mask;
     }
     api->SetMouseHook(MouseHook, 2);
     EXPECT_EQ(CallMouseHook(1, OdGePoint3d(1, 2, 0), OdGePoint3d(3, 4, 0)), 5100);

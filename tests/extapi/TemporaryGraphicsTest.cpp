@@ -283,8 +283,10 @@ TEST_F(TemporaryGraphicsTest, ViewportsAndTheCursor) {
     NoDevice device;
     document.get()->*DeviceOf::kMember = &device;
     view.SetCamera(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 20.0, 10.0);
+    const int redrawsBefore = document->redraws;
     EXPECT_EQ(api->Set3dView(3, 0, direction, up, at, 4.0), 5100);
     EXPECT_DOUBLE_EQ(view.GetFieldHeight(), 4.0);
+    EXPECT_EQ(document->redraws, redrawsBefore + 1) << "the window shows the new view at once";
     EXPECT_EQ(api->Set3dView(3, 0, nullptr, up, at, 10.0), -5001);
     EXPECT_EQ(api->Set3dView(3, 1, direction, up, at, 10.0), -5001) << "only the active view, index 0";
     document.get()->*DeviceOf::kMember = nullptr;

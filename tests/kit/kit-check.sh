@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a prefix and builds against the installed kit alone, as an extension
 # developer does: the header compiles as strict C99, the example extension builds with the
-# README's pkg-config line, and a CMake project finds the kit with find_package(KVT).
+# README's pkg-config line, and a CMake project finds the kit with find_package(KVT 1.0), while one
+# asking for a major version the kit is not is refused.
 # Usage: kit-check.sh <build folder> <prefix> [--example-only]
 set -eu
 build=$(cd "$1" && pwd)
@@ -29,4 +30,9 @@ c++ -std=c++17 -pedantic -Wall -Wextra -Werror $(pkg-config --cflags kvt) -x c++
 # The CMake package.
 cmake -S "$source_dir/tests/kit/consumer" -B consumer -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build consumer >/dev/null
+if cmake -S "$source_dir/tests/kit/consumer" -B consumer2 -DCMAKE_PREFIX_PATH="$prefix" \
+    -DKVT_WANTED_VERSION=2.0 >/dev/null 2>&1; then
+    echo "find_package(KVT 2.0) took a kit of version 1" >&2
+    exit 1
+fi
 echo "kit installed in $prefix: header, example and CMake package build"

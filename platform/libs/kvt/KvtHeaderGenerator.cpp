@@ -7,12 +7,19 @@
 // Description lines: "= Heading" opens a group; "kvt_name(first, second): What it does." describes
 // an export (no parentheses for an operation without arguments; "..." after the last name of a
 // variadic one). A wide twin "kvt_namew" without a line of its own takes its ANSI twin's line.
+//
+// With --check-names it checks the host's implementation headers instead: every declaration of an
+// operation there ("Name(...) override") must give each parameter it names the name of the
+// description, so that the header's names and the code's cannot mean different things.
 
 #include "FxApiOperations.h"
 
 #include <fstream>
 #include <iostream>
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,13 +27,14 @@
 namespace {
 
 struct Row {
+    std::string name;
     std::string exportName;
     std::string result;
     std::string arity;
     std::string types;
 };
 
-#define KVT_GENERATOR_ROW(name, kvt, result, n, ...) {#kvt, #result, #n, #__VA_ARGS__},
+#define KVT_GENERATOR_ROW(name, kvt, result, n, ...) {#name, #kvt, #result, #n, #__VA_ARGS__},
 const std::vector<Row> kRows = {FX_API_OPERATIONS(KVT_GENERATOR_ROW, KVT_GENERATOR_ROW)};
 #undef KVT_GENERATOR_ROW
 
@@ -142,7 +150,134 @@ public:
         return true;
     }
 
+    // Compares the parameter names of every operation declared in the header with the descriptions;
+    // prints each difference and answers whether there was none.
+    bool CheckImplementation(const std::string& path) const {
+        std::ifstream in(path);
+        if (!in) {
+            std::cerr << path << ": cannot be read\n";
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = StripComments(text.str());
+        std::map<std::string, const Row*> byName;
+        for (const Row& row : kRows)
+            byName[row.name] = &row;
+        bool clean = true;
+        for (size_t at = 0; at < code.size();) {
+            const size_t open = code.find('(', at);
+            if (open == std::string::npos)
+                break;
+            at = open + 1;
+            size_t begin = open;
+            while (begin > 0 &&
+                   (std::isalnum(static_cast<unsigned char>(code[begin - 1])) || code[begin - 1] == '_'))
+                --begin;
+            const auto row = byName.find(code.substr(begin, open - begin));
+            if (row == byName.end())
+                continue;
+            const size_t close = MatchingParen(code, open);
+            if (close == std::string::npos || !FollowedByOverride(code, close + 1))
+                continue;
+            const Description* description = Find(row->second->exportName);
+            if (!description)
+                description = WideTwin(row->second->exportName);
+            if (!description)
+                continue;
+            const std::vector<std::string> parameters =
+                SplitParameters(code.substr(open + 1, close - open - 1));
+            for (size_t i = 0; i < parameters.size() && i < description->names.size(); ++i) {
+                const std::string name = ParameterName(parameters[i]);
+                if (name.empty() || name == description->names[i])
+                    continue;
+                std::cerr << path << ": " << row->first << " names parameter " << i + 1 << " \"" << name
+                          << "\", " << m_path << ":" << description->line << " calls it \""
+                          << description->names[i] << "\"\n";
+                clean = false;
+            }
+        }
+        return clean;
+    }
+
 private:
+    static std::string StripComments(const std::string& code) {
+        std::string plain;
+        for (size_t i = 0; i < code.size(); ++i) {
+            if (code.compare(i, 2, "//") == 0)
+                i = std::min(code.find('\n', i), code.size()) - 1;
+            else if (code.compare(i, 2, "/*") == 0)
+                i = std::min(code.find("*/", i), code.size()) + 1;
+            else
+                plain += code[i];
+        }
+        return plain;
+    }
+
+    static size_t MatchingParen(const std::string& code, size_t open) {
+        int depth = 0;
+        for (size_t i = open; i < code.size(); ++i) {
+            if (code[i] == '(')
+                ++depth;
+            else if (code[i] == ')' && --depth == 0)
+                return i;
+        }
+        return std::string::npos;
+    }
+
+    static bool FollowedByOverride(const std::string& code, size_t at) {
+        std::string rest = Trim(code.substr(at, 40));
+        if (rest.compare(0, 5, "const") == 0)
+            rest = Trim(rest.substr(5));
+        return rest.compare(0, 8, "override") == 0;
+    }
+
+    static std::vector<std::string> SplitParameters(const std::string& list) {
+        std::vector<std::string> parameters;
+        int depth = 0;
+        std::string current;
+        for (const char c : list) {
+            if (c == ',' && depth == 0) {
+                parameters.push_back(Trim(current));
+                current.clear();
+                continue;
+            }
+            depth += (c == '(' || c == '[') - (c == ')' || c == ']');
+            current += c;
+        }
+        if (!Trim(current).empty())
+            parameters.push_back(Trim(current));
+        return parameters;
+    }
+
+    // The name a parameter declaration gives, or "" for a type alone ("int", "const char16_t*").
+    static std::string ParameterName(std::string parameter) {
+        parameter = Trim(parameter.substr(0, parameter.find('=')));
+        const size_t pointer = parameter.find("(*");
+        if (pointer != std::string::npos)
+            return Trim(parameter.substr(pointer + 2, parameter.find(')', pointer) - pointer - 2));
+        while (!parameter.empty() && parameter.back() == ']')
+            parameter = Trim(parameter.substr(0, parameter.rfind('[')));
+        size_t begin = parameter.size();
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(parameter[begin - 1])) ||
+                             parameter[begin - 1] == '_'))
+            --begin;
+        const std::string name = parameter.substr(begin);
+        static const std::set<std::string> kTypeWords = {
+            "int", "char", "short", "long", "double", "float", "bool", "void", "const", "signed", "unsigned"};
+        if (name.empty() || kTypeWords.count(name))
+            return std::string();
+        std::stringstream before(parameter.substr(0, begin));
+        std::string word;
+        while (before >> word)
+            if (word != "const" && word != "struct" && word != "volatile")
+                return name;
+        for (const char c : parameter.substr(0, begin))
+            if (c == '*' || c == '&')
+                return name;
+        return std::string();
+    }
+
     const Description* Find(const std::string& name) const {
         const auto found = m_descriptions.find(name);
         return found == m_descriptions.end() ? nullptr : &found->second;
@@ -187,9 +322,10 @@ private:
  *
  * Every function calls the program's drawing that is active at the time; without one it answers
  * KVT_ERROR, null or 0 and does nothing. Operations answer KVT_NORM (5100) on success and
- * KVT_ERROR (-5001) on failure, setting the drawing's system variable ERRNO, which
- * kvt_getvar("ERRNO", &value) reads right after the call. Input requests also answer KVT_NONE,
- * KVT_CANCEL or KVT_KWORD. A null output pointer is a failure: nothing is written.
+ * KVT_ERROR (-5001) on failure; every failure sets the drawing's system variable ERRNO to one of
+ * the KVT_ERRNO_ numbers (never 0), which kvt_getvar("ERRNO", &value) reads right after the call.
+ * Input requests also answer KVT_NONE, KVT_CANCEL or KVT_KWORD. A null output pointer is a
+ * failure: nothing is written, ERRNO is KVT_ERRNO_NULL_ARGUMENT.
  *
  * ANSI names are the plain ones (kvt_buildlist) and take strings in the locale's encoding; the
  * wide twins end in "w" (kvt_buildlistw) and take UTF-16 (kvt_wchar). Result-buffer chains a
@@ -239,17 +375,37 @@ KVT_EXPORT void kvt_exit_dragmode(void);
 } // namespace
 
 // kvt_header_generator <descriptions> <output header>
+// kvt_header_generator --check-names <descriptions> <stamp> <implementation header>...
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " <descriptions> <kvt.h>\n";
+    const bool check = argc >= 4 && std::string(argv[1]) == "--check-names";
+    if (argc != 3 && !check) {
+        std::cerr << "usage: " << argv[0] << " <descriptions> <kvt.h>\n"
+                  << "       " << argv[0] << " --check-names <descriptions> <stamp> <header>...\n";
         return 2;
     }
     Generator generator;
-    if (!generator.Read(argv[1]))
+    if (!generator.Read(argv[check ? 2 : 1]))
         return 1;
+    if (check) {
+        bool clean = true;
+        for (int i = 4; i < argc; ++i)
+            clean = generator.CheckImplementation(argv[i]) && clean;
+        if (!clean)
+            return 1;
+        std::ofstream stamp(argv[3], std::ios::trunc);
+        stamp << "parameter names agree\n";
+        return stamp.good() ? 0 : 1;
+    }
     std::ostringstream header;
     if (!generator.Write(header))
         return 1;
+    // Unchanged content leaves the file alone, so that what includes it is not rebuilt.
+    std::ifstream old(argv[2]);
+    std::stringstream previous;
+    previous << old.rdbuf();
+    if (old && previous.str() == header.str())
+        return 0;
+    old.close();
     std::ofstream out(argv[2], std::ios::trunc);
     out << header.str();
     return out.good() ? 0 : 1;

@@ -1,11 +1,15 @@
 // Each export forwards its arguments unchanged to the operation of the same row on the active
 // document's extension-API object. The variadic ones hand their arguments on as a va_list to the
-// operation before them (kvt_buildlist to VBuildListA).
+// operation before them (kvt_buildlist to VBuildListA). A call that answers KVT_ERROR without
+// having set ERRNO gets a general one here, so that every failure an extension meets is readable.
 
 #include "kvt.h"
 
 #include "CFxAPI.h"
+#include "CFxDatabase.h"
 #include "FxApiFailure.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -16,6 +20,61 @@ template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeA> = true;
 template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeW> = true;
 template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeXA> = true;
 template <> constexpr bool kTellsCaller<&CFxAPI::EntMakeXW> = true;
+
+// The operations whose KVT_ERROR is an answer ("no"), not a failure: they set no error number.
+template <auto Operation> constexpr bool kAnswersNo = false;
+template <> constexpr bool kAnswersNo<&CFxAPI::IsEntityValid> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::SsMemb> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::IsEntity> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::TblPurgeCheckA> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::TblPurgeCheckW> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::IsDirectoryA> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::IsDirectoryW> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActive> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActiveAgain> = true;
+
+// An argument the operation writes its answer through: a pointer to something not const. The
+// compiler's va_list carries attributes that type traits drop: nothing to warn about here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+template <typename T> bool IsNullOutput(T value) {
+    if constexpr (std::is_pointer_v<T>) {
+        using Target = std::remove_pointer_t<T>;
+        if constexpr (!std::is_const_v<Target> && !std::is_function_v<Target>)
+            return value == nullptr;
+    }
+    return false;
+}
+template <typename... T> bool AnyNullOutput(T... values) {
+    return (IsNullOutput(values) || ... || false);
+}
+#pragma GCC diagnostic pop
+
+// After a failed call: when the operation left ERRNO at 0 (it has no number of its own for the
+// case), a null output explains the failure, or else the general number does. The drawing is the
+// one of the object called, as long as that is still the active document's (a call may close it).
+void NoteFailure(CFxAPI* called, bool nullOutput) {
+    if (FXAPI() != called)
+        return;
+    CFxDatabase* drawing = called->GetDatabaseIfAny();
+    if (drawing && drawing->getERRNO() == 0)
+        drawing->setERRNO(nullOutput ? KVT_ERRNO_NULL_ARGUMENT : KVT_ERRNO_FAILED);
+}
+
+// Calls the operation, noting a failure that set no error number.
+template <auto Operation, typename... T> auto Forward(CFxAPI* api, T... values) {
+    using Result = decltype((api->*Operation)(values...));
+    if constexpr (std::is_void_v<Result>) {
+        (api->*Operation)(values...);
+    } else {
+        const Result answer = (api->*Operation)(values...);
+        if constexpr (std::is_same_v<Result, int> && !kAnswersNo<Operation>)
+            if (answer == KVT_ERROR)
+                NoteFailure(api, AnyNullOutput(values...));
+        return answer;
+    }
+}
 
 // Names the code that called the export for the span of the call (its module is looked up only
 // when asked for); a call made while another runs (an extension called back from inside one)
@@ -41,9 +100,26 @@ private:
         return FxApiFailure<result>();                                                                       \
     if constexpr (kTellsCaller<&CFxAPI::name>) {                                                             \
         CallingModuleScope caller(__builtin_return_address(0));                                              \
-        return api->name(FX_API_ARGS_##n(__VA_ARGS__));                                                      \
+        return Forward<&CFxAPI::name>(api KVT_ARGS_##n(__VA_ARGS__));                                        \
     }                                                                                                        \
-    return api->name(FX_API_ARGS_##n(__VA_ARGS__));
+    return Forward<&CFxAPI::name>(api KVT_ARGS_##n(__VA_ARGS__));
+
+// The arguments after the API object: none, or a comma and a1 ... an.
+#define KVT_ARGS_0()
+#define KVT_ARGS_1(...) , FX_API_ARGS_1(__VA_ARGS__)
+#define KVT_ARGS_2(...) , FX_API_ARGS_2(__VA_ARGS__)
+#define KVT_ARGS_3(...) , FX_API_ARGS_3(__VA_ARGS__)
+#define KVT_ARGS_4(...) , FX_API_ARGS_4(__VA_ARGS__)
+#define KVT_ARGS_5(...) , FX_API_ARGS_5(__VA_ARGS__)
+#define KVT_ARGS_6(...) , FX_API_ARGS_6(__VA_ARGS__)
+#define KVT_ARGS_7(...) , FX_API_ARGS_7(__VA_ARGS__)
+#define KVT_ARGS_8(...) , FX_API_ARGS_8(__VA_ARGS__)
+#define KVT_ARGS_9(...) , FX_API_ARGS_9(__VA_ARGS__)
+#define KVT_ARGS_10(...) , FX_API_ARGS_10(__VA_ARGS__)
+#define KVT_ARGS_11(...) , FX_API_ARGS_11(__VA_ARGS__)
+#define KVT_ARGS_12(...) , FX_API_ARGS_12(__VA_ARGS__)
+#define KVT_ARGS_13(...) , FX_API_ARGS_13(__VA_ARGS__)
+#define KVT_ARGS_14(...) , FX_API_ARGS_14(__VA_ARGS__)
 
 // The kernel's conversions are overloaded, so they are forwarded by name only.
 #define KVT_FORWARD_KERNEL(name, result, n, ...)                                                             \
@@ -56,7 +132,7 @@ private:
         return FxApiFailure<result>();                                                                       \
     va_list rest;                                                                                            \
     va_start(rest, a1);                                                                                      \
-    result answer = api->V##name(a1, rest);                                                                  \
+    result answer = Forward<&CFxAPI::V##name>(api, a1, rest);                                                \
     va_end(rest);                                                                                            \
     return answer;
 
@@ -93,7 +169,9 @@ extern "C" {
 FX_API_OPERATIONS(KVT_DEFINE, KVT_DEFINE_KERNEL)
 
 int kvt_init_dragmode(int, const kvt_resbufA*) {
-    return -5001;
+    if (CFxAPI* api = FXAPI())
+        NoteFailure(api, false);
+    return KVT_ERROR;
 }
 
 void kvt_exit_dragmode(void) {}

@@ -343,6 +343,7 @@ int kvtprobe_register_modeless(void);
 int kvtprobe_register_graphics(void);
 int kvtprobe_register_documents(void);
 int kvtprobe_register_conventions(void);
+int kvtprobe_register_header(void);
 
 PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
@@ -364,7 +365,7 @@ PROBE_EXPORT int kvt_app_init(void) {
         return 0;
     if (!kvtprobe_register_documents() || kvt_register("kvtcolordialog", "kvtprobe_colordialog") != 5100)
         return 0;
-    if (!kvtprobe_register_conventions())
+    if (!kvtprobe_register_conventions() || !kvtprobe_register_header())
         return 0;
     return 1;
 }

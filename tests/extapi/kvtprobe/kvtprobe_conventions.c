@@ -85,6 +85,29 @@ PROBE_EXPORT int kvtprobe_errno_table(void) {
     }
     ERRNO_ROW(kvt_ssadd(layer, set, member), 2);
 
+    /* Failures that have no number of their own still leave one: a bad value, a null argument, or
+     * the general one. */
+    {
+        double converted = 0;
+        const double notANumber = 0.0 / 0.0;
+        int32_t length = 0;
+        char text[16];
+        kvt_resbufA value;
+        kvt_resbufA* nothing = NULL;
+        ERRNO_ROW(kvt_cvunit(notANumber, "inch", "cm", &converted), KVT_ERRNO_BAD_VALUE);
+        ERRNO_ROW(kvt_docktoolbar("Draw", 9), KVT_ERRNO_BAD_VALUE);
+        ERRNO_ROW(kvt_setmatrixdock(-2), KVT_ERRNO_BAD_VALUE);
+        ERRNO_ROW(kvt_getvar("NOSUCHVARIABLE", &value), KVT_ERRNO_BAD_VALUE);
+        ERRNO_ROW(kvt_setvar("NOSUCHVARIABLE", line = kvt_buildlist(KVT_RT_SHORT, 1, 0)), KVT_ERRNO_BAD_VALUE);
+        kvt_relrb(line);
+        ERRNO_ROW(kvt_entmake(nothing), KVT_ERRNO_NULL_ARGUMENT);
+        ERRNO_ROW(kvt_sslength(set, NULL), KVT_ERRNO_NULL_ARGUMENT);
+        ERRNO_ROW(kvt_getconfstring("KvtProbeNoSection", "NoKey", NULL, text, sizeof text), KVT_ERRNO_FAILED);
+        ERRNO_ROW(kvt_register("kvtnosuchentry", "kvtprobe_no_such_export"), KVT_ERRNO_FAILED);
+        ERRNO_ROW(kvt_setmousehook(NULL, 0xFFF8), KVT_ERRNO_BAD_VALUE);
+        (void)length;
+    }
+
     /* A builder that fails answers null, not a status; ERRNO still tells why. */
     if (kvt_buildlist(5011, 0) != NULL || read_errno() != 13) {
         strcpy(kvtprobe_errno_report, "buildlist 5011: null and ERRNO 13");
