@@ -48,6 +48,21 @@ bool ClearUnreadableHold(QLockFile& probe, const QString& lockName) {
     return QFile::remove(lockName) || !QFile::exists(lockName); // gone meanwhile: free all the same
 }
 
+// Clears the guard of a lock file's removal when its taker was killed before it wrote its process
+// id: the lock library takes such an empty guard for a live one for half a minute, and meanwhile
+// no stale lock file behind it could be cleared, so a drawing would stay held by a dead process.
+void ClearAbandonedRemovalGuard(const QString& lockName) {
+    const QString guardName = lockName + QStringLiteral(".rmlock");
+    if (!QFileInfo::exists(guardName))
+        return;
+    QLockFile guard(guardName);
+    guard.setStaleLockTime(0);
+    if (guard.tryLock(0))
+        return; // its holder had ended; released and removed when guard goes
+    if (guard.error() == QLockFile::LockFailedError)
+        ClearUnreadableHold(guard, guardName);
+}
+
 // The lock files that records of this process hold, so that a live lock file with this process's
 // id tells a hold of another document here from one left by an earlier process with the same id.
 QSet<QString>& HeldHere() {
@@ -118,6 +133,7 @@ bool CFxFileData::Lock(bool lock) {
         return true;
     if (m_fileName.isEmpty())
         return false;
+    ClearAbandonedRemovalGuard(LockFileName(m_fileName).toQString());
     std::unique_ptr<QLockFile> hold = NewHold(m_fileName);
     if (!hold->tryLock(0) &&
         !(hold->error() == QLockFile::LockFailedError &&
@@ -139,6 +155,7 @@ bool CFxFileData::IsLockedGlobal() const {
     if (IsLocked() || m_fileName.isEmpty())
         return false;
     // Trying the hold clears a stale lock file and tells a live one apart from none at all.
+    ClearAbandonedRemovalGuard(LockFileName(m_fileName).toQString());
     std::unique_ptr<QLockFile> probe = NewHold(m_fileName);
     if (probe->tryLock(0))
         return false;

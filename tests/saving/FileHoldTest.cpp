@@ -117,6 +117,37 @@ TEST(FileHoldTest, ALockFileCompletedDuringTheRetryHolds) {
     EXPECT_TRUE(QFileInfo::exists(plan + ".lock"));
 }
 
+// A process killed while it took the guard for clearing a stale lock file leaves that guard empty;
+// the stale hold behind it must still be cleared at once, not half a minute later.
+TEST(FileHoldTest, AnEmptyRemovalGuardDoesNotKeepAStaleHold) {
+    PauseGuard guard([](int) {});
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dwg");
+    const QString guardName = plan + ".lock.rmlock";
+    struct Case {
+        const char* name;
+        bool emptyLock;
+        bool takeIt;
+    };
+    for (const Case& c : {Case{"dead holder, probe", false, false}, Case{"dead holder, take", false, true},
+                          Case{"empty lock, probe", true, false}, Case{"empty lock, take", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.emptyLock)
+            QFile(plan + ".lock").open(QIODevice::WriteOnly);
+        else
+            writeLockFile(plan, 0x7ffffff0, QSysInfo::machineHostName());
+        ASSERT_TRUE(QFile(guardName).open(QIODevice::WriteOnly));
+        CFxFileData data = record(plan);
+        if (c.takeIt)
+            EXPECT_TRUE(data.Lock(true));
+        else
+            EXPECT_FALSE(data.IsLockedGlobal());
+        EXPECT_FALSE(QFileInfo::exists(guardName));
+        data.Lock(false);
+        QFile::remove(plan + ".lock");
+    }
+}
+
 TEST(FileHoldTest, NoNameOrNoFolderHoldsNothing) {
     CFxFileData unnamed;
     EXPECT_FALSE(unnamed.Lock(true));

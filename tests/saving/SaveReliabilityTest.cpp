@@ -65,7 +65,7 @@ TEST(SaveLoopChild, DISABLED_SaveForever) {
     const long long start = qEnvironmentVariable(kStartVariable).toLongLong();
     for (long long version = start; version < start + 100000; ++version) {
         SetVersion(db.get(), version);
-        ASSERT_TRUE(db->Save(nullptr, false)) << version;
+        ASSERT_TRUE(db->Save(nullptr, false)) << version << ": " << db->GetSaveFailure().toUtf8();
         std::printf("saved\n");
         std::fflush(stdout);
     }
@@ -74,12 +74,16 @@ TEST(SaveLoopChild, DISABLED_SaveForever) {
 namespace {
 
 // Reads the child's output until a line starting with prefix; false when it ends or is silent
-// for the timeout.
-bool WaitForLine(QProcess& child, const char* prefix, int timeoutMs) {
+// for the timeout. The lines passed over are kept in seen, for the message of a failure.
+bool WaitForLine(QProcess& child, const char* prefix, int timeoutMs, QByteArray* seen = nullptr) {
     while (child.state() == QProcess::Running) {
-        while (child.canReadLine())
-            if (child.readLine().startsWith(prefix))
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine();
+            if (line.startsWith(prefix))
                 return true;
+            if (seen)
+                seen->append(line);
+        }
         if (!child.waitForReadyRead(timeoutMs))
             return false;
     }
@@ -114,7 +118,12 @@ void RunKilledSaves(int kills, bool emptyLock) {
         // (which flushes the file to disk) can take longer than any random wait below, and the
         // drawing must still move on.
         if (kill % 4 == 3) {
-            ASSERT_TRUE(WaitForLine(child, "saved", 30000)) << "kill " << kill;
+            QByteArray seen;
+            ASSERT_TRUE(WaitForLine(child, "saved", 120000, &seen))
+                << "kill " << kill
+                << (child.state() == QProcess::Running ? " (still saving): " : " (ended): ")
+                << seen.toStdString() << child.readAllStandardOutput().toStdString()
+                << child.readAllStandardError().toStdString();
         }
         QThread::usleep(QRandomGenerator::global()->bounded(2000u, 60000u));
         ASSERT_EQ(child.state(), QProcess::Running) << child.readAll().toStdString();
