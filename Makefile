@@ -44,29 +44,14 @@ bench: build
 		"$$b" || failed="$$failed $${b##*/}"; done; \
 		if [ -n "$$failed" ]; then echo "benchmarks failed:$$failed" >&2; exit 1; fi
 
-# Runs the settings-reader fuzz target, then the drawing-reader one (read, write, read back), then
-# the menu-file importers (leak checks off: the font library keeps its caches), for FUZZ_SECONDS
-# each (needs a clang compiler).
-# Then the compound-file reader and writer (read, add a stream, write, read back); last the DCL
-# reader (one second per input: no file may expand for longer), the plug-in's file functions over
-# special files, and profile import.
+# Builds the fuzz targets (a clang build of the readers of outside input, through ccache) and runs
+# each for FUZZ_SECONDS, all of them even when one finds something, then prints a line per target
+# and fails if any found something. FUZZ_SECONDS=0 replays each target's corpus once (as CI does).
 FUZZ_SECONDS ?= 60
 fuzz: configure
-	@command -v clang++ >/dev/null || bash scripts/install-deps.sh scripts/debian-packages-fuzz.txt
 	cmake $(BUILD) >/dev/null
-	cmake --build $(BUILD) --target fuzz_xml_settings fuzz_drawing_reader fuzz_menu_import
-	mkdir -p $(BUILD)/fuzz/corpus $(BUILD)/fuzz/drawing-corpus $(BUILD)/fuzz/menu-corpus
-	$(BUILD)/fuzz/fuzz_xml_settings -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/corpus tests/fuzz/corpus
-	$(BUILD)/fuzz/fuzz_drawing_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/drawing-corpus tests/fuzz/drawing-corpus
-	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_menu_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=4096 $(BUILD)/fuzz/menu-corpus tests/fuzz/menu-corpus
-	cmake --build $(BUILD) --target fuzz_compound_file
-	mkdir -p $(BUILD)/fuzz/storage-corpus
-	$(BUILD)/fuzz/fuzz_compound_file -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 $(BUILD)/fuzz/storage-corpus tests/fuzz/storage-corpus
-	cmake --build $(BUILD) --target fuzz_dcl_reader fuzz_tolvane_paths fuzz_profile_import
-	mkdir -p $(BUILD)/fuzz/dcl-corpus $(BUILD)/fuzz/tolvane-corpus $(BUILD)/fuzz/profile-corpus
-	$(BUILD)/fuzz/fuzz_dcl_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=1 -rss_limit_mb=1024 $(BUILD)/fuzz/dcl-corpus tests/fuzz/dcl-corpus
-	$(BUILD)/fuzz/fuzz_tolvane_paths -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=1 $(BUILD)/fuzz/tolvane-corpus tests/fuzz/tolvane-corpus
-	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_profile_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=4096 $(BUILD)/fuzz/profile-corpus tests/fuzz/profile-corpus
+	cmake --build $(BUILD) -j $(JOBS) --target fuzz_targets
+	bash scripts/fuzz.sh $(BUILD) $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

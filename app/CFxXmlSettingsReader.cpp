@@ -140,7 +140,9 @@ bool CFxXmlSettingsReader::ReadBounded(QIODevice& device, QByteArray& bytes) {
 bool CFxXmlSettingsReader::ReadPlain(const QByteArray& bytes) {
     if (CFxXmlSettingsScanner::ValidUtf8Length(bytes) != bytes.size())
         return false;
-    const QString text = QString::fromUtf8(bytes);
+    // Decoded by its size: the conversion from a byte array alone would stop at the first NUL byte,
+    // and the scanner would read a shorter document than the full reader does.
+    const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
     CFxXmlSettingsScanner scanner;
     if (!scanner.Scan(text, kMaxDepth) || scanner.Events().isEmpty())
         return false;

@@ -8,6 +8,20 @@
 
 #include <sys/mman.h>
 
+// Under the address sanitizer every block comes from malloc: inside the pool an overrun, a use after
+// release or a lost reference would go unseen, and the leak checker could not follow the references
+// that pooled objects hold.
+#if defined(__SANITIZE_ADDRESS__)
+#define FX_ALLOC_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FX_ALLOC_SANITIZED 1
+#endif
+#endif
+#ifndef FX_ALLOC_SANITIZED
+#define FX_ALLOC_SANITIZED 0
+#endif
+
 namespace {
 
 // Retries a failed allocation as operator new does: the program's new-handler may free
@@ -43,6 +57,8 @@ public:
     static constexpr size_t kHugePage = size_t(2) << 20;
 
     SmallBlockPool() {
+        if (FX_ALLOC_SANITIZED)
+            return;
         const size_t size = kRegion * kClasses + kHugePage;
         void* p =
             mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

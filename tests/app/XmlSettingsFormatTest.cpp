@@ -215,6 +215,9 @@ TEST(XmlSettingsFormat, RefusesMalformedDocumentsWithoutTouchingTheMap) {
     } cases[] = {
         {"truncated", valid.left(valid.size() / 2)},
         {"junk after the document element", valid + "<more/>"},
+        {"text after the document element", valid + "  x"},
+        {"NUL bytes after the document element", valid + "  " + QByteArray(100, '\0') + " F-8\"?>\n<s"},
+        {"declaration after the document element", valid + "<?xml version=\"1.0\"?>"},
         {"document type declaration", "<!DOCTYPE settings [<!ENTITY e \"x\">]><settings/>"},
         {"undefined entity", Document("<setting name=\"k\" type=\"QString\" value=\"&e;\"/>")},
         {"nesting too deep", deep},
@@ -293,6 +296,10 @@ TEST(XmlSettingsFormat, TheFastScannerReadsAsTheFullReaderDoes) {
         written.left(written.size() - 12),
         "",
         "<settings/>",
+        // A declaration, an empty root, then spaces, NUL bytes and part of a second declaration.
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings namCP949e=\"\"/>\n   " +
+            QByteArray(100, '\0') + " F-8\"?>\n<settings na\n",
+        "<settings/>\n<!-- a comment after the document element -->\n",
     };
     for (const QByteArray& document : documents) {
         SCOPED_TRACE(document.toStdString());
