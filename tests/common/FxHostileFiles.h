@@ -5,6 +5,8 @@
 // person: one second.
 #pragma once
 
+#include "FxWaitFor.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -84,8 +86,7 @@ public:
     template <class Call> void WithinBound(const char* what, Call call) const {
         std::atomic<bool> done{false};
         std::thread watchdog([&] {
-            for (int i = 0; i < 50 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            FxWaitFor([&] { return done.load(); }, 5000);
             while (!done) {
                 const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0)

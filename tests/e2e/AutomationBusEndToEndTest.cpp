@@ -7,10 +7,12 @@
 // ends, a lookup that finds nothing says so, and run-time toolbars show what they hold.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -95,16 +97,20 @@ protected:
         return QString::fromLocal8Bit(program.readAllStandardOutput());
     }
     bool WaitForProgram() {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            int code = -1;
-            FxAuto({"Version"}, &code);
-            if (code == 0)
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
+        return FxWaitFor(
+            [&] {
+                int code = -1;
+                FxAuto({"Version"}, &code);
+                return code == 0;
+            },
+            30000);
+    }
+    // The connections that own or wait for the running application's name on the bus.
+    static QStringList RunningNameOwners(const QDBusConnection& watcher) {
+        const QDBusReply<QStringList> owners = watcher.interface()->call(
+            QStringLiteral("ListQueuedOwners"),
+            QStringLiteral("org.tarvekqt.Com.Running.C723232FD862B46A48DCBE44DC33CCE0D"));
+        return owners.isValid() ? owners.value() : QStringList();
     }
 
     FxPrivateBus bus;
@@ -158,7 +164,9 @@ TEST_F(AutomationBusEndToEnd, SecondProgramAnswersWhenTheFirstQuits) {
     ASSERT_TRUE(WaitForProgram());
     Start(second, otherHome); // its own runtime folder: a program of its own
     ASSERT_TRUE(second.waitForStarted(10000));
-    QThread::msleep(3000);
+    const QDBusConnection watcher = bus.Connect(QStringLiteral("watcher"));
+    ASSERT_TRUE(FxWaitFor([&] { return RunningNameOwners(watcher).size() == 2; }, 30000))
+        << "the second program does not wait for the name";
     ASSERT_EQ(second.state(), QProcess::Running) << "it did not end: it waits for the name";
     EXPECT_EQ(FxAuto({"ActiveDocument.SetVariable(\"USERS1\",\"first\")",
                       "ActiveDocument.GetVariable(\"USERS1\")"}),
@@ -190,8 +198,15 @@ TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
     FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 10,10 ;\")", "ActiveDocument.ModelSpace.Count"}, &code);
     EXPECT_EQ(code, 0);
     EXPECT_LT(timer.elapsed(), 4000) << "the events to the stopped client wait for nobody";
-    // Later events still leave at once; the client is dropped after its time-out.
-    QThread::msleep(6000);
+    // The client is dropped after its time-out, with a notice on the command line; later events
+    // still leave at once.
+    EXPECT_TRUE(FxWaitFor(
+        [&] {
+            return FxAuto({"ActiveDocument.GetVariable(\"LASTPROMPT\")"})
+                .join(' ')
+                .contains("hears no more events");
+        },
+        30000));
     timer.restart();
     FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 5,0 ;\")"}, &code);
     EXPECT_EQ(code, 0);

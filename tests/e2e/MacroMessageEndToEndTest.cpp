@@ -3,24 +3,24 @@
 #include "FxPrivateRuntimeDir.h"
 #include "FxProgramHome.h"
 #include "FxWinMessages.h"
+#include "FxWaitFor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The running program's published window, once it has made it; null after the wait.
+// The running program's published window, once it has made it; null when it does not within 10 s.
 HWND FindProgramWindow() {
     const QString title = QStringLiteral("CAD Application_CFxSingleApplicationWindow");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (HWND window = FindWindowW(u"QWidget", reinterpret_cast<const char16_t*>(title.utf16())))
-            return window;
-        QThread::msleep(100);
-    }
-    return nullptr;
+    HWND window = nullptr;
+    FxWaitFor([&] {
+        window = FindWindowW(u"QWidget", reinterpret_cast<const char16_t*>(title.utf16()));
+        return window != nullptr;
+    });
+    return window;
 }
 
 // Sends text with a tag other than the single-instance one: the program takes it as a macro.
