@@ -42,10 +42,11 @@ endfunction()
 
 # Depth-first walk over the link lists (FX_LINKS_<name>, global): a library's state is "walking"
 # while the walk is inside it and "done" after; meeting a library that is still "walking" closes a
-# cycle.
+# cycle. Done, FX_BELOW_<name> holds every library below it.
 function(fx_walk_links name path)
   set_property(GLOBAL PROPERTY FX_STATE_${name} walking)
   get_property(links GLOBAL PROPERTY FX_LINKS_${name})
+  set(below ${links})
   foreach(next IN LISTS links)
     get_property(state GLOBAL PROPERTY FX_STATE_${next})
     if(state STREQUAL "walking")
@@ -60,7 +61,11 @@ function(fx_walk_links name path)
     elseif(NOT state STREQUAL "done")
       fx_walk_links(${next} "${path};${name}")
     endif()
+    get_property(further GLOBAL PROPERTY FX_BELOW_${next})
+    list(APPEND below ${further})
   endforeach()
+  list(REMOVE_DUPLICATES below)
+  set_property(GLOBAL PROPERTY FX_BELOW_${name} ${below})
   set_property(GLOBAL PROPERTY FX_STATE_${name} done)
 endfunction()
 
@@ -83,4 +88,18 @@ function(fx_check_link_order)
       fx_walk_links(${library} "")
     endif()
   endforeach()
+
+  # For the test that reads the symbols of the built archives (tests/linkorder): each static
+  # library of the program, its archive and the libraries below it, one a line.
+  set(lines)
+  foreach(library IN LISTS libraries)
+    get_target_property(type ${library} TYPE)
+    get_target_property(dir ${library} SOURCE_DIR)
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+      get_property(below GLOBAL PROPERTY FX_BELOW_${library})
+      string(REPLACE ";" " " below "${below}")
+      string(APPEND lines "${library}|$<TARGET_FILE:${library}>|${below}\n")
+    endif()
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/link-order.txt CONTENT "${lines}")
 endfunction()

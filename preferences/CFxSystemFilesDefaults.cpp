@@ -6,6 +6,7 @@
 #include "CFxHostAppServices.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManagerImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "CRaDuvuzarer.h"
 #include "FxAppDataProgress.h"
