@@ -14,6 +14,7 @@
 #include "ShellTestSupport.h"
 #include "FxWaitFor.h"
 
+#include <QWindow>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>

@@ -13,6 +13,7 @@
 #include "FxMainWindowHooks.h"
 #include "FxWaitFor.h"
 
+#include <QWindow>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
