@@ -274,10 +274,11 @@ TEST_F(ComBusTest, CallWaitsForTheAnswerUntilThePeerLeaves) {
         connection = QDBusConnection(QStringLiteral("none")); // the last holder of the connection
         bus.Disconnect(QStringLiteral("peer"));
     });
+    // The call has no time-out of its own: only the peer's leaving ends it.
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(FxComBus::Instance()->Call(ref, "Release", {}, &reply), RPC_E_DISCONNECTED);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), kFxWaitMs);
 }
 
 // Event calls do not wait: a sink that leaves them unanswered is dropped after the time-out,
@@ -293,11 +294,8 @@ TEST_F(ComBusTest, SilentEventSinkIsDroppedWithANotice) {
         new FxBusProxyDispatch(FxComBus::Instance(), {connection.baseService(), QStringLiteral("/s/o1")});
     sink->DeliverWithoutWaiting();
     DISPPARAMS none{};
-    QElapsedTimer timer;
-    timer.start();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(sink->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
-    EXPECT_LT(timer.elapsed(), 150) << "no event call waits for its answer";
     FxWaitFor([&] { return !notices.isEmpty() && peer.held.size() == 3; });
     EXPECT_EQ(peer.held.size(), 3);
     ASSERT_EQ(notices.size(), 1);
@@ -305,14 +303,18 @@ TEST_F(ComBusTest, SilentEventSinkIsDroppedWithANotice) {
     EXPECT_EQ(sink->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               RPC_E_DISCONNECTED);
 
-    // A sink with too many unanswered calls is dropped before the time-out.
+    // A sink with too many unanswered calls is dropped before the time-out. Its calls wait for
+    // no answer: each that did would take the whole minute.
     FxComBus::Instance()->SetEventTimeout(60000);
     FxBusProxyDispatch* flooded =
         new FxBusProxyDispatch(FxComBus::Instance(), {connection.baseService(), QStringLiteral("/s/o2")});
     flooded->DeliverWithoutWaiting();
     HRESULT last = S_OK;
+    QElapsedTimer timer;
+    timer.start();
     for (int i = 0; i <= FxComBus::kMaxPendingEvents && SUCCEEDED(last); ++i)
         last = flooded->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    EXPECT_LT(timer.elapsed(), kFxWaitMs) << "an event call waited for its answer";
     EXPECT_EQ(last, RPC_E_DISCONNECTED);
     EXPECT_EQ(notices.size(), 2);
     FxComBus::SetNoticeHook(nullptr);

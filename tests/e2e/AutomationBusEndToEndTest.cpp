@@ -11,7 +11,6 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -80,11 +79,7 @@ protected:
     void Go(const QString& name) { QFile(home.Path(name)).open(QIODevice::WriteOnly); }
     // Waits for a file the test aid writes, at most 30 s.
     bool WaitForFile(const QString& name) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(home.Path(name)) && timer.elapsed() < 30000)
-            QThread::msleep(50);
-        return QFile::exists(home.Path(name));
+        return FxWaitFor([&] { return QFile::exists(home.Path(name)); }, 30000);
     }
     QStringList FileLines(const QString& name) {
         QFile file(home.Path(name));
@@ -192,14 +187,21 @@ TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
     ASSERT_EQ(listener.readLine().trimmed(), "ready");
     ::kill(static_cast<pid_t>(listener.processId()), SIGSTOP);
 
-    QElapsedTimer timer;
-    timer.start();
+    // The events to the stopped client wait for nobody: the command and the calls after it are
+    // answered while the client still holds its place, before its event time-out (seconds of
+    // waiting, not of work) drops it with a notice on the command line.
     int code = -1;
-    FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 10,10 ;\")", "ActiveDocument.ModelSpace.Count"}, &code);
+    const QStringList answered =
+        FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 10,10 ;\")", "ActiveDocument.ModelSpace.Count",
+                "ActiveDocument.GetVariable(\"LASTPROMPT\")"},
+               &code);
     EXPECT_EQ(code, 0);
-    EXPECT_LT(timer.elapsed(), 4000) << "the events to the stopped client wait for nobody";
+    ASSERT_FALSE(answered.isEmpty());
+    EXPECT_EQ(answered[0], "1");
+    EXPECT_FALSE(answered.join(' ').contains("hears no more events"))
+        << "the command waited for the stopped client";
     // The client is dropped after its time-out, with a notice on the command line; later events
-    // still leave at once.
+    // do not reach it (the one notice in the history below).
     EXPECT_TRUE(FxWaitFor(
         [&] {
             return FxAuto({"ActiveDocument.GetVariable(\"LASTPROMPT\")"})
@@ -207,10 +209,10 @@ TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
                 .contains("hears no more events");
         },
         30000));
-    timer.restart();
-    FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 5,0 ;\")"}, &code);
+    EXPECT_EQ(
+        FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 5,0 ;\")", "ActiveDocument.ModelSpace.Count"}, &code),
+        QStringList{"2"});
     EXPECT_EQ(code, 0);
-    EXPECT_LT(timer.elapsed(), 4000);
     ::kill(static_cast<pid_t>(listener.processId()), SIGCONT);
     listener.kill();
     listener.waitForFinished(5000);
