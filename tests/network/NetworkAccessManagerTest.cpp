@@ -243,8 +243,9 @@ TEST_F(NetworkAccessManagerTest, FailedRetryRestoresTheEarlierProxy) {
         info.receiver = &receiver;
         QNetworkReply* reply = manager.Get(info);
         ASSERT_NE(reply, nullptr);
-        if (!wait)
+        if (!wait) {
             ASSERT_TRUE(FxWaitFor([&] { return !receiver.finished.isEmpty(); }));
+        }
         QNetworkReply* last = wait ? reply : receiver.finished.front();
         EXPECT_EQ(last->error(), QNetworkReply::OperationCanceledError);
         EXPECT_EQ(slowProxy.CountFor("/slow"), 1);
