@@ -8,6 +8,7 @@
 #include "CFxWindowsStyle.h"
 #include "CFxMacroMessageFilter.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxSystemFilesImpl.h"
 #include "FxMainWindowHooks.h"
 #include "FxStartupHooks.h"
 #include "OdError.h"
@@ -62,6 +63,12 @@ CFxApplication* GetFxApplication() {
 
 void SetFxApplication(CFxApplication* app) {
     g_application = app;
+    // The support-folder defaults choose the temporary folder; the application's system services
+    // keep a placeholder file in it.
+    CFxSystemFilesImpl::TempFolderListener listener;
+    if (app)
+        listener = [app](const CFxString& folder) { app->GetSystemServices().SetTempFolder(folder); };
+    CFxSystemFilesImpl::SetTempFolderListener(std::move(listener));
 }
 
 bool IsFxLowMemory() {

@@ -25,7 +25,7 @@
 #include "CFxUserIO.h"
 #include "CFxCOMModule.h"
 #include "FxMain.h"
-#include "FxStartupGlobals.h"
+#include "FxCompiledResources.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "FxRunningObjects.h"
 #include "FxSafeArray.h"
 #include "OdOxObject.h"
+#include "FxWaitFor.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -153,13 +154,14 @@ struct Fixture {
         // instead of holding it.
         FxComBus::Instance()->SetCallTimeout(60000);
         const CLSID application = FxGuid("{723232FD-862B-46A4-8DCB-E44DC33CCE0D}");
-        for (int i = 0; i < 300 && !remote; ++i) {
-            CComPtr<IUnknown> found;
-            if (SUCCEEDED(GetActiveObject(application, nullptr, &found.p)))
-                found->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&remote.p));
-            else
-                QThread::msleep(100);
-        }
+        FxWaitFor(
+            [&] {
+                CComPtr<IUnknown> found;
+                if (SUCCEEDED(GetActiveObject(application, nullptr, &found.p)))
+                    found->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&remote.p));
+                return remote != nullptr;
+            },
+            30000);
     }
     ~Fixture() {
         remoteSpace.Release();

@@ -16,6 +16,7 @@
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 #include "OdWrFileBuf.h"
+#include "FxWaitFor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -178,8 +179,7 @@ double PeakOf(const std::vector<std::string>& command, const std::vector<std::st
     int status = 0;
     rusage usage{};
     pid_t ended = 0;
-    for (int waited = 0; (ended = wait4(pid, &status, WNOHANG, &usage)) == 0 && waited < 600 * 20; ++waited)
-        usleep(50000);
+    FxWaitFor([&] { return (ended = wait4(pid, &status, WNOHANG, &usage)) != 0; }, 600000);
     if (ended == 0) {
         kill(pid, SIGKILL);
         wait4(pid, &status, 0, &usage);

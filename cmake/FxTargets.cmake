@@ -54,6 +54,8 @@ function(fx_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${FX_WARNINGS})
   target_compile_definitions(${name} PRIVATE FX_BIN_DIR="${FX_BIN_DIR}" FX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The shared test aids, such as the one deadline wait (FxWaitFor.h).
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
   if(ARG_QTMAIN)
     target_link_libraries(${name} PRIVATE fx_testmain)

@@ -3,11 +3,10 @@
 // language default maps.
 #include "CFxSystemFilesImpl.h"
 
-#include "CFxApplication.h"
 #include "CFxHostAppServices.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManagerImpl.h"
-#include "CFxSystemServicesImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "CRaDuvuzarer.h"
 #include "FxAppDataProgress.h"
@@ -24,6 +23,11 @@
 
 namespace {
 constexpr int kLanguageCount = 20;
+
+CFxSystemFilesImpl::TempFolderListener& TempFolderListenerSlot() {
+    static CFxSystemFilesImpl::TempFolderListener listener;
+    return listener;
+}
 constexpr int kSteps = 28;
 
 QString Native(const QString& path) {
@@ -243,6 +247,10 @@ void CFxSystemFilesImpl::InitHelpFileDefaults() {
         QDir().mkpath(helpFolder);
 }
 
+void CFxSystemFilesImpl::SetTempFolderListener(TempFolderListener listener) {
+    TempFolderListenerSlot() = std::move(listener);
+}
+
 void CFxSystemFilesImpl::InitTempPath() {
     const bool changed = TemporaryFolderChanged();
     if (changed || NeedsOwnTemporaryFolder(GetTempPath(), QStringLiteral("_temp")))
@@ -250,8 +258,8 @@ void CFxSystemFilesImpl::InitTempPath() {
     const QString folder = GetTempPath().toQString();
     if (!QDir(folder).exists())
         FxMakePrivatePath(folder);
-    if (CFxApplication* application = GetFxApplication())
-        application->GetSystemServices().SetTempFolder(GetTempPath());
+    if (TempFolderListener& listener = TempFolderListenerSlot())
+        listener(GetTempPath());
 }
 
 void CFxSystemFilesImpl::InitDefaults() {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class CFxHostAppServices;
 class OdString;
@@ -75,6 +76,12 @@ public:
 
     // Every value, list and language default map empty.
     CFxSystemFilesImpl() = default;
+
+    // Hears the temporary folder each time the defaults choose it. The program's system services
+    // keep a placeholder file there; they live in the application above this library, which sets
+    // the listener (none by default).
+    using TempFolderListener = std::function<void(const CFxString& folder)>;
+    static void SetTempFolderListener(TempFolderListener listener);
 
     // The getters and setters of the key table.
 #define FX_SF_GET_PathList(Name) return PathListValue(k##Name);

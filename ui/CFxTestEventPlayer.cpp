@@ -52,11 +52,12 @@ namespace {
 
 // How often a "wait" line looks at its probe again.
 constexpr int kWaitPollMs = 10;
-// How many looks a "waitfor" line takes for its file before it gives up (30 s).
-constexpr int kWaitForFilePolls = 3000;
-// How many looks the first input takes for the main window's exposure before it goes ahead (1 s):
-// a minimized window, or one the window system never shows, is not waited for longer.
-constexpr int kExposurePolls = 100;
+// How long a "waitfor" line waits for its file before it gives up. The waits are measured on the
+// clock, not counted in looks: on a loaded machine the looks come late and fewer.
+constexpr qint64 kWaitForFileMs = 30000;
+// How long the first input waits for the main window's exposure before it goes ahead: a minimized
+// window, or one the window system never shows, is not waited for longer.
+constexpr qint64 kExposureMs = 5000;
 
 QString ActiveDrawingName() {
     CFxDocument* document = ACTIVE_DOCUMENT();
@@ -192,7 +193,7 @@ void CFxTestEventPlayer::PlayNext() {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
         return;
     }
-    m_waitPolls = 0;
+    m_waitClock.invalidate();
     ++m_next;
     // The next line is due from the next timer, also while this one's command waits for input.
     QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
@@ -205,7 +206,9 @@ void CFxTestEventPlayer::PlayNext() {
 void CFxTestEventPlayer::WaitForWindow() {
     const bool unmapped =
         m_window->isVisible() && !m_window->isMinimized() && !m_window->testAttribute(Qt::WA_Mapped);
-    if (unmapped && ++m_exposurePolls <= kExposurePolls) {
+    if (!m_exposureClock.isValid())
+        m_exposureClock.start();
+    if (unmapped && !m_exposureClock.hasExpired(kExposureMs)) {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
         return;
     }
@@ -218,7 +221,9 @@ bool CFxTestEventPlayer::IsUnmetWait(const QString& line) {
     if (words.size() == 2 && words.at(0) == QLatin1String("waitfor")) {
         if (QFileInfo::exists(words.at(1)))
             return false;
-        if (++m_waitPolls <= kWaitForFilePolls)
+        if (!m_waitClock.isValid())
+            m_waitClock.start();
+        if (!m_waitClock.hasExpired(kWaitForFileMs))
             return true;
         Report(QStringLiteral("waitfor: %1 did not appear").arg(words.at(1)));
         return false;
@@ -523,7 +528,9 @@ void CFxTestEventPlayer::Grab(const QString& fileName) {
         QPainter painter(&shot);
         painter.drawPixmap(m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), dialog->grab());
     }
-    if (!shot.save(fileName, "PNG"))
+    // Written whole or not at all: a test that waits for the file reads the whole image.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !file.commit())
         Report(QStringLiteral("grab failed: %1").arg(fileName));
 }
 

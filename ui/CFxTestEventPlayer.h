@@ -45,6 +45,7 @@
 // goes on.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -137,8 +138,10 @@ private:
     QStringList m_lines;
     int m_next = 0;
     bool m_waitingForForward = false;
-    int m_waitPolls = 0;
-    int m_exposurePolls = 0;
+    // Since when the current "waitfor" line has waited, and since when the first input has waited
+    // for the window; invalid while none waits.
+    QElapsedTimer m_waitClock;
+    QElapsedTimer m_exposureClock;
     bool m_windowUp = false;
     bool m_ended = false;
     Qt::MouseButtons m_buttons = Qt::NoButton;

@@ -1,5 +1,6 @@
 // The settings store over files in a temporary folder; the real home folder is never used.
 #include "CFxSettingsImpl.h"
+#include "FxWaitFor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -401,8 +402,7 @@ TEST_F(SettingsStore, AChangeIsWrittenSoonWhileTheEventLoopRuns) {
     s.Open();
     s.SetInt("g", "k", 5);
     EXPECT_FALSE(QFile::exists(Path()));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(FileBytes(Path()).contains("name=\"k\" type=\"int\" value=\"5\""));
+    EXPECT_TRUE(FxWaitFor([&] { return FileBytes(Path()).contains("name=\"k\" type=\"int\" value=\"5\""); }));
     s.Close();
 }
 

@@ -1,4 +1,5 @@
 // Names shared through the start-up globals and the compiled-in resource tree.
+#include "FxCompiledResources.h"
 #include "FxStartupGlobals.h"
 
 #include <QFile>

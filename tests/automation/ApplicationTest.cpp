@@ -9,6 +9,7 @@
 #include "FxRunningObjects.h"
 #include "FxSafeArray.h"
 #include "FxWinWindows.h"
+#include "FxWaitFor.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -199,8 +200,7 @@ TEST_F(ApplicationTest, QuitClosesTheMainWindowAfterAnswering) {
     CComPtr<IAcadApplication> application = CreateThroughFactory();
     ASSERT_EQ(application->Quit(), S_OK);
     EXPECT_TRUE(frame.window.isVisible()) << "the caller is answered first";
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(frame.window.isVisible());
+    EXPECT_TRUE(FxWaitFor([&] { return !frame.window.isVisible(); }));
 }
 
 TEST_F(ApplicationTest, ListArxOfAnEmptyRegistryIsAnEmptyArray) {

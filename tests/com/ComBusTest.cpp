@@ -7,6 +7,7 @@
 #include "FxGuid.h"
 #include "FxPrivateBus.h"
 #include "FxRunningObjects.h"
+#include "FxWaitFor.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -89,19 +90,9 @@ protected:
             QDBusMessage::createMethodCall(service.isEmpty() ? FxComBus::Instance()->UniqueName() : service,
                                            path, FxComBus::kInterface, member);
         message.setArguments(args);
-        QDBusPendingCall pending = client.asyncCall(message, 5000);
-        QElapsedTimer timer;
-        timer.start();
-        while (!pending.isFinished() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QDBusPendingCall pending = client.asyncCall(message, kFxWaitMs);
+        FxWaitFor([&] { return pending.isFinished(); });
         return pending.reply().arguments();
-    }
-
-    void SpinUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     FxPrivateBus bus;
@@ -191,7 +182,7 @@ TEST_F(ComBusTest, ReleasesOfManyObjectsLeaveTogether) {
     EXPECT_EQ(object.refs, before + 2);
     (new FxBusProxyDispatch(FxComBus::Instance(), ref))->Release();
     (new FxBusProxyDispatch(FxComBus::Instance(), ref))->Release();
-    SpinUntil([&] { return object.refs == before; });
+    FxWaitFor([&] { return object.refs == before; });
     EXPECT_EQ(object.refs, before);
     EXPECT_EQ(FxComBus::Instance()->RemoteHolderCount(), 0);
 
@@ -201,7 +192,8 @@ TEST_F(ComBusTest, ReleasesOfManyObjectsLeaveTogether) {
     ASSERT_EQ(reply.size(), 1);
     EXPECT_EQ(reply[0].toInt(), S_OK);
     EXPECT_EQ(object.refs, before);
-    EXPECT_EQ(Call(FxComBus::kRootPath, "ReleaseObjects", {QStringLiteral("one")}).value(0).toInt(), E_INVALIDARG);
+    EXPECT_EQ(Call(FxComBus::kRootPath, "ReleaseObjects", {QStringLiteral("one")}).value(0).toInt(),
+              E_INVALIDARG);
 }
 
 TEST_F(ComBusTest, ReferencesOfAClientThatLeavesAreDropped) {
@@ -210,7 +202,7 @@ TEST_F(ComBusTest, ReferencesOfAClientThatLeavesAreDropped) {
     EXPECT_EQ(FxComBus::Instance()->RemoteHolderCount(), 2);
     client = QDBusConnection(QStringLiteral("none")); // the last holder of the connection
     bus.Disconnect(QStringLiteral("client"));
-    SpinUntil([] { return FxComBus::Instance()->RemoteHolderCount() == 0; });
+    FxWaitFor([] { return FxComBus::Instance()->RemoteHolderCount() == 0; });
     EXPECT_EQ(FxComBus::Instance()->RemoteHolderCount(), 0);
     EXPECT_EQ(object.refs, 2u);
 }
@@ -257,8 +249,8 @@ TEST_F(ComBusTest, StalePathsAnswerInTheMembersShapes) {
 
     QDBusMessage introspect = QDBusMessage::createMethodCall(
         FxComBus::Instance()->UniqueName(), stale, "org.freedesktop.DBus.Introspectable", "Introspect");
-    QDBusPendingCall pending = client.asyncCall(introspect, 5000);
-    SpinUntil([&] { return pending.isFinished(); });
+    QDBusPendingCall pending = client.asyncCall(introspect, kFxWaitMs);
+    FxWaitFor([&] { return pending.isFinished(); });
     const QString xml = pending.reply().arguments().value(0).toString();
     EXPECT_TRUE(xml.contains("<method name=\"Invoke\">")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<arg name=\"argumentError\" type=\"u\" direction=\"out\"/>"));
@@ -282,10 +274,11 @@ TEST_F(ComBusTest, CallWaitsForTheAnswerUntilThePeerLeaves) {
         connection = QDBusConnection(QStringLiteral("none")); // the last holder of the connection
         bus.Disconnect(QStringLiteral("peer"));
     });
+    // The call has no time-out of its own: only the peer's leaving ends it.
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(FxComBus::Instance()->Call(ref, "Release", {}, &reply), RPC_E_DISCONNECTED);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), kFxWaitMs);
 }
 
 // Event calls do not wait: a sink that leaves them unanswered is dropped after the time-out,
@@ -301,26 +294,27 @@ TEST_F(ComBusTest, SilentEventSinkIsDroppedWithANotice) {
         new FxBusProxyDispatch(FxComBus::Instance(), {connection.baseService(), QStringLiteral("/s/o1")});
     sink->DeliverWithoutWaiting();
     DISPPARAMS none{};
-    QElapsedTimer timer;
-    timer.start();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(sink->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
-    EXPECT_LT(timer.elapsed(), 150) << "no event call waits for its answer";
-    SpinUntil([&] { return !notices.isEmpty() && peer.held.size() == 3; });
+    FxWaitFor([&] { return !notices.isEmpty() && peer.held.size() == 3; });
     EXPECT_EQ(peer.held.size(), 3);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].contains(connection.baseService()));
     EXPECT_EQ(sink->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               RPC_E_DISCONNECTED);
 
-    // A sink with too many unanswered calls is dropped before the time-out.
+    // A sink with too many unanswered calls is dropped before the time-out. Its calls wait for
+    // no answer: each that did would take the whole minute.
     FxComBus::Instance()->SetEventTimeout(60000);
     FxBusProxyDispatch* flooded =
         new FxBusProxyDispatch(FxComBus::Instance(), {connection.baseService(), QStringLiteral("/s/o2")});
     flooded->DeliverWithoutWaiting();
     HRESULT last = S_OK;
+    QElapsedTimer timer;
+    timer.start();
     for (int i = 0; i <= FxComBus::kMaxPendingEvents && SUCCEEDED(last); ++i)
         last = flooded->Invoke(17, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    EXPECT_LT(timer.elapsed(), kFxWaitMs) << "an event call waited for its answer";
     EXPECT_EQ(last, RPC_E_DISCONNECTED);
     EXPECT_EQ(notices.size(), 2);
     FxComBus::SetNoticeHook(nullptr);

@@ -1,9 +1,12 @@
 // Paths that no reader may block on, read without end or take whole: a FIFO nobody writes to, a
 // character device that streams zeros, a folder, a listening socket, a file larger than a cap (made
 // sparse, so that it costs no disk). Each kind is a row of the hostile-input tables of every
-// surface that opens a file named from outside; the time bound is the one the program promises a
-// person: one second.
+// surface that opens a file named from outside; the bound is the one the program promises a
+// person: an answer at once, not a second of work, and no wait.
 #pragma once
+
+#include "FxThreadCpuTime.h"
+#include "FxWaitFor.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -78,14 +81,17 @@ public:
         return paths;
     }
 
-    // Runs the call and checks that it came back within the bound. A reader that blocked on the
-    // FIFO is let go after a few seconds (a writer opens and closes it), so that the test fails
-    // instead of hanging.
+    // Runs the call and checks that it came back at once: it did not block, and it took well under
+    // a second of work (processor time, which a loaded machine does not stretch). A call still
+    // blocked on the FIFO after the wait limit is let go (a writer opens and closes it), so that
+    // the test fails instead of hanging; a call that needed that did block.
     template <class Call> void WithinBound(const char* what, Call call) const {
         std::atomic<bool> done{false};
+        std::atomic<bool> letGo{false};
         std::thread watchdog([&] {
-            for (int i = 0; i < 50 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (FxWaitFor([&] { return done.load(); }))
+                return;
+            letGo = true;
             while (!done) {
                 const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0)
@@ -93,12 +99,13 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = FxThreadCpuTime();
         call();
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        const auto work = FxThreadCpuTime() - start;
         done = true;
         watchdog.join();
-        EXPECT_LT(elapsed, std::chrono::seconds(1)) << what;
+        EXPECT_FALSE(letGo) << what << ": blocked until a writer let it go";
+        EXPECT_LT(work, std::chrono::seconds(1)) << what;
     }
 
 private:

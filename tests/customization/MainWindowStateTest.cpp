@@ -10,6 +10,8 @@
 #include "CFxToolBarImpl.h"
 #include "CFxUIWorkspaceImpl.h"
 #include "FxSavedGeometry.h"
+#include "FxSettledWidgets.h"
+#include "FxWaitFor.h"
 #include "MemorySettings.h"
 
 #include <QCoreApplication>
@@ -39,7 +41,7 @@ protected:
     void Show() {
         window.resize(900, 700);
         window.show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(FxWaitFor(FxSettledWidgets(&window)));
     }
     QString StorePath() const { return folder.filePath("profile.xml"); }
     // The layout bytes the manager holds, as it would save them.
@@ -218,7 +220,7 @@ TEST_F(MainWindowStateTest, GeometryAndLayoutComeBack) {
     window.addToolBar(Qt::BottomToolBarArea, draw);
     Show();
     window.setGeometry(120, 90, 700, 500);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(FxWaitFor(FxSettledWidgets(&window)));
     ui.CaptureWindowLayout();
     ui.SaveMainWindowGeometry();
     const QRect saved = window.geometry();
@@ -226,7 +228,7 @@ TEST_F(MainWindowStateTest, GeometryAndLayoutComeBack) {
     window.setGeometry(300, 300, 400, 300);
     window.addToolBar(Qt::TopToolBarArea, draw);
     ui.RestoreMainWindowGeometry();
-    QCoreApplication::processEvents();
+    FxWaitFor([&] { return window.geometry() == saved; });
     EXPECT_EQ(window.geometry(), saved) << "the window's own area, not its frame, is put back";
     EXPECT_EQ(window.toolBarArea(draw), Qt::BottomToolBarArea);
 

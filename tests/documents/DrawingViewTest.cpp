@@ -21,6 +21,7 @@
 #include "OdDbText.h"
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
+#include "FxWaitFor.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -322,16 +323,14 @@ TEST_F(DrawingViewTest, ChangesRepaintThroughThePaintHookAndEventsReachTheHandle
     window->SetPaintHook([&](QPainter&) { ++paints; });
     QWidget* widget = window->GetWidget();
     widget->show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(FxWaitFor([&] { return paints > 0; })) << "shown";
     CFxView* view = window->GetFxViewForZoomPan();
     const int before = paints;
     OdDbObjectId id = AddColoredLine(db.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0), 1);
-    QCoreApplication::processEvents();
-    EXPECT_GT(paints, before) << "appended";
-    int now = paints;
+    EXPECT_TRUE(FxWaitFor([&] { return paints > before; })) << "appended";
+    const int now = paints;
     id.safeOpenObject(OdDb::kForWrite)->erase();
-    QCoreApplication::processEvents();
-    EXPECT_GT(paints, now) << "erased";
+    EXPECT_TRUE(FxWaitFor([&] { return paints > now; })) << "erased";
     // The view handed out stays the one that paints.
     EXPECT_EQ(window->GetFxViewForZoomPan(), view);
 

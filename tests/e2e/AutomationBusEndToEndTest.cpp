@@ -7,10 +7,11 @@
 // ends, a lookup that finds nothing says so, and run-time toolbars show what they hold.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
-#include <QElapsedTimer>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,7 @@ protected:
     void Go(const QString& name) { QFile(home.Path(name)).open(QIODevice::WriteOnly); }
     // Waits for a file the test aid writes, at most 30 s.
     bool WaitForFile(const QString& name) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(home.Path(name)) && timer.elapsed() < 30000)
-            QThread::msleep(50);
-        return QFile::exists(home.Path(name));
+        return FxWaitFor([&] { return QFile::exists(home.Path(name)); }, 30000);
     }
     QStringList FileLines(const QString& name) {
         QFile file(home.Path(name));
@@ -95,16 +92,20 @@ protected:
         return QString::fromLocal8Bit(program.readAllStandardOutput());
     }
     bool WaitForProgram() {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            int code = -1;
-            FxAuto({"Version"}, &code);
-            if (code == 0)
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
+        return FxWaitFor(
+            [&] {
+                int code = -1;
+                FxAuto({"Version"}, &code);
+                return code == 0;
+            },
+            30000);
+    }
+    // The connections that own or wait for the running application's name on the bus.
+    static QStringList RunningNameOwners(const QDBusConnection& watcher) {
+        const QDBusReply<QStringList> owners = watcher.interface()->call(
+            QStringLiteral("ListQueuedOwners"),
+            QStringLiteral("org.tarvekqt.Com.Running.C723232FD862B46A48DCBE44DC33CCE0D"));
+        return owners.isValid() ? owners.value() : QStringList();
     }
 
     FxPrivateBus bus;
@@ -158,7 +159,9 @@ TEST_F(AutomationBusEndToEnd, SecondProgramAnswersWhenTheFirstQuits) {
     ASSERT_TRUE(WaitForProgram());
     Start(second, otherHome); // its own runtime folder: a program of its own
     ASSERT_TRUE(second.waitForStarted(10000));
-    QThread::msleep(3000);
+    const QDBusConnection watcher = bus.Connect(QStringLiteral("watcher"));
+    ASSERT_TRUE(FxWaitFor([&] { return RunningNameOwners(watcher).size() == 2; }, 30000))
+        << "the second program does not wait for the name";
     ASSERT_EQ(second.state(), QProcess::Running) << "it did not end: it waits for the name";
     EXPECT_EQ(FxAuto({"ActiveDocument.SetVariable(\"USERS1\",\"first\")",
                       "ActiveDocument.GetVariable(\"USERS1\")"}),
@@ -184,18 +187,32 @@ TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
     ASSERT_EQ(listener.readLine().trimmed(), "ready");
     ::kill(static_cast<pid_t>(listener.processId()), SIGSTOP);
 
-    QElapsedTimer timer;
-    timer.start();
+    // The events to the stopped client wait for nobody: the command and the calls after it are
+    // answered while the client still holds its place, before its event time-out (seconds of
+    // waiting, not of work) drops it with a notice on the command line.
     int code = -1;
-    FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 10,10 ;\")", "ActiveDocument.ModelSpace.Count"}, &code);
+    const QStringList answered =
+        FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 10,10 ;\")", "ActiveDocument.ModelSpace.Count",
+                "ActiveDocument.GetVariable(\"LASTPROMPT\")"},
+               &code);
     EXPECT_EQ(code, 0);
-    EXPECT_LT(timer.elapsed(), 4000) << "the events to the stopped client wait for nobody";
-    // Later events still leave at once; the client is dropped after its time-out.
-    QThread::msleep(6000);
-    timer.restart();
-    FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 5,0 ;\")"}, &code);
+    ASSERT_FALSE(answered.isEmpty());
+    EXPECT_EQ(answered[0], "1");
+    EXPECT_FALSE(answered.join(' ').contains("hears no more events"))
+        << "the command waited for the stopped client";
+    // The client is dropped after its time-out, with a notice on the command line; later events
+    // do not reach it (the one notice in the history below).
+    EXPECT_TRUE(FxWaitFor(
+        [&] {
+            return FxAuto({"ActiveDocument.GetVariable(\"LASTPROMPT\")"})
+                .join(' ')
+                .contains("hears no more events");
+        },
+        30000));
+    EXPECT_EQ(
+        FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 5,0 ;\")", "ActiveDocument.ModelSpace.Count"}, &code),
+        QStringList{"2"});
     EXPECT_EQ(code, 0);
-    EXPECT_LT(timer.elapsed(), 4000);
     ::kill(static_cast<pid_t>(listener.processId()), SIGCONT);
     listener.kill();
     listener.waitForFinished(5000);

@@ -5,11 +5,10 @@
 // model, zooms, user input and selection sets clients reach.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
 #include <QDBusConnectionInterface>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -62,14 +61,7 @@ protected:
 
     // Asks until the program answers, at most 30 s.
     bool WaitForProgram() {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            if (FxAuto({"Version"}).exitCode == 0)
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
+        return FxWaitFor([&] { return FxAuto({"Version"}).exitCode == 0; }, 30000);
     }
 
     FxPrivateBus bus;
@@ -147,14 +139,9 @@ void WriteLines(const QString& path, const QList<QPointF>& starts) {
     out << "0\nENDSEC\n0\nEOF\n";
 }
 
-// Waits for a file the program writes, at most 30 s.
+// Waits for a file the program writes, at most 30 s; the test aid's files appear whole.
 bool WaitForFile(const QString& path) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(path) && timer.elapsed() < 30000)
-        QThread::msleep(100);
-    QThread::msleep(300); // the grab is written whole
-    return QFile::exists(path);
+    return FxWaitFor([&] { return QFile::exists(path); }, 30000);
 }
 
 TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
@@ -251,18 +238,14 @@ TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {
 
     // The started server ends once no client holds an object (5 s idle).
     QDBusConnection watcher = bus.Connect(QStringLiteral("watcher"));
-    QElapsedTimer timer;
-    timer.start();
-    bool ended = false;
-    while (!ended && timer.elapsed() < 30000) {
-        ended = !watcher.interface()
-                     ->isServiceRegistered(
-                         QStringLiteral("org.tarvekqt.Com.Class.C723232FD862B46A48DCBE44DC33CCE0D"))
-                     .value();
-        if (!ended)
-            QThread::msleep(250);
-    }
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(FxWaitFor(
+        [&] {
+            return !watcher.interface()
+                        ->isServiceRegistered(
+                            QStringLiteral("org.tarvekqt.Com.Class.C723232FD862B46A48DCBE44DC33CCE0D"))
+                        .value();
+        },
+        30000));
 }
 
 // A client changes the menus on the bar: an entry added to the first menu runs its macro when a

@@ -4,9 +4,7 @@
 // answers for the active drawing.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
-
-#include <QElapsedTimer>
-#include <QThread>
+#include "FxWaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +58,7 @@ protected:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home.Path());
         program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", drawing});
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            if (FxAuto({"Version"}).exitCode == 0)
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
+        return FxWaitFor([&] { return FxAuto({"Version"}).exitCode == 0; }, 30000);
     }
 
     FxPrivateBus bus;
@@ -100,11 +91,10 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
     waiting.setProcessEnvironment(env);
     waiting.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.SendCommand(\"_LINE 20,0\")"});
     ASSERT_TRUE(waiting.waitForStarted(10000));
-    QElapsedTimer started;
-    started.start();
-    while (FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines != QStringList{"LINE"} &&
-           started.elapsed() < 20000)
-        QThread::msleep(100);
+    ASSERT_TRUE(FxWaitFor(
+        [&] { return FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines == QStringList{"LINE"}; },
+        20000))
+        << "the sent LINE does not run";
     EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"30,0 ;\")", "ActiveDocument.ModelSpace.Count"}).lines,
               (QStringList{"", "3"}));
     ASSERT_TRUE(waiting.waitForFinished(20000));

@@ -2,6 +2,7 @@
 // writes about the user stays private: drawing and closing asks to save, one file is one
 // document, a minimal DXF can be edited and saved, and failed opens say why.
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -157,9 +158,8 @@ TEST(DataSafetyEndToEnd, EverythingWrittenInAFreshProfileIsPrivate) {
     process.setWorkingDirectory(home.Path());
     process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo"});
     ASSERT_TRUE(process.waitForStarted(10000));
-    for (int i = 0; i < 600 && !QFile::exists(home.Path("started.txt")); ++i)
-        process.waitForFinished(100);
-    ASSERT_TRUE(QFile::exists(home.Path("started.txt"))) << "the program did not start";
+    ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(home.Path("started.txt")); }, 60000))
+        << "the program did not start";
     for (const char* file :
          {"Profiles/Default/profile.xml", "Profiles/Default/profile_copy.xml", "Profiles/profile_fixed.xml"})
         EXPECT_TRUE(QFile::exists(home.Path(QStringLiteral("config/TARVEKQT/1.0.0/") + file))) << file;

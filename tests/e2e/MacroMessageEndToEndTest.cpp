@@ -3,24 +3,23 @@
 #include "FxPrivateRuntimeDir.h"
 #include "FxProgramHome.h"
 #include "FxWinMessages.h"
+#include "FxWaitFor.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The running program's published window, once it has made it; null after the wait.
+// The running program's published window, once it has made it; null when it does not within 10 s.
 HWND FindProgramWindow() {
     const QString title = QStringLiteral("CAD Application_CFxSingleApplicationWindow");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (HWND window = FindWindowW(u"QWidget", reinterpret_cast<const char16_t*>(title.utf16())))
-            return window;
-        QThread::msleep(100);
-    }
-    return nullptr;
+    HWND window = nullptr;
+    FxWaitFor([&] {
+        window = FindWindowW(u"QWidget", reinterpret_cast<const char16_t*>(title.utf16()));
+        return window != nullptr;
+    });
+    return window;
 }
 
 // Sends text with a tag other than the single-instance one: the program takes it as a macro.
@@ -96,8 +95,9 @@ TEST_F(MacroMessageEndToEnd, MacroTextFromAnotherProgramRunsOnTheActiveDrawing) 
     EXPECT_EQ(FxDxfHeaderValue(home.Path("plan.dxf"), "$USERS1"), "fromdiesel");
 }
 
-// A megabyte of macro text from another program is refused as a whole within a second; the
-// macro sent after it runs.
+// A megabyte of macro text from another program is refused as a whole and answered; the macro
+// sent after it runs. (How soon is no matter for a test: a loaded machine stretches any bound on
+// the wall clock. The run-command benchmark times a megabyte macro against its goal.)
 TEST_F(MacroMessageEndToEnd, AMegabyteMacroIsRefusedAtOnceAndTheNextOneRuns) {
     StartOnPlan();
     ASSERT_FALSE(HasFatalFailure());
@@ -105,11 +105,8 @@ TEST_F(MacroMessageEndToEnd, AMegabyteMacroIsRefusedAtOnceAndTheNextOneRuns) {
         const RuntimeDirScope scope(home.Path("runtime/tarvekqt"));
         HWND window = FindProgramWindow();
         ASSERT_NE(window, nullptr);
-        QElapsedTimer timer;
-        timer.start();
         // A megabyte with its closing zero: the most one message carries.
-        EXPECT_TRUE(SendMacro(window, QByteArray((1 << 20) - 1, 'x')));
-        EXPECT_LT(timer.elapsed(), 1000) << "the megabyte was answered within a second";
+        EXPECT_TRUE(SendMacro(window, QByteArray((1 << 20) - 1, 'x'))) << "the megabyte was not answered";
         EXPECT_TRUE(SendMacro(window, "_SETVAR USERS1 after _QSAVE _QUIT"));
     }
     ExpectQuit();

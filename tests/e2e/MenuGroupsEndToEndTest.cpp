@@ -4,9 +4,7 @@
 // button, and a partial customization file loaded.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
-
-#include <QElapsedTimer>
-#include <QThread>
+#include "FxWaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -47,24 +45,13 @@ protected:
         ASSERT_EQ(registration.exitCode(), 0);
     }
     bool WaitForProgram() {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            if (FxAuto({"Version"}) == QStringList{"17.0"})
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
+        return FxWaitFor([&] { return FxAuto({"Version"}) == QStringList{"17.0"}; }, 30000);
     }
     // Lets the test aid go on past its "waitfor" of that file.
     void Go(const QString& name) { QFile(home.Path(name)).open(QIODevice::WriteOnly); }
+    // The test aid's files appear whole.
     bool WaitForFile(const QString& path) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(path) && timer.elapsed() < 30000)
-            QThread::msleep(100);
-        QThread::msleep(300);
-        return QFile::exists(path);
+        return FxWaitFor([&] { return QFile::exists(path); }, 30000);
     }
 
     FxPrivateBus bus;

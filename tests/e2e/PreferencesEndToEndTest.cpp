@@ -4,10 +4,9 @@
 // and made current (kept over a restart) and the recent-files count after two typed OPENs.
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
-#include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -53,19 +52,13 @@ protected:
         program.setProcessEnvironment(home.WithTestEvents(env, events));
         program.setWorkingDirectory(home.Path());
         program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo"});
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000 && FxAuto({"Version"}) != QStringList{"17.0"})
-            QThread::msleep(200);
+        ASSERT_TRUE(FxWaitFor([&] { return FxAuto({"Version"}) == QStringList{"17.0"}; }, 30000))
+            << "the program does not answer";
     }
     void Go(const QString& name) { QFile(home.Path(name)).open(QIODevice::WriteOnly); }
+    // The test aid's files appear whole.
     bool WaitForFile(const QString& name) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(home.Path(name)) && timer.elapsed() < 30000)
-            QThread::msleep(100);
-        QThread::msleep(300); // written whole
-        return QFile::exists(home.Path(name));
+        return FxWaitFor([&] { return QFile::exists(home.Path(name)); }, 30000);
     }
     // The lines a probe reported in the program's output.
     QStringList Probed(const QString& output, const QString& probe) {

@@ -4,6 +4,7 @@
 #include "CFxUI.h"
 #include "FxModelessDialogs.h"
 #include "FxPeripheryFixture.h"
+#include "FxWaitFor.h"
 #include "FxWinHooks.h"
 
 #include <QApplication>
@@ -174,7 +175,8 @@ public:
         show();
         QApplication::setActiveWindow(this);
         first->setFocus();
-        QApplication::processEvents();
+        EXPECT_TRUE(FxWaitFor([this] { return windowHandle()->isExposed() && first->hasFocus(); }))
+            << "the dialog is not shown with the focus in its first box";
     }
     HWND Handle() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(winId())); }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -337,13 +339,12 @@ TEST_F(ModelessDialogsTest, KeysAreNotRoutedWhileAPopupMenuIsOpen) {
     QMenu menu;
     menu.addAction("entry");
     menu.popup(QPoint(10, 10));
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    ASSERT_TRUE(FxWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
     MSG tab = KeyDown(dialog.first, VK_TAB);
     FxModelessDialogs::HookProc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&tab));
     EXPECT_EQ(tab.message, WM_KEYDOWN) << "left for the menu";
     menu.close();
-    QApplication::processEvents();
+    ASSERT_TRUE(FxWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     FxModelessDialogs::HookProc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&tab));
     EXPECT_EQ(tab.message, WM_NULL);
     EXPECT_EQ(tab.hwnd, nullptr);

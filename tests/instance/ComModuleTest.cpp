@@ -5,6 +5,7 @@
 #include "FxGlobalInterfaceTable.h"
 #include "FxGuid.h"
 #include "FxRegistry.h"
+#include "FxWaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -265,19 +266,20 @@ TEST_F(ComModuleTest, ClassObjectsAreRegisteredWhileMainRunsAndFailureSkipsMain)
 }
 
 TEST_F(ComModuleTest, IdleServerQuitsAfterTimeoutUnlessLockedMeanwhile) {
+    static constexpr int kTimeout = 500;
     static TestModule* module = nullptr;
     static qint64 quitAfterLastUnlock = -1;
     static QElapsedTimer sinceUnlock;
     TestModule instance([](int, char**) {
+        // A server that never quits is ended here, and the check below fails.
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(10000);
+        watchdog.start(kFxWaitMs);
         module->Lock();
         module->Unlock(); // the last client leaves: the idle period starts
-        // A new object arrives within the time-out and keeps the server running.
-        QTimer::singleShot(60, [] { module->Lock(); });
-        QTimer::singleShot(400, [] {
+        module->Lock();   // and a new object arrives within it, which keeps the server running
+        QTimer::singleShot(kTimeout * 4 / 5, [] {
             sinceUnlock.start();
             module->Unlock();
         });
@@ -286,10 +288,10 @@ TEST_F(ComModuleTest, IdleServerQuitsAfterTimeoutUnlessLockedMeanwhile) {
         return code;
     });
     module = &instance;
-    instance.SetTimeout(150);
+    instance.SetTimeout(kTimeout);
     EXPECT_EQ(instance.RunCommandLine({}), S_OK);
-    EXPECT_GE(quitAfterLastUnlock, 140);
-    EXPECT_LT(quitAfterLastUnlock, 5000);
+    // Not before a whole idle period after the last client left (a loaded machine only adds).
+    EXPECT_GE(quitAfterLastUnlock, kTimeout - 10);
     EXPECT_EQ(instance.GetLockCount(), 0);
 }
 

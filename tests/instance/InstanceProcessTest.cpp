@@ -1,4 +1,6 @@
 // Two real processes: a second start with a drawing forwards to the first and ends.
+#include "FxWaitFor.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -7,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QThread>
 
 #include <signal.h>
 
@@ -89,17 +90,14 @@ namespace {
 
 // Waits until the kernel shows the process stopped by a signal.
 bool WaitUntilStopped(qint64 pid) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    return FxWaitFor([pid] {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray text = stat.readAll();
-            const int end = text.lastIndexOf(')');
-            if (end > 0 && text.size() > end + 2 && (text[end + 2] == 'T' || text[end + 2] == 't'))
-                return true;
-        }
-        QThread::msleep(1);
-    }
-    return false;
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        const int end = text.lastIndexOf(')');
+        return end > 0 && text.size() > end + 2 && (text[end + 2] == 'T' || text[end + 2] == 't');
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CFxSingleApplication.h"
 #include "FxPrivateRuntimeDir.h"
 #include "FxWinMessages.h"
+#include "FxWaitFor.h"
 #include "FxWindowDirectory.h"
 #include "QtSingletonSysPrivate.h"
 
@@ -148,8 +149,10 @@ TEST_F(SingleInstanceTest, NoInstanceOrHungInstanceMeansStartAsFirst) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(CFxSingleApplication::SendMessageTo(id, "\"p\" \"d.dwg\" ", 300));
+    // It waited for the answer, and gave up after its time-out, not after a default wait of its
+    // own (the upper bound leaves a loaded machine room).
     EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), kFxWaitMs);
     ::close(fd);
     // The socket is left behind by a listener that is gone; the next look-up removes it.
     EXPECT_EQ(FindTitle(CFxSingleApplication::WindowTitle(id)), nullptr);

@@ -4,6 +4,7 @@
 
 #include "CDaVIRIKernel.h"
 #include "CQuollEngine.h"
+#include "FxThreadCpuTime.h"
 #include "kvt_resbufW.h"
 
 #include <QDir>
@@ -106,14 +107,14 @@ public:
     }
     CQuollEngine* GetEngine() override { return nullptr; }
     CKVTWrapper* GetKVTWrapper() override { return nullptr; }
-    // The user asks to stop from the breakAfter-th question on (never with -1). The time of each
-    // question is kept.
+    // The user asks to stop from the breakAfter-th question on (never with -1). The processor
+    // time of each question is kept: the engine's work between two questions.
     bool IsUserBreak() override {
-        breakTimes.push_back(std::chrono::steady_clock::now());
+        breakTimes.push_back(FxThreadCpuTime());
         return breakAfter >= 0 && ++breakChecks >= breakAfter;
     }
 
-    std::vector<std::chrono::steady_clock::time_point> breakTimes;
+    std::vector<std::chrono::nanoseconds> breakTimes;
 
     int breakAfter = -1;
     int breakChecks = 0;
@@ -511,12 +512,13 @@ TEST_F(QuollEngineTest, HostileInputEndsWithAMessageWithinBoundsAndEscapeIsAsked
         kernel.breakTimes.clear();
         kernel.breakChecks = 0;
         kernel.breakAfter = c.escapeAt;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = FxThreadCpuTime();
         EXPECT_EQ(Describe(Eval(c.input)), "-5001");
-        const auto end = std::chrono::steady_clock::now();
+        const auto end = FxThreadCpuTime();
         kernel.breakAfter = -1;
         EXPECT_EQ(kernel.messages, QStringList{QString::fromUtf8(c.message)});
-        // Escape is asked at least once a second: a frozen window still answers it.
+        // Escape is asked at least once per second of the engine's work: a frozen window still
+        // answers it. The engine's work, not the wall clock, which a loaded machine stretches.
         auto last = start;
         for (const auto& asked : kernel.breakTimes) {
             EXPECT_LT(asked - last, std::chrono::seconds(1));

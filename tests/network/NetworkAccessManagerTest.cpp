@@ -7,6 +7,7 @@
 #include "CFxNetworkReplyTimer.h"
 #include "CFxScriptedAnswers.h"
 #include "FxTestHttpServer.h"
+#include "FxWaitFor.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -82,11 +83,6 @@ protected:
         return info;
     }
 
-    static void WaitUntil(const std::function<bool()>& done) {
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-
     static FxTestHttpServer::Response Body(const QByteArray& body) {
         FxTestHttpServer::Response response;
         response.body = body;
@@ -132,7 +128,7 @@ TEST_F(NetworkAccessManagerTest, AsynchronousGetTellsTheReceiverOnce) {
     RecordingReceiver receiver;
     QNetworkReply* reply = manager.Get(Info("/file", false, &receiver));
     ASSERT_NE(reply, nullptr);
-    WaitUntil([&] { return !receiver.finished.isEmpty(); });
+    ASSERT_TRUE(FxWaitFor([&] { return !receiver.finished.isEmpty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(receiver.finished.size(), 1);
     EXPECT_EQ(receiver.finished.front(), reply);
@@ -195,7 +191,7 @@ TEST_F(NetworkAccessManagerTest, SlowReplyIsAbortedAndRetriedOnceThroughTheSyste
             EXPECT_EQ(reply->readAll(), "from proxy");
             EXPECT_TRUE(receiver.finished.isEmpty());
         } else {
-            WaitUntil([&] { return !receiver.finished.isEmpty(); });
+            ASSERT_TRUE(FxWaitFor([&] { return !receiver.finished.isEmpty(); }));
             ASSERT_EQ(receiver.finished.size(), 1);
             EXPECT_NE(receiver.finished.front(), reply);
             EXPECT_EQ(receiver.bodies.front(), "from proxy");
@@ -247,8 +243,9 @@ TEST_F(NetworkAccessManagerTest, FailedRetryRestoresTheEarlierProxy) {
         info.receiver = &receiver;
         QNetworkReply* reply = manager.Get(info);
         ASSERT_NE(reply, nullptr);
-        if (!wait)
-            WaitUntil([&] { return !receiver.finished.isEmpty(); });
+        if (!wait) {
+            ASSERT_TRUE(FxWaitFor([&] { return !receiver.finished.isEmpty(); }));
+        }
         QNetworkReply* last = wait ? reply : receiver.finished.front();
         EXPECT_EQ(last->error(), QNetworkReply::OperationCanceledError);
         EXPECT_EQ(slowProxy.CountFor("/slow"), 1);
@@ -276,7 +273,7 @@ TEST_F(NetworkAccessManagerTest, WatchdogSparesTheReplyWhileTheProxyPromptIsOpen
     origin.Route("/slow", Silent());
     QNetworkAccessManager plain;
     QNetworkReply* reply = plain.get(QNetworkRequest(origin.Url("/slow")));
-    WaitUntil([&] { return origin.CountFor("/slow") == 1; });
+    ASSERT_TRUE(FxWaitFor([&] { return origin.CountFor("/slow") == 1; }));
     {
         CFxNetworkReplyTimer watchdog(reply, 0);
         CFxNetworkReplyTimer::SetProxyPromptOpen(true);
@@ -321,9 +318,9 @@ TEST_F(NetworkAccessManagerTest, CancelledProxyPromptEndsTheRequestAndDisablesTh
     RecordingReceiver receiver;
     QNetworkReply* slow = manager.Get(Info("/slow", false, &receiver));
     ASSERT_NE(slow, nullptr);
-    WaitUntil([&] { return origin.CountFor("/slow") == 1; });
+    ASSERT_TRUE(FxWaitFor([&] { return origin.CountFor("/slow") == 1; }));
     slow->abort();
-    WaitUntil([&] { return !receiver.finished.isEmpty(); });
+    ASSERT_TRUE(FxWaitFor([&] { return !receiver.finished.isEmpty(); }));
     EXPECT_EQ(receiver.finished.front()->error(), QNetworkReply::OperationCanceledError);
     EXPECT_EQ(systemProxyQueries, 0);
     EXPECT_FALSE(manager.CheckConnection());

@@ -1,5 +1,5 @@
 // Every file function of the plug-in, given a path that is not a regular file or is too large:
-// each answers within a second with its documented failure, and leaves the path as it was.
+// each answers at once with its documented failure, and leaves the path as it was.
 #include "FxTolvaneFixture.h"
 
 #include "../common/FxHostileFiles.h"

@@ -2,6 +2,8 @@
 // colours, the command text sent to the main window and the clipboard.
 #include "FxTolvaneFixture.h"
 
+#include "FxSettledWidgets.h"
+#include "FxWaitFor.h"
 #include "FxWinTypes.h"
 
 #include <QAbstractNativeEventFilter>
@@ -27,7 +29,7 @@ protected:
         m_view = new QWidget(m_frame);
         m_main->setGeometry(100, 100, 400, 300);
         m_main->show();
-        QApplication::processEvents();
+        ASSERT_TRUE(FxWaitFor(FxSettledWidgets(m_main.get())));
         fake().mainWindow = reinterpret_cast<void*>(m_main->winId());
         fake().drawingView = reinterpret_cast<void*>(m_view->winId());
     }

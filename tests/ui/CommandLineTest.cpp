@@ -9,6 +9,7 @@
 #include "CFxUtils.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
+#include "FxThreadCpuTime.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -563,9 +564,10 @@ TEST_F(CommandLineTest, OverlongInputIsRefusedBeforeTheLineTakesIt) {
         end.movePosition(QTextCursor::End);
         line->setTextCursor(end);
         recording.printed.clear();
-        const auto start = std::chrono::steady_clock::now();
+        // At once: well under a second of the line's own work, however loaded the machine is.
+        const auto start = FxThreadCpuTime();
         row.input(*this);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << row.name;
+        EXPECT_LT(FxThreadCpuTime() - start, std::chrono::seconds(1)) << row.name;
         EXPECT_EQ(line->CurrentInputText(), row.after) << row.name;
         if (row.refused) {
             EXPECT_TRUE(recording.printed.contains("refused")) << row.name;

@@ -20,6 +20,7 @@
 #include "FxFakeDocumentManager.h"
 #include "FxMainWindowHooks.h"
 #include "FxNativeWindow.h"
+#include "FxWaitFor.h"
 #include "FxWinTypes.h"
 #include "ShellTestSupport.h"
 
@@ -398,14 +399,7 @@ TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
     });
     CFxTestEventPlayer player(&frame);
     player.Start(events);
-    QEventLoop outer;
-    QTimer::singleShot(10000, &outer, &QEventLoop::quit);
-    QObject::connect(line, &QTextEdit::textChanged, &outer, [&] {
-        if (!seenInsideWait.isEmpty())
-            outer.quit();
-    });
-    if (seenInsideWait.isEmpty())
-        outer.exec();
+    FxWaitFor([&] { return !seenInsideWait.isEmpty(); });
     EXPECT_EQ(seenInsideWait, "abc");
 }
 
@@ -434,8 +428,8 @@ TEST_F(MainWindowTest, TheTestAidsKeysEnterThroughTheWindow) {
 
     CFxTestEventPlayer player(&frame);
     player.Start(events);
-    for (int i = 0; i < 1000 && atWindow.presses.size() < 3; ++i)
-        QCoreApplication::processEvents();
+    // The aid plays once the window is on the screen, from timers of its own.
+    FxWaitFor([&] { return atWindow.presses.size() >= 3; });
     const std::vector<std::pair<int, bool>> expected = {
         {Qt::Key_A, true}, {Qt::Key_B, true}, {Qt::Key_Escape, true}};
     EXPECT_EQ(atWindow.presses, expected);

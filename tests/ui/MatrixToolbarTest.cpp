@@ -2,6 +2,8 @@
 #include "CFxMatrixToolbarWidget.h"
 #include "CFxMatrixToolbarWidgetHeader.h"
 #include "CFxToolBarImpl.h"
+#include "FxSettledWidgets.h"
+#include "FxWaitFor.h"
 #include "ToolbarFixture.h"
 
 #include <QApplication>
@@ -52,10 +54,9 @@ QPoint Anchor(QWidget* widget, bool upper) {
     return widget->mapToGlobal(centre + QPoint(0, upper ? -q : q));
 }
 
-// Lets pending layouts and deferred shows run.
-void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+// Waits until the widget's window is on the screen and its layouts have run.
+bool Settle(const QWidget* widget) {
+    return FxWaitFor(FxSettledWidgets(widget));
 }
 
 } // namespace
@@ -102,7 +103,7 @@ protected:
         matrix->resize(200, R + h - 1);
         matrix->SetColumnCount(2);
         matrix->Relayout();
-        Settle();
+        ASSERT_TRUE(Settle(matrix));
     }
 
     CFxUIGroupImpl* group = nullptr;
@@ -466,7 +467,7 @@ TEST_F(MatrixToolbarTest, ADroppedToolbarGoesNextToTheNearestToolbarWidget) {
         host.show();
         if (c.small)
             SplitTallToolbar(matrix, tall);
-        Settle();
+        ASSERT_TRUE(Settle(&host));
         ASSERT_EQ(tall->GetContinuationWidget()->isVisible(), c.small);
 
         CFxMatrixToolbarEntry* entry = matrix->FindToolbar(CFxString(c.target));
@@ -487,8 +488,7 @@ TEST_F(MatrixToolbarTest, ADroppedToolbarGoesNextToTheNearestToolbarWidget) {
         EXPECT_TRUE(item->IsVisible());
         EXPECT_TRUE(item->IsVisibleInMatrix());
         EXPECT_TRUE(toolbar->isHidden());
-        Settle();
-        EXPECT_TRUE(matrix->FindToolbar(CFxString("x"))->GetWidget()->isVisible());
+        EXPECT_TRUE(FxWaitFor([&] { return matrix->FindToolbar(CFxString("x"))->GetWidget()->isVisible(); }));
         services.matrix = nullptr;
     }
 }
@@ -523,7 +523,7 @@ TEST_F(MatrixToolbarTest, WithoutAVisibleToolbarTheDropGoesToAnEndOfTheList) {
         matrix->setSmallView(c.small);
         matrix->ShowToolbar(CFxString("a"), false);
         matrix->ShowToolbar(CFxString("b"), false);
-        Settle();
+        ASSERT_TRUE(Settle(&host));
         QPointer<QLayout> old = matrix->layout();
         ASSERT_EQ(old.isNull(), !c.hiddenToolbars);
 
@@ -552,7 +552,7 @@ TEST_F(MatrixToolbarTest, ExtendedViewScrollsNearItsTopAndBottomDuringADrag) {
         matrix->AddToolbar(Toolbar(uid, -1, 4), -1);
     matrix->resize(200, 200);
     host.show();
-    Settle();
+    ASSERT_TRUE(Settle(&host));
     const QRect frame = matrix->frameGeometry();
     const int toggle = matrix->ToggleButton()->height();
     const auto at = [&](int y) { return host.mapToGlobal(QPoint(frame.center().x(), y)); };
@@ -575,7 +575,7 @@ TEST_F(MatrixToolbarTest, ExtendedViewScrollsNearItsTopAndBottomDuringADrag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         matrix->onDockWidgetTabified(c.tabified);
-        Settle();
+        ASSERT_TRUE(Settle(&host));
         QScrollBar* bar = matrix->ScrollArea()->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 4 * bar->singleStep());
         const int middle = bar->maximum() / 2;
@@ -620,7 +620,7 @@ TEST_F(MatrixToolbarTest, ADockedPaletteGivesUpTheEdgeItSharesWithTheSplitter) {
             window.addDockWidget(c.area, dock);
         window.show();
         dock->show();
-        Settle();
+        ASSERT_TRUE(Settle(dock));
         const QRect frame = matrix->frameGeometry();
         const int y = frame.center().y();
         EXPECT_EQ(matrix->IsPointInside(dock->mapToGlobal(QPoint(frame.left(), y))), c.leftEdge);
@@ -636,7 +636,7 @@ TEST_F(MatrixToolbarTest, ADockedPaletteGivesUpTheEdgeItSharesWithTheSplitter) {
     for (const char* uid : {"a", "b", "c", "d", "e", "f", "g", "h", "i"})
         matrix->AddToolbar(Toolbar(uid, -1, 2), -1);
     matrix->setSmallView(true);
-    Settle();
+    ASSERT_TRUE(Settle(dock));
     ASSERT_GE(matrix->Columns().size(), 2);
     matrix->SetColumnCount(1);
     matrix->UpdateHostSize();
@@ -666,7 +666,8 @@ TEST_F(MatrixToolbarTest, DraggingAToolbarBackMovesItsEntry) {
     CFxToolBarImpl* toolbar = MainWindowToolbar(c);
     toolbar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     toolbar->show();
-    Settle();
+    ASSERT_TRUE(Settle(&host));
+    ASSERT_TRUE(Settle(toolbar));
     ASSERT_TRUE(toolbar->isVisible());
 
     const QPoint point = Anchor(matrix->FindToolbar(CFxString("a"))->GetWidget(), true);
@@ -682,6 +683,5 @@ TEST_F(MatrixToolbarTest, DraggingAToolbarBackMovesItsEntry) {
     EXPECT_TRUE(toolbar->isHidden());
     EXPECT_EQ(toolbar->allowedAreas(), Qt::AllToolBarAreas);
     EXPECT_EQ(matrix->DropIndicator()->parentWidget(), nullptr);
-    Settle();
-    EXPECT_TRUE(entry->GetWidget()->isVisible());
+    EXPECT_TRUE(FxWaitFor([&] { return entry->GetWidget()->isVisible(); }));
 }

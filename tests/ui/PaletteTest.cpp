@@ -12,7 +12,9 @@
 #include "CFxScriptedAnswers.h"
 
 #include "ShellTestSupport.h"
+#include "FxWaitFor.h"
 
+#include <QWindow>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,7 +57,7 @@ protected:
     }
     void ShowMain() {
         main->show();
-        QApplication::processEvents();
+        ASSERT_TRUE(FxWaitFor([this] { return main->windowHandle()->isExposed(); }));
     }
     // A palette with a plain content widget in the given dock area, hidden.
     CFxDockWidgetWin* AddPalette(const char16_t* name, Qt::DockWidgetArea area) {
@@ -378,8 +380,7 @@ TEST_F(OptionToolBarTest, AHiddenAttachedBarComesBackWithItsPalette) {
     bar.UpdateOptions();
     // It shows from the event loop, so that a relayout of the docks never runs inside a caller's.
     EXPECT_TRUE(bar.isHidden());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(bar.isVisible());
+    EXPECT_TRUE(FxWaitFor([&] { return bar.isVisible(); }));
     EXPECT_EQ(bar.ShownActions().size(), 2);
     palette->hide();
     bar.hide();

@@ -11,7 +11,9 @@
 #include "FxFakeDocumentManager.h"
 #include "FxHostVariableAccessors.h"
 #include "FxMainWindowHooks.h"
+#include "FxWaitFor.h"
 
+#include <QWindow>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -48,13 +50,12 @@ protected:
         // Palettes show only over a visible main window.
         window->show();
         window->SetUIReady(true);
-        Settle();
         return *window;
     }
-    // Lets the docks report their visibility.
-    static void Settle() {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+    // Whether the variable comes to hold the value: the docks report their visibility from the
+    // event loop, once the window system has shown them.
+    template <class Get> static bool Becomes(Get get, short value) {
+        return FxWaitFor([&] { return get() == value; });
     }
     QDockWidget* Palette(const char* name) { return window->findChild<CFxDockWidgetWin*>(name); }
 
@@ -69,7 +70,8 @@ TEST_F(PaletteVariablesTest, PropertiesPaletteStates) {
     CFxMainWindowImpl& frame = ShowWindow();
     QDockWidget* properties = Palette("PropertyWindow");
     ASSERT_NE(properties, nullptr);
-    EXPECT_EQ(host.getOPMSTATE(), 1) << "docked and shown";
+    const auto opmstate = [this] { return host.getOPMSTATE(); };
+    EXPECT_TRUE(Becomes(opmstate, 1)) << "docked and shown";
 
     QWidget* other =
         frame.AddDockWidget(new QLabel, Qt::RightDockWidgetArea, Qt::RightDockWidgetArea, CFxString(u"Tools"),
@@ -78,29 +80,27 @@ TEST_F(PaletteVariablesTest, PropertiesPaletteStates) {
     tools->show();
     frame.tabifyDockWidget(properties, tools);
     tools->raise();
-    Settle();
+    EXPECT_TRUE(Becomes(opmstate, 0)) << "tabbed behind another palette";
     EXPECT_TRUE(properties->isVisible());
-    EXPECT_EQ(host.getOPMSTATE(), 0) << "tabbed behind another palette";
     properties->raise();
-    Settle();
-    EXPECT_EQ(host.getOPMSTATE(), 1) << "its tab chosen again";
+    EXPECT_TRUE(Becomes(opmstate, 1)) << "its tab chosen again";
 
     properties->setFloating(true);
-    Settle();
+    ASSERT_TRUE(FxWaitFor([&] {
+        return properties->windowHandle() && properties->windowHandle()->isExposed();
+    })) << "the floating palette is not shown";
     EXPECT_EQ(host.getOPMSTATE(), 1) << "floating";
     frame.ShowPropertiesWindow(false);
-    Settle();
-    EXPECT_EQ(host.getOPMSTATE(), 0) << "hidden";
+    EXPECT_TRUE(Becomes(opmstate, 0)) << "hidden";
 }
 
 TEST_F(PaletteVariablesTest, CommandWindowState) {
     EXPECT_EQ(host.getCLISTATE(), 0) << "no main window";
     CFxMainWindowImpl& frame = ShowWindow();
-    EXPECT_EQ(host.getCLISTATE(), 1);
+    const auto clistate = [this] { return host.getCLISTATE(); };
+    EXPECT_TRUE(Becomes(clistate, 1));
     frame.ShowCommandWindow(false);
-    Settle();
-    EXPECT_EQ(host.getCLISTATE(), 0);
+    EXPECT_TRUE(Becomes(clistate, 0));
     frame.ShowCommandWindow(true);
-    Settle();
-    EXPECT_EQ(host.getCLISTATE(), 1);
+    EXPECT_TRUE(Becomes(clistate, 1));
 }

@@ -70,9 +70,3 @@ inline constexpr char kWindowLayoutKey[] = "layout";
 inline constexpr char kDockWidgetsKey[] = "dockwidgets";
 inline constexpr char kWindowGeometryKey[] = "geometry";
 inline constexpr char kToolbarsKey[] = "toolbars";
-
-// The compiled-in resource tree (images the code names and the default style
-// sheet). The program registers it before `main` through a global of its entry
-// file; code linked without that entry (tests, tools) calls these.
-void RegisterCompiledResources();
-void UnregisterCompiledResources();

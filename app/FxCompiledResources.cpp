@@ -1,4 +1,4 @@
-#include "FxStartupGlobals.h"
+#include "FxCompiledResources.h"
 
 #include <QtGlobal>
 
