@@ -327,6 +327,46 @@ TEST_F(DrawingReaderTest, OneActiveViewportIsMadeFullScreen) {
     EXPECT_EQ(first->renderMode(), 3);
 }
 
+// A sheet shows model space only through the viewports its file holds: a drawing read with a
+// sheet active gets no viewport it did not have, and a viewport without a view is zoomed to the
+// drawing.
+TEST_F(DrawingReaderTest, AnActiveSheetGetsNoViewportItsFileDoesNotHold) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(100.0, 50.0, 0.0));
+    OdDbBlockTableRecord::cast(m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(line);
+    m_db->setCurrentLayout(OdString("Layout1"));
+    auto sheetKinds = [](OdDbDatabase* db) {
+        std::vector<std::string> kinds;
+        OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject());
+        for (const OdDbObjectId& id : sheet->entityIds())
+            kinds.push_back(id.safeOpenObject()->dxfName().toUtf8());
+        return kinds;
+    };
+    for (OdDb::SaveType type : {OdDb::kDwg, OdDb::kDxf}) {
+        OdDbDatabasePtr db = Read(Save(m_db, type == OdDb::kDwg ? "sheet.dwg" : "sheet.dxf", type));
+        EXPECT_FALSE(db->getTILEMODE());
+        EXPECT_TRUE(sheetKinds(db).empty());
+    }
+
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(5.0, 4.0, 0.0));
+    viewport->setWidth(8.0);
+    viewport->setHeight(6.0);
+    viewport->setNumber(2);
+    viewport->setViewHeight(0.0);
+    OdDbBlockTableRecord::cast(m_db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(viewport);
+    OdDbDatabasePtr db = Read(Save(m_db, "viewport.dwg"));
+    EXPECT_EQ(sheetKinds(db), std::vector<std::string>{"VIEWPORT"});
+    OdDbViewportPtr back =
+        OdDbViewport::cast(OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject())
+                               ->entityIds()
+                               .front()
+                               .safeOpenObject());
+    EXPECT_GT(back->viewHeight(), 50.0) << "zoomed to the line";
+}
+
 // DXF texts are placed by their alignment points, in named blocks and attributes too; anonymous
 // blocks are left as they are.
 TEST_F(DrawingReaderTest, DxfTextsAreRealignedExceptInAnonymousBlocks) {
