@@ -328,8 +328,7 @@ TEST_F(DrawingReaderTest, OneActiveViewportIsMadeFullScreen) {
 }
 
 // A sheet shows model space only through the viewports its file holds: a drawing read with a
-// sheet active gets no viewport it did not have, and a viewport without a view is zoomed to the
-// drawing.
+// sheet active gets no viewport it did not have.
 TEST_F(DrawingReaderTest, AnActiveSheetGetsNoViewportItsFileDoesNotHold) {
     OdDbLinePtr line = OdDbLine::createObject();
     line->setEndPoint(OdGePoint3d(100.0, 50.0, 0.0));
@@ -348,23 +347,6 @@ TEST_F(DrawingReaderTest, AnActiveSheetGetsNoViewportItsFileDoesNotHold) {
         EXPECT_FALSE(db->getTILEMODE());
         EXPECT_TRUE(sheetKinds(db).empty());
     }
-
-    OdDbViewportPtr viewport = OdDbViewport::createObject();
-    viewport->setCenterPoint(OdGePoint3d(5.0, 4.0, 0.0));
-    viewport->setWidth(8.0);
-    viewport->setHeight(6.0);
-    viewport->setNumber(2);
-    viewport->setViewHeight(0.0);
-    OdDbBlockTableRecord::cast(m_db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite))
-        ->appendOdDbEntity(viewport);
-    OdDbDatabasePtr db = Read(Save(m_db, "viewport.dwg"));
-    EXPECT_EQ(sheetKinds(db), std::vector<std::string>{"VIEWPORT"});
-    OdDbViewportPtr back =
-        OdDbViewport::cast(OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject())
-                               ->entityIds()
-                               .front()
-                               .safeOpenObject());
-    EXPECT_GT(back->viewHeight(), 50.0) << "zoomed to the line";
 }
 
 // DXF texts are placed by their alignment points, in named blocks and attributes too; anonymous
@@ -477,8 +459,9 @@ TEST_F(DrawingReaderTest, RecoverFileByExtension) {
 
 namespace {
 
-// A sheet without a viewport onto model space gets one, zoomed to the drawing with a margin.
-TEST_F(DrawingReaderTest, EmptySheetGetsAViewportZoomedToTheDrawing) {
+// A viewport of the active sheet that its file leaves without a view is zoomed to the drawing,
+// with a margin.
+TEST_F(DrawingReaderTest, AViewportWithoutAViewIsZoomedToTheDrawing) {
     OdDbLinePtr line = OdDbLine::createObject();
     line->setStartPoint(OdGePoint3d(0, 0, 0));
     line->setEndPoint(OdGePoint3d(10, 4, 0));
@@ -488,6 +471,14 @@ TEST_F(DrawingReaderTest, EmptySheetGetsAViewportZoomedToTheDrawing) {
     const OdDbObjectId layoutId = m_db->findLayoutNamed(OdString("Layout1"));
     ASSERT_FALSE(layoutId.isNull());
     m_db->setCurrentLayout(layoutId);
+    OdDbViewportPtr empty = OdDbViewport::createObject();
+    empty->setCenterPoint(OdGePoint3d(5.0, 4.0, 0.0));
+    empty->setWidth(8.0);
+    empty->setHeight(6.0);
+    empty->setNumber(2);
+    empty->setViewHeight(0.0);
+    OdDbBlockTableRecord::cast(m_db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(empty);
     OdDbDatabasePtr db = Read(Save(m_db, "sheet.dwg"));
     ASSERT_FALSE(db.isNull());
     OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().safeOpenObject());
@@ -498,8 +489,8 @@ TEST_F(DrawingReaderTest, EmptySheetGetsAViewportZoomedToTheDrawing) {
     ASSERT_EQ(viewports.size(), 1u);
     const OdDbViewportPtr& viewport = viewports.front();
     EXPECT_EQ(viewport->viewCenter(), OdGePoint2d(5, 2));
-    // The sheet's limits are 12 by 9, the viewport nine tenths of them: the line's width decides.
-    EXPECT_NEAR(viewport->viewHeight(), 10.0 / (10.8 / 8.1) * 1.02, 1e-9);
+    // The viewport is 8 by 6: the line's width decides.
+    EXPECT_NEAR(viewport->viewHeight(), 10.0 / (8.0 / 6.0) * 1.02, 1e-9);
 }
 
 } // namespace
