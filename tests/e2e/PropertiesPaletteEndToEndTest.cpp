@@ -90,17 +90,17 @@ TEST(PropertiesPaletteEndToEnd, EscapeInAFieldAbandonsTheEditAndReturnAppliesIt)
     ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
 
     const QStringList events = {"click 25,0",
-                                "wait properties row 25.0000",
+                                "wait palette row 25.0000",
                                 "field Radius",
                                 "type 99",
                                 "key Escape",
-                                "probe properties",
+                                "probe palette",
                                 "save " + home.Path("escaped.dxf"),
                                 "field Radius",
                                 "key Ctrl+A",
                                 "type 40",
                                 "key Return",
-                                "probe properties",
+                                "probe palette",
                                 "save " + home.Path("applied.dxf"),
                                 "key Escape",
                                 "type U",
@@ -111,13 +111,13 @@ TEST(PropertiesPaletteEndToEnd, EscapeInAFieldAbandonsTheEditAndReturnAppliesIt)
         home.Start({"-nologo", home.Path("plan.dxf")}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const std::string output = run.output.toStdString();
-    const size_t escaped = output.find("TARVEKQT: probe properties: filter Circle (1)\n");
+    const size_t escaped = output.find("TARVEKQT: probe palette: filter Circle (1)\n");
     ASSERT_NE(escaped, std::string::npos) << "the selection stays after Escape\n" << output;
-    const size_t radius = output.find("probe properties: row Geometry/Radius: ", escaped);
+    const size_t radius = output.find("probe palette: row Geometry/Radius: ", escaped);
     ASSERT_NE(radius, std::string::npos) << output;
     EXPECT_EQ(output.substr(radius, output.find('\n', radius) - radius),
-              "probe properties: row Geometry/Radius: 25.0000");
-    EXPECT_NE(output.find("probe properties: row Geometry/Radius: 40.0000\n", radius), std::string::npos)
+              "probe palette: row Geometry/Radius: 25.0000");
+    EXPECT_NE(output.find("probe palette: row Geometry/Radius: 40.0000\n", radius), std::string::npos)
         << output;
     EXPECT_EQ(RadiusOf(home.Path("escaped.dxf")), "25") << output;
     EXPECT_EQ(RadiusOf(home.Path("applied.dxf")), "40") << output;
