@@ -168,17 +168,21 @@ TEST(LineEndToEnd, ClicksPlaceALineInADrawingSpanningTenMillionUnits) {
 
 // Polar tracking holds a picked end on the nearest polar angle: with POLARANG 30 a click at 32
 // degrees from the first point ends the line at 30 degrees, at the click's distance along it.
-// Turned off (F10), the same click lands where it is.
+// Turned off (F10), a click at 32 degrees lands where it is. The second line starts elsewhere, so
+// that no running object snap takes its end to the first line's.
 TEST(LineEndToEnd, PolarTrackingHoldsAPickOnThePolarAngle) {
     FxProgramHome home;
     const double kDegree = 3.14159265358979323846 / 180.0;
-    const QString near32 =
-        QStringLiteral("%1,%2").arg(3 * std::cos(32 * kDegree)).arg(3 * std::sin(32 * kDegree));
-    const QStringList drawLine = {"type LINE",      "key Return",      "type 0,0",  "key Return",
-                                  "move " + near32, "click " + near32, "key Return"};
+    auto drawLine = [&](double x, double y) {
+        const QString end =
+            QStringLiteral("%1,%2").arg(x + 3 * std::cos(32 * kDegree)).arg(y + 3 * std::sin(32 * kDegree));
+        return QStringList{"type LINE",  "key Return",  "type " + QStringLiteral("%1,%2").arg(x).arg(y),
+                           "key Return", "move " + end, "click " + end,
+                           "key Return"};
+    };
     QStringList events = {"type DYNASNAP", "key Return", "type 63", "key Return",
                           "type POLARANG", "key Return", "type 30", "key Return"};
-    events << drawLine << "key F10" << drawLine << "save " + home.Path("polar.dxf") << "quit";
+    events << drawLine(0, 0) << "key F10" << drawLine(5, 5) << "save " + home.Path("polar.dxf") << "quit";
     const FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const std::vector<std::array<double, 4>> lines = LineEndsOf(home.Path("polar.dxf"));
@@ -188,5 +192,5 @@ TEST(LineEndToEnd, PolarTrackingHoldsAPickOnThePolarAngle) {
     };
     EXPECT_NEAR(angle(lines[0]), 30.0, 1e-9);
     EXPECT_NEAR(std::hypot(lines[0][2], lines[0][3]), 3 * std::cos(2 * kDegree), 0.05);
-    EXPECT_NEAR(angle(lines[1]), 32.0, 1.0) << "with polar tracking off";
+    EXPECT_NEAR(angle(lines[1]), 32.0, 0.5) << "with polar tracking off";
 }
