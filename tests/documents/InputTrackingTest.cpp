@@ -673,8 +673,9 @@ TEST_F(InputTrackingTest, EachSheetShowsItsOwnObjectsThroughTheSameCamera) {
         OdDbBlockTableRecord::cast(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(line);
     };
     odDbLayoutManager()->setCurrentLayout(OdString("Layout1"), db.get());
-    addLine(db->getPaperSpaceId(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 10, 0)); // rising
-    addLine(blockId, OdGePoint3d(0, 10, 0), OdGePoint3d(10, 0, 0));               // falling
+    // Inside the paper (the limits, 12 by 9), away from its outline.
+    addLine(db->getPaperSpaceId(), OdGePoint3d(2, 2, 0), OdGePoint3d(8, 6, 0)); // rising
+    addLine(blockId, OdGePoint3d(2, 6, 0), OdGePoint3d(8, 2, 0));               // falling
     QWidget* widget = window->GetWidget();
     // Whether anything is drawn within a pixel of the world point.
     auto inked = [this](const QImage& image, double x, double y) {
@@ -691,7 +692,7 @@ TEST_F(InputTrackingTest, EachSheetShowsItsOwnObjectsThroughTheSameCamera) {
         odDbLayoutManager()->setCurrentLayout(OdString(name), db.get());
         const QImage image = widget->grab().toImage();
         const bool rising = std::string(name) == "Layout1";
-        EXPECT_EQ(inked(image, 1, 1), rising);
-        EXPECT_EQ(inked(image, 1, 9), !rising);
+        EXPECT_EQ(inked(image, 3.5, 3), rising);
+        EXPECT_EQ(inked(image, 3.5, 5), !rising);
     }
 }
