@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -683,6 +684,8 @@ void CFxTestEventPlayer::Field(const QString& rowName) {
         Report(QStringLiteral("no properties field: %1").arg(rowName));
         return;
     }
+    // A row below the palette's fold is scrolled into view first, as a person scrolls to it.
+    palette->PropertyFrame()->ensureWidgetVisible(editor);
     ClickAt(editor, editor->rect().center());
 }
 

@@ -15,7 +15,7 @@
 //   drop <file> <x>,<y>               the file dragged onto the active drawing's window at a
 //                                     world point
 //   field <row name>                  a click into the value field of the Properties palette's
-//                                     row of that name
+//                                     row of that name, scrolled into view first
 // Input enters through a top-level QWindow as the window system delivers it, so that shortcuts,
 // event filters and widget routing see what they see for a person: mouse, wheel, tab and drop
 // input through the window under the point at window coordinates, keys through the window that
