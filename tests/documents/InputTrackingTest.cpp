@@ -677,13 +677,13 @@ TEST_F(InputTrackingTest, EachSheetShowsItsOwnObjectsThroughTheSameCamera) {
     addLine(db->getPaperSpaceId(), OdGePoint3d(2, 2, 0), OdGePoint3d(8, 6, 0)); // rising
     addLine(blockId, OdGePoint3d(2, 6, 0), OdGePoint3d(8, 2, 0));               // falling
     QWidget* widget = window->GetWidget();
-    // Whether anything is drawn within a pixel of the world point.
+    // Whether anything is drawn within a pixel of the world point, on the black of the view.
     auto inked = [this](const QImage& image, double x, double y) {
         const OdGePoint3d at = MainView().WorldToScreen(OdGePoint3d(x, y, 0));
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 if (image.pixelColor(int(std::lround(at.x)) + dx, int(std::lround(at.y)) + dy) !=
-                    QColor(Qt::white))
+                    QColor(Qt::black))
                     return true;
         return false;
     };
