@@ -143,8 +143,12 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
         return Refuse(working, ownWasHeld);
 
     FxOwnHoldGuard ownGuard(own, working, ownWasHeld && !own.IsReadOnly());
-    working.Lock(true);
     const QString targetName = ResolvedTarget(ToQ(working.GetFilename()));
+    // A file the user may not write is refused by its own name before anything is made beside
+    // it: the companion would take its permissions and fail for a reason about another file.
+    if (m_env.IsFile(targetName) && !m_env.CanWrite(CFxString(targetName)))
+        return Fail(Tr("%1 is read-only.").arg(ToQ(working.GetFilename())));
+    working.Lock(true);
     const QString companion = CompanionName(targetName);
     if (m_env.Exists(companion))
         m_env.Remove(companion);

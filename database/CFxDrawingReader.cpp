@@ -399,7 +399,7 @@ void CFxDrawingReader::FixActiveViewports(OdDbDatabase* db) {
         record->setRenderMode(0);
         return;
     }
-    // A sheet is active: give an empty one a viewport and zoom it to the drawing.
+    // A sheet is active: a viewport of it that has no view yet is zoomed to the drawing.
     OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().openObject());
     CFxDatabasePtr fxDb = CFxDatabase::cast(db);
     if (!layout || !fxDb)

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -24,6 +25,15 @@ void CDeZurerevoziWindowLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CDeZurerevoziWindowLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && text() != m_committedText) {
+        // The edit is abandoned: the field shows the value again and keeps the keyboard, so that
+        // leaving it afterwards finds nothing to apply.
+        const QSignalBlocker blocker(this);
+        setText(m_committedText);
+        selectAll();
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept();

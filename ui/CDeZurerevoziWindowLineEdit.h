@@ -31,6 +31,7 @@ protected:
     // A double click with the left button selects the whole value.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Enter finishes the edit here: it does not travel on to the palette, which hands the keys it
-    // gets to the command line, where it would repeat the last command.
+    // gets to the command line, where it would repeat the last command. Escape during an edit
+    // abandons it here; with nothing typed it travels on as before.
     void keyPressEvent(QKeyEvent* event) override;
 };

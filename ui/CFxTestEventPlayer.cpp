@@ -1,5 +1,6 @@
 #include "CFxTestEventPlayer.h"
 
+#include "CDeZurerevoziWindow.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentCommands.h"
@@ -15,6 +16,7 @@
 #include "CFxView.h"
 #include "FxHeldInput.h"
 #include "FxPacedCall.h"
+#include "FxPropertiesProbe.h"
 #include "FxTestProbes.h"
 #include "FxWinShellFolders.h"
 
@@ -25,9 +27,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -135,7 +139,7 @@ const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"wait", &CFxTestEventPlayer::Wait},       {"waitfor", &CFxTestEventPlayer::Wait},
     {"answer", &CFxTestEventPlayer::Answer},   {"menu", &CFxTestEventPlayer::Menu},
     {"toolbar", &CFxTestEventPlayer::Toolbar}, {"dblclick", &CFxTestEventPlayer::DoubleClick},
-    {"popup", &CFxTestEventPlayer::Popup},
+    {"popup", &CFxTestEventPlayer::Popup},     {"field", &CFxTestEventPlayer::Field},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -678,6 +682,18 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
     const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
     list->scrollTo(item);
     ClickAt(list->viewport(), list->visualRect(item).center());
+}
+
+void CFxTestEventPlayer::Field(const QString& rowName) {
+    auto* palette = m_window->findChild<CDeZurerevoziWindow*>();
+    QWidget* editor = palette && palette->isVisible() ? FxPropertyRowEditor(*palette, rowName) : nullptr;
+    if (!editor || !editor->isVisible()) {
+        Report(QStringLiteral("no properties field: %1").arg(rowName));
+        return;
+    }
+    // A row below the palette's fold is scrolled into view first, as a person scrolls to it.
+    palette->PropertyFrame()->ensureWidgetVisible(editor);
+    ClickAt(editor, editor->rect().center());
 }
 
 FxFileDialogAnswer CFxTestEventPlayer::AnswerFileDialog(const FxFileDialogRequest& request) {

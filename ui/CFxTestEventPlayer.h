@@ -14,6 +14,8 @@
 //                                     (a context menu), walking down sub-menus
 //   drop <file> <x>,<y>               the file dragged onto the active drawing's window at a
 //                                     world point
+//   field <row name>                  a click into the value field of the Properties palette's
+//                                     row of that name, scrolled into view first
 // Input enters through a top-level QWindow as the window system delivers it, so that shortcuts,
 // event filters and widget routing see what they see for a person: mouse, wheel, tab and drop
 // input through the window under the point at window coordinates, keys through the window that
@@ -117,6 +119,9 @@ private:
     // "toolbar <title> <tool tip>[=<entry>]": clicks a toolbar button, or picks an entry of a
     // toolbar control, by real clicks.
     void Toolbar(const QString& argument);
+    // "field <row name>": clicks into the value field of the Properties palette's row of that
+    // name.
+    void Field(const QString& rowName);
     void ClickAt(QWidget* widget, const QPoint& point);
 
     // The mouse at a point of the active view: false with a report when the point or the view is

@@ -47,8 +47,9 @@ QStringList Rows(CDeZurerevoziWindow& palette) {
     return rows;
 }
 
-// The editor of the row whose name label reads the name.
-QLineEdit* RowEditor(CDeZurerevoziWindow& palette, const QString& rowName) {
+} // namespace
+
+QLineEdit* FxPropertyRowEditor(CDeZurerevoziWindow& palette, const QString& rowName) {
     for (QGroupBox* box : palette.GroupBoxes()) {
         auto* grid = static_cast<QGridLayout*>(box->layout());
         for (int row = 0; row < grid->rowCount(); ++row) {
@@ -68,6 +69,8 @@ QLineEdit* RowEditor(CDeZurerevoziWindow& palette, const QString& rowName) {
     }
     return nullptr;
 }
+
+namespace {
 
 // Whether a line editor's text is wider than the room it has.
 bool IsCut(QWidget* editor) {
@@ -116,7 +119,7 @@ QStringList FxProbePropertyPanel(CDeZurerevoziWindow& palette, const QString& en
     filter->setCurrentIndex(index);
     palette.Update();
     lines << QStringLiteral("picked %1").arg(filter->currentText());
-    QLineEdit* editor = RowEditor(palette, rowName);
+    QLineEdit* editor = FxPropertyRowEditor(palette, rowName);
     if (!editor)
         return lines << QStringLiteral("no row %1").arg(rowName);
     editor->setFocus();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CDeZurerevoziWindow;
+class QLineEdit;
 
 // Lists the panel's rows ("row <category>/<name>: <shown value>"), picks the class filter's entry
 // of that text, types the value into the row of that name and presses Enter, then lists the rows
@@ -13,3 +14,5 @@ QStringList FxProbePropertyPanel(CDeZurerevoziWindow& palette, const QString& en
 // What the palette shows now, as a person reads it: "filter <entry>" for the class filter's current
 // entry, then the rows; a value that does not fit its field is followed by "cut <name>".
 QStringList FxReadPropertyPanel(CDeZurerevoziWindow& palette);
+// The line editor of the palette's row whose name reads so; null when there is none.
+QLineEdit* FxPropertyRowEditor(CDeZurerevoziWindow& palette, const QString& rowName);

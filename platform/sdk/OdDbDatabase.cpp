@@ -268,6 +268,10 @@ void OdDbDatabase::createDefaultObjects(OdDb::MeasurementValue measurement) {
         m_header.INSUNITS = 4;
         m_header.TEXTSIZE = 2.5;
         m_header.LIMMAX = m_header.PLIMMAX = OdGePoint2d(420.0, 297.0);
+        // The layouts keep limits of their own: a metric drawing's sheet is an A3 page.
+        for (const OdDbObjectId& id : {m_paperLayoutId, findLayoutNamed(OdString("Model"))})
+            if (OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject(OdDb::kForWrite)))
+                layout->setLimMax(OdGePoint2d(420.0, 297.0));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -39,6 +40,7 @@ public:
           m_filer(OdDbFileDxfFiler::createNew(db)), m_extras(OdDbFileAccess::extras(db, false)) {
         m_nextHandle = static_cast<OdUInt64>(db->handseed());
         m_out.setCodePage(db->getDWGCODEPAGE());
+        nameActiveSheet();
     }
 
     std::string& bytes() { return m_out.buffer(); }
@@ -127,7 +129,8 @@ public:
                 beginObject ? static_cast<OdUInt64>(beginObject->objectId().getHandle()) : m_nextHandle++;
             OdUInt64 finish =
                 endObject ? static_cast<OdUInt64>(endObject->objectId().getHandle()) : m_nextHandle++;
-            bool paper = block->objectId() == m_db->getPaperSpaceId();
+            const bool paper = block->objectId() == m_db->getPaperSpaceId();
+            const OdString name = fileName(block);
             group(0, OdString("BLOCK"));
             m_out.writeHandle(5, begin);
             m_out.writeHandle(330, block->objectId().getHandle());
@@ -136,7 +139,7 @@ public:
                 m_out.writeInt(67, 1);
             group(8, layerOf(beginObject));
             group(100, OdString("AcDbBlockBegin"));
-            group(2, block->getName());
+            group(2, name);
             int flags = (block->isAnonymous() ? 1 : 0) | (block->isFromExternalReference() ? 4 : 0) |
                         (block->isFromOverlayReference() ? 8 : 0);
             m_out.writeInt(70, flags);
@@ -147,7 +150,7 @@ public:
             origin.real[1] = block->origin().y;
             origin.real[2] = block->origin().z;
             m_out.write(origin);
-            group(3, block->getName());
+            group(3, name);
             group(1, block->pathName());
             if (!block->comments().isEmpty())
                 group(4, block->comments());
@@ -229,8 +232,34 @@ private:
         return id == m_db->getModelSpaceId() || id == m_db->getPaperSpaceId();
     }
 
+    // Files know the active sheet as the block "*Paper_Space": its objects stand in the ENTITIES
+    // section, and readers file paper-space objects found there under the block of that name.
+    // The drawing keeps the name with its first sheet, so while another sheet is active the two
+    // blocks trade names in the file. Reading the file back makes that sheet the active one.
+    void nameActiveSheet() {
+        const OdDbObjectId active = m_db->getPaperSpaceId();
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
+        const OdDbObjectId named = table ? table->getAt(OdString("*Paper_Space")) : OdDbObjectId();
+        OdDbBlockTableRecordPtr activeBlock = OdDbBlockTableRecord::cast(active.openObject());
+        if (named.isNull() || activeBlock.isNull() || named == active)
+            return;
+        m_fileNames[static_cast<OdUInt64>(active.getHandle())] = OdString("*Paper_Space");
+        m_fileNames[static_cast<OdUInt64>(named.getHandle())] = activeBlock->getName();
+    }
+
+    OdString fileName(const OdDbBlockTableRecord* block) const {
+        auto it = m_fileNames.find(static_cast<OdUInt64>(block->objectId().getHandle()));
+        return it == m_fileNames.end() ? block->getName() : it->second;
+    }
+
+    // Every sheet's objects are marked as paper space, wherever the file puts them.
+    bool isSheetBlock(const OdDbBlockTableRecord* block) const {
+        return block->objectId() == m_db->getPaperSpaceId() ||
+               (block->isLayout() && block->objectId() != m_db->getModelSpaceId());
+    }
+
     void entitiesOf(OdDbBlockTableRecord* block) {
-        m_paperEntities = block->objectId() == m_db->getPaperSpaceId();
+        m_paperEntities = isSheetBlock(block);
         for (const OdDbObjectId& id : block->entityIds()) {
             OdDbObjectPtr ent = id.openObject();
             if (!ent)
@@ -288,8 +317,10 @@ private:
             if (app != m_extras->appGroups.end())
                 putBackAppGroups(g, app->second);
         }
-        if (obj->isKindOf(OdDbSymbolTableRecord::desc()))
+        if (obj->isKindOf(OdDbSymbolTableRecord::desc())) {
             shapeRecord(obj, g);
+            renameRecord(obj, g);
+        }
         if (m_paperEntities && obj->isKindOf(OdDbEntity::desc())) {
             size_t at = findMarker(g, "AcDbEntity");
             if (at < g.size())
@@ -324,6 +355,20 @@ private:
                     group.code = 105; // dimension styles carry their handle under 105
                     break;
                 }
+    }
+
+    // A block that trades its name in the file (nameActiveSheet) carries the other name.
+    void renameRecord(const OdDbObject* obj, std::vector<OdDbDxfGroup>& g) const {
+        if (m_fileNames.empty() || !obj->isKindOf(OdDbBlockTableRecord::desc()))
+            return;
+        auto it = m_fileNames.find(static_cast<OdUInt64>(obj->objectId().getHandle()));
+        if (it == m_fileNames.end())
+            return;
+        for (size_t i = findMarker(g, "AcDbSymbolTableRecord"); i < g.size(); ++i)
+            if (g[i].code == 2) {
+                g[i].text = it->second;
+                return;
+            }
     }
 
     static void putBackUnread(std::vector<OdDbDxfGroup>& g,
@@ -406,6 +451,8 @@ private:
     std::function<void(std::string&)> m_drain;
     OdUInt64 m_nextHandle = 1;
     bool m_paperEntities = false;
+    // Blocks written under another name than their own, by handle.
+    std::map<OdUInt64, OdString> m_fileNames;
 };
 
 // Writes the DXF file through `drain` (all of it into the returned string without one).

@@ -327,6 +327,28 @@ TEST_F(DrawingReaderTest, OneActiveViewportIsMadeFullScreen) {
     EXPECT_EQ(first->renderMode(), 3);
 }
 
+// A sheet shows model space only through the viewports its file holds: a drawing read with a
+// sheet active gets no viewport it did not have.
+TEST_F(DrawingReaderTest, AnActiveSheetGetsNoViewportItsFileDoesNotHold) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(100.0, 50.0, 0.0));
+    OdDbBlockTableRecord::cast(m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(line);
+    m_db->setCurrentLayout(OdString("Layout1"));
+    auto sheetKinds = [](OdDbDatabase* db) {
+        std::vector<std::string> kinds;
+        OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject());
+        for (const OdDbObjectId& id : sheet->entityIds())
+            kinds.push_back(id.safeOpenObject()->dxfName().toUtf8());
+        return kinds;
+    };
+    for (OdDb::SaveType type : {OdDb::kDwg, OdDb::kDxf}) {
+        OdDbDatabasePtr db = Read(Save(m_db, type == OdDb::kDwg ? "sheet.dwg" : "sheet.dxf", type));
+        EXPECT_FALSE(db->getTILEMODE());
+        EXPECT_TRUE(sheetKinds(db).empty());
+    }
+}
+
 // DXF texts are placed by their alignment points, in named blocks and attributes too; anonymous
 // blocks are left as they are.
 TEST_F(DrawingReaderTest, DxfTextsAreRealignedExceptInAnonymousBlocks) {
@@ -437,8 +459,9 @@ TEST_F(DrawingReaderTest, RecoverFileByExtension) {
 
 namespace {
 
-// A sheet without a viewport onto model space gets one, zoomed to the drawing with a margin.
-TEST_F(DrawingReaderTest, EmptySheetGetsAViewportZoomedToTheDrawing) {
+// A viewport of the active sheet that its file leaves without a view is zoomed to the drawing,
+// with a margin.
+TEST_F(DrawingReaderTest, AViewportWithoutAViewIsZoomedToTheDrawing) {
     OdDbLinePtr line = OdDbLine::createObject();
     line->setStartPoint(OdGePoint3d(0, 0, 0));
     line->setEndPoint(OdGePoint3d(10, 4, 0));
@@ -448,6 +471,14 @@ TEST_F(DrawingReaderTest, EmptySheetGetsAViewportZoomedToTheDrawing) {
     const OdDbObjectId layoutId = m_db->findLayoutNamed(OdString("Layout1"));
     ASSERT_FALSE(layoutId.isNull());
     m_db->setCurrentLayout(layoutId);
+    OdDbViewportPtr empty = OdDbViewport::createObject();
+    empty->setCenterPoint(OdGePoint3d(5.0, 4.0, 0.0));
+    empty->setWidth(8.0);
+    empty->setHeight(6.0);
+    empty->setNumber(2);
+    empty->setViewHeight(0.0);
+    OdDbBlockTableRecord::cast(m_db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(empty);
     OdDbDatabasePtr db = Read(Save(m_db, "sheet.dwg"));
     ASSERT_FALSE(db.isNull());
     OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().safeOpenObject());
@@ -458,8 +489,8 @@ TEST_F(DrawingReaderTest, EmptySheetGetsAViewportZoomedToTheDrawing) {
     ASSERT_EQ(viewports.size(), 1u);
     const OdDbViewportPtr& viewport = viewports.front();
     EXPECT_EQ(viewport->viewCenter(), OdGePoint2d(5, 2));
-    // The sheet's limits are 12 by 9, the viewport nine tenths of them: the line's width decides.
-    EXPECT_NEAR(viewport->viewHeight(), 10.0 / (10.8 / 8.1) * 1.02, 1e-9);
+    // The viewport is 8 by 6: the line's width decides.
+    EXPECT_NEAR(viewport->viewHeight(), 10.0 / (8.0 / 6.0) * 1.02, 1e-9);
 }
 
 } // namespace

@@ -14,6 +14,11 @@
 #include "CFxUserIOLineTracker.h"
 #include "CFxView.h"
 
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDictionary.h"
+#include "OdDbLayout.h"
+#include "OdDbLayoutManager.h"
+#include "OdDbSymbolTable.h"
 #include "OdDbLine.h"
 #include "OdError.h"
 #include "OdGePoint2d.h"
@@ -645,3 +650,49 @@ TEST_F(InputTrackingTest, TheCursorIsDrawnWhereTheMouseIsWhileItIsOverTheView) {
 }
 
 } // namespace
+
+// Two sheets whose objects have the same extents are seen through the same camera; the picture
+// after a switch is still the sheet's own.
+TEST_F(InputTrackingTest, EachSheetShowsItsOwnObjectsThroughTheSameCamera) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString("*Paper_Space0"));
+    const OdDbObjectId blockId =
+        OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+    OdDbLayoutPtr sheet = OdDbLayout::createObject();
+    sheet->setLayoutName(OdString("Sheet2"));
+    sheet->setTabOrder(2);
+    sheet->setBlockTableRecordId(blockId);
+    block->setLayoutId(OdDbDictionary::cast(db->getLayoutDictionaryId().safeOpenObject(OdDb::kForWrite))
+                           ->setAt(OdString("Sheet2"), sheet));
+    sheet.release();
+    block.release();
+    auto addLine = [](const OdDbObjectId& space, const OdGePoint3d& from, const OdGePoint3d& to) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(from);
+        line->setEndPoint(to);
+        OdDbBlockTableRecord::cast(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(line);
+    };
+    odDbLayoutManager()->setCurrentLayout(OdString("Layout1"), db.get());
+    // Inside the paper (the limits, 12 by 9), away from its outline.
+    addLine(db->getPaperSpaceId(), OdGePoint3d(2, 2, 0), OdGePoint3d(8, 6, 0)); // rising
+    addLine(blockId, OdGePoint3d(2, 6, 0), OdGePoint3d(8, 2, 0));               // falling
+    QWidget* widget = window->GetWidget();
+    // Whether anything is drawn within a pixel of the world point, on the black of the view.
+    auto inked = [this](const QImage& image, double x, double y) {
+        const OdGePoint3d at = MainView().WorldToScreen(OdGePoint3d(x, y, 0));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixelColor(int(std::lround(at.x)) + dx, int(std::lround(at.y)) + dy) !=
+                    QColor(Qt::black))
+                    return true;
+        return false;
+    };
+    for (const char* name : {"Layout1", "Sheet2", "Layout1", "Sheet2"}) {
+        SCOPED_TRACE(name);
+        odDbLayoutManager()->setCurrentLayout(OdString(name), db.get());
+        const QImage image = widget->grab().toImage();
+        const bool rising = std::string(name) == "Layout1";
+        EXPECT_EQ(inked(image, 3.5, 3), rising);
+        EXPECT_EQ(inked(image, 3.5, 5), !rising);
+    }
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -163,4 +164,33 @@ TEST(LineEndToEnd, ClicksPlaceALineInADrawingSpanningTenMillionUnits) {
     QFile output(home.Path("output.txt"));
     ASSERT_TRUE(output.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(output.readAll()).contains("singular"));
+}
+
+// Polar tracking holds a picked end on the nearest polar angle: with POLARANG 30 a click at 32
+// degrees from the first point ends the line at 30 degrees, at the click's distance along it.
+// Turned off (F10), a click at 32 degrees lands where it is. The second line starts elsewhere, so
+// that no running object snap takes its end to the first line's.
+TEST(LineEndToEnd, PolarTrackingHoldsAPickOnThePolarAngle) {
+    FxProgramHome home;
+    const double kDegree = 3.14159265358979323846 / 180.0;
+    auto drawLine = [&](double x, double y) {
+        const QString end =
+            QStringLiteral("%1,%2").arg(x + 3 * std::cos(32 * kDegree)).arg(y + 3 * std::sin(32 * kDegree));
+        return QStringList{"type LINE",  "key Return",  "type " + QStringLiteral("%1,%2").arg(x).arg(y),
+                           "key Return", "move " + end, "click " + end,
+                           "key Return"};
+    };
+    QStringList events = {"type DYNASNAP", "key Return", "type 63", "key Return",
+                          "type POLARANG", "key Return", "type 30", "key Return"};
+    events << drawLine(0, 0) << "key F10" << drawLine(5, 5) << "save " + home.Path("polar.dxf") << "quit";
+    const FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const std::vector<std::array<double, 4>> lines = LineEndsOf(home.Path("polar.dxf"));
+    ASSERT_EQ(lines.size(), 2u) << run.output.toStdString();
+    auto angle = [](const std::array<double, 4>& l) {
+        return std::atan2(l[3] - l[1], l[2] - l[0]) * 180 / 3.14159265358979323846;
+    };
+    EXPECT_NEAR(angle(lines[0]), 30.0, 1e-9);
+    EXPECT_NEAR(std::hypot(lines[0][2], lines[0][3]), 3 * std::cos(2 * kDegree), 0.05);
+    EXPECT_NEAR(angle(lines[1]), 32.0, 0.5) << "with polar tracking off";
 }

@@ -63,3 +63,64 @@ TEST(PropertiesPaletteEndToEnd, TheClassFilterListsTheSelectedClasses) {
                             "row Geometry/Length: 10.0000\n"})
         EXPECT_NE(after.find(row, lines), std::string::npos) << row << "\n" << output;
 }
+
+namespace {
+
+// The radius of the first circle of a DXF drawing's ENTITIES section; empty when there is none.
+QString RadiusOf(const QString& path) {
+    for (const FxDxfEntity& entity : FxDxfEntities(path))
+        if (entity.kind == "CIRCLE")
+            for (const auto& group : entity.groups)
+                if (group.first == "40")
+                    return QString::number(group.second.toDouble());
+    return QString();
+}
+
+} // namespace
+
+// Escape in the Radius field abandons what was typed: the field shows the radius again, the circle
+// keeps it, the selection stays and no undo step is added. Return applies a typed radius.
+TEST(PropertiesPaletteEndToEnd, EscapeInAFieldAbandonsTheEditAndReturnAppliesIt) {
+    FxProgramHome home;
+    QFile script(home.Path("make.scr"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("CIRCLE 0,0 25\nZOOM E\n_SAVEAS\n%1\n_QUIT\n").arg(home.Path("plan.dxf")).toUtf8());
+    script.close();
+    ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
+
+    const QStringList events = {"click 25,0",
+                                "wait palette row 25.0000",
+                                "field Radius",
+                                "type 99",
+                                "key Escape",
+                                "probe palette",
+                                "save " + home.Path("escaped.dxf"),
+                                "field Radius",
+                                "key Ctrl+A",
+                                "type 40",
+                                "key Return",
+                                "probe palette",
+                                "save " + home.Path("applied.dxf"),
+                                "key Escape",
+                                "type U",
+                                "key Return",
+                                "save " + home.Path("undone.dxf"),
+                                "quit"};
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", home.Path("plan.dxf")}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const std::string output = run.output.toStdString();
+    const size_t escaped = output.find("TARVEKQT: probe palette: filter Circle (1)\n");
+    ASSERT_NE(escaped, std::string::npos) << "the selection stays after Escape\n" << output;
+    const size_t radius = output.find("probe palette: row Geometry/Radius: ", escaped);
+    ASSERT_NE(radius, std::string::npos) << output;
+    EXPECT_EQ(output.substr(radius, output.find('\n', radius) - radius),
+              "probe palette: row Geometry/Radius: 25.0000");
+    EXPECT_NE(output.find("probe palette: row Geometry/Radius: 40.0000\n", radius), std::string::npos)
+        << output;
+    EXPECT_EQ(RadiusOf(home.Path("escaped.dxf")), "25") << output;
+    EXPECT_EQ(RadiusOf(home.Path("applied.dxf")), "40") << output;
+    // The one undo step is the applied edit: undoing it gives back the radius the circle had.
+    EXPECT_EQ(RadiusOf(home.Path("undone.dxf")), "25") << output;
+}

@@ -3,6 +3,7 @@
 #include "FxProgramHome.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -61,4 +62,62 @@ TEST(SheetControlEndToEnd, ScriptMakesRenamesMovesCopiesAndDeletesSheets) {
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(LayoutsInTabOrder(home.Path("sheets.dxf")).toStdString(), "Model Plan Front Side");
     EXPECT_EQ(FxDxfHeaderValue(home.Path("sheets.dxf"), "$TILEMODE"), "0");
+}
+
+namespace {
+
+// What another program (ezdxf) files under each layout of a DXF drawing: "name: KIND KIND" in
+// tab order, the Model tab first; an "error" line when it cannot read the file.
+QStringList LayoutsAsReadByEzdxf(const QString& path) {
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start("/usr/bin/python3", {"-c",
+                                      "import sys, ezdxf\n"
+                                      "doc = ezdxf.readfile(sys.argv[1])\n"
+                                      "for name in doc.layouts.names_in_taborder():\n"
+                                      "    kinds = [e.dxftype() for e in doc.layouts.get(name)]\n"
+                                      "    print((name + ': ' + ' '.join(kinds)).strip())\n",
+                                      path});
+    if (!reader.waitForFinished(60000))
+        return {"error: ezdxf did not finish"};
+    const QStringList lines = QString::fromUtf8(reader.readAll()).split('\n', Qt::SkipEmptyParts);
+    return reader.exitCode() == 0 ? lines : QStringList{"error: " + lines.join(" | ")};
+}
+
+} // namespace
+
+// A circle drawn on the first sheet and a line on a second one stay on their own sheets for
+// another program, whichever layout was active when the drawing was saved, also for sheets with
+// spaces, "#" and accents in their names, and through a drawing file read back and saved as DXF.
+TEST(SheetControlEndToEnd, EachSheetKeepsItsObjectsWhicheverLayoutIsActiveAtTheSave) {
+    FxProgramHome home;
+    auto saveAs = [&home](const QString& name) {
+        return QStringLiteral("_SAVEAS\n%1\n").arg(home.Path(name));
+    };
+    QFile script(home.Path("sheets.scr"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write((QStringLiteral("_.SHEET_CONTROL\n_NEW\nLayout2\n"
+                                 "_.SHEET_CONTROL\n_ACTIVATE\nLayout1\nCIRCLE 5,5 2\n"
+                                 "_.SHEET_CONTROL\n_ACTIVATE\nLayout2\nLINE 1,1 8,6\n\n") +
+                  saveAs("second.dxf") + saveAs("second.dwg") +
+                  QStringLiteral("_.SHEET_CONTROL\n_ACTIVATE\nLayout1\n") + saveAs("first.dxf") +
+                  QStringLiteral("TILEMODE\n1\n") + saveAs("model.dxf") +
+                  QStringLiteral("(command \"_.SHEET_CONTROL\" \"_RENAME\" \"Layout1\" \"Plan #1 \u00fc\")\n"
+                                 "(command \"_.SHEET_CONTROL\" \"_RENAME\" \"Layout2\" \"Sheet0\")\n"
+                                 "(command \"_.SHEET_CONTROL\" \"_ACTIVATE\" \"Sheet0\")\n") +
+                  saveAs("renamed.dxf") +
+                  // The drawing file saved with Layout2 active, read and written as DXF again.
+                  QStringLiteral("_OPEN\n%1\n").arg(home.Path("second.dwg")) + saveAs("fromdwg.dxf") +
+                  QStringLiteral("_QUIT\n"))
+                     .toUtf8());
+    script.close();
+    const FxProgramHome::Run run = home.Start({"-nologo", "/b", "sheets.scr"}, home.Environment());
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+
+    const QStringList asDrawn = {"Model:", "Layout1: CIRCLE", "Layout2: LINE"};
+    for (const char* name : {"second.dxf", "first.dxf", "model.dxf", "fromdwg.dxf"})
+        EXPECT_EQ(LayoutsAsReadByEzdxf(home.Path(name)), asDrawn) << name << "\n" << run.output.toStdString();
+    EXPECT_EQ(LayoutsAsReadByEzdxf(home.Path("renamed.dxf")),
+              QStringList({"Model:", QStringLiteral("Plan #1 \u00fc: CIRCLE"), "Sheet0: LINE"}))
+        << run.output.toStdString();
 }

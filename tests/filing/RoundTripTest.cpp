@@ -1,13 +1,17 @@
 #include "FilingFixture.h"
 
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbDictionary.h"
 #include "OdDbEvalExpr.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdFileStreamBuf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <unistd.h>
@@ -230,4 +234,83 @@ TEST_F(FilingTest, DimensionStyleVariablesSurviveAFile) {
         ASSERT_FALSE(text.isNull()) << "the text style of the dimension style";
         EXPECT_EQ(text->getName(), OdString("Standard"));
     }
+}
+
+namespace {
+
+// A sheet of its own block, as the sheet tabs make one.
+OdDbObjectId AddSheet(OdDbDatabase* db, const OdString& name, const OdString& blockName) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(blockName);
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite));
+    const OdDbObjectId blockId = blocks->add(block);
+    OdDbLayoutPtr layout = OdDbLayout::createObject();
+    layout->setLayoutName(name);
+    layout->setTabOrder(2);
+    layout->setBlockTableRecordId(blockId);
+    OdDbDictionaryPtr layouts =
+        OdDbDictionary::cast(db->getLayoutDictionaryId().safeOpenObject(OdDb::kForWrite));
+    const OdDbObjectId layoutId = layouts->setAt(name, layout);
+    block->setLayoutId(layoutId);
+    return layoutId;
+}
+
+// The kinds of the entities of each layout's block, "name: KIND KIND" sorted.
+std::vector<std::string> SheetContents(OdDbDatabase* db) {
+    std::vector<std::string> contents;
+    OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId().safeOpenObject());
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject());
+        std::string line = layout->getLayoutName().toUtf8() + ":";
+        OdDbBlockTableRecordPtr block =
+            OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().safeOpenObject());
+        for (const OdDbObjectId& id : block->entityIds())
+            line += " " + id.safeOpenObject()->dxfName().toUtf8();
+        contents.push_back(line);
+    }
+    std::sort(contents.begin(), contents.end());
+    return contents;
+}
+
+std::string ActiveLayoutName(OdDbDatabase* db) {
+    return OdDbLayout::cast(db->currentLayoutId().safeOpenObject())->getLayoutName().toUtf8();
+}
+
+} // namespace
+
+// Each sheet's objects come back on that sheet whichever layout was active at the save, and the
+// active layout stays active, in DXF and in drawing files; the sheets' names do not matter.
+TEST_F(FilingTest, EachSheetKeepsItsObjectsWhicheverLayoutIsActive) {
+    const OdString first = OdString(u"Plan #1 \u00fc"), second = OdString(u"Sheet0");
+    OdDbLayout::cast(db->findLayoutNamed(OdString("Layout1")).safeOpenObject(OdDb::kForWrite))
+        ->setLayoutName(first);
+    const OdDbObjectId secondId = AddSheet(db, second, OdString("*Paper_Space0"));
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(2.0);
+    OdDbBlockTableRecord::cast(db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(circle);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(8.0, 6.0, 0.0));
+    OdDbBlockTableRecord::cast(
+        open<OdDbLayout>(secondId)->getBlockTableRecordId().safeOpenObject(OdDb::kForWrite))
+        ->appendOdDbEntity(line);
+    const std::vector<std::string> expected = {"Model:", "Plan #1 \xc3\xbc: CIRCLE", "Sheet0: LINE"};
+
+    for (const char* active : {"Sheet0", "Plan #1 \xc3\xbc", "Sheet0", "Model"}) {
+        db->setCurrentLayout(OdString(active));
+        for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDwg}) {
+            SCOPED_TRACE(std::string(active) + (type == OdDb::kDxf ? " DXF" : " DWG"));
+            OdDbDatabasePtr copy = read(write(db, type));
+            EXPECT_EQ(SheetContents(copy), expected);
+            EXPECT_EQ(ActiveLayoutName(copy), active);
+            // Saved again from what was read, nothing moves either.
+            EXPECT_EQ(SheetContents(read(write(copy, type))), expected);
+        }
+    }
+    // Only the files trade the blocks' names: the drawing keeps its own.
+    EXPECT_EQ(SheetContents(db), expected);
+    EXPECT_EQ(
+        open<OdDbBlockTableRecord>(open<OdDbLayout>(db->findLayoutNamed(first))->getBlockTableRecordId())
+            ->getName(),
+        OdString("*Paper_Space"));
 }

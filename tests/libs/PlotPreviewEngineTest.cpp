@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +100,82 @@ TEST_F(PlotPreview, TheDrawingIsDrawnOnWhitePaperInEveryRotation) {
     }
     const QImage blank = CFxPlotterPreview::Plot(nullptr, CFxExportSettings()).GetPageImage().toImage();
     EXPECT_EQ(DarkPixels(blank), 0);
+}
+
+namespace {
+
+// The box of the dark pixels of an image; null when there are none.
+QRect DarkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+struct SheetCase {
+    const char* name;
+    std::function<void(OdDbLayout*)> setUp;
+    QRect line; // where LINE 10,10 100,50 of the sheet lies on the page, in pixels
+};
+
+} // namespace
+
+// A sheet is previewed as its page set-up lays it out, never stretched to the paper: on the
+// sheet's own paper (its limits without a paper size), at the set-up's scale, from the plot
+// origin inside the margins, and only what lies in the printable area. A3 is 1680 x 1188 pixels.
+TEST_F(PlotPreview, ASheetIsShownAsItsPageSetUpLaysItOut) {
+    const int h = 1188;
+    const SheetCase cases[] = {
+        {"metric limits, 1:1", [](OdDbLayout*) {}, QRect(QPoint(40, h - 200), QPoint(400, h - 40))},
+        {"A3 in millimetres at 1:2",
+         [](OdDbLayout* layout) {
+             layout->setPaperWidth(420);
+             layout->setPaperHeight(297);
+             layout->setPlotPaperUnits(1);
+             layout->setPlotLayoutFlags(0);
+             layout->setScaleNumerator(1);
+             layout->setScaleDenominator(2);
+         },
+         QRect(QPoint(20, h - 100), QPoint(200, h - 20))},
+        {"A3 with 5 mm margins",
+         [](OdDbLayout* layout) {
+             layout->setPaperWidth(420);
+             layout->setPaperHeight(297);
+             layout->setPlotPaperUnits(1);
+             for (auto set : {&OdDbLayout::setLeftMargin, &OdDbLayout::setBottomMargin,
+                              &OdDbLayout::setRightMargin, &OdDbLayout::setTopMargin})
+                 (layout->*set)(5.0);
+         },
+         QRect(QPoint(60, h - 220), QPoint(420, h - 60))},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        database = host.createDatabase(true, OdDb::kMetric);
+        database->setCurrentLayout(OdString("Layout1"));
+        c.setUp(CurrentLayout().get());
+        OdDbBlockTableRecordPtr sheet =
+            OdDbBlockTableRecord::cast(database->getPaperSpaceId().openObject(OdDb::kForWrite));
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(10, 10, 0));
+        line->setEndPoint(OdGePoint3d(100, 50, 0));
+        sheet->appendOdDbEntity(line);
+        // Inside the margins, left out of the plot.
+        OdDbLinePtr outside = OdDbLine::createObject();
+        outside->setStartPoint(OdGePoint3d(-4, -4, 0));
+        outside->setEndPoint(OdGePoint3d(-4, 290, 0));
+        sheet->appendOdDbEntity(outside);
+        sheet.release();
+
+        CFxPlPreviewEngine engine = CFxPlPreviewEngine::ForCurrentLayout(database.get());
+        const QImage page = engine.GetPreviewPlotter()->GetPageImage().toImage();
+        ASSERT_EQ(page.size(), QSize(1680, h));
+        const QRect box = DarkBox(page);
+        for (const auto& edge :
+             {std::make_pair(box.left(), c.line.left()), std::make_pair(box.right(), c.line.right()),
+              std::make_pair(box.top(), c.line.top()), std::make_pair(box.bottom(), c.line.bottom())})
+            EXPECT_NEAR(edge.first, edge.second, 3) << "dark pixels in " << box.x() << "," << box.y() << " "
+                                                    << box.width() << "x" << box.height();
+    }
 }

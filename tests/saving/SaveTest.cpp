@@ -213,6 +213,28 @@ TEST_F(SavingTest, ReadOnlyDrawingSavedUnderAnotherName) {
     EXPECT_EQ(db->GetFileData()->GetFilename().toQString(), path("locked.dwg"));
 }
 
+// A target file the user may not write, in a folder they may write, is refused by its own name
+// before a companion is made beside it; the file and the drawing's own hold stay as they were.
+TEST_F(SavingTest, AReadOnlyTargetFileIsRefusedByName) {
+    const QString plan = path("plan.dwg");
+    writeText(plan, "theirs");
+    ASSERT_TRUE(QFile::setPermissions(plan, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    name(db.get(), path("mine.dwg"));
+    env.writable = false; // as for a user without the right to write it, also when run as root
+    CFxFileData target;
+    target.SetFilename(CFxString(plan));
+    for (const CFxFileData* asked :
+         {static_cast<const CFxFileData*>(&target), static_cast<const CFxFileData*>(nullptr)}) {
+        if (!asked)
+            name(db.get(), plan); // a plain save over the drawing's own read-only file
+        EXPECT_FALSE(db->Save(asked, false));
+        EXPECT_EQ(db->GetSaveFailure().toQString(), plan + " is read-only.");
+    }
+    EXPECT_EQ(contents(plan), "theirs");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plan.dwg"});
+    EXPECT_TRUE(reactor->trace.empty());
+}
+
 TEST_F(SavingTest, ForeignHoldRefusesWithMessageAndKeepsOwnHold) {
     const QString plan = path("plan.dwg");
     writeText(plan, "theirs");

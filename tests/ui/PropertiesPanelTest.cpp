@@ -570,6 +570,24 @@ TEST_F(PropertiesPanelTest, OwnEditorsListTheirChoicesAndWriteTheChosenOne) {
     }
     layers->Update();
     EXPECT_EQ(layers->currentText().toStdString(), "Walls");
+
+    // Objects that differ show the varies entry, which writes nothing when chosen.
+    {
+        OdDbEntityPtr first = OdDbEntity::cast(lines.front().safeOpenObject(OdDb::kForWrite));
+        first->setLayer(OdString("0"));
+        first->setColorIndex(256);
+    }
+    for (CFxQtObjectPropertyComboBox* combo : std::vector<CFxQtObjectPropertyComboBox*>{layers, colors}) {
+        combo->Update();
+        EXPECT_EQ(combo->currentText().toStdString(), "*VARIES*");
+        EXPECT_EQ(combo->currentIndex(), combo->count() - 1);
+        combo->ApplyChoice(combo->currentIndex());
+    }
+    weights->Update();
+    EXPECT_EQ(weights->currentText().toStdString(), "0.25 mm") << "the same for both";
+    EXPECT_EQ(OdDbEntity::cast(lines.front().safeOpenObject())->layer().toUtf8(), "0");
+    EXPECT_EQ(OdDbEntity::cast(lines.back().safeOpenObject())->layer().toUtf8(), "Walls");
+    EXPECT_EQ(OdDbEntity::cast(lines.back().safeOpenObject())->colorIndex(), 1);
 }
 
 TEST_F(PropertiesPanelTest, OwnEditorsActOnTheChosenClassOnly) {

@@ -277,6 +277,9 @@ private:
         layout->setTabOrder(tabOrder);
         layout->setBlockTableRecordId(blockId);
         layout->setActiveViewportId(OdDbObjectId());
+        // A new sheet of a metric drawing is an A3 page, as its first sheet is.
+        if (!source && m_db->getMEASUREMENT() == 1)
+            layout->setLimMax(OdGePoint2d(420.0, 297.0));
         const OdDbObjectId layoutId = layouts(OdDb::kForWrite)->setAt(name, layout);
         block->setLayoutId(layoutId);
         if (source)

@@ -2,6 +2,9 @@
 
 #include "CFxLayoutViews.h"
 
+#include "OdDbDatabase.h"
+#include "OdDbLayout.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -34,12 +37,39 @@ QImage TurnOntoPage(const QImage& upright, int rotation, const QSize& page) {
     return image;
 }
 
+OdDbLayoutPtr CurrentLayout(OdDbDatabase* database) {
+    return database ? OdDbLayout::cast(database->currentLayoutId().openObject()) : OdDbLayoutPtr();
+}
+
+bool IsSheet(OdDbDatabase* database) {
+    const OdDbLayoutPtr layout = CurrentLayout(database);
+    return !layout.isNull() && !layout->getBlockTableRecordId().isNull() &&
+           layout->getBlockTableRecordId() != database->getModelSpaceId();
+}
+
+// A sheet is plotted on the paper it is laid out on, which its page set-up may leave to the
+// sheet's limits: the page takes that paper's size, as it lies before the plot turns it.
+void TakeSheetPaper(OdDbDatabase* database, CFxExportSettings& settings) {
+    const CFxLayoutViews::PaperOutline outline = CFxLayoutViews::GetPaperOutline(*CurrentLayout(database));
+    if (!outline.paper.isValidExtents())
+        return;
+    const OdGeVector3d size = outline.paper.maxPoint() - outline.paper.minPoint();
+    QSizeF paper(size.x * outline.millimetres, size.y * outline.millimetres);
+    if (settings.GetPlotRotation() % 2 == 1)
+        paper.transpose();
+    settings.SetPaperSize(paper);
+}
+
 } // namespace
 
 CFxPlotterPreview::CFxPlotterPreview(const CFxExportSettings& settings, const QPixmap& page)
     : m_settings(settings), m_page(page) {}
 
-CFxPlotterPreview CFxPlotterPreview::Plot(OdDbDatabase* database, const CFxExportSettings& settings) {
+CFxPlotterPreview CFxPlotterPreview::Plot(OdDbDatabase* database, const CFxExportSettings& given) {
+    CFxExportSettings settings = given;
+    const bool sheet = IsSheet(database);
+    if (sheet)
+        TakeSheetPaper(database, settings);
     const QSize page = PagePixels(settings);
     QSize upright = page;
     if (settings.GetPlotRotation() % 2 == 1)
@@ -47,7 +77,8 @@ CFxPlotterPreview CFxPlotterPreview::Plot(OdDbDatabase* database, const CFxExpor
     QImage drawing(upright, QImage::Format_RGB32);
     drawing.fill(Qt::white);
     if (database)
-        drawing = CFxLayoutViews::RenderFitted(database, upright);
+        drawing = sheet ? CFxLayoutViews::RenderPage(database, upright)
+                        : CFxLayoutViews::RenderFitted(database, upright);
     const QImage image = TurnOntoPage(drawing, settings.GetPlotRotation(), page);
     return CFxPlotterPreview(settings, QPixmap::fromImage(image));
 }

@@ -11,8 +11,9 @@ class CFxPlotterPreview {
 public:
     CFxPlotterPreview(const CFxExportSettings& settings, const QPixmap& page);
 
-    // Draws the drawing's current layout onto the paper of the settings, fitted to the paper
-    // and turned by the plot rotation; a null drawing gives blank paper.
+    // Draws the drawing's current layout onto paper, turned by the plot rotation: a sheet as its
+    // page set-up lays it out on its own paper, the model fitted to the paper of the settings.
+    // A null drawing gives blank paper.
     static CFxPlotterPreview Plot(OdDbDatabase* database, const CFxExportSettings& settings);
 
     const QPixmap& GetPageImage() const { return m_page; }

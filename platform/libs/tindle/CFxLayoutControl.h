@@ -16,9 +16,10 @@ public:
     static bool DoActivate(CFxUserIO* userIO, OdDbDatabase* database, const CFxString& layoutName,
                            bool regenerate);
 
-    // Gives a sheet layout without a viewport onto model space one that fills the layout's
-    // limits, inset by a twentieth on each side, and answers its id; the caller zooms it. Null
-    // when the layout has such a viewport already, is the model layout, or is not found.
+    // Answers the first viewport onto model space of a sheet layout that has no view yet (a view
+    // height that is not positive, as a file may leave it), for the caller to zoom to what it
+    // shows. A sheet shows model space only through the viewports it holds, so none is made.
+    // Null when the sheet has no such viewport, is the model layout, or is not found.
     // regenerate and userIO are kept for callers that ask for a regeneration, which views do on
     // their own here.
     static OdDbObjectId FixEmptyLayout(const CFxString& layoutName, CFxDatabase* database, bool regenerate,

@@ -8,8 +8,9 @@
 class CFxQtComboBox : public QComboBox {
     Q_OBJECT
 public:
-    explicit CFxQtComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+    explicit CFxQtComboBox(QWidget* parent = nullptr) : QComboBox(parent), m_variesString(tr("*VARIES*")) {}
 
+    // "*VARIES*" unless set; an empty text shows nothing where the objects differ.
     void SetVARIESString(const QString& text) { m_variesString = text; }
     const QString& GetVARIESString() const { return m_variesString; }
 

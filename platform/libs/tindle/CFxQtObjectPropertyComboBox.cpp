@@ -42,6 +42,7 @@ void CFxQtObjectPropertyComboBox::Update() {
     // The objects' common value; empty when they differ or none has the property.
     CFxVariant common;
     bool first = true;
+    bool varies = false;
     for (const OdDbObjectId& id : GetIdArray()) {
         const OdDbObjectPtr object = id.openObject();
         const CFxPropertyDescription* property = PropertyOf(object.get());
@@ -50,6 +51,7 @@ void CFxQtObjectPropertyComboBox::Update() {
             common = value;
         else if (value != common) {
             common = CFxVariant();
+            varies = true;
             break;
         }
         first = false;
@@ -70,6 +72,12 @@ void CFxQtObjectPropertyComboBox::Update() {
         addItem(common.GetString().toQString());
         m_values.push_back(common);
     }
+    // Differing values show the varies text as an entry of its own, with no value behind it.
+    if (varies && !GetVARIESString().isEmpty()) {
+        current = count();
+        addItem(GetVARIESString());
+        m_values.push_back(CFxVariant());
+    }
     setCurrentIndex(current);
 }
 
@@ -77,6 +85,8 @@ void CFxQtObjectPropertyComboBox::ApplyChoice(int index) {
     if (index < 0 || index >= static_cast<int>(m_values.size()))
         return;
     const CFxVariant value = m_values[index];
+    if (value.GetType() == CFxVariant::kEmpty)
+        return; // the varies entry: nothing to write
     ValueModified();
     // The choice is an undo step of its own, apart from the command that ran before.
     if (auto* database = dynamic_cast<CFxDatabase*>(GetFxDatabase()))

@@ -1,9 +1,10 @@
 // The shared part of the combo boxes that edit one property of drawing objects on their own: the
 // layer, line type, line weight, plot style and colour editors of the properties palette. They act
 // on the ids override when one is set, else on the active drawing's main selection set. The list
-// holds the subclass's choices; the current entry is the objects' common value, none when their
-// values differ, and a common value that is not among the choices is appended. Choosing an entry
-// writes its value into every object that opens for writing.
+// holds the subclass's choices; the current entry is the objects' common value, and a common
+// value that is not among the choices is appended. When their values differ, a last entry with
+// the varies text is current (none when that text is empty). Choosing an entry writes its value
+// into every object that opens for writing; the varies entry writes nothing.
 #pragma once
 
 #include "CFxQtComboBox.h"

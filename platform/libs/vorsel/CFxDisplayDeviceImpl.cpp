@@ -15,10 +15,15 @@ void CFxDisplayDeviceImpl::operator delete(void* block) {
 }
 
 void CFxDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layoutId, CFxDrawContext* context) {
+    // Another layout made current is drawn afresh: a switch between two sheets changes no
+    // drawing variable, so nothing else asks for the picture again.
+    const bool switched = !m_hasLayout || layoutId != m_layoutId;
     m_layoutId = layoutId;
     m_context = context;
     m_hasLayout = true;
     m_maximizedView = nullptr;
+    if (switched && m_context)
+        m_context->Refresh(false, false);
 }
 
 void CFxDisplayDeviceImpl::DestroyLayout() {

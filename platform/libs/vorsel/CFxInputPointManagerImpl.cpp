@@ -203,10 +203,13 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
             const OdGePoint3d pixel = view->WorldToScreen(m_primaryPoint);
             m_cursorPixel = QPointF(pixel.x, pixel.y);
             // Snaps serve a request that waits for a point; at the idle prompt there are none.
-            if (m_pending)
+            if (m_pending) {
                 UpdateOsnap(*view);
-            else
+                UpdatePolarTrack(*view);
+            } else {
                 m_hasOsnap = false;
+                m_hasPolar = false;
+            }
             UpdateHotGrip(*view);
         }
     }
@@ -294,6 +297,9 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
     if (CFxView* view = CurrentView(views)) {
         DrawGrips(painter, *view);
         DrawOsnapMarker(painter, *view);
+        // The tracking line shows while the polar ray holds the point, not over an object snap.
+        if (m_hasPolar && !m_hasOsnap && m_hasBasePoint)
+            CFxPolarTracking::Draw(painter, *view, m_basePoint, m_polar);
         DrawCursor(painter, window->GetWidget()->rect(), window->GetForeground());
     }
     if (m_trackers.empty())
@@ -380,6 +386,7 @@ void CFxInputPointManagerImpl::DrawTemporaryGraphics(QPainter& painter, const CF
 void CFxInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool notify) {
     m_primaryPoint = point;
     m_pickPoint = point;
+    m_hasPolar = false;
     if (notify)
         RecalculateTrackers(nullptr);
 }
@@ -390,6 +397,7 @@ bool CFxInputPointManagerImpl::GetBasePoint(OdGePoint3d& point) const {
 
 void CFxInputPointManagerImpl::SetBasePoint(const OdGePoint3d* point) {
     writeOptionalPoint(point, m_hasBasePoint, m_basePoint);
+    m_hasPolar = false;
 }
 
 OdGePoint3d CFxInputPointManagerImpl::GetRubberLinePoint() const {
@@ -397,7 +405,7 @@ OdGePoint3d CFxInputPointManagerImpl::GetRubberLinePoint() const {
         return m_primaryPoint;
     const DrawingModes modes = ReadDrawingModes();
     if (!modes.ortho)
-        return m_primaryPoint;
+        return m_hasPolar ? m_polar.point : m_primaryPoint;
     // Held to the snap-angle axes of the working plane through the base point, along the axis
     // on which the cursor has gone further.
     const SnapFrame frame = snapFrameOf(m_workingPlane, modes.snapAngle);
@@ -599,6 +607,17 @@ void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view) {
         const OdGePoint3d world = view.eyeToWorld() * aligned;
         SetOsnapPoint(&world, 0);
     }
+}
+
+void CFxInputPointManagerImpl::UpdatePolarTrack(const CFxView& view) {
+    m_hasPolar = false;
+    CFxDocument* document = m_hitTest.GetDocument();
+    if (!m_hasBasePoint || !document)
+        return;
+    const CFxPolarTracking::Settings settings = CFxPolarTracking::Read(document->GetFxDatabase());
+    const SnapFrame frame = snapFrameOf(m_workingPlane, 0.0);
+    m_hasPolar = CFxPolarTracking::Find(settings, m_basePoint, m_primaryPoint, frame.u, frame.v,
+                                        GetAperture() * view.GetPixelSize(), m_polar);
 }
 
 CFxView* CFxInputPointManagerImpl::GetAnswerView() const {

@@ -13,6 +13,7 @@
 #include "CFxInputPointManager.h"
 #include "CFxGripPointsImpl.h"
 #include "CFxOsnapPointImpl.h"
+#include "CFxPolarTracking.h"
 
 #include <QObject>
 #include <QPointF>
@@ -49,7 +50,11 @@ public:
     CFxExpressionParser* GetParameterParser() const override { return m_parameterParser; }
     void SetParameterParser(CFxExpressionParser* parser) override { m_parameterParser = parser; }
     bool IsPending() const override { return m_pending; }
-    void SetPending(bool pending) override { m_pending = pending; }
+    void SetPending(bool pending) override {
+        m_pending = pending;
+        if (!pending)
+            m_hasPolar = false;
+    }
 
     // A tracker is added once; removing one during a walk leaves the rest of the walk intact.
     void AddTracker(CFxTracker* tracker) override;
@@ -108,6 +113,11 @@ public:
     // Whether the rubber-line point is held to the axes (ortho), as the drawing aids ask.
     void EnableOrthoCalculation(bool enable) { m_ortho = enable; }
     bool IsOrthoCalculationEnabled() const { return m_ortho; }
+    // Polar tracking (CFxPolarTracking) of the cursor from the base point while a request waits;
+    // the rubber-line point, and so the picked point, is then held on the tracked ray. Null when
+    // the cursor is near no polar angle.
+    const CFxPolarTracking::Track* GetPolarTrack() const { return m_hasPolar ? &m_polar : nullptr; }
+    void UpdatePolarTrack(const CFxView& view);
     // The aperture in pixels: the one set here, else the host's APERTURE (10 without one).
     int GetAperture() const;
     void SetAperture(int pixels) { m_aperture = pixels; }
@@ -221,6 +231,8 @@ private:
     int m_aperture = -1;
     bool m_hasOsnap = false;
     CFxOsnapPointImpl m_osnap;
+    bool m_hasPolar = false;
+    CFxPolarTracking::Track m_polar;
     std::vector<OdGePoint3d> m_otrackPoints;
     CFxGripPointsImpl m_grips;
     bool m_hasHotGrip = false;

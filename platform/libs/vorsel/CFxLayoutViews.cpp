@@ -47,18 +47,32 @@ double PaperUnit(const OdDbPlotSettings& settings) {
     return settings.getPlotPaperUnits() == 0 ? 25.4 : 1.0;
 }
 
+// Paper units per drawing unit: the set-up's standard scale when it uses one (flag 16), else its
+// custom scale. A scale that cannot be used counts as 1:1.
+double PlotScale(const OdDbPlotSettings& settings) {
+    constexpr OdInt16 kUseStandardScale = 16;
+    const double scale = (settings.getPlotLayoutFlags() & kUseStandardScale)
+                             ? settings.getStdScale()
+                             : settings.getScaleNumerator() / settings.getScaleDenominator();
+    return scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
+}
+
 } // namespace
 
 CFxLayoutViews::PaperOutline CFxLayoutViews::GetPaperOutline(const OdDbLayout& layout) {
     PaperOutline outline;
-    const double unit = PaperUnit(layout);
+    // Millimetres of paper per drawing unit.
+    const double unit = PaperUnit(layout) * PlotScale(layout);
     double width = layout.getPaperWidth() / unit, height = layout.getPaperHeight() / unit;
     if (!(width > 0.0 && height > 0.0 && std::isfinite(width) && std::isfinite(height))) {
         const OdGePoint2d a = layout.getLimMin(), b = layout.getLimMax();
         outline.paper = OdGeExtents3d(OdGePoint3d(a.x, a.y, 0.0), OdGePoint3d(b.x, b.y, 0.0));
         outline.printable = outline.paper;
+        const OdDbDatabase* database = layout.database();
+        outline.millimetres = database && database->getMEASUREMENT() == 1 ? 1.0 : 25.4;
         return outline;
     }
+    outline.millimetres = unit;
     // Margins of the media (left, bottom, right, top) turn with the plot: a quarter turn
     // anticlockwise brings the media's top edge to the sheet's left.
     double m[4] = {layout.getLeftMargin() / unit, layout.getBottomMargin() / unit,
@@ -242,6 +256,32 @@ QImage CFxLayoutViews::RenderFitted(OdDbDatabase* database, const QSize& size) {
         painter.setRenderHint(QPainter::Antialiasing);
         views.Paint(painter, Qt::black);
     }
+    return image;
+}
+
+QImage CFxLayoutViews::RenderPage(OdDbDatabase* database, const QSize& size) {
+    CFxLayoutViews views;
+    views.Update(database, size);
+    CFxView* paper = views.GetMainView();
+    const PaperOutline outline = views.GetCurrentPaper();
+    if (views.IsModelLayout() || !paper || !outline.paper.isValidExtents())
+        return RenderFitted(database, size);
+    // The paper fills the picture; the viewports are laid out again over the paper view's new
+    // camera, which the views keep for their sheet.
+    OdGeExtents3d box = outline.paper;
+    paper->ZoomExtents(box.transformBy(paper->worldToEye()), 1.0);
+    views.StoreModelCamera();
+    views.Update(database, size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const OdGeExtents3d& printable = outline.printable.isValidExtents() ? outline.printable : outline.paper;
+    const OdGePoint3d a = views.GetMainView()->WorldToScreen(printable.minPoint());
+    const OdGePoint3d b = views.GetMainView()->WorldToScreen(printable.maxPoint());
+    // A pixel more, so that the dashed outline of the printable area is drawn whole.
+    painter.setClipRect(QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized().adjusted(-1, -1, 1, 1));
+    views.Paint(painter, Qt::black);
     return image;
 }
 

@@ -37,6 +37,11 @@ public:
     // A picture of the drawing's current layout, black on white, its main view fitted to the
     // extents with a margin of 5%; the drawing's own view stays as it is.
     static QImage RenderFitted(OdDbDatabase* database, const QSize& size);
+    // A picture of the current sheet's page as the page set-up lays it out: the picture is the
+    // whole paper (GetPaperOutline), the printable area is dashed, and only what lies inside it
+    // is drawn, paper space and what its viewports show. The picture should have the paper's
+    // aspect. The model layout has no page: it is drawn fitted (RenderFitted).
+    static QImage RenderPage(OdDbDatabase* database, const QSize& size);
     void SetCulling(bool cull) { m_cull = cull; }
     // Memory what entities drew may keep between paints; beyond it entities draw each time.
     void SetPaintMemoryCap(size_t bytes) { m_paintCache.SetMemoryCap(bytes); }
@@ -60,11 +65,13 @@ public:
     void ViewChanged(CFxView& view) override;
 
     // The sheet of a layout in its paper space: the whole paper and the printable area inside
-    // it, from the page set-up (paper size, margins, plot origin and rotation) in the layout's
-    // paper units; a page set-up without a paper size gives the layout's limits as the sheet.
+    // it, from the page set-up (paper size, margins, plot origin, rotation and scale) in the
+    // layout's drawing units; a page set-up without a paper size gives the layout's limits as
+    // the sheet, in millimetres in a metric drawing and in inches otherwise.
     struct PaperOutline {
         OdGeExtents3d paper;
         OdGeExtents3d printable;
+        double millimetres = 1.0; // of paper per drawing unit
     };
     static PaperOutline GetPaperOutline(const OdDbLayout& layout);
     // The outline of the current sheet; invalid extents in the model layout.

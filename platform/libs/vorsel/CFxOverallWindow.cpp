@@ -160,7 +160,8 @@ std::vector<double> CFxOverallWindow::SceneKey() const {
         const QRect& r = view->GetScreenRect();
         key.insert(key.end(), {t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z, view->GetFieldWidth(),
                                view->GetFieldHeight(), double(r.x()), double(r.y()), double(r.width()),
-                               double(r.height()), double(view->GetViewportNumber())});
+                               double(r.height()), double(view->GetViewportNumber()),
+                               double(OdUInt64(view->GetBlockId().getHandle()))});
     }
     // A change of highlight draws the picture again.
     auto* database = m_document ? dynamic_cast<CFxDatabase*>(m_document->GetFxDatabase()) : nullptr;

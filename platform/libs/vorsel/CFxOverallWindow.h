@@ -140,10 +140,11 @@ private:
     // Follows the document's drawing: the reactor moves to the drawing attached now.
     void Watch(OdDbDatabase* database);
     void Rebuild(int width, int height);
-    // What the views show and where: the picture is painted again when it changes.
+    // What the views show and where: the picture is painted again when it changes. Two sheets
+    // seen through the same camera differ in the space their views show.
     std::vector<double> SceneKey() const;
     // Numbers of each view in the scene key; the target point comes first.
-    static constexpr size_t kSceneKeyPerView = 16;
+    static constexpr size_t kSceneKeyPerView = 17;
     static bool SameButTarget(const std::vector<double>& a, const std::vector<double>& b);
 
     CFxDocument* m_document;
