@@ -328,9 +328,11 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
         OdGePoint3d start = OdGePoint3d::kOrigin;
         CFxInputPointManagerImpl::GetBasePoint(start);
         CFxInputPointManagerImpl::SetPrimaryPoint(start, false);
-        CFxInputPointManagerImpl::FollowPointer();
     }
     NotifyWait(CFxCustomEvent::kInputBegins);
+    // Taken after the begin event, which starts a fresh record: the coordinates shown follow too.
+    if (m_document && m_document->GetActiveFxView())
+        CFxInputPointManagerImpl::FollowPointer();
 
     CFxModalEventLoop loop;
     loop.SetDocument(m_document);
