@@ -660,6 +660,7 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
         return;
     }
     // The press opens the list; the click on the entry picks it, as for a person.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     m_buttons |= Qt::LeftButton;
     SendMouse(box, box->rect().center(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
     m_buttons &= ~Qt::LeftButton;
@@ -671,6 +672,14 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
     const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
     list->scrollTo(item);
     ClickAt(list->viewport(), list->visualRect(item).center());
+    // Once the list has closed the keyboard goes back to the widget that had it, as on a window
+    // system, so that the next keys reach the command line; the offscreen platform leaves none.
+    if (!QApplication::focusWidget() && focused) {
+        if (!QGuiApplication::focusWindow() && m_window->windowHandle())
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+                m_window->windowHandle());
+        focused->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 FxFileDialogAnswer CFxTestEventPlayer::AnswerFileDialog(const FxFileDialogRequest& request) {

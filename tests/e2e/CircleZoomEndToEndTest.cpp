@@ -151,7 +151,7 @@ TEST(CircleZoomEndToEnd, CoordinatesFollowAZoomUnderAStillPointer) {
         "type 3",      "key Return",           "move 60,70 px",    "probe coordinates",
         "type ZOOM",   "key Return",           "type E",           "key Return",
         "probe coordinates", "move 61,70 px",  "move 60,70 px",    "probe coordinates",
-        "close",
+        "quit",
     };
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
