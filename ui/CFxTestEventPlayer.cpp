@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -672,12 +673,17 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
     const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
     list->scrollTo(item);
     ClickAt(list->viewport(), list->visualRect(item).center());
-    // Once the list has closed the keyboard goes back to the widget that had it, as on a window
-    // system, so that the next keys reach the command line; the offscreen platform leaves none.
+    // The list closes after it has flashed the picked entry. Then the keyboard goes back to the
+    // widget that had it, as on a window system, so that the next keys reach the command line;
+    // the offscreen platform leaves none, or leaves the closed list's window active.
+    const QDeadlineTimer closed(2000);
+    while (list->isVisible() && !closed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!QApplication::focusWidget() && focused) {
-        if (!QGuiApplication::focusWindow() && m_window->windowHandle())
+        QWindow* window = focused->window()->windowHandle();
+        if (window && QGuiApplication::focusWindow() != window)
             QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-                m_window->windowHandle());
+                window);
         focused->setFocus(Qt::PopupFocusReason);
     }
 }
