@@ -43,7 +43,9 @@ OdEdCommandPtr Command(const char* name, OdInt32 flags = 0, const char* group = 
 
 class RecordingAPI : public FakeAPI {
 public:
-    void ResetUndoGroup(const CFxString& expression) override { resets.push_back("start " + expression.toQString().toStdString()); }
+    void ResetUndoGroup(const CFxString& expression) override {
+        resets.push_back("start " + expression.toQString().toStdString());
+    }
     void ResetUndoGroupAgain() override { resets.push_back("again"); }
     std::vector<std::string> resets;
 };

@@ -147,10 +147,22 @@ TEST(CircleZoomEndToEnd, ClickedCircleByDiameterThenZoomTwice) {
 TEST(CircleZoomEndToEnd, CoordinatesFollowAZoomUnderAStillPointer) {
     const FxProgramHome home;
     const QStringList events = {
-        "type CIRCLE", "key Return",           "type 5,5",         "key Return",
-        "type 3",      "key Return",           "move 60,70 px",    "probe coordinates",
-        "type ZOOM",   "key Return",           "type E",           "key Return",
-        "probe coordinates", "move 61,70 px",  "move 60,70 px",    "probe coordinates",
+        "type CIRCLE",
+        "key Return",
+        "type 5,5",
+        "key Return",
+        "type 3",
+        "key Return",
+        "move 60,70 px",
+        "probe coordinates",
+        "type ZOOM",
+        "key Return",
+        "type E",
+        "key Return",
+        "probe coordinates",
+        "move 61,70 px",
+        "move 60,70 px",
+        "probe coordinates",
         "quit",
     };
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));

@@ -124,17 +124,23 @@ TEST(CommandWindowEndToEnd, F2InTheTextWindowHidesIt) {
 // the command that makes the other one current, and a command from the menu echoes once.
 TEST(CommandWindowEndToEnd, TheHistoryHoldsNoInternalCommandsAndOneEchoPerMenuCommand) {
     const FxProgramHome home;
-    const QStringList events = {"type _NEW",        "key Return", "type _CLOSE", "key Return",
-                                "menu Draw/Line",   "key Escape", "output " + home.Path("output.txt"),
+    const QStringList events = {"type _NEW",
+                                "key Return",
+                                "type _CLOSE",
+                                "key Return",
+                                "menu Draw/Line",
+                                "key Escape",
+                                "output " + home.Path("output.txt"),
                                 "quit"};
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const QString text = ReadText(home.Path("output.txt"));
     EXPECT_FALSE(text.contains("SETACTIVEDOCUMENT")) << text.toStdString();
     EXPECT_FALSE(text.contains("document number")) << text.toStdString();
-    EXPECT_EQ(text.count(QRegularExpression("^Command: _line$", QRegularExpression::MultilineOption |
-                                                                   QRegularExpression::CaseInsensitiveOption)),
-              1)
+    EXPECT_EQ(
+        text.count(QRegularExpression("^Command: _line$", QRegularExpression::MultilineOption |
+                                                              QRegularExpression::CaseInsensitiveOption)),
+        1)
         << text.toStdString();
     EXPECT_FALSE(text.contains(QRegularExpression("^LINE$", QRegularExpression::MultilineOption)))
         << text.toStdString();
@@ -144,8 +150,13 @@ TEST(CommandWindowEndToEnd, TheHistoryHoldsNoInternalCommandsAndOneEchoPerMenuCo
 // next entry.
 TEST(CommandWindowEndToEnd, LispWithoutADrawingAnswersAndThePromptComesBack) {
     const FxProgramHome home;
-    const QStringList events = {"type _CLOSE", "key Return", "type (+ 1 2)", "key Return",
-                                "type FOO",    "key Return", "output " + home.Path("output.txt"),
+    const QStringList events = {"type _CLOSE",
+                                "key Return",
+                                "type (+ 1 2)",
+                                "key Return",
+                                "type FOO",
+                                "key Return",
+                                "output " + home.Path("output.txt"),
                                 "quit"};
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();

@@ -170,9 +170,9 @@ TEST(TolvaneEndToEnd, ClipboardFolderPickerCommandTextAndCursor) {
 // alone, not the zoom before it.
 TEST(TolvaneEndToEnd, UndoAfterAConversionTakesBackTheConversionAlone) {
     const FxProgramHome home;
-    QStringList events = FxTypedEntries({"(loadext \"Tolvane.so\")",
-                                         "(Fx_Command \"_PLINE\" '(0 0) '(10 0) '(10 10) '(20 10) \"\")",
-                                         "ZOOM", "E"});
+    QStringList events =
+        FxTypedEntries({"(loadext \"Tolvane.so\")",
+                        "(Fx_Command \"_PLINE\" '(0 0) '(10 0) '(10 10) '(20 10) \"\")", "ZOOM", "E"});
     events << "save " + home.Path("zoomed.dxf") << FxTypedEntries({"(Fx_Poly2BSpline (entlast) 0)"})
            << "save " + home.Path("fitted.dxf") << FxTypedEntries({"U"}) << "save " + home.Path("undone.dxf")
            << "output " + home.Path("output.txt") << "quit";

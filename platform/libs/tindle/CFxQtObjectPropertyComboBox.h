@@ -57,9 +57,9 @@ protected:
 private:
     // The description of the property of that GUID in the object's protocol; null when it has none.
     static const CFxPropertyDescription* FindProperty(const OdDbObject* object, const CFxString& guid);
-    static void WriteToObjects(OdDbDatabase* database, const std::vector<OdDbObjectId>& ids,
-                               const CFxVariant& value,
-                               const std::function<const CFxPropertyDescription*(const OdDbObject*)>& propertyOf);
+    static void
+    WriteToObjects(OdDbDatabase* database, const std::vector<OdDbObjectId>& ids, const CFxVariant& value,
+                   const std::function<const CFxPropertyDescription*(const OdDbObject*)>& propertyOf);
 
     CFxString m_guid;
     const CFxPropertyDescription* m_property = nullptr;
