@@ -123,11 +123,8 @@ TEST(LayerBoxEndToEnd, ASelectionTakesTheLayerAndNothingSelectedMakesItCurrent) 
     const QStringList events = {"click 50,0",
                                 "toolbar Standard Layer=Walls",
                                 "save " + home.Path("moved.dxf"),
-                                "type U",
-                                "key Return",
+                                "menu Edit/Undo",
                                 "save " + home.Path("undone.dxf"),
-                                "key Escape",
-                                "key Escape",
                                 "toolbar Standard Layer=Walls",
                                 "save " + home.Path("current.dxf"),
                                 "quit"};
@@ -139,7 +136,7 @@ TEST(LayerBoxEndToEnd, ASelectionTakesTheLayerAndNothingSelectedMakesItCurrent) 
     // The selected line moved; the current layer stayed.
     EXPECT_EQ(LineLayer(home.Path("moved.dxf")), "Walls") << run.output.toStdString();
     EXPECT_EQ(FxDxfHeaderValue(home.Path("moved.dxf"), "$CLAYER"), "0");
-    // One U takes the move back.
+    // One undo takes the move back, and the selection with it.
     EXPECT_EQ(LineLayer(home.Path("undone.dxf")), "0");
     // Nothing selected: the layer becomes current and the line stays where it is.
     EXPECT_EQ(FxDxfHeaderValue(home.Path("current.dxf"), "$CLAYER"), "Walls");
