@@ -295,20 +295,21 @@ void CFxCommandParser::Dispatch(CFxCommandToken& token, const CFxString& text, O
     if (token.IsLISP()) {
         if (!IsCommandNamesSuppressed() && !IsSystemOutputSuppressed())
             Echo(text);
-        if (!document) {
-            // Without a document there is no command context and no LISP kernel to evaluate in.
+        if (document) {
+            DispatchLISP(token, text, result);
+        } else {
+            // Without a document there is no command context and no LISP kernel to evaluate in:
+            // the entry is answered with the reason.
             result = Item(OdResBuf::kRtError);
-            SetStaticExpressionParser(nullptr);
-            return;
+            PrintLine(Tr("LISP expressions need an open drawing."), nullptr);
         }
-        DispatchLISP(token, text, result);
     } else {
         DispatchCommand(token, text, result);
         command = token.GetCommand();
-        // Without any drawing no document asks for the next command: the prompt is shown here.
-        if (!document && !ACTIVE_DOCUMENT())
-            Output().PrintLine(Output().CommandLineText() + CFxString(u": "), nullptr);
     }
+    // Without any drawing no document asks for the next command: the prompt is shown here.
+    if (!document && !ACTIVE_DOCUMENT())
+        Output().PrintLine(Output().CommandLineText() + CFxString(u": "), nullptr);
 
     if (document) {
         AfterDispatch();
@@ -355,10 +356,11 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
         if (!IsCommandNamesSuppressed())
             Echo(text);
         if (!token.IsSetVarCommand()) {
+            // The prefixes of a transparent, built-in or global name ("'", ".", "_" in any order,
+            // as menus write them) are no part of the name: "_line" from a menu echoes once.
             QString typed = text.toQString();
-            while (typed.startsWith(QLatin1Char('\'')))
-                typed.remove(0, 1);
-            while (typed.startsWith(QLatin1Char('.')))
+            while (typed.startsWith(QLatin1Char('\'')) || typed.startsWith(QLatin1Char('.')) ||
+                   typed.startsWith(QLatin1Char('_')))
                 typed.remove(0, 1);
             while (typed.endsWith(QLatin1Char(' ')) || typed.endsWith(QLatin1Char('\n')))
                 typed.chop(1);

@@ -177,10 +177,10 @@ OdEdCommandPtr CFxEditorReactorImpl::unknownCommand(const OdString&, OdEdCommand
 // ---------------------------------------------------------------------------------------------
 // LISP: the document's extension object forgets its undo record of the evaluation.
 
-void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString&) {
+void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString& expression) {
     CFxDocument* document = DocumentOf(context);
     if (CFxKVTDocumentLink* api = document ? document->GetKVTLink() : nullptr)
-        api->ResetUndoGroup();
+        api->ResetUndoGroup(CFxString(expression));
 }
 
 void CFxEditorReactorImpl::lispEnded(OdEdCommandContext* context) {

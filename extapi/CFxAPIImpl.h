@@ -717,8 +717,9 @@ private:
     int WorldToUser(bool displacement, OdGePoint3d& point);
     int UserToWorld(bool displacement, OdGePoint3d& point);
     int SystemAxis(const kvt_resbufW* system, OdGeVector3d& axis);
-    // The named object open for write, the undo record started first when asked.
-    int OpenPolyline(const int64_t* name, bool startUndo, OdDbObjectPtr& object);
+    // The named object open for write, the undo record started first: each conversion is an
+    // undo step of its own.
+    int OpenPolyline(const int64_t* name, OdDbObjectPtr& object);
     // The first entity of model space and the current paper space by handle.
     int FirstEntity(int64_t* out);
     // The entity after a non-complex one found by search in its owner (and the other space).

@@ -133,13 +133,12 @@ int CFxAPIImpl::GetNamedObjectId(const int64_t* name, OdDbObjectId& id) {
     return id.isNull() ? kRtError : kRtNorm;
 }
 
-int CFxAPIImpl::OpenPolyline(const int64_t* name, bool startUndo, OdDbObjectPtr& object) {
+int CFxAPIImpl::OpenPolyline(const int64_t* name, OdDbObjectPtr& object) {
     OdDbObjectId id;
     const int converted = GetNamedObjectId(name, id);
     if (converted != kRtNorm)
         return converted;
-    if (startUndo)
-        StartUndoGroup();
+    StartUndoGroup();
     object = id.openObject(OdDb::kForWrite);
     return object ? kRtNorm : kRtError;
 }
@@ -150,7 +149,9 @@ int CFxAPIImpl::PolylineSplineFit(const int64_t* name, int) {
     if (!db)
         return kRtError;
     OdDbObjectPtr object;
-    const int opened = OpenPolyline(name, false, object);
+    // The fit is an undo step of its own, as the other conversions are: joined to the step before
+    // it, U would take back the command before it too.
+    const int opened = OpenPolyline(name, object);
     if (opened != kRtNorm)
         return opened;
     // A polyline drawn as a lightweight one is fitted as a 2D polyline, as the curve fit does:
@@ -172,7 +173,7 @@ int CFxAPIImpl::PolylineDecurve(const int64_t* name) {
     if (!GetDatabaseIfAny())
         return kRtError;
     OdDbObjectPtr object;
-    const int opened = OpenPolyline(name, true, object);
+    const int opened = OpenPolyline(name, object);
     if (opened != kRtNorm)
         return opened;
     OdDb2dPolyline* polyline = OdDb2dPolyline::cast(object).get();
@@ -203,7 +204,7 @@ int CFxAPIImpl::PolylineEdit(const int64_t* name, int stepCode, double factor) {
     if (!GetDatabaseIfAny() || factor < 0.0 || factor > 1.0)
         return kRtError;
     OdDbObjectPtr object;
-    const int opened = OpenPolyline(name, true, object);
+    const int opened = OpenPolyline(name, object);
     if (opened != kRtNorm)
         return opened;
     if (!OdDb2dPolyline::cast(object) && !OdDbPolyline::cast(object))

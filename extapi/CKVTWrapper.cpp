@@ -75,17 +75,42 @@ void CKVTWrapper::StartUndoGroup() {
     if (m_undoGroup || !drawing)
         return;
     m_undoGroup = true;
-    drawing->startUndoRecord();
+    if (m_undoGroupName.isEmpty())
+        drawing->startUndoRecord();
+    else
+        drawing->StartUndoRecord(m_undoGroupName);
 }
 
-void CKVTWrapper::ResetUndoGroup() {
+namespace {
+// The function an expression calls, as typed: "Fx_Poly2BSpline" for "(Fx_Poly2BSpline e 8)";
+// empty for an expression that calls none (a symbol, a quoted list).
+CFxString CalledFunction(const CFxString& expression) {
+    const QString text = expression.toQString().trimmed();
+    if (!text.startsWith(QLatin1Char('(')))
+        return CFxString();
+    static const QString kEnds = QStringLiteral("()\"';");
+    int start = 1;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    int end = start;
+    while (end < text.size() && !text.at(end).isSpace() && !kEnds.contains(text.at(end)))
+        ++end;
+    return CFxString(text.mid(start, end - start));
+}
+} // namespace
+
+void CKVTWrapper::ResetUndoGroup(const CFxString& expression) {
     m_undoGroup = false;
+    if (m_lispDepth == 0)
+        m_undoGroupName = CalledFunction(expression);
     ++m_lispDepth;
 }
 
 void CKVTWrapper::ResetUndoGroupAgain() {
     m_undoGroup = false;
     m_lispDepth = m_lispDepth > 0 ? m_lispDepth - 1 : 0;
+    if (m_lispDepth == 0)
+        m_undoGroupName = CFxString();
     std::string owner;
     if (m_lispDepth == 0 && GetEntityMaker().DropExtensionBlock(owner))
         ReportDroppedBlock(owner);

@@ -32,10 +32,11 @@ public:
 
     // The wrapper's own operations.
     void AttachDocument(CFxDocument* document) override;
-    // Both clear the undo-group flag: at the start and at the end of a LISP evaluation. When the
-    // outermost evaluation ends (an extension's command or function returns), a block definition
-    // an extension left open is dropped with a message.
-    void ResetUndoGroup() override;
+    // Both clear the undo-group flag: at the start and at the end of a LISP evaluation. The
+    // function the outermost expression calls names the undo record, so that U says what it takes
+    // back. When the outermost evaluation ends (an extension's command or function returns), a
+    // block definition an extension left open is dropped with a message.
+    void ResetUndoGroup(const CFxString& expression) override;
     void ResetUndoGroupAgain() override;
 
     // The document and what it holds. GetDatabase, GetUserIO and GetUserIOAgain answer null
@@ -400,6 +401,8 @@ private:
     CFxImages m_images;
     CFxKVTDialogs* m_dialogs = nullptr;
     bool m_undoGroup = false;
+    // The name of the undo record of the running outermost LISP evaluation; empty for none.
+    CFxString m_undoGroupName;
     // The image trackers made here and not yet deleted, with the painter each calls.
     std::vector<std::pair<void*, kvt_image_painter>> m_imageTrackers;
     // LISP evaluations running now (the end of a cancelled one may be reported twice).

@@ -321,14 +321,18 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
         OnScopeExit([this, tracker, extraTrackers] { PopInputTrackers(tracker, extraTrackers); });
 
     if (m_document && m_document->GetActiveFxView()) {
-        // Each wait starts from the origin as its pointing state, or from its base point where it
-        // has one: its rubber line then starts as a point at the base, not as a line from the
-        // origin drawn until the mouse first moves.
+        // Each wait starts from where the pointer is over the view; with the pointer elsewhere,
+        // from its base point where it has one, else from the origin. Its rubber line or window
+        // then starts at the cursor (or as a point at the base), never as a line from the origin
+        // drawn until the mouse first moves.
         OdGePoint3d start = OdGePoint3d::kOrigin;
         CFxInputPointManagerImpl::GetBasePoint(start);
         CFxInputPointManagerImpl::SetPrimaryPoint(start, false);
     }
     NotifyWait(CFxCustomEvent::kInputBegins);
+    // Taken after the begin event, which starts a fresh record: the coordinates shown follow too.
+    if (m_document && m_document->GetActiveFxView())
+        CFxInputPointManagerImpl::FollowPointer();
 
     CFxModalEventLoop loop;
     loop.SetDocument(m_document);

@@ -198,7 +198,9 @@ protected:
             const QPoint at = static_cast<QMouseEvent*>(event)->pos();
             m_window->PanPixels(at.x() - m_last.x(), at.y() - m_last.y());
             m_last = at;
-            return true;
+            // The move goes on to the view's input in the panned view, so that the crosshairs
+            // and the coordinates follow the pointer rather than stay where the drag began.
+            return false;
         }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)

@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -671,6 +672,7 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
         return;
     }
     // The press opens the list; the click on the entry picks it, as for a person.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     m_buttons |= Qt::LeftButton;
     SendMouse(box, box->rect().center(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
     m_buttons &= ~Qt::LeftButton;
@@ -682,6 +684,19 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
     const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
     list->scrollTo(item);
     ClickAt(list->viewport(), list->visualRect(item).center());
+    // The list closes after it has flashed the picked entry. Then the keyboard goes back to the
+    // widget that had it, as on a window system, so that the next keys reach the command line;
+    // the offscreen platform leaves none, or leaves the closed list's window active.
+    const QDeadlineTimer closed(2000);
+    while (list->isVisible() && !closed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!QApplication::focusWidget() && focused) {
+        QWindow* window = focused->window()->windowHandle();
+        if (window && QGuiApplication::focusWindow() != window)
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+                window);
+        focused->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void CFxTestEventPlayer::Field(const QString& rowName) {

@@ -31,6 +31,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -281,6 +282,16 @@ QStringList ProbeSelection(CFxMainWindowImpl&) {
                 .arg(manager ? int(manager->GetGripPointsImpl()->GetGrips().size()) : -1)};
 }
 
+// "coordinates <text>": the coordinates the status bar shows once the active drawing's view has
+// painted what it has to paint: they follow the pointer as the view draws its cursor.
+QStringList ProbeCoordinates(CFxMainWindowImpl& window) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    if (QWidget* view = document ? document->GetViewWidget() : nullptr)
+        view->repaint();
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("right_label"));
+    return {QStringLiteral("coordinates ") + (label ? label->text() : QStringLiteral("none"))};
+}
+
 // "stack <address>": where the stack stands while the probe runs, to compare two moments of a
 // long run of work that polls for input from the same place.
 QStringList ProbeStack(CFxMainWindowImpl&) {
@@ -483,6 +494,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
         {QStringLiteral("toolbars"), ProbeToolbars},   {QStringLiteral("popup"), ProbePopup},
         {QStringLiteral("dialog"), ProbeDialog},       {QStringLiteral("prompt"), ProbePrompt},
+        {QStringLiteral("coordinates"), ProbeCoordinates},
     };
     return probes;
 }

@@ -6,6 +6,7 @@
 
 class CFxAPI;
 class CFxDocument;
+class CFxString;
 class CKVTWrapper;
 class OdDbObjectId;
 
@@ -18,8 +19,9 @@ public:
     // Binds the object to the document; null detaches it.
     virtual void AttachDocument(CFxDocument* document) = 0;
     // Clear the flag that an undo record was written for the running LISP evaluation: at its
-    // start, and again when it ends or is cancelled.
-    virtual void ResetUndoGroup() = 0;
+    // start, and again when it ends or is cancelled. The expression about to run names the undo
+    // record its changes make.
+    virtual void ResetUndoGroup(const CFxString& expression) = 0;
     virtual void ResetUndoGroupAgain() = 0;
     // The object the entity walk continues from.
     virtual void SetEntWalkCursor(const OdDbObjectId& id) = 0;

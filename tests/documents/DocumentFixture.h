@@ -111,7 +111,7 @@ class FakeAPI : public CFxAPIPendingOps, public CFxKVTDocumentLink {
 public:
     void ClearError() override {}
     void AttachDocument(CFxDocument* d) override { attached = d; }
-    void ResetUndoGroup() override {}
+    void ResetUndoGroup(const CFxString&) override {}
     void ResetUndoGroupAgain() override {}
     void SetEntWalkCursor(const OdDbObjectId& id) override { cursor = id; }
     OdDbObjectId GetEntWalkCursor() const override { return cursor; }

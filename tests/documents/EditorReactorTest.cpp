@@ -43,7 +43,9 @@ OdEdCommandPtr Command(const char* name, OdInt32 flags = 0, const char* group = 
 
 class RecordingAPI : public FakeAPI {
 public:
-    void ResetUndoGroup() override { resets.push_back("start"); }
+    void ResetUndoGroup(const CFxString& expression) override {
+        resets.push_back("start " + expression.toQString().toStdString());
+    }
     void ResetUndoGroupAgain() override { resets.push_back("again"); }
     std::vector<std::string> resets;
 };
@@ -251,7 +253,7 @@ TEST_F(EditorReactorTest, FailureLineLISPUndoFlagAndEventsWithoutDocument) {
     reactor->lispWillStart(d, OdString("(+ 1 2)"));
     reactor->lispEnded(d);
     reactor->lispCancelled(nullptr); // the active document's
-    EXPECT_EQ(Api(d).resets, (std::vector<std::string>{"start", "again", "again"}));
+    EXPECT_EQ(Api(d).resets, (std::vector<std::string>{"start (+ 1 2)", "again", "again"}));
     EXPECT_TRUE(reactor->unknownCommand(OdString("NOSUCH"), d).isNull());
 
     // No document at all: every event passes without effect.

@@ -257,7 +257,7 @@ TEST_F(KvtCommandInputTest, ChangesOfOneLispEvaluationShareOneUndoRecord) {
     CKVTWrapper* wrapper = d->GetKVTWrapper();
     CFxDatabase* db = d->GetFxDatabase();
     ASSERT_NE(wrapper, nullptr);
-    d->GetKVTLink()->ResetUndoGroup();
+    d->GetKVTLink()->ResetUndoGroup(CFxString(u"(Fx_Poly2BSpline e 8)"));
     wrapper->StartUndoGroup();
     const OdDbObjectId first = AddLine(db);
     wrapper->StartUndoGroup();

@@ -181,9 +181,13 @@ TEST_F(CommandParserTest, WithoutDocumentOnlyDocumentFreeCommandsRunAndLISPIsNot
     // What cannot run without a drawing says so.
     EXPECT_NE(Printed().find("NEEDS_DOC command needs an open drawing."), std::string::npos) << Printed();
     EXPECT_NE(Printed().find("Unrecognized command NOSUCH. Press F1 for help."), std::string::npos);
+    out.printed.clear();
     EXPECT_EQ(RunCommandChain(true, nullptr, nullptr, OdResBuf::newRb(1000, "(+ 1 2)"))->restype(),
               OdResBuf::kRtError);
     EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr);
+    // LISP says why it is not evaluated, and the prompt comes back for the next entry.
+    EXPECT_NE(Printed().find("LISP expressions need an open drawing."), std::string::npos) << Printed();
+    EXPECT_EQ(Printed().substr(Printed().size() - 2), ": ") << Printed();
 }
 
 // Hears the editor's LISP events.
@@ -491,12 +495,17 @@ TEST_F(CommandParserTest, AnOverlongEntryIsRefused) {
     EXPECT_EQ(ran.size(), 1u);
 }
 
-TEST_F(CommandParserTest, EchoWritesTheTypedTextAndTheLocalName) {
+// A command echoes once, as typed: the prefixes menus write ("_", "._") make no second echo of
+// its name.
+TEST_F(CommandParserTest, EchoWritesTheTypedTextOnce) {
     AddCommand("PLAIN");
     AddCommand("QUIET", 0x10000000);
     CFxDocumentImpl* d = ReadyDocument();
-    Type(d, "_plain");
-    EXPECT_EQ(out.window.echo, "_plain\nPLAIN\n");
+    for (const std::string typed : {"plain", "_plain", "._PLAIN", "_.Plain"}) {
+        out.window.echo.clear();
+        Type(d, typed.c_str());
+        EXPECT_EQ(out.window.echo, typed + "\n");
+    }
     out.window.echo.clear();
     Type(d, "QUIET");
     EXPECT_EQ(out.window.echo, "");

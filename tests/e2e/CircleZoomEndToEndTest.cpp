@@ -141,3 +141,37 @@ TEST(CircleZoomEndToEnd, ClickedCircleByDiameterThenZoomTwice) {
     EXPECT_NEAR(double(large.height()) / small.height(), 2.0, 0.05);
     EXPECT_NEAR(large.center().x(), small.center().x(), 2) << "zoomed about the view's centre";
 }
+
+// The status bar's coordinates follow the drawing under a pointer that stays: after ZOOM E they
+// are the ones a move to the same pixel shows, not those from before the zoom.
+TEST(CircleZoomEndToEnd, CoordinatesFollowAZoomUnderAStillPointer) {
+    const FxProgramHome home;
+    const QStringList events = {
+        "type CIRCLE",
+        "key Return",
+        "type 5,5",
+        "key Return",
+        "type 3",
+        "key Return",
+        "move 60,70 px",
+        "probe coordinates",
+        "type ZOOM",
+        "key Return",
+        "type E",
+        "key Return",
+        "probe coordinates",
+        "move 61,70 px",
+        "move 60,70 px",
+        "probe coordinates",
+        "quit",
+    };
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QStringList shown;
+    for (const QString& line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith("TARVEKQT: probe coordinates: "))
+            shown << line.section(": ", 2);
+    ASSERT_EQ(shown.size(), 3) << run.output.toStdString();
+    EXPECT_NE(shown[0], shown[1]) << "the zoom moved the drawing under the pointer";
+    EXPECT_EQ(shown[1], shown[2]) << "the coordinates shown at once are those of the pointer";
+}

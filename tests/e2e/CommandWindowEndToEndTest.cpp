@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,4 +118,53 @@ TEST(CommandWindowEndToEnd, F2InTheTextWindowHidesIt) {
             shown << line.section(" textwindow ", 1);
     EXPECT_EQ(shown.join(" | "), "1 active 1 | 0 active 0") << run.output.toStdString();
     EXPECT_EQ(FxDxfHeaderValue(home.Path("typed.dxf"), "$USERS1"), "back");
+}
+
+// The history keeps what the user typed or picked: closing one of two drawings leaves no lines of
+// the command that makes the other one current, and a command from the menu echoes once.
+TEST(CommandWindowEndToEnd, TheHistoryHoldsNoInternalCommandsAndOneEchoPerMenuCommand) {
+    const FxProgramHome home;
+    const QStringList events = {"type _NEW",
+                                "key Return",
+                                "type _CLOSE",
+                                "key Return",
+                                "menu Draw/Line",
+                                "key Escape",
+                                "output " + home.Path("output.txt"),
+                                "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_FALSE(text.contains("SETACTIVEDOCUMENT")) << text.toStdString();
+    EXPECT_FALSE(text.contains("document number")) << text.toStdString();
+    EXPECT_EQ(
+        text.count(QRegularExpression("^Command: _line$", QRegularExpression::MultilineOption |
+                                                              QRegularExpression::CaseInsensitiveOption)),
+        1)
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression("^LINE$", QRegularExpression::MultilineOption)))
+        << text.toStdString();
+}
+
+// LISP typed with no drawing open answers with one line, and the prompt comes back before the
+// next entry.
+TEST(CommandWindowEndToEnd, LispWithoutADrawingAnswersAndThePromptComesBack) {
+    const FxProgramHome home;
+    const QStringList events = {"type _CLOSE",
+                                "key Return",
+                                "type (+ 1 2)",
+                                "key Return",
+                                "type FOO",
+                                "key Return",
+                                "output " + home.Path("output.txt"),
+                                "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QStringList lines = ReadText(home.Path("output.txt")).split(QLatin1Char('\n'));
+    const QString text = lines.join('\n');
+    const int lisp = lines.indexOf("Command: (+ 1 2)");
+    ASSERT_GE(lisp, 0) << text.toStdString();
+    ASSERT_LT(lisp + 2, lines.size()) << text.toStdString();
+    EXPECT_EQ(lines[lisp + 1], "LISP expressions need an open drawing.") << text.toStdString();
+    EXPECT_EQ(lines[lisp + 2], "Command: FOO") << text.toStdString();
 }

@@ -165,3 +165,39 @@ TEST(TolvaneEndToEnd, ClipboardFolderPickerCommandTextAndCursor) {
         circle = circle || (entity.kind == "CIRCLE" && entity.groups.contains({"40", "5.0"}));
     EXPECT_TRUE(circle) << ReadText(home.Path("drawing.dxf")).toStdString();
 }
+
+// A conversion is an undo step of its own: U after it names it and takes back the conversion
+// alone, not the zoom before it.
+TEST(TolvaneEndToEnd, UndoAfterAConversionTakesBackTheConversionAlone) {
+    const FxProgramHome home;
+    QStringList events =
+        FxTypedEntries({"(loadext \"Tolvane.so\")",
+                        "(Fx_Command \"_PLINE\" '(0 0) '(10 0) '(10 10) '(20 10) \"\")", "ZOOM", "E"});
+    events << "save " + home.Path("zoomed.dxf") << FxTypedEntries({"(Fx_Poly2BSpline (entlast) 0)"})
+           << "save " + home.Path("fitted.dxf") << FxTypedEntries({"U"}) << "save " + home.Path("undone.dxf")
+           << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(text.contains("Undo Fx_Poly2BSpline")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Undo ZOOM")) << text.toStdString();
+    // The polyline kinds of each drawing, and the height of its view.
+    const auto kinds = [](const QString& path) {
+        QStringList found;
+        for (const FxDxfEntity& entity : FxDxfEntities(path))
+            if (entity.kind.contains("POLYLINE"))
+                found << entity.kind;
+        return found.join(' ');
+    };
+    const auto viewHeight = [](const QString& path) {
+        const QStringList lines = FxTrimmedLines(path);
+        const int active = lines.indexOf("*ACTIVE");
+        const int height = active < 0 ? -1 : lines.indexOf("40", active);
+        return height >= 0 && height + 1 < lines.size() ? lines[height + 1] : QString();
+    };
+    EXPECT_EQ(kinds(home.Path("fitted.dxf")), "POLYLINE") << "the fit made it a 2D polyline";
+    EXPECT_EQ(kinds(home.Path("undone.dxf")), kinds(home.Path("zoomed.dxf")));
+    EXPECT_FALSE(viewHeight(home.Path("zoomed.dxf")).isEmpty());
+    EXPECT_EQ(viewHeight(home.Path("undone.dxf")), viewHeight(home.Path("zoomed.dxf"))) << "the zoom stays";
+}

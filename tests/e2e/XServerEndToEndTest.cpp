@@ -355,6 +355,20 @@ protected:
         FxWaitFor([&] { return FxDxfHeaderValue(drawing, "$USERI1") == expected; }, kXWaitMs);
         EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERI1"), expected) << m_program->readAll().toStdString();
     }
+    // The views paint trackers and the crosshairs in white: whether a white pixel lies along the
+    // segment between two screen points (ends included), in any of a few frames.
+    bool WhiteAlong(const QPoint& from, const QPoint& to) {
+        const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        for (int frame = 0; frame < 5; ++frame) {
+            const QImage image = Grab();
+            for (int i = 0; i <= steps; ++i) {
+                const QPoint at = from + (to - from) * (steps ? double(i) / steps : 0.0);
+                if (image.valid(at) && image.pixel(at) == qRgb(255, 255, 255))
+                    return true;
+            }
+        }
+        return false;
+    }
     // The screen pixel of a drawing point, from the square's box on the screen.
     QPoint Pixel(double x, double y) const {
         return QPoint(qRound(m_square.left() + x / 100.0 * (m_square.right() - m_square.left())),
@@ -472,6 +486,48 @@ TEST_F(XServerEndToEnd, RubberLineStartsAtTheBasePoint) {
     }
     EXPECT_FALSE(stray) << "a rubber line from the origin to the first point";
     ASSERT_TRUE(Tool({"key", "Escape"}));
+}
+
+// In ERASE, after one object is picked, a click on empty space starts the selection window at
+// that corner: no window edge from the origin (the square's lower left corner) shows in the first
+// pictures, before the mouse moves.
+TEST_F(XServerEndToEnd, RubberWindowStartsAtItsFirstCorner) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    const QRect circle = ColourBox(Grab(), kGreen);
+    ASSERT_FALSE(circle.isEmpty());
+    Type("ERASE");
+    Click(QPoint(circle.right(), circle.center().y()));
+    const QPoint corner = Pixel(30, 70);
+    Click(corner);
+    // A window from the origin would have its right edge straight below the corner; the
+    // crosshairs reach a few dozen pixels from it.
+    const QPoint origin = Pixel(0, 0);
+    EXPECT_FALSE(WhiteAlong(QPoint(corner.x(), corner.y() + 60), QPoint(corner.x(), origin.y() - 5)))
+        << "a selection window from the origin to the first corner";
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+}
+
+// After a pan by a middle-button drag the crosshairs stand at the pointer, not where the drag
+// began.
+TEST_F(XServerEndToEnd, TheCrosshairsFollowAPanDrag) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    // Both places show the square's empty inside before and after the pan.
+    const QPoint start = Pixel(30, 70);
+    const QPoint end = start + QPoint(100, 50);
+    ASSERT_TRUE(Tool({"mousemove", "--sync", QString::number(start.x()), QString::number(start.y())}));
+    ASSERT_TRUE(Tool({"mousedown", "2"}));
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = start + (end - start) * (step / 5.0);
+        ASSERT_TRUE(Tool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}));
+    }
+    ASSERT_TRUE(Tool({"mouseup", "2"}));
+    const QPoint arm(15, 0);
+    EXPECT_TRUE(WaitFor([&] { return WhiteAlong(end + arm, end + arm); }, 10000))
+        << "no crosshairs at the pointer";
+    EXPECT_FALSE(WhiteAlong(start + arm, start + arm)) << "crosshairs left where the drag began";
 }
 
 // With the last drawing closed the command window stays: "Command:" shows, and NEW typed there

@@ -521,7 +521,7 @@ TEST_F(ComplexEntitySequencesTest, TheOpenBlockOfAnUnloadedExtensionIsDropped) {
 // dropped with a message; the user's own open definition stays for the next typed line.
 TEST_F(ComplexEntitySequencesTest, AnExtensionsOpenBlockIsDroppedWhenItsCommandEnds) {
     const std::string one = LoadedModule(reinterpret_cast<const void*>(&qVersion));
-    api->ResetUndoGroup();
+    api->ResetUndoGroup(CFxString());
     {
         CallerScope owner(one);
         ASSERT_EQ(Make(Chain("BLOCK")), kOk);
@@ -537,7 +537,7 @@ TEST_F(ComplexEntitySequencesTest, AnExtensionsOpenBlockIsDroppedWhenItsCommandE
     EXPECT_EQ(Make(Chain("ENDBLK")), kError);
     EXPECT_TRUE(BlockNamed("NEW").isNull());
 
-    api->ResetUndoGroup();
+    api->ResetUndoGroup(CFxString());
     ASSERT_EQ(Make(Chain("BLOCK")), kOk);
     api->ResetUndoGroupAgain();
     ASSERT_EQ(Make(Chain("CIRCLE")), kOk);

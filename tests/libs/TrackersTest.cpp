@@ -13,11 +13,14 @@
 #include "CFxTrackerContext.h"
 #include "CFxUserIOLineTracker.h"
 #include "CFxView.h"
+#include "FxViewCursor.h"
 
 #include "OdGiSinkWorldDraw.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <climits>
 #include <vector>
@@ -215,6 +218,25 @@ TEST(Cursors, PickboxAndBigCrossSurroundTheCursor) {
     EXPECT_TRUE(Near(context.drawn[1].points[0], context.view.ScreenToWorld(50, 0)));
     CFxBigCrossCursor().DrawTracker(&context, nullptr);
     EXPECT_EQ(context.drawn.size(), 2u) << "no event, no cursor";
+}
+
+// The view's drawn crosshairs cross at the pointer's pixel also when the cursor point comes back
+// from the drawing a hair off it, on either side.
+TEST(Cursors, TheCrosshairsCrossAtTheNearestPixel) {
+    for (const QPointF at : {QPointF(20, 15), QPointF(19.9999999, 14.9999999),
+                             QPointF(20.0000001, 15.0000001), QPointF(20.4, 14.6)}) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        FxViewCursor cursor;
+        cursor.at = at;
+        cursor.sizePercent = 100;
+        FxDrawViewCursor(painter, image.rect(), cursor, Qt::white);
+        painter.end();
+        const auto white = [&image](int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); };
+        EXPECT_TRUE(white(2, 15) && white(20, 2)) << at.x() << "," << at.y();
+        EXPECT_FALSE(white(2, 14) || white(2, 16) || white(19, 2) || white(21, 2)) << at.x() << "," << at.y();
+    }
 }
 
 TEST(UserIOTracker, TrackIconsDrawAtThePoint) {

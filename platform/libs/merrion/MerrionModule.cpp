@@ -44,6 +44,10 @@ namespace {
 // Flags of the maker's commands beyond the SDK's own.
 constexpr OdInt32 kRunsWithoutDocument = 0x40000000;
 constexpr OdInt32 kDocumentInitializing = static_cast<OdInt32>(0x80000000u);
+// Neither the name nor the prompts and answers are echoed: the shell switches drawings with it
+// (window activation, Ctrl+Tab, the Window menu, a closed drawing's successor), which is no
+// command of the user's to keep in the history.
+constexpr OdInt32 kSilent = 0x10000000;
 
 void printLine(const char16_t* text) {
     if (FxModulePrintLine)
@@ -181,7 +185,7 @@ FX_DEFINE_COMMAND_MODULE(
     {kSaveAs, kSaveAs, 0, documentCommand<kSaveAs>}, {kClose, kClose, 0, documentCommand<kClose>},
     {kSave, kSave, 0, documentCommand<kSave>}, {kQuit, kQuit, kRunsWithoutDocument, documentCommand<kQuit>},
     {kExit, kExit, kRunsWithoutDocument, documentCommand<kExit>},
-    {kSetActiveDocument, kSetActiveDocument, 0, documentCommand<kSetActiveDocument>},
+    {kSetActiveDocument, kSetActiveDocument, kSilent, documentCommand<kSetActiveDocument>},
     {u"U", u"U", OdEdCommand::kNoUndoMarker, undo}, {u"REDO", u"REDO", OdEdCommand::kNoUndoMarker, redo},
     {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
     {kScript, kScript, 0, documentCommand<kScript>}, {kLoadExt, kLoadExt, 0, documentCommand<kLoadExt>},

@@ -48,12 +48,14 @@ void CFxQtCurrentRecordComboBox::Update() {
     const QSignalBlocker blocker(this);
     clear();
     m_ids.clear();
+    m_names.clear();
     int currentIndex = -1;
     for (const Record& record : records) {
         if (record.id == current)
             currentIndex = count();
         addItem(record.name);
         m_ids.push_back(record.id);
+        m_names << record.name;
     }
     setCurrentIndex(currentIndex);
 }
@@ -62,6 +64,10 @@ void CFxQtCurrentRecordComboBox::ApplyChoice(int index) {
     OdDbDatabase* database = GetFxDatabase();
     if (!database || index < 0 || index >= static_cast<int>(m_ids.size()))
         return;
+    if (ApplyToSelection(database, m_names.at(index))) {
+        Invalidate();
+        return;
+    }
     // The choice is an undo step of its own, apart from the command that ran before.
     if (auto* fxDatabase = dynamic_cast<CFxDatabase*>(database))
         fxDatabase->StartUndoRecord(CFxString(u"SETVAR"));

@@ -1,7 +1,8 @@
 // The shared part of the toolbar boxes that choose a current record of the active drawing (the
 // current layer, text style, dimension style, multiline style or table style): the list holds the
 // drawing's records by name, the current entry is the drawing's current record, and choosing an
-// entry makes that record current. Without a drawing the list is empty.
+// entry makes that record current (the layer box gives a selection the layer instead). Without a
+// drawing the list is empty.
 #pragma once
 
 #include "CFxQtComboBox.h"
@@ -28,9 +29,13 @@ protected:
     virtual OdDbObjectId CurrentId(OdDbDatabase* database) = 0;
     // Makes the record current; false when the drawing keeps no current record of this kind.
     virtual bool SetCurrentId(OdDbDatabase* database, const OdDbObjectId& id) = 0;
+    // Gives the chosen record (by its name) to the selected objects in place of making it
+    // current; false when the box does not edit objects or nothing is selected.
+    virtual bool ApplyToSelection(OdDbDatabase*, const QString&) { return false; }
     void paintEvent(QPaintEvent* event) override;
     void showPopup() override;
 
 private:
     std::vector<OdDbObjectId> m_ids; // the record behind each entry
+    QStringList m_names;             // and its name
 };

@@ -1,5 +1,8 @@
 #include "CFxQtCurrentRecordComboBoxes.h"
 
+#include "CFxPropertyType.h"
+#include "CFxQtObjectPropertyComboBox.h"
+
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
 
@@ -13,6 +16,15 @@ OdDbObjectId CFxQtDetailedLayerComboBox::CurrentId(OdDbDatabase* database) {
 
 bool CFxQtDetailedLayerComboBox::SetCurrentId(OdDbDatabase* database, const OdDbObjectId& id) {
     database->setCLAYER(id);
+    return true;
+}
+
+bool CFxQtDetailedLayerComboBox::ApplyToSelection(OdDbDatabase* database, const QString& name) {
+    const std::vector<OdDbObjectId> ids = GetIdArray();
+    if (ids.empty())
+        return false;
+    CFxQtObjectPropertyComboBox::WriteProperty(database, ids, CFxString(CFxPropertyType::kLayerGUID),
+                                               CFxVariant::FromString(CFxString(name)));
     return true;
 }
 

@@ -16,6 +16,9 @@ protected:
     OdDbObjectId ContainerId(OdDbDatabase* database) override;
     OdDbObjectId CurrentId(OdDbDatabase* database) override;
     bool SetCurrentId(OdDbDatabase* database, const OdDbObjectId& id) override;
+    // With objects selected the choice moves them onto the layer, as the properties palette's
+    // layer row does, and the current layer stays.
+    bool ApplyToSelection(OdDbDatabase* database, const QString& name) override;
 };
 
 class CFxQtTextStyleCombobox : public CFxQtCurrentRecordComboBox {

@@ -23,6 +23,13 @@ void CFxQtObjectPropertyComboBox::SetProperty(const CFxPropertyDescription* prop
 const CFxPropertyDescription* CFxQtObjectPropertyComboBox::PropertyOf(const OdDbObject* object) const {
     if (m_property || !object)
         return m_property;
+    return FindProperty(object, m_guid);
+}
+
+const CFxPropertyDescription* CFxQtObjectPropertyComboBox::FindProperty(const OdDbObject* object,
+                                                                        const CFxString& guid) {
+    if (!object)
+        return nullptr;
     const CFxPropertyBasePtr protocol = CFxPropertyBase::cast(object);
     if (!protocol)
         return nullptr;
@@ -31,7 +38,7 @@ const CFxPropertyDescription* CFxQtObjectPropertyComboBox::PropertyOf(const OdDb
     const std::unique_ptr<CFxPropertyCollection> collection(made);
     // The descriptions belong to the protocol, not to the collection.
     for (int i = 0; collection && i < collection->GetCount(); ++i)
-        if (collection->GetAt(i)->GetPropertyType().GetGUID() == m_guid)
+        if (collection->GetAt(i)->GetPropertyType().GetGUID() == guid)
             return collection->GetAt(i);
     return nullptr;
 }
@@ -88,17 +95,30 @@ void CFxQtObjectPropertyComboBox::ApplyChoice(int index) {
     if (value.GetType() == CFxVariant::kEmpty)
         return; // the varies entry: nothing to write
     ValueModified();
+    WriteToObjects(GetFxDatabase(), GetIdArray(), value,
+                   [this](const OdDbObject* object) { return PropertyOf(object); });
+    Invalidate();
+}
+
+void CFxQtObjectPropertyComboBox::WriteProperty(OdDbDatabase* database, const std::vector<OdDbObjectId>& ids,
+                                                const CFxString& propertyGUID, const CFxVariant& value) {
+    WriteToObjects(database, ids, value,
+                   [&propertyGUID](const OdDbObject* object) { return FindProperty(object, propertyGUID); });
+}
+
+void CFxQtObjectPropertyComboBox::WriteToObjects(
+    OdDbDatabase* database, const std::vector<OdDbObjectId>& ids, const CFxVariant& value,
+    const std::function<const CFxPropertyDescription*(const OdDbObject*)>& propertyOf) {
     // The choice is an undo step of its own, apart from the command that ran before.
-    if (auto* database = dynamic_cast<CFxDatabase*>(GetFxDatabase()))
-        database->StartUndoRecord(CFxString(u"PROPERTY_VALUE"));
-    for (const OdDbObjectId& id : GetIdArray()) {
+    if (auto* drawing = dynamic_cast<CFxDatabase*>(database))
+        drawing->StartUndoRecord(CFxString(u"PROPERTY_VALUE"));
+    for (const OdDbObjectId& id : ids) {
         OdDbObjectPtr object;
         if (fxOpenObject(object, id, OdDb::kForWrite) != eOk)
             continue; // a locked or erased object keeps its value
-        if (const CFxPropertyDescription* property = PropertyOf(object.get()))
+        if (const CFxPropertyDescription* property = propertyOf(object.get()))
             property->SetValue(object.get(), value);
     }
-    Invalidate();
 }
 
 void CFxQtObjectPropertyComboBox::paintEvent(QPaintEvent* event) {

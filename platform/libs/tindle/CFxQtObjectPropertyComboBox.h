@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class CFxPropertyDescription;
@@ -35,6 +36,11 @@ public:
 
     // Writes the value of the entry at that index into the objects; what the user's choice runs.
     void ApplyChoice(int index);
+    // Writes the value of the property of that type GUID into every object that opens for write,
+    // as one undo step of the drawing; a locked or erased object keeps its value. What a box
+    // that is no property editor of its own runs to edit the selected objects.
+    static void WriteProperty(OdDbDatabase* database, const std::vector<OdDbObjectId>& ids,
+                              const CFxString& propertyGUID, const CFxVariant& value);
 
 protected:
     struct Choice {
@@ -50,6 +56,12 @@ protected:
     void showPopup() override;
 
 private:
+    // The description of the property of that GUID in the object's protocol; null when it has none.
+    static const CFxPropertyDescription* FindProperty(const OdDbObject* object, const CFxString& guid);
+    static void
+    WriteToObjects(OdDbDatabase* database, const std::vector<OdDbObjectId>& ids, const CFxVariant& value,
+                   const std::function<const CFxPropertyDescription*(const OdDbObject*)>& propertyOf);
+
     CFxString m_guid;
     const CFxPropertyDescription* m_property = nullptr;
     std::vector<CFxVariant> m_values; // the value behind each entry

@@ -29,6 +29,9 @@ public:
     bool GetSkipKeyboardInput() const { return m_skipKeyboard; }
     // Whether the event carried a position (pointer, wheel, drag and continuous events).
     bool HasPosition() const;
+    // The drawing point under the pointer changed without a pointer event (the view moved under
+    // it): the coordinates shown follow at the next drawing of the trackers.
+    void RefreshCoordinates() { m_coordinatesRefresh = true; }
 
     // Reads geometry-drag data; false (and data untouched) when the data is not in that form or
     // is damaged.

@@ -196,28 +196,50 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
     if (window)
         m_viewWidget = window->GetWidget();
     if (views && m_hitTest.HasPosition()) {
-        if (CFxView* view = CurrentView(*views)) {
-            m_primaryPoint = CursorPoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
-            m_pickPoint = PlanePoint(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
-            // The drawn cursor shows where a click lands: on the snap grid under SNAPMODE.
-            const OdGePoint3d pixel = view->WorldToScreen(m_primaryPoint);
-            m_cursorPixel = QPointF(pixel.x, pixel.y);
-            // Snaps serve a request that waits for a point; at the idle prompt there are none.
-            if (m_pending) {
-                UpdateOsnap(*view);
-                UpdatePolarTrack(*view);
-            } else {
-                m_hasOsnap = false;
-                m_hasPolar = false;
-            }
-            UpdateHotGrip(*view);
-        }
+        if (CFxView* view = CurrentView(*views))
+            PointAt(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
     }
     FollowButtons();
     Dispatch(views);
     if (window && m_hitTest.HasPosition())
         window->ScheduleRepaint();
     return m_hitTest.IsAcknowledged();
+}
+
+void CFxInputPointManagerImpl::PointAt(const CFxView& view, int x, int y) {
+    m_primaryPoint = CursorPoint(view, x, y);
+    m_pickPoint = PlanePoint(view, x, y);
+    // The drawn cursor shows where a click lands: on the snap grid under SNAPMODE.
+    const OdGePoint3d pixel = view.WorldToScreen(m_primaryPoint);
+    m_cursorPixel = QPointF(pixel.x, pixel.y);
+    // Snaps serve a request that waits for a point; at the idle prompt there are none.
+    if (m_pending) {
+        UpdateOsnap(view);
+        UpdatePolarTrack(view);
+    } else {
+        m_hasOsnap = false;
+        m_hasPolar = false;
+    }
+    UpdateHotGrip(view);
+}
+
+bool CFxInputPointManagerImpl::FollowPointer(const CFxLayoutViews& views) {
+    if (!m_cursorInView || !AcceptsEvents())
+        return false;
+    CFxView* view = CurrentView(views);
+    if (!view)
+        return false;
+    PointAt(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+    m_hitTest.RefreshCoordinates();
+    return true;
+}
+
+bool CFxInputPointManagerImpl::FollowPointer() {
+    CFxOverallWindow* window = Window();
+    if (!window || !m_cursorInView || !FollowPointer(window->GetLayoutViews()))
+        return false;
+    window->ScheduleRepaint();
+    return true;
 }
 
 // A press starts the hold timer at the press point; a release of the last button or Escape

@@ -72,6 +72,12 @@ public:
     // computed, the trackers told, a repaint asked for. True when a tracker acknowledged it.
     // Events arriving while no document is set, or after the document closed, are dropped.
     bool ProcessViewEvent(CFxOverallWindow* window, QEvent* event);
+    // While the pointer is over the view, the pointing state is taken afresh at the pointer's
+    // place in the views as they are now: after a zoom or pan moved the drawing under a pointer
+    // that stayed, and when a request starts, so that its rubber line or window starts at the
+    // cursor. False, and nothing changed, while the pointer is elsewhere.
+    bool FollowPointer(const CFxLayoutViews& views);
+    bool FollowPointer();
     // Around a wait for input (the begin and end events of a request, handed over directly): a
     // program event of this document starts a fresh record; an input event is processed.
     void InitializeHitTestInfo(CFxDrawContext* displayContext, QEvent* event);
@@ -155,6 +161,8 @@ public:
     // Draws the snap marker, a square around the point, in the view.
     void DrawOsnapMarker(QPainter& painter, const CFxView& view) const;
     bool FollowCursorInView(CFxOverallWindow* window, const QEvent* event);
+    // The cursor, pick and snap points and the hot grip for the pointer at a pixel of the view.
+    void PointAt(const CFxView& view, int x, int y);
     void DrawCursor(QPainter& painter, const QRect& area, const QColor& colour) const;
 
     // Grips of the main selection set, drawn as squares; the hot grip is the one under the cursor

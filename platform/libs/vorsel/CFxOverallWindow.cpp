@@ -196,6 +196,11 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(std::max(1, qRound(width * ratio)), std::max(1, qRound(height * ratio)));
     std::vector<double> key = SceneKey();
+    CFxInputPointManagerImpl* manager = InputPointManager();
+    // A zoom or pan moved the drawing under the pointer: the cursor, the rubber lines and the
+    // coordinates shown follow at once, not at the next move of the mouse.
+    if (manager && key != m_sceneKey)
+        manager->FollowPointer(m_views);
     const bool panned = m_sceneValid && m_scene.size() == pixels && key != m_sceneKey &&
                         SameButTarget(key, m_sceneKey) &&
                         m_views.PaintScrolled(m_scene, m_sceneView, m_background, GetForeground());
@@ -219,7 +224,7 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     if (const CFxView* view = m_views.GetMainView())
         m_sceneView = *view;
     painter.drawImage(QPointF(0, 0), m_scene);
-    if (CFxInputPointManagerImpl* manager = InputPointManager())
+    if (manager)
         manager->DrawTrackers(this, painter);
     if (m_paintHook)
         m_paintHook(painter);

@@ -16,8 +16,10 @@ void FxDrawViewCursor(QPainter& painter, const QRect& area, const FxViewCursor& 
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // Pixel centres, so that the lines cover whole rows and columns.
-    const double x = std::floor(cursor.at.x()) + 0.5, y = std::floor(cursor.at.y()) + 0.5;
+    // The nearest pixel's centre, so that the lines cover whole rows and columns: the cursor point
+    // comes back from the drawing a hair off the pointer's pixel (449.9999 for 450), and the
+    // crosshairs are to cross at the pointer, not a row above it.
+    const double x = std::round(cursor.at.x()) + 0.5, y = std::round(cursor.at.y()) + 0.5;
     if (cursor.sizePercent > 0) {
         const double half = cursor.sizePercent >= 100
                                 ? double(std::max(area.width(), area.height()))

@@ -1,0 +1,144 @@
+// The toolbar's layer box in the real program, picked by real clicks: with a line selected the
+// choice moves the line onto the layer as one undo step and the current layer stays; with nothing
+// selected it makes the layer current.
+#include "FxProgramHome.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Layers "0" and "Walls", "0" current, and one line on "0" along the x axis, in view.
+const char* const kTwoLayers = R"(0
+SECTION
+2
+HEADER
+9
+$ACADVER
+1
+AC1015
+9
+$CLAYER
+8
+0
+0
+ENDSEC
+0
+SECTION
+2
+TABLES
+0
+TABLE
+2
+VPORT
+70
+1
+0
+VPORT
+2
+*ACTIVE
+70
+0
+12
+50.0
+22
+0.0
+40
+150.0
+41
+1.5
+0
+ENDTAB
+0
+TABLE
+2
+LAYER
+70
+2
+0
+LAYER
+2
+0
+70
+0
+62
+7
+6
+CONTINUOUS
+0
+LAYER
+2
+Walls
+70
+0
+62
+1
+6
+CONTINUOUS
+0
+ENDTAB
+0
+ENDSEC
+0
+SECTION
+2
+ENTITIES
+0
+LINE
+8
+0
+10
+0.0
+20
+0.0
+11
+100.0
+21
+0.0
+0
+ENDSEC
+0
+EOF
+)";
+
+// The layer of the drawing's one line; empty when there is none.
+QString LineLayer(const QString& path) {
+    for (const FxDxfEntity& entity : FxDxfEntities(path))
+        if (entity.kind == "LINE")
+            for (const auto& group : entity.groups)
+                if (group.first == "8")
+                    return group.second;
+    return QString();
+}
+
+} // namespace
+
+TEST(LayerBoxEndToEnd, ASelectionTakesTheLayerAndNothingSelectedMakesItCurrent) {
+    const FxProgramHome home;
+    QFile drawing(home.Path("plan.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write(kTwoLayers);
+    drawing.close();
+
+    const QStringList events = {"click 50,0",
+                                "toolbar Standard Layer=Walls",
+                                "save " + home.Path("moved.dxf"),
+                                "menu Edit/Undo",
+                                "save " + home.Path("undone.dxf"),
+                                "toolbar Standard Layer=Walls",
+                                "save " + home.Path("current.dxf"),
+                                "quit"};
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", home.Path("plan.dxf")}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("no toolbar")) << run.output.toStdString();
+
+    // The selected line moved; the current layer stayed.
+    EXPECT_EQ(LineLayer(home.Path("moved.dxf")), "Walls") << run.output.toStdString();
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("moved.dxf"), "$CLAYER"), "0");
+    // One undo takes the move back, and the selection with it.
+    EXPECT_EQ(LineLayer(home.Path("undone.dxf")), "0");
+    // Nothing selected: the layer becomes current and the line stays where it is.
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("current.dxf"), "$CLAYER"), "Walls");
+    EXPECT_EQ(LineLayer(home.Path("current.dxf")), "0");
+}
