@@ -9,6 +9,7 @@
 #include "CFxKVTDocumentLink.h"
 #include "CKVTSelectionSets.h"
 #include "FxDialogOperations.h"
+#include "FxModuleCode.h"
 #include "OdResBuf.h"
 
 #include <functional>
@@ -378,7 +379,7 @@ public:
 
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }
-    // Forgets the callbacks whose code lies in the closing extension library (see the link).
+    // Forgets the callbacks that belong to the closing extension library (see the link).
     void ForgetExtensionCode(void* module, bool everywhere) override;
 
 private:
@@ -400,8 +401,8 @@ private:
     CFxImages m_images;
     CFxKVTDialogs* m_dialogs = nullptr;
     bool m_undoGroup = false;
-    // The image trackers made here and not yet deleted, with the painter each calls.
-    std::vector<std::pair<void*, kvt_image_painter>> m_imageTrackers;
+    // The image trackers made here and not yet deleted, with the owner of the painter each calls.
+    std::vector<std::pair<void*, FxCallbackOwner>> m_imageTrackers;
     // LISP evaluations running now (the end of a cancelled one may be reported twice).
     int m_lispDepth = 0;
 };

@@ -18,52 +18,78 @@ QString ReadText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Where the hooks' code lies: in the extension itself, or in a helper library it links, which
+// leaves memory with it.
+struct HookCodeRow {
+    const char* name;
+    const char* registration;
+    QStringList calls;
+};
+
+const HookCodeRow kHookCodeRows[] = {
+    {"its own code", "(hostilehooks)", {"hostile database hook", "hostile select hook", "hostile mouse"}},
+    {"a library it links",
+     "(hostilelinkedhooks)",
+     {"helper database hook", "helper select hook", "helper mouse"}},
+};
+
 } // namespace
 
 TEST(HostileExtensionEndToEnd, DrawingAndClickingAfterTheUnloadCallsNothingOfIt) {
-    const FxProgramHome home;
     ASSERT_TRUE(QFileInfo::exists(kHostile)) << kHostile.toStdString();
-    const QStringList events =
-        FxTypedEntries({"(loadext \"" + kHostile + "\")", "(hostilehooks)", "(hostileselfunload)", "LINE",
-                        "0,0", "10,0", "", "(unloadext \"" + kHostile + "\")", "(hostilehooks)", "LINE"}) +
-        QStringList{"click 1,1", "click 5,5", "key Return", "move 3,3"} + FxTypedEntries({"(+ 1 2)"}) +
-        QStringList{"output " + home.Path("output.txt"), "quit"};
-    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 0);
-    const QString text = ReadText(home.Path("output.txt"));
-    // While loaded, its hooks ran, and asking to unload itself from inside its hook was refused.
-    const int unloaded = text.indexOf("Command: (unloadext");
-    ASSERT_GE(unloaded, 0) << text.toStdString();
-    EXPECT_TRUE(text.left(unloaded).contains("hostile database hook")) << text.toStdString();
-    EXPECT_TRUE(text.left(unloaded).contains("self-unload -5001")) << text.toStdString();
-    for (const char* call : {"hostile database hook", "hostile select hook", "hostile mouse"})
-        EXPECT_FALSE(text.mid(unloaded).contains(call)) << call << "\n" << text.toStdString();
-    EXPECT_TRUE(text.contains("; error: no function definition: HOSTILEHOOKS")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+    for (const HookCodeRow& row : kHookCodeRows) {
+        SCOPED_TRACE(row.name);
+        const FxProgramHome home;
+        const QStringList events =
+            FxTypedEntries({"(loadext \"" + kHostile + "\")", row.registration, "(hostileselfunload)", "LINE",
+                            "0,0", "10,0", "", "(unloadext \"" + kHostile + "\")", row.registration,
+                            "LINE"}) +
+            QStringList{"click 1,1", "click 5,5", "key Return", "move 3,3"} + FxTypedEntries({"(+ 1 2)"}) +
+            QStringList{"output " + home.Path("output.txt"), "quit"};
+        const FxProgramHome::Run run =
+            home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        const QString text = ReadText(home.Path("output.txt"));
+        // While loaded, its hooks ran, and asking to unload itself from inside its hook was refused.
+        const int unloaded = text.indexOf("Command: (unloadext");
+        ASSERT_GE(unloaded, 0) << text.toStdString();
+        EXPECT_TRUE(text.left(unloaded).contains(row.calls[0])) << text.toStdString();
+        EXPECT_TRUE(text.left(unloaded).contains("self-unload -5001")) << text.toStdString();
+        for (const QString& call : row.calls)
+            EXPECT_FALSE(text.mid(unloaded).contains(call)) << call.toStdString() << "\n"
+                                                            << text.toStdString();
+        const QString unknown = QString(row.registration).mid(1).chopped(1).toUpper();
+        EXPECT_TRUE(text.contains("; error: no function definition: " + unknown)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+    }
 }
 
 // Closing the drawing the extension was loaded into takes its hooks away with it.
 TEST(HostileExtensionEndToEnd, ClosingTheDrawingTakesTheHooksOfItsExtensionsAway) {
-    const FxProgramHome home;
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
-    const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"),
-                                               "(loadext \"" + kHostile + "\")", "(hostilehooks)", "_CLOSE",
-                                               "LINE", "0,0", "10,0", ""}) +
-                               QStringList{"click 2,2", "key Escape"} + FxTypedEntries({"(+ 1 2)"}) +
-                               QStringList{"output " + home.Path("output.txt"), "quit"};
-    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 0);
-    const QString text = ReadText(home.Path("output.txt"));
-    // The window shows the drawing that stays, where the line was drawn after the close.
-    ASSERT_GE(text.indexOf("Command: LINE"), 0) << text.toStdString();
-    for (const char* call : {"hostile database hook", "hostile select hook", "hostile mouse"})
-        EXPECT_FALSE(text.contains(call)) << call << "\n" << text.toStdString();
-    EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+    for (const HookCodeRow& row : kHookCodeRows) {
+        SCOPED_TRACE(row.name);
+        const FxProgramHome home;
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+        const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"),
+                                                   "(loadext \"" + kHostile + "\")", row.registration,
+                                                   "_CLOSE", "LINE", "0,0", "10,0", ""}) +
+                                   QStringList{"click 2,2", "key Escape"} + FxTypedEntries({"(+ 1 2)"}) +
+                                   QStringList{"output " + home.Path("output.txt"), "quit"};
+        const FxProgramHome::Run run =
+            home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        const QString text = ReadText(home.Path("output.txt"));
+        // The window shows the drawing that stays, where the line was drawn after the close.
+        ASSERT_GE(text.indexOf("Command: LINE"), 0) << text.toStdString();
+        for (const QString& call : row.calls)
+            EXPECT_FALSE(text.contains(call)) << call.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+    }
 }
 
 TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRecovery) {

@@ -3,7 +3,8 @@
  * has already registered a function and a database hook. (hostilehooks) sets a database hook, a
  * selection hook and the mouse hook, each printing when called; (hostileselfunload) sets a
  * database hook that asks to unload this very library from inside the hook and prints the answer
- * ("self-unload <status>"); the command KVTCRASH dereferences a null pointer. */
+ * ("self-unload <status>"); (hostilelinkedhooks) has the helper library it links set the same
+ * three hooks from the helper's own code; the command KVTCRASH dereferences a null pointer. */
 #define _GNU_SOURCE
 #include "kvt.h"
 
@@ -13,6 +14,9 @@
 #define HOSTILE_EXPORT __attribute__((visibility("default")))
 
 HOSTILE_EXPORT int hostile_inits = 0;
+
+/* In the helper library. */
+int hostile_helper_hooks(void);
 
 static int print_database(const int64_t* name) {
     (void)name;
@@ -54,6 +58,11 @@ HOSTILE_EXPORT int hostile_hooks(void) {
     return 0;
 }
 
+HOSTILE_EXPORT int hostile_linked_hooks(void) {
+    kvt_retint(hostile_helper_hooks());
+    return 0;
+}
+
 HOSTILE_EXPORT int hostile_selfunload(void) {
     kvt_retint(kvt_adddatabasehook(unload_self, NULL));
     return 0;
@@ -68,6 +77,7 @@ HOSTILE_EXPORT int hostile_crash(void) {
 HOSTILE_EXPORT int kvt_app_init(void) {
     kvt_printf("\nhostile init %d", ++hostile_inits);
     if (kvt_register("hostilehooks", "hostile_hooks") != 5100 ||
+        kvt_register("hostilelinkedhooks", "hostile_linked_hooks") != 5100 ||
         kvt_register("hostileselfunload", "hostile_selfunload") != 5100 ||
         kvt_register("C:KVTCRASH", "hostile_crash") != 5100)
         return 0;
