@@ -1,13 +1,17 @@
 // Starts the real program offscreen with an extension that behaves badly. Its hooks are gone once
 // it is unloaded, so drawing and clicking afterwards calls nothing of it; a crash inside its
 // command ends the program, but the drawing's unsaved lines are saved for recovery, its lock file
-// is released, and the next start offers the recovered drawing.
+// is released, and the next start offers the recovered drawing. A kill or a logout does the same.
 #include "FxProgramHome.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -92,18 +96,11 @@ TEST(HostileExtensionEndToEnd, ClosingTheDrawingTakesTheHooksOfItsExtensionsAway
     }
 }
 
-TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRecovery) {
-    const FxProgramHome home;
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
-    const QStringList crash =
-        FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"),
-                        "(loadext \"" + kHostile + "\")", "LINE", "100,100", "120,130", "", "KVTCRASH"}) +
-        QStringList{"quit"};
-    const FxProgramHome::Run crashed =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), crash));
-    ASSERT_TRUE(crashed.finished) << crashed.output.toStdString();
-    EXPECT_EQ(crashed.status, QProcess::CrashExit) << crashed.output.toStdString();
+namespace {
+
+// After an abnormal end: the lock file is gone, the drawing is as it was saved, one recovery copy
+// holds the line drawn, and the next start offers it (Yes opens it) once.
+void ExpectRecoveredAndOffered(const FxProgramHome& home) {
     EXPECT_FALSE(QFileInfo::exists(home.Path("house.dxf.lock"))) << "no stale lock file";
     EXPECT_FALSE(FxDxfLines(home.Path("house.dxf")).contains("100,100-120,130")) << "the drawing is as saved";
     const QStringList copies = QDir(home.Path()).entryList({"house_recover_*.dxf"});
@@ -111,7 +108,6 @@ TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRec
     const QString copy = home.Path(copies[0]);
     EXPECT_TRUE(FxDxfLines(copy).contains("100,100-120,130")) << FxDxfLines(copy).join(' ').toStdString();
 
-    // The next start offers the copy; Yes opens it.
     const QStringList restart = QStringList{"key Return"} + FxTypedEntries({"(+ 1 2)"}) +
                                 QStringList{"output " + home.Path("output.txt"), "quit"};
     const FxProgramHome::Run again =
@@ -129,4 +125,64 @@ TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRec
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), QStringList{"quit"}));
     ASSERT_TRUE(third.finished);
     EXPECT_FALSE(third.output.contains("box Recovered Drawing:")) << third.output.toStdString();
+}
+
+} // namespace
+
+TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRecovery) {
+    const FxProgramHome home;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+    const QStringList crash =
+        FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf"),
+                        "(loadext \"" + kHostile + "\")", "LINE", "100,100", "120,130", "", "KVTCRASH"}) +
+        QStringList{"quit"};
+    const FxProgramHome::Run crashed =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), crash));
+    ASSERT_TRUE(crashed.finished) << crashed.output.toStdString();
+    EXPECT_EQ(crashed.status, QProcess::CrashExit) << crashed.output.toStdString();
+    ExpectRecoveredAndOffered(home);
+}
+
+// A request from outside to end the program (kill's SIGTERM, a logout's SIGHUP) ends it as a fault
+// does, also while a command waits for a point in its own event loop: the drawing is saved for
+// recovery, and the process ends by the signal.
+namespace {
+struct TerminationRow {
+    const char* name;
+    int signal;
+    QStringList drawing;
+};
+} // namespace
+
+TEST(HostileExtensionEndToEnd, AKillOrALogoutLeavesTheDrawingForRecovery) {
+    const TerminationRow rows[] = {
+        {"SIGTERM at the command prompt", SIGTERM, {"LINE", "100,100", "120,130", ""}},
+        {"SIGHUP while LINE waits for a point", SIGHUP, {"LINE", "100,100", "120,130"}},
+    };
+    for (const TerminationRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const FxProgramHome home;
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+        const QStringList events =
+            FxTypedEntries(QStringList{"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf")} +
+                           row.drawing) +
+            QStringList{"output " + home.Path("drawn.txt"), "waitfor " + home.Path("never"), "quit"};
+        QProcess program;
+        program.setProcessEnvironment(home.WithTestEvents(home.Environment(), events));
+        program.setWorkingDirectory(home.Path());
+        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo"});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QDeadlineTimer deadline(60000);
+        while (!QFileInfo::exists(home.Path("drawn.txt")) && !deadline.hasExpired() &&
+               program.state() == QProcess::Running)
+            program.waitForFinished(50);
+        ASSERT_TRUE(QFileInfo::exists(home.Path("drawn.txt"))) << program.readAll().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(home.Path("house.dxf.lock")));
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), row.signal), 0);
+        ASSERT_TRUE(program.waitForFinished(20000)) << "the signal did not end the program";
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+        ExpectRecoveredAndOffered(home);
+    }
 }
