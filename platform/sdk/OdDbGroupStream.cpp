@@ -373,12 +373,13 @@ bool OdDbGroupReader::textView(const char*& start, size_t& len) {
     // Looked for no further than the longest line (and its return) may reach.
     const size_t reach = std::min(m_size - m_pos, kMaxValueBytes + 2);
     const char* nl = findLineFeed(start, start + reach);
-    if (!nl && reach < m_size - m_pos)
-        fail(eInvalidDxfCode, "Line longer than " + std::to_string(kMaxValueBytes) + " bytes");
-    len = nl ? static_cast<size_t>(nl - start) : m_size - m_pos;
-    m_pos += len + (nl ? 1 : 0);
+    len = nl ? static_cast<size_t>(nl - start) : reach;
+    const size_t end = len + (nl ? 1 : 0);
     if (len > 0 && start[len - 1] == '\r')
         --len;
+    if (len > kMaxValueBytes)
+        fail(eInvalidDxfCode, "Line longer than " + std::to_string(kMaxValueBytes) + " bytes");
+    m_pos += end;
     return true;
 }
 
