@@ -145,8 +145,10 @@ TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRec
 }
 
 // A request from outside to end the program (kill's SIGTERM, a logout's SIGHUP) ends it as a fault
-// does, also while a command waits for a point in its own event loop: the drawing is saved for
-// recovery, and the process ends by the signal.
+// does, also while a command waits for a point in its own event loop, and also while an extension
+// computes without letting the program look at its events (then after a few seconds' grace): the
+// drawing is saved for recovery, and the process ends by the signal. The drawing's entries may
+// name the home as "{home}"; the signal is sent once "{home}/drawn.txt" exists.
 namespace {
 struct TerminationRow {
     const char* name;
@@ -159,15 +161,20 @@ TEST(HostileExtensionEndToEnd, AKillOrALogoutLeavesTheDrawingForRecovery) {
     const TerminationRow rows[] = {
         {"SIGTERM at the command prompt", SIGTERM, {"LINE", "100,100", "120,130", ""}},
         {"SIGHUP while LINE waits for a point", SIGHUP, {"LINE", "100,100", "120,130"}},
+        {"SIGTERM while an extension keeps the program from its events",
+         SIGTERM,
+         {"LINE", "100,100", "120,130", "", "(loadext \"" + kHostile + "\")",
+          "(hostilebusy \"{home}/drawn.txt\" 60)"}},
     };
     for (const TerminationRow& row : rows) {
         SCOPED_TRACE(row.name);
         const FxProgramHome home;
         ASSERT_TRUE(
             QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("house.dxf")));
+        QStringList drawing = row.drawing;
+        drawing.replaceInStrings("{home}", home.Path());
         const QStringList events =
-            FxTypedEntries(QStringList{"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf")} +
-                           row.drawing) +
+            FxTypedEntries(QStringList{"SETVAR", "FILEDIA", "0", "OPEN", home.Path("house.dxf")} + drawing) +
             QStringList{"output " + home.Path("drawn.txt"), "waitfor " + home.Path("never"), "quit"};
         QProcess program;
         program.setProcessEnvironment(home.WithTestEvents(home.Environment(), events));
