@@ -6,6 +6,7 @@
 #include "CFxSystemServicesImpl.h"
 #include "CRaDuvuzarer.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxTerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,8 +26,6 @@
 namespace {
 
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-// A save that takes longer than this (a fault that left a lock held) ends the process anyway.
-constexpr unsigned kSaveSeconds = 30;
 // The fault handler's own stack: a fault from runaway recursion leaves none on the thread's stack.
 constexpr size_t kHandlerStackSize = 8 * 1024 * 1024;
 // Answers and flags of the message box.
@@ -46,18 +45,17 @@ FaultState& State() {
     return state;
 }
 
-std::atomic<bool> g_faulted{false};
+std::atomic<bool> g_saved{false};
 
 void OnFault(int signal, siginfo_t*, void*) {
     FaultState& state = State();
     // Only the first fault of the GUI thread saves: a fault during the save, or on another thread
     // while the GUI thread works on, goes its way at once.
-    if (!g_faulted.exchange(true) && pthread_equal(pthread_self(), state.thread)) {
-        alarm(kSaveSeconds);
-        try {
-            FxFaultRecovery::SaveForRecovery(*CFxCrashEnvironment::Get(), state.listFile);
-        } catch (...) {
-        }
+    if (pthread_equal(pthread_self(), state.thread)) {
+        alarm(FxFaultRecovery::kSaveSeconds);
+        FxFaultRecovery::SaveOnceForRecovery();
+    } else {
+        g_saved = true;
     }
     // The earlier handler, else the default action, once the handler returns.
     sigaction(signal, &state.previous[signal], nullptr);
@@ -91,15 +89,27 @@ void FxFaultRecovery::Install(const QString& listFile) {
     for (int signal : kFatalSignals)
         sigaction(signal, &action, &state.previous[signal]);
     state.installed = true;
+    FxTerminationSignals::Install();
 }
 
 void FxFaultRecovery::Uninstall() {
     FaultState& state = State();
     if (!state.installed)
         return;
+    FxTerminationSignals::Uninstall();
     for (int signal : kFatalSignals)
         sigaction(signal, &state.previous[signal], nullptr);
     state.installed = false;
+}
+
+bool FxFaultRecovery::SaveOnceForRecovery() {
+    if (g_saved.exchange(true))
+        return false;
+    try {
+        SaveForRecovery(*CFxCrashEnvironment::Get(), State().listFile);
+    } catch (...) {
+    }
+    return true;
 }
 
 void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile) {

@@ -18,12 +18,18 @@ struct FxRecoveredDrawing {
 class FxFaultRecovery {
 public:
     // Handles the fatal signals of the calling thread (the GUI thread) from here on, with the
-    // list of copies written to the file.
+    // list of copies written to the file, and the requests to end the program from outside.
     static void Install(const QString& listFile);
     // Gives the signals back to their earlier handlers.
     static void Uninstall();
     // What the handler does: saves the drawings and appends their copies to the list file.
     static void SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile);
+    // The save of the process's last act, at most once whatever ends it (a fault, a termination
+    // request): SaveForRecovery of the program's drawings into the installed list. False when it
+    // ran already.
+    static bool SaveOnceForRecovery();
+    // A save that takes longer than this (a fault that left a lock held) ends the process anyway.
+    static constexpr unsigned kSaveSeconds = 30;
 
     // The list the last fault left, read and removed: the copies that still exist.
     static std::vector<FxRecoveredDrawing> TakeList(const QString& listFile);

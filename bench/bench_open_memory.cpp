@@ -6,6 +6,7 @@
 //   bench_open_memory                 prints both peaks and their ratio; fails over a goal
 //   bench_open_memory --floor <file>  (internal) the floor process
 #include "FxBenchMixedDrawing.h"
+#include "FxBenchPeak.h"
 #include "FxBenchTimings.h"
 
 #include "OdDbBlockTableRecord.h"
@@ -31,15 +32,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <csignal>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -162,56 +157,6 @@ int RunFloor(int argc, char** argv) {
     return 0;
 }
 
-// Runs the program with the environment given and returns its peak resident memory in bytes;
-// negative when it could not run or failed.
-double PeakOf(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
-    std::vector<char*> args, env;
-    for (const std::string& a : command)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : environment)
-        env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0)
-        return -1;
-    // A run that does not end in ten minutes is stopped and counts as failed.
-    int status = 0;
-    rusage usage{};
-    pid_t ended = 0;
-    FxWaitFor([&] { return (ended = wait4(pid, &status, WNOHANG, &usage)) != 0; }, 600000);
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        wait4(pid, &status, 0, &usage);
-        return -1;
-    }
-    if (ended != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss * 1024.0;
-}
-
-std::vector<std::string> Environment(const QTemporaryDir& home) {
-    std::vector<std::string> env;
-    const char* const replaced[] = {"QT_QPA_PLATFORM=", "HOME=", "XDG_",
-                                    "TARVEKQT_TEST_EVENTS=", "TarvekArgs="};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (std::none_of(std::begin(replaced), std::end(replaced),
-                         [&entry](const char* r) { return entry.rfind(r, 0) == 0; }))
-            env.push_back(entry);
-    }
-    const std::string path = home.path().toStdString();
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back("HOME=" + path);
-    env.push_back("XDG_CONFIG_HOME=" + path + "/config");
-    env.push_back("XDG_DATA_HOME=" + path + "/data");
-    env.push_back("XDG_CACHE_HOME=" + path + "/cache");
-    env.push_back("XDG_RUNTIME_DIR=" + path + "/runtime");
-    return env;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -230,7 +175,7 @@ int main(int argc, char** argv) {
                                                            .toUtf8()) < 0)
         return 1;
     file.close();
-    std::vector<std::string> env = Environment(home);
+    std::vector<std::string> env = FxBenchPeakEnvironment(home);
     std::vector<std::string> programEnv = env;
     programEnv.push_back("TARVEKQT_TEST_EVENTS=" + events.toStdString());
     char self[4096] = {};
@@ -239,8 +184,8 @@ int main(int argc, char** argv) {
     // Alternated runs; the smallest peak of each counts.
     double program = -1, floor = -1;
     for (int run = 0; run < 3; ++run) {
-        const double p = PeakOf({FX_BIN_DIR "/TARVEKQT", "-nologo", drawing}, programEnv);
-        const double f = PeakOf({self, "--floor", drawing}, env);
+        const double p = FxBenchPeakOf({FX_BIN_DIR "/TARVEKQT", "-nologo", drawing}, programEnv);
+        const double f = FxBenchPeakOf({self, "--floor", drawing}, env);
         if (p > 0 && (program < 0 || p < program))
             program = p;
         if (f > 0 && (floor < 0 || f < floor))

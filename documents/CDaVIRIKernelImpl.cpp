@@ -253,6 +253,14 @@ bool CDaVIRIKernelImpl::IsExtensionRunning(void* handle) {
     return FxModuleIsRunning(handle);
 }
 
+void CDaVIRIKernelImpl::EnterExtension(void* handle) {
+    FxEnterExtension(handle);
+}
+
+void CDaVIRIKernelImpl::LeaveExtension() {
+    FxLeaveExtension();
+}
+
 void CDaVIRIKernelImpl::CloseExtensionLibrary(void* handle) {
     if (!handle)
         return;

@@ -70,6 +70,9 @@ public:
     // This document forgets the library's callbacks; when no other document holds the library,
     // every document and the program do. A library whose code still runs below stays mapped.
     void CloseExtensionLibrary(void* handle) override;
+    // The program's record of the extension whose code runs.
+    void EnterExtension(void* handle) override;
+    void LeaveExtension() override;
 
     // RealToString's work on a given formatter: units mode 1 for 0 < |value| < 0.001, else 2;
     // precision 8 and suppress 8 for a value with a fraction, else precision 1 and suppress -1.

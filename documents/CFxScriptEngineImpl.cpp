@@ -12,7 +12,6 @@
 #include <QString>
 #include <QTextCodec>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -81,39 +80,44 @@ bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr
 }
 
 namespace {
-// One piece of a script line as read: at most kMaxLineBytes bytes, trailing line end and blanks
-// removed, with the number of the line it belongs to.
-struct FxScriptPiece {
+// One line of a script as read, trailing line end and blanks removed, with its number.
+struct FxScriptLine {
     QByteArray bytes;
-    int line;
-    bool lineStart;
+    int number;
 };
 
-// Whether every line is whole UTF-8 (a character may continue from one piece of a line into the
-// next, but not into the next line).
-bool AllUtf8(const std::vector<FxScriptPiece>& pieces) {
+bool AllUtf8(const std::vector<FxScriptLine>& lines) {
     QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
-    for (std::size_t i = 0; i < pieces.size();) {
-        QByteArray line = pieces[i].bytes;
-        for (++i; i < pieces.size() && !pieces[i].lineStart; ++i)
-            line += pieces[i].bytes;
+    for (const FxScriptLine& line : lines) {
         QTextCodec::ConverterState state;
-        utf8->toUnicode(line.constData(), line.size(), &state);
+        utf8->toUnicode(line.bytes.constData(), line.bytes.size(), &state);
         if (state.invalidChars > 0 || state.remainingChars > 0)
             return false;
     }
     return true;
 }
+
+// Whether the read piece ends its line: it ends with a line feed, the file ends after it, or only
+// the line feed is left (a line exactly as long as the buffer), which is then taken.
+bool EndsLine(QIODevice& device, const char* piece, qint64 length) {
+    if (piece[length - 1] == '\n' || device.atEnd())
+        return true;
+    char next = 0;
+    if (device.peek(&next, 1) != 1 || next != '\n')
+        return false;
+    return device.getChar(&next);
+}
 } // namespace
 
 // A script is UTF-8 text, or else 8-bit text of the drawing's code page (an older editor's file).
 // A byte that neither reads is refused with its line number, never turned silently into a
-// replacement character.
+// replacement character; so is a line longer than the reader takes.
 bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCodePageId codePage,
                                      QString* why) {
-    std::vector<FxScriptPiece> pieces;
-    char buffer[kMaxLineBytes + 1];
+    std::vector<FxScriptLine> lines;
+    char buffer[kMaxLineBytes + 2];
     bool lineStart = true;
+    bool comment = false;
     int lineNumber = 0;
     qint64 total = 0;
     for (;;) {
@@ -127,39 +131,40 @@ bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCo
                 *why = Tr("the file could not be read to its end");
             return false;
         }
-        const bool startsLine = lineStart;
-        if (startsLine)
+        if (lineStart) {
             ++lineNumber;
-        const bool commentLine = startsLine && buffer[0] == ';';
-        lineStart = buffer[read - 1] == '\n';
-        if (commentLine)
+            comment = buffer[0] == ';';
+        }
+        lineStart = EndsLine(device, buffer, read);
+        // A comment is left out however long it is.
+        if (comment)
             continue;
         qint64 length = read;
         while (length > 0 &&
                (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' || buffer[length - 1] == ' '))
             --length;
-        pieces.push_back({QByteArray(buffer, static_cast<int>(length)), lineNumber, startsLine});
+        if (!lineStart || length > kMaxLineBytes) {
+            if (why)
+                *why = Tr("line %1 is longer than %2 bytes").arg(lineNumber).arg(kMaxLineBytes);
+            return false;
+        }
+        lines.push_back({QByteArray(buffer, static_cast<int>(length)), lineNumber});
     }
 
-    const bool utf8 = AllUtf8(pieces);
-    std::unique_ptr<QTextDecoder> decoder;
+    const bool utf8 = AllUtf8(lines);
     OdResBufPtr head, tail;
-    for (const FxScriptPiece& piece : pieces) {
+    for (const FxScriptLine& line : lines) {
         QString text;
         if (utf8) {
-            // One decoder per line: a character cut by the split of a long line is finished by the
-            // next piece instead of being lost or garbled.
-            if (piece.lineStart)
-                decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
-            text = decoder->toUnicode(piece.bytes.constData(), piece.bytes.size());
+            text = QString::fromUtf8(line.bytes);
         } else {
-            const std::u16string decoded = OdCodePageCodec::decode(codePage, piece.bytes.constData(),
-                                                                   static_cast<size_t>(piece.bytes.size()));
+            const std::u16string decoded = OdCodePageCodec::decode(codePage, line.bytes.constData(),
+                                                                   static_cast<size_t>(line.bytes.size()));
             text = QString::fromUtf16(decoded.data(), static_cast<int>(decoded.size()));
             if (text.contains(QChar::ReplacementCharacter) || !OdCodePageCodec::isSupported(codePage)) {
                 if (why)
                     *why = Tr("line %1 is neither UTF-8 nor text of the drawing's code page %2")
-                               .arg(piece.line)
+                               .arg(line.number)
                                .arg(CFxString(odCodePageName(codePage)).toQString());
                 return false;
             }

@@ -15,7 +15,8 @@ class QIODevice;
 
 class CFxScriptEngineImpl : public CFxScriptEngine {
 public:
-    // The longest piece of a line read at once; a longer line gives several items.
+    // The longest line of a script, without its line end; a script with a longer line is refused
+    // (cut in pieces, it would run as entries nobody wrote).
     static constexpr int kMaxLineBytes = 8191;
     // The largest script read; a larger one is refused.
     static constexpr qint64 kMaxScriptBytes = 32 * 1024 * 1024;
@@ -39,8 +40,9 @@ public:
     // ";" comment lines left out, trailing line feeds, returns and blanks removed, and a closing
     // type-5000 item when there is any line. A file that is all UTF-8 is read as such; any other
     // is read as 8-bit text of the code page (the drawing's). False when the file is not a
-    // regular file, is larger than kMaxScriptBytes, cannot be opened, a read fails or a line is
-    // text of neither; why then says which (with the line's number).
+    // regular file, is larger than kMaxScriptBytes, cannot be opened, a read fails, a line is
+    // longer than kMaxLineBytes or a line is text of neither; why then says which (with the
+    // line's number).
     static bool ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why = nullptr,
                                OdCodePageId codePage = CP_ANSI_1252);
     static bool ReadScript(QIODevice& device, OdResBufPtr& chain, OdCodePageId codePage = CP_ANSI_1252,

@@ -4,6 +4,7 @@
 #include "CFxDocument.h"
 #include "CFxString.h"
 #include "CQuollEngine.h"
+#include "FxModuleCode.h"
 #include "FxWinProcess.h"
 #include "kvt_resbufW.h"
 
@@ -104,6 +105,8 @@ int CFxAPIImpl::NotifyLoadedApps(int message, const kvt_resbufW* chain) {
     // An entry may cause notifications itself; the set this one started with stays loaded.
     const std::shared_ptr<const FxNotifyTargets> current = m_notifyTargets;
     for (const FxNotifyTargets::Target& target : current->targets) {
+        // What the entry registers belongs to its extension.
+        const FxExtensionCallScope running(target.module);
         if (target.ansi) {
             kvt_resbufA* converted = chain ? ConvertToA(chain) : nullptr;
             if (chain && !converted)

@@ -1,10 +1,12 @@
 #pragma once
 // An ordered list of hooks that extensions register: callbacks on an entity name, each with an
 // optional application name. A hook with an application name is called only for entities that
-// carry extended data of that application.
+// carry extended data of that application. Each hook remembers the extension that registered
+// it, so that all of them go when that extension is unloaded.
 
 #include "CFxAPI.h"
 #include "CFxString.h"
+#include "FxModuleCode.h"
 #include "OdDbObject.h"
 #include "OdError.h"
 
@@ -14,6 +16,7 @@
 template <class Callback> struct HOOKT {
     Callback callback = nullptr;
     CFxString application;
+    FxCallbackOwner owner;
 
     bool operator==(const HOOKT& other) const {
         return callback == other.callback && application == other.application;
@@ -32,7 +35,8 @@ public:
     // earlier registration. 5100.
     int AddHook(Callback callback, const char16_t* application) {
         RemoveUnnamedHook(callback);
-        m_hooks.push_back(HOOKT<Callback>{callback, CFxString(application ? application : u"")});
+        m_hooks.push_back(HOOKT<Callback>{callback, CFxString(application ? application : u""),
+                                          FxCallbackOwner::Of(reinterpret_cast<const void*>(callback))});
         return kRtNorm;
     }
 
@@ -45,9 +49,10 @@ public:
     }
 
     void ClearHooks() { m_hooks.clear(); }
-    // Removes every entry whose callback the test picks, with or without an application name.
-    template <class Test> void RemoveHooksIf(Test test) {
-        m_hooks.remove_if([&test](const HOOKT<Callback>& hook) { return test(hook.callback); });
+    // Removes every entry that belongs to the extension library (a loader handle), with or
+    // without an application name.
+    void RemoveHooksOf(void* module) {
+        m_hooks.remove_if([module](const HOOKT<Callback>& hook) { return hook.owner.BelongsTo(module); });
     }
     bool HasHooks() const { return !m_hooks.empty(); }
     const std::list<HOOKT<Callback>>& GetHooks() const { return m_hooks; }
@@ -69,6 +74,7 @@ public:
                     continue;
                 if (!hook.callback)
                     return kRtError;
+                const FxExtensionCallScope running(hook.owner.extension);
                 if (hook.callback(entity) != kRtNorm)
                     result = kRtError;
             }
@@ -80,7 +86,7 @@ public:
 
 private:
     void RemoveUnnamedHook(Callback callback) {
-        const HOOKT<Callback> wanted{callback, CFxString()};
+        const HOOKT<Callback> wanted{callback, CFxString(), FxCallbackOwner{}};
         const auto found = std::find(m_hooks.begin(), m_hooks.end(), wanted);
         if (found != m_hooks.end())
             m_hooks.erase(found);

@@ -73,8 +73,13 @@ void SetMouseReactor(CKVTMouseReactor* reactor) {
 void SetMouseHookCallback(kvt_mouse_hook callback, int mask) {
     if (CKVTMouseReactor* reactor = Reactor()) {
         reactor->callback = callback;
+        reactor->owner = FxCallbackOwner::Of(reinterpret_cast<const void*>(callback));
         reactor->mask = mask;
     }
+}
+
+bool MouseHookBelongsTo(void* module) {
+    return Reactor() && Reactor()->callback && Reactor()->owner.BelongsTo(module);
 }
 
 kvt_mouse_hook GetMouseHookCallback() {
@@ -102,6 +107,7 @@ int CallMouseHook(int flags, const OdGePoint3d& first, const OdGePoint3d& second
         return status;
     ShortcutMenuScope shortcutMenu;
     try {
+        const FxExtensionCallScope running(Reactor()->owner.extension);
         return callback(flags, from, to);
     } catch (const OdError&) {
         return kRtError;

@@ -6,6 +6,7 @@
 // owns the reactor: it exists from the command's registration at start-up to its removal.
 
 #include "FxApiOperations.h"
+#include "FxModuleCode.h"
 #include "OdGePoint3d.h"
 
 class CKVTMouseReactor {
@@ -13,6 +14,8 @@ public:
     virtual ~CKVTMouseReactor() = default;
 
     kvt_mouse_hook callback = nullptr;
+    // The extension that set the callback.
+    FxCallbackOwner owner;
     // The KVT_MOUSE_ bits of the event kinds that reach the callback.
     int mask = 0;
 };
@@ -22,9 +25,12 @@ CKVTMouseReactor* GetMouseReactor();
 // Set by the command that owns the reactor.
 void SetMouseReactor(CKVTMouseReactor* reactor);
 
-// Stores the callback and the mask (nothing without a reactor).
+// Stores the callback and the mask (nothing without a reactor), with the extension that sets it
+// as its owner.
 void SetMouseHookCallback(kvt_mouse_hook callback, int mask);
 kvt_mouse_hook GetMouseHookCallback();
+// Whether the callback belongs to the extension library (a loader handle).
+bool MouseHookBelongsTo(void* module);
 int GetMouseHookFlags();
 // The mask of an extension's request: the bits of the kinds the tracker knows (KVT_MOUSE_LEFT,
 // KVT_MOUSE_RIGHT, KVT_MOUSE_MIDDLE); 0 when it selects none of them.

@@ -48,6 +48,7 @@ int CKVTSelectReactor::CallSelectSetHook() {
     int64_t name[2] = {0, 0};
     CFxAPI::GetSSName(m_selectionSet, name);
     try {
+        const FxExtensionCallScope running(m_selectSetOwner.extension);
         return m_selectSetCallback(name);
     } catch (const OdError&) {
         ShowHookError();

@@ -18,13 +18,19 @@ public:
     int CallSelectSetHook();
 
     kvt_selset_hook GetSelectSetCallback() const { return m_selectSetCallback; }
-    void SetSelectSetCallback(kvt_selset_hook callback) { m_selectSetCallback = callback; }
+    // Stores the callback with the extension that sets it as its owner.
+    void SetSelectSetCallback(kvt_selset_hook callback) {
+        m_selectSetCallback = callback;
+        m_selectSetOwner = FxCallbackOwner::Of(reinterpret_cast<const void*>(callback));
+    }
+    const FxCallbackOwner& GetSelectSetOwner() const { return m_selectSetOwner; }
     CFxSelectionSet* GetSelectionSet() const { return m_selectionSet; }
     void SetSelectionSet(CFxSelectionSet* set) { m_selectionSet = set; }
     bool IsBusy() const { return m_busy; }
 
 private:
     kvt_selset_hook m_selectSetCallback = nullptr;
+    FxCallbackOwner m_selectSetOwner;
     CFxSelectionSet* m_selectionSet = nullptr;
     bool m_busy = false;
 };

@@ -9,6 +9,7 @@
 #include "CFxKVTDocumentLink.h"
 #include "CKVTSelectionSets.h"
 #include "FxDialogOperations.h"
+#include "FxModuleCode.h"
 #include "OdResBuf.h"
 
 #include <functional>
@@ -379,7 +380,7 @@ public:
 
     CFxAPI* GetFxAPI() override { return this; }
     CKVTWrapper* GetKVTWrapper() override { return this; }
-    // Forgets the callbacks whose code lies in the closing extension library (see the link).
+    // Forgets the callbacks that belong to the closing extension library (see the link).
     void ForgetExtensionCode(void* module, bool everywhere) override;
 
 private:
@@ -403,8 +404,8 @@ private:
     bool m_undoGroup = false;
     // The name of the undo record of the running outermost LISP evaluation; empty for none.
     CFxString m_undoGroupName;
-    // The image trackers made here and not yet deleted, with the painter each calls.
-    std::vector<std::pair<void*, kvt_image_painter>> m_imageTrackers;
+    // The image trackers made here and not yet deleted, with the owner of the painter each calls.
+    std::vector<std::pair<void*, FxCallbackOwner>> m_imageTrackers;
     // LISP evaluations running now (the end of a cancelled one may be reported twice).
     int m_lispDepth = 0;
 };

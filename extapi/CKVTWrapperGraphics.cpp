@@ -513,7 +513,7 @@ void* CKVTWrapper::CreateImageTracker(double x1, double y1, double x2, double y2
     manager->AddTracker(tracker);
     if (CFxDocumentManager* documents = DocumentManager())
         documents->AddReactor(tracker);
-    m_imageTrackers.emplace_back(tracker, painter);
+    m_imageTrackers.emplace_back(tracker, FxCallbackOwner::Of(reinterpret_cast<const void*>(painter)));
     return tracker;
 }
 

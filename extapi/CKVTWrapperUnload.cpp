@@ -1,5 +1,7 @@
 // What the extension-API object forgets of an extension library before the library is closed:
-// every callback into its code, so that nothing calls into unmapped memory afterwards.
+// every callback it registered (wherever its code lies: a helper library the extension links
+// goes with it) and every callback into its code, so that nothing calls into unmapped memory
+// afterwards.
 #include "CKVTWrapper.h"
 
 #include "CKVTDatabaseReactor.h"
@@ -11,26 +13,23 @@
 #include <vector>
 
 void CKVTWrapper::ForgetExtensionCode(void* module, bool everywhere) {
-    const auto inModule = [module](auto callback) {
-        return FxAddressInModule(reinterpret_cast<const void*>(callback), module);
-    };
-    GetDatabaseReactor()->RemoveHooksIf(inModule);
+    GetDatabaseReactor()->RemoveHooksOf(module);
     CKVTSelectReactor* select = GetSelectReactor();
-    select->RemoveHooksIf(inModule);
-    if (inModule(select->GetSelectSetCallback())) {
+    select->RemoveHooksOf(module);
+    if (select->GetSelectSetCallback() && select->GetSelectSetOwner().BelongsTo(module)) {
         select->SetSelectSetCallback(nullptr);
         select->SetSelectionSet(nullptr);
     }
     ForgetNotifyTargets();
     std::vector<void*> trackers;
     for (const auto& made : m_imageTrackers)
-        if (inModule(made.second))
+        if (made.second.BelongsTo(module))
             trackers.push_back(made.first);
     for (void* tracker : trackers)
         DeleteImageTracker(tracker);
     if (!everywhere)
         return;
-    if (inModule(GetMouseHookCallback()))
+    if (MouseHookBelongsTo(module))
         SetMouseHookCallback(nullptr, 0);
     FxModelessDialogs::CloseWindowsOf(module);
 }

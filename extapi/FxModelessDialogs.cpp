@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,8 +22,8 @@ std::set<HWND>& DialogWindows() {
 
 HHOOK g_hook = nullptr;
 
-// The modules whose code was on the stack when each window was registered: the extension that
-// registered it is among them.
+// The modules whose code was on the stack when each window was registered, and the extension
+// that ran then: the extension that registered it is among them.
 std::map<HWND, std::vector<void*>>& Registrars() {
     static std::map<HWND, std::vector<void*>> registrars;
     return registrars;
@@ -48,7 +49,10 @@ int FxModelessDialogs::Register(HWND window, HINSTANCE module) {
             return kRtError;
     }
     DialogWindows().insert(window);
-    Registrars()[window] = FxModulesOnStack();
+    std::vector<void*> registrars = FxModulesOnStack();
+    if (void* running = FxModuleImage(FxRunningExtension()))
+        registrars.push_back(running);
+    Registrars()[window] = std::move(registrars);
     return kRtNorm;
 }
 

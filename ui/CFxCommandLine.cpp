@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -215,6 +216,7 @@ void CFxCommandLine::DropTakenInput(const QString& taken) {
 }
 
 void CFxCommandLine::keyPressEvent(QKeyEvent* event) {
+    m_afterRefusal = std::exchange(m_refused, false);
     if (auto* window = qobject_cast<CFxCommandWindow*>(parentWidget()))
         window->EndFinishedScriptDeferral();
     CFxDocument* document = CurrentDocument();
@@ -253,6 +255,9 @@ void CFxCommandLine::HandleKey(QKeyEvent* event, CFxDocument* document) {
         MoveBack(event);
         break;
     case KeyAction::Enter:
+        // Enter meant for a refused paste would repeat the last command, which nobody asked for.
+        if (m_afterRefusal && CurrentInputText().isEmpty())
+            break;
         SetInputText(InputHtml(CurrentInputText()) + QStringLiteral("<br>"), false);
         break;
     case KeyAction::Home: {
@@ -378,6 +383,7 @@ bool CFxCommandLine::AcceptsMoreInput(int count) {
     const qint64 length = qint64(kept.size()) - textCursor().selectedText().size() + count;
     if (count <= 0 || length <= kMaxInputLength)
         return true;
+    m_refused = true;
     CFxDocument* document = CurrentDocument();
     const int shown = int(std::min<qint64>(length, INT_MAX));
     if (CFxSystemServices* services = GetFxSystemServices())

@@ -50,7 +50,8 @@ public:
     // Whether the input may take count more characters in place of the selection. A longer entry
     // than kMaxInputLength is refused before the line lays it out (the layout of one line grows
     // faster than its length: a megabyte takes many seconds), with a message on a line of its
-    // own; what was typed before stays.
+    // own; what was typed before stays. The next key, when it is Enter on an empty line, only
+    // answers the refusal: it does not repeat the last command.
     bool AcceptsMoreInput(int count);
     // The longest entry the line takes: laid out and run again at Enter within a tenth of a second.
     static constexpr int kMaxInputLength = 16 * 1024;
@@ -83,6 +84,9 @@ private:
     void ShortcutOverride(QKeyEvent* event);
 
     bool m_sharedDocument = false;
+    // Input was refused since the last key; the key being handled came right after a refusal.
+    bool m_refused = false;
+    bool m_afterRefusal = false;
     int m_promptPosition = 0;
     int m_promptLength = 0;
     QString m_prompt;

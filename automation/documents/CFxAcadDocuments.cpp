@@ -8,6 +8,7 @@
 #include "CFxSystemServices.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAtlEnum.h"
+#include "FxRegularFileQt.h"
 #include "FxWinProcess.h"
 #include "OdDbClassId.h"
 #include "OdDbDatabase.h"
@@ -16,6 +17,8 @@
 #include "OdOxOleLinkManager.h"
 #include "OdRxDynamicLinker.h"
 #include "OdRxInit.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -318,6 +321,11 @@ HRESULT CFxAcadDocuments::Open(BSTR Name, VARIANT ReadOnly, VARIANT Password, IA
         if (!manager)
             return E_FAIL;
         const CFxString fileName = Name ? CFxString(Name, static_cast<int>(SysStringLen(Name))) : CFxString();
+        // A folder, a pipe or a device is no drawing: the caller hears so at once, where the open
+        // would hold its call behind a message box nobody at the caller's end can answer.
+        const QString path = fileName.toQString();
+        if (!path.isEmpty() && QFileInfo::exists(path) && !FxIsRegularFile(path))
+            return E_FAIL;
         const OdString secret =
             password.vt == VT_BSTR && password.bstrVal
                 ? CFxString(password.bstrVal, static_cast<int>(SysStringLen(password.bstrVal))).toOdString()

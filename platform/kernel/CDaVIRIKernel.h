@@ -66,6 +66,11 @@ public:
     // Takes away what the library registered with the program (hooks, notification entries,
     // windows, temporary graphics), then closes it. A host that cannot do so keeps it loaded.
     virtual void CloseExtensionLibrary(void*) {}
+    // The engine runs code of the extension library (its initialisation, one of its functions or
+    // commands) from the first call to the matching second: what is registered with the program
+    // meanwhile belongs to that library and goes when it closes. Calls nest.
+    virtual void EnterExtension(void*) {}
+    virtual void LeaveExtension() {}
 
 protected:
     ~CDaVIRIKernel() = default;

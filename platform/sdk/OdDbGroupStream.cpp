@@ -370,11 +370,16 @@ bool OdDbGroupReader::textView(const char*& start, size_t& len) {
     if (m_pos >= m_size)
         return false;
     start = m_data + m_pos;
-    const char* nl = findLineFeed(start, m_data + m_size);
-    len = nl ? static_cast<size_t>(nl - start) : m_size - m_pos;
-    m_pos += len + (nl ? 1 : 0);
+    // Looked for no further than the longest line (and its return) may reach.
+    const size_t reach = std::min(m_size - m_pos, kMaxValueBytes + 2);
+    const char* nl = findLineFeed(start, start + reach);
+    len = nl ? static_cast<size_t>(nl - start) : reach;
+    const size_t end = len + (nl ? 1 : 0);
     if (len > 0 && start[len - 1] == '\r')
         --len;
+    if (len > kMaxValueBytes)
+        fail(eInvalidDxfCode, "Line longer than " + std::to_string(kMaxValueBytes) + " bytes");
+    m_pos += end;
     return true;
 }
 
@@ -658,7 +663,11 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
     switch (odDbFlatType(flat.code)) {
     case OdDbFlatType::kString:
     case OdDbFlatType::kHandle: {
-        const void* nul = std::memchr(m_data + m_pos, '\0', m_size - m_pos);
+        const size_t reach = std::min(m_size - m_pos, kMaxValueBytes + 1);
+        const void* nul = std::memchr(m_data + m_pos, '\0', reach);
+        if (!nul && reach < m_size - m_pos)
+            fail(eInvalidDxfCode, "Text of group " + std::to_string(flat.code) + " longer than " +
+                                      std::to_string(kMaxValueBytes) + " bytes");
         if (!nul)
             fail(eEndOfFile, "Text of group " + std::to_string(flat.code) + " cut off");
         size_t len = static_cast<size_t>(static_cast<const char*>(nul) - (m_data + m_pos));
@@ -705,6 +714,9 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
         OdUInt64 len = le(1);
         if (len == kLongChunk)
             len = le(4);
+        if (len > kMaxValueBytes)
+            fail(eInvalidDxfCode, "Binary group " + std::to_string(flat.code) + " longer than " +
+                                      std::to_string(kMaxValueBytes) + " bytes");
         need(static_cast<size_t>(len)); // bounded by the data, never by the length field alone
         g.kind = OdDbDxfGroup::kBinary;
         g.binary.resize(static_cast<unsigned>(len));

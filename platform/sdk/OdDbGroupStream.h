@@ -51,6 +51,10 @@ private:
 class OdDbGroupReader {
 public:
     enum Format { kText, kBinary };
+    // The longest value (or line) a group may have, in bytes of the stream: four times the
+    // longest LISP text in the longest escaped form. A longer one is damage (a file of one
+    // endless line); the read fails there without taking the value into memory.
+    static constexpr size_t kMaxValueBytes = size_t(32) << 20;
 
     // Reads the bytes [data, data + size), which must outlive the reader.
     OdDbGroupReader(const char* data, size_t size, Format format);

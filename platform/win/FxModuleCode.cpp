@@ -11,6 +11,13 @@ namespace {
 // Frames looked at on the stack: deeper callers are the event loop and the program's start.
 constexpr int kMaxFrames = 256;
 
+// The extensions whose code runs, outermost first. Calls into extension code come from the GUI
+// thread; another thread keeps a list of its own.
+std::vector<void*>& RunningExtensions() {
+    thread_local std::vector<void*> running;
+    return running;
+}
+
 } // namespace
 
 void* FxModuleOfAddress(const void* address) {
@@ -54,4 +61,23 @@ bool FxModuleIsRunning(void* module) {
         return false;
     const std::vector<void*> modules = FxModulesOnStack();
     return std::find(modules.begin(), modules.end(), image) != modules.end();
+}
+
+void* FxRunningExtension() {
+    const std::vector<void*>& running = RunningExtensions();
+    return running.empty() ? nullptr : running.back();
+}
+
+void FxEnterExtension(void* handle) {
+    RunningExtensions().push_back(handle);
+}
+
+void FxLeaveExtension() {
+    std::vector<void*>& running = RunningExtensions();
+    if (!running.empty())
+        running.pop_back();
+}
+
+bool FxCallbackOwner::BelongsTo(void* module) const {
+    return module && (extension == module || FxAddressInModule(code, module));
 }

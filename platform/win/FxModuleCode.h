@@ -17,3 +17,32 @@ bool FxAddressInModule(const void* address, void* module);
 std::vector<void*> FxModulesOnStack();
 // Whether code of the module is on the calling thread's stack now.
 bool FxModuleIsRunning(void* module);
+
+// The extension library (its loader handle) whose code the program runs now: its
+// initialisation, one of its functions or commands, or a callback it registered; null outside
+// extension code. What is registered meanwhile belongs to it, wherever the callback's code lies
+// (a helper library the extension links goes when the extension goes).
+void* FxRunningExtension();
+// The span of a call into the extension's code; calls nest.
+void FxEnterExtension(void* handle);
+void FxLeaveExtension();
+
+class FxExtensionCallScope {
+public:
+    explicit FxExtensionCallScope(void* handle) { FxEnterExtension(handle); }
+    ~FxExtensionCallScope() { FxLeaveExtension(); }
+    FxExtensionCallScope(const FxExtensionCallScope&) = delete;
+    FxExtensionCallScope& operator=(const FxExtensionCallScope&) = delete;
+};
+
+// Who a callback that an extension hands the program belongs to: the extension that ran when it
+// was registered, and the code it calls. Both count when a library closes: its own registrations
+// go, and so does any callback into its code that another one registered.
+struct FxCallbackOwner {
+    void* extension = nullptr;
+    const void* code = nullptr;
+
+    // The owner of a callback registered now.
+    static FxCallbackOwner Of(const void* code) { return {FxRunningExtension(), code}; }
+    bool BelongsTo(void* module) const;
+};

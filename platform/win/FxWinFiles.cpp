@@ -140,6 +140,12 @@ BOOL DeleteFileA(const char* path) {
 }
 
 BOOL CopyFileA(const char* source, const char* destination, BOOL failIfExists) {
+    return CopyFileExA(source, destination, nullptr, nullptr, nullptr,
+                       failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0);
+}
+
+BOOL CopyFileExA(const char* source, const char* destination, LPPROGRESS_ROUTINE progress, void* data,
+                 BOOL* cancel, DWORD flags) {
     if (!source || !destination) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -151,7 +157,7 @@ BOOL CopyFileA(const char* source, const char* destination, BOOL failIfExists) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
-    if (failIfExists && QFileInfo::exists(target)) {
+    if ((flags & COPY_FILE_FAIL_IF_EXISTS) && QFileInfo::exists(target)) {
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
     }
@@ -160,17 +166,27 @@ BOOL CopyFileA(const char* source, const char* destination, BOOL failIfExists) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    // Written beside the target and renamed over it at the end: a copy that fails or is
+    // cancelled leaves the target as it was.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         SetLastError(QFileInfo(QFileInfo(target).path()).isDir() ? ERROR_ACCESS_DENIED
                                                                  : ERROR_PATH_NOT_FOUND_FILES);
         return FALSE;
     }
+    const int64_t total = in.size();
+    int64_t copied = 0;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
             out.cancelWriting();
             SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        copied += chunk.size();
+        if ((progress && progress(total, copied, data) == PROGRESS_CANCEL) || (cancel && *cancel)) {
+            out.cancelWriting();
+            SetLastError(ERROR_REQUEST_ABORTED);
             return FALSE;
         }
     }

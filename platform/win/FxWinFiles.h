@@ -18,6 +18,7 @@ constexpr DWORD ERROR_PATH_NOT_FOUND_FILES = 3;
 constexpr DWORD ERROR_FILE_EXISTS = 80;
 constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
 constexpr DWORD ERROR_NO_MORE_FILES = 18;
+constexpr DWORD ERROR_REQUEST_ABORTED = 1235;
 
 // 100-nanosecond intervals since 1601-01-01 UTC.
 struct FILETIME {
@@ -65,6 +66,18 @@ BOOL DeleteFileA(const char* path);
 // Copies the file's bytes; the destination is written whole and then put in place. With
 // failIfExists an existing destination is left alone (ERROR_FILE_EXISTS).
 BOOL CopyFileA(const char* source, const char* destination, BOOL failIfExists);
+// What CopyFileExA's progress routine answers after each piece: go on, or stop the copy.
+constexpr DWORD PROGRESS_CONTINUE = 0;
+constexpr DWORD PROGRESS_CANCEL = 1;
+constexpr DWORD COPY_FILE_FAIL_IF_EXISTS = 0x1;
+// Called after each piece of a copy with the source's size and the bytes copied so far, as 64-bit
+// counts (the stream and handle arguments of the Windows routine are left out).
+using LPPROGRESS_ROUTINE = DWORD (*)(int64_t totalSize, int64_t copied, void* data);
+// CopyFileA in pieces: the routine (when given) may cancel after each piece, and so may *cancel
+// (when given) turning true; a cancelled copy leaves no destination file and fails with
+// ERROR_REQUEST_ABORTED. flags: COPY_FILE_FAIL_IF_EXISTS.
+BOOL CopyFileExA(const char* source, const char* destination, LPPROGRESS_ROUTINE progress, void* data,
+                 BOOL* cancel, DWORD flags);
 
 DWORD GetFileAttributesA(const char* path);
 BOOL GetFileAttributesExA(const char* path, GET_FILEEX_INFO_LEVELS level, void* information);

@@ -338,7 +338,12 @@ TOLVANE_EXPORT int FileCopy() {
     }
     const kvt_resbufA* flag = first->next->next;
     const bool overwrite = flag && flag->restype != kRtNil;
-    if (CopyFileA(source, destination, overwrite ? FALSE : TRUE)) {
+    // A large file takes a while: Escape stops the copy, and no part of it is left behind.
+    const auto escape = [](int64_t, int64_t, void*) -> DWORD {
+        return kvt_usrbrk() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
+    };
+    if (CopyFileExA(source, destination, escape, nullptr, nullptr,
+                    overwrite ? 0 : COPY_FILE_FAIL_IF_EXISTS)) {
         kvt_retstr(destination);
         return 0;
     }

@@ -68,18 +68,38 @@ TEST(ScriptReaderTest, LinesBecomeItems) {
     }
 }
 
-TEST(ScriptReaderTest, LongLineIsReadInPieces) {
-    QByteArray data(10000, 'x');
-    data += '\n';
-    QBuffer device(&data);
-    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
-    OdResBufPtr chain;
-    ASSERT_TRUE(CFxScriptEngineImpl::ReadScript(device, chain));
-    const ItemList items = Items(chain);
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].second.size(), 8191u + 1);
-    EXPECT_EQ(items[1].second.size(), 1809u + 1);
-    EXPECT_EQ(items[2].first, 5000);
+// A line as long as the reader takes is one entry; a longer one refuses the script with its
+// number and the limit, instead of running as pieces nobody wrote. A comment may be any length.
+TEST(ScriptReaderTest, AnOverlongLineRefusesTheScript) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        size_t items; // with the end item; 0 when refused
+    } cases[] = {
+        {"a line of 8191 bytes", "LINE\n" + QByteArray(8191, 'x') + "\n\n", 4},
+        {"a line of 8191 bytes ending the file", "LINE\n" + QByteArray(8191, 'x'), 3},
+        {"a line of 8191 bytes and a return", "LINE\r\n" + QByteArray(8191, 'x') + "\r\n", 3},
+        {"a line of 8192 bytes", "LINE\n" + QByteArray(8192, 'x') + "\n", 0},
+        {"a line of 10000 bytes", "LINE\n" + QByteArray(10000, 'x') + "\nLINE\n", 0},
+        {"a comment of 10000 bytes", "LINE\n;" + QByteArray(10000, 'x') + "\n0,0\n", 3},
+    };
+    for (const auto& c : cases) {
+        QByteArray data = c.text;
+        QBuffer device(&data);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
+        OdResBufPtr chain;
+        QString why;
+        EXPECT_EQ(CFxScriptEngineImpl::ReadScript(device, chain, CP_ANSI_1252, &why), c.items > 0) << c.name;
+        if (c.items == 0) {
+            EXPECT_TRUE(chain.isNull()) << c.name;
+            EXPECT_EQ(why.toStdString(), "line 2 is longer than 8191 bytes") << c.name;
+            continue;
+        }
+        const ItemList items = Items(chain);
+        ASSERT_EQ(items.size(), c.items) << c.name;
+        EXPECT_EQ(items[1].second, c.text.startsWith("LINE\n;") ? "0,0\n" : std::string(8191, 'x') + "\n")
+            << c.name;
+    }
 }
 
 TEST(ScriptReaderTest, ReadErrorOrMissingFileGivesNothing) {
@@ -93,22 +113,20 @@ TEST(ScriptReaderTest, ReadErrorOrMissingFileGivesNothing) {
     EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(QString(), chain));
 }
 
-// A UTF-8 script is read as UTF-8 whatever the locale, and splitting a long line never cuts a
-// character.
+// A UTF-8 script is read as UTF-8 whatever the locale, also in its longest lines.
 TEST(ScriptReaderTest, Utf8LinesAreReadAsUtf8) {
     QTextCodec* saved = QTextCodec::codecForLocale();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
-    QByteArray data = QByteArray("_SAVEAS\nPl\xC3\xA4ne.dxf\n") + QByteArray(8190, 'x') + "\xC3\xBC\n";
+    QByteArray data = QByteArray("_SAVEAS\nPl\xC3\xA4ne.dxf\n") + QByteArray(8189, 'x') + "\xC3\xBC\n";
     QBuffer device(&data);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Text));
     OdResBufPtr chain;
     ASSERT_TRUE(CFxScriptEngineImpl::ReadScript(device, chain));
     QTextCodec::setCodecForLocale(saved);
     const ItemList items = Items(chain);
-    ASSERT_EQ(items.size(), 5u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[1].second, "Pl\xC3\xA4ne.dxf\n");
-    EXPECT_EQ(items[2].second, std::string(8190, 'x') + "\n");
-    EXPECT_EQ(items[3].second, "\xC3\xBC\n");
+    EXPECT_EQ(items[2].second, std::string(8189, 'x') + "\xC3\xBC\n");
 }
 
 // A script that is not UTF-8 (an older editor's Latin-1 text) is read as 8-bit text of the

@@ -11,11 +11,15 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,6 +177,24 @@ TEST_F(AutomationBusEndToEnd, SecondProgramAnswersWhenTheFirstQuits) {
     ASSERT_TRUE(WaitForProgram()) << "the second program took the name over";
     EXPECT_EQ(FxAuto({"ActiveDocument.GetVariable(\"USERS1\")"}), QStringList{}) << "an empty value";
     EXPECT_EQ(second.state(), QProcess::Running);
+}
+
+// Documents.Open of a folder, a pipe or a device answers an error at once instead of holding the
+// call behind a message box; the program goes on answering.
+TEST_F(AutomationBusEndToEnd, OpeningASpecialFileAnswersAnError) {
+    Start(first, home);
+    ASSERT_TRUE(WaitForProgram());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path("pipe.dwg")).constData(), 0600), 0);
+    QDir(home.Path()).mkdir("folder.dwg");
+    for (const QString& name :
+         {home.Path("pipe.dwg"), home.Path("folder.dwg"), QStringLiteral("/dev/zero")}) {
+        int code = -1;
+        EXPECT_EQ(FxAuto({"Documents.Open(\"" + name + "\")"}, &code),
+                  QStringList{"error 0x80004005: the program could not do it"})
+            << name.toStdString();
+        EXPECT_EQ(code, 1);
+    }
+    EXPECT_EQ(FxAuto({"Documents.Count"}), QStringList{"1"});
 }
 
 TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {

@@ -125,6 +125,27 @@ TEST(DataSafetyEndToEnd, OpeningAFolderOrAPipeSaysWhy) {
     }
 }
 
+// A DXF file of one endless value (longer than any a drawing holds, without a line end) fails
+// its read where the value starts, naming the limit, in the drawing where OPEN was typed; the
+// recovery the program then offers (taken here, as nobody sits at an offscreen run) stops there too
+// and gives the drawing read up to it, and the program goes on.
+TEST(DataSafetyEndToEnd, AnEndlessValueIsRefusedNamingTheLimit) {
+    SafetyHome home;
+    home.Write("endless.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  1\n" + QByteArray(40 << 20, 'x'));
+    const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("endless.dxf")}) +
+                               QStringList{"probe documents"} + FxTypedEntries({"_CLOSE", "(+ 1 2)"}) +
+                               QStringList{"output " + home.Path("output.txt"), "quit"};
+    const ProgramRun run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains("box Open Drawing: Drawing file requires recovery."))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("probe documents: documents 2")) << "the recovered drawing opened";
+    EXPECT_TRUE(home.Shown().contains("Unable to open file. Error Line longer than 33554432 bytes at line 7"))
+        << home.Shown().toStdString();
+    EXPECT_TRUE(home.Shown().contains("Command: (+ 1 2)\n3")) << home.Shown().toStdString();
+}
+
 // Nothing the program writes about its user in a fresh home can be read by another local user:
 // every file and folder it made is closed to others, itself or through a folder above it that
 // the program made (a folder only its owner may enter hides all that is in it). The files of the

@@ -217,6 +217,31 @@ TEST(ScriptEndToEnd, AFailedOpenIsReportedAndTheScriptGoesOn) {
     }
 }
 
+// A script with a line longer than the reader takes is refused where SCRIPT was typed, with the
+// line's number and the limit; none of its lines runs, the drawing's own nor a piece of the long
+// one.
+TEST(ScriptEndToEnd, AnOverlongScriptLineIsRefusedWithItsNumber) {
+    const ScriptHome home;
+    home.Write("long.scr", "_SETVAR\nUSERS1\n" + QString(9000, QLatin1Char('x')) + "\n_LINE\n0,0\n1,1\n\n");
+    const QStringList events =
+        FxTypedEntries({"SETVAR", "FILEDIA", "0", "SCRIPT", home.Path("long.scr"), "(getvar \"USERS1\")"}) +
+        QStringList{"output " + home.Path("output.txt"), "quit"};
+    const ProgramRun run =
+        home.FxProgramHome::Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(output.readAll());
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Cannot read script file \"%1\": line 3 is longer than 8191 bytes.")
+                          .arg(home.Path("long.scr"))))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Unrecognized command")) << text.toStdString();
+    EXPECT_FALSE(text.contains("xxxxxxxx")) << "no piece of the line was echoed";
+    EXPECT_TRUE(text.contains("Command: (getvar \"USERS1\")\n\"\"")) << text.toStdString();
+}
+
 // A STARTUP LISP record seeded in the profile file is read at start-up and written back at exit,
 // numbered afresh.
 TEST(ScriptEndToEnd, StartupApplicationInTheProfileSurvivesARestart) {

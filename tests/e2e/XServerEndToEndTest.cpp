@@ -4,6 +4,7 @@
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -604,8 +606,64 @@ TEST_F(XServerEndToEnd, AFifoAsAFileNameAnswersAtOnce) {
     ExpectCommandsRun(4);
 }
 
-// A megabyte pasted into the command line is refused before the line takes it: Return answers
-// and the next command runs on its own.
+// The plug-in's copy of a large file goes on in pieces: Escape stops it within a second, with nil and no part
+// of the copy left, and the File menu then opens at once.
+TEST_F(XServerEndToEnd, EscapeStopsTheCopyOfALargeFile) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString source = m_home.Path("big.bin");
+    {
+        QFile big(source);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(6) << 30)); // sparse: no disk space is used
+    }
+    Type(QStringLiteral("(loadext \"%1\")").arg(FX_BIN_DIR "/Tolvane.so"));
+    // The copy goes to a file without a name until it is whole: what the program has written
+    // tells that it runs.
+    const QString io = QStringLiteral("/proc/%1/io").arg(m_program->processId());
+    const auto written = [&] {
+        QFile file(io);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const int at = text.indexOf("wchar: ");
+        return at < 0 ? qint64(-1) : text.mid(at + 7, text.indexOf('\n', at) - at - 7).toLongLong();
+    };
+    ASSERT_TRUE(Tool(
+        {"type", "--delay", "20",
+         QStringLiteral("(setq copied (Fx_FileCopy \"%1\" \"%2\"))").arg(source, m_home.Path("copy.bin"))}));
+    const qint64 before = written();
+    ASSERT_GE(before, 0) << "no record of the program's writes";
+    ASSERT_TRUE(Tool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return written() - before > (qint64(64) << 20); }, 10000))
+        << "the copy did not start";
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    qint64 last = written();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            QThread::msleep(50);
+            const qint64 now = written();
+            return std::exchange(last, now) == now;
+        },
+        kFxWaitMs))
+        << "the copy went on after Escape";
+    // The File menu's popup is a window of the program's own.
+    const QString pid = QString::number(m_program->processId());
+    const auto windowCount = [&] {
+        QByteArray shown;
+        return Tool({"search", "--onlyvisible", "--pid", pid}, &shown) ? shown.trimmed().split('\n').size()
+                                                                       : 0;
+    };
+    const int windows = windowCount();
+    Click(QPoint(36, 10));
+    EXPECT_TRUE(WaitFor([&] { return windowCount() > windows; }, kFxWaitMs)) << "the File menu did not open";
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    EXPECT_FALSE(QFile::exists(m_home.Path("copy.bin"))) << "no part of the copy";
+    Type("(setvar \"USERS2\" (if copied \"copied\" \"nil\"))");
+    ExpectCommandsRun(7);
+    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("square.dxf"), "$USERS2"), "nil");
+}
+
+// A megabyte pasted into the command line is refused before the line takes it: at once, and the
+// Return meant for it does not repeat the last command (ZOOM), so the next command runs on its own.
 TEST_F(XServerEndToEnd, APastedMegabyteIsRefusedAtOnce) {
     const QString xclip = QStandardPaths::findExecutable("xclip");
     ASSERT_FALSE(xclip.isEmpty()) << "xclip is missing (make deps installs it)";
@@ -622,8 +680,6 @@ TEST_F(XServerEndToEnd, APastedMegabyteIsRefusedAtOnce) {
     ASSERT_TRUE(Tool({"key", "ctrl+v"}));
     ASSERT_TRUE(Tool({"key", "Return"}));
     EXPECT_TRUE(Repaints(before));
-    // Enter on the empty line repeats the last command (ZOOM); Escape ends it.
-    ASSERT_TRUE(Tool({"key", "Escape"}));
     ExpectCommandsRun(6);
 }
 

@@ -6,12 +6,14 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "CKVTMouseReactor.h"
+#include "FxModuleCode.h"
 #include "OdDbCircle.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbSymbolTable.h"
 #include "OdError.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -255,6 +257,40 @@ TEST_F(MouseHookTest, MasksKeepTheKnownKindsAndOneOfNoneIsRefused) {
     EXPECT_EQ(api->ClearMouseHook(), 5100);
     EXPECT_EQ(GetMouseHookCallback(), nullptr);
     EXPECT_EQ(GetMouseHookFlags(), 0);
+}
+
+// A hook that registers another while it runs: the new one belongs to whoever owns the first.
+int Registering(const int64_t*) {
+    g_api->AddDatabaseHookW(Second, nullptr);
+    return Record("registering", 5100);
+}
+
+// What an extension registers belongs to it whatever library holds the callback's code (here the
+// test's own): its unload takes the hooks, the selection-set callback and the mouse hook away,
+// also those its hooks registered in turn, and leaves what nobody's extension registered.
+TEST_F(MouseHookTest, AnExtensionsRegistrationsGoWithItWhereverTheirCodeLies) {
+    void* extension = dlopen(FX_KVTHOSTILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(extension, nullptr) << dlerror();
+    {
+        const FxExtensionCallScope running(extension);
+        ASSERT_EQ(api->AddDatabaseHookW(Registering, nullptr), 5100);
+        ASSERT_EQ(api->AddSelectHookW(First, nullptr), 5100);
+        kvt_selset_hook previous = nullptr;
+        ASSERT_EQ(api->SetSelectSetHook(SelectSetCallback, &previous), 5100);
+        ASSERT_EQ(api->SetMouseHook(MouseHook, 7), 5100);
+    }
+    EXPECT_EQ(FxRunningExtension(), nullptr);
+    ASSERT_EQ(api->AddDatabaseHookW(First, nullptr), 5100);
+    EXPECT_EQ(Fire(4, AddLine()), 5100);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"registering:4", "first:4"}));
+
+    api->ForgetExtensionCode(extension, true);
+    EXPECT_EQ(Fire(4, AddLine()), 5100);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first:4"})) << "only the hook registered outside it";
+    EXPECT_FALSE(api->GetSelectReactor()->HasHooks());
+    EXPECT_EQ(api->GetSelectReactor()->GetSelectSetCallback(), nullptr);
+    EXPECT_EQ(GetMouseHookCallback(), nullptr);
+    dlclose(extension);
 }
 
 // A drawing whose selections make real sets, with an empty current selection.

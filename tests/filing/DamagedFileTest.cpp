@@ -2,6 +2,7 @@
 
 #include "OdDbAuditInfo.h"
 #include "OdDbDwgFileFormat.h"
+#include "OdDbGroupStream.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
@@ -52,6 +53,10 @@ TEST_F(FilingTest, DamagedFilesGiveTheirErrors) {
     hugeChunk += std::string("\x36\x01\xFF\xFF\xFF\xFF\xFF", 7); // group 310, a length of 4 GB
     std::string hugeCount = dwg;
     hugeCount.replace(16, 4, "\xFF\xFF\xFF\xFF");
+    // One value longer than any a drawing holds, in text and in binary; the reader stops there.
+    const std::string endless(OdDbGroupReader::kMaxValueBytes + 1, 'x');
+    std::string endlessText("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    endlessText += std::string("\x00\x00", 2) + endless + std::string(1, '\0');
 
     const struct {
         const char* name;
@@ -71,7 +76,12 @@ TEST_F(FilingTest, DamagedFilesGiveTheirErrors) {
         {"drawing with a damaged header", flipped(dwg, 30), eNotValidDrawingFile},
         {"drawing of a newer version", replaced(dwg, "AC1024", "AC1032"), eUnsupportedFileVersion},
         {"drawing of another program", "AC1024" + std::string(200, '\0'), eNotValidDrawingFile},
-        {"binary DXF with a 4 GB chunk", hugeChunk, eEndOfFile},
+        {"binary DXF with a 4 GB chunk", hugeChunk, eInvalidDxfCode},
+        {"DXF with an endless value", replaced(dxfText, "$LTSCALE\n 40\n2.5", "$LTSCALE\n 40\n" + endless),
+         eInvalidDxfCode},
+        {"DXF of one endless text", "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  1\n" + endless,
+         eInvalidDxfCode},
+        {"binary DXF with an endless text", endlessText, eInvalidDxfCode},
         {"drawing with 4 billion sections", hugeCount, eNotValidDrawingFile},
     };
     for (const auto& c : cases) {
@@ -158,6 +168,27 @@ TEST_F(FilingTest, RecoveryReadsACutDxfUpToTheCut) {
     EXPECT_EQ(model->entityIds().size(), 9u)
         << "line, text, insertion, ellipse, spline, ray, construction line, image and OLE frame";
     EXPECT_FALSE(d->currentLayoutId().isNull()) << "the lost layouts are made again";
+}
+
+// A value longer than any a drawing holds ends the recovery's reading there: what came before
+// it is kept, and nothing after it is taken into memory.
+TEST_F(FilingTest, RecoveryReadsUpToAnEndlessValue) {
+    buildRichDrawing();
+    const std::string dxfText = write(db, OdDb::kDxf);
+    const size_t objects = dxfText.find("OBJECTS");
+    ASSERT_NE(objects, std::string::npos);
+    const std::string damaged = dxfText.substr(0, objects) + "OBJECTS\n  0\nDICTIONARY\n  1\n" +
+                                std::string(OdDbGroupReader::kMaxValueBytes + 10, 'x') + "\n" +
+                                dxfText.substr(objects + 7);
+    RecordingAudit audit;
+    OdDbDatabasePtr d = recover(damaged, &audit);
+    ASSERT_TRUE(d);
+    bool reported = false;
+    for (const OdString& line : audit.lines)
+        reported = reported || line.find(OdString("Rest of the file left out")) >= 0;
+    EXPECT_TRUE(reported) << "the audit says where the reading stopped";
+    auto model = open<OdDbBlockTableRecord>(d->getModelSpaceId());
+    EXPECT_EQ(model->entityIds().size(), 9u) << "the entities before it";
 }
 
 namespace {

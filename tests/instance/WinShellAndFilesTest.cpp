@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,53 @@ TEST(WinFiles, FoldersFilesAndCopies) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
     EXPECT_TRUE(DeleteFileA((d + "/f").c_str()));
     EXPECT_EQ(GetFileAttributesA((d + "/f").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A copy in pieces: its routine sees the progress after each piece and may stop it; a stopped copy
+// leaves no file of its own and an earlier target as it was.
+TEST(WinFiles, ACancelledCopyLeavesNothingBehind) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("big");
+    {
+        QFile big(source);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(5) << 20));
+    }
+    struct Progress {
+        std::vector<int64_t> copied;
+        int64_t total = 0;
+        size_t cancelAfter = 0;
+    };
+    const auto record = [](int64_t total, int64_t copied, void* data) -> DWORD {
+        auto* progress = static_cast<Progress*>(data);
+        progress->total = total;
+        progress->copied.push_back(copied);
+        return progress->copied.size() == progress->cancelAfter ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
+    };
+    const std::string from = source.toStdString();
+    const std::string to = folder.filePath("copy").toStdString();
+    Progress whole;
+    ASSERT_TRUE(CopyFileExA(from.c_str(), to.c_str(), record, &whole, nullptr, 0));
+    EXPECT_EQ(whole.total, int64_t(5) << 20);
+    ASSERT_FALSE(whole.copied.empty());
+    EXPECT_EQ(whole.copied.back(), int64_t(5) << 20);
+    EXPECT_EQ(QFileInfo(folder.filePath("copy")).size(), qint64(5) << 20);
+
+    Touch(folder.filePath("copy"));
+    Progress stopped;
+    stopped.cancelAfter = 2;
+    EXPECT_FALSE(CopyFileExA(from.c_str(), to.c_str(), record, &stopped, nullptr, 0));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    EXPECT_EQ(stopped.copied.size(), 2u);
+    EXPECT_EQ(QFileInfo(folder.filePath("copy")).size(), 0) << "the earlier target stays";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"big", "copy"})) << "no partial file";
+
+    BOOL cancel = TRUE;
+    EXPECT_FALSE(CopyFileExA(from.c_str(), (to + "2").c_str(), nullptr, nullptr, &cancel, 0));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("copy2")));
+    EXPECT_FALSE(CopyFileExA(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
 }
 
 TEST(WinFiles, SearchesMatchStarAndQuestionMarkInNameOrder) {

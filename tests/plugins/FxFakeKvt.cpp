@@ -335,6 +335,11 @@ int kvt_retpoint(const double* point) {
     return 5100;
 }
 
+int kvt_usrbrk() {
+    FxFakeKvt& fake = FxFakeKvt::Get();
+    return ++fake.polls == fake.escapeAtPoll ? 1 : 0;
+}
+
 int kvt_retnil() {
     FxFakeKvt::Get().SetResult("nil", 5019);
     return 5100;

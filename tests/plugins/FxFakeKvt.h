@@ -99,6 +99,9 @@ public:
     double cursorPoints[6] = {0, 0, 0, 0, 0, 0};
     int getCursorAnswer = 5100;
     int setCursorAnswer = 5100;
+    // kvt_usrbrk answers 1 (Escape) at this poll, counted from 1; 0 never. Polls counts them.
+    int escapeAtPoll = 0;
+    int polls = 0;
 
     // The fake's own bookkeeping, for the kvt_ functions.
     kvt_resbufA* NewRecord(short type);

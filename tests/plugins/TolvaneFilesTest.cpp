@@ -90,6 +90,16 @@ TEST_F(TolvaneFilesTest, CopyOverwritesOnlyWhenAsked) {
     EXPECT_EQ(Call(FileCopy, FxArgs().Str(Path("a"))), "nil");
 }
 
+// A copy polls for Escape as it goes; Escape stops it with nil, and neither the copy nor a piece
+// of it is left.
+TEST_F(TolvaneFilesTest, EscapeStopsACopyAndLeavesNoPartOfIt) {
+    Write("big", QByteArray(3 << 20, 'x'));
+    fake().escapeAtPoll = 2;
+    EXPECT_EQ(Call(FileCopy, FxArgs().Str(Path("big")).Str(Path("copy"))), "nil");
+    EXPECT_EQ(fake().polls, 2);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{"big"});
+}
+
 TEST_F(TolvaneFilesTest, RenameNeverReplacesAndGivesErrno) {
     Write("a", "1");
     Write("b", "2");

@@ -183,6 +183,25 @@ TEST_F(CommandLineTest, TypedTextRunsWholeOnceItHoldsACompleteToken) {
              t.Key(Qt::Key_Return);
          },
          {}},
+        // The Enter meant for a refused paste does not repeat the last command; the next one does.
+        {"Enter right after a refused paste",
+         [](CommandLineTest& t) {
+             QApplication::clipboard()->setText(
+                 QString(CFxCommandLine::kMaxInputLength + 1, QLatin1Char('x')));
+             t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+             t.Key(Qt::Key_Return);
+             t.Key(Qt::Key_Return);
+         },
+         {"\n"}},
+        {"a key between the refused paste and Enter",
+         [](CommandLineTest& t) {
+             QApplication::clipboard()->setText(
+                 QString(CFxCommandLine::kMaxInputLength + 1, QLatin1Char('x')));
+             t.Key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+             t.Key(Qt::Key_Left);
+             t.Key(Qt::Key_Return);
+         },
+         {"\n"}},
     };
     for (const TypingCase& c : cases) {
         runs.clear();

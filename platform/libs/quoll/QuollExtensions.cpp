@@ -62,8 +62,8 @@ QuollValue::External EntryPoint(void* handle, const char* name) {
 
 } // namespace
 
-// An extension call for its span: pushed on entry; its chains released and popped on exit, also
-// when an error leaves it.
+// An extension call for its span: pushed on entry, and the program told whose code runs; its
+// chains released and popped on exit, also when an error leaves it.
 class QuollFrameScope {
 public:
     QuollFrameScope(QuollEngine& engine, kvt_resbufW* arguments, QuollLibrary* library) : m_engine(engine) {
@@ -71,8 +71,12 @@ public:
         frame.arguments = arguments;
         frame.library = library;
         m_engine.m_frames.push_back(frame);
+        if (m_engine.m_kernel)
+            m_engine.m_kernel->EnterExtension(library ? library->handle : nullptr);
     }
     ~QuollFrameScope() {
+        if (m_engine.m_kernel)
+            m_engine.m_kernel->LeaveExtension();
         const QuollEngine::Frame frame = m_engine.m_frames.back();
         m_engine.m_frames.pop_back();
         m_engine.Release(frame.arguments);
