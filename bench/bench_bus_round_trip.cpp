@@ -2,21 +2,24 @@
 // bus, the call through the client's proxy) against the same number of late-bound calls in this
 // process. Prints microseconds per call and the ratio; the goal is at most 1 ms per round trip.
 //
-// 10000 late-bound AddLine calls on model space over the bus against 10000 in this process on a
-// drawing of its own; the goal is at most 3 times the in-process call plus the bare round trip,
-// per call. Over the bus each AddLine is paired with a read of Version just before it, so that
-// the machine's load, which moves a round trip by a hundred microseconds from one moment to the
-// next, meets both alike: the cost of AddLine over the bare round trip is the median over blocks
-// of 100 pairs of the difference of their means.
+// 10000 late-bound AddLine calls on model space over the bus, each paired with a read of Version
+// just before it, so that the machine's load, which moves a round trip by a hundred microseconds
+// from one moment to the next, meets both alike. Goal: AddLine costs at most 1.2 times the bare
+// round trip (the median over blocks of 100 pairs of the ratio of their means). The same calls
+// in this process on a drawing of its own are printed for information.
 //
-// SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command), 10000 calls against 1000
-// (each batch on a new drawing): the cost per call may grow by at most 1.2 times, so that a client's long
-// stream of commands stays as fast as a short one. The short stream runs three times around the long one
-// and its median counts, as one short stream alone moves by a fifth from run to run.
+// SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command) on a new drawing.
+// Goals: a call costs at most twice the bare round trip plus what the same LINE command costs in
+// a start-up script (the program started with a script of 1000 of them, less a start whose
+// script only quits; medians of alternated starts); and 10000 calls cost at most 1.2 times ten
+// times 1000 (each batch on a new drawing), so that a client's long stream of commands stays as
+// fast as a short one. The short stream runs three times around the long one and its median
+// counts, as one short stream alone moves by a fifth from run to run.
 //
 // The run fails when a goal is missed.
 #include "FxBenchAnsweringManager.h"
 #include "FxBenchDrawing.h"
+#include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 #include "FxComBus.h"
 #include "FxGuid.h"
@@ -46,6 +49,27 @@ constexpr int kLines = 10000;   // AddLine calls, over all rounds
 constexpr int kShortStream = 1000;
 constexpr int kLongStream = 10000;
 constexpr DISPID kAddLine = 3; // of IAcadBlock
+constexpr int kScriptLines = 1000;
+constexpr int kScriptStarts = 7;
+
+// The start-up scripts whose difference is the cost of the LINE commands in a script.
+struct ScriptFiles : FxBenchFolder {
+    ScriptFiles() {
+        const QByteArray quit = "_QUIT\n_N\n";
+        QByteArray lines;
+        for (int i = 0; i < kScriptLines; ++i)
+            lines += QStringLiteral("_LINE %1,%2 %3,%4\n\n")
+                         .arg(i % 100)
+                         .arg(i / 100)
+                         .arg(i % 100 + 1)
+                         .arg(i / 100)
+                         .toUtf8();
+        FxBenchWriteFile(quitScript, quit);
+        FxBenchWriteFile(lineScript, lines + quit);
+    }
+    const QString quitScript = File("quit.scr");
+    const QString lineScript = File("lines.scr");
+};
 
 // An array of three doubles, owned by the caller.
 VARIANT Point(double x, double y) {
@@ -300,6 +324,16 @@ void BM_BusSendCommand(benchmark::State& state) {
     CloseDocument(document);
 }
 
+void BM_ScriptQuits(benchmark::State& state) {
+    ScriptFiles& files = FxBenchFiles<ScriptFiles>();
+    FxBenchTimeStarts(state, {"-nologo", "/b", files.quitScript}, files.home, [] {});
+}
+
+void BM_ScriptLines(benchmark::State& state) {
+    ScriptFiles& files = FxBenchFiles<ScriptFiles>();
+    FxBenchTimeStarts(state, {"-nologo", "/b", files.lineScript}, files.home, [] {});
+}
+
 // The round trips and the AddLine calls run interleaved, a round of each at a time.
 BENCHMARK(BM_BusVersion)->Iterations(kCalls / kRounds)->Repetitions(kRounds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InProcessInvoke)
@@ -313,6 +347,16 @@ BENCHMARK(BM_InProcessAddLine)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusSendCommand)->Iterations(kShortStream)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusSendCommand)->Iterations(kLongStream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptQuits)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kScriptStarts)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptLines)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kScriptStarts)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -328,20 +372,19 @@ int main(int argc, char** argv) {
             reporter.Find(name("BM_InProcessInvoke", kCalls / kRounds), local)) {
             std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
                         kCalls, bus.real * 1e6, local.real * 1e6, bus.real / local.real);
-            if (!g_paired.addLine.empty() &&
-                reporter.Find(name("BM_InProcessAddLine", kLines / kRounds), localLine)) {
-                std::vector<double> extra;
+            if (!g_paired.addLine.empty()) {
+                std::vector<double> ratios;
                 for (size_t b = 0; b < g_paired.addLine.size(); ++b)
-                    extra.push_back(g_paired.addLine[b] - g_paired.roundTrip[b]);
-                const double overRoundTrip = FxMedian(extra);
-                const double goal = 3.0 * localLine.real * 1e6;
-                std::printf("%d AddLine: over the bus %.1f us, paired round trip %.1f us, AddLine over it "
-                            "%.1f us (median of %zu blocks of %d pairs); in process %.1f us; goal <= 3 x "
-                            "in process + round trip, AddLine over the round trip <= %.1f us: %s\n",
-                            kLines, FxMedian(g_paired.addLine), FxMedian(g_paired.roundTrip), overRoundTrip,
-                            extra.size(), kPairBlock, localLine.real * 1e6, goal,
-                            overRoundTrip <= goal ? "met" : "MISSED");
-                missed = missed || overRoundTrip > goal;
+                    ratios.push_back(g_paired.addLine[b] / g_paired.roundTrip[b]);
+                const double ratio = FxMedian(ratios);
+                std::printf(
+                    "%d AddLine: over the bus %.1f us, paired round trip %.1f us (medians of %zu blocks of "
+                    "%d pairs); AddLine against the round trip %.2f (goal at most 1.20): %s\n",
+                    kLines, FxMedian(g_paired.addLine), FxMedian(g_paired.roundTrip), ratios.size(),
+                    kPairBlock, ratio, ratio <= 1.2 ? "met" : "MISSED");
+                missed = missed || ratio > 1.2;
+                if (reporter.Find(name("BM_InProcessAddLine", kLines / kRounds), localLine))
+                    std::printf("AddLine in process (for information): %.1f us\n", localLine.real * 1e6);
             }
         }
         if (reporter.FindMedian(name("BM_BusSendCommand", kShortStream), shortStream) &&
@@ -354,6 +397,24 @@ int main(int argc, char** argv) {
                 longStream.real * 1e6, kLongStream, kLongStream / kShortStream, kShortStream, growth,
                 growth <= 1.2 ? "met" : "MISSED");
             missed = missed || growth > 1.2;
+            FxTimingReporter::Times quitStart, lineStart;
+            const std::string manual = "/iterations:1/manual_time";
+            if (reporter.Find(name("BM_BusVersion", kCalls / kRounds), bus) &&
+                reporter.FindMedian("BM_ScriptQuits" + manual, quitStart) &&
+                reporter.FindMedian("BM_ScriptLines" + manual, lineStart)) {
+                const double scriptLine = std::max(0.0, lineStart.real - quitStart.real) / kScriptLines;
+                const double floor = bus.real + scriptLine;
+                const double ratio = longStream.real / floor;
+                std::printf(
+                    "SendCommand LINE: %.0f us per call against a round trip %.0f us + the same LINE in a "
+                    "script %.0f us (medians of %d starts): %.2f (goal at most 2.00): %s\n",
+                    longStream.real * 1e6, bus.real * 1e6, scriptLine * 1e6, kScriptStarts, ratio,
+                    ratio <= 2.0 ? "met" : "MISSED");
+                missed = missed || ratio > 2.0;
+            } else {
+                std::printf("SendCommand LINE against a round trip and a script: not measured\n");
+                missed = true;
+            }
         }
     };
     const int status = FxRunBenchmarks(argc, argv, summary, true);

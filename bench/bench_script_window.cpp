@@ -1,9 +1,13 @@
 // Typed command text through the command window, as a person meets it: TARVEKQT started (offscreen,
 // in a private home) with a start-up script of LINE commands ("_LINE x1,y1 x2,y2" and an empty
 // line each), the script's cost being the time to the program's exit less that of a start whose
-// script only quits. Goals, ratios of one run: 10^4 commands cost at most 1.2 times ten times 10^3
-// commands (the cost per line does not grow with the history), and at most 10 times opening a DXF
-// file with the same 10^4 lines (measured the same way, the drawing named on the command line).
+// script does the same but the LINE commands. Each script runs in the start-up drawing and, as a
+// person mostly runs one, in a drawing the script opens first (_OPEN of a DXF file of 10^4 lines).
+// Goals, ratios of one run, in either drawing: 10^4 commands cost at most 1.2 times ten times 10^3
+// commands (the cost per line does not grow with the history or the drawing), and at most 10
+// times opening a DXF file with the same 10^4 lines (the drawing named on the command line). A
+// batch that opens three such drawings in turn and runs 10^3 commands in each costs at most 1.2
+// times three times one drawing opened and given 10^3 commands.
 // The starts are interleaved and the median of each counts (seven of each; a start's fastest runs
 // are mostly luck of the scheduler on a busy machine, and the figures are differences of starts).
 // The program runs in its private home, so whatever a script leaves behind goes there.
@@ -30,9 +34,10 @@ void LineEnds(int i, OdGePoint3d& start, OdGePoint3d& end) {
     end.set(i % 100 + 1, i / 100 + 1, 0);
 }
 
-const QByteArray kQuit = "_QUIT\n_N\n";
+// Answers No to every drawing's question whether to save it.
+const QByteArray kQuit = "_QUIT\n_N\n_N\n_N\n";
 
-QByteArray LineScript(int lines) {
+QByteArray Lines(int lines) {
     QByteArray text;
     for (int i = 0; i < lines; ++i) {
         OdGePoint3d start, end;
@@ -40,7 +45,11 @@ QByteArray LineScript(int lines) {
         text +=
             QStringLiteral("_LINE %1,%2 %3,%4\n\n").arg(start.x).arg(start.y).arg(end.x).arg(end.y).toUtf8();
     }
-    return text + kQuit;
+    return text;
+}
+
+QByteArray Open(const QString& drawing) {
+    return QStringLiteral("_OPEN \"%1\"\n").arg(drawing).toUtf8();
 }
 
 void WriteDrawing(const QString& name) {
@@ -49,15 +58,29 @@ void WriteDrawing(const QString& name) {
 
 struct Files : FxBenchFolder {
     Files() {
-        FxBenchWriteFile(quit, kQuit);
-        FxBenchWriteFile(few, LineScript(kFew));
-        FxBenchWriteFile(many, LineScript(kMany));
         WriteDrawing(drawing);
+        FxBenchWriteFile(quit, kQuit);
+        FxBenchWriteFile(few, Lines(kFew) + kQuit);
+        FxBenchWriteFile(many, Lines(kMany) + kQuit);
+        FxBenchWriteFile(openQuit, Open(drawing) + kQuit);
+        FxBenchWriteFile(openFew, Open(drawing) + Lines(kFew) + kQuit);
+        FxBenchWriteFile(openMany, Open(drawing) + Lines(kMany) + kQuit);
+        QByteArray batchText;
+        for (const QString& name : batchDrawings) {
+            QFile::copy(drawing, name);
+            batchText += Open(name) + Lines(kFew);
+        }
+        FxBenchWriteFile(batch, batchText + kQuit);
     }
+    const QString drawing = File("lines.dxf");
     const QString quit = File("quit.scr");
     const QString few = File("few.scr");
     const QString many = File("many.scr");
-    const QString drawing = File("lines.dxf");
+    const QString openQuit = File("open-quit.scr");
+    const QString openFew = File("open-few.scr");
+    const QString openMany = File("open-many.scr");
+    const QStringList batchDrawings{File("first.dxf"), File("second.dxf"), File("third.dxf")};
+    const QString batch = File("batch.scr");
 };
 
 Files& files() {
@@ -109,24 +132,61 @@ void BM_ManyLineCommands(benchmark::State& state) {
 void BM_OpenDrawingOfLines(benchmark::State& state) {
     Start(state, {"-nologo", files().drawing, "/b", files().quit}, "BM_OpenDrawingOfLines");
 }
+void BM_ScriptOpensAndQuits(benchmark::State& state) {
+    Start(state, {"-nologo", "/b", files().openQuit}, "BM_ScriptOpensAndQuits");
+}
+void BM_FewLineCommandsInOpened(benchmark::State& state) {
+    Start(state, {"-nologo", "/b", files().openFew}, "BM_FewLineCommandsInOpened");
+}
+void BM_ManyLineCommandsInOpened(benchmark::State& state) {
+    Start(state, {"-nologo", "/b", files().openMany}, "BM_ManyLineCommandsInOpened");
+}
+void BM_BatchOverThreeDrawings(benchmark::State& state) {
+    Start(state, {"-nologo", "/b", files().batch}, "BM_BatchOverThreeDrawings");
+}
 
 constexpr int kRuns = 7;
-BENCHMARK(BM_StartAndQuit)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FewLineCommands)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ManyLineCommands)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDrawingOfLines)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMillisecond);
+#define FX_START_BENCHMARK(name)                                                                             \
+    BENCHMARK(name)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)
+FX_START_BENCHMARK(BM_StartAndQuit);
+FX_START_BENCHMARK(BM_FewLineCommands);
+FX_START_BENCHMARK(BM_ManyLineCommands);
+FX_START_BENCHMARK(BM_OpenDrawingOfLines);
+FX_START_BENCHMARK(BM_ScriptOpensAndQuits);
+FX_START_BENCHMARK(BM_FewLineCommandsInOpened);
+FX_START_BENCHMARK(BM_ManyLineCommandsInOpened);
+FX_START_BENCHMARK(BM_BatchOverThreeDrawings);
+
+} // namespace
+
+namespace {
+
+// The median time of each start, in seconds, by benchmark; false when one is missing.
+bool FindStarts(const FxTimingReporter& reporter, std::map<std::string, double>& real) {
+    bool found = true;
+    for (auto& [name, seconds] : real) {
+        FxTimingReporter::Times times;
+        found = reporter.FindMedian(name + "/iterations:1/manual_time", times) && found;
+        seconds = times.real;
+    }
+    return found;
+}
+
+// The linear and the opening goal of one drawing's scripts, from what each start adds to the
+// start that runs the same script without the LINE commands; false when one is missed.
+bool PrintDrawingGoals(const char* drawing, double base, double few, double many, double openCost) {
+    const double fewCost = std::max(1e-3, few - base);
+    const double manyCost = std::max(1e-3, many - base);
+    std::printf("%s: per LINE command %.3f ms of %d, %.3f ms of %d\n", drawing, fewCost * 1e3 / kFew, kFew,
+                manyCost * 1e3 / kMany, kMany);
+    const double linear = manyCost / (10 * fewCost);
+    const double toOpen = manyCost / openCost;
+    std::printf("%s: %d commands against ten times %d: %.2f (goal at most 1.20)%s\n", drawing, kMany, kFew,
+                linear, linear > 1.2 ? "  OVER" : "");
+    std::printf("%s: %d commands against opening a DXF of the same lines: %.2f (goal at most 10.00)%s\n",
+                drawing, kMany, toOpen, toOpen > 10 ? "  OVER" : "");
+    return linear <= 1.2 && toOpen <= 10;
+}
 
 } // namespace
 
@@ -136,43 +196,58 @@ int main(int argc, char** argv) {
     const int status = FxRunBenchmarks(
         argc, argv,
         [&met](const FxTimingReporter& reporter) {
-            const char* suffix = "/iterations:1/manual_time";
-            FxTimingReporter::Times quit, few, many, open;
-            if (!reporter.FindMedian(std::string("BM_StartAndQuit") + suffix, quit) ||
-                !reporter.FindMedian(std::string("BM_FewLineCommands") + suffix, few) ||
-                !reporter.FindMedian(std::string("BM_ManyLineCommands") + suffix, many) ||
-                !reporter.FindMedian(std::string("BM_OpenDrawingOfLines") + suffix, open)) {
+            std::map<std::string, double> real{{"BM_StartAndQuit", 0},
+                                               {"BM_FewLineCommands", 0},
+                                               {"BM_ManyLineCommands", 0},
+                                               {"BM_OpenDrawingOfLines", 0},
+                                               {"BM_ScriptOpensAndQuits", 0},
+                                               {"BM_FewLineCommandsInOpened", 0},
+                                               {"BM_ManyLineCommandsInOpened", 0},
+                                               {"BM_BatchOverThreeDrawings", 0}};
+            if (!FindStarts(reporter, real)) {
                 std::printf("script through the command window: not measured\n");
                 met = false;
                 return;
             }
-            // What the script or the drawing adds to a start that only quits.
-            const double fewCost = std::max(1e-3, few.real - quit.real);
-            const double manyCost = std::max(1e-3, many.real - quit.real);
-            const double openCost = std::max(1e-3, open.real - quit.real);
-            std::printf("medians of %d starts each: quit %.0f ms, %d LINE %.0f ms, %d LINE %.0f ms, "
-                        "open and quit %.0f ms\n",
-                        kRuns, quit.real * 1e3, kFew, few.real * 1e3, kMany, many.real * 1e3,
-                        open.real * 1e3);
-            std::printf("per LINE command: %.2f ms of %d, %.2f ms of %d; opening the drawing %.0f ms\n",
-                        fewCost * 1e3 / kFew, kFew, manyCost * 1e3 / kMany, kMany, openCost * 1e3);
-            const double linear = manyCost / (10 * fewCost);
-            const double toOpen = manyCost / openCost;
-            std::printf("%d commands against ten times %d: %.2f (goal at most 1.20)%s\n", kMany, kFew, linear,
-                        linear > 1.2 ? "  OVER" : "");
-            std::printf("%d commands against opening a DXF of the same lines: %.2f (goal at most 10.00)%s\n",
-                        kMany, toOpen, toOpen > 10 ? "  OVER" : "");
-            met = linear <= 1.2 && toOpen <= 10;
+            const double quit = real["BM_StartAndQuit"];
+            const double openQuit = real["BM_ScriptOpensAndQuits"];
+            std::printf(
+                "medians of %d starts each (ms): quit %.0f, %d LINE %.0f, %d LINE %.0f, open and quit "
+                "%.0f; script opens and quits %.0f, then %d LINE %.0f, then %d LINE %.0f; batch over "
+                "three drawings %.0f\n",
+                kRuns, quit * 1e3, kFew, real["BM_FewLineCommands"] * 1e3, kMany,
+                real["BM_ManyLineCommands"] * 1e3, real["BM_OpenDrawingOfLines"] * 1e3, openQuit * 1e3, kFew,
+                real["BM_FewLineCommandsInOpened"] * 1e3, kMany, real["BM_ManyLineCommandsInOpened"] * 1e3,
+                real["BM_BatchOverThreeDrawings"] * 1e3);
+            // What the drawing adds to a start that only quits.
+            const double openCost = std::max(1e-3, real["BM_OpenDrawingOfLines"] - quit);
+            std::printf("opening the drawing of %d lines: %.0f ms\n", kMany, openCost * 1e3);
+            met = PrintDrawingGoals("start-up drawing", quit, real["BM_FewLineCommands"],
+                                    real["BM_ManyLineCommands"], openCost);
+            met = PrintDrawingGoals("opened drawing", openQuit, real["BM_FewLineCommandsInOpened"],
+                                    real["BM_ManyLineCommandsInOpened"], openCost) &&
+                  met;
+            // Three drawings opened and given the commands in turn, against one.
+            const double one = std::max(1e-3, real["BM_FewLineCommandsInOpened"] - quit);
+            const double batch = (real["BM_BatchOverThreeDrawings"] - quit) / (3 * one);
+            std::printf("batch over three drawings against three times one: %.2f (goal at most 1.20)%s\n",
+                        batch, batch > 1.2 ? "  OVER" : "");
+            met = batch <= 1.2 && met;
             // The same figures from the program's processor time, for a machine too busy for the
             // time to exit to show a drawing's opening apart from the noise.
             const double quitCpu = MedianProcessorTime("BM_StartAndQuit");
-            const double fewCpu = std::max(1e-3, MedianProcessorTime("BM_FewLineCommands") - quitCpu);
-            const double manyCpu = std::max(1e-3, MedianProcessorTime("BM_ManyLineCommands") - quitCpu);
-            const double openCpu = std::max(1e-3, MedianProcessorTime("BM_OpenDrawingOfLines") - quitCpu);
-            std::printf("by processor time (medians): quit %.0f ms; %d commands against ten times %d: %.2f; "
-                        "%d commands %.0f ms against opening the drawing %.0f ms: %.2f\n",
-                        quitCpu * 1e3, kMany, kFew, manyCpu / (10 * fewCpu), kMany, manyCpu * 1e3,
-                        openCpu * 1e3, manyCpu / openCpu);
+            const double openQuitCpu = MedianProcessorTime("BM_ScriptOpensAndQuits");
+            auto cost = [](double cpu, double base) { return std::max(1e-3, cpu - base); };
+            const double openCpu = cost(MedianProcessorTime("BM_OpenDrawingOfLines"), quitCpu);
+            const double fewCpu = cost(MedianProcessorTime("BM_FewLineCommands"), quitCpu);
+            const double manyCpu = cost(MedianProcessorTime("BM_ManyLineCommands"), quitCpu);
+            const double openFewCpu = cost(MedianProcessorTime("BM_FewLineCommandsInOpened"), openQuitCpu);
+            const double openManyCpu = cost(MedianProcessorTime("BM_ManyLineCommandsInOpened"), openQuitCpu);
+            std::printf("by processor time (medians): quit %.0f ms, opening the drawing %.0f ms; start-up "
+                        "drawing %d against ten times %d: %.2f, against opening: %.2f; opened drawing: %.2f, "
+                        "%.2f\n",
+                        quitCpu * 1e3, openCpu * 1e3, kMany, kFew, manyCpu / (10 * fewCpu), manyCpu / openCpu,
+                        openManyCpu / (10 * openFewCpu), openManyCpu / openCpu);
         },
         true);
     return status != 0 || !met ? 1 : 0;

@@ -40,6 +40,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+
 std::map<CFxDocument*, CFxString> CFxCommandWindow::s_prompts;
 std::map<CFxDocument*, CFxString> CFxCommandWindow::s_inputTexts;
 
@@ -247,14 +249,36 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
         return;
     }
     SetPrompt(CFxString(line), document);
-    RepaintNow(!emitted && input->height() == inputHeight ? static_cast<QWidget*>(input) : this);
+    SchedulePaint(!emitted && input->height() == inputHeight ? static_cast<QWidget*>(input) : this);
 }
 
-// Paints the widget now, so that output shows while a command keeps the event loop busy.
-void CFxCommandWindow::RepaintNow(QWidget* widget) {
-    widget->update();
-    if (widget->isVisible())
-        widget->repaint();
+// Output is painted with the next turn of the event loop (a command that keeps the loop busy
+// shows it at its next poll for Escape), and no more often than the screen refreshes: a client
+// sending one command per call, or a drawing's commands run one after another, would otherwise
+// paint the window, and with it the drawing beside it, for every line written.
+void CFxCommandWindow::SchedulePaint(QWidget* widget) {
+    if (!m_lastPaintRequest.isValid() || m_lastPaintRequest.elapsed() >= kOutputPaintIntervalMs) {
+        m_lastPaintRequest.start();
+        widget->update();
+        return;
+    }
+    if (std::find(m_paintPending.begin(), m_paintPending.end(), widget) == m_paintPending.end())
+        m_paintPending.emplace_back(widget);
+    if (!m_paintTimer) {
+        m_paintTimer = new QTimer(this);
+        m_paintTimer->setSingleShot(true);
+        connect(m_paintTimer, &QTimer::timeout, this, &CFxCommandWindow::OnPaintTimer);
+    }
+    if (!m_paintTimer->isActive())
+        m_paintTimer->start(int(std::max<qint64>(0, kOutputPaintIntervalMs - m_lastPaintRequest.elapsed())));
+}
+
+void CFxCommandWindow::OnPaintTimer() {
+    m_lastPaintRequest.start();
+    for (const QPointer<QWidget>& widget : m_paintPending)
+        if (widget)
+            widget->update();
+    m_paintPending.clear();
 }
 
 int CFxCommandWindow::HistoryLineLimit() {
@@ -500,12 +524,19 @@ void CFxCommandWindow::PushInputState(CFxDocument* document) {
     m_documentStack.push_back(document);
 }
 
+// A drawing's initialization ends: the window shows the drawing it showed before, unless another
+// became active meanwhile (a start-up script that opened a drawing goes on in that one).
 void CFxCommandWindow::PopInputState() {
     if (m_documentStack.empty())
         return;
     m_documentStack.pop_back();
-    if (!m_documentStack.empty() && m_documentStack.back() != m_document)
-        ShowDocument(m_documentStack.back());
+    if (m_documentStack.empty())
+        return;
+    CFxDocument* shown = ACTIVE_DOCUMENT();
+    if (!shown)
+        shown = m_documentStack.back();
+    if (shown != m_document)
+        ShowDocument(shown);
 }
 
 void CFxCommandWindow::DocumentCreateStarted(CFxDocument* document) {

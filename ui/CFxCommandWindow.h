@@ -14,6 +14,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -94,6 +95,8 @@ public:
     // How often output deferred while a script runs is shown: ten times a second reads as
     // running text, and the lines written in between that the history cannot keep are skipped.
     static constexpr int kScriptFlushIntervalMs = 100;
+    // The least time between two paints asked for by output: about one screen refresh.
+    static constexpr int kOutputPaintIntervalMs = 16;
     // Font and colours of both panes from the current profile's display preferences.
     void ApplyDisplayPreferences() override;
     int GetCommandWindowState(CFxCommandWindowStateRecord* state) const;
@@ -153,7 +156,8 @@ private:
     // Shows what a running script wrote so far, for a reader of the window's text.
     void FlushScriptOutput() const;
     void EndDeferral(OdEdCommand* command);
-    void RepaintNow(QWidget* widget);
+    void SchedulePaint(QWidget* widget);
+    void OnPaintTimer();
     void AppendToInput(const QString& text);
     void RunForShownDocument(const char16_t* command);
 
@@ -168,6 +172,10 @@ private:
     // Output deferred because a script runs (the check command defers without it).
     bool m_scriptDeferral = false;
     QTimer* m_scriptFlushTimer = nullptr;
+    // Paces the paints output asks for; the widgets waiting for one.
+    QTimer* m_paintTimer = nullptr;
+    QElapsedTimer m_lastPaintRequest;
+    std::vector<QPointer<QWidget>> m_paintPending;
     CFxString m_pendingInput;
     CFxString m_pendingPrompt;
     std::vector<CFxString> m_pendingLines;

@@ -188,6 +188,21 @@ TEST_F(CommandWindowTest, PopShowsTheOuterDocumentAgain) {
     EXPECT_EQ(window.GetCurrentDocument(), document);
 }
 
+// A drawing opened while another initializes (a start-up script's OPEN) is the one the script goes
+// on in: it stays shown when the initialization ends, so that its output is not written into a
+// history nobody sees.
+TEST_F(CommandWindowTest, PopKeepsTheDrawingThatBecameActive) {
+    CFxDocumentImpl* opened = AddDocument(2, false);
+    window.PushInputState(document);
+    window.PushInputState(opened);
+    window.ShowDocument(opened);
+    services.documents.active = opened;
+    window.PopInputState();
+    EXPECT_EQ(window.GetCurrentDocument(), opened);
+    window.WriteOutput(CFxString(u"Specify next point: "), opened);
+    EXPECT_EQ(window.GetOutputWindow()->document(), opened->GetHistoryTextDocument());
+}
+
 TEST_F(CommandWindowTest, CheckOutputIsShownAtPaintTime) {
     SetPrompt(u"");
     OdStaticRxObject<CheckCommand> check(u"_CHECK");
