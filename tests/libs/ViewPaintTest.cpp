@@ -367,6 +367,25 @@ protected:
             }
         }
     }
+    // Levels of ten inserts each of the level below, down to one line, inserted once in the
+    // model; the top block.
+    OdDbObjectId Nest(OdDbDatabase* drawing, int levels) {
+        OdDbObjectId below = Block(drawing, "N0");
+        AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0), below);
+        double size[2] = {1.0, 1.0};
+        for (int level = 1; level <= levels; ++level) {
+            const OdDbObjectId here = Block(drawing, "N" + std::to_string(level));
+            const int axis = level % 2;
+            const double step = size[axis] * 1.25;
+            for (int i = 0; i < 10; ++i)
+                Insert(below, here, OdGePoint3d(axis == 0 ? i * step : 0, axis == 1 ? i * step : 0, 0), 1.0,
+                       0.0, 256);
+            size[axis] += 9 * step;
+            below = here;
+        }
+        Insert(below, drawing->getModelSpaceId(), OdGePoint3d(0, 0, 0), 1.0, 0.0, 256);
+        return below;
+    }
 };
 
 TEST_F(NestedBlockPaintTest, NestedReferencesPaintTheirBlocksLinesWhereTheyLie) {
@@ -413,6 +432,31 @@ TEST_F(NestedBlockPaintTest, NestedReferencesPaintTheirBlocksLinesWhereTheyLie) 
             << "zoom " << zoom << ", repainted";
         EXPECT_FALSE(referenced.LeftReferencesUndrawn());
     }
+}
+
+// Eight levels stand for 10^8 lines: seen whole, the paint draws as deep as its budget goes and
+// says so, and the outlines of what it left undrawn still show where it lies; zoomed in on a
+// corner, the inserts beyond the window are passed by and every level is drawn.
+TEST_F(NestedBlockPaintTest, DeepNestingIsDrawnWithinABudget) {
+    OdDbDatabasePtr deep = services.createDatabase();
+    Nest(deep.get(), 8);
+    CFxLayoutViews seen;
+    seen.Update(deep.get(), kSize);
+    seen.ZoomExtents();
+    const QImage whole = PaintOf(seen, true);
+    const CFxView extents = *seen.GetMainView();
+    QImage empty(kSize, QImage::Format_RGB32);
+    empty.fill(Qt::black);
+    EXPECT_TRUE(seen.LeftReferencesUndrawn());
+    EXPECT_LT(seen.GetDrawnReferenceDepth(), 8);
+    EXPECT_GT(DifferingPixels(whole, empty), kSize.width() * kSize.height() / 20) << "outlines show";
+
+    CFxView& view = *seen.GetMainView();
+    // About the first line of the innermost block, a few pixels long.
+    view.ZoomAbout(extents.GetPixelSize() / 0.05, OdGePoint3d(0.5, 0.5, 0));
+    const QImage corner = PaintOf(seen, true);
+    EXPECT_FALSE(seen.LeftReferencesUndrawn());
+    EXPECT_GT(DifferingPixels(corner, empty), 20) << "the innermost lines show";
 }
 
 // An empty sheet shows its whole paper, outlined in white; a sheet with something on it keeps

@@ -247,7 +247,8 @@ void CFxOverallWindow::NoteUndrawnReferences() {
     CFxDocument* document = m_document;
     QTimer::singleShot(0, m_widget, [document, text] {
         if (CFxSystemServices* services = GetFxSystemServices())
-            services->PrintWithPrompt(CFxString(QStringLiteral("\n") + text), document);
+            services->PrintWithPrompt(CFxString(QStringLiteral("\n") + text + QLatin1Char('\n')).EncodeHTML(),
+                                      document);
     });
 }
 

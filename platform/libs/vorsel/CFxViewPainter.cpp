@@ -389,9 +389,12 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
         return;
     }
     // Past the plan's depth, or past twice the budget where no plan was made (a reference the
-    // cache does not keep), the block is left undrawn.
+    // cache does not keep), the block is left undrawn: its box stands for it, so that the
+    // picture still shows where it lies.
     if (m_referenceDepth > m_depthLimit || m_referenceSpent > 2 * kReferenceBudget) {
         m_undrawn = true;
+        if (UsePen(traits))
+            DrawOutline(low, high, m);
         return;
     }
     double saved[2][4];
@@ -423,6 +426,20 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     // The pen picked last may have been picked for the block's colour.
     m_lastLayer = nullptr;
     m_lastColor = kNoColor;
+}
+
+void CFxViewPainter::DrawOutline(const double low[3], const double high[3], const double m[2][4]) {
+    const double corners[5][2] = {
+        {low[0], low[1]}, {high[0], low[1]}, {high[0], high[1]}, {low[0], high[1]}, {low[0], low[1]}};
+    m_points.resize(5);
+    bool allNear = true;
+    for (int i = 0; i < 5; ++i) {
+        const double x = corners[i][0], y = corners[i][1];
+        m_points[i] = QPointF(m[0][0] * x + m[0][1] * y + m[0][2] * low[2] + m[0][3],
+                              m[1][0] * x + m[1][1] * y + m[1][2] * low[2] + m[1][3]);
+        allNear = allNear && IsNear(m_points[i]);
+    }
+    DrawPoints(m_points, allNear);
 }
 
 void CFxViewPainter::DrawBlock(OdDbStub* blockId) {

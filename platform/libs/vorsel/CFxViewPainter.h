@@ -84,6 +84,8 @@ private:
     // entities is the definition's or, without one, the one given.
     void DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents, const OdGeMatrix3d& xform,
                        const Traits& traits);
+    // The outline of a block's box through the rows, with the pen in use.
+    void DrawOutline(const double low[3], const double high[3], const double m[2][4]);
     // Draws the block's entities from the drawing, through the painter's present rows.
     void DrawBlock(OdDbStub* block);
     void ReplayRun(OdUInt32 first, OdUInt32 count);
