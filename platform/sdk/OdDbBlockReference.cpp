@@ -103,13 +103,16 @@ bool OdDbBlockReference::worldDraw(OdGiWorldDraw* wd) const {
     if (!block)
         return true;
     wd->geometry().pushModelTransform(blockTransform());
-    for (const OdDbObjectId& id : block->entityIds()) {
-        if (wd->regenAbort())
-            break;
-        OdDbObjectPtr entity = id.openObject();
-        // A reference shows its own attributes in place of the block's definitions.
-        if (entity && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
-            wd->geometry().draw(entity);
+    const OdDbBlockSummary summary = block->summary();
+    if (!wd->geometry().takeReference(block->objectId().stub(), summary.extents, summary.size)) {
+        for (const OdDbObjectId& id : block->entityIds()) {
+            if (wd->regenAbort())
+                break;
+            OdDbObjectPtr entity = id.openObject();
+            // A reference shows its own attributes in place of the block's definitions.
+            if (entity && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
+                wd->geometry().draw(entity);
+        }
     }
     wd->geometry().popModelTransform();
     for (const OdDbObjectId& id : m_attributes) {
@@ -118,6 +121,12 @@ bool OdDbBlockReference::worldDraw(OdGiWorldDraw* wd) const {
             wd->geometry().draw(attribute);
     }
     return true;
+}
+
+OdUInt64 OdDbBlockReference::drawnSize() const {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
+    const OdUInt64 blockSize = block ? block->summary().size : 0;
+    return odSaturatingAdd(blockSize, m_attributes.size() + 1);
 }
 
 void OdDbBlockReference::getCurveSegments(OdGeCurveSegments& segments, OdGsMarker) const {

@@ -32,9 +32,13 @@ class OdDbBlockReference : public OdDbEntity {
     // for one with shear.
     OdResult setBlockTransform(const OdGeMatrix3d& xform);
 
-    // The block's entities through the block transform. Blocks that contain themselves end at
-    // the nesting limit.
+    // The block's entities through the block transform, unless the geometry takes the reference
+    // as a whole (OdGiWorldGeometry::takeReference). Blocks that contain themselves end at the
+    // nesting limit.
     bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+    // How many primitives the reference draws, its block expanded (see OdDbBlockSummary), with
+    // its attributes and itself.
+    virtual OdUInt64 drawnSize() const;
     void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
     void getInsertionPoints(OdGePoint3dArray& points) const override;
     OdResult transformBy(const OdGeMatrix3d& xform) override;

@@ -2,7 +2,9 @@
 
 #include "OdDbAttribute.h"
 #include "OdDbBlockBegin.h"
+#include "OdDbBlockReference.h"
 #include "OdDbDatabase.h"
+#include "OdGiSinkWorldDraw.h"
 #include "OdDbSymbolTable.h"
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
@@ -23,6 +25,71 @@ bool OdDbBlockTableRecord::isAnonymous() const {
         if (name[i] < u'0' || name[i] > u'9')
             return false;
     return true;
+}
+
+namespace {
+// How deep summaries are being worked out inside each other, and whether one of them met the
+// nesting limit: a summary cut short there is not kept, since the same block met nearer the top
+// measures deeper.
+int g_summaryDepth = 0;
+bool g_summaryCut = false;
+
+// Marks a summary in the making and counts its depth, also when an exception leaves.
+class FxSummaryScope {
+public:
+    explicit FxSummaryScope(bool& summarizing) : m_summarizing(summarizing), m_outerCut(g_summaryCut) {
+        m_summarizing = true;
+        ++g_summaryDepth;
+        g_summaryCut = false;
+    }
+    ~FxSummaryScope() {
+        m_summarizing = false;
+        --g_summaryDepth;
+        g_summaryCut = g_summaryCut || m_outerCut;
+    }
+    FxSummaryScope(const FxSummaryScope&) = delete;
+    FxSummaryScope& operator=(const FxSummaryScope&) = delete;
+
+private:
+    bool& m_summarizing;
+    bool m_outerCut;
+};
+} // namespace
+
+OdDbBlockSummary OdDbBlockTableRecord::summary() const {
+    assertReadEnabled();
+    OdDbDatabase* db = database();
+    const OdUInt64 version = db ? db->blockDrawingVersion() + 1 : 0;
+    if (version != 0 && m_summaryVersion == version)
+        return m_summary;
+    if (m_summarizing)
+        return OdDbBlockSummary();
+    if (g_summaryDepth >= OdGiSinkWorldDraw::kMaxNesting) {
+        g_summaryCut = true;
+        return OdDbBlockSummary();
+    }
+    OdDbBlockSummary made;
+    bool cut = false;
+    {
+        FxSummaryScope scope(m_summarizing);
+        for (const OdDbObjectId& id : m_entities->ids) {
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+            // As an insert draws them: its own attributes stand in for the definitions.
+            if (entity.isNull() || entity->isErased() || entity->isKindOf(OdDbAttributeDefinition::desc()))
+                continue;
+            OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
+            made.size = odSaturatingAdd(made.size, reference ? reference->drawnSize() : 1);
+            OdGeExtents3d box;
+            if (entity->getGeomExtents(box) == eOk)
+                made.extents.addExt(box);
+        }
+        cut = g_summaryCut;
+    }
+    if (!cut) {
+        m_summary = made;
+        m_summaryVersion = version;
+    }
+    return made;
 }
 
 OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity) {

@@ -6,8 +6,24 @@
 #include "OdDbFieldIo.h"
 #include "OdDbObjectIterator.h"
 #include "OdDbSymbolTableRecord.h"
+#include "OdGeExtents3d.h"
 
 #include <vector>
+
+// What drawing a block comes to: the box of its entities in its own coordinates, and how many
+// primitives one insert of it draws with every insert it nests expanded (an entity counts one).
+struct OdDbBlockSummary {
+    OdGeExtents3d extents;
+    OdUInt64 size = 0;
+};
+
+// Sizes of nested inserts multiply quickly: they stop at the largest number rather than wrap.
+inline OdUInt64 odSaturatingAdd(OdUInt64 a, OdUInt64 b) {
+    return a > ~OdUInt64(0) - b ? ~OdUInt64(0) : a + b;
+}
+inline OdUInt64 odSaturatingMultiply(OdUInt64 a, OdUInt64 b) {
+    return b != 0 && a > ~OdUInt64(0) / b ? ~OdUInt64(0) : a * b;
+}
 
 #define ODDB_BLOCK_FIELDS(X)                                                                                 \
     X(OdGePoint3d, origin, setOrigin, 10, (OdGePoint3d(0.0, 0.0, 0.0)))                                      \
@@ -54,6 +70,12 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
     // Binds the resolved drawing (the record keeps a reference on it).
     void setXrefDatabase(OdDbDatabase* db);
 
+    // The block's summary, worked out once and kept while nothing a block draws through changes
+    // (see OdDbDatabase::blockDrawingVersion): nested inserts are measured by their own blocks'
+    // summaries, so that a block of nested inserts costs what its definitions hold, not what its
+    // inserts expand to. A block met again inside itself adds nothing.
+    OdDbBlockSummary summary() const;
+
     OdString dxfName() const override { return OdString("BLOCK_RECORD"); }
 
 protected:
@@ -69,6 +91,9 @@ private:
     bool m_overlaid = false;
     mutable OdDbObjectId m_blockBegin;
     mutable OdDbObjectId m_blockEnd;
+    mutable OdDbBlockSummary m_summary;
+    mutable OdUInt64 m_summaryVersion = 0; // the drawing's version plus one; 0 while none is kept
+    mutable bool m_summarizing = false;
 };
 
 typedef OdSmartPtr<OdDbBlockTableRecord> OdDbBlockTableRecordPtr;

@@ -6,6 +6,7 @@
 #include "OdDbDatabaseReactor.h"
 #include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
+#include "OdDbEntity.h"
 #include "OdDbFileAccess.h"
 #include "OdDbFileBytes.h"
 #include "OdDbFileReader.h"
@@ -489,13 +490,33 @@ void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor) {
     m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
 }
 
+// Entities of layouts are the commonest to change, and no block draws them; layers and view
+// records change what shows and where, not what a block draws.
+void OdDbDatabase::noteObjectChange(const OdDbObject* object) {
+    if (object->isKindOf(OdDbEntity::desc())) {
+        const OdDbObjectId owner = object->ownerId();
+        if (owner == getModelSpaceId())
+            return;
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject());
+        if (block && block->isLayout())
+            return;
+    } else if (object->isKindOf(OdDbLayerTableRecord::desc()) ||
+               object->isKindOf(OdDbViewportTableRecord::desc())) {
+        return;
+    }
+    ++m_blockDrawingVersion;
+}
+
 void OdDbDatabase::fireObjectAppended(const OdDbObject* o) {
+    noteObjectChange(o);
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectAppended(this, o); });
 }
 void OdDbDatabase::fireObjectUnAppended(const OdDbObject* o) {
+    noteObjectChange(o);
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectUnAppended(this, o); });
 }
 void OdDbDatabase::fireObjectReAppended(const OdDbObject* o) {
+    noteObjectChange(o);
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectReAppended(this, o); });
 }
 void OdDbDatabase::fireObjectOpenedForModify(const OdDbObject* o) {

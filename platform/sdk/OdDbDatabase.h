@@ -108,6 +108,12 @@ public:
     // no built-in record ("0", "Continuous", "Standard", "ACAD" ...), no current record and no
     // layout block.
     void purge(OdDbObjectIdArray& ids) const;
+    // Goes up whenever an object changes that what a block draws may depend on: an entity of a
+    // block that is not a layout's, a block, a style. What is kept about blocks (their summaries)
+    // holds while it stays the same.
+    OdUInt64 blockDrawingVersion() const { return m_blockDrawingVersion; }
+    // Called before an object of the drawing changes.
+    void noteObjectChange(const OdDbObject* object);
 
     // Tables and dictionaries; null ids in a database made without default objects.
     OdDbObjectId getBlockTableId() const { return m_blockTableId; }
@@ -295,6 +301,7 @@ private:
     std::unique_ptr<OdDbUndoHistory> m_undo;
     HeaderValues m_header;
     OdDbObjectId m_paperLayoutId;
+    OdUInt64 m_blockDrawingVersion = 0;
     OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
     OdDb::DwgVersion m_lastSavedVersion = OdDb::kDHL_CURRENT;
     OdStreamBufPtr m_input;

@@ -1,5 +1,7 @@
 #include "OdDbMInsertBlock.h"
 
+#include "OdDbBlockTableRecord.h"
+
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
@@ -60,6 +62,12 @@ bool OdDbMInsertBlock::worldDraw(OdGiWorldDraw* wd) const {
         wd->geometry().popModelTransform();
     }
     return true;
+}
+
+OdUInt64 OdDbMInsertBlock::drawnSize() const {
+    const OdUInt64 cells = std::min<OdUInt64>(
+        OdUInt64(std::max<OdUInt16>(1, m_rows)) * std::max<OdUInt16>(1, m_columns), kMaxDrawnCells);
+    return odSaturatingMultiply(OdDbBlockReference::drawnSize(), cells);
 }
 
 void OdDbMInsertBlock::getCurveSegments(OdGeCurveSegments& segments, OdGsMarker marker) const {

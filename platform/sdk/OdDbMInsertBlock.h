@@ -20,6 +20,8 @@ public:
     // Every copy of the block, each with the reference's attributes.
     bool worldDraw(OdGiWorldDraw* worldDraw) const override;
     void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
+    // A copy's size for each copy drawn.
+    OdUInt64 drawnSize() const override;
 
 protected:
     OdDbMInsertBlock() = default;

@@ -90,6 +90,8 @@ OdDbObject::~OdDbObject() {
 }
 
 void OdDbObject::dropCachedState() {
+    if (OdDbDatabase* db = database(); db && this != db)
+        db->noteObjectChange(this);
     if (m_gsNode)
         m_gsNode->invalidate();
     if (CFxDbExtension* extension = GetFxDbExtension())

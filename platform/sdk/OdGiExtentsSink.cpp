@@ -30,3 +30,13 @@ void OdGiExtentsSink::fill(const OdGePoint3d* points, const OdUInt32* counts, Od
         for (OdUInt32 k = 0; k < counts[i]; ++k)
             m_box.addPoint(points[k]);
 }
+
+bool OdGiExtentsSink::reference(OdDbStub*, const OdGeExtents3d& blockExtents, OdUInt64 size,
+                                const OdGeMatrix3d& xform, const Traits&) {
+    if (size <= kExactSize)
+        return false;
+    OdGeExtents3d box = blockExtents;
+    if (box.isValidExtents())
+        m_box.addExt(box.transformBy(xform));
+    return true;
+}

@@ -6,9 +6,16 @@
 
 class OdGiExtentsSink : public OdGiGeometrySink {
 public:
+    // A block reference drawing more primitives than this is measured by its block's box
+    // through its transform: a turned one comes out somewhat larger than what it draws, but
+    // nested references cost what their blocks hold. Smaller ones are measured as they draw.
+    static constexpr OdUInt64 kExactSize = 256;
+
     const OdGeExtents3d& extents() const { return m_box; }
 
     ODGI_DECLARE_SINK_CALLS
+    bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size, const OdGeMatrix3d& xform,
+                   const Traits& traits) override;
 
 private:
     OdGeExtents3d m_box;

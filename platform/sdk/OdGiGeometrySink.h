@@ -2,6 +2,7 @@
 // The receiving end of drawing: primitives in world coordinates with the traits they are drawn
 // with. A view paints them, a box collects their extents, a benchmark counts them.
 
+#include "OdGeExtents3d.h"
 #include "OdGeMatrix3d.h"
 #include "OdString.h"
 
@@ -35,6 +36,16 @@ public:
     // as closed outlines.
     virtual void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
                       const Traits& traits);
+    // A block reference about to draw its block's entities through xform (block to world), with
+    // the reference's traits (see OdGiWorldGeometry::takeReference). True when the sink takes it
+    // as a whole; the entities are then not drawn into it.
+    virtual bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size,
+                           const OdGeMatrix3d& xform, const Traits& traits) {
+        (void)block, (void)blockExtents, (void)size, (void)xform, (void)traits;
+        return false;
+    }
+    // True once the sink wants no more: what is being drawn stops early.
+    virtual bool aborted() const { return false; }
 };
 
 // The sink's calls, declared for a sink that defines them in its source file.

@@ -36,6 +36,10 @@ public:
     void pushModelTransform(const OdGeMatrix3d& xfm) override;
     void popModelTransform() override;
     void draw(const OdGiDrawable* drawable) override;
+    bool takeReference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size) override {
+        return m_sink->reference(block, blockExtents, size, modelToWorld(), m_traits);
+    }
+    bool regenAbort() const override { return m_sink->aborted(); }
 
     void setColor(OdUInt16 colorIndex) override { m_traits.color = colorIndex; }
     OdUInt16 color() const override { return m_traits.color; }

@@ -2,6 +2,7 @@
 // What a drawable draws into: geometry primitives in model coordinates (the model transforms
 // pushed so far take them to world coordinates) and the traits they are drawn with.
 
+#include "OdGeExtents3d.h"
 #include "OdGeMatrix3d.h"
 #include "OdString.h"
 
@@ -47,6 +48,14 @@ public:
     virtual void popModelTransform() = 0;
     // Draws another drawable (a block's entities) with the current transforms.
     virtual void draw(const OdGiDrawable* drawable) = 0;
+    // A block reference is about to draw its block's entities, its block transform pushed: the
+    // block, the box of its entities in its own coordinates and how many primitives they draw
+    // expanded. A geometry that takes the reference as a whole (keeps it to draw later, measures
+    // it by its box, leaves it out) returns true, and the entities are not drawn.
+    virtual bool takeReference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size) {
+        (void)block, (void)blockExtents, (void)size;
+        return false;
+    }
 };
 
 class OdGiWorldDraw {

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -321,6 +322,141 @@ TEST_F(ViewPaintTest, APanByWholePixelsScrollsThePicture) {
     const CFxView before = View();
     View().ZoomAbout(1.5, View().GetTarget());
     EXPECT_FALSE(views.PaintScrolled(scene, before, Qt::black, Qt::white));
+}
+
+// Block references are painted through each block's recorded drawing. The nested blocks below
+// (turned, scaled and coloured inserts, lines coloured by block) paint the pixels of the same lines
+// placed one by one in a drawing of their own.
+class NestedBlockPaintTest : public ViewPaintTest {
+protected:
+    OdDbObjectId Block(OdDbDatabase* drawing, const std::string& name) {
+        OdDbSymbolTablePtr blocks =
+            OdDbSymbolTable::cast(drawing->getBlockTableId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(OdString(name.c_str()));
+        return blocks->add(block);
+    }
+    OdDbObjectId Insert(const OdDbObjectId& block, const OdDbObjectId& into, const OdGePoint3d& at,
+                        double scale, double rotation, OdUInt16 color) {
+        OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+        reference->setBlockTableRecord(block);
+        reference->setPosition(at);
+        reference->setXScale(scale);
+        reference->setYScale(scale);
+        reference->setZScale(scale);
+        reference->setRotation(rotation);
+        reference->setColorIndex(color);
+        return Append(reference, into);
+    }
+    // The lines the block draws through the transform, each placed in the space, a colour by
+    // block taken from the reference that holds it.
+    void Flatten(const OdDbObjectId& block, const OdGeMatrix3d& xform, OdUInt16 byBlock,
+                 const OdDbObjectId& space) {
+        OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+        for (const OdDbObjectId& id : record->entityIds()) {
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+            const OdUInt16 color = entity->colorIndex() == 0 ? byBlock : entity->colorIndex();
+            if (OdDbLinePtr line = OdDbLine::cast(entity)) {
+                OdDbLinePtr placed = OdDbLine::createObject();
+                placed->setStartPoint(xform * line->startPoint());
+                placed->setEndPoint(xform * line->endPoint());
+                placed->setColorIndex(color);
+                Append(placed, space);
+            } else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity)) {
+                Flatten(reference->blockTableRecord(), xform * reference->blockTransform(), color, space);
+            }
+        }
+    }
+    // Levels of ten inserts each of the level below, down to one line, inserted once in the
+    // model; the top block.
+    OdDbObjectId Nest(OdDbDatabase* drawing, int levels) {
+        OdDbObjectId below = Block(drawing, "N0");
+        AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0), below);
+        double size[2] = {1.0, 1.0};
+        for (int level = 1; level <= levels; ++level) {
+            const OdDbObjectId here = Block(drawing, "N" + std::to_string(level));
+            const int axis = level % 2;
+            const double step = size[axis] * 1.25;
+            for (int i = 0; i < 10; ++i)
+                Insert(below, here, OdGePoint3d(axis == 0 ? i * step : 0, axis == 1 ? i * step : 0, 0), 1.0,
+                       0.0, 256);
+            size[axis] += 9 * step;
+            below = here;
+        }
+        Insert(below, drawing->getModelSpaceId(), OdGePoint3d(0, 0, 0), 1.0, 0.0, 256);
+        return below;
+    }
+};
+
+TEST_F(NestedBlockPaintTest, NestedReferencesPaintTheirBlocksLinesWhereTheyLie) {
+    OdDbDatabasePtr nested = services.createDatabase();
+    const OdDbObjectId space = nested->getModelSpaceId();
+    const OdDbObjectId leaf = Block(nested.get(), "LEAF"), pair = Block(nested.get(), "PAIR"),
+                       top = Block(nested.get(), "TOP");
+    AddLine(OdGePoint3d(0.13, 0.21, 0), OdGePoint3d(3.07, 0.41, 0), leaf);
+    OdDbLinePtr byBlock = OdDbLine::createObject();
+    byBlock->setStartPoint(OdGePoint3d(0.17, 0.33, 0));
+    byBlock->setEndPoint(OdGePoint3d(1.11, 2.93, 0));
+    byBlock->setColorIndex(0);
+    Append(byBlock, leaf);
+    Insert(leaf, pair, OdGePoint3d(0.3, 0.7, 0), 1.0, 0.0, 1);
+    Insert(leaf, pair, OdGePoint3d(4.1, 0.2, 0), 1.5, 1.1, 0);
+    Insert(pair, top, OdGePoint3d(1.3, 9.2, 0), 2.0, -0.4, 0);
+    Insert(pair, top, OdGePoint3d(12.7, 3.1, 0), 0.7, 2.3, 5);
+    for (int i = 0; i < 3; ++i)
+        Insert(top, space, OdGePoint3d(i * 23.3, i * 7.9, 0), 1.0 + i * 0.6, i * 0.9, OdUInt16(2 + i * 2));
+
+    OdDbDatabasePtr flat = services.createDatabase();
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(space.openObject());
+    for (const OdDbObjectId& id : model->entityIds()) {
+        OdDbBlockReferencePtr reference = OdDbBlockReference::cast(id.openObject());
+        Flatten(reference->blockTableRecord(), reference->blockTransform(), reference->colorIndex(),
+                flat->getModelSpaceId());
+    }
+    CFxLayoutViews referenced, placed;
+    referenced.Update(nested.get(), kSize);
+    referenced.ZoomExtents();
+    placed.Update(flat.get(), kSize);
+    for (double zoom : {1.0, 3.0}) {
+        CFxView& view = *referenced.GetMainView();
+        view.ZoomAbout(zoom, view.GetTarget());
+        *placed.GetMainView() = view;
+        const QImage expected = PaintOf(placed, true);
+        QImage empty(kSize, QImage::Format_RGB32);
+        empty.fill(Qt::black);
+        ASSERT_GT(DifferingPixels(expected, empty), 100) << "drawn at " << zoom;
+        // Rounding of the composed transforms may move a pixel where a line ends on a pixel's
+        // edge; a misplaced line or a wrong colour differs in dozens.
+        EXPECT_LE(DifferingPixels(PaintOf(referenced, true), expected), 4) << "zoom " << zoom;
+        EXPECT_LE(DifferingPixels(PaintOf(referenced, true), expected), 4)
+            << "zoom " << zoom << ", repainted";
+        EXPECT_FALSE(referenced.LeftReferencesUndrawn());
+    }
+}
+
+// Eight levels stand for 10^8 lines: seen whole, the paint draws as deep as its budget goes and
+// says so, and the outlines of what it left undrawn still show where it lies; zoomed in on a
+// corner, the inserts beyond the window are passed by and every level is drawn.
+TEST_F(NestedBlockPaintTest, DeepNestingIsDrawnWithinABudget) {
+    OdDbDatabasePtr deep = services.createDatabase();
+    Nest(deep.get(), 8);
+    CFxLayoutViews seen;
+    seen.Update(deep.get(), kSize);
+    seen.ZoomExtents();
+    const QImage whole = PaintOf(seen, true);
+    const CFxView extents = *seen.GetMainView();
+    QImage empty(kSize, QImage::Format_RGB32);
+    empty.fill(Qt::black);
+    EXPECT_TRUE(seen.LeftReferencesUndrawn());
+    EXPECT_LT(seen.GetDrawnReferenceDepth(), 8);
+    EXPECT_GT(DifferingPixels(whole, empty), kSize.width() * kSize.height() / 20) << "outlines show";
+
+    CFxView& view = *seen.GetMainView();
+    // About the first line of the innermost block, a few pixels long.
+    view.ZoomAbout(extents.GetPixelSize() / 0.05, OdGePoint3d(0.5, 0.5, 0));
+    const QImage corner = PaintOf(seen, true);
+    EXPECT_FALSE(seen.LeftReferencesUndrawn());
+    EXPECT_GT(DifferingPixels(corner, empty), 20) << "the innermost lines show";
 }
 
 // An empty sheet shows its whole paper, outlined in white; a sheet with something on it keeps

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 const double kPi = 3.14159265358979323846;
@@ -151,6 +152,35 @@ TEST_F(EntityGeometryTest, EmptyShapesHaveNoExtentsAndABlockInItselfEnds) {
     EXPECT_EQ(ref->getOsnapPoints(OdDb::kOsModeCen, 0, OdGePoint3d(), OdGePoint3d(), OdGeMatrix3d(), points),
               eOk);
     EXPECT_EQ(points.size(), 1u) << "all the nested circles share one centre";
+}
+
+// Nine levels of ten inserts each (10^9 lines) are measured by each block's box, worked out once
+// for its definition; a change inside the innermost block reaches the top insert's extents.
+TEST_F(EntityGeometryTest, ExtentsOfDeeplyNestedInsertsFollowTheirBlocks) {
+    const OdDbObjectId first = block("L0");
+    const OdDbObjectId innermost = addTo(first, line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)));
+    OdDbObjectId below = first;
+    double size[2] = {1.0, 1.0};
+    for (int level = 1; level <= 9; ++level) {
+        const OdDbObjectId here = block(("L" + std::to_string(level)).c_str());
+        const int axis = level % 2;
+        const double step = size[axis] * 1.25;
+        for (int i = 0; i < 10; ++i)
+            addTo(here, insert(below, OdGePoint3d(axis == 0 ? i * step : 0, axis == 1 ? i * step : 0, 0), 1.0,
+                               0.0));
+        size[axis] += 9 * step;
+        below = here;
+    }
+    const OdDbObjectId top = addTo(db->getModelSpaceId(), insert(below, OdGePoint3d(5, 0, 0), 1.0, 0.0));
+    OdGeExtents3d box;
+    ASSERT_EQ(open<OdDbEntity>(top)->getGeomExtents(box), eOk);
+    expectPoint(box.minPoint(), OdGePoint3d(5, 0, 0), "nested");
+    expectPoint(box.maxPoint(), OdGePoint3d(5 + size[0], size[1], 0), "nested");
+
+    open<OdDbLine>(innermost, OdDb::kForWrite)->setEndPoint(OdGePoint3d(1, -2, 0));
+    ASSERT_EQ(open<OdDbEntity>(top)->getGeomExtents(box), eOk);
+    expectPoint(box.minPoint(), OdGePoint3d(5, -2, 0), "after the innermost line changed");
+    expectPoint(box.maxPoint(), OdGePoint3d(5 + size[0], size[1] - 1, 0), "after the innermost line changed");
 }
 
 TEST_F(EntityGeometryTest, IntersectionsOfLinesArcsAndPolylineSegments) {

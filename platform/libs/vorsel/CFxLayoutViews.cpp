@@ -12,6 +12,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdGiSinkWorldDraw.h"
 
 #include <QImage>
 #include <QPainter>
@@ -287,6 +288,8 @@ QImage CFxLayoutViews::RenderPage(OdDbDatabase* database, const QSize& size) {
 
 void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
     m_paintCache.BeginPaint(true);
+    m_undrawn = false;
+    m_drawnDepth = OdGiSinkWorldDraw::kMaxNesting + 1;
     PaintViews(painter, foreground);
 }
 
@@ -297,6 +300,7 @@ void CFxLayoutViews::PaintViews(QPainter& painter, const QColor& foreground) con
     if (model && !model->HasHighlights())
         model = nullptr;
     std::vector<OdUInt32> visible;
+    std::vector<const CFxPaintCache::Recording*> recordings;
     for (const auto& view : m_views) {
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view->GetBlockId().openObject());
         if (block.isNull())
@@ -309,21 +313,33 @@ void CFxLayoutViews::PaintViews(QPainter& painter, const QColor& foreground) con
         CFxViewPainter sink(&painter, view.get(), foreground);
         // Without culling the window reaches as far as window coordinates go.
         const QRectF window = m_cull ? painter.clipBoundingRect() : QRectF(-1e300, -1e300, 2e300, 2e300);
+        sink.SetWindow(window);
+        sink.SetCache(&m_paintCache);
         m_paintCache.Visible(*block, sink.GetWindow(window), visible);
         const double pixelSize = view->GetPixelSize();
+        // What the entities drew is looked up first, so that the block references among them
+        // can be planned before any is drawn.
+        recordings.clear();
+        for (OdUInt32 position : visible)
+            recordings.push_back(m_paintCache.Recorded(position, pixelSize));
+        sink.PlanReferences(recordings);
         const std::vector<OdDbObjectId>& ids = block->entityIds();
-        for (OdUInt32 position : visible) {
-            const OdDbObjectId& id = ids[position];
+        for (size_t k = 0; k < visible.size(); ++k) {
+            const OdDbObjectId& id = ids[visible[k]];
             if (model)
                 sink.SetDashed(model->GetHighlightFlags(id) != 0);
-            if (const CFxPaintCache::Recording* recording = m_paintCache.Recorded(position, pixelSize)) {
-                sink.Replay(m_paintCache, *recording);
+            if (recordings[k]) {
+                sink.Replay(m_paintCache, *recordings[k]);
             } else if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject())) {
                 // Beyond the cache's cap: drawn from the drawing.
                 sink.DrawEntity(entity.get());
             }
         }
         sink.Flush();
+        if (sink.LeftUndrawn()) {
+            m_undrawn = true;
+            m_drawnDepth = std::min(m_drawnDepth, sink.GetDrawnDepth());
+        }
         painter.restore();
     }
 }

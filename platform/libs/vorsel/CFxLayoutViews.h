@@ -29,6 +29,10 @@ public:
     // Paints every view within the painter's clip; the caller has filled the background.
     // Entities whose extents miss the clip are left out unless culling is off.
     void Paint(QPainter& painter, const QColor& foreground) const;
+    // Whether the last Paint left block references undrawn for the budget of the painter, and
+    // how many levels of nesting it drew in full.
+    bool LeftReferencesUndrawn() const { return m_undrawn; }
+    int GetDrawnReferenceDepth() const { return m_drawnDepth; }
     // After a pan of the one view of the model layout by whole pixels since `before` (the view
     // as the scene was painted), scrolls the scene and paints only the strips it uncovers; false
     // (the scene untouched) for any other change.
@@ -98,4 +102,6 @@ private:
     // What the entities drew, kept between paints.
     mutable CFxPaintCache m_paintCache;
     bool m_cull = true;
+    mutable bool m_undrawn = false;
+    mutable int m_drawnDepth = 0;
 };

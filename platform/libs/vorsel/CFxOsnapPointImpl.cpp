@@ -36,11 +36,20 @@ public:
     }
 
     // Adds the entity when it passes within reach; block references add what they nest.
-    // nested: also the entities block references nest.
+    // nested: also the entities block references nest. The pointer's moves ask for this: the
+    // entities looked at are bounded, and nested references away from the aperture are passed by.
     void Visit(const OdDbEntityPtr& entity, const OdDbObjectId& id, int depth, bool nested = true) {
-        if (entity.isNull() || depth > OdGiSinkWorldDraw::kMaxNesting || !NearBox(entity))
+        if (entity.isNull() || depth > OdGiSinkWorldDraw::kMaxNesting || !NearBox(entity) ||
+            ++m_visits > kMaxVisits)
             return;
         CFxSelectionGeometry geometry(m_query.toPlane);
+        geometry.SetPolling(false);
+        geometry.SetBudget(kMaxPrimitives);
+        geometry.SetNestedFilter([this](const OdGePoint2d& low, const OdGePoint2d& high) {
+            return CFxSelectionGeometry::BoxDistance(m_cursor, low, high) > m_query.aperture
+                       ? CFxSelectionGeometry::Nested::kSkip
+                       : CFxSelectionGeometry::Nested::kExpand;
+        });
         geometry.Collect(entity);
         if (geometry.IsEmpty() || geometry.DistanceTo(m_cursor) > m_query.aperture)
             return;
@@ -81,9 +90,15 @@ private:
         return m_cursor.x >= x0 - r && m_cursor.x <= x1 + r && m_cursor.y >= y0 - r && m_cursor.y <= y1 + r;
     }
 
+    // Entities near the aperture looked at for one snap at most, and the primitives one of them
+    // may bring.
+    static constexpr size_t kMaxVisits = 4096;
+    static constexpr size_t kMaxPrimitives = 20000;
+
     const CFxOsnapPointImpl::Query& m_query;
     OdGePoint2d m_cursor;
     std::vector<Candidate> m_found;
+    size_t m_visits = 0;
 };
 
 } // namespace

@@ -8,13 +8,16 @@
 #include "CFxDocument.h"
 #include "CFxGsModel.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 
 #include "OdError.h"
 
 #include <QDragMoveEvent>
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -216,6 +219,8 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
         QPainter scene(&m_scene);
         scene.fillRect(QRect(0, 0, width, height), m_background);
         m_views.Paint(scene, GetForeground());
+        if (m_views.LeftReferencesUndrawn())
+            NoteUndrawnReferences();
         m_sceneKey = std::move(key);
         m_sceneValid = true;
         m_drawingChanged.Cancel(); // the picture shows every change made so far
@@ -229,6 +234,28 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     if (m_paintHook)
         m_paintHook(painter);
     m_painting = false;
+}
+
+// Said once for each drawing shown, after the paint, so that the command window does not change
+// while the view paints.
+void CFxOverallWindow::NoteUndrawnReferences() {
+    OdDbDatabase* database = Database();
+    if (!database || database == m_undrawnNoted || !m_widget)
+        return;
+    m_undrawnNoted = database;
+    const QString path = QString::fromStdString(database->getFilename().toUtf8());
+    const QString name = path.isEmpty() ? QStringLiteral("The drawing") : QFileInfo(path).fileName();
+    const QString text =
+        QStringLiteral("%1: too many nested block references to draw; those nested deeper than "
+                       "%2 levels are left undrawn.")
+            .arg(name)
+            .arg(m_views.GetDrawnReferenceDepth());
+    CFxDocument* document = m_document;
+    QTimer::singleShot(0, m_widget, [document, text] {
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->PrintWithPrompt(CFxString(QStringLiteral("\n") + text + QLatin1Char('\n')).EncodeHTML(),
+                                      document);
+    });
 }
 
 bool CFxOverallWindow::ZoomExtents() {

@@ -146,11 +146,15 @@ private:
     // Numbers of each view in the scene key; the target point comes first.
     static constexpr size_t kSceneKeyPerView = 17;
     static bool SameButTarget(const std::vector<double>& a, const std::vector<double>& b);
+    // Writes to the command window, once for each drawing, that the last paint left block
+    // references undrawn.
+    void NoteUndrawnReferences();
 
     CFxDocument* m_document;
     Context m_context;
     OdStaticRxObject<Reactor> m_reactor;
     OdDbDatabase* m_watched = nullptr;
+    const OdDbDatabase* m_undrawnNoted = nullptr;
     CFxLayoutViews m_views;
     QColor m_background = Qt::black;
     bool m_painting = false;

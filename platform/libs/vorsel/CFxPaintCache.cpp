@@ -1,5 +1,6 @@
 #include "CFxPaintCache.h"
 
+#include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
@@ -17,24 +18,33 @@ const size_t kGridMinimum = 2048;
 // Entities per grid cell, about.
 const size_t kPerCell = 8;
 
-// Records what an entity draws into the cache's arrays.
+// Records what an entity or a block draws into the cache's arrays. Block references are kept
+// by reference. A block's drawing keeps its arcs whole, since its inserts see it at many scales;
+// an entity's arcs are cut into chords for the pixel size.
 class Recorder : public OdGiGeometrySink {
 public:
     Recorder(std::vector<CFxPaintCache::Primitive>& primitives, std::vector<OdGePoint3d>& points,
-             std::vector<CFxPaintCache::Text>& texts, double pixelSize)
-        : m_primitives(primitives), m_points(points), m_texts(texts), m_pixelSize(pixelSize) {}
+             std::vector<CFxPaintCache::Text>& texts, std::vector<CFxPaintCache::Arc>& arcs,
+             std::vector<CFxPaintCache::Reference>& references, double pixelSize, bool block)
+        : m_primitives(primitives), m_points(points), m_texts(texts), m_arcs(arcs), m_references(references),
+          m_pixelSize(pixelSize), m_block(block) {}
 
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override {
         if (count == 0)
             return;
-        m_primitives.push_back(
-            {traits.layer, traits.font, OdUInt32(m_points.size()), count, traits.color, false});
+        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), count, traits.color});
         m_points.insert(m_points.end(), points, points + count);
     }
     void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
              const OdGeVector3d& startVector, double sweep, const Traits& traits) override {
         if (!(radius > 0.0) || !std::isfinite(radius))
             return;
+        if (m_block) {
+            m_primitives.push_back(
+                {traits.layer, traits.font, OdUInt32(m_arcs.size()), 1, traits.color, CFxPaintCache::kArc});
+            m_arcs.push_back({center, normal, startVector, radius, sweep});
+            return;
+        }
         m_scaled = true;
         m_chords.clear();
         CFxPaintCache::ArcPoints(center, radius, normal, startVector, sweep, m_pixelSize, m_chords);
@@ -43,7 +53,8 @@ public:
     void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
               double height, double widthFactor, double oblique, const OdString& msg,
               const Traits& traits) override {
-        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_texts.size()), 1, traits.color, true});
+        m_primitives.push_back(
+            {traits.layer, traits.font, OdUInt32(m_texts.size()), 1, traits.color, CFxPaintCache::kText});
         m_texts.push_back({position, direction, normal, height, widthFactor, oblique, msg, nullptr});
     }
     void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
@@ -52,21 +63,34 @@ public:
         for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
             if (counts[i] == 0)
                 continue;
-            m_primitives.push_back(
-                {traits.layer, traits.font, OdUInt32(m_points.size()), counts[i], traits.color, false, kind});
+            m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), counts[i],
+                                    traits.color, CFxPaintCache::kPoints, kind});
             m_points.insert(m_points.end(), points, points + counts[i]);
             kind = CFxPaintCache::kFillMore;
         }
     }
+    bool reference(OdDbStub* block, const OdGeExtents3d&, OdUInt64, const OdGeMatrix3d& xform,
+                   const Traits& traits) override {
+        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_references.size()), 1, traits.color,
+                                CFxPaintCache::kReference});
+        m_references.push_back({block, xform});
+        m_hasReferences = true;
+        return true;
+    }
     // Whether a primitive depends on the pixel size.
     bool Scaled() const { return m_scaled; }
+    bool HasReferences() const { return m_hasReferences; }
 
 private:
     std::vector<CFxPaintCache::Primitive>& m_primitives;
     std::vector<OdGePoint3d>& m_points;
     std::vector<CFxPaintCache::Text>& m_texts;
+    std::vector<CFxPaintCache::Arc>& m_arcs;
+    std::vector<CFxPaintCache::Reference>& m_references;
     double m_pixelSize;
+    bool m_block;
     bool m_scaled = false;
+    bool m_hasReferences = false;
     std::vector<OdGePoint3d> m_chords;
 };
 
@@ -87,10 +111,10 @@ bool TouchesBox(const CFxPaintCache::Window& w, const float* low, const float* h
 
 } // namespace
 
-namespace {
 // The rectangle the view maps a box to: the box's centre goes to the centre of its picture, and
 // the picture's half-size is the half-size of the box through the matrix's absolute values.
-void Picture(const double m[2][4], const double a[3], const double b[3], double mid[2], double reach[2]) {
+void CFxPaintCache::Window::Picture(const double a[3], const double b[3], double mid[2],
+                                    double reach[2]) const {
     const double centre[3] = {(a[0] + b[0]) * 0.5, (a[1] + b[1]) * 0.5, (a[2] + b[2]) * 0.5};
     const double half[3] = {(b[0] - a[0]) * 0.5, (b[1] - a[1]) * 0.5, (b[2] - a[2]) * 0.5};
     for (int r = 0; r < 2; ++r) {
@@ -98,11 +122,10 @@ void Picture(const double m[2][4], const double a[3], const double b[3], double 
         reach[r] = std::fabs(m[r][0]) * half[0] + std::fabs(m[r][1]) * half[1] + std::fabs(m[r][2]) * half[2];
     }
 }
-} // namespace
 
 bool CFxPaintCache::Window::Touches(const double a[3], const double b[3]) const {
     double mid[2], reach[2];
-    Picture(m, a, b, mid, reach);
+    Picture(a, b, mid, reach);
     // A pen is a pixel wide: what lies within a pixel of the window may still colour it.
     return mid[0] + reach[0] >= rect.left() - 1.0 && mid[0] - reach[0] <= rect.right() + 1.0 &&
            mid[1] + reach[1] >= rect.top() - 1.0 && mid[1] - reach[1] <= rect.bottom() + 1.0;
@@ -110,7 +133,7 @@ bool CFxPaintCache::Window::Touches(const double a[3], const double b[3]) const 
 
 bool CFxPaintCache::Window::Contains(const double a[3], const double b[3]) const {
     double mid[2], reach[2];
-    Picture(m, a, b, mid, reach);
+    Picture(a, b, mid, reach);
     return mid[0] - reach[0] >= rect.left() && mid[0] + reach[0] <= rect.right() &&
            mid[1] - reach[1] >= rect.top() && mid[1] + reach[1] <= rect.bottom();
 }
@@ -143,7 +166,8 @@ void CFxPaintCache::ArcPoints(const OdGePoint3d& center, double radius, const Od
 
 size_t CFxPaintCache::GetMemoryUse() const {
     return m_primitives.size() * sizeof(Primitive) + m_points.size() * sizeof(OdGePoint3d) +
-           m_texts.size() * sizeof(Text) + m_recordingRuns.size() * sizeof(Recording);
+           m_texts.size() * sizeof(Text) + m_arcs.size() * sizeof(Arc) +
+           m_references.size() * sizeof(Reference) + m_recordingRuns.size() * sizeof(Recording);
 }
 
 // Growing an array by doubling would copy it, and near the cap hold it twice while it does;
@@ -155,6 +179,8 @@ void CFxPaintCache::ReserveRecordings() {
     m_primitives.reserve(m_cap / sizeof(Primitive) + 1);
     m_points.reserve(m_cap / sizeof(OdGePoint3d) + 1);
     m_texts.reserve(m_cap / sizeof(Text) + 1);
+    m_arcs.reserve(m_cap / sizeof(Arc) + 1);
+    m_references.reserve(m_cap / sizeof(Reference) + 1);
 }
 
 void CFxPaintCache::BeginPaint(bool whole) {
@@ -185,11 +211,16 @@ void CFxPaintCache::DropAll() {
     m_primitives.clear();
     m_points.clear();
     m_texts.clear();
+    m_arcs.clear();
+    m_references.clear();
     m_freeRuns.clear();
+    m_definitions.clear();
     m_recordingRuns.shrink_to_fit();
     m_primitives.shrink_to_fit();
     m_points.shrink_to_fit();
     m_texts.shrink_to_fit();
+    m_arcs.shrink_to_fit();
+    m_references.shrink_to_fit();
     m_recorded = 0;
     m_wasted = 0;
 }
@@ -200,8 +231,10 @@ void CFxPaintCache::Drop(Slot& slot) {
     const Recording& run = m_recordingRuns[slot.recording];
     for (OdUInt32 i = run.first; i < run.first + run.count; ++i) {
         const Primitive& p = m_primitives[i];
-        m_wasted += sizeof(Primitive) + (p.text ? sizeof(Text) : p.count * sizeof(OdGePoint3d));
-        if (p.text)
+        static const size_t kShapeSize[] = {sizeof(OdGePoint3d), sizeof(Text), sizeof(Arc),
+                                            sizeof(Reference)};
+        m_wasted += sizeof(Primitive) + p.count * kShapeSize[p.shape];
+        if (p.shape == kText)
             m_texts[p.first].layout.reset();
     }
     m_freeRuns.push_back(slot.recording);
@@ -529,21 +562,61 @@ bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
     ++m_recordings;
     ReserveRecordings();
     Recording run{OdUInt32(m_primitives.size()), 0, 0.0};
-    Recorder recorder(m_primitives, m_points, m_texts, pixelSize);
+    Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, pixelSize, false);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(entity.get());
     run.count = OdUInt32(m_primitives.size()) - run.first;
     run.pixelSize = recorder.Scaled() ? pixelSize : 0.0;
-    if (m_freeRuns.empty()) {
-        slot.recording = OdUInt32(m_recordingRuns.size());
-        m_recordingRuns.push_back(run);
-    } else {
-        slot.recording = m_freeRuns.back();
-        m_freeRuns.pop_back();
-        m_recordingRuns[slot.recording] = run;
-    }
+    run.references = recorder.HasReferences();
+    slot.recording = AddRun(run);
     ++m_recorded;
     return true;
+}
+
+OdUInt32 CFxPaintCache::AddRun(const Recording& run) {
+    if (m_freeRuns.empty()) {
+        m_recordingRuns.push_back(run);
+        return OdUInt32(m_recordingRuns.size() - 1);
+    }
+    const OdUInt32 at = m_freeRuns.back();
+    m_freeRuns.pop_back();
+    m_recordingRuns[at] = run;
+    return at;
+}
+
+const CFxPaintCache::Definition* CFxPaintCache::FindDefinition(OdDbStub* blockId) {
+    const auto found = m_definitions.find(blockId);
+    if (found != m_definitions.end())
+        return &found->second;
+    if (GetMemoryUse() >= m_cap)
+        return nullptr;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(OdDbObjectId(blockId).openObject());
+    if (block.isNull())
+        return nullptr;
+    ++m_recordings;
+    ReserveRecordings();
+    Definition definition;
+    definition.run = Recording{OdUInt32(m_primitives.size()), 0, 0.0};
+    Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, 0.0, true);
+    OdGiSinkWorldDraw draw(&recorder);
+    // As an insert draws its block: its own attributes stand in for the definitions.
+    for (const OdDbObjectId& id : block->entityIds()) {
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+        if (!entity.isNull() && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
+            draw.drawAll(entity.get());
+    }
+    definition.run.count = OdUInt32(m_primitives.size()) - definition.run.first;
+    definition.run.references = recorder.HasReferences();
+    definition.own = 0;
+    for (OdUInt32 i = definition.run.first; i < definition.run.first + definition.run.count; ++i)
+        definition.own += m_primitives[i].shape != kReference;
+    const OdGeExtents3d box = block->summary().extents;
+    const OdGePoint3d a = box.isValidExtents() ? box.minPoint() : OdGePoint3d(INFINITY, INFINITY, INFINITY);
+    const OdGePoint3d b =
+        box.isValidExtents() ? box.maxPoint() : OdGePoint3d(-INFINITY, -INFINITY, -INFINITY);
+    definition.low[0] = a.x, definition.low[1] = a.y, definition.low[2] = a.z;
+    definition.high[0] = b.x, definition.high[1] = b.y, definition.high[2] = b.z;
+    return &m_definitions.emplace(blockId, definition).first->second;
 }
 
 OdUInt32 CFxPaintCache::PositionOf(const Space& space, OdDbStub* id) const {
@@ -572,7 +645,7 @@ const CFxPaintCache::Text* CFxPaintCache::FindText(const OdDbObjectId& id) const
             continue;
         const Recording& run = m_recordingRuns[s.second.entries[at].recording];
         for (OdUInt32 i = run.first; i < run.first + run.count; ++i)
-            if (m_primitives[i].text)
+            if (m_primitives[i].shape == kText)
                 return &m_texts[m_primitives[i].first];
     }
     return nullptr;

@@ -10,10 +10,16 @@
 // chords for the view scale they were made at and made again when the scale changes. An
 // entity's recording goes when the entity changes or is erased, and all go when something that
 // entities draw through (a block, a style) changes.
+//
+// Block references are kept by reference: an entity's recording holds the block and the
+// transform, and each block's own drawing is recorded once, in its own coordinates (arcs as
+// arcs, nested references again by reference), for every insert of it to paint through its
+// transform.
 
 #include "OdDbDatabaseReactor.h"
 #include "OdDbObjectId.h"
 #include "OdGeExtents3d.h"
+#include "OdGeMatrix3d.h"
 #include "OdGiGeometrySink.h"
 #include "OdRxObjectImpl.h"
 #include "OdString.h"
@@ -56,17 +62,32 @@ public:
         // Made by the painter; a copy of the text shares it.
         mutable std::shared_ptr<TextLayout> layout;
     };
+    // A circular arc of a block's drawing, kept whole: each insert cuts it into chords for its
+    // own scale.
+    struct Arc {
+        OdGePoint3d center;
+        OdGeVector3d normal, start;
+        double radius, sweep;
+    };
+    // A block reference: the block, and the transform from its coordinates to those of what
+    // holds the reference.
+    struct Reference {
+        OdDbStub* block;
+        OdGeMatrix3d xform;
+    };
     // How a run of points is drawn: as a polyline, or as a loop of a filled area (the first loop
     // of an area, or one of the loops that follow it, which the area fills by the even-odd rule).
     enum Fill : OdUInt8 { kStroke, kFillFirst, kFillMore };
-    // A polyline or loop (a run of the cache's points) or a text (an index into its texts), with
-    // what the painter needs of the traits it was drawn with.
+    // What a primitive is: a run of the cache's points, or an index into its texts, arcs or
+    // references.
+    enum Shape : OdUInt8 { kPoints, kText, kArc, kReference };
+    // A primitive with what the painter needs of the traits it was drawn with.
     struct Primitive {
         OdDbStub* layer;
         const OdFont* font;
         OdUInt32 first, count;
         OdUInt16 color;
-        bool text;
+        OdUInt8 shape = kPoints;
         OdUInt8 fill = kStroke;
         OdGiGeometrySink::Traits Traits() const {
             OdGiGeometrySink::Traits traits;
@@ -81,6 +102,14 @@ public:
     struct Recording {
         OdUInt32 first, count;
         double pixelSize;
+        bool references = false; // some primitive is a block reference
+    };
+    // A block's drawing: its recording, the box of its entities and how many of its primitives
+    // are no references.
+    struct Definition {
+        Recording run;
+        double low[3], high[3];
+        OdUInt32 own;
     };
     // Where a view looks: its world-to-window rows and the window rectangle it paints.
     struct Window {
@@ -90,6 +119,8 @@ public:
         // whether they lie inside it.
         bool Touches(const double low[3], const double high[3]) const;
         bool Contains(const double low[3], const double high[3]) const;
+        // The window rectangle the box maps to: its centre and its half-sizes, in pixels.
+        void Picture(const double low[3], const double high[3], double mid[2], double reach[2]) const;
     };
 
     CFxPaintCache();
@@ -120,9 +151,15 @@ public:
         return RecordedNow(position, pixelSize);
     }
 
+    // The drawing of a block, recorded now when it was not; null when the block is gone or the
+    // cap leaves no room for it (the caller then draws the block's entities itself).
+    const Definition* FindDefinition(OdDbStub* block);
+
     const Primitive& PrimitiveAt(OdUInt32 i) const { return m_primitives[i]; }
     const OdGePoint3d* Points() const { return m_points.data(); }
     const Text& TextAt(OdUInt32 i) const { return m_texts[i]; }
+    const Arc& ArcAt(OdUInt32 i) const { return m_arcs[i]; }
+    const Reference& ReferenceAt(OdUInt32 i) const { return m_references[i]; }
 
     // Drops every recording and every measure.
     void Clear();
@@ -215,6 +252,8 @@ private:
     void Drop(Slot& slot);
     void DropAll();
     bool Record(OdDbStub* id, double pixelSize, Slot& slot);
+    // Appends a recording run; its index.
+    OdUInt32 AddRun(const Recording& run);
     // Recorded for an entity without a recording for the pixel size: records it now.
     const Recording* RecordedNow(OdUInt32 position, double pixelSize);
 
@@ -225,7 +264,11 @@ private:
     std::vector<Primitive> m_primitives;
     std::vector<OdGePoint3d> m_points;
     std::vector<Text> m_texts;
+    std::vector<Arc> m_arcs;
+    std::vector<Reference> m_references;
     std::vector<OdUInt32> m_freeRuns;
+    // The blocks recorded, by block.
+    std::unordered_map<OdDbStub*, Definition> m_definitions;
     size_t m_recorded = 0;
     size_t m_wasted = 0; // bytes of recordings dropped but still in the arrays
     size_t m_usedThisPaint = 0;

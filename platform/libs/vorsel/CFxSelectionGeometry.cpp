@@ -1,5 +1,7 @@
 #include "CFxSelectionGeometry.h"
 
+#include "CFxSystemServices.h"
+
 #include "OdGiSinkWorldDraw.h"
 
 #include <algorithm>
@@ -63,10 +65,52 @@ double distanceToSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGeP
 
 void CFxSelectionGeometry::Collect(const OdGiDrawable* drawable) {
     m_shapes.clear();
+    m_spent = 0;
+    m_cut = false;
     if (!drawable)
         return;
     OdGiSinkWorldDraw draw(this);
     draw.drawAll(drawable);
+}
+
+bool CFxSelectionGeometry::Spend() {
+    if (m_cut)
+        return false;
+    ++m_spent;
+    if (m_spent > m_budget) {
+        m_cut = true;
+    } else if (m_polling && m_spent % kPollEvery == 0) {
+        CFxSystemServices* services = GetFxSystemServices();
+        m_cut = services && services->PollUserBreak();
+    }
+    return !m_cut;
+}
+
+bool CFxSelectionGeometry::reference(OdDbStub*, const OdGeExtents3d& blockExtents, OdUInt64,
+                                     const OdGeMatrix3d& xform, const Traits&) {
+    if (!m_filter || !blockExtents.isValidExtents())
+        return false;
+    const OdGePoint3d& a = blockExtents.minPoint();
+    const OdGePoint3d& b = blockExtents.maxPoint();
+    const OdGeMatrix3d toPlane = m_toPlane * xform;
+    OdGePoint2d low(HUGE_VAL, HUGE_VAL), high(-HUGE_VAL, -HUGE_VAL);
+    for (int corner = 0; corner < 8; ++corner) {
+        const OdGePoint3d p =
+            toPlane * OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z);
+        low.set(std::min(low.x, p.x), std::min(low.y, p.y));
+        high.set(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
+    switch (m_filter(low, high)) {
+    case Nested::kExpand:
+        return false;
+    case Nested::kSkip:
+        return true;
+    case Nested::kBox:
+        break;
+    }
+    if (Spend())
+        m_shapes.push_back({{low, OdGePoint2d(high.x, low.y), high, OdGePoint2d(low.x, high.y), low}, false});
+    return true;
 }
 
 OdGePoint2d CFxSelectionGeometry::Flatten(const OdGePoint3d& point) const {
@@ -75,7 +119,7 @@ OdGePoint2d CFxSelectionGeometry::Flatten(const OdGePoint3d& point) const {
 }
 
 void CFxSelectionGeometry::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits&) {
-    if (count == 0)
+    if (count == 0 || !Spend())
         return;
     Shape shape;
     shape.points.reserve(count);
@@ -86,6 +130,8 @@ void CFxSelectionGeometry::polyline(const OdGePoint3d* points, OdUInt32 count, c
 
 void CFxSelectionGeometry::arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                                const OdGeVector3d& startVector, double sweep, const Traits&) {
+    if (!Spend())
+        return;
     const OdGeVector3d x = startVector * radius;
     const OdGeVector3d y = normal.crossProduct(startVector) * radius;
     const int chords =
@@ -102,6 +148,8 @@ void CFxSelectionGeometry::arc(const OdGePoint3d& center, double radius, const O
 void CFxSelectionGeometry::text(const OdGePoint3d& position, const OdGeVector3d& direction,
                                 const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                                 const OdString& msg, const Traits& traits) {
+    if (!Spend())
+        return;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     odGiTextBox(msg, height, widthFactor, oblique, traits.font, xMin, xMax, yMin, yMax);
     const OdGeVector3d up = normal.crossProduct(direction);
@@ -117,6 +165,8 @@ void CFxSelectionGeometry::text(const OdGePoint3d& position, const OdGeVector3d&
 void CFxSelectionGeometry::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
                                 const Traits&) {
     // Each loop is an area of its own: a pick inside it finds the fill.
+    if (!Spend())
+        return;
     for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
         if (counts[i] == 0)
             continue;
@@ -200,4 +250,22 @@ std::vector<OdGePoint2d> CFxSelectionGeometry::Window(const OdGePoint2d& a, cons
     const double x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return {OdGePoint2d(x0, y0), OdGePoint2d(x1, y0), OdGePoint2d(x1, y1), OdGePoint2d(x0, y1)};
+}
+
+bool CFxSelectionGeometry::BoxInside(const OdGePoint2d& low, const OdGePoint2d& high,
+                                     const std::vector<OdGePoint2d>& polygon) {
+    if (polygon.size() < 3)
+        return false;
+    const std::vector<OdGePoint2d> box = Window(low, high);
+    for (size_t i = 0; i < box.size(); ++i)
+        if (!inPolygon(box[i], polygon) || crossesBorder(box[i], box[(i + 1) % box.size()], polygon))
+            return false;
+    return true;
+}
+
+double CFxSelectionGeometry::BoxDistance(const OdGePoint2d& point, const OdGePoint2d& low,
+                                         const OdGePoint2d& high) {
+    const double dx = std::max({low.x - point.x, 0.0, point.x - high.x});
+    const double dy = std::max({low.y - point.y, 0.0, point.y - high.y});
+    return std::hypot(dx, dy);
 }

@@ -15,6 +15,7 @@
 #include "OdDbGroup.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbObjectIterator.h"
+#include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdResBuf.h"
 
@@ -376,6 +377,12 @@ int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double p
     const OdGePoint2d low(at.x - reach, at.y - reach), high(at.x + reach, at.y + reach);
     std::vector<std::pair<double, OdDbObjectId>> hits;
     CFxSelectionGeometry geometry(toPlane);
+    // A nested reference whose box lies beyond the pick box holds nothing the pick finds.
+    geometry.SetNestedFilter([&](const OdGePoint2d& boxLow, const OdGePoint2d& boxHigh) {
+        return CFxSelectionGeometry::BoxDistance(at, boxLow, boxHigh) > reach
+                   ? CFxSelectionGeometry::Nested::kSkip
+                   : CFxSelectionGeometry::Nested::kExpand;
+    });
     Scan(view, filter, [&](const OdDbEntity* entity) {
         OdGePoint2d boxLow, boxHigh;
         if (!planeBox(entity, toPlane, boxLow, boxHigh) || !boxesOverlap(low, high, boxLow, boxHigh))
@@ -399,7 +406,8 @@ int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double p
         }
         double best = HUGE_VAL;
         CFxSubentPathPtr path;
-        PickNested(hit.second, at, toPlane, OdDbObjectIdArray(), OdGeMatrix3d(), best, path);
+        size_t visits = 0;
+        PickNested(hit.second, at, toPlane, OdDbObjectIdArray(), OdGeMatrix3d(), best, path, visits);
         if (path.isNull())
             continue;
         const OdDbObjectId inner = path->objectId(2);
@@ -411,21 +419,26 @@ int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double p
 
 void CFxSelectionSetImplPrivate::PickNested(const OdDbObjectId& id, const OdGePoint2d& point,
                                             const OdGeMatrix3d& toPlane, OdDbObjectIdArray chain,
-                                            const OdGeMatrix3d& xform, double& best,
-                                            CFxSubentPathPtr& path) const {
+                                            const OdGeMatrix3d& xform, double& best, CFxSubentPathPtr& path,
+                                            size_t& visits) const {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (entity.isNull() || chain.size() >= static_cast<unsigned>(OdGiSinkWorldDraw::kMaxNesting))
+    if (entity.isNull() || chain.size() >= static_cast<unsigned>(OdGiSinkWorldDraw::kMaxNesting) ||
+        ++visits > CFxSelectionGeometry::kBudget)
         return;
     chain.append(id);
     OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
     if (!reference.isNull()) {
+        OdGePoint2d boxLow, boxHigh;
+        if (!planeBox(entity, toPlane * xform, boxLow, boxHigh) ||
+            CFxSelectionGeometry::BoxDistance(point, boxLow, boxHigh) >= best)
+            return;
         OdDbBlockTableRecordPtr block =
             OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
         if (block.isNull())
             return;
         const OdGeMatrix3d inner = xform * reference->blockTransform();
         for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-            PickNested(it->objectId(), point, toPlane, chain, inner, best, path);
+            PickNested(it->objectId(), point, toPlane, chain, inner, best, path, visits);
         return;
     }
     CFxSelectionGeometry geometry(toPlane * xform);
@@ -496,23 +509,39 @@ int CFxSelectionSetImplPrivate::SelectByOutline(const std::vector<OdGePoint3d>& 
     OdGePoint2d low, high;
     boundsOf(flat, low, high);
     CFxSelectionGeometry geometry(toPlane);
+    // A nested reference whose box lies apart from the outline, or inside it, answers as its box.
+    geometry.SetNestedFilter([&](const OdGePoint2d& boxLow, const OdGePoint2d& boxHigh) {
+        if (!boxesOverlap(low, high, boxLow, boxHigh))
+            return enclosing ? CFxSelectionGeometry::Nested::kBox : CFxSelectionGeometry::Nested::kSkip;
+        if (outline != Outline::kFence && CFxSelectionGeometry::BoxInside(boxLow, boxHigh, flat))
+            return CFxSelectionGeometry::Nested::kBox;
+        return CFxSelectionGeometry::Nested::kExpand;
+    });
     return Take(Scan(view, filter, [&](const OdDbEntity* entity) {
         OdGePoint2d boxLow, boxHigh;
         if (!planeBox(entity, toPlane, boxLow, boxHigh))
             return false;
         if (enclosing) {
-            if (boxLow.x < low.x || boxLow.y < low.y || boxHigh.x > high.x || boxHigh.y > high.y)
-                return false;
-            // Inside a window's own box is inside the window.
-            if (outline == Outline::kWindow)
+            if (boxLow.x < low.x || boxLow.y < low.y || boxHigh.x > high.x || boxHigh.y > high.y) {
+                // A large reference is measured by its blocks' boxes, which a turn makes larger
+                // than what it draws: its outline decides.
+                OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
+                if (reference.isNull() || reference->drawnSize() <= OdGiExtentsSink::kExactSize)
+                    return false;
+            } else if (outline == Outline::kWindow) {
+                // Inside a window's own box is inside the window.
                 return true;
+            }
         } else if (!boxesOverlap(low, high, boxLow, boxHigh)) {
             return false;
         }
         geometry.Collect(entity);
         if (outline == Outline::kFence)
             return geometry.IsCutBy(flat);
-        return enclosing ? geometry.IsInside(flat) : geometry.Touches(flat);
+        // Part of an outline cannot tell that all of it is inside.
+        if (enclosing)
+            return !geometry.IsCut() && geometry.IsInside(flat);
+        return geometry.Touches(flat);
     }));
 }
 

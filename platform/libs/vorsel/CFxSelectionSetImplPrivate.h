@@ -205,9 +205,11 @@ private:
     enum class Outline { kWindow, kPolygon, kCrossing, kFence };
     int SelectByOutline(const std::vector<OdGePoint3d>& points, const CFxView* view, const OdResBuf* filter,
                         Outline outline);
+    // The nested entity nearest the point: references whose boxes lie no nearer than the best
+    // found so far are passed by, and at most the geometry's budget of entities is looked at.
     void PickNested(const OdDbObjectId& id, const OdGePoint2d& point, const OdGeMatrix3d& toPlane,
-                    OdDbObjectIdArray chain, const OdGeMatrix3d& xform, double& best,
-                    CFxSubentPathPtr& path) const;
+                    OdDbObjectIdArray chain, const OdGeMatrix3d& xform, double& best, CFxSubentPathPtr& path,
+                    size_t& visits) const;
 
     CFxDocument* m_document;
     bool m_flag;

@@ -2,6 +2,8 @@
 
 #include "CFxView.h"
 
+#include "OdDbAttribute.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdFont.h"
@@ -83,7 +85,8 @@ void ClipLoopFar(std::vector<QPointF>& loop) {
 
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
     : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
-      m_font(painter->font()), m_draw(this) {
+      m_arcPixel(m_pixelSize), m_depthLimit(OdGiSinkWorldDraw::kMaxNesting), m_font(painter->font()),
+      m_draw(this) {
     std::fill(std::begin(m_batchOf), std::end(m_batchOf), -1);
     const OdGeMatrix3d m = view->worldToScreen();
     for (int r = 0; r < 2; ++r)
@@ -169,7 +172,7 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
         m_lastColor = kNoColor;
         return false;
     }
-    int color = traits.color;
+    int color = traits.color == kColorByBlock ? m_byBlock : traits.color;
     if (color == kColorByLayer)
         color = layer.color;
     else if (color == kColorByBlock)
@@ -214,8 +217,16 @@ void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points, bool allNear
     }
 }
 
-void CFxViewPainter::Replay(const CFxPaintCache& cache, const CFxPaintCache::Recording& recording) {
-    for (OdUInt32 i = recording.first; i < recording.first + recording.count; ++i) {
+void CFxViewPainter::Replay(CFxPaintCache& cache, const CFxPaintCache::Recording& recording) {
+    m_cache = &cache;
+    ReplayRun(recording.first, recording.count);
+}
+
+void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
+    const CFxPaintCache& cache = *m_cache;
+    for (OdUInt32 i = first; i < first + count; ++i) {
+        // A reference below may record blocks into the cache's arrays: what they hold is read
+        // afresh for every primitive.
         const CFxPaintCache::Primitive& primitive = cache.PrimitiveAt(i);
         if (primitive.fill == CFxPaintCache::kFillMore) {
             if (m_filling)
@@ -224,17 +235,27 @@ void CFxViewPainter::Replay(const CFxPaintCache& cache, const CFxPaintCache::Rec
         }
         if (m_filling)
             EndFill();
+        const OdUInt16 color = primitive.color == kColorByBlock ? m_byBlock : primitive.color;
         if (primitive.fill == CFxPaintCache::kFillFirst) {
-            m_filling = UsePen(primitive.Traits());
+            m_filling = UsePen(TraitsOf(primitive));
             if (m_filling)
                 AddFillLoop(cache.Points() + primitive.first, primitive.count);
-        } else if (primitive.text) {
+        } else if (primitive.shape == CFxPaintCache::kText) {
             const CFxPaintCache::Text& t = cache.TextAt(primitive.first);
             if (!t.layout)
                 t.layout = std::make_shared<CFxPaintCache::TextLayout>();
-            PaintText(t, *t.layout, primitive.Traits());
-        } else if ((primitive.layer == m_lastLayer && primitive.color == m_lastColor) ||
-                   UsePen(primitive.Traits())) {
+            PaintText(t, *t.layout, TraitsOf(primitive));
+        } else if (primitive.shape == CFxPaintCache::kReference) {
+            const CFxPaintCache::Reference reference = cache.ReferenceAt(primitive.first);
+            DrawReference(reference.block, nullptr, reference.xform, TraitsOf(primitive));
+        } else if (primitive.shape == CFxPaintCache::kArc) {
+            if (UsePen(TraitsOf(primitive))) {
+                const CFxPaintCache::Arc& a = cache.ArcAt(primitive.first);
+                m_world.clear();
+                CFxPaintCache::ArcPoints(a.center, a.radius, a.normal, a.start, a.sweep, m_arcPixel, m_world);
+                Stroke(m_world.data(), OdUInt32(m_world.size()));
+            }
+        } else if ((primitive.layer == m_lastLayer && color == m_lastColor) || UsePen(TraitsOf(primitive))) {
             const OdGePoint3d* p = cache.Points() + primitive.first;
             if (primitive.count == 2) {
                 // A line, the commonest primitive, goes straight to its batch.
@@ -248,6 +269,196 @@ void CFxViewPainter::Replay(const CFxPaintCache& cache, const CFxPaintCache::Rec
     }
     if (m_filling)
         EndFill();
+}
+
+void CFxViewPainter::Compose(const double m[2][4], const OdGeMatrix3d& xform, double out[2][4]) const {
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[r][c] = m[r][0] * xform(0, c) + m[r][1] * xform(1, c) + m[r][2] * xform(2, c) +
+                        (c == 3 ? m[r][3] : 0.0);
+}
+
+CFxViewPainter::Look CFxViewPainter::LookAt(const double low[3], const double high[3], const double m[2][4],
+                                            double mid[2]) const {
+    CFxPaintCache::Window window;
+    std::copy(&m[0][0], &m[0][0] + 8, &window.m[0][0]);
+    window.rect = m_windowRect;
+    if (!window.Touches(low, high))
+        return kMissed;
+    double reach[2];
+    window.Picture(low, high, mid, reach);
+    // All of it within a pixel: a dot shows it as well as its drawing would.
+    return reach[0] < 0.5 && reach[1] < 0.5 ? kDot : kWhole;
+}
+
+void CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recording*>& recordings) {
+    m_depthLimit = OdGiSinkWorldDraw::kMaxNesting;
+    if (!m_cache)
+        return;
+    // The inserts whose blocks are drawn at one level, with the view's rows through them.
+    struct Placed {
+        OdDbStub* block;
+        double m[2][4];
+    };
+    std::vector<Placed> level, next;
+    size_t spent = 0;
+    // Adds the reference's place to the level when its block's drawing shows there.
+    const auto place = [&](const CFxPaintCache::Reference& reference, const double m[2][4],
+                           std::vector<Placed>& into) {
+        const CFxPaintCache::Definition* definition = m_cache->FindDefinition(reference.block);
+        if (!definition)
+            return;
+        Placed placed;
+        placed.block = reference.block;
+        Compose(m, reference.xform, placed.m);
+        double mid[2];
+        if (LookAt(definition->low, definition->high, placed.m, mid) == kWhole)
+            into.push_back(placed);
+    };
+    for (const CFxPaintCache::Recording* recording : recordings) {
+        if (!recording || !recording->references)
+            continue;
+        for (OdUInt32 i = recording->first; i < recording->first + recording->count; ++i)
+            if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
+                const CFxPaintCache::Reference reference =
+                    m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
+                place(reference, m_m, level);
+                ++spent;
+            }
+    }
+    for (int depth = 0; !level.empty() && depth <= OdGiSinkWorldDraw::kMaxNesting; ++depth) {
+        next.clear();
+        for (const Placed& placed : level) {
+            const CFxPaintCache::Definition* definition = m_cache->FindDefinition(placed.block);
+            spent += definition ? definition->own : 1;
+            if (definition && definition->run.references) {
+                const CFxPaintCache::Recording run = definition->run;
+                for (OdUInt32 i = run.first; i < run.first + run.count && spent <= kReferenceBudget; ++i)
+                    if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
+                        const CFxPaintCache::Reference reference =
+                            m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
+                        place(reference, placed.m, next);
+                        ++spent;
+                    }
+            }
+            if (spent > kReferenceBudget) {
+                // This level's blocks are left undrawn, and all below them.
+                m_depthLimit = depth - 1;
+                return;
+            }
+        }
+        level.swap(next);
+    }
+}
+
+bool CFxViewPainter::reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64,
+                               const OdGeMatrix3d& xform, const Traits& traits) {
+    DrawReference(block, &blockExtents, xform, traits);
+    return true;
+}
+
+void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents,
+                                   const OdGeMatrix3d& xform, const Traits& traits) {
+    const CFxPaintCache::Definition* definition = m_cache ? m_cache->FindDefinition(block) : nullptr;
+    double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    if (definition) {
+        std::copy(definition->low, definition->low + 3, low);
+        std::copy(definition->high, definition->high + 3, high);
+    } else {
+        OdGeExtents3d box;
+        if (blockExtents)
+            box = *blockExtents;
+        else if (OdDbBlockTableRecordPtr record =
+                     OdDbBlockTableRecord::cast(OdDbObjectId(block).openObject()))
+            box = record->summary().extents;
+        if (!box.isValidExtents())
+            return;
+        const OdGePoint3d& a = box.minPoint();
+        const OdGePoint3d& b = box.maxPoint();
+        low[0] = a.x, low[1] = a.y, low[2] = a.z, high[0] = b.x, high[1] = b.y, high[2] = b.z;
+    }
+    double m[2][4], mid[2];
+    Compose(m_m, xform, m);
+    const Look look = LookAt(low, high, m, mid);
+    if (look == kMissed)
+        return;
+    if (look == kDot) {
+        const QPointF dot(mid[0], mid[1]);
+        if (UsePen(traits) && IsNear(dot))
+            m_batch->points.push_back(dot);
+        return;
+    }
+    // Past the plan's depth, or past twice the budget where no plan was made (a reference the
+    // cache does not keep), the block is left undrawn: its box stands for it, so that the
+    // picture still shows where it lies.
+    if (m_referenceDepth > m_depthLimit || m_referenceSpent > 2 * kReferenceBudget) {
+        m_undrawn = true;
+        if (UsePen(traits))
+            DrawOutline(low, high, m);
+        return;
+    }
+    double saved[2][4];
+    std::copy(&m_m[0][0], &m_m[0][0] + 8, &saved[0][0]);
+    const OdUInt16 savedByBlock = m_byBlock;
+    const double savedArcPixel = m_arcPixel;
+    std::copy(&m[0][0], &m[0][0] + 8, &m_m[0][0]);
+    // Drawn through the painter's sink calls, a reference's colour by block is not yet resolved.
+    m_byBlock = traits.color == kColorByBlock ? m_byBlock : traits.color;
+    m_lastLayer = nullptr;
+    m_lastColor = kNoColor;
+    // Chords as fine in the block as the view wants them: the block's largest scale counts.
+    double scale = 0.0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::hypot(xform(0, c), xform(1, c), xform(2, c)));
+    m_arcPixel = scale > 0.0 ? m_arcPixel / scale : m_arcPixel;
+    ++m_referenceDepth;
+    if (definition) {
+        m_referenceSpent += definition->run.count;
+        const CFxPaintCache::Recording run = definition->run;
+        ReplayRun(run.first, run.count);
+    } else {
+        DrawBlock(block);
+    }
+    --m_referenceDepth;
+    std::copy(&saved[0][0], &saved[0][0] + 8, &m_m[0][0]);
+    m_byBlock = savedByBlock;
+    m_arcPixel = savedArcPixel;
+    // The pen picked last may have been picked for the block's colour.
+    m_lastLayer = nullptr;
+    m_lastColor = kNoColor;
+}
+
+void CFxViewPainter::DrawOutline(const double low[3], const double high[3], const double m[2][4]) {
+    const double corners[5][2] = {
+        {low[0], low[1]}, {high[0], low[1]}, {high[0], high[1]}, {low[0], high[1]}, {low[0], low[1]}};
+    m_points.resize(5);
+    bool allNear = true;
+    for (int i = 0; i < 5; ++i) {
+        const double x = corners[i][0], y = corners[i][1];
+        m_points[i] = QPointF(m[0][0] * x + m[0][1] * y + m[0][2] * low[2] + m[0][3],
+                              m[1][0] * x + m[1][1] * y + m[1][2] * low[2] + m[1][3]);
+        allNear = allNear && IsNear(m_points[i]);
+    }
+    DrawPoints(m_points, allNear);
+}
+
+void CFxViewPainter::DrawBlock(OdDbStub* blockId) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(OdDbObjectId(blockId).openObject());
+    if (block.isNull())
+        return;
+    // A draw of its own: its transforms start from the rows the painter has now.
+    OdGiSinkWorldDraw draw(this);
+    for (const OdDbObjectId& id : block->entityIds()) {
+        if (m_referenceSpent > 2 * kReferenceBudget) {
+            m_undrawn = true;
+            return;
+        }
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+        if (entity.isNull() || entity->isErased() || entity->isKindOf(OdDbAttributeDefinition::desc()))
+            continue;
+        ++m_referenceSpent;
+        draw.drawAll(entity.get());
+    }
 }
 
 CFxPaintCache::Window CFxViewPainter::GetWindow(const QRectF& rect) const {
@@ -341,7 +552,7 @@ void CFxViewPainter::arc(const OdGePoint3d& center, double radius, const OdGeVec
     if (!UsePen(traits) || !(radius > 0.0) || !std::isfinite(radius))
         return;
     m_world.clear();
-    CFxPaintCache::ArcPoints(center, radius, normal, startVector, sweep, m_pixelSize, m_world);
+    CFxPaintCache::ArcPoints(center, radius, normal, startVector, sweep, m_arcPixel, m_world);
     Stroke(m_world.data(), OdUInt32(m_world.size()));
 }
 

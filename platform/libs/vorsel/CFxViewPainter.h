@@ -4,6 +4,13 @@
 // that is off or frozen is left out. Line types are drawn solid. Lines and points are gathered per
 // pen (one per colour, plain or dashed) and drawn together; texts and filled areas are drawn as
 // they come.
+//
+// Block references are drawn through their blocks' drawings, recorded once per block in the
+// paint cache: each insert paints that recording through its transform. An insert whose box
+// misses the window is left out, and one that would cover less than a pixel is drawn as a dot.
+// The work references take is bounded: before a paint, a walk level by level over the inserts
+// the window shows finds how deep they can be drawn within a budget of primitives, and deeper
+// inserts are left undrawn (LeftUndrawn).
 
 #include "CFxPaintCache.h"
 #include "OdGiGeometrySink.h"
@@ -35,8 +42,23 @@ public:
     void DrawEntity(const OdDbEntity* entity);
     // Draws transient geometry (a tracker's drawable) the same way.
     void DrawDrawable(const OdGiDrawable* drawable);
-    // Draws what an entity drew before, as the paint cache keeps it.
-    void Replay(const CFxPaintCache& cache, const CFxPaintCache::Recording& recording);
+    // Draws what an entity drew before, as the paint cache keeps it; its block references are
+    // drawn through the cache's recordings of their blocks.
+    void Replay(CFxPaintCache& cache, const CFxPaintCache::Recording& recording);
+    // The part of the window that is painted, which references are culled against (all of it
+    // by default), and the cache the blocks' drawings come from; without one, a reference draws
+    // its block's entities from the drawing.
+    void SetWindow(const QRectF& rect) { m_windowRect = rect; }
+    void SetCache(CFxPaintCache* cache) { m_cache = cache; }
+    // Sets how deep the block references of the recordings about to be replayed are drawn: as
+    // deep as the primitives they show, culled as painting culls them, stay within the budget.
+    void PlanReferences(const std::vector<const CFxPaintCache::Recording*>& recordings);
+    // Whether some block reference was left undrawn for the budget, and how many levels of
+    // nesting were drawn in full.
+    bool LeftUndrawn() const { return m_undrawn; }
+    int GetDrawnDepth() const { return m_depthLimit + 1; }
+    // Primitives that block references may paint in one picture.
+    static constexpr size_t kReferenceBudget = 400000;
     // The view's mapping and a rectangle of the window, to cull extents against.
     CFxPaintCache::Window GetWindow(const QRectF& rect) const;
     // Draws the gathered lines and points now.
@@ -47,8 +69,33 @@ public:
     static QColor IndexColor(int index, const QColor& foreground);
 
     ODGI_DECLARE_SINK_CALLS
+    // A reference drawn into the painter (an entity the cache does not keep, a tracker's
+    // drawable) is drawn through its block as a recorded one is.
+    bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size,
+                   const OdGeMatrix3d& xform, const Traits& traits) override;
 
 private:
+    // What a block reference shows through a view: nothing, a dot, or its block's drawing.
+    enum Look { kMissed, kDot, kWhole };
+    Look LookAt(const double low[3], const double high[3], const double m[2][4], double mid[2]) const;
+    // The view's rows through a transform from block to world coordinates.
+    void Compose(const double m[2][4], const OdGeMatrix3d& xform, double out[2][4]) const;
+    // Draws a block through the transform, with the reference's traits; the box of the block's
+    // entities is the definition's or, without one, the one given.
+    void DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents, const OdGeMatrix3d& xform,
+                       const Traits& traits);
+    // The outline of a block's box through the rows, with the pen in use.
+    void DrawOutline(const double low[3], const double high[3], const double m[2][4]);
+    // Draws the block's entities from the drawing, through the painter's present rows.
+    void DrawBlock(OdDbStub* block);
+    void ReplayRun(OdUInt32 first, OdUInt32 count);
+    // The traits of a recorded primitive, its colour by block taken from the reference drawn.
+    Traits TraitsOf(const CFxPaintCache::Primitive& primitive) const {
+        Traits traits = primitive.Traits();
+        if (traits.color == 0)
+            traits.color = m_byBlock;
+        return traits;
+    }
     struct LayerLook {
         bool visible = true;
         int color = 7;
@@ -76,8 +123,21 @@ private:
     QPainter* m_painter;
     const CFxView* m_view;
     QColor m_foreground;
+    // The rows from world (or, inside a reference, block) coordinates to window pixels.
     double m_m[2][4];
     double m_pixelSize;
+    // The pixel size in the coordinates m_m takes, which arcs are cut into chords for.
+    double m_arcPixel;
+    // What references are drawn with: the cache, the window part, the colour their primitives
+    // by block take, how deep the reference drawn now lies, how deep references are drawn, and
+    // the primitives drawn through them so far.
+    CFxPaintCache* m_cache = nullptr;
+    QRectF m_windowRect{-1e300, -1e300, 2e300, 2e300};
+    OdUInt16 m_byBlock = 0;
+    int m_referenceDepth = 0;
+    int m_depthLimit;
+    size_t m_referenceSpent = 0;
+    bool m_undrawn = false;
     // The painter's font as it came: texts are shaped from it, and it is put back at the end.
     QFont m_font;
     bool m_fontChanged = false;

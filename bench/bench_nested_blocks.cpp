@@ -1,0 +1,125 @@
+// Opening a drawing of deeply nested blocks in the program and showing it: block L<n> inserts ten
+// L<n-1> down to L0 with one line, seven levels (10^7 lines) and eight (10^8), one insert of the
+// top block in a file of a few kilobytes. Each start shows the drawing, zooms in, grabs the window
+// and quits; the floor is an empty start that grabs and quits. Goals: the time of a start that
+// shows the drawing exceeds the empty one by at most 2 s, its peak memory by at most 300 MiB.
+//
+// Prints the medians of alternated runs and the differences with their goals last.
+#include "FxBenchTimings.h"
+
+#include "../tests/common/FxNestedBlocksDxf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kGoalMs = 2000.0;
+constexpr double kGoalMiB = 300.0;
+
+struct Start {
+    double ms = -1;
+    double peakMiB = -1;
+};
+
+// One start of the program in a fresh home: milliseconds to its exit and its peak memory as the
+// "memory" probe reports it before it quits; negative when it failed.
+Start TimeStart(const QString& home, const QStringList& args, const QString& events) {
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + "/runtime");
+    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = FxProgramEnvironment(home);
+    env.insert("TARVEKQT_TEST_EVENTS", events);
+    env.remove("TarvekArgs");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT", args);
+    Start start;
+    if (!process.waitForFinished(600000)) {
+        process.kill();
+        process.waitForFinished();
+        return start;
+    }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QRegularExpressionMatch peak =
+        QRegularExpression(QStringLiteral("probe memory: memory (\\d+)")).match(output);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !peak.hasMatch())
+        return start;
+    start.ms = ms;
+    start.peakMiB = peak.captured(1).toDouble() / 1024.0;
+    return start;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString events = folder.filePath("events.txt");
+    {
+        QFile file(events);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(("grab " + folder.filePath("first.png") +
+                        "\ntype _ZOOM\nkey Return\ntype 4x\nkey Return\ngrab " +
+                        folder.filePath("zoomed.png") + "\nprobe memory\nquit\n")
+                           .toUtf8()) < 0)
+            return 1;
+    }
+    const QString home = folder.filePath("home");
+    FxTimingReporter goals;
+    bool failed = false;
+    for (int levels : {7, 8}) {
+        const QString drawing = folder.filePath(QStringLiteral("nested%1.dxf").arg(levels));
+        QFile file(drawing);
+        if (!file.open(QIODevice::WriteOnly) || file.write(FxNestedBlocksDxf(levels)) < 0)
+            return 1;
+        file.close();
+        std::vector<double> shownMs, emptyMs, shownPeak, emptyPeak;
+        for (int run = 0; run < kRuns; ++run) {
+            const Start shown = TimeStart(home, {"-nologo", drawing}, events);
+            const Start empty = TimeStart(home, {"-nologo"}, events);
+            if (shown.ms < 0 || empty.ms < 0) {
+                failed = true;
+                break;
+            }
+            shownMs.push_back(shown.ms);
+            emptyMs.push_back(empty.ms);
+            shownPeak.push_back(shown.peakMiB);
+            emptyPeak.push_back(empty.peakMiB);
+        }
+        if (failed) {
+            std::fprintf(stderr, "benchmark failed: a start with %d levels did not end well\n", levels);
+            break;
+        }
+        std::printf("%d levels: start showing the drawing %.0f ms, %.0f MiB; empty start %.0f ms, %.0f MiB\n",
+                    levels, Median(shownMs), Median(shownPeak), Median(emptyMs), Median(emptyPeak));
+        const std::string time = std::to_string(levels) + " levels: open and show over an empty start";
+        const std::string memory = std::to_string(levels) + " levels: peak memory over an empty start";
+        goals.PrintGoal(time.c_str(), Median(shownMs) - Median(emptyMs), kGoalMs, " ms");
+        goals.PrintGoal(memory.c_str(), Median(shownPeak) - Median(emptyPeak), kGoalMiB, " MiB");
+    }
+    for (const std::string& missed : goals.Missed())
+        std::fprintf(stderr, "goal missed: %s\n", missed.c_str());
+    return !failed && goals.Missed().empty() ? 0 : 1;
+}
