@@ -14,12 +14,15 @@
 #include "CFxMainFrame.h"
 #include "CFxMessageBox.h"
 #include "CFxScriptEngine.h"
+#include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxRunCommand.h"
 #include "OdEdCancel.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
@@ -418,6 +421,51 @@ std::optional<QMessageBox::StandardButton> QueuedSaveAnswer() {
     return std::nullopt;
 }
 
+// A name for a file in the folder that no file has: the name itself, else the name with "-2",
+// "-3" ... before its suffix. Empty when every one tried is taken.
+QString FreeFileName(const QDir& folder, const QString& name) {
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("dwg") : info.suffix();
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = folder.filePath(
+            n == 1 ? info.completeBaseName() + QLatin1Char('.') + suffix
+                   : QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+    return QString();
+}
+
+// Nobody sits behind a running script to answer whether the changes are saved, and the answer
+// must neither lose them nor leave the script without an end: the drawing is saved to its own
+// file, or, when it never had one, in the working folder under its name (or one no file has
+// there), and the command line and standard error say where. A save that fails stops the script,
+// naming its line, and the drawing stays open with its changes.
+bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& question) {
+    const CFxFileData* data = db->GetFileData();
+    const QString current = data->GetFilename().toQString();
+    const QString target = data->IsNewFile()
+                               ? FreeFileName(QDir::current(), QFileInfo(current).fileName().isEmpty()
+                                                                   ? QStringLiteral("Drawing.dwg")
+                                                                   : QFileInfo(current).fileName())
+                               : current;
+    const bool saved = !target.isEmpty() && (data->IsNewFile() ? CFxDocumentCommands::SaveDrawingAs(document, target)
+                                                               : db->Save(nullptr, false));
+    if (saved) {
+        db->setDBMOD(0);
+        CFxUserIO::WriteNotice(CFxString(
+            Tr("%1 Yes (a running script cannot answer this question): the drawing was saved as %2.")
+                .arg(question, QDir::toNativeSeparators(target))));
+        return true;
+    }
+    const QString reason = db->GetSaveFailure().toQString();
+    const QString where = target.isEmpty() ? QDir::currentPath() : target;
+    FxStopScript(reason.isEmpty()
+                     ? Tr("the drawing could not be saved as %1").arg(QDir::toNativeSeparators(where))
+                     : Tr("the drawing could not be saved as %1: %2").arg(QDir::toNativeSeparators(where), reason));
+    return false;
+}
+
 } // namespace
 
 bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument* document) {
@@ -427,6 +475,8 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
     const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
     const QString question = Tr("Save changes to %1?").arg(name);
     std::optional<QMessageBox::StandardButton> queued = QueuedSaveAnswer();
+    if (!queued && IsAnyScriptRunning())
+        return SaveBehindScript(document, db, question);
     if (queued)
         Message(context, question + (*queued == QMessageBox::Yes  ? Tr(" Yes")
                                      : *queued == QMessageBox::No ? Tr(" No")
@@ -472,16 +522,22 @@ void CFxDocumentCommands::Quit(OdEdCommandContext* context) {
     CFxSystemServices* services = GetFxSystemServices();
     CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
     QPointer<QMainWindow> window = frame ? frame->GetMainWindow() : nullptr;
+    // A quit that a script asked for ends without a person too: a box of the exit (customization
+    // that cannot be written) takes its default and says so, as it would while the script ran.
+    const bool unattended = CFxScriptedAnswers::IsUnattended();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app,
-            [window] {
+            [window, unattended] {
+                CFxScriptedAnswers::Reporter previous;
+                if (unattended)
+                    previous = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
                 if (CFxSystemServices* services = GetFxSystemServices())
                     services->Quit();
-                if (window)
-                    window->close();
-                else
+                if (!window)
                     QCoreApplication::quit();
+                else if (!window->close() && unattended)
+                    CFxScriptedAnswers::SetUnattendedReporter(previous);
             },
             Qt::QueuedConnection);
 }

@@ -25,8 +25,10 @@ bool CFxScriptEngineImpl::RunScript(const char16_t* file) {
     m_lastFile = CFxString(file ? file : u"");
     OdResBufPtr chain;
     m_lastError.clear();
-    if (!ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError, DrawingCodePage()))
+    std::vector<int> lines;
+    if (!ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError, DrawingCodePage(), &lines))
         return false;
+    m_itemLines.swap(lines);
     CFxCommandContext* context = m_document ? m_document->GetFxCommandContext() : nullptr;
     if (!context)
         return false;
@@ -39,6 +41,10 @@ OdCodePageId CFxScriptEngineImpl::DrawingCodePage() const {
     return database ? database->getDWGCODEPAGE() : CP_ANSI_1252;
 }
 
+int CFxScriptEngineImpl::LineOfItem(int index) const {
+    return index >= 0 && index < int(m_itemLines.size()) ? m_itemLines[std::size_t(index)] : 0;
+}
+
 bool CFxScriptEngineImpl::RepeatScript() {
     if (m_lastFile.isEmpty())
         return true;
@@ -47,9 +53,9 @@ bool CFxScriptEngineImpl::RepeatScript() {
 }
 
 bool CFxScriptEngineImpl::ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why,
-                                         OdCodePageId codePage) {
+                                         OdCodePageId codePage, std::vector<int>* lines) {
     QString reason;
-    const bool read = ReadScriptFileChecked(file, chain, reason, codePage);
+    const bool read = ReadScriptFileChecked(file, chain, reason, codePage, lines);
     if (why)
         *why = reason;
     return read;
@@ -58,7 +64,7 @@ bool CFxScriptEngineImpl::ReadScriptFile(const QString& file, OdResBufPtr& chain
 // Only a regular file of bounded size is read: a device or a pipe could hand out input without
 // end, or none, and hold the program in the read.
 bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why,
-                                                OdCodePageId codePage) {
+                                                OdCodePageId codePage, std::vector<int>* lines) {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         why = Tr("the file does not exist");
@@ -77,7 +83,7 @@ bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr
         why = script.errorString();
         return false;
     }
-    return ReadScript(script, chain, codePage, &why);
+    return ReadScript(script, chain, codePage, &why, lines);
 }
 
 namespace {
@@ -110,7 +116,7 @@ bool AllUtf8(const std::vector<FxScriptPiece>& pieces) {
 // A byte that neither reads is refused with its line number, never turned silently into a
 // replacement character.
 bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCodePageId codePage,
-                                     QString* why) {
+                                     QString* why, std::vector<int>* lines) {
     std::vector<FxScriptPiece> pieces;
     char buffer[kMaxLineBytes + 1];
     bool lineStart = true;
@@ -171,6 +177,8 @@ bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCo
         else
             tail->setNext(item.get());
         tail = item;
+        if (lines)
+            lines->push_back(piece.line);
     }
     if (!tail.isNull())
         tail->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());

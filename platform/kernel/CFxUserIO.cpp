@@ -6,10 +6,21 @@
 #include "OdDbObjectId.h"
 #include "OdResBuf.h"
 
+#include <QByteArray>
+
+#include <cstdio>
+
 namespace {
 const int kRTNORM = 5100;
 const int kRTERROR = -5001;
 } // namespace
+
+void CFxUserIO::WriteNotice(const CFxString& text) {
+    WriteToCommandLine(text);
+    const QByteArray line = text.toQString().trimmed().toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
 
 const CFxString& CFxUserIO::GetPrompt() const {
     static const CFxString none;
