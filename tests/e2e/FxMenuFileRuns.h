@@ -37,15 +37,16 @@ inline QStringList FxProbed(const FxProgramHome::Run& run, const QString& probe)
     return lines;
 }
 
-// The profile's "menu_file" as written at the last exit.
-inline QString FxMenuFile(const FxProgramHome& home) {
+// The profile's "menu_file" as written at the last exit; profile is the profile's file in the home.
+inline QString FxMenuFile(const FxProgramHome& home, const QString& profile = kFxDefaultProfileFile) {
     const QRegularExpression entry(QStringLiteral("name=\"menu_file\" type=\"QString\" value=\"([^\"]*)\""));
-    return entry.match(FxReadText(home.Path(kFxDefaultProfileFile))).captured(1);
+    return entry.match(FxReadText(home.Path(profile))).captured(1);
 }
 
 // Points the profile's "menu_file" at the file; a first run must have made the profile.
-inline bool FxUseMenuFile(const FxProgramHome& home, const QString& file) {
-    const QString profile = home.Path(kFxDefaultProfileFile);
+inline bool FxUseMenuFile(const FxProgramHome& home, const QString& file,
+                          const QString& profileFile = kFxDefaultProfileFile) {
+    const QString profile = home.Path(profileFile);
     QString text = FxReadText(profile);
     const QRegularExpression entry(QStringLiteral("(name=\"menu_file\" type=\"QString\" value=\")[^\"]*\""));
     if (!text.contains(entry))

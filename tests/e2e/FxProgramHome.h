@@ -26,6 +26,8 @@ public:
         int exitCode = -1;
         QProcess::ExitStatus status = QProcess::CrashExit;
         QString output;
+        // What the program wrote on standard error.
+        QString errors;
     };
 
     FxProgramHome() {
@@ -79,6 +81,7 @@ public:
         run.exitCode = process.exitCode();
         run.status = process.exitStatus();
         run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.errors = QString::fromLocal8Bit(process.readAllStandardError());
         return run;
     }
 
