@@ -112,7 +112,7 @@ QByteArray MenuSourceWithIds() {
                 text += QStringLiteral("ID_K%1%2[Key %1\\tCtrl+F%3]^C^C_kcmd%1\n")
                             .arg(n)
                             .arg(QString(qMax(1, 14 - QString::number(n).size()), QLatin1Char(' ')))
-                            .arg(i % 12 + 1)
+                            .arg(i / 12 + 1)
                             .toUtf8();
             else
                 text += QStringLiteral("ID_E%1%2[&Entry %1 of menu %3]^C^C_cmd%4\n")

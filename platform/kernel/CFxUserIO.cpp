@@ -16,7 +16,7 @@ const int kRTERROR = -5001;
 } // namespace
 
 void CFxUserIO::WriteNotice(const CFxString& text) {
-    WriteToCommandLine(text);
+    WriteToCommandLine(CFxString(text).EncodeHTML());
     const QByteArray line = text.toQString().trimmed().toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
     std::fflush(stderr);
