@@ -52,6 +52,15 @@ QStringList ShownMenus(const FxProgramHome& home, const QStringList& menus, cons
     return shown;
 }
 
+// Chooses a CUI file (menu "Mine") that lists a legacy menu source beside it (menu "Legacy") as
+// its partial file.
+bool UseCuiWithMenuSource(const FxProgramHome& home, const QString& cui, const QString& source) {
+    return FxWriteText(cui, MineCui(source)) &&
+           FxWriteText(QFileInfo(cui).dir().filePath(source),
+                       "***MENUGROUP=OLDPART\n***POP1\nID_MnOld [Legacy]\nID_OldLine [Line]^C^C_LINE\n") &&
+           FxUseMenuFile(home, cui);
+}
+
 QByteArray Checksum(const QString& path) {
     return QCryptographicHash::hash(FxReadText(path).toUtf8(), QCryptographicHash::Sha1).toHex();
 }
@@ -171,10 +180,7 @@ TEST(CustomizationChoiceEndToEnd, TheMenusOfACuiWithoutWorkspaceAndOfAPartialMen
     FxProgramHome home;
     ASSERT_TRUE(StartWith(home, {}).finished);
     const QString folder = home.Path("menus/");
-    ASSERT_TRUE(FxWriteText(folder + "x.cui", MineCui("old.mnu")));
-    ASSERT_TRUE(FxWriteText(folder + "old.mnu", "***MENUGROUP=OLDPART\n***POP1\nID_MnOld [Legacy]\n"
-                                                "ID_OldLine [Line]^C^C_LINE\n"));
-    ASSERT_TRUE(FxUseMenuFile(home, folder + "x.cui"));
+    ASSERT_TRUE(UseCuiWithMenuSource(home, folder + "x.cui", "old.mnu"));
 
     for (int start = 1; start <= 2; ++start) {
         const QString output = home.Path(QStringLiteral("picks%1.txt").arg(start));
@@ -234,10 +240,7 @@ TEST(CustomizationChoiceEndToEnd, AMenuSourceAndACuiFileOfOneNameBothKeepTheirMe
     FxProgramHome home;
     ASSERT_TRUE(StartWith(home, {}).finished);
     const QString folder = home.Path("menus/");
-    ASSERT_TRUE(FxWriteText(folder + "mine.cui", MineCui("mine.mnu")));
-    ASSERT_TRUE(FxWriteText(folder + "mine.mnu", "***MENUGROUP=OLDPART\n***POP1\nID_MnOld [Legacy]\n"
-                                                 "ID_OldLine [Line]^C^C_LINE\n"));
-    ASSERT_TRUE(FxUseMenuFile(home, folder + "mine.cui"));
+    ASSERT_TRUE(UseCuiWithMenuSource(home, folder + "mine.cui", "mine.mnu"));
     for (int start = 1; start <= 3; ++start)
         EXPECT_EQ(ShownMenus(home, {"Mine", "Legacy"}), QStringList({"Mine", "Legacy"})) << "start " << start;
     const QStringList converted = QDir(folder).entryList({"*.xml"}, QDir::Files, QDir::Name);
