@@ -1,5 +1,6 @@
 #include "CFxUserIO.h"
 
+#include "CFxDocumentManager.h"
 #include "CFxKeywordArray.h"
 #include "CFxSystemServices.h"
 #include "OdArray.h"
@@ -7,6 +8,7 @@
 #include "OdResBuf.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdio>
 
@@ -16,7 +18,9 @@ const int kRTERROR = -5001;
 } // namespace
 
 void CFxUserIO::WriteNotice(const CFxString& text) {
-    WriteToCommandLine(CFxString(text).EncodeHTML());
+    // The drawing the user works in: a question asked while another drawing opens is shown there.
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(text).EncodeHTML(), ACTIVE_DOCUMENT());
     const QByteArray line = text.toQString().trimmed().toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
     std::fflush(stderr);
