@@ -261,8 +261,9 @@ QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const GroupF
             heldBy = target;
             target = QDir::toNativeSeparators(QDir(folder).filePath(ownName));
             if (!MayWriteOver(target, file.source)) {
-                reasons << QStringLiteral("%1, %2 (%3)").arg(
-                    heldBy, target, QCoreApplication::translate("CFxUIImpl", "other files hold these names"));
+                reasons << QStringLiteral("%1, %2 (%3)")
+                               .arg(heldBy, target,
+                                    QCoreApplication::translate("CFxUIImpl", "other files hold these names"));
                 continue;
             }
         }

@@ -235,7 +235,8 @@ void CFxUIMenuItemImpl::MakeKeptEntries(FxMenuDefinitionRefs* refs) {
     }
     CFxUIItemDefinitionCollection* definitions = group ? group->GetItemDefinitions() : nullptr;
     for (const FxMenuDefinitionRef& ref : own)
-        ref.item->ResolveDefinition(definitions ? definitions->Find(ref.id) : nullptr, ref.nameFromDefinition);
+        ref.item->ResolveDefinition(definitions ? definitions->Find(ref.id) : nullptr,
+                                    ref.nameFromDefinition);
     // The entries hold their own uses now.
     ReleaseHeldUses();
 }

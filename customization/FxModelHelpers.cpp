@@ -113,7 +113,8 @@ bool FxIsFile(const QString& path) {
 
 bool FxSamePath(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() &&
-           QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+           QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+               QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 QString FxConvertedFileName(const QString& baseName, const QString& source) {

@@ -449,8 +449,9 @@ bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& que
                                                                    ? QStringLiteral("Drawing.dwg")
                                                                    : QFileInfo(current).fileName())
                                : current;
-    const bool saved = !target.isEmpty() && (data->IsNewFile() ? CFxDocumentCommands::SaveDrawingAs(document, target)
-                                                               : db->Save(nullptr, false));
+    const bool saved =
+        !target.isEmpty() &&
+        (data->IsNewFile() ? CFxDocumentCommands::SaveDrawingAs(document, target) : db->Save(nullptr, false));
     if (saved) {
         db->setDBMOD(0);
         CFxUserIO::WriteNotice(CFxString(
@@ -460,9 +461,10 @@ bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& que
     }
     const QString reason = db->GetSaveFailure().toQString();
     const QString where = target.isEmpty() ? QDir::currentPath() : target;
-    FxStopScript(reason.isEmpty()
-                     ? Tr("the drawing could not be saved as %1").arg(QDir::toNativeSeparators(where))
-                     : Tr("the drawing could not be saved as %1: %2").arg(QDir::toNativeSeparators(where), reason));
+    FxStopScript(
+        reason.isEmpty()
+            ? Tr("the drawing could not be saved as %1").arg(QDir::toNativeSeparators(where))
+            : Tr("the drawing could not be saved as %1: %2").arg(QDir::toNativeSeparators(where), reason));
     return false;
 }
 

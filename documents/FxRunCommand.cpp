@@ -190,11 +190,12 @@ public:
         const int line = engine ? engine->LineOfItem(running) : 0;
         m_parser->ClearBuffer();
         const QString text =
-            line > 0 ? QCoreApplication::translate("CFxCommandParser", "The script %1 stopped at its line %2: %3")
-                           .arg(engine->GetLastScriptFile().toQString())
-                           .arg(line)
-                           .arg(why)
-                     : QCoreApplication::translate("CFxCommandParser", "The script stopped: %1").arg(why);
+            line > 0
+                ? QCoreApplication::translate("CFxCommandParser", "The script %1 stopped at its line %2: %3")
+                      .arg(engine->GetLastScriptFile().toQString())
+                      .arg(line)
+                      .arg(why)
+                : QCoreApplication::translate("CFxCommandParser", "The script stopped: %1").arg(why);
         CFxUserIO::WriteNotice(CFxString(text));
     }
     // The input of a script started while this one runs replaces the rest of this one.

@@ -97,8 +97,8 @@ bool IsProfileText(const QByteArray& bytes) {
         return false;
     const QSettings::SettingsMap values = reader.TakeMap();
     static const QStringList kProfileGroups = {
-        QStringLiteral("profile/"), QStringLiteral("preferences_"), QStringLiteral("files/"),
-        QStringLiteral("variables/"), QStringLiteral("window/"), QStringLiteral("current workspace/")};
+        QStringLiteral("profile/"),   QStringLiteral("preferences_"), QStringLiteral("files/"),
+        QStringLiteral("variables/"), QStringLiteral("window/"),      QStringLiteral("current workspace/")};
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         for (const QString& group : kProfileGroups)
             if (it.key().startsWith(group, Qt::CaseInsensitive))
@@ -331,7 +331,8 @@ int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString&
         CFxSettingsImpl* settings = static_cast<CFxSettingsImpl*>(profile->GetSettings());
         const QString source = ProfileSettingsPath(settings->GetKind(), settings->GetProfileName(), false);
         QByteArray bytes;
-        if (source.isEmpty() || !ReadFileBytes(source, bytes) || !WriteFileBytes(bytes, fileName.toQString(), false))
+        if (source.isEmpty() || !ReadFileBytes(source, bytes) ||
+            !WriteFileBytes(bytes, fileName.toQString(), false))
             return static_cast<int>(eCantOpenFile);
         return 0;
     });

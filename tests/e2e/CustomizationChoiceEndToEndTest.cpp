@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const QString kUserUi = QStringLiteral("config/TARVEKQT/1.0.0/UI/");
@@ -40,7 +39,8 @@ FxProgramHome::Run StartWith(const FxProgramHome& home, const QStringList& event
 }
 
 // The menus of the list that the menu bar shows, in a run that opened each of them.
-QStringList ShownMenus(const FxProgramHome& home, const QStringList& menus, const QStringList& arguments = {}) {
+QStringList ShownMenus(const FxProgramHome& home, const QStringList& menus,
+                       const QStringList& arguments = {}) {
     QStringList events;
     for (const QString& menu : menus)
         events << "menu " + menu << "key Escape";
@@ -200,7 +200,8 @@ TEST(CustomizationChoiceEndToEnd, TheMenusOfACuiWithoutWorkspaceAndOfAPartialMen
 // converted to a file of its own in the user's folder, so that each profile keeps its menus.
 TEST(CustomizationChoiceEndToEnd, SourcesOfOneNameInTwoProfilesKeepTheirOwnMenus) {
     FxProgramHome home;
-    QStringList events = FxTypedEntries({"PROFILE", "_Copy", "A", "Default", "PROFILE", "_Copy", "B", "Default"});
+    QStringList events =
+        FxTypedEntries({"PROFILE", "_Copy", "A", "Default", "PROFILE", "_Copy", "B", "Default"});
     ASSERT_TRUE(StartWith(home, events).finished);
     const QString profiles = QStringLiteral("config/TARVEKQT/1.0.0/Profiles/");
     const struct {

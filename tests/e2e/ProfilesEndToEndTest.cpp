@@ -130,8 +130,8 @@ TEST(ProfilesEndToEnd, ImportTakesOnlyAProfileAndKeepsItsDescription) {
         QFile out(home.Path(file.name));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(file.content);
-        events << Typed({"PROFILE", "_Import", QStringLiteral("From %1").arg(file.name), home.Path(file.name),
-                         "Paths"});
+        events << Typed(
+            {"PROFILE", "_Import", QStringLiteral("From %1").arg(file.name), home.Path(file.name), "Paths"});
     }
     const QString own = home.Path(kProfiles + "Work/profile.xml");
     events << Typed({"PROFILE", "_Copy", "Work", "Default", "PROFILE", "_Import", "Work", own, "Paths"})

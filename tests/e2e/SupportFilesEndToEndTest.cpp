@@ -50,7 +50,8 @@ TEST(SupportFilesEndToEnd, FirstStartAliasAndRecentFiles) {
     EXPECT_TRUE(QFileInfo(home.Path("tmp/TARVEKQT_autosave")).isDir());
     // Every folder of the user's configuration, the copied default folders included, is the
     // user's only.
-    for (QDirIterator it(home.Path("config"), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (QDirIterator it(home.Path("config"), QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString folder = it.next();
         EXPECT_EQ(QFile::permissions(folder) & 0x0077, QFile::Permissions()) << folder.toStdString();

@@ -685,7 +685,8 @@ namespace {
 // Starts the program on the X server with the arguments and waits for its end; false when it did
 // not end within the time (then it is killed).
 bool RunOnServer(const FxProgramHome& home, const QString& display, const QStringList& arguments,
-                 const QStringList& events, QString* output = nullptr, const QString& workingFolder = QString()) {
+                 const QStringList& events, QString* output = nullptr,
+                 const QString& workingFolder = QString()) {
     QProcessEnvironment env = home.Environment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display);
@@ -833,7 +834,8 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtCustomizationBoxes) {
     WriteFile(m_home.Path("line.scr"),
               QStringLiteral("_LINE 0,0 10,10\n\n_SAVEAS\n%1\n_QUIT\n").arg(m_home.Path("one.dxf")).toUtf8());
     QString output;
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output)) << output.toStdString();
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output))
+        << output.toStdString();
     EXPECT_TRUE(output.contains("The customization file " + gone + " was left out")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(m_home.Path("one.dxf")));
     // Written nowhere: neither the source's folder nor the user's customization folder takes a file.
@@ -845,7 +847,8 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtCustomizationBoxes) {
     if (!readOnly.Held() || !readOnlyUi.Held())
         GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
     QFile::remove(m_home.Path("one.dxf"));
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output)) << output.toStdString();
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output))
+        << output.toStdString();
     EXPECT_TRUE(output.contains("The customization could not be written")) << output.toStdString();
     EXPECT_TRUE(output.contains(folder + "x.xml")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(m_home.Path("one.dxf")));
@@ -857,7 +860,8 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtCustomizationBoxes) {
 TEST_F(XServerEndToEnd, AScriptsQuitSavesAChangedNewDrawingAndEnds) {
     WriteFile(m_home.Path("quit.scr"), "_LINE 0,0 10,10\n\n_QUIT\n");
     QString output;
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "quit.scr"}, {}, &output)) << output.toStdString();
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "quit.scr"}, {}, &output))
+        << output.toStdString();
     const QStringList saved = QDir(m_home.Path()).entryList({"Drawing*.dwg"}, QDir::Files);
     ASSERT_EQ(saved.size(), 1) << output.toStdString();
     EXPECT_TRUE(output.contains("the drawing was saved as " + m_home.Path(saved[0]))) << output.toStdString();
@@ -866,12 +870,13 @@ TEST_F(XServerEndToEnd, AScriptsQuitSavesAChangedNewDrawingAndEnds) {
                                            .arg(m_home.Path(saved[0]), m_home.Path("look.dxf"))
                                            .toUtf8());
     ASSERT_TRUE(m_home.Start({"/nologo", "/b", "look.scr"}, m_home.Environment()).finished);
-    EXPECT_TRUE(EntitiesOf(m_home.Path("look.dxf")).filter(QRegularExpression("^LINE 0(\\.0*)? 0(\\.0*)? 10")).size() == 1)
+    EXPECT_TRUE(EntitiesOf(m_home.Path("look.dxf"))
+                    .filter(QRegularExpression("^LINE 0(\\.0*)? 0(\\.0*)? 10"))
+                    .size() == 1)
         << EntitiesOf(m_home.Path("look.dxf")).join(" | ").toStdString();
 
     // A second run does not replace the first drawing: it takes a name no file has.
     EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", m_home.Path("quit.scr")}, {}, &output))
         << output.toStdString();
     EXPECT_EQ(QDir(m_home.Path()).entryList({"Drawing*.dwg"}, QDir::Files).size(), 2) << output.toStdString();
-
 }
