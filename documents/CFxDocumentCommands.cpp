@@ -13,8 +13,10 @@
 #include "CFxInputPointManager.h"
 #include "CFxMainFrame.h"
 #include "CFxMessageBox.h"
+#include "CFxProfileManager.h"
 #include "CFxScriptEngine.h"
 #include "CFxScriptedAnswers.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 #include "FxRunCommand.h"
@@ -436,19 +438,32 @@ QString FreeFileName(const QDir& folder, const QString& name) {
     return QString();
 }
 
+// The folder of automatic saves, which the user can always write: where the changes of a drawing
+// go when its own place refuses them.
+QString AutoSaveFolder() {
+    CFxProfile* profile = GetFxCurrentProfile();
+    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    return files ? files->GetAutoSavePath().toQString() : QString();
+}
+
+// Saves the drawing as a file of a free name in the folder; empty when that fails.
+QString SaveInFolder(CFxDocument* document, const QString& folder, const QString& name) {
+    const QString target = folder.isEmpty() ? QString() : FreeFileName(QDir(folder), name);
+    return !target.isEmpty() && CFxDocumentCommands::SaveDrawingAs(document, target) ? target : QString();
+}
+
 // Nobody sits behind a running script to answer whether the changes are saved, and the answer
 // must neither lose them nor leave the script without an end: the drawing is saved to its own
 // file, or, when it never had one, in the working folder under its name (or one no file has
-// there), and the command line and standard error say where. A save that fails stops the script,
-// naming its line, and the drawing stays open with its changes.
+// there), and the command line and standard error say where. Where that save fails the changes go
+// to the folder of automatic saves, and the script stops there, naming its line and both places;
+// only when that fails too does the drawing stay open with its changes.
 bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& question) {
     const CFxFileData* data = db->GetFileData();
     const QString current = data->GetFilename().toQString();
-    const QString target = data->IsNewFile()
-                               ? FreeFileName(QDir::current(), QFileInfo(current).fileName().isEmpty()
-                                                                   ? QStringLiteral("Drawing.dwg")
-                                                                   : QFileInfo(current).fileName())
-                               : current;
+    const QString name = QFileInfo(current).fileName().isEmpty() ? QStringLiteral("Drawing.dwg")
+                                                                 : QFileInfo(current).fileName();
+    const QString target = data->IsNewFile() ? FreeFileName(QDir::current(), name) : current;
     const bool saved =
         !target.isEmpty() &&
         (data->IsNewFile() ? CFxDocumentCommands::SaveDrawingAs(document, target) : db->Save(nullptr, false));
@@ -460,12 +475,19 @@ bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& que
         return true;
     }
     const QString reason = db->GetSaveFailure().toQString();
-    const QString where = target.isEmpty() ? QDir::currentPath() : target;
+    const QString where = QDir::toNativeSeparators(target.isEmpty() ? QDir::currentPath() : target);
+    const QString failure = reason.isEmpty()
+                                ? Tr("the drawing could not be saved as %1").arg(where)
+                                : Tr("the drawing could not be saved as %1: %2").arg(where, reason);
+    const QString kept = SaveInFolder(document, AutoSaveFolder(), name);
+    if (kept.isEmpty()) {
+        FxStopScript(failure);
+        return false;
+    }
+    db->setDBMOD(0);
     FxStopScript(
-        reason.isEmpty()
-            ? Tr("the drawing could not be saved as %1").arg(QDir::toNativeSeparators(where))
-            : Tr("the drawing could not be saved as %1: %2").arg(QDir::toNativeSeparators(where), reason));
-    return false;
+        Tr("%1; its changes were saved as %2 instead.").arg(failure, QDir::toNativeSeparators(kept)));
+    return true;
 }
 
 } // namespace
@@ -477,7 +499,9 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
     const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
     const QString question = Tr("Save changes to %1?").arg(name);
     std::optional<QMessageBox::StandardButton> queued = QueuedSaveAnswer();
-    if (!queued && IsAnyScriptRunning())
+    // A new drawing behind a script that goes on is saved under the name its next entry gives,
+    // as when a person answers; at the script's end nothing would give one.
+    if (!queued && IsAnyScriptRunning() && (!db->GetFileData()->IsNewFile() || !FxScriptInputRemains()))
         return SaveBehindScript(document, db, question);
     if (queued)
         Message(context, question + (*queued == QMessageBox::Yes  ? Tr(" Yes")

@@ -198,6 +198,17 @@ public:
                 : QCoreApplication::translate("CFxCommandParser", "The script stopped: %1").arg(why);
         CFxUserIO::WriteNotice(CFxString(text));
     }
+    bool InputRemains() const {
+        for (OdResBufPtr item = m_parser->GetBuffer(); !item.isNull(); item = item->next()) {
+            const int type = item->restype();
+            if (type == OdResBuf::kRtNone)
+                continue;
+            if ((type != OdResBuf::kDxfXdAsciiString && type != OdResBuf::kRtString) ||
+                !CFxString(item->getString()).toQString().trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    }
     // The input of a script started while this one runs replaces the rest of this one.
     void Replace(OdResBufPtr input) { m_parser->SetBuffer(input); }
 
@@ -258,6 +269,11 @@ void FxReportUnattendedAnswer(const QString& question, const QString& answer) {
                                                         "cannot answer this question)")
             .arg(question.simplified(), answer);
     CFxUserIO::WriteNotice(CFxString(text));
+}
+
+bool FxScriptInputRemains() {
+    FxScriptRun* run = FxScriptRun::Current();
+    return run && run->InputRemains();
 }
 
 bool FxStopScript(const QString& why) {

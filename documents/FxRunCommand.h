@@ -57,6 +57,8 @@ bool FxStopScript(const QString& why);
 // What a box that nobody can answer (a script runs, or waits to run) says instead: the question
 // and the default answer it took, on the command line and standard error.
 void FxReportUnattendedAnswer(const QString& question, const QString& answer);
+// Whether the running script holds any entry not read yet (blank lines do not count).
+bool FxScriptInputRemains();
 // Whether the parser is the one that reads the running script.
 bool IsRunningScriptParser(const CFxExpressionParser* parser);
 
