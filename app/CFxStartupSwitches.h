@@ -51,6 +51,8 @@ public:
     QString GetScriptFile();
     // Forgets the script, once it has been run.
     void ClearScriptFile() { m_scriptFile.clear(); }
+    // Whether a script was given and has not been run, without looking for its file.
+    bool HasScriptFile() const { return !m_scriptFile.isEmpty(); }
 
     bool IsNoLogo() const;
     bool IsIconic() const;

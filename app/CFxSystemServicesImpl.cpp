@@ -231,6 +231,8 @@ void CFxSystemServicesImpl::Startup() {
         switches.ClearScriptFile();
         return script;
     });
+    if (app && app->GetStartupSwitches().HasScriptFile())
+        m_applications.SetStartupScriptPending();
     m_profileManager.SetHostVariables(m_hostServices.get());
     // The add-on applications are read from the profile as it loads.
     m_profileManager.AddReactor(&m_applications);

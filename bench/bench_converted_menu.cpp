@@ -1,8 +1,10 @@
 // A legacy menu source of 9 MB, of the shape large ones have (pull-down menus with sub-menus,
 // entries with and without ids, a few keys, toolbars with icons, help strings), chosen as the main
-// customization file. Measured in one run: the size of the customization file the program converts
-// it to, against the source (goal at most 3 times); and the start of the real program that reads
-// the converted file, against a start with the shipped customization (goal: at most 2 s); and the
+// customization file; and one of the usual form, where every entry has an id of its own (3,000
+// pull-down menus of 60 entries, 9 MB). Measured in one run: the size of the customization file the
+// program converts each to, against the source (goal at most 3 times); and the start of the real
+// program that reads the converted file, against a start with the shipped customization (goal: at
+// most 2 s, for each); and the
 // quit typed on the command line with the converted file loaded, from the command to the end of
 // the program, in runs alternated with quits with the shipped customization (goal: a median of at
 // most 1 s). The largest memory of the program's runs is printed too. A missed goal fails the
@@ -93,6 +95,38 @@ QByteArray MenuSource() {
     return text;
 }
 
+// The usual form: 3,000 pull-down menus of 60 entries, each entry with an id of its own, the ids
+// aligned in a column as menu authors write them, a few entries with a key and a separator now
+// and then; entries are padded to make the 9 MB.
+QByteArray MenuSourceWithIds() {
+    constexpr int kMenus = 3000;
+    constexpr int kEntries = 60;
+    QByteArray text = "//  A large menu source, an id on every entry\n***MENUGROUP=IDS\n";
+    for (int pop = 1; pop <= kMenus; ++pop) {
+        text += QStringLiteral("***POP%1\n**P%1\nID_Mn%1         [&Menu %1]\n").arg(pop).toUtf8();
+        for (int i = 1; i <= kEntries; ++i) {
+            const int n = pop * 100 + i;
+            if (i % 15 == 0)
+                text += "                  [--]\n";
+            else if (i % 12 == 0)
+                text += QStringLiteral("ID_K%1%2[Key %1\\tCtrl+F%3]^C^C_kcmd%1\n")
+                            .arg(n)
+                            .arg(QString(qMax(1, 14 - QString::number(n).size()), QLatin1Char(' ')))
+                            .arg(i / 12 + 1)
+                            .toUtf8();
+            else
+                text += QStringLiteral("ID_E%1%2[&Entry %1 of menu %3]^C^C_cmd%4\n")
+                            .arg(n)
+                            .arg(QString(qMax(1, 14 - QString::number(n).size()), QLatin1Char(' ')))
+                            .arg(pop)
+                            .arg(n % 4000)
+                            .toUtf8();
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 QProcessEnvironment Environment(const QString& home) {
     QProcessEnvironment env = FxProgramEnvironment(home);
     env.insert("TARVEKQT_TEST_EVENTS", home + "/events.txt");
@@ -173,17 +207,30 @@ bool UseMenuFile(const QString& home, const QString& file) {
     return profile.open(QIODevice::WriteOnly | QIODevice::Truncate) && profile.write(text.toUtf8()) >= 0;
 }
 
-struct Homes {
-    QTemporaryDir shipped;
-    QTemporaryDir converted;
+// A home whose main customization file is a menu source, converted at the first start's exit.
+struct ConvertedHome {
+    QTemporaryDir home;
     QString source;
     QString xml;
     double firstStart = -1;
     bool ready = false;
+
+    qint64 SourceBytes() const { return QFileInfo(source).size(); }
+    qint64 XmlBytes() const { return QFileInfo(xml).size(); }
+    double Ratio() const {
+        return SourceBytes() > 0 && XmlBytes() > 0 ? double(XmlBytes()) / double(SourceBytes()) : -1;
+    }
+};
+
+struct Homes {
+    QTemporaryDir shipped;
+    ConvertedHome mixed;
+    ConvertedHome ids;
 };
 Homes* g_homes = nullptr;
-// Every start with the converted file, printed even when the goal is missed.
+// Every start with each converted file, printed even when the goal is missed.
 std::vector<double> g_convertedStarts;
+std::vector<double> g_idStarts;
 // The quits with the converted file and with the shipped customization, in the order run.
 std::vector<double> g_convertedQuits;
 std::vector<double> g_shippedQuits;
@@ -196,19 +243,67 @@ void PrintQuits(const char* what, const std::vector<double>& quits) {
 }
 
 // The first start imports the source and converts it at exit; the later ones read the XML.
-void Prepare(Homes& homes) {
-    homes.source = homes.converted.path() + "/menus/big.mnu";
-    homes.xml = homes.converted.path() + "/menus/big.xml";
-    QDir().mkpath(homes.converted.path() + "/menus");
-    QFile source(homes.source);
-    if (!MakeHome(homes.shipped.path()) || !MakeHome(homes.converted.path()) ||
-        !source.open(QIODevice::WriteOnly) || source.write(MenuSource()) < 0)
+void Prepare(ConvertedHome& home, const QByteArray& text) {
+    const QString root = home.home.path();
+    home.source = root + "/menus/big.mnu";
+    home.xml = root + "/menus/big.xml";
+    QDir().mkpath(root + "/menus");
+    QFile source(home.source);
+    if (!MakeHome(root) || !source.open(QIODevice::WriteOnly) || source.write(text) < 0)
         return;
     source.close();
-    if (!UseMenuFile(homes.converted.path(), homes.source))
+    if (!UseMenuFile(root, home.source))
         return;
-    homes.firstStart = StartSeconds(homes.converted.path());
-    homes.ready = homes.firstStart > 0 && QFileInfo(homes.xml).isFile();
+    home.firstStart = StartSeconds(root);
+    home.ready = home.firstStart > 0 && QFileInfo(home.xml).isFile();
+}
+
+void Prepare(Homes& homes) {
+    if (!MakeHome(homes.shipped.path()))
+        return;
+    Prepare(homes.mixed, MenuSource());
+    Prepare(homes.ids, MenuSourceWithIds());
+}
+
+// The later starts with a converted file; the slowest must stay within the goal.
+void StartConverted(benchmark::State& state, const ConvertedHome& home, std::vector<double>& starts) {
+    if (!home.ready) {
+        state.SkipWithError("the menu source was not converted");
+        return;
+    }
+    double slowest = 0;
+    for (auto _ : state) {
+        const double seconds = StartSeconds(home.home.path());
+        starts.push_back(seconds);
+        if (seconds < 0)
+            state.SkipWithError("the program did not start");
+        slowest = std::max(slowest, seconds);
+    }
+    if (slowest > kStartGoalSeconds)
+        state.SkipWithError("a start with the converted menu file took longer than 2 s");
+}
+
+// The ratio of a converted file to its source and the starts that read it, against the goals.
+void PrintConverted(const char* what, const ConvertedHome& home, std::vector<double>& starts) {
+    const double ratio = home.Ratio();
+    std::printf("%s: menu source %.1f MB, converted file %.1f MB: %.2f times the source (goal at most "
+                "%.1f)%s\n",
+                what, home.SourceBytes() / 1048576.0, home.XmlBytes() / 1048576.0, ratio, kSizeGoal,
+                ratio < 0 || ratio > kSizeGoal ? "  MISSED" : "");
+    std::printf("%s: first start, importing the source and converting it at exit: %.2f s\n", what,
+                home.firstStart);
+    std::sort(starts.begin(), starts.end());
+    std::printf("%s: starts reading the converted file:", what);
+    for (double seconds : starts)
+        std::printf(" %.2f s", seconds);
+    if (!starts.empty()) {
+        const double slowest = starts.back();
+        std::printf(" (median %.2f s)\n%s: slowest start reading the converted file: %.2f s (goal at most "
+                    "%.1f s)%s",
+                    FxMedian(starts), what, slowest, kStartGoalSeconds,
+                    slowest < 0 || slowest > kStartGoalSeconds ? "  MISSED" : "");
+    }
+    std::printf("\n");
 }
 
 void BM_StartShipped(benchmark::State& state) {
@@ -218,31 +313,22 @@ void BM_StartShipped(benchmark::State& state) {
 }
 
 void BM_StartConverted(benchmark::State& state) {
-    if (!g_homes->ready) {
-        state.SkipWithError("the menu source was not converted");
-        return;
-    }
-    double slowest = 0;
-    for (auto _ : state) {
-        const double seconds = StartSeconds(g_homes->converted.path());
-        g_convertedStarts.push_back(seconds);
-        if (seconds < 0)
-            state.SkipWithError("the program did not start");
-        slowest = std::max(slowest, seconds);
-    }
-    if (slowest > kStartGoalSeconds)
-        state.SkipWithError("a start with the converted menu file took longer than 2 s");
+    StartConverted(state, g_homes->mixed, g_convertedStarts);
+}
+
+void BM_StartConvertedWithIds(benchmark::State& state) {
+    StartConverted(state, g_homes->ids, g_idStarts);
 }
 
 // Alternated: a quit with the shipped customization, then one with the converted file.
 void BM_QuitConverted(benchmark::State& state) {
-    if (!g_homes->ready) {
+    if (!g_homes->mixed.ready) {
         state.SkipWithError("the menu source was not converted");
         return;
     }
     for (auto _ : state) {
         g_shippedQuits.push_back(QuitSeconds(g_homes->shipped.path()));
-        g_convertedQuits.push_back(QuitSeconds(g_homes->converted.path()));
+        g_convertedQuits.push_back(QuitSeconds(g_homes->mixed.home.path()));
         if (g_shippedQuits.back() < 0 || g_convertedQuits.back() < 0)
             state.SkipWithError("the program did not start or end");
     }
@@ -252,6 +338,7 @@ void BM_QuitConverted(benchmark::State& state) {
 
 BENCHMARK(BM_StartShipped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_StartConverted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_StartConvertedWithIds)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_QuitConverted)->Unit(benchmark::kMillisecond)->Iterations(kQuitRuns)->UseRealTime();
 
 } // namespace
@@ -261,28 +348,9 @@ int main(int argc, char** argv) {
     Homes homes;
     g_homes = &homes;
     Prepare(homes);
-    const qint64 source = QFileInfo(homes.source).size();
-    const qint64 xml = QFileInfo(homes.xml).size();
-    const double ratio = source > 0 && xml > 0 ? double(xml) / double(source) : -1;
     int status = FxRunBenchmarks(argc, argv, [&](const FxTimingReporter& reporter) {
-        std::printf(
-            "menu source %.1f MB, converted file %.1f MB: %.2f times the source (goal at most %.1f)%s\n",
-            source / 1048576.0, xml / 1048576.0, ratio, kSizeGoal,
-            ratio < 0 || ratio > kSizeGoal ? "  MISSED" : "");
-        std::printf("first start, importing the source and converting it at exit: %.2f s\n",
-                    homes.firstStart);
-        std::sort(g_convertedStarts.begin(), g_convertedStarts.end());
-        std::printf("starts reading the converted file:");
-        for (double seconds : g_convertedStarts)
-            std::printf(" %.2f s", seconds);
-        if (!g_convertedStarts.empty()) {
-            const double slowest = g_convertedStarts.back();
-            std::printf(
-                " (median %.2f s)\nslowest start reading the converted file: %.2f s (goal at most %.1f s)%s",
-                FxMedian(g_convertedStarts), slowest, kStartGoalSeconds,
-                slowest < 0 || slowest > kStartGoalSeconds ? "  MISSED" : "");
-        }
-        std::printf("\n");
+        PrintConverted("entries with and without ids", homes.mixed, g_convertedStarts);
+        PrintConverted("an id on every entry", homes.ids, g_idStarts);
         // The timed runs end when the program has quit, so these figures hold the quit as well.
         FxTimingReporter::Times converted;
         if (reporter.Find("BM_StartConverted/iterations:3/real_time", converted))
@@ -305,7 +373,10 @@ int main(int argc, char** argv) {
     });
     const double quit = FxMedian(g_convertedQuits);
     const bool quitMissed = !g_convertedQuits.empty() && (quit < 0 || quit > kQuitGoalSeconds);
-    if (ratio < 0 || ratio > kSizeGoal || quitMissed)
+    for (const ConvertedHome* home : {&homes.mixed, &homes.ids})
+        if (home->Ratio() < 0 || home->Ratio() > kSizeGoal)
+            status = 1;
+    if (quitMissed)
         status = 1;
     g_homes = nullptr;
     return status;

@@ -295,7 +295,7 @@ void CFxUIGroupImpl::ReadGroupStart(QXmlStreamReader& reader, QDomDocument& rest
         if (ref.entriesBelow)
             ref.item->HoldUseForEntry(definition);
         else
-            ref.item->SetDefinition(definition);
+            ref.item->ResolveDefinition(definition, ref.nameFromDefinition);
     }
 }
 

@@ -35,6 +35,10 @@ public:
 
     CFxString GetName() const override { return m_name; }
     CFxString GetFileName() const override { return m_fileName; }
+    // The file the group was read from: its file name, unless it was imported from a legacy menu
+    // file, whose converted form the file name names.
+    CFxString GetSourceFile() const { return m_sourceFile.isEmpty() ? m_fileName : m_sourceFile; }
+    void SetSourceFile(const CFxString& file) { m_sourceFile = file; }
     bool IsMain() const override { return m_main; }
     CFxUIIterator<CFxUIWorkspace>* GetWorkspaces() override;
     CFxUIItemDefinitionCollection* GetItemDefinitions() override { return &m_definitions; }
@@ -138,5 +142,6 @@ private:
     CFxString m_name;
     CFxString m_id;
     CFxString m_fileName;
+    CFxString m_sourceFile;
     bool m_main = false;
 };

@@ -540,7 +540,6 @@ void CFxUIImpl::UnloadAll() {
     m_startupGroup.reset();
     m_cursorMenu = nullptr;
     m_partialFiles.clear();
-    m_legacySources.clear();
     m_toolbarWidgets.clear();
     FxNoteModelChange();
     GroupMap groups;

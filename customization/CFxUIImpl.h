@@ -343,9 +343,12 @@ private:
     // refer to at all join it, so that what a loaded file defines shows; true when any joined.
     bool ShowUnlistedGroups(const std::set<CFxUIGroup*>* only);
     std::set<CFxUIGroup*> GroupSet() const;
-    // The groups written to one customization file.
+    // The groups read from one file, written to one customization file.
     struct GroupFile {
+        // The groups' file name, and the file they were read from (the same but for a legacy
+        // menu file).
         QString file;
+        QString source;
         std::vector<CFxUIGroupImpl*> groups;
         bool main = false;
     };
@@ -359,11 +362,16 @@ private:
     // Puts the groups together again and writes each file (one not written is listed in failures).
     void WriteGroupFiles(const std::vector<GroupFile>& files, QStringList& failures);
     // Writes one document of groups, read back; the path written, or empty with the reason.
-    QString WriteGroupDocument(const QDomDocument& document, const QString& groupFile, int groups,
-                               QString& problem);
+    QString WriteGroupDocument(const QDomDocument& document, const GroupFile& file, QString& problem);
+    // Whether the customization read from source may be written to target: target is that file,
+    // no file is there, or the record knows target as written by the program from source.
+    bool MayWriteOver(const QString& target, const QString& source);
+    // Whether the file holds the main file that "menu_file" chose.
+    bool IsChosenMainFile(const GroupFile& file) const;
     // Puts the partial-file list first in a main file's document, each entry where it was written.
     void ListPartialFiles(QDomDocument& document, const std::map<QString, QString>& written) const;
-    // The names that list gives the partial files, given where each file was written.
+    // The names that list gives the partial files, given where the groups of each source were
+    // written.
     QStringList PartialFileNames(const std::map<QString, QString>& written) const;
 
     std::vector<CFxString> m_partialFiles;
@@ -411,9 +419,6 @@ private:
     CFxString m_chosenMainFile;
     // The program's own main file loaded for this session only: it is never written.
     CFxString m_sessionOnlyFile;
-    // The source of each group read from a legacy menu file, by the group's ".xml" file: a group
-    // that cannot be written anywhere stays listed by its source.
-    std::map<CFxString, CFxString> m_legacySources;
     bool m_writeFailureShown = false;
     // The model's revision when its files were last read or written; none before a load.
     quint64 m_filesRevision = ~quint64(0);

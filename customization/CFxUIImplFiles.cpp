@@ -235,29 +235,55 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
     return result;
 }
 
-QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const QString& groupFile, int groups,
-                                      QString& problem) {
-    // Beside the group's file first; a folder that takes no file (read-only, shared, a file in the
-    // way) sends it to the user's own customization folder.
-    const QString beside = XmlFormOf(CFxString(groupFile)).toQString();
-    QStringList targets{beside};
+bool CFxUIImpl::MayWriteOver(const QString& target, const QString& source) {
+    const QFileInfo info(target);
+    if (FxSamePath(target, source) || (!info.exists() && !info.isSymLink()))
+        return true;
+    return FxSamePath(m_writtenFiles.SourceOf(target), source);
+}
+
+QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const GroupFile& file, QString& problem) {
+    // Beside the group's file first; a folder that takes no file (read-only, shared) sends it to
+    // the user's own customization folder. In each folder the converted name is taken unless a
+    // file that the program did not write from this source holds it (the user's own, or the
+    // converted form of a source of the same name elsewhere): then a name of this source's own.
+    const QFileInfo plain(XmlFormOf(CFxString(file.file)).toQString());
+    QStringList folders{plain.path()};
     const QString own = UserCustomizationFolder();
-    const QString ownTarget = QDir::toNativeSeparators(own + QFileInfo(beside).fileName());
-    if (!own.isEmpty() && QFileInfo(ownTarget).absoluteFilePath() != QFileInfo(beside).absoluteFilePath())
-        targets << ownTarget;
+    if (!own.isEmpty() && !FxSamePath(own, plain.path()))
+        folders << own;
+    const QString ownName = FxConvertedFileName(plain.completeBaseName(), file.source);
     QStringList reasons;
-    for (const QString& target : targets) {
+    for (const QString& folder : folders) {
+        QString target = QDir::toNativeSeparators(QDir(folder).filePath(plain.fileName()));
+        QString heldBy;
+        if (!MayWriteOver(target, file.source)) {
+            heldBy = target;
+            target = QDir::toNativeSeparators(QDir(folder).filePath(ownName));
+            if (!MayWriteOver(target, file.source)) {
+                reasons << QStringLiteral("%1, %2 (%3)")
+                               .arg(heldBy, target,
+                                    QCoreApplication::translate("CFxUIImpl", "other files hold these names"));
+                continue;
+            }
+        }
         QString error;
         bool unchanged = false;
         QByteArray text;
         // A file found to hold the text already has just been compared byte for byte.
         if (!FxWriteCustomizationXml(document, target, true, &error, &unchanged, &text)) {
             reasons << QStringLiteral("%1 (%2)").arg(target, error);
-        } else if (!unchanged && !FxHoldsCustomizationGroups(target, groups)) {
+        } else if (!unchanged && !FxHoldsCustomizationGroups(target, int(file.groups.size()))) {
             reasons << QStringLiteral("%1 (%2)").arg(
                 target, QCoreApplication::translate("CFxUIImpl", "it does not read back"));
         } else {
-            m_writtenFiles.NoteWritten(target, text);
+            m_writtenFiles.NoteWritten(target, text, file.source);
+            if (!heldBy.isEmpty())
+                FxShowCustomizationNotice(
+                    QCoreApplication::translate("CFxUIImpl",
+                                                "The customization read from %1 was written to %2: %3 "
+                                                "holds another file, which was left as it is.")
+                        .arg(file.source, target, heldBy));
             return target;
         }
     }
@@ -266,8 +292,8 @@ QString CFxUIImpl::WriteGroupDocument(const QDomDocument& document, const QStrin
 }
 
 std::vector<CFxUIImpl::GroupFile> CFxUIImpl::GroupFiles() const {
-    // Groups imported from one file (the menu groups of a CUI file) go into one file, so that none
-    // of them overwrites another.
+    // Groups read from one file (the menu groups of a CUI file) go into one file, so that none of
+    // them overwrites another; groups read from different files never share one.
     std::vector<GroupFile> files;
     for (const auto& entry : m_groups) {
         CFxUIGroup* group = entry.second;
@@ -276,15 +302,19 @@ std::vector<CFxUIImpl::GroupFile> CFxUIImpl::GroupFiles() const {
         // of an unreadable one is never written.
         if (!impl || group->GetFileName().isEmpty() || group->GetFileName() == m_sessionOnlyFile)
             continue;
-        const QString file = group->GetFileName().toQString();
+        const QString source = impl->GetSourceFile().toQString();
         auto found = std::find_if(files.begin(), files.end(),
-                                  [&file](const GroupFile& written) { return written.file == file; });
+                                  [&source](const GroupFile& written) { return written.source == source; });
         if (found == files.end())
-            found = files.insert(files.end(), GroupFile{file, {}, false});
+            found = files.insert(files.end(), GroupFile{group->GetFileName().toQString(), source, {}, false});
         found->groups.push_back(impl);
         found->main = found->main || group->IsMain();
     }
     return files;
+}
+
+bool CFxUIImpl::IsChosenMainFile(const GroupFile& file) const {
+    return file.main && !m_chosenMainFile.isEmpty() && FxSamePath(m_chosenMainFile.toQString(), file.source);
 }
 
 bool CFxUIImpl::FilesHoldModel(const std::vector<GroupFile>& files) {
@@ -295,9 +325,9 @@ bool CFxUIImpl::FilesHoldModel(const std::vector<GroupFile>& files) {
     // file must list the partial files as it did (one left out of this session is listed no more).
     std::map<QString, QString> written;
     for (const GroupFile& file : files) {
-        if (XmlFormOf(CFxString(file.file)).toQString() != file.file)
+        if (file.source != file.file || XmlFormOf(CFxString(file.file)).toQString() != file.file)
             return false;
-        written[file.file] = file.file;
+        written[file.source] = file.file;
     }
     const bool listed =
         std::none_of(files.begin(), files.end(), [](const GroupFile& file) { return file.main; }) ||
@@ -314,8 +344,7 @@ void CFxUIImpl::KeepGroupFiles(const std::vector<GroupFile>& files) {
         if (FxIsInUserFolders(kept.file))
             QFile::setPermissions(kept.file, QFile::ReadOwner | QFile::WriteOwner);
         CFxSystemFiles* systemFiles = SystemFiles();
-        if (kept.main && systemFiles && !m_chosenMainFile.isEmpty() &&
-            XmlFormOf(m_chosenMainFile) == XmlFormOf(CFxString(kept.file)))
+        if (systemFiles && IsChosenMainFile(kept))
             systemFiles->SetMenuFile(CFxString(kept.file));
     }
 }
@@ -342,19 +371,17 @@ void CFxUIImpl::WriteGroupFiles(const std::vector<GroupFile>& files, QStringList
             if (main)
                 ListPartialFiles(documents[i], written);
             QString problem;
-            const QString target =
-                WriteGroupDocument(documents[i], file.file, int(file.groups.size()), problem);
+            const QString target = WriteGroupDocument(documents[i], file, problem);
             if (target.isEmpty()) {
                 failures << problem;
                 continue;
             }
             if (main)
                 m_readPartialFiles = PartialFileNames(written);
-            written[file.file] = target;
+            written[file.source] = target;
             // The converted main file has been written and read back: the next start reads it.
             CFxSystemFiles* systemFiles = SystemFiles();
-            if (main && systemFiles && !m_chosenMainFile.isEmpty() &&
-                XmlFormOf(m_chosenMainFile) == XmlFormOf(CFxString(file.file)))
+            if (systemFiles && IsChosenMainFile(file))
                 systemFiles->SetMenuFile(CFxString(target));
         }
     }
@@ -406,15 +433,25 @@ void CFxUIImpl::ListPartialFiles(QDomDocument& document, const std::map<QString,
 
 QStringList CFxUIImpl::PartialFileNames(const std::map<QString, QString>& written) const {
     // A partial file is listed where its groups were written; one that could not be written stays
-    // listed by the file it was read from, so that the next start reads it again.
+    // listed by the file it was read from, so that the next start reads it again. Legacy menu
+    // files of one name ("a.mnu" and "a.mns") share a file name but are each listed where they
+    // went.
     QStringList names;
     for (const CFxString& partial : m_partialFiles) {
-        const auto found = written.find(partial.toQString());
-        if (found != written.end()) {
-            names << found->second;
-        } else {
-            const auto source = m_legacySources.find(partial);
-            names << (source != m_legacySources.end() ? source->second.toQString() : partial.toQString());
+        QStringList sources;
+        for (const auto& entry : m_groups) {
+            const auto* group = dynamic_cast<const CFxUIGroupImpl*>(entry.second);
+            if (group && !group->IsMain() && group->GetFileName() == partial &&
+                !sources.contains(group->GetSourceFile().toQString()))
+                sources << group->GetSourceFile().toQString();
+        }
+        if (sources.isEmpty())
+            sources << partial.toQString();
+        for (const QString& source : sources) {
+            const auto found = written.find(source);
+            const QString name = found != written.end() ? found->second : source;
+            if (!names.contains(name))
+                names << name;
         }
     }
     return names;
@@ -446,6 +483,7 @@ bool CFxUIImpl::LoadByReader(const CFxString& path, bool main) {
     QString problem;
     bool refused = false;
     bool loaded = false;
+    const std::set<CFxUIGroup*> before = GroupSet();
     if (suffix == QLatin1String("mnu") || suffix == QLatin1String("mns")) {
         CFxMnuImporter importer;
         loaded = importer.Import(path, main);
@@ -458,7 +496,10 @@ bool CFxUIImpl::LoadByReader(const CFxString& path, bool main) {
         problem = QCoreApplication::translate("CFxUIImpl", "files of this kind hold no customization");
     }
     if (loaded) {
-        m_legacySources[XmlFormOf(path)] = path;
+        // The groups' file names are the converted form; each remembers the file it came from.
+        for (CFxUIGroup* group : GroupSet())
+            if (auto* impl = dynamic_cast<CFxUIGroupImpl*>(group); impl && !before.count(group))
+                impl->SetSourceFile(path);
         FxNoteModelChange();
         return true;
     }

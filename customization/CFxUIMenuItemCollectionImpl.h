@@ -22,6 +22,8 @@ struct FxMenuDefinitionRef {
     CFxUIMenuItemImpl* item;
     CFxString id;
     bool entriesBelow;
+    // The element had no "name": the entry takes its definition's.
+    bool nameFromDefinition = false;
 };
 // A large file lists hundreds of thousands: a deque grows without moving them.
 using FxMenuDefinitionRefs = std::deque<FxMenuDefinitionRef>;

@@ -116,9 +116,10 @@ void CFxUIMenuItemImpl::EnterAlias(const CFxString& alias, CFxUIGroup* group) {
 
 bool CFxUIMenuItemImpl::ReadXml(const QDomElement& element, CFxUIGroup* group, int depth) {
     m_uid = CFxString(element.attribute(QStringLiteral("UID")));
-    SetDefinition(FxFindDefinition(group, element.attribute(QStringLiteral("definition_ref"))));
     m_type = element.attribute(QStringLiteral("type")).toInt();
     m_name = CFxString(element.attribute(QStringLiteral("name")));
+    ResolveDefinition(FxFindDefinition(group, element.attribute(QStringLiteral("definition_ref"))),
+                      !element.hasAttribute(QStringLiteral("name")));
     const QDomElement aliases = FxFirstChild(element, "aliases");
     for (QDomElement alias = FxFirstChild(aliases, "alias"); !alias.isNull();
          alias = alias.nextSiblingElement(QStringLiteral("alias"))) {
@@ -127,6 +128,12 @@ bool CFxUIMenuItemImpl::ReadXml(const QDomElement& element, CFxUIGroup* group, i
     SetObsolete(FxIsTrueAttribute(element, "obsolete"));
     m_subItems.ReadXml(element, group, depth);
     return true;
+}
+
+void CFxUIMenuItemImpl::ResolveDefinition(CFxUIItemDefinition* definition, bool nameFromDefinition) {
+    SetDefinition(definition);
+    if (definition && nameFromDefinition)
+        m_name = definition->GetName();
 }
 
 void CFxUIMenuItemImpl::ReadAlias(const QString& text, CFxUIGroup* group) {
@@ -145,8 +152,9 @@ bool CFxUIMenuItemImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxM
         const QXmlStreamAttributes attributes = reader.attributes();
         m_uid = FxAttributeText(attributes, "UID");
         CFxString definition = FxAttributeText(attributes, "definition_ref");
+        const bool named = attributes.hasAttribute(QLatin1String("name"));
         if (!definition.isEmpty())
-            refs.push_back({this, std::move(definition), false});
+            refs.push_back({this, std::move(definition), false, !named});
         m_type = attributes.value(QLatin1String("type")).toInt();
         m_name = FxAttributeText(attributes, "name");
         SetObsolete(FxIsTrueAttribute(attributes, "obsolete"));
@@ -227,7 +235,8 @@ void CFxUIMenuItemImpl::MakeKeptEntries(FxMenuDefinitionRefs* refs) {
     }
     CFxUIItemDefinitionCollection* definitions = group ? group->GetItemDefinitions() : nullptr;
     for (const FxMenuDefinitionRef& ref : own)
-        ref.item->SetDefinition(definitions ? definitions->Find(ref.id) : nullptr);
+        ref.item->ResolveDefinition(definitions ? definitions->Find(ref.id) : nullptr,
+                                    ref.nameFromDefinition);
     // The entries hold their own uses now.
     ReleaseHeldUses();
 }
@@ -237,7 +246,11 @@ bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const {
     parent.appendChild(element);
     if (!m_uid.isEmpty())
         element.setAttribute(QStringLiteral("UID"), m_uid.toQString());
-    element.setAttribute(QStringLiteral("name"), m_name.toQString());
+    // An entry named as its definition is written without a name, which the reader takes from
+    // the definition: a converted menu with an id on every entry stays within three times the
+    // size of its source.
+    if (!m_definition || m_name.isEmpty() || m_name != m_definition->GetName())
+        element.setAttribute(QStringLiteral("name"), m_name.toQString());
     // Separators and sub-menus refer to no definition: the reader takes a missing one as none.
     if (m_definition)
         element.setAttribute(QStringLiteral("definition_ref"), m_definition->GetId().toQString());

@@ -27,6 +27,9 @@ public:
     CFxString GetUID() const override { return m_uid; }
     CFxString GetName() const override { return m_name; }
     void SetName(const CFxString& name) override { FxKeepValue(m_name, name); }
+    // The definition the entry's reference names, once the group's definitions are read; an entry
+    // written without a name (it had its definition's) takes the definition's name.
+    void ResolveDefinition(CFxUIItemDefinition* definition, bool nameFromDefinition);
     std::vector<CFxString> GetAliases() const override { return m_aliases; }
     void AddAlias(const CFxString& alias) override;
     void SetDefinition(CFxUIItemDefinition* definition) override;

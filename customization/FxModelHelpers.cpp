@@ -5,11 +5,13 @@
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "CFxUIItemDefinitionImpl.h"
+#include "CFxUserIO.h"
 #include "FxRegularFileQt.h"
 
 #include "FxPrivateRuntimeDir.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDir>
@@ -107,6 +109,18 @@ CFxUIItemDefinition* FxFindDefinition(CFxUIGroup* group, const QString& id) {
 
 bool FxIsFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool FxSamePath(const QString& a, const QString& b) {
+    return !a.isEmpty() && !b.isEmpty() &&
+           QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+               QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+QString FxConvertedFileName(const QString& baseName, const QString& source) {
+    const QByteArray key = QDir::cleanPath(QFileInfo(source).absoluteFilePath()).toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(8);
+    return baseName + QLatin1Char('-') + QString::fromLatin1(digest) + QStringLiteral(".xml");
 }
 
 QString FxLowerSuffix(const CFxString& path) {
@@ -230,6 +244,10 @@ void FxShowCustomizationWarning(const QString& text) {
     CFxMessageBox box(QMessageBox::Warning, window ? window->windowTitle() : QString(), text, QMessageBox::Ok,
                       window);
     box.exec();
+}
+
+void FxShowCustomizationNotice(const QString& text) {
+    CFxUserIO::WriteNotice(CFxString(QLatin1Char('\n') + text));
 }
 
 bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {

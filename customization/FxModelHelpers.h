@@ -35,6 +35,11 @@ CFxUIItemDefinition* FxFindDefinition(CFxUIGroup* group, const QString& id);
 
 // True for a path that names a regular file (not a folder, FIFO or device).
 bool FxIsFile(const QString& path);
+// True when both paths, made absolute and clean, are the same; false when either is empty.
+bool FxSamePath(const QString& a, const QString& b);
+// The name of a converted customization file that belongs to one source: the base name, "-",
+// eight hexadecimal digits of a digest of the source's absolute path, and ".xml".
+QString FxConvertedFileName(const QString& baseName, const QString& source);
 // The suffix of a file name in lower case: "cui" for "Menu.CUI".
 QString FxLowerSuffix(const CFxString& path);
 
@@ -87,3 +92,6 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
 bool FxHoldsCustomizationGroups(const QString& path, int groups);
 // Shows a warning box titled and parented like the main window.
 void FxShowCustomizationWarning(const QString& text);
+// Says what the program did with the customization files on its own, which needs no answer: on
+// the command line and on standard error, read also where nobody watches the window.
+void FxShowCustomizationNotice(const QString& text);

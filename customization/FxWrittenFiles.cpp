@@ -28,7 +28,7 @@ void FxWrittenFiles::SetRecordFile(const QString& recordFile) {
         return;
     m_recordFile = recordFile;
     m_recordLoaded = false;
-    m_digests.clear();
+    m_entries.clear();
 }
 
 FxWrittenFiles::Stamp FxWrittenFiles::StampOf(const QString& path) {
@@ -46,16 +46,23 @@ void FxWrittenFiles::NoteRead(const QString& path) {
     m_stamps[Key(path)] = StampOf(path);
 }
 
-void FxWrittenFiles::NoteWritten(const QString& path, const QByteArray& text) {
+void FxWrittenFiles::NoteWritten(const QString& path, const QByteArray& text, const QString& source) {
     const QString key = Key(path);
     m_stamps[key] = StampOf(path);
     LoadRecord();
-    QByteArray& digest = m_digests[key];
+    Entry& entry = m_entries[key];
     const QByteArray made = Digest(text);
-    if (digest != made) {
-        digest = made;
+    const QString from = source.isEmpty() ? key : Key(source);
+    if (entry.digest != made || entry.source != from) {
+        entry = Entry{made, from};
         m_recordChanged = true;
     }
+}
+
+QString FxWrittenFiles::SourceOf(const QString& path) {
+    LoadRecord();
+    const auto entry = m_entries.find(Key(path));
+    return entry == m_entries.end() ? QString() : entry->second.source;
 }
 
 bool FxWrittenFiles::HoldsLastWritten(const QString& path) {
@@ -65,14 +72,14 @@ bool FxWrittenFiles::HoldsLastWritten(const QString& path) {
         !(StampOf(path) == stamp->second))
         return false;
     LoadRecord();
-    const auto digest = m_digests.find(key);
-    if (digest == m_digests.end())
+    const auto entry = m_entries.find(key);
+    if (entry == m_entries.end())
         return false;
     QFile file(path);
     if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
         return false;
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    return hash.addData(&file) && hash.result().toHex() == digest->second;
+    return hash.addData(&file) && hash.result().toHex() == entry->second.digest;
 }
 
 void FxWrittenFiles::LoadRecord() {
@@ -83,12 +90,19 @@ void FxWrittenFiles::LoadRecord() {
     if (m_recordFile.isEmpty() || !FxOpenRegularFile(file, QIODevice::ReadOnly) ||
         file.size() > kMaxRecordBytes)
         return;
-    // One line per file: the digest, a blank, the absolute path.
+    // One line per file: the digest, a blank, the absolute path. The source follows the digest
+    // after a colon, in hexadecimal UTF-8, so that no character of a path can end it; a record of
+    // an earlier version has none.
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (const QByteArray& line : lines) {
         const int blank = line.indexOf(' ');
-        if (blank > 0)
-            m_digests[QString::fromUtf8(line.mid(blank + 1))] = line.left(blank);
+        if (blank <= 0)
+            continue;
+        const QByteArray head = line.left(blank);
+        const int colon = head.indexOf(':');
+        Entry& entry = m_entries[QString::fromUtf8(line.mid(blank + 1))];
+        entry.digest = colon < 0 ? head : head.left(colon);
+        entry.source = colon < 0 ? QString() : QString::fromUtf8(QByteArray::fromHex(head.mid(colon + 1)));
     }
 }
 
@@ -96,9 +110,13 @@ bool FxWrittenFiles::Store() {
     if (!m_recordChanged || m_recordFile.isEmpty())
         return true;
     QByteArray text;
-    for (const auto& entry : m_digests) {
-        if (!entry.first.contains(QLatin1Char('\n')))
-            text += entry.second + ' ' + entry.first.toUtf8() + '\n';
+    for (const auto& entry : m_entries) {
+        if (entry.first.contains(QLatin1Char('\n')))
+            continue;
+        text += entry.second.digest;
+        if (!entry.second.source.isEmpty())
+            text += ':' + entry.second.source.toUtf8().toHex();
+        text += ' ' + entry.first.toUtf8() + '\n';
     }
     if (!QDir().mkpath(QFileInfo(m_recordFile).absolutePath()))
         return false;

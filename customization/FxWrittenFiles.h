@@ -1,7 +1,9 @@
 // What the program knows of the customization files it read and wrote: the size and time of each
 // when it was read or last written in this session, and, kept in a small file across sessions, a
-// digest of the text it last wrote (or found already there) in each. A file that is still as it
-// was read and holds that text needs no new text while the model has not changed since.
+// digest of the text it last wrote (or found already there) in each, with the file that text was
+// made from. A file that is still as it was read and holds that text needs no new text while the
+// model has not changed since; a file that the record does not know as made from a source is no
+// file the program may write that source's customization over.
 #pragma once
 
 #include <QByteArray>
@@ -18,8 +20,13 @@ public:
     void SetRecordFile(const QString& recordFile);
     // Notes the size and time of the file as it is read now.
     void NoteRead(const QString& path);
-    // Notes the file as holding text that the program wrote or found there.
-    void NoteWritten(const QString& path, const QByteArray& text);
+    // Notes the file as holding text that the program wrote or found there, made from the
+    // customization read from source (the file itself when empty).
+    void NoteWritten(const QString& path, const QByteArray& text, const QString& source = QString());
+    // The file whose customization the program last wrote to path, by its absolute path; empty
+    // when the record knows of none (the program never wrote there, or wrote there before it kept
+    // sources).
+    QString SourceOf(const QString& path);
     // Whether the file is as it was when read or last written, and holds the text the program
     // last wrote there.
     bool HoldsLastWritten(const QString& path);
@@ -40,8 +47,12 @@ private:
 
     QString m_recordFile;
     std::map<QString, Stamp> m_stamps;
-    // The digest of the text last written to each file, by its absolute path.
-    std::map<QString, QByteArray> m_digests;
+    struct Entry {
+        QByteArray digest;
+        QString source;
+    };
+    // The digest of the text last written to each file and its source, by its absolute path.
+    std::map<QString, Entry> m_entries;
     bool m_recordLoaded = false;
     bool m_recordChanged = false;
 };

@@ -13,6 +13,7 @@
 #include "CFxSettings.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
+#include "FxRunCommand.h"
 #include "OdError.h"
 #include "FxRegularFileQt.h"
 
@@ -192,8 +193,20 @@ void CFxApplicationsImpl::OnDocumentInitialized(CFxDocument* document) {
     LoadMenuLispFiles(document);
 }
 
+void CFxApplicationsImpl::SetStartupScriptPending() {
+    if (m_startupScriptPending)
+        return;
+    m_startupScriptPending = true;
+    m_reporterBeforeScript = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
+}
+
 void CFxApplicationsImpl::RunStartupScript() {
     const QString script = m_startupScript ? m_startupScript() : QString();
+    // The script waits no longer: from here on its run answers the boxes while it runs.
+    if (m_startupScriptPending && !script.isEmpty()) {
+        m_startupScriptPending = false;
+        CFxScriptedAnswers::SetUnattendedReporter(m_reporterBeforeScript);
+    }
     CFxSystemServices* services = GetFxSystemServices();
     if (script.isEmpty() || !services)
         return;

@@ -8,6 +8,7 @@
 #include "CFxApplications.h"
 #include "CFxDocumentManagerReactor.h"
 #include "CFxProfileManagerReactor.h"
+#include "CFxScriptedAnswers.h"
 
 #include <QString>
 #include <functional>
@@ -36,6 +37,10 @@ public:
     void release() override {}
 
     void SetStartupScriptSource(ScriptSource source) { m_startupScript = std::move(source); }
+    // The command line names a script, which runs once the first drawing is there: until then no
+    // person is there to answer a box either (a batch run), so boxes take their default and say so
+    // on the command line and standard error. The script run itself does the same while it runs.
+    void SetStartupScriptPending();
     // The documents whose applications a profile switch unloads and reloads.
     void SetDocumentManager(CFxDocumentManager* manager) { m_documents = manager; }
 
@@ -91,5 +96,7 @@ private:
     std::vector<std::unique_ptr<CFxAppInfoImpl>> m_records;
     bool m_loadingEnabled = false;
     ScriptSource m_startupScript;
+    bool m_startupScriptPending = false;
+    CFxScriptedAnswers::Reporter m_reporterBeforeScript;
     CFxDocumentManager* m_documents = nullptr;
 };

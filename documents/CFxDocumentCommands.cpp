@@ -13,13 +13,18 @@
 #include "CFxInputPointManager.h"
 #include "CFxMainFrame.h"
 #include "CFxMessageBox.h"
+#include "CFxProfileManager.h"
 #include "CFxScriptEngine.h"
+#include "CFxScriptedAnswers.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxRunCommand.h"
 #include "OdEdCancel.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
@@ -418,6 +423,73 @@ std::optional<QMessageBox::StandardButton> QueuedSaveAnswer() {
     return std::nullopt;
 }
 
+// A name for a file in the folder that no file has: the name itself, else the name with "-2",
+// "-3" ... before its suffix. Empty when every one tried is taken.
+QString FreeFileName(const QDir& folder, const QString& name) {
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("dwg") : info.suffix();
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = folder.filePath(
+            n == 1 ? info.completeBaseName() + QLatin1Char('.') + suffix
+                   : QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+    return QString();
+}
+
+// The folder of automatic saves, which the user can always write: where the changes of a drawing
+// go when its own place refuses them.
+QString AutoSaveFolder() {
+    CFxProfile* profile = GetFxCurrentProfile();
+    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    return files ? files->GetAutoSavePath().toQString() : QString();
+}
+
+// Saves the drawing as a file of a free name in the folder; empty when that fails.
+QString SaveInFolder(CFxDocument* document, const QString& folder, const QString& name) {
+    const QString target = folder.isEmpty() ? QString() : FreeFileName(QDir(folder), name);
+    return !target.isEmpty() && CFxDocumentCommands::SaveDrawingAs(document, target) ? target : QString();
+}
+
+// Nobody sits behind a running script to answer whether the changes are saved, and the answer
+// must neither lose them nor leave the script without an end: the drawing is saved to its own
+// file, or, when it never had one, in the working folder under its name (or one no file has
+// there), and the command line and standard error say where. Where that save fails the changes go
+// to the folder of automatic saves, and the script stops there, naming its line and both places;
+// only when that fails too does the drawing stay open with its changes.
+bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& question) {
+    const CFxFileData* data = db->GetFileData();
+    const QString current = data->GetFilename().toQString();
+    const QString name = QFileInfo(current).fileName().isEmpty() ? QStringLiteral("Drawing.dwg")
+                                                                 : QFileInfo(current).fileName();
+    const QString target = data->IsNewFile() ? FreeFileName(QDir::current(), name) : current;
+    const bool saved =
+        !target.isEmpty() &&
+        (data->IsNewFile() ? CFxDocumentCommands::SaveDrawingAs(document, target) : db->Save(nullptr, false));
+    if (saved) {
+        db->setDBMOD(0);
+        CFxUserIO::WriteNotice(CFxString(
+            Tr("%1 Yes (a running script cannot answer this question): the drawing was saved as %2.")
+                .arg(question, QDir::toNativeSeparators(target))));
+        return true;
+    }
+    const QString reason = db->GetSaveFailure().toQString();
+    const QString where = QDir::toNativeSeparators(target.isEmpty() ? QDir::currentPath() : target);
+    const QString failure = reason.isEmpty()
+                                ? Tr("the drawing could not be saved as %1").arg(where)
+                                : Tr("the drawing could not be saved as %1: %2").arg(where, reason);
+    const QString kept = SaveInFolder(document, AutoSaveFolder(), name);
+    if (kept.isEmpty()) {
+        FxStopScript(failure);
+        return false;
+    }
+    db->setDBMOD(0);
+    FxStopScript(
+        Tr("%1; its changes were saved as %2 instead.").arg(failure, QDir::toNativeSeparators(kept)));
+    return true;
+}
+
 } // namespace
 
 bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument* document) {
@@ -427,6 +499,10 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
     const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
     const QString question = Tr("Save changes to %1?").arg(name);
     std::optional<QMessageBox::StandardButton> queued = QueuedSaveAnswer();
+    // A new drawing behind a script that goes on is saved under the name its next entry gives,
+    // as when a person answers; at the script's end nothing would give one.
+    if (!queued && IsAnyScriptRunning() && (!db->GetFileData()->IsNewFile() || !FxScriptInputRemains()))
+        return SaveBehindScript(document, db, question);
     if (queued)
         Message(context, question + (*queued == QMessageBox::Yes  ? Tr(" Yes")
                                      : *queued == QMessageBox::No ? Tr(" No")
@@ -472,16 +548,22 @@ void CFxDocumentCommands::Quit(OdEdCommandContext* context) {
     CFxSystemServices* services = GetFxSystemServices();
     CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
     QPointer<QMainWindow> window = frame ? frame->GetMainWindow() : nullptr;
+    // A quit that a script asked for ends without a person too: a box of the exit (customization
+    // that cannot be written) takes its default and says so, as it would while the script ran.
+    const bool unattended = CFxScriptedAnswers::IsUnattended();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app,
-            [window] {
+            [window, unattended] {
+                CFxScriptedAnswers::Reporter previous;
+                if (unattended)
+                    previous = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
                 if (CFxSystemServices* services = GetFxSystemServices())
                     services->Quit();
-                if (window)
-                    window->close();
-                else
+                if (!window)
                     QCoreApplication::quit();
+                else if (!window->close() && unattended)
+                    CFxScriptedAnswers::SetUnattendedReporter(previous);
             },
             Qt::QueuedConnection);
 }

@@ -24,8 +24,10 @@ bool CFxScriptEngineImpl::RunScript(const char16_t* file) {
     m_lastFile = CFxString(file ? file : u"");
     OdResBufPtr chain;
     m_lastError.clear();
-    if (!ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError, DrawingCodePage()))
+    std::vector<int> lines;
+    if (!ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError, DrawingCodePage(), &lines))
         return false;
+    m_itemLines.swap(lines);
     CFxCommandContext* context = m_document ? m_document->GetFxCommandContext() : nullptr;
     if (!context)
         return false;
@@ -38,6 +40,10 @@ OdCodePageId CFxScriptEngineImpl::DrawingCodePage() const {
     return database ? database->getDWGCODEPAGE() : CP_ANSI_1252;
 }
 
+int CFxScriptEngineImpl::LineOfItem(int index) const {
+    return index >= 0 && index < int(m_itemLines.size()) ? m_itemLines[std::size_t(index)] : 0;
+}
+
 bool CFxScriptEngineImpl::RepeatScript() {
     if (m_lastFile.isEmpty())
         return true;
@@ -46,9 +52,9 @@ bool CFxScriptEngineImpl::RepeatScript() {
 }
 
 bool CFxScriptEngineImpl::ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why,
-                                         OdCodePageId codePage) {
+                                         OdCodePageId codePage, std::vector<int>* lines) {
     QString reason;
-    const bool read = ReadScriptFileChecked(file, chain, reason, codePage);
+    const bool read = ReadScriptFileChecked(file, chain, reason, codePage, lines);
     if (why)
         *why = reason;
     return read;
@@ -57,7 +63,7 @@ bool CFxScriptEngineImpl::ReadScriptFile(const QString& file, OdResBufPtr& chain
 // Only a regular file of bounded size is read: a device or a pipe could hand out input without
 // end, or none, and hold the program in the read.
 bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why,
-                                                OdCodePageId codePage) {
+                                                OdCodePageId codePage, std::vector<int>* lines) {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         why = Tr("the file does not exist");
@@ -76,7 +82,7 @@ bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr
         why = script.errorString();
         return false;
     }
-    return ReadScript(script, chain, codePage, &why);
+    return ReadScript(script, chain, codePage, &why, lines);
 }
 
 namespace {
@@ -88,7 +94,7 @@ struct FxScriptLine {
 
 bool AllUtf8(const std::vector<FxScriptLine>& lines) {
     QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
-    for (const FxScriptLine& line : lines) {
+    for (const FxScriptLine& line : scriptLines) {
         QTextCodec::ConverterState state;
         utf8->toUnicode(line.bytes.constData(), line.bytes.size(), &state);
         if (state.invalidChars > 0 || state.remainingChars > 0)
@@ -113,8 +119,8 @@ bool EndsLine(QIODevice& device, const char* piece, qint64 length) {
 // A byte that neither reads is refused with its line number, never turned silently into a
 // replacement character; so is a line longer than the reader takes.
 bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCodePageId codePage,
-                                     QString* why) {
-    std::vector<FxScriptLine> lines;
+                                     QString* why, std::vector<int>* lines) {
+    std::vector<FxScriptLine> scriptLines;
     char buffer[kMaxLineBytes + 2];
     bool lineStart = true;
     bool comment = false;
@@ -148,12 +154,12 @@ bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCo
                 *why = Tr("line %1 is longer than %2 bytes").arg(lineNumber).arg(kMaxLineBytes);
             return false;
         }
-        lines.push_back({QByteArray(buffer, static_cast<int>(length)), lineNumber});
+        scriptLines.push_back({QByteArray(buffer, static_cast<int>(length)), lineNumber});
     }
 
-    const bool utf8 = AllUtf8(lines);
+    const bool utf8 = AllUtf8(scriptLines);
     OdResBufPtr head, tail;
-    for (const FxScriptLine& line : lines) {
+    for (const FxScriptLine& line : scriptLines) {
         QString text;
         if (utf8) {
             text = QString::fromUtf8(line.bytes);
@@ -176,6 +182,8 @@ bool CFxScriptEngineImpl::ReadScript(QIODevice& device, OdResBufPtr& chain, OdCo
         else
             tail->setNext(item.get());
         tail = item;
+        if (lines)
+            lines->push_back(line.number);
     }
     if (!tail.isNull())
         tail->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());

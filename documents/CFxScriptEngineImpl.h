@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class CFxDocument;
 class QIODevice;
 
@@ -35,6 +37,11 @@ public:
 
     // Why the last RunScript could not read its file; empty after a read that succeeded.
     const QString& GetLastError() const { return m_lastError; }
+    // The line of the last script read that holds the item of that index in its chain; 0 when
+    // there is no such item.
+    int LineOfItem(int index) const;
+    // The number of items of the last script read, the closing item included.
+    int ItemCount() const { return int(m_itemLines.size()) + 1; }
 
     // Reads a script into a chain: one type-1000 item per line with a line feed appended,
     // ";" comment lines left out, trailing line feeds, returns and blanks removed, and a closing
@@ -44,17 +51,19 @@ public:
     // longer than kMaxLineBytes or a line is text of neither; why then says which (with the
     // line's number).
     static bool ReadScriptFile(const QString& file, OdResBufPtr& chain, QString* why = nullptr,
-                               OdCodePageId codePage = CP_ANSI_1252);
+                               OdCodePageId codePage = CP_ANSI_1252, std::vector<int>* lines = nullptr);
+    // lines, when given, receives the line number of each item but the closing one.
     static bool ReadScript(QIODevice& device, OdResBufPtr& chain, OdCodePageId codePage = CP_ANSI_1252,
-                           QString* why = nullptr);
+                           QString* why = nullptr, std::vector<int>* lines = nullptr);
 
 private:
     static bool ReadScriptFileChecked(const QString& file, OdResBufPtr& chain, QString& why,
-                                      OdCodePageId codePage);
+                                      OdCodePageId codePage, std::vector<int>* lines);
     OdCodePageId DrawingCodePage() const;
 
     CFxDocument* m_document;
     CFxString m_lastFile;
     QString m_lastError;
+    std::vector<int> m_itemLines;
     bool m_active = false;
 };

@@ -13,6 +13,7 @@
 #include "CFxScriptEngineImpl.h"
 #include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "OdGePoint3d.h"
 
 #include <QCoreApplication>
@@ -170,7 +171,7 @@ public:
         if (options)
             m_options = *options;
         s_current = this;
-        m_previousReporter = CFxScriptedAnswers::SetUnattendedReporter(&ReportDefaultAnswer);
+        m_previousReporter = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
     }
     ~FxScriptRun() {
         CFxScriptedAnswers::SetUnattendedReporter(m_previousReporter);
@@ -182,6 +183,32 @@ public:
     static FxScriptRun* Current() { return s_current; }
 
     bool IsParser(const CFxExpressionParser* parser) const { return parser == m_parser.get(); }
+    // Drops the rest of the script and says why, naming the script's line that was running.
+    void Stop(const QString& why) {
+        const auto* engine = ScriptEngineOf(m_document.get());
+        const int running = engine ? engine->ItemCount() - m_parser->PendingItemCount() - 1 : -1;
+        const int line = engine ? engine->LineOfItem(running) : 0;
+        m_parser->ClearBuffer();
+        const QString text =
+            line > 0
+                ? QCoreApplication::translate("CFxCommandParser", "The script %1 stopped at its line %2: %3")
+                      .arg(engine->GetLastScriptFile().toQString())
+                      .arg(line)
+                      .arg(why)
+                : QCoreApplication::translate("CFxCommandParser", "The script stopped: %1").arg(why);
+        CFxUserIO::WriteNotice(CFxString(text));
+    }
+    bool InputRemains() const {
+        for (OdResBufPtr item = m_parser->GetBuffer(); !item.isNull(); item = item->next()) {
+            const int type = item->restype();
+            if (type == OdResBuf::kRtNone)
+                continue;
+            if ((type != OdResBuf::kDxfXdAsciiString && type != OdResBuf::kRtString) ||
+                !CFxString(item->getString()).toQString().trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    }
     // The input of a script started while this one runs replaces the rest of this one.
     void Replace(OdResBufPtr input) { m_parser->SetBuffer(input); }
 
@@ -218,17 +245,6 @@ private:
         m_active.Enter(active);
     }
 
-    // Nobody sits behind a running script to answer a box: the box took its default, and the
-    // command line says what was asked and what was answered.
-    static void ReportDefaultAnswer(const QString& question, const QString& answer) {
-        const QString asked = question.simplified();
-        const QString text =
-            QCoreApplication::translate("CFxCommandParser", "%1 %2 (the default answer: a running script "
-                                                            "cannot answer this question)")
-                .arg(asked, answer);
-        CFxDocumentOutput::Get()->PrintLine(CFxString(text), ACTIVE_DOCUMENT());
-    }
-
     static bool PollUserBreak() {
         CFxSystemServices* services = GetFxSystemServices();
         return services && services->PollUserBreak();
@@ -244,6 +260,30 @@ private:
 };
 
 FxScriptRun* FxScriptRun::s_current = nullptr;
+
+} // namespace
+
+void FxReportUnattendedAnswer(const QString& question, const QString& answer) {
+    const QString text =
+        QCoreApplication::translate("CFxCommandParser", "%1 %2 (the default answer: a running script "
+                                                        "cannot answer this question)")
+            .arg(question.simplified(), answer);
+    CFxUserIO::WriteNotice(CFxString(text));
+}
+
+bool FxScriptInputRemains() {
+    FxScriptRun* run = FxScriptRun::Current();
+    return run && run->InputRemains();
+}
+
+bool FxStopScript(const QString& why) {
+    FxScriptRun* run = FxScriptRun::Current();
+    if (run)
+        run->Stop(why);
+    return run != nullptr;
+}
+
+namespace {
 
 // The length of the longest line of text in the chain.
 int LongestLine(const OdResBufPtr& chain) {

@@ -10,6 +10,8 @@
 #include "CFxString.h"
 #include "OdResBuf.h"
 
+#include <QString>
+
 #include <cstdarg>
 
 class CFxDocument;
@@ -49,6 +51,14 @@ bool CancelWaitingRequest();
 bool HandOverScriptInput(OdResBufPtr input);
 // Whether a script runs now.
 bool IsAnyScriptRunning();
+// Drops the rest of the running script and says why on the command line and standard error,
+// naming the script's line that was running; false when no script runs.
+bool FxStopScript(const QString& why);
+// What a box that nobody can answer (a script runs, or waits to run) says instead: the question
+// and the default answer it took, on the command line and standard error.
+void FxReportUnattendedAnswer(const QString& question, const QString& answer);
+// Whether the running script holds any entry not read yet (blank lines do not count).
+bool FxScriptInputRemains();
 // Whether the parser is the one that reads the running script.
 bool IsRunningScriptParser(const CFxExpressionParser* parser);
 

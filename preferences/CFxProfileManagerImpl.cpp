@@ -18,11 +18,14 @@
 #include "FxXmlSettingsFormat.h"
 #include "OdError.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <exception>
 
@@ -58,14 +61,16 @@ CFxString UnnamedProfileText() {
     return CFxString(QCoreApplication::translate("CFxProfileManagerImpl", kUnnamedProfile));
 }
 
-// Copies a whole file through a temporary one, so that a destination that is the source itself
-// is read before it is replaced, and a failed write leaves the old destination whole. Both are
-// regular files: a FIFO or a device would block or never end, and no more is read than the
-// settings reader takes. A profile's own file is the user's only.
-bool CopyFileBytes(const QString& source, const QString& destination, bool keepPrivate) {
-    QByteArray bytes;
-    if (FxReadRegularFile(source, CFxXmlSettingsReader::kMaxFileSize, bytes) != FxFileReadStatus::kRead)
-        return false;
+// Reads a whole file that is to be copied: a regular file only (a FIFO or a device would block or
+// never end), and no more than the settings reader takes.
+bool ReadFileBytes(const QString& source, QByteArray& bytes) {
+    return FxReadRegularFile(source, CFxXmlSettingsReader::kMaxFileSize, bytes) == FxFileReadStatus::kRead;
+}
+
+// Writes the bytes through a temporary file, so that a destination that is the source itself is
+// read before it is replaced, and a failed write leaves the old destination whole. A profile's own
+// file is the user's only.
+bool WriteFileBytes(const QByteArray& bytes, const QString& destination, bool keepPrivate) {
     if (QFileInfo::exists(destination) && !FxIsRegularFile(destination))
         return false;
     QSaveFile out(destination);
@@ -74,6 +79,31 @@ bool CopyFileBytes(const QString& source, const QString& destination, bool keepP
     if (keepPrivate)
         FxKeepPrivate(out);
     return out.write(bytes) == bytes.size() && out.commit();
+}
+
+// Whether the bytes are a profile's file: a well-formed settings document that holds a group a
+// profile keeps. Another file (a drawing, a customization file, a settings file of another kind)
+// would give a profile of defaults under a name that promises more.
+bool IsProfileText(const QByteArray& bytes) {
+    QXmlStreamReader root(bytes);
+    while (!root.atEnd() && root.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (root.hasError() || root.name() != QLatin1String("settings"))
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    CFxXmlSettingsReader reader;
+    if (!buffer.open(QIODevice::ReadOnly) || !reader.Read(buffer))
+        return false;
+    const QSettings::SettingsMap values = reader.TakeMap();
+    static const QStringList kProfileGroups = {
+        QStringLiteral("profile/"),   QStringLiteral("preferences_"), QStringLiteral("files/"),
+        QStringLiteral("variables/"), QStringLiteral("window/"),      QStringLiteral("current workspace/")};
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        for (const QString& group : kProfileGroups)
+            if (it.key().startsWith(group, Qt::CaseInsensitive))
+                return true;
+    return false;
 }
 
 // Every reactor operation in the order of the dispatcher's codes.
@@ -300,7 +330,9 @@ int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString&
             return static_cast<int>(eNoFileName);
         CFxSettingsImpl* settings = static_cast<CFxSettingsImpl*>(profile->GetSettings());
         const QString source = ProfileSettingsPath(settings->GetKind(), settings->GetProfileName(), false);
-        if (source.isEmpty() || !CopyFileBytes(source, fileName.toQString(), false))
+        QByteArray bytes;
+        if (source.isEmpty() || !ReadFileBytes(source, bytes) ||
+            !WriteFileBytes(bytes, fileName.toQString(), false))
             return static_cast<int>(eCantOpenFile);
         return 0;
     });
@@ -312,6 +344,13 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
     if (profile && profile == m_current)
         return kProfileIsCurrent;
     return Guarded("ImportProfile", [&] {
+        // The file is read and checked before anything is made: a file that is no profile leaves
+        // no profile and no folder behind.
+        QByteArray bytes;
+        if (!ReadFileBytes(fileName.toQString(), bytes))
+            return static_cast<int>(eCantOpenFile);
+        if (!IsProfileText(bytes))
+            return static_cast<int>(kNotAProfile);
         std::unique_ptr<CFxProfileImpl> created;
         if (!profile) {
             created = std::make_unique<CFxProfileImpl>(name, false);
@@ -319,7 +358,7 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
         }
         const CFxString folder = SanitizeProfileFolderName(name);
         const QString destination = ProfileSettingsPath(0, folder, false);
-        if (destination.isEmpty() || !CopyFileBytes(fileName.toQString(), destination, true)) {
+        if (destination.isEmpty() || !WriteFileBytes(bytes, destination, true)) {
             // Asking for the path made the folder; left empty it would list as a profile.
             if (created)
                 QDir(ProfilesFolder(0, false)).rmdir(folder.toQString());
@@ -329,7 +368,9 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
         profile->SetIncludePathInfo(includePathInfo);
         LoadWithNotifications(*profile);
         profile->SetName(name);
-        profile->SetDescription(description);
+        // Without a description of its own the profile keeps the one its file holds.
+        if (!description.isEmpty())
+            profile->SetDescription(description);
         profile->GetSystemFilesImpl().InitDefaults();
         profile->SaveCopy();
         SaveWithNotifications(*profile);

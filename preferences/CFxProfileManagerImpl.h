@@ -20,7 +20,12 @@ class CFxHostAppServices;
 class CFxProfileManagerImpl : public CFxProfileManager {
 public:
     // Result codes beyond the SDK's own texts.
-    enum : int { kNoSuchProfile = 359, kProfileIsCurrent = 363, kProfileFilesFailed = 366 };
+    enum : int {
+        kNoSuchProfile = 359,
+        kProfileIsCurrent = 363,
+        kProfileFilesFailed = 366,
+        kNotAProfile = 367
+    };
 
     CFxProfileManagerImpl();
     ~CFxProfileManagerImpl() override;

@@ -139,6 +139,8 @@ QString FxProfileResultText(int code) {
         return Tr("The profile is the current one");
     case 366:
         return Tr("The profile files could not be changed");
+    case 367:
+        return Tr("The file is not a profile");
     default:
         return CFxString(odFormatMessage(static_cast<unsigned>(code))).toQString();
     }

@@ -83,7 +83,8 @@ void CopyFolderContents(const QString& source, const QString& destination, int d
         const QString name = folder.completeBaseName();
         if (name.isEmpty())
             continue;
-        QDir(destination).mkdir(name);
+        // Private like every folder of the user's configuration.
+        FxMakePrivatePath(QDir(destination).filePath(name));
         CopyFolderContents(
             folder.canonicalFilePath(),
             QDir::toNativeSeparators(QFileInfo(destination).canonicalFilePath() + QDir::separator() + name),

@@ -467,6 +467,24 @@ void CFxCommandWindow::AttachHistoryDocument(CFxDocument* document) {
     output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
 }
 
+// What was written while no drawing was shown (a notice of start-up, given before the first
+// drawing exists) goes on at the top of the history of the drawing shown next: the person at the
+// window reads it there, instead of losing it with the empty history.
+void CFxCommandWindow::CarryLinesWithoutDocument(CFxDocument* document) {
+    QTextDocument* history = HistoryOf(document);
+    if (m_isTextWindow || !history || m_emptyHistory->isEmpty())
+        return;
+    QTextCursor cursor(history);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.beginEditBlock();
+    cursor.insertFragment(QTextDocumentFragment(m_emptyHistory));
+    if (!history->isEmpty())
+        cursor.insertBlock();
+    TrimHistory(history);
+    cursor.endEditBlock();
+    m_emptyHistory->clear();
+}
+
 // Without a drawing the line still takes commands, so that NEW and OPEN can be typed.
 void CFxCommandWindow::ShowNoDocument() {
     // What a script wrote for a drawing that is gone is not shown anywhere.
@@ -500,6 +518,8 @@ void CFxCommandWindow::ShowDocument(CFxDocument* document) {
     }
     if (document == m_document)
         return;
+    if (!m_document)
+        CarryLinesWithoutDocument(document);
     m_document = document;
     AttachHistoryDocument(document);
     const CFxString prompt = GetPrompt(document);

@@ -143,6 +143,7 @@ private:
     void SetLastPrompt(const CFxString& line) const;
     void ScrollOutputToEnd();
     void AttachHistoryDocument(CFxDocument* document);
+    void CarryLinesWithoutDocument(CFxDocument* document);
     QTextDocument* HistoryOf(CFxDocument* document);
     void ShowNoDocument();
     void FlushDeferredOutput();

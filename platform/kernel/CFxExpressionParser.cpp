@@ -143,6 +143,13 @@ bool CFxExpressionParser::GetToken(CFxString& token) {
     return true;
 }
 
+int CFxExpressionParser::PendingItemCount() const {
+    int count = 0;
+    for (const OdResBuf* item = m_buffer.get(); item; item = item->next().get())
+        ++count;
+    return count;
+}
+
 OdResBufPtr CFxExpressionParser::GetBuffer() const {
     OdResBufPtr rest = CopyChain(m_buffer);
     if (m_inText && m_position < m_text.length()) {

@@ -51,6 +51,8 @@ public:
     void SetBuffer(OdResBufPtr chain);
     // Drops the input not read yet.
     void ClearBuffer();
+    // The items not begun yet: the item whose text is being split is not counted.
+    int PendingItemCount() const;
 
     // The parser read after this one, owned by it. A second link is appended behind the first, so
     // that input handed over twice is read in order.

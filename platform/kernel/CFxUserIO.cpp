@@ -1,15 +1,30 @@
 #include "CFxUserIO.h"
 
+#include "CFxDocumentManager.h"
 #include "CFxKeywordArray.h"
 #include "CFxSystemServices.h"
 #include "OdArray.h"
 #include "OdDbObjectId.h"
 #include "OdResBuf.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+
 namespace {
 const int kRTNORM = 5100;
 const int kRTERROR = -5001;
 } // namespace
+
+void CFxUserIO::WriteNotice(const CFxString& text) {
+    // The drawing the user works in: a question asked while another drawing opens is shown there.
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(text).EncodeHTML(), ACTIVE_DOCUMENT());
+    const QByteArray line = text.toQString().trimmed().toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
 
 const CFxString& CFxUserIO::GetPrompt() const {
     static const CFxString none;

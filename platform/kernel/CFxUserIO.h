@@ -213,4 +213,7 @@ public:
     // A message of plain text on a line of its own, with the prompt shown again below it, so that
     // what the user types next does not join the message.
     static void WriteMessage(const CFxString& text);
+    // Plain text (a path may hold "<" or "&") on the command line, and the same line on standard
+    // error: for what a person may not see in the window (a batch run, the program's exit).
+    static void WriteNotice(const CFxString& text);
 };

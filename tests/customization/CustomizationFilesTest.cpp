@@ -6,6 +6,7 @@
 #include "CFxScriptedAnswers.h"
 #include "CFxSystemFiles.h"
 #include "CFxUIWorkspaceImpl.h"
+#include "FxModelHelpers.h"
 
 #include <QDialog>
 #include <QDir>
@@ -273,20 +274,22 @@ TEST_F(CustomizationFilesTest, AFailedWriteKeepsTheOldFileAndReportsFalse) {
     EXPECT_TRUE(ReadText(main).contains("name=\"Main\""));
 }
 
-// The user's main file in a folder that takes no converted file beside it: its XML form goes to
-// the user's own customization folder, and "menu_file" names that only once it has been written.
-TEST_F(CustomizationFilesTest, AConvertedMainFileGoesToTheUserFolderWhenItsOwnTakesNone) {
+// The user's main file beside something of its XML form's name that the program did not write
+// (here a folder): that is left alone, the converted file takes a name of the source's own, and
+// "menu_file" names that only once it has been written.
+TEST_F(CustomizationFilesTest, AConvertedMainFileTakesANameOfItsOwnWhereItsXmlFormIsTaken) {
     services.profile.appData = CFxString(QDir::toNativeSeparators(Folder("user")));
     const QString main =
         Write("shared/main.mnu", "***MENUGROUP=MAIN\n***POP1\nID_M [Mine]\nID_C [Circle]_circle\n");
-    // A folder of the XML form's name keeps any file from being written there.
-    Folder("shared/main.xml");
+    Folder("shared/main.xml/kept");
     files.menuFile = CFxString(main);
     ui.Load();
     ASSERT_NE(ui.FindGroup(CFxString("MAIN")), nullptr);
     EXPECT_EQ(files.menuFile.toQString(), main);
     EXPECT_TRUE(ui.SaveCustomizationFiles());
-    const QString converted = QDir::toNativeSeparators(temp.filePath("user/UI/main.xml"));
+    const QString converted =
+        QDir::toNativeSeparators(temp.filePath("shared/" + FxConvertedFileName("main", main)));
+    EXPECT_TRUE(QFileInfo(temp.filePath("shared/main.xml/kept")).isDir());
     EXPECT_TRUE(ReadText(converted).contains("name=\"MAIN\"")) << converted.toStdString();
     EXPECT_EQ(files.menuFile.toQString(), converted);
     EXPECT_TRUE(boxes.empty());
@@ -313,8 +316,11 @@ TEST_F(CustomizationFilesTest, AConvertedFileWrittenNowhereIsNamedOnceAndTheSour
     ui.Load();
     CFxUIGroup* ignored = nullptr;
     ASSERT_TRUE(ui.LoadFile(CFxString(legacy), ignored));
-    Folder("shared/part.xml");
-    Folder("user/UI/part.xml");
+    // Every name the converted file could take is held by a folder.
+    for (const char* folder : {"shared/", "user/UI/"}) {
+        Folder(QString(folder) + "part.xml");
+        Folder(QString(folder) + FxConvertedFileName("part", legacy));
+    }
     EXPECT_FALSE(ui.SaveCustomizationFiles());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("could not be written"), std::string::npos) << boxes[0];

@@ -245,6 +245,42 @@ TEST_F(GroupTest, AStreamedMenuAnswersForItsEntriesBeforeTheyAreMade) {
     EXPECT_EQ(more->GetSubItems()->GetItem(0)->GetDefinition(), line);
 }
 
+// An entry named as its definition is written without a name; the streamed reader and the element
+// reader both give it the definition's name back, and an entry of another name, or of none, keeps
+// its own.
+TEST_F(GroupTest, AnEntryNamedAsItsDefinitionLeavesItsNameToTheDefinition) {
+    CFxUIItemDefinitionImpl* line = Define(group, "ID_LINE", "_LINE");
+    auto* draw = static_cast<CFxUIMenuItemImpl*>(ui.CreateMenuItem(0, CFxString(), CFxString(), CFxString()));
+    draw->SetName(CFxString("Draw"));
+    group->GetMenus()->Add(draw);
+    const char* const names[] = {"ID_LINE", "Another name", ""};
+    for (const char* name : names) {
+        CFxUIMenuItem* entry = ui.CreateMenuItem(0, CFxString(), CFxString(), CFxString());
+        entry->SetDefinition(line);
+        entry->SetName(CFxString(name));
+        draw->GetSubItems()->Add(entry);
+    }
+    const QString text = Written(*group);
+    EXPECT_EQ(text.count("name=\"ID_LINE\""), 1) << "the definition's name only: " << text.toStdString();
+
+    QXmlStreamReader reader(text);
+    ASSERT_TRUE(reader.readNextStartElement() && reader.readNextStartElement());
+    CFxUIGroupImpl streamed(group->GetName());
+    QDomDocument rest;
+    streamed.ReadGroupStart(reader, rest);
+    ASSERT_TRUE(streamed.ReadGroupRest(rest));
+    CFxUIGroupImpl read(group->GetName());
+    QDomDocument document;
+    ASSERT_TRUE(read.ReadGroupElement(Parse(document, text.toStdString()).firstChildElement("group")));
+    for (CFxUIGroupImpl* copy : {&streamed, &read}) {
+        ASSERT_EQ(copy->GetMenus()->GetCount(), 1);
+        CFxUIMenuItemCollection* entries = copy->GetMenus()->GetItem(0)->GetSubItems();
+        ASSERT_EQ(entries->GetCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(entries->GetItem(i)->GetName(), CFxString(names[i])) << names[i];
+    }
+}
+
 TEST_F(GroupTest, AnEmptyGroupWritesEveryChildButWorkspacesAndAnEmptyMiddleButton) {
     QDomDocument document;
     const QDomElement root = Parse(document, Written(*group).toStdString());

@@ -72,4 +72,35 @@ TEST(WrittenFiles, AFileHoldsWhatWasLastWrittenUntilAnyoneChangesIt) {
     EXPECT_FALSE(next.HoldsLastWritten(path));
 }
 
+// The record keeps the file each written file was made from, across sessions, whatever the path
+// holds; a record of an earlier version, without sources, still gives its digests.
+TEST(WrittenFiles, TheRecordKeepsTheSourceOfEachFile) {
+    QTemporaryDir dir;
+    const QString record = dir.filePath("UI/written_files.txt");
+    const QString converted = dir.filePath("a b: c.xml");
+    const QString source = dir.filePath("menus/my file: 1.cui");
+    const QString own = dir.filePath("own.xml");
+    ASSERT_TRUE(Write(converted, "<ui>converted</ui>"));
+    ASSERT_TRUE(Write(own, "<ui>own</ui>"));
+    {
+        FxWrittenFiles files(record);
+        files.NoteWritten(converted, "<ui>converted</ui>", source);
+        files.NoteWritten(own, "<ui>own</ui>");
+        EXPECT_EQ(files.SourceOf(converted), source);
+        EXPECT_EQ(files.SourceOf(own), own) << "written back where it was read";
+        EXPECT_EQ(files.SourceOf(dir.filePath("other.xml")), QString());
+        ASSERT_TRUE(files.Store());
+    }
+    FxWrittenFiles next(record);
+    EXPECT_EQ(next.SourceOf(converted), source);
+    next.NoteRead(converted);
+    EXPECT_TRUE(next.HoldsLastWritten(converted));
+
+    ASSERT_TRUE(Write(record, FxWrittenFiles::Digest("<ui>own</ui>") + ' ' + own.toUtf8() + '\n'));
+    FxWrittenFiles earlier(record);
+    EXPECT_EQ(earlier.SourceOf(own), QString()) << "an earlier record names no source";
+    earlier.NoteRead(own);
+    EXPECT_TRUE(earlier.HoldsLastWritten(own));
+}
+
 } // namespace

@@ -5,61 +5,64 @@
 // show on the menu bar and run their macros.
 #include "FxMenuFileRuns.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
 const QString kUserUi = QStringLiteral("config/TARVEKQT/1.0.0/UI/");
 
-// A CUI file with one pull-down menu "Mine" > "Circle" and no workspace; partial names a partial
-// file to list, when not empty.
-QString MineCui(const QString& partial = QString()) {
+// A CUI file with one pull-down menu (menu, "Mine" unless named) > "Circle", in a menu group of the
+// menu's name in capitals, and no workspace; partial names a partial file to list, when not empty.
+QString MineCui(const QString& partial = QString(), const QString& menu = QStringLiteral("Mine")) {
     return QStringLiteral(
-               "<CustSection>%1<MenuGroup Name=\"MINE\"><MacroGroup><MenuMacro UID=\"ID_MyCircle\"><Macro>"
+               "<CustSection>%1<MenuGroup Name=\"%2\"><MacroGroup><MenuMacro UID=\"ID_MyCircle\"><Macro>"
                "<Name>Circle</Name><Command>^C^C_CIRCLE</Command></Macro></MenuMacro></MacroGroup>"
-               "<MenuRoot><PopMenuRoot><PopMenu UID=\"PM_Mine\"><Alias>POP1</Alias><Name>Mine</Name>"
+               "<MenuRoot><PopMenuRoot><PopMenu UID=\"PM_Mine\"><Alias>POP1</Alias><Name>%3</Name>"
                "<PopMenuItem UID=\"M1\"><NameRef>Circle</NameRef><MenuItem><MacroRef "
                "MenuMacroID=\"ID_MyCircle\"/>"
                "</MenuItem></PopMenuItem></PopMenu></PopMenuRoot></MenuRoot></MenuGroup></CustSection>\n")
         .arg(partial.isEmpty()
                  ? QString()
-                 : "<CommonItems><PartialMenuFile>" + partial + "</PartialMenuFile></CommonItems>");
+                 : "<CommonItems><PartialMenuFile>" + partial + "</PartialMenuFile></CommonItems>",
+             menu.toUpper(), menu);
 }
 
-// Keeps the program from making files in a folder for the life of the object: read-only modes,
-// and for root, whom modes do not stop, the immutable attribute.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& folder) : m_folder(folder) {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        m_immutable = geteuid() == 0 && QProcess::execute("chattr", {"+i", folder}) == 0;
-        m_held = geteuid() != 0 || m_immutable;
-    }
-    ~ReadOnlyFolder() {
-        if (m_immutable)
-            QProcess::execute("chattr", {"-i", m_folder});
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-    bool Held() const { return m_held; }
-
-private:
-    QString m_folder;
-    bool m_immutable = false;
-    bool m_held = false;
-};
-
-FxProgramHome::Run StartWith(const FxProgramHome& home, const QStringList& events) {
+FxProgramHome::Run StartWith(const FxProgramHome& home, const QStringList& events,
+                             const QStringList& arguments = {}) {
     QStringList lines = events;
     lines << "probe customization"
           << "quit";
-    return home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), lines));
+    return home.Start(QStringList{"-nologo"} + arguments, home.WithTestEvents(home.Environment(), lines));
+}
+
+// The menus of the list that the menu bar shows, in a run that opened each of them.
+QStringList ShownMenus(const FxProgramHome& home, const QStringList& menus,
+                       const QStringList& arguments = {}) {
+    QStringList events;
+    for (const QString& menu : menus)
+        events << "menu " + menu << "key Escape";
+    const FxProgramHome::Run run = StartWith(home, events, arguments);
+    QStringList shown;
+    for (const QString& menu : menus)
+        if (run.output.contains("menu " + menu + ": opened"))
+            shown << menu;
+    return shown;
+}
+
+// Chooses a CUI file (menu "Mine") that lists a legacy menu source beside it (menu "Legacy") as
+// its partial file.
+bool UseCuiWithMenuSource(const FxProgramHome& home, const QString& cui, const QString& source) {
+    return FxWriteText(cui, MineCui(source)) &&
+           FxWriteText(QFileInfo(cui).dir().filePath(source),
+                       "***MENUGROUP=OLDPART\n***POP1\nID_MnOld [Legacy]\nID_OldLine [Line]^C^C_LINE\n") &&
+           FxUseMenuFile(home, cui);
+}
+
+QByteArray Checksum(const QString& path) {
+    return QCryptographicHash::hash(FxReadText(path).toUtf8(), QCryptographicHash::Sha1).toHex();
 }
 
 // Picks Mine > Circle and reports whether the circle command asked for its centre.
@@ -110,9 +113,11 @@ TEST(CustomizationChoiceEndToEnd, AConvertedFileThatCannotBeWrittenIsNamedOnceAn
     const QString folder = home.Path("menus/");
     ASSERT_TRUE(FxWriteText(folder + "x.cui", MineCui()));
     ASSERT_TRUE(FxUseMenuFile(home, folder + "x.cui"));
-    // A folder where each converted file would go keeps any file of that name from being written.
-    ASSERT_TRUE(QDir().mkpath(folder + "x.xml"));
-    ASSERT_TRUE(QDir().mkpath(home.Path(kUserUi + "x.xml")));
+    // Neither the source's folder nor the user's own customization folder takes a file.
+    ReadOnlyFolder readOnly(folder);
+    ReadOnlyFolder readOnlyUi(home.Path(kUserUi));
+    if (!readOnly.Held() || !readOnlyUi.Held())
+        GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
 
     for (int start = 1; start <= 2; ++start) {
         FxProgramHome::Run run;
@@ -171,14 +176,27 @@ TEST(CustomizationChoiceEndToEnd, AnUnreadableMainFileLeavesTheShippedMenusAndOn
     }
 }
 
+// The box about a main file left out comes before any drawing exists; in a batch run nobody sees
+// it, and the first drawing's command window history still says which file was left out and why.
+TEST(CustomizationChoiceEndToEnd, TheHistoryOfTheFirstDrawingNamesTheMainFileLeftOut) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartWith(home, {}).finished);
+    const QString gone = home.Path("gone/my.cui");
+    ASSERT_TRUE(FxUseMenuFile(home, gone));
+    ASSERT_TRUE(FxWriteText(home.Path("line.scr"), "_LINE 0,0 10,10\n\n"));
+    const FxProgramHome::Run run = StartWith(home, {"output " + home.Path("shown.txt")}, {"/b", "line.scr"});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString shown = FxReadText(home.Path("shown.txt"));
+    EXPECT_TRUE(shown.contains("The customization file " + gone + " was left out: the file does not exist"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Specify first point")) << shown.toStdString();
+}
+
 TEST(CustomizationChoiceEndToEnd, TheMenusOfACuiWithoutWorkspaceAndOfAPartialMenuSourceShowAndRun) {
     FxProgramHome home;
     ASSERT_TRUE(StartWith(home, {}).finished);
     const QString folder = home.Path("menus/");
-    ASSERT_TRUE(FxWriteText(folder + "x.cui", MineCui("old.mnu")));
-    ASSERT_TRUE(FxWriteText(folder + "old.mnu", "***MENUGROUP=OLDPART\n***POP1\nID_MnOld [Legacy]\n"
-                                                "ID_OldLine [Line]^C^C_LINE\n"));
-    ASSERT_TRUE(FxUseMenuFile(home, folder + "x.cui"));
+    ASSERT_TRUE(UseCuiWithMenuSource(home, folder + "x.cui", "old.mnu"));
 
     for (int start = 1; start <= 2; ++start) {
         const QString output = home.Path(QStringLiteral("picks%1.txt").arg(start));
@@ -192,4 +210,82 @@ TEST(CustomizationChoiceEndToEnd, TheMenusOfACuiWithoutWorkspaceAndOfAPartialMen
         EXPECT_TRUE(Boxes(run).isEmpty()) << run.output.toStdString();
     }
     EXPECT_EQ(FxMenuFile(home), folder + "x.xml");
+}
+
+// Sources of one name in two read-only folders, each the main file of its own profile: each is
+// converted to a file of its own in the user's folder, so that each profile keeps its menus.
+TEST(CustomizationChoiceEndToEnd, SourcesOfOneNameInTwoProfilesKeepTheirOwnMenus) {
+    FxProgramHome home;
+    QStringList events =
+        FxTypedEntries({"PROFILE", "_Copy", "A", "Default", "PROFILE", "_Copy", "B", "Default"});
+    ASSERT_TRUE(StartWith(home, events).finished);
+    const QString profiles = QStringLiteral("config/TARVEKQT/1.0.0/Profiles/");
+    const struct {
+        const char* profile;
+        const char* folder;
+        const char* menu;
+    } sources[] = {{"A", "ro/", "Alpha"}, {"B", "ro2/", "Beta"}};
+    for (const auto& source : sources) {
+        ASSERT_TRUE(FxWriteText(home.Path(source.folder) + "my.cui", MineCui(QString(), source.menu)));
+        ASSERT_TRUE(FxUseMenuFile(home, home.Path(source.folder) + "my.cui",
+                                  profiles + source.profile + "/profile.xml"))
+            << source.profile;
+    }
+    ReadOnlyFolder first(home.Path("ro"));
+    ReadOnlyFolder second(home.Path("ro2"));
+    if (!first.Held() || !second.Held())
+        GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
+
+    // The first starts import each source and convert it at exit; the later ones read the
+    // converted files.
+    for (int start = 1; start <= 2; ++start) {
+        for (const auto& source : sources) {
+            const QStringList shown = ShownMenus(home, {"Alpha", "Beta"}, {"/p", source.profile});
+            EXPECT_EQ(shown, QStringList{source.menu}) << "start " << start << " of " << source.profile;
+        }
+    }
+    const QString a = FxMenuFile(home, profiles + "A/profile.xml");
+    const QString b = FxMenuFile(home, profiles + "B/profile.xml");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.startsWith(home.Path(kUserUi))) << a.toStdString();
+    EXPECT_TRUE(b.startsWith(home.Path(kUserUi))) << b.toStdString();
+}
+
+// A menu source and a CUI file of one name in one folder, the CUI the main file and the menu
+// source its partial file: both menus show at every start, from converted files of their own.
+TEST(CustomizationChoiceEndToEnd, AMenuSourceAndACuiFileOfOneNameBothKeepTheirMenus) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartWith(home, {}).finished);
+    const QString folder = home.Path("menus/");
+    ASSERT_TRUE(UseCuiWithMenuSource(home, folder + "mine.cui", "mine.mnu"));
+    for (int start = 1; start <= 3; ++start)
+        EXPECT_EQ(ShownMenus(home, {"Mine", "Legacy"}), QStringList({"Mine", "Legacy"})) << "start " << start;
+    const QStringList converted = QDir(folder).entryList({"*.xml"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(converted.size(), 2) << converted.join(' ').toStdString();
+    EXPECT_TRUE(converted.contains("mine.xml")) << converted.join(' ').toStdString();
+}
+
+// The user's own file of the converted name beside a source is never written over: the
+// converted file takes a name of its own, the program says so, and the user's file keeps its
+// content over restarts.
+TEST(CustomizationChoiceEndToEnd, AUsersOwnFileBesideASourceKeepsItsContent) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartWith(home, {}).finished);
+    const QString folder = home.Path("menus/");
+    ASSERT_TRUE(FxWriteText(folder + "x.cui", MineCui()));
+    ASSERT_TRUE(FxWriteText(folder + "x.xml", "<notes>the user's own file, no customization</notes>\n"));
+    const QByteArray before = Checksum(folder + "x.xml");
+    ASSERT_TRUE(FxUseMenuFile(home, folder + "x.cui"));
+
+    FxProgramHome::Run run;
+    EXPECT_TRUE(CircleRunsFromMine(home, run)) << run.output.toStdString();
+    EXPECT_TRUE(run.errors.contains("The customization read from " + folder + "x.cui was written to"))
+        << run.errors.toStdString();
+    const QString converted = FxMenuFile(home);
+    EXPECT_TRUE(converted.startsWith(folder + "x-") && converted.endsWith(".xml")) << converted.toStdString();
+    for (int start = 2; start <= 3; ++start) {
+        EXPECT_TRUE(CircleRunsFromMine(home, run)) << "start " << start << run.output.toStdString();
+        EXPECT_EQ(FxMenuFile(home), converted);
+    }
+    EXPECT_EQ(Checksum(folder + "x.xml"), before);
 }

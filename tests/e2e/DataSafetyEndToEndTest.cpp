@@ -1,6 +1,7 @@
 // Starts the real program offscreen and checks that nothing a user makes is lost and that what it
 // writes about the user stays private: drawing and closing asks to save, one file is one
 // document, a minimal DXF can be edited and saved, and failed opens say why.
+#include "FxMenuFileRuns.h"
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
 
@@ -71,6 +72,29 @@ TEST(DataSafetyEndToEnd, DrawingAndClosingAsksToSave) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(home.LineCount("kept.dxf"), 1) << home.Shown().toStdString();
+}
+
+// QUIT at the end of a script, where the working folder takes no file: the changes of the new
+// drawing go to the folder of automatic saves instead, the script says so naming its line (on
+// standard error too), and the program ends by itself.
+TEST(DataSafetyEndToEnd, AScriptsQuitWhoseSaveFailsKeepsTheChangesElsewhereAndEnds) {
+    SafetyHome home;
+    ASSERT_TRUE(QDir().mkpath(home.Path("work")));
+    home.Write("quit.scr", "_LINE 0,0 10,10\n\n_QUIT\n");
+    ReadOnlyFolder readOnly(home.Path("work"));
+    if (!readOnly.Held())
+        GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
+    const ProgramRun run =
+        home.Start({"-nologo", "/b", home.Path("quit.scr")}, home.Environment(), 60000, home.Path("work"));
+    ASSERT_TRUE(run.finished) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("quit.scr stopped at its line 3: the drawing could not be saved as " +
+                                    home.Path("work/Drawing1.dwg")))
+        << run.errors.toStdString();
+    const QString kept =
+        QRegularExpression("its changes were saved as (\\S+) instead").match(run.errors).captured(1);
+    ASSERT_FALSE(kept.isEmpty()) << run.errors.toStdString();
+    EXPECT_GT(QFileInfo(kept).size(), 0) << kept.toStdString();
+    EXPECT_TRUE(QDir(home.Path("work")).isEmpty());
 }
 
 // Opening a drawing that is open already (here through a link to it) makes its document current

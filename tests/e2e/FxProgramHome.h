@@ -26,6 +26,8 @@ public:
         int exitCode = -1;
         QProcess::ExitStatus status = QProcess::CrashExit;
         QString output;
+        // What the program wrote on standard error.
+        QString errors;
     };
 
     FxProgramHome() {
@@ -63,12 +65,13 @@ public:
         return env;
     }
 
-    // Starts TARVEKQT in the home with the arguments and waits for it to end; a run that does not
-    // end within the time is killed and reported unfinished.
-    Run Start(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 60000) const {
+    // Starts TARVEKQT in the home (or the working folder given) with the arguments and waits for it
+    // to end; a run that does not end within the time is killed and reported unfinished.
+    Run Start(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 60000,
+              const QString& workingFolder = QString()) const {
         QProcess process;
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home.path());
+        process.setWorkingDirectory(workingFolder.isEmpty() ? m_home.path() : workingFolder);
         process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), arguments);
         Run run;
         if (!process.waitForStarted(10000))
@@ -79,6 +82,7 @@ public:
         run.exitCode = process.exitCode();
         run.status = process.exitStatus();
         run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.errors = QString::fromLocal8Bit(process.readAllStandardError());
         return run;
     }
 

@@ -4,9 +4,12 @@
 // list and the current profile, and the start-up switch "/p" picks another.
 #include "FxProgramHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -104,4 +107,44 @@ TEST(ProfilesEndToEnd, ACopyThatCannotBeWrittenFailsAndLeavesNoProfile) {
     EXPECT_EQ(ProbedProfiles(run.output).mid(0, 2), QStringList({"profile: Default", "current: Default"}))
         << run.output.toStdString();
     EXPECT_FALSE(ReadFile(home.Path(kProfiles + "profile_fixed.xml")).contains("value=\"New\""));
+}
+
+// Importing a file that is no profile answers so and makes nothing; importing a profile's own file
+// into it keeps its description.
+TEST(ProfilesEndToEnd, ImportTakesOnlyAProfileAndKeepsItsDescription) {
+    FxProgramHome home;
+    ASSERT_TRUE(home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), {"quit"})).finished);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } notProfiles[] = {
+        {"empty.xml", QByteArray()},
+        {"noise.bin", QByteArray("\x01\x02 not a profile at all \xff", 26)},
+        {"menus.xml", "<ui><group name=\"TARVEKQT\"/></ui>\n"},
+        {"other.xml", "<settings><group name=\"proxy\"><setting name=\"host\" type=\"QString\" "
+                      "value=\"x\"/></group></settings>\n"},
+        {"drawing.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n"},
+    };
+    QStringList events;
+    for (const auto& file : notProfiles) {
+        QFile out(home.Path(file.name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.content);
+        events << Typed(
+            {"PROFILE", "_Import", QStringLiteral("From %1").arg(file.name), home.Path(file.name), "Paths"});
+    }
+    const QString own = home.Path(kProfiles + "Work/profile.xml");
+    events << Typed({"PROFILE", "_Copy", "Work", "Default", "PROFILE", "_Import", "Work", own, "Paths"})
+           << "output " + home.Path("shown.txt") << "quit";
+    const FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString text = QString::fromUtf8(ReadFile(home.Path("shown.txt")));
+    EXPECT_EQ(text.count("The file is not a profile"), int(std::size(notProfiles))) << text.toStdString();
+    EXPECT_EQ(text.count("\ndone"), 2) << text.toStdString();
+    EXPECT_EQ(QDir(home.Path(kProfiles)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"Default", "Work"}));
+    EXPECT_FALSE(ReadFile(home.Path(kProfiles + "profile_fixed.xml")).contains("From "));
+    EXPECT_TRUE(ReadFile(own).contains(
+        "<setting name=\"description\" type=\"QString\" value=\"The profile the program ships with\"/>"))
+        << ReadFile(own).toStdString();
 }

@@ -5,6 +5,7 @@
 #include "FxProgramHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -47,6 +48,14 @@ TEST(SupportFilesEndToEnd, FirstStartAliasAndRecentFiles) {
     EXPECT_TRUE(QFileInfo(home.Path(kAppData + "Fonts")).isDir());
     EXPECT_TRUE(QFileInfo(home.Path("tmp/TARVEKQT_temp")).isDir());
     EXPECT_TRUE(QFileInfo(home.Path("tmp/TARVEKQT_autosave")).isDir());
+    // Every folder of the user's configuration, the copied default folders included, is the
+    // user's only.
+    for (QDirIterator it(home.Path("config"), QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString folder = it.next();
+        EXPECT_EQ(QFile::permissions(folder) & 0x0077, QFile::Permissions()) << folder.toStdString();
+    }
 
     const QString shown = ReadText(home.Path("shown.txt"));
     EXPECT_EQ(FxDxfLines(saved).join(' ').toStdString(), "0,0-10,0") << shown.toStdString();

@@ -1,6 +1,7 @@
 // The main road on a real X server: TARVEKQT runs on a private Xvfb display and is driven only
 // with xdotool, with real clicks at pixels found in grabs of the screen and real keys; the checks
 // read the drawing it saved. Skipped, with a message, where no X server can be started.
+#include "FxMenuFileRuns.h"
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
 
@@ -8,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRect>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -800,7 +803,8 @@ namespace {
 // Starts the program on the X server with the arguments and waits for its end; false when it did
 // not end within the time (then it is killed).
 bool RunOnServer(const FxProgramHome& home, const QString& display, const QStringList& arguments,
-                 const QStringList& events, QString* output = nullptr) {
+                 const QStringList& events, QString* output = nullptr,
+                 const QString& workingFolder = QString()) {
     QProcessEnvironment env = home.Environment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display);
@@ -809,7 +813,7 @@ bool RunOnServer(const FxProgramHome& home, const QString& display, const QStrin
         env = home.WithTestEvents(env, events);
     QProcess program;
     program.setProcessEnvironment(env);
-    program.setWorkingDirectory(home.Path());
+    program.setWorkingDirectory(workingFolder.isEmpty() ? home.Path() : workingFolder);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList{"/nologo"} + arguments);
     const bool ended = program.waitForStarted(10000) && program.waitForFinished(90000);
@@ -946,4 +950,62 @@ TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManage
     ASSERT_EQ(places.size(), 4);
     for (int run = 1; run < places.size(); ++run)
         EXPECT_EQ(places[run], places[0]) << places.join(" | ").toStdString();
+}
+
+// A batch script ends by itself where a person could answer boxes, also when the customization
+// gives one: a main customization file that is gone (the box at start), and a customization that
+// can be written nowhere (the box at exit). The boxes' texts go to the command line and standard
+// error instead.
+TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtCustomizationBoxes) {
+    ASSERT_TRUE(m_home.Start({"/nologo"}, m_home.WithTestEvents(m_home.Environment(), {"quit"})).finished);
+    const QString gone = m_home.Path("gone/my.cui");
+    ASSERT_TRUE(FxUseMenuFile(m_home, gone));
+    WriteFile(m_home.Path("line.scr"),
+              QStringLiteral("_LINE 0,0 10,10\n\n_SAVEAS\n%1\n_QUIT\n").arg(m_home.Path("one.dxf")).toUtf8());
+    QString output;
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("The customization file " + gone + " was left out")) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(m_home.Path("one.dxf")));
+    // Written nowhere: neither the source's folder nor the user's customization folder takes a file.
+    const QString folder = m_home.Path("menus/");
+    ASSERT_TRUE(FxWriteText(folder + "x.cui", "<CustSection><MenuGroup Name=\"X\"/></CustSection>\n"));
+    ASSERT_TRUE(FxUseMenuFile(m_home, folder + "x.cui"));
+    ReadOnlyFolder readOnly(folder);
+    ReadOnlyFolder readOnlyUi(m_home.Path("config/TARVEKQT/1.0.0/UI"));
+    if (!readOnly.Held() || !readOnlyUi.Held())
+        GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
+    QFile::remove(m_home.Path("one.dxf"));
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("The customization could not be written")) << output.toStdString();
+    EXPECT_TRUE(output.contains(folder + "x.xml")) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(m_home.Path("one.dxf")));
+}
+
+// QUIT at the end of a script, on a new drawing it changed and never saved: nobody can answer
+// whether the changes are saved, so they are, in the working folder under the drawing's name,
+// and the program ends.
+TEST_F(XServerEndToEnd, AScriptsQuitSavesAChangedNewDrawingAndEnds) {
+    WriteFile(m_home.Path("quit.scr"), "_LINE 0,0 10,10\n\n_QUIT\n");
+    QString output;
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "quit.scr"}, {}, &output))
+        << output.toStdString();
+    const QStringList saved = QDir(m_home.Path()).entryList({"Drawing*.dwg"}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("the drawing was saved as " + m_home.Path(saved[0]))) << output.toStdString();
+    // Read back: the saved drawing holds the line.
+    WriteFile(m_home.Path("look.scr"), QStringLiteral("_OPEN\n%1\n_SAVEAS\n%2\n_QUIT\n")
+                                           .arg(m_home.Path(saved[0]), m_home.Path("look.dxf"))
+                                           .toUtf8());
+    ASSERT_TRUE(m_home.Start({"/nologo", "/b", "look.scr"}, m_home.Environment()).finished);
+    EXPECT_TRUE(EntitiesOf(m_home.Path("look.dxf"))
+                    .filter(QRegularExpression("^LINE 0(\\.0*)? 0(\\.0*)? 10"))
+                    .size() == 1)
+        << EntitiesOf(m_home.Path("look.dxf")).join(" | ").toStdString();
+
+    // A second run does not replace the first drawing: it takes a name no file has.
+    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", m_home.Path("quit.scr")}, {}, &output))
+        << output.toStdString();
+    EXPECT_EQ(QDir(m_home.Path()).entryList({"Drawing*.dwg"}, QDir::Files).size(), 2) << output.toStdString();
 }

@@ -98,9 +98,14 @@ TEST_F(ComputedHostVariablesTest, SupportFilesAreTheCurrentProfiles) {
         EXPECT_EQ((files->*c.key)(), CFxString(value)) << c.variable;
     }
     QTemporaryDir folder;
-    const QString empty = folder.filePath("empty.xml");
-    QFile(empty).open(QIODevice::WriteOnly);
-    ASSERT_EQ(profiles.ImportProfile(CFxString("Other"), CFxString(empty), CFxString(), true), 0);
+    // A profile's file that names no support files: the profile made of it takes the defaults.
+    const QString profileFile = folder.filePath("bare.xml");
+    QFile file(profileFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<settings><group name=\"profile\"><setting name=\"description\" type=\"QString\" "
+               "value=\"Bare\"/></group></settings>\n");
+    file.close();
+    ASSERT_EQ(profiles.ImportProfile(CFxString("Other"), CFxString(profileFile), CFxString(), true), 0);
     ASSERT_EQ(profiles.SetCurrentProfileByName(CFxString("Other")), 0);
     EXPECT_EQ(QFileInfo(CFxString(host.getDCTCUST()).toQString()).fileName(), QStringLiteral("sample.cus"))
         << "another profile, other files: the default of a profile made current";
