@@ -94,7 +94,7 @@ struct FxScriptLine {
 
 bool AllUtf8(const std::vector<FxScriptLine>& lines) {
     QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
-    for (const FxScriptLine& line : scriptLines) {
+    for (const FxScriptLine& line : lines) {
         QTextCodec::ConverterState state;
         utf8->toUnicode(line.bytes.constData(), line.bytes.size(), &state);
         if (state.invalidChars > 0 || state.remainingChars > 0)

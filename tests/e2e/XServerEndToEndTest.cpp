@@ -530,7 +530,7 @@ TEST_F(XServerEndToEnd, TheCrosshairsFollowAPanDrag) {
     }
     ASSERT_TRUE(Tool({"mouseup", "2"}));
     const QPoint arm(15, 0);
-    EXPECT_TRUE(WaitFor([&] { return WhiteAlong(end + arm, end + arm); }, 10000))
+    EXPECT_TRUE(FxWaitFor([&] { return WhiteAlong(end + arm, end + arm); }, kXWaitMs))
         << "no crosshairs at the pointer";
     EXPECT_FALSE(WhiteAlong(start + arm, start + arm)) << "crosshairs left where the drag began";
 }
@@ -636,11 +636,11 @@ TEST_F(XServerEndToEnd, EscapeStopsTheCopyOfALargeFile) {
     const qint64 before = written();
     ASSERT_GE(before, 0) << "no record of the program's writes";
     ASSERT_TRUE(Tool({"key", "Return"}));
-    ASSERT_TRUE(WaitFor([&] { return written() - before > (qint64(64) << 20); }, 10000))
+    ASSERT_TRUE(FxWaitFor([&] { return written() - before > (qint64(64) << 20); }, kXWaitMs))
         << "the copy did not start";
     ASSERT_TRUE(Tool({"key", "Escape"}));
     qint64 last = written();
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(FxWaitFor(
         [&] {
             QThread::msleep(50);
             const qint64 now = written();
@@ -657,7 +657,7 @@ TEST_F(XServerEndToEnd, EscapeStopsTheCopyOfALargeFile) {
     };
     const int windows = windowCount();
     Click(QPoint(36, 10));
-    EXPECT_TRUE(WaitFor([&] { return windowCount() > windows; }, kFxWaitMs)) << "the File menu did not open";
+    EXPECT_TRUE(FxWaitFor([&] { return windowCount() > windows; }, kFxWaitMs)) << "the File menu did not open";
     ASSERT_TRUE(Tool({"key", "Escape"}));
     EXPECT_FALSE(QFile::exists(m_home.Path("copy.bin"))) << "no part of the copy";
     Type("(setvar \"USERS2\" (if copied \"copied\" \"nil\"))");
