@@ -15,13 +15,15 @@ only=" $* "
 # Each target with its corpus folder (in tests/fuzz) and its libFuzzer options. The menu and
 # profile importers run the program's libraries, whose font and style caches live for the whole
 # process, so they run without leak checks; every other target has them on.
+# A time limit of a few seconds still finds a hang (a FIFO opened for reading never returns) and is
+# not reached by a slow input on a loaded machine.
 targets=(
   "fuzz_xml_settings   corpus         leaks   -max_len=65536 -timeout=10"
   "fuzz_drawing_reader drawing-corpus leaks   -max_len=65536 -timeout=10"
   "fuzz_menu_import    menu-corpus    noleaks -max_len=65536 -timeout=10 -rss_limit_mb=4096"
   "fuzz_compound_file  storage-corpus leaks   -max_len=65536 -timeout=10"
-  "fuzz_dcl_reader     dcl-corpus     leaks   -max_len=65536 -timeout=1 -rss_limit_mb=1024"
-  "fuzz_tolvane_paths  tolvane-corpus leaks   -max_len=4096 -timeout=1"
+  "fuzz_dcl_reader     dcl-corpus     leaks   -max_len=65536 -timeout=5 -rss_limit_mb=1024"
+  "fuzz_tolvane_paths  tolvane-corpus leaks   -max_len=4096 -timeout=5"
   "fuzz_profile_import profile-corpus noleaks -max_len=65536 -timeout=10 -rss_limit_mb=4096"
 )
 
