@@ -106,7 +106,8 @@ int CFxMessageServices::MessageBox(const CFxString& text, const CFxString& capti
     CFxDocument* active = GetFxMessageHooks().activeDocument();
     // Where no user can see a box (a headless run), its text goes to the command window of the
     // drawing the user works in, so that the reason for a failure is not lost.
-    if (CFxScriptedAnswers::IsHeadless())
+    // Behind a script the box itself says its question and the answer taken.
+    if (CFxScriptedAnswers::IsHeadless() && !CFxScriptedAnswers::IsUnattended())
         WriteOutput(NewLine(text), active);
     CFxMessageBox box(MessageBoxParent(active));
     box.setText(text.toQString());

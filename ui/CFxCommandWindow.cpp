@@ -387,18 +387,21 @@ void CFxCommandWindow::WriteMessage(const CFxString& text, CFxDocument* document
 
 CFxString& CFxCommandWindow::GetPrompt(CFxDocument* document) {
     auto it = s_prompts.find(document);
-    if (it == s_prompts.end()) {
-        CFxHostAppServicesImpl* host = FxHostAppServices();
-        const CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
-        // Without a CMDLNTEXT a drawing's first prompt is empty: a bare ": " would stay in the
-        // history as a line of its own once the idle prompt is written. With no drawing the line
-        // still reads as the idle prompt, so that NEW and OPEN are seen to be typeable.
-        CFxString prompt = name.isEmpty() ? CFxString() : name + CFxString(u": ");
-        if (!document && prompt.isEmpty())
-            prompt = CFxString(u"Command: ");
-        it = s_prompts.emplace(document, prompt).first;
-    }
+    if (it == s_prompts.end())
+        it = s_prompts.emplace(document, FirstPrompt(document)).first;
     return it->second;
+}
+
+CFxString CFxCommandWindow::FirstPrompt(CFxDocument* document) {
+    CFxHostAppServicesImpl* host = FxHostAppServices();
+    const CFxString name = host ? CFxString(host->getCMDLNTEXT()) : CFxString();
+    // Without a CMDLNTEXT a drawing's first prompt is empty: a bare ": " would stay in the
+    // history as a line of its own once the idle prompt is written. With no drawing the line
+    // still reads as the idle prompt, so that NEW and OPEN are seen to be typeable.
+    CFxString prompt = name.isEmpty() ? CFxString() : name + CFxString(u": ");
+    if (!document && prompt.isEmpty())
+        prompt = CFxString(u"Command: ");
+    return prompt;
 }
 
 CFxString& CFxCommandWindow::InputTextOf(CFxDocument* document) {
@@ -469,10 +472,19 @@ void CFxCommandWindow::AttachHistoryDocument(CFxDocument* document) {
 
 // What was written while no drawing was shown (a notice of start-up, given before the first
 // drawing exists) goes on at the top of the history of the drawing shown next: the person at the
-// window reads it there, instead of losing it with the empty history.
+// window reads it there, instead of losing it with the empty history. The last line written
+// stays open on the command line until more output follows; unless it is the idle prompt, it is
+// carried too.
 void CFxCommandWindow::CarryLinesWithoutDocument(CFxDocument* document) {
     QTextDocument* history = HistoryOf(document);
-    if (m_isTextWindow || !history || m_emptyHistory->isEmpty())
+    if (m_isTextWindow || !history)
+        return;
+    const QString open = FxCutEchoLine(GetPrompt(nullptr).toQString()).trimmed();
+    if (!open.isEmpty() && open != FirstPrompt(nullptr).toQString().trimmed()) {
+        AppendOutputLine(CFxString(open), nullptr);
+        s_prompts.erase(nullptr);
+    }
+    if (m_emptyHistory->isEmpty())
         return;
     QTextCursor cursor(history);
     cursor.movePosition(QTextCursor::Start);

@@ -71,6 +71,8 @@ public:
 
     // The document's prompt and input text, made (CMDLNTEXT and ": ", or empty) when missing.
     CFxString& GetPrompt(CFxDocument* document);
+    // The prompt a drawing's line shows before anything is written to it.
+    static CFxString FirstPrompt(CFxDocument* document);
     CFxString& InputTextOf(CFxDocument* document);
     void SetPrompt(const CFxString& text, CFxDocument* document);
     void SetInputText(const CFxString& text, bool blockSignals, CFxDocument* document);

@@ -12,12 +12,9 @@ int CFxDialog::exec() {
         setResult(*answer);
         return *answer;
     }
-    if (CFxScriptedAnswers::IsHeadless()) {
-        setResult(Rejected);
-        return Rejected;
-    }
-    if (CFxScriptedAnswers::IsUnattended()) {
+    if (CFxScriptedAnswers::IsUnattended())
         CFxScriptedAnswers::ReportUnattended(windowTitle(), tr("Cancel"));
+    if (CFxScriptedAnswers::IsUnattended() || CFxScriptedAnswers::IsHeadless()) {
         setResult(Rejected);
         return Rejected;
     }

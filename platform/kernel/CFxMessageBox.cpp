@@ -20,8 +20,7 @@ void CFxMessageBox::setStandardButtons(StandardButtons buttons, StandardButton d
 int CFxMessageBox::exec() {
     if (std::optional<int> answer = CFxScriptedAnswers::Take(this))
         return *answer;
-    if (CFxScriptedAnswers::IsHeadless())
-        return headlessAnswer();
+    // Behind a script the question and its answer are said even where no box could show.
     if (CFxScriptedAnswers::IsUnattended()) {
         const StandardButton answer = headlessAnswer();
         QAbstractButton* pressed = button(answer);
@@ -29,6 +28,8 @@ int CFxMessageBox::exec() {
                                              pressed ? pressed->text().remove(QLatin1Char('&')) : QString());
         return answer;
     }
+    if (CFxScriptedAnswers::IsHeadless())
+        return headlessAnswer();
     return QMessageBox::exec();
 }
 

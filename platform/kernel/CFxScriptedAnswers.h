@@ -30,8 +30,8 @@ public:
 
     // While something that cannot answer a question drives the program (a running script), the
     // reporter is set: a box or dialog then takes its default at once instead of waiting for a
-    // person, and the reporter says what was asked and which answer was taken. Empty: a person
-    // answers. Returns the reporter it replaces.
+    // person, and the reporter says what was asked and which answer was taken, on a platform
+    // without a user as well. Empty: a person answers. Returns the reporter it replaces.
     using Reporter = std::function<void(const QString& question, const QString& answer)>;
     static Reporter SetUnattendedReporter(Reporter reporter);
     static bool IsUnattended();

@@ -176,6 +176,24 @@ TEST(CustomizationChoiceEndToEnd, AnUnreadableMainFileLeavesTheShippedMenusAndOn
     }
 }
 
+// The box about a main file left out comes before any drawing exists; in a batch run nobody sees
+// it, and the first drawing's command window history still says which file was left out and why.
+TEST(CustomizationChoiceEndToEnd, TheHistoryOfTheFirstDrawingNamesTheMainFileLeftOut) {
+    FxProgramHome home;
+    ASSERT_TRUE(StartWith(home, {}).finished);
+    const QString gone = home.Path("gone/my.cui");
+    ASSERT_TRUE(FxUseMenuFile(home, gone));
+    ASSERT_TRUE(FxWriteText(home.Path("line.scr"), "_LINE 0,0 10,10\n\n"));
+    const FxProgramHome::Run run = StartWith(home, {"output " + home.Path("shown.txt")}, {"/b", "line.scr"});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString shown = FxReadText(home.Path("shown.txt"));
+    const QString notice = "The customization file " + gone + " was left out: the file does not exist";
+    EXPECT_TRUE(shown.contains(notice)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Specify first point")) << shown.toStdString();
+    // Standard error has it too, once.
+    EXPECT_EQ(run.errors.count(notice), 1) << run.errors.toStdString();
+}
+
 TEST(CustomizationChoiceEndToEnd, TheMenusOfACuiWithoutWorkspaceAndOfAPartialMenuSourceShowAndRun) {
     FxProgramHome home;
     ASSERT_TRUE(StartWith(home, {}).finished);

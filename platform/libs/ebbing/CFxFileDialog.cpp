@@ -31,12 +31,12 @@ DialogState& state() {
 
 FxFileDialogAnswer CFxFileDialog::RunQtDialog(const FxFileDialogRequest& request) {
     FxFileDialogAnswer answer;
-    if (CFxScriptedAnswers::IsHeadless())
-        return answer;
     if (CFxScriptedAnswers::IsUnattended()) {
         CFxScriptedAnswers::ReportUnattended(request.caption, QFileDialog::tr("Cancel"));
         return answer;
     }
+    if (CFxScriptedAnswers::IsHeadless())
+        return answer;
     QFileDialog dialog(nullptr, request.caption, request.directory);
     // The file-path request of the command modules asks with type 2 for a file to open and with
     // type 4 for one to save; other requests may name any file.
