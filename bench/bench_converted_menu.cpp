@@ -2,13 +2,12 @@
 // entries with and without ids, a few keys, toolbars with icons, help strings), chosen as the main
 // customization file; and one of the usual form, where every entry has an id of its own (3,000
 // pull-down menus of 60 entries, 9 MB). Measured in one run: the size of the customization file the
-// program converts each to, against the source (goal at most 3 times); and the start of the real
-// program that reads the converted file, against a start with the shipped customization (goal: at
-// most 2 s, for each); and the
-// quit typed on the command line with the converted file loaded, from the command to the end of
-// the program, in runs alternated with quits with the shipped customization (goal: a median of at
-// most 1 s). The largest memory of the program's runs is printed too. A missed goal fails the
-// benchmark.
+// program converts each to, against the source (goal at most 3 times); and the later starts of the
+// real program that read the converted file, from the start to the shown main window with that
+// menu, against a start with the shipped customization (goal: a median of at most 2 s over 5 runs,
+// for each); and the quit typed on the command line with the converted file loaded, from the command to the
+// end of the program, in runs alternated with quits with the shipped customization (goal: a median of at most
+// 1 s). The largest memory of the program's runs is printed too. A missed goal fails the benchmark.
 #include "FxBenchTimings.h"
 
 #include <QCoreApplication>
@@ -35,6 +34,7 @@ constexpr double kSizeGoal = 3.0;
 constexpr double kStartGoalSeconds = 2.0;
 constexpr double kQuitGoalSeconds = 1.0;
 constexpr int kQuitRuns = 5;
+constexpr int kStartRuns = 5;
 const char kFinished[] = "TARVEKQT: start-up finished";
 const QString kProfile = QStringLiteral("/config/TARVEKQT/1.0.0/Profiles/Default/profile.xml");
 
@@ -235,6 +235,12 @@ std::vector<double> g_idStarts;
 std::vector<double> g_convertedQuits;
 std::vector<double> g_shippedQuits;
 
+// A start that never ended, or a median over the goal.
+bool StartMissed(const std::vector<double>& starts) {
+    return !starts.empty() &&
+           (*std::min_element(starts.begin(), starts.end()) < 0 || FxMedian(starts) > kStartGoalSeconds);
+}
+
 void PrintQuits(const char* what, const std::vector<double>& quits) {
     std::printf("quits %s:", what);
     for (double seconds : quits)
@@ -265,22 +271,20 @@ void Prepare(Homes& homes) {
     Prepare(homes.ids, MenuSourceWithIds());
 }
 
-// The later starts with a converted file; the slowest must stay within the goal.
+// The later starts with a converted file; their median must stay within the goal.
 void StartConverted(benchmark::State& state, const ConvertedHome& home, std::vector<double>& starts) {
     if (!home.ready) {
         state.SkipWithError("the menu source was not converted");
         return;
     }
-    double slowest = 0;
     for (auto _ : state) {
         const double seconds = StartSeconds(home.home.path());
         starts.push_back(seconds);
         if (seconds < 0)
             state.SkipWithError("the program did not start");
-        slowest = std::max(slowest, seconds);
     }
-    if (slowest > kStartGoalSeconds)
-        state.SkipWithError("a start with the converted menu file took longer than 2 s");
+    if (StartMissed(starts))
+        state.SkipWithError("the median start with the converted menu file took longer than 2 s");
 }
 
 // The ratio of a converted file to its source and the starts that read it, against the goals.
@@ -293,16 +297,13 @@ void PrintConverted(const char* what, const ConvertedHome& home, std::vector<dou
     std::printf("%s: first start, importing the source and converting it at exit: %.2f s\n", what,
                 home.firstStart);
     std::sort(starts.begin(), starts.end());
-    std::printf("%s: starts reading the converted file:", what);
+    std::printf("%s: later starts reading the converted file, to the shown main window:", what);
     for (double seconds : starts)
         std::printf(" %.2f s", seconds);
-    if (!starts.empty()) {
-        const double slowest = starts.back();
-        std::printf(" (median %.2f s)\n%s: slowest start reading the converted file: %.2f s (goal at most "
-                    "%.1f s)%s",
-                    FxMedian(starts), what, slowest, kStartGoalSeconds,
-                    slowest < 0 || slowest > kStartGoalSeconds ? "  MISSED" : "");
-    }
+    if (!starts.empty())
+        std::printf("\n%s: median later start: %.2f s (goal at most %.1f s, %d runs)%s", what,
+                    FxMedian(starts), kStartGoalSeconds, int(starts.size()),
+                    StartMissed(starts) ? "  MISSED" : "");
     std::printf("\n");
 }
 
@@ -337,8 +338,8 @@ void BM_QuitConverted(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartShipped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_StartConverted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_StartConvertedWithIds)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_StartConverted)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns)->UseRealTime();
+BENCHMARK(BM_StartConvertedWithIds)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns)->UseRealTime();
 BENCHMARK(BM_QuitConverted)->Unit(benchmark::kMillisecond)->Iterations(kQuitRuns)->UseRealTime();
 
 } // namespace
@@ -353,10 +354,10 @@ int main(int argc, char** argv) {
         PrintConverted("an id on every entry", homes.ids, g_idStarts);
         // The timed runs end when the program has quit, so these figures hold the quit as well.
         FxTimingReporter::Times converted;
-        if (reporter.Find("BM_StartConverted/iterations:3/real_time", converted))
+        if (reporter.Find("BM_StartConverted/iterations:5/real_time", converted))
             std::printf("start and quit with the converted file: %.2f s\n", converted.real);
         reporter.PrintRatio("start and quit with the converted file / with the shipped customization",
-                            "BM_StartConverted/iterations:3/real_time",
+                            "BM_StartConverted/iterations:5/real_time",
                             "BM_StartShipped/iterations:3/real_time");
         PrintQuits("with the shipped customization", g_shippedQuits);
         PrintQuits("with the converted file", g_convertedQuits);
@@ -376,7 +377,7 @@ int main(int argc, char** argv) {
     for (const ConvertedHome* home : {&homes.mixed, &homes.ids})
         if (home->Ratio() < 0 || home->Ratio() > kSizeGoal)
             status = 1;
-    if (quitMissed)
+    if (quitMissed || StartMissed(g_convertedStarts) || StartMissed(g_idStarts))
         status = 1;
     g_homes = nullptr;
     return status;

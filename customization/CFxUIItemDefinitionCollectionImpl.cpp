@@ -49,7 +49,13 @@ bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* definition) {
     auto* impl = static_cast<CFxUIItemDefinitionImpl*>(definition);
     // One look-up and one copy of the id: a large file adds many definitions.
     const CFxString& id = impl->IdText();
-    if (id.isEmpty() || !m_definitions.try_emplace(id, definition).second)
+    if (id.isEmpty())
+        return false;
+    // A converted file lists its definitions in the map's order: each goes after the last one
+    // without a search.
+    if (m_definitions.empty() || m_definitions.rbegin()->first < id)
+        m_definitions.emplace_hint(m_definitions.end(), id, definition);
+    else if (!m_definitions.try_emplace(id, definition).second)
         return false;
     if (!impl->GetGroup())
         impl->SetGroup(GetItemGroup());

@@ -11,30 +11,113 @@ namespace {
 // The entries of a menu of a list are at this level, as the reader counts.
 constexpr int kEntryLevel = 2;
 
+// Appends the text as UTF-8, with the characters that XML reserves written as references; in an
+// attribute value also the white space that reading would turn into blanks.
+void AppendEscaped(QByteArray& out, const QChar* text, int size, bool attribute) {
+    for (int i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80) {
+            int end = i + 1;
+            while (end < size && text[end].unicode() >= 0x80)
+                ++end;
+            out += QString::fromRawData(text + i, end - i).toUtf8();
+            i = end - 1;
+            continue;
+        }
+        switch (unit) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\n':
+            out += attribute ? "&#10;" : "\n";
+            break;
+        case '\t':
+            out += attribute ? "&#9;" : "\t";
+            break;
+        default:
+            out += char(unit);
+        }
+    }
+}
+
+void AppendEscaped(QByteArray& out, const QStringRef& text, bool attribute) {
+    AppendEscaped(out, text.unicode(), text.size(), attribute);
+}
+
+void AppendAttribute(QByteArray& out, const QStringRef& name, const QStringRef& value) {
+    out += ' ';
+    AppendEscaped(out, name, false);
+    out += "=\"";
+    AppendEscaped(out, value, true);
+    out += '"';
+}
+
 } // namespace
 
-FxKeptEntries::FxKeptEntries(QByteArray& text) : m_writer(&text) {}
+FxKeptEntries::FxKeptEntries(QByteArray& text) : m_text(text) {}
 
 void FxKeptEntries::Copy(QXmlStreamReader& reader) {
     if (!m_started) {
-        m_writer.writeStartElement(QStringLiteral("entries"));
+        m_text += "<entries>";
         m_started = true;
     }
     for (int depth = 0; !reader.hasError();) {
         const QXmlStreamReader::TokenType token = reader.tokenType();
         if (token == QXmlStreamReader::StartElement) {
             Note(reader, ++depth);
-            m_writer.writeCurrentToken(reader);
+            WriteToken(reader);
         } else if (token == QXmlStreamReader::EndElement) {
-            m_writer.writeCurrentToken(reader);
+            WriteToken(reader);
             if (m_skippedBelow == depth)
                 m_skippedBelow = 0;
             if (--depth == 0)
                 return;
         } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
-            m_writer.writeCurrentToken(reader);
+            WriteToken(reader);
         }
         reader.readNext();
+    }
+}
+
+void FxKeptEntries::WriteToken(const QXmlStreamReader& reader) {
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::StartElement: {
+        m_text += '<';
+        AppendEscaped(m_text, reader.qualifiedName(), false);
+        for (const QXmlStreamNamespaceDeclaration& declaration : reader.namespaceDeclarations()) {
+            const QStringRef prefix = declaration.prefix();
+            m_text += prefix.isEmpty() ? QByteArray(" xmlns") : " xmlns:" + prefix.toUtf8();
+            m_text += "=\"";
+            AppendEscaped(m_text, declaration.namespaceUri(), true);
+            m_text += '"';
+        }
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+            AppendAttribute(m_text, attribute.qualifiedName(), attribute.value());
+        m_text += '>';
+        break;
+    }
+    case QXmlStreamReader::EndElement:
+        m_text += "</";
+        AppendEscaped(m_text, reader.qualifiedName(), false);
+        m_text += '>';
+        break;
+    case QXmlStreamReader::Characters:
+        AppendEscaped(m_text, reader.text(), false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -66,6 +149,6 @@ void FxKeptEntries::Note(QXmlStreamReader& reader, int depth) {
 bool FxKeptEntries::Finish() {
     if (!m_started)
         return false;
-    m_writer.writeEndElement();
+    m_text += "</entries>";
     return true;
 }

@@ -6,8 +6,6 @@
 
 #include "CFxString.h"
 
-#include <QXmlStreamWriter>
-
 #include <vector>
 
 class QByteArray;
@@ -32,8 +30,12 @@ public:
 private:
     // Notes what an entry's start element adds; depth is its nesting level below the menu.
     void Note(QXmlStreamReader& reader, int depth);
+    // Appends the token the reader stands on as XML text.
+    void WriteToken(const QXmlStreamReader& reader);
 
-    QXmlStreamWriter m_writer;
+    // Written by hand: a large menu keeps many entries, and a general writer spends most of a
+    // start on them.
+    QByteArray& m_text;
     bool m_started = false;
     bool m_aliases = false;
     // The depth below which a skipped (obsolete or too deep) entry leaves everything out; 0 when
