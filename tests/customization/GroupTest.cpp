@@ -149,7 +149,19 @@ protected:
     }
 };
 
-class GroupTest : public CustomizationModelTest {};
+class GroupTest : public CustomizationModelTest {
+protected:
+    // Reads the text of a written group both ways: by stream, as large files are, and by element.
+    static void ReadBothWays(const QString& text, CFxUIGroupImpl& streamed, CFxUIGroupImpl& read) {
+        QXmlStreamReader reader(text);
+        ASSERT_TRUE(reader.readNextStartElement() && reader.readNextStartElement());
+        QDomDocument rest;
+        streamed.ReadGroupStart(reader, rest);
+        ASSERT_TRUE(streamed.ReadGroupRest(rest));
+        QDomDocument document;
+        ASSERT_TRUE(read.ReadGroupElement(Parse(document, text.toStdString()).firstChildElement("group")));
+    }
+};
 
 TEST_F(GroupTest, AGroupWrittenAndReadBackIsTheSameModelWithoutObsoleteItemsAndUnresolvedReferences) {
     QDomDocument document;
@@ -263,15 +275,9 @@ TEST_F(GroupTest, AnEntryNamedAsItsDefinitionLeavesItsNameToTheDefinition) {
     const QString text = Written(*group);
     EXPECT_EQ(text.count("name=\"ID_LINE\""), 1) << "the definition's name only: " << text.toStdString();
 
-    QXmlStreamReader reader(text);
-    ASSERT_TRUE(reader.readNextStartElement() && reader.readNextStartElement());
     CFxUIGroupImpl streamed(group->GetName());
-    QDomDocument rest;
-    streamed.ReadGroupStart(reader, rest);
-    ASSERT_TRUE(streamed.ReadGroupRest(rest));
     CFxUIGroupImpl read(group->GetName());
-    QDomDocument document;
-    ASSERT_TRUE(read.ReadGroupElement(Parse(document, text.toStdString()).firstChildElement("group")));
+    ASSERT_NO_FATAL_FAILURE(ReadBothWays(text, streamed, read));
     for (CFxUIGroupImpl* copy : {&streamed, &read}) {
         ASSERT_EQ(copy->GetMenus()->GetCount(), 1);
         CFxUIMenuItemCollection* entries = copy->GetMenus()->GetItem(0)->GetSubItems();
@@ -279,6 +285,35 @@ TEST_F(GroupTest, AnEntryNamedAsItsDefinitionLeavesItsNameToTheDefinition) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(entries->GetItem(i)->GetName(), CFxString(names[i])) << names[i];
     }
+}
+
+// The entries of a menu read by stream are kept as text until first asked for: names with the
+// characters XML reserves, white space and characters beyond ASCII come back as the element reader
+// gives them.
+TEST_F(GroupTest, KeptEntriesKeepEveryCharacterOfTheirNames) {
+    auto* draw = static_cast<CFxUIMenuItemImpl*>(ui.CreateMenuItem(0, CFxString(), CFxString(), CFxString()));
+    draw->SetName(CFxString("Draw"));
+    group->GetMenus()->Add(draw);
+    const QString names[] = {
+        QStringLiteral("A & B <c> \"d\" 'e'"), QStringLiteral("Tab\there, line\nbreak, return\r"),
+        QString::fromUtf8("Sp\u00e9cial \u65e5\u672c \U0001F600 &amp;"), QStringLiteral("  blanks  ")};
+    for (const QString& name : names) {
+        CFxUIMenuItem* entry = ui.CreateMenuItem(0, CFxString(), CFxString(), CFxString());
+        entry->SetName(CFxString(name));
+        draw->GetSubItems()->Add(entry);
+    }
+    CFxUIGroupImpl streamed(group->GetName());
+    CFxUIGroupImpl read(group->GetName());
+    ASSERT_NO_FATAL_FAILURE(ReadBothWays(Written(*group), streamed, read));
+    CFxUIMenuItemCollection* byElement = read.GetMenus()->GetItem(0)->GetSubItems();
+    CFxUIMenuItemCollection* byStream = streamed.GetMenus()->GetItem(0)->GetSubItems();
+    ASSERT_EQ(byElement->GetCount(), 4);
+    ASSERT_EQ(byStream->GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(byStream->GetItem(i)->GetName().toQString(), byElement->GetItem(i)->GetName().toQString())
+            << i;
+    EXPECT_EQ(byStream->GetItem(0)->GetName().toQString(), names[0]);
+    EXPECT_EQ(byStream->GetItem(2)->GetName().toQString(), names[2]);
 }
 
 TEST_F(GroupTest, AnEmptyGroupWritesEveryChildButWorkspacesAndAnEmptyMiddleButton) {
