@@ -114,6 +114,8 @@ int main(int argc, char* argv[]) {
     g_module.SetClassObjectCreator(CLSID_AcadLayerStateManager, &CFxAcadLayerStateManager::CreateClassObject);
     g_module.SetClassObjectCreator(CLSID_AcadSecurityParams, &CFxAcadSecurityParams::CreateClassObject);
     // The module's result is a Windows status (an HRESULT); ExitStatus maps it to
-    // the 8-bit exit status of Linux without turning a failure into 0.
-    return CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));
+    // the 8-bit exit status of Linux without turning a failure into 0. A run whose script stopped
+    // at a failure fails too.
+    const int status = CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));
+    return status == 0 && FxScriptWasStopped() ? 1 : status;
 }

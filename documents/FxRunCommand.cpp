@@ -276,11 +276,21 @@ bool FxScriptInputRemains() {
     return run && run->InputRemains();
 }
 
+namespace {
+bool g_scriptStopped = false;
+} // namespace
+
 bool FxStopScript(const QString& why) {
     FxScriptRun* run = FxScriptRun::Current();
-    if (run)
+    if (run) {
         run->Stop(why);
+        g_scriptStopped = true;
+    }
     return run != nullptr;
+}
+
+bool FxScriptWasStopped() {
+    return g_scriptStopped;
 }
 
 namespace {

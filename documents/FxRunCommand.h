@@ -54,6 +54,9 @@ bool IsAnyScriptRunning();
 // Drops the rest of the running script and says why on the command line and standard error,
 // naming the script's line that was running; false when no script runs.
 bool FxStopScript(const QString& why);
+// Whether a script was stopped so (a failure it could not get past): the program then ends with
+// a failing exit status, so that a batch run sees it.
+bool FxScriptWasStopped();
 // What a box that nobody can answer (a script runs, or waits to run) says instead: the question
 // and the default answer it took, on the command line and standard error.
 void FxReportUnattendedAnswer(const QString& question, const QString& answer);

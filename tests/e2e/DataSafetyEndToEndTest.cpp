@@ -76,7 +76,7 @@ TEST(DataSafetyEndToEnd, DrawingAndClosingAsksToSave) {
 
 // QUIT at the end of a script, where the working folder takes no file: the changes of the new
 // drawing go to the folder of automatic saves instead, the script says so naming its line (on
-// standard error too), and the program ends by itself.
+// standard error too), and the program ends by itself with exit status 1.
 TEST(DataSafetyEndToEnd, AScriptsQuitWhoseSaveFailsKeepsTheChangesElsewhereAndEnds) {
     SafetyHome home;
     ASSERT_TRUE(QDir().mkpath(home.Path("work")));
@@ -87,6 +87,8 @@ TEST(DataSafetyEndToEnd, AScriptsQuitWhoseSaveFailsKeepsTheChangesElsewhereAndEn
     const ProgramRun run =
         home.Start({"-nologo", "/b", home.Path("quit.scr")}, home.Environment(), 60000, home.Path("work"));
     ASSERT_TRUE(run.finished) << run.errors.toStdString();
+    // It ends by itself, and a batch sees that it failed.
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("quit.scr stopped at its line 3: the drawing could not be saved as " +
                                     home.Path("work/Drawing1.dwg")))
         << run.errors.toStdString();
