@@ -17,6 +17,7 @@
 #include "OdGePoint3d.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -263,11 +264,30 @@ FxScriptRun* FxScriptRun::s_current = nullptr;
 
 } // namespace
 
+namespace {
+
+// A box's lines on one line of the command line: a line that ends without a stop gets one, so that
+// its sentences do not run into each other.
+QString OneLine(const QString& question) {
+    QStringList sentences;
+    for (const QString& line : question.split(QLatin1Char('\n'))) {
+        QString sentence = line.simplified();
+        if (sentence.isEmpty())
+            continue;
+        if (!QStringLiteral(".!?:;").contains(sentence.back()))
+            sentence += QLatin1Char('.');
+        sentences << sentence;
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 void FxReportUnattendedAnswer(const QString& question, const QString& answer) {
     const QString text =
         QCoreApplication::translate("CFxCommandParser", "%1 %2 (the default answer: a running script "
                                                         "cannot answer this question)")
-            .arg(question.simplified(), answer);
+            .arg(OneLine(question), answer);
     CFxUserIO::WriteNotice(CFxString(text));
 }
 

@@ -187,7 +187,9 @@ TEST(CustomizationChoiceEndToEnd, TheHistoryOfTheFirstDrawingNamesTheMainFileLef
     const FxProgramHome::Run run = StartWith(home, {"output " + home.Path("shown.txt")}, {"/b", "line.scr"});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const QString shown = FxReadText(home.Path("shown.txt"));
-    const QString notice = "The customization file " + gone + " was left out: the file does not exist";
+    // The box's two lines stay two sentences.
+    const QString notice = "The customization file " + gone +
+                           " was left out: the file does not exist. The program's own menus and toolbars";
     EXPECT_TRUE(shown.contains(notice)) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Specify first point")) << shown.toStdString();
     // Standard error has it too, once.
