@@ -7,6 +7,7 @@
 #include "CFxLayoutViews.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "CFxView.h"
+#include "FxNestedBlocks.h"
 
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
@@ -346,6 +347,31 @@ TEST_F(ObjectSnapTest, ObjectsUnderTheApertureInASheetComePerViewport) {
     EXPECT_EQ(under.at(0)->objectId(0), border);
     EXPECT_EQ(under.at(0)->flags(), 1);
     EXPECT_EQ(under.at(under.size() - 1)->flags(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// An insert of eight levels of ten nested inserts (10^8 lines) under the aperture snaps to the
+// end of the nested line there as the pointer moves, without listing what the insert expands to;
+// a point beyond every line snaps to nothing.
+TEST_F(ObjectSnapTest, DeeplyNestedInsertSnapsToTheLineUnderTheAperture) {
+    const FxNestedBlocks nested = FxAddNestedBlocks(db.get(), 8);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setBlockTableRecord(nested.top);
+    add(insert, db->getModelSpaceId());
+    insert.release();
+    const double x = nested.corner[0], y = nested.corner[1];
+    // 0.1 units per pixel: the aperture reaches 0.2 units, less than the lines lie apart.
+    view.SetCamera(P(x, y, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 40, 30);
+    manager.SetAperture(2);
+    manager.SetCurrentOSMODE(1 | 32 | 64); // END, INT, INS
+    OdGePoint3d result;
+    ASSERT_TRUE(snap(P(x + 0.9, y + 1.1, 0), result));
+    EXPECT_NEAR(result.x, x + 1, 1e-9);
+    EXPECT_NEAR(result.y, y + 1, 1e-9);
+    EXPECT_FALSE(snap(P(x + 0.75, y + 0.25, 0), result)) << "between the nested lines";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "OdGiSinkWorldDraw.h"
 #include "OdRxObjectImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Candidate {
     OdDbEntityPtr entity;
     OdDbObjectId id;
 };
+
+bool IsReference(const Candidate& candidate) {
+    return candidate.entity->isKindOf(OdDbBlockReference::desc());
+}
 
 const int kIntersectionBit = 32;
 const int kApparentBit = 2048;
@@ -37,20 +42,18 @@ public:
 
     // Adds the entity when it passes within reach; block references add what they nest.
     // nested: also the entities block references nest. The pointer's moves ask for this: the
-    // entities looked at are bounded, and nested references away from the aperture are passed by.
+    // entities looked at and the primitives gathered for them are bounded, and nested references
+    // away from the aperture are passed by.
     void Visit(const OdDbEntityPtr& entity, const OdDbObjectId& id, int depth, bool nested = true) {
-        if (entity.isNull() || depth > OdGiSinkWorldDraw::kMaxNesting || !NearBox(entity) ||
-            ++m_visits > kMaxVisits)
+        if (entity.isNull() || depth > OdGiSinkWorldDraw::kMaxNesting || m_primitivesLeft == 0 ||
+            !NearBox(entity) || ++m_visits > kMaxVisits)
             return;
         CFxSelectionGeometry geometry(m_query.toPlane);
         geometry.SetPolling(false);
-        geometry.SetBudget(kMaxPrimitives);
-        geometry.SetNestedFilter([this](const OdGePoint2d& low, const OdGePoint2d& high) {
-            return CFxSelectionGeometry::BoxDistance(m_cursor, low, high) > m_query.aperture
-                       ? CFxSelectionGeometry::Nested::kSkip
-                       : CFxSelectionGeometry::Nested::kExpand;
-        });
+        geometry.SetBudget(m_primitivesLeft);
+        geometry.SetNestedFilter(CFxSelectionGeometry::NearPoint(m_cursor, m_query.aperture));
         geometry.Collect(entity);
+        m_primitivesLeft -= std::min(geometry.GetSpent(), m_primitivesLeft);
         if (geometry.IsEmpty() || geometry.DistanceTo(m_cursor) > m_query.aperture)
             return;
         m_found.push_back({entity, id});
@@ -90,15 +93,16 @@ private:
         return m_cursor.x >= x0 - r && m_cursor.x <= x1 + r && m_cursor.y >= y0 - r && m_cursor.y <= y1 + r;
     }
 
-    // Entities near the aperture looked at for one snap at most, and the primitives one of them
-    // may bring.
+    // Entities near the aperture looked at for one snap at most, and the primitives they may
+    // bring together.
     static constexpr size_t kMaxVisits = 4096;
-    static constexpr size_t kMaxPrimitives = 20000;
+    static constexpr size_t kMaxPrimitives = 100000;
 
     const CFxOsnapPointImpl::Query& m_query;
     OdGePoint2d m_cursor;
     std::vector<Candidate> m_found;
     size_t m_visits = 0;
+    size_t m_primitivesLeft = kMaxPrimitives;
 };
 
 } // namespace
@@ -192,6 +196,11 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
         if (!mode)
             continue;
         for (const Candidate& candidate : candidates) {
+            // A block reference's own point is its insertion point; the points of what it draws
+            // come from its nested entities, which are candidates of their own. Asked for them, a
+            // reference would list every entity its nested references expand to.
+            if (mode != OdDb::kOsModeIns && IsReference(candidate))
+                continue;
             OdGePoint3dArray points;
             if (candidate.entity->getOsnapPoints(static_cast<OdDb::OsnapMode>(mode), 0, query.cursor, last,
                                                  toEye, points) != eOk)
@@ -211,6 +220,8 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
             continue;
         for (size_t i = 0; i < candidates.size(); ++i)
             for (size_t j = i + 1; j < candidates.size(); ++j) {
+                if (IsReference(candidates[i]) || IsReference(candidates[j]))
+                    continue;
                 OdGePoint3dArray points;
                 const OdDbEntity* other = candidates[j].entity;
                 const OdResult res =

@@ -269,3 +269,13 @@ double CFxSelectionGeometry::BoxDistance(const OdGePoint2d& point, const OdGePoi
     const double dy = std::max({low.y - point.y, 0.0, point.y - high.y});
     return std::hypot(dx, dy);
 }
+
+CFxSelectionGeometry::NestedFilter CFxSelectionGeometry::NearPoint(const OdGePoint2d& point, double reach) {
+    return [point, reach](const OdGePoint2d& low, const OdGePoint2d& high) {
+        if (BoxDistance(point, low, high) > reach)
+            return Nested::kSkip;
+        const double dx = std::max(point.x - low.x, high.x - point.x);
+        const double dy = std::max(point.y - low.y, high.y - point.y);
+        return std::hypot(dx, dy) <= reach ? Nested::kBox : Nested::kExpand;
+    };
+}

@@ -41,6 +41,8 @@ public:
     bool IsEmpty() const { return m_shapes.empty(); }
     // Whether the last Collect stopped at the budget or at Escape.
     bool IsCut() const { return m_cut; }
+    // Primitives the last Collect gathered or passed by.
+    size_t GetSpent() const { return m_spent; }
 
     // Every point of the outline lies in the polygon (a window is a polygon of four corners).
     bool IsInside(const std::vector<OdGePoint2d>& polygon) const;
@@ -57,6 +59,11 @@ public:
     static bool BoxInside(const OdGePoint2d& low, const OdGePoint2d& high,
                           const std::vector<OdGePoint2d>& polygon);
     static double BoxDistance(const OdGePoint2d& point, const OdGePoint2d& low, const OdGePoint2d& high);
+    // The filter of a look within reach of a point (a pick, a snap's aperture): a nested reference
+    // whose box lies beyond reach is left out, one whose box lies wholly within reach stands as
+    // its box (whatever it draws is within reach, however deep it nests), and one across the
+    // edge of reach is gathered.
+    static NestedFilter NearPoint(const OdGePoint2d& point, double reach);
 
     // CFxViewPainter paints what this measures.
     ODGI_DECLARE_SINK_CALLS
