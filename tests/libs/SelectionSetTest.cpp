@@ -5,6 +5,7 @@
 #include "CFxGsModel.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "CFxView.h"
+#include "FxNestedBlocks.h"
 
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
@@ -368,6 +369,38 @@ TEST_F(SelectionSetTest, GraphicsModelKeepsTheHighlightState) {
     model.RedrawEntity(line, 0, 5, -1);
     EXPECT_EQ(model.GetHighlightFlags(line), 0);
     EXPECT_GT(model.GetHighlightGeneration(), generation);
+}
+
+// A pick on an insert of eight levels of ten nested inserts (10^8 lines) finds it whether the
+// pickbox holds part of one nested line or thousands of them, and misses it where no line is
+// within reach.
+TEST_F(SelectionSetTest, PickOnADeeplyNestedInsertFindsItWhereALineIsWithinReach) {
+    const FxNestedBlocks nested = FxAddNestedBlocks(db.get(), 8);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setBlockTableRecord(nested.top);
+    insert->setPosition(P(-50000, 0, 0));
+    const OdDbObjectId insertId = add(insert);
+    insert.release();
+    const double x = -50000 + nested.corner[0], y = nested.corner[1];
+    const struct {
+        P at;
+        double pickbox;
+        int found;
+    } cases[] = {
+        {P(x + 0.5, y + 0.5, 0), 0.2, 1},   // on a nested line
+        {P(x + 0.5, y + 0.5, 0), 500, 1},   // thousands of nested blocks under the pickbox
+        {P(x + 0.75, y + 0.25, 0), 0.2, 0}, // between the nested lines
+        {P(-50000 - 30, -30, 0), 50, 1},    // beyond the corner, the first line within reach
+        {P(-50000 - 30, -30, 0), 40, 0},    // and out of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pickbox);
+        set->Clear();
+        EXPECT_EQ(set->SelectByPoint(c.at, c.pickbox, nullptr, nullptr), c.found);
+        if (c.found) {
+            EXPECT_EQ(ids(), std::vector<OdDbObjectId>{insertId});
+        }
+    }
 }
 
 } // namespace

@@ -377,12 +377,9 @@ int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double p
     const OdGePoint2d low(at.x - reach, at.y - reach), high(at.x + reach, at.y + reach);
     std::vector<std::pair<double, OdDbObjectId>> hits;
     CFxSelectionGeometry geometry(toPlane);
-    // A nested reference whose box lies beyond the pick box holds nothing the pick finds.
-    geometry.SetNestedFilter([&](const OdGePoint2d& boxLow, const OdGePoint2d& boxHigh) {
-        return CFxSelectionGeometry::BoxDistance(at, boxLow, boxHigh) > reach
-                   ? CFxSelectionGeometry::Nested::kSkip
-                   : CFxSelectionGeometry::Nested::kExpand;
-    });
+    // Nested references are gathered only across the edge of the pick: the work follows the
+    // pick, not how deep the references nest.
+    geometry.SetNestedFilter(CFxSelectionGeometry::NearPoint(at, reach));
     Scan(view, filter, [&](const OdDbEntity* entity) {
         OdGePoint2d boxLow, boxHigh;
         if (!planeBox(entity, toPlane, boxLow, boxHigh) || !boxesOverlap(low, high, boxLow, boxHigh))
