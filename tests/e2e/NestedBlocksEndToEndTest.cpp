@@ -123,3 +123,54 @@ TEST(NestedBlocksEndToEnd, DeepNestingOpensShowsZoomsAndPicks) {
         EXPECT_LT(peaks[1] - peaks[0], 300 * 1024) << "kB more at the peak than at the empty start";
     }
 }
+
+// With the pointer over the drawing, ZOOM answers while it asks for a point with running object
+// snaps, and a click on one of the nested lines at the idle prompt selects the insert.
+TEST(NestedBlocksEndToEnd, ThePointerOverDeepNestingSnapsAndAClickSelectsTheInsert) {
+    for (int levels : {7, 8}) {
+        SCOPED_TRACE(levels);
+        const FxProgramHome home;
+        const QString name = QStringLiteral("nested%1.dxf").arg(levels);
+        QFile file(home.Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(FxNestedBlocksDxf(levels));
+        file.close();
+        // The middle of the line of the fifth insert at every level, well inside the drawing.
+        double size[2] = {1.0, 1.0}, at[2] = {0.5, 0.5};
+        for (int level = 1; level <= levels; ++level) {
+            const int axis = level % 2;
+            const double step = size[axis] * 1.25;
+            at[axis] += 5 * step;
+            size[axis] += 9 * step;
+        }
+        const QString line = QStringLiteral("%1,%2").arg(at[0], 0, 'f', 4).arg(at[1], 0, 'f', 4);
+        const QString aside = QStringLiteral("%1,%2").arg(at[0] + 20, 0, 'f', 4).arg(at[1], 0, 'f', 4);
+        const QStringList events = {
+            "answer file " + home.Path(name),
+            "type OPEN",
+            "key Return",
+            "wait idle idle 1",
+            "move " + line,
+            "type ZOOM",
+            "key Return",
+            "move " + aside,
+            "type E",
+            "key Return",
+            "click " + line,
+            "wait idle idle 1",
+            "probe selection",
+            "grab " + home.Path("selected.png"),
+            "quit",
+        };
+        const FxProgramHome::Run run =
+            home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 60000);
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("probe selection: selected 1 grips 1")) << run.output.toStdString();
+        const QImage selected(home.Path("selected.png"));
+        int grip = 0;
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = 0; x < selected.width(); ++x)
+                grip += selected.pixel(x, y) == qRgb(0, 0, 255);
+        EXPECT_GT(grip, 0) << "the insert's grip shows";
+    }
+}
