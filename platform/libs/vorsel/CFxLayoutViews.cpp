@@ -300,7 +300,7 @@ void CFxLayoutViews::PaintViews(QPainter& painter, const QColor& foreground) con
     if (model && !model->HasHighlights())
         model = nullptr;
     std::vector<OdUInt32> visible;
-    std::vector<const CFxPaintCache::Recording*> recordings;
+    std::vector<const CFxPaintCache::Recording*> withReferences;
     for (const auto& view : m_views) {
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view->GetBlockId().openObject());
         if (block.isNull())
@@ -317,19 +317,22 @@ void CFxLayoutViews::PaintViews(QPainter& painter, const QColor& foreground) con
         sink.SetCache(&m_paintCache);
         m_paintCache.Visible(*block, sink.GetWindow(window), visible);
         const double pixelSize = view->GetPixelSize();
-        // What the entities drew is looked up first, so that the block references among them
-        // can be planned before any is drawn.
-        recordings.clear();
+        // What the entities drew is recorded first, so that the block references among them
+        // can be planned before any is drawn; only the recordings that hold references are
+        // listed, not one per entity shown.
+        withReferences.clear();
         for (OdUInt32 position : visible)
-            recordings.push_back(m_paintCache.Recorded(position, pixelSize));
-        sink.PlanReferences(recordings);
+            if (const CFxPaintCache::Recording* recording = m_paintCache.Recorded(position, pixelSize))
+                if (recording->references)
+                    withReferences.push_back(recording);
+        sink.PlanReferences(withReferences);
         const std::vector<OdDbObjectId>& ids = block->entityIds();
-        for (size_t k = 0; k < visible.size(); ++k) {
-            const OdDbObjectId& id = ids[visible[k]];
+        for (OdUInt32 position : visible) {
+            const OdDbObjectId& id = ids[position];
             if (model)
                 sink.SetDashed(model->GetHighlightFlags(id) != 0);
-            if (recordings[k]) {
-                sink.Replay(m_paintCache, *recordings[k]);
+            if (const CFxPaintCache::Recording* recording = m_paintCache.Kept(position)) {
+                sink.Replay(m_paintCache, *recording);
             } else if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject())) {
                 // Beyond the cache's cap: drawn from the drawing.
                 sink.DrawEntity(entity.get());

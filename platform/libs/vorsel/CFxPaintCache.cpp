@@ -561,7 +561,7 @@ bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
         return false;
     ++m_recordings;
     ReserveRecordings();
-    Recording run{OdUInt32(m_primitives.size()), 0, 0.0};
+    Recording run{OdUInt32(m_primitives.size()), 0, false, 0.0};
     Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, pixelSize, false);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(entity.get());
@@ -596,7 +596,7 @@ const CFxPaintCache::Definition* CFxPaintCache::FindDefinition(OdDbStub* blockId
     ++m_recordings;
     ReserveRecordings();
     Definition definition;
-    definition.run = Recording{OdUInt32(m_primitives.size()), 0, 0.0};
+    definition.run = Recording{OdUInt32(m_primitives.size()), 0, false, 0.0};
     Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, 0.0, true);
     OdGiSinkWorldDraw draw(&recorder);
     // As an insert draws its block: its own attributes stand in for the definitions.

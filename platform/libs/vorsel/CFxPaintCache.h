@@ -100,10 +100,12 @@ public:
     // What one entity drew: a run of the cache's primitives, and the pixel size its arcs were
     // made for (0 when no primitive depends on it).
     struct Recording {
-        OdUInt32 first, count;
+        OdUInt32 first;
+        OdUInt32 count : 31;
+        OdUInt32 references : 1; // some primitive is a block reference
         double pixelSize;
-        bool references = false; // some primitive is a block reference
     };
+    static_assert(sizeof(Recording) == 16, "a recording per entity shown: keep it small");
     // A block's drawing: its recording, the box of its entities and how many of its primitives
     // are no references.
     struct Definition {
@@ -135,18 +137,24 @@ public:
     // drawing order: those whose extents touch it and those without extents. Entities appended
     // or changed since the last paint are measured first.
     void Visible(const OdDbBlockTableRecord& block, const Window& window, std::vector<OdUInt32>& positions);
+    // What the entity at that position of the block Visible looked at last has recorded now,
+    // without recording it; null when nothing is.
+    const Recording* Kept(OdUInt32 position) const {
+        if (!m_space || position >= m_space->entries.size())
+            return nullptr;
+        const OdUInt32 kept = m_space->entries[position].recording;
+        return kept == kNone ? nullptr : &m_recordingRuns[kept];
+    }
+
     // What the entity at that position of the block Visible looked at last drew, recorded now
     // when it was not (or its arcs were made for another pixel size). Null when it is no entity
     // or the cap leaves no room for it: the caller then draws the entity itself.
     const Recording* Recorded(OdUInt32 position, double pixelSize) {
         // A recording at hand, made for this pixel size or for any, is the common case.
-        if (m_space && position < m_space->entries.size()) {
-            const OdUInt32 kept = m_space->entries[position].recording;
-            if (kept != kNone &&
-                (m_recordingRuns[kept].pixelSize == 0.0 || m_recordingRuns[kept].pixelSize == pixelSize)) {
-                ++m_usedThisPaint;
-                return &m_recordingRuns[kept];
-            }
+        const Recording* kept = Kept(position);
+        if (kept && (kept->pixelSize == 0.0 || kept->pixelSize == pixelSize)) {
+            ++m_usedThisPaint;
+            return kept;
         }
         return RecordedNow(position, pixelSize);
     }
