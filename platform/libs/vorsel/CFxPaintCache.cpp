@@ -201,6 +201,7 @@ void CFxPaintCache::Clear() {
     DropAll();
     m_spaces.clear();
     m_space = nullptr;
+    m_ids = nullptr;
 }
 
 void CFxPaintCache::DropAll() {
@@ -244,33 +245,33 @@ void CFxPaintCache::Drop(Slot& slot) {
 
 void CFxPaintCache::Index(Space& space, const std::vector<OdDbObjectId>& ids) {
     // The entity list only grows; a list that does not start as the one indexed is indexed anew.
-    const size_t known = space.ids.size();
-    if (known > ids.size() || (known > 0 && ids[known - 1].stub() != space.ids[known - 1])) {
+    const size_t known = space.indexed;
+    if (known > ids.size() || (known > 0 && ids[known - 1].stub() != space.last)) {
         for (Slot& slot : space.entries)
             Drop(slot);
-        space.ids.clear();
+        space.indexed = 0;
+        space.last = nullptr;
         space.entries.clear();
         space.where.clear();
         space.ascending = true;
     }
-    if (space.ids.size() == ids.size())
+    if (space.indexed == ids.size())
         return;
-    space.ids.reserve(ids.size());
-    for (size_t i = space.ids.size(); i < ids.size(); ++i) {
-        if (!space.ids.empty() && space.ascending &&
-            !(OdDbObjectId(space.ids.back()).getHandle() < ids[i].getHandle()))
+    for (size_t i = space.indexed; i < ids.size(); ++i) {
+        if (i > 0 && space.ascending && !(ids[i - 1].getHandle() < ids[i].getHandle()))
             space.ascending = false;
-        space.ids.push_back(ids[i].stub());
         if (!space.where.empty())
             space.where.emplace(ids[i].stub(), OdUInt32(i));
     }
+    space.indexed = OdUInt32(ids.size());
+    space.last = ids.back().stub();
     space.entries.resize(ids.size());
     space.stale = true;
 }
 
-void CFxPaintCache::Measure(Space& space, OdUInt32 position) {
+void CFxPaintCache::Measure(Space& space, OdDbStub* id, OdUInt32 position) {
     Slot& slot = space.entries[position];
-    OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(space.ids[position]).openObject());
+    OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
     if (entity.isNull()) {
         slot.state = kGone;
         return;
@@ -504,11 +505,12 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
     Watch(block.database());
     Space& space = m_spaces[block.objectId().stub()];
     m_space = &space;
-    Index(space, block.entityIds());
+    m_ids = &block.entityIds();
+    Index(space, *m_ids);
     if (space.stale) {
         for (OdUInt32 i = 0; i < space.entries.size(); ++i)
             if (space.entries[i].state == kStale)
-                Measure(space, i);
+                Measure(space, (*m_ids)[i].stub(), i);
         space.stale = false;
         space.gridStale = true;
     }
@@ -547,7 +549,7 @@ const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, do
         if (madeFor != 0 && madeFor != pixelSize)
             Drop(slot);
     }
-    if (slot.recording == kNone && !Record(space.ids[position], pixelSize, slot))
+    if (slot.recording == kNone && !Record((*m_ids)[position].stub(), pixelSize, slot))
         return nullptr;
     ++m_usedThisPaint;
     return &m_recordingRuns[slot.recording];
@@ -619,28 +621,34 @@ const CFxPaintCache::Definition* CFxPaintCache::FindDefinition(OdDbStub* blockId
     return &m_definitions.emplace(blockId, definition).first->second;
 }
 
-OdUInt32 CFxPaintCache::PositionOf(const Space& space, OdDbStub* id) const {
+OdUInt32 CFxPaintCache::PositionOf(OdDbStub* block, const Space& space, OdDbStub* id) const {
+    if (space.indexed == 0)
+        return kNone;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(OdDbObjectId(block).openObject());
+    if (record.isNull() || record->entityIds().size() < space.indexed)
+        return kNone;
+    const auto first = record->entityIds().begin();
+    const auto end = first + space.indexed;
     if (space.ascending) {
         const OdDbHandle handle = OdDbObjectId(id).getHandle();
         // An entity added after the space was painted has the newest handle: found without a
-        // search through the space's ids.
-        if (space.ids.empty() || OdDbObjectId(space.ids.back()).getHandle() < handle)
+        // search through the space's entities.
+        if ((end - 1)->getHandle() < handle)
             return kNone;
         const auto at = std::lower_bound(
-            space.ids.begin(), space.ids.end(), handle,
-            [](OdDbStub* s, const OdDbHandle& h) { return OdDbObjectId(s).getHandle() < h; });
-        return at != space.ids.end() && *at == id ? OdUInt32(at - space.ids.begin()) : kNone;
+            first, end, handle, [](const OdDbObjectId& s, const OdDbHandle& h) { return s.getHandle() < h; });
+        return at != end && at->stub() == id ? OdUInt32(at - first) : kNone;
     }
     if (space.where.empty())
-        for (OdUInt32 i = 0; i < space.ids.size(); ++i)
-            space.where.emplace(space.ids[i], i);
+        for (auto it = first; it != end; ++it)
+            space.where.emplace(it->stub(), OdUInt32(it - first));
     const auto it = space.where.find(id);
     return it == space.where.end() ? kNone : it->second;
 }
 
 const CFxPaintCache::Text* CFxPaintCache::FindText(const OdDbObjectId& id) const {
     for (const auto& s : m_spaces) {
-        const OdUInt32 at = PositionOf(s.second, id.stub());
+        const OdUInt32 at = PositionOf(s.first, s.second, id.stub());
         if (at == kNone || s.second.entries[at].recording == kNone)
             continue;
         const Recording& run = m_recordingRuns[s.second.entries[at].recording];
@@ -667,7 +675,7 @@ void CFxPaintCache::Changed(const OdDbObject* object) {
     const OdDbObjectId owner = object->ownerId();
     const auto space = m_spaces.find(owner.stub());
     if (space != m_spaces.end()) {
-        const OdUInt32 at = PositionOf(space->second, object->objectId().stub());
+        const OdUInt32 at = PositionOf(space->first, space->second, object->objectId().stub());
         if (at != kNone) {
             Slot& slot = space->second.entries[at];
             Drop(slot);

@@ -235,7 +235,11 @@ private:
         void Range(const Window& window, int range[4]) const;
     };
     struct Space {
-        std::vector<OdDbStub*> ids; // the entity list as indexed
+        // How much of the block's entity list is indexed (the list only grows), and the last
+        // entity indexed, which tells a list made anew from one that grew. The list itself is
+        // the block's: a copy would cost a pointer per entity.
+        OdUInt32 indexed = 0;
+        OdDbStub* last = nullptr;
         std::vector<Slot> entries;
         bool ascending = true; // handles ascend: a changed entity is found by its handle
         bool stale = false;    // some slot waits to be measured
@@ -247,7 +251,7 @@ private:
     void Watch(OdDbDatabase* database);
     void Changed(const OdDbObject* object);
     void Index(Space& space, const std::vector<OdDbObjectId>& ids);
-    void Measure(Space& space, OdUInt32 position);
+    void Measure(Space& space, OdDbStub* id, OdUInt32 position);
     void BuildGrid(Space& space);
     // Lists the cells of the grid the window touches; returns how many entities they hold.
     size_t TouchCells(const Grid& grid, const Window& window);
@@ -255,7 +259,8 @@ private:
     void VisibleFew(const Space& space, const Window& window, std::vector<OdUInt32>& positions);
     // The same when it touches many: every entity is looked at in turn.
     void VisibleMany(const Space& space, const Window& window, std::vector<OdUInt32>& positions);
-    OdUInt32 PositionOf(const Space& space, OdDbStub* id) const;
+    // The position of the entity in the space of the block; kNone when it was not indexed.
+    OdUInt32 PositionOf(OdDbStub* block, const Space& space, OdDbStub* id) const;
     void ReserveRecordings();
     void Drop(Slot& slot);
     void DropAll();
@@ -267,6 +272,8 @@ private:
 
     std::unordered_map<OdDbStub*, Space> m_spaces;
     Space* m_space = nullptr; // the one Visible looked at last
+    // Its block's entity list, good until the block changes (while the caller paints it).
+    const std::vector<OdDbObjectId>* m_ids = nullptr;
     // The recordings' primitives, points and texts, one run of primitives per entity.
     std::vector<Recording> m_recordingRuns;
     std::vector<Primitive> m_primitives;
