@@ -65,6 +65,14 @@ QString ReadText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Writes the drawing of that many nested levels into the home; its name, empty when it could not
+// be written.
+QString WriteNested(const FxProgramHome& home, int levels) {
+    const QString name = QStringLiteral("nested%1.dxf").arg(levels);
+    QFile file(home.Path(name));
+    return file.open(QIODevice::WriteOnly) && file.write(FxNestedBlocksDxf(levels)) > 0 ? name : QString();
+}
+
 } // namespace
 
 // Seven and eight levels (ten and a hundred million lines) open from an empty start and show;
@@ -74,11 +82,8 @@ TEST(NestedBlocksEndToEnd, DeepNestingOpensShowsZoomsAndPicks) {
     for (int levels : {7, 8}) {
         SCOPED_TRACE(levels);
         const FxProgramHome home;
-        const QString name = QStringLiteral("nested%1.dxf").arg(levels);
-        QFile file(home.Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(FxNestedBlocksDxf(levels));
-        file.close();
+        const QString name = WriteNested(home, levels);
+        ASSERT_FALSE(name.isEmpty());
         const QStringList events = QStringList{
             "probe memory",
             "grab " + home.Path("empty.png"),
@@ -130,11 +135,8 @@ TEST(NestedBlocksEndToEnd, ThePointerOverDeepNestingSnapsAndAClickSelectsTheInse
     for (int levels : {7, 8}) {
         SCOPED_TRACE(levels);
         const FxProgramHome home;
-        const QString name = QStringLiteral("nested%1.dxf").arg(levels);
-        QFile file(home.Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(FxNestedBlocksDxf(levels));
-        file.close();
+        const QString name = WriteNested(home, levels);
+        ASSERT_FALSE(name.isEmpty());
         // The middle of the line of the fifth insert at every level, well inside the drawing.
         double size[2] = {1.0, 1.0}, at[2] = {0.5, 0.5};
         for (int level = 1; level <= levels; ++level) {
