@@ -17,6 +17,7 @@
 #include "OdGePoint3d.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -391,6 +392,36 @@ bool HandOverScriptInput(OdResBufPtr input) {
 
 bool IsAnyScriptRunning() {
     return FxScriptRun::Current() != nullptr;
+}
+
+namespace {
+
+FxSentCommandScope* g_sentCommand = nullptr;
+QElapsedTimer g_lastSentCommandEnd;
+
+// The requests that wait for input in loops of their own.
+size_t WaitingRequests() {
+    CFxEventFilter* filter = CFxEventFilter::GetInstance();
+    return filter ? filter->GetLoops().size() : 0;
+}
+
+} // namespace
+
+FxSentCommandScope::FxSentCommandScope() : m_waitsBefore(WaitingRequests()), m_outer(g_sentCommand) {
+    g_sentCommand = this;
+}
+
+FxSentCommandScope::~FxSentCommandScope() {
+    g_sentCommand = m_outer;
+    g_lastSentCommandEnd.start();
+}
+
+bool IsSentCommandRunning() {
+    return g_sentCommand && WaitingRequests() <= g_sentCommand->m_waitsBefore;
+}
+
+bool IsSentCommandStream(int withinMs) {
+    return g_sentCommand || (g_lastSentCommandEnd.isValid() && !g_lastSentCommandEnd.hasExpired(withinMs));
 }
 
 bool IsRunningScriptParser(const CFxExpressionParser* parser) {

@@ -65,5 +65,28 @@ bool FxScriptInputRemains();
 // Whether the parser is the one that reads the running script.
 bool IsRunningScriptParser(const CFxExpressionParser* parser);
 
+// A command another program sends (over automation) runs as a macro in the shown drawing, and the
+// call answers once it has ended. Clients send such commands by the thousand, one call after
+// another; while one runs, its output is shown the way a running script's is (collected, and
+// painted a few times a second). The scope marks such a call for its span.
+class FxSentCommandScope {
+public:
+    FxSentCommandScope();
+    ~FxSentCommandScope();
+    FxSentCommandScope(const FxSentCommandScope&) = delete;
+    FxSentCommandScope& operator=(const FxSentCommandScope&) = delete;
+
+private:
+    friend bool IsSentCommandRunning();
+    size_t m_waitsBefore = 0;
+    FxSentCommandScope* m_outer = nullptr;
+};
+// Whether a sent command runs now and does not wait for the person at the window (a request of it
+// that waits for input shows and takes its input at once).
+bool IsSentCommandRunning();
+// Whether sent commands come as a stream: one runs now, or the last ended less than the given
+// milliseconds ago.
+bool IsSentCommandStream(int withinMs);
+
 // Whether the parser that now feeds the document's input suppresses command output.
 bool IsCommandOutputSuppressed(CFxDocument* document);

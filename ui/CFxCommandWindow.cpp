@@ -47,6 +47,12 @@ std::map<CFxDocument*, CFxString> CFxCommandWindow::s_inputTexts;
 
 namespace {
 
+// A running script and a command sent by another program write their output alike: collected,
+// and shown a few times a second.
+bool ScriptOrSentCommandRuns() {
+    return IsAnyScriptRunning() || IsSentCommandRunning();
+}
+
 // LASTPROMPT holds at most this many characters of a line.
 constexpr int kLastPromptLength = 32767;
 const char16_t kCheckCommand[] = u"_CHECK";
@@ -661,10 +667,11 @@ void CFxCommandWindow::FlushDeferredOutput() {
 // ---------------------------------------------------------------------------------------------
 // While a script runs, its output is collected and shown with the next paint or tick of the flush
 // timer: a script writes prompts and lines thousands of times a second, and showing each at once
-// would cost far more than running the commands.
+// would cost far more than running the commands. So is that of commands sent by another program,
+// which arrive as fast, one call each; the first tick after the calls stop shows the rest.
 
 void CFxCommandWindow::BeginScriptDeferral() {
-    if (m_deferred || m_isTextWindow || !m_document || !isVisible() || !IsAnyScriptRunning())
+    if (m_deferred || m_isTextWindow || !m_document || !isVisible() || !ScriptOrSentCommandRuns())
         return;
     m_pendingPrompt = GetPrompt(m_document);
     m_pendingInput = CFxString(PlainToHtml(InputTextOf(m_document).toQString()));
@@ -691,7 +698,7 @@ void CFxCommandWindow::EndScriptDeferral() {
 }
 
 void CFxCommandWindow::OnScriptFlushTimer() {
-    if (!IsAnyScriptRunning()) {
+    if (!ScriptOrSentCommandRuns()) {
         EndScriptDeferral();
         return;
     }
@@ -711,7 +718,7 @@ bool CFxCommandWindow::event(QEvent* event) {
 
 // A script's output waits for the flush timer; the check command's shows with the next paint.
 void CFxCommandWindow::paintEvent(QPaintEvent* event) {
-    if (m_scriptDeferral && !IsAnyScriptRunning())
+    if (m_scriptDeferral && !ScriptOrSentCommandRuns())
         EndScriptDeferral();
     if (m_deferred && !m_scriptDeferral)
         FlushDeferredOutput();
@@ -721,12 +728,12 @@ void CFxCommandWindow::paintEvent(QPaintEvent* event) {
 // Once the script has ended, the paint this asks for ends its deferral too, so that the idle
 // prompt shows before anything is typed.
 void CFxCommandWindow::UpdateDeferred() {
-    if (!m_scriptDeferral || !IsAnyScriptRunning())
+    if (!m_scriptDeferral || !ScriptOrSentCommandRuns())
         update();
 }
 
 void CFxCommandWindow::EndFinishedScriptDeferral() {
-    if (m_scriptDeferral && !IsAnyScriptRunning())
+    if (m_scriptDeferral && !ScriptOrSentCommandRuns())
         EndScriptDeferral();
 }
 

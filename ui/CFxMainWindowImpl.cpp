@@ -23,6 +23,7 @@
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxTestEventPlayer.h"
+#include "FxWindowPaintPacer.h"
 #include "CFxWorkspaceImpl.h"
 #include "FxMainWindowHooks.h"
 #include "FxRunCommand.h"
@@ -101,6 +102,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     const bool topLevelMode = TopLevelModePreference();
     m_documentWindowManager = new CFxDocumentWindowManager(this, topLevelMode);
     setObjectName(QStringLiteral("MainWindow"));
+    new FxWindowPaintPacer(this);
     setWindowTitle(FxShellProgramName().toQString());
 
     m_commandWindow = new CFxCommandWindow(false, nullptr);

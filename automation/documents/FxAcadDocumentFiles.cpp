@@ -400,6 +400,7 @@ HRESULT CFxAcadDocument::SendCommand(BSTR Command) {
     return WithDocument([&]() -> HRESULT {
         // The whole text is run, as a menu macro would be.
         const OdString text = ToOd(Command);
+        const FxSentCommandScope sent;
         CFxExpressionParserData options;
         RunCommandVa(false, m_document, &options, OdResBuf::kDxfXdAsciiString, text.c_str(),
                      OdResBuf::kRtNone);

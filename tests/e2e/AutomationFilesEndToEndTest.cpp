@@ -136,4 +136,39 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
               (QStringList{"3", "out.dxf"}));
 }
 
+// A client's stream of commands is shown as a running script's output is, a few times a second;
+// once the stream ends the history holds the last command, and a sent command that waits for a
+// point shows its prompt at the command line.
+TEST_F(AutomationFilesEndToEnd, StreamOfSentCommandsEndsShownAndAWaitingPromptShows) {
+    WriteOneLine(home.Path("a.dxf"));
+    const QString sent = home.Path("sent");
+    const QString history = home.Path("history.txt");
+    env = home.WithTestEvents(env, {"waitfor " + sent, "output " + history});
+    ASSERT_TRUE(StartOn("a.dxf"));
+    QStringList stream;
+    for (int i = 0; i < 40; ++i)
+        stream << QStringLiteral("ActiveDocument.SendCommand(\"_LINE %1,0 %1,5 ;\")").arg(i);
+    stream << "ActiveDocument.ModelSpace.Count";
+    const FxAutoRun run = FxAuto(stream);
+    ASSERT_EQ(run.lines.size(), 41);
+    EXPECT_EQ(run.lines.last(), "41");
+    QProcess waiting;
+    waiting.setProcessEnvironment(env);
+    waiting.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.SendCommand(\"_LINE 50,0\")"});
+    ASSERT_TRUE(waiting.waitForStarted(10000));
+    ASSERT_TRUE(FxWaitFor(
+        [&] { return FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines == QStringList{"LINE"}; },
+        20000))
+        << "the sent LINE does not run";
+    QFile(sent).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(history); }, 20000));
+    QFile file(history);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).trimmed().split('\n');
+    EXPECT_TRUE(lines.filter("39,0").size() > 0) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.last().startsWith("Specify next point")) << lines.join('|').toStdString();
+    program.kill();
+    waiting.waitForFinished(10000);
+}
+
 } // namespace
