@@ -23,6 +23,7 @@
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxTestEventPlayer.h"
+#include "FxFirstPaintReport.h"
 #include "FxWindowPaintPacer.h"
 #include "CFxWorkspaceImpl.h"
 #include "FxMainWindowHooks.h"
@@ -96,9 +97,12 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     if (hooks.setMainWindow)
         hooks.setMainWindow(this);
     // The test aid hears of the message boxes that building the user interface brings up, unless
-    // a script already answers them.
-    if (!qEnvironmentVariable(TestEventsVariable()).isEmpty() && !CFxScriptedAnswers::HasHandler())
-        CFxTestEventPlayer::ReportMessageBoxes();
+    // a script already answers them, and of the window's first paint.
+    if (!qEnvironmentVariable(TestEventsVariable()).isEmpty()) {
+        if (!CFxScriptedAnswers::HasHandler())
+            CFxTestEventPlayer::ReportMessageBoxes();
+        FxFirstPaintReport::Watch(this);
+    }
     const bool topLevelMode = TopLevelModePreference();
     m_documentWindowManager = new CFxDocumentWindowManager(this, topLevelMode);
     setObjectName(QStringLiteral("MainWindow"));
