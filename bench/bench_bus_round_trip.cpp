@@ -9,8 +9,9 @@
 // in this process on a drawing of its own are printed for information.
 //
 // SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command) on a new drawing.
-// Goals: a call costs at most twice the bare round trip plus what the same LINE command costs in
-// a start-up script (the program started with a script of 1000 of them, less a start whose
+// Goals: a call costs at most twice the bare round trip (a read of Version just before each call of
+// the long stream; medians over blocks of 100 pairs) plus what the same LINE command costs in
+// a start-up script (the program started with a script of 10000 of them, less a start whose
 // script only quits; medians of alternated starts); and 10000 calls cost at most 1.2 times ten
 // times 1000 (each batch on a new drawing), so that a client's long stream of commands stays as
 // fast as a short one. The short stream runs three times around the long one and its median
@@ -49,7 +50,9 @@ constexpr int kLines = 10000;   // AddLine calls, over all rounds
 constexpr int kShortStream = 1000;
 constexpr int kLongStream = 10000;
 constexpr DISPID kAddLine = 3; // of IAcadBlock
-constexpr int kScriptLines = 1000;
+// Enough LINE commands that their cost in a script (a few hundred milliseconds) stands clear of
+// what a start of the program moves by from run to run; 1000 of them cost less than that noise.
+constexpr int kScriptLines = 10000;
 constexpr int kScriptStarts = 7;
 
 // The start-up scripts whose difference is the cost of the LINE commands in a script.
@@ -238,7 +241,7 @@ void BM_InProcessInvoke(benchmark::State& state) {
 
 // The means of the blocks of pairs measured so far, in microseconds.
 struct PairedTimes {
-    std::vector<double> roundTrip, addLine;
+    std::vector<double> roundTrip, call;
 };
 PairedTimes g_paired;
 
@@ -271,7 +274,7 @@ void BM_BusAddLine(benchmark::State& state) {
         addLine += MicrosecondsSince(start);
         if (i % kPairBlock == 0) {
             g_paired.roundTrip.push_back(roundTrip / kPairBlock);
-            g_paired.addLine.push_back(addLine / kPairBlock);
+            g_paired.call.push_back(addLine / kPairBlock);
             roundTrip = addLine = 0;
         }
     }
@@ -293,7 +296,13 @@ void BM_InProcessAddLine(benchmark::State& state) {
         }
 }
 
+// The round trips read just before the SendCommand calls of the long stream, per block of calls.
+PairedTimes g_sent;
+
 // A stream of LINE commands over the bus on a new drawing, as many as the benchmark's iterations.
+// Each call is timed alone (the benchmark's manual time); in the long stream a read of Version
+// just before each call gives the round trip that the same moment's load allows, so that the
+// ratio compares calls with round trips measured alongside them, block by block.
 void BM_BusSendCommand(benchmark::State& state) {
     Fixture& f = bench();
     CComPtr<IDispatch> document = NewDocument(f.remote);
@@ -308,6 +317,9 @@ void BM_BusSendCommand(benchmark::State& state) {
         state.SkipWithError("no SendCommand over the bus");
         return;
     }
+    const bool paired = state.max_iterations == kLongStream;
+    DISPPARAMS none{};
+    double roundTrip = 0, sent = 0;
     int i = 0;
     for (auto _ : state) {
         const int x = i % 100, y = i / 100;
@@ -315,10 +327,25 @@ void BM_BusSendCommand(benchmark::State& state) {
         const QString line = QStringLiteral("_LINE %1,%2 %3,%4;").arg(x).arg(y).arg(x + 1).arg(y);
         CComVariant text(reinterpret_cast<const OLECHAR*>(line.utf16()));
         DISPPARAMS params{&text, nullptr, 1, 0};
+        auto start = std::chrono::steady_clock::now();
+        if (paired) {
+            CComVariant version;
+            f.remote->Invoke(12, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &none, &version, nullptr, nullptr);
+            roundTrip += MicrosecondsSince(start);
+            start = std::chrono::steady_clock::now();
+        }
         if (FAILED(
                 document->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr))) {
             state.SkipWithError("SendCommand failed over the bus");
             break;
+        }
+        const double call = MicrosecondsSince(start);
+        state.SetIterationTime(call / 1e6);
+        sent += call;
+        if (paired && i % kPairBlock == 0) {
+            g_sent.roundTrip.push_back(roundTrip / kPairBlock);
+            g_sent.call.push_back(sent / kPairBlock);
+            roundTrip = sent = 0;
         }
     }
     CloseDocument(document);
@@ -345,8 +372,12 @@ BENCHMARK(BM_InProcessAddLine)
     ->Iterations(kLines / kRounds)
     ->Repetitions(kRounds)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusSendCommand)->Iterations(kShortStream)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusSendCommand)->Iterations(kLongStream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusSendCommand)
+    ->UseManualTime()
+    ->Iterations(kShortStream)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusSendCommand)->UseManualTime()->Iterations(kLongStream)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptQuits)
     ->UseManualTime()
     ->Iterations(1)
@@ -372,23 +403,23 @@ int main(int argc, char** argv) {
             reporter.Find(name("BM_InProcessInvoke", kCalls / kRounds), local)) {
             std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
                         kCalls, bus.real * 1e6, local.real * 1e6, bus.real / local.real);
-            if (!g_paired.addLine.empty()) {
+            if (!g_paired.call.empty()) {
                 std::vector<double> ratios;
-                for (size_t b = 0; b < g_paired.addLine.size(); ++b)
-                    ratios.push_back(g_paired.addLine[b] / g_paired.roundTrip[b]);
+                for (size_t b = 0; b < g_paired.call.size(); ++b)
+                    ratios.push_back(g_paired.call[b] / g_paired.roundTrip[b]);
                 const double ratio = FxMedian(ratios);
                 std::printf(
                     "%d AddLine: over the bus %.1f us, paired round trip %.1f us (medians of %zu blocks of "
                     "%d pairs); AddLine against the round trip %.2f (goal at most 1.20): %s\n",
-                    kLines, FxMedian(g_paired.addLine), FxMedian(g_paired.roundTrip), ratios.size(),
-                    kPairBlock, ratio, ratio <= 1.2 ? "met" : "MISSED");
+                    kLines, FxMedian(g_paired.call), FxMedian(g_paired.roundTrip), ratios.size(), kPairBlock,
+                    ratio, ratio <= 1.2 ? "met" : "MISSED");
                 missed = missed || ratio > 1.2;
                 if (reporter.Find(name("BM_InProcessAddLine", kLines / kRounds), localLine))
                     std::printf("AddLine in process (for information): %.1f us\n", localLine.real * 1e6);
             }
         }
-        if (reporter.FindMedian(name("BM_BusSendCommand", kShortStream), shortStream) &&
-            reporter.Find(name("BM_BusSendCommand", kLongStream), longStream)) {
+        if (reporter.FindMedian(name("BM_BusSendCommand", kShortStream) + "/manual_time", shortStream) &&
+            reporter.Find(name("BM_BusSendCommand", kLongStream) + "/manual_time", longStream)) {
             const double growth = longStream.real / shortStream.real;
             std::printf(
                 "SendCommand LINE: %d calls %.2f s, %d calls %.2f s (%.0f us per call); %d calls over %d "
@@ -399,17 +430,19 @@ int main(int argc, char** argv) {
             missed = missed || growth > 1.2;
             FxTimingReporter::Times quitStart, lineStart;
             const std::string manual = "/iterations:1/manual_time";
-            if (reporter.Find(name("BM_BusVersion", kCalls / kRounds), bus) &&
-                reporter.FindMedian("BM_ScriptQuits" + manual, quitStart) &&
+            if (!g_sent.call.empty() && reporter.FindMedian("BM_ScriptQuits" + manual, quitStart) &&
                 reporter.FindMedian("BM_ScriptLines" + manual, lineStart)) {
-                const double scriptLine = std::max(0.0, lineStart.real - quitStart.real) / kScriptLines;
-                const double floor = bus.real + scriptLine;
-                const double ratio = longStream.real / floor;
+                const double scriptLine = std::max(0.0, lineStart.real - quitStart.real) / kScriptLines * 1e6;
+                std::vector<double> ratios;
+                for (size_t b = 0; b < g_sent.call.size(); ++b)
+                    ratios.push_back(g_sent.call[b] / (g_sent.roundTrip[b] + scriptLine));
+                const double ratio = FxMedian(ratios);
                 std::printf(
-                    "SendCommand LINE: %.0f us per call against a round trip %.0f us + the same LINE in a "
-                    "script %.0f us (medians of %d starts): %.2f (goal at most 2.00): %s\n",
-                    longStream.real * 1e6, bus.real * 1e6, scriptLine * 1e6, kScriptStarts, ratio,
-                    ratio <= 2.0 ? "met" : "MISSED");
+                    "SendCommand LINE: %.0f us per call against a paired round trip %.0f us (medians of %zu "
+                    "blocks of %d) + the same LINE in a script %.0f us (%d of them, medians of %d starts): "
+                    "%.2f (goal at most 2.00): %s\n",
+                    FxMedian(g_sent.call), FxMedian(g_sent.roundTrip), ratios.size(), kPairBlock, scriptLine,
+                    kScriptLines, kScriptStarts, ratio, ratio <= 2.0 ? "met" : "MISSED");
                 missed = missed || ratio > 2.0;
             } else {
                 std::printf("SendCommand LINE against a round trip and a script: not measured\n");
