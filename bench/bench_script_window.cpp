@@ -10,6 +10,9 @@
 // times three times one drawing opened and given 10^3 commands.
 // The starts are interleaved and the median of each counts (seven of each; a start's fastest runs
 // are mostly luck of the scheduler on a busy machine, and the figures are differences of starts).
+// A difference that does not stand clear of what its starts move by (three times their spread,
+// as 1000 commands may on a busy machine) is taken in the program's processor time instead, for
+// both sides of its ratio, and the line says so.
 // The program runs in its private home, so whatever a script leaves behind goes there.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
@@ -18,6 +21,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -106,6 +110,23 @@ double MedianProcessorTime(const char* benchmark) {
     return FxMedian(ProcessorTimes()[benchmark]);
 }
 
+// The time to exit of each start, by benchmark.
+std::map<std::string, std::vector<double>>& WallTimes() {
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
+// What the starts of a benchmark move by from run to run: the median of their distances from
+// their median, in seconds.
+double Spread(const char* benchmark) {
+    const std::vector<double>& times = WallTimes()[benchmark];
+    const double median = FxMedian(times);
+    std::vector<double> distances;
+    for (double t : times)
+        distances.push_back(std::abs(t - median));
+    return FxMedian(distances);
+}
+
 // One start of the program per iteration, timed to its exit.
 void Start(benchmark::State& state, const QStringList& args, const char* name) {
     for (auto _ : state) {
@@ -117,6 +138,7 @@ void Start(benchmark::State& state, const QStringList& args, const char* name) {
         }
         state.SetIterationTime(ms / 1e3);
         ProcessorTimes()[name].push_back(ChildProcessorSeconds() - before);
+        WallTimes()[name].push_back(ms / 1e3);
     }
 }
 
@@ -172,19 +194,51 @@ bool FindStarts(const FxTimingReporter& reporter, std::map<std::string, double>&
     return found;
 }
 
+// A cost in time to exit, when it stands clear of what the starts it is the difference of move by
+// (three times their spread); otherwise the same cost in processor time, which a busy machine
+// moves far less. The time to exit is the measure wherever it means something: it is what the
+// person waits for.
+struct Cost {
+    double seconds;
+    bool byProcessor;
+};
+Cost CostOf(const char* start, const char* base) {
+    auto median = [](const char* name) { return FxMedian(WallTimes()[name]); };
+    const double wall = median(start) - median(base);
+    if (wall > 3 * std::max(Spread(start), Spread(base)))
+        return {wall, false};
+    return {std::max(1e-3, MedianProcessorTime(start) - MedianProcessorTime(base)), true};
+}
+
+// A ratio of two costs, both in time to exit unless either is below the noise, then both in
+// processor time.
+double CostRatio(const char* start, const char* base, const char* otherStart, const char* otherBase,
+                 bool& byProcessor) {
+    const Cost a = CostOf(start, base), b = CostOf(otherStart, otherBase);
+    byProcessor = a.byProcessor || b.byProcessor;
+    if (!byProcessor)
+        return a.seconds / b.seconds;
+    auto cpu = [](const char* name, const char* from) {
+        return std::max(1e-3, MedianProcessorTime(name) - MedianProcessorTime(from));
+    };
+    return cpu(start, base) / cpu(otherStart, otherBase);
+}
+
 // The linear and the opening goal of one drawing's scripts, from what each start adds to the
 // start that runs the same script without the LINE commands; false when one is missed.
-bool PrintDrawingGoals(const char* drawing, double base, double few, double many, double openCost) {
-    const double fewCost = std::max(1e-3, few - base);
-    const double manyCost = std::max(1e-3, many - base);
-    std::printf("%s: per LINE command %.3f ms of %d, %.3f ms of %d\n", drawing, fewCost * 1e3 / kFew, kFew,
-                manyCost * 1e3 / kMany, kMany);
-    const double linear = manyCost / (10 * fewCost);
-    const double toOpen = manyCost / openCost;
-    std::printf("%s: %d commands against ten times %d: %.2f (goal at most 1.20)%s\n", drawing, kMany, kFew,
-                linear, linear > 1.2 ? "  OVER" : "");
-    std::printf("%s: %d commands against opening a DXF of the same lines: %.2f (goal at most 10.00)%s\n",
-                drawing, kMany, toOpen, toOpen > 10 ? "  OVER" : "");
+bool PrintDrawingGoals(const char* drawing, const char* base, const char* few, const char* many) {
+    const Cost fewCost = CostOf(few, base), manyCost = CostOf(many, base);
+    std::printf("%s: per LINE command %.3f ms of %d%s, %.3f ms of %d%s\n", drawing,
+                fewCost.seconds * 1e3 / kFew, kFew, fewCost.byProcessor ? " (processor time)" : "",
+                manyCost.seconds * 1e3 / kMany, kMany, manyCost.byProcessor ? " (processor time)" : "");
+    bool linearByProcessor = false, openByProcessor = false;
+    const double linear = CostRatio(many, base, few, base, linearByProcessor) / 10;
+    const double toOpen = CostRatio(many, base, "BM_OpenDrawingOfLines", "BM_StartAndQuit", openByProcessor);
+    std::printf("%s: %d commands against ten times %d: %.2f (goal at most 1.20)%s%s\n", drawing, kMany, kFew,
+                linear, linearByProcessor ? " by processor time" : "", linear > 1.2 ? "  OVER" : "");
+    std::printf("%s: %d commands against opening a DXF of the same lines: %.2f (goal at most 10.00)%s%s\n",
+                drawing, kMany, toOpen, openByProcessor ? " by processor time" : "",
+                toOpen > 10 ? "  OVER" : "");
     return linear <= 1.2 && toOpen <= 10;
 }
 
@@ -222,16 +276,19 @@ int main(int argc, char** argv) {
             // What the drawing adds to a start that only quits.
             const double openCost = std::max(1e-3, real["BM_OpenDrawingOfLines"] - quit);
             std::printf("opening the drawing of %d lines: %.0f ms\n", kMany, openCost * 1e3);
-            met = PrintDrawingGoals("start-up drawing", quit, real["BM_FewLineCommands"],
-                                    real["BM_ManyLineCommands"], openCost);
-            met = PrintDrawingGoals("opened drawing", openQuit, real["BM_FewLineCommandsInOpened"],
-                                    real["BM_ManyLineCommandsInOpened"], openCost) &&
+            met = PrintDrawingGoals("start-up drawing", "BM_StartAndQuit", "BM_FewLineCommands",
+                                    "BM_ManyLineCommands");
+            met = PrintDrawingGoals("opened drawing", "BM_ScriptOpensAndQuits", "BM_FewLineCommandsInOpened",
+                                    "BM_ManyLineCommandsInOpened") &&
                   met;
             // Three drawings opened and given the commands in turn, against one.
-            const double one = std::max(1e-3, real["BM_FewLineCommandsInOpened"] - quit);
-            const double batch = (real["BM_BatchOverThreeDrawings"] - quit) / (3 * one);
-            std::printf("batch over three drawings against three times one: %.2f (goal at most 1.20)%s\n",
-                        batch, batch > 1.2 ? "  OVER" : "");
+            bool batchByProcessor = false;
+            const double batch =
+                CostRatio("BM_BatchOverThreeDrawings", "BM_StartAndQuit", "BM_FewLineCommandsInOpened",
+                          "BM_StartAndQuit", batchByProcessor) /
+                3;
+            std::printf("batch over three drawings against three times one: %.2f (goal at most 1.20)%s%s\n",
+                        batch, batchByProcessor ? " by processor time" : "", batch > 1.2 ? "  OVER" : "");
             met = batch <= 1.2 && met;
             // The same figures from the program's processor time, for a machine too busy for the
             // time to exit to show a drawing's opening apart from the noise.
