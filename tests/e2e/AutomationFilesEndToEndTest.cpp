@@ -47,6 +47,21 @@ protected:
         return run;
     }
 
+    // Sends "_LINE <first>" from a client of its own, which waits in the call while the command
+    // waits for its next point; true once the program runs the LINE.
+    bool SendWaitingLine(QProcess& client, const QString& first) {
+        client.setProcessEnvironment(env);
+        client.start(QStringLiteral(FX_BIN_DIR "/fxauto"),
+                     {QStringLiteral("ActiveDocument.SendCommand(\"_LINE %1\")").arg(first)});
+        return client.waitForStarted(10000) &&
+               FxWaitFor(
+                   [&] {
+                       return FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines ==
+                              QStringList{"LINE"};
+                   },
+                   20000);
+    }
+
     // Registers the server and its type library, then starts the program on the drawing and
     // waits until it answers, at most 30 s.
     bool StartOn(const QString& drawing) {
@@ -88,13 +103,7 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
     // A command left waiting for input keeps its call; text sent meanwhile answers the waiting
     // request, and both calls return once the command ends.
     QProcess waiting;
-    waiting.setProcessEnvironment(env);
-    waiting.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.SendCommand(\"_LINE 20,0\")"});
-    ASSERT_TRUE(waiting.waitForStarted(10000));
-    ASSERT_TRUE(FxWaitFor(
-        [&] { return FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines == QStringList{"LINE"}; },
-        20000))
-        << "the sent LINE does not run";
+    ASSERT_TRUE(SendWaitingLine(waiting, "20,0"));
     EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"30,0 ;\")", "ActiveDocument.ModelSpace.Count"}).lines,
               (QStringList{"", "3"}));
     ASSERT_TRUE(waiting.waitForFinished(20000));
@@ -153,13 +162,7 @@ TEST_F(AutomationFilesEndToEnd, StreamOfSentCommandsEndsShownAndAWaitingPromptSh
     ASSERT_EQ(run.lines.size(), 41);
     EXPECT_EQ(run.lines.last(), "41");
     QProcess waiting;
-    waiting.setProcessEnvironment(env);
-    waiting.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.SendCommand(\"_LINE 50,0\")"});
-    ASSERT_TRUE(waiting.waitForStarted(10000));
-    ASSERT_TRUE(FxWaitFor(
-        [&] { return FxAuto({"ActiveDocument.GetVariable(\"CMDNAMES\")"}).lines == QStringList{"LINE"}; },
-        20000))
-        << "the sent LINE does not run";
+    ASSERT_TRUE(SendWaitingLine(waiting, "50,0"));
     QFile(sent).open(QIODevice::WriteOnly);
     ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(history); }, 20000));
     QFile file(history);
