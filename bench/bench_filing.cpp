@@ -89,11 +89,18 @@ void BM_PlainRead(benchmark::State& state, OdDb::SaveType type, const char* name
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
-BENCHMARK_CAPTURE(BM_Write, dxf, OdDb::kDxf, "BM_Write/dxf")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, dxf, OdDb::kDxf, "BM_Read/dxf")->Unit(benchmark::kMillisecond);
+// Saving and reading run seven times each, interleaved, and their medians are compared: one run
+// of either moves by a tenth or more on a busy machine, enough to flip the ratio.
+constexpr int kRuns = 7;
+BENCHMARK_CAPTURE(BM_Write, dxf, OdDb::kDxf, "BM_Write/dxf")
+    ->Repetitions(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, dxf, OdDb::kDxf, "BM_Read/dxf")->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainRead, dxf, OdDb::kDxf, "BM_PlainRead/dxf")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Write, dwg, OdDb::kDwg, "BM_Write/dwg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, dwg, OdDb::kDwg, "BM_Read/dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Write, dwg, OdDb::kDwg, "BM_Write/dwg")
+    ->Repetitions(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, dwg, OdDb::kDwg, "BM_Read/dwg")->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainRead, dwg, OdDb::kDwg, "BM_PlainRead/dwg")->Unit(benchmark::kMillisecond);
 
 // Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
@@ -128,19 +135,26 @@ void PrintPeakOfOpenAndSave() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
-        for (const char* format : {"dxf", "dwg"}) {
-            const std::string suffix = std::string("/") + format;
-            FxTimingReporter::Times write, read;
-            if (r.Find("BM_Write" + suffix, write) && r.Find("BM_Read" + suffix, read))
-                std::printf("%d lines as %s: %.1f MB, save %.1f ms, read %.1f ms\n", kLines, format,
-                            bytesPerRun()["BM_Write" + suffix] / 1e6, write.real * 1e3, read.real * 1e3);
-            r.PrintRatio((std::string(format) + ": save / read").c_str(), "BM_Write" + suffix,
-                         "BM_Read" + suffix, 1.0);
-            r.PrintRatio((std::string(format) + ": read / plain read of the bytes").c_str(),
-                         "BM_Read" + suffix, "BM_PlainRead" + suffix);
-        }
-    });
+    const int status = FxRunBenchmarks(
+        argc, argv,
+        [](const FxTimingReporter& r) {
+            for (const char* format : {"dxf", "dwg"}) {
+                const std::string suffix = std::string("/") + format;
+                const std::string what =
+                    std::string(format) + ": save / read (medians of " + std::to_string(kRuns) + ")";
+                FxTimingReporter::Times write, read;
+                if (r.FindMedian("BM_Write" + suffix, write) && r.FindMedian("BM_Read" + suffix, read)) {
+                    std::printf("%d lines as %s: %.1f MB, save %.1f ms, read %.1f ms\n", kLines, format,
+                                bytesPerRun()["BM_Write" + suffix] / 1e6, write.real * 1e3, read.real * 1e3);
+                    r.PrintGoal(what.c_str(), write.real / read.real, 1.0);
+                } else {
+                    std::printf("%s: not measured\n", what.c_str());
+                }
+                r.PrintRatio((std::string(format) + ": read / plain read of the bytes").c_str(),
+                             "BM_Read" + suffix, "BM_PlainRead" + suffix);
+            }
+        },
+        true);
     PrintPeakOfOpenAndSave();
     std::remove(fileName(OdDb::kDxf).c_str());
     std::remove(fileName(OdDb::kDwg).c_str());
