@@ -421,7 +421,10 @@ bool IsSentCommandRunning() {
 }
 
 bool IsSentCommandStream(int withinMs) {
-    return g_sentCommand || (g_lastSentCommandEnd.isValid() && !g_lastSentCommandEnd.hasExpired(withinMs));
+    // A sent command that waits for the person (a point, a key) is no stream: the person's input
+    // and its rubber band are painted at once.
+    return IsSentCommandRunning() ||
+           (g_lastSentCommandEnd.isValid() && !g_lastSentCommandEnd.hasExpired(withinMs));
 }
 
 bool IsRunningScriptParser(const CFxExpressionParser* parser) {

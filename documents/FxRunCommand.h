@@ -84,8 +84,8 @@ private:
 // Whether a sent command runs now and does not wait for the person at the window (a request of it
 // that waits for input shows and takes its input at once).
 bool IsSentCommandRunning();
-// Whether sent commands come as a stream: one runs now, or the last ended less than the given
-// milliseconds ago.
+// Whether sent commands come as a stream: one runs now without waiting for the person, or the last
+// ended less than the given milliseconds ago.
 bool IsSentCommandStream(int withinMs);
 
 // Whether the parser that now feeds the document's input suppresses command output.

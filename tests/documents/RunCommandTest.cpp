@@ -1,16 +1,21 @@
 #include "CommandParserFixture.h"
 
 #include "CFxCustomEvent.h"
+#include "CFxEventFilter.h"
+#include "CFxModalEventLoop.h"
 #include "CFxScriptEngineImpl.h"
 #include "FakeSystemServices.h"
 #include "../common/FxFakeDocumentManager.h"
 #include "FxRunCommand.h"
+#include "FxWaitFor.h"
 #include "OdEdLispEngineReactor.h"
 #include "OdEditor.h"
 #include "FxSysVarByName.h"
 #include "OdError.h"
 
 #include <QFile>
+
+#include <memory>
 
 namespace {
 
@@ -556,3 +561,21 @@ TEST_F(MerrionSetVarTest, AReadOnlyVariableShowsItsValue) {
 }
 
 } // namespace
+
+// A command another program sends runs as a stream whose paints are paced; once it waits for the
+// person (a point, a key) it is no stream any more, so that the person's input is painted at once.
+TEST(SentCommandScope, AWaitForThePersonEndsTheStream) {
+    std::unique_ptr<CFxEventFilter> own;
+    if (!CFxEventFilter::GetInstance())
+        own = std::make_unique<CFxEventFilter>();
+    const FxSentCommandScope sent;
+    EXPECT_TRUE(IsSentCommandRunning());
+    EXPECT_TRUE(IsSentCommandStream(1));
+    {
+        const CFxModalEventLoop wait; // the sent command waits for the person
+        EXPECT_FALSE(IsSentCommandRunning());
+        // Only an earlier command's end, a moment ago, may still count.
+        EXPECT_TRUE(FxWaitFor([] { return !IsSentCommandStream(1); }, kFxWaitMs));
+    }
+    EXPECT_TRUE(IsSentCommandStream(1));
+}
