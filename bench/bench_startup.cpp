@@ -1,20 +1,22 @@
-// Time from the start of the process to the first painted main window, as a person sees it: the
-// window system's first exposure of the window painted and put on the screen, which the program's
-// test aid reports ("TARVEKQT: window painted"). TARVEKQT with the stand-in libraries and the
-// shipped customization (start-up menu, main customization file, workspace), against a bare Qt
-// program that shows one QMainWindow and links and uses at start the Qt modules TARVEKQT needs
-// there (Widgets, DBus, Network, Xml: startup_bare_window_modules). Goal: a ratio of at most 1.3.
-// Printed for information: the ratio to a bare window linked against Qt Widgets only, and a start
-// without the main customization file. All run on a private session bus, interleaved, medians.
+// Time from the start of the process to the first mapped and painted main window, as a person sees
+// it: the window system's first exposure of the window painted and put on the screen, which the
+// program's test aid reports ("TARVEKQT: window painted"). The programs run on a private X server
+// (Xvfb) with a window manager (openbox), as on a person's desktop. TARVEKQT with the stand-in
+// libraries and the shipped customization (start-up menu, main customization file, workspace),
+// against a bare Qt program that shows one QMainWindow and links and uses at start the Qt modules
+// TARVEKQT needs there (Widgets, DBus, Network, Xml: startup_bare_window_modules). Goal: a ratio of
+// at most 1.3.
+// Printed for information: the ratio to a bare window linked against Qt Widgets only; the ratio to
+// the bare window of the same modules filled with the plain Qt widgets of TARVEKQT's first frame
+// ("--widgets": menus, toolbars, palettes, command line, status bar), the floor of drawing what the
+// program shows; and the same starts on Qt's offscreen platform, which maps no window and draws
+// into memory only. All run on a private session bus, interleaved, medians.
 // Then the share of the start spent binding the system variables by name: BindSystemVariables
 // timed in this process on fresh copies of the SDK's seeded dictionary, and its timer from a
 // "/perfmon" start's allTimers.txt.
 //
 //   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 15 by
-//                              default); exits 1 when the goal is missed
-//
-// The programs run offscreen unless QT_QPA_PLATFORM names a platform (xcb with a DISPLAY shows
-// the figures of a real X server).
+//                              default); exits 1 when the goal is missed or no X server starts
 #include "FxBenchTimings.h"
 #include "FxVariableBinding.h"
 #include "OdDbSysVarTable.h"
@@ -25,7 +27,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -50,13 +54,93 @@ struct SessionBus {
     QString address;
 };
 
+// Waits up to a deadline for a condition, looking every 20 ms; false when the time ran out.
+template <class Condition> bool WaitUntil(Condition condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A private X server (Xvfb picks a free display and reports it) with openbox managing its windows.
+class XServer {
+public:
+    ~XServer() {
+        for (QProcess* process : {&m_manager, &m_server}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    // The display, or empty with the reason when no server could be started.
+    QString Start(QString& why) {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty()) {
+            why = "Xvfb is not installed";
+            return QString();
+        }
+        m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
+        QByteArray number;
+        WaitUntil(
+            [&] {
+                m_server.waitForReadyRead(20);
+                number += m_server.readAllStandardOutput();
+                return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+            },
+            20000);
+        bool ok = false;
+        const int display = number.trimmed().toInt(&ok);
+        if (!ok) {
+            why = "Xvfb did not report a display";
+            return QString();
+        }
+        const QString name = QStringLiteral(":%1").arg(display);
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        const QString xdotool = QStandardPaths::findExecutable("xdotool");
+        if (openbox.isEmpty() || xdotool.isEmpty()) {
+            why = "openbox or xdotool is not installed";
+            return QString();
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name);
+        m_manager.setProcessEnvironment(env);
+        m_manager.start(openbox, QStringList());
+        // openbox is up once its own window exists.
+        const bool managed = WaitUntil(
+            [&] {
+                QProcess search;
+                search.setProcessEnvironment(env);
+                search.start(xdotool, {"search", "--class", "openbox"});
+                search.waitForFinished(5000);
+                return !search.readAllStandardOutput().trimmed().isEmpty();
+            },
+            20000);
+        if (!managed) {
+            why = "openbox did not start";
+            return QString();
+        }
+        return name;
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_manager;
+};
+
 // Milliseconds from starting the program until it reports its first painted main window;
-// negative when it never does. The test aid ends the program once start-up has finished.
-double TimeToWindow(const QString& program, const QStringList& args, const QString& home,
-                    const QString& bus) {
+// negative when it never does. The test aid ends the program once start-up has finished. With a
+// display the program runs there, otherwise on the offscreen platform.
+double TimeToWindow(const QString& program, const QStringList& args, const QString& home, const QString& bus,
+                    const QString& display) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.value("QT_QPA_PLATFORM").isEmpty())
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("XDG_DATA_HOME", home + "/data");
@@ -115,7 +199,7 @@ double BindingTimer(const QString& program, const QString& home) {
     const QString tmp = home + "/tmp";
     QDir().mkpath(tmp);
     qputenv("TMPDIR", tmp.toLocal8Bit());
-    TimeToWindow(program, {"-nologo", "/perfmon"}, home, QString());
+    TimeToWindow(program, {"-nologo", "/perfmon"}, home, QString(), QString());
     qunsetenv("TMPDIR");
     QFile timers(tmp + "/allTimers.txt");
     if (!timers.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -128,64 +212,92 @@ double BindingTimer(const QString& program, const QString& home) {
     return -1;
 }
 
+// The medians of one platform's interleaved starts.
+struct Figures {
+    double tarvek = -1, modules = -1, widgets = -1, filled = -1;
+};
+
+// One start of each first, unmeasured, so that no run meets files not yet in the page cache; then
+// the runs, interleaved so that all see the same machine load. False when a start never painted.
+bool Measure(const QString& folder, const QString& home, const QString& bus, const QString& display, int runs,
+             Figures& figures) {
+    const QString program = folder + "/../bin/TARVEKQT";
+    const QString bareModules = folder + "/startup_bare_window_modules";
+    const QString bareWidgets = folder + "/startup_bare_window";
+    const QStringList filled{QStringLiteral("--widgets")};
+    const auto startAll = [&](std::vector<double>* times) {
+        const double each[] = {TimeToWindow(program, {"-nologo"}, home, bus, display),
+                               TimeToWindow(bareModules, {}, home, bus, display),
+                               TimeToWindow(bareWidgets, {}, home, bus, display),
+                               TimeToWindow(bareModules, filled, home, bus, display)};
+        for (int k = 0; k < 4; ++k) {
+            if (each[k] < 0)
+                return false;
+            if (times)
+                times[k].push_back(each[k]);
+        }
+        return true;
+    };
+    std::vector<double> times[4];
+    if (!startAll(nullptr))
+        return false;
+    for (int i = 0; i < runs; ++i)
+        if (!startAll(times))
+            return false;
+    figures = {FxMedian(times[0]), FxMedian(times[1]), FxMedian(times[2]), FxMedian(times[3])};
+    return true;
+}
+
+void Print(const char* where, int runs, const Figures& f) {
+    std::printf("start to the first painted main window, medians of %d interleaved runs (%s):\n", runs,
+                where);
+    std::printf("  TARVEKQT (stand-ins)                      %8.2f ms\n", f.tarvek);
+    std::printf("  bare window, Widgets DBus Network Xml     %8.2f ms\n", f.modules);
+    std::printf("  bare window, Widgets only                 %8.2f ms\n", f.widgets);
+    std::printf("  bare window filled with the widgets of TARVEKQT's first frame %8.2f ms: %.2f of the bare "
+                "window; TARVEKQT is %.2f of it\n",
+                f.filled, f.filled / f.modules, f.tarvek / f.filled);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 15;
     const QString folder = QCoreApplication::applicationDirPath();
-    const QString program = folder + "/../bin/TARVEKQT";
-    const QString bareModules = folder + "/startup_bare_window_modules";
-    const QString bareWidgets = folder + "/startup_bare_window";
     SessionBus bus;
     QTemporaryDir home;
-    // A second home whose user has no main customization file and no workspace file: start-up
-    // reads only the start-up menu there, which shows what the customization costs.
-    QTemporaryDir plainHome;
-    TimeToWindow(program, {"-nologo"}, plainHome.path(), bus.address);
-    for (const char* file : {"UI/tarvekqt.xml", "Workspace/classic.xml"})
-        QFile::remove(plainHome.path() + "/config/TARVEKQT/1.0.0/" + file);
-    // One start of each first, unmeasured, so that no run meets files not yet in the page cache.
-    TimeToWindow(program, {"-nologo"}, home.path(), bus.address);
-    TimeToWindow(bareModules, {}, home.path(), bus.address);
-    TimeToWindow(bareWidgets, {}, home.path(), bus.address);
-    std::vector<double> tarvek, modules, widgets, plain;
-    for (int i = 0; i < runs; ++i) {
-        // Interleaved so that all see the same machine load.
-        const double t = TimeToWindow(program, {"-nologo"}, home.path(), bus.address);
-        const double m = TimeToWindow(bareModules, {}, home.path(), bus.address);
-        const double w = TimeToWindow(bareWidgets, {}, home.path(), bus.address);
-        const double p = TimeToWindow(program, {"-nologo"}, plainHome.path(), bus.address);
-        if (t < 0 || m < 0 || w < 0 || p < 0) {
-            std::fprintf(stderr, "a run did not report its painted window\n");
-            return 1;
-        }
-        tarvek.push_back(t);
-        modules.push_back(m);
-        widgets.push_back(w);
-        plain.push_back(p);
+    XServer server;
+    QString why;
+    const QString display = server.Start(why);
+    Figures onX, offscreen;
+    if (display.isEmpty()) {
+        std::fprintf(stderr, "no X server for the starts: %s\n", qPrintable(why));
+        return 1;
     }
-    const double t = FxMedian(tarvek), m = FxMedian(modules), w = FxMedian(widgets), p = FxMedian(plain);
-    std::printf("start to the first painted main window, medians of %d interleaved runs (%s):\n", runs,
-                qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toLocal8Bit().constData());
-    std::printf("  TARVEKQT (stand-ins)                      %8.2f ms\n", t);
-    std::printf("  bare window, Widgets DBus Network Xml     %8.2f ms\n", m);
-    std::printf("  bare window, Widgets only                 %8.2f ms\n", w);
+    if (!Measure(folder, home.path(), bus.address, display, runs, onX) ||
+        !Measure(folder, home.path(), bus.address, QString(), runs, offscreen)) {
+        std::fprintf(stderr, "a run did not report its painted window\n");
+        return 1;
+    }
+    Print("Xvfb with openbox", runs, onX);
     const bool customized = QFile::exists(home.path() + "/config/TARVEKQT/1.0.0/UI/tarvekqt.xml");
-    const double ratio = m > 0 ? t / m : 0.0;
-    const bool met = customized && m > 0 && ratio <= 1.3;
+    const double ratio = onX.tarvek / onX.modules;
+    const bool met = customized && ratio <= 1.3;
     std::printf("  ratio to the bare window of the same modules %.2f (goal at most 1.30): %s\n", ratio,
                 met ? "met" : "MISSED");
-    std::printf("  ratio to the Widgets-only window (for information) %.2f\n", w > 0 ? t / w : 0.0);
-    std::printf("  shipped customization %s; without main customization file %8.2f ms, ratio %.2f; the "
-                "customization adds %.2f\n",
-                customized ? "loaded" : "MISSING", p, m > 0 ? p / m : 0.0, p > 0 ? t / p : 0.0);
+    std::printf("  ratio to the Widgets-only window (for information) %.2f\n", onX.tarvek / onX.widgets);
+    std::printf("  shipped customization %s\n", customized ? "loaded" : "MISSING");
+    Print("offscreen, for information", runs, offscreen);
+    std::printf("  ratio to the bare window of the same modules %.2f, to the Widgets-only window %.2f\n",
+                offscreen.tarvek / offscreen.modules, offscreen.tarvek / offscreen.widgets);
+    const double t = onX.tarvek;
     const double binding = BindingTime(201);
     std::printf("BindSystemVariables in this process, median of 201 runs: %.3f ms (%.2f us per row), "
                 "%.2f%% of the start-up\n",
                 binding, binding * 1000 / 420, t > 0 ? 100 * binding / t : 0.0);
     // Opening the start-up drawing clears the performance timers, so the file may hold 0.
-    const double timer = BindingTimer(program, home.path());
+    const double timer = BindingTimer(folder + "/../bin/TARVEKQT", home.path());
     std::printf("BindSystemVariables timer of a /perfmon start: %.3f ms\n", timer);
     // A missed goal (or a start without the shipped customization) fails the run, and so `make bench`.
     return met ? 0 : 1;
