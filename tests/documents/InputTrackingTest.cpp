@@ -323,6 +323,8 @@ TEST_F(InputTrackingTest, CursorRepaintsReuseTheDrawingsPictureUntilTheDrawingOr
     CFxUserIOLineTracker band(nullptr, MainView().ScreenToWorld(20, 50), false, false);
     Manager().AddTracker(&band);
     QWidget* widget = window->GetWidget();
+    // The first paint draws straight into the window; the second makes the picture.
+    widget->grab();
     widget->grab();
     const int first = window->GetScenePaintCount();
     for (int x : {100, 150, 180}) {

@@ -210,6 +210,12 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     if (panned) {
         m_sceneKey = std::move(key);
         ++m_scenePaints;
+    } else if (m_scene.isNull() && !m_paintedStraight) {
+        // The first paint draws straight into the window: the picture is a few megabytes of fresh
+        // memory, each page of which costs a fault, and the window shows sooner without it. The
+        // picture is made at the next paint.
+        PaintDrawing(painter, width, height);
+        m_paintedStraight = true;
     } else if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey) {
         // The picture's memory is kept while the size stays: a new one of a few megabytes, given
         // back to the system after each repaint, is faulted in page by page at every change.
@@ -217,23 +223,29 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
             m_scene = QImage(pixels, QImage::Format_RGB32);
         m_scene.setDevicePixelRatio(ratio);
         QPainter scene(&m_scene);
-        scene.fillRect(QRect(0, 0, width, height), m_background);
-        m_views.Paint(scene, GetForeground());
-        if (m_views.LeftReferencesUndrawn())
-            NoteUndrawnReferences();
+        PaintDrawing(scene, width, height);
         m_sceneKey = std::move(key);
         m_sceneValid = true;
-        m_drawingChanged.Cancel(); // the picture shows every change made so far
-        ++m_scenePaints;
     }
     if (const CFxView* view = m_views.GetMainView())
         m_sceneView = *view;
-    painter.drawImage(QPointF(0, 0), m_scene);
+    if (!m_scene.isNull())
+        painter.drawImage(QPointF(0, 0), m_scene);
     if (manager)
         manager->DrawTrackers(this, painter);
     if (m_paintHook)
         m_paintHook(painter);
     m_painting = false;
+}
+
+// The background and the drawing's views, into the picture or straight into the window.
+void CFxOverallWindow::PaintDrawing(QPainter& painter, int width, int height) {
+    painter.fillRect(QRect(0, 0, width, height), m_background);
+    m_views.Paint(painter, GetForeground());
+    if (m_views.LeftReferencesUndrawn())
+        NoteUndrawnReferences();
+    m_drawingChanged.Cancel(); // what is shown has every change made so far
+    ++m_scenePaints;
 }
 
 // Said once for each drawing shown, after the paint, so that the command window does not change

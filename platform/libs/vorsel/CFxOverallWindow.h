@@ -149,6 +149,7 @@ private:
     // Writes to the command window, once for each drawing, that the last paint left block
     // references undrawn.
     void NoteUndrawnReferences();
+    void PaintDrawing(QPainter& painter, int width, int height);
 
     CFxDocument* m_document;
     Context m_context;
@@ -163,6 +164,7 @@ private:
     // The main view as the scene was last painted, so that a pan can scroll the scene.
     CFxView m_sceneView;
     bool m_sceneValid = false;
+    bool m_paintedStraight = false; // the first paint drew without the picture
     int m_scenePaints = 0;
     FxPacedCall m_drawingChanged{[this] { InvalidateScene(); }};
     std::function<bool(QEvent*)> m_eventHandler;
