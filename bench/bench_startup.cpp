@@ -15,7 +15,7 @@
 // timed in this process on fresh copies of the SDK's seeded dictionary, and its timer from a
 // "/perfmon" start's allTimers.txt.
 //
-//   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 15 by
+//   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 31 by
 //                              default); exits 1 when the goal is missed or no X server starts
 #include "FxBenchTimings.h"
 #include "FxVariableBinding.h"
@@ -263,7 +263,7 @@ void Print(const char* where, int runs, const Figures& f) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 15;
+    const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 31;
     const QString folder = QCoreApplication::applicationDirPath();
     SessionBus bus;
     QTemporaryDir home;
