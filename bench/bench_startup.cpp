@@ -18,6 +18,7 @@
 //   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 31 by
 //                              default); exits 1 when the goal is missed or no X server starts
 #include "FxBenchTimings.h"
+#include "FxPrivateXServer.h"
 #include "FxVariableBinding.h"
 #include "OdDbSysVarTable.h"
 #include "OdRxInit.h"
@@ -29,7 +30,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -54,52 +54,19 @@ struct SessionBus {
     QString address;
 };
 
-// Waits up to a deadline for a condition, looking every 20 ms; false when the time ran out.
-template <class Condition> bool WaitUntil(Condition condition, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// A private X server (Xvfb picks a free display and reports it) with openbox managing its windows.
+// A private X server with openbox managing its windows, as on a person's desktop.
 class XServer {
 public:
     ~XServer() {
-        for (QProcess* process : {&m_manager, &m_server}) {
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-            process->waitForFinished(5000);
-        }
+        m_manager.terminate();
+        if (!m_manager.waitForFinished(5000))
+            m_manager.kill();
+        m_manager.waitForFinished(5000);
     }
     // The display, or empty with the reason when no server could be started.
     QString Start(QString& why) {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty()) {
-            why = "Xvfb is not installed";
+        if (!m_server.Start(why))
             return QString();
-        }
-        m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-        QByteArray number;
-        WaitUntil(
-            [&] {
-                m_server.waitForReadyRead(20);
-                number += m_server.readAllStandardOutput();
-                return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-            },
-            20000);
-        bool ok = false;
-        const int display = number.trimmed().toInt(&ok);
-        if (!ok) {
-            why = "Xvfb did not report a display";
-            return QString();
-        }
-        const QString name = QStringLiteral(":%1").arg(display);
         const QString openbox = QStandardPaths::findExecutable("openbox");
         const QString xdotool = QStandardPaths::findExecutable("xdotool");
         if (openbox.isEmpty() || xdotool.isEmpty()) {
@@ -107,11 +74,11 @@ public:
             return QString();
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", name);
+        env.insert("DISPLAY", m_server.Display());
         m_manager.setProcessEnvironment(env);
         m_manager.start(openbox, QStringList());
         // openbox is up once its own window exists.
-        const bool managed = WaitUntil(
+        const bool managed = FxWaitFor(
             [&] {
                 QProcess search;
                 search.setProcessEnvironment(env);
@@ -124,11 +91,11 @@ public:
             why = "openbox did not start";
             return QString();
         }
-        return name;
+        return m_server.Display();
     }
 
 private:
-    QProcess m_server;
+    FxPrivateXServer m_server; // made first, ended last
     QProcess m_manager;
 };
 

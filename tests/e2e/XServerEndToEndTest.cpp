@@ -2,6 +2,7 @@
 // with xdotool, with real clicks at pixels found in grabs of the screen and real keys; the checks
 // read the drawing it saved. Skipped, with a message, where no X server can be started.
 #include "FxMenuFileRuns.h"
+#include "FxPrivateXServer.h"
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
 
@@ -207,54 +208,6 @@ QStringList EntitiesOf(const QString& path) {
     return found;
 }
 
-// A private Xvfb server: it picks a free display itself and reports it (-displayfd).
-class PrivateXServer {
-public:
-    ~PrivateXServer() {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
-    // False, with the reason, when no server could be started.
-    bool Start(QString& why) {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty()) {
-            why = "Xvfb is not installed";
-            return false;
-        }
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(10000)) {
-            why = "Xvfb could not be started";
-            return false;
-        }
-        QByteArray number;
-        FxWaitFor(
-            [&] {
-                m_server.waitForReadyRead(100);
-                number += m_server.readAllStandardOutput();
-                return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-            },
-            20000);
-        bool ok = false;
-        const int display = number.trimmed().toInt(&ok);
-        if (!ok) {
-            why = "Xvfb did not report a display: " + QString::fromLocal8Bit(m_server.readAllStandardError());
-            return false;
-        }
-        m_display = QStringLiteral(":%1").arg(display);
-        return true;
-    }
-    QString Display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
 class XServerEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -397,7 +350,7 @@ protected:
     }
 
     FxProgramHome m_home;
-    PrivateXServer m_server;
+    FxPrivateXServer m_server;
     QString m_xdotool;
     QString m_import;
     std::unique_ptr<QProcess> m_program;
@@ -657,7 +610,8 @@ TEST_F(XServerEndToEnd, EscapeStopsTheCopyOfALargeFile) {
     };
     const int windows = windowCount();
     Click(QPoint(36, 10));
-    EXPECT_TRUE(FxWaitFor([&] { return windowCount() > windows; }, kFxWaitMs)) << "the File menu did not open";
+    EXPECT_TRUE(FxWaitFor([&] { return windowCount() > windows; }, kFxWaitMs))
+        << "the File menu did not open";
     ASSERT_TRUE(Tool({"key", "Escape"}));
     EXPECT_FALSE(QFile::exists(m_home.Path("copy.bin"))) << "no part of the copy";
     Type("(setvar \"USERS2\" (if copied \"copied\" \"nil\"))");
