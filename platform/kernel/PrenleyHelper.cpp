@@ -5,6 +5,7 @@
 #include "OdDbPolyline.h"
 #include "OdDbSpline.h"
 #include "OdGeEllipArc3d.h"
+#include "OdGeSamplingBudget.h"
 #include "OdRxClass.h"
 
 #include <algorithm>
@@ -98,14 +99,22 @@ bool explodeCurve(const OdDbCurve* polyline, CFxGeSegmentArray& segments, bool i
 }
 } // namespace
 
+int OdRxClassMapToObjectType::FindInherited(const OdRxClass* cls) const {
+    const auto known = m_inherited.find(cls);
+    if (known != m_inherited.end())
+        return known->second;
+    int type = 0;
+    for (const OdRxClass* c = cls; c && !type; c = c->myParent())
+        type = Find(c);
+    m_inherited.emplace(cls, type);
+    return type;
+}
+
 int GetDbObjectType(const OdDbObject* object, int typeGroup, const OdRxClassMapToObjectType& types,
                     bool exactClass) {
     if (!object || typeGroup != kDbObjectTypeGroup)
         return 0;
-    for (const OdRxClass* cls = object->isA(); cls; cls = exactClass ? nullptr : cls->myParent())
-        if (int type = types.Find(cls))
-            return type;
-    return 0;
+    return exactClass ? types.Find(object->isA()) : types.FindInherited(object->isA());
 }
 
 bool GetGeObjectExtents(const OdGeCircArc3d& arc, OdGeExtents3d& extents, bool extended) {
@@ -152,20 +161,33 @@ bool GetSislObjectExtents(const CFxSislCurve* sisl, OdGeExtents3d& extents, bool
     if (!sisl)
         return false;
     const OdGeNurbCurve3d& curve = sisl->curve;
-    if (extended) {
+    // The curve lies within the box of its control points: the extended box, and the box of a
+    // curve too costly to sample.
+    const auto controlBox = [&] {
         for (const OdGePoint3d& c : curve.controlPoints())
             extents.addPoint(c);
         return true;
-    }
+    };
+    if (extended)
+        return controlBox();
     // Samples along each knot span; where a coordinate turns between samples, the turning point
-    // is searched for, so the box touches the curve.
+    // is searched for, so the box touches the curve. Both are bounded by what evaluating the
+    // curve costs (the square of its degree a point).
     const std::vector<double>& knots = curve.knots();
     const size_t p = static_cast<size_t>(curve.degree()), n = curve.controlPoints().size();
+    size_t spans = 0;
+    for (size_t k = p; k < n; ++k)
+        spans += knots[k + 1] > knots[k] ? 1 : 0;
+    const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, curve.degree());
+    if (perSpan == 0)
+        return controlBox();
+    const double perPoint = (double(p) + 1.0) * (double(p) + 1.0);
+    double evaluations = OdGeSamplingBudget::kMaxWork / perPoint;
     std::vector<double> params;
     for (size_t k = p; k < n; ++k)
         if (knots[k + 1] > knots[k])
-            for (int i = 0; i < 16; ++i)
-                params.push_back(knots[k] + (knots[k + 1] - knots[k]) * i / 16.0);
+            for (int i = 0; i < perSpan; ++i)
+                params.push_back(knots[k] + (knots[k + 1] - knots[k]) * i / perSpan);
     params.push_back(knots[n]);
     std::vector<OdGePoint3d> points;
     points.reserve(params.size());
@@ -173,11 +195,16 @@ bool GetSislObjectExtents(const CFxSislCurve* sisl, OdGeExtents3d& extents, bool
         points.push_back(curve.evalPoint(t));
         extents.addPoint(points.back());
     }
+    evaluations -= double(params.size());
+    const double perRefinement = 43.0;
     for (size_t i = 1; i + 1 < points.size(); ++i)
         for (int axis = 0; axis < 3; ++axis) {
             const double a = coord(points[i - 1].asVector(), axis), b = coord(points[i].asVector(), axis),
                          c = coord(points[i + 1].asVector(), axis);
             if ((b >= a && b >= c) || (b <= a && b <= c)) {
+                if (evaluations < perRefinement)
+                    return controlBox(); // too many turns to search each: the outer box
+                evaluations -= perRefinement;
                 const double sign = (b >= a && b >= c) ? 1.0 : -1.0;
                 extents.addPoint(
                     curve.evalPoint(refineExtreme(curve, axis, sign, params[i - 1], params[i + 1])));

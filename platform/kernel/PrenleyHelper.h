@@ -29,15 +29,22 @@ enum { kDbObjectTypeGroup = 2 };
 // Maps SDK classes to the kernel's object type codes.
 class OdRxClassMapToObjectType {
 public:
-    void InsertRxClass(OdRxClass* cls, int type) { m_types[cls] = type; }
+    void InsertRxClass(OdRxClass* cls, int type) {
+        m_types[cls] = type;
+        m_inherited.clear();
+    }
     // The code of exactly this class; 0 when it has none.
     int Find(const OdRxClass* cls) const {
         auto it = m_types.find(cls);
         return it == m_types.end() ? 0 : it->second;
     }
+    // The code of this class or of its nearest parent in the map, found once per class: a
+    // drawing's million entities are of a few classes.
+    int FindInherited(const OdRxClass* cls) const;
 
 private:
     std::unordered_map<const OdRxClass*, int> m_types;
+    mutable std::unordered_map<const OdRxClass*, int> m_inherited;
 };
 
 // The object's type code in the map: that of its class, or with exactClass false of its nearest

@@ -1,4 +1,5 @@
 #include "OdDb2dPolyline.h"
+#include "OdGeNurbCurve3d.h"
 #include "OdDbFieldIo.h"
 
 #include "OdDbOcs.h"
@@ -20,24 +21,6 @@ std::vector<OdDb2dVertexPtr> OdDb2dPolyline::vertices() const {
 }
 
 namespace {
-// The point at t of a uniform B-spline of the degree over the control points (de Boor); t runs
-// over [degree, count) in knot units with knots 0, 1, 2 ... (clamped by repeated end points).
-OdGePoint2d deBoor(const std::vector<OdGePoint2d>& ctl, const std::vector<double>& knots, int degree,
-                   double t) {
-    int k = degree;
-    while (k + 1 < static_cast<int>(ctl.size()) && t >= knots[k + 1])
-        ++k;
-    std::vector<OdGePoint2d> d(ctl.begin() + (k - degree), ctl.begin() + k + 1);
-    for (int r = 1; r <= degree; ++r)
-        for (int j = degree; j >= r; --j) {
-            const int i = j + k - degree;
-            const double span = knots[i + degree - r + 1] - knots[i];
-            const double a = span == 0.0 ? 0.0 : (t - knots[i]) / span;
-            d[j] = OdGePoint2d(d[j - 1].x * (1 - a) + d[j].x * a, d[j - 1].y * (1 - a) + d[j].y * a);
-        }
-    return d[degree];
-}
-
 // Points along the spline: segments per span, both ends included for an open curve.
 std::vector<OdGePoint2d> splinePoints(std::vector<OdGePoint2d> ctl, int degree, int segments, bool closed) {
     degree = std::min<int>(degree, static_cast<int>(ctl.size()) - 1 + (closed ? 1 : 0));
@@ -60,10 +43,15 @@ std::vector<OdGePoint2d> splinePoints(std::vector<OdGePoint2d> ctl, int degree, 
     }
     const double t0 = knots[degree], t1 = knots[ctl.size()];
     const int steps = static_cast<int>(std::lround((t1 - t0) * segments));
+    std::vector<OdGePoint3d> controls;
+    for (const OdGePoint2d& c : ctl)
+        controls.emplace_back(c.x, c.y, 0.0);
+    const OdGeNurbCurve3d curve(degree, knots, std::move(controls), {});
     std::vector<OdGePoint2d> out;
     for (int i = 0; i < steps + (closed ? 0 : 1); ++i) {
         const double t = std::min(t0 + (t1 - t0) * i / steps, t1 - 1e-12);
-        out.push_back(i == steps ? ctl.back() : deBoor(ctl, knots, degree, t));
+        const OdGePoint3d p = curve.evalPoint(t);
+        out.push_back(i == steps ? ctl.back() : OdGePoint2d(p.x, p.y));
     }
     return out;
 }

@@ -322,12 +322,13 @@ OdResult OdDbCurve::getArea(double& area) const {
 
 void OdDbCurve::getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker) const {
     assertReadEnabled();
-    OdGeCurveSegments all;
-    buildSegments(all);
     if (gsMarker <= 0) {
-        segments.insert(segments.end(), all.begin(), all.end());
+        // Built where they go: a long curve's chain is not held twice.
+        buildSegments(segments);
         return;
     }
+    OdGeCurveSegments all;
+    buildSegments(all);
     if (static_cast<size_t>(gsMarker) <= all.size())
         segments.push_back(all[static_cast<size_t>(gsMarker - 1)]);
 }

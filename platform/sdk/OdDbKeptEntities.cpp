@@ -7,6 +7,7 @@
 #include "OdDbOcs.h"
 #include "OdDbSymbolTable.h"
 #include "OdGeFitCurve.h"
+#include "OdGeSamplingBudget.h"
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ OdGeVector3d normalOr(const OdGePoint3d& given) {
 }
 
 // A point: the mark the drawing's point style gives it.
-void drawPoint(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
+void drawPoint(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbPoint");
     OdGePoint3d position;
@@ -38,7 +39,7 @@ void drawPoint(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db
 
 // A solid or trace: the quadrilateral of its four corners filled, the third and fourth corners
 // taken crosswise (1, 2, 4, 3) as the format defines; a triangle where the fourth is the third.
-void drawQuadrilateral(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+void drawQuadrilateral(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbTrace");
     OdGePoint3d corner[4];
@@ -64,7 +65,7 @@ void drawQuadrilateral(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbData
 
 // A 3D face: the edges its flags do not hide (1 hides the first edge, 2 the second, 4 the
 // third, 8 the fourth); a triangle has its third corner as fourth.
-void drawFace(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+void drawFace(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbFace");
     OdGePoint3d corner[4];
@@ -104,7 +105,7 @@ void drawFace(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
 
 // A leader: the line through its vertices (a curve through them where its path is a spline),
 // with an arrowhead at its first vertex unless its flag turns it off.
-void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
+void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbLeader");
     OdString style;
@@ -136,9 +137,11 @@ void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* d
     }
     if (vertices.empty())
         return;
-    const std::vector<OdGePoint3d> path = spline && vertices.size() > 2
-                                              ? odGeFitCurvePoints(vertices, OdGeVector3d(), OdGeVector3d())
-                                              : vertices;
+    const std::vector<OdGePoint3d> path =
+        spline && vertices.size() > 2
+            ? odGeFitCurvePoints(vertices, OdGeVector3d(), OdGeVector3d(),
+                                 OdGeSamplingBudget::samplesPerSpan(vertices.size() - 1))
+            : vertices;
     wd->geometry().polyline(OdUInt32(path.size()), path.data());
     if (arrow && path.size() > 1) {
         const OdDbDimensionLook look = OdDbDimensionLook::of(db, style);
@@ -150,7 +153,7 @@ void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* d
 
 // A multiline: each of its elements as a line through the vertices, set off from them along
 // each vertex's miter by the element's first parameter (the offset its style gives it, scaled).
-void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
+void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbMline");
     bool closed = false;
@@ -204,7 +207,7 @@ void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
 
 // A dimension: the block that shows it where it names one that the drawing has; otherwise drawn
 // from its definition points.
-void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db) {
+void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbDimension");
     OdDbDimensionShape shape;
@@ -252,9 +255,12 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
     odDbDrawDimension(wd, shape, OdDbDimensionLook::of(db, style));
 }
 
-// A hatch: filled, its pattern cut to its boundary, or its boundary.
-void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
-    OdDbHatchFill(groups).draw(wd);
+// A hatch: filled, its pattern cut to its boundary, or its boundary. What it fills is worked out
+// once from its groups and kept until they change.
+void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {
+    if (!cache)
+        cache = std::make_shared<const OdDbHatchFill>(groups);
+    static_cast<const OdDbHatchFill*>(cache.get())->draw(wd);
 }
 
 } // namespace
@@ -266,8 +272,12 @@ void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*) {
         return given.isEmpty() ? OdString(name) : given;                                                     \
     }                                                                                                        \
     bool Class::worldDraw(OdGiWorldDraw* wd) const {                                                         \
-        draw(keptGroups(), wd, database());                                                                  \
+        draw(keptGroups(), wd, database(), m_drawCache);                                                     \
         return true;                                                                                         \
+    }                                                                                                        \
+    OdResult Class::dxfInFields(OdDbDxfFiler* filer) {                                                       \
+        m_drawCache.reset();                                                                                 \
+        return OdDbProxyEntity::dxfInFields(filer);                                                          \
     }
 ODDB_KEPT_ENTITY_KINDS(ODDB_DEFINE_KEPT_ENTITY)
 #undef ODDB_DEFINE_KEPT_ENTITY

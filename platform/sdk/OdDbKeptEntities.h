@@ -7,6 +7,8 @@
 #include "OdDbProxyEntity.h"
 #include "OdRxClass.h"
 
+#include <memory>
+
 // Class, DXF name, the function that draws the kind from its groups.
 #define ODDB_KEPT_ENTITY_KINDS(X)                                                                            \
     X(OdDbKeptPoint, "POINT", drawPoint)                                                                     \
@@ -18,6 +20,10 @@
     X(OdDbKeptLeader, "LEADER", drawLeader)                                                                  \
     X(OdDbKeptMline, "MLINE", drawMline)
 
+// What a kind's draw function may keep between draws of one entity, made from its groups alone:
+// dropped whenever the groups change.
+using OdDbKeptDrawCache = std::shared_ptr<const void>;
+
 #define ODDB_DECLARE_KEPT_ENTITY(Class, name, draw)                                                          \
     class Class : public OdDbProxyEntity {                                                                   \
         ODRX_DECLARE_MEMBERS(Class);                                                                         \
@@ -26,9 +32,13 @@
         /* The name the file gave, or the kind's own for an entity made otherwise (a copy). */               \
         OdString dxfName() const override;                                                                   \
         bool worldDraw(OdGiWorldDraw* wd) const override;                                                    \
+        OdResult dxfInFields(OdDbDxfFiler* filer) override;                                                  \
                                                                                                              \
     protected:                                                                                               \
         Class() = default;                                                                                   \
+                                                                                                             \
+    private:                                                                                                 \
+        mutable OdDbKeptDrawCache m_drawCache;                                                               \
     };                                                                                                       \
     typedef OdSmartPtr<Class> Class##Ptr;
 

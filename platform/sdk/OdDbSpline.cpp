@@ -3,6 +3,8 @@
 
 #include "OdDbUnitNormal.h"
 #include "OdGeFitCurve.h"
+#include "OdGeSamplingBudget.h"
+#include "OdGiWorldDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,33 +125,74 @@ bool OdDbSpline::isClosed() const {
            curve.evalPoint(curve.startParam()).isEqualTo(curve.evalPoint(curve.endParam()));
 }
 
-void OdDbSpline::buildSegments(OdGeCurveSegments& segments) const {
+bool OdDbSpline::samplePoints(std::vector<OdGePoint3d>& points, std::vector<double>& params) const {
+    assertReadEnabled();
+    points.clear();
+    params.clear();
     const OdGeNurbCurve3d curve = getNurbCurve();
     if (!curve.isValid()) {
-        const std::vector<OdGePoint3d> points = odGeFitCurvePoints(m_fitPoints, m_startTangent, m_endTangent);
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            OdGeCurveSegment s = OdGeCurveSegment::line(points[i], points[i + 1], double(i), double(i + 1));
-            s.extendsBefore = s.extendsAfter = false;
-            segments.push_back(s);
-        }
-        return;
+        // Given by fit points alone: a cubic through them, straight between them when there are
+        // too many to sample each span.
+        const size_t spans = m_fitPoints.empty() ? 0 : m_fitPoints.size() - 1;
+        const int perSpan = OdGeSamplingBudget::samplesPerSpan(spans);
+        points = odGeFitCurvePoints(m_fitPoints, m_startTangent, m_endTangent, perSpan);
+        for (size_t i = 0; i < points.size(); ++i)
+            params.push_back(double(i));
+        OdGeSamplingBudget::thin(points, params);
+        return perSpan == 1 && spans > 1;
     }
     const size_t p = static_cast<size_t>(m_degree), n = m_controlPoints.size();
-    // Sixteen pieces per non-empty knot span follow the curve closely enough to draw and pick.
-    std::vector<double> params;
+    size_t spans = 0;
+    for (size_t k = p; k < n; ++k)
+        spans += m_knots[k + 1] > m_knots[k] ? 1 : 0;
+    const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, m_degree);
+    if (perSpan == 0) {
+        // Too costly to evaluate: its control polygon, each control point at its Greville
+        // abscissa (the mean of the degree knots after it), summed as a sliding window.
+        points = m_controlPoints;
+        double window = 0.0;
+        for (size_t j = 1; j <= p; ++j)
+            window += m_knots[j];
+        for (size_t i = 0; i < n; ++i) {
+            params.push_back(std::clamp(window / double(p), curve.startParam(), curve.endParam()));
+            window += m_knots[i + p + 1] - m_knots[i + 1];
+        }
+        OdGeSamplingBudget::thin(points, params);
+        return true;
+    }
     for (size_t k = p; k < n; ++k) {
         if (!(m_knots[k + 1] > m_knots[k]))
             continue;
-        for (int i = 0; i < 16; ++i)
-            params.push_back(m_knots[k] + (m_knots[k + 1] - m_knots[k]) * i / 16.0);
+        for (int i = 0; i < perSpan; ++i)
+            params.push_back(m_knots[k] + (m_knots[k + 1] - m_knots[k]) * i / perSpan);
     }
     params.push_back(m_knots[n]);
-    for (size_t i = 0; i + 1 < params.size(); ++i) {
-        OdGeCurveSegment s = OdGeCurveSegment::line(curve.evalPoint(params[i]),
-                                                    curve.evalPoint(params[i + 1]), params[i], params[i + 1]);
+    points.reserve(params.size());
+    for (double t : params)
+        points.push_back(curve.evalPoint(t));
+    return false;
+}
+
+void OdDbSpline::buildSegments(OdGeCurveSegments& segments) const {
+    std::vector<OdGePoint3d> points;
+    std::vector<double> params;
+    samplePoints(points, params);
+    segments.reserve(segments.size() + (points.empty() ? 0 : points.size() - 1));
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        OdGeCurveSegment s = OdGeCurveSegment::line(points[i], points[i + 1], params[i], params[i + 1]);
         s.extendsBefore = s.extendsAfter = false;
         segments.push_back(s);
     }
+}
+
+bool OdDbSpline::worldDraw(OdGiWorldDraw* wd) const {
+    std::vector<OdGePoint3d> points;
+    std::vector<double> params;
+    if (samplePoints(points, params))
+        wd->drewSimplified(kOdGiSimplerCurve);
+    if (points.size() > 1)
+        wd->geometry().polyline(static_cast<OdUInt32>(points.size()), points.data());
+    return true;
 }
 
 OdResult OdDbSpline::transformBy(const OdGeMatrix3d& xform) {

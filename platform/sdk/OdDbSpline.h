@@ -55,6 +55,13 @@ public:
     OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the control points, or the fit points of a spline given by them alone.
     OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    // Drawn through the points of samplePoints, as one polyline.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
+    // Points along the curve and their parameters, as many as drawing it costs within
+    // OdGeSamplingBudget: fewer per span for a long spline. True when the points are a simpler
+    // form than the curve: its control polygon (a curve too costly to evaluate) or straight
+    // pieces through its fit points.
+    bool samplePoints(std::vector<OdGePoint3d>& points, std::vector<double>& params) const;
 
 protected:
     OdDbSpline() = default;

@@ -32,9 +32,10 @@ bool OdGeNurbCurve3d::isValid() const {
 OdGePoint3d OdGeNurbCurve3d::evalPoint(double t) const {
     const size_t p = static_cast<size_t>(m_degree), n = m_controlPoints.size();
     t = std::clamp(t, m_knots[p], m_knots[n]);
-    size_t k = p;
-    while (k + 1 < n && t >= m_knots[k + 1])
-        ++k;
+    // The span holding t: the last k in [p, n - 1] with knots[k] <= t, found by halving, so that
+    // sampling a long curve costs its samples, not its samples times its spans.
+    const auto first = m_knots.begin() + std::ptrdiff_t(p + 1), last = m_knots.begin() + std::ptrdiff_t(n);
+    const size_t k = p + size_t(std::upper_bound(first, last, t) - first);
     struct H {
         double x, y, z, w;
     };

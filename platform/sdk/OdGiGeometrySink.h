@@ -46,6 +46,9 @@ public:
     }
     // True once the sink wants no more: what is being drawn stops early.
     virtual bool aborted() const { return false; }
+    // What is being drawn draws a simpler form of itself (OdGiWorldDraw::drewSimplified): an
+    // OdGiSimplification.
+    virtual void simplified(unsigned what) { (void)what; }
 };
 
 // The sink's calls, declared for a sink that defines them in its source file.

@@ -40,6 +40,7 @@ public:
         return m_sink->reference(block, blockExtents, size, modelToWorld(), m_traits);
     }
     bool regenAbort() const override { return m_sink->aborted(); }
+    void drewSimplified(OdGiSimplification what) override { m_sink->simplified(what); }
 
     void setColor(OdUInt16 colorIndex) override { m_traits.color = colorIndex; }
     OdUInt16 color() const override { return m_traits.color; }

@@ -10,6 +10,13 @@ class OdDbStub;
 class OdFont;
 class OdGiDrawable;
 
+// What a drawable can draw in a simpler form than it is.
+enum OdGiSimplification : unsigned {
+    kOdGiSimplerCurve = 1, // a spline as its control polygon, or straight through its fit points
+    kOdGiSimplerFill = 2,  // a hatch as its boundary, or its boundary read in part
+    kOdGiSimplerGrid = 4,  // a grid of block copies by its first copies and its outline
+};
+
 class OdGiSubEntityTraits {
 public:
     virtual ~OdGiSubEntityTraits() = default;
@@ -65,6 +72,9 @@ public:
     virtual OdGiSubEntityTraits& subEntityTraits() const = 0;
     // True when the caller wants the drawing to stop early.
     virtual bool regenAbort() const { return false; }
+    // The drawable drew a simpler form of itself (a curve, a fill or a grid of copies that costs
+    // more to draw in full than one entity may), so that the view can say so.
+    virtual void drewSimplified(OdGiSimplification what) { (void)what; }
 };
 
 class OdGiViewportDraw : public OdGiWorldDraw {};
