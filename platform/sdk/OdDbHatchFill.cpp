@@ -4,6 +4,7 @@
 #include "OdDbOcs.h"
 #include "OdGeFitCurve.h"
 #include "OdGeNurbCurve3d.h"
+#include "OdGeSamplingBudget.h"
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
@@ -16,6 +17,16 @@ const double kPi = 3.14159265358979323846;
 const int kMaxCount = 1000000;
 // Chords of a full turn of an arc or ellipse in a boundary.
 const int kChordsPerTurn = 96;
+// Points the boundary of one hatch is flattened into, about: past it, arcs get two chords each and
+// no more paths are read, and the hatch says it is drawn in a simpler form.
+const size_t kMaxBoundaryPoints = size_t(1) << 22;
+
+// Chords for an arc of that sweep in a loop of that many points so far.
+int chordsFor(double sweep, const std::vector<OdGePoint2d>& loop) {
+    if (loop.size() > kMaxBoundaryPoints)
+        return 2;
+    return std::max(2, int(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
+}
 // Boundary flags of a path.
 const int kExternalPath = 1, kPolylinePath = 2, kOutermostPath = 16;
 
@@ -37,7 +48,7 @@ void addArc(std::vector<OdGePoint2d>& loop, const OdGePoint2d& center, const OdG
         sweep += 2 * kPi;
     if (!ccw)
         sweep = -sweep;
-    const int chords = std::max(2, int(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
+    const int chords = chordsFor(sweep, loop);
     for (int i = 0; i <= chords; ++i) {
         const double a = start + sweep * i / chords;
         loop.push_back(center + major * std::cos(a) + minor * std::sin(a));
@@ -60,7 +71,7 @@ void addBulge(std::vector<OdGePoint2d>& loop, const OdGePoint2d& a, const OdGePo
     const OdGePoint2d middle = a + (b - a) * 0.5;
     const OdGePoint2d center = middle + left * (bulge > 0 ? toCenter : -toCenter);
     const double start = std::atan2(a.y - center.y, a.x - center.x);
-    const int chords = std::max(2, int(std::ceil(std::fabs(angle) / (2 * kPi) * kChordsPerTurn)));
+    const int chords = chordsFor(angle, loop);
     for (int i = 1; i < chords; ++i) {
         const double t = start + angle * i / chords;
         loop.push_back(OdGePoint2d(center.x + radius * std::cos(t), center.y + radius * std::sin(t)));
@@ -82,7 +93,7 @@ void readPolylinePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
         addBulge(loop, vertices[i].first, vertices[(i + 1) % vertices.size()].first, vertices[i].second);
 }
 
-void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
+void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& simplified) {
     const int degree = in.takeInteger(94, 3);
     in.takeInteger(73, 0);
     in.takeInteger(74, 0);
@@ -124,17 +135,29 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
     }
     const OdGeNurbCurve3d curve(degree, knots, controls, weights);
     if (curve.isValid()) {
-        const int samples = std::max(16, int(controls.size()) * 8);
-        for (int i = 0; i <= samples; ++i)
-            loop.push_back(flat(
-                curve.evalPoint(curve.startParam() + (curve.endParam() - curve.startParam()) * i / samples)));
+        // Eight samples a control point, as far as the work a curve may cost allows; past it,
+        // the edge is its control polygon.
+        const size_t spans = controls.size() - size_t(degree);
+        const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, degree, 8);
+        if (perSpan == 0) {
+            simplified = true;
+            for (const OdGePoint3d& c : controls)
+                loop.push_back(flat(c));
+            return;
+        }
+        const size_t samples = std::max<size_t>(16, spans * size_t(perSpan));
+        for (size_t i = 0; i <= samples; ++i)
+            loop.push_back(flat(curve.evalPoint(curve.startParam() + (curve.endParam() - curve.startParam()) *
+                                                                         double(i) / samples)));
         return;
     }
-    for (const OdGePoint3d& p : odGeFitCurvePoints(fit, startTangent, endTangent))
+    const int perSpan = OdGeSamplingBudget::samplesPerSpan(fit.empty() ? 0 : fit.size() - 1);
+    simplified = simplified || (perSpan == 1 && fit.size() > 2);
+    for (const OdGePoint3d& p : odGeFitCurvePoints(fit, startTangent, endTangent, perSpan))
         loop.push_back(flat(p));
 }
 
-void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
+void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& simplified) {
     const int edges = bounded(in.takeInteger(93, 0));
     for (int e = 0; e < edges && in.code() == 72; ++e) {
         const int type = in.integer();
@@ -169,7 +192,7 @@ void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
             break;
         }
         case 4:
-            readSplineEdge(in, loop);
+            readSplineEdge(in, loop, simplified);
             break;
         default:
             return;
@@ -206,18 +229,27 @@ OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups) {
 
 void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
     std::vector<std::pair<int, std::vector<OdGePoint2d>>> read;
+    size_t points = 0;
     for (int i = 0; i < paths && in.code() == 92; ++i) {
+        if (points > kMaxBoundaryPoints) {
+            // The rest of the paths are skipped up to the island style.
+            m_simplified = true;
+            in.seek(75);
+            break;
+        }
         const int flags = in.integer();
         in.next();
         std::vector<OdGePoint2d> loop;
         if (flags & kPolylinePath)
             readPolylinePath(in, loop);
         else
-            readEdgePath(in, loop);
+            readEdgePath(in, loop, m_simplified);
         // The objects the path was made from, by handle.
         const int sources = bounded(in.takeInteger(97, 0));
         for (int k = 0; k < sources && in.code() == 330; ++k)
             in.next();
+        points += loop.size();
+        m_simplified = m_simplified || loop.size() > kMaxBoundaryPoints;
         if (loop.size() > 2)
             read.emplace_back(flags, std::move(loop));
     }
@@ -266,37 +298,71 @@ bool OdDbHatchFill::addFamily(const PatternLine& line,
     double first = std::ceil((low - base) / spacing), last = std::floor((high - base) / spacing);
     if (first > last)
         std::swap(first, last);
-    if (!std::isfinite(first) || !std::isfinite(last) || last - first > double(kMaxPieces))
+    // Line numbers past 2^50 no longer step by one in a double.
+    if (!std::isfinite(first) || !std::isfinite(last) || last - first > double(kMaxPieces) ||
+        std::fabs(first) > 1e15 || std::fabs(last) > 1e15)
         return false;
+    // Where each line crosses the boundary, found edge by edge: an edge gives the lines over its
+    // span, so the work is the edges plus the crossings, not the lines times the edges. A line k
+    // lies at y = base + k * spacing and crosses an edge from ya to yb when (ya <= y) != (yb <= y),
+    // half-open, so that a line through a vertex counts it once.
+    const auto lineY = [&](double k) { return base + k * spacing; };
+    struct Crossing {
+        OdUInt32 line; // k - first
+        double x;
+        bool operator<(const Crossing& o) const { return line != o.line ? line < o.line : x < o.x; }
+    };
+    std::vector<Crossing> crossings;
+    const size_t maxCrossings = 2 * kMaxPieces + 2;
+    for (const auto& loop : m_loops)
+        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+            const double ya = across(loop[j].x, loop[j].y), yb = across(loop[i].x, loop[i].y);
+            const auto crosses = [&](double k) { return (ya <= lineY(k)) != (yb <= lineY(k)); };
+            // The lines near the edge's span, then narrowed to those that cross it.
+            const double u0 = (ya - base) / spacing, u1 = (yb - base) / spacing;
+            if (!std::isfinite(u0) || !std::isfinite(u1))
+                continue;
+            double from = std::max(first, std::floor(std::min(u0, u1)) - 1.0);
+            double to = std::min(last, std::ceil(std::max(u0, u1)) + 1.0);
+            while (from <= to && !crosses(from))
+                ++from;
+            while (to >= from && !crosses(to))
+                --to;
+            if (from > to)
+                continue;
+            if (double(crossings.size()) + (to - from + 1.0) > double(maxCrossings))
+                return false; // more pieces than a hatch draws
+            const double xa = along(loop[j].x, loop[j].y), xb = along(loop[i].x, loop[i].y);
+            for (double k = from; k <= to; ++k)
+                crossings.push_back({OdUInt32(k - first), xa + (xb - xa) * (lineY(k) - ya) / (yb - ya)});
+        }
+    std::sort(crossings.begin(), crossings.end());
     double period = 0.0;
     for (double d : line.dashes)
         period += std::fabs(d);
-    std::vector<double> crossings;
-    for (double k = first; k <= last; ++k) {
-        const double y = base + k * spacing;
-        crossings.clear();
-        for (const auto& loop : m_loops)
-            for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-                const double ya = across(loop[j].x, loop[j].y), yb = across(loop[i].x, loop[i].y);
-                // Half-open, so that a line through a vertex counts it once.
-                if ((ya <= y) == (yb <= y))
-                    continue;
-                const double xa = along(loop[j].x, loop[j].y), xb = along(loop[i].x, loop[i].y);
-                crossings.push_back(xa + (xb - xa) * (y - ya) / (yb - ya));
-            }
-        std::sort(crossings.begin(), crossings.end());
+    for (size_t at = 0; at < crossings.size();) {
+        size_t end = at;
+        while (end < crossings.size() && crossings[end].line == crossings[at].line)
+            ++end;
+        const double k = first + crossings[at].line;
+        const double y = lineY(k);
         const double origin = baseAlong + k * shift;
         const auto point = [&](double x) { return OdGePoint2d(c * x - s * y, s * x + c * y); };
-        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            const double x0 = crossings[i], x1 = crossings[i + 1];
+        for (size_t i = at; i + 1 < end; i += 2) {
+            const double x0 = crossings[i].x, x1 = crossings[i + 1].x;
             if (line.dashes.empty() || !(period > 0.0)) {
                 pieces.emplace_back(point(x0), point(x1));
             } else {
                 if ((x1 - x0) / period * double(line.dashes.size()) > double(kMaxPieces))
                     return false;
-                // Dashes repeat from the line's origin on: find where the period puts x0.
+                // Dashes repeat from the line's origin on: find where the period puts x0. The
+                // steps are counted too, for a period too small to move x at its magnitude.
                 double x = origin + std::floor((x0 - origin) / period) * period;
+                const double steps = ((x1 - x0) / period + 2.0) * double(line.dashes.size());
+                double step = 0.0;
                 for (size_t d = 0; x < x1; d = (d + 1) % line.dashes.size()) {
+                    if (++step > steps)
+                        return false;
                     const double length = std::fabs(line.dashes[d]);
                     const double a = std::max(x, x0), b = std::min(x + length, x1);
                     if (line.dashes[d] >= 0.0 && a <= b && (length > 0.0 || x >= x0))
@@ -309,20 +375,30 @@ bool OdDbHatchFill::addFamily(const PatternLine& line,
             if (pieces.size() > kMaxPieces)
                 return false;
         }
+        at = end;
     }
     return true;
 }
 
 bool OdDbHatchFill::patternPieces(std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const {
-    pieces.clear();
-    if (m_solid || m_pattern.empty() || m_loops.empty())
-        return false;
-    for (const PatternLine& line : m_pattern)
-        if (!addFamily(line, pieces)) {
-            pieces.clear();
-            return false;
-        }
+    pieces = cutPattern();
     return !pieces.empty();
+}
+
+const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& OdDbHatchFill::cutPattern() const {
+    if (m_cut)
+        return m_pieces;
+    m_cut = true;
+    if (m_solid || m_pattern.empty() || m_loops.empty())
+        return m_pieces;
+    for (const PatternLine& line : m_pattern)
+        if (!addFamily(line, m_pieces)) {
+            m_pieces.clear();
+            m_pieces.shrink_to_fit();
+            m_tooFine = true;
+            break;
+        }
+    return m_pieces;
 }
 
 OdGePoint3d OdDbHatchFill::toWorld(const OdGePoint2d& p) const {
@@ -340,11 +416,15 @@ void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
         counts.push_back(OdUInt32(loop.size()));
     }
     if (m_solid) {
+        if (m_simplified)
+            wd->drewSimplified(kOdGiSimplerFill);
         wd->geometry().fill(points.data(), counts.data(), OdUInt32(counts.size()));
         return;
     }
-    std::vector<std::pair<OdGePoint2d, OdGePoint2d>> pieces;
-    if (patternPieces(pieces)) {
+    const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces = cutPattern();
+    if (m_simplified || m_tooFine)
+        wd->drewSimplified(kOdGiSimplerFill);
+    if (!pieces.empty()) {
         for (const auto& piece : pieces) {
             const OdGePoint3d ends[2] = {toWorld(piece.first), toWorld(piece.second)};
             wd->geometry().polyline(piece.first.isEqualTo(piece.second) ? 1 : 2, ends);

@@ -5,7 +5,8 @@
 // hatch draws as a filled area; a pattern hatch draws its pattern lines cut to the boundary by
 // the even-odd rule (an island is a hole, an island in it filled again); a hatch whose groups
 // hold no pattern lines, or whose pattern would take more lines than a drawing can show, draws
-// its boundary.
+// its boundary. Made once per change of the hatch and kept with it, it cuts its pattern at the
+// first draw and keeps the pieces.
 
 #include "OdGeMatrix3d.h"
 #include "OdGePoint2d.h"
@@ -31,6 +32,12 @@ public:
     // The pattern's pieces cut to the boundary, in the hatch's plane (a dot has both ends equal);
     // false when there are none to draw or more than kMaxPieces.
     bool patternPieces(std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const;
+    // Whether the hatch draws a simpler form than it is: its boundary for a pattern too fine to
+    // draw, or a boundary past what one hatch is flattened into.
+    bool drawsSimplified() const {
+        cutPattern();
+        return m_simplified || m_tooFine;
+    }
 
 private:
     struct PatternLine {
@@ -44,10 +51,17 @@ private:
     // Adds the pieces of one pattern line family; false when the budget runs out.
     bool addFamily(const PatternLine& line, std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const;
     OdGePoint3d toWorld(const OdGePoint2d& p) const;
+    // The pattern's pieces, cut at the first call and kept: empty when there are none to draw or
+    // more than kMaxPieces (m_tooFine).
+    const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& cutPattern() const;
 
     bool m_solid = false;
     double m_elevation = 0.0;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis;
     std::vector<std::vector<OdGePoint2d>> m_loops;
     std::vector<PatternLine> m_pattern;
+    bool m_simplified = false; // the boundary was read in a simpler form
+    mutable bool m_cut = false;
+    mutable bool m_tooFine = false;
+    mutable std::vector<std::pair<OdGePoint2d, OdGePoint2d>> m_pieces;
 };
