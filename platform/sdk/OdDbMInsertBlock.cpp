@@ -5,6 +5,7 @@
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 ODDB_DEFINE_MEMBERS(OdDbMInsertBlock, OdDbBlockReference)
 
@@ -40,16 +41,31 @@ bool OdDbMInsertBlock::dxfInGridField(OdDbDxfFiler* filer, int code) {
     }
 }
 
+OdDbMInsertBlock::Grid OdDbMInsertBlock::grid() const {
+    Grid g;
+    g.axes = OdGeMatrix3d::planeToWorld(normal()) * OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis);
+    g.columns = std::max<OdUInt16>(1, m_columns);
+    g.rows = std::max<OdUInt16>(1, m_rows);
+    // Past the cap, a corner of the grid about as wide as high is drawn: a long single row or
+    // column keeps as many copies as a square would.
+    const size_t side = size_t(std::sqrt(double(kMaxDrawnCells)));
+    g.drawnColumns = std::min<size_t>(g.columns, std::max(side, kMaxDrawnCells / g.rows));
+    g.drawnRows = std::min<size_t>(g.rows, kMaxDrawnCells / g.drawnColumns);
+    return g;
+}
+
+OdGeVector3d OdDbMInsertBlock::Grid::offset(double column, double row, double columnSpacing,
+                                            double rowSpacing) const {
+    return axes * OdGeVector3d(column * columnSpacing, row * rowSpacing, 0.0);
+}
+
 std::vector<OdGeVector3d> OdDbMInsertBlock::cellOffsets() const {
-    const OdGeMatrix3d axes =
-        OdGeMatrix3d::planeToWorld(normal()) * OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis);
+    const Grid g = grid();
     std::vector<OdGeVector3d> offsets;
-    for (OdUInt16 row = 0; row < std::max<OdUInt16>(1, m_rows); ++row)
-        for (OdUInt16 column = 0; column < std::max<OdUInt16>(1, m_columns); ++column) {
-            if (offsets.size() >= kMaxDrawnCells)
-                return offsets;
-            offsets.push_back(axes * OdGeVector3d(column * m_columnSpacing, row * m_rowSpacing, 0.0));
-        }
+    offsets.reserve(g.drawnRows * g.drawnColumns);
+    for (size_t row = 0; row < g.drawnRows; ++row)
+        for (size_t column = 0; column < g.drawnColumns; ++column)
+            offsets.push_back(g.offset(double(column), double(row), m_columnSpacing, m_rowSpacing));
     return offsets;
 }
 
@@ -61,7 +77,43 @@ bool OdDbMInsertBlock::worldDraw(OdGiWorldDraw* wd) const {
         OdDbBlockReference::worldDraw(wd);
         wd->geometry().popModelTransform();
     }
+    const Grid g = grid();
+    if (g.drawnRows * g.drawnColumns < g.rows * g.columns) {
+        // The copies left out are shown by the outline of the whole grid, which also gives the
+        // entity its extents.
+        drawGridOutline(wd, g);
+        wd->drewSimplified(kOdGiSimplerGrid);
+    }
     return true;
+}
+
+void OdDbMInsertBlock::drawGridOutline(OdGiWorldDraw* wd, const Grid& g) const {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
+    const OdGeExtents3d boxOfBlock = block ? block->summary().extents : OdGeExtents3d();
+    if (!boxOfBlock.isValidExtents())
+        return;
+    // One copy's box in world coordinates, moved to the four corner cells.
+    OdGeExtents3d copy;
+    const OdGeMatrix3d xform = blockTransform();
+    for (int corner = 0; corner < 8; ++corner) {
+        const OdGePoint3d& a = boxOfBlock.minPoint();
+        const OdGePoint3d& b = boxOfBlock.maxPoint();
+        copy.addPoint(OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z)
+                          .transformBy(xform));
+    }
+    OdGeExtents3d whole;
+    for (int corner = 0; corner < 4; ++corner) {
+        const OdGeVector3d shift =
+            g.offset(corner & 1 ? double(g.columns - 1) : 0.0, corner & 2 ? double(g.rows - 1) : 0.0,
+                     m_columnSpacing, m_rowSpacing);
+        whole.addPoint(copy.minPoint() + shift);
+        whole.addPoint(copy.maxPoint() + shift);
+    }
+    const OdGePoint3d& a = whole.minPoint();
+    const OdGePoint3d& b = whole.maxPoint();
+    const OdGePoint3d outline[5] = {a, OdGePoint3d(b.x, a.y, a.z), OdGePoint3d(b.x, b.y, a.z),
+                                    OdGePoint3d(a.x, b.y, a.z), a};
+    wd->geometry().polyline(5, outline);
 }
 
 OdUInt64 OdDbMInsertBlock::drawnSize() const {

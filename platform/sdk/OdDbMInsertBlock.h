@@ -17,7 +17,9 @@ class OdDbMInsertBlock : public OdDbBlockReference {
 public:
     ODDB_MINSERT_FIELDS(ODDB_FIELD_ACCESSORS)
 
-    // Every copy of the block, each with the reference's attributes.
+    // Every copy of the block, each with the reference's attributes; a grid of more copies than
+    // are drawn (a file may ask for 32767 by 32767) draws a corner of them and the outline of
+    // the whole grid, and says it drew a simpler form.
     bool worldDraw(OdGiWorldDraw* worldDraw) const override;
     void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
     // A copy's size for each copy drawn.
@@ -30,8 +32,19 @@ protected:
     bool dxfInGridField(OdDbDxfFiler* filer, int code) override;
 
 private:
-    // The world offset of each copy from the first, row after row.
+    // The grid: its axes in the world, its counts (at least one each), and how many columns and
+    // rows of it are drawn within the cap on copies drawn.
+    struct Grid {
+        OdGeMatrix3d axes;
+        size_t columns, rows, drawnColumns, drawnRows;
+        // The world offset of the copy at that column and row from the first.
+        OdGeVector3d offset(double column, double row, double columnSpacing, double rowSpacing) const;
+    };
+    Grid grid() const;
+    // The world offset of each copy drawn from the first, row after row.
     std::vector<OdGeVector3d> cellOffsets() const;
+    // The box of the whole grid, as an outline along the world axes.
+    void drawGridOutline(OdGiWorldDraw* wd, const Grid& g) const;
     ODDB_MINSERT_FIELDS(ODDB_FIELD_MEMBER)
 };
 
