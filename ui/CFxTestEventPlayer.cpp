@@ -9,6 +9,7 @@
 #include "CFxFileData.h"
 #include "CFxFileDialog.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxOverallWindow.h"
 #include "CFxScriptedAnswers.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
@@ -525,7 +526,8 @@ void CFxTestEventPlayer::Scroll(const QString& argument) {
 }
 
 void CFxTestEventPlayer::Grab(const QString& fileName) {
-    FxPacedCall::FlushAll(); // the grab shows every change made so far
+    FxPacedCall::FlushAll();                       // the grab shows every change made so far
+    const CFxOverallWindow::WholePaintScope whole; // and all of the drawing
     QPixmap shot = m_window->grab();
     // A modal dialog open over the window shows on the grab where it stands on the screen.
     QWidget* dialog = QApplication::activeModalWidget();

@@ -20,6 +20,7 @@
 #include "CFxVSTAHookup.h"
 #include "CFxView.h"
 #include "CFxOutputWindow.h"
+#include "CFxOverallWindow.h"
 #include "FxPropertiesProbe.h"
 
 #include "OdDbBlockTableRecord.h"
@@ -38,6 +39,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -292,6 +295,49 @@ QStringList ProbeCoordinates(CFxMainWindowImpl& window) {
     return {QStringLiteral("coordinates ") + (label ? label->text() : QStringLiteral("none"))};
 }
 
+// "paint last <ms> longest <ms> count <n>": the processor time of the active view's last paint of
+// the drawing and of its longest, and how many there were.
+QStringList ProbePaint(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    const CFxOverallWindow* view =
+        CFxOverallWindow::FromWidget(document ? document->GetViewWidget() : nullptr);
+    if (!view)
+        return {QStringLiteral("paint none")};
+    return {QStringLiteral("paint last %1 longest %2 count %3")
+                .arg(view->GetLastPaintMs(), 0, 'f', 1)
+                .arg(view->GetLongestPaintMs(), 0, 'f', 1)
+                .arg(view->GetScenePaintCount())};
+}
+
+// "latency longest <ms>": the longest time, in milliseconds of the wall clock, that the event loop
+// took to come back to a timer due every 5 ms since the probe was last asked (the first ask starts
+// the timer and answers 0): how long the window did not answer input.
+QStringList ProbeLatency(CFxMainWindowImpl& window) {
+    struct Watch {
+        QTimer timer;
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+    };
+    static Watch* watch = nullptr;
+    if (!watch) {
+        watch = new Watch;
+        watch->timer.setParent(&window);
+        watch->timer.setInterval(5);
+        QObject::connect(&watch->timer, &QTimer::timeout, [] {
+            const qint64 now = watch->clock.elapsed();
+            watch->longest = std::max(watch->longest, now - watch->last);
+            watch->last = now;
+        });
+        watch->clock.start();
+        watch->timer.start();
+    }
+    const qint64 now = watch->clock.elapsed();
+    const qint64 longest = std::max(watch->longest, now - watch->last);
+    watch->longest = 0;
+    watch->last = now;
+    return {QStringLiteral("latency longest %1").arg(longest)};
+}
+
 // "stack <address>": where the stack stands while the probe runs, to compare two moments of a
 // long run of work that polls for input from the same place.
 QStringList ProbeStack(CFxMainWindowImpl&) {
@@ -483,18 +529,31 @@ QStringList ProbePopup(CFxMainWindowImpl&) {
 
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
-        {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
-        {QStringLiteral("drawings"), ProbeDrawings},   {QStringLiteral("matrix"), ProbeMatrix},
-        {QStringLiteral("showmatrix"), ShowMatrix},    {QStringLiteral("togglematrix"), ToggleMatrix},
-        {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("stack"), ProbeStack},
-        {QStringLiteral("idle"), ProbeIdle},           {QStringLiteral("documents"), ProbeDocuments},
-        {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
-        {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
-        {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("palette"), ProbePalette},
-        {QStringLiteral("texts"), ProbeTexts},         {QStringLiteral("vsta"), ProbeVSTA},
-        {QStringLiteral("toolbars"), ProbeToolbars},   {QStringLiteral("popup"), ProbePopup},
-        {QStringLiteral("dialog"), ProbeDialog},       {QStringLiteral("prompt"), ProbePrompt},
+        {QStringLiteral("windows"), ProbeWindows},
+        {QStringLiteral("focus"), ProbeFocus},
+        {QStringLiteral("drawings"), ProbeDrawings},
+        {QStringLiteral("matrix"), ProbeMatrix},
+        {QStringLiteral("showmatrix"), ShowMatrix},
+        {QStringLiteral("togglematrix"), ToggleMatrix},
+        {QStringLiteral("selection"), ProbeSelection},
+        {QStringLiteral("stack"), ProbeStack},
+        {QStringLiteral("idle"), ProbeIdle},
+        {QStringLiteral("documents"), ProbeDocuments},
+        {QStringLiteral("memory"), ProbeMemory},
+        {QStringLiteral("uservars"), ProbeUserVariables},
+        {QStringLiteral("selection"), ProbeSelection},
+        {QStringLiteral("commandwindow"), ProbeCommandWindow},
+        {QStringLiteral("statusbar"), ProbeStatusBar},
+        {QStringLiteral("palette"), ProbePalette},
+        {QStringLiteral("texts"), ProbeTexts},
+        {QStringLiteral("vsta"), ProbeVSTA},
+        {QStringLiteral("toolbars"), ProbeToolbars},
+        {QStringLiteral("popup"), ProbePopup},
+        {QStringLiteral("dialog"), ProbeDialog},
+        {QStringLiteral("prompt"), ProbePrompt},
         {QStringLiteral("coordinates"), ProbeCoordinates},
+        {QStringLiteral("paint"), ProbePaint},
+        {QStringLiteral("latency"), ProbeLatency},
     };
     return probes;
 }

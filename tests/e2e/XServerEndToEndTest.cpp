@@ -704,12 +704,16 @@ TEST_F(XServerEndToEnd, EveryKindShowsInItsCellAndIsPicked) {
     // Zoomed out a little, so that a window round the frame starts and ends inside the view.
     Type("ZOOM");
     Type("0.9x");
+    // A picture is painted in parts on a loaded machine: it is read once two grabs agree.
     QRect frame;
+    QImage last;
     ASSERT_TRUE(FxWaitFor(
         [&] {
-            const QRect box = ColourBox(Grab(), kMagenta);
-            const bool settled = box.width() < m_square.width() && box == frame;
+            const QImage now = Grab();
+            const QRect box = ColourBox(now, kMagenta);
+            const bool settled = box.width() < m_square.width() && box == frame && now == last;
             frame = box;
+            last = now;
             return settled;
         },
         kXWaitMs))

@@ -287,64 +287,121 @@ QImage CFxLayoutViews::RenderPage(OdDbDatabase* database, const QSize& size) {
 }
 
 void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
-    m_paintCache.BeginPaint(true);
-    m_undrawn = false;
-    m_drawnDepth = OdGiSinkWorldDraw::kMaxNesting + 1;
-    PaintViews(painter, foreground);
+    BeginPaint();
+    PaintSome(painter, foreground, kNoDeadline);
 }
 
-void CFxLayoutViews::PaintViews(QPainter& painter, const QColor& foreground) const {
+void CFxLayoutViews::BeginPaint() const {
+    m_paintCache.BeginPaint(true);
+    m_undrawn = false;
+    m_simplified = 0;
+    m_drawnDepth = OdGiSinkWorldDraw::kMaxNesting + 1;
+    m_job = PaintJob();
+}
+
+bool CFxLayoutViews::PaintSome(QPainter& painter, const QColor& foreground, const Deadline& deadline) const {
+    return PaintViews(m_job, painter, foreground, deadline);
+}
+
+// One view after the other, each in three steps: the entities the window shows are listed (and
+// the paper drawn), then what they draw is recorded, so that the block references among them
+// can be planned before any is drawn, then they are drawn. Recording and drawing stop at the
+// deadline and go on from there at the next call.
+bool CFxLayoutViews::PaintViews(PaintJob& job, QPainter& painter, const QColor& foreground,
+                                const Deadline& deadline) const {
     // Highlighted entities (selected ones) are drawn dashed.
     auto* database = dynamic_cast<CFxDatabase*>(m_database);
     const CFxGsModel* model = database ? database->GetGsModel() : nullptr;
     if (model && !model->HasHighlights())
         model = nullptr;
-    std::vector<OdUInt32> visible;
-    std::vector<const CFxPaintCache::Recording*> withReferences;
-    for (const auto& view : m_views) {
-        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view->GetBlockId().openObject());
+    for (; job.view < m_views.size(); ++job.view, job.step = PaintJob::kListing) {
+        const CFxView& view = *m_views[job.view];
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view.GetBlockId().openObject());
         if (block.isNull())
             continue;
         painter.save();
         // Within what the caller clips to (a strip uncovered by a pan), the view's own frame.
-        painter.setClipRect(view->GetScreenRect(), Qt::IntersectClip);
-        if (view->IsPaperSpace())
-            PaintPaper(painter, *view);
-        CFxViewPainter sink(&painter, view.get(), foreground);
+        painter.setClipRect(view.GetScreenRect(), Qt::IntersectClip);
+        CFxViewPainter sink(&painter, &view, foreground);
         // Without culling the window reaches as far as window coordinates go.
         const QRectF window = m_cull ? painter.clipBoundingRect() : QRectF(-1e300, -1e300, 2e300, 2e300);
         sink.SetWindow(window);
         sink.SetCache(&m_paintCache);
-        m_paintCache.Visible(*block, sink.GetWindow(window), visible);
-        const double pixelSize = view->GetPixelSize();
-        // What the entities drew is recorded first, so that the block references among them
-        // can be planned before any is drawn; only the recordings that hold references are
-        // listed, not one per entity shown.
-        withReferences.clear();
-        for (OdUInt32 position : visible)
-            if (const CFxPaintCache::Recording* recording = m_paintCache.Recorded(position, pixelSize))
-                if (recording->references)
-                    withReferences.push_back(recording);
-        sink.PlanReferences(withReferences);
-        const std::vector<OdDbObjectId>& ids = block->entityIds();
-        for (OdUInt32 position : visible) {
-            const OdDbObjectId& id = ids[position];
-            if (model)
-                sink.SetDashed(model->GetHighlightFlags(id) != 0);
-            if (const CFxPaintCache::Recording* recording = m_paintCache.Kept(position)) {
-                sink.Replay(m_paintCache, *recording);
-            } else if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject())) {
-                // Beyond the cache's cap: drawn from the drawing.
-                sink.DrawEntity(entity.get());
-            }
-        }
+        const double pixelSize = view.GetPixelSize();
+        const bool finished = PaintView(job, view, *block, sink, model, pixelSize, painter, deadline);
         sink.Flush();
+        m_simplified |= sink.DrewSimplified() | m_paintCache.TakeSimplified();
         if (sink.LeftUndrawn()) {
             m_undrawn = true;
             m_drawnDepth = std::min(m_drawnDepth, sink.GetDrawnDepth());
         }
         painter.restore();
+        if (!finished)
+            return false;
     }
+    return true;
+}
+
+bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlockTableRecord& block,
+                               CFxViewPainter& sink, const CFxGsModel* model, double pixelSize,
+                               QPainter& painter, const Deadline& deadline) const {
+    const CFxPaintCache::Window window = sink.GetWindow(sink.GetWindowRect());
+    if (job.step == PaintJob::kListing) {
+        if (view.IsPaperSpace())
+            PaintPaper(painter, view);
+        m_paintCache.Visible(block, window, job.visible);
+        job.next = 0;
+        job.withReferences.clear();
+        job.step = PaintJob::kRecording;
+    } else {
+        m_paintCache.Resume(block);
+    }
+    if (job.step == PaintJob::kRecording) {
+        // What the entities drew is recorded first, so that the block references among them
+        // can be planned before any is drawn; only the recordings that hold references are
+        // listed, not one per entity shown.
+        for (size_t done = 0; job.next < job.visible.size(); ++job.next, ++done) {
+            if (done > 0 && deadline.Passed())
+                return false;
+            const OdUInt32 position = job.visible[job.next];
+            if (const CFxPaintCache::Recording* recording = m_paintCache.Recorded(position, pixelSize))
+                if (recording->references)
+                    job.withReferences.push_back(position);
+        }
+        std::vector<const CFxPaintCache::Recording*> recordings;
+        recordings.reserve(job.withReferences.size());
+        for (OdUInt32 position : job.withReferences)
+            recordings.push_back(m_paintCache.Kept(position));
+        sink.PlanReferences(recordings);
+        job.depthLimit = sink.GetDepthLimit();
+        job.next = 0;
+        job.step = PaintJob::kDrawing;
+    }
+    sink.SetDepthLimit(job.depthLimit);
+    const std::vector<OdDbObjectId>& ids = block.entityIds();
+    for (size_t done = 0; job.next < job.visible.size(); ++job.next, ++done) {
+        if (done > 0 && deadline.Passed())
+            return false;
+        const OdUInt32 position = job.visible[job.next];
+        if (position >= ids.size())
+            continue;
+        const OdDbObjectId& id = ids[position];
+        if (model)
+            sink.SetDashed(model->GetHighlightFlags(id) != 0);
+        if (const CFxPaintCache::Recording* recording = m_paintCache.Kept(position)) {
+            // An insert of deeply nested blocks may take longer than a part: it is drawn in parts.
+            sink.ReplayInParts(m_paintCache, *recording, job.skip, deadline);
+            if (sink.Paused()) {
+                job.skip = sink.VisitedBeforePause();
+                return false;
+            }
+            job.skip = 0;
+        } else if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject())) {
+            // Beyond the cache's cap: drawn from the drawing.
+            sink.DrawEntity(entity.get());
+        }
+    }
+    return true;
 }
 
 bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const QColor& background,
@@ -375,7 +432,8 @@ bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const Q
         painter.save();
         painter.setClipRect(strip);
         painter.fillRect(strip, background);
-        PaintViews(painter, foreground);
+        PaintJob job;
+        PaintViews(job, painter, foreground, kNoDeadline);
         painter.restore();
     }
     return true;

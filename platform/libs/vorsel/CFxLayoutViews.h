@@ -5,6 +5,7 @@
 // the viewport, clipped to the viewport's frame.
 
 #include "CFxPaintCache.h"
+#include "CFxPaintDeadline.h"
 #include "CFxView.h"
 
 #include <QColor>
@@ -13,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+class CFxGsModel;
+class CFxViewPainter;
+class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbLayout;
 class OdDbViewport;
@@ -26,12 +30,23 @@ public:
     void Update(OdDbDatabase* database, const QSize& size);
     void Clear();
 
+    using Deadline = CFxPaintDeadline;
+    static constexpr Deadline kNoDeadline{};
+
     // Paints every view within the painter's clip; the caller has filled the background.
     // Entities whose extents miss the clip are left out unless culling is off.
     void Paint(QPainter& painter, const QColor& foreground) const;
+    // The same in parts, so that a large drawing leaves the window answering while it is drawn:
+    // BeginPaint starts a picture, and each PaintSome goes on painting into it (the same picture,
+    // the views unchanged) until the deadline; true once the picture is whole.
+    void BeginPaint() const;
+    bool PaintSome(QPainter& painter, const QColor& foreground, const Deadline& deadline) const;
     // Whether the last Paint left block references undrawn for the budget of the painter, and
     // how many levels of nesting it drew in full.
     bool LeftReferencesUndrawn() const { return m_undrawn; }
+    // What the last Paint drew in a simpler form, as too costly in full (OdGiSimplification
+    // flags).
+    unsigned DrewSimplified() const { return m_simplified; }
     int GetDrawnReferenceDepth() const { return m_drawnDepth; }
     // After a pan of the one view of the model layout by whole pixels since `before` (the view
     // as the scene was painted), scrolls the scene and paints only the strips it uncovers; false
@@ -87,8 +102,25 @@ private:
     void AddViewportView(const OdDbViewport& viewport, long number);
     bool ZoomPaper(CFxView& view) const;
     void PaintPaper(QPainter& painter, const CFxView& view) const;
-    // Paints every view within the painter's clip, as Paint does, as a part of a picture.
-    void PaintViews(QPainter& painter, const QColor& foreground) const;
+    // How far a picture painted in parts has got: the view, its step, the entities its window
+    // shows, the next of them, those whose recordings hold block references, and how deep the
+    // references are drawn.
+    struct PaintJob {
+        enum Step { kListing, kRecording, kDrawing };
+        size_t view = 0;
+        Step step = kListing;
+        std::vector<OdUInt32> visible;
+        size_t next = 0;
+        size_t skip = 0; // primitives of the next entity drawn by earlier parts
+        std::vector<OdUInt32> withReferences;
+        int depthLimit = 0;
+    };
+    // Paints the views within the painter's clip until the deadline; true once all are painted.
+    bool PaintViews(PaintJob& job, QPainter& painter, const QColor& foreground,
+                    const Deadline& deadline) const;
+    bool PaintView(PaintJob& job, const CFxView& view, const OdDbBlockTableRecord& block,
+                   CFxViewPainter& sink, const CFxGsModel* model, double pixelSize, QPainter& painter,
+                   const Deadline& deadline) const;
 
     OdDbDatabase* m_database = nullptr;
     QSize m_size;
@@ -103,5 +135,7 @@ private:
     mutable CFxPaintCache m_paintCache;
     bool m_cull = true;
     mutable bool m_undrawn = false;
+    mutable unsigned m_simplified = 0;
     mutable int m_drawnDepth = 0;
+    mutable PaintJob m_job;
 };

@@ -12,18 +12,30 @@
 #include "CFxUserIO.h"
 
 #include "OdError.h"
+#include "OdGiWorldDraw.h"
 
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <ctime>
+
 namespace {
 
 const char* const kHostProperty = "fxOverallWindow";
+
+// The processor time of this thread, in milliseconds.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 } // namespace
 
@@ -193,6 +205,18 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
         return;
     }
     m_painting = true;
+    try {
+        PaintSceneNow(painter, width, height);
+    } catch (const OdError& error) {
+        // A view that cannot be drawn (its camera makes no picture) goes back to a plain view
+        // from the top, said in one line; the next paint draws through that one.
+        painter.fillRect(QRect(0, 0, width, height), m_background);
+        ResetUndrawableView(QString::fromStdString(error.description().toUtf8()));
+    }
+    m_painting = false;
+}
+
+void CFxOverallWindow::PaintSceneNow(QPainter& painter, int width, int height) {
     Rebuild(width, height);
     // The drawing is painted into a picture that is reused while neither the drawing nor the
     // views changed, so that a repaint for the trackers alone (every cursor move) is cheap.
@@ -204,28 +228,42 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
     // coordinates shown follow at once, not at the next move of the mouse.
     if (manager && key != m_sceneKey)
         manager->FollowPointer(m_views);
-    const bool panned = m_sceneValid && m_scene.size() == pixels && key != m_sceneKey &&
+    const bool panned = m_sceneValid && !m_sceneUnfinished && m_scene.size() == pixels && key != m_sceneKey &&
                         SameButTarget(key, m_sceneKey) &&
                         m_views.PaintScrolled(m_scene, m_sceneView, m_background, GetForeground());
+    const CFxLayoutViews::Deadline deadline =
+        WholePaintScope::Active() ? CFxLayoutViews::kNoDeadline : CFxLayoutViews::Deadline::In(kPaintSliceMs);
     if (panned) {
         m_sceneKey = std::move(key);
         ++m_scenePaints;
     } else if (m_scene.isNull() && !m_paintedStraight) {
         // The first paint draws straight into the window: the picture is a few megabytes of fresh
         // memory, each page of which costs a fault, and the window shows sooner without it. The
-        // picture is made at the next paint.
-        PaintDrawing(painter, width, height);
+        // picture is made at the next paint, from the start where this one did not finish.
+        StartDrawing(painter, width, height);
+        ContinueDrawing(painter, deadline);
         m_paintedStraight = true;
-    } else if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey) {
+        if (m_sceneUnfinished) {
+            m_sceneValid = false;
+            m_sceneUnfinished = false;
+            RequestRepaint();
+        }
+    } else if (!m_sceneValid || m_scene.size() != pixels || key != m_sceneKey || m_sceneUnfinished) {
         // The picture's memory is kept while the size stays: a new one of a few megabytes, given
         // back to the system after each repaint, is faulted in page by page at every change.
+        const bool fresh = !m_sceneValid || m_scene.size() != pixels || key != m_sceneKey;
         if (m_scene.size() != pixels || m_scene.format() != QImage::Format_RGB32)
             m_scene = QImage(pixels, QImage::Format_RGB32);
         m_scene.setDevicePixelRatio(ratio);
         QPainter scene(&m_scene);
-        PaintDrawing(scene, width, height);
+        if (fresh)
+            StartDrawing(scene, width, height);
+        ContinueDrawing(scene, deadline);
         m_sceneKey = std::move(key);
         m_sceneValid = true;
+        // What is left is painted from the event loop, after the input that came meanwhile.
+        if (m_sceneUnfinished)
+            RequestRepaint();
     }
     if (const CFxView* view = m_views.GetMainView())
         m_sceneView = *view;
@@ -235,33 +273,105 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
         manager->DrawTrackers(this, painter);
     if (m_paintHook)
         m_paintHook(painter);
-    m_painting = false;
 }
 
-// The background and the drawing's views, into the picture or straight into the window.
-void CFxOverallWindow::PaintDrawing(QPainter& painter, int width, int height) {
+void CFxOverallWindow::ResetUndrawableView(const QString& reason) {
+    m_sceneValid = false;
+    m_sceneUnfinished = false;
+    // Once for each drawing: a drawing whose plain view cannot be drawn either is left blank
+    // rather than reset at every paint.
+    OdDbDatabase* database = Database();
+    if (!database || database == m_resetFor)
+        return;
+    m_resetFor = database;
+    try {
+        if (CFxView* view = m_views.GetMainView()) {
+            view->SetCamera(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 12.0, 9.0);
+            OdGeExtents3d box;
+            if (view->GetExtents(box))
+                view->ZoomExtents(box, 1.02);
+            m_views.StoreModelCamera();
+        }
+    } catch (const OdError&) {
+        // The line below still says what happened; the view stays blank.
+    }
+    const QString path = QString::fromStdString(database->getFilename().toUtf8());
+    const QString name = path.isEmpty() ? QStringLiteral("The drawing") : QFileInfo(path).fileName();
+    const QString text =
+        QStringLiteral("%1: the view could not be drawn (%2); it is set to a plain view from "
+                       "the top.")
+            .arg(name, reason);
+    CFxDocument* document = m_document;
+    QTimer::singleShot(0, m_widget, [document, text] {
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->PrintWithPrompt(CFxString(QStringLiteral("\n") + text + QLatin1Char('\n')).EncodeHTML(),
+                                      document);
+    });
+    RequestRepaint();
+}
+
+int CFxOverallWindow::WholePaintScope::s_depth = 0;
+
+// The background, and a new picture of the drawing's views begun, into the picture or straight
+// into the window.
+void CFxOverallWindow::StartDrawing(QPainter& painter, int width, int height) {
     painter.fillRect(QRect(0, 0, width, height), m_background);
-    m_views.Paint(painter, GetForeground());
-    if (m_views.LeftReferencesUndrawn())
-        NoteUndrawnReferences();
+    m_views.BeginPaint();
     m_drawingChanged.Cancel(); // what is shown has every change made so far
+    m_sceneUnfinished = true;
+}
+
+// Paints on at the picture until it is whole or the deadline has passed.
+void CFxOverallWindow::ContinueDrawing(QPainter& painter, const CFxLayoutViews::Deadline& deadline) {
+    const double start = ThreadMilliseconds();
+    const bool whole = m_views.PaintSome(painter, GetForeground(), deadline);
+    m_lastPaintMs = ThreadMilliseconds() - start;
+    m_longestPaintMs = std::max(m_longestPaintMs, m_lastPaintMs);
+    if (!whole)
+        return;
+    m_sceneUnfinished = false;
+    if (m_views.LeftReferencesUndrawn() || m_views.DrewSimplified())
+        NoteShortfalls(m_views.LeftReferencesUndrawn(), m_views.DrewSimplified());
     ++m_scenePaints;
 }
 
 // Said once for each drawing shown, after the paint, so that the command window does not change
 // while the view paints.
-void CFxOverallWindow::NoteUndrawnReferences() {
+void CFxOverallWindow::NoteShortfalls(bool undrawnReferences, unsigned simplified) {
     OdDbDatabase* database = Database();
-    if (!database || database == m_undrawnNoted || !m_widget)
+    if (!database || !m_widget)
         return;
-    m_undrawnNoted = database;
+    if (database != m_notedFor) {
+        m_notedFor = database;
+        m_noted = 0;
+    }
+    const unsigned now = (undrawnReferences ? 1u : 0u) | (simplified << 1);
+    const unsigned fresh = now & ~m_noted;
+    if (fresh == 0)
+        return;
+    m_noted |= fresh;
     const QString path = QString::fromStdString(database->getFilename().toUtf8());
     const QString name = path.isEmpty() ? QStringLiteral("The drawing") : QFileInfo(path).fileName();
-    const QString text =
-        QStringLiteral("%1: too many nested block references to draw; those nested deeper than "
-                       "%2 levels are left undrawn.")
-            .arg(name)
-            .arg(m_views.GetDrawnReferenceDepth());
+    QStringList lines;
+    if (fresh & 1)
+        lines << QStringLiteral("%1: too many nested block references to draw; those nested deeper than "
+                                "%2 levels are left undrawn.")
+                     .arg(name)
+                     .arg(m_views.GetDrawnReferenceDepth());
+    const struct {
+        unsigned flag;
+        const char* text;
+    } kSimplified[] = {
+        {kOdGiSimplerCurve, "%1: a spline costs too much to draw in full; it is drawn as its control polygon "
+                            "or straight through its fit points."},
+        {kOdGiSimplerFill, "%1: a hatch costs too much to fill in full; it is drawn as its boundary."},
+        {kOdGiSimplerGrid, "%1: a block inserted in a grid of more copies than are drawn; its first copies "
+                           "are drawn, and the outline of the whole grid."},
+    };
+    for (const auto& row : kSimplified)
+        if (fresh & (row.flag << 1))
+            lines << QString::fromLatin1(row.text).arg(name);
+    const QString text = lines.join(QLatin1Char('\n'));
     CFxDocument* document = m_document;
     QTimer::singleShot(0, m_widget, [document, text] {
         if (CFxSystemServices* services = GetFxSystemServices())

@@ -68,8 +68,30 @@ public:
     CFxView* GetFxViewForZoomPan();
     CFxView* GetActiveView() { return GetFxViewForZoomPan(); }
     const CFxLayoutViews& GetLayoutViews();
-    // How often the drawing itself was painted (not the reused picture).
+    // How often the drawing itself was painted (not the reused picture), whole.
     int GetScenePaintCount() const { return m_scenePaints; }
+    // A picture of a large drawing is painted in parts of about this many milliseconds, each
+    // from the event loop, so that input is answered while it is drawn.
+    static constexpr double kPaintSliceMs = 50.0;
+    // Whether the picture is being painted in parts.
+    bool IsPaintUnfinished() const { return m_sceneUnfinished; }
+    // While one is alive, the views paint their pictures whole at once: a picture of the window
+    // taken then shows all of the drawing.
+    class WholePaintScope {
+    public:
+        WholePaintScope() { ++s_depth; }
+        ~WholePaintScope() { --s_depth; }
+        WholePaintScope(const WholePaintScope&) = delete;
+        WholePaintScope& operator=(const WholePaintScope&) = delete;
+        static bool Active() { return s_depth > 0; }
+
+    private:
+        static int s_depth;
+    };
+    // The processor time, in milliseconds, that the last paint of the drawing took, and the
+    // longest one so far.
+    double GetLastPaintMs() const { return m_lastPaintMs; }
+    double GetLongestPaintMs() const { return m_longestPaintMs; }
     // True while the views are being drawn.
     bool IsSceneUpdatingActive() const { return m_painting; }
     // Zooms of the stand-in commands: to the drawing's extents, to a window of two world points,
@@ -146,16 +168,24 @@ private:
     // Numbers of each view in the scene key; the target point comes first.
     static constexpr size_t kSceneKeyPerView = 17;
     static bool SameButTarget(const std::vector<double>& a, const std::vector<double>& b);
-    // Writes to the command window, once for each drawing, that the last paint left block
-    // references undrawn.
-    void NoteUndrawnReferences();
-    void PaintDrawing(QPainter& painter, int width, int height);
+    // Writes to the command window, once for each drawing and kind, what the last paint left
+    // undrawn (nested references) or drew in a simpler form (OdGiSimplification flags).
+    void NoteShortfalls(bool undrawnReferences, unsigned simplified);
+    void PaintSceneNow(QPainter& painter, int width, int height);
+    void StartDrawing(QPainter& painter, int width, int height);
+    void ContinueDrawing(QPainter& painter, const CFxLayoutViews::Deadline& deadline);
+    // After an error drawing the views: the main view is set to a plain view from the top of
+    // the drawing's extents, and one line says why.
+    void ResetUndrawableView(const QString& reason);
 
     CFxDocument* m_document;
     Context m_context;
     OdStaticRxObject<Reactor> m_reactor;
     OdDbDatabase* m_watched = nullptr;
-    const OdDbDatabase* m_undrawnNoted = nullptr;
+    // The drawing the notes were said for, and which were said: bit 0 the references, the
+    // simplifications above it.
+    const OdDbDatabase* m_notedFor = nullptr;
+    unsigned m_noted = 0;
     CFxLayoutViews m_views;
     QColor m_background = Qt::black;
     bool m_painting = false;
@@ -165,7 +195,13 @@ private:
     CFxView m_sceneView;
     bool m_sceneValid = false;
     bool m_paintedStraight = false; // the first paint drew without the picture
+    // The picture is being painted in parts: what is left is painted at the next paint.
+    bool m_sceneUnfinished = false;
+    // The drawing whose undrawable view was set to a plain one.
+    const OdDbDatabase* m_resetFor = nullptr;
     int m_scenePaints = 0;
+    double m_lastPaintMs = 0.0;
+    double m_longestPaintMs = 0.0;
     FxPacedCall m_drawingChanged{[this] { InvalidateScene(); }};
     std::function<bool(QEvent*)> m_eventHandler;
     std::function<void(QPainter&)> m_paintHook;

@@ -30,7 +30,7 @@ public:
           m_pixelSize(pixelSize), m_block(block) {}
 
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override {
-        if (count == 0)
+        if (count == 0 || !Room(m_points, count))
             return;
         m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), count, traits.color});
         m_points.insert(m_points.end(), points, points + count);
@@ -40,6 +40,8 @@ public:
         if (!(radius > 0.0) || !std::isfinite(radius))
             return;
         if (m_block) {
+            if (!Room(m_arcs, 1))
+                return;
             m_primitives.push_back(
                 {traits.layer, traits.font, OdUInt32(m_arcs.size()), 1, traits.color, CFxPaintCache::kArc});
             m_arcs.push_back({center, normal, startVector, radius, sweep});
@@ -53,6 +55,8 @@ public:
     void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
               double height, double widthFactor, double oblique, const OdString& msg,
               const Traits& traits) override {
+        if (!Room(m_texts, 1))
+            return;
         m_primitives.push_back(
             {traits.layer, traits.font, OdUInt32(m_texts.size()), 1, traits.color, CFxPaintCache::kText});
         m_texts.push_back({position, direction, normal, height, widthFactor, oblique, msg, nullptr});
@@ -63,6 +67,8 @@ public:
         for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
             if (counts[i] == 0)
                 continue;
+            if (!Room(m_points, counts[i]))
+                return;
             m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), counts[i],
                                     traits.color, CFxPaintCache::kPoints, kind});
             m_points.insert(m_points.end(), points, points + counts[i]);
@@ -71,15 +77,23 @@ public:
     }
     bool reference(OdDbStub* block, const OdGeExtents3d&, OdUInt64, const OdGeMatrix3d& xform,
                    const Traits& traits) override {
+        if (!Room(m_references, 1))
+            return true;
         m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_references.size()), 1, traits.color,
                                 CFxPaintCache::kReference});
         m_references.push_back({block, xform});
         m_hasReferences = true;
         return true;
     }
+    // What is drawn stops once the arrays, reserved for the cache's cap, are full.
+    bool aborted() const override { return m_full; }
+    void simplified(unsigned what) override { m_simplified |= what; }
     // Whether a primitive depends on the pixel size.
     bool Scaled() const { return m_scaled; }
     bool HasReferences() const { return m_hasReferences; }
+    // Whether some primitive did not fit: the recording is incomplete.
+    bool Full() const { return m_full; }
+    unsigned Simplified() const { return m_simplified; }
 
 private:
     std::vector<CFxPaintCache::Primitive>& m_primitives;
@@ -91,7 +105,17 @@ private:
     bool m_block;
     bool m_scaled = false;
     bool m_hasReferences = false;
+    bool m_full = false;
+    unsigned m_simplified = 0;
     std::vector<OdGePoint3d> m_chords;
+
+    // Whether the array has room for that many more and for a primitive, within what was
+    // reserved: growing past it would move the arrays and hold them twice.
+    template <class T> bool Room(const std::vector<T>& array, size_t more) {
+        m_full = m_full || array.size() + more > array.capacity() ||
+                 m_primitives.size() + 1 > m_primitives.capacity();
+        return !m_full;
+    }
 };
 
 // Floats that hold the double between them.
@@ -226,9 +250,29 @@ void CFxPaintCache::DropAll() {
     m_wasted = 0;
 }
 
+CFxPaintCache::Sizes CFxPaintCache::SizesNow() const {
+    return {m_primitives.size(), m_points.size(), m_texts.size(), m_arcs.size(), m_references.size()};
+}
+
+void CFxPaintCache::TruncateTo(const Sizes& sizes) {
+    m_primitives.resize(sizes.primitives);
+    m_points.resize(sizes.points);
+    m_texts.resize(sizes.texts);
+    m_arcs.resize(sizes.arcs);
+    m_references.resize(sizes.references);
+}
+
+unsigned CFxPaintCache::TakeSimplified() {
+    const unsigned simplified = m_simplified;
+    m_simplified = 0;
+    return simplified;
+}
+
 void CFxPaintCache::Drop(Slot& slot) {
-    if (slot.recording == kNone)
+    if (slot.recording >= kTooLarge) {
+        slot.recording = kNone;
         return;
+    }
     const Recording& run = m_recordingRuns[slot.recording];
     for (OdUInt32 i = run.first; i < run.first + run.count; ++i) {
         const Primitive& p = m_primitives[i];
@@ -499,6 +543,14 @@ void CFxPaintCache::VisibleMany(const Space& space, const Window& window, std::v
     }
 }
 
+void CFxPaintCache::Resume(const OdDbBlockTableRecord& block) {
+    Watch(block.database());
+    m_space = &m_spaces[block.objectId().stub()];
+    m_ids = &block.entityIds();
+    // Entities appended since the list was made get slots; the positions listed stay theirs.
+    Index(*m_space, *m_ids);
+}
+
 void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& window,
                             std::vector<OdUInt32>& positions) {
     positions.clear();
@@ -544,6 +596,8 @@ const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, do
         return nullptr;
     Space& space = *m_space;
     Slot& slot = space.entries[position];
+    if (slot.recording == kTooLarge)
+        return nullptr;
     if (slot.recording != kNone) {
         const double madeFor = m_recordingRuns[slot.recording].pixelSize;
         if (madeFor != 0 && madeFor != pixelSize)
@@ -563,10 +617,19 @@ bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
         return false;
     ++m_recordings;
     ReserveRecordings();
+    const Sizes before = SizesNow();
     Recording run{OdUInt32(m_primitives.size()), 0, false, 0.0};
     Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, pixelSize, false);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(entity.get());
+    m_simplified |= recorder.Simplified();
+    if (recorder.Full()) {
+        // More than the cap holds: drawn from the drawing at each paint, and not tried again
+        // until it changes.
+        TruncateTo(before);
+        slot.recording = kTooLarge;
+        return false;
+    }
     run.count = OdUInt32(m_primitives.size()) - run.first;
     run.pixelSize = recorder.Scaled() ? pixelSize : 0.0;
     run.references = recorder.HasReferences();
@@ -598,14 +661,23 @@ const CFxPaintCache::Definition* CFxPaintCache::FindDefinition(OdDbStub* blockId
     ++m_recordings;
     ReserveRecordings();
     Definition definition;
+    const Sizes before = SizesNow();
     definition.run = Recording{OdUInt32(m_primitives.size()), 0, false, 0.0};
     Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, 0.0, true);
     OdGiSinkWorldDraw draw(&recorder);
     // As an insert draws its block: its own attributes stand in for the definitions.
     for (const OdDbObjectId& id : block->entityIds()) {
+        if (recorder.Full())
+            break;
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
         if (!entity.isNull() && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
             draw.drawAll(entity.get());
+    }
+    m_simplified |= recorder.Simplified();
+    if (recorder.Full()) {
+        // Its inserts draw the block's entities from the drawing.
+        TruncateTo(before);
+        return nullptr;
     }
     definition.run.count = OdUInt32(m_primitives.size()) - definition.run.first;
     definition.run.references = recorder.HasReferences();
@@ -649,7 +721,7 @@ OdUInt32 CFxPaintCache::PositionOf(OdDbStub* block, const Space& space, OdDbStub
 const CFxPaintCache::Text* CFxPaintCache::FindText(const OdDbObjectId& id) const {
     for (const auto& s : m_spaces) {
         const OdUInt32 at = PositionOf(s.first, s.second, id.stub());
-        if (at == kNone || s.second.entries[at].recording == kNone)
+        if (at == kNone || s.second.entries[at].recording >= kTooLarge)
             continue;
         const Recording& run = m_recordingRuns[s.second.entries[at].recording];
         for (OdUInt32 i = run.first; i < run.first + run.count; ++i)

@@ -137,13 +137,16 @@ public:
     // drawing order: those whose extents touch it and those without extents. Entities appended
     // or changed since the last paint are measured first.
     void Visible(const OdDbBlockTableRecord& block, const Window& window, std::vector<OdUInt32>& positions);
+    // Goes back to the block Visible looked at before (a picture painted in parts goes on with
+    // the positions it listed): Kept and Recorded speak of its entities again.
+    void Resume(const OdDbBlockTableRecord& block);
     // What the entity at that position of the block Visible looked at last has recorded now,
     // without recording it; null when nothing is.
     const Recording* Kept(OdUInt32 position) const {
         if (!m_space || position >= m_space->entries.size())
             return nullptr;
         const OdUInt32 kept = m_space->entries[position].recording;
-        return kept == kNone ? nullptr : &m_recordingRuns[kept];
+        return kept >= kTooLarge ? nullptr : &m_recordingRuns[kept];
     }
 
     // What the entity at that position of the block Visible looked at last drew, recorded now
@@ -171,6 +174,9 @@ public:
 
     // Drops every recording and every measure.
     void Clear();
+    // What entities recorded since the last call drew in a simpler form (OdGiSimplification
+    // flags: each too costly to draw in full); clears the marks.
+    unsigned TakeSimplified();
     // Entities recorded now.
     size_t GetCount() const { return m_recorded; }
     // How many recordings were made (entities asked to draw) since the cache was made.
@@ -201,6 +207,8 @@ private:
     };
 
     static constexpr OdUInt32 kNone = 0xFFFFFFFFu;
+    // In a slot: the entity draws more than the cap holds, and is drawn from the drawing.
+    static constexpr OdUInt32 kTooLarge = 0xFFFFFFFEu;
     enum State : OdUInt8 { kStale, kMeasured, kNoExtents, kGone };
     // Grid cells are numbered in 24 bits; this one is none.
     static constexpr OdUInt32 kNoCell = 0xFFFFFFu;
@@ -262,6 +270,12 @@ private:
     // The position of the entity in the space of the block; kNone when it was not indexed.
     OdUInt32 PositionOf(OdDbStub* block, const Space& space, OdDbStub* id) const;
     void ReserveRecordings();
+    // The arrays' sizes, to cut back a recording that did not fit.
+    struct Sizes {
+        size_t primitives, points, texts, arcs, references;
+    };
+    Sizes SizesNow() const;
+    void TruncateTo(const Sizes& sizes);
     void Drop(Slot& slot);
     void DropAll();
     bool Record(OdDbStub* id, double pixelSize, Slot& slot);
@@ -300,4 +314,5 @@ private:
     OdStaticRxObject<Reactor> m_reactor;
     OdDbDatabase* m_watched = nullptr;
     long m_recordings = 0;
+    unsigned m_simplified = 0;
 };

@@ -222,9 +222,34 @@ void CFxViewPainter::Replay(CFxPaintCache& cache, const CFxPaintCache::Recording
     ReplayRun(recording.first, recording.count);
 }
 
+void CFxViewPainter::ReplayInParts(CFxPaintCache& cache, const CFxPaintCache::Recording& recording,
+                                   size_t skip, const CFxPaintDeadline& deadline) {
+    m_visited = 0;
+    m_skip = skip;
+    m_deadline = &deadline;
+    m_paused = false;
+    Replay(cache, recording);
+    m_deadline = nullptr;
+    m_skip = 0;
+}
+
+// Whether the primitive visited now was drawn by an earlier part of a recording replayed in
+// parts; and whether this part ends here, at its deadline (checked every 64 primitives, after
+// at least 64 drawn). A paused replay unwinds at once and goes on from here at its next part.
+bool CFxViewPainter::SkipOrPause() {
+    if (++m_visited <= m_skip)
+        return true;
+    if (m_deadline && m_visited - m_skip >= 64 && (m_visited & 63) == 0 && m_deadline->Passed()) {
+        m_paused = true;
+        --m_visited; // this one is drawn by the next part
+        return true;
+    }
+    return false;
+}
+
 void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
     const CFxPaintCache& cache = *m_cache;
-    for (OdUInt32 i = first; i < first + count; ++i) {
+    for (OdUInt32 i = first; i < first + count && !m_paused; ++i) {
         // A reference below may record blocks into the cache's arrays: what they hold is read
         // afresh for every primitive.
         const CFxPaintCache::Primitive& primitive = cache.PrimitiveAt(i);
@@ -235,6 +260,13 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
         }
         if (m_filling)
             EndFill();
+        // A reference is gone through also where its own drawing was done before: what it nests
+        // counts on from there.
+        const bool skipped = SkipOrPause();
+        if (m_paused)
+            return;
+        if (skipped && primitive.shape != CFxPaintCache::kReference)
+            continue;
         const OdUInt16 color = primitive.color == kColorByBlock ? m_byBlock : primitive.color;
         if (primitive.fill == CFxPaintCache::kFillFirst) {
             m_filling = UsePen(TraitsOf(primitive));
@@ -247,7 +279,7 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
             PaintText(t, *t.layout, TraitsOf(primitive));
         } else if (primitive.shape == CFxPaintCache::kReference) {
             const CFxPaintCache::Reference reference = cache.ReferenceAt(primitive.first);
-            DrawReference(reference.block, nullptr, reference.xform, TraitsOf(primitive));
+            DrawReference(reference.block, nullptr, reference.xform, TraitsOf(primitive), skipped);
         } else if (primitive.shape == CFxPaintCache::kArc) {
             if (UsePen(TraitsOf(primitive))) {
                 const CFxPaintCache::Arc& a = cache.ArcAt(primitive.first);
@@ -358,7 +390,7 @@ bool CFxViewPainter::reference(OdDbStub* block, const OdGeExtents3d& blockExtent
 }
 
 void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents,
-                                   const OdGeMatrix3d& xform, const Traits& traits) {
+                                   const OdGeMatrix3d& xform, const Traits& traits, bool drawnBefore) {
     const CFxPaintCache::Definition* definition = m_cache ? m_cache->FindDefinition(block) : nullptr;
     double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
     if (definition) {
@@ -384,7 +416,7 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
         return;
     if (look == kDot) {
         const QPointF dot(mid[0], mid[1]);
-        if (UsePen(traits) && IsNear(dot))
+        if (!drawnBefore && UsePen(traits) && IsNear(dot))
             m_batch->points.push_back(dot);
         return;
     }
@@ -393,7 +425,7 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     // picture still shows where it lies.
     if (m_referenceDepth > m_depthLimit || m_referenceSpent > 2 * kReferenceBudget) {
         m_undrawn = true;
-        if (UsePen(traits))
+        if (!drawnBefore && UsePen(traits))
             DrawOutline(low, high, m);
         return;
     }

@@ -13,6 +13,7 @@
 // inserts are left undrawn (LeftUndrawn).
 
 #include "CFxPaintCache.h"
+#include "CFxPaintDeadline.h"
 #include "OdGiGeometrySink.h"
 #include "OdGiSinkWorldDraw.h"
 
@@ -45,10 +46,20 @@ public:
     // Draws what an entity drew before, as the paint cache keeps it; its block references are
     // drawn through the cache's recordings of their blocks.
     void Replay(CFxPaintCache& cache, const CFxPaintCache::Recording& recording);
+    // The same in parts, for a recording whose block references draw more than a part of a
+    // picture may take: the primitives it visits (in the same order at every part, the painter
+    // set up alike) are counted; the first `skip` of them, drawn by earlier parts, are not drawn
+    // again, and at the deadline the replay pauses (Paused), VisitedBeforePause telling where
+    // the next part starts.
+    void ReplayInParts(CFxPaintCache& cache, const CFxPaintCache::Recording& recording, size_t skip,
+                       const CFxPaintDeadline& deadline);
+    bool Paused() const { return m_paused; }
+    size_t VisitedBeforePause() const { return m_visited; }
     // The part of the window that is painted, which references are culled against (all of it
     // by default), and the cache the blocks' drawings come from; without one, a reference draws
     // its block's entities from the drawing.
     void SetWindow(const QRectF& rect) { m_windowRect = rect; }
+    const QRectF& GetWindowRect() const { return m_windowRect; }
     void SetCache(CFxPaintCache* cache) { m_cache = cache; }
     // Sets how deep the block references of the recordings about to be replayed are drawn: as
     // deep as the primitives they show, culled as painting culls them, stay within the budget.
@@ -56,7 +67,14 @@ public:
     // Whether some block reference was left undrawn for the budget, and how many levels of
     // nesting were drawn in full.
     bool LeftUndrawn() const { return m_undrawn; }
+    // What entities drawn drew in a simpler form than they are (OdGiSimplification flags).
+    unsigned DrewSimplified() const { return m_simplified; }
+    void simplified(unsigned what) override { m_simplified |= what; }
     int GetDrawnDepth() const { return m_depthLimit + 1; }
+    // How deep references are drawn, as PlanReferences set it: kept by a picture painted in parts
+    // for the painters of its later parts.
+    int GetDepthLimit() const { return m_depthLimit; }
+    void SetDepthLimit(int depth) { m_depthLimit = depth; }
     // Primitives that block references may paint in one picture.
     static constexpr size_t kReferenceBudget = 400000;
     // The view's mapping and a rectangle of the window, to cull extents against.
@@ -82,8 +100,11 @@ private:
     void Compose(const double m[2][4], const OdGeMatrix3d& xform, double out[2][4]) const;
     // Draws a block through the transform, with the reference's traits; the box of the block's
     // entities is the definition's or, without one, the one given.
+    // drawnBefore: the reference's own dot or outline was drawn by an earlier part of a replay in
+    // parts; what it nests counts on.
     void DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents, const OdGeMatrix3d& xform,
-                       const Traits& traits);
+                       const Traits& traits, bool drawnBefore = false);
+    bool SkipOrPause();
     // The outline of a block's box through the rows, with the pen in use.
     void DrawOutline(const double low[3], const double high[3], const double m[2][4]);
     // Draws the block's entities from the drawing, through the painter's present rows.
@@ -138,6 +159,13 @@ private:
     int m_depthLimit;
     size_t m_referenceSpent = 0;
     bool m_undrawn = false;
+    unsigned m_simplified = 0;
+    // A replay in parts: primitives visited, those drawn before, the deadline, and whether it
+    // paused.
+    size_t m_visited = 0;
+    size_t m_skip = 0;
+    const CFxPaintDeadline* m_deadline = nullptr;
+    bool m_paused = false;
     // The painter's font as it came: texts are shaped from it, and it is put back at the end.
     QFont m_font;
     bool m_fontChanged = false;
