@@ -3,6 +3,7 @@
 #include "CFxMainFrame.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
+#include "CFxUserBreakPoll.h"
 
 #include <ctime>
 
@@ -33,6 +34,14 @@ void CFxProgressor::start(const OdString& displayString) {
     if (CFxStatusBar* bar = StatusBar())
         bar->StartProgress(CFxString(displayString));
     m_startTime = m_clock();
+    m_break = false;
+    m_started = std::chrono::steady_clock::now();
+}
+
+bool CFxProgressor::breakRequested() {
+    if (!m_break && std::chrono::steady_clock::now() - m_started >= std::chrono::seconds(1))
+        m_break = CFxUserBreakPoll::Poll();
+    return m_break;
 }
 
 void CFxProgressor::stop() {

@@ -6,6 +6,7 @@
 
 #include "OdDbHostAppProgressMeter.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +28,11 @@ public:
     void meterProgress() override;
     // Sets the number of steps that make 100 % and resets the count.
     void setLimit(int max) override;
+    // Whether Escape was pressed since `start`. From a second after `start` on, the waiting
+    // events are let through (at most every few milliseconds), so that the window repaints and
+    // shows the progress; input that comes meanwhile is held back, as during a script. A quick
+    // operation lets no events through, and input typed meanwhile waits for its end.
+    bool breakRequested() override;
 
     int GetLimit() const { return m_limit; }
     int GetCount() const { return m_count; }
@@ -38,4 +44,6 @@ private:
     int m_limit = 100;
     int m_count = 0;
     std::int64_t m_startTime = 0;
+    bool m_break = false;
+    std::chrono::steady_clock::time_point m_started;
 };

@@ -8,6 +8,7 @@
 #include "CFxLayoutControl.h"
 #include "CFxAbstractViewPE.h"
 #include "CFxReadEnvironment.h"
+#include "OdAlloc.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -143,6 +145,15 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
             FinishRead(db, stream, data, partialLoad, false);
     } catch (const OdError& error) {
         db.release();
+        if (error.code() == eUserBreak) {
+            // Escape during the read: what was read is gone, its memory given back to the
+            // system, and the line says so; no box.
+            odrxTrimFree();
+            malloc_trim(0);
+            m_env.StopProgressMeter();
+            m_env.PrintLine(Tr("Opening %1 was cancelled.", fileName));
+            return db;
+        }
         needsRecovery = ReportReadError(error);
     } catch (...) {
         db.release();

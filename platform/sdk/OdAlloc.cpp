@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -55,6 +56,7 @@ public:
     static constexpr size_t kClasses = 32; // blocks of up to 512 bytes
     static constexpr size_t kRegion = size_t(512) << 20;
     static constexpr size_t kHugePage = size_t(2) << 20;
+    static constexpr size_t kPage = size_t(4) << 10;
 
     SmallBlockPool() {
         if (FX_ALLOC_SANITIZED)
@@ -118,7 +120,49 @@ public:
                 std::free(blocks[i]);
     }
 
+    // Gives the system back the memory of each class's free blocks past its last block in use:
+    // the class hands out blocks from there again, and the pages are dropped. What a large
+    // drawing took goes back when it is closed, as far as newer objects do not lie beyond it.
+    void trim() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (size_t k = 0; k < kClasses && m_base; ++k)
+            trimClass(k);
+    }
+
 private:
+    void trimClass(size_t k) {
+        SizeClass& c = m_classes[k];
+        char* const start = m_base + k * kRegion;
+        const size_t blockSize = (k + 1) * kGranule;
+        const size_t blocks = static_cast<size_t>(c.next - start) / blockSize;
+        if (!c.free || blocks == 0)
+            return;
+        std::vector<bool> free(blocks, false);
+        for (void* block = c.free; block;) {
+            free[static_cast<size_t>(static_cast<char*>(block) - start) / blockSize] = true;
+            std::memcpy(&block, block, sizeof(void*));
+        }
+        size_t used = blocks;
+        while (used > 0 && free[used - 1])
+            --used;
+        if (used == blocks)
+            return;
+        // The free blocks below the last one in use, lowest first out.
+        c.free = nullptr;
+        for (size_t i = used; i-- > 0;)
+            if (free[i]) {
+                char* block = start + i * blockSize;
+                std::memcpy(block, &c.free, sizeof(void*));
+                c.free = block;
+            }
+        char* const end = c.next;
+        c.next = start + used * blockSize;
+        const size_t page = kPage;
+        char* const from = start + (static_cast<size_t>(c.next - start) + page - 1) / page * page;
+        if (from < end)
+            madvise(from, static_cast<size_t>(end - from), MADV_DONTNEED);
+    }
+
     void* allocateLocked(size_t size) {
         const size_t k = size == 0 ? 0 : (size - 1) / kGranule;
         const size_t blockSize = (k + 1) * kGranule;
@@ -221,6 +265,10 @@ void* odrxRealloc(void* block, std::size_t newSize, std::size_t /*oldSize*/) {
         return moved;
     }
     return allocateOrAskNewHandler([block, newSize] { return std::realloc(block, newSize ? newSize : 1); });
+}
+
+void odrxTrimFree() {
+    SmallBlockPool::instance().trim();
 }
 
 void odrxFree(void* block) {

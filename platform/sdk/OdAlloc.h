@@ -13,3 +13,6 @@ void odrxFree(void* block);
 // allocator's lock once (copying or releasing a whole chain of records and strings).
 bool odrxAllocMany(const std::size_t* sizes, void** blocks, std::size_t count);
 void odrxFreeMany(void* const* blocks, std::size_t count);
+// Gives the system back what the allocator keeps of freed blocks where it can (after a large
+// drawing was closed).
+void odrxTrimFree();

@@ -11,6 +11,7 @@
 #include "OdDbFileBytes.h"
 #include "OdDbFileReader.h"
 #include "OdDbFileWriter.h"
+#include "OdDbHostAppProgressMeter.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
@@ -579,6 +580,46 @@ void OdDbDatabase::clearUndo() {
 namespace {
 // Files past this size are refused before any of it is read: the reader keeps the file in memory.
 const OdUInt64 kMaxFileSize = 0xFFFFFFFFu;
+
+// The progress of a read, shown by the services' meter: a step each thousandth, and after each
+// step the user may stop the read (eUserBreak).
+class ReadProgress {
+public:
+    static constexpr int kSteps = 1000;
+
+    ReadProgress(OdDbHostAppServices* services, const OdString& fileName) : m_services(services) {
+        m_meter = services ? services->newProgressMeter() : nullptr;
+        if (!m_meter)
+            return;
+        m_meter->setLimit(kSteps);
+        m_meter->start(OdString("Opening ") + fileName);
+    }
+    ~ReadProgress() {
+        if (!m_meter)
+            return;
+        m_meter->stop();
+        m_services->releaseProgressMeter(m_meter);
+    }
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+
+    void at(double part) {
+        if (!m_meter)
+            return;
+        const int step = int(part * kSteps);
+        while (m_step < step) {
+            ++m_step;
+            m_meter->meterProgress();
+            if (m_meter->breakRequested())
+                throw OdError(eUserBreak);
+        }
+    }
+
+private:
+    OdDbHostAppServices* m_services;
+    OdDbHostAppProgressMeter* m_meter = nullptr;
+    int m_step = 0;
+};
 } // namespace
 
 void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo* audit,
@@ -596,9 +637,11 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     OdString usedPassword;
     OdDbFileReader::Options options;
     options.audit = audit;
-    options.passed = [&bytes](const char* upTo) { bytes.passed(upTo); };
     OdString fileName = stream->fileName();
     OdDbHostAppServices* services = m_services;
+    ReadProgress progress(services, fileName);
+    options.passed = [&bytes](const char* upTo) { bytes.passed(upTo); };
+    options.progress = [&progress](double part) { progress.at(part); };
     options.password = [&](int attempt, OdString& out) {
         if (attempt == 0 && !password.isEmpty())
             out = password;

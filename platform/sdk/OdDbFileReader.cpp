@@ -214,6 +214,25 @@ private:
             m_options.passed(m_base + offset);
     }
 
+    // The share of the whole read each step takes, about, for a drawing of many small entities:
+    // the first pass, making the objects, binding them, reading their groups, and the rest.
+    enum Step { kScanning, kCreating, kBinding, kReading, kCompleting };
+    // Tells the progress of a step that has done `done` of `total`, at each thousandth of the
+    // whole read.
+    void progress(Step step, size_t done, size_t total) {
+        static const double kStart[] = {0.0, 0.2, 0.3, 0.4, 0.95, 1.0};
+        if (!m_options.progress || total == 0)
+            return;
+        const double part = std::min(1.0, double(done) / double(total));
+        const double whole = kStart[step] + (kStart[step + 1] - kStart[step]) * part;
+        const int thousandths = int(whole * 1000.0);
+        if (thousandths == m_thousandths)
+            return;
+        m_thousandths = thousandths;
+        m_options.progress(whole);
+    }
+    int m_thousandths = -1;
+
     // Names the first pass meets are kept once, by index: object types repeat a million times.
     OdUInt32 intern(const OdString& text) {
         auto it = m_nameIndex.find(text.str());
@@ -425,6 +444,7 @@ private:
                 continue;
             }
             passed(offset);
+            progress(kScanning, offset, m_reader->size());
             Found f;
             f.type = intern(type);
             f.section = section;
@@ -597,8 +617,10 @@ private:
 
     void createObjects() {
         // Objects with handles first, so that the handles the file gives are theirs.
+        size_t done = 0;
         for (int round = 0; round < 2; ++round) {
             for (Found& f : m_found) {
+                progress(kCreating, ++done, 2 * m_found.size());
                 if ((f.handle != 0) != (round == 0))
                     continue;
                 if (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"))
@@ -719,7 +741,9 @@ private:
         // Entities mostly follow others of the same block: the block last bound to stays open.
         OdDbObjectId openBlockId;
         OdDbBlockTableRecordPtr block;
+        size_t done = 0;
         for (Found& f : m_found) {
+            progress(kBinding, ++done, m_found.size());
             if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
                 continue;
             if (odDbAdoptSubEntity(owner, f.object) || odDbAdoptAttribute(owner, f.object))
@@ -1160,7 +1184,9 @@ private:
 
     void readObjects() {
         OdDbFileExtras* extras = OdDbFileAccess::extras(m_db, true);
+        size_t done = 0;
         for (Found& f : m_found) {
+            progress(kReading, ++done, m_found.size());
             if (!f.object)
                 continue;
             passed(f.offset);

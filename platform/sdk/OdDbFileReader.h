@@ -25,6 +25,9 @@ public:
         OdDbDwgFileFormat::PasswordSource password;
         // Told, on each pass through the data, of the bytes the reader has gone past.
         std::function<void(const char* upTo)> passed;
+        // Told how much of the whole read is done, from 0 to 1, every few thousand objects; may
+        // throw (eUserBreak) to end the read.
+        std::function<void(double part)> progress;
     };
     static void read(OdDbDatabase* db, const char* data, size_t size, const Options& options);
     static void read(OdDbDatabase* db, const std::string& bytes, const Options& options) {

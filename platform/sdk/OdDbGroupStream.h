@@ -81,6 +81,8 @@ public:
 
     // Position of the next group, to come back to with seek.
     size_t tell() const { return m_pending ? m_pendingPos : m_pos; }
+    // The size of the data read.
+    size_t size() const { return m_size; }
     void seek(size_t position);
     // "line N" or "byte N": where the reader stands, for messages.
     OdString where() const;

@@ -1,7 +1,9 @@
 #pragma once
 // Progress of a long SDK operation (loading, saving, auditing, regenerating), shown by the host.
 // The SDK calls setLimit, then start, then meterProgress once per step, then stop; a meter may be
-// used again for the next operation. The base shows nothing.
+// used again for the next operation. An operation that can be cancelled asks breakRequested
+// after a step and, when it answers true, ends with eUserBreak. The base shows nothing and
+// never asks to stop.
 
 #include "OdString.h"
 
@@ -13,4 +15,6 @@ public:
     virtual void stop() {}
     virtual void meterProgress() {}
     virtual void setLimit(int max) { (void)max; }
+    // Whether the user asked to stop the operation (pressed Escape) since it started.
+    virtual bool breakRequested() { return false; }
 };

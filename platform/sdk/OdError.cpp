@@ -60,6 +60,7 @@ const MessageText kBuiltInTexts[] = {
     {eNoPassword, "A password is required"},
     {eInvalidPassword, "Invalid password"},
     {eEarlierVersionObjects, "Drawing holds objects of an earlier version"},
+    {eUserBreak, "Cancelled by the user"},
     {eBadDxfSequence, "Bad DXF sequence"},
     {eInvalidRegApp, "Invalid RegApp"},
     {eIteratorDone, "Iterator done"},
