@@ -251,15 +251,8 @@ HRESULT CFxAcadDocuments::Item(VARIANT Index, IAcadDocument** pItem) {
         return E_INVALIDARG;
     *pItem = nullptr;
     return Guarded([&] {
-        const std::vector<CFxDocument*> open = OpenDocuments();
         CFxDocument* found = nullptr;
-        const auto byPosition = [&](long position) {
-            if (static_cast<size_t>(position) >= open.size())
-                return false;
-            found = open[static_cast<size_t>(position)];
-            return true;
-        };
-        const HRESULT hr = FxLookUpItem(Index, nullptr, byPosition);
+        const HRESULT hr = FxLookUpItemIn(Index, OpenDocuments(), &found);
         return FAILED(hr) ? hr : HandOut(found, pItem);
     });
 }

@@ -150,14 +150,7 @@ public:
                 member = MemberNamed(this->m_id, OdString(name.c_str(), static_cast<int>(name.size())));
                 return !member.isNull();
             };
-            const auto byPosition = [&](long position) {
-                const std::vector<OdDbObjectId> members = MembersOf(this->m_id);
-                if (static_cast<size_t>(position) >= members.size())
-                    return false;
-                member = members[static_cast<size_t>(position)];
-                return true;
-            };
-            const HRESULT hr = FxLookUpItem(index, byName, byPosition);
+            const HRESULT hr = FxLookUpItemIn(index, MembersOf(this->m_id), &member, byName);
             return FAILED(hr) ? hr : HandOut(member, item);
         });
     }
