@@ -15,7 +15,9 @@
 #include "CFxSystemServicesImpl.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAutomationHooks.h"
+#include "CFxScriptedAnswers.h"
 #include "FxComBus.h"
+#include "FxErrorDescription.h"
 #include "FxRunCommand.h"
 #include "CFxVSTAImpl.h"
 #include "FxVSTA.h"
@@ -78,6 +80,18 @@ void InstallOleServerHooks(FxAutomationHooks& hooks) {
     });
 }
 
+// A box met while a client's call is served takes its default answer at once: nobody at the
+// client's end can answer it, and the call must not wait for a person at the screen. The box says
+// so on the command line, and its words become the call's answer should the call fail (an open
+// of a file that is not there answers with the words that name the file and the reason).
+HRESULT ServeClientCall(const FxComBus::ClientCall& call) {
+    const CFxUnattendedScope unattended([](const QString& question, const QString& answer) {
+        FxSetErrorDescription(FxBoxTextOnOneLine(question).toStdU16String());
+        FxReportAnswerForClient(question, answer);
+    });
+    return call();
+}
+
 // The automation layer's start-up and shutdown entry points, as the system
 // services call them.
 void InstallAutomationHooks() {
@@ -89,6 +103,7 @@ void InstallAutomationHooks() {
         // A point, number or command input asked for by a client that left is never read: the
         // request is cancelled, and the command line goes back to where it was.
         FxComBus::SetAbandonedCallHook([] { CancelWaitingRequest(); });
+        FxComBus::SetServeHook(&ServeClientCall);
         FxComBus::Start();
         RegisterAcadApplication();
     };

@@ -8,6 +8,7 @@
 #include "CFxLayoutControl.h"
 #include "CFxAbstractViewPE.h"
 #include "CFxReadEnvironment.h"
+#include "FxOpenFailure.h"
 #include "OdAlloc.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
@@ -132,13 +133,14 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
     CFxFileData data;
     data.SetFilename(CFxString(fileName));
     if (FileTypeOf(suffix) < 0) {
-        m_env.MessageBox(Tr("Cannot open selected file type:\n\"%1\"", fileName), Tr("Unsupported file type"),
-                         kIconWarning);
+        ShowFailure(fileName, Tr("it is no drawing file of a kind the program reads"), kIconWarning);
         return OdDbDatabasePtr();
     }
 
     OdDbDatabasePtr db;
     bool needsRecovery = false;
+    // Why the read gave no drawing, for the one box that says so.
+    CFxString reason = Tr("the file could not be read");
     try {
         db = RunReader(suffix, stream, allowCPConversion, partialLoad, data);
         if (db)
@@ -154,7 +156,7 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
             m_env.PrintLine(Tr("Opening %1 was cancelled.", fileName));
             return db;
         }
-        needsRecovery = ReportReadError(error);
+        needsRecovery = ReportReadError(error, reason);
     } catch (...) {
         db.release();
         m_env.PrintLine(Tr("Unable to open file. Please attempt File -> Recover..."));
@@ -173,10 +175,14 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
             needsRecovery = false;
     }
     if (!db)
-        m_env.MessageBox(needsRecovery ? Tr("Drawing file is not valid") : Tr("Unable to open file"),
-                         Tr("Open Drawing"), kIconError);
+        ShowFailure(fileName, needsRecovery ? Tr("the drawing file is not valid") : reason, kIconError);
     m_env.StopProgressMeter();
     return db;
+}
+
+void CFxDrawingReader::ShowFailure(const OdString& fileName, const CFxString& reason, int icon) {
+    m_env.MessageBox(CFxString(FxOpenFailureText(CFxString(fileName).toQString(), reason.toQString())),
+                     Tr("Open Drawing"), icon);
 }
 
 OdDbDatabasePtr CFxDrawingReader::RunReader(const OdString& suffix, OdStreamBuf* stream,
@@ -243,24 +249,26 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
         record->Lock(true);
 }
 
-bool CFxDrawingReader::ReportReadError(const OdError& error) {
+bool CFxDrawingReader::ReportReadError(const OdError& error, CFxString& reason) {
     switch (error.code()) {
     case eUnsupportedFileVersion:
-        m_env.MessageBox(Tr("This version of drawing file is not supported."), m_env.ProgramName(),
-                         kIconError);
+        reason = Tr("this version of drawing file is not supported");
         return false;
     case eNoPassword:
     case eInvalidPassword:
-        m_env.MessageBox(Tr("Drawing file is password protected."), m_env.ProgramName(), kIconError);
+        reason = Tr("the drawing file is password protected");
         return false;
     case eNotValidDrawingFile:
         m_env.PrintLine(Tr("Drawing file is not valid. %1", error.description()));
+        reason = CFxString(error.description());
         return false;
     case eFileAccessErr: // the file changed under the read: nothing to recover from
         m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
+        reason = CFxString(error.description());
         return false;
     default:
         m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
+        reason = CFxString(error.description());
         return true;
     }
 }

@@ -42,8 +42,11 @@ private:
                               bool partialLoad, CFxFileData& data);
     void FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFileData& data, bool partialLoad,
                     bool afterRecovery);
-    // Shows or prints the error; true when the drawing should be offered for recovery.
-    bool ReportReadError(const OdError& error);
+    // Prints the error where the line says more than the box will, and gives the reason the box
+    // names; true when the drawing should be offered for recovery.
+    bool ReportReadError(const OdError& error, CFxString& reason);
+    // The one box that says the file was not opened, naming it and the reason.
+    void ShowFailure(const OdString& fileName, const CFxString& reason, int icon);
     OdDbDatabasePtr RecoverAfterFailure(OdStreamBuf* stream, CFxFileData& data, bool partialLoad);
 
     OdDbHostAppServices& m_services;

@@ -384,8 +384,11 @@ int CDaVIRIKernelImpl::SpecialPath(short kind, const CFxSystemFiles* files, char
 }
 
 int CDaVIRIKernelImpl::WriteMessage(int, const char16_t* text, int, int) {
+    CFxString line = text ? CFxString(text).EncodeHTML() : CFxString();
+    if (m_endedLines > 0)
+        line += CFxString(u"\n");
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintLine(text ? CFxString(text).EncodeHTML() : CFxString(), m_document);
+        services->PrintLine(line, m_document);
     return -1;
 }
 

@@ -40,6 +40,25 @@ public:
     CFxDocument* GetDocument() const { return m_document; }
     CFxAPI* GetAPI() const { return m_api; }
 
+    // For its span (an extension evaluating LISP through the API), a message the engine writes (an
+    // error) ends its own line, so that what the extension prints next starts on a line of its own.
+    class EndedLinesScope {
+    public:
+        explicit EndedLinesScope(CDaVIRIKernelImpl* kernel) : m_kernel(kernel) {
+            if (m_kernel)
+                ++m_kernel->m_endedLines;
+        }
+        ~EndedLinesScope() {
+            if (m_kernel)
+                --m_kernel->m_endedLines;
+        }
+        EndedLinesScope(const EndedLinesScope&) = delete;
+        EndedLinesScope& operator=(const EndedLinesScope&) = delete;
+
+    private:
+        CDaVIRIKernelImpl* m_kernel;
+    };
+
     // The host interface.
     void* GetMainWindowHandle() override;
     int RealToString(double value, char16_t* buffer, int size) override;
@@ -93,4 +112,5 @@ private:
     CFxAPI* m_api = nullptr;
     CQuollEngine* m_engine = nullptr;
     CDaVIRIModule* m_module = nullptr;
+    int m_endedLines = 0;
 };

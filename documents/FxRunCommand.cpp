@@ -265,11 +265,9 @@ FxScriptRun* FxScriptRun::s_current = nullptr;
 
 } // namespace
 
-namespace {
-
 // A box's lines on one line of the command line: a line that ends without a stop gets one, so that
 // its sentences do not run into each other.
-QString OneLine(const QString& question) {
+QString FxBoxTextOnOneLine(const QString& question) {
     QStringList sentences;
     for (const QString& line : question.split(QLatin1Char('\n'))) {
         QString sentence = line.simplified();
@@ -282,14 +280,27 @@ QString OneLine(const QString& question) {
     return sentences.join(QLatin1Char(' '));
 }
 
+namespace {
+
+// The question and the answer taken in the sentence that says who could not answer.
+void ReportDefaultAnswer(const char* sentence, const QString& question, const QString& answer) {
+    const QString text =
+        QCoreApplication::translate("CFxCommandParser", sentence).arg(FxBoxTextOnOneLine(question), answer);
+    CFxUserIO::WriteNotice(CFxString(text));
+}
+
 } // namespace
 
 void FxReportUnattendedAnswer(const QString& question, const QString& answer) {
-    const QString text =
-        QCoreApplication::translate("CFxCommandParser", "%1 %2 (the default answer: a running script "
-                                                        "cannot answer this question)")
-            .arg(OneLine(question), answer);
-    CFxUserIO::WriteNotice(CFxString(text));
+    ReportDefaultAnswer(QT_TRANSLATE_NOOP("CFxCommandParser", "%1 %2 (the default answer: a running script "
+                                                              "cannot answer this question)"),
+                        question, answer);
+}
+
+void FxReportAnswerForClient(const QString& question, const QString& answer) {
+    ReportDefaultAnswer(QT_TRANSLATE_NOOP("CFxCommandParser", "%1 %2 (the default answer: an automation "
+                                                              "client cannot answer this question)"),
+                        question, answer);
 }
 
 bool FxScriptInputRemains() {

@@ -60,6 +60,11 @@ bool FxScriptWasStopped();
 // What a box that nobody can answer (a script runs, or waits to run) says instead: the question
 // and the default answer it took, on the command line and standard error.
 void FxReportUnattendedAnswer(const QString& question, const QString& answer);
+// The same for a box met while a call of an automation client is served, which nobody at the
+// client's end can answer either.
+void FxReportAnswerForClient(const QString& question, const QString& answer);
+// A box's lines as one line of sentences, as the two reports above give them.
+QString FxBoxTextOnOneLine(const QString& question);
 // Whether the running script holds any entry not read yet (blank lines do not count).
 bool FxScriptInputRemains();
 // Whether the parser is the one that reads the running script.

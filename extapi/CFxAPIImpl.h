@@ -702,6 +702,12 @@ protected:
         ClearError();
         return -5001;
     }
+    // Sets the error number to the reason and answers -5001.
+    int RefuseWith(short errorNumber) {
+        ClearError();
+        SetErrno(errorNumber);
+        return -5001;
+    }
 
 private:
     // 5100 when the chain holds what its kind needs; otherwise -5001 with the fault's ERRNO.

@@ -388,14 +388,22 @@ int CFxAPIImpl::EntWalk(int code, int64_t* out) {
 
 // The object writes its groups into the filer, which makes the chain of them in one block;
 // extended data only comes with the named applications (EntGetX).
+// Nothing comes back, with ERRNO 4, for a null name and, with ERRNO 2, for a name of no object.
 template <class Record> Record* CFxAPIImpl::EntityData(const int64_t* name, int openErased) {
     ClearError();
     OdDbObjectId id;
-    if (!GetDatabaseIfAny() || IsNullName(name) || EntityId(name, id) != kRtNorm || id.isNull())
+    if (!GetDatabaseIfAny())
         return nullptr;
+    if (!name) {
+        SetErrno(KVT_ERRNO_NULL_ARGUMENT);
+        return nullptr;
+    }
     OdDbObjectPtr object;
-    if (id.openObject(object, OdDb::kForRead, openErased != 0) != eOk || !object)
+    if (IsNullName(name) || EntityId(name, id) != kRtNorm || id.isNull() ||
+        id.openObject(object, OdDb::kForRead, openErased != 0) != eOk || !object) {
+        SetErrno(kErrnoBadName);
         return nullptr;
+    }
     OdSmartPtr<CFxBagFilerImpl> filer = m_entityDataFilerBusy ? FxNewBagFiler() : m_entityDataFiler;
     if (!filer)
         filer = m_entityDataFiler = FxNewBagFiler();
@@ -636,11 +644,13 @@ int CFxAPIImpl::EntMakeA(const kvt_resbufA* chain) {
 
 int CFxAPIImpl::EntDel(const int64_t* name) {
     ClearError();
+    if (!name)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     OdDbObjectId id;
     GetObjectId(name, id);
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
     if (!object)
-        return kRtError;
+        return RefuseWith(kErrnoBadName);
     // Without an undo record of its own the erase would join the last command's.
     StartUndoGroup();
     return object->erase(!object->isErased()) == eOk ? kRtNorm : kRtError;

@@ -1,11 +1,11 @@
 // Support files found by name and file names asked for in the file dialog.
 
 #include "CFxAPIImpl.h"
-#include "FxApiPeriphery.h"
 #include "CFxDatabase.h"
 #include "CFxMainFrame.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
+#include "FxApiPeriphery.h"
 #include "kvt_resbufW.h"
 
 #include <QCoreApplication>
@@ -82,10 +82,11 @@ int CFxAPIImpl::FindFileW(const char16_t* name, char16_t* result) {
     CFxSystemServices* services = GetFxSystemServices();
     if (!services || !result)
         return kRtError;
-    // Extensions look for files that may well be missing: no "File not found" line for them.
-    services->SetReportMissingFiles(false);
-    const CFxString path = services->FindFile(CFxString(name), false, GetDatabaseIfAny(), 0);
-    services->SetReportMissingFiles(true);
+    CFxString path;
+    {
+        const FxQuietFileSearch quiet;
+        path = services->FindFile(CFxString(name), false, GetDatabaseIfAny(), 0);
+    }
     if (path.isEmpty()) {
         SetErrno(kFileNotFound);
         return kRtError;

@@ -121,19 +121,27 @@ int CFxAPIImpl::RegAppW(const char16_t* name) {
 }
 
 int CFxAPIImpl::RegisterFunctionA(const char* lispName, const char* exportName) {
+    if (!lispName || !exportName)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     return RegisterFunctionW(AnsiArgToString(lispName).c_str(), AnsiArgToString(exportName).c_str());
 }
 
 int CFxAPIImpl::RegisterFunctionW(const char16_t* lispName, const char16_t* exportName) {
+    if (!lispName || !exportName)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     ClearError();
     return Status16(EngineRegisterFunction(lispName, exportName, nullptr));
 }
 
 int CFxAPIImpl::RegisterFunctionExA(const char* lispName, const char* exportName, int value) {
+    if (!lispName || !exportName)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     return RegisterFunctionExW(AnsiArgToString(lispName).c_str(), AnsiArgToString(exportName).c_str(), value);
 }
 
 int CFxAPIImpl::RegisterFunctionExW(const char16_t* lispName, const char16_t* exportName, int value) {
+    if (!lispName || !exportName)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     ClearError();
     return Status16(EngineRegisterFunction(lispName, exportName, &value));
 }
@@ -418,7 +426,7 @@ int CFxAPIImpl::EvaluateLispA(const char* expression, kvt_resbufA** result) {
     if (!result)
         return Refuse();
     kvt_resbufW* wide = nullptr;
-    const int status = EvaluateLispW(AnsiArgToString(expression).c_str(), &wide);
+    const int status = EvaluateLispW(expression ? AnsiArgToString(expression).c_str() : nullptr, &wide);
     if (result)
         *result = wide ? ConvertToA(wide) : nullptr;
     FreeResbufChainW(wide);
@@ -429,10 +437,17 @@ int CFxAPIImpl::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) 
     if (!result)
         return Refuse();
     ClearError();
+    *result = nullptr;
+    // The text runs as the command line would run it: only a form or a symbol's value ("!name") is
+    // evaluated there, while an empty text repeats the last command and a word starts a command,
+    // both waiting for the person at the screen. Neither is an expression.
+    if (!expression)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
+    const QString text = QString::fromUtf16(expression).trimmed();
+    if (!text.startsWith(QLatin1Char('(')) && !text.startsWith(QLatin1Char('!')))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     if (g_evaluating != 0)
         return kRtError;
-    if (result)
-        *result = nullptr;
     int status;
     {
         const FxEvaluationScope evaluating;

@@ -189,6 +189,9 @@ int CFxAPIImpl::TextBoxW(const kvt_resbufW* chain, double* lower, double* upper)
     CFxDatabase* db = GetDatabaseIfAny();
     if (!db || !lower || !upper)
         return kRtError;
+    // No chain describes no text to measure.
+    if (!chain)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     kvt_resbufW* copy = nullptr;
     try {
         OdDbTextPtr text = OdDbText::createObject();

@@ -77,9 +77,9 @@ bool FillColor(const OdCmColor& color, kvt_resbufW& record) {
 } // namespace
 
 int CFxAPIImpl::SetVarA(const char* name, const kvt_resbufA* value) {
+    if (!name || !value)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     ClearError();
-    if (!value)
-        return -5001;
     kvt_resbufA first = *value;
     first.next = nullptr;
     kvt_resbufW* wide = ConvertToW(&first);
@@ -91,6 +91,8 @@ int CFxAPIImpl::SetVarA(const char* name, const kvt_resbufA* value) {
 }
 
 int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
+    if (!name || !value)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     ClearError();
     OdResBuf* head = nullptr;
     const int converted = ResbufChainToOdResBuf(value, &head);

@@ -108,11 +108,18 @@ OdDbObjectId CFxEntityMaker::CurrentSpaceId() const {
     return layout ? layout->getBlockTableRecordId() : OdDbObjectId();
 }
 
+// The hooks hear of the entity once it is whole and closed, not of its empty start and filling.
 int CFxEntityMaker::MakeSimpleEntity() {
-    OdDbObjectPtr object;
-    OdDbObjectId id;
-    const int status = AddObject(m_currentChain, CurrentSpaceId(), object, id);
-    m_resultId = id;
+    CKVTDatabaseReactor::MakingScope making(*m_api->GetDatabaseReactor());
+    int status = kRtError;
+    {
+        OdDbObjectPtr object;
+        OdDbObjectId id;
+        status = AddObject(m_currentChain, CurrentSpaceId(), object, id);
+        m_resultId = id;
+    }
+    if (status == kRtNorm)
+        making.Made();
     return status;
 }
 

@@ -31,6 +31,7 @@ std::u16string Wide(const QString& text) {
 QString ResolveSource(const char16_t* name) {
     if (!name || !*name)
         return QString();
+    const FxQuietFileSearch quiet;
     if (CFxHostAppServices* host = FxApiHostServices())
         return QDir::toNativeSeparators(CFxString(host->findFile(CFxString(name).toOdString())).toQString());
     CFxSystemServices* services = GetFxSystemServices();
@@ -220,12 +221,15 @@ int CKVTWrapper::GetFileSizeA(const char* name, int32_t* size) {
 }
 
 int CKVTWrapper::GetFileSizeW(const char16_t* name, int32_t* size) {
-    ClearError();
     if (!name || !size)
-        return kRtError;
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
+    ClearError();
     const QString source = ResolveSource(name);
+    const QFileInfo info(source);
+    if (source.isEmpty() || !info.isFile())
+        return RefuseWith(KVT_ERRNO_FILE_NOT_FOUND);
     // The low 32 bits of the size, as the caller's integer holds them.
-    *size = source.isEmpty() ? 0 : int32_t(uint32_t(QFileInfo(source).size()));
+    *size = int32_t(uint32_t(info.size()));
     return kRtNorm;
 }
 

@@ -26,6 +26,7 @@
 #include "OdGeExtents3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -307,6 +308,14 @@ int CKVTWrapper::Set3dView(int documentNumber, int viewIndex, const double* dire
     if (GetPoint3D(direction, viewDirection) != kRtNorm || GetPoint3D(up, upVector) != kRtNorm ||
         GetPoint3D(point, at) != kRtNorm)
         return kRtError;
+    // A view needs a direction, an up vector and a height it can take; it is never set only in part.
+    const auto finite = [](double x, double y, double z) {
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+    };
+    if (!finite(viewDirection.x, viewDirection.y, viewDirection.z) ||
+        !finite(upVector.x, upVector.y, upVector.z) || !finite(at.x, at.y, at.z) ||
+        viewDirection.isZeroLength() || upVector.isZeroLength() || !std::isfinite(height) || height <= 0.0)
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     viewDirection.normalize(OdGeTol(1e-10, 1e-10));
     CFxDocumentManager* manager = DocumentManager();
     if (!manager || documentNumber < -32768 || documentNumber > 32767)
@@ -319,11 +328,10 @@ int CKVTWrapper::Set3dView(int documentNumber, int viewIndex, const double* dire
     if (!view || view->GetFieldHeight() <= 0.0)
         return kRtError;
     const double aspect = view->GetFieldWidth() / view->GetFieldHeight();
-    const OdGePoint3d position(-(at.x + viewDirection.x), -(at.y + viewDirection.y),
-                               -(at.z + viewDirection.z));
-    const OdGePoint3d target = OdGePoint3d::kOrigin;
+    // The view looks at the point along the direction: the view's own direction points from the
+    // point back to the eye, and the up vector is the screen's up.
     view->BeginViewChange();
-    view->SetCamera(target, position - target, upVector.crossProduct(viewDirection), height * aspect, height);
+    view->SetCamera(at, -viewDirection, upVector, height * aspect, height);
     view->EndViewChange();
     // The window shows the new view now, not at the next mouse move over it.
     document->Redraw();

@@ -35,6 +35,8 @@ int CKVTWrapper::AddSelectHookA(kvt_entity_hook hook, const char* application) {
 }
 
 int CKVTWrapper::AddSelectHookW(kvt_entity_hook hook, const char16_t* application) {
+    if (!hook)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT); // a hook that could never be called
     ClearError();
     return GetDatabaseIfAny() ? GetSelectReactor()->AddHook(hook, application) : kRtError;
 }
@@ -100,6 +102,8 @@ int CKVTWrapper::AddDatabaseHookA(kvt_entity_hook hook, const char* application)
 }
 
 int CKVTWrapper::AddDatabaseHookW(kvt_entity_hook hook, const char16_t* application) {
+    if (!hook)
+        return RefuseWith(KVT_ERRNO_NULL_ARGUMENT); // a hook that could never be called
     ClearError();
     return GetDatabaseIfAny() ? GetDatabaseReactor()->AddHook(hook, application) : kRtError;
 }

@@ -2,6 +2,7 @@
 
 #include "CKVTWrapper.h"
 
+#include "CDaVIRIKernelImpl.h"
 #include "CFxDocument.h"
 #include "CFxExpressionParserData.h"
 #include "CQuollEngine.h"
@@ -62,9 +63,11 @@ int CKVTWrapper::EngineSetResult(kvt_resbufW* chain) {
 }
 
 // The forwards that hand back a chain need somewhere to put it; they do not clear the error number.
+// An error of the call ends its line on the command line, ahead of what the extension prints next.
 int CKVTWrapper::EngineInvoke(const kvt_resbufW* arguments, kvt_resbufW** result) {
     if (!result)
         return kRtError;
+    const CDaVIRIKernelImpl::EndedLinesScope endedLines(m_document ? m_document->GetLISPKernel() : nullptr);
     FX_ENGINE_CALL(kRtError, engine->Invoke(arguments, result))
 }
 
@@ -98,6 +101,7 @@ int CKVTWrapper::EngineEvaluate(const char16_t* expression, kvt_resbufW** result
     CQuollEngine* engine = m_document ? m_document->GetLISPEngine() : nullptr;
     if (!engine || !expression)
         return kRtError;
+    const CDaVIRIKernelImpl::EndedLinesScope endedLines(m_document->GetLISPKernel());
     try {
         // The expression is the extension's business: neither it nor its value is echoed on the
         // user's command line, as it would be when typed there.

@@ -72,3 +72,13 @@ FxWideArg::FxWideArg(const char* text) : m_null(!text) {
         m_text.assign(reinterpret_cast<const char16_t*>(wide.utf16()), size_t(wide.size()));
     }
 }
+
+FxQuietFileSearch::FxQuietFileSearch() : m_services(GetFxSystemServices()) {
+    if (m_services)
+        m_services->SetReportMissingFiles(false);
+}
+
+FxQuietFileSearch::~FxQuietFileSearch() {
+    if (m_services)
+        m_services->SetReportMissingFiles(true);
+}

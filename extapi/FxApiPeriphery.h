@@ -10,6 +10,7 @@
 class CFxHostAppServices;
 class CFxString;
 class CFxSystemFiles;
+class CFxSystemServices;
 
 // The program's host services, or null before they exist.
 CFxHostAppServices* FxApiHostServices();
@@ -68,4 +69,17 @@ public:
 private:
     bool m_null;
     std::u16string m_text;
+};
+
+// The support search without its "File not found" line for its span: an extension asks about files
+// that may well be missing, and its call's answer says so.
+class FxQuietFileSearch {
+public:
+    FxQuietFileSearch();
+    ~FxQuietFileSearch();
+    FxQuietFileSearch(const FxQuietFileSearch&) = delete;
+    FxQuietFileSearch& operator=(const FxQuietFileSearch&) = delete;
+
+private:
+    CFxSystemServices* m_services;
 };

@@ -16,6 +16,8 @@
 #include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxClassObjects.h"
+#include "FxErrorDescription.h"
+#include "FxOpenFailure.h"
 #include "FxRunningObjects.h"
 #include "FxSafeArray.h"
 #include "FxWinWindows.h"
@@ -272,7 +274,8 @@ HRESULT CFxAcadApplication::GetProcessApplication(IAcadApplication** application
     CFxAcadApplication* processWide = GetFxAcadApplication();
     if (!processWide)
         return E_FAIL;
-    return processWide->GetUnknown()->QueryInterface(IID_IAcadApplication, reinterpret_cast<void**>(application));
+    return processWide->GetUnknown()->QueryInterface(IID_IAcadApplication,
+                                                     reinterpret_cast<void**>(application));
 }
 
 void CFxAcadApplication::ForgetChild(IDispatch* child) {
@@ -426,10 +429,24 @@ HRESULT CFxAcadApplication::ListArx(VARIANT* list) {
     });
 }
 
+// An application that does not load is a failure that names it, not a success.
 HRESULT CFxAcadApplication::LoadArx(BSTR name) {
-    return WithApplications([&](CFxApplications* applications, CFxDocument* document) {
-        applications->LoadApplication(document, CFxString(FromBstr(name)));
+    HRESULT loaded = S_OK;
+    const HRESULT hr = WithApplications([&](CFxApplications* applications, CFxDocument* document) {
+        const QString file = FromBstr(name);
+        const CFxAppInfo* record = applications->LoadApplication(document, CFxString(file));
+        if (record && record->GetState() == CFxAppInfo::kLoaded)
+            return;
+        const QString reason = FxFileOpenReason(file);
+        loaded = FxReportError(
+            E_FAIL,
+            QCoreApplication::translate("CFxAcadApplication", "Unable to load the application %1: %2.")
+                .arg(file, reason.isEmpty()
+                               ? QCoreApplication::translate("CFxAcadApplication", "it did not load")
+                               : reason)
+                .toStdU16String());
     });
+    return FAILED(hr) ? hr : loaded;
 }
 
 HRESULT CFxAcadApplication::UnloadArx(BSTR name) {
@@ -647,7 +664,8 @@ HRESULT CFxAcadApplication::get_StatusId(IDispatch* viewport, VARIANT_BOOL* stat
         const OdDbObjectId spaceId =
             database->getTILEMODE() ? database->getModelSpaceId() : database->getPaperSpaceId();
         OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
-        OdDbLayoutPtr layout = space.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(space->getLayoutId().openObject());
+        OdDbLayoutPtr layout =
+            space.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(space->getLayoutId().openObject());
         if (layout.isNull())
             return E_FAIL;
         *status = layout->activeViewportId() == viewportId ? VARIANT_TRUE : VARIANT_FALSE;
@@ -757,14 +775,16 @@ HRESULT CFxAcadApplication::ZoomPickWindow() {
         if (!io)
             return S_OK;
         OdGePoint3d first;
-        const CFxString firstPrompt(QCoreApplication::translate("QCoreApplication", "Specify first corner: "));
-        if (io->GetPoint(firstPrompt, nullptr, nullptr, &first, nullptr, CFxString(), false, nullptr, nullptr) !=
-            kRTNORM)
+        const CFxString firstPrompt(
+            QCoreApplication::translate("QCoreApplication", "Specify first corner: "));
+        if (io->GetPoint(firstPrompt, nullptr, nullptr, &first, nullptr, CFxString(), false, nullptr,
+                         nullptr) != kRTNORM)
             return S_OK;
         CFxRectTracker rectangle(first);
         const std::vector<CFxTracker*> trackers{&rectangle};
         OdGePoint3d second;
-        const CFxString secondPrompt(QCoreApplication::translate("QCoreApplication", "Specify opposite corner: "));
+        const CFxString secondPrompt(
+            QCoreApplication::translate("QCoreApplication", "Specify opposite corner: "));
         if (io->GetPoint(secondPrompt, nullptr, nullptr, &second, nullptr, CFxString(), false, &trackers,
                          nullptr) != kRTNORM)
             return S_OK;

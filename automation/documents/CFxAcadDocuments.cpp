@@ -2,13 +2,15 @@
 
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocument.h"
+#include "CFxDatabase.h"
 #include "CFxDisplayDevice.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxSystemServices.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAtlEnum.h"
-#include "FxRegularFileQt.h"
+#include "FxErrorDescription.h"
+#include "FxItemLookup.h"
 #include "FxWinProcess.h"
 #include "OdDbClassId.h"
 #include "OdDbDatabase.h"
@@ -17,8 +19,6 @@
 #include "OdOxOleLinkManager.h"
 #include "OdRxDynamicLinker.h"
 #include "OdRxInit.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -153,15 +153,18 @@ void CFxAcadDocuments::databaseConstructed(OdDbDatabase* database) {
             return S_OK;
         OdOxGetOleLinkManager()->SetLinkedObject(database, object);
         CComPtr<IAcadBaseDatabase> base;
-        if (SUCCEEDED(object->QueryInterface(IID_IAcadBaseDatabase, reinterpret_cast<void**>(&base.p))) && base)
+        if (SUCCEEDED(object->QueryInterface(IID_IAcadBaseDatabase, reinterpret_cast<void**>(&base.p))) &&
+            base)
             base->SetDatabase(database);
         CComPtr<IRetrieveApplication> retrieve;
-        if (SUCCEEDED(object->QueryInterface(IID_IRetrieveApplication, reinterpret_cast<void**>(&retrieve.p))) &&
+        if (SUCCEEDED(
+                object->QueryInterface(IID_IRetrieveApplication, reinterpret_cast<void**>(&retrieve.p))) &&
             retrieve) {
             CFxAcadApplication* application = GetFxAcadApplication();
             CComPtr<IDispatch> dispatch;
             if (application)
-                application->GetUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch.p));
+                application->GetUnknown()->QueryInterface(IID_IDispatch,
+                                                          reinterpret_cast<void**>(&dispatch.p));
             retrieve->SetApplicationObject(dispatch);
         }
         return S_OK;
@@ -231,18 +234,26 @@ HRESULT CFxAcadDocuments::HandOut(CFxDocument* document, IAcadDocument** out) co
     return object->GetUnknown()->QueryInterface(IID_IAcadDocument, reinterpret_cast<void**>(out));
 }
 
+std::vector<CFxDocument*> CFxAcadDocuments::OpenDocuments() const {
+    std::vector<CFxDocument*> open;
+    CFxDocumentManager* manager = DocumentManager();
+    const int count = manager ? manager->GetDocumentCount() : 0;
+    for (int i = 0; i < count; ++i)
+        if (CFxDocument* document = manager->GetDocument(static_cast<std::uint16_t>(i)))
+            if (document->GetFxDatabase())
+                open.push_back(document);
+    return open;
+}
+
+// A position among the open drawings (also as a text that reads as a number).
 HRESULT CFxAcadDocuments::Item(VARIANT Index, IAcadDocument** pItem) {
     if (!pItem)
         return E_INVALIDARG;
     *pItem = nullptr;
     return Guarded([&] {
-        VARIANT index;
-        VariantInit(&index);
-        const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_UI2);
-        if (FAILED(hr))
-            return hr;
-        CFxDocumentManager* manager = DocumentManager();
-        return HandOut(manager ? manager->GetDocument(index.uiVal) : nullptr, pItem);
+        CFxDocument* found = nullptr;
+        const HRESULT hr = FxLookUpItemIn(Index, OpenDocuments(), &found);
+        return FAILED(hr) ? hr : HandOut(found, pItem);
     });
 }
 
@@ -263,9 +274,9 @@ HRESULT CFxAcadDocuments::get_Count(LONG* pVal) {
     if (!pVal)
         return E_INVALIDARG;
     *pVal = 0;
+    // A document whose drawing is still being read, or failed to be, is not counted.
     return Guarded([&] {
-        if (CFxDocumentManager* manager = DocumentManager())
-            *pVal = static_cast<std::uint16_t>(manager->GetDocumentCount());
+        *pVal = static_cast<LONG>(OpenDocuments().size());
         return S_OK;
     });
 }
@@ -321,11 +332,9 @@ HRESULT CFxAcadDocuments::Open(BSTR Name, VARIANT ReadOnly, VARIANT Password, IA
         if (!manager)
             return E_FAIL;
         const CFxString fileName = Name ? CFxString(Name, static_cast<int>(SysStringLen(Name))) : CFxString();
-        // A folder, a pipe or a device is no drawing: the caller hears so at once, where the open
-        // would hold its call behind a message box nobody at the caller's end can answer.
-        const QString path = fileName.toQString();
-        if (!path.isEmpty() && QFileInfo::exists(path) && !FxIsRegularFile(path))
-            return E_FAIL;
+        if (fileName.isEmpty())
+            return FxReportError(E_INVALIDARG, u"no file name was given");
+        // A file that cannot be opened says why in a box, whose words come back with the failure.
         const OdString secret =
             password.vt == VT_BSTR && password.bstrVal
                 ? CFxString(password.bstrVal, static_cast<int>(SysStringLen(password.bstrVal))).toOdString()

@@ -17,6 +17,7 @@
 #include "QDAR_AC_X.h"
 
 #include <map>
+#include <vector>
 
 class CFxAcadDocument;
 class CFxDocument;
@@ -76,6 +77,9 @@ public:
 private:
     // The cached object of the document as IAcadDocument; E_FAIL when there is none.
     HRESULT HandOut(CFxDocument* document, IAcadDocument** out) const;
+    // The manager's documents that hold a drawing, in its order: one whose drawing is still being
+    // read (or failed to be) is left out.
+    std::vector<CFxDocument*> OpenDocuments() const;
 
     std::map<CFxDocument*, CComObject<CFxAcadDocument>*> m_cache;
     bool m_registered = false;

@@ -13,6 +13,7 @@
 #include "CKVTWrapper.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAcadGuarded.h"
+#include "FxItemLookup.h"
 #include "FxAcadPointConversions.h"
 #include "FxAcadSelectionFilter.h"
 #include "FxParameterParserScope.h"
@@ -93,16 +94,12 @@ HRESULT CFxAcadSelectionSet::Item(VARIANT Index, IAcadEntity** pEntity) {
         return hr;
     *pEntity = nullptr;
     return FxAcadGuarded([&] {
-        VARIANT index;
-        VariantInit(&index);
-        const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_I4);
-        if (FAILED(hr))
-            return hr;
-        // Compared unsigned, so negative positions are out of range too.
-        const auto position = static_cast<unsigned long>(index.lVal);
-        if (position >= m_set->GetIdArray().size())
-            return E_INVALIDARG;
-        return EntityAt(position, pEntity);
+        size_t found = 0;
+        const HRESULT hr = FxLookUpItem(Index, nullptr, [&](long position) {
+            found = static_cast<size_t>(position);
+            return found < m_set->GetIdArray().size();
+        });
+        return FAILED(hr) ? hr : EntityAt(found, pEntity);
     });
 }
 

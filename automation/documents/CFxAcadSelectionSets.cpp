@@ -8,6 +8,7 @@
 #include "FxAcadApplicationRegistration.h"
 #include "FxAcadGuarded.h"
 #include "FxAtlEnum.h"
+#include "FxItemLookup.h"
 
 CFxAcadSelectionSets::~CFxAcadSelectionSets() {
     for (auto& entry : m_cache)
@@ -100,7 +101,7 @@ HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
             set = SetNamed(CFxString(name.bstrVal, static_cast<int>(SysStringLen(name.bstrVal))), registry);
         }
         if (!set)
-            return DISP_E_BADINDEX;
+            return FxReportNoItem(Index);
         if (CFxAcadSelectionSet* cached = FindSelectionSet(set))
             return cached->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(pSet));
         // A set whose object every client let go of, or one that an extension registered, gets

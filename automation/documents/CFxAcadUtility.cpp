@@ -272,17 +272,15 @@ HRESULT CFxAcadUtility::PromptRequest(const VARIANT& prompt, const void* out, Re
 
 HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
     return PromptRequest(Prompt, Value, [&](const CFxString& prompt) {
-        const int zero = 0;
         return StatusToResult(
-            UserIO()->GetInteger(prompt, &zero, Value, nullptr, nullptr, CFxString(), nullptr));
+            UserIO()->GetInteger(prompt, nullptr, Value, nullptr, nullptr, CFxString(), nullptr));
     });
 }
 
 HRESULT CFxAcadUtility::GetReal(VARIANT Prompt, double* Value) {
     return PromptRequest(Prompt, Value, [&](const CFxString& prompt) {
-        const double zero = 0.0;
         return StatusToResult(
-            UserIO()->GetReal(prompt, &zero, Value, nullptr, nullptr, CFxString(), nullptr));
+            UserIO()->GetReal(prompt, nullptr, Value, nullptr, nullptr, CFxString(), nullptr));
     });
 }
 
@@ -340,11 +338,10 @@ using RealFromBase = int (CFxUserIO::*)(const CFxString&, const double*, const O
                                         const double*, CFxDWGDirectTracker*, const CFxString&, bool,
                                         std::vector<CFxTracker*>*, const OdGePlane*);
 
-// The request for a real from the base point, with 0 as the default value.
+// The request for a real from the base point, without a default: Enter alone gives no value.
 auto RealFromBaseRequest(RealFromBase ask, double* result) {
     return [ask, result](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
-        const double zero = 0.0;
-        return (io->*ask)(prompt, &zero, &base, result, nullptr, nullptr, CFxString(), false, nullptr,
+        return (io->*ask)(prompt, nullptr, &base, result, nullptr, nullptr, CFxString(), false, nullptr,
                           nullptr);
     };
 }
@@ -365,10 +362,9 @@ HRESULT CFxAcadUtility::GetDistance(VARIANT Point, VARIANT Prompt, double* dist)
 HRESULT CFxAcadUtility::GetPoint(VARIANT Point, VARIANT Prompt, VARIANT* inputPoint) {
     return BasePointRequest(
         Point, Prompt, inputPoint, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
-            const OdGePoint3d origin;
             OdGePoint3d result;
             const int status =
-                io->GetPoint(prompt, &origin, &base, &result, nullptr, CFxString(), false, nullptr, nullptr);
+                io->GetPoint(prompt, nullptr, &base, &result, nullptr, CFxString(), false, nullptr, nullptr);
             if (status == kRTNORM) {
                 VariantInit(inputPoint);
                 Point3dToVariant(result.x, result.y, result.z, *inputPoint);
@@ -380,10 +376,9 @@ HRESULT CFxAcadUtility::GetPoint(VARIANT Point, VARIANT Prompt, VARIANT* inputPo
 HRESULT CFxAcadUtility::GetCorner(VARIANT Point, VARIANT Prompt, VARIANT* corner) {
     return BasePointRequest(
         Point, Prompt, corner, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
-            const OdGePoint3d origin;
             OdGePoint3d result;
             const int status =
-                io->GetCorner(prompt, &origin, base, &result, nullptr, CFxString(), nullptr, nullptr);
+                io->GetCorner(prompt, nullptr, base, &result, nullptr, CFxString(), nullptr, nullptr);
             if (status == kRTNORM) {
                 VariantInit(corner);
                 Point3dToVariant(result.x, result.y, result.z, *corner);

@@ -15,6 +15,8 @@
 #include "CFxSetVarValidator.h"
 #include "CFxSystemServices.h"
 #include "FxAcadPointConversions.h"
+#include "FxErrorDescription.h"
+#include "FxOpenFailure.h"
 #include "FxRunCommand.h"
 #include "FxSafeArray.h"
 #include "OdDbFileWriter.h"
@@ -29,11 +31,14 @@
 #include "OdRxSystemServices.h"
 #include "OdSysVarInfo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -299,6 +304,12 @@ OdString ToOd(const QString& text) {
     return OdString(reinterpret_cast<const OdChar*>(text.utf16()), text.size());
 }
 
+// A save the drawing declined: the failure, with the words that say why (a file open in another
+// session, a read-only drawing, a full disk).
+HRESULT SaveDeclined(CFxDatabase* database) {
+    return FxReportError(E_FAIL, database->GetSaveFailure().toQString().toStdU16String());
+}
+
 // A drawing just written to its file is unmodified, as after a typed save, and its window names
 // the file at once: no command ends, so no idle prompt brings the title up to date.
 void NoteSaved(CFxDocument* document) {
@@ -314,7 +325,7 @@ HRESULT CFxAcadDocument::Save() {
         // A save the drawing declines (no file, a held or unwritable file) is a failure: the
         // caller must not take the drawing as saved.
         if (!m_document->GetFxDatabase()->Save(nullptr, true))
-            return E_FAIL;
+            return SaveDeclined(m_document->GetFxDatabase());
         NoteSaved(m_document);
         return S_OK;
     });
@@ -350,9 +361,11 @@ HRESULT CFxAcadDocument::SaveAs(BSTR FullFileName, VARIANT SaveAsType, VARIANT v
             Fire_EndSave(name);
             throw;
         }
+        // Taken before the end is told: a sink of EndSave may close the drawing.
+        const HRESULT declined = saved ? S_OK : SaveDeclined(database);
         Fire_EndSave(name);
         if (!saved)
-            return E_FAIL;
+            return declined;
         if (m_document) // a sink of EndSave may have closed it
             NoteSaved(m_document);
         return S_OK;
@@ -517,7 +530,13 @@ HRESULT CFxAcadDocument::Wblock(BSTR FileName, IAcadSelectionSet* SelectionSet) 
         written->writeFile(stream.get(), type,
                            OdDbFileWriter::writableVersion(type, database->originalFileVersion()), false, 16);
         stream.release(); // closes the file
-        return temporary.Place() ? S_OK : E_FAIL;
+        if (temporary.Place())
+            return S_OK;
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        return FxReportError(E_FAIL,
+                             QCoreApplication::translate("CFxAcadDocument", "Unable to replace %1: %2.")
+                                 .arg(QString::fromUtf16(target.c_str(), target.getLength()), reason)
+                                 .toStdU16String());
     });
 }
 
@@ -576,8 +595,14 @@ HRESULT CFxAcadDocument::Import(BSTR FileName, VARIANT InsertionPoint, double Sc
         const CFxImportInfo info(m_document, QString::fromUtf16(name.c_str(), name.getLength()), ScaleFactor);
         if (info.GetFormat() == CFxImportInfo::kUnknown)
             return E_INVALIDARG;
-        // A file that could not be brought in is reported, not taken as imported.
-        return CFxImport::Import(info) ? S_OK : E_FAIL;
+        // A file that could not be brought in is reported, not taken as imported. A file the system
+        // refuses is named with the reason; one that is no drawing was named by the reader's box.
+        if (CFxImport::Import(info))
+            return S_OK;
+        const QString path = QString::fromUtf16(name.c_str(), name.getLength());
+        const QString reason = FxFileOpenReason(path);
+        return reason.isEmpty() ? E_FAIL
+                                : FxReportError(E_FAIL, FxOpenFailureText(path, reason).toStdU16String());
     });
 }
 
@@ -609,6 +634,11 @@ HRESULT CFxAcadDocument::Export(BSTR FileName, BSTR Extension, IAcadSelectionSet
             settings.ConvertUnits(pixels, CFxExportSettings::kPixels, CFxExportSettings::kMillimetres);
         settings.SetPaperRect_mm(millimetres);
         settings.SetPageRect_mm(millimetres);
-        return CFxExport::Export(format, settings) ? S_OK : E_FAIL;
+        if (CFxExport::Export(format, settings))
+            return S_OK;
+        return FxReportError(E_FAIL,
+                             QCoreApplication::translate("CFxAcadDocument", "Unable to write the image %1.")
+                                 .arg(QString::fromUtf16(name.c_str(), name.getLength()))
+                                 .toStdU16String());
     });
 }

@@ -134,7 +134,7 @@ HRESULT FxAutoClient::Attach(bool create) {
     return running->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&m_application.p));
 }
 
-QString FxAutoErrorText(HRESULT hr) {
+QString FxAutoErrorText(HRESULT hr, const QString& description) {
     // What each code that a run can end with means to the person who typed the statement.
     static const std::map<uint, const char*> kWords = {
         {0x800401e3, "no running TARVEKQT on this session bus (start it, or use --new)"},
@@ -166,11 +166,15 @@ QString FxAutoErrorText(HRESULT hr) {
     };
     const auto found = kWords.find(uint(hr));
     const QString code = QStringLiteral("error 0x%1").arg(uint(hr), 8, 16, QLatin1Char('0'));
+    // The program's own words on one line: a line break in them would read as a second answer.
+    const QString words = description.simplified();
+    if (!words.isEmpty())
+        return code + QStringLiteral(": ") + words;
     return found == kWords.end() ? code : code + QStringLiteral(": ") + QLatin1String(found->second);
 }
 
-void FxAutoClient::PrintError(HRESULT hr) {
-    m_out << FxAutoErrorText(hr) << Qt::endl;
+void FxAutoClient::PrintError(HRESULT hr, const QString& description) {
+    m_out << FxAutoErrorText(hr, description) << Qt::endl;
 }
 
 // A statement that does not parse is reported by what the parser expected, and nothing of it
@@ -184,9 +188,18 @@ HRESULT FxAutoClient::Run(const QStringList& statements) {
             return E_INVALIDARG;
         }
         CComVariant result;
-        const HRESULT hr = RunOne(statement, &result);
+        QString description;
+        const HRESULT hr = RunOne(statement, &result, &description);
         if (FAILED(hr)) {
-            PrintError(hr);
+            PrintError(hr, description);
+            return hr;
+        }
+        // A request answered with Enter alone (or a keyword) gives no value: what was printed
+        // would not be one.
+        if (hr == S_FALSE) {
+            m_out << "no value: the request was answered without one (Enter alone, or a keyword that "
+                     "Utility.GetInput reads)"
+                  << Qt::endl;
             return hr;
         }
         m_out << FxAutoFormat(result) << Qt::endl;
@@ -194,7 +207,7 @@ HRESULT FxAutoClient::Run(const QStringList& statements) {
     return S_OK;
 }
 
-HRESULT FxAutoClient::RunOne(const FxAutoStatement& statement, VARIANT* result) {
+HRESULT FxAutoClient::RunOne(const FxAutoStatement& statement, VARIANT* result, QString* description) {
     CComPtr<IDispatch> current = m_application;
     for (size_t i = 0; i < statement.path.size(); ++i) {
         const FxAutoMember& member = statement.path[i];
@@ -218,12 +231,19 @@ HRESULT FxAutoClient::RunOne(const FxAutoStatement& statement, VARIANT* result) 
         params.rgvarg = arguments.empty() ? nullptr : arguments.data();
         params.cArgs = static_cast<UINT>(arguments.size());
         CComVariant value;
-        hr = current->Invoke(id, IID_NULL, 0x409, flags, &params, &value, nullptr, nullptr);
+        EXCEPINFO failure;
+        hr = current->Invoke(id, IID_NULL, 0x409, flags, &params, &value, &failure, nullptr);
+        if (failure.bstrDescription) {
+            *description = QString::fromUtf16(failure.bstrDescription,
+                                              static_cast<int>(SysStringLen(failure.bstrDescription)));
+            SysFreeString(failure.bstrDescription);
+        }
+        SysFreeString(failure.bstrSource);
         if (FAILED(hr))
             return hr;
         if (last) {
             VariantCopy(result, &value);
-            break;
+            return hr;
         }
         if (value.vt != VT_DISPATCH || !value.pdispVal)
             return DISP_E_TYPEMISMATCH;
@@ -248,7 +268,8 @@ HRESULT FxAutoClient::Listen(int count) {
     DWORD documentCookie = 0;
     FxAutoStatement activeDocument;
     FxAutoStatement::Parse(QStringLiteral("ActiveDocument"), &activeDocument, nullptr);
-    if (SUCCEEDED(hr) && SUCCEEDED(RunOne(activeDocument, &active)) && active.vt == VT_DISPATCH &&
+    QString ignored;
+    if (SUCCEEDED(hr) && SUCCEEDED(RunOne(activeDocument, &active, &ignored)) && active.vt == VT_DISPATCH &&
         active.pdispVal) {
         document = active.pdispVal;
         if (auto* documentProxy = dynamic_cast<FxBusProxyDispatch*>(document.p))

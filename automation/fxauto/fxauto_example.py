@@ -119,9 +119,11 @@ class Remote:
         hr, result, _, _ = self.proxy.Invoke(dispid, dbus.UInt32(flags), dbus.ByteArray(encode(list(reversed(args)))),
                                              dbus.Array([], signature='u'), dbus_interface=INTERFACE,
                                              byte_arrays=True)
-        if hr < 0:
-            raise Failed('error 0x%08x' % (hr & 0xFFFFFFFF))
         values = Reader(result).values()
+        if hr < 0:
+            # A failure's result, where the program has words for it, is a text saying what failed.
+            words = values[0] if values and isinstance(values[0], str) else ''
+            raise Failed('error 0x%08x%s' % (hr & 0xFFFFFFFF, ': ' + words if words else ''))
         value = values[0] if values else None
         if isinstance(value, tuple) and value[0] == 'object':
             return Remote(self.bus, value[1], value[2])

@@ -13,7 +13,8 @@
 // registered program with "/embedding" when none runs) instead of attaching to
 // the running one. --events N advises an event sink, prints "ready" and then
 // one line per event until N have come. A failure prints "error 0x…: words"
-// and the exit status is 1; the run stops at the first failing statement.
+// and the exit status is 1; the run stops at the first failing statement, and
+// so it does, with "no value: ...", at a request answered without a value.
 // Without anything to run, or with an option it does not know, it prints its
 // usage and exits with 2.
 #include "FxAutoClient.h"
@@ -41,7 +42,8 @@ const char kUsage[] =
     "  fxauto Version 'ActiveDocument.ModelSpace.AddLine([0,0,0],[10,10,0]).Handle' WindowState=3\n"
     "Values are integers, reals, \"text\" (with \\\" and \\\\), true, false and arrays of numbers\n"
     "[x,y,z]; an empty argument is left out. A failure prints \"error 0x...: words\" and ends the\n"
-    "run with status 1; the statements after it do not run.\n"
+    "run with status 1; the statements after it do not run. So does a request the user answers\n"
+    "with Enter alone, which prints \"no value: ...\".\n"
     "\n"
     "  --new       create an application object (starting TARVEKQT /embedding if none runs)\n"
     "  --events N  print \"ready\", then the next N events of the application and the active\n"
@@ -73,7 +75,7 @@ private:
 HRESULT RunInput(FxAutoClient& client, InputStatements& input, QString first) {
     do {
         const HRESULT hr = client.Run({first});
-        if (FAILED(hr))
+        if (hr != S_OK)
             return hr;
     } while (input.Next(&first));
     return S_OK;
@@ -137,8 +139,9 @@ int main(int argc, char* argv[]) {
     }
     if (SUCCEEDED(hr))
         hr = client.Run(statements);
-    if (SUCCEEDED(hr) && inputHasStatements)
+    if (hr == S_OK && inputHasStatements)
         hr = RunInput(client, input, first);
     FxComBus::Stop();
-    return FAILED(hr) ? 1 : 0;
+    // A request that gave no value ends the run as a failure does: there is nothing to go on with.
+    return hr == S_OK ? 0 : 1;
 }

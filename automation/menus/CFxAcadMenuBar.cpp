@@ -2,6 +2,7 @@
 
 #include "CFxAcadApplication.h"
 #include "CFxAcadPopupMenu.h"
+#include "FxItemLookup.h"
 
 HRESULT CFxAcadMenuBar::Create(IDispatch** menuBar) {
     return FxCreateAndQuery<CComObject<CFxAcadMenuBar>>(IID_IDispatch, reinterpret_cast<void**>(menuBar));
@@ -40,7 +41,7 @@ HRESULT CFxAcadMenuBar::Item(VARIANT Index, IAcadPopupMenu** pItem) {
         CFxUIMenuItemCollection* bar = FxAcadMenuBarMenus();
         CFxUIMenuItem* menu = bar ? bar->GetItem(position) : nullptr;
         if (!menu)
-            return E_FAIL;
+            return FxReportNoItem(Index);
         CComObject<CFxAcadPopupMenu>* wrapper = nullptr;
         bool made = false;
         const HRESULT hr = FxAcadMenuCachedWrapper(m_cache, menu, &wrapper, &made);

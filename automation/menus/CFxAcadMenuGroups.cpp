@@ -3,6 +3,7 @@
 #include "CFxAcadApplication.h"
 #include "CFxAcadMenuGroup.h"
 #include "FxAcadMenuSupport.h"
+#include "FxItemLookup.h"
 
 #include <memory>
 
@@ -61,7 +62,7 @@ HRESULT CFxAcadMenuGroups::Item(VARIANT Index, IAcadMenuGroup** pItem) {
             return !group;
         });
         if (!group)
-            return E_FAIL;
+            return FxReportNoItem(Index);
         CComObject<CFxAcadMenuGroup>* wrapper = nullptr;
         HRESULT hr = FxAcadMenuCachedWrapper(m_cache, group, &wrapper);
         if (FAILED(hr))

@@ -4,6 +4,7 @@
 #include "CFxAcadPopupMenuItem.h"
 #include "CFxSystemServices.h"
 #include "CFxUICOMMenuItemImpl.h"
+#include "FxItemLookup.h"
 
 #include <memory>
 
@@ -136,7 +137,7 @@ HRESULT CFxAcadPopupMenu::Item(VARIANT Index, IAcadPopupMenuItem** pItem) {
         CFxUIMenuItemCollection* entries = m_item->GetSubItems();
         CFxUIMenuItem* entry = entries ? entries->GetItem(position) : nullptr;
         if (!entry)
-            return S_OK;
+            return FxReportNoItem(Index);
         ItemWrapper* wrapper = nullptr;
         const HRESULT hr = WrapperOf(entry, &wrapper);
         if (FAILED(hr))

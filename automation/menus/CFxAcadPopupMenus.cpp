@@ -4,6 +4,7 @@
 #include "CFxAcadPopupMenu.h"
 #include "CFxSystemServices.h"
 #include "CFxUICOMMenuItemImpl.h"
+#include "FxItemLookup.h"
 
 #include <memory>
 
@@ -106,7 +107,7 @@ HRESULT CFxAcadPopupMenus::Item(VARIANT Index, IAcadPopupMenu** pItem) {
     return FxAcadMenuGuarded([&]() -> HRESULT {
         CFxUIMenuItem* menu = FxAcadFindMenu(m_menus, index);
         if (!menu)
-            return E_FAIL;
+            return FxReportNoItem(Index);
         const auto found = m_cache.find(menu);
         MenuWrapper* wrapper = found == m_cache.end() ? nullptr : found->second;
         if (!wrapper) {

@@ -5,6 +5,7 @@
 #include "CFxUIToolbarItemCollectionImpl.h"
 #include "CFxUIToolbarItemImpl.h"
 #include "FxAcadMenuSupport.h"
+#include "FxItemLookup.h"
 
 HRESULT CFxAcadToolbar::FinalConstruct() {
     CFxAcadMenuModelWatch::Instance().Listen(this);
@@ -49,7 +50,7 @@ HRESULT CFxAcadToolbar::Item(VARIANT Index, IAcadToolbarItem** pItem) {
         CFxUIToolbarItemCollection* entries = m_toolbar->GetSubItems();
         CFxUIToolbarItem* entry = entries ? entries->GetItem(position) : nullptr;
         if (!entry)
-            return S_OK;
+            return FxReportNoItem(Index);
         CComObject<CFxAcadToolbarItem>* wrapper = nullptr;
         HRESULT hr = WrapperOf(entry, &wrapper);
         if (FAILED(hr))

@@ -4,6 +4,7 @@
 #include "CFxAcadToolbar.h"
 #include "CFxUIToolbarItemImpl.h"
 #include "FxAcadMenuSupport.h"
+#include "FxItemLookup.h"
 
 HRESULT CFxAcadToolbars::FinalConstruct() {
     CFxAcadMenuModelWatch::Instance().Listen(this);
@@ -75,7 +76,7 @@ HRESULT CFxAcadToolbars::Item(VARIANT Index, IAcadToolbar** pItem) {
             return hr;
         *pItem = nullptr;
         if (!toolbar)
-            return E_FAIL;
+            return FxReportNoItem(Index);
         CComObject<CFxAcadToolbar>* wrapper = nullptr;
         const auto found = m_cache.find(toolbar);
         if (found != m_cache.end()) {

@@ -109,7 +109,7 @@ HRESULT FxBusProxyDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, L
 }
 
 HRESULT FxBusProxyDispatch::Invoke(DISPID id, REFIID, LCID, uint16_t flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO*, UINT* argError) {
+                                   VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     if (params && params->cNamedArgs > 0 &&
         !(params->cNamedArgs == 1 && params->rgdispidNamedArgs && params->rgdispidNamedArgs[0] == -3))
         return DISP_E_NONAMEDARGS;
@@ -131,8 +131,18 @@ HRESULT FxBusProxyDispatch::Invoke(DISPID id, REFIID, LCID, uint16_t flags, DISP
         return hr;
     if (reply.size() != 4)
         return RPC_E_DISCONNECTED;
+    const HRESULT answered = reply[0].toInt();
     std::vector<VARIANT> values;
-    if (result && SUCCEEDED(codec.Decode(reply[1].toByteArray(), &values)) && values.size() == 1) {
+    const bool decoded = SUCCEEDED(codec.Decode(reply[1].toByteArray(), &values)) && values.size() == 1;
+    if (decoded && FAILED(answered)) {
+        // A failure's result is the text that says what failed.
+        if (exception && values[0].vt == VT_BSTR) {
+            *exception = EXCEPINFO();
+            exception->scode = answered;
+            exception->bstrDescription = values[0].bstrVal;
+            values.clear();
+        }
+    } else if (decoded && result) {
         VariantClear(result);
         *result = values[0];
         values.clear();
@@ -144,7 +154,7 @@ HRESULT FxBusProxyDispatch::Invoke(DISPID id, REFIID, LCID, uint16_t flags, DISP
     FxClearVariants(&values);
     if (argError && reply[3].toUInt() != ~0u)
         *argError = reply[3].toUInt();
-    return reply[0].toInt();
+    return answered;
 }
 
 HRESULT FxBusProxyDispatch::Advise(REFIID iid, IUnknown* sink, DWORD* cookie) {

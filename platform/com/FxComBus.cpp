@@ -3,6 +3,7 @@
 #include "FxAtlConnections.h"
 #include "FxBusProxyDispatch.h"
 #include "FxClassObjects.h"
+#include "FxErrorDescription.h"
 #include "FxGuid.h"
 #include "FxHeldInput.h"
 #include "FxRunningObjects.h"
@@ -30,6 +31,7 @@ constexpr DISPID kPropertyPutArgument = -3;
 FxComBus* g_bus = nullptr;
 FxComBus::NoticeHook g_notice;
 FxComBus::AbandonedCallHook g_abandoned;
+FxComBus::ServeHook g_serve;
 
 // Releases held back before they are sent at once.
 constexpr int kMaxWaitingReleases = 256;
@@ -222,6 +224,10 @@ FxComBus* FxComBus::Instance() {
 
 void FxComBus::SetNoticeHook(NoticeHook hook) {
     g_notice = std::move(hook);
+}
+
+void FxComBus::SetServeHook(ServeHook hook) {
+    g_serve = std::move(hook);
 }
 
 void FxComBus::SetAbandonedCallHook(AbandonedCallHook hook) {
@@ -665,9 +671,21 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
     VARIANT result;
     VariantInit(&result);
     UINT argError = ~0u;
+    QString description;
     if (SUCCEEDED(hr))
         ServeInvoke(dispatch, static_cast<DISPID>(args[0].toInt()), flags, &params, &result, &argError,
-                    caller, &hr);
+                    caller, &hr, &description);
+    // A success that gives no value (a request answered with Enter alone) hands none out, whatever
+    // the member left in its result.
+    if (hr == S_FALSE)
+        VariantClear(&result);
+    // A failure's result is the text that says what failed, where the member left one.
+    if (FAILED(hr) && !description.isEmpty()) {
+        VariantClear(&result);
+        result.vt = VT_BSTR;
+        result.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(description.utf16()),
+                                           static_cast<UINT>(description.size()));
+    }
     std::vector<const VARIANT*> outs;
     for (uint index : byRef)
         outs.push_back(&values[index]);
@@ -680,13 +698,22 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
 // A call may wait for the user (a point to pick) for as long as it takes. Its client is watched
 // meanwhile: should it leave the bus, nobody reads the answer, and the wait is ended for it.
 void FxComBus::ServeInvoke(IDispatch* dispatch, DISPID id, uint16_t flags, DISPPARAMS* params,
-                           VARIANT* result, UINT* argError, const QString& caller, HRESULT* hr) {
+                           VARIANT* result, UINT* argError, const QString& caller, HRESULT* hr,
+                           QString* description) {
     if (!m_watchedHolders.contains(caller)) {
         m_watchedHolders.insert(caller);
         m_holderWatcher->addWatchedService(caller);
     }
     m_served.push_back({caller, false});
-    *hr = dispatch->Invoke(id, IID_NULL, 0x409, flags, params, result, nullptr, argError);
+    // A call served inside another (while that one waits for the user) keeps its own words: the
+    // outer call's are put aside and given back.
+    std::u16string outerWords = FxTakeErrorDescription();
+    const ClientCall call = [&] {
+        return dispatch->Invoke(id, IID_NULL, 0x409, flags, params, result, nullptr, argError);
+    };
+    *hr = g_serve ? g_serve(call) : call();
+    *description = QString::fromStdU16String(FxTakeErrorDescription());
+    FxSetErrorDescription(std::move(outerWords));
     m_served.pop_back();
     // A client of a call outside this one left while this one was served: its wait ends now that
     // it is the innermost again.

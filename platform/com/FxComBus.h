@@ -81,6 +81,13 @@ public:
     // or once the calls served inside it have returned. By default nothing.
     using AbandonedCallHook = std::function<void()>;
     static void SetAbandonedCallHook(AbandonedCallHook hook);
+    // What every call served for a client runs through: the hook gets the call and answers its
+    // result, so that the program can keep, for the call's span, what a client's call needs (no
+    // box that waits for a person) and turn what escapes it into a failure. By default the call
+    // runs as it is.
+    using ClientCall = std::function<HRESULT()>;
+    using ServeHook = std::function<HRESULT(const ClientCall& call)>;
+    static void SetServeHook(ServeHook hook);
 
     // References that other processes hold on objects of this one.
     int RemoteHolderCount() const;
@@ -154,8 +161,9 @@ private:
     void OnEventAnswered(const QString& sink, const QString& peer, bool answered);
     void DropSink(const QString& sink, const QString& peer, bool tell);
     void FlushReleases();
+    // Serves one call; on a failure, *description gets the words the member left for it.
     void ServeInvoke(IDispatch* dispatch, DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                     UINT* argError, const QString& caller, HRESULT* hr);
+                     UINT* argError, const QString& caller, HRESULT* hr, QString* description);
     void EndAbandonedCall();
 
     // The unanswered event calls of one sink, and whether it is dropped.

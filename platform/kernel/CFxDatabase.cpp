@@ -2,31 +2,20 @@
 
 #include "CFxString.h"
 #include "CFxSystemServices.h"
+#include "FxOpenFailure.h"
 #include "OdDbHostAppServices.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <new>
-
-#include <sys/stat.h>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(CFxDatabase, OdDbDatabase)
 
 namespace {
 
-// Why the name cannot be a drawing file at all (a folder, a device, a pipe), or empty.
-QString NotADrawingFileReason(const QString& fileName) {
-    struct stat st;
-    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &st) != 0)
-        return QString();
-    const QString shown = QDir::toNativeSeparators(fileName);
-    if (S_ISDIR(st.st_mode))
-        return QCoreApplication::translate("CFxDatabase", "Unable to open file: %1 is a folder").arg(shown);
-    if (!S_ISREG(st.st_mode))
-        return QCoreApplication::translate("CFxDatabase", "Unable to open file: %1 is not a regular file")
-            .arg(shown);
-    return QString();
+// Says in a box why the file was not opened.
+void ShowOpenFailure(CFxSystemServices* services, const QString& fileName, const QString& reason) {
+    services->MessageBox(CFxString(FxOpenFailureText(fileName, reason)),
+                         CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
 }
 
 } // namespace
@@ -37,26 +26,28 @@ OdDbDatabasePtr CFxDatabase::LoadFile(const CFxString& fileName, OdCodePageId* c
     OdDbHostAppServices* host = services ? services->GetDbHostAppServices() : nullptr;
     if (!host)
         return OdDbDatabasePtr();
-    const QString notADrawing = NotADrawingFileReason(fileName.toQString());
-    if (!notADrawing.isEmpty()) {
-        services->MessageBox(CFxString(notADrawing),
-                             CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
+    // A name that is missing or no readable file (a folder, a device, a pipe) is refused by what
+    // the file system says, before anything opens it: opening a pipe would block.
+    const QString path = fileName.toQString();
+    const QString refused = FxFileOpenReason(path);
+    if (!refused.isEmpty()) {
+        ShowOpenFailure(services, path, refused);
         return OdDbDatabasePtr();
     }
     OdDbDatabasePtr db;
     try {
         db = host->readFile(fileName.toOdString(), false, false, Oda::kShareDenyWrite, password.toOdString());
-    } catch (const OdError&) {
-        // The file itself could not be opened (no name, missing, no access; the read reports
-        // its own failures): nobody has told the user yet.
-        services->MessageBox(CFxString(QCoreApplication::translate("CFxDatabase", "Unable to open file")),
-                             CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
+    } catch (const OdError& error) {
+        // The file itself could not be opened (it went meanwhile, say; the read reports its own
+        // failures): nobody has told the user yet.
+        const QString reason = FxFileOpenReason(path);
+        ShowOpenFailure(services, path,
+                        reason.isEmpty() ? CFxString(error.description()).toQString() : reason);
         return OdDbDatabasePtr();
     } catch (const std::bad_alloc&) {
         // A drawing too large for the memory left: what the read had made is given back as it
         // unwinds, and the program goes on with the drawings it has.
-        services->MessageBox(CFxString(QCoreApplication::translate("CFxDatabase", "Out of memory")),
-                             CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
+        ShowOpenFailure(services, path, QCoreApplication::translate("CFxDatabase", "out of memory"));
         return OdDbDatabasePtr();
     }
     if (db && codePage)

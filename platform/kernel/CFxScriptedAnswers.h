@@ -37,3 +37,17 @@ public:
     static bool IsUnattended();
     static void ReportUnattended(const QString& question, const QString& answer);
 };
+
+// Sets the unattended reporter for its span and gives the one before back, also when an exception
+// leaves the span.
+class CFxUnattendedScope {
+public:
+    explicit CFxUnattendedScope(CFxScriptedAnswers::Reporter reporter)
+        : m_previous(CFxScriptedAnswers::SetUnattendedReporter(std::move(reporter))) {}
+    ~CFxUnattendedScope() { CFxScriptedAnswers::SetUnattendedReporter(std::move(m_previous)); }
+    CFxUnattendedScope(const CFxUnattendedScope&) = delete;
+    CFxUnattendedScope& operator=(const CFxUnattendedScope&) = delete;
+
+private:
+    CFxScriptedAnswers::Reporter m_previous;
+};

@@ -59,8 +59,8 @@ TEST_F(DocumentsCollectionTest, IndexConversionsAnswerTheirOwnErrors) {
     };
     for (Case c :
          {Case{"the string 0", Bstr(u"0"), S_OK}, Case{"a file name", Bstr(u"a.dxf"), DISP_E_TYPEMISMATCH},
-          Case{"-1", Index(-1), DISP_E_OVERFLOW}, Case{"65536", Index(65536), DISP_E_OVERFLOW},
-          Case{"no document there", Index(1), E_FAIL}}) {
+          Case{"-1", Index(-1), DISP_E_BADINDEX}, Case{"65536", Index(65536), DISP_E_BADINDEX},
+          Case{"no document there", Index(1), DISP_E_BADINDEX}}) {
         CComPtr<IAcadDocument> item;
         EXPECT_EQ(documents->Item(c.index, &item), c.expected) << c.name;
         VariantClear(&c.index);
@@ -83,7 +83,7 @@ TEST_F(DocumentsCollectionTest, WithoutDocumentsNothingIsFound) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(documents->Close(), S_OK);
     CComPtr<IAcadDocument> item;
-    EXPECT_EQ(documents->Item(Index(0), &item), E_FAIL);
+    EXPECT_EQ(documents->Item(Index(0), &item), DISP_E_BADINDEX);
     CComPtr<IAcadDocument> active;
     EXPECT_EQ(application()->get_ActiveDocument(&active), S_OK);
     EXPECT_FALSE(active);

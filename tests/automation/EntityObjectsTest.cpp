@@ -4,6 +4,7 @@
 
 #include "AutomationDocumentFixture.h"
 #include "FxAtlCom.h"
+#include "FxErrorDescription.h"
 #include "FxSafeArray.h"
 #include "OdDbDatabaseReactor.h"
 #include "OdDbLayerTableRecord.h"
@@ -215,11 +216,33 @@ TEST_F(EntityObjectsTest, BadInputIsRefusedAndChangesNothing) {
              CComPtr<IAcadLWPolyline> p;
              return space->AddLightWeightPolyline(Numbers({0, -1e300, 0, 1e300}), &p.p);
          }},
+        {"a text past the longest",
+         [&] {
+             CComPtr<IAcadText> t;
+             return space->AddText(CComBSTR(std::u16string(65537, u'x').c_str()), Numbers({0, 0, 0}), 1.0,
+                                   &t.p);
+         }},
+        {"a paragraph text past the longest",
+         [&] {
+             CComPtr<IAcadMText> t;
+             return space->AddMText(Numbers({0, 0, 0}), 0.0, CComBSTR(std::u16string(65537, u'x').c_str()),
+                                    &t.p);
+         }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(), E_INVALIDARG) << c.name;
         EXPECT_EQ(Count(), 0) << c.name;
     }
+    EXPECT_EQ(FxTakeErrorDescription(),
+              u"a text of 65537 characters is longer than the 65536 a text may hold")
+        << "the refusal names the cap";
+    CComPtr<IAcadText> longest;
+    ASSERT_EQ(
+        space->AddText(CComBSTR(std::u16string(65536, u'x').c_str()), Numbers({0, 0, 0}), 1.0, &longest.p),
+        S_OK);
+    EXPECT_EQ(longest->put_TextString(CComBSTR(std::u16string(65537, u'y').c_str())), E_INVALIDARG);
+    db->undo();
+    EXPECT_EQ(Count(), 0);
     EXPECT_EQ(space->AddLine(Numbers({0, 0, 0}), Numbers({1, 1, 0}), nullptr), E_INVALIDARG);
     EXPECT_EQ(Count(), 0);
 

@@ -7,6 +7,7 @@
 #include "CFxAcadPopupMenus.h"
 #include "CFxUIImpl.h"
 #include "CFxUIMenuItemCollectionImpl.h"
+#include "FxErrorDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -111,12 +112,12 @@ struct LookupCase {
 TEST_F(MenuAutomationTest, GroupMenusAreFoundByPositionOrByTheExactName) {
     const LookupCase cases[] = {
         {"label as stored", Bstr(u"&Edit"), S_OK, "&Edit"},
-        {"label without its marker", Bstr(u"Edit"), E_FAIL, nullptr},
-        {"label in another case", Bstr(u"&edit"), E_FAIL, nullptr},
+        {"label without its marker", Bstr(u"Edit"), DISP_E_BADINDEX, nullptr},
+        {"label in another case", Bstr(u"&edit"), DISP_E_BADINDEX, nullptr},
         {"numeric text is a position", Bstr(u"1"), S_OK, "&Edit"},
         {"position", Index(2), S_OK, "&View"},
-        {"negative number is a name", Index(-1), E_FAIL, nullptr},
-        {"past the end", Index(4), E_FAIL, nullptr},
+        {"negative number", Index(-1), DISP_E_BADINDEX, nullptr},
+        {"past the end", Index(4), DISP_E_BADINDEX, nullptr},
     };
     for (LookupCase c : cases) {
         CComPtr<IAcadPopupMenu> menu;
@@ -127,6 +128,9 @@ TEST_F(MenuAutomationTest, GroupMenusAreFoundByPositionOrByTheExactName) {
             EXPECT_EQ(menu.p, nullptr) << c.name;
         VariantClear(&c.index);
     }
+    CComPtr<IAcadPopupMenu> missing;
+    EXPECT_EQ(menus->Item(Bstr(u"Edit"), &missing.p), DISP_E_BADINDEX);
+    EXPECT_EQ(FxTakeErrorDescription(), u"no item named \"Edit\"") << "the words name what was looked for";
     EXPECT_EQ(menus->Item(Index(0), nullptr), E_INVALIDARG);
     EXPECT_EQ(Menu(Index(1)).p, Menu(Bstr(u"&Edit")).p) << "one wrapper per menu";
     LONG count = 0;
@@ -207,7 +211,8 @@ TEST_F(MenuAutomationTest, TheMenuBarHandsOutTheMenuAtAPositionWithoutParent) {
     EXPECT_EQ(bar->Item(Bstr(u"2"), &third.p), S_OK);
     EXPECT_EQ(NameOf(third), "&View");
     CComPtr<IAcadPopupMenu> none;
-    EXPECT_EQ(bar->Item(Index(3), &none.p), E_FAIL);
+    EXPECT_EQ(bar->Item(Index(3), &none.p), DISP_E_BADINDEX);
+    EXPECT_EQ(FxTakeErrorDescription(), u"no item at position 3");
     EXPECT_EQ(bar->Item(Bstr(u"&File"), &none.p), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(bar->Item(Index(0), nullptr), E_INVALIDARG);
     CComPtr<IDispatch> parent;

@@ -211,8 +211,10 @@ TEST_F(SelectionSetsTest, ItemsAddRemoveEraseAndDelete) {
     const struct {
         VARIANT index;
         HRESULT result;
-    } items[] = {
-        {Int(1), S_OK}, {Int(2), E_INVALIDARG}, {Int(-1), E_INVALIDARG}, {Bstr(u"x"), DISP_E_TYPEMISMATCH}};
+    } items[] = {{Int(1), S_OK},
+                 {Int(2), DISP_E_BADINDEX},
+                 {Int(-1), DISP_E_BADINDEX},
+                 {Bstr(u"x"), DISP_E_TYPEMISMATCH}};
     for (auto c : items) {
         CComPtr<IAcadEntity> entity;
         EXPECT_EQ(set->Item(c.index, &entity), c.result);

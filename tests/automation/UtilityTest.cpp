@@ -85,9 +85,28 @@ TEST_F(UtilityTest, RequestsAnswerByStatus) {
     EXPECT_EQ(utility->GetInteger(prompt, nullptr), E_INVALIDARG);
     EXPECT_EQ(value, 42);
 
-    document->Queue({""});
-    EXPECT_EQ(utility->GetInteger(prompt, &value), S_OK) << "an empty entry takes the default";
-    EXPECT_EQ(value, 0);
+    // No request has a default: Enter alone gives no value, for every kind of request.
+    VARIANT base = Point(0, 0, 0);
+    double real = 0;
+    VARIANT picked;
+    VariantInit(&picked);
+    const struct {
+        const char* name;
+        std::function<HRESULT()> ask;
+    } enterAlone[] = {
+        {"integer", [&] { return utility->GetInteger(prompt, &value); }},
+        {"real", [&] { return utility->GetReal(prompt, &real); }},
+        {"distance", [&] { return utility->GetDistance(base, prompt, &real); }},
+        {"angle", [&] { return utility->GetAngle(base, prompt, &real); }},
+        {"point", [&] { return utility->GetPoint(base, prompt, &picked); }},
+        {"corner", [&] { return utility->GetCorner(base, prompt, &picked); }},
+    };
+    for (const auto& request : enterAlone) {
+        document->Queue({""});
+        EXPECT_EQ(request.ask(), S_FALSE) << request.name;
+    }
+    EXPECT_EQ(picked.vt, VT_EMPTY) << "no point is handed out";
+    VariantClear(&base);
 
     document->Queue({"17"});
     EXPECT_EQ(utility->GetInteger(prompt, &value), S_OK);
@@ -102,7 +121,6 @@ TEST_F(UtilityTest, RequestsAnswerByStatus) {
     EXPECT_EQ(utility->GetPoint(origin, prompt, &untouched), E_ABORT);
     EXPECT_EQ(untouched.vt, VT_EMPTY);
 
-    double real = 0;
     document->Queue({"2.5"});
     EXPECT_EQ(utility->GetReal(prompt, &real), S_OK);
     EXPECT_DOUBLE_EQ(real, 2.5);

@@ -4,6 +4,7 @@
 #include "FxAtlCom.h"
 #include "FxBusProxyDispatch.h"
 #include "FxComBus.h"
+#include "FxErrorDescription.h"
 #include "FxGuid.h"
 #include "FxPrivateBus.h"
 #include "FxRunningObjects.h"
@@ -24,7 +25,8 @@ namespace {
 const CLSID kClass = FxGuid("{0D1F4E2A-6B7C-4D8E-9F10-A1B2C3D4E5F6}");
 
 // Version (get, DISPID 1) is "17.0"; Append (DISPID 2) adds "!" to a string
-// passed by reference; Count (DISPID 3) is the number of live references.
+// passed by reference; Count (DISPID 3) is the number of live references. DISPID 4 fails with
+// words, DISPID 5 answers S_FALSE.
 class VersionObject : public IDispatch {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -53,6 +55,13 @@ public:
             result->vt = VT_BSTR;
             result->bstrVal = SysAllocString(u"17.0");
             return S_OK;
+        }
+        if (id == 4) // a failure with the words that say why
+            return FxReportError(E_FAIL, u"no such file: /tmp/nope.dxf");
+        if (id == 5) { // a success without a value, whatever the result holds
+            result->vt = VT_I4;
+            result->lVal = 7;
+            return S_FALSE;
         }
         if (params->cArgs != 1 || params->rgvarg[0].vt != (VT_BSTR | VT_BYREF)) {
             *argError = 0;
@@ -169,6 +178,35 @@ TEST_F(ComBusTest, ByReferenceArgumentsComeBack) {
     EXPECT_EQ(proxy->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(std::u16string(text), u"abc!");
     SysFreeString(text);
+    proxy->Release();
+}
+
+// A failure's words travel to the caller with it, a success without a value hands none out, and
+// every call served runs through the serve hook.
+TEST_F(ComBusTest, FailureWordsTravelAndNoValueIsNone) {
+    int served = 0;
+    FxComBus::SetServeHook([&](const FxComBus::ClientCall& call) {
+        ++served;
+        return call();
+    });
+    const FxBusObjectRef ref = FxComBus::Instance()->Export(&object, QStringLiteral(":test"));
+    FxBusProxyDispatch* proxy = new FxBusProxyDispatch(FxComBus::Instance(), ref);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    EXCEPINFO failure;
+    EXPECT_EQ(proxy->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &none, &result, &failure, nullptr), E_FAIL);
+    ASSERT_NE(failure.bstrDescription, nullptr);
+    EXPECT_EQ(std::u16string(failure.bstrDescription), u"no such file: /tmp/nope.dxf");
+    EXPECT_EQ(failure.scode, E_FAIL);
+    EXPECT_EQ(result.vt, VT_EMPTY) << "a failure has no result";
+    SysFreeString(failure.bstrDescription);
+    EXPECT_TRUE(FxTakeErrorDescription().empty()) << "the words left with the answer";
+
+    EXPECT_EQ(proxy->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_FALSE);
+    EXPECT_EQ(result.vt, VT_EMPTY) << "S_FALSE gives no value";
+    EXPECT_EQ(served, 2);
+    FxComBus::SetServeHook(nullptr);
     proxy->Release();
 }
 

@@ -152,10 +152,9 @@ TEST_F(DrawingReaderTest, ExtensionChoosesTheReader) {
         OdDbDatabasePtr db = Read(path);
         if (c.type < 0) {
             EXPECT_TRUE(db.isNull()) << c.name;
-            EXPECT_EQ(m_env.events,
-                      (std::vector<std::string>{"box Unsupported file type 48: Cannot open selected "
-                                                "file type:\n\"" +
-                                                path.toStdString() + "\""}))
+            EXPECT_EQ(m_env.events, (std::vector<std::string>{
+                                        "box Open Drawing 48: Unable to open file " + path.toStdString() +
+                                        ": it is no drawing file of a kind the program reads."}))
                 << c.name;
             continue;
         }
@@ -180,7 +179,9 @@ TEST_F(DrawingReaderTest, ZvkAndQcdGoToTheZvkLibraryWithVersion14) {
     m_env.io = nullptr;
     m_env.events.clear();
     EXPECT_TRUE(Read(Path("plan.zvk")).isNull());
-    EXPECT_EQ(m_env.events, (std::vector<std::string>{"box Open Drawing 16: Unable to open file"}));
+    EXPECT_EQ(m_env.events,
+              (std::vector<std::string>{"box Open Drawing 16: Unable to open file " +
+                                        Path("plan.zvk").toStdString() + ": the file could not be read."}));
 
     // A failure that is no SDK error is printed and passed on.
     io.fail = true;
@@ -201,22 +202,20 @@ TEST_F(DrawingReaderTest, FailuresGiveTheirMessages) {
     m_db->setSecurityParams(security);
     const std::string locked = Bytes(Save(m_db, "locked.dwg"));
 
+    // One box names the file and the reason.
+    const std::string failing =
+        "box Open Drawing 16: Unable to open file " + Path("failing.dwg").toStdString();
     const struct {
         const char* name;
         std::string bytes;
         std::vector<std::string> events;
     } cases[] = {
-        {"newer version",
-         newer,
-         {"box Program 16: This version of drawing file is not supported.",
-          "box Open Drawing 16: Unable to open file"}},
-        {"password",
-         locked,
-         {"box Program 16: Drawing file is password protected.", "box Open Drawing 16: Unable to open file"}},
+        {"newer version", newer, {failing + ": this version of drawing file is not supported."}},
+        {"password", locked, {failing + ": the drawing file is password protected."}},
         {"no drawing",
          "hello",
          {"line Drawing file is not valid. The file is not a drawing",
-          "box Open Drawing 16: Unable to open file"}},
+          failing + ": the file is not a drawing."}},
     };
     for (const auto& c : cases) {
         m_env.events.clear();
@@ -241,7 +240,8 @@ TEST_F(DrawingReaderTest, DamagedDrawingIsOfferedForRecovery) {
     ASSERT_EQ(m_env.events.size(), 3u);
     EXPECT_TRUE(Contains(m_env.events, "line Unable to open file. Error "));
     EXPECT_EQ(m_env.events[1], question);
-    EXPECT_EQ(m_env.events[2], "box Open Drawing 16: Unable to open file");
+    const std::string failed = "box Open Drawing 16: Unable to open file " + path.toStdString() + ": ";
+    EXPECT_EQ(m_env.events[2].compare(0, failed.size(), failed), 0) << m_env.events[2];
 
     // Yes with AUDITCTL 0: recovered, no log.
     m_env.events.clear();
@@ -266,14 +266,15 @@ TEST_F(DrawingReaderTest, DamagedDrawingIsOfferedForRecovery) {
     m_env.events.clear();
     EXPECT_TRUE(Read(path).isNull());
     EXPECT_EQ(m_env.events.size(), 2u);
-    EXPECT_EQ(m_env.events.back(), "box Open Drawing 16: Unable to open file");
+    EXPECT_EQ(m_env.events.back().compare(0, failed.size(), failed), 0) << m_env.events.back();
 
     // Yes for a drawing beyond repair: "not valid".
     m_env.tryRecovery = true;
     m_env.events.clear();
     m_env.answers = {6};
     EXPECT_TRUE(Read(SaveBytes(dwg.substr(0, 30), "cut.dwg")).isNull());
-    EXPECT_EQ(m_env.events.back(), "box Open Drawing 16: Drawing file is not valid");
+    EXPECT_EQ(m_env.events.back(), "box Open Drawing 16: Unable to open file " +
+                                       Path("cut.dwg").toStdString() + ": the drawing file is not valid.");
 }
 
 TEST_F(DrawingReaderTest, DuplicateLayoutNamesAreOfferedForRecovery) {

@@ -178,22 +178,36 @@ TEST_F(AutomationBusEndToEnd, SecondProgramAnswersWhenTheFirstQuits) {
     EXPECT_EQ(second.state(), QProcess::Running);
 }
 
-// Documents.Open of a folder, a pipe or a device answers an error at once instead of holding the
-// call behind a message box; the program goes on answering.
-TEST_F(AutomationBusEndToEnd, OpeningASpecialFileAnswersAnError) {
+// Documents.Open of a file that cannot be opened answers an error that names the file and the
+// reason, and leaves no document behind; the program goes on answering.
+TEST_F(AutomationBusEndToEnd, OpeningAFileThatCannotBeOpenedNamesItAndTheReason) {
     Start(first, home);
     ASSERT_TRUE(WaitForProgram());
     ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path("pipe.dwg")).constData(), 0600), 0);
     QDir(home.Path()).mkdir("folder.dwg");
-    for (const QString& name :
-         {home.Path("pipe.dwg"), home.Path("folder.dwg"), QStringLiteral("/dev/zero")}) {
+    QFile junk(home.Path("junk.dxf"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a drawing\n");
+    junk.close();
+    const struct {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {home.Path("nope.dxf"), "no such file"},
+        {home.Path("pipe.dwg"), "it is not a regular file"},
+        {home.Path("folder.dwg"), "it is a folder"},
+        {QStringLiteral("/dev/zero"), "it is not a regular file"},
+        {home.Path("junk.dxf"), ""},
+    };
+    for (const auto& c : cases) {
         int code = -1;
-        EXPECT_EQ(FxAuto({"Documents.Open(\"" + name + "\")"}, &code),
-                  QStringList{"error 0x80004005: the program could not do it"})
-            << name.toStdString();
+        const QStringList answer = FxAuto({"Documents.Open(\"" + c.name + "\")"}, &code);
+        ASSERT_EQ(answer.size(), 1) << c.name.toStdString();
+        const QString named = "error 0x80004005: Unable to open file " + c.name + ": " + c.reason;
+        EXPECT_TRUE(answer[0].startsWith(named)) << answer[0].toStdString();
         EXPECT_EQ(code, 1);
     }
-    EXPECT_EQ(FxAuto({"Documents.Count"}), QStringList{"1"});
+    EXPECT_EQ(FxAuto({"Documents.Count"}), QStringList{"1"}) << "no half-opened document is counted";
 }
 
 TEST_F(AutomationBusEndToEnd, StoppedEventClientDoesNotHoldTheProgram) {
@@ -349,17 +363,24 @@ TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
 TEST_F(AutomationBusEndToEnd, LookupsThatFindNothingAndBadInputSaySo) {
     Start(first, home);
     ASSERT_TRUE(WaitForProgram());
-    const QString none = QStringLiteral("error 0x8002000b: no item with that index, name or handle");
+    const QString at99 = QStringLiteral("error 0x8002000b: no item at position 99");
     const QString invalid = QStringLiteral(
         "error 0x80070057: invalid argument (a wrong value, array length or a deleted object)");
+    // Every collection answers a lookup that finds nothing alike, naming the index or the name.
     const struct {
         const char* statement;
         QString answer;
     } cases[] = {
-        {"ActiveDocument.ModelSpace.Item(99)", none},
-        {"ActiveDocument.Layers.Item(\"NOPE\")", none},
-        {"ActiveDocument.HandleToObject(\"FFFF\")", none},
-        {"ActiveDocument.SelectionSets.Item(\"S9\")", none},
+        {"ActiveDocument.ModelSpace.Item(99)", at99},
+        {"ActiveDocument.Layers.Item(\"NOPE\")", "error 0x8002000b: no item named \"NOPE\""},
+        {"ActiveDocument.HandleToObject(\"FFFF\")", "error 0x8002000b: no object with the handle FFFF"},
+        {"ActiveDocument.SelectionSets.Item(\"S9\")", "error 0x8002000b: no item named \"S9\""},
+        {"Documents.Item(99)", at99},
+        {"MenuGroups.Item(99)", at99},
+        {"MenuGroups.Item(0).Toolbars.Item(\"NOPE\")", "error 0x8002000b: no item named \"NOPE\""},
+        {"MenuGroups.Item(0).Menus.Item(99)", at99},
+        {"MenuBar.Item(99)", at99},
+        {"MenuBar.Item(0).Item(99)", at99},
         {"ActiveDocument.ModelSpace.AddLine([-1e308,0,0],[1e308,1,0])", invalid},
     };
     for (const auto& c : cases) {
@@ -374,7 +395,7 @@ TEST_F(AutomationBusEndToEnd, LookupsThatFindNothingAndBadInputSaySo) {
 
     int code = 0;
     EXPECT_EQ(FxAuto({"Version", "ActiveDocument.ModelSpace.Item(99)", "Version"}, &code),
-              (QStringList{"17.0", none}))
+              (QStringList{"17.0", at99}))
         << "the run stops at the first failure";
     const QStringList unparsed = FxAuto({"ActiveDocument.ModelSpace.AddLine([0,0,0],[1,1,)"}, &code);
     EXPECT_EQ(code, 1);

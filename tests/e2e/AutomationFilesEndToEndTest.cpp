@@ -143,6 +143,11 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
               (QStringList{"", "", "0"}));
     EXPECT_EQ(FxAuto({"Documents.Open(\"out.dxf\").ModelSpace.Count", "ActiveDocument.Name"}).lines,
               (QStringList{"3", "out.dxf"}));
+    // Close() without arguments drops the changes in the same way: scripts rely on it never asking.
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 50,50 60,60 ;\")", "ActiveDocument.Close()",
+                      "Documents.Count", "Documents.Open(\"out.dxf\").ModelSpace.Count"})
+                  .lines,
+              (QStringList{"", "", "0", "3"}));
 }
 
 // A client's stream of commands is shown as a running script's output is, a few times a second;

@@ -140,8 +140,8 @@ TEST(DataSafetyEndToEnd, OpeningAFolderOrAPipeSaysWhy) {
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"folder.dwg", "folder.dwg is a folder"},
-                 {"pipe.dwg", "pipe.dwg is not a regular file"},
+    } cases[] = {{"folder.dwg", "folder.dwg: it is a folder."},
+                 {"pipe.dwg", "pipe.dwg: it is not a regular file."},
                  {"junk.dwg", "Drawing file is not valid."}};
     for (const auto& c : cases) {
         const ProgramRun run = home.RunScript(QStringLiteral("_OPEN\n%1\n").arg(home.Path(c.name)).toUtf8());
@@ -266,7 +266,7 @@ TEST(DataSafetyEndToEnd, ADrawingTooLargeForMemoryGivesAMessageAndTheProgramGoes
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(home.Shown().contains("Out of memory")) << home.Shown().toStdString();
+    EXPECT_TRUE(home.Shown().contains("huge.dxf: out of memory.")) << home.Shown().toStdString();
     EXPECT_EQ(home.Header("plan.dxf", "$USERS1"), "kept");
     EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).size(), hugeSize);
     EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).lastModified(), stamp);

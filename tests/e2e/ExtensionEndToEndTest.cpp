@@ -183,20 +183,32 @@ TEST(ExtensionEndToEnd, CallsDoWhatTheHeaderSaysAndLispThroughTheApiPrintsNothin
         QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("dwgs/house.dxf")));
     const QString header = "(kvtheader \"" + home.Path("work") + "/\")";
     const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("dwgs/house.dxf"),
-                                               header, "(kvtquiet)"}) +
+                                               header, "(kvtquiet)", "(kvterrline)"}) +
                                QStringList{"output " + home.Path("output.txt"), "quit"};
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);
     const QStringList lines = ReadText(home.Path("output.txt")).split(QLatin1Char('\n'));
     const QString text = lines.join('\n');
+    // The value a typed call answered: the last line before the next prompt (the lines the calls
+    // print themselves, a failure's error line among them, come before it).
     const auto after = [&lines](const QString& typed) {
         const int at = lines.indexOf("Command: " + typed);
-        return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QStringLiteral("(not typed)");
+        if (at < 0)
+            return QStringLiteral("(not typed)");
+        int last = at + 1;
+        while (last + 1 < lines.size() && !lines[last + 1].startsWith("Command:"))
+            ++last;
+        return last < lines.size() ? lines[last] : QString();
     };
     EXPECT_EQ(after(header), "\"ok\"") << text.toStdString();
     EXPECT_EQ(after("(kvtquiet)"), "\"42 21\"") << text.toStdString();
     EXPECT_FALSE(text.contains("(+ 40 2)")) << "the evaluated expression was echoed\n" << text.toStdString();
     EXPECT_FALSE(lines.contains("42")) << "the evaluated value was echoed\n" << text.toStdString();
     EXPECT_FALSE(text.contains("defun")) << text.toStdString();
+    // An error met through the API ends its line: what the extension prints next is not glued to it.
+    const int error = lines.indexOf("Command: (kvterrline)") + 1;
+    ASSERT_GT(error, 0) << text.toStdString();
+    EXPECT_TRUE(lines[error].startsWith("; error: ")) << text.toStdString();
+    EXPECT_EQ(lines.value(error + 1), "after") << text.toStdString();
 }

@@ -2,6 +2,7 @@
 // with xdotool, with real clicks at pixels found in grabs of the screen and real keys; the checks
 // read the drawing it saved. Skipped, with a message, where no X server can be started.
 #include "FxMenuFileRuns.h"
+#include "FxPrivateBus.h"
 #include "FxPrivateXServer.h"
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLockFile>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -349,8 +351,58 @@ protected:
         return entities;
     }
 
+    // Starts the program on the server with the square drawing and on a private session bus for
+    // automation clients, the test aid playing the lines; waits until a client reaches it. The
+    // number of windows it shows then.
+    int StartForClients(const FxPrivateBus& bus, const QStringList& events) {
+        QProcessEnvironment env = m_home.WithTestEvents(m_home.Environment(), events);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", m_server.Display());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+        env.remove("XAUTHORITY");
+        m_program = std::make_unique<QProcess>();
+        m_program->setProcessEnvironment(env);
+        m_program->setWorkingDirectory(m_home.Path());
+        m_program->start(m_programPath, {"/nologo", "square.dxf"});
+        if (!m_program->waitForStarted(10000))
+            return 0;
+        m_clientEnv = m_home.Environment();
+        m_clientEnv.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+        if (!FxWaitFor([&] { return Client({"Version"}).exitCode == 0; }, kXWaitMs))
+            return 0;
+        return ShownWindows();
+    }
+    int ShownWindows() {
+        QByteArray windows;
+        Tool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())}, &windows);
+        return windows.trimmed().isEmpty() ? 0 : int(windows.trimmed().split('\n').size());
+    }
+    // fxauto's run of the statements: its lines and exit status. A call held by the program (a box
+    // waiting for a person) never ends: the run is then reported unfinished.
+    struct ClientRun {
+        QStringList lines;
+        int exitCode = -1;
+    };
+    ClientRun Client(const QStringList& statements) {
+        QProcess client;
+        client.setProcessEnvironment(m_clientEnv);
+        client.setWorkingDirectory(m_home.Path());
+        client.start(QStringLiteral(FX_BIN_DIR "/fxauto"), statements);
+        ClientRun run;
+        if (!client.waitForStarted(10000) || !client.waitForFinished(30000)) {
+            client.kill();
+            client.waitForFinished(5000);
+            run.lines << "(unfinished)";
+            return run;
+        }
+        run.exitCode = client.exitCode();
+        run.lines = QString::fromLocal8Bit(client.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return run;
+    }
+
     FxProgramHome m_home;
     FxPrivateXServer m_server;
+    QProcessEnvironment m_clientEnv;
     QString m_xdotool;
     QString m_import;
     std::unique_ptr<QProcess> m_program;
@@ -966,4 +1018,49 @@ TEST_F(XServerEndToEnd, AScriptsQuitSavesAChangedNewDrawingAndEnds) {
     EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", m_home.Path("quit.scr")}, {}, &output))
         << output.toStdString();
     EXPECT_EQ(QDir(m_home.Path()).entryList({"Drawing*.dwg"}, QDir::Files).size(), 2) << output.toStdString();
+}
+
+// A call of an automation client never waits for a person at a box: an open of a missing file and
+// a save over a drawing held by another session answer at once with words that name the file and
+// the reason, no box shows, and no half-opened drawing is counted. A request the person answers
+// with Enter alone gives no value, and fxauto says so.
+TEST_F(XServerEndToEnd, AClientsCallsAnswerWithoutABox) {
+    FxPrivateBus bus;
+    if (!bus.IsRunning())
+        GTEST_SKIP() << "dbus-daemon cannot be started here";
+    WriteFile(m_home.Path("held.dxf"), kSquareDrawing);
+    // Held as another session holds a drawing it has open.
+    QLockFile held(m_home.Path("held.dxf.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    const int windows = StartForClients(
+        bus, {"waitfor " + m_home.Path("ask"), "wait prompt prompt Real:", "output " + m_home.Path("asked")});
+    ASSERT_GT(windows, 0) << "the program did not come up on the bus";
+
+    const QString missing = m_home.Path("nope.dxf");
+    ClientRun run = Client({"Documents.Open(\"" + missing + "\").Name"});
+    EXPECT_EQ(run.lines, QStringList{"error 0x80004005: Unable to open file " + missing + ": no such file."});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(ShownWindows(), windows) << "a box showed";
+    EXPECT_EQ(Client({"Documents.Count"}).lines, QStringList{"1"});
+
+    run = Client({"Documents.Open(\"" + m_home.Path("held.dxf") + "\").Name",
+                  "ActiveDocument.ModelSpace.AddLine([0,0,0],[5,5,0]).Layer", "ActiveDocument.Save()"});
+    EXPECT_EQ(run.lines, (QStringList{"held.dxf", "0",
+                                      "error 0x80004005: " + m_home.Path("held.dxf") +
+                                          " is open for editing in another session."}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(ShownWindows(), windows) << "a box showed";
+    EXPECT_EQ(Client({"ActiveDocument.Saved", "Documents.Count"}).lines, (QStringList{"false", "2"}));
+
+    // Enter alone at a request without a default.
+    QProcess asking;
+    asking.setProcessEnvironment(m_clientEnv);
+    asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.Utility.GetReal(\"Real: \")"});
+    ASSERT_TRUE(asking.waitForStarted(10000));
+    WriteFile(m_home.Path("ask"), "");
+    ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(m_home.Path("asked")); }, kXWaitMs));
+    ASSERT_TRUE(Tool({"key", "Return"}));
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    EXPECT_EQ(asking.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(asking.readAllStandardOutput()).startsWith("no value: "));
 }

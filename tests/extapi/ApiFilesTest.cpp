@@ -89,8 +89,8 @@ TEST_F(ApiFilesTest, RenamesDeletesAndMeasuresFoundFiles) {
     int32_t size = -1;
     ASSERT_EQ(api->GetFileSizeW(target.c_str(), &size), 5100);
     EXPECT_EQ(size, 6);
-    ASSERT_EQ(api->GetFileSizeA("nowhere.dxf", &size), 5100);
-    EXPECT_EQ(size, 0);
+    EXPECT_EQ(api->GetFileSizeA("nowhere.dxf", &size), -5001) << "no such file is no size";
+    EXPECT_EQ(db->getERRNO(), KVT_ERRNO_FILE_NOT_FOUND);
     EXPECT_EQ(api->GetFileSizeW(target.c_str(), nullptr), -5001);
     EXPECT_EQ(api->GetFileSizeW(nullptr, &size), -5001);
 
@@ -116,7 +116,8 @@ TEST_F(ApiFilesTest, FileDatesCountSundayAsZeroAndTakeAnyOutputs) {
     EXPECT_EQ(QList<int>({year, month, dayOfWeek, day, hour, minute, second}),
               QList<int>({2024, 3, 0, 10, 13, 14, 15}));
     dayOfWeek = -1;
-    ASSERT_EQ(api->GetFileDateA("a.dxf", &year, &month, &dayOfWeek, &day, &hour, &minute, &second, &ms), 5100);
+    ASSERT_EQ(api->GetFileDateA("a.dxf", &year, &month, &dayOfWeek, &day, &hour, &minute, &second, &ms),
+              5100);
     EXPECT_EQ(dayOfWeek, 0);
     EXPECT_EQ(
         api->GetFileDateA("a.dxf", nullptr, nullptr, &dayOfWeek, nullptr, nullptr, nullptr, nullptr, nullptr),

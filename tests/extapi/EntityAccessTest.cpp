@@ -297,7 +297,9 @@ TEST_F(EntityAccessTest, GetReadsTheChainNameFirstAndExtendedDataOnlyWhenAsked) 
     EXPECT_EQ(api->EntGetXW(forged, nullptr, 0), nullptr);
     EXPECT_EQ(Errno(), 2);
     EXPECT_EQ(api->EntGetW(forged, 0), nullptr);
-    EXPECT_EQ(Errno(), 0);
+    EXPECT_EQ(Errno(), 2) << "a name of no entity says so, as EntGetX does";
+    EXPECT_EQ(api->EntGetW(nullptr, 0), nullptr);
+    EXPECT_EQ(Errno(), 4);
 }
 
 // An entity's chain is made in one block, yet each record is the caller's to release on its own:

@@ -421,8 +421,9 @@ TEST_F(QuollApiTest, ALoadedExtensionsFunctionsTakeAndGiveLispValues) {
     EXPECT_EQ(Typed("(kvtecho)"), "\nnil");
     EXPECT_EQ(Typed("(kvtecho (princ))"), "") << "nothing is shown for no value";
     EXPECT_EQ(Typed("(kvtecho 'sym)"), "\n; error: bad argument type for an extension: SYM");
-    // An extension that invokes itself without end is stopped, and the program goes on.
-    EXPECT_EQ(Typed("(kvtself)"), "\n; error: stack overflow\nnil");
+    // An extension that invokes itself without end is stopped, and the program goes on. The error
+    // met through the API ends its line, so that the extension's next output starts a new one.
+    EXPECT_EQ(Typed("(kvtself)"), "\n; error: stack overflow\n\nnil");
     EXPECT_EQ(Typed("(kvtadd 2 3)"), "\n5");
     // An extension's error line shows its text literally.
     EXPECT_EQ(Typed("(kvtfail \"a<b\")"), "***** ERROR: a<b *****\n");

@@ -287,6 +287,17 @@ TEST_F(TemporaryGraphicsTest, ViewportsAndTheCursor) {
     EXPECT_EQ(api->Set3dView(3, 0, direction, up, at, 4.0), 5100);
     EXPECT_DOUBLE_EQ(view.GetFieldHeight(), 4.0);
     EXPECT_EQ(document->redraws, redrawsBefore + 1) << "the window shows the new view at once";
+    // The view looks at the point along the direction, with the up vector up on the screen.
+    const double point[3] = {5, 6, 7};
+    EXPECT_EQ(api->Set3dView(3, 0, direction, up, point, 4.0), 5100);
+    EXPECT_TRUE(view.GetTarget().isEqualTo(OdGePoint3d(5, 6, 7)));
+    EXPECT_TRUE(view.GetViewDirection().isEqualTo(OdGeVector3d(-1, 0, 0)))
+        << "from the point back to the eye";
+    EXPECT_TRUE(view.GetUpVector().isEqualTo(OdGeVector3d(0, 0, 1)));
+    const double zero[3] = {0, 0, 0};
+    EXPECT_EQ(api->Set3dView(3, 0, zero, up, point, 4.0), -5001) << "no direction";
+    EXPECT_EQ(api->Set3dView(3, 0, direction, up, point, 0.0), -5001) << "no height";
+    EXPECT_TRUE(view.GetTarget().isEqualTo(OdGePoint3d(5, 6, 7))) << "a refused view changes nothing";
     EXPECT_EQ(api->Set3dView(3, 0, nullptr, up, at, 10.0), -5001);
     EXPECT_EQ(api->Set3dView(3, 1, direction, up, at, 10.0), -5001) << "only the active view, index 0";
     document.get()->*DeviceOf::kMember = nullptr;

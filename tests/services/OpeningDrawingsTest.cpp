@@ -45,7 +45,8 @@ TEST_F(FxServicesTest, LoadFileReadsThroughTheHostServicesAndReportsFilesThatCan
     const QString missing = dir.filePath("missing.dwg");
     EXPECT_THROW(services().GetHostAppServices()->readFile(CFxString(missing).toOdString()), OdError);
     EXPECT_TRUE(CFxDatabase::LoadFile(CFxString(missing), nullptr, CFxString()).isNull());
-    EXPECT_EQ(messageBoxes, QStringList{"Unable to open file"});
+    EXPECT_EQ(messageBoxes, QStringList{"Unable to open file " + missing + ": no such file."})
+        << "the box names the file and the reason";
 }
 
 // Only objects of an earlier version of the architectural module are worth a warning.

@@ -32,6 +32,8 @@ template <> constexpr bool kAnswersNo<&CFxAPI::IsDirectoryA> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::IsDirectoryW> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActive> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActiveAgain> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::WcMatchA> = true;
+template <> constexpr bool kAnswersNo<&CFxAPI::WcMatchW> = true;
 
 // An argument the operation writes its answer through: a pointer to something not const. The
 // compiler's va_list carries attributes that type traits drop: nothing to warn about here.

@@ -344,6 +344,8 @@ public:
         return this->template Get<T>(text, [](const T* t) { return OdOxBstr(Text(t)); });
     }
     HRESULT put_TextString(BSTR text) override {
+        if (const HRESULT hr = OdOxCheckTextLength(text); FAILED(hr))
+            return hr;
         return this->template Set<T>([&](T* t) { SetText(t, OdOxString(text)); });
     }
     HRESULT get_InsertionPoint(VARIANT* p) override {

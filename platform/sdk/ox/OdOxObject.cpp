@@ -7,6 +7,8 @@
 #include "CComTypeInfoHolder.h"
 #include "FxAtlEnum.h"
 #include "FxAtlCom.h"
+#include "FxErrorDescription.h"
+#include "FxItemLookup.h"
 #include "FxOleAuto.h"
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
@@ -36,8 +38,26 @@
 #include "QDAR_AC_X.h"
 
 #include <mutex>
+#include <string>
 #include <unordered_set>
 #include <vector>
+
+namespace {
+
+std::u16string Digits(unsigned long long number) {
+    const std::string text = std::to_string(number);
+    return std::u16string(text.begin(), text.end());
+}
+
+} // namespace
+
+HRESULT OdOxCheckTextLength(BSTR text) {
+    const unsigned length = SysStringLen(text);
+    if (length <= kOdOxMaxTextLength)
+        return S_OK;
+    return FxReportError(E_INVALIDARG, u"a text of " + Digits(length) + u" characters is longer than the " +
+                                           Digits(kOdOxMaxTextLength) + u" a text may hold");
+}
 
 namespace {
 
@@ -126,25 +146,12 @@ public:
         *item = nullptr;
         return OdOxGuarded([&] {
             OdDbObjectId member;
-            if ((index.vt & ~VT_BYREF) == VT_BSTR) {
-                CComVariant name;
-                const HRESULT hr = VariantChangeType(&name, &index, 0, VT_BSTR);
-                if (FAILED(hr))
-                    return hr;
-                member = MemberNamed(this->m_id, OdOxString(name.bstrVal));
-            }
-            // A name or position that names no member says so, apart from a failing member.
-            if (member.isNull()) {
-                CComVariant position;
-                const HRESULT hr = VariantChangeType(&position, &index, 0, VT_I4);
-                if (FAILED(hr))
-                    return (index.vt & ~VT_BYREF) == VT_BSTR ? DISP_E_BADINDEX : hr;
-                const std::vector<OdDbObjectId> members = MembersOf(this->m_id);
-                if (position.lVal < 0 || static_cast<size_t>(position.lVal) >= members.size())
-                    return DISP_E_BADINDEX;
-                member = members[static_cast<size_t>(position.lVal)];
-            }
-            return HandOut(member, item);
+            const auto byName = [&](const std::u16string& name) {
+                member = MemberNamed(this->m_id, OdString(name.c_str(), static_cast<int>(name.size())));
+                return !member.isNull();
+            };
+            const HRESULT hr = FxLookUpItemIn(index, MembersOf(this->m_id), &member, byName);
+            return FAILED(hr) ? hr : HandOut(member, item);
         });
     }
     HRESULT get__NewEnum(IUnknown** enumerator) override {
@@ -261,6 +268,8 @@ public:
         OdGePoint3d at;
         if (FAILED(OdOxPointFromVariant(insertionPoint, &at)) || !Positive(height))
             return Refuse(out);
+        if (const HRESULT hr = OdOxCheckTextLength(text); FAILED(hr))
+            return Refuse(out, hr);
         OdDbTextPtr made = OdDbText::createObject();
         made->setTextString(OdOxString(text));
         made->setPosition(at);
@@ -272,6 +281,8 @@ public:
         OdGePoint3d at;
         if (FAILED(OdOxPointFromVariant(insertionPoint, &at)) || !OdOxIsFinite(width) || width < 0.0)
             return Refuse(out);
+        if (const HRESULT hr = OdOxCheckTextLength(text); FAILED(hr))
+            return Refuse(out, hr);
         OdDbMTextPtr made = OdDbMText::createObject();
         made->setLocation(at);
         made->setWidth(width);

@@ -27,6 +27,12 @@ inline OdString OdOxString(BSTR text) {
     return text ? OdString(text, static_cast<int>(SysStringLen(text))) : OdString();
 }
 
+// The longest text a client may give a text or paragraph text, in UTF-16 code units: a longer
+// one is refused before anything changes, where drawing it would hold the window for seconds.
+constexpr unsigned kOdOxMaxTextLength = 65536;
+// S_OK for a text within that length; else E_INVALIDARG, with words that name the cap.
+HRESULT OdOxCheckTextLength(BSTR text);
+
 // Runs a member body, turning an error of the drawing into E_FAIL.
 template <class Body> HRESULT OdOxGuarded(Body body) {
     try {

@@ -29,7 +29,7 @@ TEST_F(MenuGroupsTest, GroupsAreReachedByPositionInNameOrderOnly) {
         HRESULT expected;
     } cases[] = {
         {"a group's name", Text("Alpha"), DISP_E_TYPEMISMATCH},
-        {"the count", Position(2), E_FAIL},
+        {"the count", Position(2), DISP_E_BADINDEX},
         {"a negative number", Position(-1), DISP_E_OVERFLOW},
         {"above 65535", Position(70000), DISP_E_OVERFLOW},
     };

@@ -30,7 +30,7 @@ TEST_F(ToolbarsTest, ItemTakesAPositionThenAnExactName) {
     struct Case {
         const char* name;
         CComVariant index;
-        const char* uid; // null: E_FAIL
+        const char* uid; // null: none, DISP_E_BADINDEX
     } const cases[] = {
         {"position 0", Position(0), "TB_Standard"},
         {"\"3\" is a position", Text("3"), "TB_Modify"},
@@ -42,7 +42,7 @@ TEST_F(ToolbarsTest, ItemTakesAPositionThenAnExactName) {
     };
     for (const Case& c : cases) {
         CComPtr<IAcadToolbar> toolbar;
-        EXPECT_EQ(toolbars->Item(c.index, &toolbar.p), c.uid ? S_OK : E_FAIL) << c.name;
+        EXPECT_EQ(toolbars->Item(c.index, &toolbar.p), c.uid ? S_OK : DISP_E_BADINDEX) << c.name;
         CComBSTR uid;
         if (toolbar) {
             EXPECT_EQ(toolbar->get_TagString(&uid), S_OK);
@@ -181,7 +181,7 @@ TEST_F(ToolbarsTest, AddToolbarButtonGoesBehindTheEntryAtIndexOrAtTheEnd) {
 TEST_F(ToolbarsTest, ItemVisibleNameAndTheMembersNotServed) {
     CComPtr<IAcadToolbar> draw = Toolbar("Draw");
     CComPtr<IAcadToolbarItem> entry;
-    EXPECT_EQ(draw->Item(Position(5), &entry.p), S_OK);
+    EXPECT_EQ(draw->Item(Position(5), &entry.p), DISP_E_BADINDEX) << "a button past the end is none";
     EXPECT_EQ(entry.p, nullptr);
     EXPECT_EQ(draw->Item(Text("Line"), &entry.p), DISP_E_TYPEMISMATCH);
 

@@ -98,9 +98,11 @@ static int date_promises(const char* folder) {
 }
 
 static int hook_calls;
+static int hook_reason;
 static int count_hook(const int64_t* name) {
     (void)name;
     ++hook_calls;
+    hook_reason = kvt_gethookreason();
     return KVT_NORM;
 }
 static int quiet_mouse(int kind, const double* first, const double* second) {
@@ -125,6 +127,7 @@ static int hook_promises(void) {
     made = kvt_entmake(plain) == KVT_NORM;
     PROMISE(made && hook_calls == 0, "a hook with an application skips entities without its data");
     PROMISE(kvt_entmake(marked) == KVT_NORM && hook_calls == 1, "... and sees those with it");
+    PROMISE(hook_reason == 4, "... told once, as added (reason 4), when the entity is whole");
     PROMISE(kvt_removedatabasehook(count_hook) == KVT_NORM, "removedatabasehook removes it");
     PROMISE(kvt_removedatabasehook(count_hook) == KVT_NONE, "... and then finds none");
     hook_calls = 0;
@@ -134,6 +137,8 @@ static int hook_promises(void) {
             "removeselecthook removes a hook added with an application");
     kvt_relrb(plain);
     kvt_relrb(marked);
+    PROMISE(kvt_adddatabasehook(NULL, NULL) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "adddatabasehook(NULL) fails with ERRNO 4");
 
     PROMISE(kvt_setmousehook(quiet_mouse, KVT_MOUSE_LEFT | KVT_MOUSE_MIDDLE) == KVT_NORM &&
                 kvt_getmousehookmask() == (KVT_MOUSE_LEFT | KVT_MOUSE_MIDDLE),
@@ -185,6 +190,56 @@ static int view_promises(void) {
     return 1;
 }
 
+/* What fails, fails at once with the ERRNO the header names; a "no" answer leaves ERRNO 0. */
+static int failure_promises(const char* folder) {
+    char missing[512];
+    int32_t size = 7;
+    int64_t madeUp[2] = {0, 123456789};
+    double low[3], high[3];
+    const double direction[3] = {0, 0, -1}, up[3] = {0, 1, 0}, at[3] = {50, 60, 0};
+    short document = -1, viewport = -1;
+    kvt_resbufA* result = NULL;
+    kvt_resbufA value;
+    snprintf(missing, sizeof missing, "%shdr-missing.txt", folder);
+    remove(missing);
+    PROMISE(kvt_evaluatelisp("", &result) == KVT_ERROR && read_errno() == KVT_ERRNO_BAD_VALUE,
+            "evaluatelisp(\"\") fails with ERRNO 3 and runs nothing");
+    PROMISE(kvt_evaluatelisp(NULL, &result) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "evaluatelisp(NULL) fails with ERRNO 4");
+    PROMISE(kvt_evaluatelisp("LINE", &result) == KVT_ERROR && read_errno() == KVT_ERRNO_BAD_VALUE,
+            "evaluatelisp of a command name runs no command");
+    PROMISE(kvt_evaluatelisp("(car 1)", &result) == KVT_ERROR && read_errno() != 0,
+            "evaluatelisp of a failing expression answers KVT_ERROR");
+    kvt_relrb(result);
+    PROMISE(kvt_getfilesize(missing, &size) == KVT_ERROR && read_errno() == KVT_ERRNO_FILE_NOT_FOUND,
+            "getfilesize of a missing file fails with ERRNO 57");
+    PROMISE(kvt_textbox(NULL, low, high) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "textbox(NULL) fails with ERRNO 4");
+    PROMISE(kvt_entget(madeUp, 0) == NULL && read_errno() == KVT_ERRNO_BAD_NAME,
+            "entget of a made-up name gives NULL with ERRNO 2");
+    PROMISE(kvt_entdel(NULL) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "entdel(NULL): ERRNO 4");
+    PROMISE(kvt_entdel(madeUp) == KVT_ERROR && read_errno() == KVT_ERRNO_BAD_NAME,
+            "entdel of no entity: ERRNO 2");
+    PROMISE(kvt_setvar("USERI1", NULL) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "setvar(name, NULL) fails with ERRNO 4");
+    PROMISE(kvt_register(NULL, "kvtprobe_header") == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "register(NULL, ...) fails with ERRNO 4");
+    PROMISE(kvt_wcmatch("abc", "a*") == KVT_NORM, "wcmatch answers KVT_NORM for a match");
+    PROMISE(kvt_wcmatch("abc", "x*") == KVT_ERROR && read_errno() == 0,
+            "wcmatch answers KVT_ERROR for no match, leaving ERRNO 0");
+    PROMISE(kvt_getcurrentviewport(&document, &viewport) == KVT_NORM, "getcurrentviewport");
+    PROMISE(kvt_set3dview(document, 0, direction, up, at, 40.0) == KVT_NORM, "set3dview at a point");
+    memset(&value, 0, sizeof value);
+    PROMISE(kvt_getvar("VIEWCTR", &value) == KVT_NORM && value.value.point[0] > 49.9 &&
+                value.value.point[0] < 50.1 && value.value.point[1] > 59.9 && value.value.point[1] < 60.1,
+            "set3dview: the view's centre is the point");
+    PROMISE(kvt_set3dview(document, 0, direction, up, at, 0.0) == KVT_ERROR &&
+                read_errno() == KVT_ERRNO_BAD_VALUE,
+            "set3dview refuses a height of 0 with ERRNO 3");
+    return 1;
+}
+
 /* definecommand names the command a LISP "C:" function defines. */
 static int command_promises(void) {
     kvt_resbufA* result = NULL;
@@ -203,7 +258,8 @@ PROBE_EXPORT int kvtprobe_header(void) {
     strcpy(report, "ok");
     if (!folder)
         strcpy(report, "(kvtheader \"folder/\")");
-    else if (copy_promises(folder) && date_promises(folder) && hook_promises() && view_promises())
+    else if (copy_promises(folder) && date_promises(folder) && hook_promises() && view_promises() &&
+             failure_promises(folder))
         command_promises();
     kvt_relrb(args);
     kvt_retstr(report);
@@ -230,7 +286,7 @@ PROBE_EXPORT int kvtprobe_quiet(void) {
  * height, through kvt_set3dview; its answer. */
 PROBE_EXPORT int kvtprobe_view(void) {
     kvt_resbufA* args = kvt_getargs();
-    const double direction[3] = {0, 0, -1}, up[3] = {1, 0, 0}, at[3] = {0, 0, 0};
+    const double direction[3] = {0, 0, -1}, up[3] = {0, 1, 0}, at[3] = {0, 0, 0};
     short document = -1, viewport = -1;
     double height = 100;
     if (args && (args->restype == KVT_RT_SHORT || args->restype == KVT_RT_REAL))
@@ -241,8 +297,20 @@ PROBE_EXPORT int kvtprobe_view(void) {
     return 0;
 }
 
+/* (kvterrline) evaluates a failing expression through the API, then prints "after": the error's
+ * line must end before it, so that "after" stands on a line of its own. */
+PROBE_EXPORT int kvtprobe_error_line(void) {
+    kvt_resbufA* value = NULL;
+    const int status = kvt_evaluatelisp("(car 1)", &value);
+    kvt_relrb(value);
+    kvt_printf("after");
+    kvt_retint(status);
+    return 0;
+}
+
 int kvtprobe_register_header(void) {
     return kvt_register("kvtheader", "kvtprobe_header") == KVT_NORM &&
            kvt_register("kvtquiet", "kvtprobe_quiet") == KVT_NORM &&
-           kvt_register("kvtview", "kvtprobe_view") == KVT_NORM;
+           kvt_register("kvtview", "kvtprobe_view") == KVT_NORM &&
+           kvt_register("kvterrline", "kvtprobe_error_line") == KVT_NORM;
 }

@@ -1,5 +1,6 @@
 #include "OdOxDatabase.h"
 
+#include "FxErrorDescription.h"
 #include "FxOleAuto.h"
 #include "FxSafeArray.h"
 #include "OdDbDatabase.h"
@@ -237,7 +238,8 @@ HRESULT OdOxDatabase::HandleToObject(BSTR Handle, IDispatch** pObj) {
         // A handle of no object, or of an erased one, names nothing in the drawing.
         const OdDbObjectId id = db.getOdDbObjectId(OdDbHandle(text));
         if (id.isNull() || !id.isValid() || id.isErased())
-            return DISP_E_BADINDEX;
+            return FxReportError(DISP_E_BADINDEX, u"no object with the handle " +
+                                                      std::u16string(text.c_str(), text.getLength()));
         return HandOut(id, pObj);
     });
 }
@@ -250,7 +252,7 @@ HRESULT OdOxDatabase::ObjectIdToObject(LONG_PTR ObjectID, IDispatch** pObj) {
         const OdDbObjectId id = OdOxObjectIdFromLong(ObjectID);
         // Ids of other drawings are not this drawing's objects.
         if (id.isNull() || id.database() != &db || id.isErased())
-            return DISP_E_BADINDEX;
+            return FxReportError(DISP_E_BADINDEX, u"no object of this drawing with that id");
         return HandOut(id, pObj);
     });
 }
