@@ -2,6 +2,7 @@
 
 #include "OdDbGroupCursor.h"
 #include "OdDbOcs.h"
+#include "OdGeEdgeChain.h"
 #include "OdGeFitCurve.h"
 #include "OdGeNurbCurve3d.h"
 #include "OdGiWorldDraw.h"
@@ -18,6 +19,8 @@ const int kMaxCount = 1000000;
 const int kChordsPerTurn = 96;
 // Boundary flags of a path.
 const int kExternalPath = 1, kPolylinePath = 2, kOutermostPath = 16;
+// Ends of a path's edges this close, as a part of the path's size, meet.
+const double kJoinTolerance = 1e-4;
 
 int bounded(int count) {
     return std::clamp(count, 0, kMaxCount);
@@ -134,11 +137,14 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
         loop.push_back(flat(p));
 }
 
-void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
-    const int edges = bounded(in.takeInteger(93, 0));
-    for (int e = 0; e < edges && in.code() == 72; ++e) {
+// The edges of a path, each a run of points in the order the file gives them.
+void readEdgePath(OdDbGroupCursor& in, std::vector<std::vector<OdGePoint2d>>& edges) {
+    const int count = bounded(in.takeInteger(93, 0));
+    for (int e = 0; e < count && in.code() == 72; ++e) {
         const int type = in.integer();
         in.next();
+        edges.emplace_back();
+        std::vector<OdGePoint2d>& loop = edges.back();
         switch (type) {
         case 1: {
             loop.push_back(flat(in.takePoint(10, OdGePoint3d())));
@@ -177,6 +183,18 @@ void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
     }
 }
 
+// The larger side of the box of the edges' points.
+double extentOf(const std::vector<std::vector<OdGePoint2d>>& edges) {
+    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (const auto& edge : edges)
+        for (const OdGePoint2d& p : edge) {
+            low[0] = std::min(low[0], p.x), high[0] = std::max(high[0], p.x);
+            low[1] = std::min(low[1], p.y), high[1] = std::max(high[1], p.y);
+        }
+    const double extent = std::max(high[0] - low[0], high[1] - low[1]);
+    return std::isfinite(extent) ? extent : 0.0;
+}
+
 } // namespace
 
 OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups) {
@@ -209,17 +227,22 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
     for (int i = 0; i < paths && in.code() == 92; ++i) {
         const int flags = in.integer();
         in.next();
-        std::vector<OdGePoint2d> loop;
-        if (flags & kPolylinePath)
-            readPolylinePath(in, loop);
-        else
-            readEdgePath(in, loop);
+        std::vector<std::vector<OdGePoint2d>> loops(1);
+        if (flags & kPolylinePath) {
+            readPolylinePath(in, loops.front());
+        } else {
+            // Edges need not come head to tail: they are joined by their ends.
+            std::vector<std::vector<OdGePoint2d>> edges;
+            readEdgePath(in, edges);
+            loops = odGeChainEdges(edges, kJoinTolerance * extentOf(edges));
+        }
         // The objects the path was made from, by handle.
         const int sources = bounded(in.takeInteger(97, 0));
         for (int k = 0; k < sources && in.code() == 330; ++k)
             in.next();
-        if (loop.size() > 2)
-            read.emplace_back(flags, std::move(loop));
+        for (std::vector<OdGePoint2d>& loop : loops)
+            if (loop.size() > 2)
+                read.emplace_back(flags, std::move(loop));
     }
     // Island style 2 ignores the islands: only the outer paths count.
     const int style = in.takeInteger(75, 0);
