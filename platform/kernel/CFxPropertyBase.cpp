@@ -534,6 +534,7 @@ const KindName kKindNames[] = {
     {&OdDbKeptDimension::desc, "Dimension"},
     {&OdDbKeptLeader::desc, "Leader"},
     {&OdDbKeptMline::desc, "Multiline"},
+    {&OdDbKeptWipeout::desc, "Wipeout"},
 };
 
 // An entity class without properties of its own shows those every entity has, under the name

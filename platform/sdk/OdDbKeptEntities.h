@@ -16,7 +16,8 @@
     X(OdDbKeptHatch, "HATCH", drawHatch)                                                                     \
     X(OdDbKeptDimension, "DIMENSION", drawDimension)                                                         \
     X(OdDbKeptLeader, "LEADER", drawLeader)                                                                  \
-    X(OdDbKeptMline, "MLINE", drawMline)
+    X(OdDbKeptMline, "MLINE", drawMline)                                                                     \
+    X(OdDbKeptWipeout, "WIPEOUT", drawWipeout)
 
 #define ODDB_DECLARE_KEPT_ENTITY(Class, name, draw)                                                          \
     class Class : public OdDbProxyEntity {                                                                   \

@@ -369,6 +369,7 @@ bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const Q
     const QRect all = scene.rect();
     QPainter painter(&scene);
     painter.fillRect(all, background);
+    painter.setBackground(background);
     painter.drawImage(QPoint(x, y), old);
     const QRegion uncovered = QRegion(all).subtracted(QRegion(all.translated(x, y)));
     for (const QRect& strip : uncovered) {

@@ -241,6 +241,7 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
 // The background and the drawing's views, into the picture or straight into the window.
 void CFxOverallWindow::PaintDrawing(QPainter& painter, int width, int height) {
     painter.fillRect(QRect(0, 0, width, height), m_background);
+    painter.setBackground(m_background); // what wipeouts cover with
     m_views.Paint(painter, GetForeground());
     if (m_views.LeftReferencesUndrawn())
         NoteUndrawnReferences();
