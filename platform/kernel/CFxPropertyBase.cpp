@@ -1,5 +1,9 @@
 #include "CFxPropertyBase.h"
 
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxView.h"
+
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbArc.h"
@@ -9,6 +13,7 @@
 #include "OdDbDimension.h"
 #include "OdDbEllipse.h"
 #include "OdDbKeptEntities.h"
+#include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbMText.h"
 #include "OdDbOle2Frame.h"
@@ -26,6 +31,7 @@
 #include "OdRxClass.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <cmath>
 #include <cstring>
@@ -463,6 +469,79 @@ std::vector<CFxPropertyDescription> ViewportRecordProperties() {
     return rows;
 }
 
+// The view of the active drawing that shows the sheet of the layout; null when none does (the
+// drawing shows another layout, or a viewport of the sheet is active).
+CFxView* SheetView(const OdDbObject* object) {
+    const OdDbLayout* layout = static_cast<const OdDbLayout*>(object);
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxView* view = document ? document->GetActiveFxView() : nullptr;
+    if (!view || !view->IsPaperSpace() || view->GetDatabase() != layout->database() ||
+        view->GetBlockId() != layout->getBlockTableRecordId())
+        return nullptr;
+    return view;
+}
+
+// Changes the camera of a view as a change made from outside the window, so that the window keeps
+// it, and has the window paint it.
+template <class Change> bool ChangeView(CFxView& view, Change change) {
+    view.BeginViewChange();
+    change();
+    view.EndViewChange();
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    if (QWidget* window = document ? document->GetViewWidget() : nullptr)
+        window->update();
+    return true;
+}
+
+// The view of a sheet, as a layout shows it while nothing is selected: its size and centre on the
+// paper, which zooming and panning change, in paper units.
+std::vector<CFxPropertyDescription> SheetViewProperties() {
+    std::vector<CFxPropertyDescription> rows;
+    const char* geometry = "Geometry";
+    for (int axis = 0; axis < 2; ++axis)
+        rows.emplace_back(
+            Tr(axis == 0 ? "Width" : "Height"), Tr(geometry),
+            CFxPropertyType(CFxVariant::kReal, CFxString(axis == 0 ? CFxPropertyType::kWidthGUID
+                                                                   : CFxPropertyType::kHeightGUID)),
+            [axis](const OdDbObject* o, int) {
+                const CFxView* view = SheetView(o);
+                return view ? CFxVariant::FromReal(axis == 0 ? view->GetFieldWidth() : view->GetFieldHeight())
+                            : CFxVariant();
+            },
+            [axis](OdDbObject* o, const CFxVariant& v, int) {
+                CFxView* view = SheetView(o);
+                if (!view || !IsReal(v) || v.GetReal() <= 0.0 || !(view->GetFieldHeight() > 0.0))
+                    return false;
+                // The window keeps its shape: the other side follows.
+                const double factor =
+                    (axis == 0 ? view->GetFieldWidth() : view->GetFieldHeight()) / v.GetReal();
+                return ChangeView(*view, [&] { view->Zoom(factor); });
+            });
+    for (int axis = 0; axis < 2; ++axis)
+        rows.emplace_back(
+            Tr(axis == 0 ? "Center X" : "Center Y"), Tr(geometry),
+            CFxPropertyType(CFxVariant::kReal, CFxString(axis == 0 ? CFxPropertyType::kCoordinateXGUID
+                                                                   : CFxPropertyType::kCoordinateYGUID)),
+            [axis](const OdDbObject* o, int) {
+                const CFxView* view = SheetView(o);
+                if (!view)
+                    return CFxVariant();
+                // The camera looks at the middle of the view.
+                const OdGePoint3d& centre = view->GetTarget();
+                return CFxVariant::FromReal(axis == 0 ? centre.x : centre.y);
+            },
+            [axis](OdDbObject* o, const CFxVariant& v, int) {
+                CFxView* view = SheetView(o);
+                if (!view || !IsReal(v))
+                    return false;
+                OdGePoint3d wanted = view->GetTarget();
+                (axis == 0 ? wanted.x : wanted.y) = v.GetReal();
+                const OdGeVector3d shift = (wanted - view->GetTarget()).transformBy(view->worldToEye());
+                return ChangeView(*view, [&] { view->Pan(shift); });
+            });
+    return rows;
+}
+
 // One registered class: its protocol and the descriptions the protocol points into.
 struct Registered {
     std::vector<CFxPropertyDescription> rows;
@@ -489,6 +568,7 @@ const std::map<const OdRxClass*, Registered>& Registry() {
         map.emplace(OdDbViewport::desc(), Register(OdDbViewport::desc(), "Viewport", ViewportProperties()));
         map.emplace(OdDbViewportTableRecord::desc(),
                     Register(OdDbViewportTableRecord::desc(), "Viewport", ViewportRecordProperties()));
+        map.emplace(OdDbLayout::desc(), Register(OdDbLayout::desc(), "Viewport", SheetViewProperties()));
         return map;
     }();
     return registry;

@@ -2,6 +2,8 @@
 
 #include "CFxDatabase.h"
 #include "CFxGsModel.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
 
 #include "CFxViewPainter.h"
 
@@ -433,6 +435,9 @@ void CFxLayoutViews::StoreModelCamera() {
         return;
     if (!m_model) {
         m_paperCamera = *view;
+        CFxSystemServices* services = GetFxSystemServices();
+        if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
+            frame->SheetViewChanged();
         return;
     }
     OdDbViewportTableRecordPtr record = ActiveRecord(m_database, OdDb::kForWrite);
