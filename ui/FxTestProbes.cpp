@@ -292,9 +292,10 @@ QStringList ProbeCoordinates(CFxMainWindowImpl& window) {
     return {QStringLiteral("coordinates ") + (label ? label->text() : QStringLiteral("none"))};
 }
 
-// "view origin <x>,<y> unit <pixels>": where the active drawing's view puts the world origin in
-// the main window's pixels (as a grab shows them), and how many pixels a drawing unit is across,
-// so that a test finds the pixels of a world point in a grab of a plan view.
+// "view origin <x>,<y> unit <pixels> frame <x>,<y> <width>x<height>": where the active drawing's
+// view puts the world origin in the main window's pixels (as a grab shows them), how many pixels
+// a drawing unit is across and the rectangle the drawing's window takes, so that a test finds the
+// pixels of a world point in a grab of a plan view.
 QStringList ProbeView(CFxMainWindowImpl& window) {
     CFxDocument* document = ACTIVE_DOCUMENT();
     QWidget* widget = document ? document->GetViewWidget() : nullptr;
@@ -304,10 +305,14 @@ QStringList ProbeView(CFxMainWindowImpl& window) {
     const QPoint corner = widget->mapTo(&window, QPoint(0, 0));
     const OdGePoint3d origin = view->WorldToScreen(OdGePoint3d(0.0, 0.0, 0.0));
     const OdGePoint3d unit = view->WorldToScreen(OdGePoint3d(1.0, 0.0, 0.0));
-    return {QStringLiteral("view origin %1,%2 unit %3")
+    return {QStringLiteral("view origin %1,%2 unit %3 frame %4,%5 %6x%7")
                 .arg(corner.x() + origin.x)
                 .arg(corner.y() + origin.y)
-                .arg(unit.x - origin.x)};
+                .arg(unit.x - origin.x)
+                .arg(corner.x())
+                .arg(corner.y())
+                .arg(widget->width())
+                .arg(widget->height())};
 }
 
 // "stack <address>": where the stack stands while the probe runs, to compare two moments of a
