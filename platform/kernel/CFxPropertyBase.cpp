@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <map>
 
@@ -481,64 +482,62 @@ CFxView* SheetView(const OdDbObject* object) {
     return view;
 }
 
-// Changes the camera of a view as a change made from outside the window, so that the window keeps
-// it, and has the window paint it.
-template <class Change> bool ChangeView(CFxView& view, Change change) {
-    view.BeginViewChange();
-    change();
-    view.EndViewChange();
-    CFxDocument* document = ACTIVE_DOCUMENT();
-    if (QWidget* window = document ? document->GetViewWidget() : nullptr)
-        window->update();
-    return true;
+// A row of a sheet's view: its value read from the view that shows the sheet, and the change of
+// that view that gives it another (false refuses the value). The change is made as one from outside
+// the window, so that the window keeps the view and paints it.
+CFxPropertyDescription SheetViewRow(const char* name, const char16_t* guid,
+                                    std::function<double(const CFxView&)> get,
+                                    std::function<bool(CFxView&, double)> set) {
+    return CFxPropertyDescription(
+        Tr(name), Tr("Geometry"), CFxPropertyType(CFxVariant::kReal, CFxString(guid)),
+        [get](const OdDbObject* o, int) {
+            const CFxView* view = SheetView(o);
+            return view ? CFxVariant::FromReal(get(*view)) : CFxVariant();
+        },
+        [set](OdDbObject* o, const CFxVariant& v, int) {
+            CFxView* view = SheetView(o);
+            if (!view || !IsReal(v))
+                return false;
+            view->BeginViewChange();
+            const bool changed = set(*view, v.GetReal());
+            view->EndViewChange();
+            CFxDocument* document = ACTIVE_DOCUMENT();
+            if (QWidget* window = changed && document ? document->GetViewWidget() : nullptr)
+                window->update();
+            return changed;
+        });
 }
 
 // The view of a sheet, as a layout shows it while nothing is selected: its size and centre on the
-// paper, which zooming and panning change, in paper units.
+// paper, which zooming and panning change, in paper units. A new size zooms about the centre and
+// keeps the window's shape; a new centre pans.
 std::vector<CFxPropertyDescription> SheetViewProperties() {
     std::vector<CFxPropertyDescription> rows;
-    const char* geometry = "Geometry";
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto size = [axis](const CFxView& view) {
+            return axis == 0 ? view.GetFieldWidth() : view.GetFieldHeight();
+        };
+        rows.push_back(SheetViewRow(axis == 0 ? "Width" : "Height",
+                                    axis == 0 ? CFxPropertyType::kWidthGUID : CFxPropertyType::kHeightGUID,
+                                    size, [size](CFxView& view, double value) {
+                                        if (!(value > 0.0) || !(size(view) > 0.0))
+                                            return false;
+                                        view.Zoom(size(view) / value);
+                                        return true;
+                                    }));
+    }
+    // The camera looks at the middle of the view.
     for (int axis = 0; axis < 2; ++axis)
-        rows.emplace_back(
-            Tr(axis == 0 ? "Width" : "Height"), Tr(geometry),
-            CFxPropertyType(CFxVariant::kReal, CFxString(axis == 0 ? CFxPropertyType::kWidthGUID
-                                                                   : CFxPropertyType::kHeightGUID)),
-            [axis](const OdDbObject* o, int) {
-                const CFxView* view = SheetView(o);
-                return view ? CFxVariant::FromReal(axis == 0 ? view->GetFieldWidth() : view->GetFieldHeight())
-                            : CFxVariant();
-            },
-            [axis](OdDbObject* o, const CFxVariant& v, int) {
-                CFxView* view = SheetView(o);
-                if (!view || !IsReal(v) || v.GetReal() <= 0.0 || !(view->GetFieldHeight() > 0.0))
-                    return false;
-                // The window keeps its shape: the other side follows.
-                const double factor =
-                    (axis == 0 ? view->GetFieldWidth() : view->GetFieldHeight()) / v.GetReal();
-                return ChangeView(*view, [&] { view->Zoom(factor); });
-            });
-    for (int axis = 0; axis < 2; ++axis)
-        rows.emplace_back(
-            Tr(axis == 0 ? "Center X" : "Center Y"), Tr(geometry),
-            CFxPropertyType(CFxVariant::kReal, CFxString(axis == 0 ? CFxPropertyType::kCoordinateXGUID
-                                                                   : CFxPropertyType::kCoordinateYGUID)),
-            [axis](const OdDbObject* o, int) {
-                const CFxView* view = SheetView(o);
-                if (!view)
-                    return CFxVariant();
-                // The camera looks at the middle of the view.
-                const OdGePoint3d& centre = view->GetTarget();
-                return CFxVariant::FromReal(axis == 0 ? centre.x : centre.y);
-            },
-            [axis](OdDbObject* o, const CFxVariant& v, int) {
-                CFxView* view = SheetView(o);
-                if (!view || !IsReal(v))
-                    return false;
-                OdGePoint3d wanted = view->GetTarget();
-                (axis == 0 ? wanted.x : wanted.y) = v.GetReal();
-                const OdGeVector3d shift = (wanted - view->GetTarget()).transformBy(view->worldToEye());
-                return ChangeView(*view, [&] { view->Pan(shift); });
-            });
+        rows.push_back(SheetViewRow(
+            axis == 0 ? "Center X" : "Center Y",
+            axis == 0 ? CFxPropertyType::kCoordinateXGUID : CFxPropertyType::kCoordinateYGUID,
+            [axis](const CFxView& view) { return axis == 0 ? view.GetTarget().x : view.GetTarget().y; },
+            [axis](CFxView& view, double value) {
+                OdGePoint3d wanted = view.GetTarget();
+                (axis == 0 ? wanted.x : wanted.y) = value;
+                view.Pan((wanted - view.GetTarget()).transformBy(view.worldToEye()));
+                return true;
+            }));
     return rows;
 }
 

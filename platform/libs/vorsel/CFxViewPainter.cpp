@@ -22,33 +22,7 @@ const OdUInt16 kColorByLayer = 256;
 // Window coordinates are kept within this distance of the window: the raster engine loses
 // precision far beyond it.
 const double kFarLimit = 1e6;
-
-// Cuts a segment to the square of half-size kFarLimit about the origin (Liang-Barsky); false
-// when nothing of it lies inside.
-bool ClipFar(QPointF& a, QPointF& b) {
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() + kFarLimit, kFarLimit - a.x(), a.y() + kFarLimit, kFarLimit - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF start = a;
-    a = start + QPointF(dx * t0, dy * t0);
-    b = start + QPointF(dx * t1, dy * t1);
-    return true;
-}
+const QRectF kFarSquare(-kFarLimit, -kFarLimit, 2 * kFarLimit, 2 * kFarLimit);
 
 // The part of the line a + t d (t from tLow to tHigh) within the rectangle (Liang-Barsky);
 // false when none of it lies there.
@@ -72,6 +46,17 @@ bool ClipLine(const QPointF& a, const QPointF& d, const QRectF& rect, double tLo
             return false;
     }
     out = QLineF(a + d * tLow, a + d * tHigh);
+    return true;
+}
+
+// Cuts a segment to the square of half-size kFarLimit about the origin; false when nothing of it
+// lies inside.
+bool ClipFar(QPointF& a, QPointF& b) {
+    QLineF piece;
+    if (!ClipLine(a, b - a, kFarSquare, 0.0, 1.0, piece))
+        return false;
+    a = piece.p1();
+    b = piece.p2();
     return true;
 }
 
@@ -571,8 +556,7 @@ void CFxViewPainter::StrokeRay(const OdGePoint3d& a, const OdGePoint3d& b, bool 
     }
     // As far as the painted part of the window reaches, a pixel more, and never beyond the
     // distance window coordinates are kept within.
-    const QRectF far(-kFarLimit, -kFarLimit, 2 * kFarLimit, 2 * kFarLimit);
-    const QRectF rect = m_windowRect.adjusted(-1, -1, 1, 1).intersected(far);
+    const QRectF rect = m_windowRect.adjusted(-1, -1, 1, 1).intersected(kFarSquare);
     QLineF piece;
     if (ClipLine(start, along, rect, bothWays ? -HUGE_VAL : 0.0, HUGE_VAL, piece))
         AddLine(piece.p1(), piece.p2());
