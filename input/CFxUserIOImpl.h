@@ -34,8 +34,8 @@ public:
     // The drawing SDK's requests, run as the service's own requests. A chosen keyword raises
     // OdEdKeyword with its index in the keyword string, a cancel OdEdCancel, any other failure
     // OdError ("error in getPoint()"). Option bits are ignored, except the save bit of
-    // getFilePath and, for getString, kInpThrowEmpty (an empty answer then cancels), on which the
-    // program's commands rely.
+    // getFilePath, for getString kInpThrowEmpty (an empty answer then cancels) and for getPoint
+    // kGptRubberBand (the default point is the base point), on which the program's commands rely.
     int getKeyword(const OdString& prompt, const OdString& keywords, int defaultIndex = -1,
                    int options = kInpDefault, OdEdInputTracker* tracker = nullptr) override;
     int getInt(const OdString& prompt, int options = kInpDefault, int defaultValue = 0,

@@ -156,11 +156,12 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
     return result.toOdString();
 }
 
-OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint3d* defaultValue,
+OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int options, const OdGePoint3d* defaultValue,
                                     const OdString& keywords, OdEdPointTracker* tracker) {
     OdGePoint3d result(0.0, 0.0, 0.0);
+    const OdGePoint3d* basePoint = (options & kGptRubberBand) ? defaultValue : nullptr;
     RunSdkRequest<CFxDDPointTracker>(*this, "getPoint", keywords, tracker, [&](CFxDDPointTracker* wrapper) {
-        return GetPoint(Html(prompt), defaultValue, nullptr, &result, wrapper, CFxString(), false, nullptr,
+        return GetPoint(Html(prompt), defaultValue, basePoint, &result, wrapper, CFxString(), false, nullptr,
                         nullptr);
     });
     return result;

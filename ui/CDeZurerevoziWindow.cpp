@@ -22,6 +22,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
 #include "OdDbEvalExpr.h"
+#include "OdDbLayout.h"
 #include "OdDbObject.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
@@ -97,10 +98,16 @@ const PickAddLook kPickAddLooks[] = {
     {1, "+", "Replace current Selection Set", ":/images/PICKADD_Multi.png"},
 };
 
-// The current tile of the drawing's model view; null without one.
+// What the panel shows while nothing is selected: on a sheet its layout, which stands for the
+// sheet's own view, else the current tile of the drawing's model view; null without one.
 OdDbObjectId ActiveViewportId(CFxDatabase* database) {
     if (!database)
         return OdDbObjectId();
+    const OdDbObjectId layoutId = database->currentLayoutId();
+    const OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+    if (!layout.isNull() && !layout->getBlockTableRecordId().isNull() &&
+        layout->getBlockTableRecordId() != database->getModelSpaceId())
+        return layoutId;
     const OdDbObjectPtr table = database->getViewportTableId().openObject();
     const auto* viewports = dynamic_cast<const OdDbViewportTable*>(table.get());
     return viewports ? viewports->getActiveViewportId() : OdDbObjectId();
@@ -319,6 +326,14 @@ void CDeZurerevoziWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
     if (object->isKindOf(OdDbEvalExpr::desc()) || IsSpaceContent(object))
         return;
     m_objectChanges.Request();
+}
+
+void CDeZurerevoziWindow::SheetViewChanged() {
+    if (!IsValid() || m_ids.empty())
+        return;
+    const OdDbObjectPtr shown = m_ids.front().openObject();
+    if (!shown.isNull() && shown->isKindOf(OdDbLayout::desc()))
+        RefreshViewportValues(shown.get());
 }
 
 void CDeZurerevoziWindow::ClassNameChanged(int value) {

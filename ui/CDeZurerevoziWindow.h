@@ -86,6 +86,8 @@ public:
     void ResetSubItemSelectors();
     // Updates the size and centre fields of the shown viewport in place.
     void RefreshViewportValues(const OdDbObject* viewport);
+    // The sheet's view was zoomed or panned: where the panel shows it, its fields follow.
+    void SheetViewChanged();
     // Before the palette writes objects: those on locked layers leave the shown objects.
     void ValueModified() override;
     // What the two slots do for the editor that sent them. They raise OdError_NotThatKindOfClass,

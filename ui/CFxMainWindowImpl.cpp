@@ -238,6 +238,11 @@ void CFxMainWindowImpl::InvalidateProperties() {
         m_propertiesWindow->Invalidate();
 }
 
+void CFxMainWindowImpl::SheetViewChanged() {
+    if (m_propertiesWindow)
+        m_propertiesWindow->SheetViewChanged();
+}
+
 void CFxMainWindowImpl::UpdatePickAddButton() {
     if (m_propertiesWindow)
         m_propertiesWindow->UpdatePickAddButton();

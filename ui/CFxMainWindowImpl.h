@@ -58,6 +58,7 @@ public:
     void ShowPropertiesWindow(bool show) override;
     void RefreshProperties() override;
     void InvalidateProperties() override;
+    void SheetViewChanged() override;
     void UpdatePickAddButton() override;
     void ShowCommandWindow(bool show) override;
     void ShowMatrixToolbar(bool show) override;

@@ -338,6 +338,29 @@ QStringList ProbeLatency(CFxMainWindowImpl& window) {
     return {QStringLiteral("latency longest %1").arg(longest)};
 }
 
+// "view origin <x>,<y> unit <pixels> frame <x>,<y> <width>x<height>": where the active drawing's
+// view puts the world origin in the main window's pixels (as a grab shows them), how many pixels
+// a drawing unit is across and the rectangle the drawing's window takes, so that a test finds the
+// pixels of a world point in a grab of a plan view.
+QStringList ProbeView(CFxMainWindowImpl& window) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    QWidget* widget = document ? document->GetViewWidget() : nullptr;
+    CFxView* view = document ? document->GetActiveFxView() : nullptr;
+    if (!widget || !view)
+        return {QStringLiteral("view none")};
+    const QPoint corner = widget->mapTo(&window, QPoint(0, 0));
+    const OdGePoint3d origin = view->WorldToScreen(OdGePoint3d(0.0, 0.0, 0.0));
+    const OdGePoint3d unit = view->WorldToScreen(OdGePoint3d(1.0, 0.0, 0.0));
+    return {QStringLiteral("view origin %1,%2 unit %3 frame %4,%5 %6x%7")
+                .arg(corner.x() + origin.x)
+                .arg(corner.y() + origin.y)
+                .arg(unit.x - origin.x)
+                .arg(corner.x())
+                .arg(corner.y())
+                .arg(widget->width())
+                .arg(widget->height())};
+}
+
 // "stack <address>": where the stack stands while the probe runs, to compare two moments of a
 // long run of work that polls for input from the same place.
 QStringList ProbeStack(CFxMainWindowImpl&) {
@@ -580,6 +603,7 @@ QStringList ProbeClipboard(CFxMainWindowImpl&) {
         lines << QStringLiteral("line ") + line;
     return lines;
 }
+const bool g_viewProbe = (FxRegisterTestProbe(QStringLiteral("view"), ProbeView), true);
 const bool g_clipboardProbe = (FxRegisterTestProbe(QStringLiteral("clipboard"), ProbeClipboard), true);
 
 // "toolbar <title> overflow 0|1" for each shown toolbar: whether some of its buttons hide behind

@@ -91,6 +91,8 @@ public:
     virtual void RefreshProperties() {}
     // Marks the properties palette for a refresh at its next paint: the main selection changed.
     virtual void InvalidateProperties() {}
+    // The view of the sheet shown zoomed or panned: the palette's view rows follow.
+    virtual void SheetViewChanged() {}
     // The palette's pick-add button follows PICKADD.
     virtual void UpdatePickAddButton() {}
     // The window's docks and toolbars follow LOCKUI.

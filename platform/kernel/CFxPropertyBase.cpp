@@ -1,5 +1,9 @@
 #include "CFxPropertyBase.h"
 
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxView.h"
+
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbArc.h"
@@ -9,6 +13,7 @@
 #include "OdDbDimension.h"
 #include "OdDbEllipse.h"
 #include "OdDbKeptEntities.h"
+#include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbMText.h"
 #include "OdDbOle2Frame.h"
@@ -26,8 +31,10 @@
 #include "OdRxClass.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <map>
 
@@ -463,6 +470,77 @@ std::vector<CFxPropertyDescription> ViewportRecordProperties() {
     return rows;
 }
 
+// The view of the active drawing that shows the sheet of the layout; null when none does (the
+// drawing shows another layout, or a viewport of the sheet is active).
+CFxView* SheetView(const OdDbObject* object) {
+    const OdDbLayout* layout = static_cast<const OdDbLayout*>(object);
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxView* view = document ? document->GetActiveFxView() : nullptr;
+    if (!view || !view->IsPaperSpace() || view->GetDatabase() != layout->database() ||
+        view->GetBlockId() != layout->getBlockTableRecordId())
+        return nullptr;
+    return view;
+}
+
+// A row of a sheet's view: its value read from the view that shows the sheet, and the change of
+// that view that gives it another (false refuses the value). The change is made as one from outside
+// the window, so that the window keeps the view and paints it.
+CFxPropertyDescription SheetViewRow(const char* name, const char16_t* guid,
+                                    std::function<double(const CFxView&)> get,
+                                    std::function<bool(CFxView&, double)> set) {
+    return CFxPropertyDescription(
+        Tr(name), Tr("Geometry"), CFxPropertyType(CFxVariant::kReal, CFxString(guid)),
+        [get](const OdDbObject* o, int) {
+            const CFxView* view = SheetView(o);
+            return view ? CFxVariant::FromReal(get(*view)) : CFxVariant();
+        },
+        [set](OdDbObject* o, const CFxVariant& v, int) {
+            CFxView* view = SheetView(o);
+            if (!view || !IsReal(v))
+                return false;
+            view->BeginViewChange();
+            const bool changed = set(*view, v.GetReal());
+            view->EndViewChange();
+            CFxDocument* document = ACTIVE_DOCUMENT();
+            if (QWidget* window = changed && document ? document->GetViewWidget() : nullptr)
+                window->update();
+            return changed;
+        });
+}
+
+// The view of a sheet, as a layout shows it while nothing is selected: its size and centre on the
+// paper, which zooming and panning change, in paper units. A new size zooms about the centre and
+// keeps the window's shape; a new centre pans.
+std::vector<CFxPropertyDescription> SheetViewProperties() {
+    std::vector<CFxPropertyDescription> rows;
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto size = [axis](const CFxView& view) {
+            return axis == 0 ? view.GetFieldWidth() : view.GetFieldHeight();
+        };
+        rows.push_back(SheetViewRow(axis == 0 ? "Width" : "Height",
+                                    axis == 0 ? CFxPropertyType::kWidthGUID : CFxPropertyType::kHeightGUID,
+                                    size, [size](CFxView& view, double value) {
+                                        if (!(value > 0.0) || !(size(view) > 0.0))
+                                            return false;
+                                        view.Zoom(size(view) / value);
+                                        return true;
+                                    }));
+    }
+    // The camera looks at the middle of the view.
+    for (int axis = 0; axis < 2; ++axis)
+        rows.push_back(SheetViewRow(
+            axis == 0 ? "Center X" : "Center Y",
+            axis == 0 ? CFxPropertyType::kCoordinateXGUID : CFxPropertyType::kCoordinateYGUID,
+            [axis](const CFxView& view) { return axis == 0 ? view.GetTarget().x : view.GetTarget().y; },
+            [axis](CFxView& view, double value) {
+                OdGePoint3d wanted = view.GetTarget();
+                (axis == 0 ? wanted.x : wanted.y) = value;
+                view.Pan((wanted - view.GetTarget()).transformBy(view.worldToEye()));
+                return true;
+            }));
+    return rows;
+}
+
 // One registered class: its protocol and the descriptions the protocol points into.
 struct Registered {
     std::vector<CFxPropertyDescription> rows;
@@ -489,6 +567,7 @@ const std::map<const OdRxClass*, Registered>& Registry() {
         map.emplace(OdDbViewport::desc(), Register(OdDbViewport::desc(), "Viewport", ViewportProperties()));
         map.emplace(OdDbViewportTableRecord::desc(),
                     Register(OdDbViewportTableRecord::desc(), "Viewport", ViewportRecordProperties()));
+        map.emplace(OdDbLayout::desc(), Register(OdDbLayout::desc(), "Viewport", SheetViewProperties()));
         return map;
     }();
     return registry;
@@ -534,6 +613,7 @@ const KindName kKindNames[] = {
     {&OdDbKeptDimension::desc, "Dimension"},
     {&OdDbKeptLeader::desc, "Leader"},
     {&OdDbKeptMline::desc, "Multiline"},
+    {&OdDbKeptWipeout::desc, "Wipeout"},
 };
 
 // An entity class without properties of its own shows those every entity has, under the name

@@ -2,6 +2,7 @@
 #include "OdGeNurbCurve3d.h"
 #include "OdDbFieldIo.h"
 
+#include "OdDbEntityShapes.h"
 #include "OdDbOcs.h"
 #include "OdGePoint2d.h"
 #include "OdDbUnitNormal.h"
@@ -196,6 +197,25 @@ void OdDb2dPolyline::buildSegments(OdGeCurveSegments& segments) const {
             bulges.push_back(v->bulge());
         }
     OdGeCurveSegmentOps::appendPolyline(points, bulges, m_normal, (m_flags & kClosed) != 0, segments);
+}
+
+bool OdDb2dPolyline::worldDraw(OdGiWorldDraw* wd) const {
+    assertReadEnabled();
+    std::vector<std::pair<double, double>> widths;
+    bool wide = false;
+    for (const OdDb2dVertexPtr& v : vertices())
+        if (!(v->flags() & OdDb2dVertex::kSplineControl)) {
+            const bool own = v->startWidth() != 0.0 || v->endWidth() != 0.0;
+            widths.emplace_back(own ? v->startWidth() : m_defaultStartWidth,
+                                own ? v->endWidth() : m_defaultEndWidth);
+            wide = wide || widths.back().first > 0.0 || widths.back().second > 0.0;
+        }
+    if (!wide)
+        return OdDbVertexListCurve::worldDraw(wd);
+    OdGeCurveSegments segments;
+    buildSegments(segments);
+    odDbDrawWideSegments(wd, segments, widths, m_normal, (m_flags & kClosed) != 0);
+    return true;
 }
 
 OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& xform) {

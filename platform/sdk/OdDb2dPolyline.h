@@ -44,6 +44,10 @@ public:
     // Grips: the vertices.
     ODDB_DECLARE_EDITING
 
+    // Segments with width are drawn filled, as wide as they are; a vertex without widths of its
+    // own takes the polyline's default widths.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
+
 protected:
     OdDb2dPolyline() : OdDbVertexListCurve(0) {}
     // Segment n runs over the parameters n to n + 1; spline frame points are not on the curve.

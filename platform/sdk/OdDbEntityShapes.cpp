@@ -2,6 +2,7 @@
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdGiSinkWorldDraw.h"
@@ -14,6 +15,32 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
+
+// How many dimension blocks are being drawn around the present call: drawing is done on one
+// thread, and a block drawn inside another is counted too.
+thread_local int g_dimensionBlockDepth = 0;
+
+struct DimensionBlockScope {
+    DimensionBlockScope() { ++g_dimensionBlockDepth; }
+    ~DimensionBlockScope() { --g_dimensionBlockDepth; }
+};
+
+// A layout's block, or one named as the blocks of spaces are.
+bool isSpaceBlock(const OdDbBlockTableRecord& block) {
+    const OdString name = block.getName();
+    const auto startsWith = [&name](const char* prefix) {
+        const OdString start(prefix);
+        return name.getLength() >= start.getLength() && name.left(start.getLength()).iCompare(start) == 0;
+    };
+    return block.isLayout() || startsWith("*Model_Space") || startsWith("*Paper_Space");
+}
+
+// Whether the layer is the one dimensions put their definition points on.
+bool isDefinitionPointLayer(OdDbStub* layerId) {
+    OdDbLayerTableRecordPtr layer =
+        layerId ? OdDbLayerTableRecord::cast(OdDbObjectId(layerId).openObject()) : OdDbLayerTableRecordPtr();
+    return !layer.isNull() && layer->getName().iCompare(OdString("Defpoints")) == 0;
+}
 
 void drawLine(OdGiWorldDraw* wd, const OdGePoint3d& a, const OdGePoint3d& b) {
     const OdGePoint3d points[2] = {a, b};
@@ -130,6 +157,11 @@ void drawAngular(OdGiWorldDraw* wd, const OdGePoint3d& center, const OdGePoint3d
 
 void odDbDrawPointMark(OdGiWorldDraw* wd, const OdDbDatabase* db, const OdGePoint3d& position,
                        const OdGeVector3d& normal) {
+    // The definition points of a dimension are dots, whatever the point style.
+    if (g_dimensionBlockDepth > 0 && isDefinitionPointLayer(wd->subEntityTraits().layer())) {
+        wd->geometry().polyline(1, &position);
+        return;
+    }
     const int mode = db ? db->getPDMODE() : 0;
     const int shape = mode & 7;
     if (shape == 0)
@@ -165,6 +197,110 @@ void odDbDrawPointMark(OdGiWorldDraw* wd, const OdDbDatabase* db, const OdGePoin
         const OdGePoint3d square[5] = {position - x - y, position + x - y, position + x + y, position - x + y,
                                        position - x - y};
         wd->geometry().polyline(5, square);
+    }
+}
+
+namespace {
+
+// One edge of a wide segment: its points, and the direction it runs in at each end.
+struct WideEdge {
+    std::vector<OdGePoint3d> points;
+    OdGeVector3d startTangent, endTangent;
+};
+struct WideStrip {
+    WideEdge side[2]; // left and right of the direction of the segment
+    bool wide = false;
+};
+
+// Where the line through a along ta meets the one through b along tb, in the plane of the normal;
+// false when they run parallel.
+bool crossing(const OdGePoint3d& a, const OdGeVector3d& ta, const OdGePoint3d& b, const OdGeVector3d& tb,
+              const OdGeVector3d& normal, OdGePoint3d& at) {
+    const double denominator = ta.crossProduct(tb).dotProduct(normal);
+    if (std::fabs(denominator) < 1e-9 * ta.length() * tb.length())
+        return false;
+    at = a + ta * ((b - a).crossProduct(tb).dotProduct(normal) / denominator);
+    return true;
+}
+
+WideStrip wideStrip(const OdGeCurveSegment& segment, double startWidth, double endWidth,
+                    const OdGeVector3d& normal) {
+    WideStrip strip;
+    strip.wide = startWidth > 0.0 || endWidth > 0.0;
+    const int steps = segment.kind == OdGeCurveSegment::kArc
+                          ? std::clamp(int(std::ceil(std::fabs(segment.sweep) / (2 * kPi) * 64)), 2, 64)
+                          : 1;
+    for (int i = 0; i <= steps; ++i) {
+        const double u = double(i) / steps;
+        OdGeVector3d tangent = segment.tangentAt(u);
+        if (tangent.isZeroLength())
+            tangent = segment.endPoint() - segment.startPoint();
+        if (tangent.isZeroLength())
+            return WideStrip();
+        tangent.normalize();
+        const OdGeVector3d across = normal.crossProduct(tangent).normal();
+        const double half = 0.5 * (startWidth + (endWidth - startWidth) * u);
+        const OdGePoint3d p = segment.pointAt(u);
+        for (int s = 0; s < 2; ++s) {
+            strip.side[s].points.push_back(p + across * (s == 0 ? half : -half));
+            (i == 0 ? strip.side[s].startTangent : strip.side[s].endTangent) = tangent;
+        }
+    }
+    return strip;
+}
+
+// Carries the edges of two wide strips that meet on to where they cross.
+void joinStrips(WideStrip& a, WideStrip& b, const OdGeVector3d& normal) {
+    if (!a.wide || !b.wide)
+        return;
+    const OdGePoint3d& aEnd = a.side[0].points.back();
+    const OdGePoint3d middle = aEnd + (a.side[1].points.back() - aEnd) * 0.5;
+    const double reach = 4.0 * std::max(aEnd.distanceTo(a.side[1].points.back()),
+                                        b.side[0].points.front().distanceTo(b.side[1].points.front()));
+    for (int s = 0; s < 2; ++s) {
+        OdGePoint3d at;
+        if (crossing(a.side[s].points.back(), a.side[s].endTangent, b.side[s].points.front(),
+                     b.side[s].startTangent, normal, at) &&
+            at.distanceTo(middle) <= reach) {
+            a.side[s].points.back() = at;
+            b.side[s].points.front() = at;
+        }
+    }
+}
+
+} // namespace
+
+void odDbDrawWideSegments(OdGiWorldDraw* wd, const OdGeCurveSegments& segments,
+                          const std::vector<std::pair<double, double>>& widths, const OdGeVector3d& given,
+                          bool closed) {
+    const OdGeVector3d normal = given.isZeroLength() ? OdGeVector3d::kZAxis : given.normal();
+    std::vector<WideStrip> strips;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const std::pair<double, double> width = i < widths.size() ? widths[i] : std::make_pair(0.0, 0.0);
+        strips.push_back(
+            wideStrip(segments[i], std::max(width.first, 0.0), std::max(width.second, 0.0), normal));
+    }
+    for (size_t i = 0; i + 1 < strips.size(); ++i)
+        joinStrips(strips[i], strips[i + 1], normal);
+    if (closed && strips.size() > 2)
+        joinStrips(strips.back(), strips.front(), normal);
+    std::vector<OdGePoint3d> outline;
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const OdGeCurveSegment& segment = segments[i];
+        if (!strips[i].wide) {
+            if (segment.kind == OdGeCurveSegment::kArc && !segment.isDegenerate())
+                wd->geometry().circularArc(segment.center, segment.radius, segment.normal,
+                                           segment.pointAtAngle(segment.startAngle) - segment.center,
+                                           segment.sweep);
+            else
+                drawLine(wd, segment.startPoint(), segment.endPoint());
+            continue;
+        }
+        // Each segment is an area of its own, so that where segments overlap they stay filled.
+        outline.assign(strips[i].side[0].points.begin(), strips[i].side[0].points.end());
+        outline.insert(outline.end(), strips[i].side[1].points.rbegin(), strips[i].side[1].points.rend());
+        const OdUInt32 count = OdUInt32(outline.size());
+        wd->geometry().fill(outline.data(), &count, 1);
     }
 }
 
@@ -209,8 +345,10 @@ OdDbDimensionLook OdDbDimensionLook::of(const OdDbDatabase* db, const OdString& 
 
 bool odDbDrawDimensionBlock(OdGiWorldDraw* wd, const OdDbObjectId& blockId) {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
-    if (!block)
+    // A layout's block (a file that names *Model_Space) shows a whole space, not a dimension.
+    if (!block || isSpaceBlock(*block))
         return false;
+    const DimensionBlockScope scope;
     for (const OdDbObjectId& id : block->entityIds()) {
         if (wd->regenAbort())
             break;

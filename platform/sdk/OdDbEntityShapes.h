@@ -4,9 +4,13 @@
 // its definition points.
 
 #include "OdDbObjectId.h"
+#include "OdGeCurveSegment.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 #include "OdString.h"
+
+#include <utility>
+#include <vector>
 
 class OdDbDatabase;
 class OdGiWorldDraw;
@@ -16,6 +20,15 @@ class OdGiWorldDraw;
 // size of 0 is 5% of the current view's height and a negative size that percentage of it.
 void odDbDrawPointMark(OdGiWorldDraw* wd, const OdDbDatabase* db, const OdGePoint3d& position,
                        const OdGeVector3d& normal);
+
+// The segments of a polyline with widths, in its plane of that normal: each segment whose start
+// or end width is above 0 is filled between its two edges, the width going from the start width
+// to the end width along it, and the edges of segments that meet are carried on to where they
+// cross (up to a few widths out); segments without width are drawn as their line or arc.
+// widths holds the start and end width of each segment; missing ones are 0.
+void odDbDrawWideSegments(OdGiWorldDraw* wd, const OdGeCurveSegments& segments,
+                          const std::vector<std::pair<double, double>>& widths, const OdGeVector3d& normal,
+                          bool closed);
 
 // A closed, filled arrowhead whose tip lies at `tip`, pointing along `direction`, `size` long.
 void odDbDrawArrowhead(OdGiWorldDraw* wd, const OdGePoint3d& tip, const OdGeVector3d& direction,

@@ -2,6 +2,7 @@
 
 #include "OdDbGroupCursor.h"
 #include "OdDbOcs.h"
+#include "OdGeEdgeChain.h"
 #include "OdGeFitCurve.h"
 #include "OdGeNurbCurve3d.h"
 #include "OdGeSamplingBudget.h"
@@ -22,13 +23,16 @@ const int kChordsPerTurn = 96;
 const size_t kMaxBoundaryPoints = size_t(1) << 22;
 
 // Chords for an arc of that sweep in a loop of that many points so far.
-int chordsFor(double sweep, const std::vector<OdGePoint2d>& loop) {
-    if (loop.size() > kMaxBoundaryPoints)
+// `before` counts the points of the boundary made so far.
+int chordsFor(double sweep, size_t before) {
+    if (before > kMaxBoundaryPoints)
         return 2;
     return std::max(2, int(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
 }
 // Boundary flags of a path.
 const int kExternalPath = 1, kPolylinePath = 2, kOutermostPath = 16;
+// Ends of a path's edges this close, as a part of the path's size, meet.
+const double kJoinTolerance = 1e-4;
 
 int bounded(int count) {
     return std::clamp(count, 0, kMaxCount);
@@ -40,7 +44,7 @@ OdGePoint2d flat(const OdGePoint3d& p) {
 
 // Points of an elliptic arc (a circle where the axes are equal) from one angle to the other,
 // counter-clockwise or clockwise; the end comes last.
-void addArc(std::vector<OdGePoint2d>& loop, const OdGePoint2d& center, const OdGeVector2d& major,
+void addArc(std::vector<OdGePoint2d>& loop, size_t before, const OdGePoint2d& center, const OdGeVector2d& major,
             const OdGeVector2d& minor, double start, double end, bool ccw) {
     double sweep = ccw ? end - start : start - end;
     sweep = std::fmod(sweep, 2 * kPi);
@@ -48,7 +52,7 @@ void addArc(std::vector<OdGePoint2d>& loop, const OdGePoint2d& center, const OdG
         sweep += 2 * kPi;
     if (!ccw)
         sweep = -sweep;
-    const int chords = chordsFor(sweep, loop);
+    const int chords = chordsFor(sweep, before + loop.size());
     for (int i = 0; i <= chords; ++i) {
         const double a = start + sweep * i / chords;
         loop.push_back(center + major * std::cos(a) + minor * std::sin(a));
@@ -71,7 +75,7 @@ void addBulge(std::vector<OdGePoint2d>& loop, const OdGePoint2d& a, const OdGePo
     const OdGePoint2d middle = a + (b - a) * 0.5;
     const OdGePoint2d center = middle + left * (bulge > 0 ? toCenter : -toCenter);
     const double start = std::atan2(a.y - center.y, a.x - center.x);
-    const int chords = chordsFor(angle, loop);
+    const int chords = chordsFor(angle, loop.size());
     for (int i = 1; i < chords; ++i) {
         const double t = start + angle * i / chords;
         loop.push_back(OdGePoint2d(center.x + radius * std::cos(t), center.y + radius * std::sin(t)));
@@ -157,11 +161,18 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& s
         loop.push_back(flat(p));
 }
 
-void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& simplified) {
-    const int edges = bounded(in.takeInteger(93, 0));
-    for (int e = 0; e < edges && in.code() == 72; ++e) {
+// The edges of a path, each a run of points in the order the file gives them; `points` counts the
+// points of the hatch's boundary so far, this path's too.
+void readEdgePath(OdDbGroupCursor& in, std::vector<std::vector<OdGePoint2d>>& edges, size_t& points,
+                  bool& simplified) {
+    const int count = bounded(in.takeInteger(93, 0));
+    for (int e = 0; e < count && in.code() == 72; ++e) {
+        if (!edges.empty())
+            points += edges.back().size();
         const int type = in.integer();
         in.next();
+        edges.emplace_back();
+        std::vector<OdGePoint2d>& loop = edges.back();
         switch (type) {
         case 1: {
             loop.push_back(flat(in.takePoint(10, OdGePoint3d())));
@@ -175,7 +186,7 @@ void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& sim
             const double end = in.takeReal(51, 360.0) * kPi / 180.0;
             const bool ccw = in.takeInteger(73, 1) != 0;
             // A clockwise arc's angles are given mirrored.
-            addArc(loop, center, OdGeVector2d(radius, 0.0), OdGeVector2d(0.0, radius), ccw ? start : -start,
+            addArc(loop, points, center, OdGeVector2d(radius, 0.0), OdGeVector2d(0.0, radius), ccw ? start : -start,
                    ccw ? end : -end, ccw);
             break;
         }
@@ -188,7 +199,7 @@ void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& sim
             const bool ccw = in.takeInteger(73, 1) != 0;
             const OdGeVector2d major(axis.x, axis.y);
             const OdGeVector2d minor(-axis.y * ratio, axis.x * ratio);
-            addArc(loop, center, major, minor, ccw ? start : -start, ccw ? end : -end, ccw);
+            addArc(loop, points, center, major, minor, ccw ? start : -start, ccw ? end : -end, ccw);
             break;
         }
         case 4:
@@ -198,6 +209,18 @@ void readEdgePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& sim
             return;
         }
     }
+}
+
+// The larger side of the box of the edges' points.
+double extentOf(const std::vector<std::vector<OdGePoint2d>>& edges) {
+    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (const auto& edge : edges)
+        for (const OdGePoint2d& p : edge) {
+            low[0] = std::min(low[0], p.x), high[0] = std::max(high[0], p.x);
+            low[1] = std::min(low[1], p.y), high[1] = std::max(high[1], p.y);
+        }
+    const double extent = std::max(high[0] - low[0], high[1] - low[1]);
+    return std::isfinite(extent) ? extent : 0.0;
 }
 
 } // namespace
@@ -239,19 +262,26 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
         }
         const int flags = in.integer();
         in.next();
-        std::vector<OdGePoint2d> loop;
-        if (flags & kPolylinePath)
-            readPolylinePath(in, loop);
-        else
-            readEdgePath(in, loop, m_simplified);
+        std::vector<std::vector<OdGePoint2d>> loops(1);
+        if (flags & kPolylinePath) {
+            readPolylinePath(in, loops.front());
+        } else {
+            // Edges need not come head to tail: they are joined by their ends.
+            std::vector<std::vector<OdGePoint2d>> edges;
+            size_t before = points;
+            readEdgePath(in, edges, before, m_simplified);
+            loops = odGeChainEdges(edges, kJoinTolerance * extentOf(edges));
+        }
         // The objects the path was made from, by handle.
         const int sources = bounded(in.takeInteger(97, 0));
         for (int k = 0; k < sources && in.code() == 330; ++k)
             in.next();
-        points += loop.size();
-        m_simplified = m_simplified || loop.size() > kMaxBoundaryPoints;
-        if (loop.size() > 2)
-            read.emplace_back(flags, std::move(loop));
+        for (std::vector<OdGePoint2d>& loop : loops) {
+            points += loop.size();
+            m_simplified = m_simplified || points > kMaxBoundaryPoints;
+            if (loop.size() > 2)
+                read.emplace_back(flags, std::move(loop));
+        }
     }
     // Island style 2 ignores the islands: only the outer paths count.
     const int style = in.takeInteger(75, 0);

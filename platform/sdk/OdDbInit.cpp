@@ -128,6 +128,7 @@ const ClassRow kClasses[] = {
     {"", &OdDbKeptDimension::desc},
     {"", &OdDbKeptLeader::desc},
     {"", &OdDbKeptMline::desc},
+    {"", &OdDbKeptWipeout::desc},
 };
 } // namespace
 

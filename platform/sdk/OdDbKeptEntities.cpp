@@ -255,6 +255,62 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
     odDbDrawDimension(wd, shape, OdDbDimensionLook::of(db, style));
 }
 
+// A wipeout: its frame filled with the background of the view, so that it hides what was drawn
+// before it, and the frame drawn round it. The frame is given in the pixels of an image whose
+// pixel (0, 0) is centred on the top left and whose rows run downwards: a pixel is the vectors
+// 11 and 12 and the image 13 pixels large. Two vertices are the corners of a rectangle; without
+// any the frame is the whole image.
+void drawWipeout(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache&) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbWipeout");
+    OdGePoint3d origin, size;
+    OdGeVector3d u(1.0, 0.0, 0.0), v(0.0, 1.0, 0.0);
+    std::vector<OdGePoint2d> frame;
+    for (; !in.atEnd(); in.next()) {
+        switch (in.code()) {
+        case 10:
+            origin = in.point();
+            break;
+        case 11:
+            u = in.point().asVector();
+            break;
+        case 12:
+            v = in.point().asVector();
+            break;
+        case 13:
+            size = in.point();
+            break;
+        case 14:
+            if (frame.size() < size_t(kMaxVertices))
+                frame.emplace_back(in.point().x, in.point().y);
+            break;
+        default:
+            break;
+        }
+    }
+    const double width = std::max(size.x, 1.0), height = std::max(size.y, 1.0);
+    if (frame.size() < 2)
+        frame = {OdGePoint2d(-0.5, -0.5), OdGePoint2d(width - 0.5, height - 0.5)};
+    if (frame.size() == 2)
+        frame = {frame[0], OdGePoint2d(frame[1].x, frame[0].y), frame[1],
+                 OdGePoint2d(frame[0].x, frame[1].y)};
+    else if (frame.front().isEqualTo(frame.back()))
+        frame.pop_back();
+    std::vector<OdGePoint3d> corners;
+    for (const OdGePoint2d& p : frame)
+        corners.push_back(origin + u * (p.x + 0.5) + v * (height - 0.5 - p.y));
+    if (corners.size() < 3)
+        return;
+    OdGiSubEntityTraits& traits = wd->subEntityTraits();
+    const OdUInt16 color = traits.color();
+    traits.setColor(OdGiSubEntityTraits::kColorBackground);
+    const OdUInt32 count = OdUInt32(corners.size());
+    wd->geometry().fill(corners.data(), &count, 1);
+    traits.setColor(color);
+    corners.push_back(corners.front());
+    wd->geometry().polyline(OdUInt32(corners.size()), corners.data());
+}
+
 // A hatch: filled, its pattern cut to its boundary, or its boundary. What it fills is worked out
 // once from its groups and kept until they change.
 void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {

@@ -18,7 +18,8 @@
     X(OdDbKeptHatch, "HATCH", drawHatch)                                                                     \
     X(OdDbKeptDimension, "DIMENSION", drawDimension)                                                         \
     X(OdDbKeptLeader, "LEADER", drawLeader)                                                                  \
-    X(OdDbKeptMline, "MLINE", drawMline)
+    X(OdDbKeptMline, "MLINE", drawMline)                                                                     \
+    X(OdDbKeptWipeout, "WIPEOUT", drawWipeout)
 
 // What a kind's draw function may keep between draws of one entity, made from its groups alone:
 // dropped whenever the groups change.

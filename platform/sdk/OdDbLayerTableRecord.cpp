@@ -57,6 +57,13 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
+bool odDbIsLayerZero(OdDbStub* layerId) {
+    if (!layerId)
+        return false;
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(OdDbObjectId(layerId).openObject());
+    return !layer.isNull() && layer->getName() == OdString("0");
+}
+
 OdResult OdDbLayerTableRecord::audit(OdDbAuditInfo* auditInfo) {
     OdResult res = OdDbSymbolTableRecord::audit(auditInfo);
     if (res != eOk || !auditInfo)

@@ -28,3 +28,7 @@ protected:
 };
 
 typedef OdSmartPtr<OdDbLayerTableRecord> OdDbLayerTableRecordPtr;
+
+// Whether the id is that of a drawing's layer "0": what lies on it inside a block takes the layer
+// of the reference that shows the block.
+bool odDbIsLayerZero(OdDbStub* layerId);

@@ -4,6 +4,7 @@
 #include "OdDb2dPolyline.h"
 #include "OdDbUndoHistory.h"
 
+#include "OdDbEntityShapes.h"
 #include "OdDbOcs.h"
 #include "OdDbUnitNormal.h"
 
@@ -132,6 +133,18 @@ bool OdDbPolyline::hasWidth() const {
         if (v.startWidth != 0.0 || v.endWidth != 0.0)
             return true;
     return false;
+}
+
+bool OdDbPolyline::worldDraw(OdGiWorldDraw* wd) const {
+    if (!hasWidth())
+        return OdDbCurve::worldDraw(wd);
+    OdGeCurveSegments segments;
+    buildSegments(segments);
+    std::vector<std::pair<double, double>> widths;
+    for (const Vertex& v : m_vertices)
+        widths.emplace_back(v.startWidth, v.endWidth);
+    odDbDrawWideSegments(wd, segments, widths, m_normal, isClosed());
+    return true;
 }
 
 bool OdDbPolyline::getConstantWidth(double& width) const {

@@ -54,6 +54,9 @@ public:
     // Grips: the vertices.
     ODDB_DECLARE_EDITING
 
+    // Segments with width are drawn filled, as wide as they are.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
+
 protected:
     // A line or an arc for each segment.
     OdResult subExplode(OdRxObjectPtrArray& entitySet) const override { return explodeToPieces(entitySet); }

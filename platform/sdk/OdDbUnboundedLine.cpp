@@ -1,5 +1,7 @@
 #include "OdDbUnboundedLine.h"
 
+#include "OdGiWorldDraw.h"
+
 OdResult OdDbUnboundedLine::getGeomExtents(OdGeExtents3d&) const {
     assertReadEnabled();
     return eInvalidExtents;
@@ -19,4 +21,11 @@ void OdDbUnboundedLine::buildSegments(OdGeCurveSegments& segments) const {
     OdGeCurveSegment s = OdGeCurveSegment::line(m_basePoint, m_basePoint + m_unitDir, 0.0, 1.0);
     s.extendsBefore = m_endlessBehindBase;
     segments.push_back(s);
+}
+
+bool OdDbUnboundedLine::worldDraw(OdGiWorldDraw* wd) const {
+    assertReadEnabled();
+    if (!m_unitDir.isZeroLength())
+        wd->geometry().ray(m_basePoint, m_basePoint + m_unitDir, m_endlessBehindBase);
+    return true;
 }

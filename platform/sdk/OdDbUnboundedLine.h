@@ -17,6 +17,8 @@ public:
     // An unbounded line has no box.
     OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     OdResult transformBy(const OdGeMatrix3d& xform) override;
+    // Drawn as far as each view shows it.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
 
 protected:
     explicit OdDbUnboundedLine(bool endlessBehindBase) : m_endlessBehindBase(endlessBehindBase) {}

@@ -17,6 +17,10 @@ class OdDbUserIO : public OdEdUserIO {
     ODRX_DECLARE_MEMBERS(OdDbUserIO);
 
 public:
+    // getPoint: a rubber line from the default point, which relative input and the drawing aids
+    // (ortho, polar tracking) also start from.
+    enum { kGptRubberBand = 0x200 };
+
     virtual OdGePoint3d getLASTPOINT() const { return OdGePoint3d::kOrigin; }
     virtual void setLASTPOINT(const OdGePoint3d&) {}
     virtual void setPICKFIRST(OdDbSelectionSet*) {}

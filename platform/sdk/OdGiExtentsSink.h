@@ -14,6 +14,7 @@ public:
     const OdGeExtents3d& extents() const { return m_box; }
 
     ODGI_DECLARE_SINK_CALLS
+    void ray(const OdGePoint3d&, const OdGePoint3d&, bool, const Traits&) override {}
     bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size, const OdGeMatrix3d& xform,
                    const Traits& traits) override;
 

@@ -36,6 +36,15 @@ public:
     // as closed outlines.
     virtual void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
                       const Traits& traits);
+    // A line without end from basePoint through throughPoint (and behind basePoint where
+    // bothWays). A sink without views takes the piece between the two points; one that measures
+    // extents leaves it out, as it has none.
+    virtual void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
+                     const Traits& traits) {
+        (void)bothWays;
+        const OdGePoint3d points[2] = {basePoint, throughPoint};
+        polyline(points, 2, traits);
+    }
     // A block reference about to draw its block's entities through xform (block to world), with
     // the reference's traits (see OdGiWorldGeometry::takeReference). True when the sink takes it
     // as a whole; the entities are then not drawn into it.

@@ -1,5 +1,6 @@
 #include "OdGiSinkWorldDraw.h"
 
+#include "OdDbLayerTableRecord.h"
 #include "OdFont.h"
 #include "OdGeCurveSegment.h"
 
@@ -123,6 +124,16 @@ void OdGiSinkWorldDraw::popModelTransform() {
         m_xforms.pop_back();
 }
 
+bool OdGiSinkWorldDraw::isLayerZero(OdDbStub* layer) {
+    if (!layer || layer == m_otherLayer)
+        return false;
+    if (layer == m_layerZero)
+        return true;
+    const bool zero = odDbIsLayerZero(layer);
+    (zero ? m_layerZero : m_otherLayer) = layer;
+    return zero;
+}
+
 void OdGiSinkWorldDraw::draw(const OdGiDrawable* drawable) {
     if (!drawable || m_depth >= kMaxNesting || regenAbort())
         return;
@@ -132,6 +143,8 @@ void OdGiSinkWorldDraw::draw(const OdGiDrawable* drawable) {
     const OdUInt32 flags = drawable->setAttributes(this);
     if (m_traits.color == kColorByBlock && m_depth > 1)
         m_traits.color = outer.color;
+    if (m_depth > 1 && outer.layer && m_traits.layer != outer.layer && isLayerZero(m_traits.layer))
+        m_traits.layer = outer.layer;
     if (m_drawInvisible || !(flags & OdGiDrawable::kDrawableIsInvisible))
         drawable->worldDraw(this);
     --m_depth;

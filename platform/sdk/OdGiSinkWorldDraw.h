@@ -1,7 +1,8 @@
 #pragma once
 // Draws drawables into a geometry sink: keeps the stack of model transforms, brings every
 // primitive to world coordinates, and gives nested drawables (the entities of a block) the traits
-// of their own. Nesting is limited, so that a block that contains itself ends.
+// of their own: colour ByBlock takes the colour of what nests them, and layer "0" its layer.
+// Nesting is limited, so that a block that contains itself ends.
 
 #include "OdGiDrawable.h"
 #include "OdGiGeometrySink.h"
@@ -33,6 +34,10 @@ public:
     void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
               double height, double width, double oblique, const OdString& msg) override;
     void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops) override;
+    void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays) override {
+        const OdGeMatrix3d& m = modelToWorld();
+        m_sink->ray(m * basePoint, m * throughPoint, bothWays, m_traits);
+    }
     void pushModelTransform(const OdGeMatrix3d& xfm) override;
     void popModelTransform() override;
     void draw(const OdGiDrawable* drawable) override;
@@ -52,7 +57,13 @@ public:
     const OdFont* textFont() const override { return m_traits.font; }
 
 private:
+    // Whether the layer is layer "0"; the last answers are kept, as entities of a block share few
+    // layers.
+    bool isLayerZero(OdDbStub* layer);
+
     OdGiGeometrySink* m_sink;
+    OdDbStub* m_layerZero = nullptr;
+    OdDbStub* m_otherLayer = nullptr;
     std::vector<OdGeMatrix3d> m_xforms;
     OdGiGeometrySink::Traits m_traits;
     int m_depth = 0;

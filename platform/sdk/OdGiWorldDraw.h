@@ -19,6 +19,10 @@ enum OdGiSimplification : unsigned {
 
 class OdGiSubEntityTraits {
 public:
+    // A colour beyond the index table: the background of the view that shows it, which covers
+    // what was drawn before (a wipeout's area).
+    static constexpr OdUInt16 kColorBackground = 257;
+
     virtual ~OdGiSubEntityTraits() = default;
     virtual void setColor(OdUInt16 colorIndex) = 0;
     virtual OdUInt16 color() const = 0;
@@ -51,6 +55,14 @@ public:
     // A filled area bounded by closed loops, a loop inside another a hole (even-odd rule); counts
     // holds the number of points of each loop, whose points follow each other in points.
     virtual void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops) = 0;
+    // A straight line without end from basePoint through throughPoint, running on behind
+    // basePoint too where bothWays (a construction line): it reaches as far as a view shows.
+    // Without views it draws the piece between the two points.
+    virtual void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays) {
+        (void)bothWays;
+        const OdGePoint3d points[2] = {basePoint, throughPoint};
+        polyline(2, points);
+    }
     virtual void pushModelTransform(const OdGeMatrix3d& xfm) = 0;
     virtual void popModelTransform() = 0;
     // Draws another drawable (a block's entities) with the current transforms.

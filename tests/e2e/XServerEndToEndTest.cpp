@@ -498,6 +498,23 @@ TEST_F(XServerEndToEnd, RubberLineStartsAtTheBasePoint) {
     ASSERT_TRUE(Tool({"key", "Escape"}));
 }
 
+// While PLINE asks for its next point, the segment placed so far and a rubber line from its end to
+// the pointer show.
+TEST_F(XServerEndToEnd, PlineShowsItsSegmentsAndTheRubberLine) {
+    StartAndZoomExtents();
+    ASSERT_FALSE(HasFatalFailure());
+    Type("PLINE");
+    Click(Pixel(10, 80));
+    Click(Pixel(40, 80));
+    const QPoint pointer = Pixel(20, 60);
+    ASSERT_TRUE(Tool({"mousemove", "--sync", QString::number(pointer.x()), QString::number(pointer.y())}));
+    EXPECT_TRUE(FxWaitFor([&] { return WhiteAlong(Pixel(25, 78), Pixel(25, 82)); }, kXWaitMs))
+        << "no placed segment";
+    EXPECT_TRUE(FxWaitFor([&] { return WhiteAlong(Pixel(28, 72), Pixel(32, 68)); }, kXWaitMs))
+        << "no rubber line to the pointer";
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+}
+
 // In ERASE, after one object is picked, a click on empty space starts the selection window at
 // that corner: no window edge from the origin (the square's lower left corner) shows in the first
 // pictures, before the mouse moves.

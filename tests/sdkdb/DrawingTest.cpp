@@ -7,6 +7,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbMText.h"
 #include "OdDbPolyline.h"
@@ -197,4 +198,56 @@ TEST_F(DrawingTest, ABlockThatContainsItselfEndsAtTheNestingLimit) {
     OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
     ref->setBlockTableRecord(b);
     EXPECT_EQ(draw(ref).size(), static_cast<size_t>(OdGiSinkWorldDraw::kMaxNesting - 1));
+}
+
+// Inside a reference, what lies on layer 0 takes the reference's layer, and inside a reference on
+// layer 0 that of the reference around it; what lies on another layer keeps its own.
+TEST_F(DrawingTest, LayerZeroInABlockTakesTheLayerOfItsReference) {
+    OdDbSymbolTablePtr layers = open<OdDbSymbolTable>(db->getLayerTableId(), OdDb::kForWrite);
+    const auto addLayer = [&](const char* name) {
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+        layer->setName(OdString(name));
+        return layers->add(layer);
+    };
+    const OdDbObjectId zero = layers->getAt(OdString("0")), own = addLayer("OWN"), outer = addLayer("OUTER");
+    const auto lineOn = [](const OdDbObjectId& layer) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(1, 0, 0));
+        line->setLayer(layer);
+        return line;
+    };
+    const OdDbObjectId inner = blockWith("INNER", {lineOn(zero), lineOn(own)});
+    OdDbBlockReferencePtr nested = OdDbBlockReference::createObject();
+    nested->setBlockTableRecord(inner);
+    nested->setLayer(zero);
+    const OdDbObjectId middle = blockWith("MIDDLE", {nested});
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(middle);
+    reference->setLayer(outer);
+
+    struct LayerSink : OdGiGeometrySink {
+        std::vector<OdDbStub*> layers;
+        void polyline(const OdGePoint3d*, OdUInt32, const Traits& t) override { layers.push_back(t.layer); }
+        void arc(const OdGePoint3d&, double, const OdGeVector3d&, const OdGeVector3d&, double,
+                 const Traits&) override {}
+        void text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
+                  const OdString&, const Traits&) override {}
+    } sink;
+    OdGiSinkWorldDraw(&sink).drawAll(reference.get());
+    EXPECT_EQ(sink.layers, (std::vector<OdDbStub*>{outer.stub(), own.stub()}));
+}
+
+// Segments with width are filled between their edges, which meet where they cross at a corner;
+// segments without width stay lines.
+TEST_F(DrawingTest, PolylineSegmentsWithWidthAreFilledToTheirWidth) {
+    OdDbPolylinePtr poly = OdDbPolyline::createObject();
+    poly->addVertexAt(0, OdGePoint2d(0, 0), 0.0, 4.0, 4.0);
+    poly->addVertexAt(1, OdGePoint2d(10, 0), 0.0, 2.0, 0.0);
+    poly->addVertexAt(2, OdGePoint2d(10, 10));
+    poly->addVertexAt(3, OdGePoint2d(0, 10));
+    EXPECT_EQ(draw(poly), (std::vector<std::string>{
+                              "polyline c256 (0,2,0) (9,2,0) (11,-2,0) (0,-2,0) (0,2,0)",
+                              "polyline c256 (9,2,0) (10,10,0) (10,10,0) (11,-2,0) (9,2,0)",
+                              "polyline c256 (10,10,0) (0,10,0)",
+                          }));
 }

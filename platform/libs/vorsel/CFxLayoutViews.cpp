@@ -2,6 +2,8 @@
 
 #include "CFxDatabase.h"
 #include "CFxGsModel.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
 
 #include "CFxViewPainter.h"
 
@@ -426,6 +428,7 @@ bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const Q
     const QRect all = scene.rect();
     QPainter painter(&scene);
     painter.fillRect(all, background);
+    painter.setBackground(background);
     painter.drawImage(QPoint(x, y), old);
     const QRegion uncovered = QRegion(all).subtracted(QRegion(all.translated(x, y)));
     for (const QRect& strip : uncovered) {
@@ -490,6 +493,9 @@ void CFxLayoutViews::StoreModelCamera() {
         return;
     if (!m_model) {
         m_paperCamera = *view;
+        CFxSystemServices* services = GetFxSystemServices();
+        if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
+            frame->SheetViewChanged();
         return;
     }
     OdDbViewportTableRecordPtr record = ActiveRecord(m_database, OdDb::kForWrite);

@@ -324,6 +324,7 @@ void CFxOverallWindow::StartDrawing(QPainter& painter, int width, int height) {
 // Paints on at the picture until it is whole or the deadline has passed.
 void CFxOverallWindow::ContinueDrawing(QPainter& painter, const CFxLayoutViews::Deadline& deadline) {
     const double start = ThreadMilliseconds();
+    painter.setBackground(m_background); // what wipeouts cover with
     const bool whole = m_views.PaintSome(painter, GetForeground(), deadline);
     m_lastPaintMs = ThreadMilliseconds() - start;
     m_longestPaintMs = std::max(m_longestPaintMs, m_lastPaintMs);

@@ -75,6 +75,13 @@ public:
             kind = CFxPaintCache::kFillMore;
         }
     }
+    void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
+             const Traits& traits) override {
+        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), 2, traits.color,
+                                bothWays ? CFxPaintCache::kXline : CFxPaintCache::kRay});
+        m_points.push_back(basePoint);
+        m_points.push_back(throughPoint);
+    }
     bool reference(OdDbStub* block, const OdGeExtents3d&, OdUInt64, const OdGeMatrix3d& xform,
                    const Traits& traits) override {
         if (!Room(m_references, 1))
@@ -276,8 +283,8 @@ void CFxPaintCache::Drop(Slot& slot) {
     const Recording& run = m_recordingRuns[slot.recording];
     for (OdUInt32 i = run.first; i < run.first + run.count; ++i) {
         const Primitive& p = m_primitives[i];
-        static const size_t kShapeSize[] = {sizeof(OdGePoint3d), sizeof(Text), sizeof(Arc),
-                                            sizeof(Reference)};
+        static const size_t kShapeSize[] = {sizeof(OdGePoint3d), sizeof(Text),        sizeof(Arc),
+                                            sizeof(Reference),   sizeof(OdGePoint3d), sizeof(OdGePoint3d)};
         m_wasted += sizeof(Primitive) + p.count * kShapeSize[p.shape];
         if (p.shape == kText)
             m_texts[p.first].layout.reset();

@@ -79,8 +79,9 @@ public:
     // of an area, or one of the loops that follow it, which the area fills by the even-odd rule).
     enum Fill : OdUInt8 { kStroke, kFillFirst, kFillMore };
     // What a primitive is: a run of the cache's points, or an index into its texts, arcs or
-    // references.
-    enum Shape : OdUInt8 { kPoints, kText, kArc, kReference };
+    // references. A ray (and a construction line, which runs on both ways) is the two points of
+    // its base and a point it passes, drawn to the edge of the view.
+    enum Shape : OdUInt8 { kPoints, kText, kArc, kReference, kRay, kXline };
     // A primitive with what the painter needs of the traits it was drawn with.
     struct Primitive {
         OdDbStub* layer;

@@ -2,6 +2,7 @@
 
 #include "CFxSystemServices.h"
 
+#include "OdDbLayerTableRecord.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace {
 const double kPi = 3.14159265358979323846;
 // Chords per full turn: the chord of a circle strays from it by less than 0.0004 of its radius.
 const int kChordsPerTurn = 128;
+// How far a ray or construction line reaches from its base point in an outline: beyond any
+// window a selection draws, near enough for distances to stay exact to a fraction of a pixel.
+const double kUnboundedReach = 1e10;
 
 double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -86,8 +90,23 @@ bool CFxSelectionGeometry::Spend() {
     return !m_cut;
 }
 
+CFxSelectionGeometry::LayerState CFxSelectionGeometry::StateOf(OdDbStub* layer) {
+    if (!layer)
+        return kShown;
+    const auto found = m_layers.find(layer);
+    if (found != m_layers.end())
+        return found->second;
+    LayerState state = kShown;
+    OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::cast(OdDbObjectId(layer).openObject());
+    if (!record.isNull())
+        state = record->isFrozen() ? kFrozen : record->isOff() ? kOff : kShown;
+    return m_layers.emplace(layer, state).first->second;
+}
+
 bool CFxSelectionGeometry::reference(OdDbStub*, const OdGeExtents3d& blockExtents, OdUInt64,
-                                     const OdGeMatrix3d& xform, const Traits&) {
+                                     const OdGeMatrix3d& xform, const Traits& traits) {
+    if (StateOf(traits.layer) == kFrozen)
+        return true;
     if (!m_filter || !blockExtents.isValidExtents())
         return false;
     const OdGePoint3d& a = blockExtents.minPoint();
@@ -118,8 +137,8 @@ OdGePoint2d CFxSelectionGeometry::Flatten(const OdGePoint3d& point) const {
     return OdGePoint2d(p.x, p.y);
 }
 
-void CFxSelectionGeometry::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits&) {
-    if (count == 0 || !Spend())
+void CFxSelectionGeometry::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) {
+    if (count == 0 || !Shown(traits) || !Spend())
         return;
     Shape shape;
     shape.points.reserve(count);
@@ -128,9 +147,25 @@ void CFxSelectionGeometry::polyline(const OdGePoint3d* points, OdUInt32 count, c
     m_shapes.push_back(std::move(shape));
 }
 
+void CFxSelectionGeometry::ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
+                               const Traits& traits) {
+    if (!Shown(traits) || !Spend())
+        return;
+    const OdGePoint2d a = Flatten(basePoint), b = Flatten(throughPoint);
+    const OdGeVector2d along = b - a;
+    const double length = along.length();
+    // Seen end on, the line is its base point.
+    if (!(length > 1e-12)) {
+        m_shapes.push_back({{a}, false});
+        return;
+    }
+    const OdGeVector2d reach = along * (kUnboundedReach / length);
+    m_shapes.push_back({{bothWays ? a - reach : a, a + reach}, false});
+}
+
 void CFxSelectionGeometry::arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                               const OdGeVector3d& startVector, double sweep, const Traits&) {
-    if (!Spend())
+                               const OdGeVector3d& startVector, double sweep, const Traits& traits) {
+    if (!Shown(traits) || !Spend())
         return;
     const OdGeVector3d x = startVector * radius;
     const OdGeVector3d y = normal.crossProduct(startVector) * radius;
@@ -148,7 +183,7 @@ void CFxSelectionGeometry::arc(const OdGePoint3d& center, double radius, const O
 void CFxSelectionGeometry::text(const OdGePoint3d& position, const OdGeVector3d& direction,
                                 const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                                 const OdString& msg, const Traits& traits) {
-    if (!Spend())
+    if (!Shown(traits) || !Spend())
         return;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     odGiTextBox(msg, height, widthFactor, oblique, traits.font, xMin, xMax, yMin, yMax);
@@ -163,9 +198,9 @@ void CFxSelectionGeometry::text(const OdGePoint3d& position, const OdGeVector3d&
 }
 
 void CFxSelectionGeometry::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
-                                const Traits&) {
+                                const Traits& traits) {
     // Each loop is an area of its own: a pick inside it finds the fill.
-    if (!Spend())
+    if (!Shown(traits) || !Spend())
         return;
     for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
         if (counts[i] == 0)

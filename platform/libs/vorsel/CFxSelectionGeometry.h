@@ -5,7 +5,9 @@
 // pick point. Block references bring the outlines of the entities they nest; a selection that
 // can tell from a nested reference's box how it answers (its box lies far from the pick point,
 // inside the window) has the reference left out or stand as its box, so that the work follows
-// what the selection looks at rather than how many entities the references nest. What is still
+// what the selection looks at rather than how many entities the references nest. What lies on a
+// layer that is off or frozen (layer "0" in a block counts as its reference's) is not shown and so
+// not part of the outline; a reference on a frozen layer brings nothing. What is still
 // gathered is bounded: past a budget of primitives, or when Escape is pressed, the gathering
 // stops.
 
@@ -14,6 +16,7 @@
 #include "OdGiGeometrySink.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class OdGiDrawable;
@@ -70,6 +73,9 @@ public:
     bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size,
                    const OdGeMatrix3d& xform, const Traits& traits) override;
     bool aborted() const override { return m_cut; }
+    // A ray or construction line counts as a segment far beyond any outline a selection draws.
+    void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
+             const Traits& traits) override;
 
 private:
     // Counts a primitive against the budget; false once the gathering is to stop.
@@ -80,10 +86,15 @@ private:
         bool filled = false;
     };
     OdGePoint2d Flatten(const OdGePoint3d& point) const;
+    // How a layer shows, looked up once per layer.
+    enum LayerState : unsigned char { kShown, kOff, kFrozen };
+    LayerState StateOf(OdDbStub* layer);
+    bool Shown(const Traits& traits) { return StateOf(traits.layer) == kShown; }
 
     OdGeMatrix3d m_toPlane;
     std::vector<Shape> m_shapes;
     NestedFilter m_filter;
+    std::unordered_map<OdDbStub*, LayerState> m_layers;
     bool m_polling = true;
     size_t m_budget = kBudget;
     size_t m_spent = 0;

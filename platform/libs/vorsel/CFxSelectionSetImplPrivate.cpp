@@ -16,6 +16,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbObjectIterator.h"
 #include "OdGiExtentsSink.h"
+#include "OdDbUnboundedLine.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdResBuf.h"
 
@@ -76,8 +77,14 @@ std::vector<OdGePoint2d> flatten(const OdGeMatrix3d& toPlane, const std::vector<
 // The entity's box in the plane; false when it has none.
 bool planeBox(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, OdGePoint2d& low, OdGePoint2d& high) {
     OdGeExtents3d box;
-    if (entity->getGeomExtents(box) != eOk || !box.isValidExtents())
-        return false;
+    if (entity->getGeomExtents(box) != eOk || !box.isValidExtents()) {
+        // A ray or construction line has no box but reaches everywhere: its outline decides.
+        if (!dynamic_cast<const OdDbUnboundedLine*>(entity))
+            return false;
+        low.set(-HUGE_VAL, -HUGE_VAL);
+        high.set(HUGE_VAL, HUGE_VAL);
+        return true;
+    }
     const OdGePoint3d& a = box.minPoint();
     const OdGePoint3d& b = box.maxPoint();
     low.set(HUGE_VAL, HUGE_VAL);

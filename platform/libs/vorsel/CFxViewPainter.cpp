@@ -22,14 +22,15 @@ const OdUInt16 kColorByLayer = 256;
 // Window coordinates are kept within this distance of the window: the raster engine loses
 // precision far beyond it.
 const double kFarLimit = 1e6;
+const QRectF kFarSquare(-kFarLimit, -kFarLimit, 2 * kFarLimit, 2 * kFarLimit);
 
-// Cuts a segment to the square of half-size kFarLimit about the origin (Liang-Barsky); false
-// when nothing of it lies inside.
-bool ClipFar(QPointF& a, QPointF& b) {
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() + kFarLimit, kFarLimit - a.x(), a.y() + kFarLimit, kFarLimit - a.y()};
+// The part of the line a + t d (t from tLow to tHigh) within the rectangle (Liang-Barsky);
+// false when none of it lies there.
+bool ClipLine(const QPointF& a, const QPointF& d, const QRectF& rect, double tLow, double tHigh,
+              QLineF& out) {
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(),
+                         rect.bottom() - a.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
             if (q[i] < 0.0)
@@ -38,15 +39,24 @@ bool ClipFar(QPointF& a, QPointF& b) {
         }
         const double t = q[i] / p[i];
         if (p[i] < 0.0)
-            t0 = std::max(t0, t);
+            tLow = std::max(tLow, t);
         else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
+            tHigh = std::min(tHigh, t);
+        if (tLow > tHigh)
             return false;
     }
-    const QPointF start = a;
-    a = start + QPointF(dx * t0, dy * t0);
-    b = start + QPointF(dx * t1, dy * t1);
+    out = QLineF(a + d * tLow, a + d * tHigh);
+    return true;
+}
+
+// Cuts a segment to the square of half-size kFarLimit about the origin; false when nothing of it
+// lies inside.
+bool ClipFar(QPointF& a, QPointF& b) {
+    QLineF piece;
+    if (!ClipLine(a, b - a, kFarSquare, 0.0, 1.0, piece))
+        return false;
+    a = piece.p1();
+    b = piece.p2();
     return true;
 }
 
@@ -84,9 +94,9 @@ void ClipLoopFar(std::vector<QPointF>& loop) {
 } // namespace
 
 CFxViewPainter::CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground)
-    : m_painter(painter), m_view(view), m_foreground(foreground), m_pixelSize(view->GetPixelSize()),
-      m_arcPixel(m_pixelSize), m_depthLimit(OdGiSinkWorldDraw::kMaxNesting), m_font(painter->font()),
-      m_draw(this) {
+    : m_painter(painter), m_view(view), m_foreground(foreground), m_background(painter->background().color()),
+      m_pixelSize(view->GetPixelSize()), m_arcPixel(m_pixelSize),
+      m_depthLimit(OdGiSinkWorldDraw::kMaxNesting), m_font(painter->font()), m_draw(this) {
     std::fill(std::begin(m_batchOf), std::end(m_batchOf), -1);
     const OdGeMatrix3d m = view->worldToScreen();
     for (int r = 0; r < 2; ++r)
@@ -155,6 +165,8 @@ const CFxViewPainter::LayerLook& CFxViewPainter::Layer(OdDbStub* layer) {
         OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::cast(OdDbObjectId(layer).openObject());
         if (!record.isNull()) {
             look.visible = !record->isOff() && !record->isFrozen();
+            look.frozen = record->isFrozen();
+            look.zero = record->getName() == OdString("0");
             look.color = std::abs(record->colorIndex());
         }
     }
@@ -165,6 +177,8 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
     // Entities of one layer follow each other: its look is kept at hand.
     if (!m_look || traits.layer != m_lookLayer) {
         m_look = &Layer(traits.layer);
+        if (m_look->zero && m_blockLayer)
+            m_look = &Layer(m_blockLayer);
         m_lookLayer = traits.layer;
     }
     const LayerLook& layer = *m_look;
@@ -177,12 +191,13 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
         color = layer.color;
     else if (color == kColorByBlock)
         color = 7;
-    const int pen = std::clamp(color, 0, 256) * 2 + (m_dashed ? 1 : 0);
+    const int pen = std::clamp(color, 0, int(OdGiSubEntityTraits::kColorBackground)) * 2 + (m_dashed ? 1 : 0);
     if (m_batchOf[pen] < 0) {
         m_batchOf[pen] = static_cast<int>(m_batches.size());
         m_batches.emplace_back();
         Batch& batch = m_batches.back();
-        batch.pen = QPen(IndexColor(color, m_foreground), 0);
+        const bool background = color == OdGiSubEntityTraits::kColorBackground;
+        batch.pen = QPen(background ? m_background : IndexColor(color, m_foreground), 0);
         if (m_dashed)
             batch.pen.setStyle(Qt::DashLine);
         batch.lines.reserve(kBatch);
@@ -270,6 +285,7 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
         const OdUInt16 color = primitive.color == kColorByBlock ? m_byBlock : primitive.color;
         if (primitive.fill == CFxPaintCache::kFillFirst) {
             m_filling = UsePen(TraitsOf(primitive));
+            m_fillMasks = primitive.color == OdGiSubEntityTraits::kColorBackground;
             if (m_filling)
                 AddFillLoop(cache.Points() + primitive.first, primitive.count);
         } else if (primitive.shape == CFxPaintCache::kText) {
@@ -280,6 +296,11 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
         } else if (primitive.shape == CFxPaintCache::kReference) {
             const CFxPaintCache::Reference reference = cache.ReferenceAt(primitive.first);
             DrawReference(reference.block, nullptr, reference.xform, TraitsOf(primitive), skipped);
+        } else if (primitive.shape == CFxPaintCache::kRay || primitive.shape == CFxPaintCache::kXline) {
+            if (UsePen(TraitsOf(primitive))) {
+                const OdGePoint3d* p = cache.Points() + primitive.first;
+                StrokeRay(p[0], p[1], primitive.shape == CFxPaintCache::kXline);
+            }
         } else if (primitive.shape == CFxPaintCache::kArc) {
             if (UsePen(TraitsOf(primitive))) {
                 const CFxPaintCache::Arc& a = cache.ArcAt(primitive.first);
@@ -391,6 +412,15 @@ bool CFxViewPainter::reference(OdDbStub* block, const OdGeExtents3d& blockExtent
 
 void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents,
                                    const OdGeMatrix3d& xform, const Traits& traits, bool drawnBefore) {
+    // The reference's own layer, or the one of the reference around it where it lies on "0".
+    OdDbStub* layer = traits.layer;
+    const LayerLook* layerLook = &Layer(layer);
+    if (layerLook->zero && m_blockLayer) {
+        layer = m_blockLayer;
+        layerLook = &Layer(layer);
+    }
+    if (layerLook->frozen)
+        return;
     const CFxPaintCache::Definition* definition = m_cache ? m_cache->FindDefinition(block) : nullptr;
     double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
     if (definition) {
@@ -432,12 +462,17 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     double saved[2][4];
     std::copy(&m_m[0][0], &m_m[0][0] + 8, &saved[0][0]);
     const OdUInt16 savedByBlock = m_byBlock;
+    OdDbStub* const savedBlockLayer = m_blockLayer;
     const double savedArcPixel = m_arcPixel;
     std::copy(&m[0][0], &m[0][0] + 8, &m_m[0][0]);
-    // Drawn through the painter's sink calls, a reference's colour by block is not yet resolved.
-    m_byBlock = traits.color == kColorByBlock ? m_byBlock : traits.color;
-    m_lastLayer = nullptr;
-    m_lastColor = kNoColor;
+    // Drawn through the painter's sink calls, a reference's colour by block is not yet resolved;
+    // a reference coloured ByLayer gives its block the colour of its layer.
+    if (traits.color == kColorByLayer)
+        m_byBlock = OdUInt16(layerLook->color);
+    else if (traits.color != kColorByBlock)
+        m_byBlock = traits.color;
+    m_blockLayer = layer;
+    ForgetPen();
     // Chords as fine in the block as the view wants them: the block's largest scale counts.
     double scale = 0.0;
     for (int c = 0; c < 3; ++c)
@@ -454,10 +489,10 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     --m_referenceDepth;
     std::copy(&saved[0][0], &saved[0][0] + 8, &m_m[0][0]);
     m_byBlock = savedByBlock;
+    m_blockLayer = savedBlockLayer;
     m_arcPixel = savedArcPixel;
-    // The pen picked last may have been picked for the block's colour.
-    m_lastLayer = nullptr;
-    m_lastColor = kNoColor;
+    // The pen picked last may have been picked for the block's colour and layer.
+    ForgetPen();
 }
 
 void CFxViewPainter::DrawOutline(const double low[3], const double high[3], const double m[2][4]) {
@@ -536,11 +571,35 @@ void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
     DrawPoints(m_points, allNear);
 }
 
+void CFxViewPainter::ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
+                         const Traits& traits) {
+    if (UsePen(traits))
+        StrokeRay(basePoint, throughPoint, bothWays);
+}
+
+void CFxViewPainter::StrokeRay(const OdGePoint3d& a, const OdGePoint3d& b, bool bothWays) {
+    const QPointF start = ToScreen(a);
+    const QPointF along = ToScreen(b) - start;
+    // Seen end on, the line is its base point.
+    if (std::hypot(along.x(), along.y()) < 1e-9) {
+        if (IsNear(start))
+            m_batch->points.push_back(start);
+        return;
+    }
+    // As far as the painted part of the window reaches, a pixel more, and never beyond the
+    // distance window coordinates are kept within.
+    const QRectF rect = m_windowRect.adjusted(-1, -1, 1, 1).intersected(kFarSquare);
+    QLineF piece;
+    if (ClipLine(start, along, rect, bothWays ? -HUGE_VAL : 0.0, HUGE_VAL, piece))
+        AddLine(piece.p1(), piece.p2());
+}
+
 void CFxViewPainter::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
                           const Traits& traits) {
     if (loops == 0 || !UsePen(traits))
         return;
     m_filling = true;
+    m_fillMasks = traits.color == OdGiSubEntityTraits::kColorBackground;
     for (OdUInt32 i = 0; i < loops; points += counts[i], ++i)
         AddFillLoop(points, counts[i]);
     EndFill();
@@ -569,6 +628,10 @@ void CFxViewPainter::EndFill() {
     m_filling = false;
     if (m_fillPath.isEmpty())
         return;
+    if (m_fillMasks) {
+        Flush();
+        m_fillMasks = false;
+    }
     // The outline is drawn with the fill, so that an area smaller than a pixel still shows; a
     // highlighted area is shaded rather than filled, so that what lies under it shows through.
     m_fillPath.setFillRule(Qt::OddEvenFill);

@@ -8,6 +8,9 @@
 // Block references are drawn through their blocks' drawings, recorded once per block in the
 // paint cache: each insert paints that recording through its transform. An insert whose box
 // misses the window is left out, and one that would cover less than a pixel is drawn as a dot.
+// The recording keeps each primitive's own layer and colour; the insert's layer and colour are
+// given to what lies on layer "0" or is coloured ByBlock as it is painted, so that one recording
+// serves inserts on any layer. An insert on a frozen layer shows nothing.
 // The work references take is bounded: before a paint, a walk level by level over the inserts
 // the window shows finds how deep they can be drawn within a budget of primitives, and deeper
 // inserts are left undrawn (LeftUndrawn).
@@ -34,7 +37,8 @@ class QPainter;
 
 class CFxViewPainter : public OdGiGeometrySink {
 public:
-    // The painter's clipping and transform are the caller's; foreground is the colour of index 7.
+    // The painter's clipping and transform are the caller's; foreground is the colour of index 7,
+    // and the painter's background brush the colour a wipeout covers with.
     CFxViewPainter(QPainter* painter, const CFxView* view, const QColor& foreground);
     // Draws what is still gathered.
     ~CFxViewPainter() override;
@@ -91,8 +95,14 @@ public:
     // drawable) is drawn through its block as a recorded one is.
     bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size,
                    const OdGeMatrix3d& xform, const Traits& traits) override;
+    // A ray or construction line is drawn across the painted part of the window.
+    void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
+             const Traits& traits) override;
 
 private:
+    // Draws the line from a through b on to the window's edge (and behind a where bothWays) with
+    // the pen picked last.
+    void StrokeRay(const OdGePoint3d& a, const OdGePoint3d& b, bool bothWays);
     // What a block reference shows through a view: nothing, a dot, or its block's drawing.
     enum Look { kMissed, kDot, kWhole };
     Look LookAt(const double low[3], const double high[3], const double m[2][4], double mid[2]) const;
@@ -119,11 +129,19 @@ private:
     }
     struct LayerLook {
         bool visible = true;
+        bool frozen = false;
+        bool zero = false; // layer "0": inside a block it stands for the reference's layer
         int color = 7;
     };
     const LayerLook& Layer(OdDbStub* layer);
     // Picks the pen for the traits; false when the primitive is not drawn.
     bool UsePen(const Traits& traits);
+    // The next primitive picks its pen and its layer's look afresh.
+    void ForgetPen() {
+        m_lastLayer = nullptr;
+        m_lastColor = kNoColor;
+        m_look = nullptr;
+    }
     QPointF ToScreen(const OdGePoint3d& p) const {
         return QPointF(m_m[0][0] * p.x + m_m[0][1] * p.y + m_m[0][2] * p.z + m_m[0][3],
                        m_m[1][0] * p.x + m_m[1][1] * p.y + m_m[1][2] * p.z + m_m[1][3]);
@@ -144,6 +162,7 @@ private:
     QPainter* m_painter;
     const CFxView* m_view;
     QColor m_foreground;
+    QColor m_background;
     // The rows from world (or, inside a reference, block) coordinates to window pixels.
     double m_m[2][4];
     double m_pixelSize;
@@ -155,6 +174,9 @@ private:
     CFxPaintCache* m_cache = nullptr;
     QRectF m_windowRect{-1e300, -1e300, 2e300, 2e300};
     OdUInt16 m_byBlock = 0;
+    // The layer of the reference drawn now, which what lies on layer "0" in its block takes for
+    // visibility and colour; null outside references.
+    OdDbStub* m_blockLayer = nullptr;
     int m_referenceDepth = 0;
     int m_depthLimit;
     size_t m_referenceSpent = 0;
@@ -170,7 +192,7 @@ private:
     QFont m_font;
     bool m_fontChanged = false;
     std::unordered_map<OdDbStub*, LayerLook> m_layers;
-    const LayerLook* m_look = nullptr; // of m_lookLayer
+    const LayerLook* m_look = nullptr; // of m_lookLayer, as the reference drawn now shows it
     OdDbStub* m_lookLayer = nullptr;
     bool m_dashed = false;
     // Reused for every entity and primitive, so that painting allocates little.
@@ -180,6 +202,8 @@ private:
     // The filled area being gathered, drawn with the pen picked for it.
     QPainterPath m_fillPath;
     bool m_filling = false;
+    // The area covers what was drawn before it with the background: what is gathered goes first.
+    bool m_fillMasks = false;
 
     // What is gathered for one pen, drawn kBatch lines at a time at most.
     struct Batch {
@@ -189,7 +213,8 @@ private:
         bool pending = false; // listed in m_pending
     };
     static constexpr size_t kBatch = 4096;
-    static constexpr int kPens = 2 * 257; // colour indices 0 to 256, plain and dashed
+    // Colour indices 0 to 256 and the background, plain and dashed.
+    static constexpr int kPens = 2 * (OdGiSubEntityTraits::kColorBackground + 1);
     void AddLine(const QPointF& a, const QPointF& b) {
         m_batch->lines.emplace_back(a, b);
         // Batches stay small enough to be reused without growing.
