@@ -8,6 +8,7 @@
 #include "CFxLayoutControl.h"
 #include "CFxAbstractViewPE.h"
 #include "CFxReadEnvironment.h"
+#include "FxOpenFailure.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
@@ -129,7 +130,11 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
     const bool partialLoad = (m_env.DebugMode() & kPartialLoadBit) != 0;
     CFxFileData data;
     data.SetFilename(CFxString(fileName));
+    m_fileName = CFxString(fileName).toQString();
+    m_reason.clear();
     if (FileTypeOf(suffix) < 0) {
+        FxNoteOpenFailure(
+            FxOpenFailureText(m_fileName, Tr("files of this type cannot be opened").toQString()));
         m_env.MessageBox(Tr("Cannot open selected file type:\n\"%1\"", fileName), Tr("Unsupported file type"),
                          kIconWarning);
         return OdDbDatabasePtr();
@@ -161,9 +166,13 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
         else
             needsRecovery = false;
     }
-    if (!db)
-        m_env.MessageBox(needsRecovery ? Tr("Drawing file is not valid") : Tr("Unable to open file"),
-                         Tr("Open Drawing"), kIconError);
+    if (!db) {
+        // The last word names the file and why it was not opened; the caller of the open keeps it.
+        const QString why = needsRecovery ? Tr("Drawing file is not valid").toQString() : m_reason;
+        const QString text = FxOpenFailureText(CFxString(fileName).toQString(), why);
+        FxNoteOpenFailure(text);
+        m_env.MessageBox(CFxString(text), Tr("Open Drawing"), kIconError);
+    }
     m_env.StopProgressMeter();
     return db;
 }
@@ -233,23 +242,26 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
 }
 
 bool CFxDrawingReader::ReportReadError(const OdError& error) {
+    const QString description = CFxString(error.description()).toQString();
+    m_reason = description;
     switch (error.code()) {
     case eUnsupportedFileVersion:
-        m_env.MessageBox(Tr("This version of drawing file is not supported."), m_env.ProgramName(),
-                         kIconError);
+        m_reason = Tr("This version of drawing file is not supported.").toQString();
+        m_env.MessageBox(CFxString(m_reason), m_env.ProgramName(), kIconError);
         return false;
     case eNoPassword:
     case eInvalidPassword:
-        m_env.MessageBox(Tr("Drawing file is password protected."), m_env.ProgramName(), kIconError);
+        m_reason = Tr("Drawing file is password protected.").toQString();
+        m_env.MessageBox(CFxString(m_reason), m_env.ProgramName(), kIconError);
         return false;
     case eNotValidDrawingFile:
         m_env.PrintLine(Tr("Drawing file is not valid. %1", error.description()));
         return false;
     case eFileAccessErr: // the file changed under the read: nothing to recover from
-        m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
         return false;
     default:
-        m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
+        // Said before the offer to recover it, which the failure explains.
+        m_env.PrintLine(CFxString(FxOpenFailureText(m_fileName, description)));
         return true;
     }
 }

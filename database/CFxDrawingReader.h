@@ -7,6 +7,8 @@
 #include "CFxFileData.h"
 #include "OdDbDatabase.h"
 
+#include <QString>
+
 class CFxReadEnvironment;
 class OdDbAuditInfo;
 class OdDbHostAppServices;
@@ -48,4 +50,7 @@ private:
 
     OdDbHostAppServices& m_services;
     CFxReadEnvironment& m_env;
+    // The file of the read under way, and why it failed as far as the read said.
+    QString m_fileName;
+    QString m_reason;
 };

@@ -1,11 +1,12 @@
 #include "CFxDatabase.h"
 
 #include "CFxString.h"
+#include "CFxDocumentManager.h"
 #include "CFxSystemServices.h"
+#include "FxOpenFailure.h"
 #include "OdDbHostAppServices.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <new>
 
@@ -15,18 +16,30 @@ ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(CFxDatabase, OdDbDatabase)
 
 namespace {
 
-// Why the name cannot be a drawing file at all (a folder, a device, a pipe), or empty.
-QString NotADrawingFileReason(const QString& fileName) {
+// A file that no drawing can be (a folder, a device, a pipe) is refused before it is opened: a
+// pipe opened for reading would hold the program until a writer comes.
+bool IsNotADrawingFile(const QString& fileName) {
     struct stat st;
-    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &st) != 0)
-        return QString();
-    const QString shown = QDir::toNativeSeparators(fileName);
-    if (S_ISDIR(st.st_mode))
-        return QCoreApplication::translate("CFxDatabase", "Unable to open file: %1 is a folder").arg(shown);
-    if (!S_ISREG(st.st_mode))
-        return QCoreApplication::translate("CFxDatabase", "Unable to open file: %1 is not a regular file")
-            .arg(shown);
-    return QString();
+    return !fileName.isEmpty() && ::stat(QFile::encodeName(fileName).constData(), &st) == 0 &&
+           !S_ISREG(st.st_mode);
+}
+
+// Says that the file could not be opened and why, in a box; the text is kept for the caller of the
+// open.
+void ReportOpenFailure(CFxSystemServices* services, const QString& fileName, const QString& reason) {
+    const QString text = FxOpenFailureText(fileName, reason);
+    FxNoteOpenFailure(text);
+    services->MessageBox(CFxString(text),
+                         CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
+}
+
+// A box a person answered leaves no trace: the failure goes on the command line of the drawing
+// where the open was asked for (still the active one while the new drawing is being made), where
+// it stays once the box is gone. A box nobody answers has put its text there already.
+void KeepOpenFailureOnCommandLine(CFxSystemServices* services) {
+    const QString text = FxLastOpenFailure();
+    if (!text.isEmpty() && FxBoxNeedsCommandLine())
+        services->PrintLine(CFxString(text).EncodeHTML(), ACTIVE_DOCUMENT());
 }
 
 } // namespace
@@ -37,28 +50,31 @@ OdDbDatabasePtr CFxDatabase::LoadFile(const CFxString& fileName, OdCodePageId* c
     OdDbHostAppServices* host = services ? services->GetDbHostAppServices() : nullptr;
     if (!host)
         return OdDbDatabasePtr();
-    const QString notADrawing = NotADrawingFileReason(fileName.toQString());
-    if (!notADrawing.isEmpty()) {
-        services->MessageBox(CFxString(notADrawing),
-                             CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
+    const QString name = fileName.toQString();
+    FxTakeOpenFailure();
+    if (IsNotADrawingFile(name)) {
+        ReportOpenFailure(services, name, FxFileOpenReason(name));
+        KeepOpenFailureOnCommandLine(services);
         return OdDbDatabasePtr();
     }
     OdDbDatabasePtr db;
     try {
         db = host->readFile(fileName.toOdString(), false, false, Oda::kShareDenyWrite, password.toOdString());
-    } catch (const OdError&) {
+    } catch (const OdError& error) {
         // The file itself could not be opened (no name, missing, no access; the read reports
         // its own failures): nobody has told the user yet.
-        services->MessageBox(CFxString(QCoreApplication::translate("CFxDatabase", "Unable to open file")),
-                             CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
-        return OdDbDatabasePtr();
+        const QString reason = FxFileOpenReason(name);
+        ReportOpenFailure(services, name,
+                          reason.isEmpty() ? CFxString(error.description()).toQString() : reason);
+        db.release();
     } catch (const std::bad_alloc&) {
         // A drawing too large for the memory left: what the read had made is given back as it
         // unwinds, and the program goes on with the drawings it has.
-        services->MessageBox(CFxString(QCoreApplication::translate("CFxDatabase", "Out of memory")),
-                             CFxString(QCoreApplication::translate("CFxDatabase", "Open Drawing")), 0x10);
-        return OdDbDatabasePtr();
+        ReportOpenFailure(services, name, QCoreApplication::translate("CFxDatabase", "Out of memory"));
+        db.release();
     }
+    if (db.isNull())
+        KeepOpenFailureOnCommandLine(services);
     if (db && codePage)
         *codePage = db->getDWGCODEPAGE();
     return db;

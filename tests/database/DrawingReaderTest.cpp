@@ -180,7 +180,9 @@ TEST_F(DrawingReaderTest, ZvkAndQcdGoToTheZvkLibraryWithVersion14) {
     m_env.io = nullptr;
     m_env.events.clear();
     EXPECT_TRUE(Read(Path("plan.zvk")).isNull());
-    EXPECT_EQ(m_env.events, (std::vector<std::string>{"box Open Drawing 16: Unable to open file"}));
+    EXPECT_EQ(m_env.events,
+              (std::vector<std::string>{"box Open Drawing 16: Unable to open file " +
+                                        Path("plan.zvk").toStdString() + ": the file could not be read."}));
 
     // A failure that is no SDK error is printed and passed on.
     io.fail = true;
@@ -201,6 +203,9 @@ TEST_F(DrawingReaderTest, FailuresGiveTheirMessages) {
     m_db->setSecurityParams(security);
     const std::string locked = Bytes(Save(m_db, "locked.dwg"));
 
+    // The last box names the file and the reason.
+    const std::string failed =
+        "box Open Drawing 16: Unable to open file " + Path("failing.dwg").toStdString();
     const struct {
         const char* name;
         std::string bytes;
@@ -209,14 +214,15 @@ TEST_F(DrawingReaderTest, FailuresGiveTheirMessages) {
         {"newer version",
          newer,
          {"box Program 16: This version of drawing file is not supported.",
-          "box Open Drawing 16: Unable to open file"}},
+          failed + ": This version of drawing file is not supported."}},
         {"password",
          locked,
-         {"box Program 16: Drawing file is password protected.", "box Open Drawing 16: Unable to open file"}},
+         {"box Program 16: Drawing file is password protected.",
+          failed + ": Drawing file is password protected."}},
         {"no drawing",
          "hello",
          {"line Drawing file is not valid. The file is not a drawing",
-          "box Open Drawing 16: Unable to open file"}},
+          failed + ": The file is not a drawing."}},
     };
     for (const auto& c : cases) {
         m_env.events.clear();
@@ -235,13 +241,15 @@ TEST_F(DrawingReaderTest, DamagedDrawingIsOfferedForRecovery) {
     const QString path = SaveBytes(damaged, "plan.dwg");
     const QString log = Path("plan.adt");
 
-    // No: the read ends with the open failure.
+    // No: the read ends with the open failure, naming the file and what the read found.
+    const std::string failure =
+        "Unable to open file " + path.toStdString() + ": Section 6 of the drawing is damaged.";
     m_env.answers = {7};
     EXPECT_TRUE(Read(path).isNull());
     ASSERT_EQ(m_env.events.size(), 3u);
-    EXPECT_TRUE(Contains(m_env.events, "line Unable to open file. Error "));
+    EXPECT_EQ(m_env.events[0], "line " + failure);
     EXPECT_EQ(m_env.events[1], question);
-    EXPECT_EQ(m_env.events[2], "box Open Drawing 16: Unable to open file");
+    EXPECT_EQ(m_env.events[2], "box Open Drawing 16: " + failure);
 
     // Yes with AUDITCTL 0: recovered, no log.
     m_env.events.clear();
@@ -266,14 +274,15 @@ TEST_F(DrawingReaderTest, DamagedDrawingIsOfferedForRecovery) {
     m_env.events.clear();
     EXPECT_TRUE(Read(path).isNull());
     EXPECT_EQ(m_env.events.size(), 2u);
-    EXPECT_EQ(m_env.events.back(), "box Open Drawing 16: Unable to open file");
+    EXPECT_EQ(m_env.events.back(), "box Open Drawing 16: " + failure);
 
     // Yes for a drawing beyond repair: "not valid".
     m_env.tryRecovery = true;
     m_env.events.clear();
     m_env.answers = {6};
     EXPECT_TRUE(Read(SaveBytes(dwg.substr(0, 30), "cut.dwg")).isNull());
-    EXPECT_EQ(m_env.events.back(), "box Open Drawing 16: Drawing file is not valid");
+    EXPECT_EQ(m_env.events.back(), "box Open Drawing 16: Unable to open file " +
+                                       Path("cut.dwg").toStdString() + ": Drawing file is not valid.");
 }
 
 TEST_F(DrawingReaderTest, DuplicateLayoutNamesAreOfferedForRecovery) {
@@ -290,7 +299,7 @@ TEST_F(DrawingReaderTest, DuplicateLayoutNamesAreOfferedForRecovery) {
     m_env.events.clear();
     EXPECT_TRUE(Read(Save(m_db, "twice.dwg")).isNull());
     ASSERT_GE(m_env.events.size(), 2u);
-    EXPECT_TRUE(Contains(m_env.events, "line Unable to open file. Error "));
+    EXPECT_TRUE(Contains(m_env.events, "line Unable to open file " + Path("twice.dwg").toStdString() + ": "));
     EXPECT_EQ(m_env.events[1].compare(0, 34, "box Open Drawing 52: Drawing file "), 0);
 }
 

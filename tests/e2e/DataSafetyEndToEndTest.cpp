@@ -140,8 +140,8 @@ TEST(DataSafetyEndToEnd, OpeningAFolderOrAPipeSaysWhy) {
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"folder.dwg", "folder.dwg is a folder"},
-                 {"pipe.dwg", "pipe.dwg is not a regular file"},
+    } cases[] = {{"folder.dwg", "folder.dwg: it is a folder."},
+                 {"pipe.dwg", "pipe.dwg: it is not a regular file."},
                  {"junk.dwg", "Drawing file is not valid."}};
     for (const auto& c : cases) {
         const ProgramRun run = home.RunScript(QStringLiteral("_OPEN\n%1\n").arg(home.Path(c.name)).toUtf8());
@@ -167,7 +167,8 @@ TEST(DataSafetyEndToEnd, AnEndlessValueIsRefusedNamingTheLimit) {
     EXPECT_TRUE(run.output.contains("box Open Drawing: Drawing file requires recovery."))
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("probe documents: documents 2")) << "the recovered drawing opened";
-    EXPECT_TRUE(home.Shown().contains("Unable to open file. Error Line longer than 33554432 bytes at line 7"))
+    EXPECT_TRUE(home.Shown().contains("Unable to open file " + home.Path("endless.dxf") +
+                                      ": Line longer than 33554432 bytes at line 7."))
         << home.Shown().toStdString();
     EXPECT_TRUE(home.Shown().contains("Command: (+ 1 2)\n3")) << home.Shown().toStdString();
 }

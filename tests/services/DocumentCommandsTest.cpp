@@ -136,7 +136,8 @@ TEST_F(DocumentCommandsTest, ANewDrawingStartsFromItsTemplateOrFromTheDefaultsWh
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->GetFxDatabase()->getUSERS1(), OdString());
     // The reader says why; making the default drawing adds nothing.
-    EXPECT_EQ(messageBoxes, QStringList{"Unable to open file"});
+    EXPECT_EQ(messageBoxes, QStringList{"Unable to open file " + dir.filePath("gone.dwt") +
+                                        ": No such file or directory."});
 }
 
 TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveNoDocument) {
@@ -150,7 +151,8 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveNoDocument) {
         int flags;
         QString message;
     } cases[] = {
-        {"missing file", dir.filePath("missing.dwg"), 0, "Unable to open file"},
+        {"missing file", dir.filePath("missing.dwg"), 0,
+         "Unable to open file " + dir.filePath("missing.dwg") + ": No such file or directory."},
         {"recovering a missing file", dir.filePath("missing.dwg"), 1, "Unable to recover drawing file"},
     };
     for (const auto& c : cases) {

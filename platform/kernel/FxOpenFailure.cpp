@@ -1,0 +1,77 @@
+#include "FxOpenFailure.h"
+
+#include "CFxScriptedAnswers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("FxOpenFailure", text);
+}
+
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString& LastFailure() {
+    static QString text;
+    return text;
+}
+
+} // namespace
+
+QString FxOpenFailureText(const QString& fileName, const QString& reason) {
+    QString why = reason.trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.isEmpty())
+        why = Tr("the file could not be read");
+    return Tr("Unable to open file %1: %2.").arg(QDir::toNativeSeparators(fileName), why);
+}
+
+QString FxFileOpenReason(const QString& fileName) {
+    if (fileName.isEmpty())
+        return Tr("no file name was given");
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return SystemReason(errno);
+    if (S_ISDIR(st.st_mode))
+        return Tr("it is a folder");
+    if (!S_ISREG(st.st_mode))
+        return Tr("it is not a regular file");
+    // A regular file opened without waiting: only the permission can refuse it now.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return SystemReason(errno);
+    ::close(fd);
+    return QString();
+}
+
+bool FxBoxNeedsCommandLine() {
+    return !CFxScriptedAnswers::IsUnattended() && !CFxScriptedAnswers::IsHeadless();
+}
+
+void FxNoteOpenFailure(const QString& text) {
+    LastFailure() = text;
+}
+
+QString FxLastOpenFailure() {
+    return LastFailure();
+}
+
+QString FxTakeOpenFailure() {
+    QString text;
+    text.swap(LastFailure());
+    return text;
+}
