@@ -17,6 +17,7 @@
 #include "FxAutomationHooks.h"
 #include "FxComBus.h"
 #include "FxRunCommand.h"
+#include "FxRunFailure.h"
 #include "CFxVSTAImpl.h"
 #include "FxVSTA.h"
 #include "CFxAllocImpl.h"
@@ -115,7 +116,7 @@ int main(int argc, char* argv[]) {
     g_module.SetClassObjectCreator(CLSID_AcadSecurityParams, &CFxAcadSecurityParams::CreateClassObject);
     // The module's result is a Windows status (an HRESULT); ExitStatus maps it to
     // the 8-bit exit status of Linux without turning a failure into 0. A run whose script stopped
-    // at a failure fails too.
+    // at a failure, or whose customization could not be written at exit, fails too.
     const int status = CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));
-    return status == 0 && FxScriptWasStopped() ? 1 : status;
+    return status == 0 && FxRunFailed() ? 1 : status;
 }
