@@ -1,4 +1,5 @@
 #include "CFxSystemServicesImpl.h"
+#include "FxRunFailure.h"
 #include "CFxUIImplEventHandlerImpl.h"
 
 #include "CFxHistoryCommandStore.h"
@@ -449,8 +450,10 @@ void CFxSystemServicesImpl::OnMainWindowClosing() {
         app->GetMainWindow()->hide();
     }
     // The user's customization and workspace files are written while the model still holds the
-    // toolbars that the frame shows; unloading then takes those toolbars off the frame.
-    m_ui.SaveCustomizationFiles();
+    // toolbars that the frame shows; unloading then takes those toolbars off the frame. Changes
+    // that could not be written are lost to the next start: the run fails, as a failed save does.
+    if (!m_ui.SaveCustomizationFiles())
+        FxMarkRunFailed();
     m_ui.UnloadAll();
     dlg_uninitialize();
 }

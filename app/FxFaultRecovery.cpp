@@ -53,7 +53,7 @@ void OnFault(int signal, siginfo_t*, void*) {
     // while the GUI thread works on, goes its way at once.
     if (pthread_equal(pthread_self(), state.thread)) {
         alarm(FxFaultRecovery::kSaveSeconds);
-        FxFaultRecovery::SaveOnceForRecovery();
+        FxFaultRecovery::SaveOnceForRecovery(signal);
     } else {
         g_saved = true;
     }
@@ -102,17 +102,17 @@ void FxFaultRecovery::Uninstall() {
     state.installed = false;
 }
 
-bool FxFaultRecovery::SaveOnceForRecovery() {
+bool FxFaultRecovery::SaveOnceForRecovery(int signal) {
     if (g_saved.exchange(true))
         return false;
     try {
-        SaveForRecovery(*CFxCrashEnvironment::Get(), State().listFile);
+        SaveForRecovery(*CFxCrashEnvironment::Get(), State().listFile, signal);
     } catch (...) {
     }
     return true;
 }
 
-void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile) {
+void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile, int signal) {
     const std::vector<CFxCrashRecovery::Saved> saved = CFxCrashRecovery::SaveModified(environment);
     if (saved.empty() || listFile.isEmpty())
         return;
@@ -123,7 +123,7 @@ void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QS
     QTextStream out(&list);
     out.setCodec("UTF-8");
     for (const CFxCrashRecovery::Saved& entry : saved)
-        out << entry.drawing << '\t' << entry.copy << '\n';
+        out << entry.drawing << '\t' << entry.copy << '\t' << signal << '\n';
 }
 
 std::vector<FxRecoveredDrawing> FxFaultRecovery::TakeList(const QString& listFile) {
@@ -136,10 +136,11 @@ std::vector<FxRecoveredDrawing> FxFaultRecovery::TakeList(const QString& listFil
     const QStringList lines = QString::fromUtf8(list.read(kMaxListSize)).split(QLatin1Char('\n'));
     list.close();
     list.remove();
+    // A list of an earlier version has no signal field.
     for (const QString& line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 2 && QFileInfo(fields[1]).isFile())
-            entries.push_back({fields[0], fields[1]});
+        if ((fields.size() == 2 || fields.size() == 3) && QFileInfo(fields[1]).isFile())
+            entries.push_back({fields[0], fields[1], fields.value(2).toInt()});
     }
     return entries;
 }
@@ -156,16 +157,38 @@ void FxFaultRecovery::OfferRecoveredDrawings(const QString& listFile) {
         return;
     const QString program = CRaDuvuzarer().getProgramName();
     for (const FxRecoveredDrawing& entry : TakeList(listFile)) {
-        const QString text =
-            Translate("%1 ended unexpectedly. The unsaved changes of\n\n%2\n\nwere saved in:\n\n%3"
-                      "\n\nDo you want to open the recovered drawing?")
-                .arg(program, QDir::toNativeSeparators(entry.drawing), QDir::toNativeSeparators(entry.copy));
-        if (services->MessageBox(CFxString(text), CFxString(Translate("Recovered Drawing")),
-                                 kYesNoQuestion) != kYes)
+        if (services->MessageBox(CFxString(OfferText(program, entry)),
+                                 CFxString(Translate("Recovered Drawing")), kYesNoQuestion) != kYes)
             continue;
         CFxOpenDocumentRecord record;
         record.mode = 32;
         services->GetDocumentManagerImpl().OpenDocument(
             CFxString(entry.copy), nullptr, CFxDocumentManager::RecordArgument(&record), OdString());
     }
+}
+
+QString FxFaultRecovery::OfferText(const QString& program, const FxRecoveredDrawing& entry) {
+    QString ended;
+    switch (entry.signal) {
+    case SIGTERM:
+        ended = Translate("%1 was ended from outside (by a kill).");
+        break;
+    case SIGHUP:
+        ended = Translate("%1 was ended by the logout (the end of the session it ran in).");
+        break;
+    case SIGINT:
+        ended = Translate("%1 was ended with Ctrl+C in the terminal it was started from.");
+        break;
+    default:
+        ended = Translate("%1 ended unexpectedly.");
+        break;
+    }
+    const QString drawing = QDir::toNativeSeparators(entry.drawing);
+    QString kept = Translate("The unsaved changes of %1 were saved in %2 before it ended.")
+                       .arg(drawing, QDir::toNativeSeparators(entry.copy));
+    // A drawing that had a file of its own still has it as it was last saved.
+    if (QFileInfo(entry.drawing).isFile())
+        kept += QLatin1Char(' ') + Translate("%1 itself is as it was last saved.").arg(drawing);
+    return ended.arg(program) + QStringLiteral("\n\n") + kept + QStringLiteral("\n\n") +
+           Translate("Do you want to open the recovered drawing?");
 }

@@ -13,6 +13,9 @@ class CFxCrashEnvironment;
 struct FxRecoveredDrawing {
     QString drawing;
     QString copy;
+    // The signal that ended the program: a fault's, or a request to end from outside (SIGTERM,
+    // SIGHUP, SIGINT); 0 when the list does not say.
+    int signal = 0;
 };
 
 class FxFaultRecovery {
@@ -22,12 +25,13 @@ public:
     static void Install(const QString& listFile);
     // Gives the signals back to their earlier handlers.
     static void Uninstall();
-    // What the handler does: saves the drawings and appends their copies to the list file.
-    static void SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile);
+    // What the handler does: saves the drawings and appends their copies to the list file, each
+    // with the signal that ends the program.
+    static void SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile, int signal);
     // The save of the process's last act, at most once whatever ends it (a fault, a termination
-    // request): SaveForRecovery of the program's drawings into the installed list. False when it
-    // ran already.
-    static bool SaveOnceForRecovery();
+    // request, given as its signal): SaveForRecovery of the program's drawings into the installed
+    // list. False when it ran already.
+    static bool SaveOnceForRecovery(int signal);
     // A save that takes longer than this (a fault that left a lock held) ends the process anyway.
     static constexpr unsigned kSaveSeconds = 30;
 
@@ -37,4 +41,7 @@ public:
     static QString DefaultListFile();
     // Asks for each copy the last fault left whether to open it; opens those answered Yes.
     static void OfferRecoveredDrawings(const QString& listFile);
+    // The question asked for a copy: how the program ended (a fault, a kill, the logout, Ctrl+C),
+    // what was kept where, and whether to open it.
+    static QString OfferText(const QString& program, const FxRecoveredDrawing& entry);
 };

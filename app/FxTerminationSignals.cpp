@@ -83,7 +83,7 @@ void OnAlarm(int signal) {
         return;
     }
     alarm(FxFaultRecovery::kSaveSeconds);
-    FxFaultRecovery::SaveOnceForRecovery();
+    FxFaultRecovery::SaveOnceForRecovery(terminating);
     EndWith(terminating);
 }
 
@@ -162,6 +162,6 @@ void FxTerminationSignals::OnSignal() {
         return;
     // From here the save's own bound: a save that hangs still ends the process.
     alarm(FxFaultRecovery::kSaveSeconds);
-    FxFaultRecovery::SaveOnceForRecovery();
+    FxFaultRecovery::SaveOnceForRecovery(signal);
     EndWith(signal);
 }

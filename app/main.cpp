@@ -19,6 +19,7 @@
 #include "FxComBus.h"
 #include "FxErrorDescription.h"
 #include "FxRunCommand.h"
+#include "FxRunFailure.h"
 #include "CFxVSTAImpl.h"
 #include "FxVSTA.h"
 #include "CFxAllocImpl.h"
@@ -86,7 +87,7 @@ void InstallOleServerHooks(FxAutomationHooks& hooks) {
 // of a file that is not there answers with the words that name the file and the reason).
 HRESULT ServeClientCall(const FxComBus::ClientCall& call) {
     const CFxUnattendedScope unattended([](const QString& question, const QString& answer) {
-        FxSetErrorDescription(FxBoxTextOnOneLine(question).toStdU16String());
+        FxSetErrorDescription(FxJoinBoxLines(question).toStdU16String());
         FxReportAnswerForClient(question, answer);
     });
     return call();
@@ -130,7 +131,7 @@ int main(int argc, char* argv[]) {
     g_module.SetClassObjectCreator(CLSID_AcadSecurityParams, &CFxAcadSecurityParams::CreateClassObject);
     // The module's result is a Windows status (an HRESULT); ExitStatus maps it to
     // the 8-bit exit status of Linux without turning a failure into 0. A run whose script stopped
-    // at a failure fails too.
+    // at a failure, or whose customization could not be written at exit, fails too.
     const int status = CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));
-    return status == 0 && FxScriptWasStopped() ? 1 : status;
+    return status == 0 && FxRunFailed() ? 1 : status;
 }

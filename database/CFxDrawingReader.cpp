@@ -132,6 +132,7 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
     const bool partialLoad = (m_env.DebugMode() & kPartialLoadBit) != 0;
     CFxFileData data;
     data.SetFilename(CFxString(fileName));
+    m_fileName = CFxString(fileName).toQString();
     if (FileTypeOf(suffix) < 0) {
         ShowFailure(fileName, Tr("it is no drawing file of a kind the program reads"), kIconWarning);
         return OdDbDatabasePtr();
@@ -180,9 +181,11 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
     return db;
 }
 
+// The last word names the file and why it was not opened; the caller of the open keeps it.
 void CFxDrawingReader::ShowFailure(const OdString& fileName, const CFxString& reason, int icon) {
-    m_env.MessageBox(CFxString(FxOpenFailureText(CFxString(fileName).toQString(), reason.toQString())),
-                     Tr("Open Drawing"), icon);
+    const QString text = FxOpenFailureText(CFxString(fileName).toQString(), reason.toQString());
+    FxNoteOpenFailure(text);
+    m_env.MessageBox(CFxString(text), Tr("Open Drawing"), icon);
 }
 
 OdDbDatabasePtr CFxDrawingReader::RunReader(const OdString& suffix, OdStreamBuf* stream,
@@ -263,12 +266,12 @@ bool CFxDrawingReader::ReportReadError(const OdError& error, CFxString& reason) 
         reason = CFxString(error.description());
         return false;
     case eFileAccessErr: // the file changed under the read: nothing to recover from
-        m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
         reason = CFxString(error.description());
         return false;
     default:
-        m_env.PrintLine(Tr("Unable to open file. Error %1", error.description()));
+        // Said before the offer to recover it, which the failure explains.
         reason = CFxString(error.description());
+        m_env.PrintLine(CFxString(FxOpenFailureText(m_fileName, reason.toQString())));
         return true;
     }
 }

@@ -7,6 +7,8 @@
 #include "CFxFileData.h"
 #include "OdDbDatabase.h"
 
+#include <QString>
+
 class CFxReadEnvironment;
 class OdDbAuditInfo;
 class OdDbHostAppServices;
@@ -51,4 +53,6 @@ private:
 
     OdDbHostAppServices& m_services;
     CFxReadEnvironment& m_env;
+    // The file of the read under way.
+    QString m_fileName;
 };

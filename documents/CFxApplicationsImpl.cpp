@@ -12,8 +12,11 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSettings.h"
 #include "CFxString.h"
+#include "CFxScriptEngineImpl.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "FxRunCommand.h"
+#include "FxRunFailure.h"
 #include "OdError.h"
 #include "FxRegularFileQt.h"
 
@@ -215,7 +218,28 @@ void CFxApplicationsImpl::RunStartupScript() {
     options.Set(CFxExpressionParserData::kSuppressCommandOutput, true);
     // A blank would end the name in a macro, so a name with blanks is quoted.
     const QString name = script.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(script) : script;
+    // The macro's silence also hides why the reader refused the script: that is said here.
+    const CFxScriptEngineImpl::FirstRead read;
     services->RunMacro(CFxString(QStringLiteral("_LOADSCRIPT %1\n").arg(name)), &options);
+    if (!read.Refusal().isEmpty())
+        EndRefusedBatch(read.Refusal());
+}
+
+// A start-up script that was refused never runs, and nobody else gives the batch its input: the
+// reason goes to the command line and standard error, and the program quits with a failing exit
+// status, as after a script stopped at a failure. Boxes keep taking their defaults up to the end.
+void CFxApplicationsImpl::EndRefusedBatch(const QString& text) {
+    CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
+    CFxUserIO::WriteNotice(CFxString(text));
+    FxMarkRunFailed();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                if (CFxSystemServices* services = GetFxSystemServices())
+                    services->RunMacro(CFxString(u"_QUIT\n"), nullptr);
+            },
+            Qt::QueuedConnection);
 }
 
 void CFxApplicationsImpl::ReadStartupList(CFxDatabase* drawing) {

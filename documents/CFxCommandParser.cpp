@@ -427,8 +427,8 @@ void CFxCommandParser::AfterDispatch() {
         impl->SetScriptInput(OdResBufPtr());
         // A script started from inside a running one replaces its rest: the running script's
         // loop reads it, so a script that starts itself loops instead of nesting.
-        if (!HandOverScriptInput(input)) {
-            auto* engine = static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine());
+        auto* engine = static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine());
+        if (!HandOverScriptInput(input, engine)) {
             if (engine)
                 engine->SetScriptActive(true);
             RunCommandChain(true, document, &defaults, input);

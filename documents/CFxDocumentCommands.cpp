@@ -474,7 +474,10 @@ bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& que
                 .arg(question, QDir::toNativeSeparators(target))));
         return true;
     }
-    const QString reason = db->GetSaveFailure().toQString();
+    QString reason = db->GetSaveFailure().toQString().trimmed();
+    // The reason is a clause of the stop's sentence here: its own stop would end it early.
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
     const QString where = QDir::toNativeSeparators(target.isEmpty() ? QDir::currentPath() : target);
     const QString failure = reason.isEmpty()
                                 ? Tr("the drawing could not be saved as %1").arg(where)
@@ -602,9 +605,7 @@ void RunScriptFile(OdEdCommandContext* context, const QString& file) {
         throw OdEdCancel();
     if (!engine->RunScript(CFxString(file).c_str())) {
         const auto* impl = dynamic_cast<CFxScriptEngineImpl*>(engine);
-        const QString why = impl ? impl->GetLastError() : QString();
-        Message(context, why.isEmpty() ? Tr("Cannot read script file \"%1\".").arg(file)
-                                       : Tr("Cannot read script file \"%1\": %2.").arg(file, why));
+        Message(context, CFxScriptEngineImpl::ReadFailureText(file, impl ? impl->GetLastError() : QString()));
     }
 }
 

@@ -427,7 +427,9 @@ CFxDocument* CFxDocumentManagerImpl::FindOpenFile(const CFxString& fileName) {
 
 CFxDocument* CFxDocumentManagerImpl::ActivateOpenFile(CFxDocument* document, const CFxString& fileName) {
     ActivateDocument(document);
-    CFxUserIO::WriteToCommandLine(
+    // A line of the history with the prompt after it: an open from a menu runs no command whose
+    // end would move the text off the input line.
+    CFxUserIO::WriteMessage(
         CFxString(QCoreApplication::translate("CFxDocumentManagerImpl",
                                               "%1 is already open; it is now the current drawing.")
                       .arg(QDir::toNativeSeparators(fileName.toQString()))));

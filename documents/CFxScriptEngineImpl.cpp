@@ -18,14 +18,30 @@ namespace {
 QString Tr(const char* text) {
     return QCoreApplication::translate("CFxScriptEngine", text);
 }
+
+CFxScriptEngineImpl::FirstRead* g_firstRead = nullptr;
 } // namespace
+
+CFxScriptEngineImpl::FirstRead::FirstRead() : m_outer(g_firstRead) {
+    g_firstRead = this;
+}
+
+CFxScriptEngineImpl::FirstRead::~FirstRead() {
+    g_firstRead = m_outer;
+}
 
 bool CFxScriptEngineImpl::RunScript(const char16_t* file) {
     m_lastFile = CFxString(file ? file : u"");
     OdResBufPtr chain;
     m_lastError.clear();
     std::vector<int> lines;
-    if (!ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError, DrawingCodePage(), &lines))
+    const bool read = ReadScriptFile(m_lastFile.toQString(), chain, &m_lastError, DrawingCodePage(), &lines);
+    if (g_firstRead && !g_firstRead->m_taken) {
+        g_firstRead->m_taken = true;
+        if (!read)
+            g_firstRead->m_refusal = ReadFailureText(m_lastFile.toQString(), m_lastError);
+    }
+    if (!read)
         return false;
     m_itemLines.swap(lines);
     CFxCommandContext* context = m_document ? m_document->GetFxCommandContext() : nullptr;
@@ -35,13 +51,14 @@ bool CFxScriptEngineImpl::RunScript(const char16_t* file) {
     return true;
 }
 
+QString CFxScriptEngineImpl::ReadFailureText(const QString& file, const QString& why) {
+    return why.isEmpty() ? Tr("Cannot read script file \"%1\".").arg(file)
+                         : Tr("Cannot read script file \"%1\": %2.").arg(file, why);
+}
+
 OdCodePageId CFxScriptEngineImpl::DrawingCodePage() const {
     CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
     return database ? database->getDWGCODEPAGE() : CP_ANSI_1252;
-}
-
-int CFxScriptEngineImpl::LineOfItem(int index) const {
-    return index >= 0 && index < int(m_itemLines.size()) ? m_itemLines[std::size_t(index)] : 0;
 }
 
 bool CFxScriptEngineImpl::RepeatScript() {

@@ -37,11 +37,30 @@ public:
 
     // Why the last RunScript could not read its file; empty after a read that succeeded.
     const QString& GetLastError() const { return m_lastError; }
-    // The line of the last script read that holds the item of that index in its chain; 0 when
-    // there is no such item.
-    int LineOfItem(int index) const;
-    // The number of items of the last script read, the closing item included.
-    int ItemCount() const { return int(m_itemLines.size()) + 1; }
+    // What a refused script says: "Cannot read script file "<file>": <why>."
+    static QString ReadFailureText(const QString& file, const QString& why);
+
+    // While one lives, the first script any engine reads is noted in it, so that whoever starts a
+    // script through a silent macro learns whether the reader refused it: the scripts it runs may
+    // read others after it.
+    class FirstRead {
+    public:
+        FirstRead();
+        ~FirstRead();
+        FirstRead(const FirstRead&) = delete;
+        FirstRead& operator=(const FirstRead&) = delete;
+        // Why the first read refused its script (ReadFailureText); empty when it read it or none
+        // was read.
+        const QString& Refusal() const { return m_refusal; }
+
+    private:
+        friend class CFxScriptEngineImpl;
+        FirstRead* m_outer;
+        bool m_taken = false;
+        QString m_refusal;
+    };
+    // The line of each item of the last script read, the closing one left out.
+    const std::vector<int>& ItemLines() const { return m_itemLines; }
 
     // Reads a script into a chain: one type-1000 item per line with a line feed appended,
     // ";" comment lines left out, trailing line feeds, returns and blanks removed, and a closing

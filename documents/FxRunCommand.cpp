@@ -14,15 +14,18 @@
 #include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxRunFailure.h"
 #include "OdGePoint3d.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -172,6 +175,7 @@ public:
           m_parser(std::move(parser)) {
         if (options)
             m_options = *options;
+        TakeSource(ScriptEngineOf(document));
         s_current = this;
         m_previousReporter = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
     }
@@ -185,20 +189,14 @@ public:
     static FxScriptRun* Current() { return s_current; }
 
     bool IsParser(const CFxExpressionParser* parser) const { return parser == m_parser.get(); }
-    // Drops the rest of the script and says why, naming the script's line that was running.
+    // Drops the rest of the script and says why, naming the script and its line that was running.
     void Stop(const QString& why) {
-        const auto* engine = ScriptEngineOf(m_document.get());
-        const int running = engine ? engine->ItemCount() - m_parser->PendingItemCount() - 1 : -1;
-        const int line = engine ? engine->LineOfItem(running) : 0;
+        // The script's items: one per line read, and the closing one.
+        const int items = int(m_lines.size()) + 1;
+        const int running = items - m_parser->PendingItemCount() - 1;
+        const int line = running >= 0 && running < int(m_lines.size()) ? m_lines[std::size_t(running)] : 0;
         m_parser->ClearBuffer();
-        const QString text =
-            line > 0
-                ? QCoreApplication::translate("CFxCommandParser", "The script %1 stopped at its line %2: %3")
-                      .arg(engine->GetLastScriptFile().toQString())
-                      .arg(line)
-                      .arg(why)
-                : QCoreApplication::translate("CFxCommandParser", "The script stopped: %1").arg(why);
-        CFxUserIO::WriteNotice(CFxString(text));
+        CFxUserIO::WriteNotice(CFxString(FxScriptStopText(m_file, line, why)));
     }
     bool InputRemains() const {
         for (OdResBufPtr item = m_parser->GetBuffer(); !item.isNull(); item = item->next()) {
@@ -211,8 +209,12 @@ public:
         }
         return false;
     }
-    // The input of a script started while this one runs replaces the rest of this one.
-    void Replace(OdResBufPtr input) { m_parser->SetBuffer(input); }
+    // The input of a script started while this one runs replaces the rest of this one; the engine
+    // that read it names its lines from here on.
+    void Replace(OdResBufPtr input, const CFxScriptEngineImpl* engine) {
+        m_parser->SetBuffer(input);
+        TakeSource(engine);
+    }
 
     OdResBufPtr Run() {
         OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
@@ -233,6 +235,14 @@ public:
     }
 
 private:
+    // The script's file and the line of each of its items are kept from the engine that read it:
+    // the run goes on in other drawings, whose engines read no script, and outlives a drawing it
+    // closes.
+    void TakeSource(const CFxScriptEngineImpl* engine) {
+        m_file = engine ? engine->GetLastScriptFile().toQString() : QString();
+        m_lines = engine ? engine->ItemLines() : std::vector<int>();
+    }
+
     // A script that opened or switched drawings goes on in the drawing that became active; one
     // that closed the last drawing goes on without a drawing, where only the commands that need
     // none run.
@@ -259,37 +269,64 @@ private:
     FxScriptActiveScope m_active;
     std::unique_ptr<CFxCommandParser> m_parser;
     CFxScriptedAnswers::Reporter m_previousReporter;
+    QString m_file;
+    std::vector<int> m_lines;
 };
 
 FxScriptRun* FxScriptRun::s_current = nullptr;
 
 } // namespace
 
-// A box's lines on one line of the command line: a line that ends without a stop gets one, so that
-// its sentences do not run into each other.
-QString FxBoxTextOnOneLine(const QString& question) {
-    QStringList sentences;
-    for (const QString& line : question.split(QLatin1Char('\n'))) {
-        QString sentence = line.simplified();
-        if (sentence.isEmpty())
-            continue;
-        if (!QStringLiteral(".!?:;").contains(sentence.back()))
-            sentence += QLatin1Char('.');
-        sentences << sentence;
-    }
-    return sentences.join(QLatin1Char(' '));
-}
-
 namespace {
+
+bool EndsSentence(const QString& text) {
+    return !text.isEmpty() && QStringLiteral(".!?:;").contains(text.back());
+}
 
 // The question and the answer taken in the sentence that says who could not answer.
 void ReportDefaultAnswer(const char* sentence, const QString& question, const QString& answer) {
     const QString text =
-        QCoreApplication::translate("CFxCommandParser", sentence).arg(FxBoxTextOnOneLine(question), answer);
+        QCoreApplication::translate("CFxCommandParser", sentence).arg(FxJoinBoxLines(question), answer);
     CFxUserIO::WriteNotice(CFxString(text));
 }
 
 } // namespace
+
+QString FxJoinBoxLines(const QString& text) {
+    QString joined;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString part = line.simplified();
+        if (part.isEmpty())
+            continue;
+        // A box breaks its lines for width as well as between sentences: a line that starts
+        // with a capital starts a sentence, and the one before it ends with a stop.
+        if (!joined.isEmpty()) {
+            if (part.front().isUpper() && !EndsSentence(joined))
+                joined += QLatin1Char('.');
+            joined += QLatin1Char(' ');
+        }
+        joined += part;
+    }
+    if (!joined.isEmpty() && !EndsSentence(joined))
+        joined += QLatin1Char('.');
+    return joined;
+}
+
+QString FxScriptStopText(const QString& file, int line, const QString& why) {
+    QString reason = why.trimmed();
+    if (!EndsSentence(reason))
+        reason += QLatin1Char('.');
+    const QString shown = QDir::toNativeSeparators(file);
+    if (file.isEmpty())
+        return QCoreApplication::translate("CFxCommandParser", "The script stopped: %1").arg(reason);
+    if (line <= 0)
+        return QCoreApplication::translate("CFxCommandParser", "The script %1 stopped: %2")
+            .arg(shown, reason);
+    return QCoreApplication::translate("CFxCommandParser", "The script %1 stopped at its line %2: %3")
+        .arg(shown)
+        .arg(line)
+        .arg(reason);
+}
 
 void FxReportUnattendedAnswer(const QString& question, const QString& answer) {
     ReportDefaultAnswer(QT_TRANSLATE_NOOP("CFxCommandParser", "%1 %2 (the default answer: a running script "
@@ -308,21 +345,13 @@ bool FxScriptInputRemains() {
     return run && run->InputRemains();
 }
 
-namespace {
-bool g_scriptStopped = false;
-} // namespace
-
 bool FxStopScript(const QString& why) {
     FxScriptRun* run = FxScriptRun::Current();
     if (run) {
         run->Stop(why);
-        g_scriptStopped = true;
+        FxMarkRunFailed();
     }
     return run != nullptr;
-}
-
-bool FxScriptWasStopped() {
-    return g_scriptStopped;
 }
 
 namespace {
@@ -393,11 +422,11 @@ bool CancelWaitingRequest() {
     return true;
 }
 
-bool HandOverScriptInput(OdResBufPtr input) {
+bool HandOverScriptInput(OdResBufPtr input, const CFxScriptEngineImpl* engine) {
     FxScriptRun* run = FxScriptRun::Current();
     if (!run)
         return false;
-    run->Replace(input);
+    run->Replace(input, engine);
     return true;
 }
 

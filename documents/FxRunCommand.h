@@ -17,6 +17,7 @@
 class CFxDocument;
 class CFxExpressionParser;
 class CFxExpressionParserData;
+class CFxScriptEngineImpl;
 
 // The chain of the (type, value) pairs that start with firstType and end with 5000 or 0: 1000 and
 // 5005 take a UTF-16 string pointer, 5003 an int (its low 16 bits), 5010 an int, 5009 a pointer
@@ -47,24 +48,28 @@ OdResBufPtr RunCommandVa(bool ignoreMacroSymbols, CFxDocument* document,
 bool CancelWaitingRequest();
 
 // Script input started while a script runs replaces the rest of the running script, which reads
-// it in its own loop; false when no script runs, and the caller runs the input itself.
-bool HandOverScriptInput(OdResBufPtr input);
+// it in its own loop, and the engine that read it names its lines; false when no script runs, and
+// the caller runs the input itself.
+bool HandOverScriptInput(OdResBufPtr input, const CFxScriptEngineImpl* engine);
 // Whether a script runs now.
 bool IsAnyScriptRunning();
 // Drops the rest of the running script and says why on the command line and standard error,
-// naming the script's line that was running; false when no script runs.
+// naming the script and its line that was running; false when no script runs. The run then ends
+// with a failing exit status, so that a batch run sees it.
 bool FxStopScript(const QString& why);
-// Whether a script was stopped so (a failure it could not get past): the program then ends with
-// a failing exit status, so that a batch run sees it.
-bool FxScriptWasStopped();
+// What a stopped script says: "The script <file> stopped at its line <line>: <why>", without the
+// line when it is not known (0), and without the file too when that is not known (empty). The
+// reason ends with a stop.
+QString FxScriptStopText(const QString& file, int line, const QString& why);
+// A box's text on one line, in whole sentences: lines a box broke for width run on after a blank,
+// and a line that starts a sentence (with a capital) ends the one before with a stop.
+QString FxJoinBoxLines(const QString& text);
 // What a box that nobody can answer (a script runs, or waits to run) says instead: the question
 // and the default answer it took, on the command line and standard error.
 void FxReportUnattendedAnswer(const QString& question, const QString& answer);
 // The same for a box met while a call of an automation client is served, which nobody at the
 // client's end can answer either.
 void FxReportAnswerForClient(const QString& question, const QString& answer);
-// A box's lines as one line of sentences, as the two reports above give them.
-QString FxBoxTextOnOneLine(const QString& question);
 // Whether the running script holds any entry not read yet (blank lines do not count).
 bool FxScriptInputRemains();
 // Whether the parser is the one that reads the running script.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build, one after the other, for SECONDS each; with SECONDS 0 it
 # replays each target's checked-in corpus once instead. A finding in one target does not stop the
-# others: the run ends with a line per target (runs, coverage, or what it found) and exits 1 when
-# any target found something or could not run. Naming targets runs only those.
+# others: the run ends with a line per target (runs, coverage, what it found, or that it was not
+# built) and exits 1 when any target found something or was not built. Naming targets runs only those.
 # Usage: scripts/fuzz.sh BUILD SECONDS [TARGET...]
 set -uo pipefail
 usage="usage: scripts/fuzz.sh BUILD SECONDS [TARGET...]"
@@ -41,6 +41,7 @@ export LSAN_OPTIONS=suppressions=$root/tests/fuzz/leaks.supp:print_suppressions=
 summary=()
 passed=0
 failed=0
+unbuilt=0
 for row in "${targets[@]}"; do
   read -r name corpus leaks options <<<"$row"
   [ $# -eq 0 ] || [[ "$only" == *" $name "* ]] || continue
@@ -58,14 +59,17 @@ for row in "${targets[@]}"; do
   fi
   echo "== $name"
   if [ ! -x "$binary" ]; then
+    # A target that did not build found nothing and ran nothing: it is named as such, not as a
+    # finding, and still fails the run.
     echo "$binary is not built" | tee "$log"
-    status=127
-  else
-    # shellcheck disable=SC2086 # the options are words of their own
-    ASAN_OPTIONS=detect_leaks=$detect "$binary" $options -artifact_prefix="$findings/" "${run[@]}" 2>&1 |
-      tee "$log"
-    status=${PIPESTATUS[0]}
+    unbuilt=$((unbuilt + 1))
+    summary+=("$(printf '%-20s NOT BUILT: %s does not exist (its build failed or was not run)' "$name" "$binary")")
+    continue
   fi
+  # shellcheck disable=SC2086 # the options are words of their own
+  ASAN_OPTIONS=detect_leaks=$detect "$binary" $options -artifact_prefix="$findings/" "${run[@]}" 2>&1 |
+    tee "$log"
+  status=${PIPESTATUS[0]}
   runs=$(sed -nE 's/^Done ([0-9]+) runs.*/\1/p' "$log" | tail -1)
   coverage=$(sed -nE 's/.* cov: ([0-9]+) ft: ([0-9]+).*/cov \1, ft \2/p' "$log" | tail -1)
   if [ "$status" -eq 0 ]; then
@@ -85,5 +89,5 @@ else
   echo "== fuzz summary ($seconds s per target; logs in $out/logs)"
 fi
 printf '%s\n' "${summary[@]}"
-echo "fuzz: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+echo "fuzz: $passed passed, $failed failed, $unbuilt not built"
+[ "$failed" -eq 0 ] && [ "$unbuilt" -eq 0 ]

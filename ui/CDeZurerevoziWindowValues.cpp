@@ -1,5 +1,6 @@
 // The Properties palette's values: what each editor shows over all shown objects, and how a typed
-// text or a chosen entry is written back into them as one modeless "PROPERTY_VALUE" operation.
+// text or a chosen entry is written back into them as one modeless "PROPERTY_VALUE" operation and
+// one undo step named by the property.
 #include "CDeZurerevoziWindow.h"
 #include "CDeZurerevoziWindowLineEdit.h"
 #include "FxPropertyValues.h"
@@ -158,11 +159,11 @@ void ReportRefused(const CFxPropertyDescription* property) {
     services->PrintWithPrompt(CFxString(text + QLatin1Char('\n')).EncodeHTML(), ACTIVE_DOCUMENT());
 }
 
-// Each edit made in the palette is an undo step of its own: the writes do not join the step of
-// the command that ran before.
-void StartUndoStep() {
+// Each edit made in the palette is an undo step of its own, named by the property it changes
+// ("Undo Color"): the writes do not join the step of the command that ran before.
+void StartUndoStep(const CFxPropertyDescription* property) {
     if (CFxDatabase* database = ActiveDatabase())
-        database->StartUndoRecord(CFxString(kOperationName));
+        database->StartUndoRecord(property ? property->GetName() : CFxString(kOperationName));
 }
 
 } // namespace
@@ -332,7 +333,7 @@ void CDeZurerevoziWindow::ApplyText(CDeZurerevoziWindowLineEdit* editor) {
     {
         const ModelessOperation operation;
         ValueModified();
-        StartUndoStep();
+        StartUndoStep(property);
         const QSignalBlocker blocker(editor);
         for (const OdDbObjectId& id : m_ids) {
             OdDbObjectPtr object;
@@ -386,7 +387,7 @@ void CDeZurerevoziWindow::ApplyChoice(QComboBox* combo, int itemIndex) {
         return;
     }
     const CFxVariant value = choices->GetAt(itemIndex).GetValue();
-    StartUndoStep();
+    StartUndoStep(property);
     for (const OdDbObjectId& id : m_ids) {
         OdDbObjectPtr object;
         if (fxOpenObject(object, id, OdDb::kForWrite) == eOk)

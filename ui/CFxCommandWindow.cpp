@@ -2,6 +2,7 @@
 
 #include "FxEchoLine.h"
 #include "FxHistoryLayout.h"
+#include "FxHistoryLines.h"
 #include "FxHistoryLine.h"
 
 #include "CFxCommandLine.h"
@@ -334,6 +335,10 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
         // A drawing not shown keeps its lines in its own history, to be seen when it is shown.
         QTextDocument* history = document == m_document ? output->document() : HistoryOf(document);
         if (history) {
+            // The first line goes into the empty block of an empty history, else into a new one.
+            const bool empty = history->isEmpty();
+            const int linesBefore = empty ? 0 : FxHistoryLineCount(history);
+            const int firstBlock = empty ? 0 : history->blockCount();
             QTextCursor cursor(history);
             cursor.movePosition(QTextCursor::End);
             cursor.beginEditBlock();
@@ -342,6 +347,7 @@ void CFxCommandWindow::AppendOutputLines(const std::vector<CFxString>& lines, CF
                     cursor.insertBlock();
                 InsertLine(cursor, line.toQString());
             }
+            FxHistoryLinesAppended(history, linesBefore, firstBlock);
             TrimHistory(history);
             cursor.endEditBlock();
             if (history == output->document()) {
@@ -360,16 +366,10 @@ void CFxCommandWindow::InsertLine(QTextCursor& cursor, const QString& line) {
         cursor.insertHtml(line);
 }
 
-// The oldest lines beyond the limit go a quarter of the limit at a time: every removal at the top
-// moves all the lines below, so removing one per new line would cost the whole history each time.
+// The history keeps the newest lines up to its limit, counted as the person reads them: the oldest
+// go first.
 void CFxCommandWindow::TrimHistory(QTextDocument* history) {
-    const int limit = HistoryLineLimit();
-    if (history->blockCount() <= limit + limit / 4)
-        return;
-    QTextCursor oldest(history);
-    oldest.movePosition(QTextCursor::Start);
-    oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, history->blockCount() - limit);
-    oldest.removeSelectedText();
+    FxTrimHistoryLines(history, HistoryLineLimit());
 }
 
 void CFxCommandWindow::ScrollOutputToEnd() {
@@ -652,10 +652,15 @@ void CFxCommandWindow::FlushDeferredOutput() {
     m_deferred = false;
     SetInputText(m_pendingInput, true, m_document);
     SetPrompt(m_pendingPrompt, m_document);
-    // Lines the history would trim at once are not put in.
+    // Lines the history would trim at once are not put in. Every pending line is newer than the
+    // history's, so when they alone fill it the history's own lines go before them: the oldest
+    // lines go first, never lines from the middle.
     const size_t limit = size_t(HistoryLineLimit());
-    if (m_pendingLines.size() > limit)
+    if (m_pendingLines.size() >= limit) {
         m_pendingLines.erase(m_pendingLines.begin(), m_pendingLines.end() - limit);
+        if (!m_isTextWindow)
+            output->document()->clear();
+    }
     AppendOutputLines(m_pendingLines, m_document);
     m_deferred = deferred;
     m_pendingInput = CFxString();

@@ -1,4 +1,5 @@
 #include "CFxStatusBarImpl.h"
+#include "FxSheetCommand.h"
 
 #include "CFxDIESELParser.h"
 #include "CFxDatabase.h"
@@ -617,8 +618,7 @@ void CFxStatusBarImpl::CheckActiveLayoutInMenu(QMenu* menu) {
 }
 
 void CFxStatusBarImpl::ActivateLayout(const OdString& name) {
-    RunChain(true, BuildResbufChain(-5002, -5002, 5005, u"_.SHEET_CONTROL", 5005, u"_ACTIVATE", 5005,
-                                    CFxString(name).c_str(), 5000));
+    FxSendSheetControl(ActiveDocument(), {CFxString(u"_ACTIVATE"), CFxString(name)});
 }
 
 void CFxStatusBarImpl::OnSetCurrentLayout() {

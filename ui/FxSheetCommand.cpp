@@ -30,7 +30,9 @@ void FxSendSheetControl(CFxDocument* document, std::initializer_list<CFxString> 
     for (const CFxString& argument : arguments)
         Append(first, last, OdResBuf::newRb(OdResBuf::kRtString, argument.toOdString()));
     Append(first, last, OdResBuf::newRb(OdResBuf::kRtNone));
-    FxRunShellCommand(true, document, first);
+    // The person clicked or named a sheet: the command's one line says what happened, without
+    // its internal name, prompts and answers.
+    FxRunQuietShellCommand(document, first);
 }
 
 QWidget* FxShellMainWindow() {

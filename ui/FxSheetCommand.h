@@ -10,7 +10,8 @@
 class CFxString;
 
 // RTCAN, RTCAN, "_.SHEET_CONTROL", the arguments as strings, RTNONE on the document, macro
-// symbols ignored.
+// symbols ignored, run quietly: the history gets the command's line of what it did, not its
+// prompts.
 void FxSendSheetControl(CFxDocument* document, std::initializer_list<CFxString> arguments);
 
 class CFxPreferencesDisplay;

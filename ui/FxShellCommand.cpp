@@ -28,13 +28,27 @@ void FxSetShellCommandRunner(FxShellCommandRunner runner) {
     OverrideRunner() = std::move(runner);
 }
 
-void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
+namespace {
+
+void RunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain, bool quiet) {
     if (OverrideRunner()) {
         OverrideRunner()(ignoreMacroSymbols, document, chain);
         return;
     }
     CFxExpressionParserData options;
+    options.Set(CFxExpressionParserData::kSuppressCommandNames, quiet);
+    options.Set(CFxExpressionParserData::kSuppressSystemOutput, quiet);
     RunCommandChain(ignoreMacroSymbols, document, &options, chain);
+}
+
+} // namespace
+
+void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain) {
+    RunShellCommand(ignoreMacroSymbols, document, chain, false);
+}
+
+void FxRunQuietShellCommand(CFxDocument* document, OdResBufPtr chain) {
+    RunShellCommand(true, document, chain, true);
 }
 
 void FxRunDefinitionMacro(const char* id, const char16_t* macro) {

@@ -15,6 +15,9 @@ using FxShellCommandRunner = std::function<void(bool, CFxDocument*, OdResBufPtr)
 // Runs the chain on the document with default parser options and releases the result, or hands
 // it to the runner set below.
 void FxRunShellCommand(bool ignoreMacroSymbols, CFxDocument* document, OdResBufPtr chain);
+// The same, macro symbols ignored, echoing neither the command's name nor its prompts and answers:
+// the command itself says in one line what it did (the sheet tabs' command).
+void FxRunQuietShellCommand(CFxDocument* document, OdResBufPtr chain);
 // Replaces the program-wide runner behind FxRunShellCommand; an empty one restores the
 // run-command entry. Tests record the chains of widgets they cannot reach this way.
 void FxSetShellCommandRunner(FxShellCommandRunner runner);

@@ -1,11 +1,27 @@
-// The one sentence that says a drawing file could not be opened, naming the file and the reason.
-// The box, the line a running script leaves and the answer an automation client gets all show it.
 #pragma once
+// The one wording of a drawing that could not be opened, and the last such failure kept for
+// whoever asked for the open: the command line, standard error, the box and an automation error
+// all say the same sentence, naming the file and the reason.
 
 #include <QString>
 
-// "Unable to open file <file>: <reason>."
+// "Unable to open file <file>: <reason>." The file is shown with the system's separators; a stop
+// that ends the reason is not doubled.
 QString FxOpenFailureText(const QString& fileName, const QString& reason);
-// Why the file cannot be opened as far as the file system tells: no name, no such file, a folder,
-// not a regular file, no permission to read it. Empty for a readable regular file.
+
+// Why the file cannot be opened for reading, as the system words it ("No such file or
+// directory", "Permission denied"); "it is a folder" or "it is not a regular file" for what no
+// drawing can be; empty when it can be opened.
 QString FxFileOpenReason(const QString& fileName);
+
+// Whether a failure shown in a box is also to be written on the command line, where it stays once
+// the box is gone: a box a person answers leaves nothing there, while one that nobody answers
+// (behind a script, or without a screen) writes its text there itself.
+bool FxBoxNeedsCommandLine();
+
+// Keeps the text of the open that failed last (FxOpenFailureText), replacing any earlier one.
+void FxNoteOpenFailure(const QString& text);
+// The text of the open that failed last; empty when none failed since it was last taken.
+QString FxLastOpenFailure();
+// The same, and forgets it: the caller of an open that failed takes its reason.
+QString FxTakeOpenFailure();

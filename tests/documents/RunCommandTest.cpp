@@ -579,3 +579,38 @@ TEST(SentCommandScope, AWaitForThePersonEndsTheStream) {
     }
     EXPECT_TRUE(IsSentCommandStream(1));
 }
+
+// What a box behind a script says on one line: the lines it broke for width run on, and only a
+// line that starts a sentence closes the one before with a stop.
+TEST(UnattendedBoxText, LinesJoinIntoWholeSentences) {
+    const struct {
+        const char* box;
+        const char* line;
+    } cases[] = {
+        {"/d/a.dwg exists and is open\nfor editing in another session or by another user\nand cannot be "
+         "replaced.",
+         "/d/a.dwg exists and is open for editing in another session or by another user and cannot be "
+         "replaced."},
+        {"Drawing file requires recovery.\nDo you want to proceed?",
+         "Drawing file requires recovery. Do you want to proceed?"},
+        {"The customization could not be written:\n/d/x.xml (Permission denied)\nThe files it was read from "
+         "are read again at the next start.",
+         "The customization could not be written: /d/x.xml (Permission denied). The files it was read from "
+         "are "
+         "read again at the next start."},
+        {"The changes of\n\n/d/a.dwg\n\nwere kept", "The changes of /d/a.dwg were kept."},
+        {"  Two   blanks  \n\n", "Two blanks."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FxJoinBoxLines(QString::fromUtf8(c.box)).toStdString(), c.line) << c.box;
+}
+
+// A stopped script names itself and the line it was at, whatever it knows of them, in one sentence.
+TEST(ScriptStop, TheTextNamesTheScriptAndItsLine) {
+    EXPECT_EQ(FxScriptStopText("/d/run.scr", 3, "the drawing could not be saved").toStdString(),
+              "The script /d/run.scr stopped at its line 3: the drawing could not be saved.");
+    EXPECT_EQ(FxScriptStopText("/d/run.scr", 0, "it failed.").toStdString(),
+              "The script /d/run.scr stopped: it failed.");
+    EXPECT_EQ(FxScriptStopText("", 0, "it failed").toStdString(), "The script stopped: it failed.");
+}

@@ -168,3 +168,81 @@ TEST(CommandWindowEndToEnd, LispWithoutADrawingAnswersAndThePromptComesBack) {
     EXPECT_EQ(lines[lisp + 1], "LISP expressions need an open drawing.") << text.toStdString();
     EXPECT_EQ(lines[lisp + 2], "Command: FOO") << text.toStdString();
 }
+
+// After a script longer than the history holds, the history is its newest 400 lines (the
+// default HistoryLines), one after the other: the oldest lines went, never the script's first
+// commands from below older lines. A shorter script is kept whole after the SCRIPT that ran it.
+TEST(CommandWindowEndToEnd, TheHistoryAfterALongScriptIsItsNewestLinesInOrder) {
+    const FxProgramHome home;
+    for (const int commands : {200, 150}) {
+        SCOPED_TRACE(commands);
+        QFile script(home.Path("sums.scr"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int n = 1; n <= commands; ++n)
+            script.write(QStringLiteral("(+ 1 %1)\n").arg(n).toUtf8());
+        script.write(QStringLiteral("(setvar \"USERI1\" %1)\n").arg(commands).toUtf8());
+        script.close();
+        const QStringList events =
+            FxTypedEntries({"SETVAR", "FILEDIA", "0", "SCRIPT", home.Path("sums.scr")}) +
+            QStringList{"wait uservars USERI1 " + QString::number(commands),
+                        "output " + home.Path("output.txt"), "quit"};
+        const FxProgramHome::Run run =
+            home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        const QString text = ReadText(home.Path("output.txt"));
+        QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeLast(); // the command line below the history
+        EXPECT_LE(lines.size(), 400);
+        // Each command kept is followed by its sum, and the commands run on to the last one.
+        const QRegularExpression command(QStringLiteral("^(?:Command: )?\\(\\+ 1 (\\d+)\\)$"));
+        int expected = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch match = command.match(lines[i]);
+            if (!match.hasMatch())
+                continue;
+            const int n = match.captured(1).toInt();
+            if (expected > 0) {
+                EXPECT_EQ(n, expected) << "a gap in the history:\n" << text.toStdString();
+            }
+            expected = n + 1;
+            ASSERT_LT(i + 1, lines.size());
+            EXPECT_EQ(lines[i + 1], QString::number(n + 1));
+        }
+        EXPECT_EQ(expected, commands + 1) << text.toStdString();
+        if (commands == 150) {
+            const int scriptCommand = lines.indexOf("Command: SCRIPT");
+            ASSERT_GE(scriptCommand, 0) << text.toStdString();
+            EXPECT_TRUE(lines[scriptCommand + 1].endsWith(home.Path("sums.scr"))) << text.toStdString();
+            EXPECT_TRUE(command.match(lines[scriptCommand + 2]).captured(1) == "1") << text.toStdString();
+        } else {
+            // The first line kept is the oldest one left: a command or the sum of the one before.
+            EXPECT_TRUE(command.match(lines.first()).hasMatch() || lines.first().toInt() > 0)
+                << text.toStdString();
+        }
+    }
+}
+
+// Picking from the File menu's recent files a drawing that is open already makes it current and
+// says so in its history, not on the command line where the next entry would run into it.
+TEST(CommandWindowEndToEnd, ARecentFileThatIsOpenSaysSoInTheHistory) {
+    const FxProgramHome home;
+    const QByteArray drawing = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+    for (const char* name : {"a.dxf", "b.dxf"}) {
+        QFile file(home.Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(drawing);
+    }
+    // The recent files list the open ones, the newest first: a.dxf is the second, picked with its
+    // mnemonic.
+    const QStringList events =
+        FxTypedEntries({"SETVAR", "FILEDIA", "0", "OPEN", home.Path("b.dxf")}) +
+        QStringList{"menu File", "type 2", "type (+ 1 2)", "output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", home.Path("a.dxf")}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("active drawing a.dxf")) << run.output.toStdString();
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(text.contains(home.Path("a.dxf") + " is already open; it is now the current drawing.\n"
+                                                   "Command: (+ 1 2)"))
+        << text.toStdString();
+}

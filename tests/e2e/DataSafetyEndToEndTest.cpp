@@ -10,10 +10,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -99,6 +102,73 @@ TEST(DataSafetyEndToEnd, AScriptsQuitWhoseSaveFailsKeepsTheChangesElsewhereAndEn
     EXPECT_TRUE(QDir(home.Path("work")).isEmpty());
 }
 
+// A batch OPEN of a drawing that is not there says which file and why on standard error, and the
+// batch goes on.
+TEST(DataSafetyEndToEnd, ABatchOpenOfAMissingDrawingNamesTheFileAndTheReason) {
+    SafetyHome home;
+    home.Write("open.scr", QStringLiteral("_OPEN\n%1\n_SETVAR\nUSERS1\nafter\n_SAVEAS\n%2\n_QUIT\n")
+                               .arg(home.Path("missing.dwg"), home.Path("after.dxf"))
+                               .toUtf8());
+    const ProgramRun run = home.Start({"-nologo", "/b", "open.scr"}, home.Environment());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains("Unable to open file " + home.Path("missing.dwg") +
+                                    ": no such file. OK (the default answer"))
+        << run.errors.toStdString();
+    EXPECT_EQ(home.Header("after.dxf", "$USERS1"), "after");
+}
+
+// A script's QUIT whose save is refused (the drawing is held by another session, or read-only)
+// keeps the changes in the folder of automatic saves and stops the script naming the script and its
+// line, in whole sentences: the box's lines run on as one, and no reason ends in a stray stop.
+TEST(DataSafetyEndToEnd, AStopOverAHeldOrReadOnlyDrawingNamesTheScriptAndLine) {
+    const struct {
+        const char* name;
+        bool held;
+        const char* why;
+    } cases[] = {
+        {"held by another session", true,
+         "%1 is open for editing in another session; its changes were saved as "},
+        {"read-only", false,
+         "The drawing is read-only; save it under another name; its changes were saved as "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SafetyHome home;
+        home.Write("plan.dxf", kMinimalDxf);
+        const QString drawing = home.Path("plan.dxf");
+        home.Write("edit.scr",
+                   QStringLiteral("_OPEN\n%1\n_LINE 0,0 5,5\n\n_QSAVE\n_QUIT\n").arg(drawing).toUtf8());
+        QLockFile otherSession(drawing + ".lock");
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (c.held) {
+            ASSERT_TRUE(otherSession.tryLock(0));
+        } else {
+            readOnly = std::make_unique<ReadOnlyFolder>(drawing);
+            if (!readOnly->Held())
+                GTEST_SKIP() << "no way to make a file read-only for root here (chattr failed)";
+        }
+        QProcessEnvironment env = home.Environment();
+        env.insert("TMPDIR", home.Path()); // the folder of automatic saves
+        const ProgramRun run = home.Start({"-nologo", "/b", "edit.scr"}, env);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1);
+        if (c.held) {
+            EXPECT_TRUE(run.errors.contains(drawing +
+                                            " exists and is open for editing in another session or by "
+                                            "another user and cannot be replaced. OK (the default"))
+                << run.errors.toStdString();
+        }
+        EXPECT_TRUE(run.errors.contains(
+            QStringLiteral("The script %1 stopped at its line 6: the drawing could not be saved as %2: ")
+                .arg(home.Path("edit.scr"), drawing) +
+            QString::fromUtf8(c.why).arg(drawing)))
+            << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(".;")) << run.errors.toStdString();
+        EXPECT_EQ(home.LineCount("plan.dxf"), 1) << "the drawing is as it was";
+    }
+}
+
 // Opening a drawing that is open already (here through a link to it) makes its document current
 // with a message instead of a second document: a value set before and one set after both reach
 // the file.
@@ -167,7 +237,8 @@ TEST(DataSafetyEndToEnd, AnEndlessValueIsRefusedNamingTheLimit) {
     EXPECT_TRUE(run.output.contains("box Open Drawing: Drawing file requires recovery."))
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("probe documents: documents 2")) << "the recovered drawing opened";
-    EXPECT_TRUE(home.Shown().contains("Unable to open file. Error Line longer than 33554432 bytes at line 7"))
+    EXPECT_TRUE(home.Shown().contains("Unable to open file " + home.Path("endless.dxf") +
+                                      ": line longer than 33554432 bytes at line 7."))
         << home.Shown().toStdString();
     EXPECT_TRUE(home.Shown().contains("Command: (+ 1 2)\n3")) << home.Shown().toStdString();
 }

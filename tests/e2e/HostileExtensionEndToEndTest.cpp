@@ -99,8 +99,9 @@ TEST(HostileExtensionEndToEnd, ClosingTheDrawingTakesTheHooksOfItsExtensionsAway
 namespace {
 
 // After an abnormal end: the lock file is gone, the drawing is as it was saved, one recovery copy
-// holds the line drawn, and the next start offers it (Yes opens it) once.
-void ExpectRecoveredAndOffered(const FxProgramHome& home) {
+// holds the line drawn, and the next start offers it (Yes opens it) once, saying how the program
+// ended and what was kept where.
+void ExpectRecoveredAndOffered(const FxProgramHome& home, const QString& ended) {
     EXPECT_FALSE(QFileInfo::exists(home.Path("house.dxf.lock"))) << "no stale lock file";
     EXPECT_FALSE(FxDxfLines(home.Path("house.dxf")).contains("100,100-120,130")) << "the drawing is as saved";
     const QStringList copies = QDir(home.Path()).entryList({"house_recover_*.dxf"});
@@ -114,7 +115,11 @@ void ExpectRecoveredAndOffered(const FxProgramHome& home) {
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), restart));
     ASSERT_TRUE(again.finished) << again.output.toStdString();
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_TRUE(again.output.contains("box Recovered Drawing:")) << again.output.toStdString();
+    EXPECT_TRUE(again.output.contains("box Recovered Drawing: TARVEKQT " + ended +
+                                      " The unsaved changes of " + home.Path("house.dxf") +
+                                      " were saved in " + copy + " before it ended. " +
+                                      home.Path("house.dxf") + " itself is as it was last saved."))
+        << again.output.toStdString();
     const int active = again.output.indexOf("active drawing ");
     ASSERT_GE(active, 0) << again.output.toStdString();
     EXPECT_TRUE(again.output.mid(active).section('\n', 0, 0).contains(QFileInfo(copy).completeBaseName()))
@@ -141,7 +146,7 @@ TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRec
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), crash));
     ASSERT_TRUE(crashed.finished) << crashed.output.toStdString();
     EXPECT_EQ(crashed.status, QProcess::CrashExit) << crashed.output.toStdString();
-    ExpectRecoveredAndOffered(home);
+    ExpectRecoveredAndOffered(home, "ended unexpectedly.");
 }
 
 // A request from outside to end the program (kill's SIGTERM, a logout's SIGHUP) ends it as a fault
@@ -154,17 +159,24 @@ struct TerminationRow {
     const char* name;
     int signal;
     QStringList drawing;
+    // How the recovery offer says the program ended.
+    const char* ended;
 };
 } // namespace
 
 TEST(HostileExtensionEndToEnd, AKillOrALogoutLeavesTheDrawingForRecovery) {
+    const char* const kKilled = "was ended from outside (by a kill).";
     const TerminationRow rows[] = {
-        {"SIGTERM at the command prompt", SIGTERM, {"LINE", "100,100", "120,130", ""}},
-        {"SIGHUP while LINE waits for a point", SIGHUP, {"LINE", "100,100", "120,130"}},
+        {"SIGTERM at the command prompt", SIGTERM, {"LINE", "100,100", "120,130", ""}, kKilled},
+        {"SIGHUP while LINE waits for a point",
+         SIGHUP,
+         {"LINE", "100,100", "120,130"},
+         "was ended by the logout (the end of the session it ran in)."},
         {"SIGTERM while an extension keeps the program from its events",
          SIGTERM,
          {"LINE", "100,100", "120,130", "", "(loadext \"" + kHostile + "\")",
-          "(hostilebusy \"{home}/drawn.txt\" 60)"}},
+          "(hostilebusy \"{home}/drawn.txt\" 60)"},
+         kKilled},
     };
     for (const TerminationRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -190,6 +202,6 @@ TEST(HostileExtensionEndToEnd, AKillOrALogoutLeavesTheDrawingForRecovery) {
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), row.signal), 0);
         ASSERT_TRUE(program.waitForFinished(20000)) << "the signal did not end the program";
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
-        ExpectRecoveredAndOffered(home);
+        ExpectRecoveredAndOffered(home, row.ended);
     }
 }

@@ -106,6 +106,7 @@ TEST(PropertiesPaletteEndToEnd, EscapeInAFieldAbandonsTheEditAndReturnAppliesIt)
                                 "type U",
                                 "key Return",
                                 "save " + home.Path("undone.dxf"),
+                                "output " + home.Path("output.txt"),
                                 "quit"};
     const FxProgramHome::Run run =
         home.Start({"-nologo", home.Path("plan.dxf")}, home.WithTestEvents(home.Environment(), events));
@@ -121,6 +122,11 @@ TEST(PropertiesPaletteEndToEnd, EscapeInAFieldAbandonsTheEditAndReturnAppliesIt)
         << output;
     EXPECT_EQ(RadiusOf(home.Path("escaped.dxf")), "25") << output;
     EXPECT_EQ(RadiusOf(home.Path("applied.dxf")), "40") << output;
-    // The one undo step is the applied edit: undoing it gives back the radius the circle had.
+    // The one undo step is the applied edit, named by what it changed: undoing it gives back the
+    // radius the circle had.
     EXPECT_EQ(RadiusOf(home.Path("undone.dxf")), "25") << output;
+    QFile shown(home.Path("output.txt"));
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    const QString history = QString::fromUtf8(shown.readAll());
+    EXPECT_TRUE(history.contains("Command: U\nUndo Radius\n")) << history.toStdString();
 }

@@ -68,12 +68,31 @@ TEST(ScriptControlEndToEnd, EscapeStopsAScriptThatRepeatsItself) {
     home.Write("start.scr", "(setq n 0)\n_SCRIPT\nloop.scr\n");
     home.Write("loop.scr", "(setq n (+ n 1))\n(command \"_SETVAR\" \"USERI1\" n)\n_SCRIPT\nloop.scr\n");
     const QString commandWindow = home.Path("window.txt");
-    const ProgramRun run = home.Start(
-        {}, {"type _SETVAR", "key Return", "type FILEDIA", "key Return", "type 0", "key Return",
-             "type _SCRIPT", "key Return", "type " + home.Path("start.scr"), "key Return",
-             "wait uservars USERI1 10", "probe stack", "wait uservars USERI1 100", "probe stack",
-             "key Escape", "wait idle idle 1", "type _SETVAR", "key Return", "type USERS1", "key Return",
-             "type after", "key Return", "wait uservars USERS1 after", "output " + commandWindow, "quit"});
+    const ProgramRun run = home.Start({}, {"type _SETVAR",
+                                           "key Return",
+                                           "type FILEDIA",
+                                           "key Return",
+                                           "type 0",
+                                           "key Return",
+                                           "type _SCRIPT",
+                                           "key Return",
+                                           "type " + home.Path("start.scr"),
+                                           "key Return",
+                                           "wait uservars USERI1 10",
+                                           "probe stack",
+                                           "wait uservars USERI1 100",
+                                           "probe stack",
+                                           "key Escape",
+                                           "wait idle idle 1",
+                                           "type _SETVAR",
+                                           "key Return",
+                                           "type USERS1",
+                                           "key Return",
+                                           "type after",
+                                           "key Return",
+                                           "wait uservars USERS1 after",
+                                           "output " + commandWindow,
+                                           "quit"});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);
     const QStringList stacks = ProbeValues(run.output, "stack");
@@ -111,6 +130,28 @@ TEST(ScriptControlEndToEnd, ScriptFilesThatAreNoRegularFilesAreRefusedAtOnce) {
     EXPECT_EQ(home.HeaderValue("out.dxf", "$USERS1"), "after");
 }
 
+// A start-up script the reader refuses (not a regular file, a line over the cap) never runs: the
+// batch says why on standard error, as a typed SCRIPT does on the command line, and ends by itself
+// with a failing status instead of waiting for input nobody gives.
+TEST(ScriptControlEndToEnd, AStartupScriptTheReaderRefusesEndsTheBatch) {
+    const ScriptControlHome home;
+    home.Write("long.scr", "_SETVAR\nUSERS1 " + QByteArray(9000, 'x') + "\n_QUIT\n");
+    const struct {
+        QString script;
+        QString why;
+    } cases[] = {
+        {"/dev/zero", "Cannot read script file \"/dev/zero\": not a regular file."},
+        {"long.scr",
+         "Cannot read script file \"" + home.Path("long.scr") + "\": line 2 is longer than 8191 bytes."},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = home.Start({"/b", c.script}, {}, 30000);
+        ASSERT_TRUE(run.finished) << c.script.toStdString() << " left the program waiting";
+        EXPECT_EQ(run.exitCode, 1) << c.script.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.why)) << run.errors.toStdString();
+    }
+}
+
 // Escape stops a LISP evaluation that would run for hours, and a string that doubles without end
 // ends in an error, not in all the memory of the machine.
 TEST(ScriptControlEndToEnd, EscapeStopsALongLispEvaluation) {
@@ -136,8 +177,7 @@ TEST(ScriptControlEndToEnd, EscapeStopsALongLispEvaluation) {
 TEST(ScriptControlEndToEnd, AStartupFileThatMakesDrawingsStopsAfterABound) {
     const ScriptControlHome home;
     home.Write("new.lsp", "(command \"_NEW\")\n");
-    home.Write(kFxDefaultProfileFile,
-               QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+    home.Write(kFxDefaultProfileFile, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <settings>
     <group name="Applications">
         <group name="Item1">
@@ -149,8 +189,8 @@ TEST(ScriptControlEndToEnd, AStartupFileThatMakesDrawingsStopsAfterABound) {
     </group>
 </settings>
 )")
-                   .arg(home.Path("new.lsp"))
-                   .toUtf8());
+                                          .arg(home.Path("new.lsp"))
+                                          .toUtf8());
     const QString commandWindow = home.Path("window.txt");
     const ProgramRun run = home.Start(
         {}, {"wait documents documents 9", "probe documents", "output " + commandWindow, "quit"}, 120000);

@@ -121,3 +121,21 @@ TEST(SheetControlEndToEnd, EachSheetKeepsItsObjectsWhicheverLayoutIsActiveAtTheS
               QStringList({"Model:", QStringLiteral("Plan #1 \u00fc: CIRCLE"), "Sheet0: LINE"}))
         << run.output.toStdString();
 }
+
+// A click on a sheet tab says in one line of the history which tab is current; the command behind
+// the tabs shows neither its name nor its prompts and answers.
+TEST(SheetControlEndToEnd, ATabClickEchoesOneLineOfWhatHappened) {
+    FxProgramHome home;
+    const FxProgramHome::Run run = home.Start(
+        {"-nologo"}, home.WithTestEvents(home.Environment(),
+                                         {"tab 1", "tab 0", "output " + home.Path("output.txt"), "quit"}));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QFile shown(home.Path("output.txt"));
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    const QString history = QString::fromUtf8(shown.readAll());
+    EXPECT_TRUE(
+        history.contains("Command:\nSheet \"Layout1\" is current.\nCommand:\nThe Model tab is current.\n"))
+        << history.toStdString();
+    EXPECT_FALSE(history.contains("SHEET_CONTROL")) << history.toStdString();
+    EXPECT_FALSE(history.contains("Enter")) << history.toStdString();
+}

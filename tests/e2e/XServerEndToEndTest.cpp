@@ -827,11 +827,11 @@ TEST_F(XServerEndToEnd, EveryKindShowsInItsCellAndIsPicked) {
 }
 
 namespace {
-// Starts the program on the X server with the arguments and waits for its end; false when it did
-// not end within the time (then it is killed).
-bool RunOnServer(const FxProgramHome& home, const QString& display, const QStringList& arguments,
-                 const QStringList& events, QString* output = nullptr,
-                 const QString& workingFolder = QString()) {
+// Starts the program on the X server with the arguments and waits for its end; its exit status, or
+// -1 when it did not end by itself within the time (then it is killed).
+int RunOnServer(const FxProgramHome& home, const QString& display, const QStringList& arguments,
+                const QStringList& events, QString* output = nullptr,
+                const QString& workingFolder = QString()) {
     QProcessEnvironment env = home.Environment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display);
@@ -850,7 +850,7 @@ bool RunOnServer(const FxProgramHome& home, const QString& display, const QStrin
     }
     if (output)
         *output = QString::fromLocal8Bit(program.readAll());
-    return ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    return ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -884,7 +884,7 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtTheRecoveryQuestion) {
     }
     WriteFile(m_home.Path("batch.scr"), (script + "_QUIT\n").toUtf8());
     QString output;
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "batch.scr"}, {}, &output))
+    EXPECT_EQ(RunOnServer(m_home, m_server.Display(), {"/b", "batch.scr"}, {}, &output), 0)
         << "the batch script did not run to its end: " << output.toStdString();
     EXPECT_EQ(FxDxfHeaderValue(m_home.Path("A.dxf"), "$USERS3"), "doneA");
     EXPECT_EQ(FxDxfHeaderValue(m_home.Path("C.dxf"), "$USERS3"), "doneC");
@@ -896,9 +896,11 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtTheRecoveryQuestion) {
               QStringLiteral("_OPEN\n%1\n_SAVEAS\n%2\n_CLOSE\n_SAVEAS\n%3\n")
                   .arg(m_home.Path("B.dwg"), m_home.Path("end.dxf"), m_home.Path("first.dxf"))
                   .toUtf8());
-    EXPECT_TRUE(RunOnServer(
-        m_home, m_server.Display(), {"/b", "open.scr"},
-        {"waitfor " + m_home.Path("first.dxf"), "output " + m_home.Path("shown.txt"), "quit"}, &output))
+    EXPECT_EQ(
+        RunOnServer(m_home, m_server.Display(), {"/b", "open.scr"},
+                    {"waitfor " + m_home.Path("first.dxf"), "output " + m_home.Path("shown.txt"), "quit"},
+                    &output),
+        0)
         << output.toStdString();
     QFile shown(m_home.Path("shown.txt"));
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
@@ -990,7 +992,7 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtCustomizationBoxes) {
     WriteFile(m_home.Path("line.scr"),
               QStringLiteral("_LINE 0,0 10,10\n\n_SAVEAS\n%1\n_QUIT\n").arg(m_home.Path("one.dxf")).toUtf8());
     QString output;
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output))
+    EXPECT_EQ(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output), 0)
         << output.toStdString();
     EXPECT_TRUE(output.contains("The customization file " + gone + " was left out")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(m_home.Path("one.dxf")));
@@ -1003,9 +1005,11 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtCustomizationBoxes) {
     if (!readOnly.Held() || !readOnlyUi.Held())
         GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
     QFile::remove(m_home.Path("one.dxf"));
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output))
+    // The changes to the customization are lost to the next start: the batch sees a failure.
+    EXPECT_EQ(RunOnServer(m_home, m_server.Display(), {"/b", "line.scr"}, {}, &output), 1)
         << output.toStdString();
-    EXPECT_TRUE(output.contains("The customization could not be written")) << output.toStdString();
+    EXPECT_TRUE(output.contains("The customization could not be written: " + folder + "x.xml"))
+        << output.toStdString();
     EXPECT_TRUE(output.contains(folder + "x.xml")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(m_home.Path("one.dxf")));
 }
@@ -1016,7 +1020,7 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtCustomizationBoxes) {
 TEST_F(XServerEndToEnd, AScriptsQuitSavesAChangedNewDrawingAndEnds) {
     WriteFile(m_home.Path("quit.scr"), "_LINE 0,0 10,10\n\n_QUIT\n");
     QString output;
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", "quit.scr"}, {}, &output))
+    EXPECT_EQ(RunOnServer(m_home, m_server.Display(), {"/b", "quit.scr"}, {}, &output), 0)
         << output.toStdString();
     const QStringList saved = QDir(m_home.Path()).entryList({"Drawing*.dwg"}, QDir::Files);
     ASSERT_EQ(saved.size(), 1) << output.toStdString();
@@ -1032,7 +1036,7 @@ TEST_F(XServerEndToEnd, AScriptsQuitSavesAChangedNewDrawingAndEnds) {
         << EntitiesOf(m_home.Path("look.dxf")).join(" | ").toStdString();
 
     // A second run does not replace the first drawing: it takes a name no file has.
-    EXPECT_TRUE(RunOnServer(m_home, m_server.Display(), {"/b", m_home.Path("quit.scr")}, {}, &output))
+    EXPECT_EQ(RunOnServer(m_home, m_server.Display(), {"/b", m_home.Path("quit.scr")}, {}, &output), 0)
         << output.toStdString();
     EXPECT_EQ(QDir(m_home.Path()).entryList({"Drawing*.dwg"}, QDir::Files).size(), 2) << output.toStdString();
 }

@@ -126,7 +126,16 @@ TEST_F(SheetControl, MakesRenamesOrdersAndDeletesSheets) {
     EXPECT_EQ(Tabs(), "Model B C A");
     Run({"_DELETE", "C"});
     EXPECT_EQ(Tabs(), "Model B A");
-    EXPECT_TRUE(printed.empty()) << printed.front();
+    Run({"_COPY", "B", "D", "2"});
+    Run({"_ACTIVATE", "d"});
+    Run({"_ACTIVATE", "Model"});
+    // Each request carried out is said in one line.
+    EXPECT_EQ(printed, (std::vector<std::string>{
+                           "Sheet \"B\" was made.", "Sheet \"C\" was made.",
+                           "Sheet \"Layout1\" was renamed to \"A\".", "Sheet \"C\" is now at position 1.",
+                           "Sheet \"C\" is now at position 3.", "Sheet \"A\" is now at position 3.",
+                           "Sheet \"C\" was deleted.", "Sheet \"B\" was copied to \"D\" at position 2.",
+                           "Sheet \"D\" is current.", "The Model tab is current."}));
 }
 
 TEST_F(SheetControl, CopyTakesTheSheetsObjectsIntoItsOwnBlock) {
@@ -203,14 +212,15 @@ TEST_F(SheetControl, RefusesWhatTheDrawingCannotTake) {
     printed.clear();
     Run({"_DELETE", "B"});
     Run({"_DELETE", "Layout1"});
-    EXPECT_EQ(printed, std::vector<std::string>{"A drawing keeps at least one sheet."});
+    EXPECT_EQ(printed,
+              (std::vector<std::string>{"Sheet \"B\" was deleted.", "A drawing keeps at least one sheet."}));
     EXPECT_EQ(Tabs(), "Model Layout1");
 }
 
 // A new spelling of a sheet's own name is a rename, not a clash.
 TEST_F(SheetControl, RenameMayChangeOnlyTheLetterCase) {
     Run({"_RENAME", "Layout1", "LAYOUT1"});
-    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(printed, std::vector<std::string>{"Sheet \"Layout1\" was renamed to \"LAYOUT1\"."});
     EXPECT_EQ(Tabs(), "Model LAYOUT1");
 }
 

@@ -4,6 +4,7 @@
 #include "FxServicesFixture.h"
 
 #include "CFxDatabase.h"
+#include "FxOpenFailure.h"
 #include "CFxDrawingReader.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
@@ -45,8 +46,11 @@ TEST_F(FxServicesTest, LoadFileReadsThroughTheHostServicesAndReportsFilesThatCan
     const QString missing = dir.filePath("missing.dwg");
     EXPECT_THROW(services().GetHostAppServices()->readFile(CFxString(missing).toOdString()), OdError);
     EXPECT_TRUE(CFxDatabase::LoadFile(CFxString(missing), nullptr, CFxString()).isNull());
-    EXPECT_EQ(messageBoxes, QStringList{"Unable to open file " + missing + ": no such file."})
-        << "the box names the file and the reason";
+    const QString failure = "Unable to open file " + missing + ": no such file.";
+    EXPECT_EQ(messageBoxes, QStringList{failure}) << "the box names the file and the reason";
+    // The caller of the open takes the same words, once.
+    EXPECT_EQ(FxTakeOpenFailure(), failure);
+    EXPECT_EQ(FxTakeOpenFailure(), QString());
 }
 
 // Only objects of an earlier version of the architectural module are worth a warning.

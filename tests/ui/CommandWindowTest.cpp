@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include "FxHistoryLines.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -224,20 +226,26 @@ TEST_F(CommandWindowTest, CheckOutputIsShownAtPaintTime) {
     EXPECT_EQ(CFxString(hostServices.getLASTPROMPT()), CFxString(u"Checking done"));
 }
 
-// A long run of output keeps only the newest lines, within the limit and a quarter more: the
-// history must not grow without end, and its oldest lines go a batch at a time.
+// A long run of output keeps exactly the newest lines of the limit, counted as they are read: a
+// prompt with its options on the line above is two lines. The oldest go first, whole.
 TEST_F(CommandWindowTest, TheHistoryKeepsItsNewestLinesWithinTheLimit) {
     SetPrompt(u"");
     const int limit = CFxCommandWindow::HistoryLineLimit();
     EXPECT_EQ(limit, CFxCommandWindow::kDefaultHistoryLines);
-    const int lines = 3 * limit;
-    for (int i = 0; i < lines; ++i)
-        window.WriteOutput(CFxString(QStringLiteral("line %1\n").arg(i)), document);
+    const int entries = 3 * limit;
+    for (int i = 0; i < entries; ++i)
+        window.WriteOutput(CFxString(i % 2 ? QStringLiteral("Options: [Undo] or<br>point %1\n").arg(i)
+                                           : QStringLiteral("line %1\n").arg(i)),
+                           document);
     QTextDocument* history = document->GetHistoryTextDocument();
-    EXPECT_GE(history->blockCount(), limit);
-    EXPECT_LE(history->blockCount(), limit + limit / 4);
-    EXPECT_EQ(history->lastBlock().text(), QStringLiteral("line %1").arg(lines - 1));
-    EXPECT_EQ(history->firstBlock().text(), QStringLiteral("line %1").arg(lines - history->blockCount()));
+    // Two entries are three lines; the limit is a multiple of three lines plus one here, so the
+    // oldest entry kept is a prompt of two lines, which would cross the limit and goes whole.
+    const QStringList lines = document->GetHistoryText().toQString().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), limit - 1) << "the lines of whole entries, within the limit";
+    EXPECT_EQ(lines.last().toStdString(), QStringLiteral("point %1").arg(entries - 1).toStdString());
+    EXPECT_EQ(history->firstBlock().text().toStdString(),
+              QStringLiteral("line %1").arg(entries - 2 * ((limit - 1) / 3)).toStdString());
+    EXPECT_EQ(FxHistoryLineCount(history), limit - 1);
 }
 
 TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndLineAndCloseOnlyHides) {

@@ -1,4 +1,5 @@
 #include "CFxStatusBarImpl.h"
+#include "FxShellCommand.h"
 
 #include "CFxDatabaseHistory.h"
 #include "CFxDocumentDatabaseEnvironment.h"
@@ -69,10 +70,11 @@ public:
     CFxView view;
 };
 
-// A command chain as "item|item|...": texts as they are, integers in decimal, a cancel as CAN.
+// A command chain as "item|item|...": texts as they are, integers in decimal, a cancel as CAN; a
+// closing RTNONE ends it.
 std::string Describe(OdResBufPtr chain) {
     std::string text;
-    for (OdResBufPtr rb = chain; !rb.isNull(); rb = rb->next()) {
+    for (OdResBufPtr rb = chain; !rb.isNull() && rb->restype() != OdResBuf::kRtNone; rb = rb->next()) {
         if (!text.empty())
             text += "|";
         if (rb->restype() == OdResBuf::kRtCancel)
@@ -96,11 +98,14 @@ protected:
         bar = new CFxStatusBarImpl(&window);
         window.setStatusBar(bar);
         services.bar = bar;
-        bar->SetCommandRunner([this](bool, CFxDocument*, OdResBufPtr chain) {
+        const auto record = [this](bool, CFxDocument*, OdResBufPtr chain) {
             commands.push_back(Describe(chain));
             if (duringCommand)
                 duringCommand();
-        });
+        };
+        bar->SetCommandRunner(record);
+        // The sheet menu goes through the sheet tabs' own command path.
+        FxSetShellCommandRunner(record);
         document = NewDocument();
         drawing = NewDrawing();
         document->AttachDatabase(drawing.get());
@@ -110,6 +115,7 @@ protected:
         window.show();
     }
     void TearDown() override {
+        FxSetShellCommandRunner(nullptr);
         SetFxSystemServices(nullptr);
         DocumentTest::TearDown();
     }

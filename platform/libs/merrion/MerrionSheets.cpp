@@ -1,7 +1,8 @@
 // SHEET_CONTROL: the command behind the sheet tabs. It takes one option and its names:
 // ACTIVATE name, NEW name, TEMPLATE name (a new empty sheet, as NEW), DELETE name, RENAME old
 // new, TABORDER name position, COPY source new position. Positions count the sheets from 1, left
-// to right. A request the drawing cannot carry out is reported and changes nothing.
+// to right. A request the drawing cannot carry out is reported and changes nothing; one that is
+// carried out is said in one line.
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCommandContext.h"
@@ -52,8 +53,11 @@ public:
 
     void activate(const OdString& name) {
         const OdDbObjectId id = find(name);
-        if (!id.isNull())
-            layoutManager()->setCurrentLayout(layoutName(id), m_db);
+        if (id.isNull())
+            return;
+        layoutManager()->setCurrentLayout(layoutName(id), m_db);
+        report(isModel(id) ? OdString(u"The Model tab is current.")
+                           : OdString(u"Sheet ") + quoted(layoutName(id)) + OdString(u" is current."));
     }
 
     void create(const OdString& name) {
@@ -61,6 +65,7 @@ public:
             return;
         const std::vector<OdDbObjectId> sheets = inTabOrder();
         makeSheet(name, static_cast<OdInt16>(sheets.size() + 1));
+        report(OdString(u"Sheet ") + quoted(name) + OdString(u" was made."));
     }
 
     void remove(const OdString& name) {
@@ -72,6 +77,7 @@ public:
             report(OdString(u"A drawing keeps at least one sheet."));
             return;
         }
+        const OdString shown = layoutName(id);
         const auto at = std::find(sheets.begin(), sheets.end(), id);
         const OdDbObjectId neighbour = at + 1 != sheets.end() ? *(at + 1) : *(at - 1);
         OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject(OdDb::kForWrite));
@@ -95,6 +101,7 @@ public:
             block->erase();
         sheets.erase(std::find(sheets.begin(), sheets.end(), id));
         renumber(sheets);
+        report(OdString(u"Sheet ") + quoted(shown) + OdString(u" was deleted."));
     }
 
     void rename(const OdString& oldName, const OdString& newName) {
@@ -112,6 +119,8 @@ public:
         const OdString key = layouts(OdDb::kForRead)->nameAt(id);
         layouts(OdDb::kForWrite)->setName(key, newName);
         layout->setLayoutName(newName);
+        report(OdString(u"Sheet ") + quoted(oldName) + OdString(u" was renamed to ") + quoted(newName) +
+               OdString(u"."));
     }
 
     void moveTo(const OdString& name, const OdString& positionText) {
@@ -123,6 +132,8 @@ public:
         sheets.erase(std::find(sheets.begin(), sheets.end(), id));
         insertAt(sheets, id, position);
         renumber(sheets);
+        report(OdString(u"Sheet ") + quoted(name) + OdString(u" is now at position ") +
+               positionOf(sheets, id) + OdString(u"."));
     }
 
     void copy(const OdString& source, const OdString& newName, const OdString& positionText) {
@@ -134,6 +145,8 @@ public:
         const OdDbObjectId copyId = makeSheet(newName, 0, OdDbLayout::cast(id.openObject()));
         insertAt(sheets, copyId, position);
         renumber(sheets);
+        report(OdString(u"Sheet ") + quoted(source) + OdString(u" was copied to ") + quoted(newName) +
+               OdString(u" at position ") + positionOf(sheets, copyId) + OdString(u"."));
     }
 
 private:
@@ -231,6 +244,12 @@ private:
         const std::size_t index =
             std::min<std::size_t>(static_cast<std::size_t>(position - 1), sheets.size());
         sheets.insert(sheets.begin() + static_cast<std::ptrdiff_t>(index), id);
+    }
+
+    // The position a sheet has among the sheets, counted from 1, as text.
+    static OdString positionOf(const std::vector<OdDbObjectId>& sheets, const OdDbObjectId& id) {
+        const auto at = std::find(sheets.begin(), sheets.end(), id);
+        return OdString::formatted(u"%d", static_cast<int>(at - sheets.begin()) + 1);
     }
 
     static void renumber(const std::vector<OdDbObjectId>& sheets) {

@@ -109,9 +109,13 @@ void CFxQtObjectPropertyComboBox::WriteProperty(OdDbDatabase* database, const st
 void CFxQtObjectPropertyComboBox::WriteToObjects(
     OdDbDatabase* database, const std::vector<OdDbObjectId>& ids, const CFxVariant& value,
     const std::function<const CFxPropertyDescription*(const OdDbObject*)>& propertyOf) {
-    // The choice is an undo step of its own, apart from the command that ran before.
-    if (auto* drawing = dynamic_cast<CFxDatabase*>(database))
-        drawing->StartUndoRecord(CFxString(u"PROPERTY_VALUE"));
+    // The choice is an undo step of its own, apart from the command that ran before, named by the
+    // property it changes ("Undo Layer").
+    if (auto* drawing = dynamic_cast<CFxDatabase*>(database)) {
+        const OdDbObjectPtr object = ids.empty() ? OdDbObjectPtr() : ids.front().openObject();
+        const CFxPropertyDescription* first = object.isNull() ? nullptr : propertyOf(object.get());
+        drawing->StartUndoRecord(first ? first->GetName() : CFxString(u"PROPERTY_VALUE"));
+    }
     for (const OdDbObjectId& id : ids) {
         OdDbObjectPtr object;
         if (fxOpenObject(object, id, OdDb::kForWrite) != eOk)

@@ -1,0 +1,8 @@
+#pragma once
+// A run that failed at something a batch must see (a script stopped at a failure, a customization
+// that could not be written at exit) ends with exit status 1 instead of 0. Process-wide.
+
+// Marks the run as failed; it stays so until the process ends.
+void FxMarkRunFailed();
+// Whether the run was marked as failed.
+bool FxRunFailed();
