@@ -19,7 +19,7 @@ only=" $* "
 # not reached by a slow input on a loaded machine.
 targets=(
   "fuzz_xml_settings   corpus         leaks   -max_len=65536 -timeout=10"
-  "fuzz_drawing_reader drawing-corpus leaks   -max_len=65536 -timeout=10"
+  "fuzz_drawing_reader drawing-corpus leaks   -max_len=131072 -timeout=10"
   "fuzz_menu_import    menu-corpus    noleaks -max_len=65536 -timeout=10 -rss_limit_mb=4096"
   "fuzz_compound_file  storage-corpus leaks   -max_len=65536 -timeout=10"
   "fuzz_dcl_reader     dcl-corpus     leaks   -max_len=65536 -timeout=5 -rss_limit_mb=1024"

@@ -204,6 +204,10 @@ OdDbObjectId OdDbDatabase::dictionaryEntry(const OdString& key, bool create) {
     if (!nod)
         return OdDbObjectId();
     OdDbObjectId id = nod->getAt(key);
+    // An entry that is no dictionary (an object of a kind this program does not know, read from a
+    // file) counts as none: asked to, a dictionary is made in its place.
+    if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull())
+        id = OdDbObjectId();
     if (id.isNull() && create) {
         nod->upgradeOpen();
         id = nod->setAt(key, OdDbDictionary::createObject());

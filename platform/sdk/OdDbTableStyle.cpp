@@ -19,6 +19,8 @@ OdDbObjectId OdDbTableStyle::postTableStyleToDb(OdDbDatabase* db, const OdString
         throw OdError(eNoDatabase);
     OdDbDictionaryPtr styles =
         OdDbDictionary::cast(db->getTableStyleDictionaryId(true).safeOpenObject(OdDb::kForWrite));
+    if (styles.isNull())
+        throw OdError(eNotThatKindOfClass, OdString("The table styles are not kept in a dictionary"));
     setName(styleName);
     return styles->setAt(styleName, this);
 }
