@@ -121,7 +121,21 @@ bool CFxApplication::notify(QObject* receiver, QEvent* event) {
         if (CFxSystemServices* services = GetFxSystemServices())
             services->PrintLine(CFxString(tr("Out of memory")), nullptr);
         return false;
+    } catch (const OdError& error) {
+        // An error of the drawing code that no handler caught ends the work of this event, not
+        // the program, and says what it was.
+        ReportStoppedWork(CFxString(error.description()).toQString());
+        return false;
+    } catch (const std::exception& error) {
+        ReportStoppedWork(QString::fromLocal8Bit(error.what()));
+        return false;
     }
+}
+
+void CFxApplication::ReportStoppedWork(const QString& reason) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(tr("An error stopped the work under way: %1").arg(reason)).EncodeHTML(),
+                            nullptr);
 }
 
 void CFxApplication::InitializeDWGDirect(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,

@@ -30,6 +30,8 @@ public:
     ~CFxApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
+    // Says on the command line that an error no handler caught stopped the work of an event.
+    static void ReportStoppedWork(const QString& reason);
 
     virtual void InitializeDWGDirect(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,
                                      CDaVIRIModule* lisp);

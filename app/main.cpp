@@ -29,6 +29,10 @@
 #include "CFxCOMModule.h"
 #include "FxMain.h"
 #include "FxCompiledResources.h"
+#include "OdError.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -85,12 +89,28 @@ void InstallOleServerHooks(FxAutomationHooks& hooks) {
 // client's end can answer it, and the call must not wait for a person at the screen. The box says
 // so on the command line, and its words become the call's answer should the call fail (an open
 // of a file that is not there answers with the words that name the file and the reason).
+// An error the drawing code throws while a call is served ends that call with the error's words,
+// not the program: the answer goes back to the client, and the window goes on.
 HRESULT ServeClientCall(const FxComBus::ClientCall& call) {
     const CFxUnattendedScope unattended([](const QString& question, const QString& answer) {
         FxSetErrorDescription(FxJoinBoxLines(question).toStdU16String());
         FxReportAnswerForClient(question, answer);
     });
-    return call();
+    const auto failed = [](const QString& what) {
+        FxSetErrorDescription(QCoreApplication::translate("FxMain", "The call failed: %1.")
+                                  .arg(what.trimmed().remove(QRegularExpression(QStringLiteral("\\.+$"))))
+                                  .toStdU16String());
+        return E_FAIL;
+    };
+    try {
+        return call();
+    } catch (const OdError& error) {
+        return failed(QString::fromStdString(error.description().toUtf8()));
+    } catch (const std::bad_alloc&) {
+        return failed(QCoreApplication::translate("FxMain", "out of memory"));
+    } catch (const std::exception& error) {
+        return failed(QString::fromLocal8Bit(error.what()));
+    }
 }
 
 // The automation layer's start-up and shutdown entry points, as the system

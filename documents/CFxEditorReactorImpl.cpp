@@ -21,12 +21,16 @@
 #include "CFxUI.h"
 #include "CFxUtils.h"
 #include "FxServiceParts.h"
+#include "OdError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+
+#include <exception>
 
 namespace {
 
@@ -165,9 +169,32 @@ void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* co
     RefreshModeMacro(DocumentOf(context));
 }
 
-void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) {
+// Told while the command's error is being handled: the line names the command and the error.
+void CFxEditorReactorImpl::commandFailed(OdEdCommand* command, OdEdCommandContext* context) {
     RefreshModeMacro(DocumentOf(context));
-    CFxDocumentOutput::Get()->PrintLine(CFxUtils::getBaseString(3), DocumentOf(context));
+    CFxDocumentOutput::Get()->PrintLine(FailureText(command), DocumentOf(context));
+}
+
+CFxString CFxEditorReactorImpl::FailureText(OdEdCommand* command) {
+    QString reason;
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const OdError& e) {
+            reason = CFxString(e.description()).toQString();
+        } catch (const std::exception& e) {
+            reason = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+    }
+    reason = reason.trimmed();
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    const QString name = command ? CFxString(command->globalName()).toQString() : QString();
+    if (reason.isEmpty() || name.isEmpty())
+        return CFxUtils::getBaseString(3);
+    return CFxString(QCoreApplication::translate("CFxEditorReactorImpl", "The command %1 failed: %2.")
+                         .arg(name.toUpper(), reason));
 }
 
 OdEdCommandPtr CFxEditorReactorImpl::unknownCommand(const OdString&, OdEdCommandContext*) {

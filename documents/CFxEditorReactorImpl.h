@@ -6,6 +6,7 @@
 // variables, extension programs told about saves and reference attaches, and the database that
 // attaches a reference remembered for file searches beside it.
 
+#include "CFxString.h"
 #include "CFxEditorReactor.h"
 
 #include <vector>
@@ -38,6 +39,9 @@ public:
     void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
     void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
     void commandCancelled(OdEdCommand*, OdEdCommandContext* context) override;
+    // The line a failed command leaves: the command and the error it failed with, or the plain
+    // "Command failed." where the error has no words.
+    static CFxString FailureText(OdEdCommand* command);
     void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
     OdEdCommandPtr unknownCommand(const OdString& name, OdEdCommandContext* context) override;
 

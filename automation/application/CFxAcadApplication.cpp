@@ -182,7 +182,13 @@ enum { kZoomScaledAbsolute = 0, kZoomScaledRelative = 1, kZoomScaledRelativePSpa
 class FxViewChangeBracket {
 public:
     explicit FxViewChangeBracket(CFxView& view) : m_view(view) { m_view.BeginViewChange(); }
-    ~FxViewChangeBracket() { m_view.EndViewChange(); }
+    // A destructor throws nothing: an error storing the camera leaves the record as it was.
+    ~FxViewChangeBracket() {
+        try {
+            m_view.EndViewChange();
+        } catch (const OdError&) {
+        }
+    }
     FxViewChangeBracket(const FxViewChangeBracket&) = delete;
     FxViewChangeBracket& operator=(const FxViewChangeBracket&) = delete;
 

@@ -19,6 +19,13 @@ bool IsFinite(const OdGeVector3d& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Whether a camera may look at the point: past this distance from the origin the view's matrices
+// lose the precision to be turned round, and a drawing's farthest parts are not shown.
+bool Reachable(const OdGePoint3d& p) {
+    return std::fabs(p.x) <= CFxView::kMaxCoordinate && std::fabs(p.y) <= CFxView::kMaxCoordinate &&
+           std::fabs(p.z) <= CFxView::kMaxCoordinate;
+}
+
 bool IsFinite(const OdGePoint3d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -33,7 +40,8 @@ double ClampField(double value) {
 
 void CFxView::SetCamera(const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& up,
                         double fieldWidth, double fieldHeight) {
-    if (!IsFinite(target) || !IsFinite(direction) || !IsFinite(up) || direction.isZeroLength())
+    if (!IsFinite(target) || !Reachable(target) || !IsFinite(direction) || !IsFinite(up) ||
+        direction.isZeroLength())
         return;
     OdGeVector3d dir = direction.normal();
     // The up vector is made square to the direction; one along the direction is replaced.
@@ -99,7 +107,11 @@ void CFxView::ZoomAbout(double factor, const OdGePoint3d& world) {
     const double applied = m_fieldHeight / height;
     OdGeVector3d offset = m_target - world;
     offset -= m_direction * m_direction.dotProduct(offset);
-    m_target = world + m_direction * m_direction.dotProduct(m_target - world) + offset / applied;
+    const OdGePoint3d target =
+        world + m_direction * m_direction.dotProduct(m_target - world) + offset / applied;
+    if (!Reachable(target))
+        return;
+    m_target = target;
     m_fieldWidth = width;
     m_fieldHeight = height;
 }
@@ -107,11 +119,25 @@ void CFxView::ZoomAbout(double factor, const OdGePoint3d& world) {
 void CFxView::Pan(const OdGeVector3d& eyeVector) {
     if (m_noPan || !IsFinite(eyeVector))
         return;
-    m_target += xAxis() * eyeVector.x + m_up * eyeVector.y + m_direction * eyeVector.z;
+    const OdGePoint3d target =
+        m_target + xAxis() * eyeVector.x + m_up * eyeVector.y + m_direction * eyeVector.z;
+    if (Reachable(target))
+        m_target = target;
 }
 
-bool CFxView::ZoomExtents(const OdGeExtents3d& eyeBox, double marginFactor) {
-    if (!eyeBox.isValidExtents() || !IsFinite(eyeBox.minPoint()) || !IsFinite(eyeBox.maxPoint()))
+bool CFxView::ZoomExtents(const OdGeExtents3d& givenBox, double marginFactor) {
+    if (!givenBox.isValidExtents() || !IsFinite(givenBox.minPoint()) || !IsFinite(givenBox.maxPoint()))
+        return false;
+    // What lies beyond the coordinates a camera reaches is left out of the box.
+    const auto clip = [](double v) { return std::clamp(v, -kMaxCoordinate / 2, kMaxCoordinate / 2); };
+    const OdGePoint3d& low = givenBox.minPoint();
+    const OdGePoint3d& high = givenBox.maxPoint();
+    OdGeExtents3d eyeBox;
+    eyeBox.addPoint(OdGePoint3d(clip(low.x), clip(low.y), clip(low.z)));
+    eyeBox.addPoint(OdGePoint3d(clip(high.x), clip(high.y), clip(high.z)));
+    const OdGePoint3d target =
+        OdGePoint3d(eyeBox.center().x, eyeBox.center().y, 0.0).transformBy(eyeToWorld());
+    if (!Reachable(target))
         return false;
     const double margin = marginFactor > 0.0 && std::isfinite(marginFactor) ? marginFactor : 1.0;
     const OdGePoint3d centre = eyeBox.center();
@@ -124,7 +150,7 @@ bool CFxView::ZoomExtents(const OdGeExtents3d& eyeBox, double marginFactor) {
     double fieldHeight = std::max(height, width / aspect);
     if (!(fieldHeight > kMinField))
         fieldHeight = std::max(m_fieldHeight, 1.0);
-    m_target = OdGePoint3d(centre.x, centre.y, 0.0).transformBy(eyeToWorld());
+    m_target = target;
     m_fieldHeight = ClampField(fieldHeight);
     m_fieldWidth = ClampField(fieldHeight * aspect);
     return true;

@@ -34,6 +34,8 @@ public:
     // scale divides by zero.
     static constexpr double kMaxField = 1e15;
     static constexpr double kMinField = 1e-9;
+    // The farthest a camera's target goes from the origin along any axis.
+    static constexpr double kMaxCoordinate = 1e15;
 
     CFxView() = default;
     // Views are owned by their layout; counting does nothing.
@@ -72,7 +74,8 @@ public:
     // Moves the camera by a vector in eye coordinates.
     void Pan(const OdGeVector3d& eyeVector);
     // Centres the field on a box in eye coordinates, sized to it times the margin factor and to
-    // the rectangle's aspect. An empty box changes nothing.
+    // the rectangle's aspect; of a box reaching past kMaxCoordinate, the part within it. An empty
+    // box changes nothing.
     bool ZoomExtents(const OdGeExtents3d& eyeBox, double marginFactor);
     // Shows the window spanned by two world points.
     bool ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2);

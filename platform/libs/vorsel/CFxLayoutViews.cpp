@@ -14,6 +14,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdError.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <QImage>
@@ -502,7 +503,14 @@ void CFxLayoutViews::StoreModelCamera() {
     if (record.isNull())
         return;
     // The record keeps its target; the view's centre is stored relative to it in eye coordinates.
-    const OdGePoint3d recordTarget = OdGePoint3d(record->target()).transformBy(view->worldToEye());
+    // A camera whose matrix cannot be turned round is not stored: the record stays as it was.
+    OdGeMatrix3d toEye;
+    try {
+        toEye = view->worldToEye();
+    } catch (const OdError&) {
+        return;
+    }
+    const OdGePoint3d recordTarget = OdGePoint3d(record->target()).transformBy(toEye);
     const OdGePoint2d centre(-recordTarget.x, -recordTarget.y);
     record->setCenterPoint(centre);
     record->setHeight(view->GetFieldHeight());
