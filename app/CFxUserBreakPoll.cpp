@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QThread>
 
 #include <algorithm>
@@ -92,8 +96,41 @@ void CFxUserBreakPoll::SetClock(std::function<std::int64_t()> clock) {
     Clock() = clock ? std::move(clock) : std::function<std::int64_t()>(SteadyMilliseconds);
 }
 
-bool CFxUserBreakPoll::eventFilter(QObject*, QEvent* event) {
-    if (!IsUserInput(event->type()))
+// Opening and looking through the menus starts no work, so the window answers them during a long
+// run; picking an entry would, so its click and key are held back like all other input.
+bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
+    // Input reaches a window first and the widget in it next: the widget it is for decides.
+    QObject* target = watched;
+    if (watched->isWindowType()) {
+        if (auto* mouse = dynamic_cast<QMouseEvent*>(event))
+            target = QApplication::widgetAt(mouse->globalPos());
+        else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            target = QApplication::activePopupWidget();
+    }
+    const bool bar = qobject_cast<QMenuBar*>(target) != nullptr;
+    const bool menu = qobject_cast<QMenu*>(target) != nullptr;
+    if (!bar && !menu)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::Wheel:
+        return true;
+    case QEvent::MouseButtonPress:
+        return bar; // opens a menu, or closes the open one
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return menu &&
+               (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right);
+    }
+    default:
+        return false;
+    }
+}
+
+bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
+    if (!IsUserInput(event->type()) || IsMenuBrowsing(watched, event))
         return false;
     // A key press reaches the window and then its focus widget: one press is one Escape.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)

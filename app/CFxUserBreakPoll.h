@@ -3,7 +3,8 @@
 // program from returning to its event loop. A poll lets the waiting events through, at most once
 // per interval, so that the windows repaint and stay responsive; user input that arrives during a
 // poll is held back from the widgets (it would start work inside the running one), except that an
-// Escape press is remembered and reported by the poll.
+// Escape press is remembered and reported by the poll, and the menus open and can be looked
+// through (an entry picked is held back).
 
 #include <QObject>
 
@@ -25,6 +26,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the input only opens or looks through a menu, which a poll lets through.
+    static bool IsMenuBrowsing(QObject* watched, QEvent* event);
 
 private:
     bool m_escape = false;
