@@ -11,6 +11,8 @@
 #include "FxOpenFailure.h"
 #include "OdAlloc.h"
 #include "OdDbAttribute.h"
+#include "OdDbFileExtras.h"
+#include "OdDbFileAccess.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <malloc.h>
 #include <map>
@@ -232,6 +235,7 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
             EnsureCurrentTableStyle(db);
         FixActiveViewports(db);
     }
+    NoteChangedValues(db);
     data.SetDwgVersion(db->originalFileVersion());
     data.SetReadOnly(!m_env.CanWrite(data.GetFilename()));
     // Read from a file of its own: saving goes back there without asking for a name.
@@ -250,6 +254,29 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
         shared && (shared->getShareMode() & Oda::kShareDenyNo) != 0 && shared->Reservation() < 0;
     if (!data.IsReadOnly() && !holdsNothing)
         record->Lock(true);
+}
+
+void CFxDrawingReader::NoteChangedValues(OdDbDatabase* db) {
+    const OdDbFileExtras* extras = OdDbFileAccess::extras(db, false);
+    if (!extras || extras->changedValues == 0)
+        return;
+    QStringList examples;
+    for (const OdString& example : extras->changedExamples)
+        examples << CFxString(example).toQString();
+    const QString name = QFileInfo(m_fileName).fileName();
+    const QString text =
+        extras->changedValues == 1
+            ? QCoreApplication::translate(
+                  "CFxDrawingReader", "%1: a value larger than its group holds was read as the largest it "
+                                      "holds, and is saved so (%2).")
+                  .arg(name, examples.join(QStringLiteral("; ")))
+            : QCoreApplication::translate(
+                  "CFxDrawingReader", "%1: %2 values larger than their groups hold were read as the largest "
+                                      "they hold, and are saved so (%3).")
+                  .arg(name)
+                  .arg(extras->changedValues)
+                  .arg(examples.join(QStringLiteral("; ")));
+    m_env.PrintLine(CFxString(text));
 }
 
 bool CFxDrawingReader::ReportReadError(const OdError& error, CFxString& reason) {

@@ -47,6 +47,9 @@ private:
     // Prints the error where the line says more than the box will, and gives the reason the box
     // names; true when the drawing should be offered for recovery.
     bool ReportReadError(const OdError& error, CFxString& reason);
+    // Says on the command line which values of the file did not fit their groups and were read
+    // changed.
+    void NoteChangedValues(OdDbDatabase* db);
     // The one box that says the file was not opened, naming it and the reason.
     void ShowFailure(const OdString& fileName, const CFxString& reason, int icon);
     OdDbDatabasePtr RecoverAfterFailure(OdStreamBuf* stream, CFxFileData& data, bool partialLoad);

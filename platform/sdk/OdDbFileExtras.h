@@ -20,4 +20,8 @@ public:
     std::vector<std::vector<OdDbDxfGroup>> classes;
     // Unknown header variables: the 9 group and its value groups.
     std::vector<OdDbDxfGroup> headerGroups;
+    // Values the file gave that their 16-bit groups cannot hold, read as the nearest they hold
+    // (and written so): how many, and the first few as "INSERT group 70: 100000 read as 32767".
+    size_t changedValues = 0;
+    std::vector<OdString> changedExamples;
 };

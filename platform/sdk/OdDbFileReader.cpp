@@ -1182,6 +1182,20 @@ private:
             }
     }
 
+    // Values of the object that their 16-bit groups could not hold: counted, the first few kept
+    // for the line that tells the user, and reported to the audit.
+    void noteChangedValues(const Found& f, OdDbFileExtras& extras) {
+        for (const OdDbMemoryDxfFiler::OutOfRange& value : m_filer->outOfRange()) {
+            const OdString text =
+                dxfNameOf(f) + OdString::formatted(u" group %d: %lld read as %d", value.code,
+                                                   static_cast<long long>(value.value), int(value.read));
+            ++extras.changedValues;
+            if (extras.changedExamples.size() < 3)
+                extras.changedExamples.push_back(text);
+            report(dxfNameOf(f), text, OdString("Changed"));
+        }
+    }
+
     void readObjects() {
         OdDbFileExtras* extras = OdDbFileAccess::extras(m_db, true);
         size_t done = 0;
@@ -1225,6 +1239,7 @@ private:
             }
             OdDbObjectId owner = f.object->ownerId();
             m_filer->startObject(std::move(g));
+            m_filer->clearOutOfRange();
             try {
                 f.object->dxfIn(m_filer);
             } catch (const OdError& e) {
@@ -1236,6 +1251,7 @@ private:
             }
             if (isRecord || isEntity)
                 f.object->setOwnerId(owner);
+            noteChangedValues(f, *extras);
             if (!proxy && !m_filer->unread().empty())
                 extras->unread[static_cast<OdUInt64>(f.object->objectId().getHandle())] = m_filer->unread();
         }

@@ -312,3 +312,12 @@ void OdDbMemoryDxfFiler::wrBinaryChunk(int code, const OdBinaryData& value) {
 void OdDbMemoryDxfFiler::writeXDataStart() {
     append(kXDataStart, OdDbDxfGroup::kNone);
 }
+
+OdInt16 OdDbMemoryDxfFiler::rdInt16() {
+    const OdInt64 value = currentInt();
+    if (value >= -32768 && value <= 65535)
+        return static_cast<OdInt16>(value);
+    const OdInt16 read = value < 0 ? OdInt16(-32768) : OdInt16(32767);
+    m_outOfRange.push_back({current().code, value, read});
+    return read;
+}

@@ -64,7 +64,10 @@ public:
     OdString rdString() override;
     bool rdBool() override { return currentInt() != 0; }
     OdInt8 rdInt8() override { return static_cast<OdInt8>(currentInt()); }
-    OdInt16 rdInt16() override { return static_cast<OdInt16>(currentInt()); }
+    // A 16-bit group holds -32768 to 65535 (unsigned values are kept as their bit pattern); a
+    // value past that (a count of 100000 a file claims) is read as the nearest it holds and
+    // counted as changed (OutOfRange).
+    OdInt16 rdInt16() override;
     OdInt32 rdInt32() override { return static_cast<OdInt32>(currentInt()); }
     OdInt64 rdInt64() override { return currentInt(); }
     double rdDouble() override;
@@ -92,6 +95,15 @@ public:
     void wrBinaryChunk(int code, const OdBinaryData& value) override;
     void writeXDataStart() override;
 
+    // A value a 16-bit group could not hold, and was read changed.
+    struct OutOfRange {
+        int code;
+        OdInt64 value;
+        OdInt16 read;
+    };
+    const std::vector<OutOfRange>& outOfRange() const { return m_outOfRange; }
+    void clearOutOfRange() { m_outOfRange.clear(); }
+
 protected:
     OdDbDxfGroup& append(int code, OdDbDxfGroup::Kind kind);
     void wrInt(int code, OdInt64 value);
@@ -109,6 +121,7 @@ protected:
     OdDbDatabase* m_db = nullptr;
     OdDbDwgFiler::FilerType m_type = OdDbDwgFiler::kCopyFiler;
     bool m_defaults = false;
+    std::vector<OutOfRange> m_outOfRange;
 };
 
 typedef OdSmartPtr<OdDbMemoryDxfFiler> OdDbMemoryDxfFilerPtr;

@@ -366,8 +366,8 @@ void CFxOverallWindow::NoteShortfalls(bool undrawnReferences, unsigned simplifie
         {kOdGiSimplerCurve, "%1: a spline costs too much to draw in full; it is drawn as its control polygon "
                             "or straight through its fit points."},
         {kOdGiSimplerFill, "%1: a hatch costs too much to fill in full; it is drawn as its boundary."},
-        {kOdGiSimplerGrid, "%1: a block inserted in a grid of more copies than are drawn; its first copies "
-                           "are drawn, and the outline of the whole grid."},
+        {kOdGiSimplerGrid, "%1: a block grid holds more copies than are drawn; a corner of them is drawn, "
+                           "and the outline of the whole grid."},
     };
     for (const auto& row : kSimplified)
         if (fresh & (row.flag << 1))
