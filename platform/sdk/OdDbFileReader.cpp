@@ -343,6 +343,7 @@ private:
         readObjects();
         applyHeader();
         complete();
+        progress(kCompleting, 1, 1);
         if (reader.badValues() > 0)
             report(OdString("Drawing file"), OdString::formatted(u"%d values", reader.badValues()),
                    OdString("Set to zero"));

@@ -73,6 +73,10 @@ bool invertRelative(const double (&entry)[4][4], double (&inv)[4][4]) {
         for (unsigned c = 0; c < 4; ++c)
             columnScale[c] = std::max(columnScale[c], std::fabs(entry[r][c]));
     }
+    // The translation of an affine matrix (last row 0 0 0 w) takes no part in whether it turns
+    // round: its column is judged by w alone, so that a view far from the origin is no singular one.
+    if (entry[3][0] == 0.0 && entry[3][1] == 0.0 && entry[3][2] == 0.0)
+        columnScale[3] = std::fabs(entry[3][3]);
     const double relativeTolerance = 1e-12;
     for (unsigned col = 0; col < 4; ++col) {
         unsigned pivot = col;

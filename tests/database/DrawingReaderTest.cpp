@@ -497,3 +497,20 @@ TEST_F(DrawingReaderTest, AViewportWithoutAViewIsZoomedToTheDrawing) {
 }
 
 } // namespace
+
+// A named-objects entry whose object is of a kind this program does not know (the table styles
+// read from a file whose dictionary type is damaged) counts as missing: the repairs make it again
+// and the drawing opens, its current table style set; one whose value groups lie is read the same.
+TEST_F(DrawingReaderTest, AWrongKindOfObjectWhereADictionaryBelongsIsMadeAgain) {
+    const QString path = Path("styles.dxf");
+    ASSERT_TRUE(
+        QFile::copy(FX_SOURCE_DIR "/tests/fuzz/drawing-corpus/table-styles-not-a-dictionary.dxf", path));
+    const OdDbDatabasePtr db = Read(path);
+    ASSERT_FALSE(db.isNull()) << ::testing::PrintToString(m_env.events);
+    EXPECT_TRUE(OdDbDictionary::cast(db->getTableStyleDictionaryId(false).openObject()));
+    EXPECT_FALSE(db->getCTABLESTYLE().isNull());
+    // Written and read again, the drawing keeps the dictionary made for it.
+    const OdDbDatabasePtr again = Read(Save(db, "again.dxf", OdDb::kDxf));
+    ASSERT_FALSE(again.isNull());
+    EXPECT_TRUE(OdDbDictionary::cast(again->getTableStyleDictionaryId(false).openObject()));
+}

@@ -121,6 +121,16 @@ TEST(DrawingViewCamera, DegenerateAndHugeInputsKeepAUsableCamera) {
     EXPECT_TRUE(Near(view.GetTarget(), target));
     // An empty box changes nothing.
     EXPECT_FALSE(view.ZoomExtents(OdGeExtents3d(), 1.0));
+    // A box reaching 1e300 (a block inserted at that scale) is seen up to where a camera reaches:
+    // its matrices still turn round, and pans and zooms that would leave that range are refused.
+    EXPECT_TRUE(view.ZoomExtents(OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1e300, 1e300, 0)), 1.0));
+    EXPECT_LE(std::fabs(view.GetTarget().x), CFxView::kMaxCoordinate);
+    EXPECT_NO_THROW(view.worldToEye());
+    for (int i = 0; i < 100; ++i)
+        view.Pan(OdGeVector3d(1e14, 0, 0));
+    view.ZoomAbout(1e-10, OdGePoint3d(1e300, 0, 0));
+    EXPECT_LE(std::fabs(view.GetTarget().x), CFxView::kMaxCoordinate);
+    EXPECT_NO_THROW(view.worldToEye());
 }
 
 class DrawingViewTest : public DocumentTest {

@@ -12,6 +12,8 @@
 #include "FxSysVarByName.h"
 #include "OdEditorImpl.h"
 
+#include "OdError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -249,6 +251,15 @@ TEST_F(EditorReactorTest, FailureLineLISPUndoFlagAndEventsWithoutDocument) {
     out.printed.clear();
     reactor->commandFailed(command.get(), d);
     EXPECT_EQ(out.printed, std::vector<std::string>{"\nCommand failed."});
+    // Told while the error is being handled, the line names the command and the error.
+    out.printed.clear();
+    try {
+        throw OdError(eInvalidInput, OdString("The matrix is singular and has no inverse."));
+    } catch (const OdError&) {
+        reactor->commandFailed(command.get(), d);
+    }
+    EXPECT_EQ(out.printed, std::vector<std::string>{
+                               "\nThe command PLAIN failed: The matrix is singular and has no inverse."});
 
     reactor->lispWillStart(d, OdString("(+ 1 2)"));
     reactor->lispEnded(d);

@@ -459,6 +459,32 @@ TEST_F(NestedBlockPaintTest, DeepNestingIsDrawnWithinABudget) {
     EXPECT_GT(DifferingPixels(corner, empty), 20) << "the innermost lines show";
 }
 
+// A picture painted in parts (each part stopped at a deadline already past, so that each draws
+// as little as it may) is the picture painted at once: the nested inserts of one entity go on
+// where the last part left them, pixel for pixel; the grid of lines, circles and texts goes on
+// entity after entity, where only the order of texts and the lines batched under them may differ.
+TEST_F(NestedBlockPaintTest, APictureInPartsIsThePictureAtOnce) {
+    OdDbDatabasePtr deep = services.createDatabase();
+    Nest(deep.get(), 6);
+    for (OdDbDatabase* drawing : {deep.get(), db.get()}) {
+        SCOPED_TRACE(drawing == db.get() ? "grid" : "nested");
+        CFxLayoutViews seen;
+        seen.Update(drawing, kSize);
+        seen.ZoomExtents();
+        const QImage whole = PaintOf(seen, true);
+        QImage parts(kSize, QImage::Format_RGB32);
+        parts.fill(Qt::black);
+        seen.BeginPaint();
+        int calls = 0;
+        for (bool done = false; !done && calls < 1000000; ++calls) {
+            QPainter painter(&parts);
+            done = seen.PaintSome(painter, Qt::white, CFxPaintDeadline{0});
+        }
+        EXPECT_GT(calls, 10) << "painted in parts";
+        EXPECT_LE(DifferingPixels(parts, whole), drawing == db.get() ? 200 : 0);
+    }
+}
+
 // An empty sheet shows its whole paper, outlined in white; a sheet with something on it keeps
 // the view of what it holds.
 class EmptySheetTest : public ViewPaintTest {

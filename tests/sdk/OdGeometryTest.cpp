@@ -54,8 +54,9 @@ TEST(OdGeMatrix3dTest, SingularMatrixRaisesAndStaysWhole) {
     EXPECT_EQ(flat.entry[0][0], 1.0);
 }
 
-// Small and large scales are no singularity: the matrices of views of tiny or huge drawings
-// invert and the inverse undoes them; a matrix that really flattens a direction still raises.
+// Small and large scales are no singularity: the matrices of views of tiny or huge drawings, and of
+// a camera far from the origin, invert and the inverse undoes them; a matrix that really flattens
+// a direction still raises.
 TEST(OdGeMatrix3dTest, InverseJudgesSingularityByTheMatrixScale) {
     struct Case {
         const char* name;
@@ -69,6 +70,8 @@ TEST(OdGeMatrix3dTest, InverseJudgesSingularityByTheMatrixScale) {
         {"scaling 1e-4", OdGeMatrix3d::scaling(1e-4), OdGePoint3d(3, -4, 5)},
         {"scaling 1e-8", OdGeMatrix3d::scaling(1e-8), OdGePoint3d(3e4, -4e4, 5)},
         {"view of 10^7 units", view, OdGePoint3d(1.2e7, -0.7e7, 0)},
+        {"camera 10^14 from the origin", OdGeMatrix3d::translation(OdGeVector3d(2.5e14, -1e14, 3)),
+         OdGePoint3d(2.5e14, -1e14, 0)},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.matrix.isSingular()) << c.name;

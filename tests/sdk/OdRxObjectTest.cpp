@@ -243,3 +243,31 @@ TEST(OdRxAlloc, ManyBlocksAtOnceAreOrdinaryBlocks) {
     EXPECT_EQ(again, blocks[6]) << "a small block released with others is handed out again";
     odrxFreeMany(&again, 1);
 }
+
+// What a closed drawing took goes back to the system: after the free blocks past the last one in
+// use are trimmed, the next blocks come from where they began, below those freed, the blocks in
+// use and those freed below them kept as they were.
+TEST(OdRxAlloc, FreeBlocksPastTheLastInUseAreGivenBack) {
+    constexpr size_t kSize = 200; // a class of its own in this test
+    std::vector<char*> blocks;
+    for (int i = 0; i < 20000; ++i)
+        blocks.push_back(static_cast<char*>(odrxAlloc(kSize)));
+    char* const kept = blocks[10];
+    std::memset(kept, 7, kSize);
+    char* const freedBelow = blocks[5];
+    for (char* block : blocks)
+        if (block != kept)
+            odrxFree(block);
+    odrxTrimFree();
+    EXPECT_EQ(std::count(kept, kept + kSize, 7), static_cast<std::ptrdiff_t>(kSize));
+    // The freed ones below the kept block are handed out first, then the space past it again.
+    std::vector<char*> again;
+    for (int i = 0; i < 20; ++i)
+        again.push_back(static_cast<char*>(odrxAlloc(kSize)));
+    EXPECT_TRUE(std::find(again.begin(), again.end(), freedBelow) != again.end());
+    for (char* block : again)
+        EXPECT_LT(block, blocks.back()) << "nothing comes from past what was in use";
+    for (char* block : again)
+        odrxFree(block);
+    odrxFree(kept);
+}

@@ -249,12 +249,13 @@ void CFxViewPainter::ReplayInParts(CFxPaintCache& cache, const CFxPaintCache::Re
 }
 
 // Whether the primitive visited now was drawn by an earlier part of a recording replayed in
-// parts; and whether this part ends here, at its deadline (checked every 64 primitives, after
-// at least 64 drawn). A paused replay unwinds at once and goes on from here at its next part.
+// parts; and whether this part ends here, at its deadline (checked every 64 primitives, after at
+// least 4096 drawn, so that a part is worth going through the ones drawn before). A paused replay
+// unwinds at once and goes on from here at its next part.
 bool CFxViewPainter::SkipOrPause() {
     if (++m_visited <= m_skip)
         return true;
-    if (m_deadline && m_visited - m_skip >= 64 && (m_visited & 63) == 0 && m_deadline->Passed()) {
+    if (m_deadline && m_visited - m_skip >= 4096 && (m_visited & 63) == 0 && m_deadline->Passed()) {
         m_paused = true;
         --m_visited; // this one is drawn by the next part
         return true;

@@ -1,0 +1,196 @@
+// Small DXF drawings whose entities cost much to draw: long splines and splines of a high degree,
+// hatches of many boundary vertices under a fine pattern, a hatch with a spline edge, a block grid
+// of many copies, and blocks nested level by level with overlapping inserts. Each is a valid file
+// of a few kilobytes to a few megabytes, written in plain groups without handles, as other
+// programs' simple writers do.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace FxCostlyDrawingsDxf {
+
+using Groups = std::vector<std::string>;
+
+inline Groups& operator<<(Groups& groups, const std::string& group) {
+    groups.push_back(group);
+    return groups;
+}
+inline Groups& operator<<(Groups& groups, const Groups& more) {
+    groups.insert(groups.end(), more.begin(), more.end());
+    return groups;
+}
+inline Groups& operator<<(Groups&& groups, const std::string& group) {
+    return groups << group;
+}
+inline std::string Join(const Groups& groups) {
+    std::string text;
+    for (const std::string& g : groups)
+        text += g + '\n';
+    return text;
+}
+inline std::string Int(long long v) {
+    return std::to_string(v);
+}
+
+// The groups of a file whose ENTITIES section holds `entities` and whose BLOCKS section holds
+// `blocks` (both already as groups), one a line.
+inline std::string File(const Groups& entities, const Groups& blocks = {}) {
+    Groups s;
+    if (!blocks.empty())
+        s << "0"
+          << "SECTION"
+          << "2"
+          << "BLOCKS" << blocks << "0"
+          << "ENDSEC";
+    s << "0"
+      << "SECTION"
+      << "2"
+      << "ENTITIES" << entities << "0"
+      << "ENDSEC"
+      << "0"
+      << "EOF";
+    return Join(s);
+}
+
+inline std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// A clamped spline of that many control points along a wave, uniform knots.
+inline Groups Spline(int count, int degree) {
+    Groups s = {"0",          "SPLINE",   "8",  "0",  "100",       "AcDbEntity", "100",
+                "AcDbSpline", "70",       "8",  "71", Int(degree), "72",         Int(count + degree + 1),
+                "73",         Int(count), "74", "0"};
+    const int inner = count - degree - 1;
+    for (int i = 0; i <= degree; ++i)
+        s << "40"
+          << "0";
+    for (int i = 1; i <= inner; ++i)
+        s << "40" << Int(i);
+    for (int i = 0; i <= degree; ++i)
+        s << "40" << Int(inner + 1);
+    for (int i = 0; i < count; ++i)
+        s << "10" << Int(i) << "20" << Number(std::sin(i * 0.3) * 5) << "30"
+          << "0";
+    return s;
+}
+
+// A spline given by fit points alone.
+inline Groups FitSpline(int count) {
+    Groups s = {"0", "SPLINE", "8", "0",  "100", "AcDbEntity", "100", "AcDbSpline", "70",
+                "8", "71",     "3", "72", "0",   "73",         "0",   "74",         Int(count)};
+    for (int i = 0; i < count; ++i)
+        s << "11" << Int(i) << "21" << Number(std::sin(i * 0.01) * 50) << "31"
+          << "0";
+    return s;
+}
+
+// The pattern groups of a user pattern of parallel lines at 45 degrees `spacing` apart.
+inline Groups UserPattern(double spacing) {
+    const double r = spacing / std::sqrt(2.0);
+    return {"75", "0",  "76", "0", "52", "0", "41", "1",        "77", "0",       "78", "1",
+            "53", "45", "43", "0", "44", "0", "45", Number(-r), "46", Number(r), "79", "0"};
+}
+
+// A hatch whose boundary is a polygon of that many vertices round a circle of radius 100, under a
+// pattern of lines about `lines` of which cross it.
+inline Groups PolygonHatch(int vertices, int lines) {
+    Groups s = {"0",   "HATCH", "8", "0",    "100", "AcDbEntity", "100", "AcDbHatch", "10",
+                "0",   "20",    "0", "30",   "0",   "210",        "0",   "220",       "0",
+                "230", "1",     "2", "USER", "70",  "0",          "71",  "0",         "91",
+                "1",   "92",    "2", "72",   "0",   "73",         "1",   "93",        Int(vertices)};
+    for (int i = 0; i < vertices; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / vertices;
+        s << "10" << Number(100 * std::cos(a)) << "20" << Number(100 * std::sin(a));
+    }
+    s << "97"
+      << "0";
+    return s << UserPattern(200.0 / lines);
+}
+
+// A hatch bounded by one spline edge of that degree and count of control points and a line back
+// to its start, under a user pattern.
+inline Groups SplineEdgeHatch(int count, int degree) {
+    Groups s = {"0",         "HATCH",   "8",   "0",  "100", "AcDbEntity", "100",
+                "AcDbHatch", "10",      "0",   "20", "0",   "30",         "0",
+                "210",       "0",       "220", "0",  "230", "1",          "2",
+                "USER",      "70",      "0",   "71", "0",   "91",         "1",
+                "92",        "1",       "93",  "2",  "72",  "4",          "94",
+                Int(degree), "73",      "0",   "74", "0",   "95",         Int(count + degree + 1),
+                "96",        Int(count)};
+    const int inner = count - degree - 1;
+    for (int i = 0; i <= degree; ++i)
+        s << "40"
+          << "0";
+    for (int i = 1; i <= inner; ++i)
+        s << "40" << Int(i);
+    for (int i = 0; i <= degree; ++i)
+        s << "40" << Int(inner + 1);
+    for (int i = 0; i < count; ++i)
+        s << "10" << Number(i * 0.1) << "20" << Number(10 * std::sin(i * 0.05));
+    s << "72"
+      << "1"
+      << "10" << Number((count - 1) * 0.1) << "20" << Number(10 * std::sin((count - 1) * 0.05)) << "11"
+      << "0"
+      << "21"
+      << "0"
+      << "97"
+      << "0";
+    return s << UserPattern(0.5);
+}
+
+// Block B (a line and a circle) inserted as a grid of columns by rows, 2 apart.
+inline std::string Grid(int columns, int rows) {
+    const Groups block = {"0",  "BLOCK", "8",  "0",    "2",  "B",   "70", "0",      "10", "0", "20", "0",
+                          "30", "0",     "0",  "LINE", "8",  "0",   "10", "0",      "20", "0", "30", "0",
+                          "11", "1",     "21", "1",    "31", "0",   "0",  "CIRCLE", "8",  "0", "10", "0.5",
+                          "20", "0.5",   "30", "0",    "40", "0.4", "0",  "ENDBLK", "8",  "0"};
+    const Groups insert = {
+        "0",  "INSERT", "8",  "0", "100", "AcDbEntity", "100", "AcDbMInsertBlock", "2",  "B", "10", "0",
+        "20", "0",      "30", "0", "70",  Int(columns), "71",  Int(rows),          "44", "2", "45", "2"};
+    return File(insert, block);
+}
+
+// Block L<n> inserts ten L<n-1> that overlap (a tenth apart), down to L0 with one line; the
+// entities hold one insert of the top block: 10^levels lines, all within a few units.
+inline std::string NestedOverlapping(int levels) {
+    Groups blocks = {"0",  "BLOCK", "8",  "0",    "2",  "L0", "70", "0",      "10", "0", "20", "0",
+                     "30", "0",     "0",  "LINE", "8",  "0",  "10", "0",      "20", "0", "30", "0",
+                     "11", "1",     "21", "1",    "31", "0",  "0",  "ENDBLK", "8",  "0"};
+    for (int level = 1; level <= levels; ++level) {
+        blocks << "0"
+               << "BLOCK"
+               << "8"
+               << "0"
+               << "2"
+               << "L" + Int(level) << "70"
+               << "0"
+               << "10"
+               << "0"
+               << "20"
+               << "0"
+               << "30"
+               << "0";
+        for (int i = 0; i < 10; ++i)
+            blocks << "0"
+                   << "INSERT"
+                   << "8"
+                   << "0"
+                   << "2"
+                   << "L" + Int(level - 1) << "10" << Number(i * 0.1) << "20" << Number((i % 3) * 0.1) << "30"
+                   << "0";
+        blocks << "0"
+               << "ENDBLK"
+               << "8"
+               << "0";
+    }
+    const Groups top = {"0", "INSERT", "8", "0", "2", "L" + Int(levels), "10", "0", "20", "0", "30", "0"};
+    return File(top, blocks);
+}
+
+} // namespace FxCostlyDrawingsDxf

@@ -1,0 +1,261 @@
+// What one entity may cost to draw: splines sampled within a budget of points and work (a simpler
+// form past it, which the drawing says), hatch fills cut edge by edge, block grids drawn in part
+// with an outline of the whole, values that do not fit their groups, and a read that the user
+// stops.
+
+#include "SdkDbFixture.h"
+
+#include "FxCostlyDrawingsDxf.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbFileAccess.h"
+#include "OdDbFileExtras.h"
+#include "OdDbFileReader.h"
+#include "OdDbHatchFill.h"
+#include "OdDbHostAppProgressMeter.h"
+#include "OdDbKeptEntities.h"
+#include "OdDbMInsertBlock.h"
+#include "OdDbProxyEntity.h"
+#include "OdDbSpline.h"
+#include "OdFlatMemStream.h"
+#include "OdGeNurbCurve3d.h"
+#include "OdGeSamplingBudget.h"
+#include "OdGiSinkWorldDraw.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace FxCostlyDrawingsDxf;
+
+// Counts what is drawn and what was drawn in a simpler form.
+class CountingSink : public OdGiGeometrySink {
+public:
+    size_t polylines = 0, points = 0, references = 0;
+    unsigned simplifiedKinds = 0;
+    OdGeExtents3d box;
+
+    void polyline(const OdGePoint3d* p, OdUInt32 count, const Traits&) override {
+        ++polylines;
+        points += count;
+        for (OdUInt32 i = 0; i < count; ++i)
+            box.addPoint(p[i]);
+    }
+    void arc(const OdGePoint3d&, double, const OdGeVector3d&, const OdGeVector3d&, double,
+             const Traits&) override {}
+    void text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
+              const OdString&, const Traits&) override {}
+    bool reference(OdDbStub*, const OdGeExtents3d& extents, OdUInt64, const OdGeMatrix3d& xform,
+                   const Traits&) override {
+        ++references;
+        OdGeExtents3d placed = extents;
+        box.addExt(placed.transformBy(xform));
+        return true;
+    }
+    void simplified(unsigned what) override { simplifiedKinds |= what; }
+};
+
+// The point at t of a curve by de Boor's algorithm, its span found by walking from the start: the
+// plain form the curve's own evaluation must agree with.
+OdGePoint3d Walked(const OdGeNurbCurve3d& curve, double t) {
+    const std::vector<double>& k = curve.knots();
+    const std::vector<OdGePoint3d>& c = curve.controlPoints();
+    const size_t p = size_t(curve.degree()), n = c.size();
+    t = std::min(std::max(t, k[p]), k[n]);
+    size_t span = p;
+    while (span + 1 < n && t >= k[span + 1])
+        ++span;
+    std::vector<OdGePoint3d> d(c.begin() + std::ptrdiff_t(span - p), c.begin() + std::ptrdiff_t(span + 1));
+    for (size_t r = 1; r <= p; ++r)
+        for (size_t j = p; j >= r; --j) {
+            const size_t i = j + span - p;
+            const double width = k[i + p + 1 - r] - k[i];
+            const double a = width > 0.0 ? (t - k[i]) / width : 0.0;
+            d[j] = OdGePoint3d(d[j - 1].x * (1 - a) + d[j].x * a, d[j - 1].y * (1 - a) + d[j].y * a,
+                               d[j - 1].z * (1 - a) + d[j].z * a);
+        }
+    return d[p];
+}
+
+class CostBoundsTest : public SdkDbTest {
+protected:
+    // The drawing the text reads into, and the first entity of its model space.
+    OdDbEntityPtr ReadFirst(const std::string& text) {
+        read = services.createDatabase(false);
+        OdDbFileReader::read(read, text, OdDbFileReader::Options());
+        OdDbBlockTableRecordPtr space = open<OdDbBlockTableRecord>(read->getModelSpaceId());
+        return space->entityIds().empty() ? OdDbEntityPtr()
+                                          : OdDbEntity::cast(space->entityIds().front().openObject());
+    }
+    static CountingSink Draw(const OdDbEntity* entity) {
+        CountingSink sink;
+        OdGiSinkWorldDraw draw(&sink);
+        draw.drawAll(entity);
+        return sink;
+    }
+
+    OdDbDatabasePtr read;
+};
+
+// The span of each sample is found by halving, at knots, between them and at repeated knots alike.
+TEST_F(CostBoundsTest, SplinePointsAgreeWithTheWalkedSpans) {
+    const std::vector<double> knots = {0, 0, 0, 0, 1, 2, 2, 3, 4, 4, 4, 4};
+    std::vector<OdGePoint3d> controls;
+    for (int i = 0; i < 8; ++i)
+        controls.emplace_back(i, (i * 7) % 5, i % 2);
+    const OdGeNurbCurve3d curve(3, knots, controls, {});
+    ASSERT_TRUE(curve.isValid());
+    for (double t = -0.5; t <= 4.5; t += 0.125)
+        EXPECT_TRUE(curve.evalPoint(t).isEqualTo(Walked(curve, t), OdGeTol(1e-9))) << t;
+}
+
+// A long cubic is sampled in full; a high degree or a million fit points draw a simpler form,
+// within the budget of points, and say so.
+TEST_F(CostBoundsTest, SplinesAreSampledWithinTheBudget) {
+    const struct {
+        const char* name;
+        Groups spline;
+        bool simpler;
+        size_t leastPoints;
+    } cases[] = {
+        {"cubic of 500", Spline(500, 3), false, 497 * 16 + 1},
+        {"cubic of 20000", Spline(20000, 3), false, 19997 * 6 + 1},
+        {"degree 1000 of 20000", Spline(20000, 1000), true, 20000},
+        {"degree 30000 in one span", Spline(30001, 30000), true, 30001},
+        {"300000 fit points", FitSpline(300000), true, 100000},
+    };
+    for (const auto& c : cases) {
+        OdDbEntityPtr entity = ReadFirst(File(c.spline));
+        ASSERT_TRUE(OdDbSpline::cast(entity)) << c.name;
+        const CountingSink drawn = Draw(entity);
+        EXPECT_EQ(drawn.simplifiedKinds == kOdGiSimplerCurve, c.simpler) << c.name;
+        EXPECT_GE(drawn.points, c.leastPoints) << c.name;
+        EXPECT_LE(drawn.points, 2 * OdGeSamplingBudget::kMaxPoints + 1) << c.name;
+        // Extents and picks see the same points the view draws.
+        OdGeExtents3d box;
+        ASSERT_EQ(entity->getGeomExtents(box), eOk) << c.name;
+        EXPECT_TRUE(box.contains(drawn.box.minPoint()) && box.contains(drawn.box.maxPoint())) << c.name;
+    }
+}
+
+// The crossings of a fine pattern are found edge by edge: a boundary of 10000 and of 100000 vertices
+// under 99000 lines gives a piece for each line; a pattern finer than a hatch draws gives its
+// boundary and says so; boundary points that are no numbers end nothing.
+TEST_F(CostBoundsTest, HatchFillsAreCutEdgeByEdge) {
+    for (int vertices : {10000, 100000}) {
+        OdDbEntityPtr hatch = ReadFirst(File(PolygonHatch(vertices, 99000)));
+        ASSERT_TRUE(hatch);
+        const CountingSink drawn = Draw(hatch);
+        EXPECT_EQ(drawn.simplifiedKinds, 0u) << vertices;
+        EXPECT_GT(drawn.polylines, 98000u) << vertices;
+        EXPECT_LT(drawn.polylines, 100000u) << vertices;
+        // Kept with the entity: a second draw gives the same pieces.
+        EXPECT_EQ(Draw(hatch).polylines, drawn.polylines);
+    }
+    const CountingSink tooFine = Draw(ReadFirst(File(PolygonHatch(1000, 1000000))));
+    EXPECT_EQ(tooFine.simplifiedKinds, unsigned(kOdGiSimplerFill));
+    EXPECT_EQ(tooFine.polylines, 1u) << "the boundary";
+
+    // Beside a boundary that reaches 1e300 the lines are no distance apart: the boundary shows.
+    std::string far = File(PolygonHatch(100, 1000));
+    far.replace(far.find("\n10\n100\n"), 8, "\n10\n1e300\n");
+    EXPECT_EQ(Draw(ReadFirst(far)).polylines, 1u);
+
+    const CountingSink splineEdge = Draw(ReadFirst(File(SplineEdgeHatch(3000, 1000))));
+    EXPECT_EQ(splineEdge.simplifiedKinds, unsigned(kOdGiSimplerFill)) << "the edge is its control polygon";
+}
+
+// A grid of 10000 by 10000 copies draws a corner of them and the outline of the whole, which
+// gives the reference the extents of the whole grid.
+TEST_F(CostBoundsTest, AGridOfManyCopiesDrawsACornerAndItsOutline) {
+    OdDbEntityPtr grid = ReadFirst(Grid(10000, 10000));
+    ASSERT_TRUE(OdDbMInsertBlock::cast(grid));
+    const CountingSink drawn = Draw(grid);
+    EXPECT_EQ(drawn.simplifiedKinds, unsigned(kOdGiSimplerGrid));
+    EXPECT_LE(drawn.references, 10000u);
+    EXPECT_GE(drawn.references, 9000u);
+    OdGeExtents3d box;
+    ASSERT_EQ(grid->getGeomExtents(box), eOk);
+    EXPECT_NEAR(box.maxPoint().x, 2 * 9999 + 1, 1e-6);
+    EXPECT_NEAR(box.maxPoint().y, 2 * 9999 + 1, 1e-6);
+
+    const CountingSink small = Draw(ReadFirst(Grid(3, 2)));
+    EXPECT_EQ(small.simplifiedKinds, 0u);
+    EXPECT_EQ(small.references, 6u);
+}
+
+// A count past its 16-bit group is read as the largest the group holds, not wrapped, and noted; a
+// count the group holds is read as given.
+TEST_F(CostBoundsTest, ValuesPastTheirGroupAreReadAsTheLargestItHolds) {
+    std::string text = Grid(3, 2);
+    text.replace(text.find("\n70\n3\n"), 6, "\n70\n100000\n");
+    OdDbMInsertBlockPtr grid = OdDbMInsertBlock::cast(ReadFirst(text));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->columns(), 32767);
+    const OdDbFileExtras* extras = OdDbFileAccess::extras(read, false);
+    ASSERT_TRUE(extras);
+    EXPECT_EQ(extras->changedValues, 1u);
+    ASSERT_EQ(extras->changedExamples.size(), 1u);
+    EXPECT_EQ(extras->changedExamples[0].toUtf8(), "INSERT group 70: 100000 read as 32767");
+
+    std::string negative = Grid(3, 2);
+    negative.replace(negative.find("\n71\n2\n"), 6, "\n71\n-5\n");
+    EXPECT_EQ(OdDbMInsertBlock::cast(ReadFirst(negative))->rows(), 1);
+    EXPECT_EQ(OdDbFileAccess::extras(read, true)->changedValues, 0u);
+}
+
+// A read tells its meter each thousandth and stops where the meter asks it to.
+TEST_F(CostBoundsTest, AReadShowsItsProgressAndStopsWhenAsked) {
+    class Meter : public OdDbHostAppProgressMeter {
+    public:
+        int limit = 0, steps = 0, stopAt = -1;
+        std::vector<OdString> started;
+        void start(const OdString& text) override { started.push_back(text); }
+        void setLimit(int max) override { limit = max; }
+        void meterProgress() override { ++steps; }
+        bool breakRequested() override { return steps == stopAt; }
+    };
+    class Services : public OdDbHostAppServices {
+    public:
+        Meter meter;
+        OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
+        void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
+    };
+    OdStaticRxObject<Services> counting;
+    Groups lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << "0"
+              << "LINE"
+              << "8"
+              << "0"
+              << "10" << Int(i) << "20"
+              << "0"
+              << "30"
+              << "0"
+              << "11" << Int(i) << "21"
+              << "1"
+              << "31"
+              << "0";
+    std::string many = File(lines);
+    const auto readIt = [&] {
+        OdDbDatabasePtr db = counting.createDatabase(false);
+        db->readFile(OdFlatMemStream::createNew(&many[0], many.size()));
+        return db;
+    };
+    readIt();
+    EXPECT_EQ(counting.meter.limit, 1000);
+    EXPECT_GE(counting.meter.steps, 990);
+    EXPECT_EQ(counting.meter.started.size(), 1u);
+
+    counting.meter.steps = 0;
+    counting.meter.stopAt = 300;
+    try {
+        readIt();
+        FAIL() << "the read did not stop";
+    } catch (const OdError& error) {
+        EXPECT_EQ(error.code(), eUserBreak);
+    }
+    EXPECT_EQ(counting.meter.steps, 300);
+}
+
+} // namespace
