@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 // The folder of a benchmark that starts the program: the files it writes, named by File, and the
 // program's private home; removed at exit. A benchmark derives its files from it and writes them
 // in its constructor.
@@ -67,6 +69,14 @@ inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
     }
     const double elapsed = clock.nsecsElapsed() / 1e6;
     return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
+}
+
+// Seconds of processor time (user and system) of the ended children of this process.
+inline double FxBenchChildProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // One start of the program per iteration, timed to its exit; beforeEach() runs before each

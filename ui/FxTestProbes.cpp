@@ -295,8 +295,9 @@ QStringList ProbeCoordinates(CFxMainWindowImpl& window) {
     return {QStringLiteral("coordinates ") + (label ? label->text() : QStringLiteral("none"))};
 }
 
-// "paint last <ms> longest <ms> count <n>": the processor time of the active view's last paint of
-// the drawing and of its longest, and how many there were.
+// "paint last <ms> longest <ms> count <n>": the processor time of the last part of a paint of the
+// active view's drawing and of its longest part (a picture painted whole for a grab left out), and
+// how many whole pictures were painted.
 QStringList ProbePaint(CFxMainWindowImpl&) {
     CFxDocument* document = ACTIVE_DOCUMENT();
     const CFxOverallWindow* view =

@@ -201,11 +201,15 @@ bool GetSislObjectExtents(const CFxSislCurve* sisl, OdGeExtents3d& extents, bool
         for (int axis = 0; axis < 3; ++axis) {
             const double a = coord(points[i - 1].asVector(), axis), b = coord(points[i].asVector(), axis),
                          c = coord(points[i + 1].asVector(), axis);
-            if ((b >= a && b >= c) || (b <= a && b <= c)) {
+            // A turn, not a flat run (a plane curve's z): the extreme between the samples is
+            // searched for.
+            const bool turns =
+                (b >= a && b >= c && (b > a || b > c)) || (b <= a && b <= c && (b < a || b < c));
+            if (turns) {
                 if (evaluations < perRefinement)
                     return controlBox(); // too many turns to search each: the outer box
                 evaluations -= perRefinement;
-                const double sign = (b >= a && b >= c) ? 1.0 : -1.0;
+                const double sign = (b >= a && b >= c) ? 1.0 : -1.0; // a maximum, or a minimum
                 extents.addPoint(
                     curve.evalPoint(refineExtreme(curve, axis, sign, params[i - 1], params[i + 1])));
             }

@@ -371,12 +371,21 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
                 if (recording->references)
                     job.withReferences.push_back(position);
         }
+        job.plan = CFxViewPainter::Plan();
+        job.step = PaintJob::kPlanning;
+    }
+    if (job.step == PaintJob::kPlanning) {
+        // How deep the block references are drawn, planned in parts where it takes long.
         std::vector<const CFxPaintCache::Recording*> recordings;
-        recordings.reserve(job.withReferences.size());
-        for (OdUInt32 position : job.withReferences)
-            recordings.push_back(m_paintCache.Kept(position));
-        sink.PlanReferences(recordings);
+        if (!job.plan.started) {
+            recordings.reserve(job.withReferences.size());
+            for (OdUInt32 position : job.withReferences)
+                recordings.push_back(m_paintCache.Kept(position));
+        }
+        if (!sink.PlanReferences(recordings, job.plan, deadline))
+            return false;
         job.depthLimit = sink.GetDepthLimit();
+        job.plan = CFxViewPainter::Plan();
         job.next = 0;
         job.step = PaintJob::kDrawing;
     }

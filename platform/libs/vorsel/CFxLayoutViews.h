@@ -6,6 +6,7 @@
 
 #include "CFxPaintCache.h"
 #include "CFxPaintDeadline.h"
+#include "CFxViewPainter.h"
 #include "CFxView.h"
 
 #include <QColor>
@@ -106,7 +107,7 @@ private:
     // shows, the next of them, those whose recordings hold block references, and how deep the
     // references are drawn.
     struct PaintJob {
-        enum Step { kListing, kRecording, kDrawing };
+        enum Step { kListing, kRecording, kPlanning, kDrawing };
         size_t view = 0;
         Step step = kListing;
         std::vector<OdUInt32> visible;
@@ -114,6 +115,7 @@ private:
         size_t skip = 0; // primitives of the next entity drawn by earlier parts
         std::vector<OdUInt32> withReferences;
         int depthLimit = 0;
+        CFxViewPainter::Plan plan;
     };
     // Paints the views within the painter's clip until the deadline; true once all are painted.
     bool PaintViews(PaintJob& job, QPainter& painter, const QColor& foreground,

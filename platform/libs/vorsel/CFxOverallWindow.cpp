@@ -326,8 +326,11 @@ void CFxOverallWindow::ContinueDrawing(QPainter& painter, const CFxLayoutViews::
     const double start = ThreadMilliseconds();
     painter.setBackground(m_background); // what wipeouts cover with
     const bool whole = m_views.PaintSome(painter, GetForeground(), deadline);
-    m_lastPaintMs = ThreadMilliseconds() - start;
-    m_longestPaintMs = std::max(m_longestPaintMs, m_lastPaintMs);
+    // A picture asked for whole (a grab of the window) is no part the window waits for.
+    if (deadline.untilNs != CFxLayoutViews::kNoDeadline.untilNs) {
+        m_lastPaintMs = ThreadMilliseconds() - start;
+        m_longestPaintMs = std::max(m_longestPaintMs, m_lastPaintMs);
+    }
     if (!whole)
         return;
     m_sceneUnfinished = false;

@@ -88,8 +88,8 @@ public:
     private:
         static int s_depth;
     };
-    // The processor time, in milliseconds, that the last paint of the drawing took, and the
-    // longest one so far.
+    // The processor time, in milliseconds, that the last part of a paint of the drawing took, and
+    // the longest one so far (a picture painted whole for a grab is left out).
     double GetLastPaintMs() const { return m_lastPaintMs; }
     double GetLongestPaintMs() const { return m_longestPaintMs; }
     // True while the views are being drawn.

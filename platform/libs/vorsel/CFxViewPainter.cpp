@@ -346,63 +346,84 @@ CFxViewPainter::Look CFxViewPainter::LookAt(const double low[3], const double hi
 }
 
 void CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recording*>& recordings) {
+    Plan plan;
+    PlanReferences(recordings, plan, CFxPaintDeadline{});
+}
+
+bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recording*>& recordings,
+                                    Plan& plan, const CFxPaintDeadline& deadline) {
     m_depthLimit = OdGiSinkWorldDraw::kMaxNesting;
     if (!m_cache)
-        return;
-    // The inserts whose blocks are drawn at one level, with the view's rows through them.
-    struct Placed {
-        OdDbStub* block;
-        double m[2][4];
-    };
-    std::vector<Placed> level, next;
-    size_t spent = 0;
+        return true;
+    if (plan.done) {
+        m_depthLimit = plan.depthLimit;
+        return true;
+    }
     // Adds the reference's place to the level when its block's drawing shows there.
     const auto place = [&](const CFxPaintCache::Reference& reference, const double m[2][4],
-                           std::vector<Placed>& into) {
+                           std::vector<Plan::Placed>& into) {
         const CFxPaintCache::Definition* definition = m_cache->FindDefinition(reference.block);
         if (!definition)
             return;
-        Placed placed;
+        Plan::Placed placed;
         placed.block = reference.block;
         Compose(m, reference.xform, placed.m);
         double mid[2];
         if (LookAt(definition->low, definition->high, placed.m, mid) == kWhole)
             into.push_back(placed);
     };
-    for (const CFxPaintCache::Recording* recording : recordings) {
-        if (!recording || !recording->references)
-            continue;
-        for (OdUInt32 i = recording->first; i < recording->first + recording->count; ++i)
-            if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
-                const CFxPaintCache::Reference reference =
-                    m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
-                place(reference, m_m, level);
-                ++spent;
-            }
+    if (!plan.started) {
+        plan.started = true;
+        for (const CFxPaintCache::Recording* recording : recordings) {
+            if (!recording || !recording->references)
+                continue;
+            for (OdUInt32 i = recording->first; i < recording->first + recording->count; ++i)
+                if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
+                    const CFxPaintCache::Reference reference =
+                        m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
+                    place(reference, m_m, plan.level);
+                    ++plan.spent;
+                }
+        }
     }
-    for (int depth = 0; !level.empty() && depth <= OdGiSinkWorldDraw::kMaxNesting; ++depth) {
-        next.clear();
-        for (const Placed& placed : level) {
+    // Level by level, each insert placed expanded into its nested ones, as far as the budget goes;
+    // a plan that takes long goes on from where it stopped at the next part of the picture.
+    size_t done = 0;
+    for (; !plan.level.empty() && plan.depth <= OdGiSinkWorldDraw::kMaxNesting; ++plan.depth) {
+        for (; plan.index < plan.level.size(); ++plan.index, ++done) {
+            if (done >= 4096 && (done & 255) == 0 && deadline.Passed())
+                return false;
+            const Plan::Placed& placed = plan.level[plan.index];
             const CFxPaintCache::Definition* definition = m_cache->FindDefinition(placed.block);
-            spent += definition ? definition->own : 1;
+            plan.spent += definition ? definition->own : 1;
             if (definition && definition->run.references) {
                 const CFxPaintCache::Recording run = definition->run;
-                for (OdUInt32 i = run.first; i < run.first + run.count && spent <= kReferenceBudget; ++i)
+                for (OdUInt32 i = run.first; i < run.first + run.count && plan.spent <= kReferenceBudget; ++i)
                     if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
                         const CFxPaintCache::Reference reference =
                             m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
-                        place(reference, placed.m, next);
-                        ++spent;
+                        place(reference, placed.m, plan.next);
+                        ++plan.spent;
                     }
             }
-            if (spent > kReferenceBudget) {
+            if (plan.spent > kReferenceBudget) {
                 // This level's blocks are left undrawn, and all below them.
-                m_depthLimit = depth - 1;
-                return;
+                return Finish(plan, plan.depth - 1);
             }
         }
-        level.swap(next);
+        plan.level.swap(plan.next);
+        plan.next.clear();
+        plan.index = 0;
     }
+    return Finish(plan, OdGiSinkWorldDraw::kMaxNesting);
+}
+
+bool CFxViewPainter::Finish(Plan& plan, int depthLimit) {
+    plan.done = true;
+    plan.depthLimit = m_depthLimit = depthLimit;
+    plan.level = std::vector<Plan::Placed>();
+    plan.next = std::vector<Plan::Placed>();
+    return true;
 }
 
 bool CFxViewPainter::reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64,

@@ -68,6 +68,23 @@ public:
     // Sets how deep the block references of the recordings about to be replayed are drawn: as
     // deep as the primitives they show, culled as painting culls them, stay within the budget.
     void PlanReferences(const std::vector<const CFxPaintCache::Recording*>& recordings);
+    // The same in parts: a plan that is not made by the deadline keeps where it got in `plan`
+    // (false), and the next call with the same plan goes on from there; the recordings are looked
+    // at by the first call only.
+    struct Plan {
+        struct Placed {
+            OdDbStub* block;
+            double m[2][4];
+        };
+        std::vector<Placed> level, next; // the inserts placed at this level and at the next
+        size_t index = 0;                // of the next insert of this level to expand
+        size_t spent = 0;
+        int depth = 0;
+        bool started = false, done = false;
+        int depthLimit = 0;
+    };
+    bool PlanReferences(const std::vector<const CFxPaintCache::Recording*>& recordings, Plan& plan,
+                        const CFxPaintDeadline& deadline);
     // Whether some block reference was left undrawn for the budget, and how many levels of
     // nesting were drawn in full.
     bool LeftUndrawn() const { return m_undrawn; }
@@ -115,6 +132,8 @@ private:
     void DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents, const OdGeMatrix3d& xform,
                        const Traits& traits, bool drawnBefore = false);
     bool SkipOrPause();
+    // Ends the plan with that depth limit.
+    bool Finish(Plan& plan, int depthLimit);
     // The outline of a block's box through the rows, with the pen in use.
     void DrawOutline(const double low[3], const double high[3], const double m[2][4]);
     // Draws the block's entities from the drawing, through the painter's present rows.

@@ -1,0 +1,111 @@
+// Drawings whose entities cost much to draw, opened in the program as a script opens them (OPEN,
+// then ZOOM E, then QUIT), each start against one whose script only quits:
+// - ten splines of 20,000 control points against ten of 2,000: sampling a spline costs its spans,
+//   not their square, so the larger costs at most 12 times the smaller (goal);
+// - a hatch of 100,000 boundary vertices under 99,000 pattern lines against one of 10,000 under the
+//   same lines: its crossings are found edge by edge, so the larger costs at most 12 times the
+//   smaller (goal).
+// The costs are the processor time the program took over the start that only quits, medians of
+// interleaved starts, which a busy machine moves far less than the time to exit. Each ratio is
+// printed with the spread of its starts.
+#include "FxBenchProgram.h"
+
+#include "../tests/common/FxCostlyDrawingsDxf.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr double kGoal = 12.0;
+
+using namespace FxCostlyDrawingsDxf;
+
+struct Files : FxBenchFolder {
+    Files() {
+        Groups small, large;
+        for (int i = 0; i < 10; ++i) {
+            small << Spline(2000, 3);
+            large << Spline(20000, 3);
+        }
+        Write(splines2000, FxCostlyDrawingsDxf::File(small));
+        Write(splines20000, FxCostlyDrawingsDxf::File(large));
+        Write(hatch10000, FxCostlyDrawingsDxf::File(PolygonHatch(10000, 99000)));
+        Write(hatch100000, FxCostlyDrawingsDxf::File(PolygonHatch(100000, 99000)));
+        FxBenchWriteFile(quit, "_QUIT\n_N\n");
+        for (const QString* drawing : {&splines2000, &splines20000, &hatch10000, &hatch100000})
+            FxBenchWriteFile(*drawing + ".scr",
+                             QStringLiteral("_OPEN \"%1\"\n_ZOOM\n_E\n_QUIT\n_N\n").arg(*drawing).toUtf8());
+    }
+    static void Write(const QString& name, const std::string& text) {
+        FxBenchWriteFile(name, QByteArray::fromStdString(text));
+    }
+    const QString splines2000 = File("splines2000.dxf");
+    const QString splines20000 = File("splines20000.dxf");
+    const QString hatch10000 = File("hatch10000.dxf");
+    const QString hatch100000 = File("hatch100000.dxf");
+    const QString quit = File("quit.scr");
+};
+
+// The processor seconds of one start running the script; negative when it did not end well.
+double ProcessorSeconds(const Files& files, const QString& script) {
+    const double before = FxBenchChildProcessorSeconds();
+    if (FxBenchTimeToExit({"-nologo", "/b", script}, files.home) < 0)
+        return -1;
+    return FxBenchChildProcessorSeconds() - before;
+}
+
+// The median distance from the median.
+double Spread(const std::vector<double>& values) {
+    const double median = FxMedian(values);
+    std::vector<double> distances;
+    for (double v : values)
+        distances.push_back(std::abs(v - median));
+    return FxMedian(distances);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const Files& files = FxBenchFiles<Files>();
+    struct Pair {
+        const char* name;
+        QString small, large;
+    };
+    const Pair pairs[] = {
+        {"ten splines of 20,000 against ten of 2,000", files.splines2000, files.splines20000},
+        {"a hatch of 100,000 vertices against one of 10,000", files.hatch10000, files.hatch100000},
+    };
+    bool met = true;
+    for (const Pair& pair : pairs) {
+        std::vector<double> quit, small, large, ratios;
+        for (int run = 0; run < kRuns; ++run) {
+            const double q = ProcessorSeconds(files, files.quit);
+            const double s = ProcessorSeconds(files, pair.small + ".scr");
+            const double l = ProcessorSeconds(files, pair.large + ".scr");
+            if (q < 0 || s < 0 || l < 0) {
+                std::fprintf(stderr, "benchmark failed: a start did not end well (%s)\n", pair.name);
+                return 1;
+            }
+            quit.push_back(q);
+            small.push_back(s);
+            large.push_back(l);
+            ratios.push_back((l - q) / std::max(1e-3, s - q));
+        }
+        const double smallCost = FxMedian(small) - FxMedian(quit),
+                     largeCost = FxMedian(large) - FxMedian(quit);
+        const double ratio = largeCost / std::max(1e-3, smallCost);
+        std::printf("%s: %.0f ms against %.0f ms of processor time over a start that quits (%.0f ms)\n",
+                    pair.name, largeCost * 1e3, smallCost * 1e3, FxMedian(quit) * 1e3);
+        std::printf("%s: %.2f, spread %.2f (goal at most %.2f)%s\n", pair.name, ratio, Spread(ratios), kGoal,
+                    ratio > kGoal ? "  OVER" : "");
+        met = met && ratio <= kGoal;
+    }
+    if (!met)
+        std::fprintf(stderr, "goal missed\n");
+    return met ? 0 : 1;
+}
