@@ -126,8 +126,9 @@ TEST_P(CostlyDrawingsEndToEnd, OpensShowsAndAnswers) {
     EXPECT_LT(peaks[1] - peaks[0], 1024.0 * 1024) << "kB more at the peak than at the empty start";
 
     const QString text = ReadText(home.Path("output.txt"));
-    if (drawing.said)
+    if (drawing.said) {
         EXPECT_EQ(text.count(name + ": " + drawing.said), 1) << text.toStdString();
+    }
     EXPECT_FALSE(text.contains("failed")) << text.toStdString();
     EXPECT_FALSE(QImage(home.Path("shown.png")).isNull());
 }
