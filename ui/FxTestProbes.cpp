@@ -396,15 +396,20 @@ QStringList ProbeDocuments(CFxMainWindowImpl&) {
     return {QStringLiteral("documents %1").arg(documents ? documents->GetDocumentCount() : 0)};
 }
 
-// "memory <peak kB>": the peak resident memory of the program so far.
+// "memory <peak kB>" and "now <kB>": the peak resident memory of the program so far, and what it
+// holds now.
 QStringList ProbeMemory(CFxMainWindowImpl&) {
     QFile status(QStringLiteral("/proc/self/status"));
+    QStringList lines;
     if (status.open(QIODevice::ReadOnly | QIODevice::Text))
-        for (const QByteArray& line : status.readAll().split('\n'))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QString kB = QString::fromLatin1(line.mid(6)).simplified().section(' ', 0, 0);
             if (line.startsWith("VmHWM:"))
-                return {QStringLiteral("memory %1")
-                            .arg(QString::fromLatin1(line.mid(6)).simplified().section(' ', 0, 0))};
-    return {QStringLiteral("memory unknown")};
+                lines.prepend(QStringLiteral("memory %1").arg(kB));
+            else if (line.startsWith("VmRSS:"))
+                lines << QStringLiteral("now %1").arg(kB);
+        }
+    return lines.isEmpty() ? QStringList{QStringLiteral("memory unknown")} : lines;
 }
 
 // The command window as a person sees it: how many output lines show above the input line, and

@@ -139,3 +139,59 @@ INSTANTIATE_TEST_SUITE_P(Drawings, CostlyDrawingsEndToEnd, ::testing::ValuesIn(k
                          });
 
 } // namespace
+
+namespace {
+
+// A drawing of two million lines takes seconds to read: its progress shows, and Escape stops the
+// read; the command line says so, no second drawing is left, and the memory the read took is given
+// back (what the program holds after it is near what it held before).
+TEST(CostlyDrawingsOpen, EscapeStopsTheReadOfALargeDrawing) {
+    const FxProgramHome home;
+    {
+        QFile file(home.Path("large.dxf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nSECTION\n2\nENTITIES\n");
+        QByteArray lines;
+        for (int i = 0; i < 2000000; ++i) {
+            lines += "0\nLINE\n8\n0\n10\n" + QByteArray::number(i % 2000) + "\n20\n" +
+                     QByteArray::number(i / 2000) + "\n30\n0\n11\n" + QByteArray::number(i % 2000 + 1) +
+                     "\n21\n" + QByteArray::number(i / 2000 + 1) + "\n31\n0\n";
+            if (lines.size() > (1 << 20)) {
+                file.write(lines);
+                lines.clear();
+            }
+        }
+        file.write(lines + "0\nENDSEC\n0\nEOF\n");
+    }
+    const QStringList events = {
+        "probe memory",
+        "answer file " + home.Path("large.dxf"),
+        "type OPEN",
+        "key Return",
+        // Played while the read goes on: a second into it, the read lets the events through.
+        "key Escape",
+        "wait idle idle 1",
+        "type (+ 1 2)",
+        "key Return",
+        "probe memory",
+        "probe drawings",
+        "output " + home.Path("output.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 120000);
+    const std::string output = run.output.toStdString();
+    ASSERT_TRUE(run.finished) << output;
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(text.contains("Opening " + home.Path("large.dxf") + " was cancelled.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
+    EXPECT_FALSE(run.output.contains("title large.dxf")) << output;
+    const std::vector<double> now = Reported(run.output, QStringLiteral("probe memory: now (\\d+)"));
+    const std::vector<double> peak = Reported(run.output, QStringLiteral("probe memory: memory (\\d+)"));
+    ASSERT_EQ(now.size(), 2u) << output;
+    ASSERT_EQ(peak.size(), 2u) << output;
+    EXPECT_GT(peak[1] - now[0], 100 * 1024.0) << "the read took memory";
+    EXPECT_LT(now[1] - now[0], 60 * 1024.0) << "kB held after the read stopped";
+}
+
+} // namespace
