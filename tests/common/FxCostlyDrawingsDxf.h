@@ -61,11 +61,10 @@ inline std::string Number(double v) {
     return text;
 }
 
-// A clamped spline of that many control points along a wave, uniform knots.
-inline Groups Spline(int count, int degree) {
-    Groups s = {"0",          "SPLINE",   "8",  "0",  "100",       "AcDbEntity", "100",
-                "AcDbSpline", "70",       "8",  "71", Int(degree), "72",         Int(count + degree + 1),
-                "73",         Int(count), "74", "0"};
+// The knots (group 40) of a clamped spline of that many control points: uniform inside, the ends
+// repeated degree + 1 times.
+inline Groups ClampedKnots(int count, int degree) {
+    Groups s;
     const int inner = count - degree - 1;
     for (int i = 0; i <= degree; ++i)
         s << "40"
@@ -74,6 +73,15 @@ inline Groups Spline(int count, int degree) {
         s << "40" << Int(i);
     for (int i = 0; i <= degree; ++i)
         s << "40" << Int(inner + 1);
+    return s;
+}
+
+// A clamped spline of that many control points along a wave, uniform knots.
+inline Groups Spline(int count, int degree) {
+    Groups s = {"0",          "SPLINE",   "8",  "0",  "100",       "AcDbEntity", "100",
+                "AcDbSpline", "70",       "8",  "71", Int(degree), "72",         Int(count + degree + 1),
+                "73",         Int(count), "74", "0"};
+    s << ClampedKnots(count, degree);
     for (int i = 0; i < count; ++i)
         s << "10" << Int(i) << "20" << Number(std::sin(i * 0.3) * 5) << "30"
           << "0";
@@ -123,14 +131,7 @@ inline Groups SplineEdgeHatch(int count, int degree) {
                 "92",        "1",       "93",  "2",  "72",  "4",          "94",
                 Int(degree), "73",      "0",   "74", "0",   "95",         Int(count + degree + 1),
                 "96",        Int(count)};
-    const int inner = count - degree - 1;
-    for (int i = 0; i <= degree; ++i)
-        s << "40"
-          << "0";
-    for (int i = 1; i <= inner; ++i)
-        s << "40" << Int(i);
-    for (int i = 0; i <= degree; ++i)
-        s << "40" << Int(inner + 1);
+    s << ClampedKnots(count, degree);
     for (int i = 0; i < count; ++i)
         s << "10" << Number(i * 0.1) << "20" << Number(10 * std::sin(i * 0.05));
     s << "72"
