@@ -635,6 +635,10 @@ private:
                 bool entitySection = f.section == kEntities || f.section == kBlocks;
                 if (obj && entitySection != obj->isKindOf(OdDbEntity::desc()))
                     obj.release(); // a known kind in the wrong section is kept as it came
+                // So is a table or a record outside the tables: no table would hold it.
+                if (obj && f.section != kTables &&
+                    (obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc())))
+                    obj.release();
                 if (!obj) {
                     if (f.section == kTables) {
                         report(OdString(dxfNameOf(f)), OdString("Unknown table entry"), OdString("Left out"));
