@@ -205,6 +205,9 @@ void OdDbGroupWriter::writeInt(int code, OdInt64 value) {
     }
     switch (type) {
     case OdDbFlatType::kBool:
+        // A flag of any other value (a file may give 7) is true, as the reader reads it back.
+        putLe(m_out, value != 0 ? 1u : 0u, 1);
+        break;
     case OdDbFlatType::kInt8:
         putLe(m_out, static_cast<OdUInt64>(value), 1);
         break;
