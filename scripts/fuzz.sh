@@ -16,10 +16,12 @@ only=" $* "
 # profile importers run the program's libraries, whose font and style caches live for the whole
 # process, so they run without leak checks; every other target has them on.
 # A time limit of a few seconds still finds a hang (a FIFO opened for reading never returns) and is
-# not reached by a slow input on a loaded machine.
+# not reached by a slow input on a loaded machine. The targets that run the program's libraries
+# (the importers, and the drawing target's views) may hold 4 GiB: the sanitizer's quarantine and
+# those caches grow with a long run.
 targets=(
   "fuzz_xml_settings   corpus         leaks   -max_len=65536 -timeout=10"
-  "fuzz_drawing_reader drawing-corpus leaks   -max_len=131072 -timeout=10"
+  "fuzz_drawing_reader drawing-corpus leaks   -max_len=131072 -timeout=10 -rss_limit_mb=4096"
   "fuzz_menu_import    menu-corpus    noleaks -max_len=65536 -timeout=10 -rss_limit_mb=4096"
   "fuzz_compound_file  storage-corpus leaks   -max_len=65536 -timeout=10"
   "fuzz_dcl_reader     dcl-corpus     leaks   -max_len=65536 -timeout=5 -rss_limit_mb=1024"
