@@ -626,7 +626,10 @@ private:
                     continue;
                 if (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"))
                     continue;
-                if (f.section == kHeader || f.section == kClasses || f.section == kNone) {
+                // A block's start met elsewhere would be written as one, splitting the block it
+                // lands in: it is left out.
+                if (f.section == kHeader || f.section == kClasses || f.section == kNone ||
+                    dxfNameOf(f) == ODDB_TEXT("BLOCK")) {
                     report(OdString(dxfNameOf(f)), OdString("Outside its section"), OdString("Left out"));
                     continue;
                 }
