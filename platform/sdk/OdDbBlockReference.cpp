@@ -6,7 +6,9 @@
 #include "OdDbOcs.h"
 #include "OdGiSinkWorldDraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity)
 
@@ -57,6 +59,27 @@ struct DepthScope {
     DepthScope() { ++g_segmentDepth; }
     ~DepthScope() { --g_segmentDepth; }
 };
+
+// The blocks whose references are being expanded, outermost first. A reference met again inside
+// its own block adds nothing: a block that contains itself, directly or through others, is drawn
+// once instead of once per path down to the nesting limit, which grows as the fan-out to the
+// power of that limit.
+class BlockInUse {
+public:
+    explicit BlockInUse(const OdDbStub* block) { s_blocks.push_back(block); }
+    ~BlockInUse() { s_blocks.pop_back(); }
+    BlockInUse(const BlockInUse&) = delete;
+    BlockInUse& operator=(const BlockInUse&) = delete;
+
+    static bool contains(const OdDbStub* block) {
+        return std::find(s_blocks.begin(), s_blocks.end(), block) != s_blocks.end();
+    }
+
+private:
+    static thread_local std::vector<const OdDbStub*> s_blocks;
+};
+
+thread_local std::vector<const OdDbStub*> BlockInUse::s_blocks;
 } // namespace
 
 OdGeMatrix3d OdDbBlockReference::blockTransform() const {
@@ -100,8 +123,9 @@ OdResult OdDbBlockReference::setBlockTransform(const OdGeMatrix3d& xform) {
 
 bool OdDbBlockReference::worldDraw(OdGiWorldDraw* wd) const {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
-    if (!block)
+    if (!block || BlockInUse::contains(block->objectId().stub()))
         return true;
+    BlockInUse inUse(block->objectId().stub());
     wd->geometry().pushModelTransform(blockTransform());
     const OdDbBlockSummary summary = block->summary();
     if (!wd->geometry().takeReference(block->objectId().stub(), summary.extents, summary.size)) {
@@ -134,8 +158,9 @@ void OdDbBlockReference::getCurveSegments(OdGeCurveSegments& segments, OdGsMarke
         return;
     DepthScope depth;
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
-    if (!block)
+    if (!block || BlockInUse::contains(block->objectId().stub()))
         return;
+    BlockInUse inUse(block->objectId().stub());
     OdGeMatrix3d xform = blockTransform();
     for (const OdDbObjectId& id : block->entityIds()) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());

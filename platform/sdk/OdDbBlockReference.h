@@ -33,8 +33,8 @@ class OdDbBlockReference : public OdDbEntity {
     OdResult setBlockTransform(const OdGeMatrix3d& xform);
 
     // The block's entities through the block transform, unless the geometry takes the reference
-    // as a whole (OdGiWorldGeometry::takeReference). Blocks that contain themselves end at the
-    // nesting limit.
+    // as a whole (OdGiWorldGeometry::takeReference). A reference inside its own block, directly
+    // or through others, draws nothing.
     bool worldDraw(OdGiWorldDraw* worldDraw) const override;
     // How many primitives the reference draws, its block expanded (see OdDbBlockSummary), with
     // its attributes and itself.
@@ -87,7 +87,7 @@ private:
     void addSequenceEnd(OdDbDatabase* db);
     std::vector<OdDbObjectId> m_attributes;
     std::vector<OdRxObjectPtr> m_pendingAttributes; // attributes before the reference is in a database
-    OdDbObjectId m_seqend; // the end marker after the attributes in drawing files
+    OdDbObjectId m_seqend;                          // the end marker after the attributes in drawing files
 };
 
 typedef OdSmartPtr<OdDbBlockReference> OdDbBlockReferencePtr;

@@ -187,17 +187,43 @@ TEST_F(DrawingTest, ReferencesDrawTheirBlockTransformed) {
     EXPECT_EQ(stretched[1].rfind("polyline", 0), 0u);
 }
 
-TEST_F(DrawingTest, ABlockThatContainsItselfEndsAtTheNestingLimit) {
+// A block that contains itself, directly or through another, is drawn, measured and cut into
+// segments once: expanding each path down to the nesting limit grows as the fan-out to the power
+// of that limit.
+TEST_F(DrawingTest, ABlockThatContainsItselfIsDrawnOnce) {
+    const auto referenceTo = [](const OdDbObjectId& block) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+        ref->setBlockTableRecord(block);
+        return ref;
+    };
+    const auto append = [&](const OdDbObjectId& to, const OdDbObjectId& block) {
+        open<OdDbBlockTableRecord>(to, OdDb::kForWrite)->appendOdDbEntity(referenceTo(block));
+    };
     OdDbCirclePtr circle = OdDbCircle::createObject();
     circle->setRadius(1);
-    OdDbObjectId b = blockWith("LOOP", {circle});
-    OdDbBlockReferencePtr inner = OdDbBlockReference::createObject();
-    inner->setBlockTableRecord(b);
-    open<OdDbBlockTableRecord>(b, OdDb::kForWrite)->appendOdDbEntity(inner);
-    inner.release();
-    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-    ref->setBlockTableRecord(b);
-    EXPECT_EQ(draw(ref).size(), static_cast<size_t>(OdGiSinkWorldDraw::kMaxNesting - 1));
+    OdDbObjectId loop = blockWith("LOOP", {circle});
+    append(loop, loop);
+    EXPECT_EQ(draw(referenceTo(loop)).size(), 1u);
+
+    // Each of two blocks holds its own curve and two references to the other.
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(5, 0, 0));
+    OdDbCirclePtr ring = OdDbCircle::createObject();
+    ring->setRadius(2);
+    const OdDbObjectId a = blockWith("A", {line}), b = blockWith("B", {ring});
+    for (int i = 0; i < 2; ++i) {
+        append(a, b);
+        append(b, a);
+    }
+    OdDbBlockReferencePtr top = referenceTo(a);
+    EXPECT_EQ(draw(top).size(), 3u);
+    OdGeCurveSegments segments;
+    top->getCurveSegments(segments);
+    EXPECT_EQ(segments.size(), 3u);
+    OdGeExtents3d box;
+    ASSERT_EQ(top->getGeomExtents(box), eOk);
+    EXPECT_DOUBLE_EQ(box.minPoint().x, -2);
+    EXPECT_DOUBLE_EQ(box.maxPoint().x, 5);
 }
 
 // Inside a reference, what lies on layer 0 takes the reference's layer, and inside a reference on
