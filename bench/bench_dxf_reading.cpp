@@ -173,11 +173,17 @@ OdDbDatabasePtr smallDrawing(int seed) {
     return db;
 }
 
+std::string smallPath(int i) {
+    return folder() + "/small" + std::to_string(i) + ".dxf";
+}
+const char kLargeName[] = "/large.dxf";
+const char kMediumName[] = "/medium.dxf";
+
 const std::vector<std::string>& smallFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> paths;
         for (int i = 0; i < kSmallFiles; ++i) {
-            paths.push_back(folder() + "/small" + std::to_string(i) + ".dxf");
+            paths.push_back(smallPath(i));
             writeDrawing(smallDrawing(i), paths.back());
         }
         return paths;
@@ -187,7 +193,7 @@ const std::vector<std::string>& smallFiles() {
 
 const std::string& largeFile() {
     static const std::string path = [] {
-        std::string p = folder() + "/large.dxf";
+        std::string p = folder() + kLargeName;
         writeDrawing(drawing(kLargeEntities, 0), p);
         return p;
     }();
@@ -196,7 +202,7 @@ const std::string& largeFile() {
 
 const std::string& mediumFile() {
     static const std::string path = [] {
-        std::string p = folder() + "/medium.dxf";
+        std::string p = folder() + kMediumName;
         writeDrawing(drawing(kMediumEntities, 0), p);
         return p;
     }();
@@ -334,6 +340,9 @@ long residentKb(const char* field) {
 using Reader = bool (*)(const std::string&);
 const std::pair<const char*, Reader> kReaders[] = {
     {"ours", readOurs}, {"dxflib", readDxflib}, {"dime", readDime}};
+// The readers "--read-small" can profile: ours by default.
+const std::pair<const char*, Reader> kProfiledReaders[] = {
+    {"ours", readOurs}, {"program", readProgram}, {"dxflib", readDxflib}, {"dime", readDime}};
 
 // Run in a fresh process ("--peak <reader> <file>"): prints the memory the reader added at its
 // peak, in bytes, so that no heap left over from the benchmarks hides it.
@@ -360,6 +369,15 @@ double peakOfReading(const char* reader) {
     if (pipe)
         pclose(pipe);
     return bytes;
+}
+
+// The drawings written for the run (without writing those not made yet), and their folder.
+void removeFiles() {
+    for (int i = 0; i < kSmallFiles; ++i)
+        std::remove(smallPath(i).c_str());
+    for (const char* name : {kLargeName, kMediumName})
+        std::remove((folder() + name).c_str());
+    rmdir(folder().c_str());
 }
 
 void printSummary(const FxTimingReporter& reporter) {
@@ -420,10 +438,15 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--peak")
         return reportPeak(argv[2], argv[3]);
     if (argc >= 3 && std::string(argv[1]) == "--read-small") { // the small files, to profile
-        const bool program = argc == 4 && std::string(argv[3]) == "program";
+        Reader reader = readOurs;
+        if (argc == 4)
+            for (const auto& r : kProfiledReaders)
+                if (argv[3] == std::string(r.first))
+                    reader = r.second;
         for (int i = std::atoi(argv[2]); i > 0; --i)
             for (const std::string& f : smallFiles())
-                program ? readProgram(f) : readOurs(f);
+                reader(f);
+        removeFiles();
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read, to profile
@@ -439,10 +462,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     int result = FxRunBenchmarks(argc, argv, printSummary, true);
-    for (const std::string& f : smallFiles())
-        std::remove(f.c_str());
-    std::remove(largeFile().c_str());
-    std::remove(mediumFile().c_str());
-    rmdir(folder().c_str());
+    removeFiles();
     return result;
 }

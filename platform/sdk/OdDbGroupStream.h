@@ -88,19 +88,17 @@ public:
     OdString where() const;
 
 private:
-    struct Flat {
-        int code = 0;
-        OdDbDxfGroup value;
-    };
-    bool readFlat(Flat& flat);
-    bool readTextFlat(Flat& flat);
-    bool readBinaryFlat(Flat& flat);
+    // One flat group (its code in the group's code), read into the group given.
+    bool readFlat(OdDbDxfGroup& flat);
+    bool readTextFlat(OdDbDxfGroup& flat);
+    bool readBinaryFlat(OdDbDxfGroup& flat);
     bool textView(const char*& start, size_t& length);
     bool textGroup(int& code, const char*& value, size_t& valueLen);
     void parseTextValue(int code, const char* text, size_t length, OdDbDxfGroup& value);
     OdString decodeText(const std::string& bytes) const;
     static std::string uncaret(const std::string& text);
     [[noreturn]] void fail(OdResult code, const std::string& what) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void lineTooLong() const;
     void badValue(const std::string& what);
 
     const char* m_data;
@@ -114,9 +112,9 @@ private:
     int m_badValues = 0;
     bool m_pending = false;
     size_t m_pendingPos = 0;
-    Flat m_pendingFlat;
-    // Read into by next, reused for every group.
-    Flat m_flat, m_coord;
+    OdDbDxfGroup m_pendingFlat;
+    // The coordinates next joins to a point, reused for every point.
+    OdDbDxfGroup m_coord;
 };
 
 // The value type of a code in the stream: what a flat group of that code holds.
