@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 // The folder of a benchmark that starts the program: the files it writes, named by File, and the
 // program's private home; removed at exit. A benchmark derives its files from it and writes them
 // in its constructor.
@@ -40,6 +42,15 @@ inline void FxBenchWriteFile(const QString& name, const QByteArray& text) {
     QFile file(name);
     if (file.open(QIODevice::WriteOnly))
         file.write(text);
+}
+
+// Seconds of processor time (user and system) of the ended children of this process: what a
+// started program did, which a busy machine changes far less than the time to its exit.
+inline double FxBenchChildProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Milliseconds from the start of the program to its exit, its home (and the XDG folders in it)

@@ -1,10 +1,12 @@
 // Opening a drawing of deeply nested blocks in the program and showing it: block L<n> inserts ten
 // L<n-1> down to L0 with one line, seven levels (10^7 lines) and eight (10^8), one insert of the
 // top block in a file of a few kilobytes. Each start shows the drawing, zooms in, grabs the window
-// and quits; the floor is an empty start that grabs and quits. Goals: the time of a start that
-// shows the drawing exceeds the empty one by at most 2 s, its peak memory by at most 300 MiB.
+// and quits; the floor is an empty start that grabs and quits. Goals: a start that shows the
+// drawing takes at most 3 times as long as the empty one, and its peak memory exceeds the empty
+// one's by at most 300 MiB.
 //
-// Prints the medians of alternated runs and the differences with their goals last.
+// Prints the medians of alternated runs, then each goal's figure: the median of the rounds' own
+// figures (a start showing the drawing and the empty start after it), with their spread.
 #include "FxBenchTimings.h"
 
 #include "../tests/common/FxNestedBlocksDxf.h"
@@ -25,7 +27,7 @@
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kGoalMs = 2000.0;
+constexpr double kGoalRatio = 3.0;
 constexpr double kGoalMiB = 300.0;
 
 struct Start {
@@ -64,11 +66,6 @@ Start TimeStart(const QString& home, const QStringList& args, const QString& eve
     start.ms = ms;
     start.peakMiB = peak.captured(1).toDouble() / 1024.0;
     return start;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -113,11 +110,14 @@ int main(int argc, char** argv) {
             break;
         }
         std::printf("%d levels: start showing the drawing %.0f ms, %.0f MiB; empty start %.0f ms, %.0f MiB\n",
-                    levels, Median(shownMs), Median(shownPeak), Median(emptyMs), Median(emptyPeak));
-        const std::string time = std::to_string(levels) + " levels: open and show over an empty start";
+                    levels, FxMedian(shownMs), FxMedian(shownPeak), FxMedian(emptyMs), FxMedian(emptyPeak));
+        const std::string time = std::to_string(levels) + " levels: open and show / an empty start";
         const std::string memory = std::to_string(levels) + " levels: peak memory over an empty start";
-        goals.PrintGoal(time.c_str(), Median(shownMs) - Median(emptyMs), kGoalMs, " ms");
-        goals.PrintGoal(memory.c_str(), Median(shownPeak) - Median(emptyPeak), kGoalMiB, " MiB");
+        std::vector<double> extraPeak;
+        for (size_t i = 0; i < shownPeak.size(); ++i)
+            extraPeak.push_back(shownPeak[i] - emptyPeak[i]);
+        goals.PrintGoal(time.c_str(), FxRatioOf(shownMs, emptyMs), kGoalRatio);
+        goals.PrintGoal(memory.c_str(), FxRatioOfRounds(extraPeak), kGoalMiB, " MiB");
     }
     for (const std::string& missed : goals.Missed())
         std::fprintf(stderr, "goal missed: %s\n", missed.c_str());

@@ -18,8 +18,6 @@
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,14 +89,6 @@ Files& files() {
     return FxBenchFiles<Files>();
 }
 
-// Seconds of processor time (user and system) of the ended children of this process.
-double ChildProcessorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The processor time of each start, by benchmark: what the program did, which a busy machine
 // changes far less than the time to its exit.
 std::map<std::string, std::vector<double>>& ProcessorTimes() {
@@ -130,14 +120,14 @@ double Spread(const char* benchmark) {
 // One start of the program per iteration, timed to its exit.
 void Start(benchmark::State& state, const QStringList& args, const char* name) {
     for (auto _ : state) {
-        const double before = ChildProcessorSeconds();
+        const double before = FxBenchChildProcessorSeconds();
         const double ms = FxBenchTimeToExit(args, files().home);
         if (ms < 0) {
             state.SkipWithError("the program did not end normally");
             return;
         }
         state.SetIterationTime(ms / 1e3);
-        ProcessorTimes()[name].push_back(ChildProcessorSeconds() - before);
+        ProcessorTimes()[name].push_back(FxBenchChildProcessorSeconds() - before);
         WallTimes()[name].push_back(ms / 1e3);
     }
 }
