@@ -115,11 +115,13 @@ OdDbDatabasePtr drawing(int entities, int seed) {
     return db;
 }
 
+// As DXF, or as a drawing file where the name ends in ".dwg".
 size_t writeDrawing(OdDbDatabase* db, const std::string& path) {
     OdWrFileBufPtr file = OdWrFileBuf::createObject();
     if (!file->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways))
         throw OdError(eCantOpenFile);
-    db->writeFile(file, OdDb::kDxf, OdDb::vAC15);
+    const bool dwg = path.size() > 4 && path.compare(path.size() - 4, 4, ".dwg") == 0;
+    db->writeFile(file, dwg ? OdDb::kDwg : OdDb::kDxf, OdDb::vAC15);
     return static_cast<size_t>(file->length());
 }
 
@@ -508,7 +510,7 @@ int main(int argc, char** argv) {
         removeFiles();
         return 0;
     }
-    if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read, to profile
+    if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read (DXF or .dwg), to profile
         OdFileStreamBufPtr in = OdFileStreamBuf::createObject();
         in->open(OdString(argv[2]), Oda::kFileRead, Oda::kOpenExisting);
         OdDbDatabasePtr db = services().readFile(in.get());

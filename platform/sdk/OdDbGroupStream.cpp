@@ -16,9 +16,16 @@ namespace {
 // Binary chunks longer than a length byte can say carry a 32-bit length after the byte 255.
 const unsigned kLongChunk = 255;
 
-void putLe(std::string& out, OdUInt64 value, int bytes) {
+// The value of `bytes` bytes at p, least significant first.
+OdUInt64 getLe(const char* p, int bytes) {
+    OdUInt64 v = 0;
+    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        std::memcpy(&v, p, static_cast<size_t>(bytes));
+        return v;
+    }
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+        v |= static_cast<OdUInt64>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
 }
 
 std::string trimmed(const std::string& s) {
@@ -142,7 +149,7 @@ OdDbGroupWriter::OdDbGroupWriter(Format format, int precision, bool utf8)
 
 void OdDbGroupWriter::putCode(int code) {
     if (m_format == kBinary) {
-        putLe(m_out, static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
+        putLe(static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
         return;
     }
     // Right-aligned in three columns, as "%3d\n" writes it; the codes files use come from a table.
@@ -155,16 +162,17 @@ void OdDbGroupWriter::putCode(int code) {
         return t;
     }();
     if (code >= 0 && code < 1072) {
-        m_out += texts[static_cast<size_t>(code)];
+        const std::string& text = texts[static_cast<size_t>(code)];
+        put(text.data(), text.size());
         return;
     }
     char buf[16];
-    m_out.append(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", code)));
+    put(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", code)));
 }
 
 void OdDbGroupWriter::putText(const char* text, size_t length) {
-    m_out.append(text, length);
-    m_out.push_back(m_format == kBinary ? '\0' : '\n');
+    put(text, length);
+    put(m_format == kBinary ? '\0' : '\n');
 }
 
 void OdDbGroupWriter::putText(const std::string& text) {
@@ -182,12 +190,9 @@ void OdDbGroupWriter::writeString(int code, const OdString& value) {
             break;
         }
     if (plain) {
-        size_t at = m_out.size();
-        m_out.resize(at + chars.size() + 1);
-        char* out = &m_out[at];
         for (char16_t c : chars)
-            *out++ = static_cast<char>(c);
-        *out = m_format == kBinary ? '\0' : '\n';
+            put(static_cast<char>(c));
+        put(m_format == kBinary ? '\0' : '\n');
         return;
     }
     std::string text = m_utf8 ? value.toUtf8() : codePageText(value, m_codePage);
@@ -234,16 +239,16 @@ void OdDbGroupWriter::writeInt(int code, OdInt64 value) {
     switch (type) {
     case OdDbFlatType::kBool:
     case OdDbFlatType::kInt8:
-        putLe(m_out, static_cast<OdUInt64>(value), 1);
+        putLe(static_cast<OdUInt64>(value), 1);
         break;
     case OdDbFlatType::kInt16:
-        putLe(m_out, static_cast<OdUInt64>(value), 2);
+        putLe(static_cast<OdUInt64>(value), 2);
         break;
     case OdDbFlatType::kInt32:
-        putLe(m_out, static_cast<OdUInt64>(value), 4);
+        putLe(static_cast<OdUInt64>(value), 4);
         break;
     default:
-        putLe(m_out, static_cast<OdUInt64>(value), 8);
+        putLe(static_cast<OdUInt64>(value), 8);
         break;
     }
 }
@@ -255,7 +260,7 @@ void OdDbGroupWriter::flatDouble(int code, double value) {
     if (m_format == kBinary) {
         OdUInt64 bits;
         std::memcpy(&bits, &value, sizeof bits);
-        putLe(m_out, bits, 8);
+        putLe(bits, 8);
         return;
     }
     char buf[64];
@@ -329,12 +334,12 @@ void OdDbGroupWriter::write(const OdDbDxfGroup& g) {
         if (m_format == kText) {
             putText(hexOf(g.binary));
         } else if (g.binary.size() < kLongChunk) {
-            putLe(m_out, g.binary.size(), 1);
-            m_out.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+            putLe(g.binary.size(), 1);
+            put(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
         } else {
-            putLe(m_out, kLongChunk, 1);
-            putLe(m_out, g.binary.size(), 4);
-            m_out.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+            putLe(kLongChunk, 1);
+            putLe(g.binary.size(), 4);
+            put(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
         }
         break;
     }
@@ -683,9 +688,7 @@ bool OdDbGroupReader::readBinaryFlat(OdDbDxfGroup& g) {
     };
     auto le = [&](int bytes) {
         need(static_cast<size_t>(bytes));
-        OdUInt64 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= static_cast<OdUInt64>(static_cast<unsigned char>(m_data[m_pos + i])) << (8 * i);
+        const OdUInt64 v = getLe(m_data + m_pos, bytes);
         m_pos += static_cast<size_t>(bytes);
         return v;
     };

@@ -446,6 +446,14 @@ TEST(DrawingFileCheck, StreamsThatReadOtherwiseAreCaught) {
     EXPECT_FALSE(OdDbFileWriter::readsBack(stream(texts, false), true, CP_ANSI_1252)) << "unescaped caret";
     std::string cut = stream(texts, true);
     EXPECT_FALSE(OdDbFileWriter::readsBack(cut.substr(0, cut.size() - 3), true, CP_ANSI_1252));
+    // A flag that reads as another value than was written, in the middle of a longer stream.
+    auto flags = [&](OdDbGroupWriter& w) {
+        texts(w);
+        w.writeInt(290, 2); // a flag reads back as 0 or 1
+        for (int i = 0; i < 1000; ++i)
+            w.writeDouble(40, i);
+    };
+    EXPECT_FALSE(OdDbFileWriter::readsBack(stream(flags, true), true, CP_ANSI_1252)) << "a flag of 2";
 }
 
 // A table given twice: the records of the second join the first, so that a save keeps them.
