@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kLines = 100000;
 constexpr int kWalkRepetitions = 5;
-constexpr int kMakeRepetitions = 5;
+// The maker sits near its goal: enough repetitions that the median of their ratios is steady.
+constexpr int kMakeRepetitions = 15;
 
 // The walk's drawing, and a second document that the makers add to, given an empty drawing before
 // every run. Both documents are made before the bench services are.
