@@ -190,9 +190,12 @@ void BM_PaintZoomedIn(benchmark::State& state) {
     d.View() = before;
 }
 
-// One pan step of 100 pixels right and back, each scrolling the picture of 500,000 lines.
+// One pan step of 100 pixels right and back, each scrolling the picture of 500,000 lines. The
+// view is put back at the end, so that every repetition (of this and of the repainting step) pans
+// over the same lines, however many steps a run takes.
 void BM_PanStep(benchmark::State& state) {
     Drawing& d = bigDrawing();
+    const CFxView start = d.View();
     QImage image(kSize, QImage::Format_RGB32);
     Repaint(d, image);
     double step = 100;
@@ -203,11 +206,13 @@ void BM_PanStep(benchmark::State& state) {
             state.SkipWithError("the pan did not scroll the picture");
         step = -step;
     }
+    d.View() = start;
 }
 
 // The same pan step painting the whole picture again: what the scroll saves.
 void BM_PanStepRepainted(benchmark::State& state) {
     Drawing& d = bigDrawing();
+    const CFxView start = d.View();
     QImage image(kSize, QImage::Format_RGB32);
     Repaint(d, image);
     double step = 100;
@@ -216,6 +221,7 @@ void BM_PanStepRepainted(benchmark::State& state) {
         Repaint(d, image);
         step = -step;
     }
+    d.View() = start;
 }
 
 // 5,000 texts of a room schedule, letters some ten pixels high.
