@@ -44,6 +44,15 @@ inline void FxBenchWriteFile(const QString& name, const QByteArray& text) {
         file.write(text);
 }
 
+// Seconds of processor time (user and system) of the ended children of this process: what a
+// started program did, which a busy machine changes far less than the time to its exit.
+inline double FxBenchChildProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Milliseconds from the start of the program to its exit, its home (and the XDG folders in it)
 // made afresh and its working folder, so that whatever a script leaves goes there; negative when
 // it failed or hung.

@@ -26,6 +26,73 @@ inline double FxMedian(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The value at the fraction (0 to 1) of the sorted values, between neighbours where it falls
+// between them; 0 for none.
+inline double FxQuantile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const double at = fraction * double(values.size() - 1);
+    const size_t below = static_cast<size_t>(at);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
+// A ratio measured over rounds of repetitions (or another figure of each round, such as a cost in
+// memory): the median of the rounds' own figures, and their spread as the middle half of them
+// (the quartiles). A gate judges the median; the spread says how far one round may move it.
+struct FxRatio {
+    double value = 0;
+    double low = 0, high = 0;
+    size_t count = 0; // 0 when not measured
+
+    bool measured() const { return count > 0; }
+};
+
+// The ratio of repetitions' own ratios, one per round (a repetition and its baseline measured
+// side by side).
+inline FxRatio FxRatioOfRounds(const std::vector<double>& ratios) {
+    FxRatio r;
+    if (ratios.empty())
+        return r;
+    r.value = FxMedian(ratios);
+    r.low = FxQuantile(ratios, 0.25);
+    r.high = FxQuantile(ratios, 0.75);
+    r.count = ratios.size();
+    return r;
+}
+
+// Rounds of two measurements, the i-th of each together; the shorter list sets the rounds.
+inline FxRatio FxRatioOf(const std::vector<double>& over, const std::vector<double>& under) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(over.size(), under.size()); ++i)
+        if (under[i] > 0)
+            ratios.push_back(over[i] / under[i]);
+    return FxRatioOfRounds(ratios);
+}
+
+// "<what>: <ratio> (<n> rounds, middle half <low> to <high>; goal at most <goal>)", with OVER when
+// the ratio misses the goal and a note when the goal lies within the middle half, where a run
+// may well cross it. A goal of 0 prints none. A figure other than a ratio names its unit. False
+// when the goal is missed or nothing was measured.
+inline bool FxPrintRatio(const char* what, const FxRatio& r, double goal = 0, const char* unit = "") {
+    if (!r.measured()) {
+        std::printf("%s: not measured%s\n", what, goal > 0 ? "  OVER" : "");
+        return goal <= 0;
+    }
+    std::printf("%s: %.2f%s (", what, r.value, unit);
+    if (r.count > 1)
+        std::printf("%zu rounds, middle half %.2f to %.2f", r.count, r.low, r.high);
+    else
+        std::printf("one run");
+    if (goal > 0)
+        std::printf("; goal at most %.2f%s", goal, unit);
+    const bool over = goal > 0 && r.value > goal;
+    std::printf(")%s\n",
+                over ? "  OVER" : (goal > 0 && r.high > goal ? "  (the goal lies within the spread)" : ""));
+    return !over;
+}
+
 class FxTimingReporter : public benchmark::ConsoleReporter {
 public:
     struct Times {
@@ -72,28 +139,47 @@ public:
         return times.real > 0;
     }
 
-    // Real time of one benchmark over another's; negative when either is missing.
-    double Ratio(const std::string& name, const std::string& baseline) const {
-        Times a, b;
-        return Find(name, a) && Find(baseline, b) ? a.real / b.real : -1.0;
+    // The times of each repetition of the named benchmark, in the order they ran; by real or
+    // processor time.
+    std::vector<double> Repetitions(const std::string& name, bool cpu = false) const {
+        std::vector<double> times;
+        auto it = m_runs.find(name);
+        if (it != m_runs.end())
+            for (const Times& run : it->second)
+                times.push_back(cpu ? run.cpu : run.real);
+        return times;
     }
 
-    // Prints "<what>: <ratio> (goal at most <goal>)" for two benchmarks of the run, and notes a
-    // missing one; a goal of 0 prints none. A ratio over its goal fails the run. Returns the ratio
-    // (negative when missing).
-    double PrintRatio(const char* what, const std::string& name, const std::string& baseline,
-                      double goal = 0) const {
-        const double ratio = Ratio(name, baseline);
-        if (ratio < 0)
-            std::printf("%s: not measured\n", what);
-        else if (goal > 0)
-            PrintGoal(what, ratio, goal);
-        else
-            std::printf("%s: %.2f\n", what, ratio);
+    // The named benchmark over the baseline, repetition by repetition: with interleaved
+    // repetitions the i-th of each ran at about the same point of the run, under about the same
+    // load.
+    FxRatio RatioOfRepetitions(const std::string& name, const std::string& baseline, bool cpu = false) const {
+        return FxRatioOf(Repetitions(name, cpu), Repetitions(baseline, cpu));
+    }
+
+    // The median of that ratio; negative when either benchmark is missing.
+    double Ratio(const std::string& name, const std::string& baseline) const {
+        return RatioOfRepetitions(name, baseline).value;
+    }
+
+    // Prints the ratio of two benchmarks of the run with its spread (see FxPrintRatio), and notes
+    // a missing one; a goal of 0 prints none. A ratio over its goal fails the run.
+    FxRatio PrintRatio(const char* what, const std::string& name, const std::string& baseline,
+                       double goal = 0, bool cpu = false) const {
+        const FxRatio ratio = RatioOfRepetitions(name, baseline, cpu);
+        PrintGoal(what, ratio, goal);
         return ratio;
     }
 
-    // Prints "<what>: <value> (goal at most <goal>)"; a value over its goal fails the run.
+    // Prints a ratio (or a figure of the unit) with its spread; one over its goal, or one not
+    // measured, fails the run.
+    void PrintGoal(const char* what, const FxRatio& ratio, double goal, const char* unit = "") const {
+        if (!FxPrintRatio(what, ratio, goal, unit))
+            m_missed.push_back(what);
+    }
+
+    // Prints "<what>: <value> (goal at most <goal>)" for a figure measured once, such as a peak
+    // of memory; a value over its goal fails the run.
     void PrintGoal(const char* what, double value, double goal, const char* unit = "") const {
         const bool over = value > goal;
         std::printf("%s: %.2f%s (goal at most %.2f%s)%s\n", what, value, unit, goal, unit,

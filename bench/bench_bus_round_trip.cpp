@@ -404,46 +404,48 @@ int main(int argc, char** argv) {
             std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
                         kCalls, bus.real * 1e6, local.real * 1e6, bus.real / local.real);
             if (!g_paired.call.empty()) {
-                std::vector<double> ratios;
-                for (size_t b = 0; b < g_paired.call.size(); ++b)
-                    ratios.push_back(g_paired.call[b] / g_paired.roundTrip[b]);
-                const double ratio = FxMedian(ratios);
                 std::printf(
-                    "%d AddLine: over the bus %.1f us, paired round trip %.1f us (medians of %zu blocks of "
-                    "%d pairs); AddLine against the round trip %.2f (goal at most 1.20): %s\n",
-                    kLines, FxMedian(g_paired.call), FxMedian(g_paired.roundTrip), ratios.size(), kPairBlock,
-                    ratio, ratio <= 1.2 ? "met" : "MISSED");
-                missed = missed || ratio > 1.2;
+                    "%d AddLine: over the bus %.1f us, paired round trip %.1f us (medians of %zu blocks "
+                    "of %d pairs)\n",
+                    kLines, FxMedian(g_paired.call), FxMedian(g_paired.roundTrip), g_paired.call.size(),
+                    kPairBlock);
+                missed = !FxPrintRatio("AddLine over the bus / the paired round trip, by blocks",
+                                       FxRatioOf(g_paired.call, g_paired.roundTrip), 1.2) ||
+                         missed;
                 if (reporter.Find(name("BM_InProcessAddLine", kLines / kRounds), localLine))
                     std::printf("AddLine in process (for information): %.1f us\n", localLine.real * 1e6);
             }
         }
         if (reporter.FindMedian(name("BM_BusSendCommand", kShortStream) + "/manual_time", shortStream) &&
             reporter.Find(name("BM_BusSendCommand", kLongStream) + "/manual_time", longStream)) {
-            const double growth = longStream.real / shortStream.real;
-            std::printf(
-                "SendCommand LINE: %d calls %.2f s, %d calls %.2f s (%.0f us per call); %d calls over %d "
-                "times %d: %.2f (goal at most 1.20): %s\n",
-                kShortStream, shortStream.real * kShortStream, kLongStream, longStream.real * kLongStream,
-                longStream.real * 1e6, kLongStream, kLongStream / kShortStream, kShortStream, growth,
-                growth <= 1.2 ? "met" : "MISSED");
-            missed = missed || growth > 1.2;
+            std::printf("SendCommand LINE: %d calls %.2f s (median), %d calls %.2f s (%.0f us per call)\n",
+                        kShortStream, shortStream.real * kShortStream, kLongStream,
+                        longStream.real * kLongStream, longStream.real * 1e6);
+            // The long stream against each run of the short one.
+            const std::vector<double> shortRuns =
+                reporter.Repetitions(name("BM_BusSendCommand", kShortStream) + "/manual_time");
+            const std::vector<double> longRuns(shortRuns.size(), longStream.real);
+            const std::string what = "SendCommand LINE: " + std::to_string(kLongStream) + " calls / " +
+                                     std::to_string(kLongStream / kShortStream) + " times " +
+                                     std::to_string(kShortStream);
+            missed = !FxPrintRatio(what.c_str(), FxRatioOf(longRuns, shortRuns), 1.2) || missed;
             FxTimingReporter::Times quitStart, lineStart;
             const std::string manual = "/iterations:1/manual_time";
             if (!g_sent.call.empty() && reporter.FindMedian("BM_ScriptQuits" + manual, quitStart) &&
                 reporter.FindMedian("BM_ScriptLines" + manual, lineStart)) {
                 const double scriptLine = std::max(0.0, lineStart.real - quitStart.real) / kScriptLines * 1e6;
-                std::vector<double> ratios;
-                for (size_t b = 0; b < g_sent.call.size(); ++b)
-                    ratios.push_back(g_sent.call[b] / (g_sent.roundTrip[b] + scriptLine));
-                const double ratio = FxMedian(ratios);
+                std::vector<double> floors;
+                for (double roundTrip : g_sent.roundTrip)
+                    floors.push_back(roundTrip + scriptLine);
                 std::printf(
-                    "SendCommand LINE: %.0f us per call against a paired round trip %.0f us (medians of %zu "
-                    "blocks of %d) + the same LINE in a script %.0f us (%d of them, medians of %d starts): "
-                    "%.2f (goal at most 2.00): %s\n",
-                    FxMedian(g_sent.call), FxMedian(g_sent.roundTrip), ratios.size(), kPairBlock, scriptLine,
-                    kScriptLines, kScriptStarts, ratio, ratio <= 2.0 ? "met" : "MISSED");
-                missed = missed || ratio > 2.0;
+                    "SendCommand LINE: %.0f us per call, paired round trip %.0f us (medians of %zu blocks "
+                    "of %d), the same LINE in a script %.0f us (%d of them, medians of %d starts)\n",
+                    FxMedian(g_sent.call), FxMedian(g_sent.roundTrip), g_sent.call.size(), kPairBlock,
+                    scriptLine, kScriptLines, kScriptStarts);
+                missed = !FxPrintRatio(
+                             "SendCommand LINE / (the paired round trip + the LINE in a script), by blocks",
+                             FxRatioOf(g_sent.call, floors), 2.0) ||
+                         missed;
             } else {
                 std::printf("SendCommand LINE against a round trip and a script: not measured\n");
                 missed = true;

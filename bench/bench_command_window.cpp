@@ -3,7 +3,8 @@
 // (lines collected and shown at paint time), against appending the same lines to a bare
 // QTextDocument in the same run. Prints microseconds per line and both ratios last. Then the window
 // switching between two drawings with long histories, against switching between two whose short
-// histories still fill the window: the time of a switch must not grow with the history.
+// histories still fill the window: the time of a switch must not grow with the history (goal: at
+// most twice, the median of interleaved repetitions' own ratios).
 #include "CFxCommandWindow.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
@@ -157,28 +158,39 @@ void BM_SwitchShortHistories(benchmark::State& state) {
 BENCHMARK(BM_WriteOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteOutputDuringCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareTextDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SwitchLongHistories)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SwitchShortHistories)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The switches are gated: repeated and interleaved, the median of the repetitions' own ratios.
+constexpr int kSwitchRepetitions = 7;
+BENCHMARK(BM_SwitchLongHistories)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(kSwitchRepetitions);
+BENCHMARK(BM_SwitchShortHistories)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(kSwitchRepetitions);
 
 } // namespace
 
 int main(int argc, char** argv) {
     FxUseOffscreenPlatform();
     QApplication app(argc, argv);
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& reporter) {
-        reporter.PrintRatio("switching drawings, long histories against short ones",
-                            "BM_SwitchLongHistories/iterations:3", "BM_SwitchShortHistories/iterations:3",
-                            2.0);
-        FxTimingReporter::Times normal, deferred, bare;
-        if (!reporter.Find("BM_WriteOutput/iterations:3", normal) ||
-            !reporter.Find("BM_WriteOutputDuringCheck/iterations:3", deferred) ||
-            !reporter.Find("BM_BareTextDocument/iterations:3", bare))
-            return;
-        const double perLine = 1e6 / kLines;
-        std::printf(
-            "%d lines: WriteOutput %.1f us per line, during check %.1f us, bare QTextDocument %.1f us; "
-            "ratios %.1f and %.1f\n",
-            kLines, normal.real * perLine, deferred.real * perLine, bare.real * perLine,
-            normal.real / bare.real, deferred.real / bare.real);
-    });
+    return FxRunBenchmarks(
+        argc, argv,
+        [](const FxTimingReporter& reporter) {
+            reporter.PrintRatio("switching drawings, long histories against short ones",
+                                "BM_SwitchLongHistories/iterations:3", "BM_SwitchShortHistories/iterations:3",
+                                2.0);
+            FxTimingReporter::Times normal, deferred, bare;
+            if (!reporter.Find("BM_WriteOutput/iterations:3", normal) ||
+                !reporter.Find("BM_WriteOutputDuringCheck/iterations:3", deferred) ||
+                !reporter.Find("BM_BareTextDocument/iterations:3", bare))
+                return;
+            const double perLine = 1e6 / kLines;
+            std::printf(
+                "%d lines: WriteOutput %.1f us per line, during check %.1f us, bare QTextDocument %.1f us; "
+                "ratios %.1f and %.1f\n",
+                kLines, normal.real * perLine, deferred.real * perLine, bare.real * perLine,
+                normal.real / bare.real, deferred.real / bare.real);
+        },
+        true);
 }

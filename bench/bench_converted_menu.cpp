@@ -2,12 +2,15 @@
 // entries with and without ids, a few keys, toolbars with icons, help strings), chosen as the main
 // customization file; and one of the usual form, where every entry has an id of its own (3,000
 // pull-down menus of 60 entries, 9 MB). Measured in one run: the size of the customization file the
-// program converts each to, against the source (goal at most 3 times); and the later starts of the
+// program converts each to, against the source (goal at most 3 times); the later starts of the
 // real program that read the converted file, from the start to the shown main window with that
-// menu, against a start with the shipped customization (goal: a median of at most 2 s over 5 runs,
-// for each); and the quit typed on the command line with the converted file loaded, from the command to the
-// end of the program, in runs alternated with quits with the shipped customization (goal: a median of at most
-// 1 s). The largest memory of the program's runs is printed too. A missed goal fails the benchmark.
+// menu; and the quit typed on the command line with the converted file loaded, from the command
+// to the end of the program. Each round runs a start with the shipped customization and one with
+// each converted file, a quit with each, and reads each converted file once with Qt's XML stream
+// reader in this process, the floor of reading it. Goals, the median of the rounds' own ratios:
+// what a converted file adds to a start at most 5 times that bare read of it, and what it adds to
+// the quit at most 2 times. The largest memory of the program's runs is printed too. A missed goal
+// fails the benchmark.
 #include "FxBenchTimings.h"
 
 #include <QCoreApplication>
@@ -18,10 +21,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -31,10 +34,9 @@ constexpr qint64 kSourceBytes = 9 * 1024 * 1024;
 // Toolbars of 20 buttons each; the rest of the file is pull-down menus and help strings.
 constexpr int kToolbars = 60;
 constexpr double kSizeGoal = 3.0;
-constexpr double kStartGoalSeconds = 2.0;
-constexpr double kQuitGoalSeconds = 1.0;
-constexpr int kQuitRuns = 5;
-constexpr int kStartRuns = 5;
+constexpr double kStartGoal = 5.0;
+constexpr double kQuitGoal = 2.0;
+constexpr int kRounds = 5;
 const char kFinished[] = "TARVEKQT: start-up finished";
 const QString kProfile = QStringLiteral("/config/TARVEKQT/1.0.0/Profiles/Default/profile.xml");
 
@@ -227,26 +229,6 @@ struct Homes {
     ConvertedHome mixed;
     ConvertedHome ids;
 };
-Homes* g_homes = nullptr;
-// Every start with each converted file, printed even when the goal is missed.
-std::vector<double> g_convertedStarts;
-std::vector<double> g_idStarts;
-// The quits with the converted file and with the shipped customization, in the order run.
-std::vector<double> g_convertedQuits;
-std::vector<double> g_shippedQuits;
-
-// A start that never ended, or a median over the goal.
-bool StartMissed(const std::vector<double>& starts) {
-    return !starts.empty() &&
-           (*std::min_element(starts.begin(), starts.end()) < 0 || FxMedian(starts) > kStartGoalSeconds);
-}
-
-void PrintQuits(const char* what, const std::vector<double>& quits) {
-    std::printf("quits %s:", what);
-    for (double seconds : quits)
-        std::printf(" %.2f s", seconds);
-    std::printf(" (median %.2f s)\n", FxMedian(quits));
-}
 
 // The first start imports the source and converts it at exit; the later ones read the XML.
 void Prepare(ConvertedHome& home, const QByteArray& text) {
@@ -271,114 +253,112 @@ void Prepare(Homes& homes) {
     Prepare(homes.ids, MenuSourceWithIds());
 }
 
-// The later starts with a converted file; their median must stay within the goal.
-void StartConverted(benchmark::State& state, const ConvertedHome& home, std::vector<double>& starts) {
-    if (!home.ready) {
-        state.SkipWithError("the menu source was not converted");
-        return;
-    }
-    for (auto _ : state) {
-        const double seconds = StartSeconds(home.home.path());
-        starts.push_back(seconds);
-        if (seconds < 0)
-            state.SkipWithError("the program did not start");
-    }
-    if (StartMissed(starts))
-        state.SkipWithError("the median start with the converted menu file took longer than 2 s");
+// Seconds to read the whole file with Qt's XML stream reader, token by token: the floor of
+// reading a customization file. Negative when it is no well-formed XML.
+double BareReadSeconds(const QString& file) {
+    QElapsedTimer clock;
+    clock.start();
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader xml(&in);
+    qint64 elements = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    return xml.hasError() || elements == 0 ? -1 : clock.nsecsElapsed() / 1e9;
 }
 
-// The ratio of a converted file to its source and the starts that read it, against the goals.
-void PrintConverted(const char* what, const ConvertedHome& home, std::vector<double>& starts) {
+// Seconds of each measurement, round by round.
+struct Rounds {
+    std::vector<double> shippedStart, mixedStart, idsStart, shippedQuit, mixedQuit, mixedRead, idsRead;
+};
+
+// One round; false when a start or quit did not end, or a converted file did not read.
+bool RunRound(const Homes& homes, Rounds& r) {
+    const double values[] = {StartSeconds(homes.shipped.path()),   StartSeconds(homes.mixed.home.path()),
+                             StartSeconds(homes.ids.home.path()),  QuitSeconds(homes.shipped.path()),
+                             QuitSeconds(homes.mixed.home.path()), BareReadSeconds(homes.mixed.xml),
+                             BareReadSeconds(homes.ids.xml)};
+    std::vector<double>* lists[] = {&r.shippedStart, &r.mixedStart, &r.idsStart, &r.shippedQuit,
+                                    &r.mixedQuit,    &r.mixedRead,  &r.idsRead};
+    for (size_t k = 0; k < sizeof values / sizeof values[0]; ++k) {
+        if (values[k] < 0)
+            return false;
+        lists[k]->push_back(values[k]);
+    }
+    return true;
+}
+
+// What a converted file adds to a start (or quit), over the bare read of the file, per round.
+FxRatio AddedOverRead(const std::vector<double>& with, const std::vector<double>& shipped,
+                      const std::vector<double>& read) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < with.size() && i < shipped.size() && i < read.size(); ++i)
+        ratios.push_back((with[i] - shipped[i]) / read[i]);
+    return FxRatioOfRounds(ratios);
+}
+
+void PrintSeconds(const char* what, const std::vector<double>& seconds) {
+    std::printf("%s:", what);
+    for (double s : seconds)
+        std::printf(" %.2f", s);
+    std::printf(" s (median %.2f s)\n", FxMedian(seconds));
+}
+
+// The size of a converted file against its source; false over the goal.
+bool PrintConverted(const char* what, const ConvertedHome& home) {
     const double ratio = home.Ratio();
+    const bool met = ratio > 0 && ratio <= kSizeGoal;
     std::printf("%s: menu source %.1f MB, converted file %.1f MB: %.2f times the source (goal at most "
                 "%.1f)%s\n",
                 what, home.SourceBytes() / 1048576.0, home.XmlBytes() / 1048576.0, ratio, kSizeGoal,
-                ratio < 0 || ratio > kSizeGoal ? "  MISSED" : "");
+                met ? "" : "  OVER");
     std::printf("%s: first start, importing the source and converting it at exit: %.2f s\n", what,
                 home.firstStart);
-    std::sort(starts.begin(), starts.end());
-    std::printf("%s: later starts reading the converted file, to the shown main window:", what);
-    for (double seconds : starts)
-        std::printf(" %.2f s", seconds);
-    if (!starts.empty())
-        std::printf("\n%s: median later start: %.2f s (goal at most %.1f s, %d runs)%s", what,
-                    FxMedian(starts), kStartGoalSeconds, int(starts.size()),
-                    StartMissed(starts) ? "  MISSED" : "");
-    std::printf("\n");
+    return met;
 }
-
-void BM_StartShipped(benchmark::State& state) {
-    for (auto _ : state)
-        if (StartSeconds(g_homes->shipped.path()) < 0)
-            state.SkipWithError("the program did not start");
-}
-
-void BM_StartConverted(benchmark::State& state) {
-    StartConverted(state, g_homes->mixed, g_convertedStarts);
-}
-
-void BM_StartConvertedWithIds(benchmark::State& state) {
-    StartConverted(state, g_homes->ids, g_idStarts);
-}
-
-// Alternated: a quit with the shipped customization, then one with the converted file.
-void BM_QuitConverted(benchmark::State& state) {
-    if (!g_homes->mixed.ready) {
-        state.SkipWithError("the menu source was not converted");
-        return;
-    }
-    for (auto _ : state) {
-        g_shippedQuits.push_back(QuitSeconds(g_homes->shipped.path()));
-        g_convertedQuits.push_back(QuitSeconds(g_homes->mixed.home.path()));
-        if (g_shippedQuits.back() < 0 || g_convertedQuits.back() < 0)
-            state.SkipWithError("the program did not start or end");
-    }
-    if (FxMedian(g_convertedQuits) > kQuitGoalSeconds)
-        state.SkipWithError("quitting with the converted menu file took longer than 1 s");
-}
-
-BENCHMARK(BM_StartShipped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_StartConverted)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns)->UseRealTime();
-BENCHMARK(BM_StartConvertedWithIds)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns)->UseRealTime();
-BENCHMARK(BM_QuitConverted)->Unit(benchmark::kMillisecond)->Iterations(kQuitRuns)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Homes homes;
-    g_homes = &homes;
     Prepare(homes);
-    int status = FxRunBenchmarks(argc, argv, [&](const FxTimingReporter& reporter) {
-        PrintConverted("entries with and without ids", homes.mixed, g_convertedStarts);
-        PrintConverted("an id on every entry", homes.ids, g_idStarts);
-        // The timed runs end when the program has quit, so these figures hold the quit as well.
-        FxTimingReporter::Times converted;
-        if (reporter.Find("BM_StartConverted/iterations:5/real_time", converted))
-            std::printf("start and quit with the converted file: %.2f s\n", converted.real);
-        reporter.PrintRatio("start and quit with the converted file / with the shipped customization",
-                            "BM_StartConverted/iterations:5/real_time",
-                            "BM_StartShipped/iterations:3/real_time");
-        PrintQuits("with the shipped customization", g_shippedQuits);
-        PrintQuits("with the converted file", g_convertedQuits);
-        const double quit = FxMedian(g_convertedQuits);
-        std::printf("median quit with the converted file: %.2f s (goal at most %.1f s)%s\n", quit,
-                    kQuitGoalSeconds, quit < 0 || quit > kQuitGoalSeconds ? "  MISSED" : "");
-        if (!g_shippedQuits.empty() && FxMedian(g_shippedQuits) > 0)
-            std::printf("ratio: median quit with the converted file / with the shipped customization: %.2f\n",
-                        quit / FxMedian(g_shippedQuits));
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        std::printf("largest memory of the program's runs (the importing one included): %.0f MB\n",
-                    usage.ru_maxrss / 1024.0);
-    });
-    const double quit = FxMedian(g_convertedQuits);
-    const bool quitMissed = !g_convertedQuits.empty() && (quit < 0 || quit > kQuitGoalSeconds);
-    for (const ConvertedHome* home : {&homes.mixed, &homes.ids})
-        if (home->Ratio() < 0 || home->Ratio() > kSizeGoal)
-            status = 1;
-    if (quitMissed || StartMissed(g_convertedStarts) || StartMissed(g_idStarts))
-        status = 1;
-    g_homes = nullptr;
-    return status;
+    if (!homes.mixed.ready || !homes.ids.ready) {
+        std::fprintf(stderr, "benchmark failed: a menu source was not converted\n");
+        return 1;
+    }
+    Rounds r;
+    for (int round = 0; round < kRounds; ++round)
+        if (!RunRound(homes, r)) {
+            std::fprintf(stderr,
+                         "benchmark failed: a start or quit did not end, or a converted file did not read\n");
+            return 1;
+        }
+    bool met = PrintConverted("entries with and without ids", homes.mixed);
+    met = PrintConverted("an id on every entry", homes.ids) && met;
+    PrintSeconds("starts with the shipped customization, to the shown main window", r.shippedStart);
+    PrintSeconds("later starts reading the converted file (entries with and without ids)", r.mixedStart);
+    PrintSeconds("later starts reading the converted file (an id on every entry)", r.idsStart);
+    PrintSeconds("bare reads of the converted file (entries with and without ids)", r.mixedRead);
+    PrintSeconds("bare reads of the converted file (an id on every entry)", r.idsRead);
+    PrintSeconds("quits with the shipped customization", r.shippedQuit);
+    PrintSeconds("quits with the converted file (entries with and without ids)", r.mixedQuit);
+    met = FxPrintRatio("later start, entries with and without ids: added time / bare read of the file",
+                       AddedOverRead(r.mixedStart, r.shippedStart, r.mixedRead), kStartGoal) &&
+          met;
+    met = FxPrintRatio("later start, an id on every entry: added time / bare read of the file",
+                       AddedOverRead(r.idsStart, r.shippedStart, r.idsRead), kStartGoal) &&
+          met;
+    met = FxPrintRatio("quit with the converted file: added time / bare read of the file",
+                       AddedOverRead(r.mixedQuit, r.shippedQuit, r.mixedRead), kQuitGoal) &&
+          met;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    std::printf("largest memory of the program's runs (the importing one included): %.0f MB\n",
+                usage.ru_maxrss / 1024.0);
+    if (!met)
+        std::fprintf(stderr, "goal missed: converted menu\n");
+    return met ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 // Reading DXF files against two independent readers (dxflib and dime) parsing the same files in
 // the same run: a few hundred small drawings as templates leave them (line types, layouts,
-// dictionaries), where a fixed cost per drawing shows, and large drawings of 100,000 and 500,000
-// entities, which must read in at most 0.7 times dxflib's time and at most dime's. Also writes the
-// large drawing, which must be at least as fast as reading it, and measures the peak memory of
-// reading it against its size (goal at most 2.5 times).
+// dictionaries), where a fixed cost per drawing shows and which must read in at most 0.85 times
+// the faster peer's time, and large drawings of 100,000 and 500,000 entities, which must read in
+// at most 0.7 times dxflib's time and at most dime's. Our reader builds the whole drawing where
+// the peers only parse. Each goal judges the median of the repetitions' own ratios (processor
+// time, repetitions interleaved) and prints their spread. Also prints writing the large drawing
+// against reading it, and gates the peak memory of reading it against its size (at most 2.5
+// times).
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 #include "FxDxfPeers.h"
@@ -30,7 +33,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -46,8 +51,16 @@ OdStaticRxObject<OdDbHostAppServices>& services() {
     return s;
 }
 
+// The folder of the run's drawings; a process that measures for the run is given the run's.
+std::string& givenFolder() {
+    static std::string path;
+    return path;
+}
+
 std::string folder() {
     static const std::string path = [] {
+        if (!givenFolder().empty())
+            return givenFolder();
         char name[] = "/tmp/bench_dxf_reading_XXXXXX";
         return std::string(mkdtemp(name) ? name : "/tmp");
     }();
@@ -102,11 +115,13 @@ OdDbDatabasePtr drawing(int entities, int seed) {
     return db;
 }
 
+// As DXF, or as a drawing file where the name ends in ".dwg".
 size_t writeDrawing(OdDbDatabase* db, const std::string& path) {
     OdWrFileBufPtr file = OdWrFileBuf::createObject();
     if (!file->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways))
         throw OdError(eCantOpenFile);
-    db->writeFile(file, OdDb::kDxf, OdDb::vAC15);
+    const bool dwg = path.size() > 4 && path.compare(path.size() - 4, 4, ".dwg") == 0;
+    db->writeFile(file, dwg ? OdDb::kDwg : OdDb::kDxf, OdDb::vAC15);
     return static_cast<size_t>(file->length());
 }
 
@@ -173,11 +188,17 @@ OdDbDatabasePtr smallDrawing(int seed) {
     return db;
 }
 
+std::string smallPath(int i) {
+    return folder() + "/small" + std::to_string(i) + ".dxf";
+}
+const char kLargeName[] = "/large.dxf";
+const char kMediumName[] = "/medium.dxf";
+
 const std::vector<std::string>& smallFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> paths;
         for (int i = 0; i < kSmallFiles; ++i) {
-            paths.push_back(folder() + "/small" + std::to_string(i) + ".dxf");
+            paths.push_back(smallPath(i));
             writeDrawing(smallDrawing(i), paths.back());
         }
         return paths;
@@ -187,7 +208,7 @@ const std::vector<std::string>& smallFiles() {
 
 const std::string& largeFile() {
     static const std::string path = [] {
-        std::string p = folder() + "/large.dxf";
+        std::string p = folder() + kLargeName;
         writeDrawing(drawing(kLargeEntities, 0), p);
         return p;
     }();
@@ -196,7 +217,7 @@ const std::string& largeFile() {
 
 const std::string& mediumFile() {
     static const std::string path = [] {
-        std::string p = folder() + "/medium.dxf";
+        std::string p = folder() + kMediumName;
         writeDrawing(drawing(kMediumEntities, 0), p);
         return p;
     }();
@@ -237,13 +258,66 @@ bool readDime(const std::string& path) {
     return in.setFile(path.c_str()) && model.read(&in);
 }
 
-void BM_Small(benchmark::State& state, bool (*reader)(const std::string&)) {
-    const std::vector<std::string>& files = smallFiles();
-    for (auto _ : state)
+using Reader = bool (*)(const std::string&);
+// The readers of the small drawings, and the processor seconds of each pass each made, round by
+// round.
+const std::pair<const char*, Reader> kSmallReaders[] = {
+    {"ours", readOurs}, {"program", readProgram}, {"dxflib", readDxflib}, {"dime", readDime}};
+std::map<std::string, std::vector<double>> g_smallPasses;
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A pass over the small drawings takes a tenth of a second, which a loaded machine moves a lot.
+// The passes go in rounds: one pass of every reader, one after the other (each round starting
+// with another), so that the passes of a round meet the same load and their ratios pair exactly.
+// They run in a process of their own ("--small-rounds <rounds> <folder>"), as a program that opens
+// a small drawing does: the heap that the large drawings of the benchmarks leave behind (hundreds
+// of megabytes, shaped by whichever reader ran last) would weigh on the small reads of one reader
+// more than on another's. Prints each pass as "<reader> <processor seconds>".
+int smallRounds(int rounds) {
+    std::vector<std::string> files;
+    for (int i = 0; i < kSmallFiles; ++i)
+        files.push_back(smallPath(i));
+    bool refused = false;
+    const auto pass = [&](Reader reader) {
         for (const std::string& f : files)
-            if (!reader(f))
-                state.SkipWithError("a file was refused");
-    state.SetItemsProcessed(state.iterations() * kSmallFiles);
+            refused = !reader(f) || refused;
+    };
+    for (const auto& reader : kSmallReaders)
+        pass(reader.second); // each reader's first pass meets a cold cache and fresh memory
+    constexpr size_t kCount = sizeof kSmallReaders / sizeof kSmallReaders[0];
+    for (int round = 0; round < rounds; ++round)
+        for (size_t k = 0; k < kCount; ++k) {
+            const auto& reader = kSmallReaders[(size_t(round) + k) % kCount];
+            const double start = threadSeconds();
+            pass(reader.second);
+            std::printf("%s %.6f\n", reader.first, threadSeconds() - start);
+        }
+    return refused ? 1 : 0;
+}
+
+void BM_SmallRounds(benchmark::State& state) {
+    smallFiles();
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        state.SkipWithError("the benchmark's own program was not found");
+        return;
+    }
+    for (auto _ : state) {
+        const std::string command =
+            std::string(self) + " --small-rounds " + std::to_string(state.range(0)) + " " + folder();
+        FILE* pipe = popen(command.c_str(), "r");
+        char reader[32] = {};
+        double seconds = 0;
+        while (pipe && std::fscanf(pipe, "%31s %lf", reader, &seconds) == 2)
+            g_smallPasses[reader].push_back(seconds);
+        if (!pipe || pclose(pipe) != 0)
+            state.SkipWithError("a small drawing was refused, or the rounds did not run");
+    }
 }
 
 void BM_Large(benchmark::State& state, bool (*reader)(const std::string&)) {
@@ -273,26 +347,13 @@ void BM_LargeWrite(benchmark::State& state) {
     std::remove(out.c_str());
 }
 
-// A pass over the small drawings takes milliseconds, so a loaded machine moves single passes a
-// lot: each reader runs in many short repetitions, interleaved with the others', and its fastest
-// repetition counts.
-constexpr int kSmallRepetitions = 15;
-BENCHMARK_CAPTURE(BM_Small, ours, readOurs)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(kSmallRepetitions);
-BENCHMARK_CAPTURE(BM_Small, program, readProgram)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(kSmallRepetitions);
-BENCHMARK_CAPTURE(BM_Small, dxflib, readDxflib)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(kSmallRepetitions);
-BENCHMARK_CAPTURE(BM_Small, dime, readDime)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(kSmallRepetitions);
+// The gate takes the median of the rounds' own ratios.
+constexpr int kSmallRounds = 31;
+constexpr double kSmallGoal = 0.85;
+BENCHMARK(BM_SmallRounds)->Unit(benchmark::kMillisecond)->Arg(kSmallRounds)->Iterations(1);
+// The name suffix of each size's benchmarks.
+const std::map<std::string, std::string> kSuffix = {{"BM_Medium/", "/iterations:2"},
+                                                    {"BM_Large/", "/iterations:1"}};
 // The large drawings: each reader in five repetitions interleaved with the others'.
 constexpr int kLargeRepetitions = 5;
 BENCHMARK_CAPTURE(BM_Medium, ours, readOurs)
@@ -331,7 +392,6 @@ long residentKb(const char* field) {
     return -1;
 }
 
-using Reader = bool (*)(const std::string&);
 const std::pair<const char*, Reader> kReaders[] = {
     {"ours", readOurs}, {"dxflib", readDxflib}, {"dime", readDime}};
 
@@ -362,46 +422,61 @@ double peakOfReading(const char* reader) {
     return bytes;
 }
 
+// The drawings written for the run (without writing those not made yet), and their folder.
+void removeFiles() {
+    for (int i = 0; i < kSmallFiles; ++i)
+        std::remove(smallPath(i).c_str());
+    for (const char* name : {kLargeName, kMediumName})
+        std::remove((folder() + name).c_str());
+    rmdir(folder().c_str());
+}
+
 void printSummary(const FxTimingReporter& reporter) {
-    FxTimingReporter::Times ours, other;
-    std::printf("\nReading against the independent readers (CPU time ratio, ours / theirs):\n");
-    const std::pair<const char*, const char*> sizes[] = {
-        {"BM_Small/", "/min_time:0.100"}, {"BM_Medium/", "/iterations:2"}, {"BM_Large/", "/iterations:1"}};
-    for (const auto& size : sizes)
-        for (const char* reader : {"ours", "program"})
-            for (const char* peer : {"dxflib", "dime"})
-                if (reporter.Find(size.first + std::string(reader) + size.second, ours) &&
-                    reporter.Find(size.first + std::string(peer) + size.second, other))
-                    std::printf("  %-7s %-7s / %-6s %.2f\n", size.first + 3, reader, peer,
-                                ours.cpu / other.cpu);
-    if (reporter.Find("BM_Small/ours/min_time:0.100", ours)) {
-        std::printf("  CPU time per small drawing: %.3f ms\n", ours.cpu * 1000 / kSmallFiles);
-        double fastestPeer = -1;
-        for (const char* peer : {"BM_Small/dxflib/min_time:0.100", "BM_Small/dime/min_time:0.100"})
-            if (reporter.Find(peer, other) && (fastestPeer < 0 || other.cpu < fastestPeer))
-                fastestPeer = other.cpu;
-        if (fastestPeer > 0)
-            reporter.PrintGoal("  small drawings, ours / the fastest peer", ours.cpu / fastestPeer, 1.0);
-    }
+    // Processor time, the median of the rounds' own ratios: for the small drawings the passes of
+    // a round, for the large ones the i-th repetition of each reader against the i-th of the other.
+    const auto small = [](const char* reader, const char* peer) {
+        return FxRatioOf(g_smallPasses[reader], g_smallPasses[peer]);
+    };
+    const auto large = [&](const std::string& size, const char* reader, const char* peer) {
+        return reporter.RatioOfRepetitions(size + reader + kSuffix.at(size), size + peer + kSuffix.at(size),
+                                           true);
+    };
+    std::printf("\nReading against the independent readers (CPU time, ours / theirs):\n");
+    for (const char* reader : {"ours", "program"})
+        for (const char* peer : {"dxflib", "dime"}) {
+            const std::string what = std::string("  Small/ ") + reader + " / " + peer;
+            FxPrintRatio(what.c_str(), small(reader, peer));
+        }
+    for (const char* size : {"BM_Medium/", "BM_Large/"})
+        for (const char* peer : {"dxflib", "dime"}) {
+            const std::string what = std::string("  ") + (size + 3) + " ours / " + peer;
+            FxPrintRatio(what.c_str(), large(size, "ours", peer));
+        }
+    if (!g_smallPasses["ours"].empty())
+        std::printf("  CPU time per small drawing: %.3f ms\n",
+                    FxMedian(g_smallPasses["ours"]) * 1000 / kSmallFiles);
+    // The small drawings against the faster peer of the run, by the medians.
+    const char* fastest =
+        FxMedian(g_smallPasses["dime"]) < FxMedian(g_smallPasses["dxflib"]) ? "dime" : "dxflib";
+    const std::string smallGoal = std::string("  small drawings, ours / the faster peer (") + fastest + ")";
+    reporter.PrintGoal(smallGoal.c_str(), small("ours", fastest), kSmallGoal);
     // The large drawings against each peer, with their goals.
     const std::pair<const char*, double> peers[] = {{"dxflib", 0.7}, {"dime", 1.0}};
-    for (const auto& size : {sizes[1], sizes[2]})
-        for (const auto& peer : peers)
-            if (reporter.Find(size.first + std::string("ours") + size.second, ours) &&
-                reporter.Find(size.first + std::string(peer.first) + size.second, other)) {
-                const std::string what =
-                    std::string("  ") + (size.first + 3) + " drawing, ours / " + peer.first;
-                reporter.PrintGoal(what.c_str(), ours.cpu / other.cpu, peer.second);
-            }
+    for (const char* size : {"BM_Medium/", "BM_Large/"})
+        for (const auto& peer : peers) {
+            const std::string what = std::string("  ") + (size + 3) + " drawing, ours / " + peer.first;
+            reporter.PrintGoal(what.c_str(), large(size, "ours", peer.first), peer.second);
+        }
     size_t smallest = SIZE_MAX, largest = 0;
     for (const std::string& f : smallFiles()) {
         smallest = std::min(smallest, fileSize(f));
         largest = std::max(largest, fileSize(f));
     }
     std::printf("  small drawings: %zu to %zu bytes\n", smallest, largest);
-    if (reporter.Find("BM_LargeWrite/iterations:3", ours) &&
-        reporter.Find("BM_Large/ours/iterations:1", other))
-        std::printf("  writing / reading the large drawing: %.2f\n", ours.cpu / other.cpu);
+    FxTimingReporter::Times write, read;
+    if (reporter.Find("BM_LargeWrite/iterations:3", write) &&
+        reporter.Find("BM_Large/ours/iterations:1", read))
+        std::printf("  writing / reading the large drawing (fastest of each): %.2f\n", write.cpu / read.cpu);
     double size = double(fileSize(largeFile()));
     std::printf("\nPeak memory of reading the large drawing (%.0f MB), as a multiple of its size:\n",
                 size / 1e6);
@@ -419,14 +494,23 @@ int main(int argc, char** argv) {
     odInitialize(nullptr);
     if (argc == 4 && std::string(argv[1]) == "--peak")
         return reportPeak(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--small-rounds") {
+        givenFolder() = argv[3];
+        return smallRounds(std::atoi(argv[2]));
+    }
     if (argc >= 3 && std::string(argv[1]) == "--read-small") { // the small files, to profile
-        const bool program = argc == 4 && std::string(argv[3]) == "program";
+        Reader reader = readOurs;
+        if (argc == 4)
+            for (const auto& r : kSmallReaders)
+                if (argv[3] == std::string(r.first))
+                    reader = r.second;
         for (int i = std::atoi(argv[2]); i > 0; --i)
             for (const std::string& f : smallFiles())
-                program ? readProgram(f) : readOurs(f);
+                reader(f);
+        removeFiles();
         return 0;
     }
-    if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read, to profile
+    if (argc == 4 && std::string(argv[1]) == "--rewrite") { // writes a file read (DXF or .dwg), to profile
         OdFileStreamBufPtr in = OdFileStreamBuf::createObject();
         in->open(OdString(argv[2]), Oda::kFileRead, Oda::kOpenExisting);
         OdDbDatabasePtr db = services().readFile(in.get());
@@ -439,10 +523,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     int result = FxRunBenchmarks(argc, argv, printSummary, true);
-    for (const std::string& f : smallFiles())
-        std::remove(f.c_str());
-    std::remove(largeFile().c_str());
-    std::remove(mediumFile().c_str());
-    rmdir(folder().c_str());
+    removeFiles();
     return result;
 }

@@ -8,7 +8,8 @@
 //  - the maker: kvt_entmake of 10^5 line chains (built before the clock runs), against making the
 //    same lines with the database calls (create, database defaults, end points, append).
 // Runs are interleaved; the processor times are compared (on a loaded machine the wall clock
-// mostly measures the other processes). Goals: the walk with entget at most 10 times the iterator
+// mostly measures the other processes), each goal on the median of the repetitions' own ratios.
+// Goals: the walk with entget at most 10 times the iterator
 // walk, the maker at most 1.5 times the database calls; a missed goal fails the run.
 #include "CKVTWrapper.h"
 #include "FxBenchExtApi.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr int kLines = 100000;
 constexpr int kWalkRepetitions = 5;
-constexpr int kMakeRepetitions = 5;
+// The maker sits near its goal: enough repetitions that the median of their ratios is steady.
+constexpr int kMakeRepetitions = 15;
 
 // The walk's drawing, and a second document that the makers add to, given an empty drawing before
 // every run. Both documents are made before the bench services are.
@@ -185,18 +187,14 @@ BENCHMARK(BM_EntNextEntGetWalk)->Iterations(3)->Repetitions(kWalkRepetitions)->U
 BENCHMARK(BM_DatabaseAppend)->Iterations(1)->Repetitions(kMakeRepetitions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntMake)->Iterations(1)->Repetitions(kMakeRepetitions)->Unit(benchmark::kMillisecond);
 
+// The processor times of two benchmarks and their ratio, the median of the repetitions' own
+// ratios with their spread; a goal of 0 prints none.
 void PrintCpuRatio(const FxTimingReporter& reporter, const char* what, const char* name, const char* baseline,
                    double goal) {
-    FxTimingReporter::Times a, b;
-    if (!reporter.Find(name, a) || !reporter.Find(baseline, b) || b.cpu <= 0) {
-        std::printf("%s: not measured\n", what);
-        return;
-    }
-    std::printf("  %s %.3f s, %s %.3f s (processor time)\n", name, a.cpu, baseline, b.cpu);
-    if (goal > 0)
-        reporter.PrintGoal(what, a.cpu / b.cpu, goal);
-    else
-        std::printf("%s: %.2f\n", what, a.cpu / b.cpu);
+    std::printf("  %s %.3f s, %s %.3f s (processor time, medians)\n", name,
+                FxMedian(reporter.Repetitions(name, true)), baseline,
+                FxMedian(reporter.Repetitions(baseline, true)));
+    reporter.PrintRatio(what, name, baseline, goal, true);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A drawing of 100,000 lines written to and read from disk as DXF and as a drawing file, against
 // a plain read of the same file's bytes in the same run. Saving streams the file as it is made,
-// so a save should take no longer than reading the drawing back. Then the peak memory of opening
+// so a save should take no longer than reading the drawing back (goal: at most 1.0, the median of
+// the interleaved repetitions' own ratios). Then the peak memory of opening
 // the drawing file and saving it again, against the file's size.
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
@@ -96,12 +97,16 @@ BENCHMARK_CAPTURE(BM_Write, dxf, OdDb::kDxf, "BM_Write/dxf")
     ->Repetitions(kRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, dxf, OdDb::kDxf, "BM_Read/dxf")->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainRead, dxf, OdDb::kDxf, "BM_PlainRead/dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainRead, dxf, OdDb::kDxf, "BM_PlainRead/dxf")
+    ->Repetitions(kRuns)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Write, dwg, OdDb::kDwg, "BM_Write/dwg")
     ->Repetitions(kRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, dwg, OdDb::kDwg, "BM_Read/dwg")->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainRead, dwg, OdDb::kDwg, "BM_PlainRead/dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainRead, dwg, OdDb::kDwg, "BM_PlainRead/dwg")
+    ->Repetitions(kRuns)
+    ->Unit(benchmark::kMillisecond);
 
 // Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
 long statusKb(const char* field) {
@@ -140,16 +145,13 @@ int main(int argc, char** argv) {
         [](const FxTimingReporter& r) {
             for (const char* format : {"dxf", "dwg"}) {
                 const std::string suffix = std::string("/") + format;
-                const std::string what =
-                    std::string(format) + ": save / read (medians of " + std::to_string(kRuns) + ")";
                 FxTimingReporter::Times write, read;
-                if (r.FindMedian("BM_Write" + suffix, write) && r.FindMedian("BM_Read" + suffix, read)) {
-                    std::printf("%d lines as %s: %.1f MB, save %.1f ms, read %.1f ms\n", kLines, format,
-                                bytesPerRun()["BM_Write" + suffix] / 1e6, write.real * 1e3, read.real * 1e3);
-                    r.PrintGoal(what.c_str(), write.real / read.real, 1.0);
-                } else {
-                    std::printf("%s: not measured\n", what.c_str());
-                }
+                if (r.FindMedian("BM_Write" + suffix, write) && r.FindMedian("BM_Read" + suffix, read))
+                    std::printf("%d lines as %s: %.1f MB, save %.1f ms, read %.1f ms (medians)\n", kLines,
+                                format, bytesPerRun()["BM_Write" + suffix] / 1e6, write.real * 1e3,
+                                read.real * 1e3);
+                r.PrintRatio((std::string(format) + ": save / read").c_str(), "BM_Write" + suffix,
+                             "BM_Read" + suffix, 1.0);
                 r.PrintRatio((std::string(format) + ": read / plain read of the bytes").c_str(),
                              "BM_Read" + suffix, "BM_PlainRead" + suffix);
             }

@@ -2,11 +2,13 @@
 // L<n-1> down to L0 with one line, seven levels (10^7 lines) and eight (10^8), one insert of the
 // top block in a file of a few kilobytes; the ten inserts of a level spread apart, or overlapping.
 // Each start shows the drawing, zooms in, grabs the window and quits; the floor is an empty start
-// that grabs and quits. Goals: the time of a start that shows the drawing exceeds the empty one by
-// at most 2 s, its peak memory by at most 300 MiB, and no part of a paint takes more processor
-// time than twice the part the view paints at a time (the window answers between parts).
+// that grabs and quits. Goals: a start that shows the drawing takes at most 3 times as long as the
+// empty one, its peak memory exceeds the empty one's by at most 300 MiB, and no part of a paint
+// takes more processor time than twice the part the view paints at a time (the window answers
+// between parts).
 //
-// Prints the medians of alternated runs and the differences with their goals last.
+// Prints the medians of alternated runs, then each goal's figure: the median of the rounds' own
+// figures (a start showing the drawing and the empty start after it), with their spread.
 #include "FxBenchTimings.h"
 
 #include "../tests/common/FxCostlyDrawingsDxf.h"
@@ -28,7 +30,7 @@
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kGoalMs = 2000.0;
+constexpr double kGoalRatio = 3.0;
 constexpr double kGoalMiB = 300.0;
 // What the view paints at a time, and the most a part may take.
 constexpr double kPaintPartMs = 50.0;
@@ -74,11 +76,6 @@ Start TimeStart(const QString& home, const QStringList& args, const QString& eve
         QRegularExpression(QStringLiteral("probe paint: paint last [0-9.]+ longest ([0-9.]+)")).match(output);
     start.longestPartMs = part.hasMatch() ? part.captured(1).toDouble() : -1;
     return start;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -132,13 +129,16 @@ int main(int argc, char** argv) {
             }
             std::printf("%s: start showing the drawing %.0f ms, %.0f MiB; empty start %.0f ms, %.0f MiB; "
                         "longest part of a paint %.0f ms of processor time\n",
-                        shape.c_str(), Median(shownMs), Median(shownPeak), Median(emptyMs), Median(emptyPeak),
-                        *std::max_element(parts.begin(), parts.end()));
-            const std::string time = shape + ": open and show over an empty start";
+                        shape.c_str(), FxMedian(shownMs), FxMedian(shownPeak), FxMedian(emptyMs),
+                        FxMedian(emptyPeak), *std::max_element(parts.begin(), parts.end()));
+            const std::string time = shape + ": open and show / an empty start";
             const std::string memory = shape + ": peak memory over an empty start";
             const std::string part = shape + ": longest part of a paint against the part painted at a time";
-            goals.PrintGoal(time.c_str(), Median(shownMs) - Median(emptyMs), kGoalMs, " ms");
-            goals.PrintGoal(memory.c_str(), Median(shownPeak) - Median(emptyPeak), kGoalMiB, " MiB");
+            std::vector<double> extraPeak;
+            for (size_t i = 0; i < shownPeak.size(); ++i)
+                extraPeak.push_back(shownPeak[i] - emptyPeak[i]);
+            goals.PrintGoal(time.c_str(), FxRatioOf(shownMs, emptyMs), kGoalRatio);
+            goals.PrintGoal(memory.c_str(), FxRatioOfRounds(extraPeak), kGoalMiB, " MiB");
             goals.PrintGoal(part.c_str(), *std::max_element(parts.begin(), parts.end()) / kPaintPartMs,
                             kGoalPartShare, "");
         }

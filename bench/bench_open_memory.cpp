@@ -41,6 +41,7 @@ namespace {
 constexpr int kEntities = 500000;
 constexpr double kGoalMiB = 400.0;
 constexpr double kGoalRatio = 1.3;
+constexpr int kRounds = 3;
 
 OdStaticRxObject<OdDbHostAppServices>& services() {
     static OdStaticRxObject<OdDbHostAppServices> s;
@@ -181,27 +182,27 @@ int main(int argc, char** argv) {
     char self[4096] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
         return 1;
-    // Alternated runs; the smallest peak of each counts.
-    double program = -1, floor = -1;
-    for (int run = 0; run < 3; ++run) {
+    // Alternated rounds: the program, then the floor; each goal judges the median of the rounds.
+    std::vector<double> program, floor;
+    for (int run = 0; run < kRounds; ++run) {
         const double p = FxBenchPeakOf({FX_BIN_DIR "/TARVEKQT", "-nologo", drawing}, programEnv);
         const double f = FxBenchPeakOf({self, "--floor", drawing}, env);
-        if (p > 0 && (program < 0 || p < program))
-            program = p;
-        if (f > 0 && (floor < 0 || f < floor))
-            floor = f;
+        if (p <= 0 || f <= 0 || !QFile::exists(home.filePath("first.png"))) {
+            std::fprintf(stderr, "benchmark failed: a run did not end well (program %.0f, floor %.0f)\n", p,
+                         f);
+            return 1;
+        }
+        program.push_back(p / 1048576.0);
+        floor.push_back(f / 1048576.0);
     }
-    if (program < 0 || floor < 0 || !QFile::exists(home.filePath("first.png"))) {
-        std::fprintf(stderr, "benchmark failed: a run did not end well (program %.0f, floor %.0f)\n", program,
-                     floor);
-        return 1;
-    }
-    std::printf("%d mixed entities, %.0f MB file: peak of opening and showing %.0f MiB, floor %.0f MiB\n",
-                kEntities, QFileInfo(QString::fromStdString(drawing)).size() / 1e6, program / 1048576.0,
-                floor / 1048576.0);
+    std::printf(
+        "%d mixed entities, %.0f MB file: peak of opening and showing %.0f MiB, floor %.0f MiB (medians "
+        "of %d rounds)\n",
+        kEntities, QFileInfo(QString::fromStdString(drawing)).size() / 1e6, FxMedian(program),
+        FxMedian(floor), kRounds);
     FxTimingReporter goals;
-    goals.PrintGoal("open and show: peak memory", program / 1048576.0, kGoalMiB, " MiB");
-    goals.PrintGoal("open and show: peak / floor", program / floor, kGoalRatio);
+    goals.PrintGoal("open and show: peak memory", FxRatioOfRounds(program), kGoalMiB, " MiB");
+    goals.PrintGoal("open and show: peak / floor", FxRatioOf(program, floor), kGoalRatio);
     for (const std::string& missed : goals.Missed())
         std::fprintf(stderr, "goal missed: %s\n", missed.c_str());
     return goals.Missed().empty() ? 0 : 1;

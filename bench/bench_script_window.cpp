@@ -3,22 +3,19 @@
 // line each), the script's cost being the time to the program's exit less that of a start whose
 // script does the same but the LINE commands. Each script runs in the start-up drawing and, as a
 // person mostly runs one, in a drawing the script opens first (_OPEN of a DXF file of 10^4 lines).
-// Goals, ratios of one run, in either drawing: 10^4 commands cost at most 1.2 times ten times 10^3
-// commands (the cost per line does not grow with the history or the drawing), and at most 10
-// times opening a DXF file with the same 10^4 lines (the drawing named on the command line). A
-// batch that opens three such drawings in turn and runs 10^3 commands in each costs at most 1.2
-// times three times one drawing opened and given 10^3 commands.
-// The starts are interleaved and the median of each counts (seven of each; a start's fastest runs
-// are mostly luck of the scheduler on a busy machine, and the figures are differences of starts).
-// A difference that does not stand clear of what its starts move by (three times their spread,
-// as 1000 commands may on a busy machine) is taken in the program's processor time instead, for
-// both sides of its ratio, and the line says so.
-// The program runs in its private home, so whatever a script leaves behind goes there.
+// Goals, ratios of one run (printed with the spread of the rounds' own ratios), in either drawing: 10^4
+// commands cost at most 1.2 times ten times 10^3 commands (the cost per line does not grow with the history
+// or the drawing), and at most 10 times opening a DXF file with the same 10^4 lines (the drawing named on the
+// command line). A batch that opens three such drawings in turn and runs 10^3 commands in each costs at
+// most 1.2 times three times one drawing opened and given 10^3 commands. The starts are interleaved and the
+// median of each counts (seven of each; a start's fastest runs are mostly luck of the scheduler on a busy
+// machine, and the figures are differences of starts). A difference that does not stand clear of what its
+// starts move by (three times their spread, as 1000 commands may on a busy machine) is taken in the program's
+// processor time instead, for both sides of its ratio, and the line says so. The program runs in its private
+// home, so whatever a script leaves behind goes there.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -203,17 +200,27 @@ Cost CostOf(const char* start, const char* base) {
 }
 
 // A ratio of two costs, both in time to exit unless either is below the noise, then both in
-// processor time.
-double CostRatio(const char* start, const char* base, const char* otherStart, const char* otherBase,
-                 bool& byProcessor) {
+// processor time; times `scale`. The ratio is that of the median costs; its spread is that of the
+// rounds' own ratios, the i-th start of each benchmark taken together.
+FxRatio CostRatio(const char* start, const char* base, const char* otherStart, const char* otherBase,
+                  bool& byProcessor, double scale = 1) {
     const Cost a = CostOf(start, base), b = CostOf(otherStart, otherBase);
     byProcessor = a.byProcessor || b.byProcessor;
-    if (!byProcessor)
-        return a.seconds / b.seconds;
-    auto cpu = [](const char* name, const char* from) {
-        return std::max(1e-3, MedianProcessorTime(name) - MedianProcessorTime(from));
+    auto& times = byProcessor ? ProcessorTimes() : WallTimes();
+    auto cost = [&](const char* name, const char* from, size_t i) {
+        return std::max(1e-3, times[name][i] - times[from][i]);
     };
-    return cpu(start, base) / cpu(otherStart, otherBase);
+    std::vector<double> rounds;
+    for (size_t i = 0; i < times[start].size() && i < times[base].size() && i < times[otherStart].size() &&
+                       i < times[otherBase].size();
+         ++i)
+        rounds.push_back(scale * cost(start, base, i) / cost(otherStart, otherBase, i));
+    FxRatio ratio = FxRatioOfRounds(rounds);
+    auto median = [&](const char* name, const char* from) {
+        return std::max(1e-3, FxMedian(times[name]) - FxMedian(times[from]));
+    };
+    ratio.value = scale * median(start, base) / median(otherStart, otherBase);
+    return ratio;
 }
 
 // The linear and the opening goal of one drawing's scripts, from what each start adds to the
@@ -224,14 +231,16 @@ bool PrintDrawingGoals(const char* drawing, const char* base, const char* few, c
                 fewCost.seconds * 1e3 / kFew, kFew, fewCost.byProcessor ? " (processor time)" : "",
                 manyCost.seconds * 1e3 / kMany, kMany, manyCost.byProcessor ? " (processor time)" : "");
     bool linearByProcessor = false, openByProcessor = false;
-    const double linear = CostRatio(many, base, few, base, linearByProcessor) / 10;
-    const double toOpen = CostRatio(many, base, "BM_OpenDrawingOfLines", "BM_StartAndQuit", openByProcessor);
-    std::printf("%s: %d commands against ten times %d: %.2f (goal at most 1.20)%s%s\n", drawing, kMany, kFew,
-                linear, linearByProcessor ? " by processor time" : "", linear > 1.2 ? "  OVER" : "");
-    std::printf("%s: %d commands against opening a DXF of the same lines: %.2f (goal at most 10.00)%s%s\n",
-                drawing, kMany, toOpen, openByProcessor ? " by processor time" : "",
-                toOpen > 10 ? "  OVER" : "");
-    return linear <= 1.2 && toOpen <= 10;
+    const FxRatio linear = CostRatio(many, base, few, base, linearByProcessor, 0.1);
+    const FxRatio toOpen = CostRatio(many, base, "BM_OpenDrawingOfLines", "BM_StartAndQuit", openByProcessor);
+    const std::string linearWhat = std::string(drawing) + ": " + std::to_string(kMany) +
+                                   " commands / ten times " + std::to_string(kFew) +
+                                   (linearByProcessor ? ", by processor time" : "");
+    const std::string openWhat = std::string(drawing) + ": " + std::to_string(kMany) +
+                                 " commands / opening a DXF of the same lines" +
+                                 (openByProcessor ? ", by processor time" : "");
+    const bool linearMet = FxPrintRatio(linearWhat.c_str(), linear, 1.2);
+    return FxPrintRatio(openWhat.c_str(), toOpen, 10) && linearMet;
 }
 
 } // namespace
@@ -275,13 +284,12 @@ int main(int argc, char** argv) {
                   met;
             // Three drawings opened and given the commands in turn, against one.
             bool batchByProcessor = false;
-            const double batch =
+            const FxRatio batch =
                 CostRatio("BM_BatchOverThreeDrawings", "BM_StartAndQuit", "BM_FewLineCommandsInOpened",
-                          "BM_StartAndQuit", batchByProcessor) /
-                3;
-            std::printf("batch over three drawings against three times one: %.2f (goal at most 1.20)%s%s\n",
-                        batch, batchByProcessor ? " by processor time" : "", batch > 1.2 ? "  OVER" : "");
-            met = batch <= 1.2 && met;
+                          "BM_StartAndQuit", batchByProcessor, 1.0 / 3);
+            const std::string batchWhat = std::string("batch over three drawings / three times one") +
+                                          (batchByProcessor ? ", by processor time" : "");
+            met = FxPrintRatio(batchWhat.c_str(), batch, 1.2) && met;
             // The same figures from the program's processor time, for a machine too busy for the
             // time to exit to show a drawing's opening apart from the noise.
             const double quitCpu = MedianProcessorTime("BM_StartAndQuit");

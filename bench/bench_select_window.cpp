@@ -7,7 +7,9 @@
 // set, the selection ended (grips follow it) and the set cleared again (Escape), against the same
 // selection and clearing of a bare selection set, at 10,000 and 100,000 lines. With the grip
 // object limit at its default no grips are shown for such selections; with the limit off every
-// object shows its grips. The ratios show the cost of the main set and that it grows linearly.
+// object shows its grips. The ratios show the cost of the main set (goal: at most 1.5 times the
+// bare set at 100,000 lines, the median of interleaved repetitions' own ratios) and that it
+// grows linearly.
 #include "CFxSelectionSetImplPrivate.h"
 #include "FxBenchServices.h"
 
@@ -95,29 +97,47 @@ void BM_MainSelectAndClear(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SelectByWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainExtentsLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSelectAndClear)->Arg(10000)->Arg(kLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainSelectAndClear)->Args({10000, 100})->Args({kLines, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainSelectAndClear)->Args({10000, 0})->Args({kLines, 0})->Unit(benchmark::kMillisecond);
+// Repeated and interleaved, so that the goal judges the median of the repetitions' own ratios.
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_SelectByWindow)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PlainExtentsLoop)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_BareSelectAndClear)
+    ->Arg(10000)
+    ->Arg(kLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(BM_MainSelectAndClear)
+    ->Args({10000, 100})
+    ->Args({kLines, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(BM_MainSelectAndClear)
+    ->Args({10000, 0})
+    ->Args({kLines, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
-        r.PrintRatio("window over 100000 lines: SelectByWindow / plain extents loop", "BM_SelectByWindow",
-                     "BM_PlainExtentsLoop");
-        const std::string k10 = "/10000", k100 = "/" + std::to_string(kLines);
-        r.PrintRatio("select all 100000 and clear, main set / bare set",
-                     "BM_MainSelectAndClear" + k100 + "/100", "BM_BareSelectAndClear" + k100, 1.5);
-        r.PrintRatio("the same with grips on every object (limit 0) / bare set",
-                     "BM_MainSelectAndClear" + k100 + "/0", "BM_BareSelectAndClear" + k100);
-        // 1.0 is linear: ten times the objects take ten times as long.
-        for (const char* limit : {"/100", "/0"}) {
-            const double big =
-                r.Ratio("BM_MainSelectAndClear" + k100 + limit, "BM_MainSelectAndClear" + k10 + limit);
-            std::printf("main set, limit %s: time at 100000 / (10 x time at 10000) = %.2f (goal about 1)\n",
-                        limit + 1, big / 10);
-        }
-    });
+    return FxRunBenchmarks(
+        argc, argv,
+        [](const FxTimingReporter& r) {
+            r.PrintRatio("window over 100000 lines: SelectByWindow / plain extents loop", "BM_SelectByWindow",
+                         "BM_PlainExtentsLoop");
+            const std::string k10 = "/10000", k100 = "/" + std::to_string(kLines);
+            r.PrintRatio("select all 100000 and clear, main set / bare set",
+                         "BM_MainSelectAndClear" + k100 + "/100", "BM_BareSelectAndClear" + k100, 1.5);
+            r.PrintRatio("the same with grips on every object (limit 0) / bare set",
+                         "BM_MainSelectAndClear" + k100 + "/0", "BM_BareSelectAndClear" + k100);
+            // 1.0 is linear: ten times the objects take ten times as long.
+            for (const char* limit : {"/100", "/0"}) {
+                const double big =
+                    r.Ratio("BM_MainSelectAndClear" + k100 + limit, "BM_MainSelectAndClear" + k10 + limit);
+                std::printf(
+                    "main set, limit %s: time at 100000 / (10 x time at 10000) = %.2f (goal about 1)\n",
+                    limit + 1, big / 10);
+            }
+        },
+        true);
 }

@@ -2,8 +2,10 @@
 //
 // Item over every member of a set of 10,000 lines, and of 1,000 lines, against one Count: the
 // cost per Item must stay flat as the set grows (no copy of the member ids per call), so the
-// time per Item at 10,000 over that at 1,000 should be about 1. _NewEnum of the 10,000 set makes
-// every member's automation object once; its ratio to Item over all shows what the snapshot adds.
+// time per Item at 10,000 over that at 1,000 should be about 1 (goal at most 1.5). _NewEnum of the
+// 10,000 set makes every member's automation object once; its ratio to Item over all shows what
+// the snapshot adds (goal at most 2). Each goal judges the median of interleaved repetitions' own
+// ratios.
 #include "CFxAcadSelectionSet.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "FxBenchServices.h"
@@ -91,22 +93,30 @@ void BM_NewEnum(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ItemOverAll)->Arg(kFew)->Arg(kLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Count);
-BENCHMARK(BM_NewEnum)->Unit(benchmark::kMillisecond);
+// Repeated and interleaved, so that each goal judges the median of the repetitions' own ratios.
+constexpr int kRepetitions = 7;
+BENCHMARK(BM_ItemOverAll)->Arg(kFew)->Arg(kLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Count)->Repetitions(kRepetitions);
+BENCHMARK(BM_NewEnum)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
-        const std::string many = "BM_ItemOverAll/" + std::to_string(kLines);
-        const std::string few = "BM_ItemOverAll/" + std::to_string(kFew);
-        const double perItem = r.Ratio(many, "BM_Count") / kLines;
-        std::printf("one Item in a set of %d / one Count: %.1f\n", kLines, perItem);
-        const double flat = r.Ratio(many, few) / (double(kLines) / kFew);
-        const std::string what = "time per Item at " + std::to_string(kLines) + " / at " +
-                                 std::to_string(kFew) + " (goal about 1)";
-        r.PrintGoal(what.c_str(), flat, 1.5);
-        r.PrintRatio("_NewEnum of 10000 / Item over all 10000", "BM_NewEnum", many, 2.0);
-    });
+    return FxRunBenchmarks(
+        argc, argv,
+        [](const FxTimingReporter& r) {
+            const std::string many = "BM_ItemOverAll/" + std::to_string(kLines);
+            const std::string few = "BM_ItemOverAll/" + std::to_string(kFew);
+            const double perItem = r.Ratio(many, "BM_Count") / kLines;
+            std::printf("one Item in a set of %d / one Count: %.1f\n", kLines, perItem);
+            // Per Item: the set ten times as large takes ten times as long.
+            FxRatio flat = r.RatioOfRepetitions(many, few);
+            for (double* figure : {&flat.value, &flat.low, &flat.high})
+                *figure /= double(kLines) / kFew;
+            const std::string what =
+                "time per Item at " + std::to_string(kLines) + " / at " + std::to_string(kFew);
+            r.PrintGoal(what.c_str(), flat, 1.5);
+            r.PrintRatio("_NewEnum of 10000 / Item over all 10000", "BM_NewEnum", many, 2.0);
+        },
+        true);
 }

@@ -3,14 +3,15 @@
 // program's test aid reports ("TARVEKQT: window painted"). The programs run on a private X server
 // (Xvfb) with a window manager (openbox), as on a person's desktop. TARVEKQT with the stand-in
 // libraries and the shipped customization (start-up menu, main customization file, workspace),
-// against a bare Qt program that shows one QMainWindow and links and uses at start the Qt modules
-// TARVEKQT needs there (Widgets, DBus, Network, Xml: startup_bare_window_modules). Goal: a ratio of
-// at most 1.3.
-// Printed for information: the ratio to a bare window linked against Qt Widgets only; the ratio to
-// the bare window of the same modules filled with the plain Qt widgets of TARVEKQT's first frame
-// ("--widgets": menus, toolbars, palettes, command line, status bar), the floor of drawing what the
-// program shows; and the same starts on Qt's offscreen platform, which maps no window and draws
-// into memory only. All run on a private session bus, interleaved, medians.
+// against its floor: a bare Qt program that links and uses at start the Qt modules TARVEKQT needs
+// there (Widgets, DBus, Network, Xml) and fills its QMainWindow with the plain Qt widgets of
+// TARVEKQT's first frame ("startup_bare_window_modules --widgets": menus, toolbars, palettes,
+// command line, status bar), so that it loads the fonts and draws the text a window with menus
+// must. Goal: a ratio of at most 1.15, the median of the rounds' own ratios.
+// Printed for information: the ratios to the same bare window left empty and to an empty window
+// linked against Qt Widgets only, neither of which shows text; and the same starts on Qt's
+// offscreen platform, which maps no window and draws into memory only. All run on a private
+// session bus, one start of each program per round.
 // Then the share of the start spent binding the system variables by name: BindSystemVariables
 // timed in this process on fresh copies of the SDK's seeded dictionary, and its timer from a
 // "/perfmon" start's allTimers.txt.
@@ -38,6 +39,7 @@
 namespace {
 
 const char kPainted[] = "TARVEKQT: window painted";
+constexpr double kGoal = 1.15;
 
 // The private session bus of all starts, so that connecting to it costs each the same.
 struct SessionBus {
@@ -179,9 +181,10 @@ double BindingTimer(const QString& program, const QString& home) {
     return -1;
 }
 
-// The medians of one platform's interleaved starts.
+// One platform's starts, round by round: TARVEKQT, the empty bare window of the same modules, the
+// one of Qt Widgets only, and the bare window filled with the widgets of the first frame.
 struct Figures {
-    double tarvek = -1, modules = -1, widgets = -1, filled = -1;
+    std::vector<double> tarvek, modules, widgets, filled;
 };
 
 // One start of each first, unmeasured, so that no run meets files not yet in the page cache; then
@@ -211,19 +214,16 @@ bool Measure(const QString& folder, const QString& home, const QString& bus, con
     for (int i = 0; i < runs; ++i)
         if (!startAll(times))
             return false;
-    figures = {FxMedian(times[0]), FxMedian(times[1]), FxMedian(times[2]), FxMedian(times[3])};
+    figures = {times[0], times[1], times[2], times[3]};
     return true;
 }
 
 void Print(const char* where, int runs, const Figures& f) {
-    std::printf("start to the first painted main window, medians of %d interleaved runs (%s):\n", runs,
-                where);
-    std::printf("  TARVEKQT (stand-ins)                      %8.2f ms\n", f.tarvek);
-    std::printf("  bare window, Widgets DBus Network Xml     %8.2f ms\n", f.modules);
-    std::printf("  bare window, Widgets only                 %8.2f ms\n", f.widgets);
-    std::printf("  bare window filled with the widgets of TARVEKQT's first frame %8.2f ms: %.2f of the bare "
-                "window; TARVEKQT is %.2f of it\n",
-                f.filled, f.filled / f.modules, f.tarvek / f.filled);
+    std::printf("start to the first painted main window, medians of %d rounds (%s):\n", runs, where);
+    std::printf("  TARVEKQT (stand-ins)                                  %8.2f ms\n", FxMedian(f.tarvek));
+    std::printf("  floor: bare window filled with TARVEKQT's first frame %8.2f ms\n", FxMedian(f.filled));
+    std::printf("  bare window, Widgets DBus Network Xml, empty          %8.2f ms\n", FxMedian(f.modules));
+    std::printf("  bare window, Widgets only, empty                      %8.2f ms\n", FxMedian(f.widgets));
 }
 
 } // namespace
@@ -249,16 +249,16 @@ int main(int argc, char** argv) {
     }
     Print("Xvfb with openbox", runs, onX);
     const bool customized = QFile::exists(home.path() + "/config/TARVEKQT/1.0.0/UI/tarvekqt.xml");
-    const double ratio = onX.tarvek / onX.modules;
-    const bool met = customized && ratio <= 1.3;
-    std::printf("  ratio to the bare window of the same modules %.2f (goal at most 1.30): %s\n", ratio,
-                met ? "met" : "MISSED");
-    std::printf("  ratio to the Widgets-only window (for information) %.2f\n", onX.tarvek / onX.widgets);
+    const bool met = FxPrintRatio("  TARVEKQT / its floor", FxRatioOf(onX.tarvek, onX.filled), kGoal);
+    FxPrintRatio("  floor / the empty bare window (for information)", FxRatioOf(onX.filled, onX.modules));
+    FxPrintRatio("  TARVEKQT / the empty bare window (for information)", FxRatioOf(onX.tarvek, onX.modules));
+    FxPrintRatio("  TARVEKQT / the empty Widgets-only window (for information)",
+                 FxRatioOf(onX.tarvek, onX.widgets));
     std::printf("  shipped customization %s\n", customized ? "loaded" : "MISSING");
     Print("offscreen, for information", runs, offscreen);
-    std::printf("  ratio to the bare window of the same modules %.2f, to the Widgets-only window %.2f\n",
-                offscreen.tarvek / offscreen.modules, offscreen.tarvek / offscreen.widgets);
-    const double t = onX.tarvek;
+    FxPrintRatio("  TARVEKQT / its floor", FxRatioOf(offscreen.tarvek, offscreen.filled));
+    FxPrintRatio("  TARVEKQT / the empty bare window", FxRatioOf(offscreen.tarvek, offscreen.modules));
+    const double t = FxMedian(onX.tarvek);
     const double binding = BindingTime(201);
     std::printf("BindSystemVariables in this process, median of 201 runs: %.3f ms (%.2f us per row), "
                 "%.2f%% of the start-up\n",
@@ -267,5 +267,7 @@ int main(int argc, char** argv) {
     const double timer = BindingTimer(folder + "/../bin/TARVEKQT", home.path());
     std::printf("BindSystemVariables timer of a /perfmon start: %.3f ms\n", timer);
     // A missed goal (or a start without the shipped customization) fails the run, and so `make bench`.
-    return met ? 0 : 1;
+    if (!met)
+        std::fprintf(stderr, "goal missed: TARVEKQT / its floor\n");
+    return met && customized ? 0 : 1;
 }

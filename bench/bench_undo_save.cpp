@@ -1,24 +1,30 @@
 // Undo and save of a large drawing as a person meets them: TARVEKQT started (offscreen, in a
-// private home) on a DXF file of 100,000 lines with a start-up script. U after ERASE ALL costs the
-// start whose script erases all and takes it back less the start that only erases all; QSAVE the
-// start that saves less the start that only quits. A script that changed the drawing answers No
-// when QUIT asks whether to save it, so that no start saves what it does not name. Goals (seconds
-// of one run): U at most 0.19, QSAVE at most 0.6. The starts are interleaved and the median of
-// seven of each counts: the fastest start of a loaded machine is luck of the scheduler, and the
-// difference of two such starts says little.
+// private home) with a start-up script, timed from its start to its exit. Each round starts, one
+// after the other: the program alone, quitting at once; the program on a DXF file of 100,000
+// lines, quitting at once; the same drawing with ERASE ALL; with ERASE ALL and U; and with QSAVE.
+// What a step costs is the time of its start less that of the start without it, in the same
+// round. A script that changed the drawing answers No when QUIT asks whether to save it, so that
+// no start saves what it does not name.
+//
+// Goals, each against a floor measured in the same round, the median of the rounds' own ratios
+// (printed with their spread):
+//   U after ERASE ALL at most 0.5 times the ERASE ALL it takes back;
+//   QSAVE at most 1.5 times opening the same drawing (the start on it less the start alone).
+// The same ratios in the program's processor time are printed for information.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kLines = 100000;
-constexpr double kUndoGoal = 0.19; // seconds
-constexpr double kSaveGoal = 0.6;
+constexpr int kRounds = 11;
+constexpr double kUndoGoal = 0.5;
+constexpr double kSaveGoal = 1.5;
 
 void WriteDrawing(const QString& name) {
     FxBenchWriteLinesDxf(OdString(name.toStdU16String().c_str()), kLines,
@@ -44,54 +50,54 @@ struct Files : FxBenchFolder {
     const QString save = File("save.scr");
 };
 
-Files& files() {
-    return FxBenchFiles<Files>();
-}
+// The starts of a round, in the order they run.
+enum Start { kAlone, kOpen, kErase, kEraseUndo, kSave, kStarts };
+const char* const kStartNames[kStarts] = {"start alone", "open and quit", "ERASE ALL", "ERASE ALL and U",
+                                          "QSAVE"};
 
-// One start of the program on a fresh copy of the drawing per iteration, timed to its exit.
-void Start(benchmark::State& state, const QString& script) {
-    FxBenchTimeStarts(state, {"-nologo", files().drawing, "/b", script}, files().home, [] {
-        QFile::remove(files().drawing);
-        QFile::copy(files().original, files().drawing);
-    });
-}
+// Each start's milliseconds to its exit and the program's processor milliseconds, round by round.
+struct Times {
+    std::vector<double> wall[kStarts], processor[kStarts];
+};
 
-void BM_OpenAndQuit(benchmark::State& state) {
-    Start(state, files().quit);
-}
-void BM_EraseAll(benchmark::State& state) {
-    Start(state, files().erase);
-}
-void BM_EraseAllAndUndo(benchmark::State& state) {
-    Start(state, files().eraseUndo);
-}
-void BM_QSave(benchmark::State& state) {
-    Start(state, files().save);
-}
-
-constexpr int kRuns = 7;
-BENCHMARK(BM_OpenAndQuit)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EraseAll)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EraseAllAndUndo)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QSave)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-
-void PrintSummary(const FxTimingReporter& reporter) {
-    const std::string suffix = "/iterations:1/manual_time";
-    FxTimingReporter::Times quit, erase, undo, save;
-    if (!reporter.FindMedian("BM_OpenAndQuit" + suffix, quit) ||
-        !reporter.FindMedian("BM_EraseAll" + suffix, erase) ||
-        !reporter.FindMedian("BM_EraseAllAndUndo" + suffix, undo) || !reporter.FindMedian("BM_QSave" + suffix, save)) {
-        std::printf("undo and save in the program: not measured\n");
-        return;
+// One start of the program: on a fresh copy of the drawing with the script, or alone with the
+// script that quits. False when it did not end well.
+bool TimeStart(Files& files, Start start, Times& times) {
+    QStringList args{"-nologo"};
+    if (start != kAlone) {
+        QFile::remove(files.drawing);
+        QFile::copy(files.original, files.drawing);
+        args << files.drawing;
     }
-    std::printf("%d lines: opening %.2f s, ERASE ALL %.2f s\n", kLines, quit.real,
-                std::max(0.0, erase.real - quit.real));
-    reporter.PrintGoal("U after ERASE ALL", std::max(0.0, undo.real - erase.real), kUndoGoal, " s");
-    reporter.PrintGoal("QSAVE", std::max(0.0, save.real - quit.real), kSaveGoal, " s");
+    const QString scripts[kStarts] = {files.quit, files.quit, files.erase, files.eraseUndo, files.save};
+    args << "/b" << scripts[start];
+    const double before = FxBenchChildProcessorSeconds();
+    const double ms = FxBenchTimeToExit(args, files.home);
+    if (ms < 0)
+        return false;
+    times.wall[start].push_back(ms);
+    times.processor[start].push_back((FxBenchChildProcessorSeconds() - before) * 1e3);
+    return true;
+}
+
+// The per-round ratio of (a - b) over (c - d).
+FxRatio CostRatio(const std::vector<double>* t, Start a, Start b, Start c, Start d) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < t[a].size(); ++i) {
+        const double floor = t[c][i] - t[d][i];
+        if (floor > 0)
+            ratios.push_back((t[a][i] - t[b][i]) / floor);
+    }
+    return FxRatioOfRounds(ratios);
+}
+
+void PrintCosts(const char* what, const std::vector<double>* t) {
+    const auto cost = [&](Start a, Start b) { return FxMedian(t[a]) - FxMedian(t[b]); };
+    std::printf(
+        "%d lines, medians of %d rounds (%s): start alone %.0f ms, opening %.0f ms, ERASE ALL %.0f ms, "
+        "U %.0f ms, QSAVE %.0f ms\n",
+        kLines, kRounds, what, FxMedian(t[kAlone]), cost(kOpen, kAlone), cost(kErase, kOpen),
+        cost(kEraseUndo, kErase), cost(kSave, kOpen));
 }
 
 } // namespace
@@ -102,5 +108,34 @@ int main(int argc, char** argv) {
         WriteDrawing(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
-    return FxRunBenchmarks(argc, argv, PrintSummary, true);
+    Files files;
+    Times times;
+    // One start of each first, unmeasured, so that no start meets files not yet in the page cache.
+    Times warmUp;
+    for (int s = 0; s < kStarts; ++s)
+        if (!TimeStart(files, Start(s), warmUp)) {
+            std::fprintf(stderr, "benchmark failed: the start \"%s\" did not end normally\n", kStartNames[s]);
+            return 1;
+        }
+    for (int round = 0; round < kRounds; ++round)
+        for (int s = 0; s < kStarts; ++s)
+            if (!TimeStart(files, Start(s), times)) {
+                std::fprintf(stderr, "benchmark failed: the start \"%s\" did not end normally\n",
+                             kStartNames[s]);
+                return 1;
+            }
+    PrintCosts("time to exit", times.wall);
+    PrintCosts("processor time, for information", times.processor);
+    bool met = FxPrintRatio("U after ERASE ALL / the ERASE ALL",
+                            CostRatio(times.wall, kEraseUndo, kErase, kErase, kOpen), kUndoGoal);
+    met = FxPrintRatio("QSAVE / opening the drawing", CostRatio(times.wall, kSave, kOpen, kOpen, kAlone),
+                       kSaveGoal) &&
+          met;
+    FxPrintRatio("  the same in processor time: U / ERASE ALL",
+                 CostRatio(times.processor, kEraseUndo, kErase, kErase, kOpen));
+    FxPrintRatio("  the same in processor time: QSAVE / opening",
+                 CostRatio(times.processor, kSave, kOpen, kOpen, kAlone));
+    if (!met)
+        std::fprintf(stderr, "goal missed: undo or save\n");
+    return met ? 0 : 1;
 }

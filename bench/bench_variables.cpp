@@ -2,9 +2,12 @@
 // against direct access to the variable's member, in the same run. Each set is a real change, so
 // it notifies and records undo. Prints nanoseconds per pair and their ratio last.
 //
-// Then the host variable PICKBOX with a drawing active, read and changed 10^5 times: by name
-// against its typed getter (its value put into the result buffer a read by name returns) and its
-// typed setter, which runs the same set body. The ratios are the cost of the dictionary.
+// Then the host variable PICKBOX with a drawing active, read and changed 10^5 times: by name, as
+// every by-name caller reads it (a name, looked up in the variable dictionary), against its typed
+// getter (its value put into the result buffer a read by name returns) and its typed setter,
+// which runs the same set body. The ratios are the cost of the dictionary. Goals: a read by name
+// at most 1.3 times the typed one, a change at most 1.5 times; each the median of the ratios of
+// interleaved repetitions, printed with their spread.
 #include "../tests/documents/FakeSystemServices.h"
 #include "CFxDatabaseEnvironment.h"
 #include "CFxDatabaseReactor.h"
@@ -167,8 +170,8 @@ void BM_HostSetTyped(benchmark::State& state) {
 
 BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectMember)->Unit(benchmark::kMillisecond);
-// Short runs, repeated and interleaved with their baselines; the fastest of each counts.
-constexpr int kRepetitions = 9;
+// Short runs, repeated and interleaved with their baselines.
+constexpr int kRepetitions = 15;
 BENCHMARK(BM_HostGetByName)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
 BENCHMARK(BM_HostGetTyped)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
 BENCHMARK(BM_HostSetByName)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
                             kPairs, byNameNs, directNs, byNameNs / directNs);
             }
             r.PrintRatio("PICKBOX get: by name / typed", "BM_HostGetByName/min_time:0.200",
-                         "BM_HostGetTyped/min_time:0.200", 1.5);
+                         "BM_HostGetTyped/min_time:0.200", 1.3);
             r.PrintRatio("PICKBOX set: by name / typed", "BM_HostSetByName/min_time:0.200",
                          "BM_HostSetTyped/min_time:0.200", 1.5);
         },

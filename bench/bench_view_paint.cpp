@@ -5,10 +5,11 @@
 //   made (the floor), in the same run; and the same zoomed in 20 times about the centre, where
 //   most entities lie off the window.
 // - A pan step of 100 pixels over 500,000 lines: the picture is scrolled and only the uncovered
-//   strip painted.
+//   strip painted, against the same step repainting the whole window (goal: at most a quarter).
 // - A repaint of 5,000 texts with their layouts kept against one where the scale changes and
 //   each text is laid out again.
-// Prints milliseconds per pass and the ratios with their goals last.
+// Prints milliseconds per pass and the ratios with their goals last: each the median of the ratios
+// of interleaved repetitions, with their spread.
 #include "FxBenchMixedDrawing.h"
 #include "FxBenchTimings.h"
 
@@ -189,9 +190,12 @@ void BM_PaintZoomedIn(benchmark::State& state) {
     d.View() = before;
 }
 
-// One pan step of 100 pixels right and back, each scrolling the picture of 500,000 lines.
+// One pan step of 100 pixels right and back, each scrolling the picture of 500,000 lines. The
+// view is put back at the end, so that every repetition (of this and of the repainting step) pans
+// over the same lines, however many steps a run takes.
 void BM_PanStep(benchmark::State& state) {
     Drawing& d = bigDrawing();
+    const CFxView start = d.View();
     QImage image(kSize, QImage::Format_RGB32);
     Repaint(d, image);
     double step = 100;
@@ -202,11 +206,13 @@ void BM_PanStep(benchmark::State& state) {
             state.SkipWithError("the pan did not scroll the picture");
         step = -step;
     }
+    d.View() = start;
 }
 
 // The same pan step painting the whole picture again: what the scroll saves.
 void BM_PanStepRepainted(benchmark::State& state) {
     Drawing& d = bigDrawing();
+    const CFxView start = d.View();
     QImage image(kSize, QImage::Format_RGB32);
     Repaint(d, image);
     double step = 100;
@@ -215,6 +221,7 @@ void BM_PanStepRepainted(benchmark::State& state) {
         Repaint(d, image);
         step = -step;
     }
+    d.View() = start;
 }
 
 // 5,000 texts of a room schedule, letters some ten pixels high.
@@ -272,8 +279,8 @@ void BM_PaintTextsRelaid(benchmark::State& state) {
     *d.views.GetMainView() = before;
 }
 
-// The floor, the full repaint and the zoomed-in one run in repetitions interleaved with each
-// other, so that the ratios between them do not follow the machine's load; the fastest counts.
+// Each benchmark and its floor run in repetitions interleaved with each other, so that the ratios
+// between them do not follow the machine's load.
 constexpr int kRepetitions = 5;
 BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintView)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
@@ -282,8 +289,8 @@ BENCHMARK(BM_PaintMixed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetition
 BENCHMARK(BM_ReplayMixed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintMixedZoomed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ReplayMixedZoomed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PanStepRepainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PanStepRepainted)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTextsRelaid)->Unit(benchmark::kMillisecond);
 
@@ -303,10 +310,8 @@ int main(int argc, char** argv) {
                          "BM_DrawLines");
             r.PrintRatio("zoomed in 20 times: repaint / full repaint", "BM_PaintZoomedIn", "BM_PaintView",
                          0.3);
-            FxTimingReporter::Times pan;
-            if (r.Find("BM_PanStep", pan))
-                r.PrintGoal("pan step of 100 pixels over 500000 lines", pan.real * 1e3, 100.0, " ms");
-            r.PrintRatio("pan step scrolled / repainted whole", "BM_PanStep", "BM_PanStepRepainted");
+            r.PrintRatio("pan step of 100 pixels over 500000 lines: scrolled / repainted whole", "BM_PanStep",
+                         "BM_PanStepRepainted", 0.25);
             r.PrintRatio("5000 texts: repaint with kept layouts / laid out again", "BM_PaintTexts",
                          "BM_PaintTextsRelaid");
         },

@@ -99,3 +99,14 @@ template <class T> T FxFromResBufChecked(const OdResBuf* rb, const CFxDatabase* 
 template <class T> OdResBufPtr FxToResBuf(const T& value) {
     return FxToVariant(value).GetResBuf();
 }
+// The commonest kinds go straight into the buffer GetResBuf makes of them: a read by name of
+// such a variable pays for the buffer alone.
+inline OdResBufPtr FxToResBuf(const short& value) {
+    return OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<OdInt16>(value));
+}
+inline OdResBufPtr FxToResBuf(const bool& value) {
+    return OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<OdInt16>(value ? 1 : 0));
+}
+inline OdResBufPtr FxToResBuf(const double& value) {
+    return OdResBuf::newRb(OdResBuf::kRtDouble, value);
+}

@@ -140,7 +140,6 @@ bool CFxView::ZoomExtents(const OdGeExtents3d& givenBox, double marginFactor) {
     if (!Reachable(target))
         return false;
     const double margin = marginFactor > 0.0 && std::isfinite(marginFactor) ? marginFactor : 1.0;
-    const OdGePoint3d centre = eyeBox.center();
     const double width = (eyeBox.maxPoint().x - eyeBox.minPoint().x) * margin;
     const double height = (eyeBox.maxPoint().y - eyeBox.minPoint().y) * margin;
     // The field keeps the rectangle's aspect, large enough for the box both ways.

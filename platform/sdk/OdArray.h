@@ -41,6 +41,11 @@ public:
         }
         return *this;
     }
+    void swap(OdArray& other) noexcept {
+        Buffer* mine = m_buf;
+        m_buf = other.m_buf;
+        other.m_buf = mine;
+    }
     OdArray& operator=(OdArray&& other) noexcept {
         if (this != &other) {
             releaseBuffer();

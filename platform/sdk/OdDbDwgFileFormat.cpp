@@ -77,22 +77,33 @@ void applyCipher(std::string& bytes, OdUInt64 key, OdUInt32 sectionId) {
 }
 } // namespace
 
+// Eight bytes a step through eight tables ("slicing by eight"): a save checks every byte of the
+// file, a byte at a time cost a twentieth of the save.
 OdUInt32 OdDbDwgFileFormat::crc32(const void* data, size_t size, OdUInt32 crc) {
-    static OdUInt32 table[256];
+    static OdUInt32 table[8][256];
     static bool ready = [] {
         for (OdUInt32 i = 0; i < 256; ++i) {
             OdUInt32 c = i;
             for (int k = 0; k < 8; ++k)
                 c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
+            table[0][i] = c;
         }
+        for (OdUInt32 i = 0; i < 256; ++i)
+            for (int t = 1; t < 8; ++t)
+                table[t][i] = table[0][table[t - 1][i] & 0xff] ^ (table[t - 1][i] >> 8);
         return true;
     }();
     (void)ready;
     const unsigned char* p = static_cast<const unsigned char*>(data);
     crc = ~crc;
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ p[i]) & 0xff] ^ (crc >> 8);
+    for (; size >= 8; size -= 8, p += 8) {
+        const OdUInt32 low =
+            crc ^ (OdUInt32(p[0]) | OdUInt32(p[1]) << 8 | OdUInt32(p[2]) << 16 | OdUInt32(p[3]) << 24);
+        crc = table[7][low & 0xff] ^ table[6][(low >> 8) & 0xff] ^ table[5][(low >> 16) & 0xff] ^
+              table[4][low >> 24] ^ table[3][p[4]] ^ table[2][p[5]] ^ table[1][p[6]] ^ table[0][p[7]];
+    }
+    for (; size > 0; --size, ++p)
+        crc = table[0][(crc ^ *p) & 0xff] ^ (crc >> 8);
     return ~crc;
 }
 

@@ -595,21 +595,20 @@ bool OdDbFileWriter::readsBack(const std::string& stream, bool utf8, OdCodePageI
     OdDbGroupWriter again(OdDbGroupWriter::kBinary, -1, utf8);
     again.setEscapeControls(true);
     again.setCodePage(codePage);
-    std::string& out = again.buffer();
     OdDbDxfGroup g;
     try {
-        // Flat groups, every value decoded: points are not joined, so nothing is reshaped.
+        // Flat groups, every value decoded: points are not joined, so nothing is reshaped. The
+        // groups written again are compared with the stream as a whole at the end; a stream
+        // that reads as more than it holds stops at once.
         while (reader.skim(g, [](int) { return true; })) {
-            size_t at = out.size();
             again.write(g);
-            if (out.size() > stream.size() ||
-                out.compare(at, std::string::npos, stream, at, out.size() - at) != 0)
+            if (again.size() > stream.size())
                 return false;
         }
     } catch (const OdError&) {
         return false;
     }
-    return out.size() == stream.size();
+    return again.buffer() == stream;
 }
 
 OdDb::DwgVersion OdDbFileWriter::writableVersion(OdDb::SaveType type, OdDb::DwgVersion wanted) {

@@ -16,9 +16,16 @@ namespace {
 // Binary chunks longer than a length byte can say carry a 32-bit length after the byte 255.
 const unsigned kLongChunk = 255;
 
-void putLe(std::string& out, OdUInt64 value, int bytes) {
+// The value of `bytes` bytes at p, least significant first.
+OdUInt64 getLe(const char* p, int bytes) {
+    OdUInt64 v = 0;
+    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        std::memcpy(&v, p, static_cast<size_t>(bytes));
+        return v;
+    }
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+        v |= static_cast<OdUInt64>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
 }
 
 std::string trimmed(const std::string& s) {
@@ -72,12 +79,9 @@ std::string codePageText(const OdString& s, OdCodePageId codePage) {
 }
 } // namespace
 
-bool odDbIsPointCode(int code) {
-    return OdDxfCode::_getType(code) == OdDxfCode::Point;
-}
-
-OdDbFlatType odDbFlatType(int code) {
-    switch (OdDxfCode::_getType(code)) {
+namespace {
+OdDbFlatType flatTypeOf(OdDxfCode::Type type) {
+    switch (type) {
     case OdDxfCode::Bool:
         return OdDbFlatType::kBool;
     case OdDxfCode::Integer8:
@@ -106,6 +110,37 @@ OdDbFlatType odDbFlatType(int code) {
     }
 }
 
+// What every group of a file asks twice, for the codes files use, from a table made once.
+struct CodeRow {
+    OdDbFlatType flat;
+    bool point;
+};
+constexpr int kTableCodes = 1072;
+const CodeRow* codeTable() {
+    static const std::vector<CodeRow> rows = [] {
+        std::vector<CodeRow> t(kTableCodes);
+        for (int c = 0; c < kTableCodes; ++c) {
+            const OdDxfCode::Type type = OdDxfCode::_getType(c);
+            t[static_cast<size_t>(c)] = {flatTypeOf(type), type == OdDxfCode::Point};
+        }
+        return t;
+    }();
+    return rows.data();
+}
+} // namespace
+
+bool odDbIsPointCode(int code) {
+    if (code >= 0 && code < kTableCodes)
+        return codeTable()[code].point;
+    return OdDxfCode::_getType(code) == OdDxfCode::Point;
+}
+
+OdDbFlatType odDbFlatType(int code) {
+    if (code >= 0 && code < kTableCodes)
+        return codeTable()[code].flat;
+    return flatTypeOf(OdDxfCode::_getType(code));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writer
 
@@ -114,7 +149,7 @@ OdDbGroupWriter::OdDbGroupWriter(Format format, int precision, bool utf8)
 
 void OdDbGroupWriter::putCode(int code) {
     if (m_format == kBinary) {
-        putLe(m_out, static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
+        putLe(static_cast<OdUInt16>(static_cast<OdInt16>(code)), 2);
         return;
     }
     // Right-aligned in three columns, as "%3d\n" writes it; the codes files use come from a table.
@@ -127,16 +162,17 @@ void OdDbGroupWriter::putCode(int code) {
         return t;
     }();
     if (code >= 0 && code < 1072) {
-        m_out += texts[static_cast<size_t>(code)];
+        const std::string& text = texts[static_cast<size_t>(code)];
+        put(text.data(), text.size());
         return;
     }
     char buf[16];
-    m_out.append(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", code)));
+    put(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%3d\n", code)));
 }
 
 void OdDbGroupWriter::putText(const char* text, size_t length) {
-    m_out.append(text, length);
-    m_out.push_back(m_format == kBinary ? '\0' : '\n');
+    put(text, length);
+    put(m_format == kBinary ? '\0' : '\n');
 }
 
 void OdDbGroupWriter::putText(const std::string& text) {
@@ -154,12 +190,9 @@ void OdDbGroupWriter::writeString(int code, const OdString& value) {
             break;
         }
     if (plain) {
-        size_t at = m_out.size();
-        m_out.resize(at + chars.size() + 1);
-        char* out = &m_out[at];
         for (char16_t c : chars)
-            *out++ = static_cast<char>(c);
-        *out = m_format == kBinary ? '\0' : '\n';
+            put(static_cast<char>(c));
+        put(m_format == kBinary ? '\0' : '\n');
         return;
     }
     std::string text = m_utf8 ? value.toUtf8() : codePageText(value, m_codePage);
@@ -206,19 +239,19 @@ void OdDbGroupWriter::writeInt(int code, OdInt64 value) {
     switch (type) {
     case OdDbFlatType::kBool:
         // A flag of any other value (a file may give 7) is true, as the reader reads it back.
-        putLe(m_out, value != 0 ? 1u : 0u, 1);
+        putLe(value != 0 ? 1u : 0u, 1);
         break;
     case OdDbFlatType::kInt8:
-        putLe(m_out, static_cast<OdUInt64>(value), 1);
+        putLe(static_cast<OdUInt64>(value), 1);
         break;
     case OdDbFlatType::kInt16:
-        putLe(m_out, static_cast<OdUInt64>(value), 2);
+        putLe(static_cast<OdUInt64>(value), 2);
         break;
     case OdDbFlatType::kInt32:
-        putLe(m_out, static_cast<OdUInt64>(value), 4);
+        putLe(static_cast<OdUInt64>(value), 4);
         break;
     default:
-        putLe(m_out, static_cast<OdUInt64>(value), 8);
+        putLe(static_cast<OdUInt64>(value), 8);
         break;
     }
 }
@@ -230,7 +263,7 @@ void OdDbGroupWriter::flatDouble(int code, double value) {
     if (m_format == kBinary) {
         OdUInt64 bits;
         std::memcpy(&bits, &value, sizeof bits);
-        putLe(m_out, bits, 8);
+        putLe(bits, 8);
         return;
     }
     char buf[64];
@@ -304,12 +337,12 @@ void OdDbGroupWriter::write(const OdDbDxfGroup& g) {
         if (m_format == kText) {
             putText(hexOf(g.binary));
         } else if (g.binary.size() < kLongChunk) {
-            putLe(m_out, g.binary.size(), 1);
-            m_out.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+            putLe(g.binary.size(), 1);
+            put(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
         } else {
-            putLe(m_out, kLongChunk, 1);
-            putLe(m_out, g.binary.size(), 4);
-            m_out.append(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
+            putLe(kLongChunk, 1);
+            putLe(g.binary.size(), 4);
+            put(reinterpret_cast<const char*>(g.binary.getPtr()), g.binary.size());
         }
         break;
     }
@@ -352,7 +385,7 @@ namespace {
 // The first line feed in [p, end), or null. Lines of a DXF file are mostly a few characters long,
 // where a call of memchr costs more than looking at the bytes a word at a time; longer lines go
 // to memchr after the first words.
-const char* findLineFeed(const char* p, const char* end) {
+inline const char* findLineFeed(const char* p, const char* end) {
     const std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     const std::uint64_t kFeeds = kOnes * '\n';
     const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
@@ -369,7 +402,12 @@ const char* findLineFeed(const char* p, const char* end) {
 }
 } // namespace
 
-bool OdDbGroupReader::textView(const char*& start, size_t& len) {
+void OdDbGroupReader::lineTooLong() const {
+    fail(eInvalidDxfCode, "Line longer than " + std::to_string(kMaxValueBytes) + " bytes");
+}
+
+// Every line of a file comes here, twice for most: inline, with the failure out of the way.
+inline bool OdDbGroupReader::textView(const char*& start, size_t& len) {
     if (m_pos >= m_size)
         return false;
     start = m_data + m_pos;
@@ -381,7 +419,7 @@ bool OdDbGroupReader::textView(const char*& start, size_t& len) {
     if (len > 0 && start[len - 1] == '\r')
         --len;
     if (len > kMaxValueBytes)
-        fail(eInvalidDxfCode, "Line longer than " + std::to_string(kMaxValueBytes) + " bytes");
+        lineTooLong();
     m_pos += end;
     return true;
 }
@@ -389,16 +427,35 @@ bool OdDbGroupReader::textView(const char*& start, size_t& len) {
 bool OdDbGroupReader::textGroup(int& code, const char*& value, size_t& valueLen) {
     const char* line = nullptr;
     size_t len = 0;
-    do {
-        if (!textView(line, len))
-            return false;
+    if (!textView(line, len))
+        return false;
+    // The common form: a few digits, right-aligned by blanks. Anything else takes the careful way.
+    size_t first = 0;
+    while (first < len && line[first] == ' ')
+        ++first;
+    if (first < len && len - first <= 4) {
+        int parsed = 0;
+        size_t i = first;
+        for (; i < len && line[i] >= '0' && line[i] <= '9'; ++i)
+            parsed = parsed * 10 + (line[i] - '0');
+        if (i == len) {
+            code = parsed;
+            if (!textView(value, valueLen))
+                fail(eEndOfFile, "Group " + std::to_string(code) + " without a value");
+            return true;
+        }
+    }
+    for (;;) {
         while (len > 0 && (*line == ' ' || *line == '\t')) {
             ++line;
             --len;
         }
         while (len > 0 && (line[len - 1] == ' ' || line[len - 1] == '\t'))
             --len;
-    } while (len == 0 && m_pos < m_size); // blank lines between groups
+        if (len > 0 || m_pos >= m_size) // blank lines between groups are passed over
+            break;
+        textView(line, len);
+    }
     if (len == 0)
         return false;
     long parsed = 0;
@@ -424,10 +481,7 @@ bool OdDbGroupReader::skim(OdDbDxfGroup& group, bool (*decode)(int code)) {
         m_pos = m_pendingPos;
     }
     if (m_format == kBinary) {
-        if (!readBinaryFlat(m_flat))
-            return false;
-        std::swap(group, m_flat.value);
-        return true;
+        return readBinaryFlat(group);
     }
     int code = 0;
     const char* value = nullptr;
@@ -503,22 +557,6 @@ bool plainAscii(const char* p, size_t n) {
     return true;
 }
 
-// Sets a text to single-byte characters in the storage it has when that is large enough. The
-// characters go in by pieces short enough for a string's own room, so that no piece allocates.
-void assignLatin1(OdString& text, const char* p, size_t n) {
-    text.empty();
-    constexpr size_t kPiece = 7;
-    OdChar piece[kPiece];
-    while (n > 0) {
-        const size_t count = n < kPiece ? n : kPiece;
-        for (size_t i = 0; i < count; ++i)
-            piece[i] = static_cast<OdChar>(static_cast<unsigned char>(p[i]));
-        text += OdString(piece, static_cast<int>(count));
-        p += count;
-        n -= count;
-    }
-}
-
 // A group made empty for the next value, keeping the storage of its text.
 void clearGroup(OdDbDxfGroup& g, int code) {
     g.code = static_cast<OdInt16>(code);
@@ -541,12 +579,12 @@ void OdDbGroupReader::parseTextValue(int code, const char* p, size_t n, OdDbDxfG
     switch (type) {
     case OdDbFlatType::kHandle:
         g.kind = OdDbDxfGroup::kString;
-        assignLatin1(g.text, t, tn);
+        g.text.assignLatin1(t, tn);
         return;
     case OdDbFlatType::kString:
         if (plainAscii(p, n)) {
             g.kind = OdDbDxfGroup::kString;
-            assignLatin1(g.text, p, n);
+            g.text.assignLatin1(p, n);
             return;
         }
         break;
@@ -633,19 +671,18 @@ void OdDbGroupReader::parseTextValue(int code, const char* p, size_t n, OdDbDxfG
     }
 }
 
-bool OdDbGroupReader::readTextFlat(Flat& flat) {
+bool OdDbGroupReader::readTextFlat(OdDbDxfGroup& g) {
     int code = 0;
     const char* value = nullptr;
     size_t len = 0;
     if (!textGroup(code, value, len))
         return false;
-    flat.code = code;
-    clearGroup(flat.value, code);
-    parseTextValue(flat.code, value, len, flat.value);
+    clearGroup(g, code);
+    parseTextValue(code, value, len, g);
     return true;
 }
 
-bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
+bool OdDbGroupReader::readBinaryFlat(OdDbDxfGroup& g) {
     if (m_pos >= m_size)
         return false;
     auto need = [&](size_t n) {
@@ -654,29 +691,26 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
     };
     auto le = [&](int bytes) {
         need(static_cast<size_t>(bytes));
-        OdUInt64 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= static_cast<OdUInt64>(static_cast<unsigned char>(m_data[m_pos + i])) << (8 * i);
+        const OdUInt64 v = getLe(m_data + m_pos, bytes);
         m_pos += static_cast<size_t>(bytes);
         return v;
     };
-    flat.code = static_cast<OdInt16>(le(2));
-    clearGroup(flat.value, flat.code);
-    OdDbDxfGroup& g = flat.value;
-    switch (odDbFlatType(flat.code)) {
+    const int code = static_cast<OdInt16>(le(2));
+    clearGroup(g, code);
+    switch (odDbFlatType(code)) {
     case OdDbFlatType::kString:
     case OdDbFlatType::kHandle: {
         const size_t reach = std::min(m_size - m_pos, kMaxValueBytes + 1);
         const void* nul = std::memchr(m_data + m_pos, '\0', reach);
         if (!nul && reach < m_size - m_pos)
-            fail(eInvalidDxfCode, "Text of group " + std::to_string(flat.code) + " longer than " +
+            fail(eInvalidDxfCode, "Text of group " + std::to_string(code) + " longer than " +
                                       std::to_string(kMaxValueBytes) + " bytes");
         if (!nul)
-            fail(eEndOfFile, "Text of group " + std::to_string(flat.code) + " cut off");
+            fail(eEndOfFile, "Text of group " + std::to_string(code) + " cut off");
         size_t len = static_cast<size_t>(static_cast<const char*>(nul) - (m_data + m_pos));
         g.kind = OdDbDxfGroup::kString;
         if (plainAscii(m_data + m_pos, len)) {
-            assignLatin1(g.text, m_data + m_pos, len);
+            g.text.assignLatin1(m_data + m_pos, len);
         } else {
             std::string bytes(m_data + m_pos, len);
             g.text = decodeText(m_unescape ? uncaret(bytes) : bytes);
@@ -688,7 +722,7 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
     case OdDbFlatType::kInt8:
         g.kind = OdDbDxfGroup::kInt;
         g.integer = static_cast<OdInt8>(le(1));
-        if (odDbFlatType(flat.code) == OdDbFlatType::kBool)
+        if (odDbFlatType(code) == OdDbFlatType::kBool)
             g.integer = g.integer != 0;
         break;
     case OdDbFlatType::kInt16:
@@ -708,7 +742,7 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
         g.kind = OdDbDxfGroup::kDouble;
         std::memcpy(&g.real[0], &bits, sizeof bits);
         if (!std::isfinite(g.real[0])) {
-            badValue("Invalid real for group " + std::to_string(flat.code));
+            badValue("Invalid real for group " + std::to_string(code));
             g.real[0] = 0.0;
         }
         break;
@@ -718,7 +752,7 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
         if (len == kLongChunk)
             len = le(4);
         if (len > kMaxValueBytes)
-            fail(eInvalidDxfCode, "Binary group " + std::to_string(flat.code) + " longer than " +
+            fail(eInvalidDxfCode, "Binary group " + std::to_string(code) + " longer than " +
                                       std::to_string(kMaxValueBytes) + " bytes");
         need(static_cast<size_t>(len)); // bounded by the data, never by the length field alone
         g.kind = OdDbDxfGroup::kBinary;
@@ -732,23 +766,22 @@ bool OdDbGroupReader::readBinaryFlat(Flat& flat) {
     return true;
 }
 
-bool OdDbGroupReader::readFlat(Flat& flat) {
+bool OdDbGroupReader::readFlat(OdDbDxfGroup& flat) {
     if (m_pending) {
         m_pending = false;
-        std::swap(flat, m_pendingFlat);
+        flat.swap(m_pendingFlat);
         return true;
     }
     return m_format == kText ? readTextFlat(flat) : readBinaryFlat(flat);
 }
 
 bool OdDbGroupReader::next(OdDbDxfGroup& group) {
-    // The value is read into the reader's own group and traded with the caller's, so that the
-    // storage of texts goes round between the two instead of being made for every group.
-    Flat& flat = m_flat;
-    if (!readFlat(flat))
+    // The value is read straight into the caller's group: a caller that reads into the same
+    // groups again keeps the storage of their texts instead of making it for every group.
+    if (!readFlat(group))
         return false;
-    std::swap(group, flat.value);
-    if (!odDbIsPointCode(flat.code))
+    const int code = group.code;
+    if (!odDbIsPointCode(code))
         return true;
     // Join the coordinates that follow.
     group.kind = OdDbDxfGroup::kPoint;
@@ -756,17 +789,17 @@ bool OdDbGroupReader::next(OdDbDxfGroup& group) {
     group.real[1] = group.real[2] = 0.0;
     for (int axis = 1; axis <= 2; ++axis) {
         size_t before = m_pos;
-        Flat& coord = m_coord;
+        OdDbDxfGroup& coord = m_coord;
         if (!readFlat(coord))
             break;
-        if (coord.code != flat.code + 10 * axis) {
+        if (coord.code != code + 10 * axis) {
             m_pending = true;
-            std::swap(m_pendingFlat, coord);
+            m_pendingFlat.swap(coord);
             m_pendingPos = before;
             break;
         }
-        group.real[axis] = coord.value.kind == OdDbDxfGroup::kInt ? static_cast<double>(coord.value.integer)
-                                                                  : coord.value.real[0];
+        group.real[axis] =
+            coord.kind == OdDbDxfGroup::kInt ? static_cast<double>(coord.integer) : coord.real[0];
         if (axis == 2)
             group.integer = 3;
     }

@@ -26,7 +26,13 @@ public:
     void writeDouble(int code, double value);
     void writeHandle(int code, OdUInt64 handle);
 
-    std::string& buffer() { return m_out; }
+    // The bytes written so far.
+    size_t size() const { return m_out.size() + m_staged; }
+    // What was written so far; a caller that keeps the reference asks again after writing more.
+    std::string& buffer() {
+        flush();
+        return m_out;
+    }
     // The code page of texts when they are not UTF-8.
     void setCodePage(OdCodePageId codePage) { m_codePage = codePage; }
     // Binary streams whose texts carry control characters in caret notation, as text does (the
@@ -39,6 +45,36 @@ private:
     void putText(const std::string& text);
     void putText(const char* text, size_t length);
     void flatDouble(int code, double value);
+    // Bytes go to a small area first and into the buffer a few hundred at a time: a file is
+    // millions of fields of a few bytes, each of which a string append would cost a call.
+    void put(const char* bytes, size_t count) {
+        if (count > kStage - m_staged) {
+            flush();
+            if (count > kStage) {
+                m_out.append(bytes, count);
+                return;
+            }
+        }
+        for (size_t i = 0; i < count; ++i)
+            m_stage[m_staged + i] = bytes[i];
+        m_staged += count;
+    }
+    void put(char byte) {
+        if (m_staged == kStage)
+            flush();
+        m_stage[m_staged++] = byte;
+    }
+    // The value's low bytes, least significant first.
+    void putLe(OdUInt64 value, int bytes) {
+        if (size_t(bytes) > kStage - m_staged)
+            flush();
+        for (int i = 0; i < bytes; ++i)
+            m_stage[m_staged++] = static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+    void flush() {
+        m_out.append(m_stage, m_staged);
+        m_staged = 0;
+    }
 
     Format m_format;
     int m_precision;
@@ -46,6 +82,9 @@ private:
     OdCodePageId m_codePage = CP_ANSI_1252;
     bool m_escape = false;
     std::string m_out;
+    static constexpr size_t kStage = 512;
+    char m_stage[kStage];
+    size_t m_staged = 0;
 };
 
 class OdDbGroupReader {
@@ -88,19 +127,17 @@ public:
     OdString where() const;
 
 private:
-    struct Flat {
-        int code = 0;
-        OdDbDxfGroup value;
-    };
-    bool readFlat(Flat& flat);
-    bool readTextFlat(Flat& flat);
-    bool readBinaryFlat(Flat& flat);
+    // One flat group (its code in the group's code), read into the group given.
+    bool readFlat(OdDbDxfGroup& flat);
+    bool readTextFlat(OdDbDxfGroup& flat);
+    bool readBinaryFlat(OdDbDxfGroup& flat);
     bool textView(const char*& start, size_t& length);
     bool textGroup(int& code, const char*& value, size_t& valueLen);
     void parseTextValue(int code, const char* text, size_t length, OdDbDxfGroup& value);
     OdString decodeText(const std::string& bytes) const;
     static std::string uncaret(const std::string& text);
     [[noreturn]] void fail(OdResult code, const std::string& what) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void lineTooLong() const;
     void badValue(const std::string& what);
 
     const char* m_data;
@@ -114,9 +151,9 @@ private:
     int m_badValues = 0;
     bool m_pending = false;
     size_t m_pendingPos = 0;
-    Flat m_pendingFlat;
-    // Read into by next, reused for every group.
-    Flat m_flat, m_coord;
+    OdDbDxfGroup m_pendingFlat;
+    // The coordinates next joins to a point, reused for every point.
+    OdDbDxfGroup m_coord;
 };
 
 // The value type of a code in the stream: what a flat group of that code holds.

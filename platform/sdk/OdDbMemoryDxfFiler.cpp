@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdRxObject)
 
@@ -25,6 +26,16 @@ namespace {
 const OdInt32 kMaxGroups = 1 << 24;
 const OdInt32 kMaxBinary = 1 << 26;
 } // namespace
+
+void OdDbDxfGroup::swap(OdDbDxfGroup& o) noexcept {
+    std::swap(code, o.code);
+    std::swap(kind, o.kind);
+    text.swap(o.text);
+    std::swap(integer, o.integer);
+    std::swap(real, o.real);
+    std::swap(id, o.id);
+    binary.swap(o.binary);
+}
 
 bool OdDbDxfGroup::operator==(const OdDbDxfGroup& o) const {
     return code == o.code && kind == o.kind && text == o.text && integer == o.integer &&

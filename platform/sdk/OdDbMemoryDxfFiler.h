@@ -20,6 +20,9 @@ struct OdDbDxfGroup {
     OdBinaryData binary;
 
     bool operator==(const OdDbDxfGroup& other) const;
+    // Trades values member by member, the storage of texts and data included: cheaper than the
+    // three moves of std::swap, for readers that go through millions of groups.
+    void swap(OdDbDxfGroup& other) noexcept;
 };
 
 class OdDbMemoryDxfFiler : public OdDbDxfFiler {

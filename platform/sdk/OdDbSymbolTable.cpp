@@ -8,6 +8,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
+#include <utility>
 
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
 ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
@@ -64,8 +65,8 @@ OdResult OdDbSymbolTableRecord::subErase(bool erasing) {
 }
 
 void OdDbSymbolTableRecord::changeName(const OdString& name) {
-    OdString old = m_name;
-    m_name = name;
+    OdString old = std::move(m_name);
+    m_name = &name == &m_name ? old : name; // the name may be the record's own
     // A resident record's table finds it by name through its index.
     OdDbObjectId owner = ownerId();
     if (isDBRO() && owner.isValid())

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -428,9 +429,9 @@ struct FoundEntry {
     const OdRxDictionary* dictionary;
     const OdSysVarInfo* info;
 
+    // memcmp compares a name in a few wide steps, where a compare of UTF-16 units goes one by one.
     bool holds(const std::u16string& key) const {
-        return info && key.size() == length &&
-               std::char_traits<char16_t>::compare(name, key.data(), length) == 0;
+        return info && key.size() == length && std::memcmp(name, key.data(), length * sizeof(char16_t)) == 0;
     }
     void keep(const std::u16string& key, OdUInt64 registryAt, const OdRxDictionary* dict, OdUInt64 dictAt,
               const OdSysVarInfo* found) {

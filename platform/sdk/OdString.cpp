@@ -147,6 +147,13 @@ OdString::OdString(const OdChar* text, int length) {
         m_text.assign(text, static_cast<size_t>(length));
 }
 
+void OdString::assignLatin1(const char* bytes, size_t count) {
+    m_text.resize(count);
+    char16_t* out = &m_text[0];
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+}
+
 OdString::OdString(OdChar ch, int repeat) {
     if (repeat > 0)
         m_text.assign(static_cast<size_t>(repeat), ch);
@@ -262,8 +269,9 @@ OdString OdString::mid(int start, int count) const {
 }
 
 OdString& OdString::makeUpper() {
+    // Names are mostly ASCII, folded here without a call per character.
     for (auto& c : m_text)
-        c = odToUpper(c);
+        c = c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<OdChar>(c - 32) : c) : odToUpper(c);
     return *this;
 }
 

@@ -23,8 +23,13 @@ public:
     OdString(std::u16string&& text) : m_text(std::move(text)) {}
 
     static OdString fromUtf8(const std::string& utf8);
+    // Sets the text to single-byte characters taken as Latin-1 (plain ASCII reads the same), in
+    // the storage the string has when that is large enough: readers of files fill one string
+    // with many values this way without allocating for each.
+    void assignLatin1(const char* bytes, size_t count);
     std::string toUtf8() const;
     const std::u16string& str() const { return m_text; }
+    void swap(OdString& other) noexcept { m_text.swap(other.m_text); }
     const OdChar* c_str() const { return m_text.c_str(); }
 
     int getLength() const { return static_cast<int>(m_text.size()); }

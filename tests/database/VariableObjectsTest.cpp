@@ -71,3 +71,19 @@ TEST(VariableObjectsTest, DateTravelsAsTimeStampAndComesBackAsDate) {
     EXPECT_EQ(FxFromVariant<OdDbDate>(variant), date);
     EXPECT_EQ(FxFromVariant<signed char>(FxToVariant(static_cast<signed char>(-3))), -3);
 }
+
+// The kinds put straight into a result buffer get the buffer the typed value would give.
+TEST(VariableObjectsTest, ShortcutBuffersMatchTheTypedValues) {
+    const auto same = [](const OdResBufPtr& a, const OdResBufPtr& b) {
+        return a->restype() == b->restype() && a->getInt16() == b->getInt16();
+    };
+    for (short value : {short(-32768), short(0), short(3), short(32767)})
+        EXPECT_TRUE(same(FxToResBuf(value), FxToVariant(value).GetResBuf())) << value;
+    for (bool value : {false, true})
+        EXPECT_TRUE(same(FxToResBuf(value), FxToVariant(value).GetResBuf())) << value;
+    for (double value : {-1.5, 0.0, 1e300}) {
+        const OdResBufPtr shortcut = FxToResBuf(value), typed = FxToVariant(value).GetResBuf();
+        EXPECT_EQ(shortcut->restype(), typed->restype());
+        EXPECT_EQ(shortcut->getDouble(), typed->getDouble());
+    }
+}

@@ -329,3 +329,25 @@ TEST_F(FilingTest, ADrawingCutShortWhileReadFailsWithoutEndingTheProcess) {
     std::remove(path.c_str());
     rmdir(folder);
 }
+
+// The checksum of drawing files is the standard CRC-32, the same whether a section comes in one
+// piece or several, and for pieces of every length: files saved before keep reading.
+TEST(DwgChecksum, IsTheStandardCrc32InPiecesOfAnyLength) {
+    EXPECT_EQ(OdDbDwgFileFormat::crc32("123456789", 9), 0xCBF43926u);
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.push_back(static_cast<char>(i * 37 + i / 7));
+    // A byte at a time, the definition.
+    OdUInt32 expected = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        expected ^= c;
+        for (int k = 0; k < 8; ++k)
+            expected = (expected & 1) ? 0xEDB88320u ^ (expected >> 1) : expected >> 1;
+    }
+    expected = ~expected;
+    EXPECT_EQ(OdDbDwgFileFormat::crc32(bytes.data(), bytes.size()), expected);
+    for (size_t cut : {size_t(1), size_t(7), size_t(8), size_t(13), size_t(999)}) {
+        const OdUInt32 first = OdDbDwgFileFormat::crc32(bytes.data(), cut);
+        EXPECT_EQ(OdDbDwgFileFormat::crc32(bytes.data() + cut, bytes.size() - cut, first), expected) << cut;
+    }
+}

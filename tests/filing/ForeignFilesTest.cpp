@@ -446,6 +446,19 @@ TEST(DrawingFileCheck, StreamsThatReadOtherwiseAreCaught) {
     EXPECT_FALSE(OdDbFileWriter::readsBack(stream(texts, false), true, CP_ANSI_1252)) << "unescaped caret";
     std::string cut = stream(texts, true);
     EXPECT_FALSE(OdDbFileWriter::readsBack(cut.substr(0, cut.size() - 3), true, CP_ANSI_1252));
+    // A flag byte of 2 (the writer never puts one: it reads back as 1) in the middle of a longer
+    // stream.
+    auto flags = [&](OdDbGroupWriter& w) {
+        texts(w);
+        w.writeInt(290, 1);
+        for (int i = 0; i < 1000; ++i)
+            w.writeDouble(40, i);
+    };
+    std::string flagged = stream(flags, true);
+    const size_t flagByte = stream(texts, true).size() + 2; // after the group's 2-byte code
+    ASSERT_EQ(flagged[flagByte], '\1');
+    flagged[flagByte] = '\2';
+    EXPECT_FALSE(OdDbFileWriter::readsBack(flagged, true, CP_ANSI_1252)) << "a flag of 2";
 }
 
 // A table given twice: the records of the second join the first, so that a save keeps them.

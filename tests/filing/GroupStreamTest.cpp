@@ -86,3 +86,54 @@ TEST(GroupStream, ResultBuffersThroughTheFiler) {
     EXPECT_EQ(second->getDouble(), 2.5);
     EXPECT_FALSE(filer->nextRb());
 }
+
+// Group codes as writers put them: right-aligned or not, with tabs, a sign or leading zeros,
+// blank lines between groups, and line ends of either kind. Anything else is refused.
+TEST(GroupStream, CodeLinesInTheirWrittenForms) {
+    const std::string text = "  0\r\nLINE\r\n"
+                             "5\n1F\n"
+                             "\n\n  8\nWALLS\n"
+                             "\t62\n7\n"
+                             " 70  \n1\n"
+                             "+71\n2\n"
+                             "0040\n2.5\n"
+                             "1001\nAPP\n"
+                             "-3\nX\n"
+                             "32767\nlast\n";
+    // A text, or else the number the group holds.
+    const struct {
+        int code;
+        const char* text;
+        double number;
+    } expected[] = {{0, "LINE", 0},   {5, "1F", 0},      {8, "WALLS", 0},    {62, nullptr, 7},
+                    {70, nullptr, 1}, {71, nullptr, 2},  {40, nullptr, 2.5}, {1001, "APP", 0},
+                    {-3, "X", 0},     {32767, "last", 0}};
+    OdDbGroupReader reader(text.data(), text.size(), OdDbGroupReader::kText);
+    OdDbDxfGroup g;
+    for (const auto& e : expected) {
+        ASSERT_TRUE(reader.next(g)) << "group " << e.code;
+        EXPECT_EQ(g.code, e.code);
+        if (e.text) {
+            EXPECT_EQ(g.text, OdString(e.text)) << "group " << e.code;
+        } else {
+            EXPECT_EQ(g.kind == OdDbDxfGroup::kDouble ? g.real[0] : double(g.integer), e.number)
+                << "group " << e.code;
+        }
+    }
+    EXPECT_FALSE(reader.next(g));
+
+    for (const char* bad : {"1x\nvalue\n", "99999\nvalue\n", "0 0\nvalue\n"}) {
+        const std::string data(bad);
+        OdDbGroupReader damaged(data.data(), data.size(), OdDbGroupReader::kText);
+        EXPECT_THROW(damaged.next(g), OdError) << bad;
+    }
+}
+
+// A text set from single bytes takes each as its Latin-1 character, in the storage it has.
+TEST(GroupStream, TextsFromSingleBytes) {
+    OdString text("a longer text that needs storage of its own");
+    text.assignLatin1("ab\xE9\xFF", 4);
+    EXPECT_EQ(text.str(), std::u16string(u"ab\u00E9\u00FF"));
+    text.assignLatin1("", 0);
+    EXPECT_TRUE(text.isEmpty());
+}
