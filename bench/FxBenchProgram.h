@@ -80,14 +80,6 @@ inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
     return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
 }
 
-// Seconds of processor time (user and system) of the ended children of this process.
-inline double FxBenchChildProcessorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // One start of the program per iteration, timed to its exit; beforeEach() runs before each
 // start, outside the time.
 template <class BeforeEach>
