@@ -8,7 +8,7 @@
 // or the drawing), and at most 10 times opening a DXF file with the same 10^4 lines (the drawing named on the
 // command line). A batch that opens three such drawings in turn and runs 10^3 commands in each costs at
 // most 1.2 times three times one drawing opened and given 10^3 commands. The starts are interleaved and the
-// median of each counts (seven of each; a start's fastest runs are mostly luck of the scheduler on a busy
+// median of each counts (fifteen of each; a start's fastest runs are mostly luck of the scheduler on a busy
 // machine, and the figures are differences of starts). A difference that does not stand clear of what its
 // starts move by (three times their spread, as 1000 commands may on a busy machine) is taken in the program's
 // processor time instead, for both sides of its ratio, and the line says so. The program runs in its private
@@ -156,7 +156,7 @@ void BM_BatchOverThreeDrawings(benchmark::State& state) {
     Start(state, {"-nologo", "/b", files().batch}, "BM_BatchOverThreeDrawings");
 }
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 #define FX_START_BENCHMARK(name)                                                                             \
     BENCHMARK(name)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)
 FX_START_BENCHMARK(BM_StartAndQuit);

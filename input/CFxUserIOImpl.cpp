@@ -433,8 +433,10 @@ bool CFxUserIOImpl::CheckDrawingLimits(const OdGePoint3d& point) const {
     CFxDatabase* database = m_document ? m_document->GetFxDatabase() : nullptr;
     if (!database)
         return true;
-    CFxView* view = m_document->GetActiveFxView();
     const bool checked = database->getLIMCHECK() == 1;
+    if (!checked)
+        return true; // without the check no view needs to be looked up (it costs a rebuild of the views)
+    CFxView* view = m_document->GetActiveFxView();
     return IsWithinLimits(point, checked, database->getLIMMIN(), database->getLIMMAX(), GetInputOptions(),
                           view && view->IsPaperSpace());
 }

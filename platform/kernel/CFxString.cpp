@@ -14,8 +14,9 @@ std::u16string FromQString(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
 }
 
+// A straight copy of the code units: a leading U+FEFF is text like any other and stays.
 QString ToQString(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), int(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()), int(text.size()));
 }
 
 int Sign(int v) {

@@ -109,6 +109,10 @@ TEST(CFxString, ConvertsToAndFromQStringAndOdStringWithoutLoss) {
     EXPECT_EQ(CFxString(L"a\u00e9\U0001F600\u4e2d"), s);
     EXPECT_EQ(CFxString("a\u00e9\U0001F600\u4e2d"), s);
     EXPECT_EQ(CFxString::from_ansi_str(s.ansi_str().c_str()), s);
+    // A leading byte-order mark is a character of the text, kept both ways.
+    const CFxString marked(u"\uFEFFtext");
+    EXPECT_EQ(marked.toQString().size(), 5);
+    EXPECT_EQ(CFxString(marked.toQString()), marked);
 }
 
 TEST(CFxString, FindReplaceAndCompare) {
