@@ -21,7 +21,7 @@ public:
     // The least time between two polls that let events through.
     static constexpr std::int64_t kIntervalMs = 25;
     // The interval is at least this many times what the last poll's events took.
-    static constexpr std::int64_t kWorkShare = 8;
+    static constexpr std::int64_t kWorkShare = 16;
     static constexpr std::int64_t kMaxIntervalMs = 500;
 
 protected:

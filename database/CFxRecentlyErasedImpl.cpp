@@ -15,7 +15,7 @@ const char16_t* const kClearing[] = {u"_UNDELETE", u"_CLOSECOMPONENT", u"_SAVECO
 
 template <size_t N> bool IsOneOf(const OdString& name, const char16_t* const (&names)[N]) {
     return std::any_of(std::begin(names), std::end(names),
-                       [&](const char16_t* candidate) { return name == OdString(candidate); });
+                       [&](const char16_t* candidate) { return name.str() == candidate; });
 }
 
 OdEditor* RunningEditor() {

@@ -198,6 +198,8 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
     // writes such empty output at every request.
     if (text.isEmpty() && typedText.isEmpty() && m_deferred)
         return;
+    if (m_deferred && document == m_document && typedText.isEmpty() && WriteCollectedOutput(text))
+        return;
     const QString html = text.toQString();
     QString working = (m_deferred ? m_pendingPrompt : GetPrompt(document)).toQString();
     // An entry taken from the line (ended by Enter) that nobody echoed before this output ends the
@@ -257,6 +259,42 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
     }
     SetPrompt(CFxString(line), document);
     SchedulePaint(!emitted && input->height() == inputHeight ? static_cast<QWidget*>(input) : this);
+}
+
+// Output collected while nothing is typed, as WriteOutput splits it, on the text's own code units:
+// a script writes a prompt and an echo several times for each of its lines. False for a text
+// long enough to need cutting, which the general path does.
+bool CFxCommandWindow::WriteCollectedOutput(const CFxString& text) {
+    const std::u16string& prompt = m_pendingPrompt.str();
+    if (prompt.size() + text.str().size() > size_t(kMaxEchoLineLength))
+        return false;
+    const std::u16string working = prompt + text.str();
+    size_t lineStart = 0;
+    auto lineUpTo = [&](size_t end) {
+        std::u16string line = working.substr(lineStart, end - lineStart);
+        line.erase(std::remove(line.begin(), line.end(), u'\r'), line.end());
+        return line;
+    };
+    for (size_t i = 0; i < working.size(); ++i) {
+        const char16_t unit = working[i];
+        if (unit == u'\n') {
+            std::u16string line = lineUpTo(i);
+            line.erase(line.find_last_not_of(u' ') + 1);
+            if (!line.empty())
+                EmitOutputLine(CFxString(line), m_document);
+            lineStart = i + 1;
+            m_lineReset = false;
+        } else if (unit == u'\r') {
+            m_lineReset = true;
+        } else {
+            if (m_lineReset)
+                lineStart = i;
+            m_lineReset = false;
+        }
+    }
+    m_pendingPrompt = CFxString(lineUpTo(working.size()));
+    UpdateDeferred();
+    return true;
 }
 
 // Output is painted with the next turn of the event loop (a command that keeps the loop busy

@@ -96,7 +96,7 @@ public:
     static int HistoryLineLimit();
     // How often output deferred while a script runs is shown: ten times a second reads as
     // running text, and the lines written in between that the history cannot keep are skipped.
-    static constexpr int kScriptFlushIntervalMs = 100;
+    static constexpr int kScriptFlushIntervalMs = 200;
     // The least time between two paints asked for by output: about one screen refresh.
     static constexpr int kOutputPaintIntervalMs = 16;
     // Font and colours of both panes from the current profile's display preferences.
@@ -149,6 +149,7 @@ private:
     QTextDocument* HistoryOf(CFxDocument* document);
     void ShowNoDocument();
     void FlushDeferredOutput();
+    bool WriteCollectedOutput(const CFxString& text);
     void TrimHistory(QTextDocument* history);
     static void InsertLine(QTextCursor& cursor, const QString& line);
     // Asks for the paint that shows deferred output, except a script's, which its timer shows.
