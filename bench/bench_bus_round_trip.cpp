@@ -9,13 +9,13 @@
 // in this process on a drawing of its own are printed for information.
 //
 // SendCommand("_LINE x1,y1 x2,y2;") over the bus (the semicolon ends the command) on a new drawing.
-// Goals: a call costs at most twice the bare round trip (a read of Version just before each call of
-// the long stream; medians over blocks of 100 pairs) plus what the same LINE command costs in
+// Goals: a call costs at most twice the bare round trip (a read of Version just before each call;
+// medians over blocks of 100 pairs of the long streams) plus what the same LINE command costs in
 // a start-up script (the program started with a script of 10000 of them, less a start whose
 // script only quits; medians of alternated starts); and 10000 calls cost at most 1.2 times ten
-// times 1000 (each batch on a new drawing), so that a client's long stream of commands stays as
-// fast as a short one. The short stream runs three times around the long one and its median
-// counts, as one short stream alone moves by a fifth from run to run.
+// times 1000 (each stream on a new drawing), so that a client's long stream of commands stays as
+// fast as a short one. Five streams of each length run interleaved and the median of the rounds'
+// ratios counts, as one short stream alone moves by a fifth from run to run.
 //
 // The run fails when a goal is missed.
 #include "FxBenchAnsweringManager.h"
@@ -300,9 +300,10 @@ void BM_InProcessAddLine(benchmark::State& state) {
 PairedTimes g_sent;
 
 // A stream of LINE commands over the bus on a new drawing, as many as the benchmark's iterations.
-// Each call is timed alone (the benchmark's manual time); in the long stream a read of Version
-// just before each call gives the round trip that the same moment's load allows, so that the
-// ratio compares calls with round trips measured alongside them, block by block.
+// Each call is timed alone (the benchmark's manual time); a read of Version just before each call
+// gives the round trip that the same moment's load allows, so that the ratio compares calls with
+// round trips measured alongside them, block by block (those of the long streams are kept). Every
+// stream reads it, so that the short and the long streams ask the same of the program.
 void BM_BusSendCommand(benchmark::State& state) {
     Fixture& f = bench();
     CComPtr<IDispatch> document = NewDocument(f.remote);
@@ -317,7 +318,7 @@ void BM_BusSendCommand(benchmark::State& state) {
         state.SkipWithError("no SendCommand over the bus");
         return;
     }
-    const bool paired = state.max_iterations == kLongStream;
+    const bool kept = state.max_iterations == kLongStream;
     DISPPARAMS none{};
     double roundTrip = 0, sent = 0;
     int i = 0;
@@ -328,12 +329,10 @@ void BM_BusSendCommand(benchmark::State& state) {
         CComVariant text(reinterpret_cast<const OLECHAR*>(line.utf16()));
         DISPPARAMS params{&text, nullptr, 1, 0};
         auto start = std::chrono::steady_clock::now();
-        if (paired) {
-            CComVariant version;
-            f.remote->Invoke(12, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &none, &version, nullptr, nullptr);
-            roundTrip += MicrosecondsSince(start);
-            start = std::chrono::steady_clock::now();
-        }
+        CComVariant version;
+        f.remote->Invoke(12, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &none, &version, nullptr, nullptr);
+        roundTrip += MicrosecondsSince(start);
+        start = std::chrono::steady_clock::now();
         if (FAILED(
                 document->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr))) {
             state.SkipWithError("SendCommand failed over the bus");
@@ -342,9 +341,11 @@ void BM_BusSendCommand(benchmark::State& state) {
         const double call = MicrosecondsSince(start);
         state.SetIterationTime(call / 1e6);
         sent += call;
-        if (paired && i % kPairBlock == 0) {
-            g_sent.roundTrip.push_back(roundTrip / kPairBlock);
-            g_sent.call.push_back(sent / kPairBlock);
+        if (i % kPairBlock == 0) {
+            if (kept) {
+                g_sent.roundTrip.push_back(roundTrip / kPairBlock);
+                g_sent.call.push_back(sent / kPairBlock);
+            }
             roundTrip = sent = 0;
         }
     }
@@ -372,12 +373,18 @@ BENCHMARK(BM_InProcessAddLine)
     ->Iterations(kLines / kRounds)
     ->Repetitions(kRounds)
     ->Unit(benchmark::kMicrosecond);
+// Streams of both lengths, interleaved; the ratio of the i-th of each.
+constexpr int kStreams = 5;
 BENCHMARK(BM_BusSendCommand)
     ->UseManualTime()
     ->Iterations(kShortStream)
-    ->Repetitions(3)
+    ->Repetitions(kStreams)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusSendCommand)->UseManualTime()->Iterations(kLongStream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusSendCommand)
+    ->UseManualTime()
+    ->Iterations(kLongStream)
+    ->Repetitions(kStreams)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptQuits)
     ->UseManualTime()
     ->Iterations(1)
@@ -417,14 +424,15 @@ int main(int argc, char** argv) {
             }
         }
         if (reporter.FindMedian(name("BM_BusSendCommand", kShortStream) + "/manual_time", shortStream) &&
-            reporter.Find(name("BM_BusSendCommand", kLongStream) + "/manual_time", longStream)) {
+            reporter.FindMedian(name("BM_BusSendCommand", kLongStream) + "/manual_time", longStream)) {
             std::printf("SendCommand LINE: %d calls %.2f s (median), %d calls %.2f s (%.0f us per call)\n",
                         kShortStream, shortStream.real * kShortStream, kLongStream,
                         longStream.real * kLongStream, longStream.real * 1e6);
-            // The long stream against each run of the short one.
+            // Each long stream against the short one of its round.
             const std::vector<double> shortRuns =
                 reporter.Repetitions(name("BM_BusSendCommand", kShortStream) + "/manual_time");
-            const std::vector<double> longRuns(shortRuns.size(), longStream.real);
+            const std::vector<double> longRuns =
+                reporter.Repetitions(name("BM_BusSendCommand", kLongStream) + "/manual_time");
             const std::string what = "SendCommand LINE: " + std::to_string(kLongStream) + " calls / " +
                                      std::to_string(kLongStream / kShortStream) + " times " +
                                      std::to_string(kShortStream);

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr double kGoalRatio = 3.0;
 constexpr double kGoalMiB = 300.0;
 // What the view paints at a time, and the most a part may take.
