@@ -91,13 +91,6 @@ QString HtmlToPlain(const QString& html) {
     return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
 
-void StripTrailingSpaces(QString& line) {
-    int end = line.size();
-    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
-        --end;
-    line.truncate(end);
-}
-
 } // namespace
 
 CFxCommandWindow::CFxCommandWindow(bool isTextWindow, QWidget* parent)
@@ -212,35 +205,12 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
             working += PlainToHtml(typed.trimmed());
     }
     working += html;
-    // The line being written runs from lineStart to the next line end; a carriage return starts
-    // it again at the next character, and is itself no part of it.
-    int lineStart = 0;
-    auto lineUpTo = [&](int end) {
-        QString text = working.mid(lineStart, end - lineStart);
-        text.remove(QLatin1Char('\r'));
-        return text;
-    };
     bool emitted = false;
-    for (int i = 0; i < working.size(); ++i) {
-        const QChar unit = working.at(i);
-        if (unit == QLatin1Char('\n')) {
-            QString line = lineUpTo(i);
-            StripTrailingSpaces(line);
-            if (!line.isEmpty()) {
-                EmitOutputLine(CFxString(FxCutEchoLine(line)), document);
-                emitted = true;
-            }
-            lineStart = i + 1;
-            m_lineReset = false;
-        } else if (unit == QLatin1Char('\r')) {
-            m_lineReset = true;
-        } else {
-            if (m_lineReset)
-                lineStart = i;
-            m_lineReset = false;
-        }
-    }
-    QString line = lineUpTo(working.size());
+    QString line =
+        QString::fromStdU16String(SplitOutput(working.toStdU16String(), [&](const std::u16string& done) {
+            EmitOutputLine(CFxString(FxCutEchoLine(QString::fromStdU16String(done))), document);
+            emitted = true;
+        }));
     const int inputHeight = input->height();
     // Output always closes the line the user was typing.
     if (!InputTextOf(document).isEmpty()) {
@@ -268,7 +238,18 @@ bool CFxCommandWindow::WriteCollectedOutput(const CFxString& text) {
     const std::u16string& prompt = m_pendingPrompt.str();
     if (prompt.size() + text.str().size() > size_t(kMaxEchoLineLength))
         return false;
-    const std::u16string working = prompt + text.str();
+    m_pendingPrompt = CFxString(SplitOutput(prompt + text.str(), [this](const std::u16string& line) {
+        EmitOutputLine(CFxString(line), m_document);
+    }));
+    UpdateDeferred();
+    return true;
+}
+
+// The line being written runs from lineStart to the next line end; a carriage return starts it
+// again at the next character (also across calls), and is itself no part of it. Each ended line,
+// its trailing blanks dropped, goes to `ended` unless empty; the unended rest is given back.
+std::u16string CFxCommandWindow::SplitOutput(const std::u16string& working,
+                                             const std::function<void(const std::u16string&)>& ended) {
     size_t lineStart = 0;
     auto lineUpTo = [&](size_t end) {
         std::u16string line = working.substr(lineStart, end - lineStart);
@@ -281,7 +262,7 @@ bool CFxCommandWindow::WriteCollectedOutput(const CFxString& text) {
             std::u16string line = lineUpTo(i);
             line.erase(line.find_last_not_of(u' ') + 1);
             if (!line.empty())
-                EmitOutputLine(CFxString(line), m_document);
+                ended(line);
             lineStart = i + 1;
             m_lineReset = false;
         } else if (unit == u'\r') {
@@ -292,9 +273,7 @@ bool CFxCommandWindow::WriteCollectedOutput(const CFxString& text) {
             m_lineReset = false;
         }
     }
-    m_pendingPrompt = CFxString(lineUpTo(working.size()));
-    UpdateDeferred();
-    return true;
+    return lineUpTo(working.size());
 }
 
 // Output is painted with the next turn of the event loop (a command that keeps the loop busy

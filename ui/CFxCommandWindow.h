@@ -20,7 +20,9 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class CFxCommandLine;
@@ -94,7 +96,7 @@ public:
     static constexpr int kMinHistoryLines = 25;
     static constexpr int kMaxHistoryLines = 2048;
     static int HistoryLineLimit();
-    // How often output deferred while a script runs is shown: ten times a second reads as
+    // How often output deferred while a script runs is shown: five times a second reads as
     // running text, and the lines written in between that the history cannot keep are skipped.
     static constexpr int kScriptFlushIntervalMs = 200;
     // The least time between two paints asked for by output: about one screen refresh.
@@ -150,6 +152,8 @@ private:
     void ShowNoDocument();
     void FlushDeferredOutput();
     bool WriteCollectedOutput(const CFxString& text);
+    std::u16string SplitOutput(const std::u16string& working,
+                               const std::function<void(const std::u16string&)>& ended);
     void TrimHistory(QTextDocument* history);
     static void InsertLine(QTextCursor& cursor, const QString& line);
     // Asks for the paint that shows deferred output, except a script's, which its timer shows.
