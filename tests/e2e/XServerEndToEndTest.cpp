@@ -924,6 +924,10 @@ TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManage
     manager.setProcessEnvironment(managerEnv);
     manager.start(openbox, QStringList());
     ASSERT_TRUE(manager.waitForStarted(10000));
+    // The manager is ready once it names the current desktop on the root window: a window mapped
+    // before that is framed later, and cannot be activated meanwhile.
+    ASSERT_TRUE(FxWaitFor([&] { return Tool({"get_desktop"}); }, kXWaitMs))
+        << "the window manager did not start";
     QStringList places;
     for (int run = 0; run < 4; ++run) {
         QProcessEnvironment env = m_home.Environment();
