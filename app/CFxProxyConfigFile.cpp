@@ -5,6 +5,8 @@
 #include "FxRegularFileQt.h"
 
 #include <QDomDocument>
+
+#include "FxXmlDocument.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -53,8 +55,14 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy) {
     if (!FxOpenRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
         return false;
     proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    // A file nested past the cap reads as an empty document: no proxy.
     QDomDocument document;
-    document.setContent(file.read(MaxFileSize));
+    const QByteArray content = file.read(MaxFileSize);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (FxCheckXmlNesting(content, message, line, column))
+        document.setContent(content);
 
     QString text;
     bool ok = false;

@@ -574,7 +574,9 @@ void CFxUIImpl::LoadWorkspaceFiles() {
                 delete made;
                 continue;
             }
-            workspace->LoadFile();
+            QString problem;
+            if (!workspace->LoadFile(&problem) && !problem.isEmpty())
+                RecoverWorkspace(*workspace, problem);
             if (workspace->GetName().isEmpty())
                 workspace->SetName(CFxString(QCoreApplication::translate("CFxUIImpl", kClassicDefault)));
             // A name already taken leaves the later file's workspace out. A workspace imported from
@@ -590,6 +592,21 @@ void CFxUIImpl::LoadWorkspaceFiles() {
             }
         }
     }
+}
+
+// A damaged workspace file is named on the command line and kept as it was found; the program's
+// own workspace of that file name takes its place, so that the usual windows show.
+void CFxUIImpl::RecoverWorkspace(CFxUIWorkspaceImpl& workspace, const QString& problem) {
+    const QString shipped = QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
+                                            QStringLiteral("/../Default Files/Workspace"));
+    const bool recovered = workspace.RecoverFromDamagedFile(shipped);
+    const QString path = QDir::toNativeSeparators(workspace.GetFileName().toQString());
+    FxShowCustomizationNotice(
+        QCoreApplication::translate("CFxUIImpl",
+                                    "Workspace file %1 is damaged (%2); it is kept as %3, and %4.")
+            .arg(path, problem, path + QStringLiteral(".bad"),
+                 recovered ? QCoreApplication::translate("CFxUIImpl", "the program's own workspace is used")
+                           : QCoreApplication::translate("CFxUIImpl", "the usual windows are shown")));
 }
 
 void CFxUIImpl::ChooseCurrentWorkspace() {
