@@ -271,10 +271,11 @@ int CFxSettingsImpl::FillFromLastGoodCopy() {
     return filled;
 }
 
-// A main file that is gone is rebuilt from its last good copy, or else from its restore point
-// (the "_copy" twin), and written back at the next write; the person is told which.
+// A profile's main file that is gone (deleted to "reset" the settings, or lost) is rebuilt from
+// its last good copy, or else from its restore point (the "_copy" twin), and written back at the
+// next write; the person is told which. Other stores start empty, as a first start does.
 void CFxSettingsImpl::RestoreMissingFile() {
-    if (!KeepsLastGoodCopy())
+    if (!KeepsLastGoodCopy() || m_kind != 0)
         return;
     const QString restorePoint = g_pathRule ? g_pathRule(m_kind, m_profileName, true) : QString();
     for (const QString& source : {LastGoodCopyPath(m_path), restorePoint}) {

@@ -85,7 +85,8 @@ int CFxXmlSettingsReader::TypeOfName(const QStringRef& typeName) {
 namespace {
 // "line L, column C" of a byte offset, the column counted in characters as an editor shows it.
 QString PlaceOf(const QByteArray& bytes, int offset, int& line) {
-    const int lineStart = bytes.lastIndexOf('\n', offset - 1) + 1;
+    // (A negative start would search from the end.)
+    const int lineStart = offset > 0 ? bytes.lastIndexOf('\n', offset - 1) + 1 : 0;
     line = 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + lineStart, '\n'));
     const int column = 1 + QString::fromUtf8(bytes.constData() + lineStart, offset - lineStart).size();
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
@@ -136,9 +137,12 @@ QHash<QString, QVariant> CFxXmlSettingsReader::Salvage(QByteArray text, QString&
         return reader.TakeValues();
     firstDamage = reader.ErrorString();
     QHash<QString, QVariant> beforeDamage = reader.TakeValues();
-    for (int valid = CFxXmlSettingsScanner::ValidUtf8Length(text); valid < text.size();
-         valid = CFxXmlSettingsScanner::ValidUtf8Length(text))
-        text[valid] = '?';
+    // Each line left out costs a read of the whole text: a text far larger than a settings file
+    // gives what came before the damage.
+    if (text.size() > kMaxSalvagedSize)
+        return beforeDamage;
+    if (CFxXmlSettingsScanner::ValidUtf8Length(text) < text.size())
+        text = QString::fromUtf8(text).replace(QChar::ReplacementCharacter, QLatin1Char('?')).toUtf8();
     for (int left = 0; left <= kMaxSalvagedLines; ++left) {
         if (reader.Read(text))
             return reader.TakeValues();

@@ -50,6 +50,7 @@ public:
     // the document); past that, the keys read before the damage. firstDamage gets the place and
     // the reason of the first damage.
     static constexpr int kMaxSalvagedLines = 16;
+    static constexpr int kMaxSalvagedSize = 8 * 1024 * 1024;
     static QHash<QString, QVariant> Salvage(QByteArray text, QString& firstDamage);
 
     static QString DeviceName(const QIODevice& device);

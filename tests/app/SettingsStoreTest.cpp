@@ -36,8 +36,9 @@ public:
     QString Path(const char* name = "profile.xml") const { return m_dir.filePath(QString::fromLatin1(name)); }
 
     // Runs body on a freshly opened store of the file, then closes it (which writes the file).
-    void WithStore(const std::function<void(CFxSettingsImpl&)>& body, const char* name = "profile.xml") {
-        CFxSettingsImpl store(1, Path(name), false);
+    void WithStore(const std::function<void(CFxSettingsImpl&)>& body, const char* name = "profile.xml",
+                   std::int32_t kind = 1) {
+        CFxSettingsImpl store(kind, Path(name), false);
         store.Open();
         body(store);
         store.Close();
@@ -333,6 +334,8 @@ TEST_F(SettingsStore, AMalformedFileReadsAsEmptyAndIsKeptUntilAWriteSucceeds) {
     const QByteArray truncated = "<?xml version=\"1.0\"?>\n<settings>\n    <group name=\"g\">\n        <sett";
     for (const QByteArray& bad : {truncated, noise}) {
         SCOPED_TRACE(bad.size());
+        // Without a last good copy (what one gives back is tested below).
+        QFile::remove(CFxSettingsImpl::LastGoodCopyPath(Path()));
         WriteFile(Path(), bad);
         CFxSettingsImpl s(1, Path(), false);
         s.Open();
@@ -462,8 +465,7 @@ TEST_F(SettingsStore, ADamagedFileKeepsWhatItGivesAndTakesTheRestFromItsLastGood
             s.Open();
             EXPECT_EQ(s.GetStatus(), QSettings::NoError) << "the write repaired the file";
             EXPECT_EQ(s.GetChildKeys("g").size(), withCopy ? 400u : unsigned(c.keptWithoutCopy));
-            if (withCopy)
-                EXPECT_EQ(s.GetInt("g", "k300"), 300);
+            EXPECT_EQ(s.Contains("g", "k300"), withCopy);
             s.Close();
         }
     }
@@ -494,27 +496,34 @@ TEST_F(SettingsStore, TheDamageIsNamedWithItsLineAndColumn) {
     }
 }
 
-// A main file that is gone comes back from its last good copy, or else from its restore point
-// (the "_copy" twin the path rule names), and is written again; a copy file is never rebuilt.
-TEST_F(SettingsStore, AMissingFileIsRebuiltFromItsLastGoodCopyOrItsRestorePoint) {
+// A profile's main file that is gone comes back from its last good copy, or else from its
+// restore point (the "_copy" twin the path rule names), and is written again. Other stores start
+// empty without their file.
+TEST_F(SettingsStore, AMissingProfileFileIsRebuiltFromItsLastGoodCopyOrItsRestorePoint) {
     CFxSettingsImpl::SetPathRule([](std::int32_t, const CFxString& name, bool copy) {
         return copy ? name.toQString() + QStringLiteral("_copy") : QString();
     });
-    WithStore([](CFxSettingsImpl& s) { s.SetInt("variables", "APERTURE", 17); });
+    constexpr std::int32_t kProfile = 0;
+    WithStore([](CFxSettingsImpl& s) { s.SetInt("variables", "APERTURE", 17); }, "profile.xml", kProfile);
     QFile::remove(Path());
-    WithStore([](CFxSettingsImpl& s) { EXPECT_EQ(s.GetInt("variables", "APERTURE"), 17); });
+    WithStore([](CFxSettingsImpl& s) { EXPECT_EQ(s.GetInt("variables", "APERTURE"), 17); }, "profile.xml",
+              kProfile);
     EXPECT_TRUE(QFile::exists(Path())) << "written back at the close";
 
     QFile::remove(Path());
     QFile::remove(CFxSettingsImpl::LastGoodCopyPath(Path()));
-    WithStore([](CFxSettingsImpl& s) { s.SetInt("display", "TextWinTextColor", 16777215); },
-              "profile.xml_copy");
-    WithStore([](CFxSettingsImpl& s) {
-        EXPECT_EQ(s.GetInt("display", "TextWinTextColor"), 16777215);
-        EXPECT_FALSE(s.Contains("variables", "APERTURE"));
-    });
-    EXPECT_FALSE(QFile::exists(CFxSettingsImpl::LastGoodCopyPath(Path("profile.xml_copy"))))
-        << "a restore point keeps no copy of its own";
+    WriteFile(Path("profile.xml_copy"),
+              "<settings><group name=\"display\"><setting name=\"TextWinTextColor\" "
+              "type=\"int\" value=\"16777215\"/></group></settings>");
+    WithStore(
+        [](CFxSettingsImpl& s) {
+            EXPECT_EQ(s.GetInt("display", "TextWinTextColor"), 16777215);
+            EXPECT_FALSE(s.Contains("variables", "APERTURE"));
+        },
+        "profile.xml", kProfile);
+
+    QFile::remove(Path());
+    WithStore([](CFxSettingsImpl& s) { EXPECT_TRUE(s.IsEmpty()); }, "profile.xml", 1);
 }
 
 // The file is the user's alone, in a folder that is too; temporaries left by a write that was

@@ -62,6 +62,6 @@ TEST(XmlDocument, AMalformedDocumentGivesTheParsersPlace) {
     int line = 0;
     int column = 0;
     EXPECT_FALSE(Parse("<workspace>\n  <name workspace_name=\"x\"/\n</workspace>\n", message, line, column));
-    EXPECT_EQ(line, 2);
+    EXPECT_EQ(line, 3) << "where the missing \">\" shows";
     EXPECT_FALSE(message.isEmpty());
 }
