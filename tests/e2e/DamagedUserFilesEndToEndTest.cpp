@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -146,13 +147,17 @@ TEST(DamagedUserFilesEndToEnd, ADamagedWorkspaceIsNamedAndTheUsualWindowsShow) {
     const QByteArray damaged = text.replace(text.indexOf("/>"), 2, "/");
     WriteFile(workspace, damaged);
 
-    const FxProgramHome::Run run = home.RunEvents({"probe commandwindow", "probe windows"});
+    const FxProgramHome::Run run = home.RunEvents({"probe windows"});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(
         home.Output().contains("Workspace file " + QDir::toNativeSeparators(workspace) + " is damaged"))
         << home.Output().toStdString();
-    EXPECT_FALSE(run.output.contains("command window none")) << run.output.toStdString();
+    for (const char* palette : {"CommandWindow", "PropertyWindow", "OptionToolBar"})
+        EXPECT_TRUE(run.output.contains(
+            QRegularExpression(QStringLiteral("palette %1 form .* visible 1").arg(palette))))
+            << palette << "\n"
+            << run.output.toStdString();
     EXPECT_EQ(ReadFile(workspace + ".bad"), damaged);
     EXPECT_NE(ReadFile(workspace), damaged);
 }
