@@ -102,8 +102,14 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
     // touched three times its size in fresh memory, which costs more than the reads.
     QXmlStreamReader reader(&file);
     bool listRead = false;
+    // Elements the readers below do not take are counted here, so that a file nested past the
+    // cap is refused with its place wherever the nesting lies.
+    int depth = 0;
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == QLatin1String("group")) {
             content.groups.emplace_back();
@@ -118,6 +124,9 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
                     content.partialFiles << reader.attributes().value(QLatin1String("file_name")).toString();
                 reader.skipCurrentElement();
             }
+        } else if (++depth > kFxMaxXmlDepth) {
+            reader.raiseError(
+                QStringLiteral("elements are nested more than %1 levels deep").arg(kFxMaxXmlDepth));
         }
     }
     if (!reader.hasError())

@@ -189,6 +189,8 @@ TEST(DamagedUserFilesEndToEnd, DeeplyNestedFilesAreNamedAndTheStartWorks) {
     EXPECT_TRUE(output.contains("nested more than 256 levels deep")) << output.toStdString();
     EXPECT_TRUE(output.contains("Workspace file " + QDir::toNativeSeparators(workspace) + " is damaged"))
         << output.toStdString();
-    EXPECT_TRUE(output.contains("The customization file " + menu + " was left out")) << output.toStdString();
+    EXPECT_TRUE(output.contains("The customization file " + menu +
+                                " was left out: Xml error: elements are nested more than 256 levels deep"))
+        << output.toStdString();
     EXPECT_TRUE(output.contains("\n3")) << output.toStdString();
 }
