@@ -610,10 +610,13 @@ void CFxUIImpl::RecoverWorkspace(CFxUIWorkspaceImpl& workspace, const QString& p
                                             QStringLiteral("/../Default Files/Workspace"));
     const bool recovered = workspace.RecoverFromDamagedFile(shipped);
     const QString path = QDir::toNativeSeparators(workspace.GetFileName().toQString());
+    const QString kept = path + QStringLiteral(".bad");
     FxShowCustomizationNotice(
-        QCoreApplication::translate("CFxUIImpl",
-                                    "Workspace file %1 is damaged (%2); it is kept as %3, and %4.")
-            .arg(path, problem, path + QStringLiteral(".bad"),
+        QCoreApplication::translate("CFxUIImpl", "Workspace file %1 is damaged (%2); %3, and %4.")
+            .arg(path, problem,
+                 QFileInfo::exists(kept)
+                     ? QCoreApplication::translate("CFxUIImpl", "it is kept as %1").arg(kept)
+                     : QCoreApplication::translate("CFxUIImpl", "it is left as it is"),
                  recovered ? QCoreApplication::translate("CFxUIImpl", "the program's own workspace is used")
                            : QCoreApplication::translate("CFxUIImpl", "the usual windows are shown")));
 }

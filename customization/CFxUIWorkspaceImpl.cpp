@@ -197,8 +197,11 @@ bool CFxUIWorkspaceImpl::LoadFile(QString* problem) {
 bool CFxUIWorkspaceImpl::RecoverFromDamagedFile(const QString& fallbackFolder) {
     const QString path = m_fileName.toQString();
     const QString kept = path + QStringLiteral(".bad");
-    QFile::remove(kept);
-    QFile::copy(path, kept);
+    // Only a regular file is kept: copying a FIFO would wait for a writer for good.
+    if (FxIsRegularFile(path)) {
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
     QDomDocument document;
     QString ignored;
     const QString shipped = QDir(fallbackFolder).filePath(QFileInfo(path).fileName());
