@@ -55,13 +55,11 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy) {
     if (!FxOpenRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
         return false;
     proxy = QNetworkProxy(QNetworkProxy::NoProxy);
-    // A file nested past the cap reads as an empty document: no proxy.
+    // A file nested past the cap reads as an empty document (no proxy); a malformed one gives
+    // what was parsed before its fault.
     QDomDocument document;
     const QByteArray content = file.read(MaxFileSize);
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (FxCheckXmlNesting(content, message, line, column))
+    if (!FxXmlNestsTooDeep(content))
         document.setContent(content);
 
     QString text;

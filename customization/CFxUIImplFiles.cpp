@@ -125,8 +125,7 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
                 reader.skipCurrentElement();
             }
         } else if (++depth > kFxMaxXmlDepth) {
-            reader.raiseError(
-                QStringLiteral("elements are nested more than %1 levels deep").arg(kFxMaxXmlDepth));
+            reader.raiseError(FxXmlTooDeepMessage());
         }
     }
     if (!reader.hasError())

@@ -175,8 +175,7 @@ QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             if (open.size() >= std::size_t(kFxMaxXmlDepth)) {
-                reader.raiseError(
-                    QStringLiteral("elements are nested more than %1 levels deep").arg(kFxMaxXmlDepth));
+                reader.raiseError(FxXmlTooDeepMessage());
                 return QDomElement();
             }
             open.push_back(made());

@@ -839,6 +839,7 @@ void CFxCommandWindow::ShowTextWindow(bool show) {
         m_textWindowGeometry = textWindow->saveGeometry();
         const bool hadKeyboard = textWindow->isActiveWindow();
         textWindow->hide();
+        RelayoutHistory();
         // The keys go back to the program's window, as they came from it.
         if (hadKeyboard)
             window()->activateWindow();

@@ -5,22 +5,42 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
-bool FxCheckXmlNesting(const QByteArray& text, QString& message, int& line, int& column, int maxDepth) {
-    QXmlStreamReader reader(text);
+QString FxXmlTooDeepMessage(int maxDepth) {
+    return QStringLiteral("elements are nested more than %1 levels deep").arg(maxDepth);
+}
+
+namespace {
+// Reads the text until its end, its first fault or the first element past maxDepth, which
+// raises an error on the reader; true for the last.
+bool ReadToFirstFault(QXmlStreamReader& reader, int maxDepth) {
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > maxDepth)
-            reader.raiseError(QStringLiteral("elements are nested more than %1 levels deep").arg(maxDepth));
-        else if (token == QXmlStreamReader::EndElement)
+        if (token == QXmlStreamReader::StartElement && ++depth > maxDepth) {
+            reader.raiseError(FxXmlTooDeepMessage(maxDepth));
+            return true;
+        }
+        if (token == QXmlStreamReader::EndElement)
             --depth;
     }
+    return false;
+}
+} // namespace
+
+bool FxCheckXmlNesting(const QByteArray& text, QString& message, int& line, int& column, int maxDepth) {
+    QXmlStreamReader reader(text);
+    ReadToFirstFault(reader, maxDepth);
     if (!reader.hasError())
         return true;
     message = reader.errorString();
     line = int(reader.lineNumber());
     column = int(reader.columnNumber());
     return false;
+}
+
+bool FxXmlNestsTooDeep(const QByteArray& text, int maxDepth) {
+    QXmlStreamReader reader(text);
+    return ReadToFirstFault(reader, maxDepth);
 }
 
 // The stream reader builds the document several times faster, and with less memory, than the

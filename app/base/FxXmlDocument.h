@@ -20,9 +20,16 @@ constexpr int kFxMaxXmlDepth = 256;
 bool FxCheckXmlNesting(const QByteArray& text, QString& message, int& line, int& column,
                        int maxDepth = kFxMaxXmlDepth);
 
+// Whether elements of the text nest more than maxDepth levels deep before any fault of the text:
+// for a reader that keeps what a malformed file gives up to its fault.
+bool FxXmlNestsTooDeep(const QByteArray& text, int maxDepth = kFxMaxXmlDepth);
+
 // Reads the rest of the device (which the caller has opened and bounded) into a document after
 // FxCheckXmlNesting; false with the fault's message and place otherwise. Namespaces are processed.
 bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& message, int& line, int& column);
+
+// "elements are nested more than N levels deep": what every reader says of a file past the cap.
+QString FxXmlTooDeepMessage(int maxDepth = kFxMaxXmlDepth);
 
 // The same message, named the same way for every file: "line L, column C: what".
 QString FxXmlProblemText(const QString& message, int line, int column);
